@@ -1,0 +1,32 @@
+# radir_subsystem(<Name> [DEPENDS <libs...>])
+#
+# Called from a subsystem folder's CMakeLists.txt. Builds every .cpp of the folder (outside
+# Tests/ and Benchmarks/) into the static library <Name>, every Tests/*.cpp into the GoogleTest
+# executable <Name>Tests registered with ctest, and every Benchmarks/*.cpp into <Name>Benchmarks.
+# Includes are root-relative: #include "Runtime/CoreServices/...".
+function(radir_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
+
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+  list(FILTER sources EXCLUDE REGEX "/(Tests|Benchmarks)/")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
+
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/Tests/*.cpp")
+  if(RADIR_BUILD_TESTS AND tests)
+    add_executable(${name}Tests ${tests})
+    target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name}Tests
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      PROPERTIES ENVIRONMENT "RADIR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
+
+  file(GLOB_RECURSE benchmarks CONFIGURE_DEPENDS "${dir}/Benchmarks/*.cpp")
+  if(RADIR_BUILD_BENCHMARKS AND benchmarks)
+    add_executable(${name}Benchmarks ${benchmarks})
+    target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+endfunction()
