@@ -1,0 +1,11 @@
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+
+namespace
+{
+constinit GlobalCallbacks gGlobalCallbacks;
+}
+
+GlobalCallbacks& GetGlobalCallbacks()
+{
+    return gGlobalCallbacks;
+}
