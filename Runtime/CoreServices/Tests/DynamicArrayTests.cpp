@@ -1,0 +1,135 @@
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+TEST(DynamicArray, PushBackDoublesTheCapacityFromOne)
+{
+    dynamic_array<int32_t> values;
+    std::vector<size_t> capacities;
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        int32_t& added = values.push_back(i * 10);
+        EXPECT_EQ(&added, &values.back());
+        capacities.push_back(values.capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<size_t> {1, 2, 4, 4, 8}));
+    EXPECT_EQ(values[4], 40);
+    EXPECT_EQ(values.get_memory_label(), kMemDynamicArray);
+}
+
+TEST(DynamicArray, ExternalStorageIsCopiedBeforeGrowingAndNeverTouched)
+{
+    int32_t external[3] = {7, 8, 9};
+    {
+        dynamic_array<int32_t> values(kMemSerialization);
+        values.assign_external(external, external + 3);
+        EXPECT_FALSE(values.owns_data());
+        EXPECT_EQ(values.data(), external);
+        EXPECT_EQ(values.capacity(), 3u);
+
+        values.push_back(10);
+        EXPECT_TRUE(values.owns_data());
+        EXPECT_NE(values.data(), external);
+        EXPECT_EQ(values.capacity(), 6u);
+        EXPECT_EQ(values, (dynamic_array<int32_t> {7, 8, 9, 10}));
+        values[0] = 100;
+    }
+    EXPECT_EQ(external[0], 7);
+    EXPECT_EQ(external[2], 9);
+
+    // Shrinking never reallocates memory that belongs to someone else.
+    dynamic_array<int32_t> view;
+    view.assign_external(external, external + 3);
+    view.shrink_to_fit();
+    view.pop_back();
+    view.shrink_to_fit();
+    EXPECT_EQ(view.data(), external);
+}
+
+TEST(DynamicArray, ShrinkToFitReallocatesToTheSize)
+{
+    dynamic_array<uint64_t> values;
+    values.resize_uninitialized(100);
+    values.resize_uninitialized(3);
+    values.shrink_to_fit();
+    EXPECT_EQ(values.capacity(), 3u);
+    values.clear();
+    values.shrink_to_fit();
+    EXPECT_EQ(values.capacity(), 0u);
+    EXPECT_EQ(values.data(), nullptr);
+}
+
+TEST(DynamicArray, ElementsWithOwnershipAreMovedNotCopiedBitwise)
+{
+    dynamic_array<std::unique_ptr<std::string>> values;
+    for (int i = 0; i < 20; ++i)
+        values.emplace_back(std::make_unique<std::string>(std::to_string(i)));
+    values.erase(values.begin() + 3, values.begin() + 5);
+    ASSERT_EQ(values.size(), 18u);
+    EXPECT_EQ(*values[3], "5");
+    EXPECT_EQ(*values.back(), "19");
+    values.erase_swap_back(values.begin());
+    EXPECT_EQ(*values.front(), "19");
+    EXPECT_EQ(values.size(), 17u);
+}
+
+TEST(DynamicArray, InsertHandlesEveryGapShapeAndSourcesInsideTheArray)
+{
+    struct Case
+    {
+        size_t at;
+        std::vector<int> inserted;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {0, {9}, {9, 1, 2, 3, 4}},
+        {2, {8, 9}, {1, 2, 8, 9, 3, 4}},
+        {3, {5, 6, 7, 8}, {1, 2, 3, 5, 6, 7, 8, 4}},
+        {4, {5, 6}, {1, 2, 3, 4, 5, 6}},
+        {1, {}, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases)
+    {
+        dynamic_array<std::string> values;
+        for (int v : {1, 2, 3, 4})
+            values.push_back(std::to_string(v));
+        std::vector<std::string> inserted;
+        for (int v : c.inserted)
+            inserted.push_back(std::to_string(v));
+        values.insert(values.begin() + c.at, inserted.begin(), inserted.end());
+        std::vector<std::string> expected;
+        for (int v : c.expected)
+            expected.push_back(std::to_string(v));
+        EXPECT_EQ(std::vector<std::string>(values.begin(), values.end()), expected) << c.at;
+    }
+
+    dynamic_array<int> self {1, 2, 3};
+    self.insert(self.begin() + 1, self.begin(), self.end());
+    EXPECT_EQ(self, (dynamic_array<int> {1, 1, 2, 3, 2, 3}));
+    self.push_back(self[0]);
+    EXPECT_EQ(self.back(), 1);
+}
+
+TEST(DynamicArray, CopyKeepsTheLabelAndMoveTakesTheStorage)
+{
+    dynamic_array<int> source({1, 2, 3}, kMemPhysics2D);
+    dynamic_array<int> copy(source);
+    EXPECT_EQ(copy.get_memory_label(), kMemPhysics2D);
+    EXPECT_EQ(copy, source);
+    EXPECT_NE(copy.data(), source.data());
+
+    const int* storage = source.data();
+    dynamic_array<int> moved(std::move(source));
+    EXPECT_EQ(moved.data(), storage);
+    EXPECT_TRUE(source.empty());
+
+    dynamic_array<int> target(kMemAudio);
+    target = copy;
+    EXPECT_EQ(target.get_memory_label(), kMemAudio);
+    EXPECT_EQ(target, copy);
+}
