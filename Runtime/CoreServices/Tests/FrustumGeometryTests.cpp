@@ -200,3 +200,91 @@ TEST(FrustumGeometry, CoplanarPointsGetAFiniteEnclosingSphere)
             EXPECT_LE(Magnitude(points[i] - center), radius * (1.0f + 1e-6f));
     }
 }
+
+namespace
+{
+bool InsideBox(const Vector3f& p, const MinMaxAABB& box, float tolerance)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (p[axis] < box.m_Min[axis] - tolerance || p[axis] > box.m_Max[axis] + tolerance)
+            return false;
+    }
+    return true;
+}
+
+bool OnBoxBoundary(const Vector3f& p, const MinMaxAABB& box, float tolerance)
+{
+    if (!InsideBox(p, box, tolerance))
+        return false;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (std::fabs(p[axis] - box.m_Min[axis]) <= tolerance || std::fabs(p[axis] - box.m_Max[axis]) <= tolerance)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+TEST(FrustumGeometry, FrustumInsideABoxExtrudesEveryFaceVertex)
+{
+    Vector3f corners[8];
+    CameraFrustumCorners(1.0f, 5.0f, corners);
+    const MinMaxAABB box(Vector3f(-100, -100, -100), Vector3f(100, 100, 100));
+    const Vector3f light = Normalize(Vector3f(0.3f, -1.0f, 0.2f));
+
+    dynamic_array<Vector3f> points;
+    ExtrudeFrustumClippedToAABB(corners, light, box, points);
+    // Six quads, unclipped: each vertex and its exit point.
+    ASSERT_EQ(points.size(), 48u);
+    for (size_t i = 0; i < points.size(); i += 2)
+    {
+        const Vector3f towardsShadow = points[i + 1] - points[i];
+        EXPECT_TRUE(OnBoxBoundary(points[i + 1], box, 1e-3f)) << i;
+        EXPECT_NEAR(Dot(Normalize(towardsShadow), -light), 1.0f, 1e-5f) << i;
+    }
+    // Near face first; each of the six passes starts after vertex 0, so it begins two corners on.
+    ExpectVector3Near(points[0], corners[2], 1e-5f);
+    ExpectVector3Near(points[2], corners[3], 1e-5f);
+}
+
+TEST(FrustumGeometry, ExtrusionKeepsOnlyWhatIsInsideTheBox)
+{
+    Vector3f corners[8];
+    CameraFrustumCorners(1.0f, 50.0f, corners);
+    const MinMaxAABB box(Vector3f(-3, -2, -10), Vector3f(4, 2, -5));
+    // Straight down: the x and z slabs see a zero direction component.
+    const Vector3f light(0, -1, 0);
+
+    dynamic_array<Vector3f> points;
+    points.push_back(Vector3f(1234, 0, 0));
+    ExtrudeFrustumClippedToAABB(corners, light, box, points);
+    ASSERT_GT(points.size(), 1u);
+    EXPECT_EQ(points[0], Vector3f(1234, 0, 0)) << "appends to what was there";
+    for (size_t i = 1; i < points.size(); ++i)
+        EXPECT_TRUE(InsideBox(points[i], box, 1e-3f)) << i;
+    // Every extruded point lies on the box's top face, straight above its vertex.
+    size_t onTop = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        onTop += std::fabs(points[i].y - 2.0f) <= 1e-4f ? 1 : 0;
+    EXPECT_GE(onTop * 2, points.size() - 1);
+}
+
+TEST(FrustumGeometry, ExtrusionOfAFrustumOutsideTheBoxLeavesTheOutputAlone)
+{
+    Vector3f corners[8];
+    CameraFrustumCorners(1.0f, 5.0f, corners);
+    const MinMaxAABB behindCamera(Vector3f(-1, -1, 10), Vector3f(1, 1, 20));
+    dynamic_array<Vector3f> points;
+    ExtrudeFrustumClippedToAABB(corners, Vector3f(0, 0, 1), behindCamera, points);
+    EXPECT_TRUE(points.empty());
+
+    // Degenerate corners (all NaN or all one point) neither crash nor overflow.
+    Vector3f broken[8];
+    for (Vector3f& corner : broken)
+        corner = Vector3f(NAN, 0, 0);
+    ExtrudeFrustumClippedToAABB(broken, Vector3f(0, 0, 1), behindCamera, points);
+    Vector3f collapsed[8];
+    ExtrudeFrustumClippedToAABB(
+        collapsed, Vector3f(0, 0, 1), MinMaxAABB(Vector3f(-1, -1, -1), Vector3f(1, 1, 1)), points);
+}

@@ -3,7 +3,9 @@
 #include "Runtime/CoreServices/Math/Geometry/Intersection.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -108,6 +110,127 @@ void ProjectClippedPolygonsBounds(const Vector3f* vertices, const uint8_t* verte
     bounds.m_Min.y = std::fmax(bounds.m_Min.y, -1.0f);
     bounds.m_Max.x = std::fmin(bounds.m_Max.x, 1.0f);
     bounds.m_Max.y = std::fmin(bounds.m_Max.y, 1.0f);
+}
+
+namespace
+{
+// The polygons of one clipping pass, back to back. A convex frustum keeps far below these limits
+// (at most a dozen faces of a dozen vertices); they only bound what a degenerate one can produce.
+struct PolygonSet
+{
+    static constexpr int kMaxVertices = 1024;
+    static constexpr int kMaxPolygons = 64;
+
+    Vector3f vertices[kMaxVertices];
+    uint8_t counts[kMaxPolygons];
+    int vertexCount = 0;
+    int polygonCount = 0;
+
+    bool HasRoomFor(int count) const { return polygonCount < kMaxPolygons && vertexCount + count <= kMaxVertices; }
+    void Add(const Vector3f* polygon, int count)
+    {
+        std::copy(polygon, polygon + count, vertices + vertexCount);
+        counts[polygonCount++] = static_cast<uint8_t>(count);
+        vertexCount += count;
+    }
+};
+
+// Clips every polygon of in by the plane into out, closing the cut with the cap polygon when asked.
+void ClipPolygonSet(const PolygonSet& in, const Plane& plane, bool addCap, PolygonSet& out)
+{
+    out.vertexCount = 0;
+    out.polygonCount = 0;
+    Vector3f caps[255];
+    uint8_t capCount = 0;
+    const Vector3f* polygon = in.vertices;
+    for (int i = 0; i < in.polygonCount; ++i)
+    {
+        const int count = in.counts[i];
+        const int worstCase = count + count / 2;
+        if (out.HasRoomFor(worstCase) && capCount + count <= 255)
+        {
+            uint8_t clippedCount = 0;
+            if (ClipPolygonAgainstPlane(
+                    count, polygon, plane, clippedCount, out.vertices + out.vertexCount, capCount, caps))
+            {
+                out.counts[out.polygonCount++] = clippedCount;
+                out.vertexCount += clippedCount;
+            }
+        }
+        polygon += count;
+    }
+    if (addCap && capCount > 0 && out.HasRoomFor(capCount))
+        out.Add(caps, capCount);
+}
+
+// Where the ray from p along direction leaves the box, by slabs in the order z, y, x. False when
+// the ray misses the box.
+bool FindBoxExit(const Vector3f& p, const Vector3f& direction, const MinMaxAABB& box, Vector3f& exitPoint)
+{
+    float enter = 0.0f;
+    float exit = 1e30f;
+    for (int axis = 2; axis >= 0; --axis)
+    {
+        const float d = direction[axis];
+        const float low = box.m_Min[axis];
+        const float high = box.m_Max[axis];
+        if (std::fabs(d) <= 1e-10f)
+        {
+            if (!(p[axis] >= low && p[axis] <= high))
+                return false;
+            continue;
+        }
+        float t0 = (low - p[axis]) / d;
+        float t1 = (high - p[axis]) / d;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::fmax(enter, t0);
+        exit = std::fmin(exit, t1);
+        if (enter > exit)
+            return false;
+    }
+    exitPoint = p + direction * exit;
+    return true;
+}
+} // namespace
+
+void ExtrudeFrustumClippedToAABB(
+    const Vector3f corners[8], const Vector3f& lightDirection, const MinMaxAABB& box, dynamic_array<Vector3f>& out)
+{
+    const Plane boxPlanes[6]
+        = {Plane(0, 1, 0, -box.m_Min.y), Plane(0, -1, 0, box.m_Max.y), Plane(1, 0, 0, -box.m_Min.x),
+            Plane(-1, 0, 0, box.m_Max.x), Plane(0, 0, 1, -box.m_Min.z), Plane(0, 0, -1, box.m_Max.z)};
+    // Near, far, left, right, bottom, top.
+    constexpr int kFaces[6][4] = {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 3, 7, 4}, {1, 5, 6, 2}, {4, 5, 1, 0}, {6, 7, 3, 2}};
+
+    PolygonSet sets[2];
+    for (const auto& face : kFaces)
+    {
+        const Vector3f quad[4] = {corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]};
+        sets[0].Add(quad, 4);
+    }
+
+    int current = 0;
+    for (int pass = 0; pass < 6; ++pass)
+    {
+        // The cut face must meet the later planes too; after the last plane nothing follows.
+        ClipPolygonSet(sets[current], boxPlanes[pass], pass < 5, sets[1 - current]);
+        current = 1 - current;
+        if (sets[current].polygonCount == 0)
+            return;
+    }
+
+    const PolygonSet& clipped = sets[current];
+    out.reserve(out.size() + 2 * static_cast<size_t>(clipped.vertexCount));
+    const Vector3f towardsShadow = -lightDirection;
+    for (int i = 0; i < clipped.vertexCount; ++i)
+    {
+        const Vector3f& q = clipped.vertices[i];
+        out.push_back(q);
+        Vector3f exitPoint;
+        if (FindBoxExit(q, towardsShadow, box, exitPoint))
+            out.push_back(exitPoint);
+    }
 }
 
 void CalculateFrustumBoundingSphere(const Vector3f corners[8], Vector3f& outCenter, float& outRadius)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Geometry/MinMaxAABB.h"
 #include "Runtime/CoreServices/Math/Geometry/Plane.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
@@ -41,6 +42,12 @@ bool ClipPolygonAgainstPlane(int count, const Vector3f* vertices, const Plane& p
 // 1e-7 of zero giving the origin) and grows bounds by it, then clamps bounds to [-1, 1] in x and y.
 void ProjectClippedPolygonsBounds(const Vector3f* vertices, const uint8_t* vertexCounts, int polygonCount,
     const Plane& plane, const Matrix4x4f& m, MinMaxAABB& bounds);
+
+// The volume that can cast shadows into the box along lightDirection: the frustum's faces clipped to
+// the box, each remaining vertex appended to out followed by the point where the ray from it
+// against the light leaves the box. out is left as it was when nothing of the frustum is inside.
+void ExtrudeFrustumClippedToAABB(
+    const Vector3f corners[8], const Vector3f& lightDirection, const MinMaxAABB& box, dynamic_array<Vector3f>& out);
 
 // The sphere around a frustum slice, from corners 0, 3, 5 and 7.
 void CalculateFrustumBoundingSphere(const Vector3f corners[8], Vector3f& outCenter, float& outRadius);
