@@ -233,88 +233,67 @@ float Determinant4x4(const Matrix4x4f& m)
     return static_cast<float>(s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0);
 }
 
-void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
+namespace
 {
-    // Column j of the product is the columns of a weighted by column j of b.
-    const float4 a0 = Load4(a.m_Data + 0);
-    const float4 a1 = Load4(a.m_Data + 4);
-    const float4 a2 = Load4(a.m_Data + 8);
-    const float4 a3 = Load4(a.m_Data + 12);
-    for (int column = 0; column < 4; ++column)
+// One Gauss-Jordan step on [m | I] held as rows of two 4-wide halves. The column is a template
+// argument so that every lane index is a constant and the lanes never leave the registers.
+template<int column> bool EliminateColumn(float4 (&left)[4], float4 (&right)[4])
+{
+    // Partial pivoting: the row with the largest magnitude in this column goes up.
+    int pivot = column;
+    float largest = std::fabs(left[column][column]);
+    for (int r = column + 1; r < 4; ++r)
     {
-        const float* bc = b.m_Data + column * 4;
-        Store4(out.m_Data + column * 4, a0 * bc[0] + a1 * bc[1] + a2 * bc[2] + a3 * bc[3]);
+        const float candidate = std::fabs(left[r][column]);
+        if (candidate > largest)
+        {
+            largest = candidate;
+            pivot = r;
+        }
     }
-}
+    if (largest == 0.0f)
+        return false;
+    if (pivot != column)
+    {
+        std::swap(left[column], left[pivot]);
+        std::swap(right[column], right[pivot]);
+    }
 
-void MultiplyAffine(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
-{
-    const float4 a0 = Load4(a.m_Data + 0);
-    const float4 a1 = Load4(a.m_Data + 4);
-    const float4 a2 = Load4(a.m_Data + 8);
-    const float4 a3 = Load4(a.m_Data + 12);
-    for (int column = 0; column < 3; ++column)
+    const float scale = 1.0f / left[column][column];
+    left[column] *= scale;
+    right[column] *= scale;
+    for (int r = 0; r < 4; ++r)
     {
-        const float* bc = b.m_Data + column * 4;
-        Store4(out.m_Data + column * 4, a0 * bc[0] + a1 * bc[1] + a2 * bc[2]);
+        if (r == column)
+            continue;
+        const float factor = left[r][column];
+        left[r] -= left[column] * factor;
+        right[r] -= right[column] * factor;
     }
-    Store4(out.m_Data + 12, a0 * b.m_Data[12] + a1 * b.m_Data[13] + a2 * b.m_Data[14] + a3);
-    out.m_Data[3] = out.m_Data[7] = out.m_Data[11] = 0.0f;
-    out.m_Data[15] = 1.0f;
+    return true;
 }
+} // namespace
 
 bool InvertMatrixGeneral(const Matrix4x4f& m, Matrix4x4f& out)
 {
-    // Gauss-Jordan on [m | I], one row as two 4-wide halves, with partial pivoting.
-    struct Row
-    {
-        float4 left;
-        float4 right;
-    };
-    Row rows[4];
+    float4 left[4];
+    float4 right[4];
     for (int r = 0; r < 4; ++r)
     {
-        rows[r].left = float4 {m.Get(r, 0), m.Get(r, 1), m.Get(r, 2), m.Get(r, 3)};
-        rows[r].right = Splat4(0.0f);
-        rows[r].right[r] = 1.0f;
+        left[r] = float4 {m.Get(r, 0), m.Get(r, 1), m.Get(r, 2), m.Get(r, 3)};
+        right[r] = float4 {r == 0 ? 1.0f : 0.0f, r == 1 ? 1.0f : 0.0f, r == 2 ? 1.0f : 0.0f, r == 3 ? 1.0f : 0.0f};
     }
 
-    for (int column = 0; column < 4; ++column)
+    if (!EliminateColumn<0>(left, right) || !EliminateColumn<1>(left, right) || !EliminateColumn<2>(left, right)
+        || !EliminateColumn<3>(left, right))
     {
-        int pivot = column;
-        float largest = std::fabs(rows[column].left[column]);
-        for (int r = column + 1; r < 4; ++r)
-        {
-            const float candidate = std::fabs(rows[r].left[column]);
-            if (candidate > largest)
-            {
-                largest = candidate;
-                pivot = r;
-            }
-        }
-        if (largest == 0.0f)
-        {
-            out.SetZero();
-            return false;
-        }
-        std::swap(rows[column], rows[pivot]);
-
-        const float scale = 1.0f / rows[column].left[column];
-        rows[column].left *= scale;
-        rows[column].right *= scale;
-        for (int r = 0; r < 4; ++r)
-        {
-            if (r == column)
-                continue;
-            const float factor = rows[r].left[column];
-            rows[r].left -= rows[column].left * factor;
-            rows[r].right -= rows[column].right * factor;
-        }
+        out.SetZero();
+        return false;
     }
 
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            out.Get(r, c) = rows[r].right[c];
+            out.Get(r, c) = right[r][c];
     return true;
 }
 
@@ -325,40 +304,37 @@ bool InvertMatrixAffine(const Matrix4x4f& m, Matrix4x4f& out)
     const float m20 = m.Get(2, 0), m21 = m.Get(2, 1), m22 = m.Get(2, 2);
 
     // Positive and negative terms summed apart, which loses less to cancellation.
-    float positive = 0.0f;
-    float negative = 0.0f;
-    const float terms[6]
-        = {m00 * m11 * m22, m10 * m21 * m02, m20 * m01 * m12, -m20 * m11 * m02, -m10 * m01 * m22, -m00 * m21 * m12};
-    for (float term : terms)
-    {
-        if (term >= 0.0f)
-            positive += term;
-        else
-            negative += term;
-    }
-    float det = positive + negative;
+    const float t0 = m00 * m11 * m22, t1 = m10 * m21 * m02, t2 = m20 * m01 * m12;
+    const float t3 = -m20 * m11 * m02, t4 = -m10 * m01 * m22, t5 = -m00 * m21 * m12;
+    auto above = [](float t) { return t > 0.0f ? t : 0.0f; };
+    auto below = [](float t) { return t < 0.0f ? t : 0.0f; };
+    const float positive = above(t0) + above(t1) + above(t2) + above(t3) + above(t4) + above(t5);
+    const float negative = below(t0) + below(t1) + below(t2) + below(t3) + below(t4) + below(t5);
+    const float det = positive + negative;
     if (!(det * det >= 1e-25f))
     {
         out.SetZero();
         return false;
     }
 
-    det = 1.0f / det;
-    out.Get(0, 0) = (m11 * m22 - m12 * m21) * det;
-    out.Get(0, 1) = -(m01 * m22 - m02 * m21) * det;
-    out.Get(0, 2) = (m01 * m12 - m02 * m11) * det;
-    out.Get(1, 0) = -(m10 * m22 - m12 * m20) * det;
-    out.Get(1, 1) = (m00 * m22 - m02 * m20) * det;
-    out.Get(1, 2) = -(m00 * m12 - m02 * m10) * det;
-    out.Get(2, 0) = (m10 * m21 - m11 * m20) * det;
-    out.Get(2, 1) = -(m00 * m21 - m01 * m20) * det;
-    out.Get(2, 2) = (m00 * m11 - m01 * m10) * det;
+    // The adjugate over the determinant, built in a local so that the stores go out once.
+    const float inverseDet = 1.0f / det;
+    Matrix4x4f result;
+    result.Get(0, 0) = (m11 * m22 - m12 * m21) * inverseDet;
+    result.Get(0, 1) = (m02 * m21 - m01 * m22) * inverseDet;
+    result.Get(0, 2) = (m01 * m12 - m02 * m11) * inverseDet;
+    result.Get(1, 0) = (m12 * m20 - m10 * m22) * inverseDet;
+    result.Get(1, 1) = (m00 * m22 - m02 * m20) * inverseDet;
+    result.Get(1, 2) = (m02 * m10 - m00 * m12) * inverseDet;
+    result.Get(2, 0) = (m10 * m21 - m11 * m20) * inverseDet;
+    result.Get(2, 1) = (m01 * m20 - m00 * m21) * inverseDet;
+    result.Get(2, 2) = (m00 * m11 - m01 * m10) * inverseDet;
 
     const Vector3f t = m.GetPosition();
     for (int row = 0; row < 3; ++row)
-        out.Get(row, 3) = -(out.Get(row, 0) * t.x + out.Get(row, 1) * t.y + out.Get(row, 2) * t.z);
-    out.Get(3, 0) = out.Get(3, 1) = out.Get(3, 2) = 0.0f;
-    out.Get(3, 3) = 1.0f;
+        result.Get(row, 3) = -(result.Get(row, 0) * t.x + result.Get(row, 1) * t.y + result.Get(row, 2) * t.z);
+    result.Get(3, 3) = 1.0f;
+    out = result;
     return true;
 }
 

@@ -131,13 +131,15 @@ inline Vector3f Abs(const Vector3f& v)
 {
     return Vector3f(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
+// Plain comparisons compile to single min/max instructions, unlike fmin and fmax. A NaN in b is
+// ignored, so an accumulator passed as a is never poisoned by one bad point.
 inline Vector3f Min(const Vector3f& a, const Vector3f& b)
 {
-    return Vector3f(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z));
+    return Vector3f(b.x < a.x ? b.x : a.x, b.y < a.y ? b.y : a.y, b.z < a.z ? b.z : a.z);
 }
 inline Vector3f Max(const Vector3f& a, const Vector3f& b)
 {
-    return Vector3f(std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z));
+    return Vector3f(b.x > a.x ? b.x : a.x, b.y > a.y ? b.y : a.y, b.z > a.z ? b.z : a.z);
 }
 inline Vector3f Lerp(const Vector3f& a, const Vector3f& b, float t)
 {

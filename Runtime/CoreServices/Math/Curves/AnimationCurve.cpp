@@ -35,19 +35,6 @@ bool IsFiniteValue(const Quaternionf& q)
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-float& Component(float& v, int)
-{
-    return v;
-}
-float& Component(Vector3f& v, int i)
-{
-    return v[i];
-}
-float& Component(Quaternionf& q, int i)
-{
-    return q[i];
-}
-
 // Components of a segment made steps by a +infinity slope on either side (only +infinity counts).
 // Floats and vectors decide per component; quaternions all together, since a partly stepped
 // rotation means nothing.
@@ -75,17 +62,24 @@ unsigned StepMask(const KeyframeTpl<Quaternionf>& k1, const KeyframeTpl<Quaterni
     return 0u;
 }
 
-constexpr int ComponentCount(float)
+// Copies the components of source selected by the step mask into target.
+void SelectComponents(float& target, float source, unsigned mask)
 {
-    return 1;
+    if (mask != 0)
+        target = source;
 }
-constexpr int ComponentCount(const Vector3f&)
+void SelectComponents(Vector3f& target, const Vector3f& source, unsigned mask)
 {
-    return 3;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (mask & (1u << i))
+            target[i] = source[i];
+    }
 }
-constexpr int ComponentCount(const Quaternionf&)
+void SelectComponents(Quaternionf& target, const Quaternionf& source, unsigned mask)
 {
-    return 4;
+    if (mask != 0)
+        target = source;
 }
 } // namespace
 
@@ -204,16 +198,7 @@ template<typename T> T AnimationCurveTpl<T>::EvaluateWithoutCache(float t) const
     T value = k1.value * (2.0f * s3 - 3.0f * s2 + 1.0f) + k1.outSlope * ((s3 - 2.0f * s2 + s) * dx)
         + k2.inSlope * ((s3 - s2) * dx) + k2.value * (3.0f * s2 - 2.0f * s3);
 
-    const unsigned steps = StepMask(k1, k2);
-    if (steps != 0)
-    {
-        T first = k1.value;
-        for (int i = 0; i < ComponentCount(value); ++i)
-        {
-            if (steps & (1u << i))
-                Component(value, i) = Component(first, i);
-        }
-    }
+    SelectComponents(value, k1.value, StepMask(k1, k2));
     return value;
 }
 
@@ -239,15 +224,10 @@ void AnimationCurveTpl<T>::CalculateCacheData(Cache& cache, int lhs, int rhs, fl
     const unsigned steps = StepMask(k1, k2);
     if (steps != 0)
     {
-        T first = k1.value;
-        for (int i = 0; i < ComponentCount(first); ++i)
-        {
-            if ((steps & (1u << i)) == 0)
-                continue;
-            for (int c = 0; c < 3; ++c)
-                Component(cache.coefficients[c], i) = 0.0f;
-            Component(cache.coefficients[3], i) = Component(first, i);
-        }
+        const T zero = CurveZero<T>();
+        for (int c = 0; c < 3; ++c)
+            SelectComponents(cache.coefficients[c], zero, steps);
+        SelectComponents(cache.coefficients[3], k1.value, steps);
     }
 }
 
