@@ -31,10 +31,7 @@ void TransformAABB(const AABB& box, const Matrix4x4f& m, AABB& out)
 
 void TransformAABBByCorners(const AABB& box, const Matrix4x4f& m, AABB& out)
 {
-    Vector3f corners[8];
-    GetAABBCorners(box, corners);
     MinMaxAABB bounds;
-    for (const Vector3f& corner : corners)
-        bounds.Encapsulate(m.MultiplyPoint3(corner));
+    TransformMinMaxAABB(MinMaxAABB(box), m, bounds);
     out = bounds.ToAABB();
 }
