@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <cerrno>
 #include <cmath>
@@ -84,6 +85,7 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
 void* Thread::ThreadEntry(void* record)
 {
     Thread* thread = static_cast<Thread*>(record);
+    GetMemoryManager().ThreadInitialize(0);
 
     if (thread->m_Name != nullptr)
     {
@@ -99,6 +101,7 @@ void* Thread::ThreadEntry(void* record)
     thread->m_Result = result;
     thread->m_Running.store(false, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
+    GetMemoryManager().ThreadCleanup();
     return result;
 }
 

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "Runtime/CoreServices/Memory/AllocationHeader.h"
+#include "Runtime/CoreServices/Memory/AllocationPageMap.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
+#include "Runtime/CoreServices/Threads/Mutex.h"
+
+// The general allocator over the system heap: each block carries an AllocationHeader, and the
+// page map records every user pointer so that Contains answers in four indexed steps.
+//
+// Threads: m_Mutex guards the statistics and the page map; the system calls run outside it.
+template<class LLAllocator> class RadirDefaultAllocator : public BaseAllocator
+{
+public:
+    // Bookkeeping counted per block: the header and the worst-case padding.
+    static constexpr size_t kBlockBookkeeping = 23;
+
+    explicit RadirDefaultAllocator(const char* name)
+        : BaseAllocator(name)
+    {
+    }
+
+    void* Allocate(size_t size, size_t alignment) override;
+    void* Reallocate(void* pointer, size_t size, size_t alignment) override;
+    void Deallocate(void* pointer) override;
+    bool TryDeallocate(void* pointer) override;
+    bool Contains(const void* pointer) override;
+    size_t GetPtrSize(const void* pointer) const override { return AllocationHeader::GetRequestedSize(pointer); }
+    size_t GetBookKeepingMemorySize() const override
+    {
+        return m_BookKeepingMemoryUsage + m_PageMap.GetBookKeepingBytes();
+    }
+
+    int GetPageMapRegionCount() const { return m_PageMap.GetRegionCount(); }
+
+private:
+    bool RegisterAllocation(void* user, size_t size);
+    // Under the mutex; false when the pointer is not one of ours.
+    bool UnregisterAllocation(void* user);
+
+    AllocationPageMap m_PageMap;
+    Mutex m_Mutex;
+    bool m_RegionOverflowReported = false;
+};
+
+// Logged once per allocator when its blocks spread over more 4 GiB regions than the page map
+// holds inline; the blocks stay usable.
+void ReportPageMapRegionOverflow();
+
+template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::RegisterAllocation(void* user, size_t size)
+{
+    bool usedOverflowRegion = false;
+    bool report = false;
+    {
+        Mutex::ScopedLock lock(m_Mutex);
+        if (!m_PageMap.Set(user, usedOverflowRegion))
+            return false;
+        AddAllocationStatistics(size, kBlockBookkeeping);
+        m_TotalReservedBytes += size + kBlockBookkeeping;
+        if (usedOverflowRegion && !m_RegionOverflowReported)
+            report = m_RegionOverflowReported = true;
+    }
+    // Outside the lock: logging may allocate from this very allocator.
+    if (report)
+        ReportPageMapRegionOverflow();
+    return true;
+}
+
+template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::UnregisterAllocation(void* user)
+{
+    if (!m_PageMap.Test(user))
+        return false;
+    size_t size = AllocationHeader::GetRequestedSize(user);
+    m_PageMap.Clear(user);
+    RemoveAllocationStatistics(size, kBlockBookkeeping);
+    m_TotalReservedBytes -= size + kBlockBookkeeping;
+    return true;
+}
+
+template<class LLAllocator> void* RadirDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
+{
+    size_t needed = AllocationHeader::CalculateNeededAllocationSize(size, alignment);
+    if (needed < size)
+        return nullptr;
+    void* base = LLAllocator::Malloc(needed);
+    if (base == nullptr)
+        return nullptr;
+    void* user = AllocationHeader::Initialize(base, size, alignment);
+    if (!RegisterAllocation(user, size))
+    {
+        LLAllocator::Free(base, needed);
+        return nullptr;
+    }
+    return user;
+}
+
+template<class LLAllocator>
+void* RadirDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size, size_t alignment)
+{
+    if (pointer == nullptr)
+        return Allocate(size, alignment);
+    size_t needed = AllocationHeader::CalculateNeededAllocationSize(size, alignment);
+    if (needed < size)
+        return nullptr;
+
+    // Unregister before the system call: once realloc returns, another thread may be handed the
+    // old address and register it.
+    {
+        Mutex::ScopedLock lock(m_Mutex);
+        if (!UnregisterAllocation(pointer))
+            return nullptr;
+    }
+    size_t oldSize = AllocationHeader::GetRequestedSize(pointer);
+    size_t oldPadding = AllocationHeader::GetPadding(pointer);
+    void* oldBase = AllocationHeader::GetBase(pointer);
+    size_t oldNeeded = AllocationHeader::CalculateNeededAllocationSize(oldSize, alignment);
+    char* base = static_cast<char*>(LLAllocator::Realloc(oldBase, needed, oldNeeded));
+    if (base == nullptr)
+    {
+        RegisterAllocation(pointer, oldSize);
+        return nullptr;
+    }
+    size_t newPadding = AllocationHeader::GetPadding(reinterpret_cast<uintptr_t>(base), alignment);
+    if (newPadding != oldPadding)
+        memmove(base + newPadding + AllocationHeader::kSize, base + oldPadding + AllocationHeader::kSize,
+            oldSize < size ? oldSize : size);
+    void* user = AllocationHeader::Initialize(base, size, alignment);
+    if (!RegisterAllocation(user, size))
+    {
+        LLAllocator::Free(base, needed);
+        return nullptr;
+    }
+    return user;
+}
+
+template<class LLAllocator> void RadirDefaultAllocator<LLAllocator>::Deallocate(void* pointer)
+{
+    TryDeallocate(pointer);
+}
+
+template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
+{
+    if (pointer == nullptr)
+        return true;
+    {
+        Mutex::ScopedLock lock(m_Mutex);
+        if (!UnregisterAllocation(pointer))
+            return false;
+    }
+    LLAllocator::Free(AllocationHeader::GetBase(pointer), 0);
+    return true;
+}
+
+template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::Contains(const void* pointer)
+{
+    Mutex::ScopedLock lock(m_Mutex);
+    return m_PageMap.Test(pointer);
+}
+
+extern template class RadirDefaultAllocator<LowLevelAllocator>;

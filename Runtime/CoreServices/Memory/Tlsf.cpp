@@ -1,0 +1,521 @@
+#include "Runtime/CoreServices/Memory/Tlsf.h"
+
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Memory/MemoryAlignment.h"
+#include "Runtime/CoreServices/Memory/MemoryPoisoning.h"
+
+#include <cstring>
+
+// Free block space is poisoned for the address sanitizer; every function here walks headers that
+// live inside that space, hence RADIR_NO_SANITIZE_ADDRESS throughout.
+namespace
+{
+constexpr size_t kAlignSize = 8;
+constexpr int kSecondLevelLog2 = 5;
+constexpr int kFirstLevelShift = kSecondLevelLog2 + 3;
+constexpr size_t kSmallBlockSize = size_t(1) << kFirstLevelShift;
+constexpr size_t kMaxBlockSize = size_t(1) << 32;
+
+constexpr size_t kBlockFreeBit = 1;
+constexpr size_t kPreviousFreeBit = 2;
+
+// Block layout, with the user memory starting where the free-list links are:
+//
+//   [ previous physical block | size + flags | next free | previous free ]
+//   ^ block                                  ^ user pointer (block + 16)
+//
+// The previous-block pointer overlaps the last 8 bytes of the previous block, so it is valid only
+// while that block is free; a used block's size therefore counts from its user pointer to the
+// next block's size word.
+struct BlockHeader
+{
+    BlockHeader* previousPhysical;
+    size_t size;
+    BlockHeader* nextFree;
+    BlockHeader* previousFree;
+};
+static_assert(sizeof(BlockHeader) == 32);
+
+constexpr size_t kBlockOverhead = sizeof(size_t);
+constexpr size_t kUserOffset = offsetof(BlockHeader, nextFree);
+constexpr size_t kMinimumBlockSize = sizeof(BlockHeader) - sizeof(BlockHeader*);
+static_assert(kUserOffset == 16 && kMinimumBlockSize == kTlsfMinimumBlockSize);
+
+struct Control
+{
+    BlockHeader nullBlock;
+    uint32_t firstLevelBitmap;
+    uint32_t secondLevelBitmaps[kTlsfFirstLevelCount];
+    BlockHeader* blocks[kTlsfFirstLevelCount][kTlsfSecondLevelCount];
+};
+static_assert(sizeof(Control) == kTlsfControlSize, "control structure layout");
+static_assert(kTlsfMinimumPoolBytes == kTlsfControlSize + 2 * kBlockOverhead + kMinimumBlockSize);
+
+int LowestBit(uint32_t word)
+{
+    return __builtin_ctz(word);
+}
+int HighestBit(size_t word)
+{
+    return 63 - __builtin_clzll(word);
+}
+
+RADIR_NO_SANITIZE_ADDRESS size_t BlockSize(const BlockHeader* block)
+{
+    return block->size & ~(kBlockFreeBit | kPreviousFreeBit);
+}
+RADIR_NO_SANITIZE_ADDRESS void SetBlockSize(BlockHeader* block, size_t size)
+{
+    block->size = size | (block->size & (kBlockFreeBit | kPreviousFreeBit));
+}
+RADIR_NO_SANITIZE_ADDRESS bool IsFree(const BlockHeader* block)
+{
+    return (block->size & kBlockFreeBit) != 0;
+}
+RADIR_NO_SANITIZE_ADDRESS bool IsPreviousFree(const BlockHeader* block)
+{
+    return (block->size & kPreviousFreeBit) != 0;
+}
+RADIR_NO_SANITIZE_ADDRESS void SetPreviousFree(BlockHeader* block, bool free)
+{
+    block->size = free ? block->size | kPreviousFreeBit : block->size & ~kPreviousFreeBit;
+}
+bool IsLast(const BlockHeader* block)
+{
+    return BlockSize(block) == 0;
+}
+
+char* ToUser(const BlockHeader* block)
+{
+    return reinterpret_cast<char*>(const_cast<BlockHeader*>(block)) + kUserOffset;
+}
+BlockHeader* FromUser(const void* pointer)
+{
+    return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - kUserOffset);
+}
+BlockHeader* NextPhysical(const BlockHeader* block)
+{
+    return reinterpret_cast<BlockHeader*>(ToUser(block) + BlockSize(block) - kBlockOverhead);
+}
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* LinkNext(BlockHeader* block)
+{
+    BlockHeader* next = NextPhysical(block);
+    next->previousPhysical = block;
+    return next;
+}
+RADIR_NO_SANITIZE_ADDRESS void MarkFree(BlockHeader* block)
+{
+    BlockHeader* next = LinkNext(block);
+    SetPreviousFree(next, true);
+    block->size |= kBlockFreeBit;
+}
+RADIR_NO_SANITIZE_ADDRESS void MarkUsed(BlockHeader* block)
+{
+    SetPreviousFree(NextPhysical(block), false);
+    block->size &= ~kBlockFreeBit;
+}
+
+void MapInsert(size_t size, int& firstLevel, int& secondLevel)
+{
+    if (size < kSmallBlockSize)
+    {
+        firstLevel = 0;
+        secondLevel = static_cast<int>(size / (kSmallBlockSize / kTlsfSecondLevelCount));
+        return;
+    }
+    int highest = HighestBit(size);
+    secondLevel = static_cast<int>((size >> (highest - kSecondLevelLog2)) ^ (size_t(1) << kSecondLevelLog2));
+    firstLevel = highest - (kFirstLevelShift - 1);
+}
+
+RADIR_NO_SANITIZE_ADDRESS void RemoveFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
+{
+    BlockHeader* previous = block->previousFree;
+    BlockHeader* next = block->nextFree;
+    next->previousFree = previous;
+    previous->nextFree = next;
+    if (control->blocks[firstLevel][secondLevel] == block)
+    {
+        control->blocks[firstLevel][secondLevel] = next;
+        if (next == &control->nullBlock)
+        {
+            control->secondLevelBitmaps[firstLevel] &= ~(1u << secondLevel);
+            if (control->secondLevelBitmaps[firstLevel] == 0)
+                control->firstLevelBitmap &= ~(1u << firstLevel);
+        }
+    }
+}
+
+RADIR_NO_SANITIZE_ADDRESS void InsertFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
+{
+    BlockHeader* current = control->blocks[firstLevel][secondLevel];
+    block->nextFree = current;
+    block->previousFree = &control->nullBlock;
+    current->previousFree = block;
+    control->blocks[firstLevel][secondLevel] = block;
+    control->firstLevelBitmap |= 1u << firstLevel;
+    control->secondLevelBitmaps[firstLevel] |= 1u << secondLevel;
+}
+
+RADIR_NO_SANITIZE_ADDRESS void RemoveBlock(Control* control, BlockHeader* block)
+{
+    int firstLevel, secondLevel;
+    MapInsert(BlockSize(block), firstLevel, secondLevel);
+    RemoveFree(control, block, firstLevel, secondLevel);
+}
+
+// Every block that enters a free list is poisoned past its links, so that no stray access to
+// free heap memory goes unnoticed.
+RADIR_NO_SANITIZE_ADDRESS void InsertBlock(Control* control, BlockHeader* block)
+{
+    int firstLevel, secondLevel;
+    MapInsert(BlockSize(block), firstLevel, secondLevel);
+    InsertFree(control, block, firstLevel, secondLevel);
+    PoisonMemoryRegion(ToUser(block), BlockSize(block));
+}
+
+bool CanSplit(const BlockHeader* block, size_t size)
+{
+    return BlockSize(block) >= sizeof(BlockHeader) + size;
+}
+
+// Cuts `block` to `size` and returns the rest as a new block with both flags clear.
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* Split(BlockHeader* block, size_t size)
+{
+    BlockHeader* remaining = reinterpret_cast<BlockHeader*>(ToUser(block) + size - kBlockOverhead);
+    size_t remainingSize = BlockSize(block) - (size + kBlockOverhead);
+    remaining->size = remainingSize;
+    SetBlockSize(block, size);
+    MarkFree(remaining);
+    return remaining;
+}
+
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* Absorb(BlockHeader* previous, BlockHeader* block)
+{
+    previous->size += BlockSize(block) + kBlockOverhead;
+    LinkNext(previous);
+    return previous;
+}
+
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* MergePrevious(Control* control, BlockHeader* block)
+{
+    if (IsPreviousFree(block))
+    {
+        BlockHeader* previous = block->previousPhysical;
+        RemoveBlock(control, previous);
+        block = Absorb(previous, block);
+    }
+    return block;
+}
+
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* MergeNext(Control* control, BlockHeader* block)
+{
+    BlockHeader* next = NextPhysical(block);
+    if (IsFree(next))
+    {
+        RemoveBlock(control, next);
+        block = Absorb(block, next);
+    }
+    return block;
+}
+
+RADIR_NO_SANITIZE_ADDRESS void TrimFree(Control* control, BlockHeader* block, size_t size)
+{
+    if (!CanSplit(block, size))
+        return;
+    BlockHeader* remaining = Split(block, size);
+    LinkNext(block);
+    SetPreviousFree(remaining, true);
+    InsertBlock(control, remaining);
+}
+
+RADIR_NO_SANITIZE_ADDRESS void TrimUsed(Control* control, BlockHeader* block, size_t size)
+{
+    if (!CanSplit(block, size))
+        return;
+    BlockHeader* remaining = Split(block, size);
+    SetPreviousFree(remaining, false);
+    remaining = MergeNext(control, remaining);
+    InsertBlock(control, remaining);
+}
+
+// Splits a leading gap off as a free block; returns the block that starts after it.
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* TrimFreeLeading(Control* control, BlockHeader* block, size_t gap)
+{
+    BlockHeader* remaining = block;
+    if (CanSplit(block, gap))
+    {
+        remaining = Split(block, gap - kBlockOverhead);
+        SetPreviousFree(remaining, true);
+        LinkNext(block);
+        InsertBlock(control, block);
+    }
+    return remaining;
+}
+
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* FindSuitable(Control* control, int& firstLevel, int& secondLevel)
+{
+    uint32_t secondMap = control->secondLevelBitmaps[firstLevel] & (~0u << secondLevel);
+    if (secondMap == 0)
+    {
+        uint32_t firstMap = firstLevel + 1 < 32 ? control->firstLevelBitmap & (~0u << (firstLevel + 1)) : 0;
+        if (firstMap == 0)
+            return nullptr;
+        firstLevel = LowestBit(firstMap);
+        secondMap = control->secondLevelBitmaps[firstLevel];
+    }
+    secondLevel = LowestBit(secondMap);
+    return control->blocks[firstLevel][secondLevel];
+}
+
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* LocateFree(Control* control, size_t size)
+{
+    int firstLevel = 0, secondLevel = 0;
+    if (size == 0 || !TlsfMapSearch(size, firstLevel, secondLevel))
+        return nullptr;
+    BlockHeader* block = FindSuitable(control, firstLevel, secondLevel);
+    if (block != nullptr)
+        RemoveFree(control, block, firstLevel, secondLevel);
+    return block;
+}
+
+RADIR_NO_SANITIZE_ADDRESS void* PrepareUsed(Control* control, BlockHeader* block, size_t size)
+{
+    if (block == nullptr)
+        return nullptr;
+    TrimFree(control, block, size);
+    MarkUsed(block);
+    UnpoisonMemoryRegion(ToUser(block), BlockSize(block));
+    return ToUser(block);
+}
+
+void DefaultWalker(void* pointer, size_t size, int used, void*)
+{
+    PrintToConsole("\t%p %s size: %x (%p)\n", pointer, used ? "used" : "free", static_cast<unsigned>(size),
+        static_cast<void*>(FromUser(pointer)));
+}
+
+BlockHeader* FirstBlock(Control* control)
+{
+    return reinterpret_cast<BlockHeader*>(reinterpret_cast<char*>(control) + kTlsfControlSize - kBlockOverhead);
+}
+} // namespace
+
+size_t TlsfAdjustRequestSize(size_t size)
+{
+    if (size == 0 || size > kMaxBlockSize - 1)
+        return 0;
+    size_t aligned = AlignSizeUp(size, kAlignSize);
+    return aligned < kMinimumBlockSize ? kMinimumBlockSize : aligned;
+}
+
+bool TlsfMapSearch(size_t size, int& firstLevel, int& secondLevel)
+{
+    if (size >= 32)
+        size += (size_t(1) << (HighestBit(size) - kSecondLevelLog2)) - 1;
+    MapInsert(size, firstLevel, secondLevel);
+    return firstLevel < kTlsfFirstLevelCount;
+}
+
+RADIR_NO_SANITIZE_ADDRESS tlsf_t tlsf_create(void* memory, size_t bytes)
+{
+    size_t poolBytes = bytes >= kTlsfControlSize + 2 * kBlockOverhead
+        ? AlignSizeDown(bytes - kTlsfControlSize - 2 * kBlockOverhead, kAlignSize)
+        : 0;
+    // A block of 2^32 bytes would map past the last first-level class.
+    if (memory == nullptr || poolBytes < kMinimumBlockSize || poolBytes >= kMaxBlockSize)
+    {
+        PrintToConsole("tlsf_create: Pool size must be at least %d bytes.\n", static_cast<int>(kTlsfMinimumPoolBytes));
+        return nullptr;
+    }
+
+    Control* control = static_cast<Control*>(memory);
+    control->nullBlock.nextFree = &control->nullBlock;
+    control->nullBlock.previousFree = &control->nullBlock;
+    control->firstLevelBitmap = 0;
+    for (int i = 0; i < kTlsfFirstLevelCount; ++i)
+    {
+        control->secondLevelBitmaps[i] = 0;
+        for (int j = 0; j < kTlsfSecondLevelCount; ++j)
+            control->blocks[i][j] = &control->nullBlock;
+    }
+
+    // The first block's previous-block pointer is the control structure's last word: never read,
+    // because nothing precedes the block.
+    BlockHeader* block = FirstBlock(control);
+    block->size = poolBytes | kBlockFreeBit;
+    InsertBlock(control, block);
+
+    BlockHeader* sentinel = LinkNext(block);
+    sentinel->size = kPreviousFreeBit;
+    return control;
+}
+
+void tlsf_destroy(tlsf_t) { }
+
+RADIR_NO_SANITIZE_ADDRESS void* tlsf_memalign(tlsf_t tlsf, size_t alignment, size_t size)
+{
+    Control* control = static_cast<Control*>(tlsf);
+    size_t adjusted = TlsfAdjustRequestSize(size);
+    if (adjusted == 0 || alignment == 0 || alignment > kMaxBlockSize)
+        return nullptr;
+    if (alignment <= kAlignSize)
+        return PrepareUsed(control, LocateFree(control, adjusted), adjusted);
+
+    // Room for an aligned start and, before it, a leading gap large enough to be a free block.
+    size_t gapMinimum = sizeof(BlockHeader);
+    size_t withGap = AlignSizeUp(adjusted + alignment + gapMinimum, alignment);
+    BlockHeader* block = LocateFree(control, withGap < kMinimumBlockSize ? kMinimumBlockSize : withGap);
+    if (block == nullptr)
+        return nullptr;
+
+    uintptr_t user = reinterpret_cast<uintptr_t>(ToUser(block));
+    uintptr_t aligned = AlignAddressUp(user, alignment);
+    size_t gap = aligned - user;
+    if (gap != 0 && gap < gapMinimum)
+    {
+        // Too small to stand as a free block: move on to an aligned start past a full gap. Counting
+        // from the aligned start (not the user start) is what guarantees gap >= gapMinimum.
+        size_t missing = gapMinimum - gap;
+        aligned = AlignAddressUp(aligned + (missing > alignment ? missing : alignment), alignment);
+        gap = aligned - user;
+    }
+    if (gap != 0)
+        block = TrimFreeLeading(control, block, gap);
+    return PrepareUsed(control, block, adjusted);
+}
+
+RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tlsf, void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    Control* control = static_cast<Control*>(tlsf);
+    BlockHeader* block = FromUser(pointer);
+    MarkFree(block);
+    block = MergePrevious(control, block);
+    block = MergeNext(control, block);
+    InsertBlock(control, block);
+}
+
+RADIR_NO_SANITIZE_ADDRESS void* tlsf_realloc(tlsf_t tlsf, void* pointer, size_t alignment, size_t size)
+{
+    Control* control = static_cast<Control*>(tlsf);
+    if (pointer != nullptr && size == 0)
+    {
+        tlsf_free(tlsf, pointer);
+        return nullptr;
+    }
+    if (pointer == nullptr)
+        return tlsf_memalign(tlsf, alignment, size);
+
+    BlockHeader* block = FromUser(pointer);
+    BlockHeader* next = NextPhysical(block);
+    size_t currentSize = BlockSize(block);
+    size_t combined = currentSize + BlockSize(next) + kBlockOverhead;
+    size_t adjusted = TlsfAdjustRequestSize(size);
+    if (adjusted == 0)
+        return nullptr;
+
+    bool canGrow = adjusted > currentSize && IsFree(next) && combined >= adjusted;
+    bool aligned = alignment <= kAlignSize || IsAligned(reinterpret_cast<uintptr_t>(pointer), alignment);
+    if ((adjusted <= currentSize || canGrow) && aligned)
+    {
+        if (adjusted > currentSize)
+        {
+            MergeNext(control, block);
+            MarkUsed(block);
+        }
+        TrimUsed(control, block, adjusted);
+        UnpoisonMemoryRegion(pointer, BlockSize(block));
+        return pointer;
+    }
+
+    void* moved = tlsf_memalign(tlsf, alignment, size);
+    if (moved == nullptr)
+        return nullptr;
+    memcpy(moved, pointer, currentSize < size ? currentSize : size);
+    tlsf_free(tlsf, pointer);
+    return moved;
+}
+
+RADIR_NO_SANITIZE_ADDRESS size_t tlsf_block_size(void* pointer)
+{
+    return pointer != nullptr ? BlockSize(FromUser(pointer)) : 0;
+}
+
+RADIR_NO_SANITIZE_ADDRESS void tlsf_walk_pool(tlsf_t tlsf, tlsf_walker walker, void* user)
+{
+    if (walker == nullptr)
+        walker = &DefaultWalker;
+    BlockHeader* block = FirstBlock(static_cast<Control*>(tlsf));
+    while (block != nullptr && !IsLast(block))
+    {
+        walker(ToUser(block), BlockSize(block), !IsFree(block), user);
+        block = NextPhysical(block);
+    }
+}
+
+namespace
+{
+struct IntegrityWalk
+{
+    int previousFree;
+    int status;
+};
+
+RADIR_NO_SANITIZE_ADDRESS void CheckWalker(void* pointer, size_t, int used, void* user)
+{
+    IntegrityWalk* walk = static_cast<IntegrityWalk*>(user);
+    BlockHeader* block = FromUser(pointer);
+    if ((IsPreviousFree(block) ? 1 : 0) != walk->previousFree)
+        --walk->status;
+    walk->previousFree = used ? 0 : 1;
+}
+} // namespace
+
+RADIR_NO_SANITIZE_ADDRESS int tlsf_check(tlsf_t tlsf)
+{
+    Control* control = static_cast<Control*>(tlsf);
+    int status = 0;
+    for (int i = 0; i < kTlsfFirstLevelCount; ++i)
+    {
+        for (int j = 0; j < kTlsfSecondLevelCount; ++j)
+        {
+            uint32_t firstBit = control->firstLevelBitmap & (1u << i);
+            uint32_t secondMap = control->secondLevelBitmaps[i];
+            uint32_t secondBit = secondMap & (1u << j);
+            BlockHeader* block = control->blocks[i][j];
+            if (!firstBit && secondMap)
+                --status;
+            if (!secondMap && firstBit)
+                --status;
+            if (!secondBit && block != &control->nullBlock)
+                --status;
+            if (!secondBit)
+                continue;
+            if (block == &control->nullBlock)
+                --status;
+            for (; block != &control->nullBlock; block = block->nextFree)
+            {
+                int firstLevel, secondLevel;
+                if (!IsFree(block))
+                    --status;
+                if (IsPreviousFree(block))
+                    --status;
+                BlockHeader* next = NextPhysical(block);
+                if (IsFree(next))
+                    --status;
+                if (!IsPreviousFree(next))
+                    --status;
+                if (BlockSize(block) < kMinimumBlockSize)
+                    --status;
+                MapInsert(BlockSize(block), firstLevel, secondLevel);
+                if (firstLevel != i || secondLevel != j)
+                    --status;
+            }
+        }
+    }
+    IntegrityWalk walk {0, 0};
+    tlsf_walk_pool(tlsf, &CheckWalker, &walk);
+    return status + walk.status;
+}

@@ -1,0 +1,65 @@
+#include "Runtime/CoreServices/Threads/AtomicQueue.h"
+
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+
+#include <new>
+
+AtomicQueue::AtomicQueue(AtomicNode* dummy)
+{
+    dummy->Link(nullptr);
+    m_Head.Store(dummy, 0);
+    m_Tail.store(dummy, std::memory_order_release);
+}
+
+void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
+{
+    last->Link(nullptr);
+    AtomicNode* previous = m_Tail.exchange(last, std::memory_order_acq_rel);
+    // Until this store the chain is invisible to consumers, which see the queue end at previous.
+    previous->Link(first);
+}
+
+AtomicNode* AtomicQueue::Dequeue()
+{
+    AtomicTaggedPointer::Value head = m_Head.Load();
+    for (;;)
+    {
+        AtomicNode* dummy = static_cast<AtomicNode*>(head.pointer);
+        AtomicNode* next = dummy->Next();
+        if (next == nullptr)
+            return nullptr;
+        // Copy before the swap: once next is the dummy another consumer may hand it out.
+        void* payload[3];
+        for (int i = 0; i < 3; ++i)
+            payload[i] = __atomic_load_n(&next->data[i], __ATOMIC_RELAXED);
+        if (m_Head.CompareAndSwap(head, next, head.tag + 1))
+        {
+            for (int i = 0; i < 3; ++i)
+                dummy->data[i] = payload[i];
+            return dummy;
+        }
+    }
+}
+
+AtomicQueue* CreateAtomicQueue()
+{
+    void* memory = MallocLabeled(sizeof(AtomicQueue), 16, kMemThread, 0, "", __LINE__);
+    void* dummy = MallocLabeled(sizeof(AtomicNode), 16, kMemThread, 0, "", __LINE__);
+    if (memory == nullptr || dummy == nullptr)
+    {
+        FreeLabeled(memory, kMemThread);
+        FreeLabeled(dummy, kMemThread);
+        return nullptr;
+    }
+    AtomicNode* node = new (dummy) AtomicNode {};
+    return new (memory) AtomicQueue(node);
+}
+
+void DestroyAtomicQueue(AtomicQueue* queue)
+{
+    if (queue == nullptr)
+        return;
+    AtomicNode* dummy = queue->GetDummy();
+    queue->~AtomicQueue();
+    FreeLabeled(dummy, kMemThread);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Runtime/CoreServices/Threads/AtomicTaggedPointer.h"
+
+#include <atomic>
+
+// Lock-free FIFO of caller-owned nodes for many producers and many consumers. The queue always
+// holds one dummy node at its head. A dequeue hands back the old dummy carrying the payload of the
+// first real node, which becomes the new dummy:
+//
+//   head -> [dummy] -> [A] -> [B]       Dequeue()       head -> [A'] -> [B]
+//                                       returns [dummy] holding A's payload
+//
+// So the node returned is not the node enqueued with that payload; a payload that points back at
+// its node must be rebound after each dequeue.
+class AtomicQueue
+{
+public:
+    explicit AtomicQueue(AtomicNode* dummy);
+
+    void Enqueue(AtomicNode* node) { EnqueueAll(node, node); }
+    // Enqueues the chain first..last (linked through next), first leaving first.
+    void EnqueueAll(AtomicNode* first, AtomicNode* last);
+    AtomicNode* Dequeue();
+    bool IsEmpty() const { return static_cast<AtomicNode*>(m_Head.LoadPointer())->Next() == nullptr; }
+
+    // The node the queue holds as its dummy now (freed by DestroyAtomicQueue).
+    AtomicNode* GetDummy() const { return static_cast<AtomicNode*>(m_Head.LoadPointer()); }
+
+private:
+    AtomicTaggedPointer m_Head;
+    std::atomic<AtomicNode*> m_Tail;
+};
+
+// The queue and its first dummy node are allocated with label "Thread". Since nodes rotate, the
+// nodes given to such a queue must be 32-byte "Thread" allocations too: destruction frees the
+// dummy the queue then holds, whichever node that is.
+AtomicQueue* CreateAtomicQueue();
+void DestroyAtomicQueue(AtomicQueue* queue);
