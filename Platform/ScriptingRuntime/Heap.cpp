@@ -1,0 +1,182 @@
+#include "Platform/ScriptingRuntime/Heap.h"
+
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/Method.h"
+#include "Platform/ScriptingRuntime/Object.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Platform/ScriptingRuntime/String.h"
+#include "Platform/ScriptingRuntime/ThreadRecord.h"
+
+#define GC_THREADS
+#include <gc/gc.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace managed
+{
+namespace
+{
+// The finalizer thread. Lock order: s_finalizing before the collector's own lock; s_mutex is
+// never held while finalizers run.
+std::mutex s_mutex;
+std::condition_variable s_wake;
+std::thread s_thread;
+bool s_stop = false;
+bool s_due = false;
+std::mutex s_finalizing;
+
+void GC_CALLBACK FinalizeObject(void* block, void*)
+{
+    Object* object = static_cast<Object*>(block);
+    const Method* finalizer = object->klass->GetFinalizer();
+    if (finalizer == nullptr)
+        return;
+    Exception* exception = nullptr;
+    finalizer->Invoke(object, nullptr, &exception);
+    if (exception != nullptr)
+    {
+        std::string message = "Exception in the finalizer of " + object->klass->GetFullName();
+        if (exception->message != nullptr)
+            message += ": " + exception->message->ToUTF8();
+        Runtime::ReportMessage(message);
+    }
+}
+
+void GC_CALLBACK NotifyFinalizersDue()
+{
+    std::lock_guard lock(s_mutex);
+    s_due = true;
+    s_wake.notify_one();
+}
+
+void FinalizerThreadMain()
+{
+    pthread_setname_np(pthread_self(), "GC Finalizer");
+    ThreadRecord* record = ThreadRecord::Attach(Runtime::GetDomain());
+    std::unique_lock lock(s_mutex);
+    for (;;)
+    {
+        s_wake.wait(lock, [] { return s_stop || s_due; });
+        if (s_stop)
+            break;
+        s_due = false;
+        lock.unlock();
+        Heap::RunPendingFinalizers();
+        lock.lock();
+    }
+    lock.unlock();
+    ThreadRecord::Detach(record);
+}
+} // namespace
+
+void Heap::Initialize()
+{
+    static std::once_flag once;
+    std::call_once(once,
+        []
+        {
+            GC_set_finalize_on_demand(1);
+            GC_set_finalizer_notifier(&NotifyFinalizersDue);
+            GC_INIT();
+            GC_allow_register_threads();
+        });
+}
+
+Object* Heap::AllocateSized(Class* klass, size_t size, bool pointerFree)
+{
+    Initialize();
+    void* block = pointerFree ? GC_MALLOC_ATOMIC(size) : GC_MALLOC(size);
+    if (block == nullptr)
+        return nullptr;
+    if (pointerFree)
+        std::memset(block, 0, size);
+    Object* object = static_cast<Object*>(block);
+    object->klass = klass;
+    if (klass->GetFinalizer() != nullptr)
+        GC_REGISTER_FINALIZER_NO_ORDER(object, &FinalizeObject, nullptr, nullptr, nullptr);
+    return object;
+}
+
+Object* Heap::AllocateObject(Class* klass)
+{
+    return AllocateSized(klass, static_cast<size_t>(klass->GetInstanceSize()), false);
+}
+
+void* Heap::AllocateRoot(size_t size)
+{
+    Initialize();
+    return GC_MALLOC_UNCOLLECTABLE(size);
+}
+
+void Heap::FreeRoot(void* block)
+{
+    GC_FREE(block);
+}
+
+void Heap::Collect()
+{
+    Initialize();
+    GC_gcollect();
+}
+
+void Heap::Disable()
+{
+    Initialize();
+    GC_disable();
+}
+
+void Heap::Enable()
+{
+    GC_enable();
+}
+
+size_t Heap::RunPendingFinalizers()
+{
+    std::lock_guard lock(s_finalizing);
+    return static_cast<size_t>(GC_invoke_finalizers());
+}
+
+void Heap::CollectAndWaitForFinalizers()
+{
+    Collect();
+    RunPendingFinalizers();
+}
+
+void Heap::StartFinalizerThread()
+{
+    std::lock_guard lock(s_mutex);
+    if (s_thread.joinable())
+        return;
+    s_stop = false;
+    s_due = GC_should_invoke_finalizers() != 0;
+    s_thread = std::thread(&FinalizerThreadMain);
+}
+
+void Heap::StopFinalizerThread()
+{
+    {
+        std::lock_guard lock(s_mutex);
+        if (!s_thread.joinable())
+            return;
+        s_stop = true;
+        s_wake.notify_one();
+    }
+    s_thread.join();
+}
+
+size_t Heap::GetHeapSize()
+{
+    return GC_get_heap_size();
+}
+
+size_t Heap::GetFreeBytes()
+{
+    return GC_get_free_bytes();
+}
+
+} // namespace managed

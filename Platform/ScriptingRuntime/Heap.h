@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+
+namespace managed
+{
+class Class;
+struct Object;
+
+// The collected heap (bdwgc): conservative, non-moving, with thread support. Objects are scanned
+// whole except strings and arrays of plain values, which are allocated pointer-free.
+namespace Heap
+{
+// Initialises the collector once per process, from the main thread, and allows other threads to
+// register themselves. Called by the runtime's start and by every allocation.
+void Initialize();
+
+// A zeroed object of the class with its header set; null when the heap is exhausted. Objects of
+// classes with a finalizer get it registered.
+Object* AllocateObject(Class* klass);
+// A zeroed block of `size` bytes with the header set; `pointerFree` blocks are not scanned.
+Object* AllocateSized(Class* klass, size_t size, bool pointerFree);
+
+// Uncollectable blocks: scanned like roots, freed only explicitly.
+void* AllocateRoot(size_t size);
+void FreeRoot(void* block);
+
+// A full collection.
+void Collect();
+// Stops and restarts collections (nested), for walks that hold references the collector can't see.
+void Disable();
+void Enable();
+
+// Finalizers run on the "GC Finalizer" thread while it runs, else on demand.
+void StartFinalizerThread();
+void StopFinalizerThread();
+// Runs the finalizers that are due on the calling thread; returns how many ran.
+size_t RunPendingFinalizers();
+// Collects and then waits until every finalizer that this made due has run.
+void CollectAndWaitForFinalizers();
+
+size_t GetHeapSize();
+size_t GetFreeBytes();
+} // namespace Heap
+
+} // namespace managed

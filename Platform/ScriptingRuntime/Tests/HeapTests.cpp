@@ -1,0 +1,181 @@
+#include "Platform/ScriptingRuntime/Array.h"
+#include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/GCHandle.h"
+#include "Platform/ScriptingRuntime/Heap.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Platform/ScriptingRuntime/Tests/RuntimeEnvironment.h"
+#include "Platform/ScriptingRuntime/Tests/TestClasses.h"
+#include "Platform/ScriptingRuntime/ThreadRecord.h"
+#include "Platform/ScriptingRuntime/ThrownException.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace RuntimeTests;
+using managed::ClassOf;
+
+namespace
+{
+class ManagedHeapTest : public testing::Test
+{
+protected:
+    void SetUp() override { EnsureRuntimeStarted(); }
+};
+
+// Runs the work on a thread attached for its length. Objects the tests expect to be collected are
+// only ever touched there, so that no stale copy of their address lies on the main thread's stack
+// for the conservative scan to find.
+template<class Work> void OnAttachedThread(Work work)
+{
+    std::thread(
+        [&work]
+        {
+            managed::ThreadRecord* thread = managed::ThreadRecord::Attach(managed::Runtime::GetDomain());
+            work();
+            managed::ThreadRecord::Detach(thread);
+        })
+        .join();
+}
+
+Tracked* NewTracked(int32_t payload)
+{
+    auto* tracked = static_cast<Tracked*>(managed::Heap::AllocateObject(ClassOf<Tracked>()));
+    tracked->payload = payload;
+    return tracked;
+}
+} // namespace
+
+TEST_F(ManagedHeapTest, APinnedHandleKeepsItsObjectUntilFreed)
+{
+    uint32_t handle = 0;
+    OnAttachedThread([&] { handle = managed::GCHandle::NewPinned(NewTracked(101)); });
+    ASSERT_NE(handle, 0u);
+
+    managed::Heap::CollectAndWaitForFinalizers();
+    EXPECT_FALSE(Tracked::WasFinalized(101));
+    OnAttachedThread(
+        [&]
+        {
+            auto* target = static_cast<Tracked*>(managed::GCHandle::GetTarget(handle));
+            ASSERT_NE(target, nullptr);
+            EXPECT_EQ(target->payload, 101);
+        });
+
+    managed::GCHandle::Free(handle);
+    EXPECT_EQ(managed::GCHandle::GetTarget(handle), nullptr);
+    managed::Heap::CollectAndWaitForFinalizers();
+    EXPECT_TRUE(Tracked::WasFinalized(101));
+}
+
+TEST_F(ManagedHeapTest, FreedAndForeignHandlesFindNothing)
+{
+    EXPECT_EQ(managed::GCHandle::GetTarget(0), nullptr);
+    EXPECT_EQ(managed::GCHandle::GetTarget(0x00FFFFFF), nullptr);
+    managed::Object* object = managed::Heap::AllocateObject(ClassOf<Tracked>());
+    uint32_t live = managed::GCHandle::GetLiveCount();
+    uint32_t first = managed::GCHandle::NewPinned(object);
+    managed::GCHandle::Free(first);
+    managed::GCHandle::Free(first);
+    EXPECT_EQ(managed::GCHandle::GetLiveCount(), live);
+    // The slot is reused by the next handle; the old handle still finds nothing.
+    uint32_t second = managed::GCHandle::NewPinned(object);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(managed::GCHandle::GetTarget(first), nullptr);
+    EXPECT_EQ(managed::GCHandle::GetTarget(second), object);
+    managed::GCHandle::Free(first);
+    EXPECT_EQ(managed::GCHandle::GetTarget(second), object) << "a stale free leaves the new owner alone";
+    managed::GCHandle::Free(second);
+}
+
+TEST_F(ManagedHeapTest, AnAttachedThreadsStackKeepsItsObjectsAlive)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int stage = 0;
+    std::thread holder(
+        [&]
+        {
+            managed::ThreadRecord* thread = managed::ThreadRecord::Attach(managed::Runtime::GetDomain());
+            EXPECT_EQ(managed::ThreadRecord::Current(), thread);
+            Tracked* volatile held = NewTracked(202);
+            std::unique_lock lock(mutex);
+            stage = 1;
+            changed.notify_all();
+            changed.wait(lock, [&] { return stage == 2; });
+            EXPECT_EQ(held->payload, 202);
+            lock.unlock();
+            managed::ThreadRecord::Detach(thread);
+            EXPECT_EQ(managed::ThreadRecord::Current(), nullptr);
+        });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stage == 1; });
+    }
+    managed::Heap::CollectAndWaitForFinalizers();
+    EXPECT_FALSE(Tracked::WasFinalized(202));
+    {
+        std::lock_guard lock(mutex);
+        stage = 2;
+        changed.notify_all();
+    }
+    holder.join();
+}
+
+TEST_F(ManagedHeapTest, ThreadsThatNeverAttachedHaveNoRecord)
+{
+    EXPECT_NE(managed::ThreadRecord::Current(), nullptr) << "the main thread attaches at start-up";
+    std::thread([] { EXPECT_EQ(managed::ThreadRecord::Current(), nullptr); }).join();
+}
+
+TEST_F(ManagedHeapTest, ArraysHaveTheThirtyTwoByteHeaderAndCheckedAccess)
+{
+    managed::Array* bytes = managed::Array::New(ClassOf<uint8_t>(), 5);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes->GetLength(), 5u);
+    EXPECT_EQ(bytes->bounds, nullptr);
+    EXPECT_EQ(bytes->GetElementClass(), ClassOf<uint8_t>());
+    EXPECT_EQ(static_cast<char*>(bytes->GetElementAddress(2, 1)) - reinterpret_cast<char*>(bytes), 34);
+
+    auto* labels = managed::ArrayOf<Label>::New(3);
+    labels->Data()[1].text = managed::String::NewFromUTF8("one");
+    EXPECT_EQ((*labels)[1].text->ToUTF8(), "one");
+    EXPECT_THROW((*labels)[3], managed::ThrownException);
+    EXPECT_THROW(managed::ArrayOf<int32_t>::New(-1), managed::ThrownException);
+    EXPECT_EQ(managed::Array::New(ClassOf<double>(), uintptr_t(1) << 40), nullptr);
+    EXPECT_EQ(managed::Array::New(ClassOf<void>(), 1), nullptr);
+    EXPECT_EQ(managed::ArrayOf<int32_t>::New(0)->GetLength(), 0u);
+
+    auto* objects = managed::ArrayOf<managed::Object*>::New(2);
+    objects->SetRef(1, labels);
+    EXPECT_EQ(objects->GetRef(1), labels);
+}
+
+TEST_F(ManagedHeapTest, BoxingCopiesValuesAndPassesReferencesThrough)
+{
+    Vector2 value {1, 2};
+    managed::Object* box = managed::Box(value);
+    value.x = 9;
+    EXPECT_EQ(managed::UnboxAs<Vector2>(box).x, 1.0f);
+    EXPECT_EQ(static_cast<char*>(managed::Unbox(box)) - reinterpret_cast<char*>(box), 16);
+    managed::String* text = managed::String::NewFromUTF8("x");
+    EXPECT_EQ(managed::Box(ClassOf<managed::String>(), &text), text);
+    EXPECT_EQ(managed::Box(nullptr, &value), nullptr);
+    EXPECT_THROW(managed::UnboxAs<int32_t>(box), managed::ThrownException);
+    EXPECT_THROW(managed::UnboxAs<int32_t>(nullptr), managed::ThrownException);
+}
+
+TEST_F(ManagedHeapTest, ListsGrowAndCheckTheirIndex)
+{
+    auto* list = managed::List<int32_t>::New();
+    for (int32_t i = 0; i < 10; ++i)
+        list->Add(i * i);
+    EXPECT_EQ(list->get_Count(), 10);
+    EXPECT_EQ(list->get_Item(9), 81);
+    EXPECT_GE(list->items->GetLength(), 10u);
+    EXPECT_THROW(list->get_Item(10), managed::ThrownException);
+    list->Clear();
+    EXPECT_EQ(list->get_Count(), 0);
+}

@@ -1,0 +1,100 @@
+#include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/String.h"
+#include "Platform/ScriptingRuntime/Tests/RuntimeEnvironment.h"
+#include "Platform/ScriptingRuntime/ThrownException.h"
+#include "Platform/ScriptingRuntime/TypeOf.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+int32_t First(int32_t value)
+{
+    return value + 1;
+}
+int32_t Second(int32_t value)
+{
+    return value + 2;
+}
+
+class ManagedInternalCallTest : public testing::Test
+{
+protected:
+    void SetUp() override { RuntimeTests::EnsureRuntimeStarted(); }
+};
+
+// Extern methods as script code writes them.
+int32_t CallRegistered(int32_t value)
+{
+    return RADIR_INTERNAL_CALL(int32_t(*)(int32_t), "Tests.Calls::Registered(System.Int32)")(value);
+}
+int32_t CallMissing(int32_t value)
+{
+    return RADIR_INTERNAL_CALL(int32_t(*)(int32_t), "Tests.Calls::Missing(System.Int32)")(value);
+}
+int32_t CallCached(int32_t value)
+{
+    return RADIR_INTERNAL_CALL(int32_t(*)(int32_t), "Tests.Calls::Cached(System.Int32)")(value);
+}
+
+std::string MissingMessage()
+{
+    try
+    {
+        CallMissing(1);
+    }
+    catch (const managed::ThrownException& thrown)
+    {
+        EXPECT_EQ(thrown.GetException()->klass, managed::ClassOf<managed::MissingMethodException>());
+        return thrown.GetException()->message->ToUTF8();
+    }
+    return "no exception";
+}
+} // namespace
+
+TEST_F(ManagedInternalCallTest, ALaterRegistrationOfANameWins)
+{
+    managed::InternalCalls::Add("Tests.Calls::Twice", reinterpret_cast<const void*>(&First));
+    managed::InternalCalls::Add("Tests.Calls::Twice", reinterpret_cast<const void*>(&Second));
+    EXPECT_EQ(managed::InternalCalls::Resolve("Tests.Calls::Twice()"), reinterpret_cast<void*>(&Second));
+}
+
+TEST_F(ManagedInternalCallTest, ResolutionTriesTheWholeNameThenTheNameWithoutParameters)
+{
+    managed::InternalCalls::Add("Tests.Calls::Overloaded", reinterpret_cast<const void*>(&First));
+    managed::InternalCalls::Add("Tests.Calls::Overloaded(System.Single)", reinterpret_cast<const void*>(&Second));
+    EXPECT_EQ(
+        managed::InternalCalls::Resolve("Tests.Calls::Overloaded(System.Single)"), reinterpret_cast<void*>(&Second));
+    EXPECT_EQ(
+        managed::InternalCalls::Resolve("Tests.Calls::Overloaded(System.Int32)"), reinterpret_cast<void*>(&First));
+    EXPECT_EQ(managed::InternalCalls::Resolve("Tests.Calls::Overloaded"), reinterpret_cast<void*>(&First));
+    EXPECT_EQ(managed::InternalCalls::Resolve("Tests.Calls::Absent()"), nullptr);
+    EXPECT_EQ(managed::InternalCalls::Resolve("Tests.Calls::Overload()"), nullptr) << "no prefix matching";
+    EXPECT_EQ(managed::InternalCalls::Resolve(nullptr), nullptr);
+}
+
+TEST_F(ManagedInternalCallTest, ExternMethodCallsItsRegisteredFunction)
+{
+    managed::InternalCalls::Add("Tests.Calls::Registered", reinterpret_cast<const void*>(&First));
+    EXPECT_EQ(CallRegistered(41), 42);
+}
+
+TEST_F(ManagedInternalCallTest, UnregisteredExternMethodRaisesMissingMethodOnEveryCall)
+{
+    EXPECT_EQ(MissingMessage(), "Tests.Calls::Missing(System.Int32)");
+    EXPECT_EQ(MissingMessage(), "Tests.Calls::Missing(System.Int32)");
+    // Registered later, the next call resolves it.
+    managed::InternalCalls::Add("Tests.Calls::Missing", reinterpret_cast<const void*>(&Second));
+    EXPECT_EQ(CallMissing(1), 3);
+}
+
+TEST_F(ManagedInternalCallTest, AResolvedExternMethodNeverLooksItsNameUpAgain)
+{
+    managed::InternalCalls::Add("Tests.Calls::Cached", reinterpret_cast<const void*>(&First));
+    EXPECT_EQ(CallCached(0), 1);
+    managed::InternalCalls::Add("Tests.Calls::Cached", reinterpret_cast<const void*>(&Second));
+    EXPECT_EQ(CallCached(0), 1);
+}

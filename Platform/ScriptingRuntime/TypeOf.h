@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/Object.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace managed
+{
+// Corlib classes of the C++ types that map onto managed primitives.
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<void>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<bool>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<char16_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<int8_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<uint8_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<int16_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<uint16_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<int32_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<uint32_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<int64_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<uint64_t>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<float>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<double>);
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<void*>); // System.IntPtr
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<Object>);
+
+// A pointer to a managed object (a reference in managed terms).
+template<class T>
+concept ManagedPointer = std::is_pointer_v<T> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<T>>>;
+
+// ArrayOf<E> and other array structs say so; their classes come from the element class.
+template<class T>
+concept ManagedArrayStruct = requires
+{
+    T::kIsManagedArray;
+};
+
+template<class T> const ClassDescriptor& DescriptorOf()
+{
+    return ManagedDescriptorOf(TypeTag<T> {});
+}
+
+template<class T> Class* ClassOf();
+
+// The class of a value of C++ type T: the pointee's class for a managed pointer.
+template<class T> Class* ValueClassOf()
+{
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (ManagedPointer<Plain>)
+        return ClassOf<std::remove_cv_t<std::remove_pointer_t<Plain>>>();
+    else
+        return ClassOf<Plain>();
+}
+
+template<class T> Class* ClassOf()
+{
+    if constexpr (ManagedArrayStruct<T>)
+        return Registry::GetArrayClass(ValueClassOf<typename T::ElementType>(), 1);
+    else
+        return Registry::ClassFor(DescriptorOf<T>());
+}
+
+// The signature type of a C++ parameter, field or return type. T& is by reference; const T& is
+// a value passed by address for speed, so it stays by value in the signature.
+template<class T> const Type* TypeOf()
+{
+    using Referred = std::remove_reference_t<T>;
+    if constexpr (std::is_reference_v<T> && !std::is_const_v<Referred>)
+        return ValueClassOf<Referred>()->GetByRefType();
+    else
+        return ValueClassOf<std::remove_const_t<Referred>>()->GetType();
+}
+
+} // namespace managed

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/MethodThunk.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+
+#include <atomic>
+#include <cassert>
+#include <utility>
+
+namespace managed
+{
+// Calls the override of a registered virtual or interface method that the object's class uses,
+// through its typed entry: script code's way of making a virtual call.
+//
+//     managed::CallVirtual<&Graphic::OnPopulateMesh>(graphic, helper);
+template<auto F, class... Arguments> decltype(auto) CallVirtual(Object* self, Arguments&&... arguments)
+{
+    using Thunk = MethodThunk<F>;
+    static_assert(!Thunk::kStatic, "only instance methods are virtual");
+    static std::atomic<const Method*> cached {nullptr};
+    const Method* method = cached.load(std::memory_order_relaxed);
+    if (method == nullptr)
+    {
+        method = Registry::FindMethodByInvoker(&Thunk::Invoke);
+        if (method == nullptr)
+            RaiseMissingMethod("virtual method not registered");
+        cached.store(method, std::memory_order_relaxed);
+    }
+    if (self == nullptr)
+        RaiseNullReference();
+    const Method* implementation = self->klass->GetVirtualImplementation(method);
+    if (implementation == nullptr || implementation->GetDirect() == nullptr)
+        RaiseMissingMethod(method->GetName());
+    assert(*implementation->GetDirectSignature() == typeid(typename Thunk::Direct));
+    auto direct = reinterpret_cast<typename Thunk::Direct>(implementation->GetDirect());
+    return direct(self, std::forward<Arguments>(arguments)...);
+}
+
+} // namespace managed
