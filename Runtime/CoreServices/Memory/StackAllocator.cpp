@@ -94,8 +94,10 @@ bool StackAllocator::TryDeallocate(void* pointer)
         ReleaseInBlock(static_cast<char*>(pointer));
         return true;
     }
-    BaseAllocator* overflow = OverflowAllocator();
-    if (overflow != nullptr && overflow->Contains(pointer))
+    // Outside the block: the overflow allocator's, which checks the pointer itself. Its Contains
+    // is no test here, since the linear allocator cannot recognise the inner pointers of its own
+    // spills.
+    if (BaseAllocator* overflow = OverflowAllocator())
     {
         m_OverflowBytes -= overflow->GetPtrSize(pointer);
         overflow->Deallocate(pointer);
@@ -111,7 +113,7 @@ void* StackAllocator::Reallocate(void* pointer, size_t size, size_t alignment)
     if (!InBlock(pointer))
     {
         BaseAllocator* overflow = OverflowAllocator();
-        if (overflow == nullptr || !overflow->Contains(pointer))
+        if (overflow == nullptr)
             return nullptr;
         size_t oldSize = overflow->GetPtrSize(pointer);
         void* moved = overflow->Reallocate(pointer, size, RoundAllocatorAlignment(alignment));

@@ -271,6 +271,27 @@ TEST_F(MemoryManagerTest, EngineThreadsGetAndReturnTheirOwnStack)
     EXPECT_EQ(mainStack->GetOverflowLabel(), kMemTempJobAlloc);
 }
 
+TEST_F(MemoryManagerTest, MainThreadTempAllocSpillsThroughTheJobAllocator)
+{
+    // Larger than the main thread's 1 MiB stack and than a linear block: the stack hands it to
+    // "TempJobAlloc", which hands it to "TempOverflow".
+    StackAllocator* stack = Manager().GetThreadStackAllocator();
+    BaseAllocator* overflow = Manager().GetAllocator(kMemTempOverflow);
+    int overflowBefore = overflow->GetNumberOfAllocations();
+    char* pointer = static_cast<char*>(MallocLabeled(2000000, 16, kMemTempAlloc, 0, "", __LINE__));
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(stack->GetOverflowBytes(), 2000000u);
+    EXPECT_EQ(overflow->GetNumberOfAllocations(), overflowBefore + 1);
+    pointer[1999999] = 'z';
+    pointer = static_cast<char*>(ReallocLabeled(pointer, 3000000, 16, kMemTempAlloc, 0, "", __LINE__));
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer[1999999], 'z');
+    EXPECT_EQ(stack->GetOverflowBytes(), 3000000u);
+    FreeLabeled(pointer, kMemTempAlloc);
+    EXPECT_EQ(stack->GetOverflowBytes(), 0u);
+    EXPECT_EQ(overflow->GetNumberOfAllocations(), overflowBefore);
+}
+
 TEST_F(MemoryManagerTest, MemoryOverviewListsEachAllocator)
 {
     char buffer[4096];

@@ -61,5 +61,6 @@ void DestroyAtomicQueue(AtomicQueue* queue)
         return;
     AtomicNode* dummy = queue->GetDummy();
     queue->~AtomicQueue();
+    FreeLabeled(queue, kMemThread);
     FreeLabeled(dummy, kMemThread);
 }

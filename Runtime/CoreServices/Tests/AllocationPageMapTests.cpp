@@ -1,0 +1,80 @@
+#include "Runtime/CoreServices/Memory/AllocationPageMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace
+{
+const void* Address(uintptr_t value)
+{
+    return reinterpret_cast<const void*>(value);
+}
+} // namespace
+
+// The map only computes with addresses; none of these is ever dereferenced.
+TEST(AllocationPageMap, RecordsOneBitPerSixteenBytes)
+{
+    AllocationPageMap map;
+    bool overflow = false;
+    ASSERT_TRUE(map.Set(Address(0x7f1234560010), overflow));
+    EXPECT_FALSE(overflow);
+    EXPECT_TRUE(map.Test(Address(0x7f1234560010)));
+    EXPECT_FALSE(map.Test(Address(0x7f1234560000)));
+    EXPECT_FALSE(map.Test(Address(0x7f1234560020)));
+    // The same address in another 4 GiB region is another entry.
+    EXPECT_FALSE(map.Test(Address(0x7e1234560010)));
+    EXPECT_FALSE(map.Test(Address(0x1234560010)));
+
+    // One path of nodes: two 1,032-byte levels, a 264-byte level and a leaf.
+    size_t onePath = map.GetBookKeepingBytes();
+    EXPECT_GE(onePath, 1032u * 2 + 264u);
+    ASSERT_TRUE(map.Set(Address(0x7f1234560020), overflow));
+    EXPECT_EQ(map.GetBookKeepingBytes(), onePath);
+
+    map.Clear(Address(0x7f1234560010));
+    EXPECT_FALSE(map.Test(Address(0x7f1234560010)));
+    EXPECT_TRUE(map.Test(Address(0x7f1234560020)));
+    map.Clear(Address(0x7f1234560020));
+    EXPECT_EQ(map.GetBookKeepingBytes(), 0u);
+    EXPECT_EQ(map.GetRegionCount(), 0);
+    map.Clear(Address(0x7f1234560020)); // clearing twice is harmless
+}
+
+TEST(AllocationPageMap, KeepsWorkingPastTheInlineRegions)
+{
+    AllocationPageMap map;
+    constexpr int kRegions = 40;
+    int overflowOpenings = 0;
+    for (int region = 0; region < kRegions; ++region)
+    {
+        // Region 0 is the low 4 GiB, which has its own entry.
+        uintptr_t base = static_cast<uintptr_t>(region * 7 + (region == 0 ? 0 : 0x500)) << 32;
+        for (uintptr_t offset : {uintptr_t(0x10), uintptr_t(0xFFFF0), uintptr_t(0xFFFFFFF0)})
+        {
+            bool overflow = false;
+            ASSERT_TRUE(map.Set(Address(base + offset), overflow));
+            overflowOpenings += overflow;
+        }
+    }
+    EXPECT_EQ(map.GetRegionCount(), kRegions);
+    EXPECT_EQ(overflowOpenings, kRegions - AllocationPageMap::kInlineRegionCount);
+    for (int region = kRegions - 1; region >= 0; --region)
+    {
+        uintptr_t base = static_cast<uintptr_t>(region * 7 + (region == 0 ? 0 : 0x500)) << 32;
+        EXPECT_TRUE(map.Test(Address(base + 0xFFFF0))) << region;
+        EXPECT_FALSE(map.Test(Address(base + 0xFFFE0))) << region;
+    }
+    // Emptied regions give their entries back, inline ones first reused.
+    for (int region = 0; region < kRegions; ++region)
+    {
+        uintptr_t base = static_cast<uintptr_t>(region * 7 + (region == 0 ? 0 : 0x500)) << 32;
+        for (uintptr_t offset : {uintptr_t(0x10), uintptr_t(0xFFFF0), uintptr_t(0xFFFFFFF0)})
+            map.Clear(Address(base + offset));
+    }
+    EXPECT_EQ(map.GetRegionCount(), 0);
+    EXPECT_EQ(map.GetBookKeepingBytes(), 0u);
+    bool overflow = true;
+    ASSERT_TRUE(map.Set(Address(uintptr_t(0x9999) << 32), overflow));
+    EXPECT_FALSE(overflow);
+}
