@@ -1,0 +1,605 @@
+#include "Runtime/Serialization/Files/LocalFileSystemPosix.h"
+
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Serialization/Files/FileAccessor.h"
+#include "Runtime/Serialization/Files/FileEntry.h"
+#include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr uint64_t kCopyBufferSize = 65536;
+
+bool StatPath(const char* path, struct stat& info)
+{
+    return stat(path, &info) == 0;
+}
+
+int SeekWhence(int origin)
+{
+    switch (origin)
+    {
+    case kFileSeekCurrent:
+        return SEEK_CUR;
+    case kFileSeekEnd:
+        return SEEK_END;
+    default:
+        return SEEK_SET;
+    }
+}
+} // namespace
+
+FILE* LocalFileSystemPosix::StreamOf(const FileEntry& entry)
+{
+    return static_cast<FILE*>(entry.GetOpenFileData());
+}
+
+LocalFileSystemPosix::LocalFileSystemPosix()
+    : m_HomeDirectoryLookedUp(false)
+{
+}
+
+FileError LocalFileSystemPosix::ErrorFromErrno(int error)
+{
+    switch (error)
+    {
+    case 0:
+        return kFileErrorNone;
+    case EPERM:
+    case EACCES:
+        return kFileErrorAccessDenied;
+    case ENOENT:
+        return kFileErrorNotFound;
+    case EXDEV:
+        return kFileErrorDifferentFileSystem;
+    default:
+        return kFileErrorOther;
+    }
+}
+
+bool LocalFileSystemPosix::Open(FileEntry& entry, int mode, uint32_t)
+{
+    FILE* file = nullptr;
+    errno = 0;
+    switch (mode)
+    {
+    case kFileOpenRead:
+        file = fopen(entry.Path(), "rb");
+        break;
+    case kFileOpenWrite:
+        file = fopen(entry.Path(), "wb");
+        break;
+    case kFileOpenReadWrite:
+        file = fopen(entry.Path(), "r+b");
+        if (file == nullptr)
+            file = fopen(entry.Path(), "w+b");
+        break;
+    case kFileOpenAppend:
+        file = fopen(entry.Path(), "ab");
+        if (file != nullptr)
+            fseeko(file, 0, SEEK_END);
+        break;
+    default:
+        errno = EINVAL;
+        break;
+    }
+    entry.BindHandler(this);
+    entry.SetOpenFileData(file);
+    entry.SetLastError(file != nullptr ? kFileErrorNone : ErrorFromErrno(errno != 0 ? errno : EIO));
+    return file != nullptr;
+}
+
+bool LocalFileSystemPosix::ReadAt(
+    FileEntry& entry, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead)
+{
+    bytesRead = 0;
+    FILE* file = StreamOf(entry);
+    if (file == nullptr)
+        return false;
+    if (position > uint64_t(INT64_MAX) || fseeko(file, off_t(position), SEEK_SET) != 0)
+    {
+        entry.SetLastError(ErrorFromErrno(errno != 0 ? errno : EINVAL));
+        return false;
+    }
+    clearerr(file);
+    bytesRead = fread(buffer, 1, length, file);
+    entry.SetLastError(ferror(file) ? ErrorFromErrno(errno) : kFileErrorNone);
+    return entry.GetLastError() == kFileErrorNone;
+}
+
+bool LocalFileSystemPosix::Read(FileEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead)
+{
+    bytesRead = 0;
+    FILE* file = StreamOf(entry);
+    if (file == nullptr)
+        return false;
+    bytesRead = fread(buffer, 1, length, file);
+    entry.SetLastError(ferror(file) ? ErrorFromErrno(errno) : kFileErrorNone);
+    if (ferror(file))
+        clearerr(file);
+    return entry.GetLastError() == kFileErrorNone && bytesRead > 0;
+}
+
+bool LocalFileSystemPosix::WriteAt(
+    FileEntry& entry, uint64_t position, uint64_t length, const void* data, uint64_t& bytesWritten)
+{
+    bytesWritten = 0;
+    FILE* file = StreamOf(entry);
+    if (file == nullptr)
+        return false;
+    if (position > uint64_t(INT64_MAX) || fseeko(file, off_t(position), SEEK_SET) != 0)
+    {
+        entry.SetLastError(ErrorFromErrno(errno != 0 ? errno : EINVAL));
+        return false;
+    }
+    return Write(entry, length, data, bytesWritten);
+}
+
+bool LocalFileSystemPosix::Write(FileEntry& entry, uint64_t length, const void* data, uint64_t& bytesWritten)
+{
+    bytesWritten = 0;
+    FILE* file = StreamOf(entry);
+    if (file == nullptr)
+        return false;
+    bytesWritten = fwrite(data, 1, length, file);
+    entry.SetLastError(ferror(file) ? ErrorFromErrno(errno) : kFileErrorNone);
+    if (ferror(file))
+        clearerr(file);
+    return entry.GetLastError() == kFileErrorNone;
+}
+
+bool LocalFileSystemPosix::Close(FileEntry& entry)
+{
+    FILE* file = StreamOf(entry);
+    if (file == nullptr)
+        return true;
+    entry.SetLastError(kFileErrorNone);
+    entry.SetOpenFileData(nullptr);
+    if (fclose(file) == 0)
+        return true;
+    entry.SetLastError(ErrorFromErrno(errno));
+    return false;
+}
+
+bool LocalFileSystemPosix::Seek(FileEntry& entry, int64_t offset, int origin)
+{
+    FILE* file = StreamOf(entry);
+    return file != nullptr && fseeko(file, off_t(offset), SeekWhence(origin)) == 0;
+}
+
+uint64_t LocalFileSystemPosix::Position(const FileEntry& entry)
+{
+    FILE* file = StreamOf(entry);
+    if (file == nullptr)
+        return 0;
+    off_t position = ftello(file);
+    return position < 0 ? 0 : uint64_t(position);
+}
+
+bool LocalFileSystemPosix::SetLength(FileEntry& entry, uint64_t length)
+{
+    // Buffered bytes written past the new end would otherwise land after the truncation.
+    if (FILE* file = StreamOf(entry))
+        fflush(file);
+    return length <= uint64_t(INT64_MAX) && truncate(entry.Path(), off_t(length)) == 0;
+}
+
+uint64_t LocalFileSystemPosix::Size(const FileEntry& entry)
+{
+    struct stat info;
+    return StatPath(entry.Path(), info) ? uint64_t(info.st_size) : 0;
+}
+
+bool LocalFileSystemPosix::Handles(const char*) const
+{
+    return true;
+}
+
+const CoreString& LocalFileSystemPosix::HomeDirectory()
+{
+    Mutex::ScopedLock lock(m_HomeMutex);
+    if (!m_HomeDirectoryLookedUp)
+    {
+        m_HomeDirectoryLookedUp = true;
+        const char* home = getenv("HOME");
+        if (home != nullptr)
+        {
+            m_HomeDirectory = home;
+        }
+        else
+        {
+            struct passwd entry;
+            struct passwd* found = nullptr;
+            char buffer[4096];
+            if (getpwuid_r(getuid(), &entry, buffer, sizeof(buffer), &found) == 0 && found != nullptr)
+                m_HomeDirectory = found->pw_dir;
+        }
+    }
+    return m_HomeDirectory;
+}
+
+CoreString LocalFileSystemPosix::ToAbsolutePath(const char* path)
+{
+    if (IsAbsolutePath(path))
+        return CoreString(path);
+    if (path[0] == '~')
+    {
+        CoreString result(HomeDirectory());
+        result += path + 1;
+        return result;
+    }
+    return AppendPathComponent(FileSystem::GetCurrentDirectory(), path);
+}
+
+bool LocalFileSystemPosix::IsAbsolutePath(const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
+
+bool LocalFileSystemPosix::GetParentDirectory(const char* path, CoreString& parent)
+{
+    CoreString copy(path);
+    for (char& c : copy)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    while (!copy.empty() && copy.back() == '/')
+        copy.pop_back();
+    size_t slash = copy.rfind('/');
+    if (slash == CoreString::npos)
+        return false;
+    parent = copy.substr(0, slash);
+    return true;
+}
+
+bool LocalFileSystemPosix::IsDirectory(const FileEntry& entry)
+{
+    struct stat info;
+    return StatPath(entry.Path(), info) && S_ISDIR(info.st_mode);
+}
+
+bool LocalFileSystemPosix::IsSymLink(const FileEntry& entry)
+{
+    struct stat info;
+    return lstat(entry.Path(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+FileModificationTime LocalFileSystemPosix::GetModificationTime(const FileEntry& entry)
+{
+    FileModificationTime time;
+    struct stat info;
+    if (StatPath(entry.Path(), info))
+        time.FromTime(int64_t(info.st_mtime));
+    return time;
+}
+
+bool LocalFileSystemPosix::IsLocked(const FileEntry& entry)
+{
+    if (DirectoryExists(entry.Path()))
+    {
+        std::set<CoreString> contents;
+        GetFolderContents(entry.Path(), 0, contents);
+        for (const CoreString& path : contents)
+        {
+            if (IsPathLocked(path.c_str()))
+                return true;
+        }
+        return false;
+    }
+    if (!FileExists(entry.Path()))
+        return false;
+
+    FileEntry probe(entry);
+    if (!Open(probe, kFileOpenRead, 0))
+    {
+        Close(probe);
+        return true;
+    }
+    int descriptor = fileno(StreamOf(probe));
+    bool lockedElsewhere = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
+    flock(descriptor, LOCK_UN | LOCK_NB);
+    Close(probe);
+    return lockedElsewhere;
+}
+
+bool LocalFileSystemPosix::SetFlags(FileEntry&, uint32_t, uint32_t)
+{
+    return true;
+}
+
+bool LocalFileSystemPosix::CreateFile(FileEntry& entry)
+{
+    FILE* file = fopen(entry.Path(), "w");
+    if (file == nullptr)
+    {
+        entry.SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    fclose(file);
+    return true;
+}
+
+bool LocalFileSystemPosix::CreateDirectory(FileEntry& entry)
+{
+    if (mkdir(entry.Path(), 0755) == 0)
+        return true;
+    entry.SetLastError(ErrorFromErrno(errno));
+    return false;
+}
+
+bool LocalFileSystemPosix::Delete(FileEntry& entry, bool recursive)
+{
+    int result;
+    if (IsDirectory(entry))
+    {
+        bool isLink = IsSymLink(entry);
+        if (recursive && !isLink)
+        {
+            dynamic_array<FileEntryInfo> children(kMemFile);
+            Enumerate(entry, children, false, nullptr, 0);
+            for (const FileEntryInfo& child : children)
+            {
+                FileEntry childEntry(child.path);
+                childEntry.Delete(true);
+            }
+        }
+        result = isLink ? unlink(entry.Path()) : rmdir(entry.Path());
+    }
+    else
+    {
+        result = unlink(entry.Path());
+    }
+    if (result != 0)
+        entry.SetLastError(ErrorFromErrno(errno));
+    return result == 0;
+}
+
+bool LocalFileSystemPosix::DeleteRecursive(FileEntry& entry)
+{
+    return Delete(entry, true);
+}
+
+bool LocalFileSystemPosix::ResolveLink(const FileEntry& entry, FileEntry& target)
+{
+    if (!IsSymLink(entry))
+    {
+        target.Set(entry.Path());
+        return true;
+    }
+    char buffer[1024];
+    ssize_t length = readlink(entry.Path(), buffer, sizeof(buffer));
+    if (length < 0 || size_t(length) > sizeof(buffer) - 1)
+        return false;
+    buffer[length] = '\0';
+    target.Set(buffer);
+    return true;
+}
+
+bool LocalFileSystemPosix::Lock(FileEntry& entry, int operation)
+{
+    if (operation == kFileUnlock)
+    {
+        FILE* file = StreamOf(entry);
+        if (file == nullptr || flock(fileno(file), LOCK_UN | LOCK_NB) != 0)
+            return false;
+        return Close(entry);
+    }
+    if (operation != kFileLockShared && operation != kFileLockExclusive)
+        return false;
+    if (StreamOf(entry) == nullptr && !Open(entry, kFileOpenReadWrite, 1))
+        return false;
+    int lockOperation = operation == kFileLockShared ? LOCK_SH : LOCK_EX;
+    if (flock(fileno(StreamOf(entry)), lockOperation | LOCK_NB) == 0)
+        return true;
+    entry.SetLastError(ErrorFromErrno(errno));
+    FileError error = entry.GetLastError();
+    Close(entry);
+    entry.SetLastError(error);
+    return false;
+}
+
+bool LocalFileSystemPosix::Copy(FileEntry& from, FileEntry& to)
+{
+    FileAccessor source;
+    FileAccessor destination;
+    if (!source.Open(from, kFileOpenRead) || !destination.Open(to, kFileOpenWrite))
+        return false;
+    uint64_t size = source.Size();
+    if (size == 0)
+        return true;
+
+    uint64_t bufferSize = size < kCopyBufferSize ? size : kCopyBufferSize;
+    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    buffer.resize_uninitialized(size_t(bufferSize));
+    uint64_t written = 0;
+    while (written < size)
+    {
+        uint64_t bytesRead = 0;
+        if (!source.Read(bufferSize, buffer.data(), bytesRead))
+        {
+            destination.Close();
+            return false;
+        }
+        uint64_t bytesWritten = 0;
+        if (!destination.Write(bytesRead, buffer.data(), bytesWritten))
+            return false;
+        written += bytesWritten;
+    }
+    return destination.Close();
+}
+
+bool LocalFileSystemPosix::Move(FileEntry& from, FileEntry& to)
+{
+    CoreString fromPath = ToAbsolutePath(from.Path());
+    CoreString toPath = ToAbsolutePath(to.Path());
+    from.SetLastError(rename(fromPath.c_str(), toPath.c_str()) == 0 ? kFileErrorNone : ErrorFromErrno(errno));
+    return from.GetLastError() == kFileErrorNone;
+}
+
+bool LocalFileSystemPosix::Enumerate(
+    const FileEntry& directory, dynamic_array<FileEntryInfo>& out, bool recursive, void*, uint32_t filter)
+{
+    dynamic_array<DirectoryIdentity> ancestors(kMemFile);
+    return EnumerateDirectory(directory.Path(), out, recursive, filter, ancestors);
+}
+
+// Recursive listings follow links to directories; the identities of the directories being listed
+// keep a link back to one of them from looping.
+bool LocalFileSystemPosix::EnumerateDirectory(const char* path, dynamic_array<FileEntryInfo>& out, bool recursive,
+    uint32_t filter, dynamic_array<DirectoryIdentity>& ancestors)
+{
+    DIR* directory = opendir(path);
+    if (directory == nullptr)
+        return false;
+
+    struct stat directoryInfo;
+    if (fstat(dirfd(directory), &directoryInfo) == 0)
+        ancestors.push_back(DirectoryIdentity {uint64_t(directoryInfo.st_dev), uint64_t(directoryInfo.st_ino)});
+    else
+        ancestors.push_back(DirectoryIdentity {0, 0});
+
+    CoreString prefix(path);
+    if (prefix.empty() || prefix.back() != '/')
+        prefix += '/';
+    size_t prefixLength = prefix.size();
+
+    bool complete = true;
+    while (struct dirent* item = readdir(directory))
+    {
+        const char* name = item->d_name;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+            continue;
+        prefix.resize(prefixLength);
+        prefix += name;
+
+        struct stat info;
+        bool haveInfo = StatPath(prefix.c_str(), info);
+        bool isDirectory = haveInfo && S_ISDIR(info.st_mode);
+        bool hidden = name[0] == '.';
+        FileModificationTime time;
+        if (haveInfo)
+            time.FromTime(int64_t(info.st_mtime));
+        if (IsFilteredOut(name, isDirectory, hidden, filter))
+            continue;
+
+        FileEntryInfo& entryInfo = out.emplace_back();
+        if (!FillEntryInfo(entryInfo, std::string_view(prefix), isDirectory, hidden, time))
+        {
+            // A cut path would name some other file; leave it out and say the listing is short.
+            out.pop_back();
+            char message[192];
+            snprintf(message, sizeof(message),
+                "Skipped a directory entry whose path is longer than %zu bytes in '%.64s'", kFilePathMaxLength, path);
+            WriteLogEntry(message, 0, "", 0, kFileSystemLogError, 0);
+            complete = false;
+            continue;
+        }
+
+        if (recursive && isDirectory)
+        {
+            bool isAncestor = false;
+            for (const DirectoryIdentity& ancestor : ancestors)
+                isAncestor |= ancestor.device == uint64_t(info.st_dev) && ancestor.inode == uint64_t(info.st_ino);
+            if (isAncestor)
+                continue;
+            if (!EnumerateDirectory(prefix.c_str(), out, recursive, filter, ancestors))
+            {
+                complete = false;
+                break;
+            }
+        }
+    }
+    closedir(directory);
+    ancestors.pop_back();
+    return complete;
+}
+
+bool LocalFileSystemPosix::Exists(const FileEntry& entry)
+{
+    return access(entry.Path(), F_OK) == 0;
+}
+
+CoreString LocalFileSystemPosix::GetApplicationPath()
+{
+    return CoreString();
+}
+
+CoreString LocalFileSystemPosix::GetApplicationFolder()
+{
+    return RemoveLastPathComponent(GetApplicationPath());
+}
+
+CoreString LocalFileSystemPosix::GetManagedFolder()
+{
+    return AppendPathComponent(GetDataFolder(), "Managed");
+}
+
+CoreString LocalFileSystemPosix::GetDataFolder()
+{
+    return AppendPathComponent(GetApplicationFolder(), "Data");
+}
+
+CoreString LocalFileSystemPosix::GetCachesFolder()
+{
+    CoreString userData = GetUserDataFolder();
+    if (userData.empty())
+        return CoreString();
+    CoreString caches = userData + "/" + "Caches";
+    ::CreateDirectory(caches.c_str());
+    return caches;
+}
+
+CoreString LocalFileSystemPosix::GetUserDataFolder()
+{
+    return GetUserConfigFolder();
+}
+
+CoreString LocalFileSystemPosix::GetUserConfigFolder()
+{
+    const char* home = getenv("HOME");
+    if (home == nullptr || home[0] == '\0')
+        return CoreString();
+    CoreString folder = AppendPathComponent(home, ".config/radir3d");
+    struct stat info;
+    if (!StatPath(folder.c_str(), info) || !S_ISDIR(info.st_mode))
+    {
+        PrintToConsole("Creating user config folder: %s\n", folder.c_str());
+        mkdir(folder.c_str(), 0700);
+    }
+    return folder;
+}
+
+CoreString LocalFileSystemPosix::LastErrorText()
+{
+    return CoreString();
+}
+
+int LocalFileSystemPosix::ReservedLocalQuery()
+{
+    return 0;
+}
+
+bool LocalFileSystemPosix::GetAvailableDiskSpace(const char* path, uint64_t& bytes)
+{
+    struct statvfs info;
+    if (statvfs(path, &info) != 0)
+    {
+        PrintToConsole("statvfs failed with errno=%d; path was %s\n", errno, path);
+        return false;
+    }
+    bytes = uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
+    return true;
+}
