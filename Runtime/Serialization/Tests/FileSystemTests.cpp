@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -240,4 +241,40 @@ TEST_F(FileSystemTests, StreamTracksItsPosition)
     EXPECT_EQ(std::string(buffer, 2), "56");
     EXPECT_EQ(reader.GetPosition(), 7u);
     EXPECT_TRUE(reader.IsOpen());
+}
+
+TEST_F(FileSystemTests, DataArchiveIsAskedBeforeTheDevice)
+{
+    // A memory file system stands in for the data archive: it answers for the paths it holds.
+    FileSystem& fileSystem = *GetFileSystem();
+    auto* archive = new MemoryFileSystem("archive:/");
+    std::string inArchive = PathTo("globalgamemanagers");
+    std::string onDevice = PathTo("level0");
+    WriteText(onDevice, "device");
+    {
+        FileEntry entry(inArchive.c_str());
+        ASSERT_TRUE(archive->Open(entry, kFileOpenWrite, 0));
+        uint64_t written = 0;
+        EXPECT_TRUE(archive->Write(entry, 7, "archive", written));
+        EXPECT_TRUE(archive->Close(entry));
+    }
+    EXPECT_FALSE(FileEntry(inArchive.c_str()).Exists());
+
+    ASSERT_TRUE(fileSystem.InstallDataArchive(archive));
+    EXPECT_FALSE(fileSystem.InstallDataArchive(archive)) << "only one data archive";
+    EXPECT_EQ(fileSystem.GetDataArchive(), archive);
+
+    FileEntry archived(inArchive.c_str());
+    EXPECT_STREQ(archived.GetHandler()->Name(), "Chain");
+    EXPECT_TRUE(archived.Exists());
+    EXPECT_EQ(archived.Size(), 7u);
+    CoreString text;
+    EXPECT_TRUE(ReadFileToString(text, inArchive.c_str()));
+    EXPECT_EQ(text, "archive");
+    EXPECT_TRUE(ReadFileToString(text, onDevice.c_str()));
+    EXPECT_EQ(text, "device");
+
+    std::set<CoreString> contents;
+    EXPECT_TRUE(GetFolderContents(m_Folder.c_str(), 0, contents));
+    EXPECT_EQ(contents.size(), 1u) << "the device's listing; the archive holds no folder node here";
 }
