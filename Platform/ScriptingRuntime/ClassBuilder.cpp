@@ -66,7 +66,10 @@ void ClassBuilderBase::AddInterfaceClass(Class* interfaceClass)
 {
     if (!interfaceClass->IsInterface())
     {
-        Fail(std::string("'") + interfaceClass->GetFullName() + "' is not an interface");
+        std::string message = "'";
+        message += interfaceClass->GetFullName();
+        message += "' is not an interface";
+        Fail(message);
         return;
     }
     m_class->m_interfaces.push_back(interfaceClass);

@@ -31,9 +31,7 @@ Exception* CreateException(Image* image, const char* namespaze, const char* name
     return CreateException(image->FindClass(namespaze, name), message);
 }
 
-// "  at Namespace.Class.Method (System.Int32)" per managed call the thread is inside of,
-// innermost first.
-static String* CaptureStackTrace()
+String* CaptureStackTrace()
 {
     ThreadRecord* thread = ThreadRecord::Current();
     if (thread == nullptr)

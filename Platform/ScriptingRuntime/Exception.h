@@ -25,6 +25,10 @@ Exception* CreateException(Class* klass, const char* message);
 // The same for a class found by name in an image.
 Exception* CreateException(Image* image, const char* namespaze, const char* name, const char* message);
 
+// The calling thread's managed calls, innermost first, one "  at Namespace.Class.Method (Types)"
+// line each; null on a thread that is not attached.
+String* CaptureStackTrace();
+
 // Raises a managed exception: it unwinds to the nearest managed caller (an invoke or a managed
 // catch). Raising null raises System.NullReferenceException, as a managed throw of null does.
 [[noreturn]] void Raise(Exception* exception);

@@ -12,6 +12,7 @@
 #include <gc/gc.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <pthread.h>
@@ -21,6 +22,10 @@ namespace managed
 {
 namespace
 {
+// Reserved up front so that start-up and the first scenes allocate without a collection each few
+// megabytes; the heap grows from there as the collector sees fit.
+constexpr size_t kInitialHeapSize = 32u << 20;
+
 // The finalizer thread. Lock order: s_finalizing before the collector's own lock; s_mutex is
 // never held while finalizers run.
 std::mutex s_mutex;
@@ -84,6 +89,7 @@ void Heap::Initialize()
             GC_set_finalizer_notifier(&NotifyFinalizersDue);
             GC_INIT();
             GC_allow_register_threads();
+            GC_expand_hp(kInitialHeapSize);
         });
 }
 
@@ -149,6 +155,10 @@ void Heap::CollectAndWaitForFinalizers()
 
 void Heap::StartFinalizerThread()
 {
+    // A process that ends without shutting the runtime down still joins the thread first (a
+    // joinable std::thread destroyed at exit terminates the process).
+    static const bool stopsAtExit = std::atexit([] { StopFinalizerThread(); }) == 0;
+    (void)stopsAtExit;
     std::lock_guard lock(s_mutex);
     if (s_thread.joinable())
         return;

@@ -202,9 +202,9 @@ Class* RegistryAccess::CreateArrayClassLocked(RegistryState& state, Class* eleme
 {
     ++state.depth;
     Class* arrayBase = GetOrCreateLocked(state, DescriptorOf<Array>());
-    std::string suffix = rank == 1 ? "[]" : "[" + std::string(static_cast<size_t>(rank - 1), ',') + "]";
-    auto owned = std::make_unique<Class>(nullptr, elementClass->GetNamespace(), elementClass->GetName() + suffix,
-        ClassCategory::Array, rank == 1 ? TypeKind::SzArray : TypeKind::Array);
+    auto owned = std::make_unique<Class>(nullptr, elementClass->GetNamespace(),
+        elementClass->GetName() + ArrayRankSuffix(rank), ClassCategory::Array,
+        rank == 1 ? TypeKind::SzArray : TypeKind::Array);
     Class* klass = owned.get();
     state.classes.push_back(std::move(owned));
     state.arrayClasses.emplace(std::make_pair(elementClass, rank), klass);

@@ -127,6 +127,23 @@ String* String::New(std::u16string_view text)
 
 String* String::NewFromUTF8(const char* text, size_t length)
 {
+    if (text == nullptr)
+        length = 0;
+    // Most engine texts are ASCII: widen straight into the new string.
+    size_t ascii = 0;
+    while (ascii < length && static_cast<uint8_t>(text[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == length && length <= static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+    {
+        String* string = Allocate(static_cast<int32_t>(length));
+        if (string != nullptr)
+        {
+            char16_t* chars = string->GetChars();
+            for (size_t i = 0; i < length; ++i)
+                chars[i] = static_cast<char16_t>(text[i]);
+        }
+        return string;
+    }
     std::u16string units;
     if (text != nullptr)
         utf::AppendUTF16(units, std::string_view(text, length));

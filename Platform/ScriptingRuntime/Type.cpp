@@ -30,14 +30,21 @@ bool Type::IsReference() const
     }
 }
 
+std::string ArrayRankSuffix(int rank)
+{
+    std::string suffix = "[";
+    suffix.append(static_cast<size_t>(rank > 1 ? rank - 1 : 0), ',');
+    suffix += ']';
+    return suffix;
+}
+
 std::string Type::GetFullName() const
 {
     std::string name;
     if (m_class->IsArray())
     {
         name = m_class->GetElementClass()->GetType()->GetFullName();
-        name += m_class->GetRank() == 1 ? "[]"
-                                        : "[" + std::string(static_cast<size_t>(m_class->GetRank() - 1), ',') + "]";
+        name += ArrayRankSuffix(m_class->GetRank());
     }
     else if (m_class->IsGenericInstance())
     {

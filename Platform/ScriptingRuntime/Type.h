@@ -38,4 +38,7 @@ private:
     Class* m_class;
 };
 
+// "[]" for rank 1, "[,]" for rank 2 and so on.
+std::string ArrayRankSuffix(int rank);
+
 } // namespace managed

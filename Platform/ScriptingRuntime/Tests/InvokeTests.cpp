@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Method.h"
+#include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/Tests/RuntimeEnvironment.h"
 #include "Platform/ScriptingRuntime/Tests/TestClasses.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
@@ -177,4 +178,28 @@ TEST_F(ManagedInvokeTest, OpenGenericDefinitionsCannotBeInvoked)
     definition->Invoke(animal, nullptr, &exception);
     ASSERT_NE(exception, nullptr);
     EXPECT_EQ(exception->klass, ClassOf<managed::MissingMethodException>());
+}
+
+TEST_F(ManagedInvokeTest, NewObjectsAreZeroedAndConstructedOnlyOnRequest)
+{
+    auto* dog = static_cast<Dog*>(managed::NewObject(ClassOf<Dog>()));
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->klass, ClassOf<Dog>());
+    EXPECT_EQ(dog->legs, 0);
+    EXPECT_EQ(dog->instanceID, 0);
+    EXPECT_EQ(dog->cachedPtr, nullptr);
+    managed::Exception* exception = nullptr;
+    managed::RunDefaultConstructor(dog, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(dog->legs, 4) << "Dog declares no constructor, so Animal's runs";
+    EXPECT_TRUE(managed::IsInstanceOf(dog, ClassOf<IGreeter>()));
+    EXPECT_FALSE(managed::IsInstanceOf(nullptr, ClassOf<Dog>()));
+
+    EXPECT_EQ(managed::NewObject(ClassOf<IGreeter>()), nullptr);
+    EXPECT_EQ(managed::NewObject(ClassOf<managed::Attribute>()), nullptr);
+    EXPECT_EQ(managed::NewObject(ClassOf<managed::ListDefinition>()), nullptr);
+    EXPECT_EQ(managed::NewObject(nullptr), nullptr);
+    managed::Object* boxed = managed::NewObject(ClassOf<Vector2>());
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_EQ(managed::UnboxAs<Vector2>(boxed).x, 0.0f);
 }
