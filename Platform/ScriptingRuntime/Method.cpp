@@ -143,7 +143,10 @@ Object* Method::InvokeConverted(void* target, Object** arguments, int count, Exc
     {
         if (count != GetParameterCount() || (count > 0 && arguments == nullptr))
             RaiseArgument("Parameter count mismatch.");
-        std::vector<void*> slots(m_parameters.size());
+        // On the stack for the usual few arguments: the collector sees boxes made here only there.
+        void* stackSlots[16];
+        std::vector<void*> heapSlots(m_parameters.size() > 16 ? m_parameters.size() : 0);
+        void** slots = heapSlots.empty() ? stackSlots : heapSlots.data();
         for (size_t i = 0; i < m_parameters.size(); ++i)
         {
             const Type* type = m_parameters[i];
@@ -171,7 +174,7 @@ Object* Method::InvokeConverted(void* target, Object** arguments, int count, Exc
         // A value type's instance method works on the boxed value.
         if (!IsStatic() && m_class->IsValueType() && target != nullptr)
             target = Unbox(static_cast<Object*>(target));
-        return InvokeRaising(target, slots.data());
+        return InvokeRaising(target, slots);
     }
     catch (const ThrownException& thrown)
     {

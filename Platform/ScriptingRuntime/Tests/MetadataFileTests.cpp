@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -245,23 +246,28 @@ TEST_F(ManagedMetadataFileTest, StartUpFailsWithAClearMessage)
     s_messages = &messages;
     managed::Runtime::SetMessageHandler([](const char* message) { s_messages->push_back(message); });
 
+    std::vector<ImageDescription> foreign = managed::MetadataFile::DescribeBinary();
+    foreign.back().classes.push_back({"RuntimeTests", "Ghost", "System.Object", 1, 16, {}, {}});
+    std::vector<uint8_t> foreignBytes = managed::MetadataFile::Serialize(foreign);
     struct Case
     {
         const char* name;
-        const char* contents; // null: no file
+        std::optional<std::string> contents; // none: no file
         const char* reason;
     } cases[] = {
-        {"missing", nullptr, "could not be opened: No such file or directory"},
+        {"missing", std::nullopt, "could not be opened: No such file or directory"},
         {"empty", "", "is truncated (0 bytes"},
         {"foreign", "GIF89a and then a good deal more bytes than a header", "is not a metadata file"},
+        {"class the binary lacks", std::string(foreignBytes.begin(), foreignBytes.end()),
+            "describes the class 'RuntimeTests.Ghost' of 'RuntimeTestsExtra.dll', which this binary does not contain"},
     };
     managed::Runtime::Shutdown();
     for (const Case& c : cases)
     {
         std::string path = folder + "/Metadata/global-metadata.dat";
         std::filesystem::remove(path);
-        if (c.contents != nullptr)
-            WriteFile(path, c.contents);
+        if (c.contents)
+            WriteFile(path, *c.contents);
         managed::Runtime::SetFolders(folder.c_str(), folder.c_str());
         EXPECT_FALSE(managed::Runtime::Start("RI2ZIZ Root Domain")) << c.name;
         EXPECT_FALSE(managed::Runtime::IsStarted());
