@@ -70,6 +70,46 @@ void AsyncRead(benchmark::State& state)
     DestroyFileSystem();
 }
 
+// Two commands in flight, as the block reader keeps them: the next read is queued before the
+// current one is waited for, so the hand-over to the worker overlaps a read.
+void AsyncReadTwoInFlight(benchmark::State& state)
+{
+    uint64_t requestSize = uint64_t(state.range(0));
+    const std::string& path = LargeFile();
+    CreateFileSystem();
+    CreateAsyncReadManager();
+    std::vector<char> buffers[2] = {std::vector<char>(requestSize), std::vector<char>(requestSize)};
+    AsyncReadCommand commands[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        commands[i].filePath = path.c_str();
+        commands[i].destination = buffers[i].data();
+        commands[i].byteCount = requestSize;
+    }
+    uint64_t count = kFileSize / requestSize;
+    for (auto _ : state)
+    {
+        commands[0].fileOffset = 0;
+        AsyncReadRequest(commands[0]);
+        for (uint64_t i = 0; i < count; ++i)
+        {
+            if (i + 1 < count)
+            {
+                AsyncReadCommand& next = commands[(i + 1) % 2];
+                next.fileOffset = (i + 1) * requestSize;
+                AsyncReadRequest(next);
+            }
+            AsyncReadCommand& current = commands[i % 2];
+            AsyncReadWaitDone(current);
+            if (current.status != AsyncReadCommand::kStatusDone)
+                state.SkipWithError("read failed");
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(count * requestSize));
+    ReleaseAsyncReadManager();
+    DestroyFileSystem();
+}
+
 // The same reads on the calling thread through the file system, without the manager.
 void FileStreamReadAt(benchmark::State& state)
 {
@@ -112,5 +152,6 @@ void PreadLoop(benchmark::State& state)
 } // namespace
 
 BENCHMARK(AsyncRead)->Arg(7168)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AsyncReadTwoInFlight)->Arg(7168)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FileStreamReadAt)->Arg(7168)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PreadLoop)->Arg(7168)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
