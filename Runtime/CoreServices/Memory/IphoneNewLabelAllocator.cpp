@@ -28,13 +28,13 @@ void* IphoneNewLabelAllocator::SystemAllocate(size_t size, size_t alignment)
 bool IphoneNewLabelAllocator::Record(void* pointer)
 {
     bool usedOverflowRegion = false;
-    Mutex::ScopedLock lock(m_Mutex);
+    SpinLock::ScopedLock lock(m_Lock);
     return m_PageMap.Set(pointer, usedOverflowRegion);
 }
 
 bool IphoneNewLabelAllocator::Forget(void* pointer)
 {
-    Mutex::ScopedLock lock(m_Mutex);
+    SpinLock::ScopedLock lock(m_Lock);
     if (!m_PageMap.Test(pointer))
         return false;
     m_PageMap.Clear(pointer);
@@ -107,7 +107,7 @@ bool IphoneNewLabelAllocator::Contains(const void* pointer)
 {
     if (pointer == nullptr)
         return false;
-    Mutex::ScopedLock lock(m_Mutex);
+    SpinLock::ScopedLock lock(m_Lock);
     return m_PageMap.Test(pointer);
 }
 

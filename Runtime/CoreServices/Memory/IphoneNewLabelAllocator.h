@@ -2,14 +2,15 @@
 
 #include "Runtime/CoreServices/Memory/AllocationPageMap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
-#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Threads/SpinLock.h"
 
 // The allocator behind global operator new and delete: plain system blocks, no statistics.
 // Ownership is a page-map record of every block handed out, not a size query on the pointer:
 // this system's usable-size call is only defined for its own live blocks, and delete is asked
 // about blocks of every other heap too.
 //
-// Threads: m_Mutex guards the page map only; the system heap is thread-safe on its own.
+// Threads: m_Lock guards the page map only (a few loads and stores; the system heap is
+// thread-safe on its own and runs outside it).
 class IphoneNewLabelAllocator : public BaseAllocator
 {
 public:
@@ -33,5 +34,5 @@ private:
     bool Forget(void* pointer);
 
     AllocationPageMap m_PageMap;
-    Mutex m_Mutex;
+    SpinLock m_Lock;
 };

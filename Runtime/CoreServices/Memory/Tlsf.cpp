@@ -174,6 +174,14 @@ RADIR_NO_SANITIZE_ADDRESS void InsertBlock(Control* control, BlockHeader* block)
     PoisonMemoryRegion(ToUser(block), BlockSize(block));
 }
 
+// A block size that is 8 modulo 16: with the 8-byte header overhead, the block after it starts
+// its user memory on a 16-byte boundary again.
+constexpr size_t kPairedAlignment = 16;
+size_t PairedSize(size_t adjusted)
+{
+    return ((adjusted + kBlockOverhead + kPairedAlignment - 1) & ~(kPairedAlignment - 1)) - kBlockOverhead;
+}
+
 bool CanSplit(const BlockHeader* block, size_t size)
 {
     return BlockSize(block) >= sizeof(BlockHeader) + size;
@@ -361,6 +369,19 @@ RADIR_NO_SANITIZE_ADDRESS void* tlsf_memalign(tlsf_t tlsf, size_t alignment, siz
         return nullptr;
     if (alignment <= kAlignSize)
         return PrepareUsed(control, LocateFree(control, adjusted), adjusted);
+    if (alignment == kPairedAlignment)
+    {
+        // The engine asks for 16 almost always. Blocks whose size is 8 modulo 16 keep the next
+        // user start 16-aligned, so in a pool used this way the first block found fits as it is
+        // and the gap search below is the exception.
+        size_t paired = PairedSize(adjusted);
+        BlockHeader* block = LocateFree(control, paired);
+        if (block == nullptr)
+            return nullptr;
+        if (IsAligned(reinterpret_cast<uintptr_t>(ToUser(block)), kPairedAlignment))
+            return PrepareUsed(control, block, paired);
+        InsertBlock(control, block);
+    }
 
     // Room for an aligned start and, before it, a leading gap large enough to be a free block.
     size_t gapMinimum = sizeof(BlockHeader);
@@ -415,6 +436,8 @@ RADIR_NO_SANITIZE_ADDRESS void* tlsf_realloc(tlsf_t tlsf, void* pointer, size_t 
     size_t adjusted = TlsfAdjustRequestSize(size);
     if (adjusted == 0)
         return nullptr;
+    if (alignment == kPairedAlignment)
+        adjusted = PairedSize(adjusted);
 
     bool canGrow = adjusted > currentSize && IsFree(next) && combined >= adjusted;
     bool aligned = alignment <= kAlignSize || IsAligned(reinterpret_cast<uintptr_t>(pointer), alignment);

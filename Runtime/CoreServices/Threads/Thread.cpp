@@ -43,7 +43,7 @@ Thread::Thread() = default;
 
 Thread::~Thread()
 {
-    if (m_HasHandle)
+    if (m_HasHandle.load(std::memory_order_seq_cst))
         WaitForExit(true);
 }
 
@@ -64,14 +64,16 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
             stackSize = PTHREAD_STACK_MIN;
         pthread_attr_setstacksize(&attributes, stackSize);
     }
+    // Published before the thread starts: its body may already wait for itself.
+    m_HasHandle.store(true, std::memory_order_seq_cst);
     int result = pthread_create(&m_Handle, &attributes, &Thread::ThreadEntry, this);
     pthread_attr_destroy(&attributes);
     if (result != 0)
     {
+        m_HasHandle.store(false, std::memory_order_seq_cst);
         m_Running.store(false, std::memory_order_seq_cst);
         return false;
     }
-    m_HasHandle = true;
 
     int policy = 0;
     sched_param parameters {};
@@ -109,7 +111,7 @@ void Thread::WaitForExit(bool signalQuit)
 {
     if (IsRunning() && signalQuit)
         SignalQuit();
-    if (!m_HasHandle)
+    if (!m_HasHandle.load(std::memory_order_seq_cst))
         return;
 
     bool selfJoin = pthread_equal(m_Handle, pthread_self()) != 0;
@@ -124,7 +126,7 @@ void Thread::WaitForExit(bool signalQuit)
         if (selfJoin)
             pthread_detach(m_Handle);
     }
-    m_HasHandle = false;
+    m_HasHandle.store(false, std::memory_order_seq_cst);
     m_Handle = ThreadID {};
     m_Running.store(false, std::memory_order_seq_cst);
 }
@@ -139,7 +141,7 @@ void Thread::SetPriority(ThreadPriority priority)
     if (m_Priority == priority)
         return;
     m_Priority = priority;
-    if (IsRunning() && m_HasHandle)
+    if (IsRunning() && m_HasHandle.load(std::memory_order_seq_cst))
         ApplyPriority();
 }
 

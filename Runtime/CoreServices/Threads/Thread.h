@@ -77,7 +77,7 @@ private:
     void ApplyPriority();
 
     ThreadID m_Handle {};
-    bool m_HasHandle = false;
+    std::atomic<bool> m_HasHandle {false};
     int m_NormalPriority = 0;
     int m_Processor = -1;
 
