@@ -1,9 +1,37 @@
 #include "Runtime/CoreServices/Logging/Console.h"
 
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+
+#include <atomic>
 #include <cstdio>
 
-void PrintToConsoleV(int /*logType*/, const char* format, va_list args)
+namespace
 {
+constinit std::atomic<ConsoleHandler> gConsoleHandler {nullptr};
+
+inline bool IsLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+} // namespace
+
+void SetConsoleHandler(ConsoleHandler handler)
+{
+    gConsoleHandler.store(handler, std::memory_order_release);
+}
+
+void PrintToConsoleV(int logType, const char* format, va_list args)
+{
+    if (ConsoleHandler handler = gConsoleHandler.load(std::memory_order_acquire))
+    {
+        // The handler consumes its own copy: the arguments are still needed when it declines.
+        va_list copy;
+        va_copy(copy, args);
+        const int result = handler(logType, format, copy);
+        va_end(copy);
+        if (result == 0)
+            return;
+    }
     vfprintf(stdout, format, args);
     fflush(stdout);
 }
@@ -12,6 +40,28 @@ void PrintToConsole(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    PrintToConsoleV(5, format, args);
+    PrintToConsoleV(kLogTypeConsole, format, args);
     va_end(args);
+}
+
+void PrintToConsoleByLines(const char* text, int maxLineLength)
+{
+    if (text == nullptr)
+        return;
+    const size_t maxLength = maxLineLength < 0 ? 1023 : size_t(maxLineLength);
+    if (maxLength == 0)
+        return;
+    const char* p = text;
+    while (IsLineBreak(*p))
+        ++p;
+    while (*p != '\0')
+    {
+        size_t length = 0;
+        while (p[length] != '\0' && !IsLineBreak(p[length]) && length < maxLength)
+            ++length;
+        PrintToConsole("%.*s\n", int(length), p);
+        p += length;
+        while (IsLineBreak(*p))
+            ++p;
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/CoreString.h"
+
 #include <cstdint>
 
 // Bits given with every log entry. They decide the log type the hooks see and, by a different
@@ -43,5 +45,39 @@ enum LogType : int
     kLogTypeConsole = 5, // plain console output, not a log entry
 };
 
-// The one way to emit a log entry. Callable from any thread.
+// The one way to emit a log entry. Callable from any thread. The entry goes through the
+// log-entry callback (stack texts), then to the log hooks (GlobalCallbacks::logMessage) and the
+// console. An entry written on a thread that is already inside WriteLogEntry (from a hook, the
+// callback, the console handler) is dropped.
 void WriteLogEntry(const char* message, int errorNumber, const char* file, int line, LogMode mode, int instanceID);
+
+// Logs {message, mode, instance id} only the first time since the set was last cleared (every
+// time before the start-up callbacks created the set and after shut-down destroyed it).
+void LogMessageOnce(const char* message, LogMode mode, int instanceID);
+void ClearLoggedOnceMessages();
+
+// Installed by the scripting layer to attach script stack traces: it may fill the stack text
+// (for the hooks) and the console text (appended on the console), and change file and line.
+using LogEntryCallback = void (*)(const char* message, CoreString& stackTrace, CoreString& consoleText, int errorNumber,
+    CoreString& file, int& line, LogMode mode, int instanceID);
+void SetLogEntryCallback(LogEntryCallback callback);
+
+// ScriptOnly and Full print alike; None drops the callback's texts and, for entries without an
+// error number or a forcing bit, the file-and-line suffix.
+enum StackTraceLogType : int
+{
+    kStackTraceLogNone = 0,
+    kStackTraceLogScriptOnly = 1,
+    kStackTraceLogFull = 2,
+};
+void SetStackTraceLogType(StackTraceLogType type);
+StackTraceLogType GetStackTraceLogType();
+
+LogType LogTypeForHooks(LogMode mode);
+LogType LogTypeForConsole(LogMode mode);
+
+#define RADIR_LOG_ERROR(message) WriteLogEntry((message), 0, __FILE_NAME__, __LINE__, kLogModeError, 0)
+#define RADIR_LOG_ERROR_OBJECT(message, instanceID)                                                                    \
+    WriteLogEntry((message), 0, __FILE_NAME__, __LINE__, kLogModeError, (instanceID))
+#define RADIR_LOG_WARNING(message) WriteLogEntry((message), 0, __FILE_NAME__, __LINE__, kLogModeScriptWarning, 0)
+#define RADIR_LOG(message) WriteLogEntry((message), 0, __FILE_NAME__, __LINE__, kLogModeLog, 0)
