@@ -50,6 +50,12 @@ constexpr uint32_t LeafBit(uintptr_t address)
     return 1u << ((address >> 4) & 31);
 }
 
+// The overflow regions are sorted by key.
+template<typename Region> Region* LowerBoundByKey(Region* begin, Region* end, uint32_t key)
+{
+    return std::lower_bound(begin, end, key, [](const Region& region, uint32_t k) { return region.key < k; });
+}
+
 template<typename Node> Node* NewNode(size_t& nodeBytes)
 {
     void* memory = calloc(1, sizeof(Node));
@@ -113,7 +119,7 @@ AllocationPageMap::Level1* AllocationPageMap::FindRoot(uint32_t key) const
         return nullptr;
     const Region* begin = m_OverflowRegions;
     const Region* end = begin + m_OverflowCount;
-    const Region* found = std::lower_bound(begin, end, key, [](const Region& r, uint32_t k) { return r.key < k; });
+    const Region* found = LowerBoundByKey(begin, end, key);
     return found != end && found->key == key ? found->root : nullptr;
 }
 
@@ -130,8 +136,7 @@ AllocationPageMap::Level1** AllocationPageMap::FindOrAddRootSlot(uint32_t key, b
             freeEntry = &m_Regions[i];
     }
     Region* end = m_OverflowRegions + m_OverflowCount;
-    Region* found
-        = std::lower_bound(m_OverflowRegions, end, key, [](const Region& r, uint32_t k) { return r.key < k; });
+    Region* found = LowerBoundByKey(m_OverflowRegions, end, key);
     if (found != end && found->key == key)
         return &found->root;
     if (freeEntry != nullptr)
@@ -175,8 +180,7 @@ void AllocationPageMap::RemoveRoot(uint32_t key)
         }
     }
     Region* end = m_OverflowRegions + m_OverflowCount;
-    Region* found
-        = std::lower_bound(m_OverflowRegions, end, key, [](const Region& r, uint32_t k) { return r.key < k; });
+    Region* found = LowerBoundByKey(m_OverflowRegions, end, key);
     if (found != end && found->key == key)
     {
         memmove(found, found + 1, sizeof(Region) * (end - found - 1));
