@@ -176,8 +176,12 @@ const Method* Class::GetVirtualImplementation(const Method* method) const
         }
         return nullptr;
     }
-    if (method->IsVirtual() && method->GetSlot() >= 0 && static_cast<size_t>(method->GetSlot()) < m_vtable.size()
-        && HasParent(declaring))
+    if (method->IsStatic())
+        return method;
+    // An object of an unrelated class has no implementation of the method.
+    if (!HasParent(declaring))
+        return nullptr;
+    if (method->IsVirtual() && method->GetSlot() >= 0 && static_cast<size_t>(method->GetSlot()) < m_vtable.size())
         return m_vtable[static_cast<size_t>(method->GetSlot())];
     return method;
 }
@@ -241,6 +245,7 @@ void Class::Complete(std::vector<std::string>& errors)
     BuildReferenceOffsets();
 
     m_finalizer = m_parent != nullptr ? m_parent->m_finalizer : nullptr;
+    m_defaultConstructor = FindMethod(".ctor", 0, kSearchInstanceOnly);
     for (const Method* method : m_methodList)
     {
         if (method->IsStatic() && method->GetParameterCount() == 0 && std::strcmp(method->GetName(), ".cctor") == 0)

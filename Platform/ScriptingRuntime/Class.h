@@ -110,7 +110,8 @@ public:
     bool HasAttribute(const Class* attributeClass) const;
 
     // The method that an object of this class runs for the given method: the override of a
-    // virtual method, the implementation of an interface method, the method itself otherwise.
+    // virtual method, the implementation of an interface method, the method itself otherwise;
+    // null when the class neither derives from the method's class nor implements its interface.
     const Method* GetVirtualImplementation(const Method* method) const;
     const std::vector<const Method*>& GetMethodTable() const { return m_vtable; }
 
@@ -124,6 +125,9 @@ public:
     bool HasReferences() const { return !m_referenceOffsets.empty(); }
     const std::vector<uint32_t>& GetReferenceOffsets() const { return m_referenceOffsets; }
     const Method* GetFinalizer() const { return m_finalizer; }
+    // The parameterless instance constructor objects of the class run: the class's own, else (as
+    // the implicit constructor would) the nearest base's.
+    const Method* GetDefaultConstructor() const { return m_defaultConstructor; }
 
     // The System.Type object of the class, made on first use and kept for the process.
     Object* GetSystemType();
@@ -180,6 +184,7 @@ private:
     std::vector<uint32_t> m_referenceOffsets;
     const Method* m_finalizer = nullptr;
     const Method* m_staticConstructor = nullptr;
+    const Method* m_defaultConstructor = nullptr;
 
     std::atomic<int> m_staticConstructorState {0}; // 0 not run, 1 running, 2 done
     std::atomic<Class*> m_arrayClass {nullptr}; // rank-1 array of this element class

@@ -26,8 +26,7 @@ void RunDefaultConstructor(Object* object, Exception** exception)
         *exception = nullptr;
     if (object == nullptr)
         return;
-    // A class that declares no constructor has the implicit one, which runs its base's.
-    const Method* constructor = object->klass->FindMethod(".ctor", 0, kSearchInstanceOnly);
+    const Method* constructor = object->klass->GetDefaultConstructor();
     if (constructor != nullptr)
     {
         constructor->Invoke(object, nullptr, exception);

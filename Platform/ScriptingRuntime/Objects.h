@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/Method.h"
+#include "Platform/ScriptingRuntime/TypeOf.h"
+
 namespace managed
 {
-class Class;
-struct Object;
-struct Exception;
 
 // A new zeroed object of the class, no constructor run (the class's static constructor runs
 // first, its exception dropped). Null for abstract classes, interfaces, generic definitions and
@@ -18,5 +20,18 @@ void RunDefaultConstructor(Object* object, Exception** exception);
 
 // True when the object is not null and its class is, derives from or implements the class.
 bool IsInstanceOf(const Object* object, const Class* klass);
+
+// Script code's `new T()`: a constructed object; raises what the constructor raises, and
+// System.OutOfMemoryException when the heap is exhausted.
+template<class T> T* New()
+{
+    Class* klass = ClassOf<T>();
+    Object* object = NewObject(klass);
+    if (object == nullptr)
+        RaiseOutOfMemory();
+    if (const Method* constructor = klass->GetDefaultConstructor())
+        constructor->InvokeRaising(object, nullptr);
+    return static_cast<T*>(object);
+}
 
 } // namespace managed

@@ -195,6 +195,7 @@ TEST_F(ManagedInvokeTest, NewObjectsAreZeroedAndConstructedOnlyOnRequest)
     EXPECT_TRUE(managed::IsInstanceOf(dog, ClassOf<IGreeter>()));
     EXPECT_FALSE(managed::IsInstanceOf(nullptr, ClassOf<Dog>()));
 
+    EXPECT_EQ(managed::New<Puppy>()->legs, 4);
     EXPECT_EQ(managed::NewObject(ClassOf<IGreeter>()), nullptr);
     EXPECT_EQ(managed::NewObject(ClassOf<managed::Attribute>()), nullptr);
     EXPECT_EQ(managed::NewObject(ClassOf<managed::ListDefinition>()), nullptr);
