@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace RuntimeTests;
 using managed::Class;
@@ -267,4 +269,28 @@ TEST_F(ManagedClassTest, VirtualAndInterfaceImplementations)
     EXPECT_EQ(ClassOf<Animal>()->GetVirtualImplementation(greet), nullptr);
     const managed::Method* walk = ClassOf<Animal>()->FindMethod("Walk", -1, 0);
     EXPECT_EQ(ClassOf<Puppy>()->GetVirtualImplementation(walk), walk) << "non-virtual methods are their own";
+}
+
+TEST_F(ManagedClassTest, ClassesMadeConcurrentlyOnFirstUseAreOneAndComplete)
+{
+    std::vector<std::thread> threads;
+    std::vector<Class*> lists(4), arrays(4);
+    for (size_t i = 0; i < lists.size(); ++i)
+    {
+        threads.emplace_back(
+            [&, i]
+            {
+                lists[i] = ClassOf<managed::List<double>>();
+                arrays[i] = managed::Registry::GetArrayClass(ClassOf<managed::List<double>>(), 1);
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t i = 1; i < lists.size(); ++i)
+    {
+        EXPECT_EQ(lists[i], lists[0]);
+        EXPECT_EQ(arrays[i], arrays[0]);
+    }
+    EXPECT_EQ(lists[0]->GetFields()[1]->GetType()->GetFullName(), "System.Double[]");
+    EXPECT_TRUE(lists[0]->HasParent(ClassOf<managed::Object>()));
 }

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using namespace RuntimeTests;
@@ -178,4 +179,29 @@ TEST_F(ManagedHeapTest, ListsGrowAndCheckTheirIndex)
     EXPECT_THROW(list->get_Item(10), managed::ThrownException);
     list->Clear();
     EXPECT_EQ(list->get_Count(), 0);
+}
+
+TEST_F(ManagedHeapTest, ObjectsReachableFromAHandleSurviveRepeatedCollections)
+{
+    uint32_t handle = 0;
+    OnAttachedThread(
+        [&]
+        {
+            auto* list = managed::List<managed::String*>::New();
+            for (int i = 0; i < 2000; ++i)
+                list->Add(managed::String::NewFromUTF8(std::to_string(i)));
+            handle = managed::GCHandle::NewPinned(list);
+        });
+    for (int round = 0; round < 3; ++round)
+    {
+        // Garbage in between, so that freed memory is reused if anything was wrongly collected.
+        for (int i = 0; i < 5000; ++i)
+            managed::String::NewFromUTF8("garbage garbage garbage");
+        managed::Heap::Collect();
+    }
+    auto* list = static_cast<managed::List<managed::String*>*>(managed::GCHandle::GetTarget(handle));
+    ASSERT_EQ(list->get_Count(), 2000);
+    for (int i = 0; i < 2000; i += 97)
+        EXPECT_EQ(list->get_Item(i)->ToUTF8(), std::to_string(i));
+    managed::GCHandle::Free(handle);
 }
