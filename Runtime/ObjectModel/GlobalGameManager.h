@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Runtime/ObjectModel/GameManager.h"
+
+// Base of the managers loaded once from the global managers file and kept for the whole run.
+class GlobalGameManager : public GameManager
+{
+    RADIR_OBJECT_CLASS(GlobalGameManager, GameManager, 6)
+
+public:
+    GlobalGameManager(MemoryLabel label, ObjectCreationMode mode);
+    ~GlobalGameManager() override;
+
+    // A manager is named after its class.
+    const char* GetName() const override { return GetClassName(); }
+};
