@@ -34,8 +34,9 @@ AtomicNode* AtomicQueue::Dequeue()
             payload[i] = __atomic_load_n(&next->data[i], __ATOMIC_RELAXED);
         if (m_Head.CompareAndSwap(head, next, head.tag + 1))
         {
+            // A consumer that read the head before our swap may still be copying from this node.
             for (int i = 0; i < 3; ++i)
-                dummy->data[i] = payload[i];
+                __atomic_store_n(&dummy->data[i], payload[i], __ATOMIC_RELAXED);
             return dummy;
         }
     }
