@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Runtime/CoreServices/Threads/Thread.h"
+
+#include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+
+// Polls `condition` until it holds or `seconds` pass; answers whether it held.
+template<class Condition> bool WaitUntil(Condition condition, double seconds = 10.0)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Thread::Sleep(0.0005);
+    }
+    return true;
+}
+
+// The number of threads of this process whose system name is `name`.
+inline int CountThreadsNamed(const std::string& name)
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return -1;
+    while (dirent* entry = readdir(tasks))
+    {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string threadName;
+        std::getline(comm, threadName);
+        count += threadName == name ? 1 : 0;
+    }
+    closedir(tasks);
+    return count;
+}
+
+// Waits until exactly `expected` threads carry `name`: new threads name themselves as they start.
+inline int WaitForThreadsNamed(const std::string& name, int expected)
+{
+    int count = 0;
+    WaitUntil([&] { return (count = CountThreadsNamed(name)) == expected; }, 5.0);
+    return count;
+}
