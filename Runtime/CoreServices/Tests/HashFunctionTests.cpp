@@ -15,43 +15,46 @@ namespace
 // The authors' own verification scheme (the one their hash test suite publishes a value for):
 // hash the keys {}, {0}, {0,1} ... {0..254} with seed 256 - length, concatenate the results,
 // hash that with seed 0 and read the first four bytes little-endian.
-template<class HashToBytes> uint32_t VerificationValue(size_t hashBytes, HashToBytes hash)
+template<class Hash> uint32_t VerificationValue(Hash hash)
 {
+    using Result = decltype(hash(nullptr, 0, 0));
     uint8_t key[256] = {};
-    std::vector<uint8_t> hashes(hashBytes * 256);
+    std::vector<uint8_t> hashes(sizeof(Result) * 256);
     for (int i = 0; i < 256; ++i)
     {
         key[i] = uint8_t(i);
-        hash(key, size_t(i), uint32_t(256 - i), &hashes[size_t(i) * hashBytes]);
+        const Result result = hash(key, size_t(i), uint32_t(256 - i));
+        memcpy(&hashes[size_t(i) * sizeof(Result)], &result, sizeof(Result));
     }
-    uint8_t final[16] = {};
-    hash(hashes.data(), hashes.size(), 0, final);
-    return uint32_t(final[0]) | uint32_t(final[1]) << 8 | uint32_t(final[2]) << 16 | uint32_t(final[3]) << 24;
+    const Result final = hash(hashes.data(), hashes.size(), 0);
+    uint32_t verification;
+    memcpy(&verification, &final, 4);
+    return verification;
+}
+
+struct Words128
+{
+    uint64_t words[2];
+};
+
+Words128 Spooky128(const void* data, size_t length, uint64_t seed)
+{
+    Words128 h {{seed, seed}};
+    SpookyHash::Hash128(data, length, &h.words[0], &h.words[1]);
+    return h;
 }
 
 uint32_t Spooky32(const void* data, size_t length, uint64_t seed)
 {
-    uint64_t a = seed, b = seed;
-    SpookyHash::Hash128(data, length, &a, &b);
-    return uint32_t(a);
+    return uint32_t(Spooky128(data, length, seed).words[0]);
 }
 } // namespace
 
 TEST(MurmurHash, MatchesTheAuthorsVerificationValues)
 {
-    EXPECT_EQ(VerificationValue(4,
-                  [](const void* k, size_t n, uint32_t seed, uint8_t* out)
-                  {
-                      const uint32_t h = MurmurHash2A(k, n, seed);
-                      memcpy(out, &h, 4);
-                  }),
+    EXPECT_EQ(VerificationValue([](const void* k, size_t n, uint32_t seed) { return MurmurHash2A(k, n, seed); }),
         0x7FBD4396u);
-    EXPECT_EQ(VerificationValue(8,
-                  [](const void* k, size_t n, uint32_t seed, uint8_t* out)
-                  {
-                      const uint64_t h = MurmurHash64A(k, n, seed);
-                      memcpy(out, &h, 8);
-                  }),
+    EXPECT_EQ(VerificationValue([](const void* k, size_t n, uint32_t seed) { return MurmurHash64A(k, n, seed); }),
         0x1F0D3804u);
 }
 
@@ -73,21 +76,8 @@ TEST(SpookyHash, VerificationValuesCoverShortAndLongPaths)
     // The verification scheme hashes every short length and, for the final 4096-byte pass, the
     // long path. Pinned V2 values (V2 differs from V1 in both paths, so V1's published values do
     // not apply).
-    EXPECT_EQ(VerificationValue(4,
-                  [](const void* k, size_t n, uint32_t seed, uint8_t* out)
-                  {
-                      const uint32_t h = Spooky32(k, n, seed);
-                      memcpy(out, &h, 4);
-                  }),
-        0xA48BE265u);
-    EXPECT_EQ(VerificationValue(16,
-                  [](const void* k, size_t n, uint32_t seed, uint8_t* out)
-                  {
-                      uint64_t h[2] = {seed, seed};
-                      SpookyHash::Hash128(k, n, &h[0], &h[1]);
-                      memcpy(out, h, 16);
-                  }),
-        0x893CFCBEu);
+    EXPECT_EQ(VerificationValue(Spooky32), 0xA48BE265u);
+    EXPECT_EQ(VerificationValue(Spooky128), 0x893CFCBEu);
 }
 
 TEST(SpookyHash, ChainedFieldsDependOnOrderAndSplitPoint)
