@@ -21,18 +21,3 @@ bool BaseAllocator::TryDeallocate(void* pointer)
     Deallocate(pointer);
     return true;
 }
-
-void BaseAllocator::AddAllocationStatistics(size_t requested, size_t bookkeeping)
-{
-    m_TotalRequestedBytes += requested;
-    m_BookKeepingMemoryUsage += bookkeeping;
-    m_NumAllocations += 1;
-    UpdatePeak();
-}
-
-void BaseAllocator::RemoveAllocationStatistics(size_t requested, size_t bookkeeping)
-{
-    m_TotalRequestedBytes -= requested;
-    m_BookKeepingMemoryUsage -= bookkeeping;
-    m_NumAllocations -= 1;
-}

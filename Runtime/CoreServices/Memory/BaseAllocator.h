@@ -39,8 +39,19 @@ public:
     uint32_t GetAllocatorIdentifier() const { return m_AllocatorIdentifier; }
 
 protected:
-    void AddAllocationStatistics(size_t requested, size_t bookkeeping);
-    void RemoveAllocationStatistics(size_t requested, size_t bookkeeping);
+    void AddAllocationStatistics(size_t requested, size_t bookkeeping)
+    {
+        m_TotalRequestedBytes += requested;
+        m_BookKeepingMemoryUsage += bookkeeping;
+        m_NumAllocations += 1;
+        UpdatePeak();
+    }
+    void RemoveAllocationStatistics(size_t requested, size_t bookkeeping)
+    {
+        m_TotalRequestedBytes -= requested;
+        m_BookKeepingMemoryUsage -= bookkeeping;
+        m_NumAllocations -= 1;
+    }
     void UpdatePeak()
     {
         if (m_TotalRequestedBytes > m_PeakRequestedBytes)

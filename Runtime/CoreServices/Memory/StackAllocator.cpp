@@ -70,19 +70,27 @@ void* StackAllocator::Allocate(size_t size, size_t alignment)
 void StackAllocator::ReleaseInBlock(char* pointer)
 {
     Header* header = HeaderOf(pointer);
-    if ((header->sizeAndFreed & 1) != 0)
+    uint32_t word = header->sizeAndFreed;
+    if ((word & 1) != 0)
         return; // already freed: a double free must not count twice
-    RemoveAllocationStatistics(SizeOf(pointer), sizeof(Header));
-    header->sizeAndFreed |= 1;
-    PoisonMemoryRegion(pointer, SizeOf(pointer));
+    size_t size = word >> 1;
+    RemoveAllocationStatistics(size, sizeof(Header));
     if (pointer != m_Top)
-        return;
-    while (m_Top != nullptr && IsFreed(m_Top))
     {
-        char* below = HeaderOf(m_Top)->previous;
-        PoisonMemoryRegion(HeaderOf(m_Top), sizeof(Header));
-        m_Top = below;
+        header->sizeAndFreed = word | 1;
+        PoisonMemoryRegion(pointer, size);
+        return;
     }
+    // The top goes at once, and with it every block below that was freed out of order.
+    char* top = header->previous;
+    PoisonMemoryRegion(header, sizeof(Header) + size);
+    while (top != nullptr && IsFreed(top))
+    {
+        Header* below = HeaderOf(top);
+        top = below->previous;
+        PoisonMemoryRegion(below, sizeof(Header));
+    }
+    m_Top = top;
 }
 
 bool StackAllocator::TryDeallocate(void* pointer)
