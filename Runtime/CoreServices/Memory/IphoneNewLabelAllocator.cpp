@@ -11,12 +11,16 @@ namespace
 {
 // What the system heap guarantees without being asked.
 constexpr size_t kSystemAlignment = alignof(std::max_align_t);
+// Far beyond any real request; also keeps the power-of-two rounding below in range.
+constexpr size_t kMaxSystemAlignment = size_t(1) << 40;
 } // namespace
 
 void* IphoneNewLabelAllocator::SystemAllocate(size_t size, size_t alignment)
 {
     if (alignment <= kSystemAlignment)
         return malloc(size);
+    if (alignment > kMaxSystemAlignment)
+        return nullptr;
     // The system call takes powers of two only; 48 gets 64, which keeps every power-of-two
     // factor of the request.
     if (!IsPowerOfTwo(alignment))

@@ -42,9 +42,11 @@ size_t StackAllocator::HeaderSize(size_t alignment)
 void* StackAllocator::Allocate(size_t size, size_t alignment)
 {
     size_t headerSize = HeaderSize(alignment);
-    uintptr_t candidate = AlignAddressUp(reinterpret_cast<uintptr_t>(FreePosition()), alignment);
+    uintptr_t freePosition = reinterpret_cast<uintptr_t>(FreePosition());
+    uintptr_t candidate = AlignAddressUp(freePosition, alignment);
     uintptr_t blockEnd = reinterpret_cast<uintptr_t>(m_Block) + m_BlockSize;
-    if (size <= kMaxStackAllocationSize && candidate < blockEnd
+    // An alignment beyond the block size could only wrap these sums around: overflow it.
+    if (size <= kMaxStackAllocationSize && alignment <= m_BlockSize && candidate >= freePosition && candidate < blockEnd
         && blockEnd - candidate >= AlignSizeUp(size + headerSize, alignment))
     {
         char* user = reinterpret_cast<char*>(candidate + headerSize);

@@ -72,6 +72,14 @@ TEST_F(MemoryManagerTest, AlignmentsRoundToMultiplesOfSixteen)
     }
 }
 
+TEST_F(MemoryManagerTest, AbsurdAlignmentsFailCleanlyOnEveryAllocator)
+{
+    for (size_t alignment : {size_t(1) << 41, (size_t(1) << 62) + 16, SIZE_MAX - 70000})
+        for (MemoryLabel label : {kMemDefault, kMemNewDelete, kMemTempAlloc, kMemTempJobAlloc, kMemTexture})
+            EXPECT_EQ(MallocLabeled(16, alignment, label, kAllocateOptionReturnNullIfOutOfMemory, "", 0), nullptr)
+                << alignment << " label " << label;
+}
+
 TEST_F(MemoryManagerTest, SizesNearTheTopOfTheAddressSpaceAreRefused)
 {
     const size_t limit = SIZE_MAX - 65536 - 16 + 1;
