@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/AsyncReadManager.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 #include "Runtime/Serialization/Files/FileTypes.h"
 
@@ -221,8 +222,8 @@ FileStream* AsyncReadManager::OpenCachedFile(const CoreString& path)
         oldest->path = path;
         return &oldest->stream;
     }
-    WriteLogEntry(
-        FormatString("Could not open file %s for read", path.c_str()).c_str(), 0, "", 0, kFileSystemLogError, 0);
+    WriteLogEntry(FormatString("Could not open file %s for read", path.c_str()).c_str(), 0, "", 0,
+        kLogModeError | kLogModeEngineError, 0);
     oldest->stamp = 0;
     oldest->path.clear();
     return nullptr;

@@ -95,7 +95,7 @@ void FileEntry::Set(const char* path)
         char message[256];
         snprintf(message, sizeof(message), "File path longer than %zu bytes refused: '%.64s...'", kFilePathMaxLength,
             m_Path);
-        WriteLogEntry(message, 0, "", 0, kFileSystemLogError, 0);
+        WriteLogEntry(message, 0, "", 0, kLogModeError | kLogModeEngineError, 0);
         m_LastError = kFileErrorOther;
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Serialization/Files/CoreServicesPending.h"
+#include "Runtime/CoreServices/Paths/FileModificationTime.h"
 #include "Runtime/Serialization/Files/FileTypes.h"
 
 // One result of a directory listing. Listings append these to one growable array, so the path

@@ -3,6 +3,8 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Paths/PathNames.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Serialization/Files/FileAccessor.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Files/FileSystemHandler.h"
@@ -18,7 +20,7 @@ const char kBackupNotDeleted[] = "Unable to delete backup after file move operat
 
 void LogFileError(const CoreString& message)
 {
-    WriteLogEntry(message.c_str(), 0, "", 0, kFileSystemLogError, 0);
+    WriteLogEntry(message.c_str(), 0, "", 0, kLogModeError | kLogModeEngineError, 0);
 }
 
 bool SameHandlers(const FileEntry& a, const FileEntry& b)

@@ -2,7 +2,6 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/Serialization/Files/CoreServicesPending.h"
 #include "Runtime/Serialization/Files/FileAccessor.h"
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 
@@ -44,7 +43,7 @@ bool FileStream::Close()
     {
         CoreString message("Closing file ");
         message += m_Entry != nullptr ? m_Entry->Path() : "";
-        WriteLogEntry(message.c_str(), 0, "", 0, kFileSystemLogError, 0);
+        WriteLogEntry(message.c_str(), 0, "", 0, kLogModeError | kLogModeEngineError, 0);
         result = false;
     }
     DeleteFileObject(m_Accessor, kMemResource);

@@ -139,7 +139,8 @@ CoreString FileSystem::SetCurrentDirectory(const char* path)
     size_t length = strlen(path);
     if (length > kFilePathMaxLength)
     {
-        WriteLogEntry("Current directory longer than 1039 bytes refused", 0, "", 0, kFileSystemLogError, 0);
+        WriteLogEntry(
+            "Current directory longer than 1039 bytes refused", 0, "", 0, kLogModeError | kLogModeEngineError, 0);
         return previous;
     }
     memcpy(s_CurrentDirectory, path, length + 1);

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Files/FileSystemHandler.h"
 
+#include "Runtime/CoreServices/Strings/StringUtilities.h"
 #include "Runtime/Serialization/Files/FileEntry.h"
 
 #include <cstring>

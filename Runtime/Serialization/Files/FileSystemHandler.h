@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/Serialization/Files/CoreServicesPending.h"
+#include "Runtime/CoreServices/Paths/FileModificationTime.h"
 #include "Runtime/Serialization/Files/FileAccessorHandler.h"
 #include "Runtime/Serialization/Files/FileEntryInfo.h"
 #include "Runtime/Serialization/Files/FileTypes.h"

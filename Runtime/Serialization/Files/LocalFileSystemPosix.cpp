@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/Serialization/Files/FileAccessor.h"
 #include "Runtime/Serialization/Files/FileEntry.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
@@ -503,7 +504,7 @@ bool LocalFileSystemPosix::EnumerateDirectory(const char* path, dynamic_array<Fi
             char message[192];
             snprintf(message, sizeof(message),
                 "Skipped a directory entry whose path is longer than %zu bytes in '%.64s'", kFilePathMaxLength, path);
-            WriteLogEntry(message, 0, "", 0, kFileSystemLogError, 0);
+            WriteLogEntry(message, 0, "", 0, kLogModeError | kLogModeEngineError, 0);
             complete = false;
             continue;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/MemoryLabels.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/Serialization/Files/CoreServicesPending.h"
+#include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
 
 #include <cstdint>
 

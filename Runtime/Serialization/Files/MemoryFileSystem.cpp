@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Files/MemoryFileSystem.h"
 
+#include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/Serialization/Files/FileEntry.h"
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 #include "Runtime/Serialization/Files/MemoryFile.h"

@@ -188,19 +188,21 @@ TEST_F(MemoryFileSystemTests, ThreadsOpenCloseAndListAtOnce)
     std::atomic<int> failures {0};
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i)
+        threads.emplace_back(
+            [&, t]
             {
-                std::string path = "mem:/t" + std::to_string(t) + "/f" + std::to_string(i % 7);
-                std::string text = std::to_string(i);
-                if (!Write(path.c_str(), text) || Read(path.c_str()) != text)
-                    ++failures;
-                dynamic_array<FileEntryInfo> listing(kMemFile);
-                GetFileSystem()->Enumerate("mem:/", listing, true, 0);
-                if (i % 5 == 0)
-                    DeletePathRecursive(path.c_str());
-            }
-        });
+                for (int i = 0; i < 200; ++i)
+                {
+                    std::string path = "mem:/t" + std::to_string(t) + "/f" + std::to_string(i % 7);
+                    std::string text = std::to_string(i);
+                    if (!Write(path.c_str(), text) || Read(path.c_str()) != text)
+                        ++failures;
+                    dynamic_array<FileEntryInfo> listing(kMemFile);
+                    GetFileSystem()->Enumerate("mem:/", listing, true, 0);
+                    if (i % 5 == 0)
+                        DeletePathRecursive(path.c_str());
+                }
+            });
     }
     for (std::thread& thread : threads)
         thread.join();
