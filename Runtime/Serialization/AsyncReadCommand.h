@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/System/DispatchSemaphore.h"
 #include "Runtime/CoreServices/Containers/CoreString.h"
-#include "Runtime/Serialization/Files/CoreServicesPending.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Platform/System/DispatchSemaphore.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/Serialization/Files/CoreServicesPending.h"
 #include "Runtime/Serialization/Files/MemoryFileData.h"
 
 // A sliding window over an endless stream, for one producer (writes, always at the end) and one
