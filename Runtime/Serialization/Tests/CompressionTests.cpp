@@ -41,7 +41,9 @@ TEST(CompressionTests, FactoriesMapTypesToCodecs)
         EXPECT_EQ(compressor != nullptr, c.hasCompressor) << c.type;
         ASSERT_EQ(decompressor != nullptr, c.decompressorType >= 0) << c.type;
         if (decompressor)
+        {
             EXPECT_EQ(static_cast<int>(decompressor->GetCompressionType()), c.decompressorType);
+        }
     }
 }
 

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Serialization/Archive/ArchiveWriter.h"
+#include "Runtime/Serialization/Tests/FileTestFixture.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Collects the engine log while it lives.
+class ArchiveLogCapture
+{
+public:
+    ArchiveLogCapture()
+    {
+        Messages().clear();
+        GetGlobalCallbacks().logMessage.Register(&Hook);
+    }
+    ~ArchiveLogCapture() { GetGlobalCallbacks().logMessage.Unregister(&Hook); }
+
+    bool Contains(const std::string& text) const
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        for (const std::string& message : Messages())
+        {
+            if (message.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    size_t Count() const
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        return Messages().size();
+    }
+
+private:
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static std::mutex& Lock()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static void Hook(const char* message, const char*, int, bool)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Messages().push_back(message);
+    }
+};
+
+// Big-endian numbers inside a file image.
+inline uint32_t BigEndian32(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+inline uint64_t BigEndian64(const std::string& bytes, size_t offset)
+{
+    return (uint64_t(BigEndian32(bytes, offset)) << 32) | BigEndian32(bytes, offset + 4);
+}
+
+inline void PutBigEndian32(std::string& bytes, size_t offset, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// What a test archive is made of: its layout and, per block, the codec and chunk size.
+struct ArchiveLayout
+{
+    bool blockInfoAfterHeader = false;
+    bool webSignature = false;
+    bool streamed = false;
+    uint32_t compression = 2;
+    uint64_t blockSize = 65536;
+};
+
+struct TestNode
+{
+    std::string path;
+    uint64_t offset;
+    uint64_t size;
+    uint32_t flags;
+};
+
+// Writes `data` as one block run and the given nodes; fails the test on any writer error.
+inline bool WriteTestArchive(const std::string& path, const ArchiveLayout& layout, const std::vector<uint8_t>& data,
+    const std::vector<TestNode>& nodes, uint32_t* crcOut = nullptr)
+{
+    ArchiveWriter writer;
+    if (!writer.Open(path.c_str(), layout.blockInfoAfterHeader, layout.webSignature))
+        return false;
+    bool begun = layout.streamed ? writer.BeginStreamedBlock(layout.compression, 5)
+                                 : writer.BeginChunkedBlock(layout.compression, 5, layout.blockSize);
+    if (!begun || !writer.AddData(data.data(), data.size()))
+        return false;
+    for (const TestNode& node : nodes)
+    {
+        if (!writer.AddNode(node.path.c_str(), node.flags, node.offset, node.size))
+            return false;
+    }
+    uint32_t crc = 0;
+    if (!writer.Finalize(crc))
+        return false;
+    if (crcOut != nullptr)
+        *crcOut = crc;
+    return true;
+}
