@@ -33,32 +33,6 @@ bool IsCrossDeviceOrUnsupported(FileError error)
     return error == kFileErrorDifferentFileSystem || error == kFileErrorNotSupported;
 }
 
-bool StreamCopy(FileEntry& from, FileEntry& to)
-{
-    FileAccessor source;
-    FileAccessor destination;
-    if (!source.Open(from, kFileOpenRead) || !destination.Open(to, kFileOpenWrite))
-        return false;
-    uint64_t size = source.Size();
-    if (size == 0)
-        return destination.Close();
-
-    uint64_t bufferSize = size < kCopyBufferSize ? size : kCopyBufferSize;
-    dynamic_array<uint8_t> buffer(kMemTempAlloc);
-    buffer.resize_uninitialized(size_t(bufferSize));
-    uint64_t written = 0;
-    while (written < size)
-    {
-        uint64_t bytesRead = 0;
-        uint64_t bytesWritten = 0;
-        if (!source.Read(bufferSize, buffer.data(), bytesRead)
-            || !destination.Write(bytesRead, buffer.data(), bytesWritten))
-            return false;
-        written += bytesWritten;
-    }
-    return destination.Close();
-}
-
 // Copies, then deletes the source. A directory is first renamed to its path + ".tmp" so that a
 // half-deleted source is never mistaken for the original.
 bool CopyAndDelete(FileEntry& from, FileEntry& to, uint32_t flags)
@@ -232,6 +206,34 @@ bool IsPathLocked(const char* path)
     return FileEntry(path).IsLocked();
 }
 
+bool CopyFileContents(FileEntry& from, FileEntry& to)
+{
+    FileAccessor source;
+    FileAccessor destination;
+    if (!source.Open(from, kFileOpenRead) || !destination.Open(to, kFileOpenWrite))
+        return false;
+    uint64_t size = source.Size();
+    if (size == 0)
+        return destination.Close();
+
+    uint64_t bufferSize = size < kCopyBufferSize ? size : kCopyBufferSize;
+    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    buffer.resize_uninitialized(size_t(bufferSize));
+    for (uint64_t written = 0; written < size;)
+    {
+        uint64_t bytesRead = 0;
+        uint64_t bytesWritten = 0;
+        if (!source.Read(bufferSize, buffer.data(), bytesRead))
+            return false;
+        // A destination that takes fewer bytes than offered (a full fixed buffer) would
+        // otherwise keep the loop going for ever.
+        if (!destination.Write(bytesRead, buffer.data(), bytesWritten) || bytesWritten != bytesRead)
+            return false;
+        written += bytesWritten;
+    }
+    return destination.Close();
+}
+
 bool CopyFileOrDirectory(FileEntry& from, FileEntry& to, uint32_t flags)
 {
     if (from.GetHandler() == nullptr || to.GetHandler() == nullptr)
@@ -256,7 +258,7 @@ bool CopyFileOrDirectory(FileEntry& from, FileEntry& to, uint32_t flags)
 
     if (SameHandlers(from, to))
         return from.GetHandler()->Copy(from, to);
-    return StreamCopy(from, to);
+    return CopyFileContents(from, to);
 }
 
 bool MoveFileOrDirectory(FileEntry& from, FileEntry& to, uint32_t flags)

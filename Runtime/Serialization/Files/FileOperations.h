@@ -41,6 +41,9 @@ enum FileTransferFlags : uint32_t
     kFileTransferBackup = 0x2,
 };
 
+// The bytes of one file into another (created or truncated), through one buffer of at most
+// 64 KiB. A file that shrinks while it is copied fails the copy.
+bool CopyFileContents(FileEntry& from, FileEntry& to);
 bool CopyFileOrDirectory(FileEntry& from, FileEntry& to, uint32_t flags);
 // A rename where the handler can; otherwise copy and delete. An existing destination is moved
 // aside to its path + ".bak" first and put back when the move fails, so a failed move never

@@ -21,8 +21,6 @@
 
 namespace
 {
-constexpr uint64_t kCopyBufferSize = 65536;
-
 bool StatPath(const char* path, struct stat& info)
 {
     return stat(path, &info) == 0;
@@ -102,18 +100,22 @@ bool LocalFileSystemPosix::Open(FileEntry& entry, int mode, uint32_t)
     return file != nullptr;
 }
 
+// Positions the stream for a positioned read or write; a failure is the entry's error.
+bool LocalFileSystemPosix::SeekForTransfer(FileEntry& entry, FILE* file, uint64_t position)
+{
+    if (position <= uint64_t(INT64_MAX) && fseeko(file, off_t(position), SEEK_SET) == 0)
+        return true;
+    entry.SetLastError(ErrorFromErrno(errno != 0 ? errno : EINVAL));
+    return false;
+}
+
 bool LocalFileSystemPosix::ReadAt(
     FileEntry& entry, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead)
 {
     bytesRead = 0;
     FILE* file = StreamOf(entry);
-    if (file == nullptr)
+    if (file == nullptr || !SeekForTransfer(entry, file, position))
         return false;
-    if (position > uint64_t(INT64_MAX) || fseeko(file, off_t(position), SEEK_SET) != 0)
-    {
-        entry.SetLastError(ErrorFromErrno(errno != 0 ? errno : EINVAL));
-        return false;
-    }
     clearerr(file);
     bytesRead = fread(buffer, 1, length, file);
     entry.SetLastError(ferror(file) ? ErrorFromErrno(errno) : kFileErrorNone);
@@ -138,13 +140,8 @@ bool LocalFileSystemPosix::WriteAt(
 {
     bytesWritten = 0;
     FILE* file = StreamOf(entry);
-    if (file == nullptr)
+    if (file == nullptr || !SeekForTransfer(entry, file, position))
         return false;
-    if (position > uint64_t(INT64_MAX) || fseeko(file, off_t(position), SEEK_SET) != 0)
-    {
-        entry.SetLastError(ErrorFromErrno(errno != 0 ? errno : EINVAL));
-        return false;
-    }
     return Write(entry, length, data, bytesWritten);
 }
 
@@ -414,32 +411,7 @@ bool LocalFileSystemPosix::Lock(FileEntry& entry, int operation)
 
 bool LocalFileSystemPosix::Copy(FileEntry& from, FileEntry& to)
 {
-    FileAccessor source;
-    FileAccessor destination;
-    if (!source.Open(from, kFileOpenRead) || !destination.Open(to, kFileOpenWrite))
-        return false;
-    uint64_t size = source.Size();
-    if (size == 0)
-        return true;
-
-    uint64_t bufferSize = size < kCopyBufferSize ? size : kCopyBufferSize;
-    dynamic_array<uint8_t> buffer(kMemTempAlloc);
-    buffer.resize_uninitialized(size_t(bufferSize));
-    uint64_t written = 0;
-    while (written < size)
-    {
-        uint64_t bytesRead = 0;
-        if (!source.Read(bufferSize, buffer.data(), bytesRead))
-        {
-            destination.Close();
-            return false;
-        }
-        uint64_t bytesWritten = 0;
-        if (!destination.Write(bytesRead, buffer.data(), bytesWritten))
-            return false;
-        written += bytesWritten;
-    }
-    return destination.Close();
+    return CopyFileContents(from, to);
 }
 
 bool LocalFileSystemPosix::Move(FileEntry& from, FileEntry& to)

@@ -72,6 +72,7 @@ private:
         uint64_t device;
         uint64_t inode;
     };
+    static bool SeekForTransfer(FileEntry& entry, FILE* file, uint64_t position);
     bool EnumerateDirectory(const char* path, dynamic_array<FileEntryInfo>& out, bool recursive, uint32_t filter,
         dynamic_array<DirectoryIdentity>& ancestors);
     const CoreString& HomeDirectory();

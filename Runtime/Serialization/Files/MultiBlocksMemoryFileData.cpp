@@ -2,6 +2,23 @@
 
 #include <cstring>
 
+namespace
+{
+// Walks [position, position + length) one block at a time:
+// visit(block index, offset inside the block, offset inside the caller's bytes, piece length).
+template<class Visit> void ForEachBlockPiece(uint64_t blockSize, uint64_t position, uint64_t length, Visit visit)
+{
+    for (uint64_t done = 0; done < length;)
+    {
+        uint64_t at = position + done;
+        uint64_t offset = at % blockSize;
+        uint64_t piece = blockSize - offset < length - done ? blockSize - offset : length - done;
+        visit(size_t(at / blockSize), offset, done, piece);
+        done += piece;
+    }
+}
+} // namespace
+
 MultiBlocksMemoryFileData::MultiBlocksMemoryFileData(MemoryLabel label, uint64_t blockSize)
     : MemoryFileData(label)
     , m_BlockSize(blockSize != 0 ? blockSize : 8192)
@@ -61,22 +78,15 @@ uint64_t MultiBlocksMemoryFileData::Read(uint64_t position, uint64_t length, voi
         length = m_Size - position;
 
     uint8_t* out = static_cast<uint8_t*>(buffer);
-    uint64_t done = 0;
-    while (done < length)
-    {
-        uint64_t at = position + done;
-        size_t blockIndex = size_t(at / m_BlockSize);
-        uint64_t offset = at % m_BlockSize;
-        uint64_t piece = m_BlockSize - offset;
-        if (piece > length - done)
-            piece = length - done;
-        const uint8_t* block = blockIndex < m_Blocks.size() ? m_Blocks[blockIndex] : nullptr;
-        if (block != nullptr)
-            memcpy(out + done, block + offset, piece);
-        else
-            memset(out + done, 0, piece);
-        done += piece;
-    }
+    ForEachBlockPiece(m_BlockSize, position, length,
+        [&](size_t blockIndex, uint64_t offset, uint64_t done, uint64_t piece)
+        {
+            const uint8_t* block = blockIndex < m_Blocks.size() ? m_Blocks[blockIndex] : nullptr;
+            if (block != nullptr)
+                memcpy(out + done, block + offset, size_t(piece));
+            else
+                memset(out + done, 0, size_t(piece));
+        });
     return length;
 }
 
@@ -95,25 +105,18 @@ uint64_t MultiBlocksMemoryFileData::Write(uint64_t position, uint64_t length, co
     }
 
     const uint8_t* in = static_cast<const uint8_t*>(data);
-    uint64_t done = 0;
-    while (done < length)
-    {
-        uint64_t at = position + done;
-        size_t blockIndex = size_t(at / m_BlockSize);
-        uint64_t offset = at % m_BlockSize;
-        uint64_t piece = m_BlockSize - offset;
-        if (piece > length - done)
-            piece = length - done;
-        uint8_t*& block = m_Blocks[blockIndex];
-        if (block == nullptr)
+    ForEachBlockPiece(m_BlockSize, position, length,
+        [&](size_t blockIndex, uint64_t offset, uint64_t done, uint64_t piece)
         {
-            block = static_cast<uint8_t*>(RADIR_MALLOC(m_Label, m_BlockSize));
-            // Bytes of the block that are not written here must still read as zeros.
-            memset(block, 0, m_BlockSize);
-        }
-        memcpy(block + offset, in + done, piece);
-        done += piece;
-    }
+            uint8_t*& block = m_Blocks[blockIndex];
+            if (block == nullptr)
+            {
+                block = static_cast<uint8_t*>(RADIR_MALLOC(m_Label, m_BlockSize));
+                // Bytes of the block that are not written here must still read as zeros.
+                memset(block, 0, size_t(m_BlockSize));
+            }
+            memcpy(block + offset, in + done, size_t(piece));
+        });
     if (position + length > m_Size)
         m_Size = position + length;
     return length;

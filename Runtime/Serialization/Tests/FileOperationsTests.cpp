@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Files/FileEntry.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/Files/MemoryFile.h"
 #include "Runtime/Serialization/Files/MemoryFileSystem.h"
 #include "Runtime/Serialization/Tests/FileTestFixture.h"
 #include "Runtime/Serialization/Tests/TestHandlers.h"
@@ -240,4 +241,15 @@ TEST_F(CrossDeviceMoveTests, FolderMovesThroughATemporaryName)
     EXPECT_EQ(ReadText(to + "/nested/leaf"), "leaf");
     EXPECT_FALSE(PathExists(from));
     EXPECT_FALSE(PathExists(from + ".tmp"));
+}
+
+TEST_F(FileOperationsTests, CopyIntoAFullFixedBufferFailsInsteadOfSpinning)
+{
+    std::string from = PathTo("hundred");
+    WriteText(from, std::string(100, 'h'));
+    char small[10] = {};
+    FileEntry fromEntry(from.c_str());
+    FileEntry toEntry = CreateMemoryFileEntry(kMemFile, kFileOpenWrite, small, sizeof(small), false);
+    EXPECT_FALSE(CopyFileContents(fromEntry, toEntry));
+    EXPECT_EQ(std::string(small, 10), std::string(10, 'h'));
 }
