@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Strings/CommonStringTable.h"
 #include "Runtime/CoreServices/Strings/SharedNameString.h"
@@ -15,6 +16,11 @@ struct SharedNameStringTest : testing::Test
 {
     void SetUp() override { RunStartupCallbacks(); }
 };
+
+int AllocationsFor(MemoryLabel label)
+{
+    return GetMemoryManager().GetAllocator(label)->GetNumberOfAllocations();
+}
 
 const char* Common(size_t offset)
 {
@@ -58,8 +64,10 @@ TEST_F(SharedNameStringTest, CommonNamesShareTheBuffer)
     SharedNameString name;
     EXPECT_EQ(name.c_str(), Common(1042));
     const std::string text = "m_Name";
+    const int allocations = AllocationsFor(kMemBaseObject);
     name.assign(text.c_str(), kMemBaseObject);
     EXPECT_EQ(name.c_str(), Common(427));
+    EXPECT_EQ(AllocationsFor(kMemBaseObject), allocations);
     EXPECT_TRUE(name.IsCommon());
     name.assign(Common(430), kMemBaseObject);
     EXPECT_EQ(name.c_str(), Common(430));
@@ -69,8 +77,10 @@ TEST_F(SharedNameStringTest, CommonNamesShareTheBuffer)
 
 TEST_F(SharedNameStringTest, OtherNamesAreOneCountedHeapCopy)
 {
+    const int allocations = AllocationsFor(kMemBaseObject);
     SharedNameString a("Player", kMemBaseObject);
     ASSERT_TRUE(a.IsHeapCopy());
+    EXPECT_EQ(AllocationsFor(kMemBaseObject), allocations + 1);
     EXPECT_STREQ(a.c_str(), "Player");
     EXPECT_EQ(SharedNameString::GetReferenceCount(a.c_str()), 1u);
     EXPECT_EQ(SharedNameString::GetLabel(a.c_str()), kMemBaseObject);
