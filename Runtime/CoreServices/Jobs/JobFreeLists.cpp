@@ -17,24 +17,93 @@ AtomicStack* s_Groups = nullptr;
 
 constexpr size_t kCacheLine = 64;
 
-void FreeEverything()
+void FreeJobNode(AtomicNode* node)
 {
-    for (AtomicNode* node = s_Jobs->PopAll(); node != nullptr;)
+    FreeLabeled(node, kMemThread);
+}
+
+void FreeHolderAndGroup(AtomicNode* holder)
+{
+    JobGroup* group = static_cast<JobGroup*>(holder->data[0]);
+    group->~JobGroup();
+    FreeLabeled(group, kMemThread);
+    FreeLabeled(holder, kMemThread);
+}
+
+template<class FreeNode> void FreeChain(AtomicNode* node, FreeNode freeNode)
+{
+    while (node != nullptr)
     {
         AtomicNode* next = node->next;
-        FreeLabeled(node, kMemThread);
+        freeNode(node);
         node = next;
     }
-    for (AtomicNode* holder = s_Groups->PopAll(); holder != nullptr;)
-    {
-        AtomicNode* next = holder->next;
-        JobGroup* group = static_cast<JobGroup*>(holder->data[0]);
-        group->~JobGroup();
-        FreeLabeled(group, kMemThread);
-        FreeLabeled(holder, kMemThread);
-        holder = next;
-    }
 }
+
+// A few nodes of each kind kept by each thread in front of the shared lists: scheduling and
+// finishing a job on one thread then touches no shared free list at all. Private to the thread,
+// so no other thread can be reading a node when it is freed here.
+class ThreadNodeCache
+{
+public:
+    static constexpr int kCapacity = 64;
+
+    struct List
+    {
+        AtomicNode* top = nullptr;
+        int count = 0;
+
+        // The links stay atomic: a thread that lost a race for this node on a shared list may
+        // still read its link.
+        AtomicNode* Pop()
+        {
+            AtomicNode* node = top;
+            if (node != nullptr)
+            {
+                top = node->Next();
+                --count;
+            }
+            return node;
+        }
+        bool Push(AtomicNode* node)
+        {
+            if (count == kCapacity)
+                return false;
+            node->Link(top);
+            top = node;
+            ++count;
+            return true;
+        }
+    };
+
+    // At thread exit the nodes go back to the shared lists, or are freed when no queue is left.
+    ~ThreadNodeCache()
+    {
+        Mutex::ScopedLock lock(s_Mutex);
+        Flush(m_Jobs, s_Jobs, &FreeJobNode);
+        Flush(m_Groups, s_Groups, &FreeHolderAndGroup);
+    }
+
+    List& Jobs() { return m_Jobs; }
+    List& Groups() { return m_Groups; }
+
+private:
+    static void Flush(List& list, AtomicStack* shared, void (*freeNode)(AtomicNode*))
+    {
+        while (AtomicNode* node = list.Pop())
+        {
+            if (shared != nullptr)
+                shared->Push(node);
+            else
+                freeNode(node);
+        }
+    }
+
+    List m_Jobs;
+    List m_Groups;
+};
+
+thread_local ThreadNodeCache t_Cache;
 } // namespace
 
 void JobFreeLists::Acquire()
@@ -52,7 +121,8 @@ void JobFreeLists::Release()
     Mutex::ScopedLock lock(s_Mutex);
     if (s_Users == 0 || --s_Users != 0)
         return;
-    FreeEverything();
+    FreeChain(s_Jobs->PopAll(), &FreeJobNode);
+    FreeChain(s_Groups->PopAll(), &FreeHolderAndGroup);
     DestroyAtomicStack(s_Jobs);
     DestroyAtomicStack(s_Groups);
     s_Jobs = nullptr;
@@ -61,7 +131,10 @@ void JobFreeLists::Release()
 
 JobNode* JobFreeLists::AllocateJob()
 {
-    if (AtomicNode* node = s_Jobs->Pop())
+    AtomicNode* node = t_Cache.Jobs().Pop();
+    if (node == nullptr)
+        node = s_Jobs->Pop();
+    if (node != nullptr)
         return static_cast<JobNode*>(node);
     void* memory = MallocLabeled(sizeof(JobNode), kCacheLine, kMemThread, 0, __FILE__, __LINE__);
     return new (memory) JobNode {};
@@ -69,12 +142,16 @@ JobNode* JobFreeLists::AllocateJob()
 
 void JobFreeLists::FreeJob(JobNode* job)
 {
-    s_Jobs->Push(job);
+    if (!t_Cache.Jobs().Push(job))
+        s_Jobs->Push(job);
 }
 
 JobGroup* JobFreeLists::AllocateGroup()
 {
-    if (AtomicNode* holder = s_Groups->Pop())
+    AtomicNode* holder = t_Cache.Groups().Pop();
+    if (holder == nullptr)
+        holder = s_Groups->Pop();
+    if (holder != nullptr)
     {
         JobGroup* group = static_cast<JobGroup*>(holder->data[0]);
         group->holder = holder;
@@ -84,9 +161,11 @@ JobGroup* JobFreeLists::AllocateGroup()
     // rotate them and free whichever node they hold last.
     void* holderMemory = MallocLabeled(sizeof(AtomicNode), 16, kMemThread, 0, __FILE__, __LINE__);
     void* groupMemory = MallocLabeled(sizeof(JobGroup), kCacheLine, kMemThread, 0, __FILE__, __LINE__);
-    AtomicNode* holder = new (holderMemory) AtomicNode {};
+    holder = new (holderMemory) AtomicNode {};
     JobGroup* group = new (groupMemory) JobGroup {};
     group->state.Clear();
+    // As if a scheduling with tag -2 had finished, leaving the cell at {null, 0}.
+    group->createdTag = uint64_t(0) - 2;
     group->holder = holder;
     holder->data[0] = group;
     return group;
@@ -94,5 +173,6 @@ JobGroup* JobFreeLists::AllocateGroup()
 
 void JobFreeLists::FreeGroup(JobGroup* group)
 {
-    s_Groups->Push(group->holder);
+    if (!t_Cache.Groups().Push(group->holder))
+        s_Groups->Push(group->holder);
 }

@@ -31,7 +31,8 @@ struct JobGroup
     std::atomic<uint32_t> count;
     std::atomic<uint32_t> kind;
     uint32_t jobCount;
-    // The tag the group was created with (even); valid while the creator schedules it.
+    // The tag of the group's latest scheduling (even), so that the state cell's value can be
+    // predicted instead of read.
     uint64_t createdTag;
     JobNode* lastJob;
     JobFunc combine;

@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 
+#include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Jobs/JobFreeLists.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
@@ -62,6 +63,13 @@ private:
     static constexpr int kPauseRounds = 64;
     int m_Rounds = 0;
 };
+
+// What a free group's cell holds: no jobs, and the tag its last scheduling finished with. Used as
+// the first guess of a compare-and-swap, which corrects it if need be.
+StateValue ExpectedIdleState(const JobGroup* group)
+{
+    return {nullptr, group->createdTag + 2};
+}
 
 // The group's jobs when nobody has taken them yet (tag even); null otherwise or when another
 // thread takes them first. Taking moves the tag to odd.
@@ -191,7 +199,26 @@ void JobQueue::WorkerLoop()
             continue;
         if (m_QuitMode.load(std::memory_order_acquire) == kJobQueueQuitWhenIdle)
             break;
-        m_Semaphore.WaitForSignal();
+        if (!WaitBrieflyForSignal())
+            m_Semaphore.WaitForSignal();
+    }
+}
+
+// A worker that just ran out of work watches the signal count (a plain read) for a few
+// microseconds before it sleeps: in a burst of scheduling, the next job usually comes sooner
+// than a sleeping thread would wake up.
+bool JobQueue::WaitBrieflyForSignal()
+{
+    const uint64_t start = GetMonotonicTicks();
+    for (int round = 1;; ++round)
+    {
+        if (m_Semaphore.GetCount() > 0 && m_Semaphore.TryTakeSignal())
+            return true;
+        if (m_QuitMode.load(std::memory_order_relaxed) != kJobQueueRunning)
+            return false;
+        Thread::YieldProcessor();
+        if (round % 64 == 0 && MachTicksToNanoseconds(GetMonotonicTicks() - start) > kWorkerSpinNanoseconds)
+            return false;
     }
 }
 
@@ -254,10 +281,11 @@ JobWaitHandle JobQueue::ScheduleGroup(JobGroup* group, JobNode* firstJob, JobGro
 
     // Immediate: the jobs are taken at once (tag odd) and go straight to work.
     group->kind.store(kind, std::memory_order_relaxed);
-    StateValue state = group->state.Load();
+    StateValue state = ExpectedIdleState(group);
     while (!group->state.CompareAndSwap(state, nullptr, state.tag + 1))
     {
     }
+    group->createdTag = state.tag;
     JobWaitHandle handle {group, static_cast<uint32_t>(state.tag) + 2};
     JobNode* last = group->lastJob;
     uint32_t jobCount = group->jobCount;
@@ -274,11 +302,12 @@ JobWaitHandle JobQueue::PrepareQueuedGroup(JobGroup* group, JobNode* firstJob, J
     group->kind.store(kind, std::memory_order_relaxed);
     group->count.store(group->jobCount | JobGroup::kQueuedBit, std::memory_order_relaxed);
     // Only failing compare-and-swaps of threads with stale handles touch an unpublished group's
-    // cell, so this succeeds at the first try and keeps the tag.
-    StateValue state = group->state.Load();
+    // cell, so this keeps the tag.
+    StateValue state = ExpectedIdleState(group);
     while (!group->state.CompareAndSwap(state, firstJob, state.tag))
     {
     }
+    group->createdTag = state.tag;
     return JobWaitHandle {group, static_cast<uint32_t>(state.tag) + 2};
 }
 
@@ -555,7 +584,8 @@ void JobQueue::FinishJobs(JobGroup* group, uint32_t countOff)
     if (group->combine != nullptr)
         group->combine(group->combineUserData);
     // The tag moves on to even, completing every handle; what was parked on the group is ours.
-    StateValue state = group->state.Load();
+    // Nothing parked is the likely case, and a wrong guess only costs the retry.
+    StateValue state {nullptr, group->createdTag + 1};
     while (!group->state.CompareAndSwap(state, nullptr, state.tag + 1))
     {
     }

@@ -93,8 +93,12 @@ public:
     void EnqueuePreparedGroups(AtomicNode* firstHolder, AtomicNode* lastHolder, uint32_t jobCount);
 
 private:
+    // How long a worker that ran out of work waits for more before it sleeps.
+    static constexpr uint64_t kWorkerSpinNanoseconds = 50000;
+
     static void* WorkerEntry(void* queue);
     void WorkerLoop();
+    bool WaitBrieflyForSignal();
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
     bool ExecuteQueuedGroup();

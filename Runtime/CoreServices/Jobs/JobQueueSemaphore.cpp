@@ -23,3 +23,14 @@ void JobQueueSemaphore::WaitForSignal()
     if (m_Count.fetch_sub(1, std::memory_order_acq_rel) <= 0)
         m_Semaphore.Wait();
 }
+
+bool JobQueueSemaphore::TryTakeSignal()
+{
+    int32_t old = m_Count.load(std::memory_order_relaxed);
+    while (old > 0)
+    {
+        if (m_Count.compare_exchange_weak(old, old - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}

@@ -23,6 +23,8 @@ public:
     void Signal(int32_t count);
     // Takes a signal, sleeping until one arrives.
     void WaitForSignal();
+    // Takes a signal when one is there; never sleeps.
+    bool TryTakeSignal();
 
     int32_t GetCount() const { return m_Count.load(std::memory_order_relaxed); }
 

@@ -96,8 +96,14 @@ TEST(BackgroundJobQueue, StoppedQueueDrainsNothing)
 
 TEST(BackgroundJobQueue, TheSingletonIsCreatedOnFirstUse)
 {
+    static bool s_Created = false;
     BackgroundJobQueue& first = GetBackgroundJobQueue();
     EXPECT_EQ(&GetBackgroundJobQueue(), &first);
-    EXPECT_TRUE(first.IsStarted());
+    // Creation starts the workers; a repeated run finds the queue as the previous one left it.
+    if (!s_Created)
+    {
+        EXPECT_TRUE(first.IsStarted());
+    }
+    s_Created = true;
     first.StopWorkers();
 }

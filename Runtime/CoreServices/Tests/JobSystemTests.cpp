@@ -382,7 +382,8 @@ TEST(JobQueueSemaphore, SignalsAreCappedAtTheMaximum)
     semaphore.Signal(5);
     EXPECT_EQ(semaphore.GetCount(), 2);
     semaphore.WaitForSignal();
-    semaphore.WaitForSignal();
+    EXPECT_TRUE(semaphore.TryTakeSignal());
+    EXPECT_FALSE(semaphore.TryTakeSignal());
     EXPECT_EQ(semaphore.GetCount(), 0);
 
     std::atomic<bool> woke {false};
