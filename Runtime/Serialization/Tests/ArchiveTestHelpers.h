@@ -114,3 +114,90 @@ inline bool WriteTestArchive(const std::string& path, const ArchiveLayout& layou
         *crcOut = crc;
     return true;
 }
+
+// Builds archive images byte by byte, for layouts and codecs the writer does not make (LZMA,
+// high-compression LZ4, legacy signatures) and for damaged headers.
+class ArchiveImage
+{
+public:
+    struct Block
+    {
+        std::vector<uint8_t> stored;
+        uint32_t uncompressedSize;
+        uint16_t flags;
+    };
+
+    void U8(uint8_t value) { bytes.push_back(static_cast<char>(value)); }
+    void U16(uint16_t value)
+    {
+        U8(static_cast<uint8_t>(value >> 8));
+        U8(static_cast<uint8_t>(value));
+    }
+    void U32(uint32_t value)
+    {
+        U16(static_cast<uint16_t>(value >> 16));
+        U16(static_cast<uint16_t>(value));
+    }
+    void U64(uint64_t value)
+    {
+        U32(static_cast<uint32_t>(value >> 32));
+        U32(static_cast<uint32_t>(value));
+    }
+    void Text(const std::string& text) { bytes.append(text.c_str(), text.size() + 1); }
+    void Raw(const std::vector<uint8_t>& data)
+    {
+        bytes.append(reinterpret_cast<const char*>(data.data()), data.size());
+    }
+
+    // A "RadirFS" archive, block info after the header, stored.
+    static std::string RadirFS(const std::vector<Block>& blocks, const std::vector<TestNode>& nodes,
+        uint32_t flags = 0x40, uint32_t version = 6)
+    {
+        ArchiveImage info;
+        info.bytes.append(16, '\0');
+        info.U32(static_cast<uint32_t>(blocks.size()));
+        for (const Block& block : blocks)
+        {
+            info.U32(block.uncompressedSize);
+            info.U32(static_cast<uint32_t>(block.stored.size()));
+            info.U16(block.flags);
+        }
+        if ((flags & 0x40) != 0)
+        {
+            info.U32(static_cast<uint32_t>(nodes.size()));
+            for (const TestNode& node : nodes)
+            {
+                info.U64(node.offset);
+                info.U64(node.size);
+                info.U32(node.flags);
+                info.Text(node.path);
+            }
+        }
+        ArchiveImage image;
+        image.Text("RadirFS");
+        image.U32(version);
+        image.Text("5.x.x");
+        image.Text("5.3.4p5");
+        size_t data = 0;
+        for (const Block& block : blocks)
+            data += block.stored.size();
+        image.U64(46 + info.bytes.size() + data);
+        image.U32(static_cast<uint32_t>(info.bytes.size()));
+        image.U32(static_cast<uint32_t>(info.bytes.size()));
+        image.U32(flags);
+        image.bytes += info.bytes;
+        for (const Block& block : blocks)
+            image.Raw(block.stored);
+        return image.bytes;
+    }
+
+    std::string bytes;
+};
+
+inline void WriteBytesToFile(const std::string& path, const std::string& bytes)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
