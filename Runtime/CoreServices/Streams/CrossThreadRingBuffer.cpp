@@ -19,6 +19,18 @@ uint64_t AlignUp(uint64_t value, uint32_t alignment)
     return alignment <= 1 ? value : (value + alignment - 1) / alignment * alignment;
 }
 
+// [start, end) of `size` bytes at the first multiple of `alignment` from `position`; false when
+// it would pass the 32-bit positions.
+bool AlignedRange(uint32_t position, uint32_t size, uint32_t alignment, uint32_t& start, uint32_t& end)
+{
+    const uint64_t alignedStart = AlignUp(position, alignment);
+    if (alignedStart + size > UINT32_MAX)
+        return false;
+    start = static_cast<uint32_t>(alignedStart);
+    end = static_cast<uint32_t>(alignedStart + size);
+    return true;
+}
+
 // How many bytes lie between `base` and `total`, wrap-safe; never negative.
 uint32_t BytesAfter(uint32_t total, uint32_t base)
 {
@@ -267,12 +279,9 @@ bool CrossThreadRingBuffer::WaitForReadData(uint32_t& start, uint32_t& end)
 
 void* CrossThreadRingBuffer::ReserveWrite(uint32_t size, uint32_t alignment)
 {
-    const uint64_t alignedStart = AlignUp(m_WritePosition, alignment);
-    const uint64_t alignedEnd = alignedStart + size;
-    if (alignedEnd > UINT32_MAX)
+    uint32_t start, end;
+    if (!AlignedRange(m_WritePosition, size, alignment, start, end))
         return nullptr;
-    uint32_t start = static_cast<uint32_t>(alignedStart);
-    uint32_t end = static_cast<uint32_t>(alignedEnd);
     if (end > m_WriteLimit && !MakeWriteRoom(start, end))
         return nullptr;
     m_WritePosition = end;
@@ -281,12 +290,9 @@ void* CrossThreadRingBuffer::ReserveWrite(uint32_t size, uint32_t alignment)
 
 const void* CrossThreadRingBuffer::ReserveRead(uint32_t size, uint32_t alignment)
 {
-    const uint64_t alignedStart = AlignUp(m_ReadPosition, alignment);
-    const uint64_t alignedEnd = alignedStart + size;
-    if (alignedEnd > UINT32_MAX)
+    uint32_t start, end;
+    if (!AlignedRange(m_ReadPosition, size, alignment, start, end))
         return nullptr;
-    uint32_t start = static_cast<uint32_t>(alignedStart);
-    uint32_t end = static_cast<uint32_t>(alignedEnd);
     if (end > m_ReadLimit && !WaitForReadData(start, end))
         return nullptr;
     m_ReadPosition = end;
