@@ -54,41 +54,17 @@ struct MessageArgument
     } value = {};
     ScriptingObjectPtr scriptObject = nullptr;
 
-    static MessageArgument Int(int32_t v)
-    {
-        MessageArgument argument;
-        argument.parameterType = kMessageParameterInt;
-        argument.value.intValue = v;
-        return argument;
-    }
-    static MessageArgument Bool(bool v)
-    {
-        MessageArgument argument;
-        argument.parameterType = kMessageParameterBool;
-        argument.value.boolValue = v;
-        return argument;
-    }
-    static MessageArgument Float(float v)
-    {
-        MessageArgument argument;
-        argument.parameterType = kMessageParameterFloat;
-        argument.value.floatValue = v;
-        return argument;
-    }
+    static MessageArgument Int(int32_t v) { return {kMessageParameterInt, {.intValue = v}}; }
+    static MessageArgument Bool(bool v) { return {kMessageParameterBool, {.boolValue = v}}; }
+    static MessageArgument Float(float v) { return {kMessageParameterFloat, {.floatValue = v}}; }
     static MessageArgument ScriptObject(ScriptingObjectPtr object)
     {
-        MessageArgument argument;
-        argument.parameterType = kMessageParameterScriptObject;
-        argument.scriptObject = object;
-        return argument;
+        return {kMessageParameterScriptObject, {}, object};
     }
     // An object (parameter type = its class id) or a native payload record (its kind).
     static MessageArgument Pointer(int parameterType, void* pointer)
     {
-        MessageArgument argument;
-        argument.parameterType = parameterType;
-        argument.value.pointerValue = pointer;
-        return argument;
+        return {parameterType, {.pointerValue = pointer}};
     }
 };
 static_assert(sizeof(MessageArgument) == 24);
