@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -136,6 +137,12 @@ int WorkerCount()
     return CalculateJobSystemWorkerCount(GetProcessorCount());
 }
 
+// The mutex pool's caller only waits, so it needs a worker even on one processor.
+int PoolWorkerCount()
+{
+    return std::max(WorkerCount(), 1);
+}
+
 // The trivial parallel-for body: one multiply-add per index.
 struct Transform
 {
@@ -179,7 +186,7 @@ BENCHMARK(BM_ScheduleAndWait_JobSystem)->UseRealTime();
 
 void BM_ScheduleAndWait_MutexPool(benchmark::State& state)
 {
-    MutexPool pool(WorkerCount());
+    MutexPool pool(PoolWorkerCount());
     MutexPool::Latch latch;
     for (auto _ : state)
     {
@@ -223,7 +230,7 @@ BENCHMARK(BM_BurstGroup_JobSystem)->UseRealTime();
 
 void BM_Burst_MutexPool(benchmark::State& state)
 {
-    MutexPool pool(WorkerCount());
+    MutexPool pool(PoolWorkerCount());
     MutexPool::Latch latch;
     for (auto _ : state)
     {
@@ -256,7 +263,7 @@ BENCHMARK(BM_ParallelFor_JobSystem)->UseRealTime();
 
 void BM_ParallelFor_MutexPool(benchmark::State& state)
 {
-    MutexPool pool(WorkerCount());
+    MutexPool pool(PoolWorkerCount());
     MutexPool::Latch latch;
     Transform transform;
     for (auto _ : state)

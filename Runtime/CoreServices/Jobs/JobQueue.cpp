@@ -425,6 +425,13 @@ void JobQueue::WaitAndHelp(JobGroup* group, uint32_t version)
         // A worker may be waiting for a main-thread group that this thread alone can run.
         if (onMainThread && ExecuteOneMainThreadJob())
             continue;
+        // Rather than idle while our group runs elsewhere, take on queued work: most often the
+        // rest of what this thread has just scheduled.
+        if (ExecuteQueuedGroup())
+        {
+            backoff.Reset();
+            continue;
+        }
         backoff.Pause();
     }
 
