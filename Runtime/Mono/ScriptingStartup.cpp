@@ -1,0 +1,63 @@
+#include "Runtime/Mono/ScriptingStartup.h"
+
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+
+#include <vector>
+
+namespace
+{
+std::vector<InternalCallRegistration>& GetRegistrations()
+{
+    static std::vector<InternalCallRegistration> registrations;
+    return registrations;
+}
+
+void RouteRuntimeMessage(const char* message)
+{
+    WriteLogEntry(message, 0, "", 0, kLogModeError, 0);
+}
+} // namespace
+
+void ScriptingAddInternalCall(const char* name, const void* implementation)
+{
+    managed::InternalCalls::Add(name, implementation);
+}
+
+void AddEngineInternalCallRegistration(InternalCallRegistration registration)
+{
+    GetRegistrations().push_back(registration);
+}
+
+void RegisterEngineInternalCalls()
+{
+    for (InternalCallRegistration registration : GetRegistrations())
+        registration();
+}
+
+bool InitScriptingRuntime(
+    const char* configurationFolder, const char* dataFolder, int argumentCount, const char* const* arguments)
+{
+    RegisterEngineInternalCalls();
+    RegisterEngineScriptImage();
+    managed::Runtime::SetMessageHandler(&RouteRuntimeMessage);
+    managed::Runtime::SetUnhandledExceptionPolicy(0);
+    managed::Runtime::SetCommandLine(argumentCount, arguments);
+    managed::Runtime::SetFolders(configurationFolder, dataFolder);
+    // The runtime reports why it could not start through the message handler.
+    if (!managed::Runtime::Start("RI2ZIZ Root Domain"))
+        return false;
+    InstallScriptingWrapperBinding();
+    return true;
+}
+
+void ShutdownScriptingRuntime()
+{
+    SetLogEntryCallback(nullptr);
+    SetScriptingWrapperBinding(nullptr);
+    managed::Runtime::Shutdown();
+}

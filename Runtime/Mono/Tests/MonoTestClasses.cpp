@@ -1,0 +1,140 @@
+#include "Runtime/Mono/Tests/MonoTestClasses.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace RadirEngine
+{
+managed::String* StackTraceUtility::ExtractStackTrace()
+{
+    if (s_text == nullptr)
+        managed::RaiseInvalidOperation("no trace");
+    return managed::String::NewFromUTF8(s_text);
+}
+
+managed::String* StackTraceUtility::PostprocessStacktrace(managed::String* trace, bool full)
+{
+    std::string text = full ? "processed:" : "partial:";
+    return managed::String::NewFromUTF8(text + (trace != nullptr ? trace->ToUTF8() : std::string()));
+}
+
+void StackTraceUtility::ExtractStringFromExceptionInternal(
+    managed::Object* exception, managed::String*& message, managed::String*& stackTrace)
+{
+    message = static_cast<managed::Exception*>(exception)->message;
+    stackTrace = managed::String::NewFromUTF8("  at Somewhere ()");
+}
+
+RADIR_MANAGED_CLASS(StackTraceUtility, managed::Object, "RadirEngine", "StackTraceUtility")
+{
+    RADIR_METHOD(ExtractStackTrace);
+    RADIR_METHOD(PostprocessStacktrace);
+    RADIR_METHOD(ExtractStringFromExceptionInternal);
+}
+
+void UnhandledExceptionHandler::RegisterUECatcher()
+{
+    ++s_registrations;
+}
+
+RADIR_MANAGED_CLASS(UnhandledExceptionHandler, managed::Object, "RadirEngine", "UnhandledExceptionHandler")
+{
+    RADIR_METHOD(RegisterUECatcher);
+}
+} // namespace RadirEngine
+
+namespace MonoTests
+{
+void Base::Fire() { }
+int32_t Base::Shared()
+{
+    return 7;
+}
+
+RADIR_MANAGED_CLASS(Base, managed::Object, "MonoTests", "Base")
+{
+    RADIR_METHOD(Fire);
+    RADIR_METHOD(Shared);
+}
+
+int32_t Derived::Overload(int32_t value)
+{
+    return value;
+}
+int32_t Derived::OverloadNone()
+{
+    return -1;
+}
+void Derived::Make() { }
+void Derived::Empty() { }
+int32_t Derived::CallAnswer()
+{
+    return RADIR_INTERNAL_CALL(int32_t(*)(), "MonoTests.Derived::Answer()")();
+}
+void Derived::RaiseLong()
+{
+    std::string text(6000, 'x');
+    RaiseRadirException("%s", text.c_str());
+}
+void Derived::RaiseIfNull()
+{
+    RaiseNullReferenceIfNull(static_cast<int*>(nullptr));
+}
+void Derived::RaiseForObject()
+{
+    RaiseNullReferenceForObject(nullptr);
+}
+
+RADIR_MANAGED_CLASS(Derived, Base, "MonoTests", "Derived")
+{
+    RADIR_METHOD(Make).GenericDefinition();
+    RADIR_METHOD(Overload);
+    RADIR_METHOD_AS("Overload", &Derived::OverloadNone);
+    RADIR_METHOD(Empty);
+    RADIR_METHOD(CallAnswer);
+    RADIR_METHOD(RaiseLong);
+    RADIR_METHOD(RaiseIfNull);
+    RADIR_METHOD(RaiseForObject);
+}
+
+RADIR_MANAGED_CLASS(TwinA, managed::Object, "MonoTests", "Twin")
+{
+    RADIR_FIELD(a);
+}
+
+RADIR_MANAGED_CLASS(TwinB, managed::Object, "MonoTests", "Twin")
+{
+    RADIR_FIELD(b);
+}
+
+static std::mutex s_finalizedMutex;
+static std::set<int32_t> s_finalizedPayloads;
+
+void Tracked::Finalize()
+{
+    std::lock_guard lock(s_finalizedMutex);
+    s_finalizedPayloads.insert(payload);
+}
+
+bool Tracked::WasFinalized(int32_t payload)
+{
+    std::lock_guard lock(s_finalizedMutex);
+    return s_finalizedPayloads.count(payload) != 0;
+}
+
+RADIR_MANAGED_CLASS(Tracked, managed::Object, "MonoTests", "Tracked")
+{
+    RADIR_FIELD(payload);
+    RADIR_METHOD(Finalize).Override().Family();
+}
+
+const managed::ImageDefinition kImageA = managed::MakeImageDefinition<RadirEngine::StackTraceUtility,
+    RadirEngine::UnhandledExceptionHandler, Base, Derived, TwinA, Tracked>("MonoTestsA.dll");
+const managed::ImageDefinition kImageB = managed::MakeImageDefinition<TwinB>("MonoTestsB.dll");
+} // namespace MonoTests

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassLibrary/Corlib.h"
+#include "Platform/ScriptingRuntime/Object.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "Platform/ScriptingRuntime/String.h"
+
+#include <cstdint>
+
+// Script classes of the bridge's tests: the script library's stack-trace and exception hooks,
+// classes for method search, and a class two test images both define.
+namespace RadirEngine
+{
+struct StackTraceUtility : managed::Object
+{
+    static managed::String* ExtractStackTrace();
+    static managed::String* PostprocessStacktrace(managed::String* trace, bool full);
+    static void ExtractStringFromExceptionInternal(
+        managed::Object* exception, managed::String*& message, managed::String*& stackTrace);
+
+    // What ExtractStackTrace answers ("" by default); a null text makes it throw.
+    static inline const char* s_text = "";
+};
+RADIR_MANAGED_TYPE(StackTraceUtility);
+
+struct UnhandledExceptionHandler : managed::Object
+{
+    static void RegisterUECatcher();
+    static inline int s_registrations = 0;
+};
+RADIR_MANAGED_TYPE(UnhandledExceptionHandler);
+} // namespace RadirEngine
+
+namespace MonoTests
+{
+struct Base : managed::Object
+{
+    void Fire();
+    static int32_t Shared();
+};
+RADIR_MANAGED_TYPE(Base);
+
+struct Derived : Base
+{
+    int32_t Overload(int32_t value);
+    int32_t OverloadNone();
+    void Make();
+    void Empty();
+    int32_t CallAnswer();
+    static void RaiseLong();
+    static void RaiseIfNull();
+    static void RaiseForObject();
+};
+RADIR_MANAGED_TYPE(Derived);
+
+struct TwinA : managed::Object
+{
+    int32_t a;
+};
+RADIR_MANAGED_TYPE(TwinA);
+
+struct TwinB : managed::Object
+{
+    int32_t b;
+};
+RADIR_MANAGED_TYPE(TwinB);
+
+struct Tracked : managed::Object
+{
+    int32_t payload;
+    void Finalize();
+    static bool WasFinalized(int32_t payload);
+};
+RADIR_MANAGED_TYPE(Tracked);
+
+extern const managed::ImageDefinition kImageA;
+extern const managed::ImageDefinition kImageB;
+} // namespace MonoTests

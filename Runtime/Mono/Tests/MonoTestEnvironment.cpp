@@ -1,0 +1,85 @@
+#include "Runtime/Mono/Tests/MonoTestEnvironment.h"
+
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/Tests/MonoTestClasses.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace MonoTests
+{
+namespace
+{
+MonoManager* s_manager = nullptr;
+
+std::string MakeDataFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-mono-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    std::filesystem::create_directories(std::filesystem::path(pattern) / "Metadata");
+    return pattern;
+}
+
+class Environment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RunStartupCallbacks();
+        MonoManager::RegisterClass();
+        Object::BuildClassRegistry();
+
+        RegisterEngineScriptImage();
+        managed::Registry::RegisterImage(kImageA);
+        managed::Registry::RegisterImage(kImageB);
+        std::string error;
+        ASSERT_TRUE(managed::MetadataFile::Write(GetDataFolder() + "/Metadata/global-metadata.dat", &error)) << error;
+        RestartRuntime();
+
+        s_manager = static_cast<MonoManager*>(
+            Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(s_manager, nullptr);
+        s_manager->SetAssemblyNames({"RadirEngine.dll", "MonoTestsA.dll", "", "MonoTestsB.dll"});
+        s_manager->OnAfterLoad(kAwakeFromFileLoad);
+    }
+
+    void TearDown() override
+    {
+        if (s_manager != nullptr)
+            DestroyObjectNow(s_manager);
+        ShutdownScriptingRuntime();
+        Object::RunClassCleanups();
+        RunShutdownCallbacks();
+        std::filesystem::remove_all(GetDataFolder());
+    }
+};
+
+[[maybe_unused]] testing::Environment* const s_environment = testing::AddGlobalTestEnvironment(new Environment);
+} // namespace
+
+MonoManager& GetTestMonoManager()
+{
+    return *s_manager;
+}
+
+const std::string& GetDataFolder()
+{
+    static const std::string folder = MakeDataFolder();
+    return folder;
+}
+
+void RestartRuntime()
+{
+    const char* arguments[] = {""};
+    ASSERT_TRUE(InitScriptingRuntime(GetDataFolder().c_str(), GetDataFolder().c_str(), 1, arguments));
+}
+} // namespace MonoTests

@@ -1,0 +1,71 @@
+#include "Runtime/Mono/ScriptingStartup.h"
+
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/Tests/MonoTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+} // namespace
+
+TEST(ScriptingStartup, StartsTheRootDomain)
+{
+    EXPECT_TRUE(managed::Runtime::IsStarted());
+    EXPECT_STREQ(managed::Runtime::GetDomain()->GetName(), "RI2ZIZ Root Domain");
+    EXPECT_NE(ScriptingThreadCurrent(), nullptr) << "the main thread is attached";
+    EXPECT_NE(GetScriptingWrapperBinding(), nullptr);
+}
+
+TEST(ScriptingStartup, MissingOrCorruptMetadataFailsWithAClearMessage)
+{
+    std::string valid = ReadFile(MonoTests::GetDataFolder() + "/Metadata/global-metadata.dat");
+    ASSERT_GT(valid.size(), 64u);
+    std::string folder = (std::filesystem::temp_directory_path() / "radir-mono-bad-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::filesystem::create_directories(folder + "/Metadata");
+
+    struct Case
+    {
+        const char* name;
+        const char* contents; // null: no file at all
+        size_t keep; // bytes of the valid file to write when contents is empty
+        const char* reason;
+    } cases[] = {
+        {"missing", nullptr, 0, "global-metadata.dat"},
+        {"empty", "", 0, "truncated"},
+        {"truncated", "", 40, "truncated"},
+        {"foreign", "\x89PNG\r\n\x1a\nnot metadata at all, just bytes of another kind of file", 0,
+            "not a metadata file"},
+    };
+    ShutdownScriptingRuntime();
+    for (const Case& c : cases)
+    {
+        std::string path = folder + "/Metadata/global-metadata.dat";
+        std::filesystem::remove(path);
+        if (c.contents != nullptr)
+            std::ofstream(path, std::ios::binary) << (c.keep != 0 ? valid.substr(0, c.keep) : std::string(c.contents));
+        const char* arguments[] = {""};
+        testing::internal::CaptureStdout();
+        bool started = InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments);
+        std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(started) << c.name;
+        EXPECT_FALSE(managed::Runtime::IsStarted()) << c.name;
+        EXPECT_NE(console.find(c.reason), std::string::npos) << c.name << ": " << console;
+    }
+    std::filesystem::remove_all(folder);
+    MonoTests::RestartRuntime();
+}
