@@ -134,10 +134,10 @@ void CrossThreadRingBuffer::SetWaitNotifications(WaitNotification reader, WaitNo
 void CrossThreadRingBuffer::Publish(
     std::atomic<uint32_t>& total, uint32_t value, std::atomic<int32_t>& otherFlag, Semaphore* otherSemaphore)
 {
-    // The bytes are stored before the total, and the total before the look at the other side.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    total.store(value, std::memory_order_release);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // The bytes are stored before the total (the store releases them), and the total before the
+    // look at the other side's flag: the side raising its flag does the mirror image, and both
+    // pairs are sequentially consistent, so at least one of the two sees the other.
+    total.store(value, std::memory_order_seq_cst);
     // Only a threaded ring's sides ever raise their flags.
     int32_t waiting = 1;
     if (otherSemaphore != nullptr && otherFlag.compare_exchange_strong(waiting, 0, std::memory_order_seq_cst))
@@ -162,8 +162,7 @@ void CrossThreadRingBuffer::Sleep(std::atomic<int32_t>& ownFlag, uint32_t seenTo
     Semaphore* otherSemaphore, WaitNotification notification, double& waitSeconds)
 {
     ownFlag.exchange(1, std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (otherTotal.load(std::memory_order_acquire) != seenTotal)
+    if (otherTotal.load(std::memory_order_seq_cst) != seenTotal)
         ownSemaphore->Signal();
     int32_t waiting = 1;
     if (otherFlag.compare_exchange_strong(waiting, 0, std::memory_order_seq_cst))
