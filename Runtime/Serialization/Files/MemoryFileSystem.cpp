@@ -85,9 +85,9 @@ void MemoryFileSystem::DestroyNode(NodeMap::iterator node)
     m_Nodes.erase(node);
 }
 
-MemoryFile* MemoryFileSystem::FileOf(const FileEntry& entry)
+MemoryFile* MemoryFileSystem::MemoryFileOf(const FileEntry& entry)
 {
-    return static_cast<MemoryFile*>(entry.GetOpenFileData());
+    return static_cast<MemoryFile*>(FileOf(entry));
 }
 
 bool MemoryFileSystem::Open(FileEntry& entry, int mode, uint32_t)
@@ -134,42 +134,13 @@ bool MemoryFileSystem::Open(FileEntry& entry, int mode, uint32_t)
         return false;
     }
     entry.BindHandler(this);
-    entry.SetOpenFileData(file);
+    SetFile(entry, file);
     return true;
-}
-
-bool MemoryFileSystem::ReadAt(FileEntry& entry, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead)
-{
-    bytesRead = 0;
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->ReadAt(position, length, buffer, bytesRead);
-}
-
-bool MemoryFileSystem::Read(FileEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead)
-{
-    bytesRead = 0;
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Read(length, buffer, bytesRead);
-}
-
-bool MemoryFileSystem::WriteAt(
-    FileEntry& entry, uint64_t position, uint64_t length, const void* data, uint64_t& bytesWritten)
-{
-    bytesWritten = 0;
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->WriteAt(position, length, data, bytesWritten);
-}
-
-bool MemoryFileSystem::Write(FileEntry& entry, uint64_t length, const void* data, uint64_t& bytesWritten)
-{
-    bytesWritten = 0;
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Write(length, data, bytesWritten);
 }
 
 bool MemoryFileSystem::Close(FileEntry& entry)
 {
-    MemoryFile* file = FileOf(entry);
+    MemoryFile* file = MemoryFileOf(entry);
     if (file == nullptr)
         return false;
     DeleteFileObject(file, kMemFile);
@@ -185,27 +156,15 @@ bool MemoryFileSystem::Close(FileEntry& entry)
     return true;
 }
 
-bool MemoryFileSystem::Seek(FileEntry& entry, int64_t offset, int origin)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr && file->Seek(offset, origin);
-}
-
-uint64_t MemoryFileSystem::Position(const FileEntry& entry)
-{
-    MemoryFile* file = FileOf(entry);
-    return file != nullptr ? file->Position() : 0;
-}
-
 bool MemoryFileSystem::SetLength(FileEntry& entry, uint64_t length)
 {
-    MemoryFile* file = FileOf(entry);
+    MemoryFile* file = MemoryFileOf(entry);
     return file != nullptr && file->SetLength(length);
 }
 
 uint64_t MemoryFileSystem::Size(const FileEntry& entry)
 {
-    if (MemoryFile* file = FileOf(entry))
+    if (MemoryFile* file = MemoryFileOf(entry))
         return file->Size();
     CoreString key = KeyForPath(entry.Path());
     Mutex::ScopedLock lock(m_Mutex);

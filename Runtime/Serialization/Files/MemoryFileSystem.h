@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/Serialization/Files/FileSystemHandler.h"
+#include "Runtime/Serialization/Files/FileObjectHandler.h"
 
 #include <map>
 #include <string_view>
@@ -18,21 +18,14 @@ class MemoryFileData;
 //
 // Threads and locks: m_Mutex guards the node map and every node's lock state; any number of
 // threads may open, close and list at once. An open MemoryFile belongs to one thread.
-class MemoryFileSystem : public FileSystemHandler
+class MemoryFileSystem : public FileObjectHandler
 {
 public:
     explicit MemoryFileSystem(const char* prefix);
     ~MemoryFileSystem() override;
 
     bool Open(FileEntry& entry, int mode, uint32_t option) override;
-    bool ReadAt(FileEntry& entry, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead) override;
-    bool Read(FileEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead) override;
-    bool WriteAt(
-        FileEntry& entry, uint64_t position, uint64_t length, const void* data, uint64_t& bytesWritten) override;
-    bool Write(FileEntry& entry, uint64_t length, const void* data, uint64_t& bytesWritten) override;
     bool Close(FileEntry& entry) override;
-    bool Seek(FileEntry& entry, int64_t offset, int origin) override;
-    uint64_t Position(const FileEntry& entry) override;
     bool SetLength(FileEntry& entry, uint64_t length) override;
     uint64_t Size(const FileEntry& entry) override;
 
@@ -75,7 +68,7 @@ private:
     NodeMap::iterator FirstChild(std::string_view key);
     Node* CreateNode(const CoreString& key, bool isDirectory);
     void DestroyNode(NodeMap::iterator node);
-    static MemoryFile* FileOf(const FileEntry& entry);
+    static MemoryFile* MemoryFileOf(const FileEntry& entry);
 
     NodeMap m_Nodes;
     mutable Mutex m_Mutex;
