@@ -186,6 +186,11 @@ int ArchiveStorageReader::ValidateLayout()
             return -1;
         if (!block.IsStreamed() && compressed && block.uncompressedSize > kMaxWholeBlockSize)
             return -1;
+        // LZ4 cannot expand a block more than 255 times; a larger claim is not an LZ4 block.
+        bool lz4 = block.CompressionType() == kCompressionLz4 || block.CompressionType() == kCompressionLz4HC;
+        if (lz4 && block.compressedSize != block.uncompressedSize
+            && block.uncompressedSize > uint64_t(block.compressedSize) * 255 + 16)
+            return -1;
         if (block.compressedSize > block.uncompressedSize && !compressed)
             return -1;
         m_UncompressedStarts[i + 1] = m_UncompressedStarts[i] + block.uncompressedSize;

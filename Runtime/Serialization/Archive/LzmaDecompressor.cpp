@@ -4,6 +4,7 @@
 
 #include <lzma.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -34,8 +35,10 @@ struct LzmaStreamState
 };
 
 // Sets up a raw LZMA1 decoder from the properties header (lc/lp/pb byte, little-endian
-// dictionary size).
-bool StartDecoder(lzma_stream& stream, const uint8_t* properties)
+// dictionary size). A dictionary larger than everything that will be decoded is never used in
+// full, so it is cut to `maxOutput`: a block of 128 KiB does not allocate the 8 MiB or 4 GiB
+// window its header may name.
+bool StartDecoder(lzma_stream& stream, const uint8_t* properties, uint64_t maxOutput)
 {
     lzma_filter filters[2];
     filters[0].id = LZMA_FILTER_LZMA1;
@@ -44,6 +47,9 @@ bool StartDecoder(lzma_stream& stream, const uint8_t* properties)
     filters[1].options = nullptr;
     if (lzma_properties_decode(&filters[0], &kEngineAllocator, properties, kPropertiesSize) != LZMA_OK)
         return false;
+    lzma_options_lzma* options = static_cast<lzma_options_lzma*>(filters[0].options);
+    if (options->dict_size > maxOutput)
+        options->dict_size = static_cast<uint32_t>(std::max<uint64_t>(maxOutput, LZMA_DICT_SIZE_MIN));
     stream = LZMA_STREAM_INIT;
     stream.allocator = &kEngineAllocator;
     lzma_ret result = lzma_raw_decoder(&stream, filters);
@@ -93,7 +99,7 @@ bool LzmaDecompressor::Decompress(
         return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(source);
     lzma_stream stream;
-    if (!StartDecoder(stream, bytes))
+    if (!StartDecoder(stream, bytes, destinationLength))
         return false;
     size_t consumed = 0;
     size_t produced = 0;
@@ -147,7 +153,7 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, size_t&
     size_t header = 0;
     if (!record->initialized)
     {
-        if (sourceLength < kPropertiesSize || !StartDecoder(record->stream, bytes))
+        if (sourceLength < kPropertiesSize || !StartDecoder(record->stream, bytes, UINT64_MAX))
             return false;
         record->initialized = true;
         header = kPropertiesSize;
