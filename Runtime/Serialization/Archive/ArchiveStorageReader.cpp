@@ -317,6 +317,8 @@ bool ArchiveStorageReader::ReadFromBlock(
         read = static_cast<uint32_t>(got);
         return ok;
     }
+    if (!record.IsStreamed() && offset == 0 && length == record.uncompressedSize && !IsBlockCached(block))
+        return DecodeBlockInto(block, buffer, read);
     int status = kDecoded;
     BlockCacheEntry* entry = LoadBlock(block, offset, status);
     if (entry == nullptr)
@@ -506,6 +508,42 @@ void ArchiveStorageReader::ReleaseCacheEntry(BlockCacheEntry& entry)
     entry.readers.fetch_sub(1);
     if (IsStreamedBlock(entry.blockIndex))
         entry.Unlock();
+}
+
+bool ArchiveStorageReader::IsBlockCached(uint32_t block)
+{
+    Mutex::ScopedLock lock(m_CacheMutex);
+    for (const BlockCacheEntry* entry : m_Cache)
+    {
+        if (entry->blockIndex == block)
+            return true;
+    }
+    return false;
+}
+
+// A read that wants a whole compressed block decodes it straight into the caller's buffer: the
+// cache would only add a copy. A block that is cached already is taken from the cache.
+bool ArchiveStorageReader::DecodeBlockInto(uint32_t block, uint8_t* buffer, uint32_t& read)
+{
+    read = 0;
+    const ArchiveBlock& record = m_BlockInfo.blocks[block];
+    IDecompressor* decompressor = DecompressorFor(record.CompressionType());
+    if (decompressor == nullptr)
+        return false;
+    thread_local dynamic_array<uint8_t> input(kMemFile);
+    input.resize_uninitialized(record.compressedSize);
+    uint64_t got = 0;
+    if (!ReadRaw(m_CompressedStarts[block], record.compressedSize, input.data(), got))
+        return false;
+    if (got != record.compressedSize)
+        return true; // not there yet
+    size_t sourceLength = input.size();
+    size_t produced = record.uncompressedSize;
+    if (!decompressor->Decompress(input.data(), sourceLength, buffer, produced) || produced != record.uncompressedSize)
+        return false;
+    m_DecodeCount.fetch_add(1, std::memory_order_relaxed);
+    read = record.uncompressedSize;
+    return true;
 }
 
 int ArchiveStorageReader::DecodeWholeBlock(BlockCacheEntry& entry)

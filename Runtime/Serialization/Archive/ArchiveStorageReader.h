@@ -73,6 +73,8 @@ private:
     void AssignCacheEntry(BlockCacheEntry& entry, uint32_t block);
     void ReleaseCacheEntry(BlockCacheEntry& entry);
     int DecodeWholeBlock(BlockCacheEntry& entry);
+    bool IsBlockCached(uint32_t block);
+    bool DecodeBlockInto(uint32_t block, uint8_t* buffer, uint32_t& read);
     int DecodeNextWindow(BlockCacheEntry& entry);
     IDecompressor* DecompressorFor(uint32_t type);
     void FreeCache();
