@@ -134,7 +134,28 @@ RADIR_MANAGED_CLASS(Tracked, managed::Object, "MonoTests", "Tracked")
     RADIR_METHOD(Finalize).Override().Family();
 }
 
+void StartupMethods::First()
+{
+    s_log += "first;";
+}
+void StartupMethods::Second()
+{
+    s_log += "second;";
+}
+void StartupMethods::Throws()
+{
+    s_log += "throws;";
+    managed::RaiseInvalidOperation("start-up failure");
+}
+
+RADIR_MANAGED_CLASS(StartupMethods, managed::Object, "MonoTests", "StartupMethods")
+{
+    RADIR_METHOD(First);
+    RADIR_METHOD(Second);
+    RADIR_METHOD(Throws);
+}
+
 const managed::ImageDefinition kImageA = managed::MakeImageDefinition<RadirEngine::StackTraceUtility,
-    RadirEngine::UnhandledExceptionHandler, Base, Derived, TwinA, Tracked>("MonoTestsA.dll");
+    RadirEngine::UnhandledExceptionHandler, Base, Derived, TwinA, Tracked, StartupMethods>("MonoTestsA.dll");
 const managed::ImageDefinition kImageB = managed::MakeImageDefinition<TwinB>("MonoTestsB.dll");
 } // namespace MonoTests

@@ -6,6 +6,7 @@
 #include "Platform/ScriptingRuntime/String.h"
 
 #include <cstdint>
+#include <string>
 
 // Script classes of the bridge's tests: the script library's stack-trace and exception hooks,
 // classes for method search, and a class two test images both define.
@@ -72,6 +73,16 @@ struct Tracked : managed::Object
     static bool WasFinalized(int32_t payload);
 };
 RADIR_MANAGED_TYPE(Tracked);
+
+// Start-up methods that record the order they ran in.
+struct StartupMethods : managed::Object
+{
+    static void First();
+    static void Second();
+    static void Throws();
+    static inline std::string s_log;
+};
+RADIR_MANAGED_TYPE(StartupMethods);
 
 extern const managed::ImageDefinition kImageA;
 extern const managed::ImageDefinition kImageB;

@@ -1,0 +1,134 @@
+// The engine's paths into script code (ScriptingMethodInvoke, an internal call, allocation),
+// each beside a direct C++ call in the same run.
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace BridgeBenchmarks
+{
+struct Probe : managed::Object
+{
+    int32_t value;
+
+    void Empty();
+    int32_t CallNative(int32_t by);
+};
+RADIR_MANAGED_TYPE(Probe);
+
+void Probe::Empty() { }
+
+int32_t Probe::CallNative(int32_t by)
+{
+    return RADIR_INTERNAL_CALL(int32_t(*)(Probe*, int32_t), "BridgeBenchmarks.Probe::Native(System.Int32)")(this, by);
+}
+
+RADIR_MANAGED_CLASS(Probe, managed::Object, "BridgeBenchmarks", "Probe")
+{
+    RADIR_FIELD(value);
+    RADIR_METHOD(Empty);
+    RADIR_METHOD(CallNative);
+}
+
+const managed::ImageDefinition kImage = managed::MakeImageDefinition<Probe>("BridgeBenchmarks.dll");
+} // namespace BridgeBenchmarks
+
+using BridgeBenchmarks::Probe;
+
+namespace
+{
+[[gnu::noinline]] int32_t NativeAdd(Probe* probe, int32_t by)
+{
+    probe->value += by;
+    return probe->value;
+}
+
+void RegisterNative()
+{
+    ScriptingAddInternalCall("BridgeBenchmarks.Probe::Native", reinterpret_cast<const void*>(&NativeAdd));
+}
+
+ScriptingClassPtr ProbeClass()
+{
+    static ScriptingClassPtr klass = []
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "radir-bridge-bench-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr)
+            std::abort();
+        std::filesystem::create_directories(folder + "/Metadata");
+        RegisterEngineScriptImage();
+        managed::Registry::RegisterImage(BridgeBenchmarks::kImage);
+        std::string error;
+        if (!managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error))
+            std::abort();
+        AddEngineInternalCallRegistration(&RegisterNative);
+        const char* arguments[] = {""};
+        if (!InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments))
+            std::abort();
+        std::filesystem::remove_all(folder);
+        return managed::ClassOf<Probe>();
+    }();
+    return klass;
+}
+
+Probe* NewProbe()
+{
+    return static_cast<Probe*>(ScriptingObjectNew(ProbeClass()));
+}
+
+void BM_DirectCall(benchmark::State& state)
+{
+    Probe* probe = NewProbe();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NativeAdd(probe, 1));
+}
+BENCHMARK(BM_DirectCall);
+
+void BM_InternalCall(benchmark::State& state)
+{
+    Probe* probe = NewProbe();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(probe->CallNative(1));
+}
+BENCHMARK(BM_InternalCall);
+
+void BM_DirectCallOfEmptyMethod(benchmark::State& state)
+{
+    Probe* probe = NewProbe();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(probe);
+        probe->Empty();
+    }
+}
+BENCHMARK(BM_DirectCallOfEmptyMethod);
+
+void BM_ScriptingMethodInvokeOfEmptyMethod(benchmark::State& state)
+{
+    Probe* probe = NewProbe();
+    ScriptingMethodRef method = MakeScriptingMethodRef(ScriptingFindMethod(ProbeClass(), "Empty", 0));
+    ManagedCallArgs arguments {nullptr, 0};
+    ScriptingExceptionPtr exception = nullptr;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScriptingMethodInvoke(method, probe, arguments, &exception, false));
+}
+BENCHMARK(BM_ScriptingMethodInvokeOfEmptyMethod);
+
+void BM_ScriptingObjectNew(benchmark::State& state)
+{
+    ScriptingClassPtr klass = ProbeClass();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScriptingObjectNew(klass));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScriptingObjectNew);
+} // namespace
