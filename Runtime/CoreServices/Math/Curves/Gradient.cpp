@@ -119,3 +119,23 @@ void BuildOptimizedGradient(const Gradient& gradient, OptimizedGradient& out)
         out.reciprocalSteps[j] = 16777216u / (span != 0 ? span : 1u) + 1u;
     }
 }
+
+void Gradient::FixupKeyCountsAfterRead()
+{
+    if (m_NumColorKeys < 2)
+    {
+        m_NumColorKeys = 2;
+        m_Keys[1].r = m_Keys[0].r;
+        m_Keys[1].g = m_Keys[0].g;
+        m_Keys[1].b = m_Keys[0].b;
+        m_ColorTimes[0] = 0;
+        m_ColorTimes[1] = 65535;
+    }
+    if (m_NumAlphaKeys < 2)
+    {
+        m_NumAlphaKeys = 2;
+        m_Keys[1].a = m_Keys[0].a;
+        m_AlphaTimes[0] = 0;
+        m_AlphaTimes[1] = 65535;
+    }
+}

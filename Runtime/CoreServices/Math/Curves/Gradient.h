@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 
 #include <cstdint>
+#include <cstring>
 
 // A colour over time in [0, 1]: up to eight colour keys (r, g, b of each key) and up to eight alpha
 // keys (a of each key), each with a 16-bit time (65535 = 1), sorted by time and interpolated
@@ -19,6 +20,12 @@ public:
     ColorRGBAf Evaluate(float t) const;
     // The colour at a time on the 0-65535 scale, as bytes.
     ColorRGBA32 EvaluateAtTime(uint32_t time) const;
+
+    // Serialized as "GradientNEW"; one function for every transfer kind.
+    static const char* GetTypeString() { return "GradientNEW"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+    // Fewer than two keys of either kind read back as two equal keys spanning the whole range.
+    void FixupKeyCountsAfterRead();
 
     ColorRGBA32 m_Keys[kMaxKeys];
     uint16_t m_ColorTimes[kMaxKeys];
@@ -40,3 +47,46 @@ struct OptimizedGradient
 static_assert(sizeof(OptimizedGradient) == 192);
 
 void BuildOptimizedGradient(const Gradient& gradient, OptimizedGradient& out);
+
+// A key's four bytes as the one 32-bit value "rgba" of a "ColorRGBA" node.
+struct GradientColorKeyBits
+{
+    uint32_t rgba = 0;
+
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.Transfer(rgba, "rgba"); }
+};
+
+template<class TransferFunction> void Gradient::Transfer(TransferFunction& transfer)
+{
+    static constexpr const char* kKeyNames[kMaxKeys] = {"key0", "key1", "key2", "key3", "key4", "key5", "key6", "key7"};
+    static constexpr const char* kColorTimeNames[kMaxKeys]
+        = {"ctime0", "ctime1", "ctime2", "ctime3", "ctime4", "ctime5", "ctime6", "ctime7"};
+    static constexpr const char* kAlphaTimeNames[kMaxKeys]
+        = {"atime0", "atime1", "atime2", "atime3", "atime4", "atime5", "atime6", "atime7"};
+    for (int i = 0; i < kMaxKeys; ++i)
+    {
+        GradientColorKeyBits bits;
+        std::memcpy(&bits.rgba, &m_Keys[i], 4);
+        transfer.Transfer(bits, kKeyNames[i]);
+        if constexpr (TransferFunction::kIsReading)
+        {
+            // A byte-swapped stream delivered the bytes reversed; the byte order is what counts.
+            if constexpr (requires { TransferFunction::kSwapsBytes; })
+            {
+                if constexpr (TransferFunction::kSwapsBytes)
+                    bits.rgba = __builtin_bswap32(bits.rgba);
+            }
+            std::memcpy(&m_Keys[i], &bits.rgba, 4);
+        }
+    }
+    for (int i = 0; i < kMaxKeys; ++i)
+        transfer.Transfer(m_ColorTimes[i], kColorTimeNames[i]);
+    for (int i = 0; i < kMaxKeys; ++i)
+        transfer.Transfer(m_AlphaTimes[i], kAlphaTimeNames[i]);
+    transfer.Transfer(m_NumColorKeys, "m_NumColorKeys");
+    transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys");
+    transfer.Align();
+    if constexpr (TransferFunction::kIsReading)
+        FixupKeyCountsAfterRead();
+}

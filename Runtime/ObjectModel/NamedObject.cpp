@@ -1,0 +1,20 @@
+#include "Runtime/ObjectModel/NamedObject.h"
+
+#include "Runtime/ObjectModel/ClassRegistry.h"
+
+#include <cstring>
+
+RADIR_IMPLEMENT_ABSTRACT_OBJECT_CLASS(NamedObject)
+
+NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode)
+    : EditorExtension(label, mode)
+{
+}
+
+NamedObject::~NamedObject() = default;
+
+void NamedObject::SetName(const char* name)
+{
+    if (std::strcmp(name, m_Name.c_str()) != 0)
+        m_Name.assign(name, GetMemoryLabel());
+}

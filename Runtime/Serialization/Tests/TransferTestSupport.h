@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Every log message while it lives.
+class TransferLogCapture
+{
+public:
+    TransferLogCapture()
+    {
+        Messages().clear();
+        GetGlobalCallbacks().logMessage.Register(&Hook);
+    }
+    ~TransferLogCapture() { GetGlobalCallbacks().logMessage.Unregister(&Hook); }
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+private:
+    static void Hook(const char* message, const char*, int, bool) { Messages().push_back(message); }
+};
+
+// A byte image cut into blocks of a chosen size, readable through MemoryCacherReadBlocks.
+class BlockImage
+{
+public:
+    BlockImage(std::vector<uint8_t> bytes, size_t blockSize)
+        : m_Bytes(std::move(bytes))
+    {
+        const size_t blocks = (m_Bytes.size() + blockSize - 1) / blockSize;
+        m_Storage.resize(std::max<size_t>(blocks, 1) * blockSize, 0xCD);
+        std::copy(m_Bytes.begin(), m_Bytes.end(), m_Storage.begin());
+        for (size_t i = 0; i < std::max<size_t>(blocks, 1); ++i)
+            m_Blocks.push_back(m_Storage.data() + i * blockSize);
+        m_Reader = std::make_unique<MemoryCacherReadBlocks>(m_Blocks.data(), uint32_t(m_Bytes.size()), blockSize);
+    }
+    MemoryCacherReadBlocks& Reader() { return *m_Reader; }
+    size_t Size() const { return m_Bytes.size(); }
+
+private:
+    std::vector<uint8_t> m_Bytes;
+    std::vector<uint8_t> m_Storage;
+    std::vector<uint8_t*> m_Blocks;
+    std::unique_ptr<MemoryCacherReadBlocks> m_Reader;
+};
+
+// The bytes StreamWriteTransfer produces for a value.
+template<class T> std::vector<uint8_t> WriteBytes(T& value, TransferFlags flags = 0)
+{
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer transfer(flags);
+    transfer.SetWriter(writer);
+    value.Transfer(transfer);
+    transfer.Complete();
+    std::vector<uint8_t> bytes(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
+    ReadFileCache(reader, bytes.data(), 0, bytes.size());
+    return bytes;
+}
+
+template<class Kind, class T>
+size_t ReadBytes(T& value, const std::vector<uint8_t>& bytes, TransferFlags flags = 0, size_t blockSize = 16)
+{
+    BlockImage image(bytes, blockSize);
+    Kind transfer(flags);
+    transfer.SetReader(image.Reader(), 0, bytes.size());
+    value.Transfer(transfer);
+    return transfer.End();
+}
+
+template<class T> TypeTree BuildTree(T& value, TransferFlags flags = 0)
+{
+    TypeTree tree;
+    TypeTreeBuildTransfer transfer(tree, flags, &value, int32_t(sizeof(T)));
+    transfer.BeginTransfer("Base", T::GetTypeString(), &value, 0);
+    value.Transfer(transfer);
+    transfer.EndTransfer();
+    return tree;
+}

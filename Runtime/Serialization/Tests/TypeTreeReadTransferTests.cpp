@@ -1,0 +1,185 @@
+#include "Runtime/Serialization/Tests/StreamTransferSample.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+class TypeTreeReadTransferTests : public testing::Test
+{
+protected:
+    void SetUp() override { TypeTreeReadTransfer::RegisterBasicTypeConversions(); }
+    void TearDown() override
+    {
+        TypeTreeReadTransfer::ClearTypeConversions();
+        TypeTreeReadTransfer::ClearFieldRenames();
+    }
+
+    // Stores `source` with its own tree and reads it back into `target` through that tree.
+    template<class Target, class Source>
+    void ReadThroughTree(
+        Target& target, Source& source, const std::vector<uint8_t>* bytes = nullptr, TransferFlags flags = 0)
+    {
+        const TypeTree tree = BuildTree(source);
+        const std::vector<uint8_t> stored = bytes != nullptr ? *bytes : WriteBytes(source);
+        BlockImage image(stored, 16);
+        TypeTreeReadTransfer transfer(tree.Root(), image.Reader(), 0, stored.size(), flags);
+        ASSERT_NE(transfer.BeginTransfer("Base", Target::GetTypeString(), nullptr, true), kNotFound);
+        target.Transfer(transfer);
+        transfer.EndTransfer();
+        transfer.End();
+    }
+};
+
+template<class T> struct One
+{
+    T value {};
+    static const char* GetTypeString() { return "One"; }
+    template<class F> void Transfer(F& transfer) { transfer.Transfer(value, "m_Value"); }
+};
+
+struct Pair
+{
+    int32_t first = 0;
+    int32_t second = 0;
+    bool reversed = false;
+    static const char* GetTypeString() { return "Pair"; }
+    template<class F> void Transfer(F& transfer)
+    {
+        if (reversed)
+        {
+            transfer.Transfer(second, "m_Second");
+            transfer.Transfer(first, "m_First");
+        }
+        else
+        {
+            transfer.Transfer(first, "m_First");
+            transfer.Transfer(second, "m_Second");
+        }
+    }
+};
+
+struct Renamed
+{
+    int32_t anchored = 0;
+    static const char* GetTypeString() { return "Renamed"; }
+    template<class F> void Transfer(F& transfer) { transfer.Transfer(anchored, "m_Anchored"); }
+};
+
+struct WithWords
+{
+    dynamic_array<CoreString> words;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "WithWords"; }
+    template<class F> void Transfer(F& transfer)
+    {
+        transfer.Transfer(words, "m_Words");
+        transfer.Transfer(after, "m_After");
+    }
+};
+
+struct OnlyAfter
+{
+    int32_t after = 0;
+    static const char* GetTypeString() { return "WithWords"; }
+    template<class F> void Transfer(F& transfer) { transfer.Transfer(after, "m_After"); }
+};
+} // namespace
+
+TEST_F(TypeTreeReadTransferTests, StoredBasicTypesAreConvertedByValue)
+{
+    One<uint8_t> storedByte {200};
+    One<int8_t> asSigned;
+    ReadThroughTree(asSigned, storedByte);
+    EXPECT_EQ(asSigned.value, -56);
+
+    One<int8_t> minusOne {-1};
+    One<uint64_t> asWide;
+    ReadThroughTree(asWide, minusOne);
+    EXPECT_EQ(asWide.value, std::numeric_limits<uint64_t>::max());
+
+    One<int32_t> seven {7};
+    One<float> asFloat;
+    ReadThroughTree(asFloat, seven);
+    EXPECT_EQ(asFloat.value, 7.0f);
+
+    One<int32_t> big {256};
+    One<uint8_t> narrow;
+    ReadThroughTree(narrow, big);
+    EXPECT_EQ(narrow.value, 0);
+    One<bool> truth;
+    ReadThroughTree(truth, big);
+    EXPECT_TRUE(truth.value);
+}
+
+TEST_F(TypeTreeReadTransferTests, NoConverterLeavesTheFieldAsItWas)
+{
+    One<float> stored {2.5f};
+    One<int32_t> target {11};
+    ReadThroughTree(target, stored);
+    EXPECT_EQ(target.value, 11);
+    EXPECT_EQ(TypeTreeReadTransfer::FindTypeConversion("SInt64", "int"), nullptr);
+    EXPECT_NE(TypeTreeReadTransfer::FindTypeConversion("bool", "SInt64"), nullptr);
+}
+
+TEST_F(TypeTreeReadTransferTests, FieldsAreFoundInAnyOrderAndUnderFormerNames)
+{
+    Pair stored {1, 2, false};
+    Pair reversed {0, 0, true};
+    ReadThroughTree(reversed, stored);
+    EXPECT_EQ(reversed.first, 1);
+    EXPECT_EQ(reversed.second, 2);
+
+    One<int32_t> old {5};
+    Renamed renamed;
+    ReadThroughTree(renamed, old); // type "One" has no rename yet
+    EXPECT_EQ(renamed.anchored, 0);
+    TypeTreeReadTransfer::RegisterFieldRename("Renamed", "m_Value", "m_Anchored");
+    ReadThroughTree(renamed, old);
+    EXPECT_EQ(renamed.anchored, 5);
+}
+
+TEST_F(TypeTreeReadTransferTests, StoredFieldsTheClassLacksAreSteppedOver)
+{
+    WithWords stored;
+    stored.words = {CoreString("a"), CoreString("bcdef"), CoreString(""), CoreString("xyz")};
+    stored.after = 77;
+    OnlyAfter target;
+    ReadThroughTree(target, stored);
+    EXPECT_EQ(target.after, 77);
+
+    WithWords same;
+    ReadThroughTree(same, stored);
+    EXPECT_EQ(same.words, stored.words);
+    EXPECT_EQ(same.after, 77);
+}
+
+TEST_F(TypeTreeReadTransferTests, SameLayoutReadsLikeTheStreamInBothByteOrders)
+{
+    StreamSample stored = StreamSample::Filled();
+    StreamSample little;
+    ReadThroughTree(little, stored);
+    EXPECT_TRUE(little == stored);
+
+    const std::vector<uint8_t> bigEndian = BigEndianSample();
+    StreamSample big;
+    ReadThroughTree(big, stored, &bigEndian, kTransferSwapEndian);
+    EXPECT_TRUE(big == stored);
+}
+
+TEST_F(TypeTreeReadTransferTests, HostileCountsReportCorruptionAndReadNothing)
+{
+    TransferLogCapture log;
+    WithWords stored;
+    stored.words = {CoreString("a")};
+    std::vector<uint8_t> bytes = WriteBytes(stored);
+    bytes[0] = 0xFF; // the word count becomes a huge number
+    bytes[3] = 0x7F;
+    WithWords target;
+    ReadThroughTree(target, stored, &bytes);
+    EXPECT_TRUE(target.words.empty());
+    ASSERT_FALSE(log.Messages().empty());
+    EXPECT_NE(log.Messages()[0].find("is corrupted!"), std::string::npos);
+}

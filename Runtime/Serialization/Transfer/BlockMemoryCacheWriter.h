@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Memory/MemoryLabels.h"
+#include "Runtime/Serialization/Transfer/CacheWriterBase.h"
+
+// Writes into blocks allocated on demand; MemoryCacherReadBlocks reads them back.
+class BlockMemoryCacheWriter : public CacheWriterBase
+{
+public:
+    static constexpr size_t kBlockSize = 256;
+
+    explicit BlockMemoryCacheWriter(MemoryLabel label);
+    ~BlockMemoryCacheWriter() override;
+
+    bool CompleteWriting(size_t length) override;
+    bool WriteHeaderAndCloseFile(void*, size_t, size_t) override { return false; }
+    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
+    void UnlockCacheBlock(int /*block*/) override { }
+    size_t GetCacheSize() const override { return kBlockSize; }
+    const char* GetPathName() const override { return "none"; }
+    size_t GetFileLength() const override { return m_Length; }
+    void* GetAddressOfMemory() override { return m_Blocks.empty() ? nullptr : m_Blocks[0]; }
+
+    uint8_t* const* GetBlocks() const { return m_Blocks.data(); }
+
+private:
+    dynamic_array<uint8_t*> m_Blocks;
+    size_t m_Length = 0;
+    MemoryLabel m_Label;
+};

@@ -1,0 +1,146 @@
+#include "Runtime/Serialization/Transfer/CacheReadCursor.h"
+
+#include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+
+#include <algorithm>
+
+void CacheReadCursor::Init(CacheReaderBase& reader, size_t position, size_t size)
+{
+    m_Reader = &reader;
+    m_BlockSize = reader.GetCacheSize();
+    m_RangeStart = position;
+    m_RangeEnd = position + size;
+    m_OutOfBounds = false;
+    m_Block = -1;
+    m_Current = m_Begin = m_End = nullptr;
+    if (!CheckBounds(position, 0))
+        return;
+    LockBlock(int(position / m_BlockSize));
+    m_Current = m_Begin + position % m_BlockSize;
+}
+
+// The block end is cut to the range so that the unchecked fast path never leaves the range.
+void CacheReadCursor::LockBlock(int block)
+{
+    if (m_Block >= 0)
+        m_Reader->UnlockCacheBlock(m_Block);
+    m_Block = block;
+    m_Reader->LockCacheBlock(block, &m_Begin, &m_End);
+    const size_t blockStart = size_t(block) * m_BlockSize;
+    const size_t available = m_RangeEnd > blockStart ? m_RangeEnd - blockStart : 0;
+    if (size_t(m_End - m_Begin) > available)
+        m_End = m_Begin + available;
+}
+
+size_t CacheReadCursor::End()
+{
+    const size_t position = GetPosition();
+    CheckBounds(position, 0);
+    if (m_Block >= 0)
+        m_Reader->UnlockCacheBlock(m_Block);
+    m_Block = -1;
+    m_Current = m_Begin = m_End = nullptr;
+    return position;
+}
+
+bool CacheReadCursor::CheckBounds(size_t position, size_t size)
+{
+    if (m_OutOfBounds)
+        return false;
+    // One report per damaged read, however many of the limits it breaks.
+    const bool failed = m_Reader->GetFileLength() < position + size || m_RangeEnd < position + size
+        || position < m_RangeStart || position + size < position;
+    if (!failed)
+        return true;
+    CoreString message("The file '");
+    message += m_Reader->GetPathName();
+    message += "' is corrupted! Remove it and launch radir again!\n[Position out of bounds!]";
+    RADIR_LOG_ERROR(message.c_str());
+    m_OutOfBounds = true;
+    return false;
+}
+
+void CacheReadCursor::SetPosition(size_t position)
+{
+    if (!CheckBounds(position, 0))
+        return;
+    const int block = int(position / m_BlockSize);
+    if (block != m_Block)
+        LockBlock(block);
+    m_Current = m_Begin + (position - size_t(block) * m_BlockSize);
+}
+
+void CacheReadCursor::ReadAcrossBlocks(void* destination, size_t size, size_t position)
+{
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    if (!CheckBounds(position, size))
+    {
+        std::memset(out, 0, size);
+        return;
+    }
+    SetPosition(position);
+    const size_t first = std::min(size, size_t(m_End - m_Current));
+    std::memcpy(out, m_Current, first);
+    m_Current += first;
+    if (first == size)
+        return;
+    SetPosition(position + first);
+    std::memcpy(out + first, m_Current, size - first);
+    m_Current += size - first;
+}
+
+void CacheReadCursor::ReadBulk(void* destination, size_t size)
+{
+    if (size == 0)
+        return;
+    if (size_t(m_End - m_Current) >= size)
+    {
+        std::memcpy(destination, m_Current, size);
+        m_Current += size;
+        return;
+    }
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    const size_t position = GetPosition();
+    if (!CheckBounds(position, size))
+    {
+        std::memset(out, 0, size);
+        return;
+    }
+    size_t done = 0;
+    if (const size_t offset = position % m_BlockSize; offset != 0)
+    {
+        done = std::min(size, m_BlockSize - offset);
+        ReadAcrossBlocks(out, done, position);
+    }
+    const size_t whole = (size - done) / m_BlockSize * m_BlockSize;
+    if (whole != 0)
+    {
+        m_Reader->DirectRead(out + done, position + done, whole);
+        done += whole;
+        SetPosition(position + done);
+    }
+    while (done < size)
+    {
+        const size_t piece = std::min(m_BlockSize, size - done);
+        ReadAcrossBlocks(out + done, piece, position + done);
+        done += piece;
+    }
+}
+
+void CacheReadCursor::Skip(size_t size)
+{
+    if (size_t(m_End - m_Current) >= size)
+        m_Current += size;
+    else
+        SetPosition(GetPosition() + size);
+}
+
+void CacheReadCursor::Align()
+{
+    const size_t offset = (size_t(m_Current - m_Begin) + 3) & ~size_t(3);
+    if (offset <= size_t(m_End - m_Begin))
+        m_Current = m_Begin + offset;
+    else
+        SetPosition(size_t(m_Block) * m_BlockSize + offset);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Runtime/Serialization/Transfer/CacheReaderBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// Reads values out of the locked block of a CacheReaderBase. Values inside the block are copied
+// with no call and no check; anything else goes through the bounds-checked slow path, which reports
+// a corrupted file once and then delivers zeros.
+class CacheReadCursor
+{
+public:
+    void Init(CacheReaderBase& reader, size_t position, size_t size);
+    // The final position after a bounds check; releases the block.
+    size_t End();
+
+    size_t GetPosition() const { return size_t(m_Current - m_Begin) + size_t(m_Block) * m_BlockSize; }
+    void SetPosition(size_t position);
+    bool CheckBounds(size_t position, size_t size);
+    bool IsOutOfBounds() const { return m_OutOfBounds; }
+    size_t GetRangeStart() const { return m_RangeStart; }
+    size_t GetRangeEnd() const { return m_RangeEnd; }
+    // Bytes between the position and the end of the range; 0 once past it.
+    size_t GetBytesLeft() const
+    {
+        const size_t position = GetPosition();
+        return position < m_RangeEnd ? m_RangeEnd - position : 0;
+    }
+    CacheReaderBase* GetReader() const { return m_Reader; }
+
+    template<class T> void Read(T& value)
+    {
+        if (size_t(m_End - m_Current) >= sizeof(T))
+        {
+            std::memcpy(&value, m_Current, sizeof(T));
+            m_Current += sizeof(T);
+        }
+        else
+            ReadAcrossBlocks(&value, sizeof(T), GetPosition());
+    }
+    // A value at an absolute stream position; the cursor ends right after it.
+    template<class T> T ReadAt(size_t position)
+    {
+        T value;
+        const size_t blockStart = size_t(m_Block) * m_BlockSize;
+        if (m_Block >= 0 && position >= blockStart && position - blockStart <= size_t(m_End - m_Begin)
+            && size_t(m_End - m_Begin) - (position - blockStart) >= sizeof(T))
+        {
+            std::memcpy(&value, m_Begin + (position - blockStart), sizeof(T));
+            m_Current = m_Begin + (position - blockStart) + sizeof(T);
+        }
+        else
+            ReadAcrossBlocks(&value, sizeof(T), position);
+        return value;
+    }
+
+    void ReadBulk(void* destination, size_t size);
+    void Skip(size_t size);
+    void Align();
+
+    // Typed forms that other subsystems call.
+#define RADIR_CURSOR_TYPED_READ(Name, Type)                                                                            \
+    Type Read##Name()                                                                                                  \
+    {                                                                                                                  \
+        Type value;                                                                                                    \
+        Read(value);                                                                                                   \
+        return value;                                                                                                  \
+    }                                                                                                                  \
+    Type Read##Name##At(size_t position)                                                                               \
+    {                                                                                                                  \
+        return ReadAt<Type>(position);                                                                                 \
+    }
+    RADIR_CURSOR_TYPED_READ(UInt8, uint8_t)
+    RADIR_CURSOR_TYPED_READ(SInt8, int8_t)
+    RADIR_CURSOR_TYPED_READ(UInt16, uint16_t)
+    RADIR_CURSOR_TYPED_READ(SInt16, int16_t)
+    RADIR_CURSOR_TYPED_READ(UInt32, uint32_t)
+    RADIR_CURSOR_TYPED_READ(SInt32, int32_t)
+    RADIR_CURSOR_TYPED_READ(UInt64, uint64_t)
+    RADIR_CURSOR_TYPED_READ(SInt64, int64_t)
+    RADIR_CURSOR_TYPED_READ(Float, float)
+    RADIR_CURSOR_TYPED_READ(Double, double)
+#undef RADIR_CURSOR_TYPED_READ
+
+private:
+    void ReadAcrossBlocks(void* destination, size_t size, size_t position);
+    void LockBlock(int block);
+
+    uint8_t* m_Current = nullptr;
+    uint8_t* m_Begin = nullptr;
+    uint8_t* m_End = nullptr;
+    int m_Block = -1;
+    CacheReaderBase* m_Reader = nullptr;
+    size_t m_BlockSize = 1;
+    size_t m_RangeStart = 0;
+    size_t m_RangeEnd = 0;
+    bool m_OutOfBounds = false;
+};

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Strings/CommonStringTable.h"
+#include "Runtime/ObjectModel/PPtr.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+using TransferFlags = uint32_t;
+using TransferMetaFlags = uint32_t;
+
+enum TransferFlagBits : TransferFlags
+{
+    kTransferPersistentReferences = 0x1, // references as file-local ids, else raw instance ids
+    kTransferIgnoreUnnumberedFields = 0x20, // the tree builder numbers no 0x1000 field
+    kTransferReadFromSerializedFile = 0x100,
+    kTransferSwapEndian = 0x200, // the type-tree reader byte-swaps every value
+    kTransferBuildForComparison = 0x2000,
+    kTransferSkipHierarchyLinks = 0x4000, // cloning rebuilds game object and transform links itself
+    kTransferLoadingThreadProduce = 0x800000,
+    kTransferBuiltinResource = 0x1000000,
+    kTransferReadCloneCopy = 0x10000000,
+};
+
+enum TransferMetaFlagBits : TransferMetaFlags
+{
+    kMetaHideInEditor = 0x1,
+    kMetaStrongReference = 0x40,
+    kMetaUnnumbered = 0x1000,
+    kMetaAlignBytes = 0x4000,
+    kMetaAnyChildAligned = 0x8000,
+};
+
+// Where a type-tree lookup found its field (TypeTreeReadTransfer::BeginTransfer).
+enum TypeTreeMatch : int
+{
+    kNotFound = 0,
+    kMatchesType = 1,
+    kFastPathMatchesType = 2,
+    kNeedConversion = -1,
+};
+
+template<class T> inline void SwapEndianBytes(T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    if constexpr (sizeof(T) == 2)
+    {
+        uint16_t bits;
+        std::memcpy(&bits, &value, 2);
+        bits = __builtin_bswap16(bits);
+        std::memcpy(&value, &bits, 2);
+    }
+    else if constexpr (sizeof(T) == 4)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        bits = __builtin_bswap32(bits);
+        std::memcpy(&value, &bits, 4);
+    }
+    else if constexpr (sizeof(T) == 8)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, &value, 8);
+        bits = __builtin_bswap64(bits);
+        std::memcpy(&value, &bits, 8);
+    }
+}
+
+// What the transfer kinds dispatch on. A struct or class that is not one of these provides
+// `template<class T> void Transfer(T&)` and `static const char* GetTypeString()`.
+template<class T> inline constexpr bool kIsBasicTransferType = std::is_arithmetic_v<T> && sizeof(T) <= 8;
+
+template<class T> struct IsCoreStringType : std::false_type
+{
+};
+template<MemoryLabel L> struct IsCoreStringType<BasicCoreString<L>> : std::true_type
+{
+};
+template<class T> struct IsDynamicArrayType : std::false_type
+{
+};
+template<class T> struct IsDynamicArrayType<dynamic_array<T>> : std::true_type
+{
+};
+template<class T> struct IsPPtrType : std::false_type
+{
+};
+template<class T> struct IsPPtrType<PPtr<T>> : std::true_type
+{
+    using Element = T;
+};
+
+template<class T> constexpr const char* BasicTypeName()
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return CommonString::kBool;
+    else if constexpr (std::is_same_v<T, char>)
+        return CommonString::kChar;
+    else if constexpr (std::is_same_v<T, int8_t>)
+        return CommonString::kSInt8;
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        return CommonString::kUInt8;
+    else if constexpr (std::is_same_v<T, int16_t>)
+        return CommonString::kSInt16;
+    else if constexpr (std::is_same_v<T, uint16_t>)
+        return CommonString::kUInt16;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return CommonString::kInt;
+    else if constexpr (std::is_same_v<T, uint32_t>)
+        return CommonString::kUnsignedInt;
+    else if constexpr (std::is_same_v<T, float>)
+        return CommonString::kFloat;
+    else if constexpr (std::is_same_v<T, double>)
+        return CommonString::kDouble;
+    else if constexpr (std::is_signed_v<T> && sizeof(T) == 8)
+        return CommonString::kSInt64;
+    else
+    {
+        static_assert(std::is_unsigned_v<T> && sizeof(T) == 8, "not a basic transfer type");
+        return CommonString::kUInt64;
+    }
+}
+
+template<class T> const char* TypeNameOf()
+{
+    if constexpr (kIsBasicTransferType<T>)
+        return BasicTypeName<T>();
+    else if constexpr (IsCoreStringType<T>::value)
+        return CommonString::kString;
+    else if constexpr (IsDynamicArrayType<T>::value)
+        return CommonString::kVector;
+    else if constexpr (IsPPtrType<T>::value)
+    {
+        // Built once per referenced class; lives for the program.
+        static const CoreString name = []
+        {
+            CoreString text("PPtr<");
+            text += IsPPtrType<T>::Element::kClassName;
+            text += ">";
+            return text;
+        }();
+        return name.c_str();
+    }
+    else
+        return T::GetTypeString();
+}
+
+// The fewest stream bytes one element can take; a stored count is checked against it before any
+// buffer is sized.
+template<class T> constexpr size_t MinimumStreamedSize()
+{
+    if constexpr (kIsBasicTransferType<T>)
+        return sizeof(T);
+    else if constexpr (IsCoreStringType<T>::value || IsDynamicArrayType<T>::value)
+        return 4;
+    else if constexpr (IsPPtrType<T>::value)
+        return 12;
+    else
+        return 1;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Memory/MemoryLabels.h"
+#include "Runtime/Serialization/TypeTreeNode.h"
+
+#include <cstdint>
+
+class TypeTreeIterator;
+
+// The serialized layout of one class: nodes in depth-first order (children follow their parent in
+// field order), the texts that are not common strings, and the byte offset of each field inside
+// the native object (never stored in files).
+class TypeTree
+{
+public:
+    explicit TypeTree(MemoryLabel label = kMemTypeTree);
+
+    // Back to a lone root.
+    void Reset();
+    TypeTreeIterator Root() const;
+    // Appends a node after the last one, one level below the parent.
+    TypeTreeIterator AddChild(const TypeTreeIterator& parent);
+    void SetType(const TypeTreeIterator& node, const char* text);
+    void SetName(const TypeTreeIterator& node, const char* text);
+    void SetByteOffset(const TypeTreeIterator& node, int32_t offset);
+
+    // A common string's table offset with bit 31 set, else the offset in the own string buffer
+    // (appended once).
+    uint32_t AssignTypeTreeString(const char* text);
+    const char* StringAt(uint32_t offset) const;
+
+    dynamic_array<TypeTreeNode>& Nodes() { return m_Nodes; }
+    const dynamic_array<TypeTreeNode>& Nodes() const { return m_Nodes; }
+    const dynamic_array<char>& StringBuffer() const { return m_StringBuffer; }
+    const dynamic_array<int32_t>& ByteOffsets() const { return m_ByteOffsets; }
+
+private:
+    dynamic_array<TypeTreeNode> m_Nodes;
+    dynamic_array<char> m_StringBuffer;
+    dynamic_array<int32_t> m_ByteOffsets;
+};
+
+// A node of a tree by position; nodes are addressed by index so that a tree may grow under it.
+// The end iterator has no tree.
+class TypeTreeIterator
+{
+public:
+    TypeTreeIterator() = default;
+    TypeTreeIterator(const TypeTree* tree, size_t index)
+        : m_Tree(tree)
+        , m_Index(index)
+    {
+    }
+
+    bool IsNull() const { return m_Tree == nullptr; }
+    const TypeTree* Tree() const { return m_Tree; }
+    size_t Index() const { return m_Index; }
+    const TypeTreeNode& Node() const { return m_Tree->Nodes()[m_Index]; }
+    const char* Name() const { return m_Tree->StringAt(Node().m_NameStrOffset); }
+    const char* Type() const { return m_Tree->StringAt(Node().m_TypeStrOffset); }
+    int32_t ByteOffset() const;
+
+    TypeTreeIterator FirstChild() const;
+    TypeTreeIterator NextSibling() const;
+    TypeTreeIterator Parent() const;
+
+    friend bool operator==(const TypeTreeIterator&, const TypeTreeIterator&) = default;
+
+private:
+    const TypeTree* m_Tree = nullptr;
+    size_t m_Index = 0;
+};
