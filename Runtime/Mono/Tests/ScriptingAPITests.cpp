@@ -7,6 +7,7 @@
 #include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/ManagedStringArg.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
@@ -207,4 +208,15 @@ TEST(ScriptingHandles, APinnedHandleKeepsItsObjectUntilFreed)
     EXPECT_EQ(ScriptingGCHandleGetTarget(handle), nullptr);
     managed::Heap::CollectAndWaitForFinalizers();
     EXPECT_TRUE(Tracked::WasFinalized(9001));
+}
+
+TEST(ManagedStringArgs, SlotsReadAndAssign)
+{
+    ScriptingStringPtr slot = nullptr;
+    EXPECT_TRUE(ManagedStringArg::IsNull(&slot));
+    EXPECT_EQ(ManagedStringArg::ToUTF8(&slot), CoreString());
+    ManagedStringArg::Assign(&slot, "h\xC3\xA9llo");
+    EXPECT_FALSE(ManagedStringArg::IsNull(&slot));
+    EXPECT_EQ(slot->GetLength(), 5);
+    EXPECT_EQ(ManagedStringArg::ToString(&slot), CoreString("h\xC3\xA9llo"));
 }
