@@ -4,7 +4,6 @@
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 
 #include <cstdint>
-#include <cstring>
 
 // A colour over time in [0, 1]: up to eight colour keys (r, g, b of each key) and up to eight alpha
 // keys (a of each key), each with a 16-bit time (65535 = 1), sorted by time and interpolated
@@ -66,8 +65,9 @@ template<class TransferFunction> void Gradient::Transfer(TransferFunction& trans
         = {"atime0", "atime1", "atime2", "atime3", "atime4", "atime5", "atime6", "atime7"};
     for (int i = 0; i < kMaxKeys; ++i)
     {
-        GradientColorKeyBits bits;
-        std::memcpy(&bits.rgba, &m_Keys[i], 4);
+        const ColorRGBA32& key = m_Keys[i];
+        GradientColorKeyBits bits {
+            uint32_t(key.r) | uint32_t(key.g) << 8 | uint32_t(key.b) << 16 | uint32_t(key.a) << 24};
         transfer.Transfer(bits, kKeyNames[i]);
         if constexpr (TransferFunction::kIsReading)
         {
@@ -77,7 +77,8 @@ template<class TransferFunction> void Gradient::Transfer(TransferFunction& trans
                 if constexpr (TransferFunction::kSwapsBytes)
                     bits.rgba = __builtin_bswap32(bits.rgba);
             }
-            std::memcpy(&m_Keys[i], &bits.rgba, 4);
+            m_Keys[i] = ColorRGBA32(
+                uint8_t(bits.rgba), uint8_t(bits.rgba >> 8), uint8_t(bits.rgba >> 16), uint8_t(bits.rgba >> 24));
         }
     }
     for (int i = 0; i < kMaxKeys; ++i)
