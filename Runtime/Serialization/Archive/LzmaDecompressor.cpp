@@ -12,6 +12,9 @@
 namespace
 {
 constexpr size_t kPropertiesSize = 5;
+// The largest dictionary of the encoder's presets. A progressive decoder does not know how much
+// it will produce, so a header naming more (up to 4 GiB) is cut to this rather than allocated.
+constexpr uint64_t kMaxStreamDictionary = 64u << 20;
 
 void* LzmaAllocate(void*, size_t count, size_t size)
 {
@@ -153,7 +156,7 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, size_t&
     size_t header = 0;
     if (!record->initialized)
     {
-        if (sourceLength < kPropertiesSize || !StartDecoder(record->stream, bytes, UINT64_MAX))
+        if (sourceLength < kPropertiesSize || !StartDecoder(record->stream, bytes, kMaxStreamDictionary))
             return false;
         record->initialized = true;
         header = kPropertiesSize;

@@ -10,8 +10,9 @@
 
 #include <random>
 
-// The reader over arbitrary bytes: open, read the stream and every node. Built into the tests,
-// which feed it mutated archives, and into a libFuzzer binary (scripts/fuzz-archive-reader).
+// The reader over arbitrary bytes: open, read the stream and every node. The tests feed it
+// mutated archives; for coverage-guided fuzzing, compile the Archive and Files sources with this
+// file under clang -fsanitize=fuzzer,address and link CoreServices and the platform libraries.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     constexpr uint64_t kReadBudget = 4u << 20;
