@@ -178,14 +178,18 @@ void BM_ArchiveReadLz4(benchmark::State& state)
 
 void BM_Lz4LibraryDecodeSameBlocks(benchmark::State& state)
 {
+    // Into the same 1 MiB destination, block after block, as the archive reads deliver them.
     const std::vector<StoredBlock>& blocks = GetFixture().lz4Blocks;
-    std::vector<uint8_t> out(kBlockBytes);
+    std::vector<uint8_t> out(kReadPiece);
     for (auto _ : state)
     {
+        size_t offset = 0;
         for (const StoredBlock& block : blocks)
         {
-            LZ4_decompress_safe(reinterpret_cast<const char*>(block.bytes.data()), reinterpret_cast<char*>(out.data()),
-                static_cast<int>(block.bytes.size()), static_cast<int>(out.size()));
+            LZ4_decompress_safe(reinterpret_cast<const char*>(block.bytes.data()),
+                reinterpret_cast<char*>(out.data() + offset), static_cast<int>(block.bytes.size()),
+                static_cast<int>(block.uncompressedSize));
+            offset = (offset + block.uncompressedSize) % kReadPiece;
             benchmark::DoNotOptimize(out.data());
         }
     }
