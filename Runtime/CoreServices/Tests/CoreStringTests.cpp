@@ -57,8 +57,8 @@ TEST(CoreString, AppendGrowsAcrossTheInlineLimitAndKeepsTheText)
 
 TEST(CoreString, EditingOperationsMatchStdString)
 {
-    CoreString path("Assets/Scenes/level0.unity3d");
-    EXPECT_EQ(path.substr(path.rfind('/') + 1), "level0.unity3d");
+    CoreString path("Assets/Scenes/level0.radir3d");
+    EXPECT_EQ(path.substr(path.rfind('/') + 1), "level0.radir3d");
     EXPECT_EQ(path.substr(100), "");
     EXPECT_EQ(path.find("Scenes"), 7u);
     EXPECT_EQ(path.find_last_of("/."), 20u);
