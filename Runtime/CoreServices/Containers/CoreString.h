@@ -29,7 +29,11 @@ public:
     static constexpr size_t kInlineCapacity = 22;
     static constexpr size_t kMaxSize = 2147483631;
 
-    BasicCoreString() { SetInlineSize(0); }
+    // All words zero is the empty inline string.
+    BasicCoreString()
+        : m_Words {}
+    {
+    }
     BasicCoreString(const char* text)
         : BasicCoreString(text, strlen(text))
     {
