@@ -102,7 +102,6 @@ void* Thread::ThreadEntry(void* record)
     void* result = thread->m_EntryFunction(thread->m_UserData);
     thread->m_Result = result;
     thread->m_Running.store(false, std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     GetMemoryManager().ThreadCleanup();
     return result;
 }
