@@ -14,7 +14,7 @@
 
 namespace
 {
-ArchiveReadFile* FileOf(const FileEntry& entry)
+ArchiveReadFile* ArchiveFileOf(const FileEntry& entry)
 {
     return static_cast<ArchiveReadFile*>(entry.GetOpenFileData());
 }
@@ -154,53 +154,15 @@ bool ArchiveFileSystem::Open(FileEntry& entry, int mode, uint32_t)
     return true;
 }
 
-bool ArchiveFileSystem::ReadAt(FileEntry& entry, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead)
-{
-    bytesRead = 0;
-    ArchiveReadFile* file = FileOf(entry);
-    return file != nullptr && file->ReadAt(position, length, buffer, bytesRead);
-}
-
-bool ArchiveFileSystem::Read(FileEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead)
-{
-    bytesRead = 0;
-    ArchiveReadFile* file = FileOf(entry);
-    return file != nullptr && file->Read(length, buffer, bytesRead);
-}
-
-bool ArchiveFileSystem::WriteAt(FileEntry&, uint64_t, uint64_t, const void*, uint64_t& bytesWritten)
-{
-    bytesWritten = 0;
-    return false;
-}
-
-bool ArchiveFileSystem::Write(FileEntry&, uint64_t, const void*, uint64_t& bytesWritten)
-{
-    bytesWritten = 0;
-    return false;
-}
-
 bool ArchiveFileSystem::Close(FileEntry& entry)
 {
-    ArchiveReadFile* file = FileOf(entry);
+    ArchiveReadFile* file = ArchiveFileOf(entry);
     if (file == nullptr)
         return false;
     DeleteFileObject(file, kMemFile);
     entry.SetOpenFileData(nullptr);
     entry.SetLastError(kFileErrorNone);
     return true;
-}
-
-bool ArchiveFileSystem::Seek(FileEntry& entry, int64_t offset, int origin)
-{
-    ArchiveReadFile* file = FileOf(entry);
-    return file != nullptr && file->Seek(offset, origin);
-}
-
-uint64_t ArchiveFileSystem::Position(const FileEntry& entry)
-{
-    ArchiveReadFile* file = FileOf(entry);
-    return file != nullptr ? file->Position() : 0;
 }
 
 bool ArchiveFileSystem::SetLength(FileEntry&, uint64_t)
@@ -210,7 +172,7 @@ bool ArchiveFileSystem::SetLength(FileEntry&, uint64_t)
 
 uint64_t ArchiveFileSystem::Size(const FileEntry& entry)
 {
-    if (ArchiveReadFile* file = FileOf(entry))
+    if (ArchiveReadFile* file = ArchiveFileOf(entry))
         return file->Size();
     Mutex::ScopedLock lock(m_Mutex);
     NodeRef found;

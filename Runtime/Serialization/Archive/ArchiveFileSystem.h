@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
-#include "Runtime/Serialization/Files/FileSystemHandler.h"
+#include "Runtime/Serialization/Files/FileObjectHandler.h"
 
 #include <sparsehash/dense_hash_map>
 
@@ -21,7 +21,7 @@ struct ArchiveNode;
 // Threads and locks: m_Mutex guards the three tables. A mounted reader is never freed while the
 // handler lives, so a node found under the mutex stays valid after it is released; reading an
 // open node goes through the reader's own locks.
-class ArchiveFileSystem : public FileSystemHandler
+class ArchiveFileSystem : public FileObjectHandler
 {
 public:
     explicit ArchiveFileSystem(const char* mountPath);
@@ -36,14 +36,7 @@ public:
     bool HasArchives();
 
     bool Open(FileEntry& entry, int mode, uint32_t option) override;
-    bool ReadAt(FileEntry& entry, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead) override;
-    bool Read(FileEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead) override;
-    bool WriteAt(
-        FileEntry& entry, uint64_t position, uint64_t length, const void* data, uint64_t& bytesWritten) override;
-    bool Write(FileEntry& entry, uint64_t length, const void* data, uint64_t& bytesWritten) override;
     bool Close(FileEntry& entry) override;
-    bool Seek(FileEntry& entry, int64_t offset, int origin) override;
-    uint64_t Position(const FileEntry& entry) override;
     bool SetLength(FileEntry& entry, uint64_t length) override;
     uint64_t Size(const FileEntry& entry) override;
 
