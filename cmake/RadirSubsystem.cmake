@@ -4,15 +4,26 @@
 # Tests/ and Benchmarks/) into the static library <Name>, every Tests/*.cpp into the GoogleTest
 # executable <Name>Tests registered with ctest, and every Benchmarks/*.cpp into <Name>Benchmarks.
 # Includes are root-relative: #include "Runtime/CoreServices/...".
+#
+# radir_subsystem(<Name> INTO <Library> [DEPENDS ...]) builds the folder's sources into an
+# existing library instead, for subsystems the design intertwines too tightly for a one-way
+# graph; <Name> stays usable as a dependency (an interface target) and keeps its own tests.
 function(radir_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "INTO" "DEPENDS;TEST_DEPENDS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
   list(FILTER sources EXCLUDE REGEX "/(Tests|Benchmarks)/")
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
+  if(ARG_INTO)
+    target_sources(${ARG_INTO} PRIVATE ${sources})
+    target_link_libraries(${ARG_INTO} PUBLIC ${ARG_DEPENDS})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_INTO})
+  else()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
+  endif()
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/Tests/*.cpp")
   if(RADIR_BUILD_TESTS AND tests)
