@@ -1,10 +1,12 @@
 #include "Runtime/ObjectModel/NamedObject.h"
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <cstring>
 
 RADIR_IMPLEMENT_ABSTRACT_OBJECT_CLASS(NamedObject)
+RADIR_IMPLEMENT_RUN_TRANSFER(NamedObject)
 
 NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode)
     : EditorExtension(label, mode)

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Strings/SharedNameString.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 
 // Abstract base of every asset that carries its own name; the name is the first serialized field,
 // ahead of everything a derived class stores.
@@ -18,7 +19,8 @@ public:
     // An equal text keeps the stored shared string (a common string stays shared).
     void SetName(const char* name) override;
 
-    // Instantiated by the transfer kinds of the serialization library.
+    RADIR_DECLARE_RUN_TRANSFER
+    // Derived classes call it first in their own transfer.
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
 protected:

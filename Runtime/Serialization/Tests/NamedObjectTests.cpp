@@ -13,9 +13,7 @@ public:
     {
     }
     static const char* GetTypeString() { return "NamedObject"; }
-    RADIR_DECLARE_RUN_TRANSFER
 };
-RADIR_IMPLEMENT_RUN_TRANSFER(TestNamedAsset)
 
 struct Nameless
 {
@@ -55,7 +53,8 @@ TEST(NamedObjectTests, NameRoundTripsThroughEveryReader)
     source.SetName("Hero");
     TypeTree tree;
     TypeTreeBuildTransfer build(tree, 0, &source, int32_t(sizeof(source)));
-    source.RunTransfer(build);
+    static_cast<Object&>(source).RunTransfer(build); // NamedObject's own override
+    EXPECT_STREQ(TypeTreeIterator(&tree, 0).Type(), "NamedObject");
     EXPECT_STREQ(TypeTreeIterator(&tree, 1).Name(), "m_Name");
     EXPECT_EQ(tree.Nodes()[1].m_MetaFlag, 0x1u | kMetaAlignBytes | kMetaAnyChildAligned);
 

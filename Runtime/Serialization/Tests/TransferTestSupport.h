@@ -5,6 +5,8 @@
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,4 +87,20 @@ template<class T> TypeTree BuildTree(T& value, TransferFlags flags = 0)
     value.Transfer(transfer);
     transfer.EndTransfer();
     return tree;
+}
+
+// Stores `source` (or the given bytes) with the source's own tree and reads it back into `target`
+// through that tree.
+template<class Target, class Source>
+void ReadThroughTree(Target& target, Source& source, const std::vector<uint8_t>* bytes = nullptr,
+    TransferFlags flags = 0, size_t blockSize = 16)
+{
+    const TypeTree tree = BuildTree(source);
+    const std::vector<uint8_t> stored = bytes != nullptr ? *bytes : WriteBytes(source);
+    BlockImage image(stored, blockSize);
+    TypeTreeReadTransfer transfer(tree.Root(), image.Reader(), 0, stored.size(), flags);
+    ASSERT_NE(transfer.BeginTransfer("Base", Target::GetTypeString(), nullptr, true), kNotFound);
+    target.Transfer(transfer);
+    transfer.EndTransfer();
+    transfer.End();
 }

@@ -16,21 +16,6 @@ protected:
         TypeTreeReadTransfer::ClearTypeConversions();
         TypeTreeReadTransfer::ClearFieldRenames();
     }
-
-    // Stores `source` with its own tree and reads it back into `target` through that tree.
-    template<class Target, class Source>
-    void ReadThroughTree(
-        Target& target, Source& source, const std::vector<uint8_t>* bytes = nullptr, TransferFlags flags = 0)
-    {
-        const TypeTree tree = BuildTree(source);
-        const std::vector<uint8_t> stored = bytes != nullptr ? *bytes : WriteBytes(source);
-        BlockImage image(stored, 16);
-        TypeTreeReadTransfer transfer(tree.Root(), image.Reader(), 0, stored.size(), flags);
-        ASSERT_NE(transfer.BeginTransfer("Base", Target::GetTypeString(), nullptr, true), kNotFound);
-        target.Transfer(transfer);
-        transfer.EndTransfer();
-        transfer.End();
-    }
 };
 
 template<class T> struct One

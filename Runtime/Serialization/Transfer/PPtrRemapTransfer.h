@@ -43,8 +43,21 @@ public:
 
     template<class T> void Transfer(T& data, const char* /*name*/, TransferMetaFlags meta = 0)
     {
-        if constexpr (kIsBasicTransferType<T> || IsCoreStringType<T>::value)
+        if constexpr (!MayHoldReferences<T>())
             return;
+        else if constexpr (IsMapType<T>::value)
+        {
+            if (meta != 0)
+                PushMetaFlag(meta);
+            TransferMapElements(data);
+            if (meta != 0)
+                PopMetaFlag();
+        }
+        else if constexpr (IsPairType<T>::value)
+        {
+            Transfer(data.first, "first");
+            Transfer(data.second, "second");
+        }
         else if constexpr (IsDynamicArrayType<T>::value)
         {
             if (meta != 0)
@@ -78,6 +91,32 @@ public:
     void TransferTypelessBytes(int32_t, const void*) { }
 
 private:
+    template<class Map> void TransferMapElements(Map& data)
+    {
+        using Element = typename IsMapType<Map>::Element;
+        using Key = typename Element::first_type;
+        if (!MayHoldReferences<Key>() || !m_WriteBack)
+        {
+            // Nothing is stored back into a key here, so visiting it in place is safe.
+            for (auto& element : data)
+            {
+                Transfer(const_cast<Key&>(element.first), "first");
+                Transfer(element.second, "second");
+            }
+            return;
+        }
+        // Keys are immutable inside the map: the remapped pairs go into a new one, ordered by
+        // the new keys.
+        Map remapped(data.get_allocator());
+        for (auto& element : data)
+        {
+            Element copy(element.first, element.second);
+            Transfer(copy, "data");
+            remapped.emplace(std::move(copy));
+        }
+        data.swap(remapped);
+    }
+
     TransferFlags m_Flags;
     void* m_UserData = nullptr;
     GenerateIDFunctor* m_Functor;

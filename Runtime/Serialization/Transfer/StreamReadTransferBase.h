@@ -69,6 +69,24 @@ public:
             for (auto& element : data)
                 Transfer(element, "data");
         }
+        else if constexpr (IsMapType<T>::value)
+        {
+            using Element = typename IsMapType<T>::Element;
+            const int32_t count = ReadCount(MinimumStreamedSize<Element>());
+            data.clear();
+            for (int32_t i = 0; i < count; ++i)
+            {
+                Element element {};
+                Transfer(element, "data");
+                // Stored in key order, so each pair goes at the end without a search.
+                data.emplace_hint(data.end(), std::move(element));
+            }
+        }
+        else if constexpr (IsPairType<T>::value)
+        {
+            Transfer(data.first, "first");
+            Transfer(data.second, "second");
+        }
         else if constexpr (IsPPtrType<T>::value)
         {
             FileLocalObjectID identifier;

@@ -47,6 +47,21 @@ public:
             for (auto& element : data)
                 Transfer(element, "data");
         }
+        else if constexpr (IsMapType<T>::value)
+        {
+            m_Cursor.Write(int32_t(data.size()));
+            for (auto& element : data)
+            {
+                using Key = std::remove_const_t<std::remove_reference_t<decltype(element.first)>>;
+                Transfer(const_cast<Key&>(element.first), "first");
+                Transfer(element.second, "second");
+            }
+        }
+        else if constexpr (IsPairType<T>::value)
+        {
+            Transfer(data.first, "first");
+            Transfer(data.second, "second");
+        }
         else if constexpr (IsPPtrType<T>::value)
         {
             FileLocalObjectID identifier {data.GetInstanceID(), 0};

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <type_traits>
+#include <utility>
 
 using TransferFlags = uint32_t;
 using TransferMetaFlags = uint32_t;
@@ -85,6 +87,24 @@ template<class T> struct IsDynamicArrayType : std::false_type
 template<class T> struct IsDynamicArrayType<dynamic_array<T>> : std::true_type
 {
 };
+// Associative containers travel as their pairs in key order; a multimap keeps equal keys.
+template<class T> struct IsMapType : std::false_type
+{
+};
+template<class K, class V, class C, class A> struct IsMapType<std::map<K, V, C, A>> : std::true_type
+{
+    using Element = std::pair<K, V>;
+};
+template<class K, class V, class C, class A> struct IsMapType<std::multimap<K, V, C, A>> : std::true_type
+{
+    using Element = std::pair<K, V>;
+};
+template<class T> struct IsPairType : std::false_type
+{
+};
+template<class A, class B> struct IsPairType<std::pair<A, B>> : std::true_type
+{
+};
 template<class T> struct IsPPtrType : std::false_type
 {
 };
@@ -132,6 +152,10 @@ template<class T> const char* TypeNameOf()
         return CommonString::kString;
     else if constexpr (IsDynamicArrayType<T>::value)
         return CommonString::kVector;
+    else if constexpr (IsMapType<T>::value)
+        return CommonString::kMap;
+    else if constexpr (IsPairType<T>::value)
+        return CommonString::kPair;
     else if constexpr (IsPPtrType<T>::value)
     {
         // Built once per referenced class; lives for the program.
@@ -154,10 +178,23 @@ template<class T> constexpr size_t MinimumStreamedSize()
 {
     if constexpr (kIsBasicTransferType<T>)
         return sizeof(T);
-    else if constexpr (IsCoreStringType<T>::value || IsDynamicArrayType<T>::value)
+    else if constexpr (IsCoreStringType<T>::value || IsDynamicArrayType<T>::value || IsMapType<T>::value)
         return 4;
+    else if constexpr (IsPairType<T>::value)
+        return MinimumStreamedSize<typename T::first_type>() + MinimumStreamedSize<typename T::second_type>();
     else if constexpr (IsPPtrType<T>::value)
         return 12;
     else
         return 1;
+}
+
+// Whether a value of the type can hold an object reference (PPtrRemapTransfer skips the others).
+template<class T> constexpr bool MayHoldReferences()
+{
+    if constexpr (kIsBasicTransferType<T> || IsCoreStringType<T>::value)
+        return false;
+    else if constexpr (IsPairType<T>::value)
+        return MayHoldReferences<typename T::first_type>() || MayHoldReferences<typename T::second_type>();
+    else
+        return true;
 }

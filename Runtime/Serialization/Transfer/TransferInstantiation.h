@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 #include "Runtime/Serialization/Transfer/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/Transfer/StreamReadTransfer.h"
 #include "Runtime/Serialization/Transfer/StreamWriteTransfer.h"
@@ -54,11 +55,3 @@ template<class T, class TransferFunction> void TransferObjectRoot(T& object, Tra
     {                                                                                                                  \
         TransferObjectRoot(*this, transfer);                                                                           \
     }
-
-#define RADIR_DECLARE_RUN_TRANSFER                                                                                     \
-    void RunTransfer(StreamWriteTransfer& transfer) override;                                                          \
-    void RunTransfer(StreamReadTransfer& transfer) override;                                                           \
-    void RunTransfer(PPtrRemapTransfer& transfer) override;                                                            \
-    void RunTransfer(TypeTreeBuildTransfer& transfer) override;                                                        \
-    void RunTransfer(SwappedStreamReadTransfer& transfer) override;                                                    \
-    void RunTransfer(TypeTreeReadTransfer& transfer) override;

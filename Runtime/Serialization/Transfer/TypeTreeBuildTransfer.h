@@ -60,6 +60,22 @@ public:
             EndArrayTransfer();
             EndTransfer();
         }
+        else if constexpr (IsMapType<T>::value)
+        {
+            BeginTransfer(name, CommonString::kMap, &data, meta);
+            BeginArrayTransfer("Array", "Array", nullptr, 0);
+            typename IsMapType<T>::Element element {};
+            Transfer(element, "data");
+            EndArrayTransfer();
+            EndTransfer();
+        }
+        else if constexpr (IsPairType<T>::value)
+        {
+            BeginTransfer(name, CommonString::kPair, &data, meta);
+            Transfer(data.first, "first");
+            Transfer(data.second, "second");
+            EndTransfer();
+        }
         else if constexpr (IsPPtrType<T>::value)
         {
             BeginTransfer(name, TypeNameOf<T>(), &data, meta);

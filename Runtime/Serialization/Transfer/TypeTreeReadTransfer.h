@@ -97,6 +97,32 @@ public:
             }
             EndTransfer();
         }
+        else if constexpr (IsMapType<T>::value)
+        {
+            if (BeginTransfer(name, CommonString::kMap, nullptr, true) == kNotFound)
+                return;
+            int32_t count = int32_t(data.size());
+            if (BeginArrayTransfer("Array", "Array", count))
+            {
+                data.clear();
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    typename IsMapType<T>::Element element {};
+                    Transfer(element, "data");
+                    data.emplace_hint(data.end(), std::move(element));
+                }
+                EndArrayTransfer();
+            }
+            EndTransfer();
+        }
+        else if constexpr (IsPairType<T>::value)
+        {
+            if (BeginTransfer(name, CommonString::kPair, nullptr, true) == kNotFound)
+                return;
+            Transfer(data.first, "first");
+            Transfer(data.second, "second");
+            EndTransfer();
+        }
         else if constexpr (IsPPtrType<T>::value)
         {
             if (BeginTransfer(name, TypeNameOf<T>(), nullptr, true) == kNotFound)
