@@ -2,10 +2,14 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
+#include "Runtime/Serialization/Transfer/TransferBase.h"
 #include "Runtime/Serialization/TypeTreeNode.h"
 
 #include <cstdint>
 
+class MetadataCursor;
+class MetadataWriter;
+class Object;
 class TypeTreeIterator;
 
 // The serialized layout of one class: nodes in depth-first order (children follow their parent in
@@ -28,7 +32,16 @@ public:
     // A common string's table offset with bit 31 set, else the offset in the own string buffer
     // (appended once).
     uint32_t AssignTypeTreeString(const char* text);
+    // Never null: an offset outside its table gives the empty text.
     const char* StringAt(uint32_t offset) const;
+
+    // A stored tree of a metadata block: the blob form for format 10 and 12 on, else the recursive
+    // form. False leaves the tree unusable; the caller discards it.
+    bool Read(MetadataCursor& cursor, int formatVersion);
+    bool ReadBlob(MetadataCursor& cursor);
+    bool ReadRecursive(MetadataCursor& cursor, int formatVersion);
+    // The same forms written, so that tools and tests can make the files the reader takes.
+    void Write(MetadataWriter& writer, int formatVersion) const;
 
     dynamic_array<TypeTreeNode>& Nodes() { return m_Nodes; }
     const dynamic_array<TypeTreeNode>& Nodes() const { return m_Nodes; }
@@ -36,6 +49,11 @@ public:
     const dynamic_array<int32_t>& ByteOffsets() const { return m_ByteOffsets; }
 
 private:
+    bool ReadRecursiveNode(MetadataCursor& cursor, int formatVersion, size_t node, int depth);
+    bool IsWellFormed() const;
+    void WriteBlob(MetadataWriter& writer) const;
+    size_t WriteRecursiveNode(MetadataWriter& writer, int formatVersion, size_t node) const;
+
     dynamic_array<TypeTreeNode> m_Nodes;
     dynamic_array<char> m_StringBuffer;
     dynamic_array<int32_t> m_ByteOffsets;
@@ -63,6 +81,7 @@ public:
 
     TypeTreeIterator FirstChild() const;
     TypeTreeIterator NextSibling() const;
+    TypeTreeIterator LastSibling() const;
     TypeTreeIterator Parent() const;
 
     friend bool operator==(const TypeTreeIterator&, const TypeTreeIterator&) = default;
@@ -71,3 +90,13 @@ private:
     const TypeTree* m_Tree = nullptr;
     size_t m_Index = 0;
 };
+
+// Equal layouts: per node byte size, version, name, type and the align flag (other meta flags are
+// editor hints), with the same children in the same order.
+bool TypeTreeEqual(const TypeTreeIterator& a, const TypeTreeIterator& b);
+
+// "m_Curve.Array.data": each component an exact child name of the node before; end when absent.
+TypeTreeIterator FindChildByPath(const TypeTreeIterator& node, const char* path);
+
+// The object's current layout, with the byte offsets of its fields inside the native object.
+void GenerateTypeTree(Object& object, TypeTree& tree, TransferFlags flags);
