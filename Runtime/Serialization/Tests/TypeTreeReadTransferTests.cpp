@@ -109,6 +109,22 @@ TEST_F(TypeTreeReadTransferTests, NoConverterLeavesTheFieldAsItWas)
     EXPECT_NE(TypeTreeReadTransfer::FindTypeConversion("bool", "SInt64"), nullptr);
 }
 
+TEST_F(TypeTreeReadTransferTests, ConversionTableHoldsTheBasicPairsUntilCleared)
+{
+    const char* const types[] = {"bool", "char", "SInt8", "UInt8", "SInt16", "UInt16", "int", "unsigned int", "float",
+        "SInt64", "UInt64", "double"};
+    int pairs = 0;
+    for (const char* stored : types)
+    {
+        for (const char* expected : types)
+            pairs += TypeTreeReadTransfer::FindTypeConversion(stored, expected) != nullptr;
+    }
+    EXPECT_EQ(pairs, 75);
+    EXPECT_EQ(TypeTreeReadTransfer::FindTypeConversion("char", "int"), nullptr);
+    TypeTreeReadTransfer::ClearTypeConversions();
+    EXPECT_EQ(TypeTreeReadTransfer::FindTypeConversion("int", "float"), nullptr);
+}
+
 TEST_F(TypeTreeReadTransferTests, FieldsAreFoundInAnyOrderAndUnderFormerNames)
 {
     Pair stored {1, 2, false};

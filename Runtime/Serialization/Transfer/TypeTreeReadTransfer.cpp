@@ -1,7 +1,9 @@
 #include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/Files/FileSystemAllocation.h"
 
 #include <algorithm>
 #include <map>
@@ -11,18 +13,43 @@
 namespace
 {
 using NamePair = std::pair<std::string_view, std::string_view>;
+using ConversionTable = std::map<NamePair, StoredValueConverter>;
+using RenameTable = std::map<NamePair, dynamic_array<const char*>>;
 
-std::map<NamePair, StoredValueConverter>& Conversions()
+// Both tables exist from engine start-up to shut-down. A registration that comes earlier (a test,
+// a static initialiser) creates them itself. Main thread only.
+ConversionTable* s_Conversions = nullptr;
+RenameTable* s_Renames = nullptr;
+
+ConversionTable& Conversions()
 {
-    static std::map<NamePair, StoredValueConverter> table;
-    return table;
+    if (s_Conversions == nullptr)
+        s_Conversions = NewFileObject<ConversionTable>(kMemSerialization);
+    return *s_Conversions;
 }
 
-std::map<NamePair, dynamic_array<const char*>>& Renames()
+RenameTable& Renames()
 {
-    static std::map<NamePair, dynamic_array<const char*>> table;
-    return table;
+    if (s_Renames == nullptr)
+        s_Renames = NewFileObject<RenameTable>(kMemSerialization);
+    return *s_Renames;
 }
+
+void CreateTransferTables(void*)
+{
+    Conversions();
+    Renames();
+}
+
+void DestroyTransferTables(void*)
+{
+    DeleteFileObject(s_Conversions, kMemSerialization);
+    DeleteFileObject(s_Renames, kMemSerialization);
+    s_Conversions = nullptr;
+    s_Renames = nullptr;
+}
+
+const StartupShutdownRegistration gTransferTablesRegistration(&CreateTransferTables, &DestroyTransferTables);
 
 constexpr TransferMetaFlags kAlignedMask = kMetaAlignBytes | kMetaAnyChildAligned;
 
@@ -147,9 +174,11 @@ int TypeTreeReadTransfer::BeginTransfer(
     if (match.IsNull())
     {
         const dynamic_array<const char*>* oldNames = nullptr;
-        const auto& renames = Renames();
-        if (auto found = renames.find(NamePair(parent.type, name)); found != renames.end())
-            oldNames = &found->second;
+        if (s_Renames != nullptr)
+        {
+            if (auto found = s_Renames->find(NamePair(parent.type, name)); found != s_Renames->end())
+                oldNames = &found->second;
+        }
         const auto matches = [&](const char* stored)
         {
             if (std::strcmp(stored, name) == 0)
@@ -312,7 +341,8 @@ void TypeTreeReadTransfer::RegisterFieldRenameWithDerived(
 
 void TypeTreeReadTransfer::ClearFieldRenames()
 {
-    Renames().clear();
+    if (s_Renames != nullptr)
+        s_Renames->clear();
 }
 
 void TypeTreeReadTransfer::AddTypeConversion(
@@ -323,14 +353,16 @@ void TypeTreeReadTransfer::AddTypeConversion(
 
 StoredValueConverter TypeTreeReadTransfer::FindTypeConversion(const char* storedType, const char* expectedType)
 {
-    const auto& table = Conversions();
-    const auto found = table.find(NamePair(storedType, expectedType));
-    return found != table.end() ? found->second : nullptr;
+    if (s_Conversions == nullptr)
+        return nullptr;
+    const auto found = s_Conversions->find(NamePair(storedType, expectedType));
+    return found != s_Conversions->end() ? found->second : nullptr;
 }
 
 void TypeTreeReadTransfer::ClearTypeConversions()
 {
-    Conversions().clear();
+    if (s_Conversions != nullptr)
+        s_Conversions->clear();
 }
 
 void TypeTreeReadTransfer::RegisterBasicTypeConversions()
