@@ -57,7 +57,10 @@ public:
     {
         const void* nul = FindNul();
         const uint8_t* stop = nul != nullptr ? static_cast<const uint8_t*>(nul) : m_End;
-        text.assign(reinterpret_cast<const char*>(m_At), size_t(stop - m_At));
+        if (stop == m_At)
+            text.clear();
+        else
+            text.assign(reinterpret_cast<const char*>(m_At), size_t(stop - m_At));
         m_At = stop == m_End ? m_End : stop + 1;
     }
     // The text in place: its start, with the cursor moved past it as ReadText does. False (and the
