@@ -3,6 +3,8 @@
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
+#include <cstdint>
+
 // A managed string argument of an internal call, received as the address of its argument slot.
 struct ManagedStringArg
 {
@@ -11,4 +13,6 @@ struct ManagedStringArg
     static CoreString ToString(ScriptingStringPtr* slot) { return ToUTF8(slot); }
     // Stores a new string into a by-reference string argument.
     static void Assign(ScriptingStringPtr* slot, const char* text);
+    // The shader property id of the text, interned on first use; -1 for null.
+    static int32_t ToPropertyID(ScriptingStringPtr* slot);
 };

@@ -4,20 +4,31 @@
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 RADIR_IMPLEMENT_OBJECT_CLASS(MonoManager)
+RADIR_IMPLEMENT_RUN_TRANSFER(MonoManager)
 
 MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode mode)
     : ScriptingManager(label, mode)
+    , m_AssemblyNames(label)
 {
 }
 
 MonoManager::~MonoManager()
 {
     SetLogEntryCallback(nullptr);
+}
+
+void MonoManager::SetAssemblyNames(std::initializer_list<const char*> names)
+{
+    m_AssemblyNames.clear();
+    for (const char* name : names)
+        m_AssemblyNames.push_back(CoreString(name));
 }
 
 void MonoManager::LoadAssemblies()
@@ -37,6 +48,7 @@ void MonoManager::OnAfterLoad(AwakeFromLoadMode mode)
     LoadAssemblies();
 
     // Exceptions escaping script threads are reported through the script library's catcher.
+    // Only the parameterless static form can be invoked without arguments.
     if (ScriptingClassPtr handler = GetScriptingClass("RadirEngine.dll", "RadirEngine", "UnhandledExceptionHandler"))
     {
         if (ScriptingMethodPtr method
@@ -44,6 +56,7 @@ void MonoManager::OnAfterLoad(AwakeFromLoadMode mode)
             InvokeAndLogException(method, nullptr, nullptr);
     }
 
+    RebindManagedClasses(GetCommonClasses());
     RebuildClassIDToScriptingClass();
     SetLogEntryCallback(&LogEntryStackTraceCallback);
 }

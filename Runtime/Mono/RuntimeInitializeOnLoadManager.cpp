@@ -7,13 +7,14 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 
 RADIR_IMPLEMENT_OBJECT_CLASS(RuntimeInitializeOnLoadManager)
+RADIR_IMPLEMENT_RUN_TRANSFER(RuntimeInitializeOnLoadManager)
 
 namespace
 {
 // The start-up load of the first scene; scenes that scripts load run nothing here.
 constexpr int kFirstSceneLoadMode = 2;
 
-template<class T> const T* At(const std::vector<T>& vector, int index)
+template<class T> const T* At(const dynamic_array<T>& vector, int index)
 {
     return index >= 0 && size_t(index) < vector.size() ? &vector[size_t(index)] : nullptr;
 }
@@ -50,13 +51,13 @@ void RuntimeInitializeOnLoadManager::CleanupClass()
 void RuntimeInitializeOnLoadManager::ExecuteInitializeOnLoad(bool before)
 {
     // Copies: the invoked methods may change what the manager holds.
-    std::vector<int> radir = before ? beforeRadirMethodExecutionOrders : afterRadirMethodExecutionOrders;
+    dynamic_array<int> radir = before ? beforeRadirMethodExecutionOrders : afterRadirMethodExecutionOrders;
     ExecuteMethods(radir);
-    std::vector<int> game = before ? beforeMethodExecutionOrders : afterMethodExecutionOrders;
+    dynamic_array<int> game = before ? beforeMethodExecutionOrders : afterMethodExecutionOrders;
     ExecuteMethods(game);
 }
 
-void RuntimeInitializeOnLoadManager::ExecuteMethods(const std::vector<int>& order)
+void RuntimeInitializeOnLoadManager::ExecuteMethods(const dynamic_array<int>& order)
 {
     for (int index : order)
     {

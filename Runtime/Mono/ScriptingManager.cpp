@@ -1,9 +1,33 @@
 #include "Runtime/Mono/ScriptingManager.h"
 
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+
+#include <algorithm>
+
+namespace
+{
+// The namespaces of "RadirEngine.dll" that hold wrappers of native classes, searched in order.
+constexpr const char* kWrapperNamespaces[] = {"RadirEngine", "RadirEngine.Audio", "RadirEngine.Experimental.Director"};
+
+ScriptingClassPtr FindWrapperClass(ScriptingImagePtr engineImage, ScriptingClassPtr engineObject, int classID)
+{
+    const char* name = Object::ClassNameOf(classID);
+    for (const char* namespaze : kWrapperNamespaces)
+    {
+        ScriptingClassPtr klass = ScriptingClassFromImage(engineImage, namespaze, name);
+        if (klass != nullptr)
+            return ScriptingClassIsSubclassOf(klass, engineObject) ? klass : nullptr;
+    }
+    return nullptr;
+}
+} // namespace
 
 ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode)
+    , m_ClassIDToClass(kMemScriptManager)
+    , m_ClassToClassID(kMemScriptManager)
 {
     SetGameManager(kMonoManagerSlot, this);
 }
@@ -24,4 +48,68 @@ void ScriptingManager::SetScriptingClassForClassID(int classID, ScriptingClassPt
     if (size_t(classID) >= m_ClassIDToClass.size())
         m_ClassIDToClass.resize_initialized(size_t(classID) + 1, nullptr);
     m_ClassIDToClass[classID] = klass;
+}
+
+int ScriptingManager::LookupClassID(ScriptingClassPtr klass) const
+{
+    auto found = std::lower_bound(m_ClassToClassID.begin(), m_ClassToClassID.end(), klass,
+        [](const ClassIDPair& pair, ScriptingClassPtr key) { return std::less<>()(pair.klass, key); });
+    return found != m_ClassToClassID.end() && found->klass == klass ? found->classID : -1;
+}
+
+void ScriptingManager::AddClassIDMapping(int classID, ScriptingClassPtr klass)
+{
+    if (klass != nullptr)
+        m_ClassToClassID.push_back(ClassIDPair {klass, classID});
+}
+
+// Every native class gets the wrapper class of its own name, else that of its nearest base; the
+// reverse table records exact matches only, plus the pseudo ids of message parameters.
+void ScriptingManager::RebuildClassIDToScriptingClass()
+{
+    dynamic_array<int> classIDs(kMemTempAlloc);
+    Object::ListDerivedClasses(Object::kClassID, classIDs, false);
+    const int highest = classIDs.empty() ? 0 : *std::max_element(classIDs.begin(), classIDs.end());
+    m_ClassIDToClass.clear();
+    m_ClassIDToClass.resize_initialized(size_t(highest) + 1, nullptr);
+    m_ClassToClassID.clear();
+
+    ScriptingClassPtr engineObject = ScriptingClassFromName("RadirEngine.dll", "RadirEngine", "Object");
+    ScriptingImagePtr engineImage = engineObject != nullptr ? ScriptingClassGetImage(engineObject) : nullptr;
+    if (engineImage != nullptr)
+    {
+        for (int classID : classIDs)
+        {
+            ScriptingClassPtr klass = FindWrapperClass(engineImage, engineObject, classID);
+            AddClassIDMapping(classID, klass);
+            for (int base = classID; klass == nullptr && base != 0;)
+            {
+                base = Object::GetSuperClassID(base);
+                klass = FindWrapperClass(engineImage, engineObject, base);
+            }
+            m_ClassIDToClass[classID] = klass;
+        }
+        AddClassIDMapping(kCollisionPseudoClassID, ScriptingClassFromImage(engineImage, "RadirEngine", "Collision"));
+        AddClassIDMapping(
+            kCollision2DPseudoClassID, ScriptingClassFromImage(engineImage, "RadirEngine", "Collision2D"));
+    }
+    AddClassIDMapping(kBooleanPseudoClassID, m_CommonClasses.boolean);
+    AddClassIDMapping(kInt32PseudoClassID, m_CommonClasses.int32);
+    AddClassIDMapping(kSinglePseudoClassID, m_CommonClasses.single);
+
+    std::stable_sort(m_ClassToClassID.begin(), m_ClassToClassID.end(),
+        [](const ClassIDPair& a, const ClassIDPair& b) { return std::less<>()(a.klass, b.klass); });
+    auto last = std::unique(m_ClassToClassID.begin(), m_ClassToClassID.end(),
+        [](const ClassIDPair& a, const ClassIDPair& b) { return a.klass == b.klass; });
+    m_ClassToClassID.resize_uninitialized(size_t(last - m_ClassToClassID.begin()));
+}
+
+ScriptingManager& GetScriptingManager()
+{
+    return *static_cast<ScriptingManager*>(GetGameManager(kMonoManagerSlot));
+}
+
+ScriptingManager* GetScriptingManagerPtr()
+{
+    return static_cast<ScriptingManager*>(GetGameManagerPtr(kMonoManagerSlot));
 }

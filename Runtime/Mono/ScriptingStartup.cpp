@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Mono/EngineScriptClasses.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingClassLookup.h"
 
 #include <vector>
 
@@ -59,5 +60,7 @@ void ShutdownScriptingRuntime()
 {
     SetLogEntryCallback(nullptr);
     SetScriptingWrapperBinding(nullptr);
+    // The handles in the class tables die with the runtime.
+    ClearManagedClassTables();
     managed::Runtime::Shutdown();
 }

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/EngineScriptClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClassRegistration.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -35,8 +36,9 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
-        MonoManager::RegisterClass();
+        RegisterScriptingClasses();
         Object::BuildClassRegistry();
+        Object::RunClassInitializers();
 
         RegisterEngineScriptImage();
         managed::Registry::RegisterImage(kImageA);
@@ -49,7 +51,10 @@ public:
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(s_manager, nullptr);
         s_manager->SetAssemblyNames({"RadirEngine.dll", "MonoTestsA.dll", "", "MonoTestsB.dll"});
+        // The test script library lacks most of the engine's classes; their lookups report each.
+        testing::internal::CaptureStdout();
         s_manager->OnAfterLoad(kAwakeFromFileLoad);
+        testing::internal::GetCapturedStdout();
     }
 
     void TearDown() override

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,11 @@ TEST(ScriptingObjects, NewForClassIDFallsBackToTheNearestBaseClass)
 {
     MonoManager& manager = GetTestMonoManager();
     ScriptingClassPtr base = TestClass("Base");
-    // MonoManager (116) -> GlobalGameManager (6) -> GameManager (9) -> Object (0).
+    // MonoManager (116) -> GlobalGameManager (6) -> GameManager (9) -> Object (0); the rebuilt
+    // table filled every id, so clear the chain below GameManager first.
+    const int chain[] = {MonoManager::kClassID, GlobalGameManager::kClassID, GameManager::kClassID, Object::kClassID};
+    for (int classID : chain)
+        manager.SetScriptingClassForClassID(classID, nullptr);
     manager.SetScriptingClassForClassID(GameManager::kClassID, base);
     ScriptingObjectPtr object = ScriptingObjectNewForClassID(MonoManager::kClassID);
     ASSERT_NE(object, nullptr);
@@ -83,6 +88,7 @@ TEST(ScriptingObjects, NewForClassIDFallsBackToTheNearestBaseClass)
 
     manager.SetScriptingClassForClassID(GameManager::kClassID, nullptr);
     EXPECT_EQ(ScriptingObjectNewForClassID(MonoManager::kClassID), nullptr);
+    manager.RebuildClassIDToScriptingClass();
 }
 
 TEST(ScriptingMethods, SearchFlags)
@@ -219,4 +225,22 @@ TEST(ManagedStringArgs, SlotsReadAndAssign)
     EXPECT_FALSE(ManagedStringArg::IsNull(&slot));
     EXPECT_EQ(slot->GetLength(), 5);
     EXPECT_EQ(ManagedStringArg::ToString(&slot), CoreString("h\xC3\xA9llo"));
+}
+
+TEST(ManagedStringArgs, PropertyIDsAreInternedOnce)
+{
+    ScriptingStringPtr slot = nullptr;
+    const size_t names = FastPropertyName::GetUserNameCount();
+    EXPECT_EQ(ManagedStringArg::ToPropertyID(&slot), -1);
+    EXPECT_EQ(FastPropertyName::GetUserNameCount(), names) << "null interns nothing";
+
+    ManagedStringArg::Assign(&slot, "_TintColor");
+    const int32_t id = ManagedStringArg::ToPropertyID(&slot);
+    ASSERT_GE(id, 0);
+    ScriptingStringPtr again = ScriptingStringNew("_TintColor");
+    EXPECT_EQ(ManagedStringArg::ToPropertyID(&again), id);
+    EXPECT_EQ(FastPropertyName::GetUserNameCount(), names + 1);
+    EXPECT_STREQ(FastPropertyName::GetName(id), "_TintColor");
+    ScriptingStringPtr other = ScriptingStringNew("_TintColour");
+    EXPECT_NE(ManagedStringArg::ToPropertyID(&other), id);
 }

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Runtime/CoreServices/Hashing/Hash128.h"
+#include "Runtime/Mono/TextAsset.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+class TypeTreeReadTransfer;
+
+// The asset through which a script component names its managed class: assembly, namespace and
+// class name. Its stored form follows the name directly; the text fields of TextAsset are not
+// stored for a script.
+class MonoScript : public TextAsset
+{
+    RADIR_OBJECT_CLASS(MonoScript, TextAsset, 115)
+
+public:
+    MonoScript(MemoryLabel label, ObjectCreationMode mode);
+    ~MonoScript() override;
+
+    // Sets the text and the names, clears the properties hash and enters the script into the
+    // scripting manager's script registry.
+    void Init(const CoreString& scriptText, const char* className, const char* namespaze, const char* assemblyName,
+        bool isEditorScript);
+
+    const CoreString& GetScriptClassName() const override { return m_ClassName; }
+    const CoreString& GetNameSpace() const { return m_Namespace; }
+    const CoreString& GetAssemblyName() const { return m_AssemblyName; }
+    // "namespace.class", or the class name alone in the global namespace.
+    CoreString GetScriptFullClassName() const;
+    int32_t GetExecutionOrder() const { return m_ExecutionOrder; }
+    const Hash128& GetPropertiesHash() const { return m_PropertiesHash; }
+    bool IsEditorScript() const { return m_IsEditorScript; }
+
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+    RADIR_DECLARE_RUN_TRANSFER
+
+private:
+    // Version 1 stored one assembly identifier in place of the assembly name.
+    void ConvertAssemblyIdentifier(const CoreString& identifier);
+
+    int32_t m_ExecutionOrder = 0;
+    Hash128 m_PropertiesHash;
+    CoreString m_ClassName;
+    CoreString m_Namespace;
+    CoreString m_AssemblyName;
+    bool m_IsEditorScript = false;
+};
+
+// The properties hash as stored: sixteen single-byte fields in memory order.
+struct StoredHash128
+{
+    Hash128& hash;
+
+    static const char* GetTypeString() { return "Hash128"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        static constexpr const char* kNames[16]
+            = {"bytes[0]", "bytes[1]", "bytes[2]", "bytes[3]", "bytes[4]", "bytes[5]", "bytes[6]", "bytes[7]",
+                "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
+        uint8_t bytes[16];
+        std::memcpy(bytes, hash.u64, sizeof(bytes));
+        for (int i = 0; i < 16; ++i)
+            transfer.Transfer(bytes[i], kNames[i]);
+        if constexpr (TransferFunction::kIsReading)
+            std::memcpy(hash.u64, bytes, sizeof(bytes));
+    }
+};
+
+template<class TransferFunction> void MonoScript::Transfer(TransferFunction& transfer)
+{
+    // Past TextAsset: a script stores no text.
+    NamedObject::Transfer(transfer);
+    transfer.SetVersion(4);
+    transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", 16);
+    StoredHash128 propertiesHash {m_PropertiesHash};
+    transfer.Transfer(propertiesHash, "m_PropertiesHash", 16);
+    transfer.Transfer(m_ClassName, "m_ClassName", 16);
+    transfer.Transfer(m_Namespace, "m_Namespace", 16);
+    transfer.Transfer(m_AssemblyName, "m_AssemblyName", 16);
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeReadTransfer>)
+    {
+        if (transfer.IsStoredVersion(1))
+        {
+            CoreString identifier;
+            transfer.Transfer(identifier, "m_AssemblyIdentifier");
+            if (!identifier.empty())
+                ConvertAssemblyIdentifier(identifier);
+        }
+    }
+    transfer.Transfer(m_IsEditorScript, "m_IsEditorScript", 1);
+}

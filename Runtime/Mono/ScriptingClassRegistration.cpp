@@ -1,0 +1,16 @@
+#include "Runtime/Mono/ScriptingClassRegistration.h"
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+
+void RegisterScriptingClasses()
+{
+    RegisterClassCallbacks(TextAsset::kClassID, &TextAsset::RegisterClass);
+    RegisterClassCallbacks(MonoScript::kClassID, &MonoScript::RegisterClass);
+    RegisterClassCallbacks(MonoManager::kClassID, &MonoManager::RegisterClass);
+    RegisterClassCallbacks(RuntimeInitializeOnLoadManager::kClassID, &RuntimeInitializeOnLoadManager::RegisterClass,
+        &RuntimeInitializeOnLoadManager::InitializeClass, nullptr, &RuntimeInitializeOnLoadManager::CleanupClass);
+}
