@@ -8,6 +8,7 @@
 #include "Platform/ScriptingRuntime/Image.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
+#include "Runtime/Mono/EngineScriptClasses.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // The images the player registers before it starts the runtime.
+    RegisterEngineScriptImage();
     std::vector<std::string> errors = managed::Registry::GetErrors();
     for (const std::string& error : errors)
         std::fprintf(stderr, "MetadataWriter: %s\n", error.c_str());
