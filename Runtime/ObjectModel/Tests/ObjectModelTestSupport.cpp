@@ -15,6 +15,7 @@ public:
         RunStartupCallbacks();
         RegisterTestClasses();
         BuildTestClassRegistry();
+        Object::RunClassInitializers();
     }
     void TearDown() override
     {

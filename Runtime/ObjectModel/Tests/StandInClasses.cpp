@@ -4,9 +4,6 @@
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 
-RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::GameObject)
-RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::Component)
-RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::Transform)
 RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::RectTransform)
 RADIR_IMPLEMENT_ABSTRACT_OBJECT_CLASS(stand_in::Behaviour)
 RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::MonoBehaviour)
@@ -23,6 +20,11 @@ RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::TimeManager)
 RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::InputManager)
 RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::TagManager)
 RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::RenderSettings)
+RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::Texture2D)
+RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::Rigidbody2D)
+RADIR_IMPLEMENT_OBJECT_CLASS(stand_in::Animator)
+
+std::vector<stand_in::Call>* stand_in::gCalls = nullptr;
 
 void RegisterTestClasses()
 {
@@ -37,7 +39,8 @@ void RegisterTestClasses()
     RegisterClassCallbacks(stand_in::RectTransform::kClassID, &stand_in::RectTransform::RegisterClass);
     RegisterClassCallbacks(stand_in::Transform::kClassID, &stand_in::Transform::RegisterClass);
     RegisterClassCallbacks(stand_in::MonoBehaviour::kClassID, &stand_in::MonoBehaviour::RegisterClass);
-    RegisterClassCallbacks(stand_in::GameObject::kClassID, &stand_in::GameObject::RegisterClass);
+    RegisterClassCallbacks(Radir::GameObject::kClassID, &Radir::GameObject::RegisterClass,
+        &Radir::GameObject::InitializeClass, nullptr, &Radir::GameObject::CleanupClass);
     RegisterClassCallbacks(stand_in::Collider2D::kClassID, &stand_in::Collider2D::RegisterClass);
     RegisterClassCallbacks(stand_in::AnchoredJoint2D::kClassID, &stand_in::AnchoredJoint2D::RegisterClass);
     RegisterClassCallbacks(stand_in::Joint2D::kClassID, &stand_in::Joint2D::RegisterClass);
@@ -50,6 +53,10 @@ void RegisterTestClasses()
     RegisterClassCallbacks(stand_in::TagManager::kClassID, &stand_in::TagManager::RegisterClass);
     RegisterClassCallbacks(stand_in::RenderSettings::kClassID, &stand_in::RenderSettings::RegisterClass);
     RegisterClassCallbacks(stand_in::HingeJoint2D::kClassID, &stand_in::HingeJoint2D::RegisterClass);
+    RegisterClassCallbacks(NamedObject::kClassID, &NamedObject::RegisterClass);
+    RegisterClassCallbacks(stand_in::Texture2D::kClassID, &stand_in::Texture2D::RegisterClass);
+    RegisterClassCallbacks(stand_in::Rigidbody2D::kClassID, &stand_in::Rigidbody2D::RegisterClass);
+    RegisterClassCallbacks(stand_in::Animator::kClassID, &stand_in::Animator::RegisterClass);
 }
 
 void BuildTestClassRegistry()

@@ -1,13 +1,33 @@
 #pragma once
 
 #include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
 #include "Runtime/ObjectModel/LevelGameManager.h"
+#include "Runtime/ObjectModel/NamedObject.h"
+#include "Runtime/ObjectModel/Transform.h"
+
+#include <vector>
 
 // Classes of the higher layers with their real ids, names and bases, so the registry, the
 // message table and the manager table can be exercised before those layers exist.
 namespace stand_in
 {
+// The after-load ('A', with the mode) and consistency ('C') calls the stand-ins receive, in call
+// order, while a test points this at a list.
+struct Call
+{
+    Object* object;
+    char what;
+    int mode;
+};
+extern std::vector<Call>* gCalls;
+inline void RecordCall(Object* object, char what, int mode)
+{
+    if (gCalls != nullptr)
+        gCalls->push_back({object, what, mode});
+}
+
 #define STAND_IN_CLASS(Name, Base, ID)                                                                                 \
     class Name : public Base                                                                                           \
     {                                                                                                                  \
@@ -18,11 +38,23 @@ namespace stand_in
             : Base(label, mode)                                                                                        \
         {                                                                                                              \
         }                                                                                                              \
+        void OnAfterLoad(AwakeFromLoadMode mode) override                                                              \
+        {                                                                                                              \
+            Base::OnAfterLoad(mode);                                                                                   \
+            RecordCall(this, 'A', mode);                                                                               \
+        }                                                                                                              \
+        void CheckConsistency() override                                                                               \
+        {                                                                                                              \
+            Base::CheckConsistency();                                                                                  \
+            RecordCall(this, 'C', 0);                                                                                  \
+        }                                                                                                              \
     };
 
-STAND_IN_CLASS(GameObject, EditorExtension, 1)
-STAND_IN_CLASS(Component, EditorExtension, 2)
-STAND_IN_CLASS(Transform, Component, 4)
+// The object model's own classes, under the names the tests have always used.
+using GameObject = Radir::GameObject;
+using Component = Radir::Component;
+using Transform = ::Transform;
+
 STAND_IN_CLASS(RectTransform, Transform, 224)
 STAND_IN_CLASS(Behaviour, Component, 8)
 STAND_IN_CLASS(MonoBehaviour, Behaviour, 114)
@@ -39,6 +71,9 @@ STAND_IN_CLASS(TimeManager, GlobalGameManager, 5)
 STAND_IN_CLASS(InputManager, GlobalGameManager, 13)
 STAND_IN_CLASS(TagManager, GlobalGameManager, 78)
 STAND_IN_CLASS(RenderSettings, LevelGameManager, 104)
+STAND_IN_CLASS(Texture2D, NamedObject, 28)
+STAND_IN_CLASS(Rigidbody2D, Component, 50)
+STAND_IN_CLASS(Animator, Behaviour, 95)
 
 #undef STAND_IN_CLASS
 } // namespace stand_in

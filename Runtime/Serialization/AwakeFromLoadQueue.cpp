@@ -1,0 +1,169 @@
+#include "Runtime/Serialization/AwakeFromLoadQueue.h"
+
+#include "Runtime/ObjectModel/InstanceIDMap.h"
+#include "Runtime/ObjectModel/Object.h"
+
+#include <algorithm>
+
+namespace
+{
+enum : int
+{
+    kGameObjectClassID = 1,
+    kComponentClassID = 2,
+    kGameManagerClassID = 9,
+    kRigidbody2DClassID = 50,
+    kCollider2DClassID = 53,
+    kRigidbodyClassID = 54,
+    kAnimatorClassID = 95,
+    kMonoBehaviourClassID = 114,
+    kCanvasClassID = 223,
+    kRectTransformClassID = 224,
+};
+constexpr int kScriptBucket = 9;
+
+AwakeFromLoadQueue::ExecutionOrderQuery gExecutionOrderQuery = nullptr;
+
+int ExecutionOrderOf(Object& object)
+{
+    if (gExecutionOrderQuery == nullptr || !Object::IsDerivedFromClassID(object.GetClassID(), kMonoBehaviourClassID))
+        return 0;
+    return gExecutionOrderQuery(object);
+}
+} // namespace
+
+void AwakeFromLoadQueue::SetExecutionOrderQuery(ExecutionOrderQuery query)
+{
+    gExecutionOrderQuery = query;
+}
+
+AwakeFromLoadQueue::AwakeFromLoadQueue(MemoryLabel label)
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+        bucket.set_memory_label(label);
+}
+
+void AwakeFromLoadQueue::Clear()
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+        bucket.clear_dealloc();
+}
+
+void AwakeFromLoadQueue::Reserve(size_t countPerBucket)
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+        bucket.reserve(countPerBucket);
+}
+
+bool AwakeFromLoadQueue::IsEmpty() const
+{
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
+        if (!bucket.empty())
+            return false;
+    }
+    return true;
+}
+
+int AwakeFromLoadQueue::DetermineBucket(int classID)
+{
+    if (classID == kAnimatorClassID)
+        return 8;
+    if (classID == kMonoBehaviourClassID)
+        return kScriptBucket;
+    if (classID == 156)
+        return 1;
+    if (classID == kRigidbody2DClassID || classID == kRigidbodyClassID)
+        return 5;
+    if (Object::IsDerivedFromClassID(classID, kCollider2DClassID))
+        return 6;
+    if (classID == kGameObjectClassID)
+        return 7;
+    if (classID == kCanvasClassID)
+        return 3;
+    if (classID == kRectTransformClassID)
+        return 4;
+    if (Object::IsDerivedFromClassID(classID, kComponentClassID))
+        return 7;
+    if (Object::IsDerivedFromClassID(classID, kGameManagerClassID))
+        return 0;
+    return 2;
+}
+
+void AwakeFromLoadQueue::Add(Object& object)
+{
+    const int classID = object.GetClassID();
+    m_Buckets[DetermineBucket(classID)].push_back({&object, object.GetInstanceID(), classID});
+}
+
+void AwakeFromLoadQueue::RegisterObjectsInIDMap()
+{
+    Object::LockInstanceIDMap();
+    for (dynamic_array<Item>& bucket : m_Buckets)
+    {
+        for (Item& item : bucket)
+        {
+            // InsertWithClassID refreshes the class bits from the object's own class.
+            Object::InsertWithClassID(item.object);
+            item.classID = item.object->GetClassID();
+        }
+    }
+    Object::UnlockInstanceIDMap();
+}
+
+void AwakeFromLoadQueue::AwakeAllAfterFileLoad()
+{
+    for (dynamic_array<Item>& bucket : m_Buckets)
+    {
+        std::sort(
+            bucket.begin(), bucket.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        for (const Item& item : bucket)
+        {
+            if (Object* object = Object::IDToPointer(item.instanceID))
+                object->OnAfterLoad(kAwakeFromFileLoad);
+        }
+    }
+}
+
+void AwakeFromLoadQueue::AwakeAll(AwakeFromLoadMode mode, bool checkConsistency)
+{
+    for (int index = 0; index < kBucketCount; ++index)
+    {
+        dynamic_array<Item>& bucket = m_Buckets[index];
+        if (index == kScriptBucket && bucket.size() > 1)
+        {
+            // Run-time ids decrease as objects are made: descending id is creation order.
+            struct Keyed
+            {
+                int order;
+                Item item;
+            };
+            dynamic_array<Keyed> keyed(kMemTempAlloc);
+            keyed.reserve(bucket.size());
+            for (const Item& item : bucket)
+            {
+                Object* object = Object::IDToPointer(item.instanceID);
+                keyed.push_back({object != nullptr ? ExecutionOrderOf(*object) : 0, item});
+            }
+            std::sort(keyed.begin(), keyed.end(),
+                [](const Keyed& a, const Keyed& b)
+                { return a.order != b.order ? a.order < b.order : a.item.instanceID > b.item.instanceID; });
+            for (size_t i = 0; i < keyed.size(); ++i)
+                bucket[i] = keyed[i].item;
+        }
+
+        if (checkConsistency)
+        {
+            for (const Item& item : bucket)
+            {
+                if (Object* object = Object::IDToPointer(item.instanceID))
+                    object->CheckConsistency();
+            }
+        }
+        for (const Item& item : bucket)
+        {
+            if (Object* object = Object::IDToPointer(item.instanceID))
+                object->OnAfterLoad(mode);
+        }
+    }
+}
