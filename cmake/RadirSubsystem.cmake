@@ -1,7 +1,7 @@
 # radir_subsystem(<Name> [DEPENDS <libs...>])
 #
 # Called from a subsystem folder's CMakeLists.txt. Builds every .cpp of the folder (outside
-# Tests/ and Benchmarks/) into the static library <Name>, every Tests/*.cpp into the GoogleTest
+# Tests/, Benchmarks/ and Fuzz/) into the static library <Name>, every Tests/*.cpp into the GoogleTest
 # executable <Name>Tests registered with ctest, and every Benchmarks/*.cpp into <Name>Benchmarks.
 # Includes are root-relative: #include "Runtime/CoreServices/...".
 #
@@ -13,7 +13,7 @@ function(radir_subsystem name)
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
-  list(FILTER sources EXCLUDE REGEX "/(Tests|Benchmarks)/")
+  list(FILTER sources EXCLUDE REGEX "/(Tests|Benchmarks|Fuzz)/")
   if(ARG_INTO)
     target_sources(${ARG_INTO} PRIVATE ${sources})
     target_link_libraries(${ARG_INTO} PUBLIC ${ARG_DEPENDS})
