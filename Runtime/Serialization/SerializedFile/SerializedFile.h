@@ -2,18 +2,22 @@
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/ObjectModel/FileLocalObjectID.h"
 #include "Runtime/Serialization/SerializedFile/BlockArray.h"
 #include "Runtime/Serialization/SerializedFile/ExternalRef.h"
 #include "Runtime/Serialization/SerializedFile/ObjectInfo.h"
 #include "Runtime/Serialization/SerializedFile/ScriptTypeRef.h"
 #include "Runtime/Serialization/SerializedFile/TypeRecord.h"
+#include "Runtime/Serialization/Transfer/StreamReadTransfer.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 
 class CacheReaderBase;
 class MetadataCursor;
+class Object;
 
 // One open serialized file: the tables its metadata block lists (type records with their stored
 // trees, objects, script types, external references) and the state of reading it. The block is
@@ -82,6 +86,44 @@ public:
     void SetReader(CacheReaderBase* reader) { m_Reader = reader; }
     const char* GetPathName() const;
 
+    // ---- Object reading (SerializedFileRead.cpp) -----------------------------------------------
+    // A file starts with one reference; the Release that drops the last destroys it.
+    static SerializedFile* Create(MemoryLabel label = kMemSerialization);
+    void Retain();
+    void Release();
+    // Opens the file for reading and checks its header: 0 success, 1 a format version newer than
+    // this engine reads, -1 anything else. `size` ~0 means up to the end of the physical file.
+    int InitializeRead(const char* path, const ResourceImageGroup& images, size_t blockSize, uint32_t options,
+        uint64_t start, uint64_t size);
+    // Fills the object from its stored bytes; returns the stored tree of its type (null when the
+    // file has none) and whether the tree-driven reader was used.
+    const TypeTree* ReadObject(int64_t pathID, bool threaded, bool persistent, Object& object, bool& safeRead);
+    bool HasObject(int64_t pathID) const { return FindObjectInfo(pathID) != nullptr; }
+    // -1 for a path id the file does not hold.
+    int GetClassID(int64_t pathID) const;
+    // Class id, script reference ({-1, 0} without one) and memory label to create the object with.
+    bool GetProduceData(int64_t pathID, int& classID, FileLocalObjectID& script, MemoryLabel& label) const;
+    int64_t GetHighestPathID() const;
+    // Path ids of the objects whose class can be created.
+    void GetAllPathIDs(dynamic_array<int64_t>& pathIDs) const;
+    const TypeTree* GetStoredTypeTree(int64_t pathID) const;
+    static bool IsScriptTypeID(int32_t typeID) { return typeID < 0; }
+    size_t GetExternalReferenceCount() const { return m_Externals.size(); }
+    const char* GetExternalReferencePath(size_t index) const { return m_Externals[index].path.c_str(); }
+    bool IsBigEndian() const { return m_SwapEndian; }
+    void SetObjectMemoryLabel(MemoryLabel label) { m_ObjectMemoryLabel = label; }
+
+    // ---- Writing (SerializedFileWrite.cpp) ----------------------------------------------------
+    // Little-endian, with type trees, for this engine's version and platform.
+    void InitializeWrite(uint32_t options);
+    // Appends the object's bytes in its current layout; references go through the persistent
+    // manager's write-side conversion.
+    bool WriteObject(Object& object, int64_t pathID);
+    // Header, metadata and object bytes; versions below 9 put the metadata at the end.
+    bool BuildFileImage(dynamic_array<uint8_t>& output, int version = kWriteFormatVersion);
+    bool WriteToFile(const char* path, int version = kWriteFormatVersion);
+    static constexpr int kWriteFormatVersion = 15;
+
 private:
     template<bool kSwap>
     bool ParseMetadata(int version, uint32_t dataOffset, const uint8_t* block, size_t length, uint32_t dataEnd);
@@ -102,4 +144,27 @@ private:
 
     uint32_t m_Options = 0;
     CacheReaderBase* m_Reader = nullptr;
+
+    // Reading and writing side (SerializedFileRead.cpp, SerializedFileWrite.cpp).
+    struct OwnedReadResources
+    {
+        CacheReaderBase* reader = nullptr;
+        ResourceImageGroup images;
+        OwnedReadResources() = default;
+        OwnedReadResources(const OwnedReadResources&) = delete;
+        OwnedReadResources& operator=(const OwnedReadResources&) = delete;
+        ~OwnedReadResources();
+    };
+    int ReadHeader();
+    bool ExtractScriptReferences();
+    void ResolveScriptTypes();
+
+    OwnedReadResources m_ReadResources;
+    uint64_t m_StartOffset = 0;
+    uint64_t m_AvailableSize = 0;
+    bool m_SwapEndian = false;
+    MemoryLabel m_ObjectMemoryLabel = kMemBaseObject;
+    MemoryLabel m_SelfLabel = kMemSerialization;
+    std::atomic<int32_t> m_ReferenceCount {1};
+    dynamic_array<uint8_t> m_WriteData = dynamic_array<uint8_t>(kMemSerialization);
 };

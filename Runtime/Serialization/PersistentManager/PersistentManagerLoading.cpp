@@ -1,0 +1,424 @@
+// Object loading and the hand-over of loaded objects to the main thread.
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/ObjectModel/InstanceIDMap.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/AwakeFromLoadQueue.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* kRecursiveLoadMessage
+    = "Recursive Serialization is not supported. You can't dereference a PPtr while loading. (Constructors of C# "
+      "classes may not load objects either eg. EditorGUIUtility.TextContent should be moved to OnEnable. See "
+      "stacktrace.)";
+
+// Restores the active read index when a read ends, however it ends.
+class ActiveReadScope
+{
+public:
+    ActiveReadScope(int& active, int fileIndex)
+        : m_Active(active)
+        , m_Previous(active)
+    {
+        m_Active = fileIndex;
+    }
+    ~ActiveReadScope() { m_Active = m_Previous; }
+
+private:
+    int& m_Active;
+    int m_Previous;
+};
+} // namespace
+
+void PersistentManager::ResetThreadedTable()
+{
+    // clear() also shrinks the table back to its starting bucket count.
+    m_ThreadedObjects.clear();
+}
+
+bool PersistentManager::HasThreadedObjects()
+{
+    Mutex::ScopedLock lock(m_IntegrationMutex);
+    return !m_ThreadedObjects.empty();
+}
+
+// ---- Producing and reading ----------------------------------------------------------------
+
+Object* PersistentManager::ProduceObject(SerializedFile& file, int /*fileIndex*/, int64_t pathID, InstanceID instanceID)
+{
+    int classID = 0;
+    FileLocalObjectID script;
+    MemoryLabel label = kMemBaseObject;
+    if (!file.GetProduceData(pathID, classID, script, label))
+        return nullptr;
+    Object* object = Object::CreateByClassID(classID, instanceID, label, kCreateObjectFromLoadingThread);
+    if (object == nullptr)
+    {
+        const CoreString message = FormatString(
+            "Could not produce class with ID %d.\nThis could be caused by a class being stripped from the build "
+            "even though it is needed. Try disabling 'Strip Engine Code' in Player Settings.",
+            classID);
+        RADIR_LOG_ERROR(message.c_str());
+    }
+    return object;
+}
+
+PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThreaded(
+    SerializedFile& file, int fileIndex, int64_t pathID, InstanceID instanceID, bool readStarted)
+{
+    Mutex::ScopedLock lock(m_IntegrationMutex);
+    ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
+    if (found != m_ThreadedObjects.end())
+    {
+        if (readStarted)
+            found->second.readStarted = true;
+        return &found->second;
+    }
+    Object* object = ProduceObject(file, fileIndex, pathID, instanceID);
+    if (object == nullptr)
+        return nullptr;
+    ThreadedLoadEntry entry {instanceID, nullptr, object, false, false, readStarted};
+    return &m_ThreadedObjects.insert(ThreadedLoadTable::value_type(instanceID, entry)).first->second;
+}
+
+void PersistentManager::CompleteThreadedLoad(InstanceID instanceID, const TypeTree* storedTree, bool safeRead)
+{
+    Mutex::ScopedLock lock(m_IntegrationMutex);
+    ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
+    if (found == m_ThreadedObjects.end())
+        return;
+    ThreadedLoadEntry& entry = found->second;
+    entry.object->OnAfterLoadThreaded();
+    entry.storedTree = storedTree;
+    entry.safeRead = safeRead;
+    entry.completed = true;
+}
+
+// The entry's object is read outside the integration mutex: the table may be rehashed meanwhile,
+// so only the object pointer is kept across the read.
+void PersistentManager::ReadEntry(
+    SerializedFile& file, int fileIndex, int64_t pathID, ThreadedLoadEntry& entry, bool persistent)
+{
+    Object* object = entry.object;
+    const InstanceID instanceID = entry.instanceID;
+    bool safeRead = false;
+    const TypeTree* storedTree = nullptr;
+    {
+        ActiveReadScope scope(m_ActiveReadFileIndex, fileIndex);
+        storedTree = file.ReadObject(pathID, true, persistent, *object, safeRead);
+    }
+    CompleteThreadedLoad(instanceID, storedTree, safeRead);
+}
+
+Object* PersistentManager::ReadObjectOfID(InstanceID instanceID, bool persistent)
+{
+    Mutex::ScopedLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
+        return nullptr;
+    SerializedFile* file = GetFileIfObjectAvailable(identifier.serializedFileIndex, identifier.pathID);
+    if (file == nullptr)
+        return nullptr;
+    ThreadedLoadEntry* entry
+        = ProduceAndRegisterThreaded(*file, identifier.serializedFileIndex, identifier.pathID, instanceID, true);
+    if (entry == nullptr)
+        return nullptr;
+    Object* object = entry->object;
+    ReadEntry(*file, identifier.serializedFileIndex, identifier.pathID, *entry, persistent);
+    return object;
+}
+
+Object* PersistentManager::LoadFromInstanceID(InstanceID instanceID)
+{
+    Mutex::ScopedLock lock(m_Mutex);
+    {
+        Mutex::ScopedLock integrationLock(m_IntegrationMutex);
+        ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
+        if (found != m_ThreadedObjects.end() && found->second.readStarted)
+            return found->second.object;
+    }
+    return ReadObjectOfID(instanceID, true);
+}
+
+void PersistentManager::LoadPendingObjects()
+{
+    Mutex::ScopedLock lock(m_Mutex);
+    dynamic_array<InstanceID> pending(kMemTempAlloc);
+    for (;;)
+    {
+        pending.clear();
+        {
+            Mutex::ScopedLock integrationLock(m_IntegrationMutex);
+            for (const ThreadedLoadTable::value_type& item : m_ThreadedObjects)
+            {
+                if (!item.second.readStarted)
+                    pending.push_back(item.first);
+            }
+        }
+        if (pending.empty())
+            return;
+        // Table order is hash order; file order reads the file front to back.
+        std::sort(pending.begin(), pending.end());
+        for (InstanceID instanceID : pending)
+            LoadFromInstanceID(instanceID);
+    }
+}
+
+Object* PersistentManager::ProduceObjectWithoutReading(InstanceID instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    Mutex::ScopedLock lock(m_Mutex);
+    {
+        Mutex::ScopedLock integrationLock(m_IntegrationMutex);
+        {
+            Object::LockInstanceIDMap();
+            Object* alive = Object::GetInstanceIDMap()->Lookup(instanceID);
+            Object::UnlockInstanceIDMap();
+            if (alive != nullptr)
+                return alive;
+        }
+        ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
+        if (found != m_ThreadedObjects.end())
+            return found->second.object;
+    }
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToIdentifier(instanceID, identifier))
+        return nullptr;
+    SerializedFile* file = GetFileIfObjectAvailable(identifier.serializedFileIndex, identifier.pathID);
+    if (file == nullptr)
+        return nullptr;
+    ThreadedLoadEntry* entry
+        = ProduceAndRegisterThreaded(*file, identifier.serializedFileIndex, identifier.pathID, instanceID, false);
+    return entry != nullptr ? entry->object : nullptr;
+}
+
+// ---- Main-thread entry points -------------------------------------------------------------
+
+Object* PersistentManager::TakeCompletedThreadedObject(InstanceID instanceID)
+{
+    Object* object = nullptr;
+    {
+        Mutex::ScopedLock lock(m_IntegrationMutex);
+        ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
+        if (found == m_ThreadedObjects.end() || !found->second.completed)
+            return nullptr;
+        object = found->second.object;
+        m_ThreadedObjects.erase(found);
+        Object::LockInstanceIDMap();
+        Object::InsertWithClassID(object);
+        Object::UnlockInstanceIDMap();
+    }
+    object->OnAfterLoad(kAwakeFromFileLoad);
+    return object;
+}
+
+Object* PersistentManager::LoadObjectByInstanceID(InstanceID instanceID)
+{
+    if (Object* object = TakeCompletedThreadedObject(instanceID))
+        return object;
+    Object* object = nullptr;
+    {
+        Mutex::ScopedLock lock(m_Mutex);
+        if (m_ActiveReadFileIndex != -1)
+        {
+            RADIR_LOG_ERROR(kRecursiveLoadMessage);
+            return nullptr;
+        }
+        object = LoadFromInstanceID(instanceID);
+    }
+    if (object != nullptr)
+        IntegrateAllThreadedObjects();
+    return object;
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    for (;;)
+    {
+        {
+            Mutex::ScopedLock lock(m_Mutex);
+            Mutex::ScopedLock integrationLock(m_IntegrationMutex);
+            if (m_ThreadedObjects.empty())
+                return;
+            LoadPendingObjects();
+        }
+        AwakeAllThreadedObjects();
+    }
+}
+
+void PersistentManager::AwakeAllThreadedObjects()
+{
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    {
+        Mutex::ScopedLock lock(m_IntegrationMutex);
+        for (const ThreadedLoadTable::value_type& item : m_ThreadedObjects)
+            queue.Add(*item.second.object);
+        ResetThreadedTable();
+    }
+    queue.RegisterObjectsInIDMap();
+    // No persistent-manager lock is held: after-load calls may load further objects.
+    queue.AwakeAllAfterFileLoad();
+}
+
+void PersistentManager::CollectThreadedObjectsByID(const InstanceID* instanceIDs, int count, AwakeFromLoadQueue& queue)
+{
+    Mutex::ScopedLock lock(m_IntegrationMutex);
+    for (int i = 0; i < count; ++i)
+    {
+        ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceIDs[i]);
+        if (found == m_ThreadedObjects.end())
+            continue;
+        if (found->second.object != nullptr)
+            queue.Add(*found->second.object);
+        m_ThreadedObjects.erase(found);
+    }
+}
+
+Object* PersistentManager::FindThreadedObject(InstanceID instanceID)
+{
+    Mutex::ScopedLock lock(m_IntegrationMutex);
+    ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
+    return found != m_ThreadedObjects.end() ? found->second.object : nullptr;
+}
+
+Object* PersistentManager::FindCompletedThreadedObject(InstanceID instanceID)
+{
+    Mutex::ScopedLock lock(m_IntegrationMutex);
+    ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
+    return found != m_ThreadedObjects.end() && found->second.completed ? found->second.object : nullptr;
+}
+
+void PersistentManager::RemoveLoadedIDs(InstanceID* instanceIDs, int count)
+{
+    {
+        Mutex::ScopedLock lock(m_IntegrationMutex);
+        for (int i = 0; i < count; ++i)
+        {
+            if (m_ThreadedObjects.find(instanceIDs[i]) != m_ThreadedObjects.end())
+                instanceIDs[i] = 0;
+        }
+    }
+    Object::RemoveLoadedInstanceIDs(instanceIDs, count);
+}
+
+// ---- Batches ------------------------------------------------------------------------------
+
+void PersistentManager::LoadObjectsThreaded(const InstanceID* instanceIDs, int count, LoadProgress* progress)
+{
+    if (count <= 0)
+        return;
+    Mutex::ScopedLock lock(m_Mutex);
+    dynamic_array<InstanceID> ids(kMemTempAlloc);
+    ids.assign(instanceIDs, instanceIDs + count);
+    RemoveLoadedIDs(ids.data(), count);
+    for (InstanceID instanceID : ids)
+    {
+        if (progress != nullptr)
+            progress->Step();
+        if (instanceID == 0)
+            continue;
+        Object* object = ReadObjectOfID(instanceID, true);
+        if (progress != nullptr && object != nullptr)
+            progress->ObjectRead(object);
+    }
+    LoadPendingObjects();
+}
+
+int PersistentManager::LoadFileCompletely(const char* path, const dynamic_array<int64_t>* pathIDs,
+    dynamic_array<InstanceID>* instanceIDs, int options, LoadProgress* progress)
+{
+    Mutex::ScopedLock lock(m_Mutex);
+    const int fileIndex = InsertPathName(path, true);
+    StreamNameSpace* stream = GetStreamFile(fileIndex);
+    if (stream == nullptr || stream->stream == nullptr)
+        return 1;
+    SerializedFile& file = *stream->stream;
+
+    dynamic_array<int64_t> allPathIDs(kMemTempAlloc);
+    if (pathIDs == nullptr)
+    {
+        GetAllPathIDs(path, allPathIDs);
+        pathIDs = &allPathIDs;
+        if (progress != nullptr)
+            progress->total += float(allPathIDs.size());
+    }
+    const size_t count = pathIDs->size();
+    dynamic_array<InstanceID> ids(count, InstanceID(0), kMemTempAlloc);
+
+    const bool sceneMode = (options & kLoadFileSceneMode) != 0;
+    bool useBlock = false;
+    if (sceneMode && count != 0)
+    {
+        const int64_t highest = *std::max_element(pathIDs->begin(), pathIDs->end());
+        // A block too large for the id range falls back to ids entered one by one.
+        useBlock = m_Remapper.PreallocateBlock(fileIndex, highest) != 0;
+    }
+    for (size_t i = 0; i < count; ++i)
+        ids[i] = m_Remapper.IdentifierToInstanceID(SerializedObjectIdentifier {fileIndex, (*pathIDs)[i]});
+    if (!useBlock)
+        RemoveLoadedIDs(ids.data(), int(count));
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (progress != nullptr)
+            progress->Step();
+        if (ids[i] == 0 || !file.HasObject((*pathIDs)[i]) || IsDestroyed(*stream, (*pathIDs)[i]))
+            continue;
+        ThreadedLoadEntry* entry = ProduceAndRegisterThreaded(file, fileIndex, (*pathIDs)[i], ids[i], true);
+        if (entry == nullptr)
+            continue;
+        Object* object = entry->object;
+        ReadEntry(file, fileIndex, (*pathIDs)[i], *entry, !sceneMode);
+        if (progress != nullptr)
+            progress->ObjectRead(object);
+    }
+    LoadPendingObjects();
+    if (useBlock)
+        m_Remapper.ClearBlock();
+    if (instanceIDs != nullptr)
+        *instanceIDs = ids;
+    return 0;
+}
+
+int LoadFileCompletely(const char* path)
+{
+    PersistentManager* manager = GetPersistentManager();
+    const int result = manager->LoadFileCompletely(path, nullptr, nullptr, 0, nullptr);
+    manager->AwakeAllThreadedObjects();
+    return result;
+}
+
+bool PersistentManager::ReloadObjectFromFile(Object* object)
+{
+    {
+        Mutex::ScopedLock lock(m_Mutex);
+        SerializedObjectIdentifier identifier;
+        if (!m_Remapper.InstanceIDToIdentifier(object->GetInstanceID(), identifier))
+        {
+            RADIR_LOG_ERROR_OBJECT(
+                "Trying to reload asset from disk that is not stored on disk", object->GetInstanceID());
+            return false;
+        }
+        SerializedFile* file = GetFileIfObjectAvailable(identifier.serializedFileIndex, identifier.pathID);
+        if (file == nullptr)
+        {
+            RADIR_LOG_ERROR_OBJECT("Trying to reload asset but can't find object on disk", object->GetInstanceID());
+            return false;
+        }
+        bool safeRead = false;
+        {
+            ActiveReadScope scope(m_ActiveReadFileIndex, identifier.serializedFileIndex);
+            file->ReadObject(identifier.pathID, true, true, *object, safeRead);
+        }
+        object->OnAfterLoadThreaded();
+    }
+    object->OnAfterLoad(kAwakeFromFileLoad);
+    IntegrateAllThreadedObjects();
+    return true;
+}

@@ -1,0 +1,94 @@
+#include "Runtime/Serialization/Resources/ResourceManager.h"
+
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kMonoScriptClassID = 115;
+
+bool DependencyLess(const ResourceManager_Dependency& a, const ResourceManager_Dependency& b)
+{
+    return a.m_Object.GetInstanceID() < b.m_Object.GetInstanceID();
+}
+
+int StoredOrLiveClassID(InstanceID instanceID)
+{
+    if (Object* object = Object::IDToPointer(instanceID))
+        return object->GetClassID();
+    PersistentManager* manager = GetPersistentManager();
+    return manager != nullptr ? manager->GetSerializedClassID(instanceID) : -1;
+}
+} // namespace
+
+RADIR_IMPLEMENT_OBJECT_CLASS(ResourceManager)
+RADIR_IMPLEMENT_RUN_TRANSFER(ResourceManager)
+
+ResourceManager::ResourceManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode)
+{
+}
+
+ResourceManager::~ResourceManager() = default;
+
+ResourceManager::Range ResourceManager::GetPathRange(const char* path) const
+{
+    CoreString lower(path);
+    for (char& c : lower)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return m_Container.equal_range(lower);
+}
+
+void ResourceManager::AddDependency(const ResourceManager_Dependency& dependency)
+{
+    m_DependentAssets.push_back(dependency);
+    SortDependentAssets();
+}
+
+void ResourceManager::SortDependentAssets()
+{
+    std::sort(m_DependentAssets.begin(), m_DependentAssets.end(), &DependencyLess);
+}
+
+void ResourceManager::PreloadDependencies(InstanceID instanceID)
+{
+    std::set<InstanceID> scriptsVisited;
+    PreloadDependencyClosure(instanceID, scriptsVisited, kScriptsOnly);
+    std::set<InstanceID> visited;
+    PreloadDependencyClosure(instanceID, visited, kEverything);
+}
+
+void ResourceManager::PreloadDependencyClosure(InstanceID instanceID, std::set<InstanceID>& visited, ClosureMode mode)
+{
+    if (visited.count(instanceID) != 0)
+        return;
+    ResourceManager_Dependency key;
+    key.m_Object = PPtr<Object>(instanceID);
+    const ResourceManager_Dependency* record
+        = std::lower_bound(m_DependentAssets.begin(), m_DependentAssets.end(), key, &DependencyLess);
+    if (record == m_DependentAssets.end() || record->m_Object.GetInstanceID() != instanceID)
+        return;
+    visited.insert(instanceID);
+    // By index: loading may not touch this manager, but the record must not be held across it.
+    const size_t recordIndex = size_t(record - m_DependentAssets.begin());
+    const size_t count = record->m_Dependencies.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const InstanceID dependency = m_DependentAssets[recordIndex].m_Dependencies[i].GetInstanceID();
+        if (mode == kEverything || StoredOrLiveClassID(dependency) == kMonoScriptClassID)
+            DereferencePPtr(dependency);
+        PreloadDependencyClosure(dependency, visited, mode);
+    }
+}
+
+ResourceManager* GetResourceManager()
+{
+    return static_cast<ResourceManager*>(GetGameManagerPtr(kResourceManagerSlot));
+}

@@ -1,0 +1,123 @@
+// The writing side of a serialized file: objects streamed in the current layout, their type
+// trees, and the whole file image (header, metadata, object bytes).
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr uint32_t kHeaderSize = 20;
+constexpr uint32_t kObjectAlignment = 8;
+constexpr uint32_t kDataAlignment = 16;
+
+size_t AlignUp(size_t value, size_t alignment)
+{
+    return (value + alignment - 1) & ~(alignment - 1);
+}
+
+void PutBigEndian(uint8_t* at, uint32_t value)
+{
+    value = __builtin_bswap32(value);
+    std::memcpy(at, &value, 4);
+}
+} // namespace
+
+void SerializedFile::InitializeWrite(uint32_t options)
+{
+    SetOptions(options);
+    SetHasTypeTrees(true);
+    SetTargetPlatform(kSupportedTargetPlatform);
+    SetVersionText("5.3.4p5");
+}
+
+bool SerializedFile::WriteObject(Object& object, int64_t pathID)
+{
+    const int classID = object.GetClassID() != 0 ? object.GetClassID() : object.QueryClassID();
+    TypeRecord& record = GetOrCreateTypeRecord(classID);
+    if (record.tree == nullptr)
+    {
+        record.tree = NewStoredTypeTree();
+        GenerateTypeTree(object, *record.tree, GetOptions());
+    }
+
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer transfer(GetOptions() | kTransferPersistentReferences, kSupportedTargetPlatform);
+    transfer.SetWriter(writer);
+    object.RunTransfer(transfer);
+    if (!transfer.Complete())
+        return false;
+
+    const size_t length = writer.GetFileLength();
+    const size_t start = AlignUp(m_WriteData.size(), kObjectAlignment);
+    if (start + length > UINT32_MAX)
+        return false;
+    m_WriteData.resize_initialized(start + length, uint8_t(0));
+    if (length != 0)
+    {
+        MemoryCacherReadBlocks blocks(writer.GetBlocks(), uint32_t(length), writer.GetCacheSize());
+        ReadFileCache(blocks, m_WriteData.data() + start, 0, length);
+    }
+    m_Objects.push_back(ObjectInfo {pathID, uint32_t(start), uint32_t(length), classID, uint16_t(classID), -1, 0});
+    return true;
+}
+
+bool SerializedFile::BuildFileImage(dynamic_array<uint8_t>& output, int version)
+{
+    std::sort(m_Objects.begin(), m_Objects.end(),
+        [](const ObjectInfo& a, const ObjectInfo& b) { return a.pathID < b.pathID; });
+    for (size_t i = 1; i < m_Objects.size(); ++i)
+    {
+        if (m_Objects[i].pathID == m_Objects[i - 1].pathID)
+            return false;
+    }
+
+    // Object starts are kept relative to the data until the layout is known.
+    const bool metadataAtEnd = version < 9;
+    dynamic_array<uint8_t> metadata(kMemSerialization);
+    if (metadataAtEnd)
+    {
+        metadata.push_back(0);
+        for (ObjectInfo& info : m_Objects)
+            info.byteStart += kHeaderSize;
+    }
+    WriteMetadata(metadata, version, 0, false);
+
+    const size_t dataOffset = metadataAtEnd ? kHeaderSize : AlignUp(kHeaderSize + metadata.size(), kDataAlignment);
+    const size_t fileSize
+        = metadataAtEnd ? kHeaderSize + m_WriteData.size() + metadata.size() : dataOffset + m_WriteData.size();
+    if (fileSize > UINT32_MAX)
+        return false;
+
+    output.clear();
+    output.resize_initialized(fileSize, uint8_t(0));
+    uint8_t* header = output.data();
+    PutBigEndian(header + 0, uint32_t(metadata.size()));
+    PutBigEndian(header + 4, uint32_t(fileSize));
+    PutBigEndian(header + 8, uint32_t(version));
+    PutBigEndian(header + 12, metadataAtEnd ? 0 : uint32_t(dataOffset));
+    if (metadataAtEnd)
+    {
+        std::copy(m_WriteData.begin(), m_WriteData.end(), output.begin() + kHeaderSize);
+        std::copy(metadata.begin(), metadata.end(), output.end() - metadata.size());
+        for (ObjectInfo& info : m_Objects)
+            info.byteStart -= kHeaderSize;
+    }
+    else
+    {
+        std::copy(metadata.begin(), metadata.end(), output.begin() + kHeaderSize);
+        std::copy(m_WriteData.begin(), m_WriteData.end(), output.begin() + dataOffset);
+    }
+    return true;
+}
+
+bool SerializedFile::WriteToFile(const char* path, int version)
+{
+    dynamic_array<uint8_t> image(kMemSerialization);
+    return BuildFileImage(image, version) && WriteBytesToFile(image.data(), image.size(), path);
+}

@@ -1,0 +1,88 @@
+#include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
+
+#include "Runtime/ObjectModel/EditorExtension.h"
+#include "Runtime/ObjectModel/GameManager.h"
+
+#include <cstdio>
+#include <fstream>
+
+RADIR_IMPLEMENT_OBJECT_CLASS(PersistenceTestAsset)
+RADIR_IMPLEMENT_RUN_TRANSFER(PersistenceTestAsset)
+RADIR_IMPLEMENT_OBJECT_CLASS(MismatchTestAsset)
+RADIR_IMPLEMENT_RUN_TRANSFER(MismatchTestAsset)
+
+void PersistentManagerTest::SetUp()
+{
+    CreateFileSystem();
+    CreateAsyncReadManager();
+    RebuildRegistry(Classes());
+    CreatePersistentManager();
+    char pattern[] = "/tmp/radir-persistent-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_Folder = pattern;
+    PersistenceTestAsset::s_ReadCount = 0;
+    PersistenceTestAsset::s_DereferenceWhileReading = false;
+    PersistenceTestAsset::s_AfterLoadOrder.clear();
+}
+
+void PersistentManagerTest::TearDown()
+{
+    DestroyEverything();
+    DestroyPersistentManager();
+    Object::StaticDestroy();
+    GetGameManagerTable().Clear();
+    DestroyFileSystem();
+    const std::string command = "rm -rf '" + m_Folder + "'";
+    EXPECT_EQ(system(command.c_str()), 0);
+}
+
+void PersistentManagerTest::RebuildRegistry(const std::vector<ClassRegistration>& classes)
+{
+    DestroyEverything();
+    Object::StaticDestroy();
+    Object::StaticInitialize();
+    // Registered before the registry runs anyone's callbacks: the first registration of an id wins.
+    for (ClassRegistration registration : classes)
+        registration();
+    Object::BuildClassRegistry();
+    GetGameManagerTable().Clear();
+    GetGameManagerTable().InitializeClassIDs();
+}
+
+std::vector<PersistentManagerTest::ClassRegistration> PersistentManagerTest::Classes() const
+{
+    return {&PersistenceTestAsset::RegisterClass, &MismatchTestAsset::RegisterClass, &GlobalGameManager::RegisterClass};
+}
+
+void PersistentManagerTest::WriteAndForget(const std::string& path, std::vector<WriteObjectEntry> entries)
+{
+    ASSERT_TRUE(Manager().WriteFile(path.c_str(), entries.data(), int(entries.size())));
+    for (const WriteObjectEntry& entry : entries)
+        DestroyObjectNow(entry.object);
+}
+
+void PersistentManagerTest::DestroyEverything()
+{
+    InstanceIDMap* map = Object::GetInstanceIDMap();
+    if (map == nullptr)
+        return;
+    if (PersistentManager* manager = GetPersistentManager())
+        manager->AwakeAllThreadedObjects();
+    std::vector<Object*> objects;
+    for (const auto& item : *map)
+        objects.push_back(item.second);
+    for (Object* object : objects)
+        DestroyObjectNow(object);
+}
+
+std::vector<uint8_t> PersistentManagerTest::ReadFileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void PersistentManagerTest::WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
