@@ -83,6 +83,11 @@ public:
     int32_t GetRotationOrder() const { return m_RotationOrder; }
     void SetRotationOrder(int32_t order) { m_RotationOrder = order; }
 
+    // Serialized as "AnimationCurve"; each transfer kind has its own specialisation, declared in
+    // Runtime/Serialization/AnimationCurveTransfer.h.
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
     // The pair of keys (lhs, rhs) around t, trying the neighbours of the cache's segment first.
     void FindIndexForSampling(const Cache& cache, float t, int& lhs, int& rhs) const;
     // t moved into [first time, last time] by the pre- or post-wrap mode.
