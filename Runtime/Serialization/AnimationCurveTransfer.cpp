@@ -50,6 +50,24 @@ template<class Read> void ReadWrapModes(Read& transfer, InternalWrapMode& pre, I
     pre = InternalWrapMode(preValue);
     post = InternalWrapMode(postValue);
 }
+// The native stream takes the keys in one copy; the swapped one value by value.
+template<class Read>
+void ReadStreamedCurve(
+    Read& transfer, dynamic_array<Keyframe>& keys, InternalWrapMode& pre, InternalWrapMode& post, int32_t& order)
+{
+    const int32_t count = ReadKeyCount(transfer);
+    if (keys.capacity() == 0)
+        keys.set_memory_label(transfer.GetMemoryLabel());
+    keys.resize_initialized(size_t(count));
+    if constexpr (Read::kSwapsBytes)
+    {
+        for (Keyframe& key : keys)
+            TransferKeyFloats(key, transfer);
+    }
+    else if (count > 0)
+        transfer.ReadBytes(keys.data(), size_t(count) * kStreamedKeyBytes);
+    ReadWrapModes(transfer, pre, post, order);
+}
 } // namespace
 
 template<> template<> void AnimationCurveTpl<float>::Transfer(TypeTreeBuildTransfer& transfer)
@@ -98,25 +116,13 @@ template<> template<> void AnimationCurveTpl<float>::Transfer(TypeTreeReadTransf
 
 template<> template<> void AnimationCurveTpl<float>::Transfer(StreamReadTransfer& transfer)
 {
-    const int32_t count = ReadKeyCount(transfer);
-    if (m_Curve.capacity() == 0)
-        m_Curve.set_memory_label(transfer.GetMemoryLabel());
-    m_Curve.resize_initialized(size_t(count));
-    if (count > 0)
-        transfer.ReadBytes(m_Curve.data(), size_t(count) * kStreamedKeyBytes);
-    ReadWrapModes(transfer, m_PreInfinity, m_PostInfinity, m_RotationOrder);
+    ReadStreamedCurve(transfer, m_Curve, m_PreInfinity, m_PostInfinity, m_RotationOrder);
     InvalidateCache();
 }
 
 template<> template<> void AnimationCurveTpl<float>::Transfer(SwappedStreamReadTransfer& transfer)
 {
-    const int32_t count = ReadKeyCount(transfer);
-    if (m_Curve.capacity() == 0)
-        m_Curve.set_memory_label(transfer.GetMemoryLabel());
-    m_Curve.resize_initialized(size_t(count));
-    for (Keyframe& key : m_Curve)
-        TransferKeyFloats(key, transfer);
-    ReadWrapModes(transfer, m_PreInfinity, m_PostInfinity, m_RotationOrder);
+    ReadStreamedCurve(transfer, m_Curve, m_PreInfinity, m_PostInfinity, m_RotationOrder);
     InvalidateCache();
 }
 

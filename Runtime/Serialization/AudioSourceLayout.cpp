@@ -25,27 +25,7 @@ template<> void AudioSourceLayout::Transfer(TypeTreeReadTransfer& transfer)
         return;
     }
 
-    transfer.Transfer(m_OutputAudioMixerGroup, "OutputAudioMixerGroup");
-    transfer.Transfer(m_AudioClip, "m_audioClip");
-    transfer.Transfer(m_PlayOnAwake, "m_PlayOnAwake");
-    transfer.Transfer(m_Volume, "m_Volume");
-    transfer.Transfer(m_Pitch, "m_Pitch");
-    transfer.Transfer(m_Loop, "Loop");
-    transfer.Transfer(m_Mute, "Mute");
-    transfer.Transfer(m_Spatialize, "Spatialize");
-    transfer.Transfer(m_Priority, "Priority");
-    transfer.Transfer(m_DopplerLevel, "DopplerLevel");
-    transfer.Transfer(m_MinDistance, "MinDistance");
-    transfer.Transfer(m_MaxDistance, "MaxDistance");
-    transfer.Transfer(m_Pan2D, "Pan2D");
-    transfer.Transfer(m_RolloffMode, "rolloffMode");
-    transfer.Transfer(m_BypassEffects, "BypassEffects");
-    transfer.Transfer(m_BypassListenerEffects, "BypassListenerEffects");
-    transfer.Transfer(m_BypassReverbZones, "BypassReverbZones");
-    transfer.Transfer(m_RolloffCustomCurve, "rolloffCustomCurve");
-    transfer.Transfer(m_PanLevelCustomCurve, "panLevelCustomCurve");
-    transfer.Transfer(m_SpreadCustomCurve, "spreadCustomCurve");
-    transfer.Transfer(m_ReverbZoneMixCustomCurve, "reverbZoneMixCustomCurve");
+    TransferFields(transfer);
     if (transfer.IsStoredVersion(2))
         RescaleDistanceCurves();
 }

@@ -60,6 +60,8 @@ public:
     uint8_t m_OlderData = 0;
 
 private:
+    // Fields 1 to 21; the tree-driven read finds each by name wherever the stored layout put it.
+    template<class TransferFunction> void TransferFields(TransferFunction& transfer);
     void ReadVersion1(TypeTreeReadTransfer& transfer);
     void RescaleDistanceCurves();
 };
@@ -69,6 +71,11 @@ private:
 template<class TransferFunction> void AudioSourceLayout::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(kLayoutVersion);
+    TransferFields(transfer);
+}
+
+template<class TransferFunction> void AudioSourceLayout::TransferFields(TransferFunction& transfer)
+{
     transfer.Transfer(m_OutputAudioMixerGroup, "OutputAudioMixerGroup");
     transfer.Transfer(m_AudioClip, "m_audioClip");
     transfer.Transfer(m_PlayOnAwake, "m_PlayOnAwake", 0x800);
