@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Bytes cut into blocks of a chosen size, readable as a stored object.
+class SettingsImage
+{
+public:
+    SettingsImage(std::vector<uint8_t> bytes, size_t blockSize = 16);
+    MemoryCacherReadBlocks& Reader() { return *m_Reader; }
+    size_t Size() const { return m_Size; }
+
+private:
+    size_t m_Size;
+    std::vector<uint8_t> m_Storage;
+    std::vector<uint8_t*> m_Blocks;
+    std::unique_ptr<MemoryCacherReadBlocks> m_Reader;
+};
+
+// A plain value's stream, in native order.
+template<class T> std::vector<uint8_t> StreamBytesOf(T& value)
+{
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer transfer(0);
+    transfer.SetWriter(writer);
+    if constexpr (std::is_base_of_v<Object, T>)
+        value.RunTransfer(transfer);
+    else
+        value.Transfer(transfer);
+    transfer.Complete();
+    std::vector<uint8_t> bytes(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
+    ReadFileCache(reader, bytes.data(), 0, bytes.size());
+    return bytes;
+}
+
+// The type tree of an object, or of a plain value that stands for an older stored layout.
+template<class T> TypeTree TypeTreeOf(T& value)
+{
+    TypeTree tree;
+    TypeTreeBuildTransfer transfer(tree, 0, &value, int32_t(sizeof(T)));
+    if constexpr (std::is_base_of_v<Object, T>)
+        value.RunTransfer(transfer);
+    else
+    {
+        transfer.BeginTransfer("Base", T::GetTypeString(), &value, 0);
+        value.Transfer(transfer);
+        transfer.EndTransfer();
+    }
+    return tree;
+}
+
+// Reads the bytes into the object with a streamed reader; answers the bytes consumed.
+template<class Kind> size_t StreamIntoObject(Object& object, const std::vector<uint8_t>& bytes)
+{
+    SettingsImage image(bytes);
+    Kind transfer(0);
+    transfer.SetReader(image.Reader(), 0, bytes.size());
+    object.RunTransfer(transfer);
+    return transfer.End();
+}
+
+// Reads a value stored with another layout into the object through the stored tree.
+template<class Stored> void ReadThroughTypeTree(Object& object, Stored& stored)
+{
+    const TypeTree tree = TypeTreeOf(stored);
+    const std::vector<uint8_t> bytes = StreamBytesOf(stored);
+    SettingsImage image(bytes);
+    TypeTreeReadTransfer transfer(tree.Root(), image.Reader(), 0, bytes.size(), 0);
+    object.RunTransfer(transfer);
+}
+
+// A settings manager created through the class registry and destroyed at scope end.
+template<class T> struct ScopedManager
+{
+    T* object = static_cast<T*>(Object::CreateByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ~ScopedManager() { DestroyObjectNow(object); }
+    T* operator->() const { return object; }
+    T& operator*() const { return *object; }
+};
+
+// Every log message written while it lives.
+class SettingsLogCapture
+{
+public:
+    SettingsLogCapture();
+    ~SettingsLogCapture();
+    static std::vector<std::string>& Messages();
+};
