@@ -223,6 +223,26 @@ TEST(BuildSettingsTests, ContentVersionIsRecomputedAfterLoad)
     EXPECT_GT(settings->GetContentVersionNumber(), VersionStringToNumber("1.6.0"));
 }
 
+TEST(BuildSettingsTests, DamagedStreamsAreReadWithoutHarm)
+{
+    ScopedManager<BuildSettings> settings;
+    SetScenes(*settings, {"Assets/Scenes/Main.radir", "Assets/Two.radir"});
+    settings->runtimeClassHashes[4] = MakeHash(1, 1);
+    settings->scriptHashes[MakeHash(2, 2)] = MakeHash(3, 3);
+    settings->m_GraphicsAPIs.push_back(17);
+    ReadDamagedStreams<BuildSettings>(StreamBytesOf(*settings),
+        [](const BuildSettings& read)
+        {
+            const int count = int(read.scenes.size());
+            EXPECT_STREQ(read.GetLevelName(count).c_str(), "");
+            if (count > 0)
+            {
+                EXPECT_EQ(read.GetLevelName(count - 1), "level" + std::to_string(count - 1));
+            }
+            read.GetSceneIndex("main");
+        });
+}
+
 TEST(BuildSettingsTests, ManagerIsReachedThroughItsSlot)
 {
     EXPECT_EQ(GetBuildSettingsPtr(), nullptr);

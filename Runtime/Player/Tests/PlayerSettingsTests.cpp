@@ -292,3 +292,20 @@ TEST_F(PlayerSettingsTests, ReferenceVisitSeesTheTexturesAndPreloadedAssets)
     settings->RunTransfer(transfer);
     EXPECT_EQ(functor.seen, (std::vector<InstanceID> {3, 4, 5, 6}));
 }
+
+TEST_F(PlayerSettingsTests, DamagedStreamsAreReadWithoutHarm)
+{
+    ScopedManager<PlayerSettings> settings;
+    settings->Reset();
+    settings->companyName = "Radir";
+    settings->preloadedAssets.push_back(PPtr<Object>(5));
+    gGraphics.deviceCreated = true;
+    ReadDamagedStreams<PlayerSettings>(StreamBytesOf(*settings),
+        [](const PlayerSettings& read)
+        {
+            EXPECT_GE(read.m_RenderingPath, 0);
+            EXPECT_LE(read.m_RenderingPath, 3);
+            EXPECT_GE(read.m_ActiveColorSpace, 0);
+            EXPECT_LE(read.m_ActiveColorSpace, 1);
+        });
+}

@@ -442,6 +442,20 @@ TEST_F(QualitySettingsTests, VersionOneLevelsTurnTheSyncSwitchIntoACount)
     EXPECT_EQ(kept->GetLevels()[0].vSyncCount, 2);
 }
 
+TEST_F(QualitySettingsTests, DamagedStreamsLeaveAValidCurrentLevel)
+{
+    ScopedManager<QualitySettings> settings;
+    settings->Reset();
+    ReadDamagedStreams<QualitySettings>(StreamBytesOf(*settings),
+        [](const QualitySettings& read)
+        {
+            ASSERT_FALSE(read.GetLevels().empty());
+            ASSERT_GE(read.GetCurrentIndex(), 0);
+            ASSERT_LT(size_t(read.GetCurrentIndex()), read.GetLevels().size());
+            EXPECT_EQ(&read.GetCurrent(), &read.GetLevels()[read.GetCurrentIndex()]);
+        });
+}
+
 TEST_F(QualitySettingsTests, ManagerIsReachedThroughItsSlot)
 {
     EXPECT_EQ(GetQualitySettingsPtr(), nullptr);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,48 @@ template<class T> struct ScopedManager
     T* operator->() const { return object; }
     T& operator*() const { return *object; }
 };
+
+// Damaged copies of a valid stream: every prefix, and each 4-byte word in turn set to -1 and to a
+// huge count. Each is read, by the streamed reader and through the class's own type tree, into
+// a fresh manager that then runs its consistency check and its after-load hook before `check`
+// looks at it; nothing may crash or read outside the bytes.
+template<class T, class Check> void ReadDamagedStreams(const std::vector<uint8_t>& bytes, Check check)
+{
+    ScopedManager<T> layout;
+    const TypeTree tree = TypeTreeOf(*layout);
+    const auto readOne = [&](const std::vector<uint8_t>& damaged)
+    {
+        for (bool throughTree : {false, true})
+        {
+            ScopedManager<T> manager;
+            if (throughTree)
+            {
+                SettingsImage image(damaged);
+                TypeTreeReadTransfer transfer(tree.Root(), image.Reader(), 0, damaged.size(), 0);
+                manager->RunTransfer(transfer);
+            }
+            else
+                StreamIntoObject<StreamReadTransfer>(*manager, damaged);
+            manager->CheckConsistency();
+            manager->OnAfterLoad(kAwakeFromFileLoad);
+            check(*manager);
+        }
+    };
+    // The readers report each damaged file on the console; those reports are expected here.
+    testing::internal::CaptureStdout();
+    for (size_t length = 0; length < bytes.size(); ++length)
+        readOne(std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4)
+    {
+        for (uint32_t word : {0xFFFFFFFFu, 0x7FFFFFF0u})
+        {
+            std::vector<uint8_t> damaged = bytes;
+            std::memcpy(damaged.data() + at, &word, sizeof(word));
+            readOne(damaged);
+        }
+    }
+    testing::internal::GetCapturedStdout();
+}
 
 // Every log message written while it lives.
 class SettingsLogCapture
