@@ -9,6 +9,8 @@
 #include "Runtime/Serialization/Transfer/TypeTreeBuildTransfer.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -181,14 +183,33 @@ bool TypeTree::ReadBlob(MetadataCursor& cursor)
     return IsWellFormed();
 }
 
+struct TypeTree::StoredTextIndex
+{
+    // Views into the metadata block, which outlives the read.
+    std::unordered_map<std::string_view, uint32_t> offsets;
+};
+
 bool TypeTree::ReadRecursive(MetadataCursor& cursor, int formatVersion)
 {
     Reset();
-    return ReadRecursiveNode(cursor, formatVersion, 0, 0);
+    StoredTextIndex texts;
+    return ReadRecursiveNode(cursor, formatVersion, 0, 0, texts);
+}
+
+// AssignTypeTreeString's result, found through the index instead of a scan of the buffer.
+uint32_t TypeTree::AssignStoredText(const char* text, StoredTextIndex& texts)
+{
+    if (const char* common = FindCommon(text))
+        return kCommonStringReferenceBit | uint32_t(common - kCommonStringBuffer.data());
+    const auto [entry, added] = texts.offsets.try_emplace(std::string_view(text), uint32_t(m_StringBuffer.size()));
+    if (added)
+        m_StringBuffer.insert(m_StringBuffer.end(), text, text + entry->first.size() + 1);
+    return entry->second;
 }
 
 // type text, name text, then the numbers of the format's generation, then the children.
-bool TypeTree::ReadRecursiveNode(MetadataCursor& cursor, int formatVersion, size_t node, int depth)
+bool TypeTree::ReadRecursiveNode(
+    MetadataCursor& cursor, int formatVersion, size_t node, int depth, StoredTextIndex& texts)
 {
     const char* type = cursor.ReadTerminatedText();
     if (std::strcmp(type, "SInt32") == 0)
@@ -198,10 +219,9 @@ bool TypeTree::ReadRecursiveNode(MetadataCursor& cursor, int formatVersion, size
     const char* name = cursor.ReadTerminatedText();
     if (cursor.Failed())
         return false;
-    SetType(TypeTreeIterator(this, node), type);
-    SetName(TypeTreeIterator(this, node), name);
-
     TypeTreeNode& read = m_Nodes[node];
+    read.m_TypeStrOffset = AssignStoredText(type, texts);
+    read.m_NameStrOffset = AssignStoredText(name, texts);
     read.m_ByteSize = cursor.Read<int32_t>();
     if (formatVersion == 2)
         cursor.Skip(4);
@@ -222,7 +242,7 @@ bool TypeTree::ReadRecursiveNode(MetadataCursor& cursor, int formatVersion, size
     for (uint32_t i = 0; i < children; ++i)
     {
         const size_t child = AddChild(TypeTreeIterator(this, node)).Index();
-        if (!ReadRecursiveNode(cursor, formatVersion, child, depth + 1))
+        if (!ReadRecursiveNode(cursor, formatVersion, child, depth + 1, texts))
             return false;
     }
     return true;

@@ -49,7 +49,11 @@ public:
     const dynamic_array<int32_t>& ByteOffsets() const { return m_ByteOffsets; }
 
 private:
-    bool ReadRecursiveNode(MetadataCursor& cursor, int formatVersion, size_t node, int depth);
+    // The own texts met so far in a recursive read, so that a stored tree of many distinct names
+    // reads in linear time.
+    struct StoredTextIndex;
+    bool ReadRecursiveNode(MetadataCursor& cursor, int formatVersion, size_t node, int depth, StoredTextIndex& texts);
+    uint32_t AssignStoredText(const char* text, StoredTextIndex& texts);
     bool IsWellFormed() const;
     void WriteBlob(MetadataWriter& writer) const;
     size_t WriteRecursiveNode(MetadataWriter& writer, int formatVersion, size_t node) const;

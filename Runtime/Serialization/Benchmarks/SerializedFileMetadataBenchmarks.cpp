@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 // The metadata block of a large scene (60 classes with trees, 20,000 objects, script types and
@@ -146,4 +147,29 @@ void BM_ReadStoredTypeTree(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(source.Nodes().size()));
 }
 BENCHMARK(BM_ReadStoredTypeTree)->Arg(15)->Arg(9);
+
+// A recursive tree of n fields with distinct names: the time per field stays flat as n grows.
+void BM_ReadWideRecursiveTree(benchmark::State& state)
+{
+    TypeTree source;
+    for (int64_t i = 0; i < state.range(0); ++i)
+    {
+        const TypeTreeIterator field = source.AddChild(source.Root());
+        source.SetType(field, "int");
+        source.SetName(field, ("m_Field" + std::to_string(i)).c_str());
+    }
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    MetadataWriter writer(bytes, false);
+    source.Write(writer, 9);
+    for (auto _ : state)
+    {
+        TypeTree tree;
+        MetadataCursor cursor(bytes.data(), bytes.data() + bytes.size(), false);
+        if (!tree.Read(cursor, 9))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(tree.Nodes().data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ReadWideRecursiveTree)->Arg(500)->Arg(5000);
 } // namespace

@@ -275,6 +275,23 @@ TEST(TypeTreeTests, OldIntegerTypeNamesAreRenamedInRecursiveTreesOnly)
     EXPECT_STREQ(TypeTreeIterator(&blob, 2).Type(), "UInt32");
 }
 
+TEST(TypeTreeTests, RecursiveReadStoresEachOwnTextOnce)
+{
+    TypeTree tree = Wide(3);
+    tree.SetName(TypeTreeIterator(&tree, 1), "m_Speed");
+    tree.SetName(TypeTreeIterator(&tree, 2), "m_Size");
+    tree.SetName(TypeTreeIterator(&tree, 3), "m_Speed");
+    TypeTree read;
+    ASSERT_TRUE(ReadTree(read, WriteTree(tree, 9, false), 9, false));
+    EXPECT_EQ(read.Nodes()[1].m_NameStrOffset, read.Nodes()[3].m_NameStrOffset);
+    EXPECT_EQ(read.Nodes()[0].m_TypeStrOffset, 0u);
+    EXPECT_EQ(read.Nodes()[1].m_TypeStrOffset, 0x80000000u | 222u);
+    // "Wide" (the root's type and, through the default offset 0, its name), "m_Speed", "m_Size".
+    EXPECT_EQ(std::string(read.StringBuffer().begin(), read.StringBuffer().end()),
+        std::string("Wide\0m_Speed\0m_Size\0", 20));
+    EXPECT_TRUE(TypeTreeEqual(read.Root(), tree.Root()));
+}
+
 TEST(TypeTreeTests, RecursiveFormLimitsDepthAndChildren)
 {
     const struct
