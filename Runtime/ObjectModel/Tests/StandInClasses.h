@@ -14,7 +14,7 @@
 namespace stand_in
 {
 // The after-load ('A', with the mode) and consistency ('C') calls the stand-ins receive, in call
-// order, while a test points this at a list.
+// order, while a test points this at a list. Only the object's own class records.
 struct Call
 {
     Object* object;
@@ -41,12 +41,14 @@ inline void RecordCall(Object* object, char what, int mode)
         void OnAfterLoad(AwakeFromLoadMode mode) override                                                              \
         {                                                                                                              \
             Base::OnAfterLoad(mode);                                                                                   \
-            RecordCall(this, 'A', mode);                                                                               \
+            if (QueryClassID() == kClassID)                                                                            \
+                RecordCall(this, 'A', mode);                                                                           \
         }                                                                                                              \
         void CheckConsistency() override                                                                               \
         {                                                                                                              \
             Base::CheckConsistency();                                                                                  \
-            RecordCall(this, 'C', 0);                                                                                  \
+            if (QueryClassID() == kClassID)                                                                            \
+                RecordCall(this, 'C', 0);                                                                              \
         }                                                                                                              \
     };
 
