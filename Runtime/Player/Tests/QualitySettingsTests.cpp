@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -214,6 +215,35 @@ TEST_F(QualitySettingsTests, StreamsInStoredOrderAndReadsBack)
     EXPECT_EQ(good.vSyncCount, 1);
     EXPECT_TRUE(good.billboardsFaceCameraPosition);
     EXPECT_FLOAT_EQ(good.shadowCascade4Split.z, 0.46666667f);
+}
+
+TEST_F(QualitySettingsTests, BigEndianStreamReadsTheSameLevel)
+{
+    ScopedManager<QualitySettings> settings;
+    settings->Reset();
+    std::vector<uint8_t> bytes = StreamBytesOf(*settings);
+    // Keep "Good" alone: index 2, name, 15 words of values, the flags word, 6 words, the floor.
+    bytes[0] = 2;
+    const size_t good = 8 + 100 + 96 + 100;
+    std::vector<uint8_t> native = {2, 0, 0, 0, 1, 0, 0, 0};
+    native.insert(native.end(), bytes.begin() + good, bytes.begin() + good + 96);
+    native.insert(native.end(), {7, 0, 0, 0});
+    ASSERT_EQ(native.size(), 108u);
+
+    // Every 4-byte word turned around except the name's characters and the four flags.
+    std::vector<uint8_t> bigEndian = native;
+    for (size_t at = 0; at < bigEndian.size(); at += 4)
+    {
+        if (at != 12 && at != 76)
+            std::reverse(bigEndian.begin() + at, bigEndian.begin() + at + 4);
+    }
+    ScopedManager<QualitySettings> fromNative, fromBigEndian;
+    EXPECT_EQ(StreamIntoObject<StreamReadTransfer>(*fromNative, native), native.size());
+    EXPECT_EQ(StreamIntoObject<SwappedStreamReadTransfer>(*fromBigEndian, bigEndian), bigEndian.size());
+    ASSERT_EQ(fromBigEndian->GetLevels().size(), 1u);
+    EXPECT_STREQ(fromBigEndian->GetLevels()[0].name.c_str(), "Good");
+    EXPECT_EQ(fromBigEndian->GetStrippedMaximumLODLevel(), 7);
+    EXPECT_EQ(StreamBytesOf(*fromBigEndian), StreamBytesOf(*fromNative));
 }
 
 TEST_F(QualitySettingsTests, TypeTreeNamesTheStoredLayout)
