@@ -366,12 +366,41 @@ void Transform::SetWorldRotationAndScaleSilently(const Matrix3x3f& target)
 
 // ---- Matrices ------------------------------------------------------------------------------
 
+// Matrix4x4f::SetTRS (SetTR without scale) written out in place: the same arithmetic, without
+// the temporaries and the call, since this runs once per node of every refreshed hierarchy.
 void Transform::CalculateLocalMatrix(Matrix4x4f& matrix) const
 {
+    const Quaternionf& q = m_LocalRotation;
+    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    float* m = matrix.m_Data;
+    m[0] = 1.0f - (yy + zz);
+    m[1] = xy + wz;
+    m[2] = xz - wy;
+    m[3] = 0.0f;
+    m[4] = xy - wz;
+    m[5] = 1.0f - (xx + zz);
+    m[6] = yz + wx;
+    m[7] = 0.0f;
+    m[8] = xz + wy;
+    m[9] = yz - wx;
+    m[10] = 1.0f - (xx + yy);
+    m[11] = 0.0f;
+    m[12] = m_LocalPosition.x;
+    m[13] = m_LocalPosition.y;
+    m[14] = m_LocalPosition.z;
+    m[15] = 1.0f;
     if (m_LocalTransformType != kNoScaleTransform)
-        matrix.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
-    else
-        matrix.SetTR(m_LocalPosition, m_LocalRotation);
+    {
+        for (int row = 0; row < 3; ++row)
+        {
+            m[row] *= m_LocalScale.x;
+            m[row + 4] *= m_LocalScale.y;
+            m[row + 8] *= m_LocalScale.z;
+        }
+    }
 }
 
 void Transform::StoreWorldMatrix(const Matrix4x4f& local, int bits) const
