@@ -238,6 +238,8 @@ Component* AddComponentByName(GameObject& gameObject, const char* className, Cor
 {
     constexpr const char kEnginePrefix[] = "RadirEngine.";
     constexpr size_t kEnginePrefixLength = sizeof(kEnginePrefix) - 1;
+    if (className == nullptr)
+        className = "";
     if (strncmp(className, kEnginePrefix, kEnginePrefixLength) == 0)
         className += kEnginePrefixLength;
 
@@ -376,7 +378,7 @@ CoreString DescribeComponent(const Component& component)
 {
     if (component.QueryClassID() == kMonoBehaviourClassID && gScriptHooks != nullptr)
     {
-        CoreString name = gScriptHooks->getScriptFullClassName(component);
+        CoreString name = gScriptHooks->getScriptClassName(component);
         name += " (Script)";
         return name;
     }

@@ -32,7 +32,9 @@ struct ComponentScriptHooks
 {
     // The script class a behaviour runs, null for none.
     ScriptingClassPtr (*getScriptClass)(const Radir::Component& behaviour);
-    // "Namespace.Class" of the behaviour's script (the class name alone without a namespace).
+    // The class name of the behaviour's script, and "Namespace.Class" (the class name alone
+    // without a namespace).
+    CoreString (*getScriptClassName)(const Radir::Component& behaviour);
     CoreString (*getScriptFullClassName)(const Radir::Component& behaviour);
     // The behaviour's own mark while it is being destroyed.
     bool (*isDestroying)(const Radir::Component& behaviour);

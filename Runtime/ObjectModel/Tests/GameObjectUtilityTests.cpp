@@ -298,3 +298,57 @@ TEST_F(GameObjectUtilityTest, PathsAndTexts)
     EXPECT_EQ(FindComponentInParentsExactClassID(c, Transform::kClassID), c.GetTransform());
     EXPECT_EQ(FindComponentInParentsExactClassID(a, rule_stand_in::Camera::kClassID), nullptr);
 }
+
+namespace
+{
+// A scripting layer that knows one script class, "Game.Runner", whose checks ask for a body.
+int gRunnerClassTag;
+ScriptingClassPtr const kRunnerClass = reinterpret_cast<ScriptingClassPtr>(&gRunnerClassTag);
+std::vector<std::pair<const Component*, ScriptingClassPtr>> gScripts;
+
+ScriptingClassPtr FakeScriptClass(const Component& behaviour)
+{
+    for (const auto& [component, scriptClass] : gScripts)
+    {
+        if (component == &behaviour)
+            return scriptClass;
+    }
+    return nullptr;
+}
+
+const ComponentScriptHooks kFakeScriptHooks {
+    &FakeScriptClass,
+    [](const Component&) { return CoreString("Runner"); },
+    [](const Component&) { return CoreString("Game.Runner"); },
+    [](const Component&) { return false; },
+    [](const char* name) { return std::string(name) == "Runner" ? kRunnerClass : nullptr; },
+    [](Component& behaviour, ScriptingClassPtr scriptClass) { gScripts.emplace_back(&behaviour, scriptClass); },
+    [](GameObject& gameObject, ScriptingClassPtr, ComponentRequests& toAdd, ComponentRequests& planned,
+        CoreString* error)
+    {
+        if (gameObject.GetComponentByClass(stand_in::Rigidbody2D::kClassID) != nullptr)
+            return true;
+        return CheckComponentRequirementsAndConflicts(
+            gameObject, stand_in::Rigidbody2D::kClassID, nullptr, toAdd, planned, error);
+    },
+};
+} // namespace
+
+TEST_F(GameObjectUtilityTest, BehavioursTakeTheirScriptThroughTheScriptingHooks)
+{
+    gScripts.clear();
+    SetComponentScriptHooks(&kFakeScriptHooks);
+    GameObject& runner = Create("Hero");
+    CoreString error;
+    Component* behaviour = AddComponentByName(runner, "Runner", &error);
+    SetComponentScriptHooks(nullptr);
+
+    ASSERT_NE(behaviour, nullptr) << error.c_str();
+    EXPECT_EQ(behaviour->QueryClassID(), stand_in::MonoBehaviour::kClassID);
+    EXPECT_EQ(FakeScriptClass(*behaviour), kRunnerClass);
+    // The script's own requirement comes before it, with that requirement's own.
+    EXPECT_EQ(ClassesOf(runner), (Strings {"Transform", "Rigidbody2D", "MonoBehaviour"}));
+    SetComponentScriptHooks(&kFakeScriptHooks);
+    EXPECT_EQ(ObjectToString(behaviour), "Hero (Game.Runner)");
+    SetComponentScriptHooks(nullptr);
+}
