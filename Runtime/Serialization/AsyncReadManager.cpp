@@ -12,14 +12,21 @@ namespace
 {
 AsyncReadManager* s_AsyncReadManager = nullptr;
 constexpr size_t kInitialQueueCapacity = 16;
+// A waiter whose command the worker is running polls this long before it sleeps: a block read
+// takes a few microseconds, less than a sleep and a wake.
+constexpr auto kWaiterPoll = std::chrono::microseconds(20);
+// After a batch the worker looks for the next command this long before it sleeps. A reader that
+// consumes its blocks submits the next read-ahead within that time, so neither the submission
+// nor the worker's wake costs a system call while a file streams; an idle manager sleeps.
+constexpr auto kWorkerIdlePoll = std::chrono::microseconds(20);
 
-// Spins until `done` answers true or the time runs out; answers the last `done`.
-template<class Done> bool SpinUntil(Done done, int64_t nanoseconds)
+// Polls `done` until it answers true or the time is up; answers its last answer.
+template<class Done> bool PollFor(std::chrono::microseconds limit, Done done)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(nanoseconds);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;)
     {
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 32; ++i)
         {
             if (done())
                 return true;
@@ -39,7 +46,6 @@ int32_t LoadStatus(const AsyncReadCommand& command)
 AsyncReadManager::AsyncReadManager()
     : m_Pending(kMemFile)
     , m_PendingCount(0)
-    , m_WorkerSleeping(false)
     , m_UseCounter(0)
     , m_OpenCount(0)
 {
@@ -51,10 +57,6 @@ AsyncReadManager::AsyncReadManager()
 AsyncReadManager::~AsyncReadManager()
 {
     m_Thread.SignalQuit();
-    {
-        Mutex::ScopedLock lock(m_Mutex);
-        m_WorkerSleeping = false;
-    }
     m_Work.Signal();
     m_Thread.WaitForExit(false);
     for (CachedFile& slot : m_Cache)
@@ -63,25 +65,23 @@ AsyncReadManager::~AsyncReadManager()
 
 void AsyncReadManager::Request(AsyncReadCommand& command)
 {
-    bool wake;
     {
         Mutex::ScopedLock lock(m_Mutex);
         __atomic_store_n(&command.status, AsyncReadCommand::kStatusQueued, __ATOMIC_RELEASE);
         m_Pending.push_back(&command);
         m_PendingCount.store(uint32_t(m_Pending.size()), std::memory_order_release);
-        // A spinning worker finds the command on its own; only a sleeping one needs the signal.
-        wake = m_WorkerSleeping;
-        m_WorkerSleeping = false;
     }
-    if (wake)
-        m_Work.Signal();
+    m_Work.Signal();
 }
 
 void AsyncReadManager::WaitDone(AsyncReadCommand& command)
 {
     if (LoadStatus(command) != AsyncReadCommand::kStatusQueued)
         return;
-    SpinUntil([&] { return LoadStatus(command) != AsyncReadCommand::kStatusQueued; }, kWaiterSpinNanoseconds);
+    if (TryRunUpTo(command))
+        return;
+    if (PollFor(kWaiterPoll, [&] { return LoadStatus(command) != AsyncReadCommand::kStatusQueued; }))
+        return;
     {
         Mutex::ScopedLock lock(m_Mutex);
         if (command.status != AsyncReadCommand::kStatusQueued)
@@ -93,6 +93,30 @@ void AsyncReadManager::WaitDone(AsyncReadCommand& command)
     command.completion.Wait();
     Mutex::ScopedLock lock(m_Mutex);
     command.waiting = false;
+}
+
+bool AsyncReadManager::TryRunUpTo(AsyncReadCommand& command)
+{
+    // Someone is running commands: it is awake and takes the rest as soon as it is done.
+    if (!m_ExecuteMutex.TryLock())
+        return false;
+    // While this thread runs commands nobody else takes any, so a queued command is still in
+    // the queue. Their signals stay with m_Work; the worker's wake then finds nothing.
+    for (;;)
+    {
+        AsyncReadCommand* next;
+        {
+            Mutex::ScopedLock lock(m_Mutex);
+            if (command.status != AsyncReadCommand::kStatusQueued)
+                break;
+            next = m_Pending[0];
+            m_Pending.erase(m_Pending.begin());
+            m_PendingCount.store(uint32_t(m_Pending.size()), std::memory_order_release);
+        }
+        Execute(*next);
+    }
+    m_ExecuteMutex.Unlock();
+    return true;
 }
 
 void AsyncReadManager::CloseFile(const char* path)
@@ -116,32 +140,37 @@ void AsyncReadManager::WorkerLoop()
     batch.reserve(kInitialQueueCapacity);
     for (;;)
     {
-        SpinUntil([&] { return m_PendingCount.load(std::memory_order_acquire) != 0 || m_Thread.IsQuitSignaled(); },
-            kWorkerSpinNanoseconds);
-        {
-            Mutex::ScopedLock lock(m_Mutex);
-            if (m_Pending.empty())
-            {
-                // Commands queued before the quit signal have all been taken by now.
-                if (m_Thread.IsQuitSignaled())
-                    break;
-                m_WorkerSleeping = true;
-            }
-            else
-            {
-                batch.swap(m_Pending);
-                m_PendingCount.store(0, std::memory_order_release);
-            }
-        }
-        if (batch.empty())
-        {
+        if (!WaitForPendingBriefly())
             m_Work.Wait();
-            continue;
+        m_ExecuteMutex.Lock();
+        {
+            // Every command queued so far is taken, so their signals are spent: a command queued
+            // after this signals afresh. (One queued just before may still signal late; that wake
+            // finds nothing.)
+            Mutex::ScopedLock lock(m_Mutex);
+            batch.swap(m_Pending);
+            m_PendingCount.store(0, std::memory_order_release);
+            m_Work.Reset();
         }
         for (AsyncReadCommand* command : batch)
             Execute(*command);
+        m_ExecuteMutex.Unlock();
         batch.clear();
+        if (m_Thread.IsQuitSignaled())
+        {
+            // What is still pending has its own signal to come, so waiting again cannot hang.
+            Mutex::ScopedLock lock(m_Mutex);
+            if (m_Pending.empty())
+                break;
+        }
     }
+}
+
+bool AsyncReadManager::WaitForPendingBriefly() const
+{
+    return PollFor(kWorkerIdlePoll,
+               [&] { return m_PendingCount.load(std::memory_order_acquire) != 0 || m_Thread.IsQuitSignaled(); })
+        && m_PendingCount.load(std::memory_order_acquire) != 0;
 }
 
 void AsyncReadManager::Execute(AsyncReadCommand& command)
@@ -177,9 +206,13 @@ void AsyncReadManager::Execute(AsyncReadCommand& command)
 
 void AsyncReadManager::Complete(AsyncReadCommand& command, int32_t status)
 {
+    // A waiter that does not sleep sees the status without the mutex and may end the command's
+    // life at once, so nothing of it is touched after the store unless its waiter sleeps (and
+    // then it stays asleep, and later needs the mutex, until the signal).
     Mutex::ScopedLock lock(m_Mutex);
+    const bool waiting = command.waiting;
     __atomic_store_n(&command.status, status, __ATOMIC_RELEASE);
-    if (command.waiting)
+    if (waiting)
         command.completion.Signal();
 }
 

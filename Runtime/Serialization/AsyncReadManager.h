@@ -10,22 +10,25 @@
 #include <atomic>
 #include <cstdint>
 
-// Performs file reads on one background thread, "AsyncReadManager", in submission order. It keeps
+// Performs file reads on a background thread, "AsyncReadManager", in submission order. It keeps
 // up to five files open, so the blocks of one serialized file do not reopen it for every read.
 //
-// Threads and locks: any thread submits and waits. m_Mutex guards the pending queue, the worker's
-// sleeping flag and every command's status and waiting flag (status is also read without it,
-// atomically, while a waiter spins); it is never held while a file is read or while anyone waits.
-// Only the worker touches the open-file cache.
+// The worker sleeps on m_Work, signalled once per command, after a short look for more work; a
+// waiter sleeps on its command's semaphore, after a short poll while the worker runs commands.
+// Waking a sleeping worker takes tens of microseconds on a busy machine, longer than reading a
+// block, so a waiter whose command nobody has started runs the pending commands up to its own
+// itself instead of waiting for the wake.
+//
+// Threads and locks, in this order when nested: m_ExecuteMutex is held by whoever runs commands
+// (the worker or a helping waiter) from taking them off the queue until they are complete, which
+// keeps them in submission order, one at a time, and guards the open-file cache. m_Mutex guards
+// the pending queue and every command's status and waiting flag (a waiter's first look at the
+// status, and the worker's at the queue length, are atomic loads without it); it is never held
+// while a file is read or anyone waits.
 class AsyncReadManager
 {
 public:
     static constexpr int kCachedFileCount = 5;
-    // Waking a sleeping thread costs tens of microseconds, as much as reading a large block: a
-    // waiter spins this long for its command, and the worker this long for the next command,
-    // before either sleeps.
-    static constexpr int64_t kWaiterSpinNanoseconds = 150000;
-    static constexpr int64_t kWorkerSpinNanoseconds = 50000;
 
     AsyncReadManager();
     // Commands queued before destruction began are completed first.
@@ -52,15 +55,20 @@ private:
 
     static void* WorkerEntry(void* manager);
     void WorkerLoop();
+    // Runs the pending commands up to and including this one on the calling thread when nobody
+    // is running commands; false when the command must be waited for.
+    bool TryRunUpTo(AsyncReadCommand& command);
+    // True when a command is queued within the worker's idle spin.
+    bool WaitForPendingBriefly() const;
     void Execute(AsyncReadCommand& command);
     void Complete(AsyncReadCommand& command, int32_t status);
     FileStream* OpenCachedFile(const CoreString& path);
     void CloseCachedSlot(CachedFile& slot);
 
     dynamic_array<AsyncReadCommand*> m_Pending;
-    std::atomic<uint32_t> m_PendingCount; // m_Pending's size, readable without the mutex
-    bool m_WorkerSleeping; // the worker waits on m_Work; guarded by m_Mutex
+    std::atomic<uint32_t> m_PendingCount; // m_Pending's size, readable without m_Mutex
     Mutex m_Mutex;
+    Mutex m_ExecuteMutex;
     DispatchSemaphore m_Work;
     Thread m_Thread;
 

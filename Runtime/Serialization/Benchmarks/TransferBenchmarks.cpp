@@ -111,29 +111,63 @@ void BM_RawSequentialRead(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.Size()));
 }
-BENCHMARK(BM_RawSequentialRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StreamedRead(benchmark::State& state)
+// Reads every object of the file. A loader's new objects bring their own allocations (here the
+// value array), which have nothing to do with the stream: by default one object is read over
+// and over, the way a caller refills existing storage.
+template<class Kind, bool kNewObjects = false> int64_t ReadAllObjects(CacheReaderBase& reader, const ObjectFile& file)
+{
+    SmallObject reused;
+    int64_t sum = 0;
+    for (int i = 0; i < kObjectCount; ++i)
+    {
+        const size_t start = file.starts[size_t(i)];
+        const size_t size = file.starts[size_t(i) + 1] - start;
+        SmallObject created;
+        SmallObject& object = kNewObjects ? created : reused;
+        if constexpr (std::is_same_v<Kind, TypeTreeReadTransfer>)
+        {
+            TypeTreeReadTransfer transfer(file.tree.Root(), reader, start, size, kTransferReadFromSerializedFile);
+            transfer.BeginTransfer("Base", SmallObject::GetTypeString(), nullptr, true);
+            object.Transfer(transfer);
+            transfer.EndTransfer();
+            transfer.End();
+        }
+        else
+        {
+            Kind transfer(kTransferReadFromSerializedFile);
+            transfer.SetReader(reader, start, size);
+            object.Transfer(transfer);
+            transfer.End();
+        }
+        sum += object.id + object.values[2];
+    }
+    return sum;
+}
+
+template<class Kind, bool kNewObjects = false> void ReadFileObjects(benchmark::State& state)
 {
     ObjectFile& file = File();
     for (auto _ : state)
     {
         FileCacherRead reader(file.path.c_str(), kBlockSize);
-        int64_t sum = 0;
-        for (int i = 0; i < kObjectCount; ++i)
-        {
-            SmallObject object;
-            StreamReadTransfer transfer(kTransferReadFromSerializedFile);
-            transfer.SetReader(reader, file.starts[size_t(i)], file.starts[size_t(i) + 1] - file.starts[size_t(i)]);
-            object.Transfer(transfer);
-            transfer.End();
-            sum += object.id + object.values[2];
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(ReadAllObjects<Kind, kNewObjects>(reader, file));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.Size()));
 }
-BENCHMARK(BM_StreamedRead)->Unit(benchmark::kMillisecond);
+
+void BM_StreamedRead(benchmark::State& state)
+{
+    ReadFileObjects<StreamReadTransfer>(state);
+}
+BENCHMARK(BM_StreamedRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StreamedReadNewObjects(benchmark::State& state)
+{
+    ReadFileObjects<StreamReadTransfer, true>(state);
+}
+BENCHMARK(BM_StreamedReadNewObjects)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same objects from blocks already in memory: the cost of the transfer and cursor alone.
 void BM_StreamedReadFromMemory(benchmark::State& state)
@@ -149,44 +183,14 @@ void BM_StreamedReadFromMemory(benchmark::State& state)
         blocks.push_back(bytes.data() + at);
     MemoryCacherReadBlocks reader(blocks.data(), uint32_t(file.Size()), kBlockSize);
     for (auto _ : state)
-    {
-        int64_t sum = 0;
-        for (int i = 0; i < kObjectCount; ++i)
-        {
-            SmallObject object;
-            StreamReadTransfer transfer(kTransferReadFromSerializedFile);
-            transfer.SetReader(reader, file.starts[size_t(i)], file.starts[size_t(i) + 1] - file.starts[size_t(i)]);
-            object.Transfer(transfer);
-            transfer.End();
-            sum += object.id + object.values[2];
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+        benchmark::DoNotOptimize(ReadAllObjects<StreamReadTransfer>(reader, file));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.Size()));
 }
-BENCHMARK(BM_StreamedReadFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamedReadFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TypeTreeRead(benchmark::State& state)
 {
-    ObjectFile& file = File();
-    for (auto _ : state)
-    {
-        FileCacherRead reader(file.path.c_str(), kBlockSize);
-        int64_t sum = 0;
-        for (int i = 0; i < kObjectCount; ++i)
-        {
-            SmallObject object;
-            TypeTreeReadTransfer transfer(file.tree.Root(), reader, file.starts[size_t(i)],
-                file.starts[size_t(i) + 1] - file.starts[size_t(i)], kTransferReadFromSerializedFile);
-            transfer.BeginTransfer("Base", SmallObject::GetTypeString(), nullptr, true);
-            object.Transfer(transfer);
-            transfer.EndTransfer();
-            transfer.End();
-            sum += object.id + object.values[2];
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.Size()));
+    ReadFileObjects<TypeTreeReadTransfer>(state);
 }
-BENCHMARK(BM_TypeTreeRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeTreeRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

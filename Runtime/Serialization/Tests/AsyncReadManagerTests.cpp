@@ -200,3 +200,42 @@ TEST_F(AsyncReadManagerTests, ManyThreadsSubmitAndWait)
         thread.join();
     EXPECT_EQ(mismatches.load(), 0);
 }
+
+// Whoever runs them, the worker or a waiter that does not wait for its wake, commands complete in
+// submission order: once the last is done, so is every earlier one, with its own bytes.
+TEST_F(AsyncReadManagerTests, WaitingForTheLastCommandFindsEveryEarlierOneDone)
+{
+    std::string path = PathTo("ordered.bin");
+    std::string contents;
+    for (int i = 0; i < 256; ++i)
+        contents += char('a' + i % 26);
+    WriteText(path, contents);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        AsyncReadCommand commands[12];
+        char buffers[12][8] = {};
+        for (int i = 0; i < 12; ++i)
+        {
+            commands[i].filePath = path.c_str();
+            if (i == 5)
+                commands[i].kind = AsyncReadCommand::kKindCloseFile;
+            commands[i].destination = buffers[i];
+            commands[i].byteCount = sizeof(buffers[i]);
+            commands[i].fileOffset = uint64_t(i * 13 + round);
+            AsyncReadRequest(commands[i]);
+        }
+        AsyncReadWaitDone(commands[11]);
+        for (int i = 0; i < 12; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(commands[i].status, AsyncReadCommand::kStatusDone);
+            if (i != 5)
+            {
+                EXPECT_EQ(std::string(buffers[i], 8), contents.substr(size_t(i * 13 + round), 8));
+            }
+        }
+        for (AsyncReadCommand& command : commands) // nothing may outlive the round, even on failure
+            AsyncReadWaitDone(command);
+    }
+}

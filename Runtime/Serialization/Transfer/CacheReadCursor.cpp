@@ -11,6 +11,7 @@ void CacheReadCursor::Init(CacheReaderBase& reader, size_t position, size_t size
     m_BlockSize = reader.GetCacheSize();
     m_RangeStart = position;
     m_RangeEnd = position + size;
+    m_FileLength = reader.GetFileLength();
     m_OutOfBounds = false;
     m_Block = -1;
     m_Current = m_Begin = m_End = nullptr;
@@ -44,15 +45,11 @@ size_t CacheReadCursor::End()
     return position;
 }
 
-bool CacheReadCursor::CheckBounds(size_t position, size_t size)
+bool CacheReadCursor::ReportOutOfBounds()
 {
     if (m_OutOfBounds)
         return false;
     // One report per damaged read, however many of the limits it breaks.
-    const bool failed = m_Reader->GetFileLength() < position + size || m_RangeEnd < position + size
-        || position < m_RangeStart || position + size < position;
-    if (!failed)
-        return true;
     CoreString message("The file '");
     message += m_Reader->GetPathName();
     message += "' is corrupted! Remove it and launch radir again!\n[Position out of bounds!]";
@@ -90,16 +87,8 @@ void CacheReadCursor::ReadAcrossBlocks(void* destination, size_t size, size_t po
     m_Current += size - first;
 }
 
-void CacheReadCursor::ReadBulk(void* destination, size_t size)
+void CacheReadCursor::ReadBulkAcrossBlocks(void* destination, size_t size)
 {
-    if (size == 0)
-        return;
-    if (size_t(m_End - m_Current) >= size)
-    {
-        std::memcpy(destination, m_Current, size);
-        m_Current += size;
-        return;
-    }
     uint8_t* out = static_cast<uint8_t*>(destination);
     const size_t position = GetPosition();
     if (!CheckBounds(position, size))
@@ -134,13 +123,4 @@ void CacheReadCursor::Skip(size_t size)
         m_Current += size;
     else
         SetPosition(GetPosition() + size);
-}
-
-void CacheReadCursor::Align()
-{
-    const size_t offset = (size_t(m_Current - m_Begin) + 3) & ~size_t(3);
-    if (offset <= size_t(m_End - m_Begin))
-        m_Current = m_Begin + offset;
-    else
-        SetPosition(size_t(m_Block) * m_BlockSize + offset);
 }

@@ -18,7 +18,15 @@ public:
 
     size_t GetPosition() const { return size_t(m_Current - m_Begin) + size_t(m_Block) * m_BlockSize; }
     void SetPosition(size_t position);
-    bool CheckBounds(size_t position, size_t size);
+    // Whether [position, position + size) lies in the stream and in the range; the first failure
+    // reports the file corrupted, and every later check then fails.
+    bool CheckBounds(size_t position, size_t size)
+    {
+        const size_t end = position + size;
+        if (!m_OutOfBounds && end <= m_FileLength && end <= m_RangeEnd && position >= m_RangeStart && end >= position)
+            return true;
+        return ReportOutOfBounds();
+    }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     size_t GetRangeStart() const { return m_RangeStart; }
     size_t GetRangeEnd() const { return m_RangeEnd; }
@@ -56,9 +64,28 @@ public:
         return value;
     }
 
-    void ReadBulk(void* destination, size_t size);
+    void ReadBulk(void* destination, size_t size)
+    {
+        if (size == 0)
+            return;
+        if (size_t(m_End - m_Current) >= size)
+        {
+            std::memcpy(destination, m_Current, size);
+            m_Current += size;
+        }
+        else
+            ReadBulkAcrossBlocks(destination, size);
+    }
     void Skip(size_t size);
-    void Align();
+    // Block sizes are multiples of 4, so rounding the offset in the block rounds the position.
+    void Align()
+    {
+        const size_t offset = (size_t(m_Current - m_Begin) + 3) & ~size_t(3);
+        if (offset <= size_t(m_End - m_Begin))
+            m_Current = m_Begin + offset;
+        else
+            SetPosition(size_t(m_Block) * m_BlockSize + offset);
+    }
 
     // Typed forms that other subsystems call.
 #define RADIR_CURSOR_TYPED_READ(Name, Type)                                                                            \
@@ -86,7 +113,9 @@ public:
 
 private:
     void ReadAcrossBlocks(void* destination, size_t size, size_t position);
+    void ReadBulkAcrossBlocks(void* destination, size_t size);
     void LockBlock(int block);
+    bool ReportOutOfBounds();
 
     uint8_t* m_Current = nullptr;
     uint8_t* m_Begin = nullptr;
@@ -96,5 +125,6 @@ private:
     size_t m_BlockSize = 1;
     size_t m_RangeStart = 0;
     size_t m_RangeEnd = 0;
+    size_t m_FileLength = 0; // the reader's stream length, fixed while the cursor reads
     bool m_OutOfBounds = false;
 };

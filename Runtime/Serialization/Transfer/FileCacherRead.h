@@ -27,7 +27,11 @@ private:
         bool locked = false;
     };
 
-    bool IsInProgress(int slot) const { return m_Commands[slot].status == AsyncReadCommand::kStatusQueued; }
+    // The worker stores the status under the manager's mutex; this look needs only atomicity.
+    bool IsInProgress(int slot) const
+    {
+        return __atomic_load_n(&m_Commands[slot].status, __ATOMIC_ACQUIRE) == AsyncReadCommand::kStatusQueued;
+    }
     int ChooseSlot(int block);
     void IssueRead(int slot, int block);
     void WaitForSlot(int slot);

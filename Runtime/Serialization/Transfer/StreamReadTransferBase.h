@@ -65,9 +65,23 @@ public:
         {
             using Element = std::remove_cv_t<std::remove_reference_t<decltype(data[0])>>;
             const int32_t count = ReadCount(MinimumStreamedSize<Element>());
-            data.resize_initialized(size_t(count));
-            for (auto& element : data)
-                Transfer(element, "data");
+            if constexpr (kIsBulkTransferType<Element>)
+            {
+                // Stored exactly as in memory: one copy, then swapped in place when needed.
+                data.resize_uninitialized(size_t(count));
+                m_Cursor.ReadBulk(data.data(), size_t(count) * sizeof(Element));
+                if constexpr (kSwap)
+                {
+                    for (auto& element : data)
+                        SwapEndianBytes(element);
+                }
+            }
+            else
+            {
+                data.resize_initialized(size_t(count));
+                for (auto& element : data)
+                    Transfer(element, "data");
+            }
         }
         else if constexpr (IsMapType<T>::value)
         {

@@ -43,9 +43,15 @@ public:
         }
         else if constexpr (IsDynamicArrayType<T>::value)
         {
+            using Element = std::remove_cv_t<std::remove_reference_t<decltype(data[0])>>;
             m_Cursor.Write(int32_t(data.size()));
-            for (auto& element : data)
-                Transfer(element, "data");
+            if constexpr (kIsBulkTransferType<Element>)
+                m_Cursor.WriteBulk(data.data(), data.size() * sizeof(Element));
+            else
+            {
+                for (auto& element : data)
+                    Transfer(element, "data");
+            }
         }
         else if constexpr (IsMapType<T>::value)
         {

@@ -75,6 +75,10 @@ template<class T> inline void SwapEndianBytes(T& value)
 // `template<class T> void Transfer(T&)` and `static const char* GetTypeString()`.
 template<class T> inline constexpr bool kIsBasicTransferType = std::is_arithmetic_v<T> && sizeof(T) <= 8;
 
+// Basic values whose stream bytes equal their bytes in memory, so arrays of them move in one copy
+// (a bool is normalised to 0 or 1 when read).
+template<class T> inline constexpr bool kIsBulkTransferType = kIsBasicTransferType<T> && !std::is_same_v<T, bool>;
+
 template<class T> struct IsCoreStringType : std::false_type
 {
 };
