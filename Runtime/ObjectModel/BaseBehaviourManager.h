@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/LabelledAllocator.h"
+
+#include <functional>
+#include <map>
+
+// The behaviours of one execution order: those that run in the current pass and those added
+// since its start, which join at the next pass.
+struct BehaviourLists
+{
+    List<Behaviour> active;
+    List<Behaviour> pending;
+};
+
+// An ordered set of behaviours that the player loop runs once per stage, in ascending execution
+// order and, within an order, in the order they were added. Removing a behaviour is unlinking its
+// node; the manager is not consulted, so removal is constant time and safe during a pass.
+//
+// Threads: main thread only, no locks.
+class BaseBehaviourManager
+{
+public:
+    BaseBehaviourManager() = default;
+    BaseBehaviourManager(const BaseBehaviourManager&) = delete;
+    BaseBehaviourManager& operator=(const BaseBehaviourManager&) = delete;
+    // Frees the list heads; the nodes belong to the behaviours and are only unlinked.
+    virtual ~BaseBehaviourManager() = default;
+
+    // The manager pass.
+    virtual void Update() = 0;
+
+    void AddBehaviour(BehaviourListNode& node, int executionOrder);
+    static void RemoveBehaviour(BehaviourListNode& node) { node.RemoveFromList(); }
+    void MergePendingLists();
+
+protected:
+    using Operation = void (Behaviour::*)();
+    void RunPass(Operation operation);
+
+private:
+    using ListsMap = std::map<int, BehaviourLists, std::less<int>,
+        LabelledAllocator<std::pair<const int, BehaviourLists>, kMemManager>>;
+    ListsMap m_Lists;
+};
