@@ -13,6 +13,10 @@
 
 class RuntimeScene;
 class Transform;
+namespace UI
+{
+class RectTransform;
+}
 
 // What changed, carried by "OnTransformChanged" and kept in a Transform's pending bits.
 enum TransformChangeMask : int
@@ -184,6 +188,8 @@ public:
 
 private:
     friend void Radir::MoveTransformHierarchy(Transform& from, Transform& to, bool copyLocalValues);
+    // Owns its local x and y through its layout and always listens to its own changes.
+    friend class UI::RectTransform;
 
     int CalculateTransformMatrixSlow() const;
     bool IsChildOfBounded(const Transform& other) const;

@@ -2,6 +2,7 @@
 // the repair of loaded links.
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
 
 #include <cmath>
@@ -121,6 +122,13 @@ bool Transform::SetParent(Transform* father, int options)
         worldRotationAndScale = GetWorldRotationAndScale();
     }
 
+    // A rect transform keeps its world position and rect size too.
+    UI::RectTransform* rect = keepWorldPose ? UI::RectTransform::FromTransform(this) : nullptr;
+    Vector3f rectWorldPosition;
+    Rectf rectBefore;
+    if (rect != nullptr)
+        rect->GetRectAndWorldPosition(rectWorldPosition, rectBefore);
+
     Transform* oldFather = m_Father;
     if (oldFather != nullptr)
         RemoveEntry(oldFather->m_Children, this);
@@ -136,6 +144,8 @@ bool Transform::SetParent(Transform* father, int options)
         mask = kParentChanged;
     }
     NotifyTransformChanged(mask);
+    if (rect != nullptr)
+        rect->CompensateAfterReparent(rectWorldPosition, rectBefore);
     DispatchToGameObject(oldFather, kTransformChildrenChanged);
     DispatchToGameObject(father, kTransformChildrenChanged);
 
