@@ -57,6 +57,9 @@ bool SerializedFile::WriteObject(Object& object, int64_t pathID)
     const size_t start = AlignUp(m_WriteData.size(), kObjectAlignment);
     if (start + length > UINT32_MAX)
         return false;
+    // Grown geometrically: a file of many small objects must not copy its data once per object.
+    if (m_WriteData.capacity() < start + length)
+        m_WriteData.reserve(std::max(start + length, m_WriteData.capacity() * 2));
     m_WriteData.resize_initialized(start + length, uint8_t(0));
     if (length != 0)
     {

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
+#include "Runtime/Serialization/Tests/SerializedFileFuzzInput.h"
 
 #include <gtest/gtest.h>
 
@@ -354,25 +355,21 @@ TEST_F(SerializedFileReadTests, CorruptFilesFailOrReadWithoutHarm)
     }
 
     LogCapture log;
+    const std::string path = PathTo("fuzzed");
     int opened = 0;
-    for (size_t i = 0; i < variants.size(); ++i)
+    for (const std::vector<uint8_t>& bytes : variants)
     {
-        FilePtr file;
-        const int result = Open(variants[i], &file);
-        ASSERT_TRUE(result == 0 || result == -1 || result == 1) << i;
-        if (result != 0)
-            continue;
-        ++opened;
-        for (const ObjectInfo& info : file->GetObjects())
-        {
-            const ClassRegistryEntry* entry = Object::GetClassInfo(info.classID);
-            if (entry == nullptr || entry->factory == nullptr)
-                continue;
-            Object* object = Object::CreateByClassID(info.classID, 0, kMemBaseObject, kCreateObjectDefault);
-            bool safeRead = false;
-            file->ReadObject(info.pathID, false, false, *object, safeRead);
-            DestroyObjectNow(object);
-        }
+        const int result = RunSerializedFileInput(bytes.data(), bytes.size(), path.c_str());
+        ASSERT_TRUE(result == 0 || result == -1 || result == 1);
+        opened += result == 0 ? 1 : 0;
+    }
+    // A sample through the manager too: produce, read, integrate and awaken what a damaged file holds.
+    for (size_t i = 0; i < variants.size(); i += 17)
+    {
+        const std::string managed = PathTo("managed" + std::to_string(i));
+        WriteFileBytes(managed, variants[i]);
+        Manager().LoadFileCompletely(managed.c_str(), nullptr, nullptr, i % 2 == 0 ? kLoadFileSceneMode : 0, nullptr);
+        Manager().AwakeAllThreadedObjects();
     }
     EXPECT_GT(opened, 0);
 }
