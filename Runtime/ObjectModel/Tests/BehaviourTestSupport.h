@@ -31,6 +31,7 @@ public:
     int removeCount = 0;
     int32_t value = 0;
     Object* reference = nullptr;
+    TransferFlags lastReadFlags = 0;
     std::function<void()> onUpdate;
 
 private:
@@ -44,6 +45,8 @@ template<class TransferFunction> void TestBehaviour::Transfer(TransferFunction& 
     Super::Transfer(transfer);
     transfer.Transfer(value, "value");
     TransferObjectPointer(transfer, reference, "reference", 0);
+    if constexpr (TransferFunction::kIsReading)
+        lastReadFlags = transfer.GetFlags();
 }
 
 // Hierarchy tests with the update managers alive and the test behaviour registered.

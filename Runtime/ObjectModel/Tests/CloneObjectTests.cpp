@@ -97,6 +97,8 @@ TEST_F(CloneObjectTest, InternalReferencesPointAtClonesExternalOnesStay)
     ASSERT_NE(behaviour, nullptr);
     EXPECT_NE(behaviour, m_Behaviour);
     EXPECT_EQ(behaviour->value, 42);
+    // Read as a clone copy that leaves the hierarchy links alone.
+    EXPECT_EQ(behaviour->lastReadFlags, TransferFlags(0x10004000));
     EXPECT_EQ(behaviour->reference, ChildOf(clone, 0).GetTransform());
     EXPECT_EQ(&behaviour->GetGameObject(), &clone);
     auto* secondClone = static_cast<TestBehaviour*>(ChildOf(clone, 0).GetComponentByClass(TestBehaviour::kClassID));
@@ -165,6 +167,23 @@ TEST_F(CloneObjectTest, InstantiatePlacesTheRootWhateverTheSourcePose)
     EXPECT_FLOAT_EQ(position.z, 3.0f);
     EXPECT_NEAR(std::fabs(clone.GetTransform()->GetRotation().y), 0.70710677f, 1e-6f);
     EXPECT_STREQ(clone.GetName(), "Cube(Clone)");
+}
+
+TEST_F(CloneObjectTest, RectTransformCloneIsLaidOutBeforeItIsPlaced)
+{
+    GameObject& panel = Make<GameObject>();
+    panel.Reset();
+    panel.SetName("Panel");
+    panel.AttachComponent(Make<stand_in::RectTransform>());
+    std::vector<stand_in::Call> calls;
+    stand_in::gCalls = &calls;
+    GameObject& clone = Root(InstantiateObject(&panel, Vector3f(4.0f, 0.0f, 0.0f), Quaternionf::identity));
+    stand_in::gCalls = nullptr;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().object, clone.GetTransform());
+    EXPECT_EQ(calls.front().what, 'A');
+    EXPECT_EQ(calls.front().mode, kAwakeDefault);
+    EXPECT_EQ(clone.GetTransform()->GetPosition().x, 4.0f);
 }
 
 TEST(TempRemapTableTest, RemapsSourcesAndLeavesOthers)
