@@ -1,0 +1,156 @@
+#include "Runtime/Player/ModuleInterfaces.h"
+
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/RenderingPluginList.h"
+
+namespace
+{
+// Declaration order of the fifteen slots; the five no module fills have no variable.
+IAnimationStateNetworkProvider* gAnimationStateNetworkProvider;
+IAnimation* gAnimation;
+IEnlighten* gEnlighten;
+IIMGUI* gIMGUI;
+IPhysics2D* gPhysics2D;
+IPhysics* gPhysics;
+TextRendering::ITextRendering* gTextRendering;
+IRaycast* gRaycast;
+IAudio* gAudio;
+IParticleSystem* gParticleSystem;
+
+int gCachedColorSpace = -1;
+int gPluginRendererType = 4;
+} // namespace
+
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider()
+{
+    return gAnimationStateNetworkProvider;
+}
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider)
+{
+    gAnimationStateNetworkProvider = provider;
+}
+IAnimation* GetIAnimation()
+{
+    return gAnimation;
+}
+void SetIAnimation(IAnimation* animation)
+{
+    gAnimation = animation;
+}
+IEnlighten* GetIEnlighten()
+{
+    return gEnlighten;
+}
+void SetIEnlighten(IEnlighten* enlighten)
+{
+    gEnlighten = enlighten;
+}
+IIMGUI* GetIIMGUI()
+{
+    return gIMGUI;
+}
+void SetIIMGUI(IIMGUI* imgui)
+{
+    gIMGUI = imgui;
+}
+IPhysics2D* GetIPhysics2D()
+{
+    return gPhysics2D;
+}
+void SetIPhysics2D(IPhysics2D* physics)
+{
+    gPhysics2D = physics;
+}
+IPhysics* GetIPhysics()
+{
+    return gPhysics;
+}
+void SetIPhysics(IPhysics* physics)
+{
+    gPhysics = physics;
+}
+TextRendering::ITextRendering* GetITextRendering()
+{
+    return gTextRendering;
+}
+void SetITextRendering(TextRendering::ITextRendering* text)
+{
+    gTextRendering = text;
+}
+IRaycast* GetIRaycast()
+{
+    return gRaycast;
+}
+void SetIRaycast(IRaycast* raycast)
+{
+    gRaycast = raycast;
+}
+IAudio* GetIAudio()
+{
+    return gAudio;
+}
+void SetIAudio(IAudio* audio)
+{
+    gAudio = audio;
+}
+IParticleSystem* GetIParticleSystem()
+{
+    return gParticleSystem;
+}
+void SetIParticleSystem(IParticleSystem* particles)
+{
+    gParticleSystem = particles;
+}
+
+void* GetLightingObserverModule()
+{
+    return nullptr;
+}
+void* GetTerrainModule()
+{
+    return nullptr;
+}
+void* GetOcclusionModule()
+{
+    return nullptr;
+}
+void* GetFramePacingModule()
+{
+    return nullptr;
+}
+void* GetVRModule()
+{
+    return nullptr;
+}
+
+int GetActiveColorSpace()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return -1;
+    gCachedColorSpace = settings->GetDesiredColorSpace();
+    return gCachedColorSpace;
+}
+
+int GetCachedColorSpace()
+{
+    return gCachedColorSpace;
+}
+
+void NotifyGraphicsDeviceEvent(int deviceType, int event)
+{
+    if (event == 0)
+        gPluginRendererType = deviceType;
+    for (const RenderingPlugin& plugin : GetRenderingPluginList())
+    {
+        if (plugin.deviceEvent != nullptr)
+            plugin.deviceEvent(event);
+    }
+    GetGlobalCallbacks().graphicsDeviceEvent.Invoke(event, deviceType);
+}
+
+int GetPluginRendererType()
+{
+    return gPluginRendererType;
+}

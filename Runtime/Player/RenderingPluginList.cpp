@@ -1,0 +1,20 @@
+#include "Runtime/Player/RenderingPluginList.h"
+
+RenderingPluginList GetRenderingPluginList()
+{
+    return {};
+}
+
+int GetNativePluginCount()
+{
+    return int(GetRenderingPluginList().size());
+}
+
+void InvokePluginRenderEvents(int eventID)
+{
+    for (const RenderingPlugin& plugin : GetRenderingPluginList())
+    {
+        if (plugin.renderEvent != nullptr)
+            plugin.renderEvent(eventID);
+    }
+}
