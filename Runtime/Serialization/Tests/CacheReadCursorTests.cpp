@@ -47,7 +47,10 @@ TEST(CacheReadCursorTests, ValueAcrossABlockBoundaryIsAssembledFromBothBlocks)
     EXPECT_EQ(cursor.GetPosition(), 10u);
     EXPECT_EQ(cursor.ReadUInt64At(14), 0x1514131211100F0Eull);
     EXPECT_EQ(cursor.ReadUInt8At(7), 7);
-    EXPECT_EQ(cursor.End(), 8u);
+    EXPECT_EQ(cursor.ReadUnsignedIntAt(15), 0x1211100Fu); // across the boundary at 16
+    EXPECT_TRUE(cursor.ReadBoolAt(20));
+    EXPECT_EQ(cursor.ReadSInt16(), 0x1615);
+    EXPECT_EQ(cursor.End(), 23u);
 }
 
 TEST(CacheReadCursorTests, BulkReadTakesWholeBlocksDirectly)

@@ -109,7 +109,17 @@ public:
     RADIR_CURSOR_TYPED_READ(SInt64, int64_t)
     RADIR_CURSOR_TYPED_READ(Float, float)
     RADIR_CURSOR_TYPED_READ(Double, double)
+    RADIR_CURSOR_TYPED_READ(UnsignedInt, uint32_t)
 #undef RADIR_CURSOR_TYPED_READ
+    // A stored bool is one byte; any non-zero byte reads as true.
+    bool ReadBool()
+    {
+        return ReadUInt8() != 0;
+    }
+    bool ReadBoolAt(size_t position)
+    {
+        return ReadAt<uint8_t>(position) != 0;
+    }
 
 private:
     void ReadAcrossBlocks(void* destination, size_t size, size_t position);

@@ -93,6 +93,10 @@ TypeTreeReadTransfer::TypeTreeReadTransfer(const TypeTreeIterator& storedRoot, C
     , m_Positions(kMemSerialization)
     , m_Arrays(kMemSerialization)
 {
+    m_Positions.assign_external(m_PositionStorage, m_PositionStorage + kInlineFieldDepth);
+    m_Positions.clear();
+    m_Arrays.assign_external(m_ArrayStorage, m_ArrayStorage + kInlineArrayDepth);
+    m_Arrays.clear();
     m_Cursor.Init(reader, start, size);
 }
 

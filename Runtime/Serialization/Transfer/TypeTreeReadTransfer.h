@@ -24,6 +24,9 @@ public:
 
     TypeTreeReadTransfer(const TypeTreeIterator& storedRoot, CacheReaderBase& reader, size_t start, size_t size,
         TransferFlags flags, MemoryLabel label = kMemSerialization);
+    // The stacks may point into the object itself.
+    TypeTreeReadTransfer(const TypeTreeReadTransfer&) = delete;
+    TypeTreeReadTransfer& operator=(const TypeTreeReadTransfer&) = delete;
     size_t End() { return m_Cursor.End(); }
 
     TransferFlags GetFlags() const { return m_Flags; }
@@ -200,6 +203,11 @@ private:
     TypeTreeIterator m_StoredRoot;
     dynamic_array<PositionEntry> m_Positions;
     dynamic_array<ArrayEntry> m_Arrays;
+    // One reader per object read: the stacks start in place and allocate only past these depths.
+    static constexpr size_t kInlineFieldDepth = 16;
+    static constexpr size_t kInlineArrayDepth = 8;
+    PositionEntry m_PositionStorage[kInlineFieldDepth];
+    ArrayEntry m_ArrayStorage[kInlineArrayDepth];
     int64_t m_TypelessPosition = 0;
     bool m_DidClose = false;
 };
