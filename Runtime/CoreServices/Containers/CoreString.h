@@ -48,9 +48,13 @@ public:
         InitializeFrom(nullptr, count);
         memset(data(), c, count);
     }
+    // An inline text copies as its three words.
     BasicCoreString(const BasicCoreString& other)
-        : BasicCoreString(other.data(), other.size())
     {
+        if (other.IsHeap())
+            InitializeFrom(other.data(), other.size());
+        else
+            memcpy(&m_Words, &other.m_Words, sizeof(m_Words));
     }
     BasicCoreString(BasicCoreString&& other) noexcept
     {
@@ -300,6 +304,8 @@ private:
             ContainerAllocationFailed("CoreString", length);
         if (length <= kInlineCapacity)
         {
+            // Every byte defined, so an inline string copies as plain words.
+            m_Words[0] = m_Words[1] = m_Words[2] = 0;
             if (text != nullptr)
                 memcpy(Bytes(), text, length);
             SetInlineSize(length);
