@@ -4,7 +4,6 @@
 #include "Runtime/Mono/TextAsset.h"
 
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 class TypeTreeReadTransfer;
@@ -49,34 +48,13 @@ private:
     bool m_IsEditorScript = false;
 };
 
-// The properties hash as stored: sixteen single-byte fields in memory order.
-struct StoredHash128
-{
-    Hash128& hash;
-
-    static const char* GetTypeString() { return "Hash128"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        static constexpr const char* kNames[16]
-            = {"bytes[0]", "bytes[1]", "bytes[2]", "bytes[3]", "bytes[4]", "bytes[5]", "bytes[6]", "bytes[7]",
-                "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        uint8_t bytes[16];
-        std::memcpy(bytes, hash.u64, sizeof(bytes));
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(bytes[i], kNames[i]);
-        if constexpr (TransferFunction::kIsReading)
-            std::memcpy(hash.u64, bytes, sizeof(bytes));
-    }
-};
-
 template<class TransferFunction> void MonoScript::Transfer(TransferFunction& transfer)
 {
     // Past TextAsset: a script stores no text.
     NamedObject::Transfer(transfer);
     transfer.SetVersion(4);
     transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", 16);
-    StoredHash128 propertiesHash {m_PropertiesHash};
-    transfer.Transfer(propertiesHash, "m_PropertiesHash", 16);
+    transfer.Transfer(m_PropertiesHash, "m_PropertiesHash", 16);
     transfer.Transfer(m_ClassName, "m_ClassName", 16);
     transfer.Transfer(m_Namespace, "m_Namespace", 16);
     transfer.Transfer(m_AssemblyName, "m_AssemblyName", 16);

@@ -5,18 +5,6 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 
-// The serialized form of a layout value: a "Vector2f" of two floats.
-struct Vector2fTransferProxy
-{
-    Vector2f& value;
-    static const char* GetTypeString() { return "Vector2f"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value.x, "x");
-        transfer.Transfer(value.y, "y");
-    }
-};
-
 // What a rect transform added next to a sprite renderer needs of the sprite. The sprite code
 // sits above the object model and installs the query; without it nothing is sized.
 struct RectTransformSpriteInfo

@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/ListNode.h"
+#include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 
 #include <cstdint>
 
@@ -210,32 +211,6 @@ private:
     Transform* m_Father = nullptr;
     ListNode<Transform> m_SceneRootNode;
     RuntimeScene* m_Scene = nullptr;
-};
-
-// The serialized form of the pose fields: a Vector3f or Quaternionf under its own type name.
-struct Vector3fTransferProxy
-{
-    Vector3f& value;
-    static const char* GetTypeString() { return "Vector3f"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value.x, "x");
-        transfer.Transfer(value.y, "y");
-        transfer.Transfer(value.z, "z");
-    }
-};
-
-struct QuaternionfTransferProxy
-{
-    Quaternionf& value;
-    static const char* GetTypeString() { return "Quaternionf"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value.x, "x");
-        transfer.Transfer(value.y, "y");
-        transfer.Transfer(value.z, "z");
-        transfer.Transfer(value.w, "w");
-    }
 };
 
 template<class TransferFunction> void Transform::Transfer(TransferFunction& transfer)

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <algorithm>
@@ -18,18 +19,6 @@ bool IsGraphicsDeviceCreated()
 {
     return gGraphicsHooks.isDeviceCreated != nullptr && gGraphicsHooks.isDeviceCreated();
 }
-
-// Stored as "Vector2f" with "x" and "y".
-struct TransferredVector2
-{
-    Vector2f& value;
-    static const char* GetTypeString() { return "Vector2f"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value.x, "x");
-        transfer.Transfer(value.y, "y");
-    }
-};
 } // namespace
 
 void SetPlayerSettingsGraphicsHooks(const PlayerSettingsGraphicsHooks& hooks)
@@ -135,7 +124,7 @@ template<class TransferFunction> void PlayerSettings::Transfer(TransferFunction&
     transfer.Transfer(companyName, "companyName");
     transfer.Transfer(productName, "productName");
     transfer.Transfer(defaultCursor, "defaultCursor");
-    TransferredVector2 hotspot {cursorHotspot};
+    Vector2fTransferProxy hotspot {cursorHotspot};
     transfer.Transfer(hotspot, "cursorHotspot", 0x200000);
     transfer.Transfer(reservedFlag, "m_ReservedFlag");
     transfer.Align();

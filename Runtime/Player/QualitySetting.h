@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 #include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 
 #include <cstdint>
@@ -63,19 +64,6 @@ struct QualitySetting
     void Clamp();
 };
 
-// The cascade splits as stored: "Vector3f" with "x", "y" and "z".
-struct StoredCascadeSplits
-{
-    Vector3f& value;
-
-    static const char* GetTypeString() { return "Vector3f"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(value.x, "x");
-        transfer.Transfer(value.y, "y");
-        transfer.Transfer(value.z, "z");
-    }
-};
 
 template<class TransferFunction> void QualitySetting::Transfer(TransferFunction& transfer)
 {
@@ -90,7 +78,7 @@ template<class TransferFunction> void QualitySetting::Transfer(TransferFunction&
     transfer.Transfer(shadowDistance, "shadowDistance", kField);
     transfer.Transfer(shadowNearPlaneOffset, "shadowNearPlaneOffset", kField);
     transfer.Transfer(shadowCascade2Split, "shadowCascade2Split", kField);
-    StoredCascadeSplits splits {shadowCascade4Split};
+    Vector3fTransferProxy splits {shadowCascade4Split};
     transfer.Transfer(splits, "shadowCascade4Split", kField | 0x200000);
     transfer.Transfer(blendWeights, "blendWeights", kField);
     transfer.Transfer(textureQuality, "textureQuality", kField);
