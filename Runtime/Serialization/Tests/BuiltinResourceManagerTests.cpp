@@ -7,20 +7,7 @@
 
 namespace
 {
-#define BUILTIN_TEST_CLASS(Name, ID)                                                                                   \
-    class Name : public NamedObject                                                                                    \
-    {                                                                                                                  \
-        RADIR_OBJECT_CLASS(Name, NamedObject, ID)                                                                      \
-                                                                                                                       \
-    public:                                                                                                            \
-        Name(MemoryLabel label, ObjectCreationMode mode)                                                               \
-            : NamedObject(label, mode)                                                                                 \
-        {                                                                                                              \
-        }                                                                                                              \
-        RADIR_DECLARE_RUN_TRANSFER                                                                                     \
-    };                                                                                                                 \
-    RADIR_IMPLEMENT_OBJECT_CLASS(Name)                                                                                 \
-    RADIR_IMPLEMENT_RUN_TRANSFER(Name)
+#define BUILTIN_TEST_CLASS(Name, ID) EMPTY_TEST_OBJECT_CLASS(Name, NamedObject, ID)
 
 BUILTIN_TEST_CLASS(Texture2D, 28)
 BUILTIN_TEST_CLASS(Material, 21)

@@ -7,20 +7,7 @@
 
 namespace
 {
-#define MANAGER_TEST_CLASS(Name, ID)                                                                                   \
-    class Name : public GlobalGameManager                                                                              \
-    {                                                                                                                  \
-        RADIR_OBJECT_CLASS(Name, GlobalGameManager, ID)                                                                \
-                                                                                                                       \
-    public:                                                                                                            \
-        Name(MemoryLabel label, ObjectCreationMode mode)                                                               \
-            : GlobalGameManager(label, mode)                                                                           \
-        {                                                                                                              \
-        }                                                                                                              \
-        RADIR_DECLARE_RUN_TRANSFER                                                                                     \
-    };                                                                                                                 \
-    RADIR_IMPLEMENT_OBJECT_CLASS(Name)                                                                                 \
-    RADIR_IMPLEMENT_RUN_TRANSFER(Name)
+#define MANAGER_TEST_CLASS(Name, ID) EMPTY_TEST_OBJECT_CLASS(Name, GlobalGameManager, ID)
 
 MANAGER_TEST_CLASS(PlayerSettings, 129)
 MANAGER_TEST_CLASS(InputManager, 13)

@@ -158,3 +158,19 @@ protected:
 
     std::string m_Folder;
 };
+
+// A class with no fields of its own, registered under `ID`: enough for the loaders to produce it.
+#define EMPTY_TEST_OBJECT_CLASS(Name, Base, ID)                                                                        \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+        RADIR_OBJECT_CLASS(Name, Base, ID)                                                                             \
+                                                                                                                       \
+    public:                                                                                                            \
+        Name(MemoryLabel label, ObjectCreationMode mode)                                                               \
+            : Base(label, mode)                                                                                        \
+        {                                                                                                              \
+        }                                                                                                              \
+        RADIR_DECLARE_RUN_TRANSFER                                                                                     \
+    };                                                                                                                 \
+    RADIR_IMPLEMENT_OBJECT_CLASS(Name)                                                                                 \
+    RADIR_IMPLEMENT_RUN_TRANSFER(Name)
