@@ -1,4 +1,4 @@
-#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/ObjectModel/AsyncOperation.h"
 
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Player/QualitySettings.h"
