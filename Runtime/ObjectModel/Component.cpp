@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/UnloadUnusedAssets.h"
 
 namespace Radir
 {
@@ -37,6 +38,12 @@ void Component::CheckConsistency()
         = FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", GetClassName());
     RADIR_LOG_ERROR_OBJECT(message.c_str(), m_GameObject->GetInstanceID());
     m_GameObject->AttachComponent(*this);
+}
+
+void Component::MarkDependencies(GCMarkingContext& context) const
+{
+    if (m_GameObject != nullptr)
+        GCMarkInstanceID(m_GameObject->GetInstanceID(), context);
 }
 
 void Component::DispatchMessage(const NativeMessage& message, MessageArgument& argument)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct GCMarkingContext;
+
 namespace Radir
 {
 class GameObject;
@@ -56,6 +58,9 @@ public:
     void DispatchMessage(const NativeMessage& message);
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // The unused-asset collection's reference list of a component: its game object.
+    void MarkDependencies(GCMarkingContext& context) const;
 
 private:
     GameObject* m_GameObject = nullptr;

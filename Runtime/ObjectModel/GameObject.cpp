@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/UnloadUnusedAssets.h"
 
 #include <cstring>
 #include <new>
@@ -610,6 +611,15 @@ void GameObject::RepairComponentBackReferences()
         if (component != nullptr)
             component->SetHideFlags(61);
         m_Component.erase(m_Component.begin() + i);
+    }
+}
+
+void GameObject::MarkDependencies(GCMarkingContext& context) const
+{
+    for (const ComponentPair& pair : m_Component)
+    {
+        if (pair.component != nullptr)
+            GCMarkInstanceID(pair.component->GetInstanceID(), context);
     }
 }
 

@@ -11,6 +11,7 @@
 
 class AwakeFromLoadQueue;
 class Transform;
+struct GCMarkingContext;
 
 namespace Radir
 {
@@ -128,6 +129,9 @@ public:
     // Merges further Transform-kind components into one survivor placed first; true when exactly
     // one was found.
     bool EnsureUniqueTransform(bool preferLater, bool allowOnPersistent);
+
+    // The unused-asset collection's reference list of a game object: each of its components.
+    void MarkDependencies(GCMarkingContext& context) const;
 
 private:
     void ActivateAwakeRecursively(DeactivateOperation operation);
