@@ -16,6 +16,7 @@
 #include <utility>
 
 class AwakeFromLoadQueue;
+class BlockRecordQueue;
 class Object;
 class SerializedFile;
 class TypeTree;
@@ -120,6 +121,11 @@ public:
     void IntegrateAllThreadedObjects();
     void AwakeAllThreadedObjects();
     void CollectThreadedObjectsByID(const InstanceID* instanceIDs, int count, AwakeFromLoadQueue& queue);
+    // Pushes the id of every object loaded and not yet integrated onto the queue (4-byte records).
+    void CollectThreadedIDs(BlockRecordQueue& queue);
+    // Main thread, never waiting: false when the loading thread holds the integration mutex.
+    // Otherwise integrates the object when it is loaded completely and answers true.
+    bool TryTakeCompletedThreadedObject(InstanceID instanceID);
     Object* FindThreadedObject(InstanceID instanceID);
     Object* FindCompletedThreadedObject(InstanceID instanceID);
     bool ReloadObjectFromFile(Object* object);
@@ -173,6 +179,8 @@ private:
     Object* ReadObjectOfID(InstanceID instanceID, bool persistent);
     void ReadEntry(SerializedFile& file, int fileIndex, int64_t pathID, ThreadedLoadEntry& entry, bool persistent);
     Object* TakeCompletedThreadedObject(InstanceID instanceID);
+    // Under m_IntegrationMutex: moves a completed entry into the instance-id map, not yet woken.
+    Object* RegisterCompletedThreadedObject(InstanceID instanceID);
     void LoadPendingObjects();
 
     dynamic_array<StreamNameSpace> m_Streams = dynamic_array<StreamNameSpace>(kMemSerialization);

@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"
+#include "Runtime/Serialization/Loading/BlockRecordQueue.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 
 #include <algorithm>
@@ -200,21 +201,28 @@ Object* PersistentManager::ProduceObjectWithoutReading(InstanceID instanceID)
 
 // ---- Main-thread entry points -------------------------------------------------------------
 
+Object* PersistentManager::RegisterCompletedThreadedObject(InstanceID instanceID)
+{
+    ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
+    if (found == m_ThreadedObjects.end() || !found->second.completed)
+        return nullptr;
+    Object* object = found->second.object;
+    m_ThreadedObjects.erase(found);
+    Object::LockInstanceIDMap();
+    Object::InsertWithClassID(object);
+    Object::UnlockInstanceIDMap();
+    return object;
+}
+
 Object* PersistentManager::TakeCompletedThreadedObject(InstanceID instanceID)
 {
     Object* object = nullptr;
     {
         Mutex::ScopedLock lock(m_IntegrationMutex);
-        ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
-        if (found == m_ThreadedObjects.end() || !found->second.completed)
-            return nullptr;
-        object = found->second.object;
-        m_ThreadedObjects.erase(found);
-        Object::LockInstanceIDMap();
-        Object::InsertWithClassID(object);
-        Object::UnlockInstanceIDMap();
+        object = RegisterCompletedThreadedObject(instanceID);
     }
-    object->OnAfterLoad(kAwakeFromFileLoad);
+    if (object != nullptr)
+        object->OnAfterLoad(kAwakeFromFileLoad);
     return object;
 }
 
@@ -278,6 +286,25 @@ void PersistentManager::CollectThreadedObjectsByID(const InstanceID* instanceIDs
             queue.Add(*found->second.object);
         m_ThreadedObjects.erase(found);
     }
+}
+
+void PersistentManager::CollectThreadedIDs(BlockRecordQueue& queue)
+{
+    Mutex::ScopedLock lock(m_IntegrationMutex);
+    for (const ThreadedLoadTable::value_type& item : m_ThreadedObjects)
+        queue.Push(&item.first);
+}
+
+bool PersistentManager::TryTakeCompletedThreadedObject(InstanceID instanceID)
+{
+    if (!m_IntegrationMutex.TryLock())
+        return false;
+    Object* object = RegisterCompletedThreadedObject(instanceID);
+    m_IntegrationMutex.Unlock();
+    // Woken without the lock: after-load calls may load further objects.
+    if (object != nullptr)
+        object->OnAfterLoad(kAwakeFromFileLoad);
+    return true;
 }
 
 Object* PersistentManager::FindThreadedObject(InstanceID instanceID)

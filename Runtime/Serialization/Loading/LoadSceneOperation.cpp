@@ -1,0 +1,320 @@
+#include "Runtime/Serialization/Loading/LoadSceneOperation.h"
+
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/ObjectModel/GameManager.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/InstanceIDMap.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/RuntimeScene.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/Serialization/CollectReferencedObjects.h"
+#include "Runtime/Serialization/Loading/LevelLoadHooks.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/PreloadData.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kGameObjectClassID = 1;
+constexpr int kGlobalGameManagerClassID = 6;
+constexpr int kTextureClassID = 27;
+constexpr int kMaterialClassID = 21;
+constexpr int kMeshClassID = 43;
+constexpr int kAnimationClipClassID = 74;
+constexpr int kMonoScriptClassID = 115;
+constexpr int kSpriteClassID = 213;
+// Objects carrying it survive the world unload of a single-scene load.
+constexpr int kHideFlagKeepAcrossLoad = 4;
+
+bool StreamsDuringLoad(int classID)
+{
+    return Object::IsDerivedFromClassID(classID, kMaterialClassID)
+        || Object::IsDerivedFromClassID(classID, kSpriteClassID)
+        || Object::IsDerivedFromClassID(classID, kAnimationClipClassID)
+        || Object::IsDerivedFromClassID(classID, kTextureClassID)
+        || Object::IsDerivedFromClassID(classID, kMeshClassID);
+}
+
+// Scripts first, then by serialized file, then by path id: the files are read front to back.
+// Asset bundles do not exist in this build, so nothing expands the list through them.
+void SortPreloadList(dynamic_array<InstanceID>& preloadList)
+{
+    struct Key
+    {
+        bool script;
+        int fileIndex;
+        int64_t pathID;
+        InstanceID instanceID;
+    };
+    PersistentManager& manager = *GetPersistentManager();
+    dynamic_array<Key> keys(kMemTempAlloc);
+    keys.reserve(preloadList.size());
+    manager.Lock();
+    for (InstanceID instanceID : preloadList)
+    {
+        SerializedObjectIdentifier identifier;
+        manager.GetRemapper().InstanceIDToIdentifier(instanceID, identifier);
+        const int classID = manager.GetSerializedClassID(instanceID);
+        keys.push_back({Object::IsDerivedFromClassID(classID, kMonoScriptClassID), identifier.serializedFileIndex,
+            identifier.pathID, instanceID});
+    }
+    manager.Unlock();
+    std::stable_sort(keys.begin(), keys.end(),
+        [](const Key& a, const Key& b)
+        {
+            if (a.script != b.script)
+                return a.script;
+            if (a.fileIndex != b.fileIndex)
+                return a.fileIndex < b.fileIndex;
+            return a.pathID < b.pathID;
+        });
+    for (size_t i = 0; i < keys.size(); ++i)
+        preloadList[i] = keys[i].instanceID;
+}
+
+Object* FindLiveObject(InstanceID instanceID)
+{
+    Object::LockInstanceIDMap();
+    Object* object = Object::GetInstanceIDMap()->Lookup(instanceID);
+    Object::UnlockInstanceIDMap();
+    return object;
+}
+} // namespace
+
+void CollectGameObjectsToUnload(dynamic_array<InstanceID>& instanceIDs)
+{
+    dynamic_array<Object*> gameObjects(kMemTempAlloc);
+    Object::FindObjectsOfType(kGameObjectClassID, gameObjects, false);
+    for (Object* object : gameObjects)
+    {
+        if ((object->GetHideFlags() & kHideFlagKeepAcrossLoad) == 0 && !object->IsPersistent())
+            instanceIDs.push_back(object->GetInstanceID());
+    }
+}
+
+LoadSceneOperation::LoadSceneOperation(
+    RuntimeScene* scene, const char* scenePath, int loadMode, bool mustCompleteNextFrame)
+    : m_Scene(scene)
+    , m_ScenePath(scenePath != nullptr ? scenePath : "")
+    , m_AwakeQueue(kMemSerialization)
+    , m_LoadMode(loadMode)
+    , m_MustCompleteNextFrame(mustCompleteNextFrame)
+{
+    // The loading thread never touches the scene record, so it reads copies.
+    if (scene != nullptr)
+    {
+        m_SharedAssetsPath = scene->GetSharedAssetsPath();
+        m_BuildIndex = scene->GetBuildIndex();
+        m_SceneHandle = scene->GetHandle();
+    }
+}
+
+LoadSceneOperation::~LoadSceneOperation()
+{
+    if (m_Scene != nullptr && m_Scene->GetLoadState() == RuntimeScene::kLoading)
+    {
+        if (RuntimeSceneManager* manager = GetRuntimeSceneManagerPtr())
+            manager->RemoveScene(m_Scene);
+    }
+}
+
+// ---- Loading thread -----------------------------------------------------------------------
+
+void LoadSceneOperation::BuildPreloadList(dynamic_array<InstanceID>& preloadList)
+{
+    if (m_SharedAssetsPath.empty())
+        return;
+    PersistentManager& manager = *GetPersistentManager();
+    const InstanceID preloadID = manager.GetInstanceIDFromPathAndPathID(m_SharedAssetsPath.c_str(), 1);
+    if (preloadID == 0)
+        return;
+    Object* object = FindLiveObject(preloadID);
+    if (object == nullptr)
+        object = manager.LoadFromInstanceID(preloadID);
+    if (PreloadData* preload = Object::DynamicCast<PreloadData>(object))
+    {
+        preload->GetAssetInstanceIDs(preloadList);
+        SortPreloadList(preloadList);
+    }
+}
+
+void LoadSceneOperation::RunOnLoadingThread()
+{
+    PersistentManager& manager = *GetPersistentManager();
+    const char* scenePath = m_ScenePath.c_str();
+    dynamic_array<InstanceID> preloadList(kMemSerialization);
+    BuildPreloadList(preloadList);
+
+    // Opening the file first makes the error text describe this load, not an earlier state.
+    manager.GetSerializedFile(scenePath);
+    const CoreString loadError = manager.GetLoadErrorMessage(scenePath);
+    if (!loadError.empty())
+    {
+        RADIR_LOG_ERROR(loadError.c_str());
+        m_Failed = true;
+    }
+
+    manager.Lock();
+    dynamic_array<std::pair<int64_t, int>> stored(kMemTempAlloc);
+    manager.GetAllPathIDsAndClassIDs(scenePath, stored);
+    dynamic_array<int64_t> pathIDs(kMemSerialization);
+    dynamic_array<int> awakePositions(kMemSerialization);
+    pathIDs.reserve(stored.size());
+    for (const std::pair<int64_t, int>& entry : stored)
+    {
+        // Global managers come from their own file at start-up, never from a scene.
+        if (Object::IsDerivedFromClassID(entry.second, kGlobalGameManagerClassID))
+            continue;
+        if (!StreamsDuringLoad(entry.second))
+            awakePositions.push_back(int(pathIDs.size()));
+        pathIDs.push_back(entry.first);
+    }
+    manager.Unlock();
+
+    LoadProgress progress;
+    progress.target = &m_Progress;
+    progress.scale = 0.9f;
+    progress.total = float(preloadList.size() + pathIDs.size());
+    progress.callbacks.push_back({&QueueLoadedObjectForIntegration, &m_Queues});
+
+    manager.LoadObjectsThreaded(preloadList.data(), int(preloadList.size()), &progress);
+    preloadList.clear_dealloc();
+    if (!m_SharedAssetsPath.empty())
+        manager.LoadFileCompletely(m_SharedAssetsPath.c_str(), nullptr, nullptr, 0, &progress);
+    manager.CollectThreadedIDs(m_Queues.objects);
+
+    manager.Lock();
+    dynamic_array<InstanceID> instanceIDs(kMemSerialization);
+    manager.LoadFileCompletely(scenePath, &pathIDs, &instanceIDs, kLoadFileSceneMode, &progress);
+    dynamic_array<InstanceID> awakeIDs(kMemSerialization);
+    awakeIDs.reserve(awakePositions.size());
+    for (int position : awakePositions)
+    {
+        if (size_t(position) < instanceIDs.size())
+            awakeIDs.push_back(instanceIDs[size_t(position)]);
+    }
+    manager.CollectThreadedObjectsByID(awakeIDs.data(), int(awakeIDs.size()), m_AwakeQueue);
+    manager.CollectThreadedIDs(m_Queues.objects);
+    if (!manager.IsExternalStreamPath(scenePath))
+        manager.UnloadStream(scenePath);
+    if (!m_SharedAssetsPath.empty() && !manager.IsExternalStreamPath(m_SharedAssetsPath.c_str()))
+        manager.UnloadStream(m_SharedAssetsPath.c_str());
+    manager.Unlock();
+    m_Progress = 0.9f;
+}
+
+// ---- Main thread --------------------------------------------------------------------------
+
+// Activation waits one more frame after the queues first drain with the loading half done, so
+// a frame always separates the last streamed object from the scene's awakening.
+bool LoadSceneOperation::IntegrateWithinBudget(int milliseconds)
+{
+    if (!LoadOperation::IntegrateWithinBudget(milliseconds))
+        return false;
+    if (m_Ready)
+        return true;
+    if (GetState() == kLoaded)
+    {
+        m_Ready = true;
+        return false;
+    }
+    return true;
+}
+
+void LoadSceneOperation::AwakeSceneObjects()
+{
+    m_AwakeQueue.RegisterObjectsInIDMap();
+    if (m_Scene != nullptr)
+    {
+        m_Scene->CollectLevelManagers(m_AwakeQueue);
+        if (m_LoadMode != RuntimeSceneManager::kLoadAdditive)
+            m_Scene->ActivateLevelManagers();
+    }
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.sceneObjectsRegistered.Invoke(m_SceneHandle, m_AwakeQueue, m_LoadMode);
+    m_AwakeQueue.AwakeAllAfterFileLoad();
+    callbacks.sceneObjectsAwakened.Invoke(m_SceneHandle, m_AwakeQueue, m_LoadMode);
+}
+
+void LoadSceneOperation::ActivateSingleOrFirstScene()
+{
+    // This platform shows no on-screen keyboard during loads and has no audio module to tell.
+    dynamic_array<Object*> marked(kMemTempAlloc);
+    if (RuntimeSceneManager* sceneManager = GetRuntimeSceneManagerPtr())
+    {
+        InstanceIDSet keep;
+        sceneManager->KeepDontDestroyOnLoadObjects(keep);
+        for (InstanceID instanceID : keep)
+        {
+            Object* object = Object::IDToPointer(instanceID);
+            if (object == nullptr || (object->GetHideFlags() & kHideFlagKeepAcrossLoad) != 0)
+                continue;
+            object->SetHideFlags(object->GetHideFlags() | kHideFlagKeepAcrossLoad);
+            marked.push_back(object);
+        }
+    }
+
+    const LevelLoadHooks* hooks = GetLevelLoadHooks();
+    if (hooks != nullptr && hooks->unloadPreviousLevel != nullptr)
+        hooks->unloadPreviousLevel();
+
+    // Kept objects survived the unload, so the pointers are still valid.
+    for (Object* object : marked)
+        object->SetHideFlags(object->GetHideFlags() & ~kHideFlagKeepAcrossLoad);
+
+    AwakeSceneObjects();
+    if (hooks != nullptr && hooks->resetAfterLevelLoad != nullptr)
+        hooks->resetAfterLevelLoad();
+
+    if (m_LoadMode == RuntimeSceneManager::kLoadSingle)
+    {
+        dynamic_array<Object*> gameObjects(kMemTempAlloc);
+        Object::FindObjectsOfType(kGameObjectClassID, gameObjects, false);
+        dynamic_array<InstanceID> active(kMemTempAlloc);
+        for (Object* object : gameObjects)
+        {
+            if (static_cast<Radir::GameObject*>(object)->IsActive())
+                active.push_back(object->GetInstanceID());
+        }
+        // By id: a receiver may destroy other game objects.
+        for (InstanceID instanceID : active)
+        {
+            if (Radir::GameObject* gameObject = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(instanceID)))
+            {
+                MessageArgument argument = MessageArgument::Int(m_BuildIndex);
+                gameObject->DispatchMessage(kLevelWasLoaded, argument);
+            }
+        }
+    }
+
+    GetGlobalCallbacks().sceneLoadIntegrated.Invoke();
+    if (hooks != nullptr && hooks->resetLevelLoadTiming != nullptr)
+        hooks->resetLevelLoadTiming();
+
+    if (m_LoadMode == RuntimeSceneManager::kLoadFirstScene)
+    {
+        if (GameManager* physics = GetGameManagerTable().managers[kPhysicsManagerSlot])
+            physics->OnAfterLoad(kAwakeDefault);
+    }
+}
+
+void LoadSceneOperation::IntegrateMainThread()
+{
+    RuntimeSceneManager* sceneManager = m_Scene != nullptr ? GetRuntimeSceneManagerPtr() : nullptr;
+    if (sceneManager != nullptr)
+        sceneManager->AddLoadingScene(m_Scene);
+    LoadOperation::IntegrateMainThread();
+    if (m_LoadMode == RuntimeSceneManager::kLoadAdditive)
+        AwakeSceneObjects();
+    else
+        ActivateSingleOrFirstScene();
+    if (sceneManager != nullptr)
+        sceneManager->FinishLoadingScene();
+    m_Scene = nullptr;
+    m_AwakeQueue.Clear();
+    m_Queues.FreeBlocks();
+    m_Progress = 1.0f;
+}

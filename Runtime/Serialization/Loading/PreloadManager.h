@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Platform/System/DispatchSemaphore.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+
+#include <cstdint>
+
+class PreloadManagerOperation;
+
+// The loading thread's attachment to the scripting runtime, installed by the scripting layer;
+// without it the thread runs unattached.
+struct PreloadThreadScriptingHooks
+{
+    void* (*getDomain)(); // main thread, when the thread is started
+    void* (*attachThread)(void* domain); // loading thread; returns its attachment
+    void (*detachThread)(void* attachment); // loading thread
+};
+void SetPreloadThreadScriptingHooks(const PreloadThreadScriptingHooks* hooks);
+
+// Runs every asynchronous load of the engine. Operations are queued from any thread; the
+// "RadirPreload" thread runs their first halves one at a time, highest priority first and
+// first-in first-out among equals; the main thread completes their second halves strictly in
+// the order the thread took them, within a per-frame budget chosen by the thread priority.
+//
+// Threads and locks: m_QueueMutex guards both queues and is held only for queue manipulation and
+// the priority and immediate-completion scans, never while an operation runs or integrates.
+// Every entry of either queue holds one reference to its operation.
+class PreloadManager
+{
+public:
+    // Monotonic nanoseconds; replaceable so tests can measure budgets on a clock they drive.
+    using Clock = uint64_t (*)();
+    static constexpr int kNoTimeLimit = 2147483647;
+    // Mode bits of IntegrateNext.
+    enum IntegrateMode : int
+    {
+        kForceWithoutStartingThread = 1,
+        kForceCompletion = 2,
+    };
+
+    PreloadManager();
+    ~PreloadManager();
+    PreloadManager(const PreloadManager&) = delete;
+    PreloadManager& operator=(const PreloadManager&) = delete;
+
+    // Any thread. Adds the manager's reference; the caller keeps its own.
+    void QueueOperation(PreloadManagerOperation* operation);
+    // Main thread, once per frame.
+    void IntegrateOnMainThread();
+    // Main thread; returns when both queues are empty.
+    void FinishAllOperations();
+    bool HasPendingWork();
+    // Main thread: completes what the thread started, stops it and drops what it never started.
+    void Shutdown();
+
+    // Completes at most one operation; true when it did.
+    bool IntegrateNext(int mode, int milliseconds);
+    // The main thread's time budget of one frame at the thread's present priority.
+    int GetIntegrationBudget() const;
+    static int GetIntegrationBudgetForPriority(int priority);
+
+    Thread& GetThread() { return m_Thread; }
+    bool IsThreadRunning() const { return m_Thread.IsRunning(); }
+    void SetClock(Clock clock);
+
+private:
+    static void* ThreadLoop(void* userData);
+    void EnsureThreadRunning(bool forced);
+    void RunOneOperation();
+    PreloadManagerOperation* TakeNextOperation();
+    PreloadManagerOperation* PeekIntegrationFront();
+    uint64_t Now() const { return m_Clock(); }
+
+    Thread m_Thread;
+    DispatchSemaphore m_WorkSemaphore; // one signal per queued operation and one at shutdown
+    DispatchSemaphore m_IntegrationDoneSemaphore; // an operation that holds the thread was completed
+    Mutex m_QueueMutex;
+    dynamic_array<PreloadManagerOperation*> m_PendingQueue; // in queue order
+    dynamic_array<PreloadManagerOperation*> m_IntegrationQueue; // in the order the thread took them
+    void* m_ScriptingDomain = nullptr; // set when the thread starts, cleared once it attached
+    Clock m_Clock;
+};
+
+// Created on first use; the thread starts with the first integration step that finds work.
+PreloadManager& GetPreloadManager();
+void DestroyPreloadManager();
+void StopPreloadManagerIfCreated();
