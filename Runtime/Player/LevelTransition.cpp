@@ -1,9 +1,205 @@
 #include "Runtime/Player/LevelTransition.h"
 
-void UnloadPreviousLevel() { }
+#include "Platform/System/MonotonicClock.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Paths/PathNames.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/InstanceIDMap.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
+#include "Runtime/Serialization/Archive/AssetBundleFileSystem.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundle.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
+#include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/Loading/LevelLoadHooks.h"
+#include "Runtime/Serialization/Loading/LoadSceneOperation.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 
-void ResetAfterLevelLoad() { }
+#include <set>
 
-void UnloadAssetBundleFiles(AssetBundle&, bool) { }
+namespace
+{
+// Delayed calls that wait for the end of a level load.
+constexpr int kRunAfterLevelLoad = 16;
+// "Not used in the current frame": unused for more than zero frames.
+constexpr int kReleaseRenderTexturesUnusedForFrames = 0;
 
-void InstallLevelTransitionHooks() { }
+bool IsRootGameObject(Object* object)
+{
+    Radir::GameObject* gameObject = Object::DynamicCast<Radir::GameObject>(object);
+    if (gameObject == nullptr)
+        return false;
+    Transform* transform = gameObject->GetTransform();
+    return transform == nullptr || transform->GetParent() == nullptr;
+}
+
+// Graphics state this platform does not have yet; the steps keep their place in the reset.
+void InvalidateGraphicsDeviceState() { }
+
+void ReleaseUnusedTemporaryRenderTextures()
+{
+    if (void (*release)(int) = GetPlayerLoopServices().releaseUnusedRenderTextures)
+        release(kReleaseRenderTexturesUnusedForFrames);
+}
+
+void UpdateAnimationAndPendingRenderers()
+{
+    if (IAnimation* animation = GetIAnimation())
+        animation->Update();
+    if (void (*update)() = GetPlayerLoopServices().updatePendingRenderers)
+        update();
+}
+
+void ResetLevelLoadTiming()
+{
+    if (TimeManager* timeManager = GetTimeManagerPtr())
+        timeManager->NotifySceneLoaded();
+}
+
+// There is no download cache on this platform yet: a cached folder is simply left where it is.
+void UnmarkCachedFolderInUse(const CoreString&) { }
+
+// The paths of the archive's serialized files as the asset-bundle file system lists them.
+void CollectSerializedFilePaths(const ArchiveStorageReader& archive, dynamic_array<CoreString>& paths)
+{
+    AssetBundleFileSystem& fileSystem = *GetAssetBundleFileSystem();
+    const CoreString& mountPoint = archive.GetMountPoint();
+    for (const ArchiveNode& node : archive.GetNodes())
+    {
+        if ((node.flags & kArchiveNodeSerializedFile) == 0)
+            continue;
+        const CoreString inArchive = AppendPathComponent(std::string_view(mountPoint.data(), mountPoint.size()),
+            std::string_view(node.path.data(), node.path.size()));
+        paths.push_back(fileSystem.ToAbsolutePath(inArchive.c_str()));
+    }
+}
+
+void DestroyObjectsLoadedFrom(PersistentManager& persistentManager, const CoreString& path)
+{
+    std::set<InstanceID> loaded;
+    persistentManager.GetLoadedInstanceIDsAtPath(path.c_str(), loaded);
+    Object::LockInstanceIDMap();
+    for (InstanceID instanceID : loaded)
+    {
+        if (Object* object = Object::GetInstanceIDMap()->Lookup(instanceID))
+            Object::DeleteObjectInternal(object);
+    }
+    Object::UnlockInstanceIDMap();
+}
+
+const LevelLoadHooks kLevelTransitionHooks = {
+    &UnloadPreviousLevel,
+    &ResetAfterLevelLoad,
+    &ResetLevelLoadTiming,
+};
+} // namespace
+
+void UnloadPreviousLevel()
+{
+    const uint64_t startTicks = GetMonotonicTicks();
+
+    dynamic_array<InstanceID> instanceIDs(kMemTempAlloc);
+    CollectGameObjectsToUnload(instanceIDs);
+    // Roots first: each takes its subtree with it, so the second pass finds only objects that
+    // were detached from their roots.
+    for (InstanceID instanceID : instanceIDs)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (IsRootGameObject(object))
+            DestroyObjectWithChecks(object, false);
+    }
+    for (InstanceID instanceID : instanceIDs)
+    {
+        if (Object* object = Object::IDToPointer(instanceID))
+            DestroyObjectWithChecks(object, false);
+    }
+
+    if (RuntimeSceneManager* sceneManager = GetRuntimeSceneManagerPtr())
+        sceneManager->UnloadAllScenes();
+    GetGlobalCallbacks().earlierScenesUnloadedForSingleLoad.Invoke();
+
+    const uint64_t nanoseconds = MachTicksToNanoseconds(GetMonotonicTicks() - startTicks);
+    const float milliseconds = float(double(nanoseconds) * 1e-9) * 1000.0f;
+    PrintToConsole("UnloadTime: %f ms\n", double(milliseconds));
+}
+
+void ResetAfterLevelLoad()
+{
+    GetGlobalCallbacks().beforeLevelLoadStateReset.Invoke();
+    ReleaseUnusedTemporaryRenderTextures();
+    InvalidateGraphicsDeviceState();
+    ClearLoggedOnceMessages();
+    ScriptingReleaseUnusedMemory();
+    ScriptingGCCollect();
+    UpdateAnimationAndPendingRenderers();
+    if (GameManager* physicsManager = GetGameManagerPtr(kPhysicsManagerSlot))
+        physicsManager->OnAfterLoad(kAwakeDefault);
+    if (DelayedCallManager* delayedCalls = GetDelayedCallManager())
+        delayedCalls->Update(kRunAfterLevelLoad);
+    if (QualitySettings* qualitySettings = GetQualitySettingsPtr())
+        qualitySettings->ApplySettings();
+}
+
+void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadLoadedObjects)
+{
+    GetAssetBundleManager().RemoveAssetBundle(bundle);
+    ArchiveStorageReader* archive = bundle.TakeArchive();
+    if (archive == nullptr)
+    {
+        RADIR_LOG_ERROR("Resource file has already been unloaded.");
+        return;
+    }
+    // The bundle object may itself come from one of its files and go with their objects, so
+    // nothing is read from it after this point.
+    const CoreString folderPath = bundle.GetFolderPath();
+    const bool folderIsCached = bundle.IsFolderCached();
+    const InstanceID bundleID = bundle.GetInstanceID();
+
+    dynamic_array<CoreString> paths(kMemTempAlloc);
+    CollectSerializedFilePaths(*archive, paths);
+    PersistentManager* persistentManager = GetPersistentManager();
+    if (persistentManager != nullptr)
+    {
+        for (const CoreString& path : paths)
+        {
+            if (unloadLoadedObjects)
+                DestroyObjectsLoadedFrom(*persistentManager, path);
+            // What stays loaded becomes ordinary run-time objects.
+            persistentManager->ForgetFileInstanceIDs(path.c_str());
+        }
+    }
+
+    DestroyObjectByInstanceID(bundleID);
+
+    if (persistentManager != nullptr)
+    {
+        for (const CoreString& path : paths)
+            persistentManager->UnloadStream(path.c_str(), true);
+    }
+    GetAssetBundleFileSystem()->UnmountArchive(archive);
+    archive->Release(kMemFile);
+
+    if (folderPath.empty())
+        return;
+    if (folderIsCached)
+        UnmarkCachedFolderInUse(folderPath);
+    else
+        DeletePathRecursive(folderPath.c_str());
+}
+
+void InstallLevelTransitionHooks()
+{
+    SetLevelLoadHooks(&kLevelTransitionHooks);
+}
