@@ -6,14 +6,11 @@
 // matches the player built from the same sources.
 
 #include "Platform/ScriptingRuntime/Image.h"
-#include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Tools/MetadataWriter/ScriptingMetadataExport.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 int main(int argc, char** argv)
 {
@@ -23,25 +20,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // The images the player registers before it starts the runtime.
-    RegisterEngineScriptImage();
-    std::vector<std::string> errors = managed::Registry::GetErrors();
-    for (const std::string& error : errors)
-        std::fprintf(stderr, "MetadataWriter: %s\n", error.c_str());
-    if (!errors.empty())
-        return 1;
-
-    std::filesystem::path folder = std::filesystem::path(argv[1]) / managed::MetadataFile::kFolderName;
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
-    if (code)
-    {
-        std::fprintf(stderr, "MetadataWriter: could not create '%s': %s\n", folder.c_str(), code.message().c_str());
-        return 1;
-    }
-    std::string path = (folder / managed::MetadataFile::kFileName).string();
+    std::string path;
     std::string error;
-    if (!managed::MetadataFile::Write(path, &error))
+    if (!WriteScriptingMetadataFile(argv[1], &path, &error))
     {
         std::fprintf(stderr, "MetadataWriter: %s\n", error.c_str());
         return 1;

@@ -1,0 +1,183 @@
+#include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/PreloadData.h"
+#include "Tools/MetadataWriter/ScriptingMetadataExport.h"
+#include "Tools/SampleDataBuilder/SampleDataArchive.h"
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleScene.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+constexpr const char* kSerializedFiles[] = {
+    kSampleGlobalManagersFile,
+    kSampleGlobalManagersAssetsFile,
+    kSampleLevelFile,
+    kSampleSharedAssetsFile,
+};
+
+void ReportError(const std::string& message)
+{
+    RADIR_LOG_ERROR(("Sample data: " + message).c_str());
+}
+
+// The concrete class registered under the slot's name, -1 when this build has none.
+int GlobalManagerClassID(int slot)
+{
+    const int classID = Object::ClassIDOf(GetGameManagerSlotClassName(slot));
+    const ClassRegistryEntry* info = Object::GetClassInfo(classID);
+    return info != nullptr && !info->isAbstract ? classID : -1;
+}
+
+bool IsOmitted(int slot, const SampleDataOptions& options)
+{
+    return options.omitManager != nullptr && std::strcmp(options.omitManager, GetGameManagerSlotClassName(slot)) == 0;
+}
+
+bool NamesWrittenManager(const char* name)
+{
+    if (name == nullptr || name[0] == '\0')
+        return true;
+    for (int slot = 0; slot < kLevelManagerSlotBegin; ++slot)
+    {
+        if (GlobalManagerClassID(slot) != -1 && std::strcmp(name, GetGameManagerSlotClassName(slot)) == 0)
+            return true;
+    }
+    return false;
+}
+
+// What the sample game is, beyond each manager's defaults.
+void ConfigureManager(Object& manager, const SampleDataOptions& options)
+{
+    if (BuildSettings* settings = Object::DynamicCast<BuildSettings>(&manager))
+    {
+        settings->scenes.clear();
+        if (!options.emptySceneList)
+            settings->scenes.push_back(CoreString(kSampleScenePath));
+    }
+    else if (PlayerSettings* settings = Object::DynamicCast<PlayerSettings>(&manager))
+    {
+        settings->companyName = "Radir Samples";
+        settings->productName = "Sample";
+    }
+    else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
+        mono->SetAssemblyNames({GetEngineScriptImageDefinition().name});
+}
+
+bool WriteFile(const char* name, const std::vector<WriteObjectEntry>& entries)
+{
+    return GetPersistentManager()->WriteFile(name, entries.data(), int(entries.size()));
+}
+
+// Every global manager this build has a class for, at path id slot + 1.
+bool WriteGlobalManagers(SampleDataSession& session, const SampleDataOptions& options)
+{
+    std::vector<WriteObjectEntry> entries;
+    for (int slot = 0; slot < kLevelManagerSlotBegin; ++slot)
+    {
+        const int classID = GlobalManagerClassID(slot);
+        if (classID == -1 || IsOmitted(slot, options))
+            continue;
+        Object* manager = session.Create(classID);
+        if (manager == nullptr)
+            return false;
+        ConfigureManager(*manager, options);
+        entries.push_back({manager, slot + 1});
+    }
+    return WriteFile(kSampleGlobalManagersFile, entries);
+}
+
+// An assets file: its PreloadData at path id 1 listing one text asset at path id 2.
+bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* assetName, const char* text)
+{
+    TextAsset* asset = session.Create<TextAsset>();
+    PreloadData* preload = session.Create<PreloadData>();
+    if (asset == nullptr || preload == nullptr)
+        return false;
+    asset->SetName(assetName);
+    asset->SetScriptText(CoreString(text));
+    preload->m_Assets.push_back(PPtr<Object>(asset));
+    return WriteFile(name, {{preload, 1}, {asset, 2}});
+}
+
+bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& options)
+{
+    SampleDataSession session(folder.c_str());
+    if (!NamesWrittenManager(options.omitManager))
+    {
+        ReportError(FormatString("'%s' is not a global manager of this build.", options.omitManager).c_str());
+        return false;
+    }
+    if (!options.omitGlobalGameManagers && !WriteGlobalManagers(session, options))
+        return false;
+    if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player."))
+        return false;
+    std::vector<WriteObjectEntry> scene;
+    if (!BuildSampleScene(session, scene) || !WriteFile(kSampleLevelFile, scene))
+        return false;
+    if (!WriteAssetsFile(session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy."))
+        return false;
+
+    if (!options.packArchive)
+        return true;
+    std::vector<const char*> packed;
+    for (const char* name : kSerializedFiles)
+    {
+        if (!(options.omitGlobalGameManagers && std::strcmp(name, kSampleGlobalManagersFile) == 0))
+            packed.push_back(name);
+    }
+    if (!PackSampleDataArchive(folder, packed, folder + "/" + kSampleDataArchiveFile))
+        return false;
+    for (const char* name : packed)
+        std::filesystem::remove(folder + "/" + name);
+    return true;
+}
+} // namespace
+
+bool BuildSampleData(const char* folder, const SampleDataOptions& options)
+{
+    std::error_code code;
+    const std::filesystem::path path = std::filesystem::absolute(folder, code);
+    if (!code)
+        std::filesystem::create_directories(path, code);
+    if (code)
+    {
+        ReportError(FormatString("could not create the folder '%s': %s", folder, code.message().c_str()).c_str());
+        return false;
+    }
+    std::string root = path.lexically_normal().string();
+    if (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+
+    // Earlier sample data would answer instead of the new files: an archive goes before loose
+    // files, and a file left out this time must really be missing.
+    for (const char* name : kSerializedFiles)
+        std::filesystem::remove(root + "/" + name, code);
+    std::filesystem::remove(root + "/" + kSampleDataArchiveFile, code);
+
+    if (!WriteSerializedFiles(root, options))
+        return false;
+
+    std::string error;
+    if (!WriteScriptingMetadataFile(root, nullptr, &error))
+    {
+        ReportError("could not write the scripting metadata: " + error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The sample player data: everything the player reads from its data folder, made from objects
+// built in code and stored with the engine's own writers.
+//
+//   globalgamemanagers          every global manager class this build has, at path id slot + 1
+//   globalgamemanagers.assets   its PreloadData at path id 1, and the asset that lists
+//   level0                      the sample scene: game objects in a Transform hierarchy
+//   sharedassets0.assets        the scene's PreloadData at path id 1, and its asset
+//   Metadata/global-metadata.dat  the scripting metadata of this binary
+//   data.radir3d                with packArchive, the four serialized files above instead of
+//                               the loose ones (the metadata file stays loose)
+//
+// The output is the same bytes on every run. Options leave parts out so that tests can start the
+// player on broken data.
+
+// Names of the files written.
+inline constexpr const char* kSampleGlobalManagersFile = "globalgamemanagers";
+inline constexpr const char* kSampleGlobalManagersAssetsFile = "globalgamemanagers.assets";
+inline constexpr const char* kSampleLevelFile = "level0";
+inline constexpr const char* kSampleSharedAssetsFile = "sharedassets0.assets";
+inline constexpr const char* kSampleDataArchiveFile = "data.radir3d";
+// The scene path that entry 0 of the build settings' scene list holds.
+inline constexpr const char* kSampleScenePath = "Assets/Scenes/Sample.radir";
+
+struct SampleDataOptions
+{
+    // Pack the serialized files into "data.radir3d" instead of leaving them loose.
+    bool packArchive = false;
+    // Leave "globalgamemanagers" out altogether.
+    bool omitGlobalGameManagers = false;
+    // Class name of one global manager to leave out of "globalgamemanagers", as
+    // "QualitySettings"; null or empty for none. A name that is no written manager fails.
+    const char* omitManager = nullptr;
+    // Store the build settings with an empty scene list.
+    bool emptySceneList = false;
+};
+
+// Writes the sample data into the folder, creating it when missing; any earlier sample data
+// there is replaced. Runs on the main thread of a process whose engine is not running (or
+// before it starts): it uses the engine state that exists and makes, then destroys, the rest.
+// False, with the reason in the engine log, when anything could not be written.
+bool BuildSampleData(const char* folder, const SampleDataOptions& options);

@@ -1,0 +1,99 @@
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
+
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Tools/SampleDataBuilder/SampleDataClasses.h"
+
+SampleDataSession::SampleDataSession(const char* dataFolder)
+{
+    // Process-wide services (the object model's state among them); each runs only once.
+    RunStartupCallbacks();
+
+    if (GetFileSystem() == nullptr)
+    {
+        CreateFileSystem();
+        m_CreatedFileSystem = true;
+    }
+    m_PreviousDirectory = FileSystem::SetCurrentDirectory(dataFolder);
+
+    if (!AreSampleDataClassesRegistered())
+    {
+        m_RegisteredIntoEmptyRegistry = Object::GetClassInfo(Object::kClassID) == nullptr;
+        RegisterSampleDataClasses();
+        Object::BuildClassRegistry();
+        GetGameManagerTable().InitializeClassIDs();
+    }
+
+    if (Radir::GetActiveGameObjectLists() == nullptr)
+    {
+        Radir::GameObject::InitializeClass();
+        m_InitializedGameObjectClass = true;
+    }
+    if (GetMessageDispatchTable() == nullptr)
+    {
+        CreateMessageDispatchTable();
+        BuildMessageDispatchTable();
+        m_CreatedMessageTable = true;
+    }
+
+    if (GetPersistentManager() == nullptr)
+    {
+        CreatePersistentManager();
+        m_CreatedPersistentManager = true;
+    }
+}
+
+SampleDataSession::~SampleDataSession()
+{
+    DestroyCreatedObjects();
+    if (m_CreatedPersistentManager)
+        DestroyPersistentManager();
+    if (m_InitializedGameObjectClass)
+        Radir::GameObject::CleanupClass(); // frees the message table too
+    else if (m_CreatedMessageTable)
+        CleanupMessageDispatchTable();
+    if (m_RegisteredIntoEmptyRegistry)
+    {
+        // Back to the fresh object model the start-up callbacks made, so that the engine's own
+        // class registration starts from nothing.
+        Object::StaticDestroy();
+        Object::StaticInitialize();
+        GetGameManagerTable().Clear();
+    }
+    FileSystem::SetCurrentDirectory(m_PreviousDirectory.c_str());
+    if (m_CreatedFileSystem)
+        DestroyFileSystem();
+}
+
+Object* SampleDataSession::Create(int classID)
+{
+    Object* object = Object::CreateByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+    {
+        RADIR_LOG_ERROR(FormatString(
+            "Sample data: no object of class %d (\"%s\") can be made.", classID, Object::ClassNameOf(classID))
+                            .c_str());
+        return nullptr;
+    }
+    object->Reset();
+    m_Created.push_back(object->GetInstanceID());
+    return object;
+}
+
+void SampleDataSession::DestroyCreatedObjects()
+{
+    // Newest first: a child's Transform goes before the parent it links to.
+    for (auto it = m_Created.rbegin(); it != m_Created.rend(); ++it)
+    {
+        if (Object* object = Object::IDToPointer(*it))
+            DestroyObjectNow(object);
+    }
+    m_Created.clear();
+}

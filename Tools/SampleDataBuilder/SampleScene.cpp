@@ -1,0 +1,60 @@
+#include "Tools/SampleDataBuilder/SampleScene.h"
+
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
+
+namespace
+{
+constexpr SampleSceneNode kNodes[] = {
+    {"Main Camera", -1, Vector3f(0, 1, -10)},
+    {"World", -1, Vector3f(0, 0, 0)},
+    {"Ground", 1, Vector3f(0, -1, 0)},
+    {"Player", 1, Vector3f(-2, 0, 0)},
+    {"Weapon", 3, Vector3f(0.5f, 0.25f, 0)},
+    {"Enemy", 1, Vector3f(4, 0, 0)},
+};
+} // namespace
+
+std::span<const SampleSceneNode> GetSampleSceneNodes()
+{
+    return kNodes;
+}
+
+bool BuildSampleScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries)
+{
+    std::vector<Transform*> transforms;
+    int64_t pathID = 1;
+    for (const SampleSceneNode& node : kNodes)
+    {
+        Radir::GameObject* gameObject = session.Create<Radir::GameObject>();
+        Transform* transform = session.Create<Transform>();
+        if (gameObject == nullptr || transform == nullptr)
+            return false;
+        gameObject->SetName(node.name);
+        gameObject->AttachComponent(*transform);
+        transform->SetLocalPosition(node.localPosition);
+        if (node.parent >= 0)
+            transform->SetParent(transforms[size_t(node.parent)], kSetParentKeepLocalPose);
+        gameObject->Activate();
+        transforms.push_back(transform);
+        entries.push_back({gameObject, pathID++});
+        entries.push_back({transform, pathID++});
+    }
+
+    // A scene file carries the per-scene managers; only those this build has a class for.
+    for (int slot = kLevelManagerSlotBegin; slot < kManagerSlotCount; ++slot)
+    {
+        const int classID = Object::ClassIDOf(GetGameManagerSlotClassName(slot));
+        const ClassRegistryEntry* info = Object::GetClassInfo(classID);
+        if (info == nullptr || info->isAbstract)
+            continue;
+        Object* manager = session.Create(classID);
+        if (manager == nullptr)
+            return false;
+        entries.push_back({manager, pathID++});
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+
+#include <span>
+#include <vector>
+
+class SampleDataSession;
+
+// One game object of the sample scene: its name, the index of its parent in the node table (-1
+// for a root) and its local position.
+struct SampleSceneNode
+{
+    const char* name;
+    int parent;
+    Vector3f localPosition;
+};
+
+// The sample scene's game objects, parents before their children.
+std::span<const SampleSceneNode> GetSampleSceneNodes();
+
+// Builds the scene (each node a game object with a Transform, plus the level managers this build
+// has) into `entries`: the objects with the path ids they get in the level file. False when an
+// object could not be made.
+bool BuildSampleScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries);

@@ -1,0 +1,366 @@
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/InstanceIDMap.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Serialization/Archive/ArchiveFileSystem.h"
+#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/PreloadData.h"
+#include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr const char* kSerializedFiles[] = {
+    kSampleGlobalManagersFile,
+    kSampleGlobalManagersAssetsFile,
+    kSampleLevelFile,
+    kSampleSharedAssetsFile,
+};
+
+std::vector<std::string> gLog;
+
+void RecordLog(const char* message, const char*, int, bool)
+{
+    gLog.push_back(message);
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Every file below the folder by its relative path, with its bytes.
+std::map<std::string, std::string> FolderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+    {
+        if (entry.is_regular_file())
+            contents[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+    }
+    return contents;
+}
+
+// Each test gets fresh folders; the engine log is recorded.
+class SampleDataBuilderTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Root = (fs::temp_directory_path() / "radir-sample-XXXXXX").string();
+        ASSERT_NE(mkdtemp(m_Root.data()), nullptr);
+        gLog.clear();
+        GetGlobalCallbacks().logMessage.Register(&RecordLog);
+    }
+    void TearDown() override
+    {
+        GetGlobalCallbacks().logMessage.Unregister(&RecordLog);
+        fs::remove_all(m_Root);
+    }
+
+    std::string Folder(const char* name) const { return m_Root + "/" + name; }
+    static bool Logged(const std::string& part)
+    {
+        for (const std::string& message : gLog)
+        {
+            if (message.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::string m_Root;
+};
+
+// Reads what the builder wrote through the persistent manager, as the player does: the current
+// directory is the data folder and files are named relative to it. Everything loaded is
+// destroyed before the session ends.
+class SampleDataReader
+{
+public:
+    explicit SampleDataReader(const std::string& folder)
+        : m_Session(folder.c_str())
+    {
+        // Released with the session's persistent manager.
+        CreateAsyncReadManager();
+    }
+    ~SampleDataReader()
+    {
+        // Newest first: children before the Transforms they link to.
+        std::vector<InstanceID> ids;
+        for (const auto& item : *Object::GetInstanceIDMap())
+            ids.push_back(item.first);
+        std::sort(ids.begin(), ids.end(), std::greater<>());
+        for (InstanceID id : ids)
+            DestroyObjectNow(Object::IDToPointer(id));
+    }
+
+    static Object* Load(const char* file, int64_t pathID)
+    {
+        return DereferencePPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(file, pathID));
+    }
+
+private:
+    SampleDataSession m_Session;
+};
+
+void ExpectGlobalManagersAtSlotPlusOne(const char* omitted)
+{
+    int written = 0;
+    for (int slot = 0; slot < kLevelManagerSlotBegin; ++slot)
+    {
+        const int classID = Object::ClassIDOf(GetGameManagerSlotClassName(slot));
+        Object* manager = SampleDataReader::Load(kSampleGlobalManagersFile, slot + 1);
+        if (classID == -1 || (omitted != nullptr && std::string(omitted) == GetGameManagerSlotClassName(slot)))
+        {
+            EXPECT_EQ(manager, nullptr) << GetGameManagerSlotClassName(slot);
+            continue;
+        }
+        ASSERT_NE(manager, nullptr) << GetGameManagerSlotClassName(slot);
+        EXPECT_EQ(manager->GetClassID(), classID) << GetGameManagerSlotClassName(slot);
+        ++written;
+    }
+    // The managers of this build: player, input, tag, mono, time, delayed calls, build, quality,
+    // resources and the on-load methods.
+    EXPECT_GE(written + (omitted != nullptr ? 1 : 0), 10);
+}
+
+void ExpectPreloadDataListingATextAsset(const char* file)
+{
+    PreloadData* preload = Object::DynamicCast<PreloadData>(SampleDataReader::Load(file, 1));
+    ASSERT_NE(preload, nullptr) << file;
+    ASSERT_EQ(preload->m_Assets.size(), 1u) << file;
+    TextAsset* asset = Object::DynamicCast<TextAsset>(DereferencePPtr(preload->m_Assets[0]));
+    ASSERT_NE(asset, nullptr) << file;
+    EXPECT_FALSE(asset->GetScript().empty());
+}
+
+// The scene file loaded as a scene: one game object per node, each with its Transform under the
+// node's parent and at its local position, all active.
+void ExpectSampleSceneHierarchy()
+{
+    dynamic_array<InstanceID> ids(kMemTempAlloc);
+    ASSERT_EQ(
+        GetPersistentManager()->LoadFileCompletely(kSampleLevelFile, nullptr, &ids, kLoadFileSceneMode, nullptr), 0);
+    GetPersistentManager()->AwakeAllThreadedObjects();
+
+    std::map<std::string, Radir::GameObject*> byName;
+    for (InstanceID id : ids)
+    {
+        if (Radir::GameObject* gameObject = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(id)))
+            byName[gameObject->GetName()] = gameObject;
+    }
+    const std::span<const SampleSceneNode> nodes = GetSampleSceneNodes();
+    ASSERT_EQ(byName.size(), nodes.size());
+    for (const SampleSceneNode& node : nodes)
+    {
+        Radir::GameObject* gameObject = byName[node.name];
+        ASSERT_NE(gameObject, nullptr) << node.name;
+        Transform* transform = gameObject->GetTransform();
+        ASSERT_NE(transform, nullptr) << node.name;
+        EXPECT_TRUE(gameObject->IsActive()) << node.name;
+        EXPECT_EQ(transform->GetLocalPosition(), node.localPosition) << node.name;
+        Transform* expectedParent = node.parent < 0 ? nullptr : byName[nodes[size_t(node.parent)].name]->GetTransform();
+        EXPECT_EQ(transform->GetParent(), expectedParent) << node.name;
+    }
+}
+} // namespace
+
+TEST_F(SampleDataBuilderTest, SameBytesOnEveryBuild)
+{
+    for (bool packArchive : {false, true})
+    {
+        SampleDataOptions options;
+        options.packArchive = packArchive;
+        ASSERT_TRUE(BuildSampleData(Folder("first").c_str(), options));
+        ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
+        const std::map<std::string, std::string> first = FolderContents(Folder("first"));
+        EXPECT_EQ(first.size(), packArchive ? 2u : 5u);
+        EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
+
+        // Again over the earlier output, in the other layout and back.
+        options.packArchive = !packArchive;
+        ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
+        options.packArchive = packArchive;
+        ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
+        EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
+        fs::remove_all(Folder("first"));
+        fs::remove_all(Folder("second"));
+    }
+    EXPECT_TRUE(gLog.empty()) << gLog.front();
+}
+
+TEST_F(SampleDataBuilderTest, LeavesTheProcessAsItFoundIt)
+{
+    ASSERT_TRUE(BuildSampleData(Folder("data").c_str(), SampleDataOptions {}));
+    EXPECT_EQ(GetFileSystem(), nullptr);
+    EXPECT_EQ(GetPersistentManager(), nullptr);
+    EXPECT_EQ(Object::GetClassInfo(Object::kClassID), nullptr) << "the engine registers its classes itself";
+    EXPECT_EQ(Object::GetInstanceIDMap()->size(), 0u);
+    EXPECT_EQ(Radir::GetActiveGameObjectLists(), nullptr);
+    EXPECT_EQ(FileSystem::GetCurrentDirectory(), "");
+}
+
+TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
+{
+    const std::string folder = Folder("data");
+    ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+    for (const char* name : kSerializedFiles)
+        EXPECT_TRUE(fs::is_regular_file(folder + "/" + name)) << name;
+    EXPECT_FALSE(fs::exists(folder + "/" + kSampleDataArchiveFile));
+
+    SampleDataReader reader(folder);
+    ExpectGlobalManagersAtSlotPlusOne(nullptr);
+    BuildSettings* settings
+        = Object::DynamicCast<BuildSettings>(SampleDataReader::Load(kSampleGlobalManagersFile, kBuildSettingsSlot + 1));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->scenes.size(), 1u);
+    EXPECT_EQ(settings->scenes[0], kSampleScenePath);
+    MonoManager* mono
+        = Object::DynamicCast<MonoManager>(SampleDataReader::Load(kSampleGlobalManagersFile, kMonoManagerSlot + 1));
+    ASSERT_NE(mono, nullptr);
+    ASSERT_EQ(mono->GetAssemblyNames().size(), 1u);
+    EXPECT_EQ(mono->GetAssemblyNames()[0], "RadirEngine.dll");
+
+    ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
+    ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile);
+    ExpectSampleSceneHierarchy();
+}
+
+TEST_F(SampleDataBuilderTest, ScriptingMetadataDescribesTheEngineScriptLibrary)
+{
+    const std::string folder = Folder("data");
+    ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+    const std::string bytes = ReadBytes(folder + "/Metadata/global-metadata.dat");
+    std::vector<managed::MetadataFile::ImageDescription> images;
+    std::string error;
+    ASSERT_TRUE(
+        managed::MetadataFile::Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &images, &error))
+        << error;
+    bool engineLibrary = false;
+    for (const managed::MetadataFile::ImageDescription& image : images)
+        engineLibrary = engineLibrary || image.name == "RadirEngine.dll";
+    EXPECT_TRUE(engineLibrary);
+}
+
+TEST_F(SampleDataBuilderTest, ArchiveMountsOverTheFolderAndReadsTheSame)
+{
+    const std::string loose = Folder("loose");
+    const std::string packed = Folder("packed");
+    ASSERT_TRUE(BuildSampleData(loose.c_str(), SampleDataOptions {}));
+    SampleDataOptions options;
+    options.packArchive = true;
+    ASSERT_TRUE(BuildSampleData(packed.c_str(), options));
+    for (const char* name : kSerializedFiles)
+        EXPECT_FALSE(fs::exists(packed + "/" + name)) << name << " is only in the archive";
+    EXPECT_TRUE(fs::is_regular_file(packed + "/Metadata/global-metadata.dat"));
+
+    SampleDataReader reader(packed);
+    MountDataArchive(*GetFileSystem(), packed.c_str(), (packed + "/" + kSampleDataArchiveFile).c_str());
+    ASSERT_NE(GetFileSystem()->GetDataArchive(), nullptr);
+    for (const char* name : kSerializedFiles)
+    {
+        CoreString bytes;
+        ASSERT_TRUE(ReadFileToString(bytes, name)) << name;
+        EXPECT_TRUE(std::string(bytes.c_str(), bytes.size()) == ReadBytes(loose + "/" + name)) << name;
+        EXPECT_TRUE(FileExists((packed + "/" + name).c_str())) << name;
+    }
+    ExpectGlobalManagersAtSlotPlusOne(nullptr);
+    ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
+    ExpectSampleSceneHierarchy();
+}
+
+TEST_F(SampleDataBuilderTest, OptionsLeavePartsOutForFailureTests)
+{
+    struct Case
+    {
+        const char* label;
+        bool packArchive;
+        bool omitGlobalGameManagers;
+        const char* omitManager;
+        bool emptySceneList;
+    };
+    const Case cases[] = {
+        {"no managers file", false, true, nullptr, false},
+        {"no managers file in the archive", true, true, nullptr, false},
+        {"no QualitySettings", false, false, "QualitySettings", false},
+        {"no PlayerSettings, packed", true, false, "PlayerSettings", false},
+        {"empty scene list", false, false, nullptr, true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        const std::string folder = Folder("data");
+        // Over a full build, so that nothing of it survives where it is left out now.
+        ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+        const SampleDataOptions options {
+            test.packArchive, test.omitGlobalGameManagers, test.omitManager, test.emptySceneList};
+        ASSERT_TRUE(BuildSampleData(folder.c_str(), options));
+
+        SampleDataReader reader(folder);
+        if (test.packArchive)
+            MountDataArchive(*GetFileSystem(), folder.c_str(), (folder + "/" + kSampleDataArchiveFile).c_str());
+        EXPECT_EQ(FileExists((folder + "/" + kSampleGlobalManagersFile).c_str()), !test.omitGlobalGameManagers);
+        EXPECT_TRUE(FileExists((folder + "/" + kSampleLevelFile).c_str()));
+        if (!test.omitGlobalGameManagers)
+            ExpectGlobalManagersAtSlotPlusOne(test.omitManager);
+        if (test.emptySceneList)
+        {
+            BuildSettings* settings = Object::DynamicCast<BuildSettings>(
+                SampleDataReader::Load(kSampleGlobalManagersFile, kBuildSettingsSlot + 1));
+            ASSERT_NE(settings, nullptr);
+            EXPECT_TRUE(settings->scenes.empty());
+        }
+        fs::remove_all(folder);
+    }
+}
+
+TEST_F(SampleDataBuilderTest, UnknownManagerNameFails)
+{
+    SampleDataOptions options;
+    options.omitManager = "NoSuchManager";
+    EXPECT_FALSE(BuildSampleData(Folder("data").c_str(), options));
+    EXPECT_TRUE(Logged("'NoSuchManager' is not a global manager of this build."));
+    EXPECT_FALSE(fs::exists(Folder("data") + "/" + kSampleGlobalManagersFile));
+}
+
+TEST_F(SampleDataBuilderTest, ProgramWritesTheArchiveAndRefusesBadArguments)
+{
+    const std::string program = RADIR_SAMPLE_DATA_BUILDER;
+    const std::string folder = Folder("data");
+    EXPECT_EQ(std::system(("\"" + program + "\" \"" + folder + "\" --archive > /dev/null").c_str()), 0);
+    EXPECT_TRUE(fs::is_regular_file(folder + "/" + kSampleDataArchiveFile));
+    EXPECT_FALSE(fs::exists(folder + "/" + kSampleLevelFile));
+
+    for (const char* arguments : {"", "--archive", "a b", "a --pack"})
+    {
+        const std::string command = "\"" + program + "\" " + arguments + " > /dev/null 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << arguments;
+    }
+}
