@@ -20,7 +20,7 @@ void SetBuiltInModuleRegistration(RegisterModulesFunction registerModules)
     gRegisterBuiltInModules = registerModules;
 }
 
-void EnsureModulesInitialized()
+void EnsureModulesRegistered()
 {
     ModuleCallbacks& callbacks = GetModuleCallbacks();
     if (callbacks.done)
@@ -32,14 +32,14 @@ void EnsureModulesInitialized()
     callbacks.done = true;
 }
 
-void InitializeModules()
+void RunModuleInitializers()
 {
-    EnsureModulesInitialized();
+    EnsureModulesRegistered();
     GetModuleCallbacks().initialize.Invoke();
 }
 
-void CleanupModules()
+void RunModuleCleanups()
 {
-    EnsureModulesInitialized();
+    EnsureModulesRegistered();
     GetModuleCallbacks().cleanup.Invoke();
 }

@@ -29,14 +29,18 @@ GameManager* LoadManagerIntoSlot(const char* path, int slot)
 }
 } // namespace
 
-CoreString LoadStartupGameManagers(const char* path)
+CoreString LoadFirstGlobalManagers(const char* path)
 {
     const GameManagerTable& table = GetGameManagerTable();
     for (int slot : kStartupSlots)
     {
-        GameManager* manager = LoadManagerIntoSlot(path, slot);
+        // A slot whose class this build lacks has nothing the engine could use: it stays empty,
+        // as in the remaining-managers load, instead of failing every start-up.
         const int classID = table.classIDs[slot];
-        if (manager != nullptr && classID != -1 && Object::IsDerivedFromClassID(manager->GetClassID(), classID))
+        if (classID == -1)
+            continue;
+        GameManager* manager = LoadManagerIntoSlot(path, slot);
+        if (manager != nullptr && Object::IsDerivedFromClassID(manager->GetClassID(), classID))
             continue;
         return FormatString("Failed to load %s (internal index #%i).\r\nMost likely data file is corrupted, or built "
                             "with mismatching\r\neditor and platform support versions.",
@@ -45,7 +49,7 @@ CoreString LoadStartupGameManagers(const char* path)
     return CoreString();
 }
 
-CoreString LoadAllGameManagers(const char* path, const char* assetsPath, uint32_t slotMask)
+CoreString LoadRemainingGlobalManagers(const char* path, const char* assetsPath, uint32_t slotMask)
 {
     const GameManagerTable& table = GetGameManagerTable();
     for (int slot = 0; slot < kLevelManagerSlotBegin; ++slot)

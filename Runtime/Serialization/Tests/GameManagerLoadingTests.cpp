@@ -24,11 +24,13 @@ protected:
     std::vector<ClassRegistration> Classes() const override
     {
         std::vector<ClassRegistration> classes = PersistentManagerTest::Classes();
-        for (ClassRegistration registration : {&PlayerSettings::RegisterClass, &InputManager::RegisterClass,
-                 &BuildSettings::RegisterClass, &GraphicsSettings::RegisterClass, &QualitySettings::RegisterClass,
-                 &RuntimeInitializeOnLoadManager::RegisterClass, &TimeManager::RegisterClass,
-                 &PreloadData::RegisterClass})
+        for (ClassRegistration registration :
+            {&PlayerSettings::RegisterClass, &InputManager::RegisterClass, &BuildSettings::RegisterClass,
+                &QualitySettings::RegisterClass, &RuntimeInitializeOnLoadManager::RegisterClass,
+                &TimeManager::RegisterClass, &PreloadData::RegisterClass})
             classes.push_back(registration);
+        if (m_WithGraphicsSettings)
+            classes.push_back(&GraphicsSettings::RegisterClass);
         return classes;
     }
 
@@ -39,12 +41,13 @@ protected:
             {Create<PlayerSettings>(), kPlayerSettingsSlot + 1},
             {replaceInput ? static_cast<Object*>(Create<TimeManager>()) : Create<InputManager>(),
                 kInputManagerSlot + 1},
-            {Create<GraphicsSettings>(), kGraphicsSettingsSlot + 1},
             {Create<TimeManager>(), kTimeManagerSlot + 1},
             {Create<BuildSettings>(), kBuildSettingsSlot + 1},
             {Create<QualitySettings>(), kQualitySettingsSlot + 1},
             {Create<RuntimeInitializeOnLoadManager>(), kRuntimeInitializeOnLoadManagerSlot + 1},
         };
+        if (m_WithGraphicsSettings)
+            entries.push_back({Create<GraphicsSettings>(), kGraphicsSettingsSlot + 1});
         WriteAndForget(m_Managers, entries);
     }
 
@@ -57,13 +60,25 @@ protected:
 
     std::string m_Managers;
     std::string m_Assets;
+    bool m_WithGraphicsSettings = true;
+};
+
+// A build without a graphics-settings class: its slot is left out of the start-up check.
+class GameManagerLoadingWithoutGraphicsTests : public GameManagerLoadingTests
+{
+protected:
+    void SetUp() override
+    {
+        m_WithGraphicsSettings = false;
+        GameManagerLoadingTests::SetUp();
+    }
 };
 } // namespace
 
 TEST_F(GameManagerLoadingTests, StartupManagersLoadIntoTheirSlots)
 {
     WriteManagers(false);
-    EXPECT_EQ(LoadStartupGameManagers(m_Managers.c_str()), "");
+    EXPECT_EQ(LoadFirstGlobalManagers(m_Managers.c_str()), "");
     EXPECT_EQ(GetGameManager(kInputManagerSlot)->GetClassID(), InputManager::kClassID);
     EXPECT_EQ(
         GetGameManager(kRuntimeInitializeOnLoadManagerSlot)->GetClassID(), RuntimeInitializeOnLoadManager::kClassID);
@@ -72,10 +87,18 @@ TEST_F(GameManagerLoadingTests, StartupManagersLoadIntoTheirSlots)
     EXPECT_FALSE(IsGameManagerSet(kTimeManagerSlot));
 }
 
+TEST_F(GameManagerLoadingWithoutGraphicsTests, SlotOfAnUnregisteredClassIsSkipped)
+{
+    WriteManagers(false);
+    EXPECT_EQ(LoadFirstGlobalManagers(m_Managers.c_str()), "");
+    EXPECT_FALSE(IsGameManagerSet(kGraphicsSettingsSlot));
+    EXPECT_TRUE(IsGameManagerSet(kRuntimeInitializeOnLoadManagerSlot));
+}
+
 TEST_F(GameManagerLoadingTests, WrongObjectInASlotStopsTheStartup)
 {
     WriteManagers(true);
-    EXPECT_EQ(LoadStartupGameManagers(m_Managers.c_str()),
+    EXPECT_EQ(LoadFirstGlobalManagers(m_Managers.c_str()),
         "Failed to load InputManager (internal index #1).\r\nMost likely data file is corrupted, or built with "
         "mismatching\r\neditor and platform support versions.");
     EXPECT_FALSE(IsGameManagerSet(kBuildSettingsSlot));
@@ -84,13 +107,13 @@ TEST_F(GameManagerLoadingTests, WrongObjectInASlotStopsTheStartup)
 TEST_F(GameManagerLoadingTests, MissingFileFailsOnTheFirstSlot)
 {
     EXPECT_EQ(
-        LoadStartupGameManagers(m_Managers.c_str()).find("Failed to load PlayerSettings (internal index #0)."), 0u);
+        LoadFirstGlobalManagers(m_Managers.c_str()).find("Failed to load PlayerSettings (internal index #0)."), 0u);
 }
 
 TEST_F(GameManagerLoadingTests, AllManagersThenTheAssetsFile)
 {
     WriteManagers(false);
-    EXPECT_EQ(LoadAllGameManagers(m_Managers.c_str(), m_Assets.c_str()),
+    EXPECT_EQ(LoadRemainingGlobalManagers(m_Managers.c_str(), m_Assets.c_str()),
         "PreloadData is missing. It should always be there.");
 
     PersistenceTestAsset* listed = CreateAsset(5);
@@ -99,7 +122,7 @@ TEST_F(GameManagerLoadingTests, AllManagersThenTheAssetsFile)
     preload->m_Assets.push_back(listed);
     WriteAndForget(m_Assets, {{preload, 1}, {listed, 2}, {unlisted, 3}});
 
-    EXPECT_EQ(LoadAllGameManagers(m_Managers.c_str(), m_Assets.c_str()), "");
+    EXPECT_EQ(LoadRemainingGlobalManagers(m_Managers.c_str(), m_Assets.c_str()), "");
     EXPECT_EQ(GetGameManager(kTimeManagerSlot)->GetClassID(), TimeManager::kClassID);
     for (int slot : {15, 17, 18, 20, 21, 22})
         EXPECT_FALSE(IsGameManagerSet(slot)) << slot;
