@@ -3,6 +3,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Mono/ScriptingUnusedAssetHooks.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 
@@ -13,4 +14,5 @@ void RegisterScriptingClasses()
     RegisterClassCallbacks(MonoManager::kClassID, &MonoManager::RegisterClass);
     RegisterClassCallbacks(RuntimeInitializeOnLoadManager::kClassID, &RuntimeInitializeOnLoadManager::RegisterClass,
         &RuntimeInitializeOnLoadManager::InitializeClass, nullptr, &RuntimeInitializeOnLoadManager::CleanupClass);
+    InstallUnusedAssetScriptingHooks();
 }

@@ -61,9 +61,10 @@ public:
 
 struct UnusedAssetCollection
 {
-    dynamic_array<GCObjectEntry> entries {kMemTempAlloc};
+    dynamic_array<GCObjectEntry> entries = dynamic_array<GCObjectEntry>(kMemTempAlloc);
     // Entry indices of the roots that need scanning, taken from the back by the marking loop.
-    dynamic_array<int32_t> roots {kMemDynamicArray};
+    // (Not brace-initialised: a label would become the only element.)
+    dynamic_array<int32_t> roots = dynamic_array<int32_t>(kMemDynamicArray);
     GCObjectIndexMap indexMap;
     // Counts down through the root list; atomic so that several markers could share it.
     std::atomic<int32_t> rootCounter {0};
