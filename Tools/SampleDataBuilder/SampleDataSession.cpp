@@ -7,9 +7,9 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
-#include "Tools/SampleDataBuilder/SampleDataClasses.h"
 
 SampleDataSession::SampleDataSession(const char* dataFolder)
 {
@@ -23,24 +23,32 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
     }
     m_PreviousDirectory = FileSystem::SetCurrentDirectory(dataFolder);
 
-    if (!AreSampleDataClassesRegistered())
+    if (Object::GetClassInfo(Object::kClassID) == nullptr)
     {
-        m_RegisteredIntoEmptyRegistry = Object::GetClassInfo(Object::kClassID) == nullptr;
-        RegisterSampleDataClasses();
+        // A fresh object model: the engine's classes, registered and initialised as the engine's
+        // own initialisation does it.
+        m_RegisteredEngineClasses = true;
+        RegisterEngineClasses();
         Object::BuildClassRegistry();
-        GetGameManagerTable().InitializeClassIDs();
-    }
-
-    if (Radir::GetActiveGameObjectLists() == nullptr)
-    {
-        Radir::GameObject::InitializeClass();
-        m_InitializedGameObjectClass = true;
-    }
-    if (GetMessageDispatchTable() == nullptr)
-    {
         CreateMessageDispatchTable();
+        GetGameManagerTable().InitializeClassIDs();
+        Object::RunClassInitializers();
         BuildMessageDispatchTable();
-        m_CreatedMessageTable = true;
+    }
+    else
+    {
+        // Someone else's object model: only what building scenes needs is added.
+        if (Radir::GetActiveGameObjectLists() == nullptr)
+        {
+            Radir::GameObject::InitializeClass();
+            m_InitializedGameObjectClass = true;
+        }
+        if (GetMessageDispatchTable() == nullptr)
+        {
+            CreateMessageDispatchTable();
+            BuildMessageDispatchTable();
+            m_CreatedMessageTable = true;
+        }
     }
 
     if (GetPersistentManager() == nullptr)
@@ -55,18 +63,20 @@ SampleDataSession::~SampleDataSession()
     DestroyCreatedObjects();
     if (m_CreatedPersistentManager)
         DestroyPersistentManager();
-    if (m_InitializedGameObjectClass)
-        Radir::GameObject::CleanupClass(); // frees the message table too
-    else if (m_CreatedMessageTable)
-        CleanupMessageDispatchTable();
-    if (m_RegisteredIntoEmptyRegistry)
+    if (m_RegisteredEngineClasses)
     {
-        // Back to the fresh object model the start-up callbacks made, so that the engine's own
-        // class registration starts from nothing.
+        // Class clean-ups, then a fresh object model again, so that the engine's own start-up
+        // registers its classes from nothing.
+        Object::RunClassCleanups();
+        CleanupMessageDispatchTable();
         Object::StaticDestroy();
         Object::StaticInitialize();
         GetGameManagerTable().Clear();
     }
+    if (m_InitializedGameObjectClass)
+        Radir::GameObject::CleanupClass(); // frees the message table too
+    else if (m_CreatedMessageTable)
+        CleanupMessageDispatchTable();
     FileSystem::SetCurrentDirectory(m_PreviousDirectory.c_str());
     if (m_CreatedFileSystem)
         DestroyFileSystem();

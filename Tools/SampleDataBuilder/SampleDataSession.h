@@ -8,9 +8,10 @@
 class Object;
 
 // The engine state the sample data is written with: the file system, the object model with the
-// classes the data is made of, the game-object class state and message table, and a persistent
-// manager. What already exists is used as it is; what the session creates it destroys again, so
-// the engine can start in the same process afterwards. While the session lives the file
+// engine's classes, the game-object class state and message table, and a persistent manager.
+// What already exists is used as it is (an object model that has classes must have the engine's);
+// what the session creates it destroys again, so the engine can start in the same process
+// afterwards. While the session lives the file
 // system's current directory is the data folder: files are written, and refer to each other, by
 // their names in that folder, as the player reads them.
 //
@@ -35,7 +36,7 @@ private:
     std::vector<InstanceID> m_Created; // instance ids, in creation order
     CoreString m_PreviousDirectory;
     bool m_CreatedFileSystem = false;
-    bool m_RegisteredIntoEmptyRegistry = false;
+    bool m_RegisteredEngineClasses = false;
     bool m_InitializedGameObjectClass = false;
     bool m_CreatedMessageTable = false;
     bool m_CreatedPersistentManager = false;

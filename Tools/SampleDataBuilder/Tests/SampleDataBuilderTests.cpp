@@ -350,13 +350,23 @@ TEST_F(SampleDataBuilderTest, UnknownManagerNameFails)
     EXPECT_FALSE(fs::exists(Folder("data") + "/" + kSampleGlobalManagersFile));
 }
 
-TEST_F(SampleDataBuilderTest, ProgramWritesTheArchiveAndRefusesBadArguments)
+TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
 {
     const std::string program = RADIR_SAMPLE_DATA_BUILDER;
-    const std::string folder = Folder("data");
-    EXPECT_EQ(std::system(("\"" + program + "\" \"" + folder + "\" --archive > /dev/null").c_str()), 0);
-    EXPECT_TRUE(fs::is_regular_file(folder + "/" + kSampleDataArchiveFile));
-    EXPECT_FALSE(fs::exists(folder + "/" + kSampleLevelFile));
+    for (bool packArchive : {false, true})
+    {
+        SampleDataOptions options;
+        options.packArchive = packArchive;
+        ASSERT_TRUE(BuildSampleData(Folder("library").c_str(), options));
+        const std::string command
+            = "\"" + program + "\" \"" + Folder("program") + "\"" + (packArchive ? " --archive" : "") + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        // Another process, other addresses and instance ids: still the same bytes.
+        EXPECT_TRUE(FolderContents(Folder("library")) == FolderContents(Folder("program")))
+            << (packArchive ? "packed" : "loose");
+        fs::remove_all(Folder("library"));
+        fs::remove_all(Folder("program"));
+    }
 
     for (const char* arguments : {"", "--archive", "a b", "a --pack"})
     {
