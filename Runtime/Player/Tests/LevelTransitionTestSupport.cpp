@@ -34,6 +34,8 @@ namespace
 void RecordLevelWasLoaded(Object* receiver, int, MessageArgument& argument)
 {
     LevelProbe::Received().push_back(std::string(receiver->GetName()) + ":" + std::to_string(argument.value.intValue));
+    if (LevelProbe::s_OnReceived)
+        LevelProbe::s_OnReceived();
 }
 
 int CaptureConsole(int, const char* format, va_list args)
@@ -98,6 +100,7 @@ void LevelTransitionTest::SetUp()
     RegisterMessageCallback(LevelProbe::kClassID, kLevelWasLoaded, &RecordLevelWasLoaded, kMessageParameterInt);
     BuildMessageDispatchTable();
     LevelProbe::Received().clear();
+    LevelProbe::s_OnReceived = nullptr;
 
     CreateFileSystem();
     CreateAsyncReadManager();

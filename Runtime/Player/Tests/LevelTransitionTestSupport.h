@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     {
     }
     static std::vector<std::string>& Received();
+    // Called after each message is recorded, when set.
+    static inline std::function<void()> s_OnReceived;
 };
 
 // A global manager that records the after-load modes it is given (stands in for the physics
