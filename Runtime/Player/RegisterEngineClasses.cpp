@@ -11,6 +11,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/SettingsClassRegistration.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 
@@ -42,6 +43,7 @@ void RegisterEngineClasses()
         nullptr, &InputManager::CleanupClass);
     RegisterClassCallbacks(ResourceManager::kClassID, &ResourceManager::RegisterClass);
     RegisterClassCallbacks(PreloadData::kClassID, &PreloadData::RegisterClass);
+    RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass);
     RegisterSettingsClasses();
     RegisterScriptingClasses();
 }

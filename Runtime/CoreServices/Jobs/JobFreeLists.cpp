@@ -80,6 +80,12 @@ public:
     ~ThreadNodeCache()
     {
         Mutex::ScopedLock lock(s_Mutex);
+        ReturnAll();
+    }
+
+    // Under s_Mutex.
+    void ReturnAll()
+    {
         Flush(m_Jobs, s_Jobs, &FreeJobNode);
         Flush(m_Groups, s_Groups, &FreeHolderAndGroup);
     }
@@ -121,6 +127,9 @@ void JobFreeLists::Release()
     Mutex::ScopedLock lock(s_Mutex);
     if (s_Users == 0 || --s_Users != 0)
         return;
+    // The releasing thread outlives the lists (the main thread does, to process exit, when the
+    // allocators may already be gone), so its cache goes now rather than at its exit.
+    t_Cache.ReturnAll();
     FreeChain(s_Jobs->PopAll(), &FreeJobNode);
     FreeChain(s_Groups->PopAll(), &FreeHolderAndGroup);
     DestroyAtomicStack(s_Jobs);
