@@ -13,6 +13,7 @@
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/PersistentManager/GameManagerLoading.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
@@ -338,6 +339,37 @@ TEST_F(SampleDataBuilderTest, OptionsLeavePartsOutForFailureTests)
             EXPECT_TRUE(settings->scenes.empty());
         }
         fs::remove_all(folder);
+    }
+}
+
+TEST_F(SampleDataBuilderTest, EngineManagerLoadsAcceptTheDataAndNameALeftOutManager)
+{
+    const std::string folder = Folder("data");
+    {
+        ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+        SampleDataReader reader(folder);
+        EXPECT_EQ(LoadFirstGlobalManagers(kSampleGlobalManagersFile), "");
+        EXPECT_EQ(LoadRemainingGlobalManagers(kSampleGlobalManagersFile, kSampleGlobalManagersAssetsFile), "");
+        EXPECT_NE(GetGameManagerPtr(kQualitySettingsSlot), nullptr);
+        EXPECT_NE(GetGameManagerPtr(kTimeManagerSlot), nullptr);
+    }
+    const struct
+    {
+        const char* manager;
+        const char* failure;
+    } cases[] = {
+        {"QualitySettings",
+            "Failed to load QualitySettings (internal index #11).\r\nMost likely data file is corrupted"},
+        {"PlayerSettings", "Failed to load PlayerSettings (internal index #0).\r\n"},
+    };
+    for (const auto& test : cases)
+    {
+        SampleDataOptions options;
+        options.omitManager = test.manager;
+        ASSERT_TRUE(BuildSampleData(folder.c_str(), options));
+        SampleDataReader reader(folder);
+        EXPECT_EQ(std::string(LoadFirstGlobalManagers(kSampleGlobalManagersFile).c_str()).rfind(test.failure, 0), 0u)
+            << test.manager;
     }
 }
 
