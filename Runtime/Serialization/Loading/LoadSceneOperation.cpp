@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -141,6 +142,22 @@ void LoadSceneOperation::BuildPreloadList(dynamic_array<InstanceID>& preloadList
     }
 }
 
+// The load goes on with whatever the file yields; the error is logged and remembered.
+void LoadSceneOperation::CheckReadable(const char* path)
+{
+    PersistentManager& manager = *GetPersistentManager();
+    // Opening the file first makes the error text describe this load, not an earlier state.
+    const bool opened = manager.GetSerializedFile(path) != nullptr;
+    CoreString loadError = manager.GetLoadErrorMessage(path);
+    // A missing file leaves no load result behind.
+    if (!opened && loadError.empty())
+        loadError = FormatString("Unknown error occurred while loading '%s'.", path);
+    if (loadError.empty())
+        return;
+    RADIR_LOG_ERROR(loadError.c_str());
+    m_Failed = true;
+}
+
 void LoadSceneOperation::RunOnLoadingThread()
 {
     PersistentManager& manager = *GetPersistentManager();
@@ -148,14 +165,9 @@ void LoadSceneOperation::RunOnLoadingThread()
     dynamic_array<InstanceID> preloadList(kMemSerialization);
     BuildPreloadList(preloadList);
 
-    // Opening the file first makes the error text describe this load, not an earlier state.
-    manager.GetSerializedFile(scenePath);
-    const CoreString loadError = manager.GetLoadErrorMessage(scenePath);
-    if (!loadError.empty())
-    {
-        RADIR_LOG_ERROR(loadError.c_str());
-        m_Failed = true;
-    }
+    if (!m_SharedAssetsPath.empty())
+        CheckReadable(m_SharedAssetsPath.c_str());
+    CheckReadable(scenePath);
 
     manager.Lock();
     dynamic_array<std::pair<int64_t, int>> stored(kMemTempAlloc);

@@ -42,6 +42,7 @@ protected:
     ~LoadSceneOperation() override;
 
 private:
+    void CheckReadable(const char* path);
     void BuildPreloadList(dynamic_array<InstanceID>& preloadList);
     void AwakeSceneObjects();
     void ActivateSingleOrFirstScene();

@@ -140,6 +140,8 @@ protected:
     {
         PersistentManagerTest::SetUp();
         s_FakeNanoseconds = 0;
+        // Time moves only when an operation says so, so a busy machine splits no frame.
+        GetPreloadManager().SetClock(&FakeClock);
     }
     void TearDown() override
     {
