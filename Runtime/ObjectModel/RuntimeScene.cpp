@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/SceneLocation.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"
+#include "Runtime/Serialization/UnloadUnusedAssets.h"
 
 namespace
 {
@@ -121,7 +122,11 @@ void RuntimeScene::DestroyLevelManagers()
     }
 }
 
-void RuntimeScene::MarkLevelManagers(GCMarkingContext&) const { }
+void RuntimeScene::MarkLevelManagers(GCMarkingContext& context) const
+{
+    for (InstanceID instanceID : m_LevelManagerIDs)
+        GCMarkInstanceID(instanceID, context);
+}
 
 // ---- Root list -----------------------------------------------------------------------------
 

@@ -10,6 +10,9 @@
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/Loading/LoadSceneOperation.h"
+#include "Runtime/Serialization/Loading/PreloadManager.h"
+#include "Runtime/Serialization/Loading/UnloadUnusedAssetsOperation.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 
 #include <algorithm>
@@ -177,10 +180,16 @@ LoadSceneOperation* RuntimeSceneManager::CreateAndLoadScene(std::string_view sce
     return StartLoadSceneOperation(scene, dataFileName, loadMode, mustCompleteNextFrame);
 }
 
-LoadSceneOperation* RuntimeSceneManager::StartLoadSceneOperation(RuntimeScene* scene, std::string_view, int, bool)
+LoadSceneOperation* RuntimeSceneManager::StartLoadSceneOperation(
+    RuntimeScene* scene, std::string_view dataFileName, int loadMode, bool mustCompleteNextFrame)
 {
+    const CoreString path(dataFileName);
+    LoadSceneOperation* operation = new LoadSceneOperation(scene, path.c_str(), loadMode, mustCompleteNextFrame);
     scene->SetLoadState(RuntimeScene::kLoading);
-    return nullptr;
+    GetPreloadManager().QueueOperation(operation);
+    if (loadMode == kLoadSingle)
+        CreateUnloadUnusedAssetsOperation(true)->Release();
+    return operation;
 }
 
 RuntimeScene* RuntimeSceneManager::LoadScene(std::string_view scenePath, std::string_view dataFileName,
@@ -189,7 +198,11 @@ RuntimeScene* RuntimeSceneManager::LoadScene(std::string_view scenePath, std::st
     RuntimeScene* scene = nullptr;
     LoadSceneOperation* operation
         = CreateAndLoadScene(scenePath, dataFileName, sharedAssetsPath, buildIndex, loadMode, true, scene);
-    (void)operation;
+    if (operation != nullptr)
+    {
+        GetPreloadManager().FinishAllOperations();
+        operation->Release();
+    }
     return scene;
 }
 

@@ -1,9 +1,9 @@
 #include "Runtime/Player/BuildSettings.h"
 
-#include "Runtime/CoreServices/Strings/StringUtilities.h"
 #include "Runtime/CoreServices/Strings/VersionNumber.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/SceneLocation.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <cstdio>
@@ -15,16 +15,6 @@ namespace
 {
 constexpr const char* kReservedFlagNames[BuildSettings::kReservedFlagCount]
     = {"m_Reserved0", "m_Reserved1", "m_Reserved2", "m_Reserved3", "m_Reserved4", "m_Reserved5", "m_Reserved6"};
-
-// The text from the last '.' that comes after the last '/' is the extension.
-std::string_view WithoutExtension(std::string_view path)
-{
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.rfind('/');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-        return path;
-    return path.substr(0, dot);
-}
 
 template<class Key> Hash128 FindHash(const std::map<Key, Hash128>& hashes, const Key& key)
 {
@@ -61,19 +51,18 @@ CoreString BuildSettings::GetLevelName(int index) const
     return m_LevelNames[index];
 }
 
+CoreString BuildSettings::GetScenePathAt(int index) const
+{
+    if (index < 0 || size_t(index) >= scenes.size())
+        return CoreString();
+    return scenes[index];
+}
+
 int BuildSettings::GetSceneIndex(std::string_view name) const
 {
     for (size_t i = 0; i < scenes.size(); ++i)
     {
-        const std::string_view path(scenes[i].c_str(), scenes[i].size());
-        const size_t slash = path.rfind('/');
-        const std::string_view bareName
-            = WithoutExtension(slash == std::string_view::npos ? path : path.substr(slash + 1));
-        const std::string_view withoutExtension = WithoutExtension(path);
-        const size_t firstSlash = withoutExtension.find('/');
-        const std::string_view belowFirstFolder
-            = firstSlash == std::string_view::npos ? std::string_view() : withoutExtension.substr(firstSlash + 1);
-        if (EqualsIgnoreCase(name, bareName) || EqualsIgnoreCase(name, belowFirstFolder))
+        if (SceneNameMatchesPath(name, scenes[i]))
             return int(i);
     }
     return -1;

@@ -28,6 +28,8 @@ public:
 
     // "level<index>", empty for an index outside the scene list.
     CoreString GetLevelName(int index) const;
+    // The scene path of a build index, empty for an index outside the scene list.
+    CoreString GetScenePathAt(int index) const;
     // The first scene whose name ("main") or path below its first folder ("scenes/Main") matches,
     // ignoring ASCII case; -1 when none does.
     int GetSceneIndex(std::string_view name) const;
