@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -143,14 +144,20 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     }
     if (!PackSampleDataArchive(folder, packed, folder + "/" + kSampleDataArchiveFile))
         return false;
+    std::error_code code;
     for (const char* name : packed)
-        std::filesystem::remove(folder + "/" + name);
+        std::filesystem::remove(folder + "/" + name, code);
     return true;
 }
 } // namespace
 
 bool BuildSampleData(const char* folder, const SampleDataOptions& options)
 {
+    if (folder == nullptr || folder[0] == '\0')
+    {
+        ReportError("no data folder was given.");
+        return false;
+    }
     std::error_code code;
     const std::filesystem::path path = std::filesystem::absolute(folder, code);
     if (!code)
@@ -166,9 +173,18 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
 
     // Earlier sample data would answer instead of the new files: an archive goes before loose
     // files, and a file left out this time must really be missing.
-    for (const char* name : kSerializedFiles)
-        std::filesystem::remove(root + "/" + name, code);
-    std::filesystem::remove(root + "/" + kSampleDataArchiveFile, code);
+    std::vector<std::string> stale(std::begin(kSerializedFiles), std::end(kSerializedFiles));
+    stale.push_back(kSampleDataArchiveFile);
+    for (const std::string& name : stale)
+    {
+        if (!std::filesystem::remove(root + "/" + name, code) && code)
+        {
+            ReportError(
+                FormatString("could not replace '%s/%s': %s", root.c_str(), name.c_str(), code.message().c_str())
+                    .c_str());
+            return false;
+        }
+    }
 
     if (!WriteSerializedFiles(root, options))
         return false;

@@ -373,12 +373,29 @@ TEST_F(SampleDataBuilderTest, EngineManagerLoadsAcceptTheDataAndNameALeftOutMana
     }
 }
 
-TEST_F(SampleDataBuilderTest, UnknownManagerNameFails)
+TEST_F(SampleDataBuilderTest, RefusedRequestsFailWithAReason)
 {
-    SampleDataOptions options;
-    options.omitManager = "NoSuchManager";
-    EXPECT_FALSE(BuildSampleData(Folder("data").c_str(), options));
-    EXPECT_TRUE(Logged("'NoSuchManager' is not a global manager of this build."));
+    const std::string file = Folder("plain-file");
+    std::ofstream(file) << "not a folder";
+    const struct
+    {
+        std::string folder;
+        const char* omitManager;
+        const char* reason;
+    } cases[] = {
+        {Folder("data"), "NoSuchManager", "'NoSuchManager' is not a global manager of this build."},
+        {"", nullptr, "no data folder was given."},
+        {file, nullptr, "could not create the folder"},
+        {file + "/below", nullptr, "could not create the folder"},
+    };
+    for (const auto& test : cases)
+    {
+        gLog.clear();
+        SampleDataOptions options;
+        options.omitManager = test.omitManager;
+        EXPECT_FALSE(BuildSampleData(test.folder.c_str(), options)) << test.reason;
+        EXPECT_TRUE(Logged(test.reason)) << test.reason;
+    }
     EXPECT_FALSE(fs::exists(Folder("data") + "/" + kSampleGlobalManagersFile));
 }
 
