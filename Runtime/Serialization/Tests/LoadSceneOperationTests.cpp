@@ -336,6 +336,23 @@ TEST_F(LoadSceneOperationTest, LevelStepsAndLevelWasLoadedByLoadMode)
     }
 }
 
+// A load dropped at quit before the thread took it removes its scene record when the last
+// reference goes.
+TEST_F(LoadSceneOperationTest, LoadDroppedAtShutdownRemovesItsScene)
+{
+    LoadSceneOperation* operation = Load(WriteScene("level1", 2, 1), RuntimeSceneManager::kLoadAdditive);
+    m_Operations.clear();
+    const int handle = operation->GetScene()->GetHandle();
+    ASSERT_NE(GetRuntimeSceneManager().GetSceneByHandle(handle), nullptr);
+    StopPreloadManagerIfCreated();
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_FALSE(GetPreloadManager().HasPendingWork());
+    EXPECT_EQ(operation->GetRefCount(), 1);
+    operation->Release();
+    EXPECT_EQ(GetRuntimeSceneManager().GetSceneByHandle(handle), nullptr);
+    EXPECT_EQ(CountOfClass(PersistenceTestAsset::kClassID), 0u);
+}
+
 // The shared-assets file's preload list brings in assets of other files before the scene's
 // objects; they join the live set through the integration queue.
 TEST_F(LoadSceneOperationTest, PreloadListOfTheSharedAssetsIsLoaded)
