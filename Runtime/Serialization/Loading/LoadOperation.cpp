@@ -1,7 +1,7 @@
 #include "Runtime/Serialization/Loading/LoadOperation.h"
 
-#include "Platform/System/MonotonicClock.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 
 namespace
@@ -13,13 +13,6 @@ constexpr int kMeshClassID = 43;
 constexpr int kAnimationClipClassID = 74;
 
 const AsyncUploadHooks* s_UploadHooks = nullptr;
-
-uint64_t MonotonicNanoseconds()
-{
-    return MachTicksToNanoseconds(GetMonotonicTicks());
-}
-
-LoadOperation::Clock s_Clock = &MonotonicNanoseconds;
 } // namespace
 
 void SetAsyncUploadHooks(const AsyncUploadHooks* hooks)
@@ -52,16 +45,6 @@ void QueueLoadedObjectForIntegration(Object* object, void* userData)
     }
 }
 
-void LoadOperation::SetClock(Clock clock)
-{
-    s_Clock = clock != nullptr ? clock : &MonotonicNanoseconds;
-}
-
-uint64_t LoadOperation::Now()
-{
-    return s_Clock();
-}
-
 LoadOperation::LoadOperation()
     : m_InstanceIDsToLoad(kMemThread)
 {
@@ -78,8 +61,10 @@ bool LoadOperation::IntegrateQueuedObjects(int milliseconds)
     if (objects.IsEmpty() && uploads.IsEmpty())
         return true;
     PersistentManager& manager = *GetPersistentManager();
-    const uint64_t start = Now();
-    auto elapsed = [start]() { return int64_t((Now() - start) / 1000000u); };
+    // The frame's clock, so that the budget is measured the way the frame measures it.
+    PreloadManager& preload = GetPreloadManager();
+    const uint64_t start = preload.GetTimeNanoseconds();
+    auto elapsed = [&preload, start]() { return int64_t((preload.GetTimeNanoseconds() - start) / 1000000u); };
 
     while (elapsed() < milliseconds)
     {

@@ -39,16 +39,10 @@ public:
     bool IntegrateWithinBudget(int milliseconds) override;
     void IntegrateMainThread() override;
 
-    // Monotonic nanoseconds for the integration budget; tests drive their own.
-    using Clock = uint64_t (*)();
-    static void SetClock(Clock clock);
-
     LoadOperation();
 
 protected:
     ~LoadOperation() override;
-
-    static uint64_t Now();
 
     dynamic_array<InstanceID> m_InstanceIDsToLoad;
     ThreadedIntegrationQueues m_Queues;

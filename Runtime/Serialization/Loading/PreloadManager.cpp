@@ -212,12 +212,12 @@ void PreloadManager::IntegrateOnMainThread()
     }
 
     const int budget = GetIntegrationBudget();
-    const uint64_t start = Now();
+    const uint64_t start = GetTimeNanoseconds();
     if (!IntegrateNext(0, budget))
         return;
     for (;;)
     {
-        const int elapsed = int((Now() - start) / 1000000u);
+        const int elapsed = int((GetTimeNanoseconds() - start) / 1000000u);
         const int remaining = budget - elapsed;
         if (remaining < 1 || !IntegrateNext(0, remaining))
             return;

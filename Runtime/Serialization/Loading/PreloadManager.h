@@ -64,6 +64,7 @@ public:
     Thread& GetThread() { return m_Thread; }
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
     void SetClock(Clock clock);
+    uint64_t GetTimeNanoseconds() const { return m_Clock(); }
 
 private:
     static void* ThreadLoop(void* userData);
@@ -71,7 +72,6 @@ private:
     void RunOneOperation();
     PreloadManagerOperation* TakeNextOperation();
     PreloadManagerOperation* PeekIntegrationFront();
-    uint64_t Now() const { return m_Clock(); }
 
     Thread m_Thread;
     DispatchSemaphore m_WorkSemaphore; // one signal per queued operation and one at shutdown

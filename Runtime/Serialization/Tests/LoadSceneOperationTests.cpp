@@ -95,7 +95,6 @@ protected:
     void TearDown() override
     {
         DestroyPreloadManager();
-        LoadOperation::SetClock(nullptr);
         for (LoadSceneOperation* operation : m_Operations)
             operation->Release();
         SetLevelLoadHooks(nullptr);
@@ -234,12 +233,12 @@ TEST_F(LoadSceneOperationTest, StreamedIntegrationStopsAtTheBudget)
     GetPreloadManager().IntegrateNext(0, 0);
     ASSERT_TRUE(WaitUntilLoaded(operation));
     EXPECT_EQ(CountOfClass(StreamedTestMaterial::kClassID), 0u);
-    LoadOperation::SetClock(&TickingClock);
+    GetPreloadManager().SetClock(&TickingClock);
     EXPECT_FALSE(operation.IntegrateQueuedObjects(4));
     EXPECT_EQ(CountOfClass(StreamedTestMaterial::kClassID), 3u);
     EXPECT_FALSE(operation.IntegrateQueuedObjects(4));
     EXPECT_EQ(CountOfClass(StreamedTestMaterial::kClassID), 6u);
-    LoadOperation::SetClock(&FrozenClock);
+    GetPreloadManager().SetClock(&FrozenClock);
     EXPECT_TRUE(operation.IntegrateQueuedObjects(100));
     EXPECT_EQ(CountOfClass(StreamedTestMaterial::kClassID), 10u);
 }
@@ -251,7 +250,6 @@ TEST_F(LoadSceneOperationTest, ActivationWaitsOneFrameAfterTheQueuesDrain)
     const std::string path = WriteScene("level1", 3, 2);
     LoadSceneOperation& operation = *Load(path, RuntimeSceneManager::kLoadAdditive);
     // A clock that stands still keeps a busy machine from splitting the frames differently.
-    LoadOperation::SetClock(&FrozenClock);
     GetPreloadManager().SetClock(&FrozenClock);
     // Starts the thread; with no budget the two materials stay queued whenever the load ends.
     GetPreloadManager().IntegrateNext(0, 0);

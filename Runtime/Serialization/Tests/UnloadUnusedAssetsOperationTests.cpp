@@ -33,31 +33,41 @@ TEST_F(UnloadUnusedAssetsOperationTest, CollectionHoldsTheLoadingThreadUntilItHa
     const std::string path = PathTo("level1");
     WriteAndForget(path, {{CreateAsset(2), 1}});
 
+    // A scene waiting for activation keeps everything behind it from completing.
+    LoadSceneOperation* front = new LoadSceneOperation(nullptr, path.c_str(), 1, false);
+    front->SetAllowSceneActivation(false);
+    GetPreloadManager().QueueOperation(front);
     UnloadUnusedAssetsOperation* collection = CreateUnloadUnusedAssetsOperation(true);
     EXPECT_EQ(collection->GetRefCount(), 2);
     EXPECT_TRUE(collection->GetIncludeManagedReferences());
     EXPECT_FALSE(collection->LetsLoadingThreadContinue());
-    LoadSceneOperation* load = new LoadSceneOperation(nullptr, path.c_str(), 1, false);
-    GetPreloadManager().QueueOperation(load);
+    LoadSceneOperation* later = new LoadSceneOperation(nullptr, path.c_str(), 1, false);
+    GetPreloadManager().QueueOperation(later);
 
-    // No budget: starts the thread and completes nothing.
-    GetPreloadManager().IntegrateNext(0, 0);
     for (int i = 0; i < 20000 && collection->GetState() != PreloadManagerOperation::kLoaded; ++i)
+    {
+        GetPreloadManager().IntegrateOnMainThread();
         Thread::Sleep(0.0005);
+    }
     ASSERT_EQ(collection->GetState(), PreloadManagerOperation::kLoaded);
     Thread::Sleep(0.03);
-    EXPECT_EQ(load->GetState(), PreloadManagerOperation::kQueuedOrRunning);
-    EXPECT_EQ(load->GetProgress(), 0.0f);
+    EXPECT_EQ(later->GetState(), PreloadManagerOperation::kQueuedOrRunning);
+    EXPECT_EQ(later->GetProgress(), 0.0f);
     EXPECT_EQ(CountOfClass(), 1u);
 
-    GetPreloadManager().IntegrateNext(0, PreloadManager::kNoTimeLimit);
-    EXPECT_TRUE(collection->IsDone());
+    front->SetAllowSceneActivation(true);
+    for (int i = 0; i < 100 && !collection->IsDone(); ++i)
+        GetPreloadManager().IntegrateOnMainThread();
+    ASSERT_TRUE(collection->IsDone());
+    EXPECT_TRUE(front->IsDone());
     EXPECT_FLOAT_EQ(collection->GetProgress(), 1.0f);
+    // Neither the run-time asset nor the first scene's asset is referenced by anything.
     EXPECT_EQ(CountOfClass(), 0u);
 
     GetPreloadManager().FinishAllOperations();
-    EXPECT_TRUE(load->IsDone());
+    EXPECT_TRUE(later->IsDone());
     EXPECT_EQ(CountOfClass(), 1u);
+    front->Release();
     collection->Release();
-    load->Release();
+    later->Release();
 }
