@@ -5,7 +5,7 @@
 #include "Runtime/CoreServices/Memory/StackAllocator.h"
 
 template<class ThreadAllocator>
-thread_local ThreadAllocator* TLSAllocator<ThreadAllocator>::t_ThreadAllocator = nullptr;
+constinit thread_local ThreadAllocator* TLSAllocator<ThreadAllocator>::t_ThreadAllocator = nullptr;
 template<class ThreadAllocator> Mutex TLSAllocator<ThreadAllocator>::s_TableMutex;
 template<class ThreadAllocator>
 ThreadAllocator* TLSAllocator<ThreadAllocator>::s_ThreadAllocators[kMaxThreadAllocators] = {};

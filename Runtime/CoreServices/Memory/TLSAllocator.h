@@ -39,7 +39,9 @@ public:
 private:
     template<typename Accumulate> size_t SumOverThreads(Accumulate accumulate) const;
 
-    static thread_local ThreadAllocator* t_ThreadAllocator;
+    // constinit: units that read it through the explicit instantiation must not expect a
+    // thread-local initialiser, which would be a call through an undefined weak symbol.
+    static constinit thread_local ThreadAllocator* t_ThreadAllocator;
     static Mutex s_TableMutex;
     static ThreadAllocator* s_ThreadAllocators[kMaxThreadAllocators];
     static int s_InstanceCount;
