@@ -262,6 +262,8 @@ void GCScanObject(GCMarkingContext& context, int32_t index)
             return;
         break;
     default:
+        // Materials, mesh renderers and mesh filters bring hand-written lists with their classes;
+        // until then the reference pass visits the same fields.
         break;
     }
     object.RunTransfer(context.transfer);

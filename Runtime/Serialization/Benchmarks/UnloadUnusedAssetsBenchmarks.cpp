@@ -14,7 +14,8 @@
 
 // A scene of 2,500 game objects, each with a renderer using its own material, which in turn uses
 // one shared texture-like asset: 7,501 live objects that all survive, plus 2,499 loose materials
-// that either survive through a hidden holder or are collected (10,000 live objects at the start).
+// that either survive through a renderer on no game object (a run-time component is always a
+// root) or are collected: 10,000 live objects at the start.
 namespace
 {
 class BenchMaterial : public NamedObject
@@ -65,28 +66,6 @@ public:
 RADIR_IMPLEMENT_OBJECT_CLASS(BenchRenderer)
 RADIR_IMPLEMENT_RUN_TRANSFER(BenchRenderer)
 
-// Holds a list of materials; with hide flag 32 it keeps them all.
-class BenchLibrary : public NamedObject
-{
-    RADIR_OBJECT_CLASS(BenchLibrary, NamedObject, 318)
-
-public:
-    BenchLibrary(MemoryLabel label, ObjectCreationMode mode)
-        : NamedObject(label, mode)
-    {
-    }
-    RADIR_DECLARE_RUN_TRANSFER
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Items, "m_Items");
-    }
-
-    dynamic_array<PPtr<Object>> m_Items = dynamic_array<PPtr<Object>>(kMemDynamicArray);
-};
-RADIR_IMPLEMENT_OBJECT_CLASS(BenchLibrary)
-RADIR_IMPLEMENT_RUN_TRANSFER(BenchLibrary)
-
 constexpr int kSceneObjectCount = 2500;
 constexpr int kLooseMaterialCount = 2499;
 constexpr int kLiveObjectCount = kSceneObjectCount * 3 + 1 + kLooseMaterialCount;
@@ -111,7 +90,6 @@ public:
         Radir::GameObject::RegisterClass();
         BenchMaterial::RegisterClass();
         BenchRenderer::RegisterClass();
-        BenchLibrary::RegisterClass();
         Object::BuildClassRegistry();
         Radir::GameObject::InitializeClass();
         GetGameManagerTable().Clear();
@@ -140,19 +118,17 @@ public:
         Object::StaticDestroy();
     }
 
-    // The loose materials, referenced from one hidden library when `kept`.
+    // The loose materials, all listed by one detached renderer when `kept`.
     void AddLooseMaterials(bool kept)
     {
-        BenchLibrary* library = kept ? Create<BenchLibrary>() : nullptr;
+        BenchRenderer* holder = kept ? Create<BenchRenderer>() : nullptr;
         const int count = kept ? kLooseMaterialCount - 1 : kLooseMaterialCount;
         for (int i = 0; i < count; ++i)
         {
             BenchMaterial* material = Create<BenchMaterial>();
-            if (library != nullptr)
-                library->m_Items.push_back(PPtr<Object>(material));
+            if (holder != nullptr)
+                holder->m_Materials.push_back(PPtr<Object>(material));
         }
-        if (library != nullptr)
-            library->SetHideFlags(32);
     }
 };
 

@@ -21,94 +21,37 @@
 
 namespace UnloadUnusedAssetsTests
 {
-// A run-time asset that refers to one other object, as a material refers to its textures.
-class GCTestMaterial : public NamedObject
-{
-    RADIR_OBJECT_CLASS(GCTestMaterial, NamedObject, 316)
+// Test classes whose serialized fields are two references: a material-like asset (its texture in
+// m_Reference), a scene renderer (its material), and stand-ins under the fixed ids the collection
+// treats specially: an asset bundle (an asset it lists) and a script behaviour (its script, and in
+// m_Extra a serialized script field, which the managed side stands for once it is included).
+#define GC_TEST_CLASS(Name, Base, ID)                                                                                  \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+        RADIR_OBJECT_CLASS(Name, Base, ID)                                                                             \
+                                                                                                                       \
+    public:                                                                                                            \
+        Name(MemoryLabel label, ObjectCreationMode mode)                                                               \
+            : Base(label, mode)                                                                                        \
+        {                                                                                                              \
+        }                                                                                                              \
+        RADIR_DECLARE_RUN_TRANSFER                                                                                     \
+        template<class TransferFunction> void Transfer(TransferFunction& transfer)                                     \
+        {                                                                                                              \
+            Super::Transfer(transfer);                                                                                 \
+            transfer.Transfer(m_Reference, "m_Reference");                                                             \
+            transfer.Transfer(m_Extra, "m_Extra");                                                                     \
+        }                                                                                                              \
+        PPtr<Object> m_Reference;                                                                                      \
+        PPtr<Object> m_Extra;                                                                                          \
+    };                                                                                                                 \
+    RADIR_IMPLEMENT_OBJECT_CLASS(Name)                                                                                 \
+    RADIR_IMPLEMENT_RUN_TRANSFER(Name)
 
-public:
-    GCTestMaterial(MemoryLabel label, ObjectCreationMode mode)
-        : NamedObject(label, mode)
-    {
-    }
-    RADIR_DECLARE_RUN_TRANSFER
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Texture, "m_Texture");
-    }
-
-    PPtr<Object> m_Texture;
-};
-RADIR_IMPLEMENT_OBJECT_CLASS(GCTestMaterial)
-RADIR_IMPLEMENT_RUN_TRANSFER(GCTestMaterial)
-
-// A scene component with one reference field.
-class GCTestRenderer : public Radir::Component
-{
-    RADIR_OBJECT_CLASS(GCTestRenderer, Radir::Component, 317)
-
-public:
-    GCTestRenderer(MemoryLabel label, ObjectCreationMode mode)
-        : Radir::Component(label, mode)
-    {
-    }
-    RADIR_DECLARE_RUN_TRANSFER
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Material, "m_Material");
-    }
-
-    PPtr<Object> m_Material;
-};
-RADIR_IMPLEMENT_OBJECT_CLASS(GCTestRenderer)
-RADIR_IMPLEMENT_RUN_TRANSFER(GCTestRenderer)
-
-// Stand-ins under the fixed ids the collection treats specially.
-class GCTestAssetBundle : public NamedObject
-{
-    RADIR_OBJECT_CLASS(GCTestAssetBundle, NamedObject, 142)
-
-public:
-    GCTestAssetBundle(MemoryLabel label, ObjectCreationMode mode)
-        : NamedObject(label, mode)
-    {
-    }
-    RADIR_DECLARE_RUN_TRANSFER
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Contents, "m_Contents");
-    }
-
-    PPtr<Object> m_Contents;
-};
-RADIR_IMPLEMENT_OBJECT_CLASS(GCTestAssetBundle)
-RADIR_IMPLEMENT_RUN_TRANSFER(GCTestAssetBundle)
-
-class GCTestBehaviour : public Radir::Component
-{
-    RADIR_OBJECT_CLASS(GCTestBehaviour, Radir::Component, 114)
-
-public:
-    GCTestBehaviour(MemoryLabel label, ObjectCreationMode mode)
-        : Radir::Component(label, mode)
-    {
-    }
-    RADIR_DECLARE_RUN_TRANSFER
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_Script, "m_Script");
-        transfer.Transfer(m_Field, "m_Field");
-    }
-
-    PPtr<Object> m_Script;
-    PPtr<Object> m_Field; // a serialized script field; with the managed heap it is reached there
-};
-RADIR_IMPLEMENT_OBJECT_CLASS(GCTestBehaviour)
-RADIR_IMPLEMENT_RUN_TRANSFER(GCTestBehaviour)
+GC_TEST_CLASS(GCTestMaterial, NamedObject, 316)
+GC_TEST_CLASS(GCTestRenderer, Radir::Component, 317)
+GC_TEST_CLASS(GCTestAssetBundle, NamedObject, 142)
+GC_TEST_CLASS(GCTestBehaviour, Radir::Component, 114)
 
 // The managed side: a wrapper base laid out as every engine-object wrapper, and a class whose
 // instance field and static field hold references.
@@ -165,7 +108,7 @@ managed::Object* s_Coroutine = nullptr;
 const UnusedAssetScriptingHooks kScriptingHooks = {
     []() { return managed::ClassOf<GCTestWrapper>(); },
     [](ScriptingObjectPtr wrapper) { return InstanceID(static_cast<managed::EngineObject*>(wrapper)->instanceID); },
-    [](Object& behaviour) { return static_cast<GCTestBehaviour&>(behaviour).m_Script.GetInstanceID(); },
+    [](Object& behaviour) { return static_cast<GCTestBehaviour&>(behaviour).m_Reference.GetInstanceID(); },
     [](Object&, void (*visit)(ScriptingObjectPtr, void*), void* userData)
     {
         if (s_Coroutine != nullptr)
@@ -234,7 +177,7 @@ protected:
     GCTestMaterial* MakeMaterial(Object* texture = nullptr)
     {
         GCTestMaterial* material = Create<GCTestMaterial>();
-        material->m_Texture = texture;
+        material->m_Reference = texture;
         return material;
     }
     // A game object holding a renderer that uses the material.
@@ -243,7 +186,7 @@ protected:
         Radir::GameObject* gameObject = Create<Radir::GameObject>();
         gameObject->Reset();
         GCTestRenderer* renderer = Create<GCTestRenderer>();
-        renderer->m_Material = material;
+        renderer->m_Reference = material;
         gameObject->AttachComponent(*renderer);
         return renderer;
     }
@@ -348,7 +291,7 @@ TEST_F(UnloadUnusedAssetsTest, PreloadDataResourceManagerAndAssetBundleKeepNothi
     resources->AddResource("materials/listed", listedByResources);
     SetGameManager(kResourceManagerSlot, resources);
     GCTestAssetBundle* bundle = Create<GCTestAssetBundle>();
-    bundle->m_Contents = listedByBundle;
+    bundle->m_Reference = listedByBundle;
 
     const InstanceID listedByPreloadID = listedByPreload->GetInstanceID();
     const InstanceID listedByResourcesID = listedByResources->GetInstanceID();
@@ -399,7 +342,7 @@ TEST_F(UnloadUnusedAssetsTest, PersistentHierarchyIsKeptOrCollectedAsAWhole)
         prefab.child = Create<Radir::GameObject>();
         prefab.childTransform = Create<Transform>();
         prefab.childRenderer = Create<GCTestRenderer>();
-        prefab.childRenderer->m_Material = prefab.material;
+        prefab.childRenderer->m_Reference = prefab.material;
         prefab.child->AppendComponentRaw(*prefab.childTransform);
         prefab.child->AppendComponentRaw(*prefab.childRenderer);
         prefab.childTransform->SetParentInternal(prefab.rootTransform);
@@ -510,13 +453,13 @@ TEST_F(UnloadUnusedAssetsTest, BehavioursFollowTheirManagedSideAndAreNotifiedBef
     GCTestMaterial* serializedOnly = MakeMaterial();
     GCTestMaterial* viaCoroutine = MakeMaterial();
     GCTestMaterial* viaCoroutineTexture = MakeMaterial();
-    viaCoroutine->m_Texture = viaCoroutineTexture;
+    viaCoroutine->m_Reference = viaCoroutineTexture;
 
     Radir::GameObject* gameObject = Create<Radir::GameObject>();
     gameObject->Reset();
     GCTestBehaviour* attached = Create<GCTestBehaviour>();
-    attached->m_Script = script;
-    attached->m_Field = serializedOnly;
+    attached->m_Reference = script;
+    attached->m_Extra = serializedOnly;
     gameObject->AttachComponent(*attached);
     auto* holder = static_cast<GCTestHolder*>(managed::Heap::AllocateObject(managed::ClassOf<GCTestHolder>()));
     holder->held = WrapperOf(*viaCoroutine);
@@ -545,7 +488,7 @@ TEST_F(UnloadUnusedAssetsTest, WithoutTheManagedHeapABehaviourIsScannedLikeAnyOb
     Radir::GameObject* gameObject = Create<Radir::GameObject>();
     gameObject->Reset();
     GCTestBehaviour* behaviour = Create<GCTestBehaviour>();
-    behaviour->m_Field = serialized;
+    behaviour->m_Extra = serialized;
     gameObject->AttachComponent(*behaviour);
 
     UnloadUnusedAssets(true);
