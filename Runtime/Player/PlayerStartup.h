@@ -21,8 +21,9 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* contentsFold
 // Graphics-dependent initialisation and the remaining global managers with the preloaded assets
 // of "globalgamemanagers.assets".
 bool PlayerInitEngineGraphics();
-// An empty active scene, then "level0" loaded to completion.
-void LoadStartupScene();
+// An empty active scene, then "level0" loaded to completion. False when there is no first scene
+// to load, which fails the start-up.
+bool LoadStartupScene();
 // Always true.
 bool ShutdownPlayer(bool forceQuit);
 // Does nothing unless StartRuntime ran; afterwards only process exit is left.
