@@ -24,6 +24,7 @@ RuntimeSceneManager* gRuntimeSceneManager = nullptr;
 const SceneBuildListQuery* gBuildListQuery = nullptr;
 StreamedScenePathQuery gStreamedScenePathQuery = nullptr;
 
+// Made before any scene can be asked for, gone after everything that could ask.
 const StartupShutdownRegistration gRegistration(&CreateRuntimeSceneManager, &DestroyRuntimeSceneManager, 0);
 
 RuntimeScene* HookLoadingScene()
@@ -49,9 +50,11 @@ RuntimeScene* NewScene(std::string_view scenePath, std::string_view sharedAssets
     return new (memory) RuntimeScene(scenePath, sharedAssetsPath, buildIndex);
 }
 
+// A query without its count or its paths reads as an empty build list.
 int BuildSceneCount()
 {
-    if (gBuildListQuery == nullptr || gBuildListQuery->getSceneCount == nullptr)
+    if (gBuildListQuery == nullptr || gBuildListQuery->getSceneCount == nullptr
+        || gBuildListQuery->getScenePathAt == nullptr)
         return 0;
     return std::max(gBuildListQuery->getSceneCount(), 0);
 }
@@ -59,8 +62,7 @@ int BuildSceneCount()
 void TakeBuildListEntry(int buildIndex, SceneLocation& location)
 {
     location.buildIndex = buildIndex;
-    if (gBuildListQuery->getScenePathAt != nullptr)
-        location.scenePath = gBuildListQuery->getScenePathAt(buildIndex);
+    location.scenePath = gBuildListQuery->getScenePathAt(buildIndex);
     if (gBuildListQuery->getLevelName != nullptr)
         location.dataFileName = gBuildListQuery->getLevelName(buildIndex);
 }

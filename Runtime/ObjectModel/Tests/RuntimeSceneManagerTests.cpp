@@ -581,12 +581,16 @@ TEST_F(RuntimeSceneManagerTest, UnknownScenesResolveToNothing)
     EXPECT_EQ(CountOccurrences(text, "Scene 'Assets/Scenes/Level2' (-1) couldn't be loaded"), 1);
     EXPECT_EQ(CountOccurrences(text, "Scene '' (-1) couldn't be loaded"), 1);
 
-    // Without a build list nothing resolves.
-    SetSceneBuildListQuery(nullptr);
-    ConsoleCapture empty;
-    EXPECT_FALSE(Manager().ResolveSceneLocation("Level2", 0, location));
-    EXPECT_FALSE(Manager().ResolveSceneLocation("Level2", -1, location));
-    EXPECT_EQ(CountOccurrences(empty.Finish(), "couldn't be loaded"), 1);
+    // Without a build list, or with one that cannot name its paths, nothing resolves.
+    const SceneBuildListQuery countOnly = {[] { return kBuildSceneCount; }, nullptr, nullptr};
+    for (const SceneBuildListQuery* query : {static_cast<const SceneBuildListQuery*>(nullptr), &countOnly})
+    {
+        SetSceneBuildListQuery(query);
+        ConsoleCapture empty;
+        EXPECT_FALSE(Manager().ResolveSceneLocation("Level2", 0, location));
+        EXPECT_FALSE(Manager().ResolveSceneLocation("Level2", -1, location));
+        EXPECT_EQ(CountOccurrences(empty.Finish(), "couldn't be loaded"), 1);
+    }
 }
 
 // The bundle query only counts when the persistent manager has the bundle's file loaded.
