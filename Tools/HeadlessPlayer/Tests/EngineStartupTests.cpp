@@ -10,6 +10,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Tools/HeadlessPlayer/HeadlessPlayer.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
@@ -297,6 +298,27 @@ TEST_F(EngineStartupTests, RuntimeStartsOnceAndStopsOnlyWhenStarted)
                 return int(kRuntimeGuardBroken);
             StopRuntime();
             return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(BuiltinResourcePaths, ResolveAgainstTheBundleAndTheDataFolder)
+{
+    const ChildResult run = RunInChild(
+        []
+        {
+            const char* const arguments[] = {""};
+            StartRuntime(1, arguments);
+            FileSystem::SetCurrentDirectory("/bundle/Data");
+            CreatePersistentManager();
+            RegisterBuiltinResources("/bundle");
+            PersistentManager& manager = *GetPersistentManager();
+            const bool resolved
+                = manager.GetRealPath("Library/radir default resources") == "/bundle/Data/radir default resources"
+                && manager.GetRealPath("Resources/radir_builtin_extra") == "/bundle/Data/Resources/radir_builtin_extra";
+            DestroyPersistentManager();
+            StopRuntime();
+            return resolved ? 0 : 1;
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
