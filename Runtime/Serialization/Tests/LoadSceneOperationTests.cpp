@@ -280,7 +280,9 @@ TEST_F(LoadSceneOperationTest, UnreadableSceneFileCompletesAsFailed)
         EXPECT_TRUE(operation.HasFailed());
         EXPECT_TRUE(log.Contains("'" + path + "'"));
         if (path == missing)
+        {
             EXPECT_TRUE(log.Contains("Unknown error occurred while loading '" + path + "'."));
+        }
         EXPECT_EQ(scene->GetLoadState(), RuntimeScene::kLoaded);
     }
 }
