@@ -1,5 +1,7 @@
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Platform/ScriptingRuntime/ThreadRecord.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -18,18 +20,12 @@ constexpr double kFinishExtraSleepSeconds = 0.001;
 constexpr double kShutdownPollSeconds = 0.010;
 
 PreloadManager* s_PreloadManager = nullptr;
-const PreloadThreadScriptingHooks* s_ScriptingHooks = nullptr;
 
 uint64_t MonotonicNanoseconds()
 {
     return MachTicksToNanoseconds(GetMonotonicTicks());
 }
 } // namespace
-
-void SetPreloadThreadScriptingHooks(const PreloadThreadScriptingHooks* hooks)
-{
-    s_ScriptingHooks = hooks;
-}
 
 PreloadManager::PreloadManager()
     : m_PendingQueue(kMemSerialization)
@@ -75,9 +71,7 @@ void PreloadManager::EnsureThreadRunning(bool forced)
         if (m_PendingQueue.empty())
             return;
     }
-    m_ScriptingDomain = s_ScriptingHooks != nullptr && s_ScriptingHooks->getDomain != nullptr
-        ? s_ScriptingHooks->getDomain()
-        : nullptr;
+    m_ScriptingDomain = managed::Runtime::IsStarted() ? managed::Runtime::GetDomain() : nullptr;
     m_Thread.Run(&PreloadManager::ThreadLoop, this, kThreadStackSize, 1);
 }
 
@@ -85,11 +79,9 @@ void* PreloadManager::ThreadLoop(void* userData)
 {
     PreloadManager& manager = *static_cast<PreloadManager*>(userData);
     GetMemoryManager().SetThreadTempAllocatorSize(kThreadTempAllocatorSize);
-    // The hooks may change only while no loading thread runs, so one read serves the whole loop.
-    const PreloadThreadScriptingHooks* hooks = s_ScriptingHooks;
-    void* attachment = nullptr;
-    if (manager.m_ScriptingDomain != nullptr && hooks != nullptr && hooks->attachThread != nullptr)
-        attachment = hooks->attachThread(manager.m_ScriptingDomain);
+    // Loaded objects may hold managed references, so the collector must see this thread's stack.
+    managed::ThreadRecord* scriptingThread
+        = manager.m_ScriptingDomain != nullptr ? managed::ThreadRecord::Attach(manager.m_ScriptingDomain) : nullptr;
     manager.m_ScriptingDomain = nullptr;
 
     for (;;)
@@ -101,8 +93,7 @@ void* PreloadManager::ThreadLoop(void* userData)
         manager.RunOneOperation();
         GetMemoryManager().ThreadTempAllocatorFrameMaintenance();
     }
-    if (attachment != nullptr && hooks->detachThread != nullptr)
-        hooks->detachThread(attachment);
+    managed::ThreadRecord::Detach(scriptingThread);
     return nullptr;
 }
 

@@ -8,16 +8,10 @@
 #include <cstdint>
 
 class PreloadManagerOperation;
-
-// The loading thread's attachment to the scripting runtime, installed by the scripting layer;
-// without it the thread runs unattached.
-struct PreloadThreadScriptingHooks
+namespace managed
 {
-    void* (*getDomain)(); // main thread, when the thread is started
-    void* (*attachThread)(void* domain); // loading thread; returns its attachment
-    void (*detachThread)(void* attachment); // loading thread
-};
-void SetPreloadThreadScriptingHooks(const PreloadThreadScriptingHooks* hooks);
+class Domain;
+}
 
 // Runs every asynchronous load of the engine. Operations are queued from any thread; the
 // "RadirPreload" thread runs their first halves one at a time, highest priority first and
@@ -79,7 +73,9 @@ private:
     Mutex m_QueueMutex;
     dynamic_array<PreloadManagerOperation*> m_PendingQueue; // in queue order
     dynamic_array<PreloadManagerOperation*> m_IntegrationQueue; // in the order the thread took them
-    void* m_ScriptingDomain = nullptr; // set when the thread starts, cleared once it attached
+    // The scripting domain the thread attaches to: set when the thread starts (when a scripting
+    // runtime runs), cleared by the thread once attached.
+    managed::Domain* m_ScriptingDomain = nullptr;
     Clock m_Clock;
 };
 
