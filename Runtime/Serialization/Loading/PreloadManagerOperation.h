@@ -22,7 +22,7 @@ public:
     };
 
     bool IsDone() override { return GetState() == kDone; }
-    float GetProgress() override { return m_Progress; }
+    float GetProgress() override { return m_Progress.load(std::memory_order_relaxed); }
     int GetPriority() override { return m_Priority.load(std::memory_order_relaxed); }
     void SetPriority(int priority) override { m_Priority.store(priority, std::memory_order_relaxed); }
 
@@ -45,7 +45,7 @@ protected:
     PreloadManagerOperation() = default;
 
     // Written by the loading thread through a LoadProgress target as objects are read.
-    float m_Progress = 0.0f;
+    std::atomic<float> m_Progress {0.0f};
 
 private:
     std::atomic<int32_t> m_State {kQueuedOrRunning};

@@ -2,10 +2,13 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
+#include <atomic>
+
 class Object;
 
 // Progress of a batch of object reads: `done` counts the objects started, `*target` (when set)
-// receives done * scale / total, and every callback hears of each object read.
+// receives done * scale / total, and every callback hears of each object read. The target is
+// atomic because the main thread polls it while the loading thread reads.
 struct LoadProgress
 {
     using ObjectCallback = void (*)(Object* object, void* userData);
@@ -15,7 +18,7 @@ struct LoadProgress
         void* userData;
     };
 
-    float* target = nullptr;
+    std::atomic<float>* target = nullptr;
     float scale = 1.0f;
     float total = 0.0f;
     float done = 0.0f;
@@ -25,7 +28,7 @@ struct LoadProgress
     {
         done = done + 1.0f < total ? done + 1.0f : total;
         if (target != nullptr)
-            *target = total == 0.0f ? 1.0f : done * scale / total;
+            target->store(total == 0.0f ? 1.0f : done * scale / total, std::memory_order_relaxed);
     }
     void ObjectRead(Object* object)
     {

@@ -21,7 +21,7 @@ namespace
 // Stands in for a material: a class that streams in while the load goes on.
 EMPTY_TEST_OBJECT_CLASS(StreamedTestMaterial, NamedObject, 21)
 // A global manager stored (wrongly) in a scene file.
-EMPTY_TEST_OBJECT_CLASS(SceneTestGlobalManager, GlobalGameManager, 331)
+EMPTY_TEST_OBJECT_CLASS(SceneTestGlobalManager, GlobalGameManager, 326)
 
 std::vector<std::string> s_Steps;
 std::vector<int> s_LevelWasLoaded;

@@ -195,7 +195,7 @@ TEST_F(PersistentManagerTest, ThreadedLoadsSkipLiveObjectsAndWaitForIntegration)
     ASSERT_NE(first, nullptr);
     const int readsBefore = PersistenceTestAsset::s_ReadCount;
 
-    float progressValue = -1.0f;
+    std::atomic<float> progressValue {-1.0f};
     LoadProgress progress;
     progress.target = &progressValue;
     progress.total = 3;
@@ -205,7 +205,7 @@ TEST_F(PersistentManagerTest, ThreadedLoadsSkipLiveObjectsAndWaitForIntegration)
     Manager().LoadObjectsThreaded(ids, 4, &progress);
     EXPECT_EQ(PersistenceTestAsset::s_ReadCount, readsBefore + 2);
     EXPECT_EQ(callbacks, 2);
-    EXPECT_FLOAT_EQ(progressValue, 1.0f);
+    EXPECT_FLOAT_EQ(progressValue.load(), 1.0f);
 
     // Read but not yet integrated: only the thread-safe lookup sees them.
     EXPECT_EQ(Object::IDToPointer(id2), nullptr);
