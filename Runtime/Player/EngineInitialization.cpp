@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Jobs/BackgroundJobQueue.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Strings/StringUtilities.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Version.h"
 #include "Runtime/ObjectModel/GameManager.h"
@@ -69,17 +70,6 @@ template<class Predicate> void DeleteObjectsUnless(Predicate keep)
 bool IsManager(const Object& object)
 {
     return Object::IsDerivedFromClassID(object.GetClassID(), GameManager::kClassID);
-}
-
-CoreString LowerCaseASCII(const char* text)
-{
-    CoreString lowered(text);
-    for (char& c : lowered)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return lowered;
 }
 } // namespace
 
@@ -178,5 +168,5 @@ void RegisterBuiltinResources(const char* contentsFolder)
     FileSystem* fileSystem = GetFileSystem();
     const CoreString extraPath
         = fileSystem != nullptr ? fileSystem->ToAbsolutePath(extraResources) : CoreString(extraResources);
-    manager->SetPathRemap(LowerCaseASCII(extraResources).c_str(), extraPath.c_str());
+    manager->SetPathRemap(ToLowerASCII(extraResources).c_str(), extraPath.c_str());
 }

@@ -43,6 +43,17 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
     return true;
 }
 
+CoreString ToLowerASCII(std::string_view text)
+{
+    CoreString lower(text.data(), text.size());
+    for (char& c : lower)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return lower;
+}
+
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;

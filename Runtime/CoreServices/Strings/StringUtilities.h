@@ -12,6 +12,8 @@ int StrCmp(const char* a, const char* b);
 // StrCmp after mapping 'A'-'Z' to 'a'-'z' on both sides.
 int StrICmp(const char* a, const char* b);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// The text with 'A'-'Z' mapped to 'a'-'z'.
+CoreString ToLowerASCII(std::string_view text);
 
 bool StartsWith(std::string_view text, std::string_view prefix);
 bool EndsWith(std::string_view text, std::string_view suffix);

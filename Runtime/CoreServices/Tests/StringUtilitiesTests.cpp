@@ -16,6 +16,7 @@ TEST(StringUtilities, ComparisonsUseUnsignedBytesAndAsciiFolding)
     EXPECT_NE(StrICmp("\xC3\x84", "\xC3\xA4"), 0); // no folding outside ASCII
     EXPECT_LT(StrICmp("A", "b"), 0);
     EXPECT_LT(StrICmp("[", "A"), 0); // folding goes to lower case: '[' (0x5B) sorts before 'a' (0x61)
+    EXPECT_STREQ(ToLowerASCII("Resources/Radir_Builtin_EXTRA \xC3\x84").c_str(), "resources/radir_builtin_extra \xC3\x84");
 }
 
 TEST(StringUtilities, PrefixAndSuffixTests)

@@ -1,18 +1,6 @@
 #include "Runtime/Serialization/PersistentManager/PathNamePersistentManager.h"
 
-namespace
-{
-CoreString ToLowerASCII(const char* path)
-{
-    CoreString lower(path);
-    for (char& c : lower)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return lower;
-}
-} // namespace
+#include "Runtime/CoreServices/Strings/StringUtilities.h"
 
 PathNamePersistentManager::PathNamePersistentManager() = default;
 
