@@ -19,6 +19,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(LevelProbe)
 RADIR_IMPLEMENT_OBJECT_CLASS(AfterLoadRecorder)
@@ -42,6 +43,9 @@ int CaptureConsole(int, const char* format, va_list args)
 {
     char text[1024];
     vsnprintf(text, sizeof(text), format, args);
+    // The loading thread prints too (closing unused files).
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
     ConsoleCapture::Text() += text;
     return 0;
 }
