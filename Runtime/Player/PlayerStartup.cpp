@@ -193,6 +193,8 @@ bool LoadStartupScene()
 
 LoadSceneOperation* LoadLevelZero(bool asynchronous)
 {
+    // The first scene starts a fresh world: nothing is carried over from before.
+    GetRuntimeSceneManager().ClearDontDestroyOnLoad();
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);
 
