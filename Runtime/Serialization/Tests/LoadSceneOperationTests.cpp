@@ -63,28 +63,26 @@ size_t CountOfClass(int classID)
     return objects.size();
 }
 
-class LoadSceneOperationTest : public PersistentManagerTest
+class LoadSceneOperationTest : public SceneFileTest
 {
 protected:
     std::vector<ClassRegistration> Classes() const override
     {
-        std::vector<ClassRegistration> classes = PersistentManagerTest::Classes();
+        std::vector<ClassRegistration> classes = SceneFileTest::Classes();
         classes.push_back(&StreamedTestMaterial::RegisterClass);
         classes.push_back(&SceneTestGlobalManager::RegisterClass);
         classes.push_back(&PreloadData::RegisterClass);
-        classes.push_back(&Radir::GameObject::RegisterClass);
-        classes.push_back(&Transform::RegisterClass);
         return classes;
+    }
+    void RegisterMessages() override
+    {
+        RegisterMessageCallback(Transform::kClassID, kLevelWasLoaded, &RecordLevelWasLoaded, kMessageParameterInt);
     }
     void SetUp() override
     {
-        PersistentManagerTest::SetUp();
-        Radir::GameObject::InitializeClass();
         // The message list comes from the start-up table.
-        RunStartupCallbacks();
-        CreateMessageDispatchTable();
-        RegisterMessageCallback(Transform::kClassID, kLevelWasLoaded, &RecordLevelWasLoaded, kMessageParameterInt);
-        BuildMessageDispatchTable();
+        m_RunStartupCallbacks = true;
+        SceneFileTest::SetUp();
         DestroyRuntimeSceneManager();
         CreateRuntimeSceneManager();
         SetLevelLoadHooks(&kRecordingHooks);
@@ -100,9 +98,7 @@ protected:
         SetLevelLoadHooks(nullptr);
         DestroyRuntimeSceneManager();
         DestroyGameObjects();
-        PersistentManagerTest::TearDown();
-        CleanupMessageDispatchTable();
-        Radir::GameObject::CleanupClass();
+        SceneFileTest::TearDown();
     }
 
     // Leaves first, so no Transform outlives its children's link to it.

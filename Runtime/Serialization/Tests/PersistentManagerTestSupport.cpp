@@ -1,7 +1,11 @@
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
 
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/GameManager.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/ObjectModel/Transform.h"
 
 #include <cstdio>
 #include <fstream>
@@ -85,4 +89,30 @@ void PersistentManagerTest::WriteFileBytes(const std::string& path, const std::v
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<PersistentManagerTest::ClassRegistration> SceneFileTest::Classes() const
+{
+    std::vector<ClassRegistration> classes = PersistentManagerTest::Classes();
+    classes.push_back(&Radir::GameObject::RegisterClass);
+    classes.push_back(&Transform::RegisterClass);
+    return classes;
+}
+
+void SceneFileTest::SetUp()
+{
+    PersistentManagerTest::SetUp();
+    Radir::GameObject::InitializeClass();
+    if (m_RunStartupCallbacks)
+        RunStartupCallbacks();
+    CreateMessageDispatchTable();
+    RegisterMessages();
+    BuildMessageDispatchTable();
+}
+
+void SceneFileTest::TearDown()
+{
+    PersistentManagerTest::TearDown();
+    CleanupMessageDispatchTable();
+    Radir::GameObject::CleanupClass();
 }

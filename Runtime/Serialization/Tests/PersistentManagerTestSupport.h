@@ -159,6 +159,19 @@ protected:
     std::string m_Folder;
 };
 
+// Scene files: game objects and transforms registered and started, and the message dispatch
+// table built; RegisterMessages adds callbacks before the table is built.
+class SceneFileTest : public PersistentManagerTest
+{
+protected:
+    std::vector<ClassRegistration> Classes() const override;
+    void SetUp() override;
+    void TearDown() override;
+    virtual void RegisterMessages() { }
+    // Runs the start-up table first, which creates the scene manager and the message list.
+    bool m_RunStartupCallbacks = false;
+};
+
 // A class with no fields of its own, registered under `ID`: enough for the loaders to produce it.
 #define EMPTY_TEST_OBJECT_CLASS(Name, Base, ID)                                                                        \
     class Name : public Base                                                                                           \

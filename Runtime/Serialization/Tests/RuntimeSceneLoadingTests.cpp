@@ -23,25 +23,21 @@ EMPTY_TEST_OBJECT_CLASS(RenderSettings, LevelGameManager, 104)
 
 // Scenes written to files and loaded back through the preload manager, with the scene manager's
 // records checked along the way.
-class RuntimeSceneLoadingTest : public PersistentManagerTest
+class RuntimeSceneLoadingTest : public SceneFileTest
 {
 protected:
     std::vector<ClassRegistration> Classes() const override
     {
-        std::vector<ClassRegistration> classes = PersistentManagerTest::Classes();
-        for (ClassRegistration registration : {&Radir::GameObject::RegisterClass, &Transform::RegisterClass,
-                 &LevelGameManager::RegisterClass, &RenderSettings::RegisterClass})
-            classes.push_back(registration);
+        std::vector<ClassRegistration> classes = SceneFileTest::Classes();
+        classes.push_back(&LevelGameManager::RegisterClass);
+        classes.push_back(&RenderSettings::RegisterClass);
         return classes;
     }
 
     void SetUp() override
     {
-        PersistentManagerTest::SetUp();
-        Radir::GameObject::InitializeClass();
-        RunStartupCallbacks();
-        CreateMessageDispatchTable();
-        BuildMessageDispatchTable();
+        m_RunStartupCallbacks = true;
+        SceneFileTest::SetUp();
         DestroyRuntimeSceneManager();
         CreateRuntimeSceneManager();
     }
@@ -56,9 +52,7 @@ protected:
         Object::FindObjectsOfType(Radir::GameObject::kClassID, gameObjects, false);
         for (Object* gameObject : gameObjects)
             DestroyObjectNow(gameObject);
-        PersistentManagerTest::TearDown();
-        CleanupMessageDispatchTable();
-        Radir::GameObject::CleanupClass();
+        SceneFileTest::TearDown();
     }
 
     static RuntimeSceneManager& SceneManager() { return GetRuntimeSceneManager(); }

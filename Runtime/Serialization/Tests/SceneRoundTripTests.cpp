@@ -10,31 +10,15 @@
 namespace
 {
 // A small scene written through the engine's own writer and loaded back as a scene.
-class SceneRoundTripTests : public PersistentManagerTest
+class SceneRoundTripTests : public SceneFileTest
 {
 protected:
-    std::vector<ClassRegistration> Classes() const override
-    {
-        std::vector<ClassRegistration> classes = PersistentManagerTest::Classes();
-        classes.push_back(&Radir::GameObject::RegisterClass);
-        classes.push_back(&Transform::RegisterClass);
-        return classes;
-    }
-    void SetUp() override
-    {
-        PersistentManagerTest::SetUp();
-        Radir::GameObject::InitializeClass();
-        CreateMessageDispatchTable();
-        BuildMessageDispatchTable();
-    }
     void TearDown() override
     {
         // Leaves first, so no Transform outlives its children's link to it.
         for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
             DestroyObjectNow(Object::IDToPointer(*it));
-        PersistentManagerTest::TearDown();
-        CleanupMessageDispatchTable();
-        Radir::GameObject::CleanupClass();
+        SceneFileTest::TearDown();
     }
 
     Radir::GameObject& MakeGameObject(const char* name, Transform* father, const Vector3f& position)

@@ -133,14 +133,12 @@ int CaptureConsole(int logType, const char* format, va_list args)
     return 0;
 }
 
-class UnloadUnusedAssetsTest : public PersistentManagerTest
+class UnloadUnusedAssetsTest : public SceneFileTest
 {
 protected:
     std::vector<ClassRegistration> Classes() const override
     {
-        std::vector<ClassRegistration> classes = PersistentManagerTest::Classes();
-        classes.push_back(&Radir::GameObject::RegisterClass);
-        classes.push_back(&Transform::RegisterClass);
+        std::vector<ClassRegistration> classes = SceneFileTest::Classes();
         classes.push_back(&PreloadData::RegisterClass);
         classes.push_back(&ResourceManager::RegisterClass);
         classes.push_back(&GCTestMaterial::RegisterClass);
@@ -151,10 +149,7 @@ protected:
     }
     void SetUp() override
     {
-        PersistentManagerTest::SetUp();
-        Radir::GameObject::InitializeClass();
-        CreateMessageDispatchTable();
-        BuildMessageDispatchTable();
+        SceneFileTest::SetUp();
         SetConsoleHandler(&CaptureConsole);
         s_Console.clear();
         s_NotifiedBeforeUnload.clear();
@@ -169,9 +164,7 @@ protected:
         GCTestHolder::s_Held = nullptr;
         s_Coroutine = nullptr;
         GetGameManagerTable().Clear();
-        PersistentManagerTest::TearDown();
-        CleanupMessageDispatchTable();
-        Radir::GameObject::CleanupClass();
+        SceneFileTest::TearDown();
     }
 
     GCTestMaterial* MakeMaterial(Object* texture = nullptr)
