@@ -82,9 +82,11 @@ public:
 private:
     static void CopyName(char (&out)[kNameCapacity], const char* name)
     {
-        out[0] = '\0';
-        if (name != nullptr)
-            strncat(out, name, kNameCapacity - 1);
+        // Longer names are cut on purpose.
+        const size_t length = name != nullptr ? strnlen(name, kNameCapacity - 1) : 0;
+        if (length != 0)
+            memcpy(out, name, length);
+        out[length] = '\0';
     }
 
     // No initializer: holders have static storage, and zero-initialisation keeps an instance that
