@@ -42,7 +42,7 @@ public:
 
 private:
     dynamic_array<MessageCallback> m_Callbacks {kMemPermanent};
-    dynamic_array<int> m_ParameterTypes {kMemPermanent};
+    dynamic_array<int> m_ParameterTypes = dynamic_array<int>(kMemPermanent);
     MessageCallback m_AllMessagesCallback = nullptr;
     WillHandleMessageQuery m_WillHandleMessage = nullptr;
 };

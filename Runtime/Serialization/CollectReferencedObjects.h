@@ -29,7 +29,7 @@ public:
 
 private:
     InstanceIDSet& m_Collected;
-    dynamic_array<InstanceID> m_Pending {kMemSerialization};
+    dynamic_array<InstanceID> m_Pending = dynamic_array<InstanceID>(kMemSerialization);
     bool m_Walking = false;
 };
 

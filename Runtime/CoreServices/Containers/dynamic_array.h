@@ -49,6 +49,11 @@ public:
     {
         assign(values.begin(), values.end());
     }
+    // For element types a label converts to (integers), braces around a label alone would pick
+    // the list constructor and make a one-element array; this exact match makes that an error.
+    dynamic_array(std::initializer_list<MemoryLabel>)
+        requires(std::is_convertible_v<MemoryLabel, T> && !std::is_same_v<T, MemoryLabel>)
+    = delete;
     dynamic_array(const dynamic_array& other)
         : m_Label(other.m_Label)
     {

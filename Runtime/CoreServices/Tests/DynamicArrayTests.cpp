@@ -7,6 +7,24 @@
 #include <string>
 #include <vector>
 
+// `dynamic_array<int> a{label}` would be a one-element array: refused for integer elements, while
+// element types a label does not convert to keep the braced label form.
+struct LabelledElement
+{
+    int value;
+};
+static_assert(!std::is_constructible_v<dynamic_array<int>, std::initializer_list<MemoryLabel>>);
+static_assert(!std::is_constructible_v<dynamic_array<uint8_t>, std::initializer_list<MemoryLabel>>);
+static_assert(std::is_constructible_v<dynamic_array<int>, MemoryLabel>);
+static_assert(std::is_constructible_v<dynamic_array<int>, std::initializer_list<int>>);
+
+TEST(DynamicArray, BracedLabelOfAStructArrayIsTheLabel)
+{
+    dynamic_array<LabelledElement> array {kMemTempAlloc};
+    EXPECT_TRUE(array.empty());
+    EXPECT_EQ(array.get_memory_label(), kMemTempAlloc);
+}
+
 TEST(DynamicArray, PushBackDoublesTheCapacityFromOne)
 {
     dynamic_array<int32_t> values;
