@@ -169,6 +169,7 @@ private:
     static void Enter(FileIndexTable& table, int32_t key, int32_t value);
     void BuildNameSpaces(int fileIndex);
     void ResetThreadedTable();
+    void ReserveThreadedTable(size_t count);
     bool IsDestroyed(const StreamNameSpace& entry, int64_t pathID) const;
 
     // Loading steps (PersistentManagerLoading.cpp).

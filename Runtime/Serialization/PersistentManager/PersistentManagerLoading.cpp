@@ -42,6 +42,13 @@ void PersistentManager::ResetThreadedTable()
     m_ThreadedObjects.clear();
 }
 
+// Grown once for a whole batch rather than rehashed step by step while it fills.
+void PersistentManager::ReserveThreadedTable(size_t count)
+{
+    Mutex::ScopedLock lock(m_IntegrationMutex);
+    m_ThreadedObjects.resize(m_ThreadedObjects.size() + count);
+}
+
 bool PersistentManager::HasThreadedObjects()
 {
     Mutex::ScopedLock lock(m_IntegrationMutex);
@@ -344,6 +351,7 @@ void PersistentManager::LoadObjectsThreaded(const InstanceID* instanceIDs, int c
     dynamic_array<InstanceID> ids(kMemTempAlloc);
     ids.assign(instanceIDs, instanceIDs + count);
     RemoveLoadedIDs(ids.data(), count);
+    ReserveThreadedTable(size_t(count));
     for (InstanceID instanceID : ids)
     {
         if (progress != nullptr)
@@ -390,6 +398,7 @@ int PersistentManager::LoadFileCompletely(const char* path, const dynamic_array<
         ids[i] = m_Remapper.IdentifierToInstanceID(SerializedObjectIdentifier {fileIndex, (*pathIDs)[i]});
     if (!useBlock)
         RemoveLoadedIDs(ids.data(), int(count));
+    ReserveThreadedTable(count);
 
     for (size_t i = 0; i < count; ++i)
     {
