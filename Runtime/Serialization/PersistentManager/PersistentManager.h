@@ -20,6 +20,7 @@ class BlockRecordQueue;
 class Object;
 class SerializedFile;
 class TypeTree;
+struct ObjectInfo;
 
 // Load results of a stream entry (and of SerializedFile::InitializeRead).
 enum SerializedFileLoadResult : int
@@ -173,12 +174,14 @@ private:
     bool IsDestroyed(const StreamNameSpace& entry, int64_t pathID) const;
 
     // Loading steps (PersistentManagerLoading.cpp).
-    Object* ProduceObject(SerializedFile& file, int fileIndex, int64_t pathID, InstanceID instanceID);
+    // The object-table entry is looked up once by the caller and passed down.
+    Object* ProduceObject(SerializedFile& file, const ObjectInfo& info, InstanceID instanceID);
     ThreadedLoadEntry* ProduceAndRegisterThreaded(
-        SerializedFile& file, int fileIndex, int64_t pathID, InstanceID instanceID, bool readStarted);
+        SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted);
     void CompleteThreadedLoad(InstanceID instanceID, const TypeTree* storedTree, bool safeRead);
     Object* ReadObjectOfID(InstanceID instanceID, bool persistent);
-    void ReadEntry(SerializedFile& file, int fileIndex, int64_t pathID, ThreadedLoadEntry& entry, bool persistent);
+    void ReadEntry(
+        SerializedFile& file, int fileIndex, const ObjectInfo& info, ThreadedLoadEntry& entry, bool persistent);
     Object* TakeCompletedThreadedObject(InstanceID instanceID);
     // Under m_IntegrationMutex: moves a completed entry into the instance-id map, not yet woken.
     Object* RegisterCompletedThreadedObject(InstanceID instanceID);

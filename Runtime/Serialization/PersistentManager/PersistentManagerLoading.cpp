@@ -34,6 +34,16 @@ private:
     int& m_Active;
     int m_Previous;
 };
+
+// Path ids mostly come in the table's own order, so the entry after the previous find is tried
+// before a search.
+const ObjectInfo* FindObjectInfoAfter(const SerializedFile& file, const ObjectInfo* previous, int64_t pathID)
+{
+    const dynamic_array<ObjectInfo>& objects = file.GetObjects();
+    if (previous != nullptr && previous + 1 < objects.end() && previous[1].pathID == pathID)
+        return previous + 1;
+    return file.FindObjectInfo(pathID);
+}
 } // namespace
 
 void PersistentManager::ResetThreadedTable()
@@ -57,13 +67,12 @@ bool PersistentManager::HasThreadedObjects()
 
 // ---- Producing and reading ----------------------------------------------------------------
 
-Object* PersistentManager::ProduceObject(SerializedFile& file, int /*fileIndex*/, int64_t pathID, InstanceID instanceID)
+Object* PersistentManager::ProduceObject(SerializedFile& file, const ObjectInfo& info, InstanceID instanceID)
 {
     int classID = 0;
     FileLocalObjectID script;
     MemoryLabel label = kMemBaseObject;
-    if (!file.GetProduceData(pathID, classID, script, label))
-        return nullptr;
+    file.GetProduceData(info, classID, script, label);
     Object* object = Object::CreateByClassID(classID, instanceID, label, kCreateObjectFromLoadingThread);
     if (object == nullptr)
     {
@@ -77,7 +86,7 @@ Object* PersistentManager::ProduceObject(SerializedFile& file, int /*fileIndex*/
 }
 
 PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThreaded(
-    SerializedFile& file, int fileIndex, int64_t pathID, InstanceID instanceID, bool readStarted)
+    SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted)
 {
     Mutex::ScopedLock lock(m_IntegrationMutex);
     ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
@@ -87,7 +96,7 @@ PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThrea
             found->second.readStarted = true;
         return &found->second;
     }
-    Object* object = ProduceObject(file, fileIndex, pathID, instanceID);
+    Object* object = ProduceObject(file, info, instanceID);
     if (object == nullptr)
         return nullptr;
     ThreadedLoadEntry entry {instanceID, nullptr, object, false, false, readStarted};
@@ -110,7 +119,7 @@ void PersistentManager::CompleteThreadedLoad(InstanceID instanceID, const TypeTr
 // The entry's object is read outside the integration mutex: the table may be rehashed meanwhile,
 // so only the object pointer is kept across the read.
 void PersistentManager::ReadEntry(
-    SerializedFile& file, int fileIndex, int64_t pathID, ThreadedLoadEntry& entry, bool persistent)
+    SerializedFile& file, int fileIndex, const ObjectInfo& info, ThreadedLoadEntry& entry, bool persistent)
 {
     Object* object = entry.object;
     const InstanceID instanceID = entry.instanceID;
@@ -118,7 +127,7 @@ void PersistentManager::ReadEntry(
     const TypeTree* storedTree = nullptr;
     {
         ActiveReadScope scope(m_ActiveReadFileIndex, fileIndex);
-        storedTree = file.ReadObject(pathID, true, persistent, *object, safeRead);
+        storedTree = file.ReadObject(info, true, persistent, *object, safeRead);
     }
     CompleteThreadedLoad(instanceID, storedTree, safeRead);
 }
@@ -132,12 +141,12 @@ Object* PersistentManager::ReadObjectOfID(InstanceID instanceID, bool persistent
     SerializedFile* file = GetFileIfObjectAvailable(identifier.serializedFileIndex, identifier.pathID);
     if (file == nullptr)
         return nullptr;
-    ThreadedLoadEntry* entry
-        = ProduceAndRegisterThreaded(*file, identifier.serializedFileIndex, identifier.pathID, instanceID, true);
+    const ObjectInfo& info = *file->FindObjectInfo(identifier.pathID);
+    ThreadedLoadEntry* entry = ProduceAndRegisterThreaded(*file, info, instanceID, true);
     if (entry == nullptr)
         return nullptr;
     Object* object = entry->object;
-    ReadEntry(*file, identifier.serializedFileIndex, identifier.pathID, *entry, persistent);
+    ReadEntry(*file, identifier.serializedFileIndex, info, *entry, persistent);
     return object;
 }
 
@@ -202,7 +211,7 @@ Object* PersistentManager::ProduceObjectWithoutReading(InstanceID instanceID)
     if (file == nullptr)
         return nullptr;
     ThreadedLoadEntry* entry
-        = ProduceAndRegisterThreaded(*file, identifier.serializedFileIndex, identifier.pathID, instanceID, false);
+        = ProduceAndRegisterThreaded(*file, *file->FindObjectInfo(identifier.pathID), instanceID, false);
     return entry != nullptr ? entry->object : nullptr;
 }
 
@@ -400,17 +409,21 @@ int PersistentManager::LoadFileCompletely(const char* path, const dynamic_array<
         RemoveLoadedIDs(ids.data(), int(count));
     ReserveThreadedTable(count);
 
+    const ObjectInfo* info = nullptr;
     for (size_t i = 0; i < count; ++i)
     {
         if (progress != nullptr)
             progress->Step();
-        if (ids[i] == 0 || !file.HasObject((*pathIDs)[i]) || IsDestroyed(*stream, (*pathIDs)[i]))
+        if (ids[i] == 0)
             continue;
-        ThreadedLoadEntry* entry = ProduceAndRegisterThreaded(file, fileIndex, (*pathIDs)[i], ids[i], true);
+        info = FindObjectInfoAfter(file, info, (*pathIDs)[i]);
+        if (info == nullptr || IsDestroyed(*stream, info->pathID))
+            continue;
+        ThreadedLoadEntry* entry = ProduceAndRegisterThreaded(file, *info, ids[i], true);
         if (entry == nullptr)
             continue;
         Object* object = entry->object;
-        ReadEntry(file, fileIndex, (*pathIDs)[i], *entry, !sceneMode);
+        ReadEntry(file, fileIndex, *info, *entry, !sceneMode);
         if (progress != nullptr)
             progress->ObjectRead(object);
     }

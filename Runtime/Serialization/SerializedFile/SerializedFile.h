@@ -98,11 +98,14 @@ public:
     // Fills the object from its stored bytes; returns the stored tree of its type (null when the
     // file has none) and whether the tree-driven reader was used.
     const TypeTree* ReadObject(int64_t pathID, bool threaded, bool persistent, Object& object, bool& safeRead);
+    // The same for an entry of this file's object table, found once by a caller that reads many.
+    const TypeTree* ReadObject(const ObjectInfo& info, bool threaded, bool persistent, Object& object, bool& safeRead);
     bool HasObject(int64_t pathID) const { return FindObjectInfo(pathID) != nullptr; }
     // -1 for a path id the file does not hold.
     int GetClassID(int64_t pathID) const;
     // Class id, script reference ({-1, 0} without one) and memory label to create the object with.
     bool GetProduceData(int64_t pathID, int& classID, FileLocalObjectID& script, MemoryLabel& label) const;
+    void GetProduceData(const ObjectInfo& info, int& classID, FileLocalObjectID& script, MemoryLabel& label) const;
     int64_t GetHighestPathID() const;
     // Path ids of the objects whose class can be created.
     void GetAllPathIDs(dynamic_array<int64_t>& pathIDs) const;

@@ -296,15 +296,21 @@ bool SerializedFile::GetProduceData(int64_t pathID, int& classID, FileLocalObjec
     const ObjectInfo* info = FindObjectInfo(pathID);
     if (info == nullptr)
         return false;
-    classID = info->classID;
+    GetProduceData(*info, classID, script, label);
+    return true;
+}
+
+void SerializedFile::GetProduceData(
+    const ObjectInfo& info, int& classID, FileLocalObjectID& script, MemoryLabel& label) const
+{
+    classID = info.classID;
     script = FileLocalObjectID {-1, 0};
-    if (info->scriptTypeIndex >= 0 && size_t(info->scriptTypeIndex) < m_ScriptTypes.size())
+    if (info.scriptTypeIndex >= 0 && size_t(info.scriptTypeIndex) < m_ScriptTypes.size())
     {
-        const ScriptTypeRef& reference = m_ScriptTypes[size_t(info->scriptTypeIndex)];
+        const ScriptTypeRef& reference = m_ScriptTypes[size_t(info.scriptTypeIndex)];
         script = FileLocalObjectID {reference.localSerializedFileIndex, reference.pathID};
     }
     label = m_ObjectMemoryLabel;
-    return true;
 }
 
 int64_t SerializedFile::GetHighestPathID() const
@@ -342,11 +348,20 @@ const TypeTree* SerializedFile::ReadObject(
 {
     safeRead = false;
     const ObjectInfo* info = FindObjectInfo(pathID);
-    if (info == nullptr || m_Reader == nullptr)
+    if (info == nullptr)
         return nullptr;
-    TypeRecord& record = GetOrCreateTypeRecord(info->typeID);
+    return ReadObject(*info, threaded, persistent, object, safeRead);
+}
 
-    if (HasTypeTrees() && object.GetClassID() == info->typeID && record.layoutState == TypeRecord::kLayoutUnknown)
+const TypeTree* SerializedFile::ReadObject(
+    const ObjectInfo& info, bool threaded, bool persistent, Object& object, bool& safeRead)
+{
+    safeRead = false;
+    if (m_Reader == nullptr)
+        return nullptr;
+    TypeRecord& record = GetOrCreateTypeRecord(info.typeID);
+
+    if (HasTypeTrees() && object.GetClassID() == info.typeID && record.layoutState == TypeRecord::kLayoutUnknown)
     {
         TypeTree current(kMemTypeTree);
         GenerateTypeTree(object, current, GetOptions() | kTransferBuildForComparison);
@@ -359,9 +374,9 @@ const TypeTree* SerializedFile::ReadObject(
         | (m_SwapEndian ? TransferFlags(kTransferSwapEndian | kTransferPersistentReferences)
                         : TransferFlags(kTransferPersistentReferences))
         | (threaded ? TransferFlags(kTransferLoadingThreadProduce) : 0);
-    const size_t position = size_t(m_StartOffset + info->byteStart);
-    const uint32_t size = info->byteSize;
-    const int classID = info->classID;
+    const size_t position = size_t(m_StartOffset + info.byteStart);
+    const uint32_t size = info.byteSize;
+    const int classID = info.classID;
     CacheReaderBase& reader = *m_Reader;
 
     if (record.tree != nullptr && record.layoutState != TypeRecord::kLayoutEqual)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 
 namespace
@@ -160,6 +161,33 @@ TEST_F(PersistentManagerTest, SceneModeGivesOneBlockOfIdsAndNonPersistentObjects
     EXPECT_EQ(static_cast<PersistenceTestAsset*>(Object::IDToPointer(ids[2]))->m_Other.GetInstanceID(), ids[0]);
     // Scene objects are not known to the remapper: the same path loads again under new ids.
     EXPECT_EQ(Manager().GetRemapper().GetMappedCount(), 1u);
+}
+
+TEST_F(PersistentManagerTest, GivenPathIDsLoadInAnyOrderAndSkipThoseTheFileLacks)
+{
+    const std::string path = PathTo("listed");
+    WriteAndForget(path, {{CreateAsset(10), 1}, {CreateAsset(20), 2}, {CreateAsset(30), 3}, {CreateAsset(40), 7}});
+    // Out of table order, with gaps, ending past the last stored object: 0 marks one not stored.
+    const int64_t pathIDs[] = {3, 4, 1, 2, 7, 5};
+    const int32_t expected[] = {30, 0, 10, 20, 40, 0};
+    dynamic_array<int64_t> requested;
+    requested.assign(std::begin(pathIDs), std::end(pathIDs));
+
+    dynamic_array<InstanceID> ids;
+    ASSERT_EQ(Manager().LoadFileCompletely(path.c_str(), &requested, &ids, 0, nullptr), 0);
+    Manager().AwakeAllThreadedObjects();
+    ASSERT_EQ(ids.size(), std::size(pathIDs));
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const PersistenceTestAsset* asset = static_cast<PersistenceTestAsset*>(Object::IDToPointer(ids[i]));
+        if (expected[i] == 0)
+        {
+            EXPECT_EQ(asset, nullptr) << "path id " << pathIDs[i];
+            continue;
+        }
+        ASSERT_NE(asset, nullptr) << "path id " << pathIDs[i];
+        EXPECT_EQ(asset->m_Value, expected[i]);
+    }
 }
 
 TEST_F(PersistentManagerTest, SceneModeWithPathIDsBeyondTheIdRangeMapsOneByOne)
