@@ -175,7 +175,7 @@ Object* InstantiateObjectHierarchy(
     if (transform != nullptr)
     {
         // A rect transform's local position follows from its layout, which must exist first.
-        if (transform->GetClassID() == Radir::kRectTransformClassID)
+        if (transform->GetClassID() == kRectTransformClassID)
             transform->OnAfterLoad(kAwakeDefault);
         transform->SetPosition(position);
         transform->SetRotation(rotation);

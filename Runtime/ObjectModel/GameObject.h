@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Strings/SharedNameString.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/ListNode.h"
@@ -25,11 +26,6 @@ struct ComponentPair
     Component* component;
 };
 static_assert(sizeof(ComponentPair) == 16);
-
-// Class ids the game object code knows by number.
-inline constexpr int kTransformClassID = 4;
-inline constexpr int kRectTransformClassID = 224;
-inline constexpr int kMissingComponentClassID = 17;
 
 // A scene node: an ordered list of components (normally the Transform first), a layer, a tag, a
 // name and its own active flag. Works out whether it is active in the hierarchy, runs the

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/ComponentRequirements.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
@@ -19,12 +20,6 @@ using Radir::GameObject;
 
 namespace
 {
-constexpr int kGameObjectClassID = 1;
-constexpr int kComponentClassID = 2;
-constexpr int kTransformClassID = 4;
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kRectTransformClassID = 224;
-constexpr int kAssetBundleClassID = 142;
 // Persistent and hide-flag value 8: a prefab an import step generated.
 constexpr uint32_t kGeneratedPrefabFlags = 0x120000;
 constexpr const char* kDestroyedTwiceText

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 
@@ -14,8 +15,6 @@ MessageDispatchTable* gMessageDispatchTable = nullptr;
 
 namespace
 {
-constexpr int kComponentClassID = 2;
-
 // Filled by the class initializers between CreateMessageDispatchTable and
 // BuildMessageDispatchTable; indexed by class id.
 dynamic_array<MessageHandler>* gMessageHandlers = nullptr;

@@ -1,5 +1,6 @@
 #include "Runtime/ObjectModel/RectTransform.h"
 
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
@@ -11,8 +12,6 @@ RADIR_IMPLEMENT_RUN_TRANSFER(UI::RectTransform)
 
 namespace
 {
-constexpr int kSpriteRendererClassID = 212;
-
 UI::RectTransform::SpriteQuery gSpriteQuery = nullptr;
 UI::RectTransform::ReapplyDrivenPropertiesCall gReapplyCall = nullptr;
 

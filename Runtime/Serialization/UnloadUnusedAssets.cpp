@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -17,11 +18,6 @@ namespace
 {
 const UnusedAssetScriptingHooks* gScriptingHooks = nullptr;
 
-constexpr int kGameObjectClassID = 1;
-constexpr int kComponentClassID = 2;
-constexpr int kTransformClassID = 4;
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kAssetBundleClassID = 142;
 constexpr int kLastGlobalManagerSlot = kLevelManagerSlotBegin - 1;
 
 // Classes whose outgoing references are never followed: they hold none, or following them would

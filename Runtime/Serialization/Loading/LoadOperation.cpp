@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Loading/LoadOperation.h"
 
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -7,10 +8,6 @@
 namespace
 {
 // Classes that stream into the live object set while the load goes on.
-constexpr int kTextureClassID = 27;
-constexpr int kTexture2DClassID = 28;
-constexpr int kMeshClassID = 43;
-constexpr int kAnimationClipClassID = 74;
 
 const AsyncUploadHooks* s_UploadHooks = nullptr;
 } // namespace

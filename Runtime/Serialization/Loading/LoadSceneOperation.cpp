@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -19,14 +20,6 @@
 
 namespace
 {
-constexpr int kGameObjectClassID = 1;
-constexpr int kGlobalGameManagerClassID = 6;
-constexpr int kTextureClassID = 27;
-constexpr int kMaterialClassID = 21;
-constexpr int kMeshClassID = 43;
-constexpr int kAnimationClipClassID = 74;
-constexpr int kMonoScriptClassID = 115;
-constexpr int kSpriteClassID = 213;
 // Objects carrying it survive the world unload of a single-scene load.
 constexpr int kHideFlagKeepAcrossLoad = 4;
 

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -19,14 +20,6 @@ struct BuiltinResourceDefinition
     int64_t pathID;
     const char* name;
 };
-
-constexpr int kShaderClassID = 48;
-constexpr int kTexture2DClassID = 28;
-constexpr int kMaterialClassID = 21;
-constexpr int kFontClassID = 128;
-constexpr int kMeshClassID = 43;
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kMonoScriptClassID = 115;
 
 constexpr BuiltinResourceDefinition kBuiltinResources[] = {
     {kShaderClassID, 17, "Internal-ErrorShader.shader"},

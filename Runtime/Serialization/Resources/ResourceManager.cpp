@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-constexpr int kMonoScriptClassID = 115;
-
 bool DependencyLess(const ResourceManager_Dependency& a, const ResourceManager_Dependency& b)
 {
     return a.m_Object.GetInstanceID() < b.m_Object.GetInstanceID();

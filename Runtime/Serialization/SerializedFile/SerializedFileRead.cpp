@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Transfer/FileCacherRead.h"
@@ -20,8 +21,6 @@ constexpr uint32_t kHeaderSize = 20;
 constexpr uint32_t kNewestFormatVersion = 15;
 constexpr uint32_t kFirstVersionWithHeaderMetadata = 9;
 constexpr uint32_t kLastVersionWithoutScriptIndex = 10;
-constexpr int kMonoBehaviourClassID = 114;
-constexpr int kScriptedObjectClassID = 218;
 constexpr int64_t kBuiltinScriptedObjectPathID = 12000;
 constexpr int kAllHideFlags = 0x3F;
 
