@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -110,14 +111,6 @@ void LogNoFirstScene()
     WriteLogEntry("The build settings list no scenes, so there is no first scene to load.", 0, __FILE__, __LINE__,
         kLogModeError, 0);
 }
-
-CoreString InDataFolder(const char* dataFolder, const char* fileName)
-{
-    CoreString path(dataFolder);
-    path += "/";
-    path += fileName;
-    return path;
-}
 } // namespace
 
 void StartRuntime(int /*argumentCount*/, const char* const* /*arguments*/)
@@ -145,8 +138,8 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* contentsFold
     }
     InstallPlayerServices();
 
-    MountDataArchive(*GetFileSystem(), dataFolder, InDataFolder(dataFolder, kDataArchiveFile).c_str());
-    if (!FileExists(InDataFolder(dataFolder, kGlobalManagersFile).c_str()))
+    MountDataArchive(*GetFileSystem(), dataFolder, AppendPathComponent(dataFolder, kDataArchiveFile).c_str());
+    if (!FileExists(AppendPathComponent(dataFolder, kGlobalManagersFile).c_str()))
     {
         PrintToConsole("No GlobalGameManagers file was found, quitting player!\n");
         return false;
