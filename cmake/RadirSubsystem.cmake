@@ -8,12 +8,15 @@
 # radir_subsystem(<Name> INTO <Library> [DEPENDS ...]) builds the folder's sources into an
 # existing library instead, for subsystems the design intertwines too tightly for a one-way
 # graph; <Name> stays usable as a dependency (an interface target) and keeps its own tests.
+include("${CMAKE_CURRENT_LIST_DIR}/RadirUnity.cmake")
+
 function(radir_subsystem name)
   cmake_parse_arguments(ARG "" "INTO" "DEPENDS;TEST_DEPENDS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
   list(FILTER sources EXCLUDE REGEX "/(Tests|Benchmarks|Fuzz)/")
+  radir_unity_sources(sources ${name} ${sources})
   if(ARG_INTO)
     target_sources(${ARG_INTO} PRIVATE ${sources})
     target_link_libraries(${ARG_INTO} PUBLIC ${ARG_DEPENDS})
@@ -27,6 +30,7 @@ function(radir_subsystem name)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${dir}/Tests/*.cpp")
   if(RADIR_BUILD_TESTS AND tests)
+    radir_unity_sources(tests ${name}Tests ${tests})
     add_executable(${name}Tests ${tests})
     target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name}Tests
@@ -37,6 +41,7 @@ function(radir_subsystem name)
 
   file(GLOB_RECURSE benchmarks CONFIGURE_DEPENDS "${dir}/Benchmarks/*.cpp")
   if(RADIR_BUILD_BENCHMARKS AND benchmarks)
+    radir_unity_sources(benchmarks ${name}Benchmarks ${benchmarks})
     add_executable(${name}Benchmarks ${benchmarks})
     target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
   endif()

@@ -24,7 +24,7 @@ struct Slot
     uint32_t nextFree;
 };
 
-std::mutex s_mutex;
+std::mutex s_handleMutex;
 std::atomic<Slot*> s_chunks[kMaximumChunks];
 uint32_t s_slotCount = 0;
 uint32_t s_firstFree = kNoSlot;
@@ -52,7 +52,7 @@ Slot* Decode(uint32_t handle)
 
 uint32_t GCHandle::NewPinned(Object* object)
 {
-    std::lock_guard lock(s_mutex);
+    std::lock_guard lock(s_handleMutex);
     uint32_t index = s_firstFree;
     if (index != kNoSlot)
     {
@@ -93,7 +93,7 @@ Object* GCHandle::GetTarget(uint32_t handle)
 
 void GCHandle::Free(uint32_t handle)
 {
-    std::lock_guard lock(s_mutex);
+    std::lock_guard lock(s_handleMutex);
     Slot* slot = Decode(handle);
     if (slot == nullptr)
         return;
@@ -107,7 +107,7 @@ void GCHandle::Free(uint32_t handle)
 
 uint32_t GCHandle::GetLiveCount()
 {
-    std::lock_guard lock(s_mutex);
+    std::lock_guard lock(s_handleMutex);
     return s_liveCount;
 }
 

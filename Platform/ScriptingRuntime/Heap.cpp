@@ -26,11 +26,11 @@ namespace
 // megabytes; the heap grows from there as the collector sees fit.
 constexpr size_t kInitialHeapSize = 32u << 20;
 
-// The finalizer thread. Lock order: s_finalizing before the collector's own lock; s_mutex is
+// The finalizer thread. Lock order: s_finalizing before the collector's own lock; s_finalizerMutex is
 // never held while finalizers run.
-std::mutex s_mutex;
-std::condition_variable s_wake;
-std::thread s_thread;
+std::mutex s_finalizerMutex;
+std::condition_variable s_finalizerWake;
+std::thread s_finalizerThread;
 bool s_stop = false;
 bool s_due = false;
 std::mutex s_finalizing;
@@ -54,19 +54,19 @@ void GC_CALLBACK FinalizeObject(void* block, void*)
 
 void GC_CALLBACK NotifyFinalizersDue()
 {
-    std::lock_guard lock(s_mutex);
+    std::lock_guard lock(s_finalizerMutex);
     s_due = true;
-    s_wake.notify_one();
+    s_finalizerWake.notify_one();
 }
 
 void FinalizerThreadMain()
 {
     pthread_setname_np(pthread_self(), "GC Finalizer");
     ThreadRecord* record = ThreadRecord::Attach(Runtime::GetDomain());
-    std::unique_lock lock(s_mutex);
+    std::unique_lock lock(s_finalizerMutex);
     for (;;)
     {
-        s_wake.wait(lock, [] { return s_stop || s_due; });
+        s_finalizerWake.wait(lock, [] { return s_stop || s_due; });
         if (s_stop)
             break;
         s_due = false;
@@ -159,24 +159,24 @@ void Heap::StartFinalizerThread()
     // joinable std::thread destroyed at exit terminates the process).
     static const bool stopsAtExit = std::atexit([] { StopFinalizerThread(); }) == 0;
     (void)stopsAtExit;
-    std::lock_guard lock(s_mutex);
-    if (s_thread.joinable())
+    std::lock_guard lock(s_finalizerMutex);
+    if (s_finalizerThread.joinable())
         return;
     s_stop = false;
     s_due = GC_should_invoke_finalizers() != 0;
-    s_thread = std::thread(&FinalizerThreadMain);
+    s_finalizerThread = std::thread(&FinalizerThreadMain);
 }
 
 void Heap::StopFinalizerThread()
 {
     {
-        std::lock_guard lock(s_mutex);
-        if (!s_thread.joinable())
+        std::lock_guard lock(s_finalizerMutex);
+        if (!s_finalizerThread.joinable())
             return;
         s_stop = true;
-        s_wake.notify_one();
+        s_finalizerWake.notify_one();
     }
-    s_thread.join();
+    s_finalizerThread.join();
 }
 
 size_t Heap::GetHeapSize()

@@ -28,7 +28,7 @@ struct RegistryState
 };
 
 // Never destroyed: classes are referenced from objects and threads until the process ends.
-static RegistryState& State()
+static RegistryState& TheRegistry()
 {
     static RegistryState* state = new RegistryState;
     return *state;
@@ -95,7 +95,7 @@ static void Publish(RegistryState& state, Class* klass)
 // when the outermost registration call returns.
 Class* Registry::GetOrCreate(const ClassDescriptor& descriptor)
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     EnsureCorlib(state);
     Class* klass = RegistryAccess::GetOrCreateLocked(state, descriptor);
@@ -166,7 +166,7 @@ Image* RegistryAccess::RegisterImageLocked(RegistryState& state, const ImageDefi
 
 void Registry::CompletePending()
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     while (!state.pending.empty())
     {
         std::vector<Class*> pending;
@@ -187,7 +187,7 @@ Class* Registry::GetArrayClass(Class* elementClass, int rank)
         if (Class* cached = elementClass->m_arrayClass.load(std::memory_order_acquire))
             return cached;
     }
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     EnsureCorlib(state);
     if (auto found = state.arrayClasses.find({elementClass, rank}); found != state.arrayClasses.end())
@@ -222,7 +222,7 @@ Class* RegistryAccess::CreateArrayClassLocked(RegistryState& state, Class* eleme
 
 Image* Registry::RegisterImage(const ImageDefinition& definition)
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     EnsureCorlib(state);
     Image* image = RegistryAccess::RegisterImageLocked(state, definition);
@@ -233,7 +233,7 @@ Image* Registry::RegisterImage(const ImageDefinition& definition)
 
 Image* Registry::FindImage(const char* name)
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     EnsureCorlib(state);
     if (state.depth == 0)
@@ -248,7 +248,7 @@ Image* Registry::FindImage(const char* name)
 
 std::vector<Image*> Registry::GetImages()
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     EnsureCorlib(state);
     if (state.depth == 0)
@@ -266,7 +266,7 @@ Image* Registry::GetCorlib()
 
 const Method* Registry::FindMethodByInvoker(Invoker invoker)
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     auto found = state.byInvoker.find(invoker);
     return found != state.byInvoker.end() ? found->second : nullptr;
@@ -274,7 +274,7 @@ const Method* Registry::FindMethodByInvoker(Invoker invoker)
 
 std::vector<std::string> Registry::GetErrors()
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     EnsureCorlib(state);
     if (state.depth == 0)
@@ -290,14 +290,14 @@ std::vector<std::string> Registry::GetErrors()
 
 void Registry::ReportError(std::string message)
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     state.errors.push_back(std::move(message));
 }
 
 void Registry::ForEachClass(const std::function<void(Class*)>& visit)
 {
-    RegistryState& state = State();
+    RegistryState& state = TheRegistry();
     std::lock_guard lock(state.mutex);
     for (const auto& klass : state.classes)
         visit(klass.get());

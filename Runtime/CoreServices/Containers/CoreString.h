@@ -116,7 +116,13 @@ public:
                 Grow(oldSize + length);
             }
         }
+        // GCC cannot tell, once this is inlined into a caller holding a short string, that
+        // the grown storage is on the heap, and warns of a write past the inline buffer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
         memmove(data() + oldSize, text, length);
+#pragma GCC diagnostic pop
         SetSize(oldSize + length);
         return *this;
     }

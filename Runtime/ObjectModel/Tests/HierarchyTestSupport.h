@@ -4,9 +4,18 @@
 #include "Runtime/ObjectModel/Tests/ObjectModelTestSupport.h"
 #include "Runtime/ObjectModel/Transform.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
+
+inline void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
 
 // What the probes and their message handlers saw: "name:what" or "name:what:value" per event.
 std::vector<std::string>& HierarchyTestEvents();

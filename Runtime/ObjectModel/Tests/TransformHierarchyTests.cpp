@@ -58,13 +58,6 @@ protected:
     }
 };
 
-void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 // ---- Parenting -----------------------------------------------------------------------------
 
 TEST_F(TransformHierarchyTest, ALoopOrAnUnchangedFatherChangesNothing)

@@ -28,13 +28,6 @@ protected:
     Transform* grandchild = nullptr;
 };
 
-void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 void ExpectNear(const Matrix4x4f& a, const Matrix4x4f& b, float tolerance)
 {
     for (int i = 0; i < 16; ++i)

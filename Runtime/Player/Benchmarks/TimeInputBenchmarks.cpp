@@ -7,10 +7,10 @@
 
 namespace
 {
-double gNow = 0.0;
-double BenchmarkClock()
+double gTimeInputNow = 0.0;
+double TimeInputClock()
 {
-    return gNow;
+    return gTimeInputNow;
 }
 
 // What scripts do most: an axis by name over the 18 default axes.
@@ -81,12 +81,12 @@ BENCHMARK(BM_GUIEventFrame);
 void BM_TimeFrameStep(benchmark::State& state)
 {
     TimeManager time(kMemBaseObject, kCreateObjectDefault);
-    time.SetMonotonicClock(&BenchmarkClock);
+    time.SetMonotonicClock(&TimeInputClock);
     time.ResetTime(true);
     int fixedSteps = 0;
     for (auto _ : state)
     {
-        gNow += 1.0 / 60.0;
+        gTimeInputNow += 1.0 / 60.0;
         time.Update();
         while (time.NextFixedStep())
             ++fixedSteps;

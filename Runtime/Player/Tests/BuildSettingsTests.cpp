@@ -10,13 +10,6 @@
 
 namespace
 {
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    int32_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof(value));
-    return value;
-}
-
 Hash128 MakeHash(uint64_t first, uint64_t second)
 {
     Hash128 hash;

@@ -8,13 +8,6 @@
 
 namespace
 {
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    int32_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof(value));
-    return value;
-}
-
 // A file from before five fields were renamed; it also lacks most others.
 struct RenamedFieldsLayout
 {

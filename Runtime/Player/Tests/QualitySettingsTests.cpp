@@ -15,13 +15,6 @@
 
 namespace
 {
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    int32_t value;
-    std::memcpy(&value, bytes.data() + offset, sizeof(value));
-    return value;
-}
-
 TypeTreeIterator ChildNamed(const TypeTreeIterator& parent, const char* name)
 {
     for (TypeTreeIterator child = parent.FirstChild(); !child.IsNull(); child = child.NextSibling())

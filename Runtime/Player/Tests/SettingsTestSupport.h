@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// The native-endian 32-bit word at a byte offset of a written image.
+inline int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    int32_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(value));
+    return value;
+}
+
 // Bytes cut into blocks of a chosen size, readable as a stored object.
 class SettingsImage
 {

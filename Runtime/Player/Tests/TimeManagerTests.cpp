@@ -11,10 +11,10 @@
 
 namespace
 {
-double gNow = 0.0;
-double FakeClock()
+double gTimeManagerNow = 0.0;
+double TimeManagerClock()
 {
-    return gNow;
+    return gTimeManagerNow;
 }
 
 class TimeManagerTest : public testing::Test
@@ -22,14 +22,14 @@ class TimeManagerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        gNow = 250.0;
-        time.SetMonotonicClock(&FakeClock);
+        gTimeManagerNow = 250.0;
+        time.SetMonotonicClock(&TimeManagerClock);
         time.ResetTime(true);
     }
 
     void Frame(double seconds)
     {
-        gNow += seconds;
+        gTimeManagerNow += seconds;
         time.Update();
     }
 
@@ -129,8 +129,8 @@ TEST_F(TimeManagerTest, AtScaleOneTheFrameClockIsTheMonotonicClockMinusTheOrigin
     {
         const double origin = time.GetTimeOrigin();
         Frame(step);
-        EXPECT_EQ(time.GetFrameTime(), gNow - origin);
-        EXPECT_EQ(time.GetTimeOrigin(), gNow - time.GetFrameTime());
+        EXPECT_EQ(time.GetFrameTime(), gTimeManagerNow - origin);
+        EXPECT_EQ(time.GetTimeOrigin(), gTimeManagerNow - time.GetFrameTime());
     }
 }
 
@@ -141,9 +141,9 @@ TEST_F(TimeManagerTest, OtherScalesMultiplyTheRealStepInSinglePrecision)
     const double before = time.GetFrameTime();
     const double realStep = 0.0170000001;
     const double origin = time.GetTimeOrigin();
-    gNow += realStep;
+    gTimeManagerNow += realStep;
     time.Update();
-    const double expectedStep = (gNow - origin) - before;
+    const double expectedStep = (gTimeManagerNow - origin) - before;
     EXPECT_EQ(time.GetFrameTime(), before + double(0.5f * float(expectedStep)));
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/Benchmarks/BenchmarkObjects.h"
 #include "Runtime/Serialization/CollectReferencedObjects.h"
 
 #include <benchmark/benchmark.h>
@@ -16,11 +17,6 @@ namespace
 {
 constexpr int kGameObjectCount = 5000;
 constexpr int kFanOut = 8;
-
-template<class T> T* Create()
-{
-    return static_cast<T*>(Object::CreateByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-}
 
 class Hierarchy
 {
@@ -37,8 +33,8 @@ public:
         std::vector<Transform*> transforms;
         for (int i = 0; i < kGameObjectCount; ++i)
         {
-            Radir::GameObject* gameObject = Create<Radir::GameObject>();
-            Transform* transform = Create<Transform>();
+            Radir::GameObject* gameObject = CreateBenchmarkObject<Radir::GameObject>();
+            Transform* transform = CreateBenchmarkObject<Transform>();
             gameObject->AppendComponentRaw(*transform);
             if (i > 0)
             {

@@ -48,7 +48,7 @@ BENCH_SCENE_CLASS(BenchSceneAsset, 324)
 // Streams in during the load, as materials do.
 BENCH_SCENE_CLASS(BenchStreamedAsset, 21)
 
-constexpr int kObjectCount = 10000;
+constexpr int kSceneObjectCount = 10000;
 
 double Milliseconds(uint64_t startTicks, uint64_t endTicks)
 {
@@ -71,7 +71,7 @@ struct BenchScene
 
         path = "/tmp/radir-scene-bench-" + std::to_string(getpid());
         std::vector<WriteObjectEntry> entries;
-        for (int i = 0; i < kObjectCount; ++i)
+        for (int i = 0; i < kSceneObjectCount; ++i)
         {
             const int classID = i % 2 == 0 ? BenchSceneAsset::kClassID : BenchStreamedAsset::kClassID;
             NamedObject* object
@@ -137,7 +137,7 @@ void BM_LoadScene10000Objects(benchmark::State& state)
         DestroyAllObjects();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kSceneObjectCount);
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["longestStepMs"] = longestStep;
     state.counters["activationMs"] = longestActivation;
@@ -165,7 +165,7 @@ void BM_LoadScene10000ObjectsSynchronously(benchmark::State& state)
         DestroyAllObjects();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kSceneObjectCount);
 }
 BENCHMARK(BM_LoadScene10000ObjectsSynchronously)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -43,7 +43,7 @@ public:
 RADIR_IMPLEMENT_OBJECT_CLASS(BenchAsset)
 RADIR_IMPLEMENT_RUN_TRANSFER(BenchAsset)
 
-constexpr int kObjectCount = 100000;
+constexpr int kLoadedObjectCount = 100000;
 
 struct BenchFile
 {
@@ -62,7 +62,7 @@ struct BenchFile
         path = "/tmp/radir-persistent-bench-" + std::to_string(getpid()) + ".assets";
         std::vector<WriteObjectEntry> entries;
         BenchAsset* previous = nullptr;
-        for (int i = 0; i < kObjectCount; ++i)
+        for (int i = 0; i < kLoadedObjectCount; ++i)
         {
             BenchAsset* asset = static_cast<BenchAsset*>(
                 Object::CreateByClassID(BenchAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -113,7 +113,7 @@ void BM_LoadFileCompletelySceneMode(benchmark::State& state)
         DestroyLoaded(ids);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kLoadedObjectCount);
     state.SetBytesProcessed(state.iterations() * int64_t(file.size));
 }
 BENCHMARK(BM_LoadFileCompletelySceneMode)->Unit(benchmark::kMillisecond);
@@ -135,7 +135,7 @@ void BM_LoadFileCompletelyPersistent(benchmark::State& state)
         manager.ForgetFileInstanceIDs(file.path.c_str());
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * kLoadedObjectCount);
     state.SetBytesProcessed(state.iterations() * int64_t(file.size));
 }
 BENCHMARK(BM_LoadFileCompletelyPersistent)->Unit(benchmark::kMillisecond);

@@ -39,7 +39,7 @@ struct SmallObject
     }
 };
 
-constexpr int kObjectCount = 50000;
+constexpr int kTransferredObjectCount = 50000;
 constexpr size_t kBlockSize = 7168;
 
 struct ObjectFile
@@ -54,7 +54,7 @@ struct ObjectFile
         CreateAsyncReadManager();
         path = "/tmp/radir-transfer-bench-" + std::to_string(getpid()) + ".bin";
         std::vector<uint8_t> bytes;
-        for (int i = 0; i < kObjectCount; ++i)
+        for (int i = 0; i < kTransferredObjectCount; ++i)
         {
             SmallObject object;
             object.id = i;
@@ -120,7 +120,7 @@ template<class Kind, bool kNewObjects = false> int64_t ReadAllObjects(CacheReade
 {
     SmallObject reused;
     int64_t sum = 0;
-    for (int i = 0; i < kObjectCount; ++i)
+    for (int i = 0; i < kTransferredObjectCount; ++i)
     {
         const size_t start = file.starts[size_t(i)];
         const size_t size = file.starts[size_t(i) + 1] - start;

@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Serialization/Benchmarks/BenchmarkObjects.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/UnloadUnusedAssets.h"
 
@@ -66,19 +67,14 @@ public:
 RADIR_IMPLEMENT_OBJECT_CLASS(BenchRenderer)
 RADIR_IMPLEMENT_RUN_TRANSFER(BenchRenderer)
 
-constexpr int kSceneObjectCount = 2500;
+constexpr int kUnusedSceneObjectCount = 2500;
 constexpr int kLooseMaterialCount = 2499;
-constexpr int kLiveObjectCount = kSceneObjectCount * 3 + 1 + kLooseMaterialCount;
+constexpr int kLiveObjectCount = kUnusedSceneObjectCount * 3 + 1 + kLooseMaterialCount;
 static_assert(kLiveObjectCount == 10000);
 
 int SilentConsole(int, const char*, va_list)
 {
     return 0;
-}
-
-template<class T> T* Create()
-{
-    return static_cast<T*>(Object::CreateByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
 class Scene
@@ -95,12 +91,12 @@ public:
         GetGameManagerTable().Clear();
         SetConsoleHandler(&SilentConsole);
 
-        BenchMaterial* texture = Create<BenchMaterial>();
-        for (int i = 0; i < kSceneObjectCount; ++i)
+        BenchMaterial* texture = CreateBenchmarkObject<BenchMaterial>();
+        for (int i = 0; i < kUnusedSceneObjectCount; ++i)
         {
-            Radir::GameObject* gameObject = Create<Radir::GameObject>();
-            BenchRenderer* renderer = Create<BenchRenderer>();
-            BenchMaterial* material = Create<BenchMaterial>();
+            Radir::GameObject* gameObject = CreateBenchmarkObject<Radir::GameObject>();
+            BenchRenderer* renderer = CreateBenchmarkObject<BenchRenderer>();
+            BenchMaterial* material = CreateBenchmarkObject<BenchMaterial>();
             material->m_Texture = texture;
             renderer->m_Materials.push_back(PPtr<Object>(material));
             gameObject->AppendComponentRaw(*renderer);
@@ -121,11 +117,11 @@ public:
     // The loose materials, all listed by one detached renderer when `kept`.
     void AddLooseMaterials(bool kept)
     {
-        BenchRenderer* holder = kept ? Create<BenchRenderer>() : nullptr;
+        BenchRenderer* holder = kept ? CreateBenchmarkObject<BenchRenderer>() : nullptr;
         const int count = kept ? kLooseMaterialCount - 1 : kLooseMaterialCount;
         for (int i = 0; i < count; ++i)
         {
-            BenchMaterial* material = Create<BenchMaterial>();
+            BenchMaterial* material = CreateBenchmarkObject<BenchMaterial>();
             if (holder != nullptr)
                 holder->m_Materials.push_back(PPtr<Object>(material));
         }

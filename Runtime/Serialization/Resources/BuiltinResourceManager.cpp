@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/Object.h"
@@ -179,10 +180,7 @@ Object* BuiltinResourceManager::GetResource(int classID, const char* name)
     if (object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), classID))
         return object;
 
-    CoreString message("The resource ");
-    message += name;
-    message += " could not be loaded from the resource file!";
-    RADIR_LOG_ERROR(message.c_str());
+    RADIR_LOG_ERROR(FormatString("The resource %s could not be loaded from the resource file!", name).c_str());
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The reading side of a serialized file: the header checks, the script fix-ups and the read of
 // single objects through the transfer kind that fits the stored layout.
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFileHeader.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -17,23 +18,11 @@
 
 namespace
 {
-constexpr uint32_t kHeaderSize = 20;
 constexpr uint32_t kNewestFormatVersion = 15;
 constexpr uint32_t kFirstVersionWithHeaderMetadata = 9;
 constexpr uint32_t kLastVersionWithoutScriptIndex = 10;
 constexpr int64_t kBuiltinScriptedObjectPathID = 12000;
 constexpr int kAllHideFlags = 0x3F;
-
-struct SerializedFileHeader
-{
-    uint32_t metadataSize;
-    uint32_t fileSize;
-    uint32_t version;
-    uint32_t dataOffset;
-    uint8_t endianness;
-    uint8_t reserved[3];
-};
-static_assert(sizeof(SerializedFileHeader) == kHeaderSize);
 
 uint32_t FromBigEndian(uint32_t value)
 {
@@ -140,11 +129,11 @@ int SerializedFile::InitializeRead(const char* path, const ResourceImageGroup& i
 int SerializedFile::ReadHeader()
 {
     const uint64_t physicalLength = m_ReadResources.reader->GetFileLength();
-    if (m_AvailableSize < kHeaderSize || m_StartOffset > physicalLength || physicalLength - m_StartOffset < kHeaderSize)
+    if (m_AvailableSize < kSerializedFileHeaderSize || m_StartOffset > physicalLength || physicalLength - m_StartOffset < kSerializedFileHeaderSize)
         return -1;
 
     SerializedFileHeader header;
-    ReadFileCache(*m_ReadResources.reader, &header, size_t(m_StartOffset), kHeaderSize);
+    ReadFileCache(*m_ReadResources.reader, &header, size_t(m_StartOffset), kSerializedFileHeaderSize);
     const uint32_t metadataSize = FromBigEndian(header.metadataSize);
     const uint32_t fileSize = FromBigEndian(header.fileSize);
     const uint32_t version = FromBigEndian(header.version);
@@ -176,10 +165,10 @@ int SerializedFile::ReadHeader()
     {
         if (fileSize < dataOffset || fileSize == 0 || fileSize == 0xFFFFFFFFu)
             return -1;
-        if (metadataSize > fileSize - kHeaderSize)
+        if (metadataSize > fileSize - kSerializedFileHeaderSize)
             return -1;
         endianness = header.endianness;
-        metadataStart = m_StartOffset + kHeaderSize;
+        metadataStart = m_StartOffset + kSerializedFileHeaderSize;
         metadataLength = metadataSize;
     }
     if (endianness >= 2)

@@ -1,6 +1,7 @@
 // The writing side of a serialized file: objects streamed in the current layout, their type
 // trees, and the whole file image (header, metadata, object bytes).
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFileHeader.h"
 
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr uint32_t kHeaderSize = 20;
 constexpr uint32_t kObjectAlignment = 8;
 constexpr uint32_t kDataAlignment = 16;
 
@@ -87,13 +87,13 @@ bool SerializedFile::BuildFileImage(dynamic_array<uint8_t>& output, int version)
     {
         metadata.push_back(0);
         for (ObjectInfo& info : m_Objects)
-            info.byteStart += kHeaderSize;
+            info.byteStart += kSerializedFileHeaderSize;
     }
     WriteMetadata(metadata, version, 0, false);
 
-    const size_t dataOffset = metadataAtEnd ? kHeaderSize : AlignUp(kHeaderSize + metadata.size(), kDataAlignment);
+    const size_t dataOffset = metadataAtEnd ? kSerializedFileHeaderSize : AlignUp(kSerializedFileHeaderSize + metadata.size(), kDataAlignment);
     const size_t fileSize
-        = metadataAtEnd ? kHeaderSize + m_WriteData.size() + metadata.size() : dataOffset + m_WriteData.size();
+        = metadataAtEnd ? kSerializedFileHeaderSize + m_WriteData.size() + metadata.size() : dataOffset + m_WriteData.size();
     if (fileSize > UINT32_MAX)
         return false;
 
@@ -106,14 +106,14 @@ bool SerializedFile::BuildFileImage(dynamic_array<uint8_t>& output, int version)
     PutBigEndian(header + 12, metadataAtEnd ? 0 : uint32_t(dataOffset));
     if (metadataAtEnd)
     {
-        std::copy(m_WriteData.begin(), m_WriteData.end(), output.begin() + kHeaderSize);
+        std::copy(m_WriteData.begin(), m_WriteData.end(), output.begin() + kSerializedFileHeaderSize);
         std::copy(metadata.begin(), metadata.end(), output.end() - metadata.size());
         for (ObjectInfo& info : m_Objects)
-            info.byteStart -= kHeaderSize;
+            info.byteStart -= kSerializedFileHeaderSize;
     }
     else
     {
-        std::copy(metadata.begin(), metadata.end(), output.begin() + kHeaderSize);
+        std::copy(metadata.begin(), metadata.end(), output.begin() + kSerializedFileHeaderSize);
         std::copy(m_WriteData.begin(), m_WriteData.end(), output.begin() + dataOffset);
     }
     return true;

@@ -42,7 +42,7 @@ struct AfterOnly
 };
 
 // Hands back the id plus 10 and records the meta flags it is shown.
-class ShiftingFunctor : public GenerateIDFunctor
+class ShiftByTenFunctor : public GenerateIDFunctor
 {
 public:
     InstanceID GenerateInstanceID(InstanceID oldInstanceID, TransferMetaFlags metaFlags) override
@@ -195,7 +195,7 @@ TEST(MapTransferTests, RemappingVisitsKeysAndValuesAndReordersRemappedKeys)
 {
     MapOf<std::map<PPtr<Object>, int32_t>> byKey;
     byKey.entries = {{Reference(5), 1}, {Reference(12), 2}};
-    ShiftingFunctor functor;
+    ShiftByTenFunctor functor;
     PPtrRemapTransfer remap(functor, true);
     byKey.Transfer(remap);
     EXPECT_EQ(byKey.entries, (std::map<PPtr<Object>, int32_t> {{Reference(15), 1}, {Reference(22), 2}}));

@@ -27,7 +27,7 @@ struct Links
 };
 
 // Records what it is shown and hands back the id plus 100.
-class ShiftingFunctor : public GenerateIDFunctor
+class ShiftByHundredFunctor : public GenerateIDFunctor
 {
 public:
     InstanceID GenerateInstanceID(InstanceID oldInstanceID, TransferMetaFlags metaFlags) override
@@ -46,7 +46,7 @@ TEST(PPtrRemapTransferTests, VisitsEachReferenceWithItsMetaFlagsAndWritesBack)
     links.strong.SetInstanceID(2);
     links.list = {PPtr<Object>(3), PPtr<Object>(0)};
 
-    ShiftingFunctor collect;
+    ShiftByHundredFunctor collect;
     PPtrRemapTransfer look(collect, false);
     links.Transfer(look);
     const std::vector<std::pair<InstanceID, TransferMetaFlags>> expected {
@@ -55,7 +55,7 @@ TEST(PPtrRemapTransferTests, VisitsEachReferenceWithItsMetaFlagsAndWritesBack)
     EXPECT_EQ(links.weak.GetInstanceID(), 1);
     EXPECT_EQ(look.GetMetaFlags(), 0u);
 
-    ShiftingFunctor remap;
+    ShiftByHundredFunctor remap;
     PPtrRemapTransfer write(remap, true);
     links.Transfer(write);
     EXPECT_EQ(links.weak.GetInstanceID(), 101);
