@@ -10,6 +10,15 @@
 # graph; <Name> stays usable as a dependency (an interface target) and keeps its own tests.
 include("${CMAKE_CURRENT_LIST_DIR}/RadirUnity.cmake")
 
+# radir_test_program(<target>)
+#
+# What every GoogleTest program shares. In debug builds its own code is compiled without
+# optimisation: instrumenting test code for the sanitizers at -O1 was most of a cold build, and
+# the engine code the tests exercise keeps its own level.
+function(radir_test_program target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 function(radir_subsystem name)
   cmake_parse_arguments(ARG "" "INTO" "DEPENDS;TEST_DEPENDS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -33,6 +42,7 @@ function(radir_subsystem name)
     radir_unity_sources(tests ${name}Tests ${tests})
     add_executable(${name}Tests ${tests})
     target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+    radir_test_program(${name}Tests)
     gtest_discover_tests(${name}Tests
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
       PROPERTIES ENVIRONMENT "RADIR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
