@@ -6,6 +6,7 @@
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 
@@ -115,8 +116,8 @@ BENCHMARK(BM_DirectCallOfEmptyMethod);
 void BM_ScriptingMethodInvokeOfEmptyMethod(benchmark::State& state)
 {
     Probe* probe = NewProbe();
-    ScriptingMethodRef method = MakeScriptingMethodRef(ScriptingFindMethod(ProbeClass(), "Empty", 0));
-    ManagedCallArgs arguments {nullptr, 0};
+    ScriptingMethod method = MakeScriptingMethod(ScriptingFindMethod(ProbeClass(), "Empty", 0));
+    ManagedCallArgs arguments;
     ScriptingExceptionPtr exception = nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(ScriptingMethodInvoke(method, probe, arguments, &exception, false));
