@@ -120,10 +120,9 @@ ScriptingMethod ScriptingObjectGetVirtualMethod(ScriptingObjectPtr object, Scrip
     return MakeScriptingMethod(object->GetClass()->GetVirtualImplementation(method));
 }
 
-void ScriptingNullCheck(ScriptingObjectPtr object)
+ScriptingObjectPtr ScriptingNullCheck(ScriptingObjectPtr object)
 {
-    if (object == nullptr)
-        RaiseNullReferenceException("%s", "");
+    return RaiseIfNullArgument(object);
 }
 
 // Classes and types.

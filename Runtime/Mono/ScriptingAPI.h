@@ -29,8 +29,8 @@ bool ScriptingObjectRunDefaultConstructor(ScriptingObjectPtr object);
 void* ScriptingObjectUnbox(ScriptingObjectPtr object);
 ScriptingObjectPtr ScriptingValueBox(ScriptingClassPtr klass, const void* value);
 ScriptingMethod ScriptingObjectGetVirtualMethod(ScriptingObjectPtr object, ScriptingMethodPtr method);
-// Raises System.NullReferenceException when the object is null.
-void ScriptingNullCheck(ScriptingObjectPtr object);
+// The object, or System.NullReferenceException "(null)" raised when it is null.
+ScriptingObjectPtr ScriptingNullCheck(ScriptingObjectPtr object);
 
 // Classes and types.
 ScriptingClassPtr ScriptingClassFromName(const char* assemblyName, const char* namespaze, const char* name);
