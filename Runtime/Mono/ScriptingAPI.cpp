@@ -19,6 +19,7 @@
 #include "Platform/ScriptingRuntime/Type.h"
 #include "Runtime/CoreServices/Containers/TempAllocGuard.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
@@ -114,15 +115,14 @@ ScriptingObjectPtr ScriptingValueBox(ScriptingClassPtr klass, const void* value)
     return managed::Box(klass, value);
 }
 
-ScriptingMethodRef ScriptingObjectGetVirtualMethod(ScriptingObjectPtr object, ScriptingMethodPtr method)
+ScriptingMethod ScriptingObjectGetVirtualMethod(ScriptingObjectPtr object, ScriptingMethodPtr method)
 {
-    return MakeScriptingMethodRef(object->GetClass()->GetVirtualImplementation(method));
+    return MakeScriptingMethod(object->GetClass()->GetVirtualImplementation(method));
 }
 
-void ScriptingNullCheck(ScriptingObjectPtr object)
+ScriptingObjectPtr ScriptingNullCheck(ScriptingObjectPtr object)
 {
-    if (object == nullptr)
-        RaiseNullReferenceException("%s", "");
+    return RaiseIfNullArgument(object);
 }
 
 // Classes and types.
@@ -319,10 +319,10 @@ ScriptingMethodPtr ScriptingFindMethodWithFlags(ScriptingClassPtr klass, const c
     return klass->FindMethod(name, argumentCount, uint32_t(flags));
 }
 
-void ScriptingClassGetMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodRef>& methods)
+void ScriptingClassGetMethods(ScriptingClassPtr klass, std::vector<ScriptingMethod>& methods)
 {
     for (const managed::Method* method : klass->GetMethods())
-        methods.push_back(MakeScriptingMethodRef(method));
+        methods.push_back(MakeScriptingMethod(method));
 }
 
 const char* ScriptingMethodGetName(ScriptingMethodPtr method)
@@ -360,21 +360,56 @@ bool ScriptingMethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr at
     return method->HasAttribute(attributeClass);
 }
 
-ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodRef method, ScriptingObjectPtr target,
+namespace
+{
+// The converting call takes every argument as an object: values are boxed from their slot as the
+// kind they were added with, value-type data as the parameter's class.
+managed::Object* BoxCallArgument(ScriptingMethodPtr method, const ManagedCallArgs& arguments, int index)
+{
+    void* pointer = arguments.argumentPointers[index];
+    switch (arguments.kinds[index])
+    {
+        case ManagedCallArgs::kBoolean:
+            return managed::Box(managed::ClassOf<bool>(), pointer);
+        case ManagedCallArgs::kInt:
+            return managed::Box(managed::ClassOf<int32_t>(), pointer);
+        case ManagedCallArgs::kFloat:
+            return managed::Box(managed::ClassOf<float>(), pointer);
+        case ManagedCallArgs::kLong:
+            return managed::Box(managed::ClassOf<int64_t>(), pointer);
+        case ManagedCallArgs::kIntPtr:
+            return managed::Box(managed::ClassOf<void*>(), pointer);
+        case ManagedCallArgs::kEnum:
+        case ManagedCallArgs::kStruct:
+        {
+            ScriptingTypePtr type = method->GetParameterType(index);
+            ScriptingClassPtr klass = type != nullptr ? type->GetClass() : nullptr;
+            if (klass == nullptr || !klass->IsValueType())
+                klass = arguments.kinds[index] == ManagedCallArgs::kEnum ? managed::ClassOf<int32_t>() : nullptr;
+            return klass != nullptr && pointer != nullptr ? managed::Box(klass, pointer) : nullptr;
+        }
+        default:
+            return static_cast<managed::Object*>(pointer);
+    }
+}
+} // namespace
+
+ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethod method, ScriptingObjectPtr target,
     const ManagedCallArgs& arguments, ScriptingExceptionPtr* exception, bool convert)
 {
-    if (convert)
-    {
-        return method.method->InvokeConverted(
-            target, reinterpret_cast<managed::Object**>(arguments.arguments), arguments.count, exception);
-    }
-    return method.method->Invoke(target, arguments.arguments, exception);
+    if (!convert)
+        return method.method->Invoke(target, const_cast<void**>(arguments.argumentPointers), exception);
+    // On the stack, where the collector sees the boxes.
+    managed::Object* objects[ManagedCallArgs::kMaxArguments];
+    for (int i = 0; i < arguments.count; ++i)
+        objects[i] = BoxCallArgument(method.method, arguments, i);
+    return method.method->InvokeConverted(target, objects, arguments.count, exception);
 }
 
-ScriptingObjectPtr ScriptingMethodInvokeNoConvert(ScriptingMethodRef method, ScriptingObjectPtr target,
+ScriptingObjectPtr ScriptingMethodInvokeNoConvert(ScriptingMethod method, ScriptingObjectPtr target,
     const ManagedCallArgs& arguments, ScriptingExceptionPtr* exception)
 {
-    return method.method->Invoke(target, arguments.arguments, exception);
+    return ScriptingMethodInvoke(method, target, arguments, exception, false);
 }
 
 ScriptingObjectPtr ScriptingMethodInvokePlain(ScriptingMethodPtr method, void* target, void** arguments)

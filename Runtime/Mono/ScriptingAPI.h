@@ -28,9 +28,9 @@ void ScriptingObjectInitAndLog(ScriptingObjectPtr object);
 bool ScriptingObjectRunDefaultConstructor(ScriptingObjectPtr object);
 void* ScriptingObjectUnbox(ScriptingObjectPtr object);
 ScriptingObjectPtr ScriptingValueBox(ScriptingClassPtr klass, const void* value);
-ScriptingMethodRef ScriptingObjectGetVirtualMethod(ScriptingObjectPtr object, ScriptingMethodPtr method);
-// Raises System.NullReferenceException when the object is null.
-void ScriptingNullCheck(ScriptingObjectPtr object);
+ScriptingMethod ScriptingObjectGetVirtualMethod(ScriptingObjectPtr object, ScriptingMethodPtr method);
+// The object, or System.NullReferenceException "(null)" raised when it is null.
+ScriptingObjectPtr ScriptingNullCheck(ScriptingObjectPtr object);
 
 // Classes and types.
 ScriptingClassPtr ScriptingClassFromName(const char* assemblyName, const char* namespaze, const char* name);
@@ -82,7 +82,7 @@ enum ScriptingMethodSearchFlags : int
 ScriptingMethodPtr ScriptingFindMethod(ScriptingClassPtr klass, const char* name, int argumentCount);
 ScriptingMethodPtr ScriptingFindMethodWithFlags(
     ScriptingClassPtr klass, const char* name, int argumentCount, int flags);
-void ScriptingClassGetMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodRef>& methods);
+void ScriptingClassGetMethods(ScriptingClassPtr klass, std::vector<ScriptingMethod>& methods);
 const char* ScriptingMethodGetName(ScriptingMethodPtr method);
 int32_t ScriptingMethodGetArgumentCount(ScriptingMethodPtr method);
 ScriptingTypePtr ScriptingMethodGetArgumentType(ScriptingMethodPtr method, int index);
@@ -90,13 +90,13 @@ ScriptingTypePtr ScriptingMethodGetReturnType(ScriptingMethodPtr method);
 ScriptingClassPtr ScriptingMethodGetClass(ScriptingMethodPtr method);
 bool ScriptingMethodIsInstance(ScriptingMethodPtr method);
 bool ScriptingMethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr attributeClass);
-inline ScriptingMethodRef MakeScriptingMethodRef(ScriptingMethodPtr method)
+inline ScriptingMethod MakeScriptingMethod(ScriptingMethodPtr method)
 {
     return {method, 0};
 }
-ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethodRef method, ScriptingObjectPtr target,
+ScriptingObjectPtr ScriptingMethodInvoke(ScriptingMethod method, ScriptingObjectPtr target,
     const ManagedCallArgs& arguments, ScriptingExceptionPtr* exception, bool convert);
-ScriptingObjectPtr ScriptingMethodInvokeNoConvert(ScriptingMethodRef method, ScriptingObjectPtr target,
+ScriptingObjectPtr ScriptingMethodInvokeNoConvert(ScriptingMethod method, ScriptingObjectPtr target,
     const ManagedCallArgs& arguments, ScriptingExceptionPtr* exception);
 // Invoke with plain argument pointers; the exception is dropped and the result null.
 ScriptingObjectPtr ScriptingMethodInvokePlain(ScriptingMethodPtr method, void* target, void** arguments);

@@ -51,6 +51,31 @@ ScriptingMethodPtr RequireScriptingMethod(
     return method;
 }
 
+ScriptingMethodPtr FindScriptingMethodWithFlags(ScriptingClassPtr klass, const char* name, int flags)
+{
+    return klass != nullptr ? ScriptingFindMethodWithFlags(klass, name, -1, flags) : nullptr;
+}
+
+ScriptingMethodPtr FindMethodInHierarchy(const char* name, ScriptingClassPtr klass, ScriptingClassPtr stopClass)
+{
+    for (; klass != nullptr && klass != stopClass; klass = ScriptingClassGetParent(klass))
+    {
+        if (ScriptingMethodPtr method = ScriptingFindMethodWithFlags(klass, name, -1, kScriptingMethodDeclaredOnly))
+            return method;
+    }
+    return nullptr;
+}
+
+ScriptingClassPtr SkipGenericScriptingClasses(ScriptingClassPtr klass, ScriptingClassPtr stopClass)
+{
+    for (; klass != nullptr && klass != stopClass; klass = ScriptingClassGetParent(klass))
+    {
+        if (!ScriptingClassIsGeneric(klass) && !ScriptingClassIsInflated(klass))
+            return klass;
+    }
+    return stopClass;
+}
+
 void RegisterManagedClassTable(ManagedClassTableCallback build, ManagedClassTableCallback clear)
 {
     s_BuildTables.Register(build);

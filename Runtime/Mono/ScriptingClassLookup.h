@@ -18,6 +18,17 @@ ScriptingMethodPtr FindScriptingMethodByNames(
 ScriptingMethodPtr RequireScriptingMethod(
     const char* assembly, const char* namespaze, const char* className, const char* methodName);
 
+// The first method of that name (exact, not an open generic definition) that passes the flags of
+// ScriptingMethodSearchFlags: instance only, static only, parameterless only; the bases are
+// searched too unless kScriptingMethodDeclaredOnly is given.
+ScriptingMethodPtr FindScriptingMethodWithFlags(ScriptingClassPtr klass, const char* name, int flags);
+// The method declared by the class itself, else by each base in turn, stopping before the stop
+// class (null: the whole chain).
+ScriptingMethodPtr FindMethodInHierarchy(const char* name, ScriptingClassPtr klass, ScriptingClassPtr stopClass);
+// From the class upward, the first that is not a generic definition or instance; the stop class
+// when it comes first.
+ScriptingClassPtr SkipGenericScriptingClasses(ScriptingClassPtr klass, ScriptingClassPtr stopClass);
+
 // Class tables that are rebuilt whenever the assemblies load: build runs on every rebind, clear
 // when the tables are dropped. At most 64 of each.
 using ManagedClassTableCallback = void (*)();

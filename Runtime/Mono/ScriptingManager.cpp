@@ -11,6 +11,11 @@ namespace
 // The namespaces of "RadirEngine.dll" that hold wrappers of native classes, searched in order.
 constexpr const char* kWrapperNamespaces[] = {"RadirEngine", "RadirEngine.Audio", "RadirEngine.Experimental.Director"};
 
+// The class table's data and length, refreshed whenever the table is rebuilt or grows.
+ScriptingClassPtr* s_ClassTable = nullptr;
+size_t s_ClassTableSize = 0;
+const ScriptingManager* s_ClassTableOwner = nullptr;
+
 ScriptingClassPtr FindWrapperClass(ScriptingImagePtr engineImage, ScriptingClassPtr engineObject, int classID)
 {
     const char* name = Object::ClassNameOf(classID);
@@ -32,7 +37,27 @@ ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode)
     SetGameManager(kMonoManagerSlot, this);
 }
 
-ScriptingManager::~ScriptingManager() = default;
+ScriptingManager::~ScriptingManager()
+{
+    if (s_ClassTableOwner == this)
+    {
+        s_ClassTable = nullptr;
+        s_ClassTableSize = 0;
+        s_ClassTableOwner = nullptr;
+    }
+}
+
+void ScriptingManager::PublishClassTable()
+{
+    s_ClassTable = m_ClassIDToClass.data();
+    s_ClassTableSize = m_ClassIDToClass.size();
+    s_ClassTableOwner = this;
+}
+
+ScriptingObjectPtr ScriptingManager::NewObjectOfClass(ScriptingClassPtr klass) const
+{
+    return klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
+}
 
 ScriptingClassPtr ScriptingManager::ClassIDToScriptingClass(int classID) const
 {
@@ -48,6 +73,7 @@ void ScriptingManager::SetScriptingClassForClassID(int classID, ScriptingClassPt
     if (size_t(classID) >= m_ClassIDToClass.size())
         m_ClassIDToClass.resize_initialized(size_t(classID) + 1, nullptr);
     m_ClassIDToClass[classID] = klass;
+    PublishClassTable();
 }
 
 int ScriptingManager::LookupClassID(ScriptingClassPtr klass) const
@@ -72,6 +98,7 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     const int highest = classIDs.empty() ? 0 : *std::max_element(classIDs.begin(), classIDs.end());
     m_ClassIDToClass.clear();
     m_ClassIDToClass.resize_initialized(size_t(highest) + 1, nullptr);
+    PublishClassTable();
     m_ClassToClassID.clear();
 
     ScriptingClassPtr engineObject = ScriptingClassFromName("RadirEngine.dll", "RadirEngine", "Object");
@@ -112,4 +139,9 @@ ScriptingManager& GetScriptingManager()
 ScriptingManager* GetScriptingManagerPtr()
 {
     return static_cast<ScriptingManager*>(GetGameManagerPtr(kMonoManagerSlot));
+}
+
+ScriptingClassPtr ClassIDToScriptingClass(int classID)
+{
+    return size_t(classID) < s_ClassTableSize ? s_ClassTable[classID] : nullptr;
 }

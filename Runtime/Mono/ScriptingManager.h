@@ -32,11 +32,15 @@ public:
     ScriptingManager(MemoryLabel label, ObjectCreationMode mode);
     ~ScriptingManager() override;
 
-    // The managed class registered for exactly this native class id; null when none.
+    // The managed class of a native class id: its own, else its nearest base's; null when none.
     ScriptingClassPtr ClassIDToScriptingClass(int classID) const;
     void SetScriptingClassForClassID(int classID, ScriptingClassPtr klass);
     // The native class id a managed class stands for exactly (pseudo ids included); -1 when none.
     int LookupClassID(ScriptingClassPtr klass) const;
+    // Appends {class, id} to the managed-to-native table (nothing for null); the next rebuild sorts it.
+    void AddClassIDMapping(int classID, ScriptingClassPtr klass);
+    // A new managed object of the class, its constructor not run; null for null.
+    ScriptingObjectPtr NewObjectOfClass(ScriptingClassPtr klass) const;
 
     ScriptRegistry& GetScriptRegistry() { return m_Scripts; }
     const ScriptRegistry& GetScriptRegistry() const { return m_Scripts; }
@@ -60,7 +64,7 @@ private:
         int classID;
     };
 
-    void AddClassIDMapping(int classID, ScriptingClassPtr klass);
+    void PublishClassTable();
 
     CommonScriptingClasses m_CommonClasses;
     dynamic_array<ScriptingClassPtr> m_ClassIDToClass;
@@ -69,3 +73,7 @@ private:
 
 ScriptingManager& GetScriptingManager();
 ScriptingManager* GetScriptingManagerPtr();
+
+// The class table as the manager last published it, indexed without going through the manager:
+// null for ids past its end, and everywhere before the first rebuild. Main thread.
+ScriptingClassPtr ClassIDToScriptingClass(int classID);

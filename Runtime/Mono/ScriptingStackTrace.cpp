@@ -25,6 +25,15 @@ ScriptingMethodPtr FindStackTraceUtilityMethod(const char* name, int argumentCou
 }
 
 std::atomic<bool> s_ProjectFolderSet {false};
+
+// The stack texts of the exception being logged on this thread: the entry carries the trace of
+// where it was thrown, not of the engine code that logs it.
+struct PendingExceptionTrace
+{
+    const CoreString* processed;
+    const CoreString* raw;
+};
+constinit thread_local PendingExceptionTrace t_PendingExceptionTrace {nullptr, nullptr};
 } // namespace
 
 ScriptingObjectPtr InvokeAndLogException(ScriptingMethodPtr method, ScriptingObjectPtr target, void** arguments)
@@ -64,6 +73,12 @@ void PostprocessScriptingStackTrace(const char* stackTrace, CoreString& processe
 void LogEntryStackTraceCallback(const char*, CoreString& processedStackTrace, CoreString& stackTrace, int,
     CoreString& file, int& line, LogMode mode, int)
 {
+    if ((mode & kLogModeException) != 0 && t_PendingExceptionTrace.raw != nullptr)
+    {
+        processedStackTrace = *t_PendingExceptionTrace.processed;
+        stackTrace = *t_PendingExceptionTrace.raw;
+        return;
+    }
     if ((mode & kLogModeNoStackTrace) != 0 || ScriptingThreadCurrent() == nullptr)
         return;
     ScriptingMethodPtr extract = FindStackTraceUtilityMethod("ExtractStackTrace", 0);
@@ -113,14 +128,18 @@ void ScriptingExceptionGetInfo(ScriptingExceptionPtr exception, ScriptingExcepti
     info.line = -1;
 }
 
-void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, const char*)
+void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, const char* context)
 {
     if (exception == nullptr)
         return;
     ScriptingExceptionInfo info;
     ScriptingExceptionGetInfo(exception, info);
-    CoreString text = info.message.empty()
-        ? CoreString(ScriptingClassGetName(ScriptingObjectGetClass(exception)))
-        : FormatString("%s: %s", ScriptingClassGetName(ScriptingObjectGetClass(exception)), info.message.c_str());
-    WriteLogEntry(text.c_str(), 0, info.file.c_str(), info.line, kLogModeException | kLogModeNoStackTrace, instanceID);
+    const char* className = ScriptingClassGetName(ScriptingObjectGetClass(exception));
+    CoreString text = info.message.empty() ? CoreString(className)
+                                           : FormatString("%s: %s", className, info.message.c_str());
+    if (context != nullptr && context[0] != '\0')
+        text = FormatString("%s%s", context, text.c_str());
+    t_PendingExceptionTrace = {&info.processedStackTrace, &info.stackTrace};
+    WriteLogEntry(text.c_str(), 0, info.file.c_str(), info.line, kLogModeScriptException, instanceID);
+    t_PendingExceptionTrace = {nullptr, nullptr};
 }

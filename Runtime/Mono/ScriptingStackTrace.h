@@ -18,7 +18,11 @@ struct ScriptingExceptionInfo
 // Fills the record from the exception through the script library's extraction; never raises.
 void ScriptingExceptionGetInfo(ScriptingExceptionPtr exception, ScriptingExceptionInfo& info);
 
-// Logs a managed exception as an error entry with its message and stack trace.
+// The mode of a logged managed exception.
+constexpr LogMode kLogModeScriptException = LogMode(kLogModeException | kLogModeScriptError | kLogModeLog);
+
+// Logs a managed exception with its class, message and the stack trace of where it was thrown;
+// a non-empty context text goes in front of the message.
 void LogScriptingException(ScriptingExceptionPtr exception, int instanceID, const char* context);
 
 // Invokes a method without arguments' conversion and logs an exception it throws; the result

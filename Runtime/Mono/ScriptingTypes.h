@@ -32,18 +32,13 @@ using ScriptingArrayPtr = managed::Array*;
 using ScriptingExceptionPtr = managed::Exception*;
 using ScriptingLivenessState = managed::LivenessWalk*;
 
-// The method and a second word that is always 0.
-struct ScriptingMethodRef
+// A method as the lookups hand it on: the runtime's method and a second word that every lookup
+// leaves 0 and nobody reads.
+struct ScriptingMethod
 {
     ScriptingMethodPtr method;
     uintptr_t reserved;
 };
-static_assert(sizeof(ScriptingMethodRef) == 16);
+static_assert(sizeof(ScriptingMethod) == 16);
 
-// Arguments of a managed call: one pointer per argument (a value's address, or an object for
-// reference types), or with the converting invoke the argument objects themselves.
-struct ManagedCallArgs
-{
-    void** arguments;
-    int count;
-};
+struct ManagedCallArgs;

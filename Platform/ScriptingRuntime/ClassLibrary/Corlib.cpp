@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
@@ -123,7 +124,8 @@ const ImageDefinition& CorlibDefinition()
             RuntimeType, Exception, SystemException, NullReferenceException, ArgumentException, ArgumentNullException,
             ArgumentOutOfRangeException, InvalidOperationException, SecurityException, MemberAccessException,
             MissingMemberException, MissingMethodException, IndexOutOfRangeException, InvalidCastException,
-            ArithmeticException, OverflowException, OutOfMemoryException, ListDefinition>(kCorlibName);
+            ArithmeticException, OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable,
+            IList, IDictionary, ArrayList, Hashtable, DateTime, Delegate, MulticastDelegate>(kCorlibName);
     return definition;
 }
 

@@ -1,13 +1,20 @@
-// The engine's paths into script code (ScriptingMethodInvoke, an internal call, allocation),
-// each beside a direct C++ call in the same run.
+// The engine's paths into script code (ScriptingMethodInvoke, the invocation classes, an internal
+// call, allocation, the wrapper of an engine object), each beside a direct C++ call in the same run.
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/ManagedCallArgs.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingClassRegistration.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,11 +28,14 @@ struct Probe : managed::Object
     int32_t value;
 
     void Empty();
+    void EmptyThree(int32_t a, float b, managed::Object* c);
     int32_t CallNative(int32_t by);
 };
 RADIR_MANAGED_TYPE(Probe);
 
 void Probe::Empty() { }
+
+void Probe::EmptyThree(int32_t, float, managed::Object*) { }
 
 int32_t Probe::CallNative(int32_t by)
 {
@@ -36,6 +46,7 @@ RADIR_MANAGED_CLASS(Probe, managed::Object, "BridgeBenchmarks", "Probe")
 {
     RADIR_FIELD(value);
     RADIR_METHOD(Empty);
+    RADIR_METHOD(EmptyThree);
     RADIR_METHOD(CallNative);
 }
 
@@ -115,13 +126,82 @@ BENCHMARK(BM_DirectCallOfEmptyMethod);
 void BM_ScriptingMethodInvokeOfEmptyMethod(benchmark::State& state)
 {
     Probe* probe = NewProbe();
-    ScriptingMethodRef method = MakeScriptingMethodRef(ScriptingFindMethod(ProbeClass(), "Empty", 0));
-    ManagedCallArgs arguments {nullptr, 0};
+    ScriptingMethod method = MakeScriptingMethod(ScriptingFindMethod(ProbeClass(), "Empty", 0));
+    ManagedCallArgs arguments;
     ScriptingExceptionPtr exception = nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(ScriptingMethodInvoke(method, probe, arguments, &exception, false));
 }
 BENCHMARK(BM_ScriptingMethodInvokeOfEmptyMethod);
+
+void BM_DirectCallOfEmptyMethodWithThreeArguments(benchmark::State& state)
+{
+    Probe* probe = NewProbe();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(probe);
+        probe->EmptyThree(1, 2.0f, probe);
+    }
+}
+BENCHMARK(BM_DirectCallOfEmptyMethodWithThreeArguments);
+
+// A prepared call as the per-frame messages make it: built on the stack, invoked once.
+void BM_InvocationOfEmptyMethod(benchmark::State& state)
+{
+    Probe* probe = NewProbe();
+    ScriptingMethodPtr method = ScriptingFindMethod(ProbeClass(), "Empty", 0);
+    for (auto _ : state)
+    {
+        ScriptingInvocationNoArgs invocation(method);
+        invocation.object = probe;
+        benchmark::DoNotOptimize(InvokeIgnoringException(invocation));
+    }
+}
+BENCHMARK(BM_InvocationOfEmptyMethod);
+
+void BM_InvocationOfEmptyMethodWithThreeArguments(benchmark::State& state)
+{
+    Probe* probe = NewProbe();
+    ScriptingMethodPtr method = ScriptingFindMethod(ProbeClass(), "EmptyThree", 3);
+    for (auto _ : state)
+    {
+        ScriptingInvocation invocation(method);
+        invocation.object = probe;
+        invocation.arguments.AddInt(1);
+        invocation.arguments.AddFloat(2.0f);
+        invocation.arguments.AddObject(probe);
+        benchmark::DoNotOptimize(InvokeIgnoringException(invocation));
+    }
+}
+BENCHMARK(BM_InvocationOfEmptyMethodWithThreeArguments);
+
+// The engine object whose wrapper the lookup finds already made.
+Object* WrappedObject()
+{
+    static Object* object = []
+    {
+        ProbeClass();
+        RunStartupCallbacks();
+        RegisterScriptingClasses();
+        Object::BuildClassRegistry();
+        Object* created = Object::CreateByClassID(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (created == nullptr || ConnectManagedWrapper(NewProbe(), created) == nullptr)
+            std::abort();
+        return created;
+    }();
+    return object;
+}
+
+void BM_GetManagedWrapperHit(benchmark::State& state)
+{
+    Object* object = WrappedObject();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(object);
+        benchmark::DoNotOptimize(GetManagedWrapper(object));
+    }
+}
+BENCHMARK(BM_GetManagedWrapperHit);
 
 void BM_ScriptingObjectNew(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 
 #include <mutex>
@@ -84,7 +85,7 @@ void Derived::RaiseLong()
 }
 void Derived::RaiseIfNull()
 {
-    RaiseNullReferenceIfNull(static_cast<int*>(nullptr));
+    RaiseIfNullArgument(static_cast<int*>(nullptr));
 }
 void Derived::RaiseForObject()
 {
@@ -155,7 +156,99 @@ RADIR_MANAGED_CLASS(StartupMethods, managed::Object, "MonoTests", "StartupMethod
     RADIR_METHOD(Throws);
 }
 
+RADIR_MANAGED_CLASS(ComponentDouble, RadirEngine::Object, "RadirEngine", "Component") { }
+RADIR_MANAGED_CLASS(BehaviourDouble, ComponentDouble, "RadirEngine", "Behaviour") { }
+RADIR_MANAGED_CLASS(MonoBehaviourDouble, BehaviourDouble, "RadirEngine", "MonoBehaviour") { }
+RADIR_MANAGED_CLASS(ScriptableObjectDouble, RadirEngine::Object, "RadirEngine", "ScriptableObject") { }
+RADIR_MANAGED_CLASS(PlayerScript, MonoBehaviourDouble, "", "PlayerScript") { }
+RADIR_MANAGED_CLASS(TransformScript, MonoBehaviourDouble, "", "Transform") { }
+RADIR_MANAGED_CLASS(PlayerSettingsAsset, ScriptableObjectDouble, "", "PlayerSettingsAsset") { }
+
+int32_t EngineProbe::ReadInstanceID()
+{
+    return ScriptingObjectToNative<::Object>(this)->GetInstanceID();
+}
+
+RADIR_MANAGED_CLASS(EngineProbe, RadirEngine::Object, "MonoTests", "EngineProbe")
+{
+    RADIR_METHOD(ReadInstanceID);
+}
+
+void NativeHandle::Init()
+{
+    ScriptingHandleInit<int32_t>(this);
+    *static_cast<int32_t*>(native) = 77;
+}
+
+int32_t NativeHandle::Read()
+{
+    return *ScriptingHandleToNative<int32_t>(this);
+}
+
+void NativeHandle::Dispose()
+{
+    ScriptingHandleCleanup<int32_t>(this);
+}
+
+RADIR_MANAGED_CLASS(NativeHandle, managed::Object, "MonoTests", "NativeHandle")
+{
+    RADIR_FIELD(native);
+    RADIR_METHOD(Init);
+    RADIR_METHOD(Read);
+    RADIR_METHOD(Dispose);
+}
+
+RADIR_MANAGED_CLASS(PinnedHolder, managed::Object, "MonoTests", "PinnedHolder")
+{
+    RADIR_FIELD(slot);
+}
+
+void Invoked::Pair(int32_t a, int32_t b)
+{
+    ++s_calls;
+    s_first = a;
+    s_second = b;
+}
+
+bool Invoked::Throws()
+{
+    ++s_calls;
+    managed::RaiseInvalidOperation("thrown on purpose");
+}
+
+void Invoked::Nothing()
+{
+    ++s_calls;
+}
+
+bool Invoked::Answer()
+{
+    return true;
+}
+
+int32_t Invoked::Mix(int32_t a, float b, bool c)
+{
+    return a + int32_t(b * 10.0f) + (c ? 1000 : 0);
+}
+
+int32_t Invoked::Wrapped(RadirEngine::Object* wrapper)
+{
+    return wrapper != nullptr ? wrapper->instanceID : 0;
+}
+
+RADIR_MANAGED_CLASS(Invoked, managed::Object, "MonoTests", "Invoked")
+{
+    RADIR_METHOD(Pair);
+    RADIR_METHOD(Throws);
+    RADIR_METHOD(Nothing);
+    RADIR_METHOD(Answer);
+    RADIR_METHOD(Mix);
+    RADIR_METHOD(Wrapped);
+}
+
 const managed::ImageDefinition kImageA = managed::MakeImageDefinition<RadirEngine::StackTraceUtility,
-    RadirEngine::UnhandledExceptionHandler, Base, Derived, TwinA, Tracked, StartupMethods>("MonoTestsA.dll");
+    RadirEngine::UnhandledExceptionHandler, Base, Derived, TwinA, Tracked, StartupMethods, ComponentDouble,
+    BehaviourDouble, MonoBehaviourDouble, ScriptableObjectDouble, PlayerScript, TransformScript, PlayerSettingsAsset,
+    EngineProbe, NativeHandle, PinnedHolder, Invoked>("MonoTestsA.dll");
 const managed::ImageDefinition kImageB = managed::MakeImageDefinition<TwinB>("MonoTestsB.dll");
 } // namespace MonoTests

@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/Object.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/String.h"
+#include "Runtime/Mono/EngineScriptClasses.h"
 
 #include <cstdint>
 #include <string>
@@ -83,6 +84,83 @@ struct StartupMethods : managed::Object
     static inline std::string s_log;
 };
 RADIR_MANAGED_TYPE(StartupMethods);
+
+// Stand-ins for the script library's component bases, and script classes built on them.
+struct ComponentDouble : RadirEngine::Object
+{
+};
+RADIR_MANAGED_TYPE(ComponentDouble);
+
+struct BehaviourDouble : ComponentDouble
+{
+};
+RADIR_MANAGED_TYPE(BehaviourDouble);
+
+struct MonoBehaviourDouble : BehaviourDouble
+{
+};
+RADIR_MANAGED_TYPE(MonoBehaviourDouble);
+
+struct ScriptableObjectDouble : RadirEngine::Object
+{
+};
+RADIR_MANAGED_TYPE(ScriptableObjectDouble);
+
+struct PlayerScript : MonoBehaviourDouble
+{
+};
+RADIR_MANAGED_TYPE(PlayerScript);
+
+// A script component that shares its name with the engine's Transform.
+struct TransformScript : MonoBehaviourDouble
+{
+};
+RADIR_MANAGED_TYPE(TransformScript);
+
+struct PlayerSettingsAsset : ScriptableObjectDouble
+{
+};
+RADIR_MANAGED_TYPE(PlayerSettingsAsset);
+
+// Internal calls that follow the binding checks: an engine-object wrapper and a handle wrapper.
+struct EngineProbe : RadirEngine::Object
+{
+    int32_t ReadInstanceID();
+};
+RADIR_MANAGED_TYPE(EngineProbe);
+
+struct NativeHandle : managed::Object
+{
+    void* native;
+
+    void Init();
+    int32_t Read();
+    void Dispose();
+};
+RADIR_MANAGED_TYPE(NativeHandle);
+
+// An object a pinned handle keeps; its first field receives the handle slot's address.
+struct PinnedHolder : managed::Object
+{
+    void* slot;
+};
+RADIR_MANAGED_TYPE(PinnedHolder);
+
+// Targets of invocations: each records what it received.
+struct Invoked : managed::Object
+{
+    static void Pair(int32_t a, int32_t b);
+    static bool Throws();
+    static void Nothing();
+    static bool Answer();
+    static int32_t Mix(int32_t a, float b, bool c);
+    static int32_t Wrapped(RadirEngine::Object* wrapper);
+
+    static inline int s_calls = 0;
+    static inline int32_t s_first = 0;
+    static inline int32_t s_second = 0;
+};
+RADIR_MANAGED_TYPE(Invoked);
 
 extern const managed::ImageDefinition kImageA;
 extern const managed::ImageDefinition kImageB;

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClassRegistration.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/Tests/MonoNativeTestClasses.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 
@@ -37,6 +38,7 @@ public:
     {
         RunStartupCallbacks();
         RegisterScriptingClasses();
+        RegisterMonoNativeTestClasses();
         Object::BuildClassRegistry();
         Object::RunClassInitializers();
 

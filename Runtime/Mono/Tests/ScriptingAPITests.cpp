@@ -7,6 +7,7 @@
 #include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/Mono/ManagedStringArg.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -35,9 +36,9 @@ ScriptingExceptionPtr InvokeStatic(const char* name)
     ScriptingMethodPtr method = ScriptingFindMethod(TestClass("Derived"), name, 0);
     EXPECT_NE(method, nullptr) << name;
     ScriptingExceptionPtr exception = nullptr;
-    ManagedCallArgs arguments {nullptr, 0};
+    ManagedCallArgs arguments;
     ScriptingObjectPtr result
-        = ScriptingMethodInvoke(MakeScriptingMethodRef(method), nullptr, arguments, &exception, false);
+        = ScriptingMethodInvoke(MakeScriptingMethod(method), nullptr, arguments, &exception, false);
     EXPECT_EQ(result, nullptr);
     return exception;
 }
@@ -150,18 +151,18 @@ TEST(ScriptingInternalCalls, ALaterRegistrationWinsAndAMissingOneRaises)
     ScriptingMethodPtr call = ScriptingFindMethod(TestClass("Derived"), "CallAnswer", 0);
     ASSERT_NE(call, nullptr);
     ScriptingObjectPtr target = ScriptingObjectNew(TestClass("Derived"));
-    ManagedCallArgs arguments {nullptr, 0};
+    ManagedCallArgs arguments;
 
     // Before registration: resolved on use, so the call raises and can still succeed later.
     ScriptingExceptionPtr exception = nullptr;
-    ScriptingMethodInvoke(MakeScriptingMethodRef(call), target, arguments, &exception, false);
+    ScriptingMethodInvoke(MakeScriptingMethod(call), target, arguments, &exception, false);
     ASSERT_NE(exception, nullptr);
     EXPECT_STREQ(ScriptingClassGetName(ScriptingObjectGetClass(exception)), "MissingMethodException");
 
     ScriptingAddInternalCall("MonoTests.Derived::Answer", reinterpret_cast<const void*>(&FirstAnswer));
     ScriptingAddInternalCall("MonoTests.Derived::Answer", reinterpret_cast<const void*>(&SecondAnswer));
     ScriptingObjectPtr result
-        = ScriptingMethodInvoke(MakeScriptingMethodRef(call), target, arguments, &exception, false);
+        = ScriptingMethodInvoke(MakeScriptingMethod(call), target, arguments, &exception, false);
     ASSERT_EQ(exception, nullptr) << MessageOf(exception);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(result)), 2);

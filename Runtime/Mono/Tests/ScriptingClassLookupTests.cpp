@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingClassLookup.h"
 
+#include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/EngineScriptClasses.h"
@@ -88,4 +89,51 @@ TEST(ScriptingClassLookup, ClassIDTablesFollowTheEngineImage)
     EXPECT_EQ(manager.LookupClassID(manager.GetCommonClasses().int32), kInt32PseudoClassID);
     EXPECT_EQ(manager.LookupClassID(manager.GetCommonClasses().single), kSinglePseudoClassID);
     EXPECT_EQ(manager.LookupClassID(manager.GetCommonClasses().string), -1);
+}
+
+TEST(ScriptingClassLookup, TheClassLibraryHasEveryClassTheCoreRecordNames)
+{
+    {
+        TransferLogCapture log;
+        RebindManagedClasses(GetTestMonoManager().GetCommonClasses());
+        for (const std::string& message : TransferLogCapture::Messages())
+            EXPECT_EQ(message.find("mscorlib.dll"), std::string::npos) << message;
+    }
+    const CommonScriptingClasses& common = GetTestMonoManager().GetCommonClasses();
+    const ScriptingClassPtr classes[] = {common.enumClass, common.iEnumerator, common.systemObject, common.intPtr,
+        common.uInt16, common.uInt32, common.int16, common.int64, common.boolean, common.multicastDelegate,
+        common.hashtable, common.arrayList, common.dateTime, common.iDictionary, common.iList, common.byteClass,
+        common.charClass, common.int32, common.string, common.single, common.singleArray, common.doubleClass};
+    for (ScriptingClassPtr klass : classes)
+        EXPECT_NE(klass, nullptr);
+    ASSERT_NE(common.iEnumeratorMoveNext, nullptr);
+    EXPECT_EQ(ScriptingMethodGetArgumentCount(common.iEnumeratorMoveNext), 0);
+    EXPECT_NE(common.iEnumeratorCurrent, nullptr);
+    EXPECT_NE(common.iDisposableDispose, nullptr);
+    EXPECT_TRUE(ScriptingClassIsInterface(common.iEnumerator));
+    EXPECT_TRUE(ScriptingClassIsSubclassOf(common.arrayList, common.iList));
+    EXPECT_TRUE(ScriptingClassIsSubclassOf(common.hashtable, common.iDictionary));
+    EXPECT_TRUE(ScriptingClassIsValueType(common.dateTime));
+}
+
+TEST(ScriptingClassLookup, HierarchySearchesStopWhereTheyAreTold)
+{
+    ScriptingClassPtr derived = ScriptingClassFromName("", "MonoTests", "Derived");
+    ScriptingClassPtr base = ScriptingClassFromName("", "MonoTests", "Base");
+    ASSERT_NE(derived, nullptr);
+    ScriptingMethodPtr fire = FindMethodInHierarchy("Fire", derived, nullptr);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(ScriptingMethodGetClass(fire), base);
+    EXPECT_EQ(FindMethodInHierarchy("Fire", derived, base), nullptr) << "the stop class is not searched";
+    EXPECT_EQ(FindMethodInHierarchy("Make", derived, nullptr), nullptr) << "open generic definition";
+
+    EXPECT_NE(FindScriptingMethodWithFlags(derived, "Shared", kScriptingMethodStaticOnly), nullptr);
+    EXPECT_EQ(FindScriptingMethodWithFlags(derived, "Shared", kScriptingMethodDeclaredOnly), nullptr);
+    EXPECT_EQ(FindScriptingMethodWithFlags(nullptr, "Shared", 0), nullptr);
+
+    ScriptingClassPtr list = managed::ClassOf<managed::List<int32_t>>();
+    ScriptingClassPtr systemObject = ScriptingClassFromName("", "System", "Object");
+    EXPECT_EQ(SkipGenericScriptingClasses(list, nullptr), systemObject);
+    EXPECT_EQ(SkipGenericScriptingClasses(list, systemObject), systemObject) << "the stop class comes first";
+    EXPECT_EQ(SkipGenericScriptingClasses(derived, base), derived);
 }

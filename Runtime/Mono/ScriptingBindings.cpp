@@ -1,0 +1,34 @@
+#include "Runtime/Mono/ScriptingBindings.h"
+
+#include <cstring>
+
+namespace
+{
+// The generic list's fields after the header: the items array, the size and the version.
+struct ManagedListFields
+{
+    ScriptingArrayPtr items;
+    int32_t size;
+    int32_t version;
+};
+
+ManagedListFields& ListFieldsOf(ScriptingObjectPtr list)
+{
+    return *reinterpret_cast<ManagedListFields*>(reinterpret_cast<char*>(list) + 16);
+}
+} // namespace
+
+void FillScriptingList(
+    ScriptingObjectPtr list, ScriptingClassPtr elementClass, int elementSize, const void* elements, uint32_t count)
+{
+    if (list == nullptr)
+        RaiseArgumentException("%s", "The results list cannot be null");
+    ManagedListFields& fields = ListFieldsOf(list);
+    if (ScriptingArrayGetLength(fields.items) < count)
+        fields.items = ScriptingArrayNew(elementClass, elementSize, count);
+    if (count > 0)
+        std::memcpy(ScriptingArrayElementPtr(fields.items, 0, size_t(elementSize)), elements,
+            size_t(count) * size_t(elementSize));
+    fields.size = int32_t(count);
+    ++fields.version;
+}

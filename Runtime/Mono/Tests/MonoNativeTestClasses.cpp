@@ -1,0 +1,31 @@
+#include "Runtime/Mono/Tests/MonoNativeTestClasses.h"
+
+#include "Runtime/ObjectModel/ClassRegistry.h"
+
+namespace MonoTests
+{
+RADIR_IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode)
+{
+}
+
+RADIR_IMPLEMENT_OBJECT_CLASS(ScriptCreated)
+
+ScriptCreated::ScriptCreated(MemoryLabel label, ObjectCreationMode mode)
+    : NamedObject(label, mode)
+{
+}
+
+ScriptCreated::~ScriptCreated()
+{
+    ++s_destroyed;
+}
+
+void RegisterMonoNativeTestClasses()
+{
+    RegisterClassCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass);
+    RegisterClassCallbacks(ScriptCreated::kClassID, &ScriptCreated::RegisterClass);
+}
+} // namespace MonoTests
