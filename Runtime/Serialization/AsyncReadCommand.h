@@ -27,9 +27,12 @@ struct AsyncReadCommand
     void* destination = nullptr;
     uint64_t byteCount = 0;
     uint64_t fileOffset = 0;
-    // Status and waiting flag are guarded by the manager's mutex.
+    // Status and waiting flag are written under the manager's mutex; a caller polling the status
+    // while the command may be in flight reads it through GetStatus.
     int32_t status = kStatusIdle;
     int32_t kind = kKindRead;
     bool waiting = false;
     DispatchSemaphore completion;
+
+    int32_t GetStatus() const { return __atomic_load_n(&status, __ATOMIC_ACQUIRE); }
 };

@@ -36,11 +36,6 @@ template<class Done> bool PollFor(std::chrono::microseconds limit, Done done)
             return done();
     }
 }
-
-int32_t LoadStatus(const AsyncReadCommand& command)
-{
-    return __atomic_load_n(&command.status, __ATOMIC_ACQUIRE);
-}
 } // namespace
 
 AsyncReadManager::AsyncReadManager()
@@ -76,11 +71,11 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
 
 void AsyncReadManager::WaitDone(AsyncReadCommand& command)
 {
-    if (LoadStatus(command) != AsyncReadCommand::kStatusQueued)
+    if (command.GetStatus() != AsyncReadCommand::kStatusQueued)
         return;
     if (TryRunUpTo(command))
         return;
-    if (PollFor(kWaiterPoll, [&] { return LoadStatus(command) != AsyncReadCommand::kStatusQueued; }))
+    if (PollFor(kWaiterPoll, [&] { return command.GetStatus() != AsyncReadCommand::kStatusQueued; }))
         return;
     {
         Mutex::ScopedLock lock(m_Mutex);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -181,7 +182,11 @@ TEST_F(LinearAllocatorTest, ManyThreadsAllocateAndFreeWithoutCorruption)
         thread.WaitForExit();
         EXPECT_EQ(thread.GetResult(), nullptr);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // The default allocator behind the threads' own vectors may log its one-time page-map note
+    // here, depending on where the sanitizer's heap puts them; only the linear allocator must
+    // stay silent.
+    const std::regex pageMapNote("Using memoryadresses from more that 16GB of memory\n( \n\\(Filename: [^\n]*\\)\n\n)?");
+    EXPECT_EQ(std::regex_replace(testing::internal::GetCapturedStdout(), pageMapNote, ""), "");
     EXPECT_EQ(linear.GetAllocatedMemorySize(), 0u);
     EXPECT_EQ(linear.GetOverflowAllocationCount(), 0);
 }

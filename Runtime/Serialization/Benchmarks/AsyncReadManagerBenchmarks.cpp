@@ -60,7 +60,7 @@ void AsyncRead(benchmark::State& state)
             command.fileOffset = offset;
             AsyncReadRequest(command);
             AsyncReadWaitDone(command);
-            if (command.status != AsyncReadCommand::kStatusDone)
+            if (command.GetStatus() != AsyncReadCommand::kStatusDone)
                 state.SkipWithError("read failed");
         }
         benchmark::DoNotOptimize(buffer.data());
@@ -101,7 +101,7 @@ void AsyncReadTwoInFlight(benchmark::State& state)
             }
             AsyncReadCommand& current = commands[i % 2];
             AsyncReadWaitDone(current);
-            if (current.status != AsyncReadCommand::kStatusDone)
+            if (current.GetStatus() != AsyncReadCommand::kStatusDone)
                 state.SkipWithError("read failed");
         }
     }

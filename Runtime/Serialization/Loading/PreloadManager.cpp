@@ -127,7 +127,6 @@ void PreloadManager::RunOneOperation()
         return;
     operation->RunOnLoadingThread();
     const bool continues = operation->LetsLoadingThreadContinue();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     operation->SetState(PreloadManagerOperation::kLoaded);
     if (!continues)
         m_IntegrationDoneSemaphore.Wait();
@@ -168,7 +167,6 @@ bool PreloadManager::IntegrateNext(int mode, int milliseconds)
     operation->IntegrateMainThread();
     if (!operation->LetsLoadingThreadContinue())
         m_IntegrationDoneSemaphore.Signal();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     operation->SetState(PreloadManagerOperation::kDone);
     operation->InvokeCoroutine();
     operation->Release();

@@ -39,7 +39,9 @@ public:
     virtual bool LetsLoadingThreadContinue() { return true; }
 
     OperationState GetState() const { return OperationState(m_State.load(std::memory_order_acquire)); }
-    void SetState(OperationState state) { m_State.store(state, std::memory_order_release); }
+    // Sequentially consistent: everything the thread did to the operation before is visible to
+    // whoever sees the new state, and the change takes its place in one order on every thread.
+    void SetState(OperationState state) { m_State.store(state, std::memory_order_seq_cst); }
 
 protected:
     PreloadManagerOperation() = default;

@@ -26,7 +26,7 @@ protected:
     {
         AsyncReadRequest(command);
         AsyncReadWaitDone(command);
-        return command.status;
+        return command.GetStatus();
     }
 };
 } // namespace
@@ -37,9 +37,9 @@ TEST_F(AsyncReadManagerTests, StatusesFromIdleThroughQueuedToDoneOrFailed)
     WriteText(path, "0123456789");
 
     AsyncReadCommand command;
-    EXPECT_EQ(command.status, AsyncReadCommand::kStatusIdle);
+    EXPECT_EQ(command.GetStatus(), AsyncReadCommand::kStatusIdle);
     AsyncReadWaitDone(command); // never submitted: returns at once
-    EXPECT_EQ(command.status, AsyncReadCommand::kStatusIdle);
+    EXPECT_EQ(command.GetStatus(), AsyncReadCommand::kStatusIdle);
 
     char buffer[4] = {};
     command.filePath = path.c_str();
@@ -47,9 +47,9 @@ TEST_F(AsyncReadManagerTests, StatusesFromIdleThroughQueuedToDoneOrFailed)
     command.byteCount = 4;
     command.fileOffset = 3;
     AsyncReadRequest(command);
-    EXPECT_TRUE(command.status == AsyncReadCommand::kStatusQueued || command.status == AsyncReadCommand::kStatusDone);
+    EXPECT_TRUE(command.GetStatus() == AsyncReadCommand::kStatusQueued || command.GetStatus() == AsyncReadCommand::kStatusDone);
     AsyncReadWaitDone(command);
-    EXPECT_EQ(command.status, AsyncReadCommand::kStatusDone);
+    EXPECT_EQ(command.GetStatus(), AsyncReadCommand::kStatusDone);
     EXPECT_EQ(std::string(buffer, 4), "3456");
     AsyncReadWaitDone(command); // completed: returns at once
 
@@ -190,7 +190,7 @@ TEST_F(AsyncReadManagerTests, ManyThreadsSubmitAndWait)
                     command.fileOffset = uint64_t((t * 997 + i * 31) % (4096 - 16));
                     AsyncReadRequest(command);
                     AsyncReadWaitDone(command);
-                    if (command.status != AsyncReadCommand::kStatusDone
+                    if (command.GetStatus() != AsyncReadCommand::kStatusDone
                         || std::string(buffer, 16) != contents.substr(command.fileOffset, 16))
                         ++mismatches;
                 }
@@ -229,7 +229,7 @@ TEST_F(AsyncReadManagerTests, WaitingForTheLastCommandFindsEveryEarlierOneDone)
         for (int i = 0; i < 12; ++i)
         {
             SCOPED_TRACE(i);
-            EXPECT_EQ(commands[i].status, AsyncReadCommand::kStatusDone);
+            EXPECT_EQ(commands[i].GetStatus(), AsyncReadCommand::kStatusDone);
             if (i != 5)
             {
                 EXPECT_EQ(std::string(buffers[i], 8), contents.substr(size_t(i * 13 + round), 8));

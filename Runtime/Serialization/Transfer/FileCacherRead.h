@@ -30,7 +30,7 @@ private:
     // The worker stores the status under the manager's mutex; this look needs only atomicity.
     bool IsInProgress(int slot) const
     {
-        return __atomic_load_n(&m_Commands[slot].status, __ATOMIC_ACQUIRE) == AsyncReadCommand::kStatusQueued;
+        return m_Commands[slot].GetStatus() == AsyncReadCommand::kStatusQueued;
     }
     int ChooseSlot(int block);
     void IssueRead(int slot, int block);
