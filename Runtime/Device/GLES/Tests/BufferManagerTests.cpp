@@ -146,6 +146,7 @@ TEST_F(GLInterfaceLevel2Test, FenceWalkStopsAtTheFirstUnsignalledFence)
 
 TEST_F(GLInterfaceLevel2Test, InvalidUsageIsReportedAndNeverIndexesATarget)
 {
+    caps.buffersBindToAnyTarget = true; // binds then use the buffer's own target index
     ConsoleCapture console;
     DataBufferGLES* buffer = GetBufferManager().AcquireBuffer(32, 11, true);
     EXPECT_NE(console.Text().find("ERROR: Invalid DataBufferGLES usage: 11"), std::string::npos) << console.Text();
@@ -153,7 +154,12 @@ TEST_F(GLInterfaceLevel2Test, InvalidUsageIsReportedAndNeverIndexesATarget)
     EXPECT_EQ(DataBufferTargetIndexGLES(11), kInvalidBufferTargetGLES);
     const uint8_t bytes[32] = {};
     buffer->Upload(0, 32, bytes);
+    buffer->Upload(8, 8, bytes);
+    buffer->EnsureSize(64);
     EXPECT_EQ(buffer->Map(0, 32, GL_MAP_WRITE_BIT), nullptr);
+    buffer->FlushMapped(0, 32);
+    buffer->Unmap();
+    buffer->CopyFrom(*buffer, 0, 16, 16);
     EXPECT_FALSE(buffer->IsAllocated());
     buffer->Release();
 }

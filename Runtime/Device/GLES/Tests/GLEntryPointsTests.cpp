@@ -1,6 +1,7 @@
 #include "Runtime/Device/GLES/Tests/GLTestSupport.h"
 
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
+#include "Platform/GLContext/GLContext.h"
 
 #include <cstring>
 #include <set>
@@ -70,7 +71,10 @@ class DroppingSource final : public GLEntryPointSource
 public:
     DroppingSource(GLInterfaceGLES& gl, std::set<std::string> dropped) : m_GL(gl), m_Dropped(std::move(dropped)) {}
     void* LookupCore(const char* name) override { return m_Dropped.count(name) ? nullptr : GetGLProcAddress(name); }
-    void* LookupExtension(const char* name) override { return m_Dropped.count(name) ? nullptr : GetGLProcAddress(name); }
+    void* LookupExtension(const char* name) override
+    {
+        return m_Dropped.count(name) ? nullptr : GetGLExtensionProcAddress(name);
+    }
     bool HasExtension(const char* extension) override { return HasGLExtension(m_GL, extension); }
 
 private:
