@@ -300,6 +300,10 @@ void GLInterfaceGLES::DeleteSampler(GLuint& sampler)
 {
     if (!IsValidGLName(sampler))
         return;
+    // GL unbinds a deleted sampler from every unit, and may hand its name out again.
+    for (TextureUnitCache& unit : m_Units)
+        if (unit.sampler == sampler)
+            unit.sampler = 0;
     gl.glDeleteSamplers(1, &sampler);
     sampler = kGLNoName;
 }

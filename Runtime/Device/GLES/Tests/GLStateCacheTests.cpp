@@ -41,9 +41,13 @@ TEST_F(GLInterfaceLevel2Test, RepeatedRequestsMakeNoCall)
         c.request();
         EXPECT_EQ(recorder.Total(), 0) << c.name;
     }
+    // GL unbinds a deleted vertex array, and may hand its name out again: the cache must forget it.
     GLuint array = vertexArray;
     gl->DeleteVertexArray(array);
     EXPECT_EQ(array, 0u);
+    recorder.Reset();
+    gl->BindVertexArray(vertexArray);
+    EXPECT_EQ(recorder.Counts().glBindVertexArray, 1);
     gl->DeleteBuffer(buffer);
     EXPECT_EQ(buffer, kGLNoName);
 }

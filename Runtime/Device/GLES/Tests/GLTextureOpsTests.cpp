@@ -128,8 +128,14 @@ TEST_F(GLInterfaceLevel2Test, SamplersAndRenderbuffers)
     GLuint sampler = gl->CreateSampler(1, 0, 0);
     EXPECT_NE(sampler, 0u);
     EXPECT_EQ(recorder.Counts().glSamplerParameteri, 5); // wrap S, T, R, magnification, minification
+    const GLuint name = sampler;
+    gl->BindSampler(2, name);
     gl->DeleteSampler(sampler);
     EXPECT_EQ(sampler, kGLNoName);
+    recorder.Reset();
+    gl->BindSampler(2, name); // a recycled name must reach GL
+    EXPECT_EQ(recorder.Counts().glBindSampler, 1);
+    gl->BindSampler(2, 0);
 
     GLuint renderbuffer = gl->CreateRenderbuffer(4, 30, 32, 32);
     EXPECT_EQ(recorder.Counts().glRenderbufferStorageMultisample, 1);
