@@ -1,0 +1,161 @@
+#include "Platform/GLContext/GLContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <dlfcn.h>
+
+namespace
+{
+constexpr int kBackBufferWidth = 256;
+constexpr int kBackBufferHeight = 256;
+
+// Owned by the thread that creates and destroys the master context; EGL itself is thread-safe
+// for making it current elsewhere.
+struct MasterContext
+{
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    EGLSurface surface = EGL_NO_SURFACE;
+    EGLContext context = EGL_NO_CONTEXT;
+    const char* failure = "no master context was requested";
+};
+MasterContext s_Master;
+GraphicsContextLostHook s_LostHook = nullptr;
+
+bool FailMasterContext(const char* why)
+{
+    s_Master.failure = why;
+    DestroyMasterGraphicsContext();
+    return false;
+}
+
+EGLDisplay OpenSurfacelessDisplay()
+{
+    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY)
+        return EGL_NO_DISPLAY;
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor))
+        return EGL_NO_DISPLAY;
+    return display;
+}
+} // namespace
+
+bool CreateMasterGraphicsContext(int apiVersion)
+{
+    if (s_Master.context != EGL_NO_CONTEXT)
+        return MakeMasterContextCurrentGLES();
+    if (apiVersion != 2 && apiVersion != 3)
+        return FailMasterContext("only GL ES API versions 2 and 3 exist");
+
+    s_Master.display = OpenSurfacelessDisplay();
+    if (s_Master.display == EGL_NO_DISPLAY)
+        return FailMasterContext("EGL has no surfaceless display");
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+        return FailMasterContext("EGL cannot bind the GL ES API");
+
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+        apiVersion == 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+        EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
+    EGLint configCount = 0;
+    if (!eglChooseConfig(s_Master.display, configAttributes, &s_Master.config, 1, &configCount) || configCount < 1)
+        return FailMasterContext("EGL has no RGBA8 pbuffer configuration with depth and stencil");
+
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, apiVersion, EGL_NONE};
+    s_Master.context = eglCreateContext(s_Master.display, s_Master.config, EGL_NO_CONTEXT, contextAttributes);
+    if (s_Master.context == EGL_NO_CONTEXT)
+        return FailMasterContext("EGL cannot create a GL ES context of that version");
+
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, kBackBufferWidth, EGL_HEIGHT, kBackBufferHeight, EGL_NONE};
+    s_Master.surface = eglCreatePbufferSurface(s_Master.display, s_Master.config, surfaceAttributes);
+    if (s_Master.surface == EGL_NO_SURFACE)
+        return FailMasterContext("EGL cannot create the pbuffer back buffer");
+
+    if (!MakeMasterContextCurrentGLES())
+        return FailMasterContext("EGL cannot make the master context current");
+    s_Master.failure = "";
+    return true;
+}
+
+void DestroyMasterGraphicsContext()
+{
+    if (s_Master.display != EGL_NO_DISPLAY)
+    {
+        eglMakeCurrent(s_Master.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (s_Master.surface != EGL_NO_SURFACE)
+            eglDestroySurface(s_Master.display, s_Master.surface);
+        if (s_Master.context != EGL_NO_CONTEXT)
+            eglDestroyContext(s_Master.display, s_Master.context);
+        eglTerminate(s_Master.display);
+    }
+    const char* failure = s_Master.failure;
+    s_Master = MasterContext();
+    s_Master.failure = failure;
+}
+
+const char* GetGraphicsContextFailureGLES()
+{
+    return s_Master.failure;
+}
+
+bool IsGraphicsContextValidGLES()
+{
+    return true;
+}
+
+bool QueryGraphicsContextLostGLES(bool& lost)
+{
+    lost = s_LostHook != nullptr && s_LostHook();
+    return true;
+}
+
+bool MakeMasterContextCurrentGLES()
+{
+    if (s_Master.context == EGL_NO_CONTEXT)
+        return false;
+    return eglMakeCurrent(s_Master.display, s_Master.surface, s_Master.surface, s_Master.context) == EGL_TRUE;
+}
+
+void ClearCurrentContextGLES()
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    if (display != EGL_NO_DISPLAY)
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+void* GetCurrentGraphicsContextGLES()
+{
+    EGLContext context = eglGetCurrentContext();
+    return context == EGL_NO_CONTEXT ? nullptr : context;
+}
+
+void SetGraphicsContextLostHook(GraphicsContextLostHook hook)
+{
+    s_LostHook = hook;
+}
+
+int GetMasterBackBufferWidthGLES()
+{
+    return kBackBufferWidth;
+}
+
+int GetMasterBackBufferHeightGLES()
+{
+    return kBackBufferHeight;
+}
+
+void* GetGLLibraryProcAddress(const char* name)
+{
+    // Opened once, also under concurrent first calls; never closed (entry points outlive callers).
+    static void* const s_Library = []() -> void* {
+        void* library = dlopen("libGLESv2.so.2", RTLD_LOCAL | RTLD_LAZY);
+        return library != nullptr ? library : dlopen("libGLESv2.so", RTLD_LOCAL | RTLD_LAZY);
+    }();
+    return s_Library != nullptr ? dlsym(s_Library, name) : nullptr;
+}
+
+void* GetGLExtensionProcAddress(const char* name)
+{
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}

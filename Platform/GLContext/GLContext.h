@@ -1,0 +1,38 @@
+#pragma once
+
+// The device's GL context API, stood in for by a surfaceless EGL display on Mesa. One master
+// context per process, with a small pbuffer as its back buffer. Engine code includes only this
+// header; EGL stays behind it.
+
+// Makes the master context for GL ES API version 2 or 3 (once; later calls answer whether it
+// exists) and makes it current on the calling thread. False when EGL cannot make one;
+// GetGraphicsContextFailureGLES then says why.
+bool CreateMasterGraphicsContext(int apiVersion);
+// Releases the master context, its back buffer and the display.
+void DestroyMasterGraphicsContext();
+const char* GetGraphicsContextFailureGLES();
+
+// Always true: the master context stays valid while it exists.
+bool IsGraphicsContextValidGLES();
+// Writes whether the context was lost (only the test hook below ever says so); returns true.
+bool QueryGraphicsContextLostGLES(bool& lost);
+// Makes the master context current on the calling thread (false when there is none).
+bool MakeMasterContextCurrentGLES();
+// Leaves no context current on the calling thread.
+void ClearCurrentContextGLES();
+// The platform context current on the calling thread; null when none.
+void* GetCurrentGraphicsContextGLES();
+
+// Tests simulate a lost context through this hook; null restores "never lost".
+using GraphicsContextLostHook = bool (*)();
+void SetGraphicsContextLostHook(GraphicsContextLostHook hook);
+
+// The back buffer's size in pixels.
+int GetMasterBackBufferWidthGLES();
+int GetMasterBackBufferHeightGLES();
+
+// Entry points of the GL library. Core names come from the library's exports, which hold core
+// names only. Extension names come from EGL, which hands out a stub even for names the driver
+// does not know: callers ask for one only after the extension string has advertised it.
+void* GetGLLibraryProcAddress(const char* name);
+void* GetGLExtensionProcAddress(const char* name);
