@@ -1,6 +1,11 @@
 #include "ScriptApi/ScriptApiRegistration.h"
 
 #include "Runtime/Mono/EngineScriptImage.h"
+#include "ScriptApi/Animation/AnimationCurve.h"
+#include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
+#include "ScriptApi/Assets/AsyncOperation.h"
+#include "ScriptApi/Assets/ScriptableObject.h"
+#include "ScriptApi/Audio/AudioSettings.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/Coroutine.h"
@@ -8,14 +13,29 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/RadirException.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/EngineCallbacks/CullingGroup.h"
+#include "ScriptApi/EngineCallbacks/Display.h"
 #include "ScriptApi/Math/Quaternion.h"
 #include "ScriptApi/Math/Vector3.h"
+#include "ScriptApi/Networking/BitStream.h"
+#include "ScriptApi/Networking/HostData.h"
+#include "ScriptApi/Networking/NetworkMessageInfo.h"
+#include "ScriptApi/Networking/NetworkPlayer.h"
+#include "ScriptApi/Networking/NetworkViewID.h"
+#include "ScriptApi/Networking/RPC.h"
+#include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/Playable.h"
+#include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 
 void RegisterScriptApi()
 {
     using namespace RadirEngine;
     static const managed::ImageDefinition classes = managed::MakeImageDefinition<Object, HideFlags, RadirException,
         Component, SendMessageOptions, Behaviour, Transform, GameObject, CoroutineWaitBase, Coroutine, Vector3,
-        Quaternion>(kEngineScriptImageName);
+        Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
+        SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
+        ScriptableObject, Gradient, Playable, Display, DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent,
+        CullingStateChanged, AudioSettings, AudioConfigurationChangeHandler, BitStream, HostData, NetworkMessageInfo,
+        NetworkPlayer, NetworkViewID, RPC>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
 }
