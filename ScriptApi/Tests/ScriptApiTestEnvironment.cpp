@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "ScriptApi/ScriptApiRegistration.h"
+#include "ScriptApi/Tests/RecordingNatives.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
 
 #include <cstdlib>
@@ -46,6 +47,7 @@ public:
         std::filesystem::create_directories(s_Folder + "/Metadata");
         std::string error;
         ASSERT_TRUE(managed::MetadataFile::Write(s_Folder + "/Metadata/global-metadata.dat", &error)) << error;
+        AddEngineInternalCallRegistration(&RegisterRecordingNatives);
         const char* arguments[] = {""};
         ASSERT_TRUE(InitScriptingRuntime(s_Folder.c_str(), s_Folder.c_str(), 1, arguments));
 
