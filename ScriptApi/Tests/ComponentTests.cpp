@@ -7,7 +7,8 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
 
-namespace
+// Named, so that its using-declarations stay out of the other sources of a unity batch.
+namespace ComponentApiCases
 {
 using RadirEngine::Object;
 
@@ -76,4 +77,4 @@ TEST(ComponentApi, TheFastPathOfADestroyedComponentWritesNullAndRaises)
     EXPECT_EQ(slot.result, nullptr);
     EXPECT_EQ(slot.end, nullptr);
 }
-} // namespace
+} // namespace ComponentApiCases

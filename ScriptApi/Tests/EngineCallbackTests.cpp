@@ -7,7 +7,8 @@
 
 #include <vector>
 
-namespace
+// Named, so that its using-declarations stay out of the other sources of a unity batch.
+namespace EngineCallbackCases
 {
 using RadirEngine::CullingGroup;
 using RadirEngine::CullingGroupEvent;
@@ -109,4 +110,4 @@ TEST(EngineLookups, TheClassesAndMethodsTheEngineCallsByNameResolve)
     for (size_t i = 0; i < sizeof(found) / sizeof(found[0]); ++i)
         EXPECT_NE(found[i], nullptr) << "entry " << i;
 }
-} // namespace
+} // namespace EngineCallbackCases

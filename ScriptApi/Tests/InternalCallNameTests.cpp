@@ -10,18 +10,15 @@
 
 // Each member must reach the internal call of its name with the arguments its overload fixes;
 // the bridge's missing natives are recording stand-ins here (RecordingNatives.h).
-namespace
+// Named, so that its using-declarations stay out of the other sources of a unity batch.
+namespace InternalCallNameCases
 {
+using ScriptApiTests::Unbound;
 using RadirEngine::Component;
 using RadirEngine::GameObject;
 using RadirEngine::Object;
 using RadirEngine::SendMessageOptions;
 using RadirEngine::Transform;
-
-template<class T> T* Unbound()
-{
-    return static_cast<T*>(managed::NewObject(managed::ClassOf<T>()));
-}
 
 managed::SystemType* TransformType()
 {
@@ -186,4 +183,4 @@ TEST(GameObjectApi, TheComponentTypeConstructorAddsInOrderAndKeepsTheObjectOnANu
     Object::DestroyImmediate(gameObject, false);
     Object::DestroyImmediate(orphan, false);
 }
-} // namespace
+} // namespace InternalCallNameCases

@@ -6,7 +6,8 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
 
-namespace
+// Named, so that its using-declarations stay out of the other sources of a unity batch.
+namespace ObjectIdentityCases
 {
 using RadirEngine::Object;
 
@@ -182,4 +183,4 @@ TEST(ObjectLifetime, InstantiateClonesUnderTheCloneName)
     Object::DestroyImmediate(clone, false);
     Object::DestroyImmediate(gameObject, false);
 }
-} // namespace
+} // namespace ObjectIdentityCases

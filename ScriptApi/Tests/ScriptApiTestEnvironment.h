@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 
@@ -14,6 +15,12 @@
 // one assembly is "RadirEngine.dll".
 namespace ScriptApiTests
 {
+// A new object of the script class, bound to nothing.
+template<class T> T* Unbound()
+{
+    return static_cast<T*>(managed::NewObject(managed::ClassOf<T>()));
+}
+
 // Runs the delayed calls that are due in the Update pass (a destruction with delay 0 among them).
 void RunDelayedCalls();
 

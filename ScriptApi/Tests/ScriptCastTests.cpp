@@ -4,15 +4,12 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
-namespace
+// Named, so that its using-declarations stay out of the other sources of a unity batch.
+namespace ScriptCastCases
 {
+using ScriptApiTests::Unbound;
 using RadirEngine::Object;
 using RadirEngine::Transform;
-
-template<class T> T* Unbound()
-{
-    return static_cast<T*>(managed::NewObject(managed::ClassOf<T>()));
-}
 
 TEST(ScriptCast, CastPassesNullAndDerivedObjectsAndRefusesOthers)
 {
@@ -52,4 +49,4 @@ TEST(ScriptCast, ConvertObjectsCastsElementWiseIntoANewArray)
     const auto wrong = ScriptApiTests::CatchManaged([&] { RadirEngine::ConvertObjects<Transform>(mixed); });
     EXPECT_EQ(wrong.className, "System.InvalidCastException");
 }
-} // namespace
+} // namespace ScriptCastCases
