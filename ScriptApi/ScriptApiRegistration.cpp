@@ -15,8 +15,21 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/EngineCallbacks/CullingGroup.h"
 #include "ScriptApi/EngineCallbacks/Display.h"
+#include "ScriptApi/Binding/ScriptText.h"
+#include "ScriptApi/Math/Bounds.h"
+#include "ScriptApi/Math/Color.h"
+#include "ScriptApi/Math/Color32.h"
+#include "ScriptApi/Math/Keyframe.h"
+#include "ScriptApi/Math/LayerMask.h"
+#include "ScriptApi/Math/Mathf.h"
+#include "ScriptApi/Math/Matrix4x4.h"
 #include "ScriptApi/Math/Quaternion.h"
+#include "ScriptApi/Math/Random.h"
+#include "ScriptApi/Math/Rect.h"
+#include "ScriptApi/Math/RectOffset.h"
+#include "ScriptApi/Math/Vector2.h"
 #include "ScriptApi/Math/Vector3.h"
+#include "ScriptApi/Math/Vector4.h"
 #include "ScriptApi/Networking/BitStream.h"
 #include "ScriptApi/Networking/HostData.h"
 #include "ScriptApi/Networking/NetworkMessageInfo.h"
@@ -36,6 +49,7 @@ void RegisterScriptApi()
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
         ScriptableObject, Gradient, Playable, Display, DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent,
         CullingStateChanged, AudioSettings, AudioConfigurationChangeHandler, BitStream, HostData, NetworkMessageInfo,
-        NetworkPlayer, NetworkViewID, RPC>(kEngineScriptImageName);
+        NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
+        Color32, ColorText, Bounds, Rect, RectOffset, Random>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/ObjectBindingCalls.h"
+#include "Runtime/Mono/ValueTypeCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 
@@ -38,6 +39,7 @@ void AddEngineInternalCallRegistration(InternalCallRegistration registration)
 void RegisterEngineInternalCalls()
 {
     RegisterObjectBindingCalls();
+    RegisterValueTypeCalls();
     for (InternalCallRegistration registration : GetRegistrations())
         registration();
 }

@@ -105,8 +105,9 @@ TEST(EngineLookups, TheClassesAndMethodsTheEngineCallsByNameResolve)
         core.assetBundleRequest, core.resourceRequest, core.scriptableObject, core.gradient, core.playable,
         core.display, core.recreateDisplayList, core.fireDisplaysUpdated, core.cullingGroupSendEvents,
         core.invokeOnAudioConfigurationChanged, core.bitStream, core.hostData, core.networkMessageInfo,
-        core.networkPlayer, core.networkViewID, core.rpc, core.object, core.radirException, core.vector3,
-        core.quaternion};
+        core.networkPlayer, core.networkViewID, core.rpc, core.object, core.radirException, core.keyframe,
+        core.vector2, core.vector3, core.vector4, core.quaternion, core.matrix4x4, core.color, core.color32, core.bounds,
+        core.rect, core.rectOffset, core.layerMask};
     for (size_t i = 0; i < sizeof(found) / sizeof(found[0]); ++i)
         EXPECT_NE(found[i], nullptr) << "entry " << i;
 }
