@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/Behaviour.h"
@@ -15,44 +16,11 @@
 
 namespace
 {
-Object* NativeOfWrapper(ScriptingObjectPtr wrapper)
-{
-    Object* object = ScriptingObjectGetCachedPtr(wrapper);
-    if (object == nullptr)
-        RaiseNullReferenceForObject(wrapper);
-    return object;
-}
-
-// The object's wrapper, made and bound on first demand.
-ScriptingObjectPtr WrapperOfNative(Object* object)
-{
-    if (object == nullptr)
-        return nullptr;
-    if (ScriptingObjectPtr wrapper = object->GetManagedWrapper())
-        return wrapper;
-    ScriptingObjectPtr wrapper = ScriptingObjectNewForClassID(object->GetClassID());
-    if (wrapper == nullptr)
-        return nullptr;
-    ScriptingObjectSetInstanceID(wrapper, int32_t(object->GetInstanceID()));
-    ScriptingObjectSetCachedPtr(wrapper, object);
-    object->SetManagedWrapper(wrapper);
-    return wrapper;
-}
-
-// The engine class a script type stands for: its own, else its nearest engine base's; -1 for
-// a type outside the engine's classes.
-int EngineClassIDOfType(ScriptingClassPtr klass, bool* exact)
+// Whether a script type stands exactly for an engine class (not for a script class on one).
+bool IsEngineWrapperClass(ScriptingClassPtr klass)
 {
     MonoManager* manager = GetMonoManagerPtr();
-    *exact = true;
-    for (; klass != nullptr && manager != nullptr; klass = klass->GetParent())
-    {
-        const int classID = manager->LookupClassID(klass);
-        if (classID >= 0)
-            return classID;
-        *exact = false;
-    }
-    return -1;
+    return manager != nullptr && manager->LookupClassID(klass) >= 0;
 }
 
 // The first component of the game object deriving from the script type, or null.
@@ -61,10 +29,10 @@ Radir::Component* FindComponentOfType(Radir::GameObject& gameObject, ScriptingOb
     ScriptingClassPtr klass = ScriptingClassFromSystemType(systemType);
     if (klass == nullptr)
         RaiseNullReference("(null)");
-    bool exact = false;
-    const int classID = EngineClassIDOfType(klass, &exact);
+    const int classID = ClassIDFromManagedClass(klass);
     if (classID < 0)
         return nullptr;
+    const bool exact = IsEngineWrapperClass(klass);
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), classID))
@@ -139,31 +107,31 @@ ScriptingStringPtr ObjectBinding_ToString(ScriptingObjectPtr wrapper)
 
 ScriptingStringPtr ObjectBinding_GetName(ScriptingObjectPtr wrapper)
 {
-    return ScriptingStringNew(NativeOfWrapper(wrapper)->GetName());
+    return ScriptingStringNew(ScriptingObjectToNative<Object>(wrapper)->GetName());
 }
 
 void ObjectBinding_SetName(ScriptingObjectPtr wrapper, ScriptingStringPtr name)
 {
-    NativeOfWrapper(wrapper)->SetName(ScriptingStringToUTF8(name).c_str());
+    ScriptingObjectToNative<Object>(wrapper)->SetName(ScriptingStringToUTF8(name).c_str());
 }
 
 ScriptingObjectPtr ObjectBinding_CloneSingle(ScriptingObjectPtr source)
 {
-    return WrapperOfNative(CloneObject(NativeOfWrapper(source)));
+    return GetManagedWrapper(CloneObject(ScriptingObjectToNative<Object>(source)));
 }
 
 ScriptingObjectPtr ComponentBinding_GetTransform(ScriptingObjectPtr wrapper)
 {
-    auto& component = static_cast<Radir::Component&>(*NativeOfWrapper(wrapper));
+    auto& component = static_cast<Radir::Component&>(*ScriptingObjectToNative<Object>(wrapper));
     Radir::GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr)
         RaiseRadirException("The component is not attached to any game object!");
-    return WrapperOfNative(gameObject->GetTransform());
+    return GetManagedWrapper(gameObject->GetTransform());
 }
 
 ScriptingObjectPtr ComponentBinding_GetGameObject(ScriptingObjectPtr wrapper)
 {
-    return WrapperOfNative(static_cast<Radir::Component&>(*NativeOfWrapper(wrapper)).GetGameObjectPtr());
+    return GetManagedWrapper(static_cast<Radir::Component&>(*ScriptingObjectToNative<Object>(wrapper)).GetGameObjectPtr());
 }
 
 void ComponentBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, ScriptingObjectPtr type, void* address)
@@ -176,7 +144,7 @@ void ComponentBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, Scripting
     }
     Radir::GameObject* gameObject = component->GetGameObjectPtr();
     StoreFastPathResult(
-        address, gameObject != nullptr ? WrapperOfNative(FindComponentOfType(*gameObject, type)) : nullptr);
+        address, gameObject != nullptr ? GetManagedWrapper(FindComponentOfType(*gameObject, type)) : nullptr);
 }
 
 void GameObjectBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, ScriptingObjectPtr type, void* address)
@@ -187,16 +155,14 @@ void GameObjectBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, Scriptin
         StoreFastPathResult(address, nullptr);
         RaiseNullReferenceForObject(wrapper);
     }
-    StoreFastPathResult(address, WrapperOfNative(FindComponentOfType(*gameObject, type)));
+    StoreFastPathResult(address, GetManagedWrapper(FindComponentOfType(*gameObject, type)));
 }
 
 void GameObjectBinding_CreateGameObject(ScriptingObjectPtr wrapper, ScriptingStringPtr name)
 {
     Radir::GameObject* gameObject
         = CreateGameObjectForScript(name != nullptr ? ScriptingStringToUTF8(name).c_str() : nullptr);
-    ScriptingObjectSetInstanceID(wrapper, int32_t(gameObject->GetInstanceID()));
-    ScriptingObjectSetCachedPtr(wrapper, gameObject);
-    gameObject->SetManagedWrapper(wrapper);
+    ConnectManagedWrapper(wrapper, gameObject);
 }
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 
@@ -109,33 +109,21 @@ struct RectOffsetRecord
     int32_t bottom;
 };
 
-RectOffsetRecord*& RectOffsetField(managed::Object* wrapper)
-{
-    return *reinterpret_cast<RectOffsetRecord**>(reinterpret_cast<char*>(wrapper) + sizeof(managed::Object));
-}
-
 RectOffsetRecord& RectOffsetOf(managed::Object* wrapper)
 {
-    if (wrapper == nullptr || RectOffsetField(wrapper) == nullptr)
-        RaiseNullReference("GetRef");
-    return *RectOffsetField(wrapper);
+    return *ScriptingHandleToNative<RectOffsetRecord>(wrapper);
 }
 
 void RectOffsetInit(managed::Object* wrapper)
 {
     if (wrapper == nullptr)
         RaiseNullReference("GetRef");
-    void* memory = MallocLabeled(sizeof(RectOffsetRecord), alignof(RectOffsetRecord), kMemDefault, 0, __FILE__, __LINE__);
-    RectOffsetField(wrapper) = new (memory) RectOffsetRecord {};
+    ScriptingHandleInit<RectOffsetRecord>(wrapper);
 }
 
-// Clears the field too, so a second clean-up frees nothing.
 void RectOffsetCleanup(managed::Object* wrapper)
 {
-    if (wrapper == nullptr || RectOffsetField(wrapper) == nullptr)
-        return;
-    FreeLabeled(RectOffsetField(wrapper), kMemDefault);
-    RectOffsetField(wrapper) = nullptr;
+    ScriptingHandleCleanup<RectOffsetRecord>(wrapper);
 }
 
 int32_t RectOffsetGetLeft(managed::Object* wrapper)

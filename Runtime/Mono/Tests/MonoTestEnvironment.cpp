@@ -44,10 +44,11 @@ public:
         Object::BuildClassRegistry();
         Object::RunClassInitializers();
 
-        // Only the wrapper base and the engine's exception from the script library: the test images
-        // stand in for the component bases themselves.
+        // Only the wrapper base (with the types its members use) and the engine's exception from the
+        // script library: the test images stand in for the component bases themselves.
         static const managed::ImageDefinition engineClasses
-            = managed::MakeImageDefinition<RadirEngine::Object, RadirEngine::RadirException>(kEngineScriptImageName);
+            = managed::MakeImageDefinition<RadirEngine::Object, RadirEngine::HideFlags, RadirEngine::Vector3,
+                RadirEngine::Quaternion, RadirEngine::RadirException>(kEngineScriptImageName);
         AddEngineScriptClasses(engineClasses.classes, engineClasses.classCount);
         RegisterEngineScriptImage();
         managed::Registry::RegisterImage(kImageA);
