@@ -26,9 +26,9 @@ void Bounds::Encapsulate(Vector3 point)
 
 bool Bounds::Equals(managed::Object* other)
 {
-    if (other == nullptr || other->GetClass() != managed::ClassOf<Bounds>())
+    Bounds value;
+    if (!UnboxExactly(other, value))
         return false;
-    const Bounds value = managed::UnboxAs<Bounds>(other);
     const auto same = [](Vector3 a, Vector3 b)
     { return FloatEquals(a.x, b.x) && FloatEquals(a.y, b.y) && FloatEquals(a.z, b.z); };
     return same(m_Center, value.m_Center) && same(m_Extents, value.m_Extents);

@@ -28,9 +28,9 @@ managed::String* Color::ToString()
 
 bool Color::Equals(managed::Object* other)
 {
-    if (other == nullptr || other->GetClass() != managed::ClassOf<Color>())
+    Color value;
+    if (!UnboxExactly(other, value))
         return false;
-    const Color value = managed::UnboxAs<Color>(other);
     return FloatEquals(r, value.r) && FloatEquals(g, value.g) && FloatEquals(b, value.b) && FloatEquals(a, value.a);
 }
 

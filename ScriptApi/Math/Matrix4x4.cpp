@@ -55,9 +55,9 @@ int32_t Matrix4x4::GetHashCode()
 
 bool Matrix4x4::Equals(managed::Object* other)
 {
-    if (other == nullptr || other->GetClass() != managed::ClassOf<Matrix4x4>())
+    Matrix4x4 value;
+    if (!UnboxExactly(other, value))
         return false;
-    Matrix4x4 value = managed::UnboxAs<Matrix4x4>(other);
     for (int32_t column = 0; column < 4; ++column)
     {
         const Vector4 mine = GetColumn(column);

@@ -42,9 +42,9 @@ int32_t Quaternion::GetHashCode()
 
 bool Quaternion::Equals(managed::Object* other)
 {
-    if (other == nullptr || other->GetClass() != managed::ClassOf<Quaternion>())
+    Quaternion value;
+    if (!UnboxExactly(other, value))
         return false;
-    const Quaternion value = managed::UnboxAs<Quaternion>(other);
     return FloatEquals(x, value.x) && FloatEquals(y, value.y) && FloatEquals(z, value.z) && FloatEquals(w, value.w);
 }
 

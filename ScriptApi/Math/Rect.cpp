@@ -52,9 +52,9 @@ int32_t Rect::GetHashCode()
 
 bool Rect::Equals(managed::Object* other)
 {
-    if (other == nullptr || other->GetClass() != managed::ClassOf<Rect>())
+    Rect value;
+    if (!UnboxExactly(other, value))
         return false;
-    const Rect value = managed::UnboxAs<Rect>(other);
     return FloatEquals(m_XMin, value.m_XMin) && FloatEquals(m_YMin, value.m_YMin)
         && FloatEquals(m_Width, value.m_Width) && FloatEquals(m_Height, value.m_Height);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/Boxing.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +18,16 @@ inline int32_t FloatHash(float value)
 inline bool FloatEquals(float a, float b)
 {
     return a == b || (a != a && b != b);
+}
+
+// The object equality of the value types starts here: only a boxed value of exactly the type T
+// compares, copied out into `value`.
+template<class T> bool UnboxExactly(managed::Object* other, T& value)
+{
+    if (other == nullptr || other->GetClass() != managed::ClassOf<T>())
+        return false;
+    std::memcpy(&value, managed::Unbox(other), sizeof(T));
+    return true;
 }
 
 // Squared distances below this (the float nearest 1e-10 from below) count as equal vectors.

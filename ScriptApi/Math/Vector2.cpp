@@ -72,9 +72,9 @@ int32_t Vector2::GetHashCode()
 
 bool Vector2::Equals(managed::Object* other)
 {
-    if (other == nullptr || other->GetClass() != managed::ClassOf<Vector2>())
+    Vector2 value;
+    if (!UnboxExactly(other, value))
         return false;
-    const Vector2 value = managed::UnboxAs<Vector2>(other);
     return FloatEquals(x, value.x) && FloatEquals(y, value.y);
 }
 

@@ -56,9 +56,9 @@ int32_t Vector3::GetHashCode()
 
 bool Vector3::Equals(managed::Object* other)
 {
-    if (other == nullptr || other->GetClass() != managed::ClassOf<Vector3>())
+    Vector3 value;
+    if (!UnboxExactly(other, value))
         return false;
-    const Vector3 value = managed::UnboxAs<Vector3>(other);
     return FloatEquals(x, value.x) && FloatEquals(y, value.y) && FloatEquals(z, value.z);
 }
 

@@ -51,9 +51,9 @@ int32_t Vector4::GetHashCode()
 
 bool Vector4::Equals(managed::Object* other)
 {
-    if (other == nullptr || other->GetClass() != managed::ClassOf<Vector4>())
+    Vector4 value;
+    if (!UnboxExactly(other, value))
         return false;
-    const Vector4 value = managed::UnboxAs<Vector4>(other);
     return FloatEquals(x, value.x) && FloatEquals(y, value.y) && FloatEquals(z, value.z) && FloatEquals(w, value.w);
 }
 
