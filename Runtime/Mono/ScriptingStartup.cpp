@@ -4,7 +4,9 @@
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/ObjectBindingCalls.h"
+#include "Runtime/Mono/ValueTypeCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 
@@ -36,6 +38,8 @@ void AddEngineInternalCallRegistration(InternalCallRegistration registration)
 
 void RegisterEngineInternalCalls()
 {
+    RegisterObjectBindingCalls();
+    RegisterValueTypeCalls();
     for (InternalCallRegistration registration : GetRegistrations())
         registration();
 }

@@ -307,12 +307,10 @@ void Object::CleanupBeforeDelete(Object* object)
     object->CleanupBeforeDestroy();
     object->m_InstanceID = 0;
 
+    // The wrapper keeps its instance id: scripts still compare and hash a destroyed object by it,
+    // and only its native pointer tells that the object is gone.
     if (object->m_Wrapper != nullptr)
-    {
-        if (const ScriptingWrapperBinding* binding = GetScriptingWrapperBinding())
-            binding->setInstanceID(object->m_Wrapper, 0);
         object->SetManagedWrapper(nullptr);
-    }
 }
 
 void Object::DeleteObjectInternal(Object* object)

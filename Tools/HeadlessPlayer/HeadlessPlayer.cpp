@@ -7,6 +7,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -87,6 +88,7 @@ bool StartHeadlessPlayer(const char* dataFolder, int argc, const char* const* ar
     const std::string data = AbsoluteFolder(dataFolder);
     const std::string contents = std::filesystem::path(data).parent_path().string();
     const char* const runtimeArguments[] = {""};
+    RegisterScriptApi();
     if (!InitScriptingRuntime(data.c_str(), data.c_str(), 1, runtimeArguments))
     {
         Fail("RI2ZIZ intialization failed");

@@ -2,7 +2,8 @@
 
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 
 #include <filesystem>
 #include <system_error>
@@ -11,6 +12,7 @@
 bool WriteScriptingMetadataFile(const std::string& dataFolder, std::string* writtenPath, std::string* error)
 {
     // The images the player registers before it starts the runtime.
+    RegisterScriptApi();
     RegisterEngineScriptImage();
     const std::vector<std::string> errors = managed::Registry::GetErrors();
     if (!errors.empty())

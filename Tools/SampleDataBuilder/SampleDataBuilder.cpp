@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -77,7 +77,7 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options)
         settings->productName = "Sample";
     }
     else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
-        mono->SetAssemblyNames({GetEngineScriptImageDefinition().name});
+        mono->SetAssemblyNames({kEngineScriptImageName});
 }
 
 bool WriteFile(const char* name, const std::vector<WriteObjectEntry>& entries)

@@ -5,7 +5,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"

@@ -4,7 +4,7 @@
 #include "Platform/ScriptingRuntime/Object.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/String.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "ScriptApi/Core/Object.h"
 
 #include <cstdint>
 #include <string>

@@ -3,13 +3,15 @@
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClassRegistration.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/Tests/MonoNativeTestClasses.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "ScriptApi/Core/Object.h"
+#include "ScriptApi/Core/RadirException.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,12 @@ public:
         Object::BuildClassRegistry();
         Object::RunClassInitializers();
 
+        // Only the wrapper base (with the types its members use) and the engine's exception from the
+        // script library: the test images stand in for the component bases themselves.
+        static const managed::ImageDefinition engineClasses
+            = managed::MakeImageDefinition<RadirEngine::Object, RadirEngine::HideFlags, RadirEngine::Vector3,
+                RadirEngine::Quaternion, RadirEngine::RadirException>(kEngineScriptImageName);
+        AddEngineScriptClasses(engineClasses.classes, engineClasses.classCount);
         RegisterEngineScriptImage();
         managed::Registry::RegisterImage(kImageA);
         managed::Registry::RegisterImage(kImageB);

@@ -6,7 +6,7 @@
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/String.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/Mono/ManagedStringArg.h"
 #include "Runtime/Mono/MonoManager.h"

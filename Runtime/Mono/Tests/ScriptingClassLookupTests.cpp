@@ -3,7 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"

@@ -82,8 +82,7 @@ TEST_F(ObjectDestruction, RunsItsStepsInOrder)
 
     DestroyObjectNow(probe);
     EXPECT_EQ(gSteps,
-        "event2(id -12, mapped, class 2) slot2(id -12, unmapped, class 2) wrapperID(0, object id 0) uncache free(7) "
-        "destructor ");
+        "event2(id -12, mapped, class 2) slot2(id -12, unmapped, class 2) uncache free(7) destructor ");
     EXPECT_FALSE(DoesObjectWithInstanceIDExist(id));
     EXPECT_EQ(DereferencePPtr(PPtr<Object>(id)), nullptr);
     SetScriptingWrapperBinding(nullptr);

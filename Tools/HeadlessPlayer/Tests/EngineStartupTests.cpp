@@ -11,6 +11,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 #include "Tools/HeadlessPlayer/HeadlessPlayer.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
@@ -128,6 +129,7 @@ bool StartWithoutGraphics(const std::string& dataFolder)
 {
     const char* const arguments[] = {""};
     StartRuntime(1, arguments);
+    RegisterScriptApi();
     if (!InitScriptingRuntime(dataFolder.c_str(), dataFolder.c_str(), 1, arguments))
         return false;
     return PlayerInitEngineNoGraphics(

@@ -2,7 +2,8 @@
 #include "Platform/ScriptingRuntime/Image.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 
@@ -40,6 +41,7 @@ TEST_F(MetadataWriterTest, PlayerStartsOnTheWrittenFileWithEveryEngineClassBound
     ASSERT_TRUE(std::filesystem::exists(m_Folder + "/Metadata/global-metadata.dat"));
 
     const char* arguments[] = {""};
+    RegisterScriptApi();
     ASSERT_TRUE(InitScriptingRuntime(m_Folder.c_str(), m_Folder.c_str(), 1, arguments))
         << managed::Runtime::GetStartupError();
     ScriptingImagePtr engine = managed::Runtime::OpenAssembly(ScriptingGetDomain(), "RadirEngine.dll");

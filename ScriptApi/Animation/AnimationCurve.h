@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/Object.h"
+
+#include <cstdint>
+
+namespace RadirEngine
+{
+// A curve of keyframes; its one field is the native curve handle.
+struct AnimationCurve : managed::Object
+{
+    void* m_Ptr;
+};
+RADIR_MANAGED_TYPE(AnimationCurve);
+} // namespace RadirEngine

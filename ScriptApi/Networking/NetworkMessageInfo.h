@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/Object.h"
+#include "ScriptApi/Networking/NetworkPlayer.h"
+#include "ScriptApi/Networking/NetworkViewID.h"
+
+#include <cstdint>
+
+namespace RadirEngine
+{
+// Who sent a network message, when, and for which view.
+struct NetworkMessageInfo
+{
+    double m_TimeStamp;
+    NetworkPlayer m_Sender;
+    NetworkViewID m_ViewID;
+};
+static_assert(sizeof(NetworkMessageInfo) == 24);
+RADIR_MANAGED_TYPE(NetworkMessageInfo);
+} // namespace RadirEngine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/Object.h"
+
+#include <cstdint>
+
+namespace RadirEngine
+{
+// A colour gradient whose keys only the native side keeps.
+struct Gradient : managed::Object
+{
+    void* m_Ptr;
+};
+RADIR_MANAGED_TYPE(Gradient);
+} // namespace RadirEngine

@@ -1,0 +1,55 @@
+#include "ScriptApi/ScriptApiRegistration.h"
+
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "ScriptApi/Animation/AnimationCurve.h"
+#include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
+#include "ScriptApi/Assets/AsyncOperation.h"
+#include "ScriptApi/Assets/ScriptableObject.h"
+#include "ScriptApi/Audio/AudioSettings.h"
+#include "ScriptApi/Core/Behaviour.h"
+#include "ScriptApi/Core/Component.h"
+#include "ScriptApi/Core/Coroutine.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Object.h"
+#include "ScriptApi/Core/RadirException.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/EngineCallbacks/CullingGroup.h"
+#include "ScriptApi/EngineCallbacks/Display.h"
+#include "ScriptApi/Binding/ScriptText.h"
+#include "ScriptApi/Math/Bounds.h"
+#include "ScriptApi/Math/Color.h"
+#include "ScriptApi/Math/Color32.h"
+#include "ScriptApi/Math/Keyframe.h"
+#include "ScriptApi/Math/LayerMask.h"
+#include "ScriptApi/Math/Mathf.h"
+#include "ScriptApi/Math/Matrix4x4.h"
+#include "ScriptApi/Math/Quaternion.h"
+#include "ScriptApi/Math/Random.h"
+#include "ScriptApi/Math/Rect.h"
+#include "ScriptApi/Math/RectOffset.h"
+#include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Math/Vector3.h"
+#include "ScriptApi/Math/Vector4.h"
+#include "ScriptApi/Networking/BitStream.h"
+#include "ScriptApi/Networking/HostData.h"
+#include "ScriptApi/Networking/NetworkMessageInfo.h"
+#include "ScriptApi/Networking/NetworkPlayer.h"
+#include "ScriptApi/Networking/NetworkViewID.h"
+#include "ScriptApi/Networking/RPC.h"
+#include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/Playable.h"
+#include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
+
+void RegisterScriptApi()
+{
+    using namespace RadirEngine;
+    static const managed::ImageDefinition classes = managed::MakeImageDefinition<Object, HideFlags, RadirException,
+        Component, SendMessageOptions, Behaviour, Transform, GameObject, CoroutineWaitBase, Coroutine, Vector3,
+        Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
+        SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
+        ScriptableObject, Gradient, Playable, Display, DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent,
+        CullingStateChanged, AudioSettings, AudioConfigurationChangeHandler, BitStream, HostData, NetworkMessageInfo,
+        NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
+        Color32, ColorText, Bounds, Rect, RectOffset, Random>(kEngineScriptImageName);
+    AddEngineScriptClasses(classes.classes, classes.classCount);
+}

@@ -1,0 +1,114 @@
+#include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Mono/CoreScriptingClasses.h"
+#include "ScriptApi/Audio/AudioSettings.h"
+#include "ScriptApi/EngineCallbacks/CullingGroup.h"
+#include "ScriptApi/EngineCallbacks/Display.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+
+#include <vector>
+
+// Named, so that its using-declarations stay out of the other sources of a unity batch.
+namespace EngineCallbackCases
+{
+using RadirEngine::CullingGroup;
+using RadirEngine::CullingGroupEvent;
+using RadirEngine::Display;
+
+std::vector<int32_t> s_Delivered;
+
+void RecordEvent(managed::Object*, CullingGroupEvent event)
+{
+    s_Delivered.push_back(event.m_Index);
+}
+
+// Records the event, then removes the group's handler (the target is the group).
+void RecordAndUnsubscribe(managed::Object* target, CullingGroupEvent event)
+{
+    s_Delivered.push_back(event.m_Index);
+    static_cast<CullingGroup*>(target)->m_OnStateChanged = nullptr;
+}
+
+CullingGroup* MakeGroup(RadirEngine::CullingStateChanged::Function function)
+{
+    auto* group = static_cast<CullingGroup*>(managed::NewObject(managed::ClassOf<CullingGroup>()));
+    if (function != nullptr)
+    {
+        auto* handler = static_cast<RadirEngine::CullingStateChanged*>(
+            managed::NewObject(managed::ClassOf<RadirEngine::CullingStateChanged>()));
+        handler->function = reinterpret_cast<void*>(function);
+        handler->target = group;
+        group->m_OnStateChanged = handler;
+    }
+    return group;
+}
+
+TEST(CullingGroupEvents, SendEventsDeliversEachRecordUntilTheHandlerIsGone)
+{
+    const CullingGroupEvent events[] = {{4, 0, 0x80}, {9, 0x80, 0}, {11, 0, 0x81}};
+    struct Case
+    {
+        RadirEngine::CullingStateChanged::Function handler;
+        int32_t count;
+        std::vector<int32_t> delivered;
+    };
+    const Case cases[] = {
+        {&RecordEvent, 3, {4, 9, 11}},
+        {&RecordEvent, 0, {}},
+        {nullptr, 3, {}},
+        // A handler that clears itself ends the delivery; nothing is raised for the rest.
+        {&RecordAndUnsubscribe, 3, {4}},
+    };
+    for (const Case& c : cases)
+    {
+        s_Delivered.clear();
+        CullingGroup* group = MakeGroup(c.handler);
+        const auto raised = ScriptApiTests::CatchManaged(
+            [&] { CullingGroup::SendEvents(group, const_cast<CullingGroupEvent*>(events), c.count); });
+        EXPECT_EQ(raised.className, "(nothing raised)");
+        EXPECT_EQ(s_Delivered, c.delivered);
+    }
+    EXPECT_EQ(ScriptApiTests::CatchManaged([&] { CullingGroup::SendEvents(nullptr, nullptr, 1); }).className,
+        "System.NullReferenceException");
+}
+
+TEST(DisplayList, RebuildsFromTheHandlesAndKeepsTheListForAnEmptyArray)
+{
+    Display::FireDisplaysUpdated(); // no handler yet; the class is initialised
+    ASSERT_NE(Display::displays, nullptr);
+    ASSERT_EQ(Display::displays->GetLength(), 1u);
+    EXPECT_EQ(Display::mainDisplay->nativeDisplay, nullptr);
+    auto* handles = managed::ArrayOf<void*>::New(3);
+    int screens[3] = {};
+    for (int i = 0; i < 3; ++i)
+        handles->Data()[i] = &screens[i];
+    Display::RecreateDisplayList(handles);
+    ASSERT_EQ(Display::displays->GetLength(), 3u);
+    EXPECT_EQ(Display::mainDisplay, Display::displays->Data()[0]);
+    EXPECT_EQ(Display::displays->Data()[2]->nativeDisplay, &screens[2]);
+
+    managed::ArrayOf<Display*>* before = Display::displays;
+    const auto raised
+        = ScriptApiTests::CatchManaged([] { Display::RecreateDisplayList(managed::ArrayOf<void*>::New(0)); });
+    EXPECT_EQ(raised.className, "(nothing raised)");
+    EXPECT_EQ(Display::displays, before);
+    EXPECT_EQ(Display::mainDisplay, before->Data()[0]);
+    EXPECT_EQ(ScriptApiTests::CatchManaged([] { Display::RecreateDisplayList(nullptr); }).className,
+        "System.NullReferenceException");
+}
+
+TEST(EngineLookups, TheClassesAndMethodsTheEngineCallsByNameResolve)
+{
+    const CoreScriptingClasses& core = GetCoreScriptingClasses();
+    const void* found[] = {core.component, core.coroutine, core.iSerializationCallbackReceiver,
+        core.onAfterDeserialize, core.onBeforeSerialize, core.animationCurve, core.stateMachineBehaviour,
+        core.sharedBetweenAnimatorsAttribute, core.asyncOperation, core.assetBundleCreateRequest,
+        core.assetBundleRequest, core.resourceRequest, core.scriptableObject, core.gradient, core.playable,
+        core.display, core.recreateDisplayList, core.fireDisplaysUpdated, core.cullingGroupSendEvents,
+        core.invokeOnAudioConfigurationChanged, core.bitStream, core.hostData, core.networkMessageInfo,
+        core.networkPlayer, core.networkViewID, core.rpc, core.object, core.radirException, core.keyframe,
+        core.vector2, core.vector3, core.vector4, core.quaternion, core.matrix4x4, core.color, core.color32, core.bounds,
+        core.rect, core.rectOffset, core.layerMask};
+    for (size_t i = 0; i < sizeof(found) / sizeof(found[0]); ++i)
+        EXPECT_NE(found[i], nullptr) << "entry " << i;
+}
+} // namespace EngineCallbackCases

@@ -1,0 +1,85 @@
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "ScriptApi/ScriptApiRegistration.h"
+#include "ScriptApi/Tests/RecordingNatives.h"
+#include "ScriptApi/Tests/SwitchBehaviour.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace ScriptApiTests
+{
+namespace
+{
+MonoManager* s_Manager = nullptr;
+DelayedCallManager* s_DelayedCalls = nullptr;
+std::string s_Folder;
+
+class Environment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RunStartupCallbacks();
+        RegisterEngineClasses();
+        RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
+        Object::BuildClassRegistry();
+        Object::RunClassInitializers();
+        InstallComponentRulesInGameObject();
+        s_DelayedCalls = static_cast<DelayedCallManager*>(
+            Object::CreateByClassID(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetGameManager(kDelayedCallManagerSlot, s_DelayedCalls);
+
+        RegisterScriptApi();
+        RegisterEngineScriptImage();
+        s_Folder = (std::filesystem::temp_directory_path() / "radir-scriptapi-XXXXXX").string();
+        ASSERT_NE(mkdtemp(s_Folder.data()), nullptr);
+        std::filesystem::create_directories(s_Folder + "/Metadata");
+        std::string error;
+        ASSERT_TRUE(managed::MetadataFile::Write(s_Folder + "/Metadata/global-metadata.dat", &error)) << error;
+        AddEngineInternalCallRegistration(&RegisterRecordingNatives);
+        const char* arguments[] = {""};
+        ASSERT_TRUE(InitScriptingRuntime(s_Folder.c_str(), s_Folder.c_str(), 1, arguments));
+
+        s_Manager = static_cast<MonoManager*>(
+            Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(s_Manager, nullptr);
+        s_Manager->SetAssemblyNames({kEngineScriptImageName});
+        // The classes of other script API parts are still missing; their lookups report each.
+        testing::internal::CaptureStdout();
+        s_Manager->OnAfterLoad(kAwakeFromFileLoad);
+        testing::internal::GetCapturedStdout();
+    }
+
+    void TearDown() override
+    {
+        SetGameManager(kDelayedCallManagerSlot, nullptr);
+        if (s_DelayedCalls != nullptr)
+            DestroyObjectNow(s_DelayedCalls);
+        if (s_Manager != nullptr)
+            DestroyObjectNow(s_Manager);
+        ShutdownScriptingRuntime();
+        Object::RunClassCleanups();
+        RunShutdownCallbacks();
+        std::filesystem::remove_all(s_Folder);
+    }
+};
+
+[[maybe_unused]] testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new Environment);
+} // namespace
+
+void RunDelayedCalls()
+{
+    s_DelayedCalls->Update(kRunDynamicFrameRate);
+}
+} // namespace ScriptApiTests

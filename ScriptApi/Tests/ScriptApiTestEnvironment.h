@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/Objects.h"
+#include "Platform/ScriptingRuntime/String.h"
+#include "Platform/ScriptingRuntime/ThrownException.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The script API's test process: the engine classes registered, a delayed-call manager, and the
+// scripting runtime started on a metadata file of the script library, with a MonoManager whose
+// one assembly is "RadirEngine.dll".
+namespace ScriptApiTests
+{
+// A new object of the script class, bound to nothing.
+template<class T> T* Unbound()
+{
+    return static_cast<T*>(managed::NewObject(managed::ClassOf<T>()));
+}
+
+// Runs the delayed calls that are due in the Update pass (a destruction with delay 0 among them).
+void RunDelayedCalls();
+
+// The managed exception a call raised: its class's full name and its message ("" for none).
+struct RaisedException
+{
+    std::string className;
+    std::string message;
+};
+template<class F> RaisedException CatchManaged(F&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const managed::ThrownException& thrown)
+    {
+        managed::Exception* exception = thrown.GetException();
+        return {exception->GetClass()->GetFullName(), exception->message != nullptr ? exception->message->ToUTF8() : ""};
+    }
+    return {"(nothing raised)", ""};
+}
+} // namespace ScriptApiTests
