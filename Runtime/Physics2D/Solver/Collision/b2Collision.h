@@ -120,14 +120,13 @@ struct b2AABB
     }
 };
 
-// Touching boxes overlap.
+// Touching boxes overlap. Written without early exits: tree traversals call it with results
+// that branch predictors cannot guess.
 inline bool b2TestOverlap(const b2AABB& a, const b2AABB& b)
 {
-    if (b.lowerBound.x - a.upperBound.x > 0.0f || b.lowerBound.y - a.upperBound.y > 0.0f)
-        return false;
-    if (a.lowerBound.x - b.upperBound.x > 0.0f || a.lowerBound.y - b.upperBound.y > 0.0f)
-        return false;
-    return true;
+    const bool separatedX = (b.lowerBound.x - a.upperBound.x > 0.0f) | (a.lowerBound.x - b.upperBound.x > 0.0f);
+    const bool separatedY = (b.lowerBound.y - a.upperBound.y > 0.0f) | (a.lowerBound.y - b.upperBound.y > 0.0f);
+    return !(separatedX | separatedY);
 }
 
 void b2CollideCircles(b2Manifold* manifold, const b2CircleShape* circleA, const b2Transform& xfA,

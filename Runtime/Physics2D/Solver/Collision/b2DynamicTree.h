@@ -68,6 +68,15 @@ private:
     // Recomputes boxes and heights (rebalancing) from index up to the root.
     void RefitFrom(int32_t index);
 
+    void PrefetchChildren(const b2TreeNode* node) const
+    {
+        if (!node->IsLeaf())
+        {
+            __builtin_prefetch(m_nodes + node->child1);
+            __builtin_prefetch(m_nodes + node->child2);
+        }
+    }
+
     int32_t m_root;
     b2TreeNode* m_nodes;
     int32_t m_nodeCount;
@@ -75,27 +84,39 @@ private:
     int32_t m_freeList;
 };
 
+// Both traversals test a node's children before pushing them, which visits the leaves in the
+// same order as testing each node after popping it (child2 first) with fewer stack moves, and
+// prefetch the grandchildren behind every child that passed: the tree's nodes lie in allocation
+// order, so each level down is otherwise a cache miss. A ray's box only shrinks (callbacks clip
+// it), so a child dropped at push time would have been dropped at pop time too.
 template<typename T>
 void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
 {
     b2GrowableStack<int32_t, 256> stack;
-    stack.Push(m_root);
+    if (m_root != b2NullNode && b2TestOverlap(m_nodes[m_root].aabb, aabb))
+        stack.Push(m_root);
     while (stack.GetCount() > 0)
     {
         const int32_t nodeId = stack.Pop();
-        if (nodeId == b2NullNode)
-            continue;
         const b2TreeNode* node = m_nodes + nodeId;
-        if (!b2TestOverlap(node->aabb, aabb))
-            continue;
         if (node->IsLeaf())
         {
             if (!callback->QueryCallback(nodeId))
                 return;
+            continue;
         }
-        else
+        const b2TreeNode* child1 = m_nodes + node->child1;
+        const b2TreeNode* child2 = m_nodes + node->child2;
+        const bool overlap1 = b2TestOverlap(child1->aabb, aabb);
+        const bool overlap2 = b2TestOverlap(child2->aabb, aabb);
+        if (overlap1)
         {
+            PrefetchChildren(child1);
             stack.Push(node->child1);
+        }
+        if (overlap2)
+        {
+            PrefetchChildren(child2);
             stack.Push(node->child2);
         }
     }
@@ -121,25 +142,27 @@ void b2DynamicTree::RayCast(T* callback, const b2RayCastInput& input) const
         segmentAABB.upperBound = b2Max(p1, t);
     }
 
-    b2GrowableStack<int32_t, 256> stack;
-    stack.Push(m_root);
-    while (stack.GetCount() > 0)
-    {
-        const int32_t nodeId = stack.Pop();
-        if (nodeId == b2NullNode)
-            continue;
-        const b2TreeNode* node = m_nodes + nodeId;
-        if (!b2TestOverlap(node->aabb, segmentAABB))
-            continue;
-
+    // The segment's box overlaps the node's, and the node's box reaches the segment's line.
+    auto mayHit = [&](const b2TreeNode* node) {
         const b2Vec2 c = node->aabb.GetCenter();
         const b2Vec2 h = node->aabb.GetExtents();
         const float separation = std::fabs(b2Dot(v, p1 - c)) - b2Dot(absV, h);
-        if (separation > 0.0f)
-            continue;
+        return b2TestOverlap(node->aabb, segmentAABB) & (separation <= 0.0f);
+    };
 
+    b2GrowableStack<int32_t, 256> stack;
+    if (m_root != b2NullNode && mayHit(m_nodes + m_root))
+        stack.Push(m_root);
+    while (stack.GetCount() > 0)
+    {
+        const int32_t nodeId = stack.Pop();
+        const b2TreeNode* node = m_nodes + nodeId;
         if (node->IsLeaf())
         {
+            // A clip made after this node was pushed may have moved the segment off it.
+            if (!mayHit(node))
+                continue;
+
             b2RayCastInput subInput;
             subInput.p1 = input.p1;
             subInput.p2 = input.p2;
@@ -155,10 +178,21 @@ void b2DynamicTree::RayCast(T* callback, const b2RayCastInput& input) const
                 segmentAABB.lowerBound = b2Min(p1, t);
                 segmentAABB.upperBound = b2Max(p1, t);
             }
+            continue;
         }
-        else
+        // Tested again at its children: a clip made meanwhile may exclude it.
+        if (!b2TestOverlap(node->aabb, segmentAABB))
+            continue;
+        const b2TreeNode* child1 = m_nodes + node->child1;
+        const b2TreeNode* child2 = m_nodes + node->child2;
+        if (mayHit(child1))
         {
+            PrefetchChildren(child1);
             stack.Push(node->child1);
+        }
+        if (mayHit(child2))
+        {
+            PrefetchChildren(child2);
             stack.Push(node->child2);
         }
     }

@@ -92,7 +92,8 @@ void b2PolygonShape::Set(const b2Vec2* points, int32_t count)
     int32_t ih = i0;
     for (;;)
     {
-        // Points that are not numbers never close the hull: give up after every point was used.
+        // With points that are not numbers (or infinite) the wrap can circle without returning
+        // to the start: give up once every point was used.
         if (m == tempCount)
         {
             SetAsUnitBox();

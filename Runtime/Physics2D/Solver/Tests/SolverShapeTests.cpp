@@ -80,6 +80,7 @@ TEST(b2PolygonShapeTests, HullDropsInteriorAndMidEdgePointsAndReadsOnlyEightPoin
 TEST(b2PolygonShapeTests, DegenerateInputGivesTheUnitBox)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case
     {
         const char* name;
@@ -92,6 +93,8 @@ TEST(b2PolygonShapeTests, DegenerateInputGivesTheUnitBox)
         // Passes the kept-point check, but the hull has two points and no area.
         {"collinear", {{0.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 2.0f}, {3.0f, 3.0f}}},
         {"not numbers", {{nan, 0.0f}, {1.0f, nan}, {nan, nan}, {2.0f, 3.0f}}},
+        // Wrapping goes round 1 -> 3 -> 1 and never returns to the start point.
+        {"endless wrap", {{3.0f, 0.0f}, {1e30f, nan}, {1.0f, 3.0f}, {inf, 3.0f}}},
     };
     for (const Case& c : cases)
     {
