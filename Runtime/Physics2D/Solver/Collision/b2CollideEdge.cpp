@@ -4,6 +4,23 @@
 #include "Runtime/Physics2D/Solver/Collision/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
 
+namespace
+{
+void SetEdgeVertexContact(b2Manifold* manifold, const b2Vec2& vertex, uint8_t vertexIndex, const b2Vec2& circleCentre)
+{
+    manifold->pointCount = 1;
+    manifold->type = b2Manifold::e_circles;
+    manifold->localNormal.SetZero();
+    manifold->localPoint = vertex;
+    manifold->points[0].id.key = 0;
+    manifold->points[0].id.cf.indexA = vertexIndex;
+    manifold->points[0].id.cf.typeA = b2ContactFeature::e_vertex;
+    manifold->points[0].id.cf.indexB = 0;
+    manifold->points[0].id.cf.typeB = b2ContactFeature::e_vertex;
+    manifold->points[0].localPoint = circleCentre;
+}
+} // namespace
+
 // The circle meets the edge in one of three regions: beyond vertex A, beyond vertex B, or along
 // the face. A vertex region that a neighbouring edge (ghost vertex) also covers belongs to the
 // neighbour, so a circle rolling over the join gets one contact, not two.
@@ -21,10 +38,6 @@ void b2CollideEdgeAndCircle(b2Manifold* manifold, const b2EdgeShape* edgeA, cons
     const float v = b2Dot(e, Q - A);
     const float radius = edgeA->m_radius + circleB->m_radius;
 
-    b2ContactFeature cf;
-    cf.indexB = 0;
-    cf.typeB = b2ContactFeature::e_vertex;
-
     if (v <= 0.0f)
     {
         if (b2DistanceSquared(Q, A) > radius * radius)
@@ -32,15 +45,7 @@ void b2CollideEdgeAndCircle(b2Manifold* manifold, const b2EdgeShape* edgeA, cons
         if (edgeA->m_hasVertex0 && b2Dot(A - edgeA->m_vertex0, A - Q) > 0.0f)
             return;
 
-        cf.indexA = 0;
-        cf.typeA = b2ContactFeature::e_vertex;
-        manifold->pointCount = 1;
-        manifold->type = b2Manifold::e_circles;
-        manifold->localNormal.SetZero();
-        manifold->localPoint = A;
-        manifold->points[0].id.key = 0;
-        manifold->points[0].id.cf = cf;
-        manifold->points[0].localPoint = circleB->m_p;
+        SetEdgeVertexContact(manifold, A, 0, circleB->m_p);
         return;
     }
 
@@ -51,15 +56,7 @@ void b2CollideEdgeAndCircle(b2Manifold* manifold, const b2EdgeShape* edgeA, cons
         if (edgeA->m_hasVertex3 && b2Dot(edgeA->m_vertex3 - B, Q - B) > 0.0f)
             return;
 
-        cf.indexA = 1;
-        cf.typeA = b2ContactFeature::e_vertex;
-        manifold->pointCount = 1;
-        manifold->type = b2Manifold::e_circles;
-        manifold->localNormal.SetZero();
-        manifold->localPoint = B;
-        manifold->points[0].id.key = 0;
-        manifold->points[0].id.cf = cf;
-        manifold->points[0].localPoint = circleB->m_p;
+        SetEdgeVertexContact(manifold, B, 1, circleB->m_p);
         return;
     }
 
@@ -73,8 +70,11 @@ void b2CollideEdgeAndCircle(b2Manifold* manifold, const b2EdgeShape* edgeA, cons
         n.Set(-n.x, -n.y);
     n.Normalize();
 
+    b2ContactFeature cf;
     cf.indexA = 0;
+    cf.indexB = 0;
     cf.typeA = b2ContactFeature::e_face;
+    cf.typeB = b2ContactFeature::e_vertex;
     manifold->pointCount = 1;
     manifold->type = b2Manifold::e_faceA;
     manifold->localNormal = n;

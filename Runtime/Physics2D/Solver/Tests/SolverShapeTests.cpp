@@ -150,14 +150,29 @@ TEST(b2ShapeTests, MassDataOfEachShape)
     EXPECT_EQ(mass.center, b2Vec2(1.0f, 1.0f));
 }
 
+namespace
+{
+// A unit circle, the unit box and an edge from (-1, 0) to (1, 0), all about the origin.
+struct UnitShapes
+{
+    UnitShapes()
+    {
+        circle.m_radius = 1.0f;
+        polygon.SetAsUnitBox();
+        edge.Set(b2Vec2(-1.0f, 0.0f), b2Vec2(1.0f, 0.0f));
+    }
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2EdgeShape edge;
+};
+} // namespace
+
 TEST(b2ShapeTests, TestPointOnBoundaries)
 {
-    b2CircleShape circle;
-    circle.m_radius = 1.0f;
-    b2PolygonShape polygon;
-    polygon.SetAsUnitBox();
-    b2EdgeShape edge;
-    edge.Set(b2Vec2(-1.0f, 0.0f), b2Vec2(1.0f, 0.0f));
+    const UnitShapes shapes;
+    const b2CircleShape& circle = shapes.circle;
+    const b2PolygonShape& polygon = shapes.polygon;
+    const b2EdgeShape& edge = shapes.edge;
     const b2Transform xf = MakeTransform(3.0f, 0.0f, 0.0f);
 
     struct Case
@@ -180,12 +195,10 @@ TEST(b2ShapeTests, TestPointOnBoundaries)
 
 TEST(b2ShapeTests, RayCastsHitFromOutsideOnlyAndFaceTheRay)
 {
-    b2CircleShape circle;
-    circle.m_radius = 1.0f;
-    b2PolygonShape polygon;
-    polygon.SetAsUnitBox();
-    b2EdgeShape edge;
-    edge.Set(b2Vec2(-1.0f, 0.0f), b2Vec2(1.0f, 0.0f));
+    const UnitShapes shapes;
+    const b2CircleShape& circle = shapes.circle;
+    const b2PolygonShape& polygon = shapes.polygon;
+    const b2EdgeShape& edge = shapes.edge;
     const b2Transform xf = MakeTransform(0.0f, 0.0f, 0.0f);
 
     struct Case
