@@ -1,0 +1,175 @@
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2DistanceJoint.h"
+
+#include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
+
+b2DistanceJoint::b2DistanceJoint(const b2DistanceJointDef* def) : b2Joint(def)
+{
+    m_localAnchorA = def->localAnchorA;
+    m_localAnchorB = def->localAnchorB;
+    m_length = def->length;
+    m_frequencyHz = def->frequencyHz;
+    m_dampingRatio = def->dampingRatio;
+    m_impulse = 0.0f;
+    m_gamma = 0.0f;
+    m_bias = 0.0f;
+
+    m_indexA = m_indexB = 0;
+    m_u.SetZero();
+    m_rA.SetZero();
+    m_rB.SetZero();
+    m_localCenterA.SetZero();
+    m_localCenterB.SetZero();
+    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
+    m_mass = 0.0f;
+}
+
+// The spring is a soft constraint: gamma softens the effective mass and bias feeds the length
+// error back as a velocity, both from the frequency and damping of a mass-spring system.
+void b2DistanceJoint::InitVelocityConstraints(const b2SolverData& data)
+{
+    m_indexA = m_bodyA->m_islandIndex;
+    m_indexB = m_bodyB->m_islandIndex;
+    m_localCenterA = m_bodyA->m_sweep.localCenter;
+    m_localCenterB = m_bodyB->m_sweep.localCenter;
+    m_invMassA = m_bodyA->m_invMass;
+    m_invMassB = m_bodyB->m_invMass;
+    m_invIA = m_bodyA->m_invI;
+    m_invIB = m_bodyB->m_invI;
+
+    const b2Vec2 cA = data.positions[m_indexA].c;
+    const float aA = data.positions[m_indexA].a;
+    b2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    const b2Vec2 cB = data.positions[m_indexB].c;
+    const float aB = data.positions[m_indexB].a;
+    b2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+
+    const b2Rot qA(aA), qB(aB);
+    m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
+    m_rB = b2Mul(qB, m_localAnchorB - m_localCenterB);
+    m_u = cB + m_rB - cA - m_rA;
+
+    // Anchors that coincide give no direction to push along.
+    const float length = m_u.Length();
+    if (length > b2LinearSlop)
+        m_u *= 1.0f / length;
+    else
+        m_u.Set(0.0f, 0.0f);
+
+    const float crAu = b2Cross(m_rA, m_u);
+    const float crBu = b2Cross(m_rB, m_u);
+    float invMass = m_invMassA + m_invIA * crAu * crAu + m_invMassB + m_invIB * crBu * crBu;
+    m_mass = invMass != 0.0f ? 1.0f / invMass : 0.0f;
+
+    if (m_frequencyHz > 0.0f)
+    {
+        const float C = length - m_length;
+        const float omega = b2TwoPi * m_frequencyHz;
+        const float d = 2.0f * m_mass * m_dampingRatio * omega;
+        const float k = m_mass * omega * omega;
+        const float h = data.step.dt;
+        m_gamma = h * (d + h * k);
+        m_gamma = m_gamma != 0.0f ? 1.0f / m_gamma : 0.0f;
+        m_bias = C * h * k * m_gamma;
+
+        invMass += m_gamma;
+        m_mass = invMass != 0.0f ? 1.0f / invMass : 0.0f;
+    }
+    else
+    {
+        m_gamma = 0.0f;
+        m_bias = 0.0f;
+    }
+
+    if (data.step.warmStarting)
+    {
+        m_impulse *= data.step.dtRatio;
+        const b2Vec2 P = m_impulse * m_u;
+        vA -= m_invMassA * P;
+        wA -= m_invIA * b2Cross(m_rA, P);
+        vB += m_invMassB * P;
+        wB += m_invIB * b2Cross(m_rB, P);
+    }
+    else
+    {
+        m_impulse = 0.0f;
+    }
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+void b2DistanceJoint::SolveVelocityConstraints(const b2SolverData& data)
+{
+    b2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    b2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+
+    const b2Vec2 vpA = vA + b2Cross(wA, m_rA);
+    const b2Vec2 vpB = vB + b2Cross(wB, m_rB);
+    const float Cdot = b2Dot(m_u, vpB - vpA);
+
+    const float impulse = -m_mass * (Cdot + m_bias + m_gamma * m_impulse);
+    m_impulse += impulse;
+
+    const b2Vec2 P = impulse * m_u;
+    vA -= m_invMassA * P;
+    wA -= m_invIA * b2Cross(m_rA, P);
+    vB += m_invMassB * P;
+    wB += m_invIB * b2Cross(m_rB, P);
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+bool b2DistanceJoint::SolvePositionConstraints(const b2SolverData& data)
+{
+    // Springs get no position correction.
+    if (m_frequencyHz > 0.0f)
+        return true;
+
+    b2Vec2 cA = data.positions[m_indexA].c;
+    float aA = data.positions[m_indexA].a;
+    b2Vec2 cB = data.positions[m_indexB].c;
+    float aB = data.positions[m_indexB].a;
+
+    const b2Rot qA(aA), qB(aB);
+    const b2Vec2 rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
+    const b2Vec2 rB = b2Mul(qB, m_localAnchorB - m_localCenterB);
+    b2Vec2 u = cB + rB - cA - rA;
+
+    const float length = u.Normalize();
+    const float maxCorrection = g_Box2DTunables.maxLinearCorrection();
+    const float C = b2Clamp(length - m_length, -maxCorrection, maxCorrection);
+
+    const float impulse = -m_mass * C;
+    const b2Vec2 P = impulse * u;
+    cA -= m_invMassA * P;
+    aA -= m_invIA * b2Cross(rA, P);
+    cB += m_invMassB * P;
+    aB += m_invIB * b2Cross(rB, P);
+
+    data.positions[m_indexA].c = cA;
+    data.positions[m_indexA].a = aA;
+    data.positions[m_indexB].c = cB;
+    data.positions[m_indexB].a = aB;
+
+    return std::fabs(C) < b2LinearSlop;
+}
+
+void b2DistanceJoint::Dump()
+{
+    DumpHead("b2DistanceJointDef");
+    b2Log("  jd.localAnchorA.Set(%.15lef, %.15lef);\n", m_localAnchorA.x, m_localAnchorA.y);
+    b2Log("  jd.localAnchorB.Set(%.15lef, %.15lef);\n", m_localAnchorB.x, m_localAnchorB.y);
+    b2Log("  jd.length = %.15lef;\n", m_length);
+    b2Log("  jd.frequencyHz = %.15lef;\n", m_frequencyHz);
+    b2Log("  jd.dampingRatio = %.15lef;\n", m_dampingRatio);
+    DumpTail();
+}

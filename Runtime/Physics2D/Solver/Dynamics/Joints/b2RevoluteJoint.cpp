@@ -1,0 +1,337 @@
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2RevoluteJoint.h"
+
+#include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
+
+b2RevoluteJoint::b2RevoluteJoint(const b2RevoluteJointDef* def) : b2Joint(def)
+{
+    m_localAnchorA = def->localAnchorA;
+    m_localAnchorB = def->localAnchorB;
+    m_referenceAngle = def->referenceAngle;
+    m_impulse.SetZero();
+    m_motorImpulse = 0.0f;
+    m_lowerAngle = def->lowerAngle;
+    m_upperAngle = def->upperAngle;
+    m_maxMotorTorque = def->maxMotorTorque;
+    m_motorSpeed = def->motorSpeed;
+    m_enableLimit = def->enableLimit;
+    m_enableMotor = def->enableMotor;
+    m_limitState = e_inactiveLimit;
+
+    m_indexA = m_indexB = 0;
+    m_rA.SetZero();
+    m_rB.SetZero();
+    m_localCenterA.SetZero();
+    m_localCenterB.SetZero();
+    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
+    m_mass.SetZero();
+    m_motorMass = 0.0f;
+}
+
+void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
+{
+    m_indexA = m_bodyA->m_islandIndex;
+    m_indexB = m_bodyB->m_islandIndex;
+    m_localCenterA = m_bodyA->m_sweep.localCenter;
+    m_localCenterB = m_bodyB->m_sweep.localCenter;
+    m_invMassA = m_bodyA->m_invMass;
+    m_invMassB = m_bodyB->m_invMass;
+    m_invIA = m_bodyA->m_invI;
+    m_invIB = m_bodyB->m_invI;
+
+    const float aA = data.positions[m_indexA].a;
+    b2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    const float aB = data.positions[m_indexB].a;
+    b2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+
+    const b2Rot qA(aA), qB(aB);
+    m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
+    m_rB = b2Mul(qB, m_localAnchorB - m_localCenterB);
+
+    //     J = [-I -r1_skew I r2_skew]
+    //         [ 0       -1 0       1]
+    // r_skew = [-ry; rx]
+    const float mA = m_invMassA, mB = m_invMassB;
+    const float iA = m_invIA, iB = m_invIB;
+    const bool fixedRotation = (iA + iB == 0.0f);
+
+    m_mass.ex.x = mA + mB + m_rA.y * m_rA.y * iA + m_rB.y * m_rB.y * iB;
+    m_mass.ey.x = -m_rA.y * m_rA.x * iA - m_rB.y * m_rB.x * iB;
+    m_mass.ez.x = -m_rA.y * iA - m_rB.y * iB;
+    m_mass.ex.y = m_mass.ey.x;
+    m_mass.ey.y = mA + mB + m_rA.x * m_rA.x * iA + m_rB.x * m_rB.x * iB;
+    m_mass.ez.y = m_rA.x * iA + m_rB.x * iB;
+    m_mass.ex.z = m_mass.ez.x;
+    m_mass.ey.z = m_mass.ez.y;
+    m_mass.ez.z = iA + iB;
+
+    m_motorMass = iA + iB;
+    if (m_motorMass > 0.0f)
+        m_motorMass = 1.0f / m_motorMass;
+
+    if (!m_enableMotor || fixedRotation)
+        m_motorImpulse = 0.0f;
+
+    if (m_enableLimit && !fixedRotation)
+    {
+        const float jointAngle = aB - aA - m_referenceAngle;
+        if (std::fabs(m_upperAngle - m_lowerAngle) < 2.0f * b2AngularSlop)
+        {
+            m_limitState = e_equalLimits;
+        }
+        else if (jointAngle <= m_lowerAngle)
+        {
+            if (m_limitState != e_atLowerLimit)
+                m_impulse.z = 0.0f;
+            m_limitState = e_atLowerLimit;
+        }
+        else if (jointAngle >= m_upperAngle)
+        {
+            if (m_limitState != e_atUpperLimit)
+                m_impulse.z = 0.0f;
+            m_limitState = e_atUpperLimit;
+        }
+        else
+        {
+            m_limitState = e_inactiveLimit;
+            m_impulse.z = 0.0f;
+        }
+    }
+    else
+    {
+        m_limitState = e_inactiveLimit;
+    }
+
+    if (data.step.warmStarting)
+    {
+        m_impulse *= data.step.dtRatio;
+        m_motorImpulse *= data.step.dtRatio;
+
+        const b2Vec2 P(m_impulse.x, m_impulse.y);
+        vA -= mA * P;
+        wA -= iA * (b2Cross(m_rA, P) + m_motorImpulse + m_impulse.z);
+        vB += mB * P;
+        wB += iB * (b2Cross(m_rB, P) + m_motorImpulse + m_impulse.z);
+    }
+    else
+    {
+        m_impulse.SetZero();
+        m_motorImpulse = 0.0f;
+    }
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
+{
+    b2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    b2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+
+    const float mA = m_invMassA, mB = m_invMassB;
+    const float iA = m_invIA, iB = m_invIB;
+    const bool fixedRotation = (iA + iB == 0.0f);
+
+    if (m_enableMotor && m_limitState != e_equalLimits && !fixedRotation)
+    {
+        const float Cdot = wB - wA - m_motorSpeed;
+        float impulse = -m_motorMass * Cdot;
+        const float oldImpulse = m_motorImpulse;
+        const float maxImpulse = data.step.dt * m_maxMotorTorque;
+        m_motorImpulse = b2Clamp(m_motorImpulse + impulse, -maxImpulse, maxImpulse);
+        impulse = m_motorImpulse - oldImpulse;
+        wA -= iA * impulse;
+        wB += iB * impulse;
+    }
+
+    if (m_enableLimit && m_limitState != e_inactiveLimit && !fixedRotation)
+    {
+        const b2Vec2 Cdot1 = vB + b2Cross(wB, m_rB) - vA - b2Cross(wA, m_rA);
+        const float Cdot2 = wB - wA;
+        const b2Vec3 Cdot(Cdot1.x, Cdot1.y, Cdot2);
+
+        b2Vec3 impulse = -m_mass.Solve33(Cdot);
+        if (m_limitState == e_equalLimits)
+        {
+            m_impulse += impulse;
+        }
+        else if (m_limitState == e_atLowerLimit || m_limitState == e_atUpperLimit)
+        {
+            const float newImpulse = m_impulse.z + impulse.z;
+            const bool pushesIntoLimit = m_limitState == e_atLowerLimit ? newImpulse < 0.0f : newImpulse > 0.0f;
+            if (pushesIntoLimit)
+            {
+                // The limit would pull: release it and solve the point alone.
+                const b2Vec2 rhs = -Cdot1 + m_impulse.z * b2Vec2(m_mass.ez.x, m_mass.ez.y);
+                const b2Vec2 reduced = m_mass.Solve22(rhs);
+                impulse.x = reduced.x;
+                impulse.y = reduced.y;
+                impulse.z = -m_impulse.z;
+                m_impulse.x += reduced.x;
+                m_impulse.y += reduced.y;
+                m_impulse.z = 0.0f;
+            }
+            else
+            {
+                m_impulse += impulse;
+            }
+        }
+
+        const b2Vec2 P(impulse.x, impulse.y);
+        vA -= mA * P;
+        wA -= iA * (b2Cross(m_rA, P) + impulse.z);
+        vB += mB * P;
+        wB += iB * (b2Cross(m_rB, P) + impulse.z);
+    }
+    else
+    {
+        const b2Vec2 Cdot = vB + b2Cross(wB, m_rB) - vA - b2Cross(wA, m_rA);
+        const b2Vec2 impulse = m_mass.Solve22(-Cdot);
+        m_impulse.x += impulse.x;
+        m_impulse.y += impulse.y;
+
+        vA -= mA * impulse;
+        wA -= iA * b2Cross(m_rA, impulse);
+        vB += mB * impulse;
+        wB += iB * b2Cross(m_rB, impulse);
+    }
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+bool b2RevoluteJoint::SolvePositionConstraints(const b2SolverData& data)
+{
+    b2Vec2 cA = data.positions[m_indexA].c;
+    float aA = data.positions[m_indexA].a;
+    b2Vec2 cB = data.positions[m_indexB].c;
+    float aB = data.positions[m_indexB].a;
+
+    float angularError = 0.0f;
+    float positionError = 0.0f;
+    const bool fixedRotation = (m_invIA + m_invIB == 0.0f);
+    const float maxAngularCorrection = g_Box2DTunables.maxAngularCorrection();
+
+    if (m_enableLimit && m_limitState != e_inactiveLimit && !fixedRotation)
+    {
+        const float angle = aB - aA - m_referenceAngle;
+        float limitImpulse = 0.0f;
+        if (m_limitState == e_equalLimits)
+        {
+            const float C = b2Clamp(angle - m_lowerAngle, -maxAngularCorrection, maxAngularCorrection);
+            limitImpulse = -m_motorMass * C;
+            angularError = std::fabs(C);
+        }
+        else if (m_limitState == e_atLowerLimit)
+        {
+            float C = angle - m_lowerAngle;
+            angularError = -C;
+            C = b2Clamp(C + b2AngularSlop, -maxAngularCorrection, 0.0f);
+            limitImpulse = -m_motorMass * C;
+        }
+        else if (m_limitState == e_atUpperLimit)
+        {
+            float C = angle - m_upperAngle;
+            angularError = C;
+            C = b2Clamp(C - b2AngularSlop, 0.0f, maxAngularCorrection);
+            limitImpulse = -m_motorMass * C;
+        }
+        aA -= m_invIA * limitImpulse;
+        aB += m_invIB * limitImpulse;
+    }
+
+    {
+        const b2Rot qA(aA), qB(aB);
+        const b2Vec2 rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
+        const b2Vec2 rB = b2Mul(qB, m_localAnchorB - m_localCenterB);
+
+        const b2Vec2 C = cB + rB - cA - rA;
+        positionError = C.Length();
+
+        const float mA = m_invMassA, mB = m_invMassB;
+        const float iA = m_invIA, iB = m_invIB;
+
+        b2Mat22 K;
+        K.ex.x = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
+        K.ex.y = -iA * rA.x * rA.y - iB * rB.x * rB.y;
+        K.ey.x = K.ex.y;
+        K.ey.y = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+
+        const b2Vec2 impulse = -K.Solve(C);
+        cA -= mA * impulse;
+        aA -= iA * b2Cross(rA, impulse);
+        cB += mB * impulse;
+        aB += iB * b2Cross(rB, impulse);
+    }
+
+    data.positions[m_indexA].c = cA;
+    data.positions[m_indexA].a = aA;
+    data.positions[m_indexB].c = cB;
+    data.positions[m_indexB].a = aB;
+
+    return positionError <= b2LinearSlop && angularError <= b2AngularSlop;
+}
+
+void b2RevoluteJoint::EnableMotor(bool flag)
+{
+    m_bodyA->SetAwake(true);
+    m_bodyB->SetAwake(true);
+    m_enableMotor = flag;
+}
+
+void b2RevoluteJoint::SetMotorSpeed(float speed)
+{
+    m_bodyA->SetAwake(true);
+    m_bodyB->SetAwake(true);
+    m_motorSpeed = speed;
+}
+
+void b2RevoluteJoint::SetMaxMotorTorque(float torque)
+{
+    m_bodyA->SetAwake(true);
+    m_bodyB->SetAwake(true);
+    m_maxMotorTorque = torque;
+}
+
+void b2RevoluteJoint::EnableLimit(bool flag)
+{
+    if (flag == m_enableLimit)
+        return;
+    m_bodyA->SetAwake(true);
+    m_bodyB->SetAwake(true);
+    m_enableLimit = flag;
+    m_impulse.z = 0.0f;
+}
+
+void b2RevoluteJoint::SetLimits(float lower, float upper)
+{
+    if (lower == m_lowerAngle && upper == m_upperAngle)
+        return;
+    m_bodyA->SetAwake(true);
+    m_bodyB->SetAwake(true);
+    m_impulse.z = 0.0f;
+    m_lowerAngle = lower;
+    m_upperAngle = upper;
+}
+
+void b2RevoluteJoint::Dump()
+{
+    DumpHead("b2RevoluteJointDef");
+    b2Log("  jd.localAnchorA.Set(%.15lef, %.15lef);\n", m_localAnchorA.x, m_localAnchorA.y);
+    b2Log("  jd.localAnchorB.Set(%.15lef, %.15lef);\n", m_localAnchorB.x, m_localAnchorB.y);
+    b2Log("  jd.referenceAngle = %.15lef;\n", m_referenceAngle);
+    b2Log("  jd.enableLimit = bool(%d);\n", m_enableLimit);
+    b2Log("  jd.lowerAngle = %.15lef;\n", m_lowerAngle);
+    b2Log("  jd.upperAngle = %.15lef;\n", m_upperAngle);
+    b2Log("  jd.enableMotor = bool(%d);\n", m_enableMotor);
+    b2Log("  jd.motorSpeed = %.15lef;\n", m_motorSpeed);
+    b2Log("  jd.maxMotorTorque = %.15lef;\n", m_maxMotorTorque);
+    DumpTail();
+}
