@@ -39,7 +39,7 @@ struct PositionSolverManifold
             point = clipPoint;
             break;
         }
-        case b2Manifold::e_faceB:
+        default: // face B
         {
             normal = b2Mul(xfB.q, pc->localNormal);
             const b2Vec2 planePoint = b2Mul(xfB, pc->localPoint);
