@@ -2,7 +2,15 @@
 
 #include "Runtime/Physics2D/Solver/Common/b2BlockAllocator.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2DistanceJoint.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2FrictionJoint.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2GearJoint.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2MotorJoint.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2MouseJoint.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2PrismaticJoint.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2PulleyJoint.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2RevoluteJoint.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2RopeJoint.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2WeldJoint.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2WheelJoint.h"
 
 #include <new>
@@ -30,10 +38,26 @@ b2Joint* b2Joint::Create(const b2JointDef* def, b2BlockAllocator* allocator)
     {
     case e_revoluteJoint:
         return ConstructSolverJoint<b2RevoluteJoint, b2RevoluteJointDef>(def, allocator);
+    case e_prismaticJoint:
+        return ConstructSolverJoint<b2PrismaticJoint, b2PrismaticJointDef>(def, allocator);
     case e_distanceJoint:
         return ConstructSolverJoint<b2DistanceJoint, b2DistanceJointDef>(def, allocator);
+    case e_pulleyJoint:
+        return ConstructSolverJoint<b2PulleyJoint, b2PulleyJointDef>(def, allocator);
+    case e_mouseJoint:
+        return ConstructSolverJoint<b2MouseJoint, b2MouseJointDef>(def, allocator);
+    case e_gearJoint:
+        return ConstructSolverJoint<b2GearJoint, b2GearJointDef>(def, allocator);
     case e_wheelJoint:
         return ConstructSolverJoint<b2WheelJoint, b2WheelJointDef>(def, allocator);
+    case e_weldJoint:
+        return ConstructSolverJoint<b2WeldJoint, b2WeldJointDef>(def, allocator);
+    case e_frictionJoint:
+        return ConstructSolverJoint<b2FrictionJoint, b2FrictionJointDef>(def, allocator);
+    case e_ropeJoint:
+        return ConstructSolverJoint<b2RopeJoint, b2RopeJointDef>(def, allocator);
+    case e_motorJoint:
+        return ConstructSolverJoint<b2MotorJoint, b2MotorJointDef>(def, allocator);
     default:
         return nullptr;
     }
@@ -46,11 +70,35 @@ void b2Joint::Destroy(b2Joint* joint, b2BlockAllocator* allocator)
     case e_revoluteJoint:
         DestructSolverJoint<b2RevoluteJoint>(joint, allocator);
         break;
+    case e_prismaticJoint:
+        DestructSolverJoint<b2PrismaticJoint>(joint, allocator);
+        break;
     case e_distanceJoint:
         DestructSolverJoint<b2DistanceJoint>(joint, allocator);
         break;
+    case e_pulleyJoint:
+        DestructSolverJoint<b2PulleyJoint>(joint, allocator);
+        break;
+    case e_mouseJoint:
+        DestructSolverJoint<b2MouseJoint>(joint, allocator);
+        break;
+    case e_gearJoint:
+        DestructSolverJoint<b2GearJoint>(joint, allocator);
+        break;
     case e_wheelJoint:
         DestructSolverJoint<b2WheelJoint>(joint, allocator);
+        break;
+    case e_weldJoint:
+        DestructSolverJoint<b2WeldJoint>(joint, allocator);
+        break;
+    case e_frictionJoint:
+        DestructSolverJoint<b2FrictionJoint>(joint, allocator);
+        break;
+    case e_ropeJoint:
+        DestructSolverJoint<b2RopeJoint>(joint, allocator);
+        break;
+    case e_motorJoint:
+        DestructSolverJoint<b2MotorJoint>(joint, allocator);
         break;
     default:
         break;

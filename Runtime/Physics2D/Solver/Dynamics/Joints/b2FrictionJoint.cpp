@@ -1,0 +1,101 @@
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2FrictionJoint.h"
+
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2JointMath.h"
+
+b2FrictionJoint::b2FrictionJoint(const b2FrictionJointDef* def) : b2Joint(def)
+{
+    m_localAnchorA = def->localAnchorA;
+    m_localAnchorB = def->localAnchorB;
+    m_linearImpulse.SetZero();
+    m_angularImpulse = 0.0f;
+    m_maxForce = def->maxForce;
+    m_maxTorque = def->maxTorque;
+
+    m_indexA = m_indexB = 0;
+    m_rA.SetZero();
+    m_rB.SetZero();
+    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
+    m_linearMass.SetZero();
+    m_angularMass = 0.0f;
+}
+
+void b2FrictionJoint::InitVelocityConstraints(const b2SolverData& data)
+{
+    b2JointBodies bodies = b2JointBodies::Read(this, data);
+    m_indexA = bodies.indexA;
+    m_indexB = bodies.indexB;
+    m_invMassA = bodies.mA;
+    m_invMassB = bodies.mB;
+    m_invIA = bodies.iA;
+    m_invIB = bodies.iB;
+
+    const b2Rot qA(bodies.aA), qB(bodies.aB);
+    m_rA = b2Mul(qA, m_localAnchorA - bodies.localCenterA);
+    m_rB = b2Mul(qB, m_localAnchorB - bodies.localCenterB);
+
+    m_linearMass = b2PointMass(m_rA, m_rB, m_invMassA, m_invMassB, m_invIA, m_invIB).GetInverse();
+    m_angularMass = m_invIA + m_invIB;
+    if (m_angularMass > 0.0f)
+        m_angularMass = 1.0f / m_angularMass;
+
+    if (data.step.warmStarting)
+    {
+        m_linearImpulse *= data.step.dtRatio;
+        m_angularImpulse *= data.step.dtRatio;
+        const b2Vec2 P = m_linearImpulse;
+        bodies.vA -= m_invMassA * P;
+        bodies.wA -= m_invIA * (b2Cross(m_rA, P) + m_angularImpulse);
+        bodies.vB += m_invMassB * P;
+        bodies.wB += m_invIB * (b2Cross(m_rB, P) + m_angularImpulse);
+    }
+    else
+    {
+        m_linearImpulse.SetZero();
+        m_angularImpulse = 0.0f;
+    }
+    bodies.WriteVelocities(data);
+}
+
+void b2FrictionJoint::SolveVelocityConstraints(const b2SolverData& data)
+{
+    b2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    b2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+    const float h = data.step.dt;
+
+    {
+        const float Cdot = wB - wA;
+        float impulse = -m_angularMass * Cdot;
+        const float oldImpulse = m_angularImpulse;
+        const float maxImpulse = h * m_maxTorque;
+        m_angularImpulse = b2Clamp(m_angularImpulse + impulse, -maxImpulse, maxImpulse);
+        impulse = m_angularImpulse - oldImpulse;
+        wA -= m_invIA * impulse;
+        wB += m_invIB * impulse;
+    }
+
+    {
+        const b2Vec2 Cdot = vB + b2Cross(wB, m_rB) - vA - b2Cross(wA, m_rA);
+        const b2Vec2 impulse = b2AccumulateClamped(&m_linearImpulse, -b2Mul(m_linearMass, Cdot), h * m_maxForce);
+        vA -= m_invMassA * impulse;
+        wA -= m_invIA * b2Cross(m_rA, impulse);
+        vB += m_invMassB * impulse;
+        wB += m_invIB * b2Cross(m_rB, impulse);
+    }
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+void b2FrictionJoint::Dump()
+{
+    DumpHead("b2FrictionJointDef");
+    b2Log("  jd.localAnchorA.Set(%.15lef, %.15lef);\n", m_localAnchorA.x, m_localAnchorA.y);
+    b2Log("  jd.localAnchorB.Set(%.15lef, %.15lef);\n", m_localAnchorB.x, m_localAnchorB.y);
+    b2Log("  jd.maxForce = %.15lef;\n", m_maxForce);
+    b2Log("  jd.maxTorque = %.15lef;\n", m_maxTorque);
+    DumpTail();
+}
