@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2DistanceJoint.h"
 
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2JointMath.h"
 
 b2DistanceJoint::b2DistanceJoint(const b2DistanceJointDef* def) : b2Joint(def)
 {
@@ -23,27 +24,21 @@ b2DistanceJoint::b2DistanceJoint(const b2DistanceJointDef* def) : b2Joint(def)
     m_mass = 0.0f;
 }
 
-// The spring is a soft constraint: gamma softens the effective mass and bias feeds the length
-// error back as a velocity, both from the frequency and damping of a mass-spring system.
 void b2DistanceJoint::InitVelocityConstraints(const b2SolverData& data)
 {
-    m_indexA = m_bodyA->m_islandIndex;
-    m_indexB = m_bodyB->m_islandIndex;
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
-
-    const b2Vec2 cA = data.positions[m_indexA].c;
-    const float aA = data.positions[m_indexA].a;
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    const b2Vec2 cB = data.positions[m_indexB].c;
-    const float aB = data.positions[m_indexB].a;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    b2JointBodies bodies = b2JointBodies::Read(this, data);
+    m_indexA = bodies.indexA;
+    m_indexB = bodies.indexB;
+    m_localCenterA = bodies.localCenterA;
+    m_localCenterB = bodies.localCenterB;
+    m_invMassA = bodies.mA;
+    m_invMassB = bodies.mB;
+    m_invIA = bodies.iA;
+    m_invIB = bodies.iB;
+    const b2Vec2 cA = bodies.cA;
+    const float aA = bodies.aA;
+    const b2Vec2 cB = bodies.cB;
+    const float aB = bodies.aB;
 
     const b2Rot qA(aA), qB(aB);
     m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -64,15 +59,7 @@ void b2DistanceJoint::InitVelocityConstraints(const b2SolverData& data)
 
     if (m_frequencyHz > 0.0f)
     {
-        const float C = length - m_length;
-        const float omega = b2TwoPi * m_frequencyHz;
-        const float d = 2.0f * m_mass * m_dampingRatio * omega;
-        const float k = m_mass * omega * omega;
-        const float h = data.step.dt;
-        m_gamma = h * (d + h * k);
-        m_gamma = m_gamma != 0.0f ? 1.0f / m_gamma : 0.0f;
-        m_bias = C * h * k * m_gamma;
-
+        b2SoftConstraint(m_mass, m_frequencyHz, m_dampingRatio, data.step.dt, length - m_length, &m_gamma, &m_bias);
         invMass += m_gamma;
         m_mass = invMass != 0.0f ? 1.0f / invMass : 0.0f;
     }
@@ -86,20 +73,16 @@ void b2DistanceJoint::InitVelocityConstraints(const b2SolverData& data)
     {
         m_impulse *= data.step.dtRatio;
         const b2Vec2 P = m_impulse * m_u;
-        vA -= m_invMassA * P;
-        wA -= m_invIA * b2Cross(m_rA, P);
-        vB += m_invMassB * P;
-        wB += m_invIB * b2Cross(m_rB, P);
+        bodies.vA -= m_invMassA * P;
+        bodies.wA -= m_invIA * b2Cross(m_rA, P);
+        bodies.vB += m_invMassB * P;
+        bodies.wB += m_invIB * b2Cross(m_rB, P);
     }
     else
     {
         m_impulse = 0.0f;
     }
-
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    bodies.WriteVelocities(data);
 }
 
 void b2DistanceJoint::SolveVelocityConstraints(const b2SolverData& data)

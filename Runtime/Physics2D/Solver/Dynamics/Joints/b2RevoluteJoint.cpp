@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2RevoluteJoint.h"
 
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2JointMath.h"
 
 b2RevoluteJoint::b2RevoluteJoint(const b2RevoluteJointDef* def) : b2Joint(def)
 {
@@ -29,42 +30,26 @@ b2RevoluteJoint::b2RevoluteJoint(const b2RevoluteJointDef* def) : b2Joint(def)
 
 void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
 {
-    m_indexA = m_bodyA->m_islandIndex;
-    m_indexB = m_bodyB->m_islandIndex;
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
-
-    const float aA = data.positions[m_indexA].a;
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    const float aB = data.positions[m_indexB].a;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    b2JointBodies bodies = b2JointBodies::Read(this, data);
+    m_indexA = bodies.indexA;
+    m_indexB = bodies.indexB;
+    m_localCenterA = bodies.localCenterA;
+    m_localCenterB = bodies.localCenterB;
+    m_invMassA = bodies.mA;
+    m_invMassB = bodies.mB;
+    m_invIA = bodies.iA;
+    m_invIB = bodies.iB;
+    const float aA = bodies.aA;
+    const float aB = bodies.aB;
 
     const b2Rot qA(aA), qB(aB);
     m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
     m_rB = b2Mul(qB, m_localAnchorB - m_localCenterB);
 
-    //     J = [-I -r1_skew I r2_skew]
-    //         [ 0       -1 0       1]
-    // r_skew = [-ry; rx]
     const float mA = m_invMassA, mB = m_invMassB;
     const float iA = m_invIA, iB = m_invIB;
     const bool fixedRotation = (iA + iB == 0.0f);
-
-    m_mass.ex.x = mA + mB + m_rA.y * m_rA.y * iA + m_rB.y * m_rB.y * iB;
-    m_mass.ey.x = -m_rA.y * m_rA.x * iA - m_rB.y * m_rB.x * iB;
-    m_mass.ez.x = -m_rA.y * iA - m_rB.y * iB;
-    m_mass.ex.y = m_mass.ey.x;
-    m_mass.ey.y = mA + mB + m_rA.x * m_rA.x * iA + m_rB.x * m_rB.x * iB;
-    m_mass.ez.y = m_rA.x * iA + m_rB.x * iB;
-    m_mass.ex.z = m_mass.ez.x;
-    m_mass.ey.z = m_mass.ez.y;
-    m_mass.ez.z = iA + iB;
+    m_mass = b2PointAngleMass(m_rA, m_rB, mA, mB, iA, iB);
 
     m_motorMass = iA + iB;
     if (m_motorMass > 0.0f)
@@ -109,21 +94,17 @@ void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
         m_motorImpulse *= data.step.dtRatio;
 
         const b2Vec2 P(m_impulse.x, m_impulse.y);
-        vA -= mA * P;
-        wA -= iA * (b2Cross(m_rA, P) + m_motorImpulse + m_impulse.z);
-        vB += mB * P;
-        wB += iB * (b2Cross(m_rB, P) + m_motorImpulse + m_impulse.z);
+        bodies.vA -= mA * P;
+        bodies.wA -= iA * (b2Cross(m_rA, P) + m_motorImpulse + m_impulse.z);
+        bodies.vB += mB * P;
+        bodies.wB += iB * (b2Cross(m_rB, P) + m_motorImpulse + m_impulse.z);
     }
     else
     {
         m_impulse.SetZero();
         m_motorImpulse = 0.0f;
     }
-
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    bodies.WriteVelocities(data);
 }
 
 void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
@@ -258,11 +239,7 @@ bool b2RevoluteJoint::SolvePositionConstraints(const b2SolverData& data)
         const float mA = m_invMassA, mB = m_invMassB;
         const float iA = m_invIA, iB = m_invIB;
 
-        b2Mat22 K;
-        K.ex.x = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
-        K.ex.y = -iA * rA.x * rA.y - iB * rB.x * rB.y;
-        K.ey.x = K.ex.y;
-        K.ey.y = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+        const b2Mat22 K = b2PointMass(rA, rB, mA, mB, iA, iB);
 
         const b2Vec2 impulse = -K.Solve(C);
         cA -= mA * impulse;

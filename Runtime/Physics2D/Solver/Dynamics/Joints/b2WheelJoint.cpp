@@ -1,5 +1,7 @@
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2WheelJoint.h"
 
+#include "Runtime/Physics2D/Solver/Dynamics/Joints/b2JointMath.h"
+
 void b2WheelJointDef::Initialize(b2Body* bA, b2Body* bB, const b2Vec2& anchor, const b2Vec2& axis)
 {
     bodyA = bA;
@@ -45,26 +47,22 @@ b2WheelJoint::b2WheelJoint(const b2WheelJointDef* def) : b2Joint(def)
 
 void b2WheelJoint::InitVelocityConstraints(const b2SolverData& data)
 {
-    m_indexA = m_bodyA->m_islandIndex;
-    m_indexB = m_bodyB->m_islandIndex;
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
+    b2JointBodies bodies = b2JointBodies::Read(this, data);
+    m_indexA = bodies.indexA;
+    m_indexB = bodies.indexB;
+    m_localCenterA = bodies.localCenterA;
+    m_localCenterB = bodies.localCenterB;
+    m_invMassA = bodies.mA;
+    m_invMassB = bodies.mB;
+    m_invIA = bodies.iA;
+    m_invIB = bodies.iB;
 
     const float mA = m_invMassA, mB = m_invMassB;
     const float iA = m_invIA, iB = m_invIB;
-
-    const b2Vec2 cA = data.positions[m_indexA].c;
-    const float aA = data.positions[m_indexA].a;
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    const b2Vec2 cB = data.positions[m_indexB].c;
-    const float aB = data.positions[m_indexB].a;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    const b2Vec2 cA = bodies.cA;
+    const float aA = bodies.aA;
+    const b2Vec2 cB = bodies.cB;
+    const float aB = bodies.aB;
 
     const b2Rot qA(aA), qB(aB);
     const b2Vec2 rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -94,15 +92,7 @@ void b2WheelJoint::InitVelocityConstraints(const b2SolverData& data)
         if (invMass > 0.0f)
         {
             m_springMass = 1.0f / invMass;
-            const float C = b2Dot(d, m_ax);
-            const float omega = b2TwoPi * m_frequencyHz;
-            const float damping = 2.0f * m_springMass * m_dampingRatio * omega;
-            const float k = m_springMass * omega * omega;
-            const float h = data.step.dt;
-            m_gamma = h * (damping + h * k);
-            if (m_gamma > 0.0f)
-                m_gamma = 1.0f / m_gamma;
-            m_bias = C * h * k * m_gamma;
+            b2SoftConstraint(m_springMass, m_frequencyHz, m_dampingRatio, data.step.dt, b2Dot(d, m_ax), &m_gamma, &m_bias);
             m_springMass = invMass + m_gamma;
             if (m_springMass > 0.0f)
                 m_springMass = 1.0f / m_springMass;
@@ -135,10 +125,10 @@ void b2WheelJoint::InitVelocityConstraints(const b2SolverData& data)
         const b2Vec2 P = m_impulse * m_ay + m_springImpulse * m_ax;
         const float LA = m_impulse * m_sAy + m_springImpulse * m_sAx + m_motorImpulse;
         const float LB = m_impulse * m_sBy + m_springImpulse * m_sBx + m_motorImpulse;
-        vA -= m_invMassA * P;
-        wA -= m_invIA * LA;
-        vB += m_invMassB * P;
-        wB += m_invIB * LB;
+        bodies.vA -= m_invMassA * P;
+        bodies.wA -= m_invIA * LA;
+        bodies.vB += m_invMassB * P;
+        bodies.wB += m_invIB * LB;
     }
     else
     {
@@ -146,11 +136,7 @@ void b2WheelJoint::InitVelocityConstraints(const b2SolverData& data)
         m_springImpulse = 0.0f;
         m_motorImpulse = 0.0f;
     }
-
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    bodies.WriteVelocities(data);
 }
 
 void b2WheelJoint::SolveVelocityConstraints(const b2SolverData& data)
