@@ -127,6 +127,7 @@ void RunSolverScene(benchmark::State& state, const std::vector<SceneBody>& scene
         scene.Step();
     state.counters["top"] = scene.Top();
     state.counters["contacts"] = scene.world->GetContactCount();
+    state.SetLabel("solver: 8 velocity, 3 position iterations");
 }
 
 void BM_Solver_Pyramid40(benchmark::State& state)

@@ -335,7 +335,7 @@ void b2ContactSolver::SolveVelocityConstraints()
             b2Vec2 b(vn1 - cp1->velocityBias, vn2 - cp2->velocityBias);
             b -= b2Mul(vc->K, a);
 
-            auto apply = [&](const b2Vec2& x) {
+            auto apply = [&](const b2Vec2& x) __attribute__((always_inline)) {
                 const b2Vec2 d = x - a;
                 const b2Vec2 P1 = d.x * normal;
                 const b2Vec2 P2 = d.y * normal;
