@@ -15,7 +15,7 @@ struct b2DistanceJointDef : public b2JointDef
 };
 
 // Keeps two anchor points at a distance, rigidly or as a damped spring.
-class b2DistanceJoint : public b2Joint
+class b2DistanceJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2DistanceJoint(const b2DistanceJointDef* def);
@@ -40,16 +40,8 @@ public:
     float m_length;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
     b2Vec2 m_u;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     float m_mass;
 };

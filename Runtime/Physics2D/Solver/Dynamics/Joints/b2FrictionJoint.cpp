@@ -11,10 +11,8 @@ b2FrictionJoint::b2FrictionJoint(const b2FrictionJointDef* def) : b2Joint(def)
     m_maxForce = def->maxForce;
     m_maxTorque = def->maxTorque;
 
-    m_indexA = m_indexB = 0;
     m_rA.SetZero();
     m_rB.SetZero();
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
     m_linearMass.SetZero();
     m_angularMass = 0.0f;
 }
@@ -22,12 +20,7 @@ b2FrictionJoint::b2FrictionJoint(const b2FrictionJointDef* def) : b2Joint(def)
 void b2FrictionJoint::InitVelocityConstraints(const b2SolverData& data)
 {
     b2JointBodies bodies = b2JointBodies::Read(this, data);
-    m_indexA = bodies.indexA;
-    m_indexB = bodies.indexB;
-    m_invMassA = bodies.mA;
-    m_invMassB = bodies.mB;
-    m_invIA = bodies.iA;
-    m_invIB = bodies.iB;
+    bodies.CaptureInto(this);
 
     const b2Rot qA(bodies.aA), qB(bodies.aB);
     m_rA = b2Mul(qA, m_localAnchorA - bodies.localCenterA);
@@ -58,10 +51,7 @@ void b2FrictionJoint::InitVelocityConstraints(const b2SolverData& data)
 
 void b2FrictionJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
     const float h = data.step.dt;
 
     {
@@ -84,10 +74,7 @@ void b2FrictionJoint::SolveVelocityConstraints(const b2SolverData& data)
         wB += m_invIB * b2Cross(m_rB, impulse);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
 }
 
 void b2FrictionJoint::Dump()

@@ -13,7 +13,7 @@ struct b2FrictionJointDef : public b2JointDef
 };
 
 // Resists relative motion up to a force and a torque: top-down friction.
-class b2FrictionJoint : public b2Joint
+class b2FrictionJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2FrictionJoint(const b2FrictionJointDef* def);
@@ -36,14 +36,8 @@ public:
     float m_maxTorque;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Mat22 m_linearMass;
     float m_angularMass;
 };

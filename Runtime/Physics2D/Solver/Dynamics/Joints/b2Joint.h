@@ -39,6 +39,20 @@ struct b2JointDef
     bool collideConnected = false;
 };
 
+// The two bodies' island indices, local centres of mass and inverse masses, captured at the
+// start of each solve.
+struct b2JointSolverBodies
+{
+    int32_t m_indexA = 0;
+    int32_t m_indexB = 0;
+    b2Vec2 m_localCenterA = b2Vec2(0.0f, 0.0f);
+    b2Vec2 m_localCenterB = b2Vec2(0.0f, 0.0f);
+    float m_invMassA = 0.0f;
+    float m_invMassB = 0.0f;
+    float m_invIA = 0.0f;
+    float m_invIB = 0.0f;
+};
+
 // Constrains the relative motion of two bodies. Created and destroyed by the world; solved in
 // islands with the contacts.
 class b2Joint

@@ -37,6 +37,18 @@ struct b2JointBodies
         return b;
     }
 
+    void CaptureInto(b2JointSolverBodies* scratch) const
+    {
+        scratch->m_indexA = indexA;
+        scratch->m_indexB = indexB;
+        scratch->m_localCenterA = localCenterA;
+        scratch->m_localCenterB = localCenterB;
+        scratch->m_invMassA = mA;
+        scratch->m_invMassB = mB;
+        scratch->m_invIA = iA;
+        scratch->m_invIB = iB;
+    }
+
     void WriteVelocities(const b2SolverData& data) const
     {
         data.velocities[indexA].v = vA;
@@ -45,6 +57,50 @@ struct b2JointBodies
         data.velocities[indexB].w = wB;
     }
 };
+
+struct b2JointVelocities
+{
+    b2Vec2 vA;
+    float wA;
+    b2Vec2 vB;
+    float wB;
+};
+
+struct b2JointPositions
+{
+    b2Vec2 cA;
+    float aA;
+    b2Vec2 cB;
+    float aB;
+};
+
+inline b2JointVelocities b2ReadJointVelocities(const b2SolverData& data, int32_t indexA, int32_t indexB)
+{
+    return {data.velocities[indexA].v, data.velocities[indexA].w, data.velocities[indexB].v, data.velocities[indexB].w};
+}
+
+inline void b2WriteJointVelocities(const b2SolverData& data, int32_t indexA, int32_t indexB, const b2Vec2& vA, float wA,
+    const b2Vec2& vB, float wB)
+{
+    data.velocities[indexA].v = vA;
+    data.velocities[indexA].w = wA;
+    data.velocities[indexB].v = vB;
+    data.velocities[indexB].w = wB;
+}
+
+inline b2JointPositions b2ReadJointPositions(const b2SolverData& data, int32_t indexA, int32_t indexB)
+{
+    return {data.positions[indexA].c, data.positions[indexA].a, data.positions[indexB].c, data.positions[indexB].a};
+}
+
+inline void b2WriteJointPositions(const b2SolverData& data, int32_t indexA, int32_t indexB, const b2Vec2& cA, float aA,
+    const b2Vec2& cB, float aB)
+{
+    data.positions[indexA].c = cA;
+    data.positions[indexA].a = aA;
+    data.positions[indexB].c = cB;
+    data.positions[indexB].a = aB;
+}
 
 // The effective mass of a point constraint (rows x, y) and an angle constraint (row z) between
 // anchors rA and rB.

@@ -12,12 +12,10 @@ b2MotorJoint::b2MotorJoint(const b2MotorJointDef* def) : b2Joint(def)
     m_maxTorque = def->maxTorque;
     m_correctionFactor = def->correctionFactor;
 
-    m_indexA = m_indexB = 0;
     m_rA.SetZero();
     m_rB.SetZero();
     m_linearError.SetZero();
     m_angularError = 0.0f;
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
     m_linearMass.SetZero();
     m_angularMass = 0.0f;
 }
@@ -25,12 +23,7 @@ b2MotorJoint::b2MotorJoint(const b2MotorJointDef* def) : b2Joint(def)
 void b2MotorJoint::InitVelocityConstraints(const b2SolverData& data)
 {
     b2JointBodies bodies = b2JointBodies::Read(this, data);
-    m_indexA = bodies.indexA;
-    m_indexB = bodies.indexB;
-    m_invMassA = bodies.mA;
-    m_invMassB = bodies.mB;
-    m_invIA = bodies.iA;
-    m_invIB = bodies.iB;
+    bodies.CaptureInto(this);
 
     // The anchors are the body origins.
     const b2Rot qA(bodies.aA), qB(bodies.aB);
@@ -65,10 +58,7 @@ void b2MotorJoint::InitVelocityConstraints(const b2SolverData& data)
 
 void b2MotorJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
     const float h = data.step.dt;
     const float inv_h = data.step.inv_dt;
 
@@ -92,10 +82,7 @@ void b2MotorJoint::SolveVelocityConstraints(const b2SolverData& data)
         wB += m_invIB * b2Cross(m_rB, impulse);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
 }
 
 void b2MotorJoint::Dump()

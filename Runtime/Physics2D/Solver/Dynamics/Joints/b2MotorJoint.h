@@ -16,7 +16,7 @@ struct b2MotorJointDef : public b2JointDef
 };
 
 // Drives body B towards an offset from body A within a force and a torque.
-class b2MotorJoint : public b2Joint
+class b2MotorJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2MotorJoint(const b2MotorJointDef* def);
@@ -40,16 +40,10 @@ public:
     float m_correctionFactor;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
     b2Vec2 m_linearError;
     float m_angularError;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Mat22 m_linearMass;
     float m_angularMass;
 };

@@ -27,10 +27,6 @@ b2PrismaticJoint::b2PrismaticJoint(const b2PrismaticJointDef* def) : b2Joint(def
     m_enableMotor = def->enableMotor;
     m_limitState = e_inactiveLimit;
 
-    m_indexA = m_indexB = 0;
-    m_localCenterA.SetZero();
-    m_localCenterB.SetZero();
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
     m_axis.SetZero();
     m_perp.SetZero();
     m_s1 = m_s2 = m_a1 = m_a2 = 0.0f;
@@ -41,14 +37,7 @@ b2PrismaticJoint::b2PrismaticJoint(const b2PrismaticJointDef* def) : b2Joint(def
 void b2PrismaticJoint::InitVelocityConstraints(const b2SolverData& data)
 {
     b2JointBodies bodies = b2JointBodies::Read(this, data);
-    m_indexA = bodies.indexA;
-    m_indexB = bodies.indexB;
-    m_localCenterA = bodies.localCenterA;
-    m_localCenterB = bodies.localCenterB;
-    m_invMassA = bodies.mA;
-    m_invMassB = bodies.mB;
-    m_invIA = bodies.iA;
-    m_invIB = bodies.iB;
+    bodies.CaptureInto(this);
     const float mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
 
     const b2Rot qA(bodies.aA), qB(bodies.aB);
@@ -134,10 +123,7 @@ void b2PrismaticJoint::InitVelocityConstraints(const b2SolverData& data)
 
 void b2PrismaticJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
     const float mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
 
     auto applyAxial = [&](float impulse) {
@@ -186,18 +172,12 @@ void b2PrismaticJoint::SolveVelocityConstraints(const b2SolverData& data)
         wB += iB * (df.x * m_s2 + df.y);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
 }
 
 bool b2PrismaticJoint::SolvePositionConstraints(const b2SolverData& data)
 {
-    b2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    b2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    auto [cA, aA, cB, aB] = b2ReadJointPositions(data, m_indexA, m_indexB);
     const float mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
 
     const b2Rot qA(aA), qB(aB);
@@ -272,10 +252,7 @@ bool b2PrismaticJoint::SolvePositionConstraints(const b2SolverData& data)
     cB += mB * P;
     aB += iB * LB;
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    b2WriteJointPositions(data, m_indexA, m_indexB, cA, aA, cB, aB);
 
     return linearError <= b2LinearSlop && angularError <= b2AngularSlop;
 }

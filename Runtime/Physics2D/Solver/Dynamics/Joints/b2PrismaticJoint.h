@@ -20,7 +20,7 @@ struct b2PrismaticJointDef : public b2JointDef
 
 // Lets body B slide along an axis fixed in body A without turning relative to it, with an
 // optional translation limit and motor.
-class b2PrismaticJoint : public b2Joint
+class b2PrismaticJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2PrismaticJoint(const b2PrismaticJointDef* def);
@@ -55,14 +55,6 @@ public:
     b2LimitState m_limitState;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Vec2 m_axis, m_perp;
     float m_s1, m_s2;
     float m_a1, m_a2;

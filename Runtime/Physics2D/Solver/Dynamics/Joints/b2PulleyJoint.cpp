@@ -27,28 +27,17 @@ b2PulleyJoint::b2PulleyJoint(const b2PulleyJointDef* def) : b2Joint(def)
     m_constant = def->lengthA + m_ratio * def->lengthB;
     m_impulse = 0.0f;
 
-    m_indexA = m_indexB = 0;
     m_uA.SetZero();
     m_uB.SetZero();
     m_rA.SetZero();
     m_rB.SetZero();
-    m_localCenterA.SetZero();
-    m_localCenterB.SetZero();
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
     m_mass = 0.0f;
 }
 
 void b2PulleyJoint::InitVelocityConstraints(const b2SolverData& data)
 {
     b2JointBodies bodies = b2JointBodies::Read(this, data);
-    m_indexA = bodies.indexA;
-    m_indexB = bodies.indexB;
-    m_localCenterA = bodies.localCenterA;
-    m_localCenterB = bodies.localCenterB;
-    m_invMassA = bodies.mA;
-    m_invMassB = bodies.mB;
-    m_invIA = bodies.iA;
-    m_invIB = bodies.iB;
+    bodies.CaptureInto(this);
 
     const b2Rot qA(bodies.aA), qB(bodies.aB);
     m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -85,10 +74,7 @@ void b2PulleyJoint::InitVelocityConstraints(const b2SolverData& data)
 
 void b2PulleyJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
 
     const b2Vec2 vpA = vA + b2Cross(wA, m_rA);
     const b2Vec2 vpB = vB + b2Cross(wB, m_rB);
@@ -103,18 +89,12 @@ void b2PulleyJoint::SolveVelocityConstraints(const b2SolverData& data)
     vB += m_invMassB * PB;
     wB += m_invIB * b2Cross(m_rB, PB);
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
 }
 
 bool b2PulleyJoint::SolvePositionConstraints(const b2SolverData& data)
 {
-    b2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    b2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    auto [cA, aA, cB, aB] = b2ReadJointPositions(data, m_indexA, m_indexB);
 
     const b2Rot qA(aA), qB(aB);
     const b2Vec2 rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -143,10 +123,7 @@ bool b2PulleyJoint::SolvePositionConstraints(const b2SolverData& data)
     cB += m_invMassB * PB;
     aB += m_invIB * b2Cross(rB, PB);
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    b2WriteJointPositions(data, m_indexA, m_indexB, cA, aA, cB, aB);
 
     return linearError < b2LinearSlop;
 }

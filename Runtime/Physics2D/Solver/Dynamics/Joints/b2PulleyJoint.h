@@ -21,7 +21,7 @@ struct b2PulleyJointDef : public b2JointDef
 
 // Two bodies hanging from fixed ground points on one rope: lengthA + ratio x lengthB stays
 // constant.
-class b2PulleyJoint : public b2Joint
+class b2PulleyJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2PulleyJoint(const b2PulleyJointDef* def);
@@ -52,17 +52,9 @@ public:
     float m_impulse;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
     b2Vec2 m_uA;
     b2Vec2 m_uB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     float m_mass;
 };

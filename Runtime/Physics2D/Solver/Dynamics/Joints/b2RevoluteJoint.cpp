@@ -18,12 +18,8 @@ b2RevoluteJoint::b2RevoluteJoint(const b2RevoluteJointDef* def) : b2Joint(def)
     m_enableMotor = def->enableMotor;
     m_limitState = e_inactiveLimit;
 
-    m_indexA = m_indexB = 0;
     m_rA.SetZero();
     m_rB.SetZero();
-    m_localCenterA.SetZero();
-    m_localCenterB.SetZero();
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
     m_mass.SetZero();
     m_motorMass = 0.0f;
 }
@@ -31,14 +27,7 @@ b2RevoluteJoint::b2RevoluteJoint(const b2RevoluteJointDef* def) : b2Joint(def)
 void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
 {
     b2JointBodies bodies = b2JointBodies::Read(this, data);
-    m_indexA = bodies.indexA;
-    m_indexB = bodies.indexB;
-    m_localCenterA = bodies.localCenterA;
-    m_localCenterB = bodies.localCenterB;
-    m_invMassA = bodies.mA;
-    m_invMassB = bodies.mB;
-    m_invIA = bodies.iA;
-    m_invIB = bodies.iB;
+    bodies.CaptureInto(this);
     const float aA = bodies.aA;
     const float aB = bodies.aB;
 
@@ -109,10 +98,7 @@ void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
 
 void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
 
     const float mA = m_invMassA, mB = m_invMassB;
     const float iA = m_invIA, iB = m_invIB;
@@ -182,18 +168,12 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
         wB += iB * b2Cross(m_rB, impulse);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
 }
 
 bool b2RevoluteJoint::SolvePositionConstraints(const b2SolverData& data)
 {
-    b2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    b2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    auto [cA, aA, cB, aB] = b2ReadJointPositions(data, m_indexA, m_indexB);
 
     float angularError = 0.0f;
     float positionError = 0.0f;
@@ -248,10 +228,7 @@ bool b2RevoluteJoint::SolvePositionConstraints(const b2SolverData& data)
         aB += iB * b2Cross(rB, impulse);
     }
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    b2WriteJointPositions(data, m_indexA, m_indexB, cA, aA, cB, aB);
 
     return positionError <= b2LinearSlop && angularError <= b2AngularSlop;
 }

@@ -18,7 +18,7 @@ struct b2RevoluteJointDef : public b2JointDef
 };
 
 // Pins a point of body B to a point of body A, with an optional angle limit and motor.
-class b2RevoluteJoint : public b2Joint
+class b2RevoluteJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2RevoluteJoint(const b2RevoluteJointDef* def);
@@ -55,16 +55,8 @@ public:
     float m_upperAngle;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Mat33 m_mass; // effective mass of the point and limit rows
     float m_motorMass; // effective mass of the motor and limit
     b2LimitState m_limitState;

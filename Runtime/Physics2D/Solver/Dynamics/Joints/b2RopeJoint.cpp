@@ -12,27 +12,16 @@ b2RopeJoint::b2RopeJoint(const b2RopeJointDef* def) : b2Joint(def)
     m_impulse = 0.0f;
     m_state = e_inactiveLimit;
 
-    m_indexA = m_indexB = 0;
     m_u.SetZero();
     m_rA.SetZero();
     m_rB.SetZero();
-    m_localCenterA.SetZero();
-    m_localCenterB.SetZero();
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
     m_mass = 0.0f;
 }
 
 void b2RopeJoint::InitVelocityConstraints(const b2SolverData& data)
 {
     b2JointBodies bodies = b2JointBodies::Read(this, data);
-    m_indexA = bodies.indexA;
-    m_indexB = bodies.indexB;
-    m_localCenterA = bodies.localCenterA;
-    m_localCenterB = bodies.localCenterB;
-    m_invMassA = bodies.mA;
-    m_invMassB = bodies.mB;
-    m_invIA = bodies.iA;
-    m_invIB = bodies.iB;
+    bodies.CaptureInto(this);
 
     const b2Rot qA(bodies.aA), qB(bodies.aB);
     m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -74,10 +63,7 @@ void b2RopeJoint::InitVelocityConstraints(const b2SolverData& data)
 
 void b2RopeJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
 
     const b2Vec2 vpA = vA + b2Cross(wA, m_rA);
     const b2Vec2 vpB = vB + b2Cross(wB, m_rB);
@@ -98,18 +84,12 @@ void b2RopeJoint::SolveVelocityConstraints(const b2SolverData& data)
     vB += m_invMassB * P;
     wB += m_invIB * b2Cross(m_rB, P);
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
 }
 
 bool b2RopeJoint::SolvePositionConstraints(const b2SolverData& data)
 {
-    b2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    b2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    auto [cA, aA, cB, aB] = b2ReadJointPositions(data, m_indexA, m_indexB);
 
     const b2Rot qA(aA), qB(aB);
     const b2Vec2 rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -126,10 +106,7 @@ bool b2RopeJoint::SolvePositionConstraints(const b2SolverData& data)
     cB += m_invMassB * P;
     aB += m_invIB * b2Cross(rB, P);
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    b2WriteJointPositions(data, m_indexA, m_indexB, cA, aA, cB, aB);
 
     return length - m_maxLength < b2LinearSlop;
 }

@@ -12,7 +12,7 @@ struct b2RopeJointDef : public b2JointDef
 };
 
 // Keeps two anchors at most maxLength apart; closer they move freely.
-class b2RopeJoint : public b2Joint
+class b2RopeJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2RopeJoint(const b2RopeJointDef* def);
@@ -34,17 +34,9 @@ public:
     float m_impulse;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
     b2Vec2 m_u;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     float m_mass;
     b2LimitState m_state;
 };

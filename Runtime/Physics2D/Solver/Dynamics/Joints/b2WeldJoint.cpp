@@ -13,26 +13,15 @@ b2WeldJoint::b2WeldJoint(const b2WeldJointDef* def) : b2Joint(def)
     m_bias = 0.0f;
     m_gamma = 0.0f;
 
-    m_indexA = m_indexB = 0;
     m_rA.SetZero();
     m_rB.SetZero();
-    m_localCenterA.SetZero();
-    m_localCenterB.SetZero();
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
     m_mass.SetZero();
 }
 
 void b2WeldJoint::InitVelocityConstraints(const b2SolverData& data)
 {
     b2JointBodies bodies = b2JointBodies::Read(this, data);
-    m_indexA = bodies.indexA;
-    m_indexB = bodies.indexB;
-    m_localCenterA = bodies.localCenterA;
-    m_localCenterB = bodies.localCenterB;
-    m_invMassA = bodies.mA;
-    m_invMassB = bodies.mB;
-    m_invIA = bodies.iA;
-    m_invIB = bodies.iB;
+    bodies.CaptureInto(this);
 
     const b2Rot qA(bodies.aA), qB(bodies.aB);
     m_rA = b2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -84,10 +73,7 @@ void b2WeldJoint::InitVelocityConstraints(const b2SolverData& data)
 
 void b2WeldJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
-    b2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    b2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
     const float mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
 
     if (m_frequencyHz > 0.0f)
@@ -122,18 +108,12 @@ void b2WeldJoint::SolveVelocityConstraints(const b2SolverData& data)
         wB += iB * (b2Cross(m_rB, P) + impulse.z);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
 }
 
 bool b2WeldJoint::SolvePositionConstraints(const b2SolverData& data)
 {
-    b2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    b2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    auto [cA, aA, cB, aB] = b2ReadJointPositions(data, m_indexA, m_indexB);
 
     const b2Rot qA(aA), qB(aB);
     const float mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
@@ -165,10 +145,7 @@ bool b2WeldJoint::SolvePositionConstraints(const b2SolverData& data)
     cB += mB * P;
     aB += iB * (b2Cross(rB, P) + impulse.z);
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    b2WriteJointPositions(data, m_indexA, m_indexB, cA, aA, cB, aB);
 
     return positionError <= b2LinearSlop && angularError <= b2AngularSlop;
 }

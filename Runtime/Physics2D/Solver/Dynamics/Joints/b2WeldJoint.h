@@ -15,7 +15,7 @@ struct b2WeldJointDef : public b2JointDef
 };
 
 // Glues two bodies at a point and an angle.
-class b2WeldJoint : public b2Joint
+class b2WeldJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2WeldJoint(const b2WeldJointDef* def);
@@ -40,15 +40,7 @@ public:
     b2Vec3 m_impulse;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
     b2Vec2 m_rA;
     b2Vec2 m_rB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Mat33 m_mass;
 };

@@ -22,7 +22,7 @@ struct b2WheelJointDef : public b2JointDef
 // Keeps body B's anchor on a line through body A's anchor along the axis, with an optional
 // spring along the axis and a motor on the rotation. Without spring or motor it freezes the
 // position across the axis, and then starts each step with no accumulated impulse.
-class b2WheelJoint : public b2Joint
+class b2WheelJoint : public b2Joint, public b2JointSolverBodies
 {
 public:
     explicit b2WheelJoint(const b2WheelJointDef* def);
@@ -54,14 +54,6 @@ public:
     bool m_enableMotor;
 
     // Solver scratch.
-    int32_t m_indexA;
-    int32_t m_indexB;
-    b2Vec2 m_localCenterA;
-    b2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     b2Vec2 m_ax, m_ay;
     float m_sAx, m_sBx;
     float m_sAy, m_sBy;
