@@ -11,17 +11,21 @@
 
 namespace
 {
-// Limits the motion of one step; large velocities are scaled down, not clamped per axis.
-void LimitIslandStepMotion(float h, b2Vec2* v, float* w)
+// Moves one body by a step of its velocity. Large velocities are scaled down to the per-step
+// limits (not clamped per axis), and the limited velocity is the one kept.
+void IntegrateIslandBody(float h, b2Position* position, b2Velocity* velocity)
 {
-    const b2Vec2 translation = h * *v;
+    const b2Vec2 translation = h * velocity->v;
     const float translationSquared = b2Dot(translation, translation);
     if (translationSquared > g_Box2DTunables.maxTranslationSquared())
-        *v *= g_Box2DTunables.maxTranslation() / std::sqrt(translationSquared);
+        velocity->v *= g_Box2DTunables.maxTranslation() / std::sqrt(translationSquared);
 
-    const float rotation = h * *w;
+    const float rotation = h * velocity->w;
     if (rotation * rotation > g_Box2DTunables.maxRotationSquared())
-        *w *= g_Box2DTunables.maxRotation() / std::fabs(rotation);
+        velocity->w *= g_Box2DTunables.maxRotation() / std::fabs(rotation);
+
+    position->c += h * velocity->v;
+    position->a += h * velocity->w;
 }
 } // namespace
 
@@ -126,21 +130,7 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
     profile->solveVelocity = timer.GetMilliseconds();
 
     for (int32_t i = 0; i < m_bodyCount; ++i)
-    {
-        b2Vec2 c = m_positions[i].c;
-        float a = m_positions[i].a;
-        b2Vec2 v = m_velocities[i].v;
-        float w = m_velocities[i].w;
-
-        LimitIslandStepMotion(h, &v, &w);
-        c += h * v;
-        a += h * w;
-
-        m_positions[i].c = c;
-        m_positions[i].a = a;
-        m_velocities[i].v = v;
-        m_velocities[i].w = w;
-    }
+        IntegrateIslandBody(h, m_positions + i, m_velocities + i);
 
     timer.Reset();
     bool positionSolved = false;
@@ -250,25 +240,12 @@ void b2Island::SolveTOI(const b2TimeStep& subStep, int32_t toiIndexA, int32_t to
     const float h = subStep.dt;
     for (int32_t i = 0; i < m_bodyCount; ++i)
     {
-        b2Vec2 c = m_positions[i].c;
-        float a = m_positions[i].a;
-        b2Vec2 v = m_velocities[i].v;
-        float w = m_velocities[i].w;
-
-        LimitIslandStepMotion(h, &v, &w);
-        c += h * v;
-        a += h * w;
-
-        m_positions[i].c = c;
-        m_positions[i].a = a;
-        m_velocities[i].v = v;
-        m_velocities[i].w = w;
-
+        IntegrateIslandBody(h, m_positions + i, m_velocities + i);
         b2Body* body = m_bodies[i];
-        body->m_sweep.c = c;
-        body->m_sweep.a = a;
-        body->m_linearVelocity = v;
-        body->m_angularVelocity = w;
+        body->m_sweep.c = m_positions[i].c;
+        body->m_sweep.a = m_positions[i].a;
+        body->m_linearVelocity = m_velocities[i].v;
+        body->m_angularVelocity = m_velocities[i].w;
         body->SynchronizeTransform();
     }
 

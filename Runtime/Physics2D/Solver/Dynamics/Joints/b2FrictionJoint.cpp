@@ -36,10 +36,7 @@ void b2FrictionJoint::InitVelocityConstraints(const b2SolverData& data)
         m_linearImpulse *= data.step.dtRatio;
         m_angularImpulse *= data.step.dtRatio;
         const b2Vec2 P = m_linearImpulse;
-        bodies.vA -= m_invMassA * P;
-        bodies.wA -= m_invIA * (b2Cross(m_rA, P) + m_angularImpulse);
-        bodies.vB += m_invMassB * P;
-        bodies.wB += m_invIB * (b2Cross(m_rB, P) + m_angularImpulse);
+        bodies.ApplyImpulse(m_rA, m_rB, P, m_angularImpulse);
     }
     else
     {
@@ -68,10 +65,7 @@ void b2FrictionJoint::SolveVelocityConstraints(const b2SolverData& data)
     {
         const b2Vec2 Cdot = vB + b2Cross(wB, m_rB) - vA - b2Cross(wA, m_rA);
         const b2Vec2 impulse = b2AccumulateClamped(&m_linearImpulse, -b2Mul(m_linearMass, Cdot), h * m_maxForce);
-        vA -= m_invMassA * impulse;
-        wA -= m_invIA * b2Cross(m_rA, impulse);
-        vB += m_invMassB * impulse;
-        wB += m_invIB * b2Cross(m_rB, impulse);
+        b2ApplyJointImpulse(*this, m_rA, m_rB, impulse, 0.0f, vA, wA, vB, wB);
     }
 
     b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);

@@ -49,6 +49,15 @@ struct b2JointBodies
         scratch->m_invIB = iB;
     }
 
+    // Applies the impulse P at the anchors rA and rB, with an extra angular impulse.
+    void ApplyImpulse(const b2Vec2& rA, const b2Vec2& rB, const b2Vec2& P, float angular)
+    {
+        vA -= mA * P;
+        wA -= iA * (b2Cross(rA, P) + angular);
+        vB += mB * P;
+        wB += iB * (b2Cross(rB, P) + angular);
+    }
+
     void WriteVelocities(const b2SolverData& data) const
     {
         data.velocities[indexA].v = vA;
@@ -100,6 +109,17 @@ inline void b2WriteJointPositions(const b2SolverData& data, int32_t indexA, int3
     data.positions[indexA].a = aA;
     data.positions[indexB].c = cB;
     data.positions[indexB].a = aB;
+}
+
+// Applies the impulse P at the anchors rA and rB, with an extra angular impulse, to the
+// velocities of the joint's two bodies.
+inline void b2ApplyJointImpulse(const b2JointSolverBodies& s, const b2Vec2& rA, const b2Vec2& rB, const b2Vec2& P,
+    float angular, b2Vec2& vA, float& wA, b2Vec2& vB, float& wB)
+{
+    vA -= s.m_invMassA * P;
+    wA -= s.m_invIA * (b2Cross(rA, P) + angular);
+    vB += s.m_invMassB * P;
+    wB += s.m_invIB * (b2Cross(rB, P) + angular);
 }
 
 // The effective mass of a point constraint (rows x, y) and an angle constraint (row z) between

@@ -83,10 +83,7 @@ void b2RevoluteJoint::InitVelocityConstraints(const b2SolverData& data)
         m_motorImpulse *= data.step.dtRatio;
 
         const b2Vec2 P(m_impulse.x, m_impulse.y);
-        bodies.vA -= mA * P;
-        bodies.wA -= iA * (b2Cross(m_rA, P) + m_motorImpulse + m_impulse.z);
-        bodies.vB += mB * P;
-        bodies.wB += iB * (b2Cross(m_rB, P) + m_motorImpulse + m_impulse.z);
+        bodies.ApplyImpulse(m_rA, m_rB, P, m_motorImpulse + m_impulse.z);
     }
     else
     {
@@ -100,7 +97,6 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
     auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
 
-    const float mA = m_invMassA, mB = m_invMassB;
     const float iA = m_invIA, iB = m_invIB;
     const bool fixedRotation = (iA + iB == 0.0f);
 
@@ -150,10 +146,7 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
         }
 
         const b2Vec2 P(impulse.x, impulse.y);
-        vA -= mA * P;
-        wA -= iA * (b2Cross(m_rA, P) + impulse.z);
-        vB += mB * P;
-        wB += iB * (b2Cross(m_rB, P) + impulse.z);
+        b2ApplyJointImpulse(*this, m_rA, m_rB, P, impulse.z, vA, wA, vB, wB);
     }
     else
     {
@@ -162,10 +155,7 @@ void b2RevoluteJoint::SolveVelocityConstraints(const b2SolverData& data)
         m_impulse.x += impulse.x;
         m_impulse.y += impulse.y;
 
-        vA -= mA * impulse;
-        wA -= iA * b2Cross(m_rA, impulse);
-        vB += mB * impulse;
-        wB += iB * b2Cross(m_rB, impulse);
+        b2ApplyJointImpulse(*this, m_rA, m_rB, impulse, 0.0f, vA, wA, vB, wB);
     }
 
     b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);

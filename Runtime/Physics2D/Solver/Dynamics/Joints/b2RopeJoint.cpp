@@ -49,10 +49,7 @@ void b2RopeJoint::InitVelocityConstraints(const b2SolverData& data)
     {
         m_impulse *= data.step.dtRatio;
         const b2Vec2 P = m_impulse * m_u;
-        bodies.vA -= m_invMassA * P;
-        bodies.wA -= m_invIA * b2Cross(m_rA, P);
-        bodies.vB += m_invMassB * P;
-        bodies.wB += m_invIB * b2Cross(m_rB, P);
+        bodies.ApplyImpulse(m_rA, m_rB, P, 0.0f);
     }
     else
     {
@@ -79,10 +76,7 @@ void b2RopeJoint::SolveVelocityConstraints(const b2SolverData& data)
     impulse = m_impulse - oldImpulse;
 
     const b2Vec2 P = impulse * m_u;
-    vA -= m_invMassA * P;
-    wA -= m_invIA * b2Cross(m_rA, P);
-    vB += m_invMassB * P;
-    wB += m_invIB * b2Cross(m_rB, P);
+    b2ApplyJointImpulse(*this, m_rA, m_rB, P, 0.0f, vA, wA, vB, wB);
 
     b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
 }

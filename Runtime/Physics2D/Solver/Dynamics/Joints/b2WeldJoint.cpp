@@ -59,10 +59,7 @@ void b2WeldJoint::InitVelocityConstraints(const b2SolverData& data)
     {
         m_impulse *= data.step.dtRatio;
         const b2Vec2 P(m_impulse.x, m_impulse.y);
-        bodies.vA -= mA * P;
-        bodies.wA -= iA * (b2Cross(m_rA, P) + m_impulse.z);
-        bodies.vB += mB * P;
-        bodies.wB += iB * (b2Cross(m_rB, P) + m_impulse.z);
+        bodies.ApplyImpulse(m_rA, m_rB, P, m_impulse.z);
     }
     else
     {
@@ -74,7 +71,7 @@ void b2WeldJoint::InitVelocityConstraints(const b2SolverData& data)
 void b2WeldJoint::SolveVelocityConstraints(const b2SolverData& data)
 {
     auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
-    const float mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
+    const float iA = m_invIA, iB = m_invIB;
 
     if (m_frequencyHz > 0.0f)
     {
@@ -89,10 +86,7 @@ void b2WeldJoint::SolveVelocityConstraints(const b2SolverData& data)
         m_impulse.x += impulse1.x;
         m_impulse.y += impulse1.y;
 
-        vA -= mA * impulse1;
-        wA -= iA * b2Cross(m_rA, impulse1);
-        vB += mB * impulse1;
-        wB += iB * b2Cross(m_rB, impulse1);
+        b2ApplyJointImpulse(*this, m_rA, m_rB, impulse1, 0.0f, vA, wA, vB, wB);
     }
     else
     {
@@ -102,10 +96,7 @@ void b2WeldJoint::SolveVelocityConstraints(const b2SolverData& data)
         m_impulse += impulse;
 
         const b2Vec2 P(impulse.x, impulse.y);
-        vA -= mA * P;
-        wA -= iA * (b2Cross(m_rA, P) + impulse.z);
-        vB += mB * P;
-        wB += iB * (b2Cross(m_rB, P) + impulse.z);
+        b2ApplyJointImpulse(*this, m_rA, m_rB, P, impulse.z, vA, wA, vB, wB);
     }
 
     b2WriteJointVelocities(data, m_indexA, m_indexB, vA, wA, vB, wB);
