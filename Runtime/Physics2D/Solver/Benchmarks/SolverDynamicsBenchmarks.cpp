@@ -1,0 +1,227 @@
+// Named scenes stepped at 60 Hz, each built once through the engine's solver (8 velocity and 3
+// position iterations) and once through Chipmunk2D 7 (10 solver iterations, its closest setting;
+// collision slop set to the solver's linear slop). Both run without sleeping, so every step after
+// settling solves the whole scene. "top" is the height of the highest body: a collapsing pyramid
+// shows as a lower top.
+#include "Runtime/Physics2D/Solver/Collision/b2CircleShape.h"
+#include "Runtime/Physics2D/Solver/Collision/b2PolygonShape.h"
+#include "Runtime/Physics2D/Solver/Dynamics/b2Body.h"
+#include "Runtime/Physics2D/Solver/Dynamics/b2Fixture.h"
+#include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#if RADIR_BENCHMARK_WITH_CHIPMUNK
+#include <chipmunk/chipmunk.h>
+#endif
+
+namespace
+{
+constexpr float kSceneTimeStep = 1.0f / 60.0f;
+constexpr int kPyramidRows = 40;
+constexpr int kRainBodies = 1000;
+constexpr int kPyramidSettleSteps = 180;
+constexpr int kRainSettleSteps = 600;
+
+// Where every dynamic body of a scene starts: position, and a box (half extent) or a circle.
+struct SceneBody
+{
+    float x, y;
+    bool circle;
+    float size;
+};
+
+std::vector<SceneBody> PyramidBodies()
+{
+    std::vector<SceneBody> bodies;
+    const float h = 0.5f;
+    for (int row = 0; row < kPyramidRows; ++row)
+    {
+        const int count = kPyramidRows - row;
+        const float x0 = -0.5f * count * (2.0f * h + 0.02f);
+        for (int i = 0; i < count; ++i)
+            bodies.push_back({x0 + h + i * (2.0f * h + 0.02f), h + row * 2.0f * h, false, h});
+    }
+    return bodies;
+}
+
+std::vector<SceneBody> RainBodies()
+{
+    std::vector<SceneBody> bodies;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(-30.0f, 30.0f);
+    std::uniform_real_distribution<float> size(0.25f, 0.6f);
+    for (int i = 0; i < kRainBodies; ++i)
+        bodies.push_back({x(random), 2.0f + 0.5f * i, (i & 1) != 0, size(random)});
+    return bodies;
+}
+
+struct SolverScene
+{
+    std::unique_ptr<b2World> world;
+    std::vector<b2Body*> bodies;
+
+    explicit SolverScene(const std::vector<SceneBody>& sceneBodies)
+    {
+        world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+        world->m_allowSleep = false;
+
+        b2BodyDef groundDef;
+        b2Body* ground = world->CreateBody(&groundDef);
+        b2PolygonShape groundShape;
+        const b2Vec2 groundCorners[4] = {{-60.0f, -1.0f}, {60.0f, -1.0f}, {60.0f, 0.0f}, {-60.0f, 0.0f}};
+        groundShape.Set(groundCorners, 4);
+        b2FixtureDef groundFixture;
+        groundFixture.shape = &groundShape;
+        groundFixture.friction = 0.6f;
+        ground->CreateFixture(&groundFixture);
+
+        for (const SceneBody& sb : sceneBodies)
+        {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position.Set(sb.x, sb.y);
+            b2Body* body = world->CreateBody(&def);
+            b2FixtureDef fixture;
+            fixture.density = 1.0f;
+            fixture.friction = 0.6f;
+            b2CircleShape circle;
+            b2PolygonShape box;
+            if (sb.circle)
+            {
+                circle.m_radius = sb.size;
+                fixture.shape = &circle;
+            }
+            else
+            {
+                const b2Vec2 corners[4] = {{-sb.size, -sb.size}, {sb.size, -sb.size}, {sb.size, sb.size}, {-sb.size, sb.size}};
+                box.Set(corners, 4);
+                fixture.shape = &box;
+            }
+            body->CreateFixture(&fixture);
+            bodies.push_back(body);
+        }
+    }
+
+    void Step() { world->Step(kSceneTimeStep, 8, 3); }
+
+    float Top() const
+    {
+        float top = -1e9f;
+        for (const b2Body* body : bodies)
+            top = b2Max(top, body->GetPosition().y);
+        return top;
+    }
+};
+
+void RunSolverScene(benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps)
+{
+    SolverScene scene(sceneBodies);
+    for (int i = 0; i < settleSteps; ++i)
+        scene.Step();
+    for (auto _ : state)
+        scene.Step();
+    state.counters["top"] = scene.Top();
+    state.counters["contacts"] = scene.world->GetContactCount();
+    state.SetLabel("solver: 8 velocity, 3 position iterations");
+}
+
+void BM_Solver_Pyramid40(benchmark::State& state)
+{
+    RunSolverScene(state, PyramidBodies(), kPyramidSettleSteps);
+}
+BENCHMARK(BM_Solver_Pyramid40)->Unit(benchmark::kMicrosecond);
+
+void BM_Solver_Rain1000(benchmark::State& state)
+{
+    RunSolverScene(state, RainBodies(), kRainSettleSteps);
+}
+BENCHMARK(BM_Solver_Rain1000)->Unit(benchmark::kMicrosecond);
+
+#if RADIR_BENCHMARK_WITH_CHIPMUNK
+struct ChipmunkScene
+{
+    cpSpace* space;
+    std::vector<cpBody*> bodies;
+    std::vector<cpShape*> shapes;
+
+    explicit ChipmunkScene(const std::vector<SceneBody>& sceneBodies)
+    {
+        space = cpSpaceNew();
+        cpSpaceSetIterations(space, 10);
+        cpSpaceSetGravity(space, cpv(0.0, -10.0));
+        cpSpaceSetCollisionSlop(space, 0.005);
+
+        cpShape* ground = cpBoxShapeNew2(cpSpaceGetStaticBody(space), cpBBNew(-60.0, -1.0, 60.0, 0.0), 0.01);
+        cpShapeSetFriction(ground, 0.6);
+        shapes.push_back(cpSpaceAddShape(space, ground));
+
+        for (const SceneBody& sb : sceneBodies)
+        {
+            const double size = sb.size;
+            const double mass = sb.circle ? 3.14159265 * size * size : 4.0 * size * size;
+            const double moment = sb.circle ? cpMomentForCircle(mass, 0.0, size, cpvzero)
+                                            : cpMomentForBox(mass, 2.0 * size, 2.0 * size);
+            cpBody* body = cpSpaceAddBody(space, cpBodyNew(mass, moment));
+            cpBodySetPosition(body, cpv(sb.x, sb.y));
+            cpShape* shape = sb.circle ? cpCircleShapeNew(body, size, cpvzero) : cpBoxShapeNew(body, 2.0 * size, 2.0 * size, 0.01);
+            cpShapeSetFriction(shape, 0.6);
+            shapes.push_back(cpSpaceAddShape(space, shape));
+            bodies.push_back(body);
+        }
+    }
+
+    ~ChipmunkScene()
+    {
+        for (cpShape* shape : shapes)
+        {
+            cpSpaceRemoveShape(space, shape);
+            cpShapeFree(shape);
+        }
+        for (cpBody* body : bodies)
+        {
+            cpSpaceRemoveBody(space, body);
+            cpBodyFree(body);
+        }
+        cpSpaceFree(space);
+    }
+
+    void Step() { cpSpaceStep(space, kSceneTimeStep); }
+
+    double Top() const
+    {
+        double top = -1e9;
+        for (cpBody* body : bodies)
+            top = cpBodyGetPosition(body).y > top ? cpBodyGetPosition(body).y : top;
+        return top;
+    }
+};
+
+void RunChipmunkScene(benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps)
+{
+    ChipmunkScene scene(sceneBodies);
+    for (int i = 0; i < settleSteps; ++i)
+        scene.Step();
+    for (auto _ : state)
+        scene.Step();
+    state.counters["top"] = scene.Top();
+    state.SetLabel("Chipmunk2D: 10 solver iterations");
+}
+
+void BM_Chipmunk_Pyramid40(benchmark::State& state)
+{
+    RunChipmunkScene(state, PyramidBodies(), kPyramidSettleSteps);
+}
+BENCHMARK(BM_Chipmunk_Pyramid40)->Unit(benchmark::kMicrosecond);
+
+void BM_Chipmunk_Rain1000(benchmark::State& state)
+{
+    RunChipmunkScene(state, RainBodies(), kRainSettleSteps);
+}
+BENCHMARK(BM_Chipmunk_Rain1000)->Unit(benchmark::kMicrosecond);
+#endif
+} // namespace

@@ -1,0 +1,48 @@
+#include "Runtime/Physics2D/Solver/Common/b2StackAllocator.h"
+
+#include "Runtime/Physics2D/Solver/Common/b2Settings.h"
+
+#include <cassert>
+
+b2StackAllocator::b2StackAllocator()
+    : m_index(0), m_allocation(0), m_maxAllocation(0), m_entryCount(0)
+{
+}
+
+b2StackAllocator::~b2StackAllocator() = default;
+
+void* b2StackAllocator::Allocate(int32_t size)
+{
+    assert(m_entryCount < b2MaxStackEntries);
+    b2StackEntry* entry = m_entries + m_entryCount;
+    entry->size = size;
+    if (m_index + size > b2StackSize)
+    {
+        entry->data = static_cast<char*>(b2Alloc(size));
+        entry->usedMalloc = true;
+    }
+    else
+    {
+        entry->data = m_data + m_index;
+        entry->usedMalloc = false;
+        m_index += size;
+    }
+    m_allocation += size;
+    m_maxAllocation = m_allocation > m_maxAllocation ? m_allocation : m_maxAllocation;
+    ++m_entryCount;
+    return entry->data;
+}
+
+void b2StackAllocator::Free(void* p)
+{
+    assert(m_entryCount > 0);
+    b2StackEntry* entry = m_entries + m_entryCount - 1;
+    assert(p == entry->data);
+    (void)p;
+    if (entry->usedMalloc)
+        b2Free(entry->data);
+    else
+        m_index -= entry->size;
+    m_allocation -= entry->size;
+    --m_entryCount;
+}
