@@ -25,6 +25,23 @@ Image::~Image()
     FreeBuffer();
 }
 
+Image::Image(Image&& other) noexcept
+    : ImageReference(other)
+{
+    other.m_Data = nullptr;
+}
+
+Image& Image::operator=(Image&& other) noexcept
+{
+    if (this != &other)
+    {
+        FreeBuffer();
+        static_cast<ImageReference&>(*this) = other;
+        other.m_Data = nullptr;
+    }
+    return *this;
+}
+
 void Image::Allocate(int32_t width, int32_t height, TextureFormat format)
 {
     m_Format = format;

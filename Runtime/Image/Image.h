@@ -12,6 +12,8 @@ public:
     ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
 
     // Size and format change; the contents become undefined. The buffer is kept when it is
     // large enough (or, with exactSize, exactly as large).
