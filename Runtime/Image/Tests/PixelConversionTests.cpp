@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -171,6 +172,17 @@ TEST(BlitImage, BilinearRowsAndPackedSamplers)
     Image tall(1, 4, kTexFormatAlpha8);
     tall.BlitImage(column, kBlitModeBilinear);
     EXPECT_EQ(PixelsOf<uint8_t>(tall), Bytes({0, 84, 169, 254}));
+
+    // A view over memory that ends at its last pixel: the right neighbour of the last source
+    // pixel, weighted 0, is not read from past the end.
+    // (malloc: the sanitizer bounds it to the byte.)
+    uint8_t* exact = static_cast<uint8_t*>(malloc(2));
+    exact[0] = 0;
+    exact[1] = 255;
+    Image upscaled(3, 1, kTexFormatAlpha8);
+    upscaled.BlitImage(ImageReference(2, 1, 2, kTexFormatAlpha8, exact), kBlitModeBilinear);
+    free(exact);
+    EXPECT_EQ(PixelsOf<uint8_t>(upscaled), Bytes({0, 127, 255}));
 
     // 5-6-5 with 5-bit weights: red 0 and 31 at the midpoint give 15.
     Image rgb565 = MakeImage<uint16_t>(2, 1, kTexFormatRGB565, {0x0000, 0xF800});
