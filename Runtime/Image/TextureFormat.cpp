@@ -25,7 +25,7 @@ constexpr TextureFormatDescriptor MakeUNorm(int32_t bytes, TextureFormatChannel 
 }
 
 // Components of float and half layouts: present flag, index, 1 << index.
-constexpr TextureFormatChannel Component(int32_t index)
+constexpr TextureFormatChannel FloatComponent(int32_t index)
 {
     return {1, index, 1 << index};
 }
@@ -40,7 +40,7 @@ constexpr TextureFormatDescriptor kDescRGBA32 = MakeUNorm(4, {8, 24, static_cast
 constexpr TextureFormatDescriptor kDescARGB32 = MakeUNorm(4, {8, 0, 0xFF}, {8, 8, 0xFF00}, {8, 16, 0xFF0000},
     {8, 24, static_cast<int32_t>(0xFF000000u)});
 constexpr TextureFormatDescriptor kDescARGBFloat = {
-    kTextureFormatKindFloat, 16, kNoChannel, Component(0), Component(1), Component(2), Component(3)};
+    kTextureFormatKindFloat, 16, kNoChannel, FloatComponent(0), FloatComponent(1), FloatComponent(2), FloatComponent(3)};
 constexpr TextureFormatDescriptor kDescRGB565 =
     MakeUNorm(2, kNoChannel, {5, 11, 0xF800}, {6, 5, 0x07E0}, {5, 0, 0x001F});
 constexpr TextureFormatDescriptor kDescBGR24 =
@@ -50,19 +50,19 @@ constexpr TextureFormatDescriptor kDescRGBA4444 =
 constexpr TextureFormatDescriptor kDescBGRA32 = MakeUNorm(4, {8, 24, static_cast<int32_t>(0xFF000000u)},
     {8, 16, 0xFF0000}, {8, 8, 0xFF00}, {8, 0, 0xFF});
 constexpr TextureFormatDescriptor kDescRHalf = {
-    kTextureFormatKindHalf, 2, kNoChannel, kNoChannel, Component(0), kNoChannel, kNoChannel};
+    kTextureFormatKindHalf, 2, kNoChannel, kNoChannel, FloatComponent(0), kNoChannel, kNoChannel};
 constexpr TextureFormatDescriptor kDescRGHalf = {
-    kTextureFormatKindHalf, 4, kNoChannel, kNoChannel, Component(0), Component(1), kNoChannel};
+    kTextureFormatKindHalf, 4, kNoChannel, kNoChannel, FloatComponent(0), FloatComponent(1), kNoChannel};
 constexpr TextureFormatDescriptor kDescRGBAHalf = {
-    kTextureFormatKindHalf, 8, kNoChannel, Component(3), Component(0), Component(1), Component(2)};
+    kTextureFormatKindHalf, 8, kNoChannel, FloatComponent(3), FloatComponent(0), FloatComponent(1), FloatComponent(2)};
 constexpr TextureFormatDescriptor kDescRFloat = {
-    kTextureFormatKindFloat, 4, kNoChannel, kNoChannel, Component(0), kNoChannel, kNoChannel};
+    kTextureFormatKindFloat, 4, kNoChannel, kNoChannel, FloatComponent(0), kNoChannel, kNoChannel};
 constexpr TextureFormatDescriptor kDescRGFloat = {
-    kTextureFormatKindFloat, 8, kNoChannel, kNoChannel, Component(0), Component(1), kNoChannel};
+    kTextureFormatKindFloat, 8, kNoChannel, kNoChannel, FloatComponent(0), FloatComponent(1), kNoChannel};
 constexpr TextureFormatDescriptor kDescRGBAFloat = {
-    kTextureFormatKindFloat, 16, kNoChannel, Component(3), Component(0), Component(1), Component(2)};
+    kTextureFormatKindFloat, 16, kNoChannel, FloatComponent(3), FloatComponent(0), FloatComponent(1), FloatComponent(2)};
 constexpr TextureFormatDescriptor kDescRGBFloat = {
-    kTextureFormatKindFloat, 12, kNoChannel, kNoChannel, Component(0), Component(1), Component(2)};
+    kTextureFormatKindFloat, 12, kNoChannel, kNoChannel, FloatComponent(0), FloatComponent(1), FloatComponent(2)};
 constexpr TextureFormatDescriptor kDescABGR32 = MakeUNorm(4, {8, 0, 0xFF},
     {8, 24, static_cast<int32_t>(0xFF000000u)}, {8, 16, 0xFF0000}, {8, 8, 0xFF00});
 

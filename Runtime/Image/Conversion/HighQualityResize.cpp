@@ -93,3 +93,8 @@ void BlitImageHighQuality(const ImageReference& d, const ImageReference& s)
         ImageReference(d).BlitImage(resampled, kBlitModeCopy);
     }
 }
+
+#undef STBIR_MALLOC
+#undef STBIR_FREE
+#undef STB_IMAGE_RESIZE_IMPLEMENTATION
+#undef STB_IMAGE_RESIZE_STATIC

@@ -37,7 +37,7 @@ inline uint64_t ReadBigEndian64(const uint8_t* p)
     return v;
 }
 
-inline uint32_t Bits(uint64_t block, int high, int low)
+inline uint32_t EtcBits(uint64_t block, int high, int low)
 {
     return static_cast<uint32_t>((block >> low) & ((uint64_t(1) << (high - low + 1)) - 1));
 }
@@ -71,7 +71,7 @@ inline uint32_t PixelIndex(uint64_t block, int x, int y)
     return (((block >> (16 + bit)) & 1) << 1) | ((block >> bit) & 1);
 }
 
-inline void SetPixel(EtcPatch& patch, int x, int y, int r, int g, int b, uint8_t a)
+inline void SetPatchPixel(EtcPatch& patch, int x, int y, int r, int g, int b, uint8_t a)
 {
     uint8_t* p = patch.pixel[y][x];
     p[0] = Clamp255(r);
@@ -88,8 +88,8 @@ void DecodeSubblockMode(uint64_t block, bool differential, bool punchThrough, bo
         for (int c = 0; c < 3; ++c)
         {
             const int high = 63 - c * 8;
-            const uint32_t value = Bits(block, high, high - 4);
-            int delta = static_cast<int>(Bits(block, high - 5, high - 7));
+            const uint32_t value = EtcBits(block, high, high - 4);
+            int delta = static_cast<int>(EtcBits(block, high - 5, high - 7));
             delta = delta >= 4 ? delta - 8 : delta;
             base[0][c] = Extend5(value);
             base[1][c] = Extend5(static_cast<uint32_t>(static_cast<int>(value) + delta));
@@ -100,11 +100,11 @@ void DecodeSubblockMode(uint64_t block, bool differential, bool punchThrough, bo
         for (int c = 0; c < 3; ++c)
         {
             const int high = 63 - c * 8;
-            base[0][c] = Extend4(Bits(block, high, high - 3));
-            base[1][c] = Extend4(Bits(block, high - 4, high - 7));
+            base[0][c] = Extend4(EtcBits(block, high, high - 3));
+            base[1][c] = Extend4(EtcBits(block, high - 4, high - 7));
         }
     }
-    const uint32_t tables[2] = {Bits(block, 39, 37), Bits(block, 36, 34)};
+    const uint32_t tables[2] = {EtcBits(block, 39, 37), EtcBits(block, 36, 34)};
     const bool flip = (block >> 32) & 1;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -116,17 +116,17 @@ void DecodeSubblockMode(uint64_t block, bool differential, bool punchThrough, bo
             {
                 if (index == 2)
                 {
-                    SetPixel(patch, x, y, 0, 0, 0, 0);
+                    SetPatchPixel(patch, x, y, 0, 0, 0, 0);
                     continue;
                 }
                 if (index == 0)
                 {
-                    SetPixel(patch, x, y, base[sub][0], base[sub][1], base[sub][2], 255);
+                    SetPatchPixel(patch, x, y, base[sub][0], base[sub][1], base[sub][2], 255);
                     continue;
                 }
             }
             const int modifier = (index & 1 ? modifiers[1] : modifiers[0]) * (index & 2 ? -1 : 1);
-            SetPixel(patch, x, y, base[sub][0] + modifier, base[sub][1] + modifier, base[sub][2] + modifier, 255);
+            SetPatchPixel(patch, x, y, base[sub][0] + modifier, base[sub][1] + modifier, base[sub][2] + modifier, 255);
         }
 }
 
@@ -137,18 +137,18 @@ void DecodePaintColours(uint64_t block, const int (&paint)[4][3], bool punchThro
         {
             const uint32_t index = PixelIndex(block, x, y);
             if (punchThrough && !opaque && index == 2)
-                SetPixel(patch, x, y, 0, 0, 0, 0);
+                SetPatchPixel(patch, x, y, 0, 0, 0, 0);
             else
-                SetPixel(patch, x, y, paint[index][0], paint[index][1], paint[index][2], 255);
+                SetPatchPixel(patch, x, y, paint[index][0], paint[index][1], paint[index][2], 255);
         }
 }
 
 void DecodeTMode(uint64_t block, bool punchThrough, bool opaque, EtcPatch& patch)
 {
-    const int c1[3] = {Extend4((Bits(block, 60, 59) << 2) | Bits(block, 57, 56)), Extend4(Bits(block, 55, 52)),
-        Extend4(Bits(block, 51, 48))};
-    const int c2[3] = {Extend4(Bits(block, 47, 44)), Extend4(Bits(block, 43, 40)), Extend4(Bits(block, 39, 36))};
-    const int d = kEtcDistances[(Bits(block, 35, 34) << 1) | Bits(block, 32, 32)];
+    const int c1[3] = {Extend4((EtcBits(block, 60, 59) << 2) | EtcBits(block, 57, 56)), Extend4(EtcBits(block, 55, 52)),
+        Extend4(EtcBits(block, 51, 48))};
+    const int c2[3] = {Extend4(EtcBits(block, 47, 44)), Extend4(EtcBits(block, 43, 40)), Extend4(EtcBits(block, 39, 36))};
+    const int d = kEtcDistances[(EtcBits(block, 35, 34) << 1) | EtcBits(block, 32, 32)];
     int paint[4][3];
     for (int c = 0; c < 3; ++c)
     {
@@ -162,14 +162,14 @@ void DecodeTMode(uint64_t block, bool punchThrough, bool opaque, EtcPatch& patch
 
 void DecodeHMode(uint64_t block, bool punchThrough, bool opaque, EtcPatch& patch)
 {
-    const uint32_t r1 = Bits(block, 62, 59);
-    const uint32_t g1 = (Bits(block, 58, 56) << 1) | Bits(block, 52, 52);
-    const uint32_t b1 = (Bits(block, 51, 51) << 3) | Bits(block, 49, 47);
-    const uint32_t r2 = Bits(block, 46, 43);
-    const uint32_t g2 = Bits(block, 42, 39);
-    const uint32_t b2 = Bits(block, 38, 35);
+    const uint32_t r1 = EtcBits(block, 62, 59);
+    const uint32_t g1 = (EtcBits(block, 58, 56) << 1) | EtcBits(block, 52, 52);
+    const uint32_t b1 = (EtcBits(block, 51, 51) << 3) | EtcBits(block, 49, 47);
+    const uint32_t r2 = EtcBits(block, 46, 43);
+    const uint32_t g2 = EtcBits(block, 42, 39);
+    const uint32_t b2 = EtcBits(block, 38, 35);
     const uint32_t order = ((r1 << 8) | (g1 << 4) | b1) >= ((r2 << 8) | (g2 << 4) | b2) ? 1 : 0;
-    const int d = kEtcDistances[(Bits(block, 34, 34) << 2) | (Bits(block, 32, 32) << 1) | order];
+    const int d = kEtcDistances[(EtcBits(block, 34, 34) << 2) | (EtcBits(block, 32, 32) << 1) | order];
     const int c1[3] = {Extend4(r1), Extend4(g1), Extend4(b1)};
     const int c2[3] = {Extend4(r2), Extend4(g2), Extend4(b2)};
     int paint[4][3];
@@ -185,18 +185,18 @@ void DecodeHMode(uint64_t block, bool punchThrough, bool opaque, EtcPatch& patch
 
 void DecodePlanarMode(uint64_t block, EtcPatch& patch)
 {
-    const int o[3] = {Extend6(Bits(block, 62, 57)), Extend7((Bits(block, 56, 56) << 6) | Bits(block, 54, 49)),
-        Extend6((Bits(block, 48, 48) << 5) | (Bits(block, 44, 43) << 3) | Bits(block, 41, 39))};
-    const int h[3] = {Extend6((Bits(block, 38, 34) << 1) | Bits(block, 32, 32)), Extend7(Bits(block, 31, 25)),
-        Extend6(Bits(block, 24, 19))};
-    const int v[3] = {Extend6(Bits(block, 18, 13)), Extend7(Bits(block, 12, 6)), Extend6(Bits(block, 5, 0))};
+    const int o[3] = {Extend6(EtcBits(block, 62, 57)), Extend7((EtcBits(block, 56, 56) << 6) | EtcBits(block, 54, 49)),
+        Extend6((EtcBits(block, 48, 48) << 5) | (EtcBits(block, 44, 43) << 3) | EtcBits(block, 41, 39))};
+    const int h[3] = {Extend6((EtcBits(block, 38, 34) << 1) | EtcBits(block, 32, 32)), Extend7(EtcBits(block, 31, 25)),
+        Extend6(EtcBits(block, 24, 19))};
+    const int v[3] = {Extend6(EtcBits(block, 18, 13)), Extend7(EtcBits(block, 12, 6)), Extend6(EtcBits(block, 5, 0))};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
         {
             int rgb[3];
             for (int c = 0; c < 3; ++c)
                 rgb[c] = (x * (h[c] - o[c]) + y * (v[c] - o[c]) + 4 * o[c] + 2) >> 2;
-            SetPixel(patch, x, y, rgb[0], rgb[1], rgb[2], 255);
+            SetPatchPixel(patch, x, y, rgb[0], rgb[1], rgb[2], 255);
         }
 }
 
@@ -213,8 +213,8 @@ void DecodeColourBlock(uint64_t block, EtcBlockKind kind, EtcPatch& patch)
         return;
     }
     const auto overflows = [block](int high) {
-        const int value = static_cast<int>(Bits(block, high, high - 4));
-        int delta = static_cast<int>(Bits(block, high - 5, high - 7));
+        const int value = static_cast<int>(EtcBits(block, high, high - 4));
+        int delta = static_cast<int>(EtcBits(block, high - 5, high - 7));
         delta = delta >= 4 ? delta - 8 : delta;
         return value + delta < 0 || value + delta > 31;
     };
@@ -230,9 +230,9 @@ void DecodeColourBlock(uint64_t block, EtcBlockKind kind, EtcPatch& patch)
 
 void DecodeAlphaBlock(uint64_t block, EtcPatch& patch)
 {
-    const int base = static_cast<int>(Bits(block, 63, 56));
-    const int multiplier = static_cast<int>(Bits(block, 55, 52));
-    const int* modifiers = kEacModifiers[Bits(block, 51, 48)];
+    const int base = static_cast<int>(EtcBits(block, 63, 56));
+    const int multiplier = static_cast<int>(EtcBits(block, 55, 52));
+    const int* modifiers = kEacModifiers[EtcBits(block, 51, 48)];
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 4; ++y)
         {
