@@ -139,6 +139,42 @@ bool CopyDecodedRegion(const uint8_t* data, int32_t width, int32_t height, Textu
     FreeLabeled(region.pixels, kMemTempAlloc);
     return true;
 }
+// The rectangle readers: compressed levels through their decoded region, the uncompressed
+// rectangle formats pixel by pixel through the reader.
+template<typename Out, typename Reader, typename Store>
+bool ReadPixelRectangle(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x, int32_t y,
+    int32_t w, int32_t h, Out* out, Reader read, Store store)
+{
+    if (!CheckPixelRectangle(width, height, x, y, w, h))
+        return false;
+    const bool wholeLevel = x == 0 && y == 0 && w == width && h == height;
+    if (IsRegionDecodable(format) || (IsPVRTCFormat(format) && wholeLevel))
+        return CopyDecodedRegion(data, width, height, format, x, y, w, h, out, store);
+    switch (format)
+    {
+    case kTexFormatAlpha8:
+    case kTexFormatRGB24:
+    case kTexFormatRGBA32:
+    case kTexFormatARGB32:
+    case kTexFormatRGB565:
+    case kTexFormatBGRA32:
+    case kTexFormatRGBAHalf:
+    case kTexFormatRGBAFloat:
+        break;
+    default:
+        RADIR_LOG_ERROR(kReadFormatMessage);
+        return false;
+    }
+    const int32_t bpp = GetBytesPerPixel(format);
+    const size_t rowBytes = size_t(GetRowBytes(width, format));
+    for (int32_t row = 0; row < h; ++row)
+    {
+        const uint8_t* p = data + size_t(y + row) * rowBytes + size_t(x) * bpp;
+        for (int32_t column = 0; column < w; ++column, p += bpp)
+            *out++ = read(p, format);
+    }
+    return true;
+}
 } // namespace
 
 ColorRGBA32 ReadPixel32(const uint8_t* p, TextureFormat format)
@@ -350,71 +386,15 @@ ColorRGBAf GetPixelBilinear(
 bool GetPixels(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x, int32_t y, int32_t w,
     int32_t h, ColorRGBAf* out)
 {
-    if (!CheckPixelRectangle(width, height, x, y, w, h))
-        return false;
-    const bool wholeLevel = x == 0 && y == 0 && w == width && h == height;
-    if (IsRegionDecodable(format) || (IsPVRTCFormat(format) && wholeLevel))
-        return CopyDecodedRegion(data, width, height, format, x, y, w, h, out,
-            [](ColorRGBAf& o, const uint8_t* rgba) { o = BytesToFloatColor(rgba); });
-    switch (format)
-    {
-    case kTexFormatAlpha8:
-    case kTexFormatRGB24:
-    case kTexFormatRGBA32:
-    case kTexFormatARGB32:
-    case kTexFormatRGB565:
-    case kTexFormatBGRA32:
-    case kTexFormatRGBAHalf:
-    case kTexFormatRGBAFloat:
-        break;
-    default:
-        RADIR_LOG_ERROR(kReadFormatMessage);
-        return false;
-    }
-    const int32_t bpp = GetBytesPerPixel(format);
-    const size_t rowBytes = size_t(GetRowBytes(width, format));
-    for (int32_t row = 0; row < h; ++row)
-    {
-        const uint8_t* p = data + size_t(y + row) * rowBytes + size_t(x) * bpp;
-        for (int32_t column = 0; column < w; ++column, p += bpp)
-            *out++ = ReadPixelFloat(p, format);
-    }
-    return true;
+    return ReadPixelRectangle(data, width, height, format, x, y, w, h, out, &ReadPixelFloat,
+        [](ColorRGBAf& o, const uint8_t* rgba) { o = BytesToFloatColor(rgba); });
 }
 
 bool GetPixels32(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x, int32_t y,
     int32_t w, int32_t h, ColorRGBA32* out)
 {
-    if (!CheckPixelRectangle(width, height, x, y, w, h))
-        return false;
-    const bool wholeLevel = x == 0 && y == 0 && w == width && h == height;
-    if (IsRegionDecodable(format) || (IsPVRTCFormat(format) && wholeLevel))
-        return CopyDecodedRegion(data, width, height, format, x, y, w, h, out,
-            [](ColorRGBA32& o, const uint8_t* rgba) { o = ColorRGBA32(rgba[0], rgba[1], rgba[2], rgba[3]); });
-    switch (format)
-    {
-    case kTexFormatAlpha8:
-    case kTexFormatRGB24:
-    case kTexFormatRGBA32:
-    case kTexFormatARGB32:
-    case kTexFormatRGB565:
-    case kTexFormatBGRA32:
-    case kTexFormatRGBAHalf:
-    case kTexFormatRGBAFloat:
-        break;
-    default:
-        RADIR_LOG_ERROR(kReadFormatMessage);
-        return false;
-    }
-    const int32_t bpp = GetBytesPerPixel(format);
-    const size_t rowBytes = size_t(GetRowBytes(width, format));
-    for (int32_t row = 0; row < h; ++row)
-    {
-        const uint8_t* p = data + size_t(y + row) * rowBytes + size_t(x) * bpp;
-        for (int32_t column = 0; column < w; ++column, p += bpp)
-            *out++ = ReadPixel32(p, format);
-    }
-    return true;
+    return ReadPixelRectangle(data, width, height, format, x, y, w, h, out, &ReadPixel32,
+        [](ColorRGBA32& o, const uint8_t* rgba) { o = ColorRGBA32(rgba[0], rgba[1], rgba[2], rgba[3]); });
 }
 
 DecodedRegion DecodeCompressedRegion(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, int32_t x,

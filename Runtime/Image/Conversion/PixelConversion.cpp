@@ -67,6 +67,20 @@ inline void SetARGB(uint8_t* out, uint8_t a, uint8_t r, uint8_t g, uint8_t b)
     out[3] = b;
 }
 
+// Byte k of each destination pixel is byte Ik of the source pixel (four-byte layouts). The
+// source may be the destination: each pixel is read whole before it is written.
+template<int I0, int I1, int I2, int I3> void ShuffleBytesOfRow(const uint8_t* s, uint8_t* d, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i, s += 4, d += 4)
+    {
+        const uint8_t p[4] = {s[0], s[1], s[2], s[3]};
+        d[0] = p[I0];
+        d[1] = p[I1];
+        d[2] = p[I2];
+        d[3] = p[I3];
+    }
+}
+
 // Float-family pixel in r, g, b, a order; absent channels are 1.
 struct FloatPixel
 {
@@ -225,16 +239,13 @@ void ConvertRowToARGB32(const uint8_t* s, TextureFormat sourceFormat, uint8_t* d
         memmove(d, s, static_cast<size_t>(count) * 4);
         break;
     case kTexFormatABGR32:
-        for (int32_t i = 0; i < count; ++i, s += 4, d += 4)
-            SetARGB(d, s[0], s[3], s[2], s[1]);
+        ShuffleBytesOfRow<0, 3, 2, 1>(s, d, count);
         break;
     case kTexFormatBGRA32:
-        for (int32_t i = 0; i < count; ++i, s += 4, d += 4)
-            SetARGB(d, s[3], s[2], s[1], s[0]);
+        ShuffleBytesOfRow<3, 2, 1, 0>(s, d, count);
         break;
     case kTexFormatRGBA32:
-        for (int32_t i = 0; i < count; ++i, s += 4, d += 4)
-            SetARGB(d, s[3], s[0], s[1], s[2]);
+        ShuffleBytesOfRow<3, 0, 1, 2>(s, d, count);
         break;
     default:
         break;
@@ -288,34 +299,13 @@ void ConvertRowFromARGB32(const uint8_t* s, uint8_t* d, TextureFormat destinatio
         memmove(d, s, static_cast<size_t>(count) * 4);
         break;
     case kTexFormatABGR32:
-        for (int32_t i = 0; i < count; ++i, s += 4, d += 4)
-        {
-            const uint8_t a = s[0], r = s[1], g = s[2], b = s[3];
-            d[0] = a;
-            d[1] = b;
-            d[2] = g;
-            d[3] = r;
-        }
+        ShuffleBytesOfRow<0, 3, 2, 1>(s, d, count);
         break;
     case kTexFormatBGRA32:
-        for (int32_t i = 0; i < count; ++i, s += 4, d += 4)
-        {
-            const uint8_t a = s[0], r = s[1], g = s[2], b = s[3];
-            d[0] = b;
-            d[1] = g;
-            d[2] = r;
-            d[3] = a;
-        }
+        ShuffleBytesOfRow<3, 2, 1, 0>(s, d, count);
         break;
     case kTexFormatRGBA32:
-        for (int32_t i = 0; i < count; ++i, s += 4, d += 4)
-        {
-            const uint8_t a = s[0], r = s[1], g = s[2], b = s[3];
-            d[0] = r;
-            d[1] = g;
-            d[2] = b;
-            d[3] = a;
-        }
+        ShuffleBytesOfRow<1, 2, 3, 0>(s, d, count);
         break;
     default:
         break;
