@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Runtime/Image/TextureFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// True for a compressed format the device cannot sample. supportsTextureFormat is the
+// device's table of kTexFormatTotalCount flags (GraphicsCaps), passed in because the caps live
+// above this library.
+bool IsCompressedFormatUnsupported(TextureFormat format, const bool* supportsTextureFormat);
+void PrintDecompressionWarning(TextureFormat format);
+
+// Decodes a compressed level into RGBA32 rows of destinationWidth · 4 bytes (PVRTC, ETC1/ETC2,
+// ASTC). sourceBytes is the size of the level's data; no block beyond it is read. False, with
+// nothing written, for a format without a software decoder (DXT, ATC, EAC, crunch).
+bool DecompressNativeTextureFormat(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
+    size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination);
+// The pixel-read variant: the level argument is not used.
+bool DecompressNativeTextureFormat(TextureFormat format, int32_t width, int32_t height, int32_t level,
+    const uint8_t* source, size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight,
+    uint8_t* destination);
