@@ -152,44 +152,41 @@ int ShaderPropertySheet::AddProperty(int32_t id, ShaderPropertyKind kind, int si
     return offset;
 }
 
-void ShaderPropertySheet::SetFloat(int32_t id, bool isColor, float value)
+int ShaderPropertySheet::FindOrAddIndex(ShaderPropertyKind kind, int32_t id, bool isColor, bool& added)
 {
-    int index = FindIndex(kShaderPropFloat, id);
-    if (index < 0)
-    {
-        AddProperty(id, kShaderPropFloat, kValueSizes[kShaderPropFloat], isColor ? kShaderPropFlagColor : 0);
-        index = FindIndex(kShaderPropFloat, id);
-    }
-    else if (isColor)
-        m_Flags[size_t(index)] |= kShaderPropFlagColor;
-    StoreFloat(m_ValueOffsets[size_t(index)], ConvertsColors(m_Flags[size_t(index)]) ? GammaToLinearSpace(value) : value);
-}
-
-int ShaderPropertySheet::FindOrAddVector(int32_t id, bool isColor, bool& added)
-{
-    int index = FindIndex(kShaderPropVector, id);
+    const int index = FindIndex(kind, id);
     added = index < 0;
     if (added)
-        return AddProperty(id, kShaderPropVector, kValueSizes[kShaderPropVector], isColor ? kShaderPropFlagColor : 0);
+    {
+        AddProperty(id, kind, kValueSizes[kind], isColor ? kShaderPropFlagColor : 0);
+        return m_Ranges[kind + 1] - 1;
+    }
     if (isColor)
         m_Flags[size_t(index)] |= kShaderPropFlagColor;
-    return m_ValueOffsets[size_t(index)];
+    return index;
+}
+
+void ShaderPropertySheet::SetFloat(int32_t id, bool isColor, float value)
+{
+    bool added = false;
+    const int index = FindOrAddIndex(kShaderPropFloat, id, isColor, added);
+    StoreFloat(m_ValueOffsets[size_t(index)], ConvertsColors(m_Flags[size_t(index)]) ? GammaToLinearSpace(value) : value);
 }
 
 void ShaderPropertySheet::SetVector(int32_t id, const Vector4f& value, bool isColor)
 {
     bool added = false;
-    const int offset = FindOrAddVector(id, isColor, added);
-    const int index = FindIndex(kShaderPropVector, id);
-    StoreVector(offset, ConvertsColors(m_Flags[size_t(index)]) ? VectorToLinear(value) : value);
+    const int index = FindOrAddIndex(kShaderPropVector, id, isColor, added);
+    StoreVector(m_ValueOffsets[size_t(index)], ConvertsColors(m_Flags[size_t(index)]) ? VectorToLinear(value) : value);
 }
 
 void ShaderPropertySheet::SetVectorComponent(
     int32_t id, int component, const Vector4f& defaultValue, bool isColor, float value)
 {
     bool added = false;
-    const int offset = FindOrAddVector(id, isColor, added);
-    const bool converts = ConvertsColors(m_Flags[size_t(FindIndex(kShaderPropVector, id))]);
+    const int index = FindOrAddIndex(kShaderPropVector, id, isColor, added);
+    const int offset = m_ValueOffsets[size_t(index)];
+    const bool converts = ConvertsColors(m_Flags[size_t(index)]);
     if (added)
         StoreVector(offset, converts ? VectorToLinear(defaultValue) : defaultValue);
     if (component < 0 || component > 3)

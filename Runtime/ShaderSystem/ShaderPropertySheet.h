@@ -127,8 +127,8 @@ public:
 private:
     int Find(ShaderPropertyKind kind, int32_t id) const;
     int FindIndex(ShaderPropertyKind kind, int32_t id) const;
-    // The vector's offset, adding it (flags = isColor) or marking it a colour.
-    int FindOrAddVector(int32_t id, bool isColor, bool& added);
+    // The property's index, adding it (flags = isColor) or marking it a colour.
+    int FindOrAddIndex(ShaderPropertyKind kind, int32_t id, bool isColor, bool& added);
     int GetOrAddTextureSlot(int32_t id);
     void StoreFloat(int offset, float value);
     void StoreVector(int offset, const Vector4f& value);
