@@ -1,11 +1,12 @@
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
-#include "Runtime/ShaderSystem/ShaderAllocator.h"
+#include "Runtime/ShaderSystem/ShaderText.h"
 
 #include <cstring>
 #include <map>
@@ -28,7 +29,7 @@ int s_PendingPropertyCount = 0;
 struct PropertyNameRegistry
 {
     using NameMap = std::map<std::string_view, int32_t, std::less<>,
-        ShaderAllocator<std::pair<const std::string_view, int32_t>>>;
+        LabelledAllocator<std::pair<const std::string_view, int32_t>, kMemShader>>;
 
     NameMap ids;
     dynamic_array<const char*> userNames {kMemShader};
@@ -69,8 +70,8 @@ PropertyNameRegistry* s_PropertyRegistry = nullptr;
 void CreatePropertyNameRegistry(void*)
 {
     InitBuiltinParamNames();
-    void* memory = AllocateForNew(
-        sizeof(PropertyNameRegistry), kMemShader, alignof(PropertyNameRegistry), __FILE__, __LINE__);
+    void* memory
+        = AllocateForNew(sizeof(PropertyNameRegistry), kMemShader, alignof(PropertyNameRegistry), __FILE__, __LINE__);
     s_PropertyRegistry = new (memory) PropertyNameRegistry();
     for (int i = 0; i < s_PendingPropertyCount; ++i)
         FastPropertyName::Init(*s_PendingProperties[i].id, s_PendingProperties[i].name);
@@ -115,13 +116,19 @@ const char* FastPropertyName::GetName(int32_t id)
     const char* name = nullptr;
     switch (uint32_t(id) & kTagMask)
     {
-        case kBuiltinVectorTag: name = GetBuiltinVectorName(BuiltinIndex(id)); break;
-        case kBuiltinMatrixTag: name = GetBuiltinMatrixName(BuiltinIndex(id)); break;
-        case kBuiltinTextureTag: name = GetBuiltinTextureName(BuiltinIndex(id)); break;
-        default:
-            if (s_PropertyRegistry != nullptr && size_t(id) < s_PropertyRegistry->userNames.size())
-                name = s_PropertyRegistry->userNames[size_t(id)];
-            break;
+    case kBuiltinVectorTag:
+        name = GetBuiltinVectorName(BuiltinIndex(id));
+        break;
+    case kBuiltinMatrixTag:
+        name = GetBuiltinMatrixName(BuiltinIndex(id));
+        break;
+    case kBuiltinTextureTag:
+        name = GetBuiltinTextureName(BuiltinIndex(id));
+        break;
+    default:
+        if (s_PropertyRegistry != nullptr && size_t(id) < s_PropertyRegistry->userNames.size())
+            name = s_PropertyRegistry->userNames[size_t(id)];
+        break;
     }
     return name != nullptr ? name : "<noninit>";
 }

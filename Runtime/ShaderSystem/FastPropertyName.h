@@ -41,7 +41,10 @@ struct FastPropertyName
     static bool IsBuiltin(int32_t id) { return id != kInvalid && (uint32_t(id) & kTagMask) != 0; }
     static bool IsBuiltinVector(int32_t id) { return id != kInvalid && (uint32_t(id) & kTagMask) == kBuiltinVectorTag; }
     static bool IsBuiltinMatrix(int32_t id) { return id != kInvalid && (uint32_t(id) & kTagMask) == kBuiltinMatrixTag; }
-    static bool IsBuiltinTexture(int32_t id) { return id != kInvalid && (uint32_t(id) & kTagMask) == kBuiltinTextureTag; }
+    static bool IsBuiltinTexture(int32_t id)
+    {
+        return id != kInvalid && (uint32_t(id) & kTagMask) == kBuiltinTextureTag;
+    }
     static int BuiltinIndex(int32_t id) { return int(uint32_t(id) & kIndexMask); }
 };
 

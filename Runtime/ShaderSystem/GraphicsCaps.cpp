@@ -64,28 +64,26 @@ CoreString GraphicsCaps::CheckGraphicsAPIVersion(int renderer) const
         return CoreString();
     switch (gles.deviceLevel)
     {
-        case 1:
-            if (version > 19)
-                return CoreString();
-            return FormatString(
-                "OpenGL ES 2.0 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i", gpu, major,
-                minor);
-        case 2:
-            if (version == 0)
-                return FormatString("Your GPU (%s) or driver doesn't support OpenGL ES 3", gpu);
-            if (version > 29)
-                return CoreString();
-            return FormatString(
-                "OpenGL ES 3.0 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i", gpu, major,
-                minor);
-        case 3:
-        case 4:
-            if (version > 30)
-                return CoreString();
-            return FormatString(
-                "OpenGL ES 3.1 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i", gpu, major,
-                minor);
-        default: return CoreString();
+    case 1:
+        if (version > 19)
+            return CoreString();
+        return FormatString("OpenGL ES 2.0 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i",
+            gpu, major, minor);
+    case 2:
+        if (version == 0)
+            return FormatString("Your GPU (%s) or driver doesn't support OpenGL ES 3", gpu);
+        if (version > 29)
+            return CoreString();
+        return FormatString("OpenGL ES 3.0 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i",
+            gpu, major, minor);
+    case 3:
+    case 4:
+        if (version > 30)
+            return CoreString();
+        return FormatString("OpenGL ES 3.1 is required. Your GPU (%s) or OpenGL ES drivers only supports OpenGL %i.%i",
+            gpu, major, minor);
+    default:
+        return CoreString();
     }
 }
 

@@ -1,8 +1,9 @@
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
-#include "Runtime/ShaderSystem/ShaderAllocator.h"
+#include "Runtime/ShaderSystem/ShaderText.h"
 
 #include <iterator>
 #include <map>
@@ -11,12 +12,38 @@
 namespace
 {
 constexpr const char* kBuiltinShaderKeywords[] = {
-    "SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE", "SHADOWS_OFF", "SHADOWS_DEPTH",
-    "SHADOWS_SCREEN", "SHADOWS_CUBE", "SHADOWS_SOFT", "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE",
-    "SHADOWS_SINGLE_CASCADE", "LIGHTMAP_OFF", "LIGHTMAP_ON", "DIRLIGHTMAP_OFF", "DIRLIGHTMAP_COMBINED",
-    "DIRLIGHTMAP_SEPARATE", "DYNAMICLIGHTMAP_OFF", "DYNAMICLIGHTMAP_ON", "FOG_LINEAR", "FOG_EXP", "FOG_EXP2",
-    "_EMISSION", "VERTEXLIGHT_ON", "SOFTPARTICLES_ON", "HDR_LIGHT_PREPASS_ON", "ENABLE_LOD_FADE", "RADIR_HDR_ON",
-    "LOD_FADE_PERCENTAGE", "LOD_FADE_CROSSFADE", "ETC1_EXTERNAL_ALPHA",
+    "SPOT",
+    "DIRECTIONAL",
+    "DIRECTIONAL_COOKIE",
+    "POINT",
+    "POINT_COOKIE",
+    "SHADOWS_OFF",
+    "SHADOWS_DEPTH",
+    "SHADOWS_SCREEN",
+    "SHADOWS_CUBE",
+    "SHADOWS_SOFT",
+    "SHADOWS_SPLIT_SPHERES",
+    "SHADOWS_NATIVE",
+    "SHADOWS_SINGLE_CASCADE",
+    "LIGHTMAP_OFF",
+    "LIGHTMAP_ON",
+    "DIRLIGHTMAP_OFF",
+    "DIRLIGHTMAP_COMBINED",
+    "DIRLIGHTMAP_SEPARATE",
+    "DYNAMICLIGHTMAP_OFF",
+    "DYNAMICLIGHTMAP_ON",
+    "FOG_LINEAR",
+    "FOG_EXP",
+    "FOG_EXP2",
+    "_EMISSION",
+    "VERTEXLIGHT_ON",
+    "SOFTPARTICLES_ON",
+    "HDR_LIGHT_PREPASS_ON",
+    "ENABLE_LOD_FADE",
+    "RADIR_HDR_ON",
+    "LOD_FADE_PERCENTAGE",
+    "LOD_FADE_CROSSFADE",
+    "ETC1_EXTERNAL_ALPHA",
 };
 static_assert(std::size(kBuiltinShaderKeywords) == ShaderKeywordRegistry::kBuiltinKeywordCount);
 
@@ -24,7 +51,7 @@ static_assert(std::size(kBuiltinShaderKeywords) == ShaderKeywordRegistry::kBuilt
 struct KeywordMap
 {
     using Map = std::map<std::string_view, int32_t, std::less<>,
-        ShaderAllocator<std::pair<const std::string_view, int32_t>>>;
+        LabelledAllocator<std::pair<const std::string_view, int32_t>, kMemShader>>;
     Map indices;
 
     ~KeywordMap()

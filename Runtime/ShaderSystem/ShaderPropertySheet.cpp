@@ -135,7 +135,8 @@ Vector4f ShaderPropertySheet::GetVectorByIndex(int propertyIndex) const
 {
     Vector4f value = GetVector(m_ValueOffsets[size_t(propertyIndex)]);
     if (ConvertsColors(m_Flags[size_t(propertyIndex)]))
-        value = Vector4f(LinearToGammaSpace(value.x), LinearToGammaSpace(value.y), LinearToGammaSpace(value.z), value.w);
+        value
+            = Vector4f(LinearToGammaSpace(value.x), LinearToGammaSpace(value.y), LinearToGammaSpace(value.z), value.w);
     return value;
 }
 
@@ -170,7 +171,8 @@ void ShaderPropertySheet::SetFloat(int32_t id, bool isColor, float value)
 {
     bool added = false;
     const int index = FindOrAddIndex(kShaderPropFloat, id, isColor, added);
-    StoreFloat(m_ValueOffsets[size_t(index)], ConvertsColors(m_Flags[size_t(index)]) ? GammaToLinearSpace(value) : value);
+    StoreFloat(
+        m_ValueOffsets[size_t(index)], ConvertsColors(m_Flags[size_t(index)]) ? GammaToLinearSpace(value) : value);
 }
 
 void ShaderPropertySheet::SetVector(int32_t id, const Vector4f& value, bool isColor)
@@ -283,7 +285,8 @@ void ShaderPropertySheet::SetTextureWithSize(
 {
     const int slot = GetOrAddTextureSlot(id);
     if (textureID != 0)
-        AssignTexture(id, slot, textureID, kTexDim2D, Vector4f(texelWidth, texelHeight, width, height), kDefaultHDRDecode);
+        AssignTexture(
+            id, slot, textureID, kTexDim2D, Vector4f(texelWidth, texelHeight, width, height), kDefaultHDRDecode);
     else
         AssignTexture(id, slot, 0, kTexDimNone, kDefaultTexelSize, kDefaultHDRDecode);
 }

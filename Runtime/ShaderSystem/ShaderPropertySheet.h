@@ -89,10 +89,11 @@ public:
 
     // Texture slots, added with their companions when missing; null clears the slot.
     void SetTexture(int32_t id, const ShaderTextureInfo* texture);
-    void SetTextureWithScaleOffset(int32_t id, const ShaderTextureInfo* texture, float scaleX, float scaleY,
-        float offsetX, float offsetY);
+    void SetTextureWithScaleOffset(
+        int32_t id, const ShaderTextureInfo* texture, float scaleX, float scaleY, float offsetX, float offsetY);
     // A 2D device texture without a texture object; id 0 clears the slot.
-    void SetTextureWithSize(int32_t id, int32_t textureID, float width, float height, float texelWidth, float texelHeight);
+    void SetTextureWithSize(
+        int32_t id, int32_t textureID, float width, float height, float texelWidth, float texelHeight);
     // A slot without companions.
     void SetTextureID(int32_t id, int32_t textureID, int32_t dimension);
     void SetTexEnvData(int32_t id, const TexEnvData& data);

@@ -1,10 +1,11 @@
 #include "Runtime/ShaderSystem/ShaderTags.h"
 
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringUtilities.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
-#include "Runtime/ShaderSystem/ShaderAllocator.h"
+#include "Runtime/ShaderSystem/ShaderText.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,8 @@ struct TagTextLess
 // Case-insensitive map of every tag text to its id; owns the texts.
 struct ShaderTagRegistry
 {
-    using TagMap = std::map<const char*, int32_t, TagTextLess, ShaderAllocator<std::pair<const char* const, int32_t>>>;
+    using TagMap = std::map<const char*, int32_t, TagTextLess,
+        LabelledAllocator<std::pair<const char* const, int32_t>, kMemShader>>;
     TagMap ids;
 
     ~ShaderTagRegistry()
@@ -36,8 +38,18 @@ struct ShaderTagRegistry
 ShaderTagRegistry* s_TagRegistry = nullptr;
 
 constexpr const char* kPredefinedShaderTags[] = {
-    "LIGHTMODE", "SHADOWCASTER", "SHADOWCOLLECTOR", "Vertex", "VertexLM", "VertexLMRGBM", "true", "QUEUE",
-    "REQUIREOPTIONS", "FORCENOSHADOWCASTING", "IGNOREPROJECTOR", "SHADOWSUPPORT",
+    "LIGHTMODE",
+    "SHADOWCASTER",
+    "SHADOWCOLLECTOR",
+    "Vertex",
+    "VertexLM",
+    "VertexLMRGBM",
+    "true",
+    "QUEUE",
+    "REQUIREOPTIONS",
+    "FORCENOSHADOWCASTING",
+    "IGNOREPROJECTOR",
+    "SHADOWSUPPORT",
 };
 
 struct LightModeEntry
@@ -70,7 +82,11 @@ struct RenderQueueName
 
 // Tried in this order.
 constexpr RenderQueueName kRenderQueueNames[] = {
-    {"BACKGROUND", 1000}, {"GEOMETRY", 2000}, {"ALPHATEST", 2450}, {"TRANSPARENT", 3000}, {"OVERLAY", 4000},
+    {"BACKGROUND", 1000},
+    {"GEOMETRY", 2000},
+    {"ALPHATEST", 2450},
+    {"TRANSPARENT", 3000},
+    {"OVERLAY", 4000},
 };
 
 // The shader start-up step: keywords first, so that class initialisers find the built-ins.
@@ -95,7 +111,8 @@ void CreateShaderTagRegistry()
 {
     if (s_TagRegistry != nullptr)
         return;
-    void* memory = AllocateForNew(sizeof(ShaderTagRegistry), kMemShader, alignof(ShaderTagRegistry), __FILE__, __LINE__);
+    void* memory
+        = AllocateForNew(sizeof(ShaderTagRegistry), kMemShader, alignof(ShaderTagRegistry), __FILE__, __LINE__);
     s_TagRegistry = new (memory) ShaderTagRegistry();
     for (const char* text : kPredefinedShaderTags)
         GetShaderTagID(text);
@@ -147,7 +164,8 @@ bool ParseRenderQueue(const char* text, int32_t& queue)
     const std::string_view value(text);
     for (const RenderQueueName& candidate : kRenderQueueNames)
     {
-        if (value.size() < candidate.name.size() || !EqualsIgnoreCase(value.substr(0, candidate.name.size()), candidate.name))
+        if (value.size() < candidate.name.size()
+            || !EqualsIgnoreCase(value.substr(0, candidate.name.size()), candidate.name))
             continue;
         if (value.size() == candidate.name.size())
         {

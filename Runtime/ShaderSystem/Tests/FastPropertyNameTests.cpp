@@ -133,7 +133,13 @@ TEST(BuiltinShaderParamNames, LookupsAndRangeCheckedNames)
 TEST(BuiltinShaderParamNames, ShaderChannelsByName)
 {
     const std::pair<const char*, int> cases[] = {
-        {"VERTEX", 0}, {"texcoord2", 5}, {"Tangent", 7}, {"TEXCOORD", 3}, {"TEXCOORD4", -1}, {"", -1}, {"COLOR ", -1},
+        {"VERTEX", 0},
+        {"texcoord2", 5},
+        {"Tangent", 7},
+        {"TEXCOORD", 3},
+        {"TEXCOORD4", -1},
+        {"", -1},
+        {"COLOR ", -1},
     };
     for (const auto& [name, channel] : cases)
         EXPECT_EQ(GetShaderChannelFromName(name), channel) << name;

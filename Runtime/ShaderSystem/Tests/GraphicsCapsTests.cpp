@@ -95,8 +95,7 @@ TEST(GraphicsCaps, BlendStateSupport)
     };
     // Minimal: nothing but plain blending. Full: everything except logic operations.
     const Case cases[] = {
-        {1, 0, 1, 0, 0, 0, true, true},
-        {3, 0, 3, 0, 0, 0, false, true}, // source colour factor
+        {1, 0, 1, 0, 0, 0, true, true}, {3, 0, 3, 0, 0, 0, false, true}, // source colour factor
         {1, 4, 1, 4, 0, 0, false, true}, // destination colour factor
         {1, 0, 5, 0, 0, 0, false, true}, // separate alpha
         {1, 0, 1, 0, 2, 2, false, true}, // reverse subtract
@@ -112,7 +111,8 @@ TEST(GraphicsCaps, BlendStateSupport)
     full.blendAdvancedOps = true;
     for (const Case& c : cases)
     {
-        EXPECT_EQ(minimal.IsBlendStateSupported(c.src, c.dst, c.srcAlpha, c.dstAlpha, c.colorOp, c.alphaOp), c.onMinimal)
+        EXPECT_EQ(
+            minimal.IsBlendStateSupported(c.src, c.dst, c.srcAlpha, c.dstAlpha, c.colorOp, c.alphaOp), c.onMinimal)
             << c.src << " " << c.dst << " ops " << c.colorOp << "/" << c.alphaOp;
         EXPECT_EQ(full.IsBlendStateSupported(c.src, c.dst, c.srcAlpha, c.dstAlpha, c.colorOp, c.alphaOp), c.onFull)
             << c.src << " " << c.dst << " ops " << c.colorOp << "/" << c.alphaOp;

@@ -27,8 +27,15 @@ std::string SetToString(const ShaderKeywordSet& set)
 TEST_F(ShaderKeywords, BuiltinsHaveFixedIndicesNewKeywordsFollow)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"SPOT", 0}, {"SHADOWS_OFF", 5}, {"FOG_EXP2", 22}, {"_EMISSION", 23}, {"RADIR_HDR_ON", 28},
-        {"ETC1_EXTERNAL_ALPHA", 31}, {"MY_KEYWORD", 32}, {"my_keyword", 33}, {"MY_KEYWORD", 32},
+        {"SPOT", 0},
+        {"SHADOWS_OFF", 5},
+        {"FOG_EXP2", 22},
+        {"_EMISSION", 23},
+        {"RADIR_HDR_ON", 28},
+        {"ETC1_EXTERNAL_ALPHA", 31},
+        {"MY_KEYWORD", 32},
+        {"my_keyword", 33},
+        {"MY_KEYWORD", 32},
     };
     for (const auto& [keyword, index] : cases)
         EXPECT_EQ(ShaderKeywordRegistry::GetOrCreate(keyword), index) << keyword;

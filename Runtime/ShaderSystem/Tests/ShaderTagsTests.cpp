@@ -6,7 +6,12 @@
 TEST(ShaderTags, PredefinedTagsComeFirstInAnyCase)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"lightmode", 0}, {"LightMode", 0}, {"SHADOWCASTER", 1}, {"vertexlmrgbm", 5}, {"TRUE", 6}, {"Queue", 7},
+        {"lightmode", 0},
+        {"LightMode", 0},
+        {"SHADOWCASTER", 1},
+        {"vertexlmrgbm", 5},
+        {"TRUE", 6},
+        {"Queue", 7},
         {"ShadowSupport", 11},
     };
     for (const auto& [text, id] : cases)

@@ -1,4 +1,6 @@
-#include "Runtime/ShaderSystem/ShaderAllocator.h"
+#include "Runtime/ShaderSystem/ShaderText.h"
+
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <cstring>
 
