@@ -1,6 +1,6 @@
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 #include "Runtime/ShaderSystem/ShaderKeywordSet.h"
-#include "Runtime/ShaderSystem/Tests/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST_F(ShaderKeywords, TheKeywordPastTheLimitIsIgnored)
         ASSERT_EQ(ShaderKeywordRegistry::GetOrCreate(("KW_" + std::to_string(i)).c_str()), i);
     const int32_t last = ShaderKeywordRegistry::GetOrCreate("KW_127");
 
-    ShaderLogCapture log;
+    LogMessageCapture log;
     EXPECT_EQ(ShaderKeywordRegistry::GetOrCreate("ONE_TOO_MANY"), ShaderKeywordRegistry::kInvalidKeyword);
     EXPECT_EQ(ShaderKeywordRegistry::GetOrCreate("ONE_TOO_MANY"), ShaderKeywordRegistry::kInvalidKeyword);
     EXPECT_EQ(ShaderKeywordRegistry::GetCount(), 128);

@@ -1,8 +1,8 @@
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
-#include "Runtime/ShaderSystem/Tests/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +170,7 @@ TEST(ShaderPropertySheet, AWrongDimensionIsReportedAndStillAssigned)
     declaration.defaultTextureName = PropertyID("bump");
     sheet.AddTextureProperty(id, &declaration);
 
-    ShaderLogCapture log;
+    LogMessageCapture log;
     ShaderTextureInfo cube;
     cube.textureID = 77;
     cube.dimension = kTexDimCube;

@@ -1,5 +1,5 @@
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
-#include "Runtime/ShaderSystem/Tests/ShaderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST(ShaderTags, RenderQueueValues)
 
 TEST(ShaderTags, BadTagValuesAreReportedAndReplaced)
 {
-    ShaderLogCapture log;
+    LogMessageCapture log;
     int32_t queue = 1234;
     EXPECT_FALSE(ShaderDef::ParseRenderQueueTag("Geometryx", queue));
     EXPECT_EQ(queue, 1234) << "no queue";
