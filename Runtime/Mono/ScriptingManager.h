@@ -4,7 +4,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
-#include "Runtime/ObjectModel/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 
 #include <functional>
 #include <set>

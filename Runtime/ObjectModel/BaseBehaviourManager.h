@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/ObjectModel/Behaviour.h"
-#include "Runtime/ObjectModel/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/ObjectModel/GlobalGameManager.h"
-#include "Runtime/ObjectModel/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 
 #include <cstdint>
 #include <functional>

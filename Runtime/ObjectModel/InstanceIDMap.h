@@ -2,7 +2,7 @@
 
 #include "Runtime/ObjectModel/InstanceID.h"
 #include "Runtime/ObjectModel/InstanceIDHash.h"
-#include "Runtime/ObjectModel/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 
 #include <sparsehash/dense_hash_map>
 

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
-#include "Runtime/ObjectModel/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
-#include "Runtime/ObjectModel/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/Player/GUIEvent.h"
 
 #include <deque>

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/RenderingPluginList.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
 namespace
 {
@@ -130,6 +131,8 @@ int GetActiveColorSpace()
     if (settings == nullptr)
         return -1;
     gCachedColorSpace = settings->GetDesiredColorSpace();
+    // Shader values are stored converted to this space from now on.
+    SetShaderColorSpace(gCachedColorSpace);
     return gCachedColorSpace;
 }
 

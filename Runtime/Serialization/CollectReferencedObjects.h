@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/InstanceID.h"
-#include "Runtime/ObjectModel/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/Serialization/Transfer/GenerateIDFunctor.h"
 
 #include <functional>

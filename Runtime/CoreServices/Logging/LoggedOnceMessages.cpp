@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Utilities/LazySingleton.h"
 
@@ -10,20 +11,6 @@
 
 namespace
 {
-// Nodes of the set come from the Utility label.
-template<class T> struct UtilityAllocator
-{
-    using value_type = T;
-    UtilityAllocator() = default;
-    template<class U> UtilityAllocator(const UtilityAllocator<U>&) { }
-    T* allocate(size_t count)
-    {
-        return static_cast<T*>(MallocLabeled(count * sizeof(T), alignof(T), kMemUtility, 0, __FILE__, __LINE__));
-    }
-    void deallocate(T* p, size_t) { FreeLabeled(p, kMemUtility); }
-    template<class U> bool operator==(const UtilityAllocator<U>&) const { return true; }
-};
-
 struct LoggedMessage
 {
     CoreString message;
@@ -47,7 +34,7 @@ struct LoggedMessageLess
     template<class A, class B> bool operator()(const A& a, const B& b) const { return Tie(a) < Tie(b); }
 };
 
-using LoggedMessageSet = std::set<LoggedMessage, LoggedMessageLess, UtilityAllocator<LoggedMessage>>;
+using LoggedMessageSet = std::set<LoggedMessage, LoggedMessageLess, LabelledAllocator<LoggedMessage, kMemUtility>>;
 
 LazySingleton<LoggedMessageSet> gLogMessages(
     kMemUtility, 16, "LogMessages", "Logging", kLazySingletonCreateAtStartup, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -53,4 +54,36 @@ protected:
         SetStackTraceLogType(kStackTraceLogScriptOnly);
         SetLogEntryCallback(nullptr);
     }
+};
+
+// Every log message written while it lives, as the log hooks receive them. Tests of any library
+// may use it.
+class LogMessageCapture
+{
+public:
+    LogMessageCapture()
+    {
+        Messages().clear();
+        GetGlobalCallbacks().logMessage.Register(&Hook);
+    }
+    ~LogMessageCapture() { GetGlobalCallbacks().logMessage.Unregister(&Hook); }
+    LogMessageCapture(const LogMessageCapture&) = delete;
+    LogMessageCapture& operator=(const LogMessageCapture&) = delete;
+
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    // Messages that contain `part`.
+    static int Count(const std::string& part)
+    {
+        int count = 0;
+        for (const std::string& message : Messages())
+            count += message.find(part) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+private:
+    static void Hook(const char* message, const char*, int, bool) { Messages().push_back(message); }
 };

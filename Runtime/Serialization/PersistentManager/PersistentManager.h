@@ -5,7 +5,7 @@
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/ObjectModel/FileLocalObjectID.h"
 #include "Runtime/ObjectModel/InstanceIDHash.h"
-#include "Runtime/ObjectModel/LabelledAllocator.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/Serialization/PersistentManager/InstanceIDRemapper.h"
 #include "Runtime/Serialization/PersistentManager/LoadProgress.h"
 

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <limits>
 
-// A standard-library-style allocator whose storage carries a fixed memory label, for the
-// third-party hash tables the object model keeps (their interface still asks for the classic
-// member types and rebind).
+// A standard-library-style allocator whose storage carries a fixed memory label, for the maps,
+// sets and third-party hash tables the engine keeps (the latter still ask for the classic member
+// types and rebind).
 template<class T, MemoryLabel Label> class LabelledAllocator
 {
 public:

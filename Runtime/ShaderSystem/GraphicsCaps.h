@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/CoreString.h"
+
+#include <cstdint>
+
+// The OpenGL ES back end's own part of the capabilities, read almost only by that back end. It
+// fills the fields when it is initialised, `deviceLevel` first.
+struct GraphicsCapsGLES
+{
+    static constexpr int kMaxShaderPrefixes = 10;
+
+    // 1 OpenGL ES 2, 2 OpenGL ES 3, 3-4 OpenGL ES 3.1 levels, 6-13 desktop GL core levels.
+    uint32_t deviceLevel = 0;
+    uint32_t glMajorVersion = 0; // 0 on OpenGL ES 2
+    uint32_t glMinorVersion = 0;
+    // Source prefixes of the programs this device takes ("gles ", "gles3 ", "glcore ").
+    const char* shaderPrefixes[kMaxShaderPrefixes] = {};
+    int shaderPrefixCount = 0;
+    int32_t maxUniformBufferSize = 0;
+};
+
+// What the active graphics device can do. One process-wide record with the defaults below until
+// the back end that is created fills it once, on the main thread, during device creation; then
+// UpdateDerivedRenderPathCaps, then read-only: any thread reads it without a lock.
+struct GraphicsCaps
+{
+    static constexpr int kTextureFormatSlots = 62;
+    static constexpr int kRenderTextureFormatSlots = 22;
+    static constexpr int kFurtherFormatFlagSlots = 25;
+    // 22 render-texture formats in linear colour, 22 in sRGB colour, 3 depth-buffer settings.
+    static constexpr int kMsaaMaskSlots = 47;
+
+    // Identification; the statistics report names them "&gfxname=", "&gfxvendor=",
+    // "&gfxversion=", "&gfxdriver=".
+    CoreString rendererName;
+    CoreString vendorName;
+    CoreString apiVersionText;
+    CoreString fullVersionText;
+    CoreString driverVersionText;
+
+    // Levels and limits.
+    int32_t shaderLevel = 20; // shader model x 10
+    uint32_t fallbackVertexChannels = 4; // channels a shader may read that the mesh lacks
+    float videoMemoryMB = 16.0f;
+    bool skipRenderTextureFlip = false;
+    bool usesHalfTexelOffset = false;
+    int32_t maxAnisotropy = 1;
+    int32_t maxTextureImageUnits = 8;
+    int32_t maxTextureCoords = 1;
+    int32_t maxTextureSize = 256;
+    int32_t maxCubemapSize = 64;
+    int32_t maxRenderTextureSize = 128;
+    int32_t maxRenderTargets = 1;
+
+    // Capability flags, true = supported. The ...Flag names are consulted by the subsystems
+    // that name them; the back ends set them as they are told to.
+    bool supportsNonES2Features = false;
+    bool supportsAnisotropicFiltering = false;
+    bool desktopClassFeatures = false;
+    bool supportsMipMaxLevel = false;
+    bool supportsStereo = false;
+    bool supportsRenderTextureMSAA = false;
+    bool supportsMSAAResolve = false;
+    bool cameraMsaaFlag = false;
+    bool blendUsesColorFactors = false;
+    bool blendSeparateAlpha = false;
+    bool blendSubtract = false;
+    bool blendMinMax = false;
+    bool blendLogicOps = false;
+    bool blendAdvancedOps = false;
+    bool blendAdvancedCoherent = false;
+    bool uploadFormatFlag = false;
+    bool gfxFlagsBit11 = true;
+    bool supportsTimerQuery = false;
+    bool supportsMipmappedRenderTextures = false;
+    bool supportsTextureFormat[kTextureFormatSlots] = {};
+    bool supportsRenderTextureFormat[kRenderTextureFormatSlots] = {};
+    bool furtherFormatFlags[kFurtherFormatFlagSlots] = {};
+    // Bit n set: n samples allowed.
+    int32_t msaaSampleMasks[kMsaaMaskSlots] = {};
+    bool isOpenGLESFamily = false;
+    bool dynamicBufferFlag = false;
+    bool supports3DTextures = false;
+    int32_t npotSupport = 0; // 0 none, 1 restricted (no mipmaps or wrapping), 2 full
+    int32_t npotRenderTextureSupport = 0;
+    bool npotMipmapFlag = false;
+    bool gfxFlagsBit9 = false;
+    bool supportsComputeShaders = false;
+    bool supportsInstancing = false;
+    bool supportsViewportClear = false;
+    bool supportsRenderTextures = false;
+    bool supportsRenderToCubemap = false;
+    bool supports3DRenderTextures = false;
+    bool backEndInternalFlag = false;
+    bool supportsShadowSamplers = false;
+    bool supportsDepthCubeTextures = false;
+    bool supportsDepthRenderTexture = false;
+    bool supportsDepthStencilTexture = false;
+    bool supportsNativeShadowMaps = false;
+    bool gfxFlagsBit10 = false;
+    bool renderLoopFlag = false;
+    bool prePassFlag = false;
+    bool isDesktopGLCore = true;
+    bool supportsTransformFeedback = false;
+    bool supportsHalfFloatVertices = false;
+    bool vertexFormatFlag = false;
+    bool meshIndexFlag = false;
+    bool glyphTextureFlag = false;
+    bool probeBlendFlag = false;
+    bool vertexStreamFlag = true;
+    bool vertexLayoutFlag = false;
+    bool supportsPrePassLighting = false; // derived
+    bool supportsDeferredShading = false; // derived
+    uint32_t sparseTextureSupport = 0;
+    bool isOpenGLES2 = false;
+    bool renderTextureFlagA = false;
+    bool renderTextureFlagB = false;
+    bool renderTextureFlagC = false;
+    bool shadowFlagA = false;
+    bool shadowFlagB = false;
+    bool gbufferFlag = false;
+    bool depthBiasFlag = false;
+
+    GraphicsCapsGLES gles;
+
+    GraphicsCaps();
+
+    // The flags that follow from the others, once the back end filled the record.
+    // `physicalMemoryMB` 0 means unknown.
+    void UpdateDerivedRenderPathCaps(int physicalMemoryMB);
+    // Empty when the device of `renderer` (8 OpenGL ES 2, 11 OpenGL ES 3, 16 Metal, 17 desktop
+    // OpenGL core) meets its minimum API version, else the message to show.
+    CoreString CheckGraphicsAPIVersion(int renderer) const;
+    // Whether a pass's blend set-up can run here.
+    bool IsBlendStateSupported(int sourceFactor, int destinationFactor, int sourceAlphaFactor,
+        int destinationAlphaFactor, int colorOperation, int alphaOperation) const;
+};
+
+GraphicsCaps& GetGraphicsCaps();
