@@ -122,6 +122,7 @@ public:
     int GetRealVoiceCount() const { return m_RealVoiceCount; }
     void SetRealVoiceCount(int count) { m_RealVoiceCount = count; }
     const CoreString& GetSpatializerPluginName() const { return m_SpatializerPlugin; }
+    void SetSpatializerPluginName(const char* name) { m_SpatializerPlugin = name; }
     void SetDisableAudio(bool disable) { m_DisableAudio = disable; }
     float GetRolloffScale() const { return m_RolloffScale; }
     float GetDopplerFactor() const { return m_DopplerFactor; }

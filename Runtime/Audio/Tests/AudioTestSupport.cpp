@@ -7,6 +7,8 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 
 #include <algorithm>
 
@@ -101,4 +103,32 @@ size_t AudioManagerFixture::CountLogged(const std::string& text) const
 {
     return size_t(std::count_if(Messages().begin(), Messages().end(),
         [&](const std::string& message) { return message.find(text) != std::string::npos; }));
+}
+
+std::vector<uint8_t> AudioSettingsBytes(AudioManager& manager)
+{
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer transfer(0);
+    transfer.SetWriter(writer);
+    manager.RunTransfer(transfer);
+    transfer.Complete();
+    std::vector<uint8_t> bytes(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
+    ReadFileCache(reader, bytes.data(), 0, bytes.size());
+    return bytes;
+}
+
+void ReadAudioSettings(AudioManager& manager, const std::vector<uint8_t>& bytes)
+{
+    constexpr size_t kBlockSize = 16;
+    std::vector<uint8_t> storage(std::max<size_t>((bytes.size() + kBlockSize - 1) / kBlockSize, 1) * kBlockSize, 0xCD);
+    std::copy(bytes.begin(), bytes.end(), storage.begin());
+    std::vector<uint8_t*> blocks;
+    for (size_t at = 0; at < storage.size(); at += kBlockSize)
+        blocks.push_back(storage.data() + at);
+    MemoryCacherReadBlocks reader(blocks.data(), uint32_t(bytes.size()), kBlockSize);
+    StreamReadTransfer transfer(0);
+    transfer.SetReader(reader, 0, bytes.size());
+    manager.RunTransfer(transfer);
+    transfer.End();
 }

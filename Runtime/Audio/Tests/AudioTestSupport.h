@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// The manager's settings as the stream writer stores them, and a read of such bytes (possibly
+// cut short) into a manager.
+std::vector<uint8_t> AudioSettingsBytes(AudioManager& manager);
+void ReadAudioSettings(AudioManager& manager, const std::vector<uint8_t>& bytes);
 
 // An audio manager in slot 3, made through the class registry, started by its after-load hook on
 // a kit whose device the test chose (manual mixing at 48 kHz by default), destroyed at the end.
