@@ -22,7 +22,18 @@ std::vector<InjectedFailure> gInjectedFailures;
 std::vector<std::string> gRecordedCalls;
 std::atomic<bool> gRecording {false};
 std::atomic<bool> gAnyFailure {false};
+thread_local int gInternalCallDepth = 0;
 } // namespace
+
+InternalCallScope::InternalCallScope()
+{
+    ++gInternalCallDepth;
+}
+
+InternalCallScope::~InternalCallScope()
+{
+    --gInternalCallDepth;
+}
 
 void SetDeviceProfile(const DeviceProfile& profile)
 {
@@ -70,7 +81,8 @@ void ClearRecordedCalls()
 int EnterCall(const char* operation, const char* detail)
 {
     // The mixer's own calls come here too: the common case takes no lock.
-    if (!gRecording.load(std::memory_order_relaxed) && !gAnyFailure.load(std::memory_order_relaxed))
+    if (gInternalCallDepth != 0
+        || (!gRecording.load(std::memory_order_relaxed) && !gAnyFailure.load(std::memory_order_relaxed)))
         return 0;
     std::lock_guard<std::mutex> lock(gDeviceLock);
     if (gRecording)

@@ -39,5 +39,15 @@ std::vector<std::string> GetRecordedCalls();
 void ClearRecordedCalls();
 
 // Records the call and answers a refusal injected for it (0 when none). Called by each operation.
+// Calls the kit makes of itself, inside an InternalCallScope, are neither recorded nor refused.
 int EnterCall(const char* operation, const char* detail = nullptr);
+
+class InternalCallScope
+{
+public:
+    InternalCallScope();
+    ~InternalCallScope();
+    InternalCallScope(const InternalCallScope&) = delete;
+    InternalCallScope& operator=(const InternalCallScope&) = delete;
+};
 } // namespace AudioKit

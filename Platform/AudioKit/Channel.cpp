@@ -275,6 +275,7 @@ int Channel::setChannelGroup(ChannelGroup* group)
     if (group == nullptr)
         return kResultInvalidParam;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    InternalCallScope internal;
     if (m_Group != nullptr)
         m_Group->DetachChannel(this);
     m_Group = group;
@@ -354,6 +355,7 @@ void Channel::Render(float* out, unsigned int frames, int outChannels)
             return;
         first = static_cast<unsigned int>(m_StartClock - blockStart);
     }
+    bool endsInBlock = false;
     if (m_EndClock != 0)
     {
         if (m_EndClock <= blockStart + first)
@@ -361,9 +363,12 @@ void Channel::Render(float* out, unsigned int frames, int outChannels)
             End();
             return;
         }
-        if (m_EndClock - blockStart < last)
+        endsInBlock = m_EndClock - blockStart <= frames;
+        if (endsInBlock)
             last = static_cast<unsigned int>(m_EndClock - blockStart);
     }
+    if (endsInBlock)
+        End();
     if (m_Paused || (m_Group != nullptr && m_Group->IsPausedInTree()))
         return;
     const double step = static_cast<double>(m_Frequency) / m_System->OutputRate();

@@ -25,6 +25,7 @@ ChannelGroup::~ChannelGroup() = default;
 
 void ChannelGroup::Detach()
 {
+    InternalCallScope internal;
     if (m_Parent == nullptr)
         return;
     std::vector<ChannelGroup*>& siblings = m_Parent->m_Children;
@@ -41,6 +42,7 @@ int ChannelGroup::release()
     if (this == master)
         return kResultInvalidHandle;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    InternalCallScope internal;
     Detach();
     while (!m_Children.empty())
         master->addGroup(m_Children.back());
@@ -54,6 +56,7 @@ void ChannelGroup::Destroy()
 {
     System* system = m_System;
     std::lock_guard<std::recursive_mutex> lock(system->MixLock());
+    InternalCallScope internal;
     Detach();
     for (ChannelGroup* child : m_Children)
         child->m_Parent = nullptr;
@@ -71,6 +74,7 @@ int ChannelGroup::addGroup(ChannelGroup* child)
     if (child == nullptr || child == this || child->m_System != m_System)
         return kResultInvalidParam;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    InternalCallScope internal;
     for (const ChannelGroup* above = this; above != nullptr; above = above->m_Parent)
     {
         if (above == child)
@@ -93,6 +97,7 @@ int ChannelGroup::addDSP(DSP* unit, DSPConnection** connection)
     if (unit == nullptr || unit->GetSystem() != m_System || unit->GetKind() != DSP::kKindEffect)
         return kResultInvalidParam;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    InternalCallScope internal;
     int outputs = 0;
     m_Head->getNumOutputs(&outputs);
     std::vector<DSP*> targets;
@@ -117,6 +122,7 @@ int ChannelGroup::addDSP(DSP* unit, DSPConnection** connection)
 
 void ChannelGroup::UnstackUnit(DSP* unit)
 {
+    InternalCallScope internal;
     const auto found = std::find(m_Stacked.begin(), m_Stacked.end(), unit);
     if (found == m_Stacked.end())
         return;
@@ -234,6 +240,7 @@ int ChannelGroup::getNumChannels(int* count)
 int ChannelGroup::stop()
 {
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    InternalCallScope internal;
     const std::vector<Channel*> channels = m_Channels;
     for (Channel* channel : channels)
         channel->stop();
@@ -254,12 +261,14 @@ bool ChannelGroup::IsPausedInTree() const
 
 void ChannelGroup::AttachChannel(Channel* channel)
 {
+    InternalCallScope internal;
     m_Channels.push_back(channel);
     m_Fader->addInput(channel->GetUnit(), nullptr);
 }
 
 void ChannelGroup::DetachChannel(Channel* channel)
 {
+    InternalCallScope internal;
     m_Channels.erase(std::remove(m_Channels.begin(), m_Channels.end(), channel), m_Channels.end());
     channel->GetUnit()->disconnectFrom(m_Fader);
 }

@@ -284,6 +284,7 @@ int DSP::release()
 
 void DSP::Destroy()
 {
+    InternalCallScope internal;
     System* system = m_System;
     std::lock_guard<std::recursive_mutex> lock(system->MixLock());
     if (m_Kind == kKindEffect)

@@ -332,6 +332,7 @@ int System::init(int maxChannels, unsigned int /*flags*/, void* /*driverData*/)
         return kResultOutputInit;
 
     std::lock_guard<std::recursive_mutex> lock(m_MixLock);
+    InternalCallScope internal;
     m_BlockBuffer = static_cast<float*>(Allocate(
         static_cast<size_t>(m_BufferLength) * static_cast<size_t>(m_OutputChannels) * sizeof(float), kMemoryDSPBuffer));
     m_OutputUnit = NewUnit(UnitDescription("Output"), DSP::kKindOutput);
@@ -386,6 +387,7 @@ int System::close()
 
 void System::DestroyEverything()
 {
+    InternalCallScope internal;
     for (Channel* channel : m_Channels)
     {
         channel->GetUnit()->Destroy();
@@ -442,6 +444,7 @@ int System::createChannelGroup(const char* name, ChannelGroup** group)
     if (!m_Initialized)
         return kResultUninitialized;
     std::lock_guard<std::recursive_mutex> lock(m_MixLock);
+    InternalCallScope internal;
     *group = NewGroup(name);
     if (*group == nullptr)
         return kResultMemory;
@@ -506,6 +509,7 @@ int System::playSound(Sound* sound, ChannelGroup* group, bool paused, Channel** 
     if (!m_Initialized)
         return kResultUninitialized;
     std::lock_guard<std::recursive_mutex> lock(m_MixLock);
+    InternalCallScope internal;
     Channel* voice = nullptr;
     for (Channel* candidate : m_Channels)
     {
@@ -648,6 +652,7 @@ void System::ForgetSound(Sound* sound)
 
 void System::StopChannelsOf(const Sound* sound)
 {
+    InternalCallScope internal;
     for (Channel* channel : m_Channels)
     {
         if (channel->IsPlayingSound(sound))

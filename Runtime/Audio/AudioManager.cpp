@@ -39,17 +39,12 @@ constexpr int kConfigurationChangedMaxDepth = 2;
 
 void InvokeManagedConfigurationChanged(bool deviceWasChanged)
 {
-    if (GetCoreScriptingClassesPtr() == nullptr)
-        return;
-    ScriptingClassPtr settings = ScriptingClassFromName("RadirEngine.dll", "RadirEngine", "AudioSettings");
-    if (settings == nullptr)
-        return;
-    ScriptingMethodPtr method = ScriptingFindMethod(settings, "InvokeOnAudioConfigurationChanged", 1);
-    if (method == nullptr)
+    const CoreScriptingClasses* classes = GetCoreScriptingClassesPtr();
+    if (classes == nullptr || classes->invokeOnAudioConfigurationChanged == nullptr)
         return;
     bool argument = deviceWasChanged;
     void* arguments[] = {&argument};
-    ScriptingMethodInvokePlain(method, nullptr, arguments);
+    ScriptingMethodInvokePlain(classes->invokeOnAudioConfigurationChanged, nullptr, arguments);
 }
 
 AudioManager::ConfigurationChangedHandler gConfigurationChangedHandler = &InvokeManagedConfigurationChanged;
