@@ -411,13 +411,23 @@ void Channel::RenderSample(float* out, unsigned int first, unsigned int last, in
         {
             // Whole frames: a straight run up to the loop end or the block end.
             const unsigned int run = static_cast<unsigned int>(std::min<uint64_t>(last - i, limit - m_Position));
-            const float* in = samples + m_Position * static_cast<uint64_t>(inChannels);
-            float* to = out + static_cast<size_t>(i) * static_cast<size_t>(outChannels);
+            const float* __restrict in = samples + m_Position * static_cast<uint64_t>(inChannels);
+            float* __restrict to = out + static_cast<size_t>(i) * static_cast<size_t>(outChannels);
             if (inChannels == outChannels)
             {
                 const size_t count = static_cast<size_t>(run) * static_cast<size_t>(outChannels);
                 for (size_t s = 0; s < count; ++s)
                     to[s] += in[s] * gain;
+            }
+            else if (inChannels == 1 && outChannels == 2)
+            {
+                // size_t indices: 32-bit ones may wrap, which keeps the compiler from vectorising.
+                for (size_t f = 0; f < run; ++f)
+                {
+                    const float value = in[f] * gain;
+                    to[f * 2] += value;
+                    to[f * 2 + 1] += value;
+                }
             }
             else
             {

@@ -341,11 +341,19 @@ const float* DSP::Pull(uint64_t stamp, unsigned int frames, int channels)
     {
         if (!input->m_Active)
             continue;
-        const float* in = input->Pull(stamp, frames, channels);
+        // A channel feeds only its group: it renders straight into the group's mix.
+        if (input->m_Kind == kKindChannel && input->m_Outputs.size() == 1 && input->m_Channel != nullptr)
+        {
+            input->m_Stamp = stamp;
+            input->m_Channel->Render(m_Buffer, frames, channels);
+            continue;
+        }
+        const float* __restrict in = input->Pull(stamp, frames, channels);
         if (in == nullptr)
             continue;
+        float* __restrict to = m_Buffer;
         for (size_t i = 0; i < samples; ++i)
-            m_Buffer[i] += in[i];
+            to[i] += in[i];
     }
 
     if (m_Kind == kKindFader && m_Group != nullptr)
@@ -353,8 +361,9 @@ const float* DSP::Pull(uint64_t stamp, unsigned int frames, int channels)
         const float gain = m_Group->GetMixGain();
         if (gain != 1.0f)
         {
+            float* __restrict to = m_Buffer;
             for (size_t i = 0; i < samples; ++i)
-                m_Buffer[i] *= gain;
+                to[i] *= gain;
         }
     }
     else if (m_Kind == kKindEffect && m_Description.read != nullptr && !m_Bypass)
