@@ -46,13 +46,24 @@ void ReportAgainstBlock(benchmark::State& state)
         double(state.iterations()) * kBlockSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_Mixer32VoicesThroughGroups(benchmark::State& state)
+// The class registry with audio's classes, once per process (the benchmark function runs several
+// times).
+void EnsureAudioClasses()
 {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     RunStartupCallbacks();
     RegisterAudio();
     RegisterEngineClasses();
     Object::BuildClassRegistry();
     GetGameManagerTable().InitializeClassIDs();
+}
+
+void BM_Mixer32VoicesThroughGroups(benchmark::State& state)
+{
+    EnsureAudioClasses();
     AudioKit::DeviceProfile profile;
     profile.manualMixing = true;
     profile.sampleRate = kRate;
