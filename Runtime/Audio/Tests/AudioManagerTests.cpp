@@ -4,8 +4,6 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioDSPState.h"
 #include "Runtime/Player/ModuleInterfaces.h"
-#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
-#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <vector>
@@ -35,7 +33,7 @@ TEST_F(AudioManagerSettingsTest, StoredValuesOutOfRangeAreClampedAfterLoading)
         stored.SetSpeakerMode(row.speakerMode);
         stored.SetVolume(row.volume);
         stored.SetDisableAudio(true);
-        const std::vector<uint8_t> bytes = AudioSettingsBytes(stored);
+        const std::vector<uint8_t> bytes = StreamedBytes(stored);
 
         AudioManager& loaded = CreateManager();
         ReadAudioSettings(loaded, bytes);
@@ -70,14 +68,10 @@ TEST_F(AudioManagerSettingsTest, RecordWithoutSomeFieldsKeepsTheirDefaults)
         older.Transfer(build);
         build.EndTransfer();
     }
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer write(0);
-    write.SetWriter(writer);
-    older.Transfer(write);
-    write.Complete();
-    std::vector<uint8_t> bytes(writer.GetFileLength());
-    MemoryCacherReadBlocks blocks(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
-    TypeTreeReadTransfer read(tree.Root(), blocks, 0, bytes.size(), 0);
+    const std::vector<uint8_t> bytes = StreamedBytes(older);
+    std::vector<uint8_t*> blocks = {const_cast<uint8_t*>(bytes.data())};
+    MemoryCacherReadBlocks reader(blocks.data(), uint32_t(bytes.size()), bytes.size());
+    TypeTreeReadTransfer read(tree.Root(), reader, 0, bytes.size(), 0);
 
     AudioManager& loaded = CreateManager();
     loaded.SetRealVoiceCount(7);
@@ -95,7 +89,7 @@ TEST_F(AudioManagerSettingsTest, EveryCutOfTheRecordLoadsIntoRangeWithoutHarm)
     AudioManager& stored = CreateManager();
     stored.SetVolume(0.75f);
     stored.SetDisableAudio(true);
-    const std::vector<uint8_t> bytes = AudioSettingsBytes(stored);
+    const std::vector<uint8_t> bytes = StreamedBytes(stored);
     testing::internal::CaptureStdout();
     for (size_t length = 0; length <= bytes.size(); ++length)
     {

@@ -7,8 +7,6 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
-#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
-#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 
 #include <algorithm>
 
@@ -103,19 +101,6 @@ size_t AudioManagerFixture::CountLogged(const std::string& text) const
 {
     return size_t(std::count_if(Messages().begin(), Messages().end(),
         [&](const std::string& message) { return message.find(text) != std::string::npos; }));
-}
-
-std::vector<uint8_t> AudioSettingsBytes(AudioManager& manager)
-{
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer transfer(0);
-    transfer.SetWriter(writer);
-    manager.RunTransfer(transfer);
-    transfer.Complete();
-    std::vector<uint8_t> bytes(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
-    ReadFileCache(reader, bytes.data(), 0, bytes.size());
-    return bytes;
 }
 
 void ReadAudioSettings(AudioManager& manager, const std::vector<uint8_t>& bytes)

@@ -2,6 +2,8 @@
 
 #include "Platform/AudioKit/AudioKitDevice.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +11,24 @@
 #include <string>
 #include <vector>
 
-// The manager's settings as the stream writer stores them, and a read of such bytes (possibly
-// cut short) into a manager.
-std::vector<uint8_t> AudioSettingsBytes(AudioManager& manager);
+// An object's (or a plain record's) bytes as the stream writer stores them.
+template<class T> std::vector<uint8_t> StreamedBytes(T& value)
+{
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer transfer(0);
+    transfer.SetWriter(writer);
+    if constexpr (std::is_base_of_v<Object, T>)
+        value.RunTransfer(transfer);
+    else
+        value.Transfer(transfer);
+    transfer.Complete();
+    std::vector<uint8_t> bytes(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
+    ReadFileCache(reader, bytes.data(), 0, bytes.size());
+    return bytes;
+}
+
+// A read of stored settings (possibly cut short) into a manager by the stream reader.
 void ReadAudioSettings(AudioManager& manager, const std::vector<uint8_t>& bytes);
 
 // An audio manager in slot 3, made through the class registry, started by its after-load hook on
