@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // An intrusive node of a circular doubly linked list, carrying a back pointer to the object that
 // embeds it. Unlinked nodes have null links, so membership is one pointer test. Not copyable:
 // neighbours point at the node's address.

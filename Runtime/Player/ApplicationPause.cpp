@@ -62,7 +62,7 @@ void SetPauseStateWithoutNotification(int state)
 void SetAudioPaused(int state)
 {
     if (IAudio* audio = GetIAudio())
-        audio->SetPlayerPause(state != kPlayerRunning);
+        audio->SetPausedByPlayer(state != kPlayerRunning);
 }
 
 void NotifyApplicationFocus(bool focused)
@@ -86,7 +86,7 @@ bool RequestApplicationQuit(bool /*force*/)
     MessageArgument none;
     DispatchMessageToAllActiveGameObjects(kApplicationQuit, none);
     if (IAudio* audio = GetIAudio())
-        audio->StopAllAudioSources();
+        audio->NotifyHook4();
     for (int slot : {kNetworkManagerSlot, kMasterServerInterfaceSlot})
     {
         if (GameManager* manager = GetGameManagerPtr(slot))

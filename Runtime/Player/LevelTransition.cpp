@@ -150,6 +150,8 @@ void ResetAfterLevelLoad()
         delayedCalls->Update(kRunAfterLevelLoad);
     if (QualitySettings* qualitySettings = GetQualitySettingsPtr())
         qualitySettings->ApplySettings();
+    if (IAudio* audio = GetIAudio())
+        audio->NotifyHook6();
 }
 
 void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadLoadedObjects)

@@ -324,7 +324,7 @@ void RunFrame(bool batchMode, bool rendering, PlayerLoopWorker* worker)
     if (renderingToValidDevice)
     {
         if (audio != nullptr)
-            audio->BeforeRender();
+            audio->NotifyHook5();
         CallHook(hooks.DirectorBeforeRendering);
     }
     CallHook(hooks.CanvasBeforeJobs);

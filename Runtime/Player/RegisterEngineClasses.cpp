@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/SettingsClassRegistration.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
@@ -46,4 +47,5 @@ void RegisterEngineClasses()
     RegisterClassCallbacks(AssetBundle::kClassID, &AssetBundle::RegisterClass);
     RegisterSettingsClasses();
     RegisterScriptingClasses();
+    RunProgramClassRegistrations();
 }

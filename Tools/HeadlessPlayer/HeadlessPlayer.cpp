@@ -1,6 +1,7 @@
 #include "Tools/HeadlessPlayer/HeadlessPlayer.h"
 
 #include "Platform/System/MonotonicClock.h"
+#include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +18,13 @@
 
 namespace
 {
-// The engine's clock: seconds of simulated time, advanced only between frames.
-double gSimulatedSeconds = 0.0;
+// The engine's clock: seconds of simulated time, advanced only between frames. The audio mixer
+// thread reads it too.
+std::atomic<double> gSimulatedSeconds {0.0};
 
 double SimulatedClock()
 {
-    return gSimulatedSeconds;
+    return gSimulatedSeconds.load(std::memory_order_relaxed);
 }
 
 // The display link's pace: the target frame rate, 30 by default, at most 60.
@@ -71,6 +74,8 @@ bool ParseHeadlessPlayerOptions(int argc, const char* const* argv, HeadlessPlaye
         }
         else if (std::strcmp(argument, "--data") == 0 && hasValue)
             options.dataFolder = argv[++i];
+        else if (std::strcmp(argument, "--audio-wav") == 0 && hasValue)
+            options.audioWav = argv[++i];
         else
         {
             error = std::string("unknown or incomplete option '") + argument + "'";
@@ -80,8 +85,14 @@ bool ParseHeadlessPlayerOptions(int argc, const char* const* argv, HeadlessPlaye
     return true;
 }
 
+void UseHeadlessAudioOutput(const char* wavPath)
+{
+    SetAudioOutput(wavPath, &SimulatedClock);
+}
+
 bool StartHeadlessPlayer(const char* dataFolder, int argc, const char* const* argv)
 {
+    RegisterAudio();
     StartRuntime(argc, argv);
     SetupCommandLineArguments(argc, argv);
 
@@ -119,7 +130,7 @@ void RunHeadlessFrames(int frames)
     const double interval = FrameInterval();
     for (int frame = 0; frame < frames; ++frame)
     {
-        gSimulatedSeconds += interval;
+        gSimulatedSeconds.store(gSimulatedSeconds.load(std::memory_order_relaxed) + interval, std::memory_order_relaxed);
         PlayerLoop(false, true, nullptr);
     }
 }
@@ -133,6 +144,7 @@ void StopHeadlessPlayer()
 int RunHeadlessPlayer(const HeadlessPlayerOptions& options, int argc, const char* const* argv)
 {
     const double started = GetMonotonicSeconds();
+    UseHeadlessAudioOutput(options.audioWav.c_str());
     if (!StartHeadlessPlayer(options.dataFolder.c_str(), argc, argv))
         return 1;
     const double firstFrame = GetMonotonicSeconds();

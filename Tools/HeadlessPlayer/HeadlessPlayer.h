@@ -11,12 +11,18 @@ struct HeadlessPlayerOptions
     int frames = 300;
     // The player data folder (a bundle's "Data"); its parent stands for the bundle.
     std::string dataFolder = "Data";
+    // The mix as a 16-bit WAV file (empty: no file).
+    std::string audioWav;
 };
 
-// "--frames N" (N >= 0) and "--data FOLDER"; false with the reason in `error`.
+// "--frames N" (N >= 0), "--data FOLDER" and "--audio-wav FILE"; false with the reason in `error`.
 bool ParseHeadlessPlayerOptions(int argc, const char* const* argv, HeadlessPlayerOptions& options, std::string& error);
 
-// StartRuntime, the scripting runtime, PlayerInitEngineNoGraphics and PlayerInitEngineGraphics
+// The audio mix follows the engine's simulated clock, into the WAV file when a path is given, else
+// into the null sink. Before StartHeadlessPlayer.
+void UseHeadlessAudioOutput(const char* wavPath);
+
+// The libraries above the player (audio), then StartRuntime, the scripting runtime, PlayerInitEngineNoGraphics and PlayerInitEngineGraphics
 // with the fast-forward clock installed, then LoadStartupScene. On a failure prints the host's
 // failure line and returns false; the process is then expected to exit.
 bool StartHeadlessPlayer(const char* dataFolder, int argc, const char* const* argv);

@@ -1,7 +1,8 @@
-// HeadlessPlayer [--frames N] [--data FOLDER]
+// HeadlessPlayer [--frames N] [--data FOLDER] [--audio-wav FILE]
 //
 // Runs the engine on a player data folder the way the host does, without graphics, for N frames
-// (300 by default) as fast as they compute, then shuts it down.
+// (300 by default) as fast as they compute, then shuts it down. The audio mix follows the
+// simulated time; --audio-wav writes it to a 16-bit WAV file.
 
 #include "Tools/HeadlessPlayer/HeadlessPlayer.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseHeadlessPlayerOptions(argc, argv, options, error))
     {
-        std::fprintf(stderr, "HeadlessPlayer: %s\nusage: %s [--frames N] [--data FOLDER]\n", error.c_str(), argv[0]);
+        std::fprintf(stderr, "HeadlessPlayer: %s\nusage: %s [--frames N] [--data FOLDER] [--audio-wav FILE]\n", error.c_str(), argv[0]);
         return 2;
     }
     return RunHeadlessPlayer(options, argc, argv);

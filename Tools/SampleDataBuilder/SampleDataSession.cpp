@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -28,6 +29,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         // A fresh object model: the engine's classes, registered and initialised as the engine's
         // own initialisation does it.
         m_RegisteredEngineClasses = true;
+        RegisterAudio();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();

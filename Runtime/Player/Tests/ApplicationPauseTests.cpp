@@ -27,11 +27,8 @@ void RecordPause(bool paused)
 class RecordingAudio : public IAudio
 {
 public:
-    void SetPlayerPause(bool paused) override { gEvents.push_back(paused ? "audio:paused" : "audio:running"); }
-    void FixedUpdate() override { }
-    void Update() override { }
-    void BeforeRender() override { }
-    void StopAllAudioSources() override
+    void SetPausedByPlayer(bool paused) override { gEvents.push_back(paused ? "audio:paused" : "audio:running"); }
+    void NotifyHook4() override
     {
         gEvents.push_back("audio:stop");
         gQuitFlagSeenByAudio = GetInputManager().IsQuitRequested();

@@ -167,11 +167,11 @@ PlayerLoopServices RecordingServices()
 class RecordingAudio : public IAudio
 {
 public:
-    void SetPlayerPause(bool paused) override { Note("audio.SetPlayerPause:" + std::to_string(paused)); }
+    void SetPausedByPlayer(bool paused) override { Note("audio.SetPausedByPlayer:" + std::to_string(paused)); }
     void FixedUpdate() override { Note("audio.FixedUpdate"); }
     void Update() override { Note("audio.Update"); }
-    void BeforeRender() override { Note("audio.BeforeRender"); }
-    void StopAllAudioSources() override { Note("audio.StopAllAudioSources"); }
+    void NotifyHook5() override { Note("audio.NotifyHook5"); }
+    void NotifyHook4() override { Note("audio.NotifyHook4"); }
 };
 
 class RecordingAnimation : public IAnimation
@@ -364,7 +364,7 @@ TEST_F(PlayerLoopTest, AFrameRunsEveryStageAndHookInItsPlace)
         "updateSkinnedMeshes",
         "manager.Update",
         "worker",
-        "audio.BeforeRender",
+        "audio.NotifyHook5",
         "DirectorBeforeRendering",
         "CanvasBeforeJobs",
         "CanvasAfterJobs",

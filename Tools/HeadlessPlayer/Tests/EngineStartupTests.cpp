@@ -196,6 +196,29 @@ TEST_F(EngineStartupTests, RunsFramesAndShutsDownWithPlayerSettingsLast)
     EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version: 5.3.4p5 (83b1f50dd5b8)\n"), 1u) << run.output;
 }
 
+TEST_F(EngineStartupTests, AudioManagerStartsAndTheMixFollowsTheSimulatedClock)
+{
+    BuildData(SampleDataOptions {});
+    const std::string data = m_DataFolder;
+    const std::string wav = m_Bundle + "/mix.wav";
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            UseHeadlessAudioOutput(wav.c_str());
+            const char* const arguments[] = {"HeadlessPlayer"};
+            if (!StartHeadlessPlayer(data.c_str(), 1, arguments))
+                return int(kStartFailed);
+            if (GetGameManagerPtr(kAudioManagerSlot) == nullptr)
+                return int(kNoSceneLoaded);
+            RunHeadlessFrames(30);
+            StopHeadlessPlayer();
+            return 0;
+        });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // 30 frames at 30 frames a second: one second of stereo 16-bit samples at the device's 48 kHz.
+    EXPECT_EQ(std::filesystem::file_size(wav), 44u + 48000u * 2u * 2u);
+}
+
 TEST_F(EngineStartupTests, MissingGlobalGameManagersFailsTheStart)
 {
     SampleDataOptions options;

@@ -12,14 +12,17 @@ struct OptionsCase
     bool accepted;
     int frames;
     const char* dataFolder;
+    const char* audioWav = "";
 };
 
-TEST(HeadlessPlayerOptions, ParsesFramesAndDataFolder)
+TEST(HeadlessPlayerOptions, ParsesFramesDataFolderAndAudioFile)
 {
     const OptionsCase cases[] = {
         {{}, true, 300, "Data"},
         {{"--frames", "30"}, true, 30, "Data"},
         {{"--frames", "0", "--data", "/tmp/x"}, true, 0, "/tmp/x"},
+        {{"--audio-wav", "mix.wav", "--frames", "3"}, true, 3, "Data", "mix.wav"},
+        {{"--audio-wav"}, false, 0, nullptr},
         {{"--frames", "-1"}, false, 0, nullptr},
         {{"--frames", "12x"}, false, 0, nullptr},
         {{"--frames"}, false, 0, nullptr},
@@ -41,6 +44,7 @@ TEST(HeadlessPlayerOptions, ParsesFramesAndDataFolder)
         }
         EXPECT_EQ(options.frames, entry.frames);
         EXPECT_EQ(options.dataFolder, entry.dataFolder);
+        EXPECT_EQ(options.audioWav, entry.audioWav);
     }
 }
 } // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Platform/AudioKit/AudioKitTypes.h"
+
+namespace AudioKit
+{
+// A voice playing a sound into a channel group. Slots are kept by the system for its whole life
+// and reused once a voice has ended and its end was delivered by System::update.
+//
+// Threads: main thread; the mixer thread renders (mix lock held).
+class Channel
+{
+public:
+    Channel(System* system, int index, DSP* unit);
+    ~Channel();
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    int stop();
+    int isPlaying(bool* playing);
+    int setPaused(bool paused);
+    int getPaused(bool* paused);
+    int setVolume(float volume);
+    int getVolume(float* volume);
+    int setFrequency(float frequency);
+    int getFrequency(float* frequency);
+    int setMute(bool mute);
+    int getMute(bool* mute);
+    int setPosition(unsigned int position, unsigned int unit);
+    int getPosition(unsigned int* position, unsigned int unit);
+    int setDelay(int type, unsigned int clockHigh, unsigned int clockLow);
+    int getDelay(int type, unsigned int* clockHigh, unsigned int* clockLow);
+    int setLoopCount(int count);
+    int getLoopCount(int* count);
+    int setChannelGroup(ChannelGroup* group);
+    int getChannelGroup(ChannelGroup** group);
+    int getCurrentSound(Sound** sound);
+    int setCallback(ChannelCallback callback);
+    int setUserData(void* userData);
+    int getUserData(void** userData);
+    int getIndex(int* index);
+    int getDSPHead(DSP** head);
+
+    // System side (mix lock held).
+    void Start(Sound* sound, ChannelGroup* group, bool paused);
+    void Render(float* out, unsigned int frames, int outChannels);
+    bool IsFree() const { return !m_Playing && !m_EndPending; }
+    bool IsPlayingSound(const Sound* sound) const { return m_Playing && m_Sound == sound; }
+    // Detaches an ended voice and answers whether its end callback is due.
+    bool TakeEnd();
+    ChannelCallback GetCallback() const { return m_Callback; }
+    DSP* GetUnit() const { return m_Unit; }
+
+private:
+    int Check(const char* operation) const;
+    void End();
+    void RenderSample(float* out, unsigned int first, unsigned int last, int outChannels, double step, float gain);
+    void RenderStream(float* out, unsigned int first, unsigned int last, int outChannels, double step, float gain);
+
+    System* m_System;
+    int m_Index;
+    DSP* m_Unit;
+    Sound* m_Sound = nullptr;
+    ChannelGroup* m_Group = nullptr;
+    bool m_Playing = false;
+    bool m_EndPending = false;
+    bool m_Paused = false;
+    bool m_Mute = false;
+    float m_Volume = 1.0f;
+    float m_Frequency = 0.0f;
+    int m_LoopCount = -1;
+    uint64_t m_Position = 0; // sample frame of the sound
+    double m_Fraction = 0.0;
+    uint64_t m_StartClock = 0;
+    uint64_t m_EndClock = 0;
+    ChannelCallback m_Callback = nullptr;
+    void* m_UserData = nullptr;
+    float* m_StreamFrames = nullptr;
+    size_t m_StreamCapacity = 0;
+};
+} // namespace AudioKit

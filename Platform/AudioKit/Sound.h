@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Platform/AudioKit/AudioKitTypes.h"
+
+namespace AudioKit
+{
+// Audio data a channel plays. A sample holds its frames decoded to 32-bit float; a stream asks its
+// read callback for frames while it plays (on the mixer thread).
+//
+// Threads: created and released on the main thread; a stream's callback runs on the mixer thread.
+class Sound
+{
+public:
+    explicit Sound(System* system);
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    // Builds the sound from raw memory data or a user description. Kit result.
+    int Initialize(const char* data, unsigned int mode, const CreateSoundInfo* info);
+
+    // Stops the channels playing the sound, then ends it.
+    int release();
+    int getLength(unsigned int* length, unsigned int unit);
+    int getDefaults(float* frequency, int* priority);
+    int getFormat(int* type, int* format, int* channels, int* bits);
+    int setMode(unsigned int mode);
+    int getMode(unsigned int* mode);
+    // Inclusive frame range; an end at or past the length is the last frame.
+    int setLoopPoints(unsigned int start, unsigned int startUnit, unsigned int end, unsigned int endUnit);
+    int getLoopPoints(unsigned int* start, unsigned int startUnit, unsigned int* end, unsigned int endUnit);
+    int setUserData(void* userData);
+    int getUserData(void** userData);
+
+    // Mixer side.
+    unsigned int LengthFrames() const { return m_LengthFrames; }
+    int Channels() const { return m_Channels; }
+    float Frequency() const { return m_Frequency; }
+    bool IsStream() const { return m_IsStream; }
+    bool Loops() const { return (m_Mode & kModeLoopNormal) != 0; }
+    unsigned int LoopStart() const { return m_LoopStart; }
+    unsigned int LoopEnd() const { return m_LoopEnd; }
+    const float* Samples() const { return m_Samples; }
+    // A stream's next frames, decoded into `out` (Channels() floats per frame); the count read.
+    unsigned int ReadStream(float* out, unsigned int frames);
+    void Destroy();
+
+private:
+    int BytesPerSample() const;
+    bool Decode(const void* data, unsigned int frames, float* out) const;
+
+    System* m_System;
+    unsigned int m_Mode = 0;
+    int m_Format = kFormatNone;
+    int m_Channels = 0;
+    float m_Frequency = 0.0f;
+    unsigned int m_LengthFrames = 0;
+    unsigned int m_LoopStart = 0;
+    unsigned int m_LoopEnd = 0;
+    bool m_IsStream = false;
+    float* m_Samples = nullptr;
+    void* m_StreamBuffer = nullptr;
+    unsigned int m_StreamBufferBytes = 0;
+    SoundPCMReadCallback m_ReadCallback = nullptr;
+    void* m_UserData = nullptr;
+};
+} // namespace AudioKit

@@ -1,0 +1,11 @@
+#include "Runtime/Audio/AudioDSPState.h"
+
+namespace
+{
+AudioDSPState gAudioDSPState;
+} // namespace
+
+AudioDSPState& GetAudioDSPState()
+{
+    return gAudioDSPState;
+}

@@ -1,0 +1,40 @@
+#include "Runtime/Audio/AudioRegistration.h"
+
+#include "Platform/AudioKit/AudioKitDevice.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/ProgramModules.h"
+
+namespace
+{
+void RegisterAudioClasses()
+{
+    RegisterClassCallbacks(AudioManager::kClassID, &AudioManager::RegisterClass);
+}
+
+void AudioModuleRegistered() { }
+
+void RegisterAudioModuleCallbacks()
+{
+    ModuleCallbacks& callbacks = GetModuleCallbacks();
+    callbacks.registered.Register(&AudioModuleRegistered);
+    callbacks.initialize.Register(&CreateAudioModule);
+    callbacks.cleanup.Register(&DestroyAudioModule);
+}
+} // namespace
+
+void RegisterAudio()
+{
+    AddProgramClassRegistration(&RegisterAudioClasses);
+    AddProgramModuleRegistration(&RegisterAudioModuleCallbacks);
+}
+
+void SetAudioOutput(const char* wavPath, double (*clock)())
+{
+    AudioKit::DeviceProfile profile = AudioKit::GetDeviceProfile();
+    profile.wavPath = wavPath != nullptr ? wavPath : "";
+    profile.clock = clock;
+    AudioKit::SetDeviceProfile(profile);
+}

@@ -1,0 +1,119 @@
+#include "Runtime/Audio/Tests/AudioTestSupport.h"
+
+#include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+
+#include <algorithm>
+
+namespace
+{
+// The engine's classes with audio's, registered as the program registers them.
+class AudioEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RunStartupCallbacks();
+        CreateFileSystem();
+        RegisterAudio();
+        RegisterEngineClasses();
+        Object::BuildClassRegistry();
+        GetGameManagerTable().InitializeClassIDs();
+    }
+};
+
+testing::Environment* const gAudioEnvironment = testing::AddGlobalTestEnvironment(new AudioEnvironment);
+
+std::vector<std::string>& AudioTestMessages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+void RecordAudioMessage(const char* message, const char*, int, bool)
+{
+    AudioTestMessages().push_back(message);
+}
+} // namespace
+
+std::vector<std::string>& AudioManagerFixture::Messages()
+{
+    return AudioTestMessages();
+}
+
+AudioKit::DeviceProfile AudioManagerFixture::ManualProfile()
+{
+    AudioKit::DeviceProfile profile;
+    profile.manualMixing = true;
+    profile.sampleRate = 48000;
+    return profile;
+}
+
+void AudioManagerFixture::SetUp()
+{
+    AudioKit::SetDeviceProfile(ManualProfile());
+    AudioKit::ClearFailedCalls();
+    AudioKit::SetCallRecording(false);
+    AudioKit::ClearRecordedCalls();
+    Messages().clear();
+    GetGlobalCallbacks().logMessage.Register(&RecordAudioMessage);
+}
+
+void AudioManagerFixture::TearDown()
+{
+    DestroyManager();
+    GetGlobalCallbacks().logMessage.Unregister(&RecordAudioMessage);
+    AudioKit::ClearFailedCalls();
+    AudioKit::SetCallRecording(false);
+    AudioKit::SetDeviceProfile(AudioKit::DeviceProfile());
+    AudioManager::SetConfigurationChangedHandler(nullptr);
+}
+
+AudioManager& AudioManagerFixture::CreateManager()
+{
+    DestroyManager();
+    m_Manager = static_cast<AudioManager*>(
+        Object::CreateByClassID(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Manager->Reset();
+    SetGameManager(kAudioManagerSlot, m_Manager);
+    return *m_Manager;
+}
+
+void AudioManagerFixture::DestroyManager()
+{
+    if (m_Manager == nullptr)
+        return;
+    DestroyObjectNow(m_Manager);
+    m_Manager = nullptr;
+}
+
+bool AudioManagerFixture::Logged(const std::string& text) const
+{
+    return CountLogged(text) != 0;
+}
+
+size_t AudioManagerFixture::CountLogged(const std::string& text) const
+{
+    return size_t(std::count_if(Messages().begin(), Messages().end(),
+        [&](const std::string& message) { return message.find(text) != std::string::npos; }));
+}
+
+void ReadAudioSettings(AudioManager& manager, const std::vector<uint8_t>& bytes)
+{
+    constexpr size_t kBlockSize = 16;
+    std::vector<uint8_t> storage(std::max<size_t>((bytes.size() + kBlockSize - 1) / kBlockSize, 1) * kBlockSize, 0xCD);
+    std::copy(bytes.begin(), bytes.end(), storage.begin());
+    std::vector<uint8_t*> blocks;
+    for (size_t at = 0; at < storage.size(); at += kBlockSize)
+        blocks.push_back(storage.data() + at);
+    MemoryCacherReadBlocks reader(blocks.data(), uint32_t(bytes.size()), kBlockSize);
+    StreamReadTransfer transfer(0);
+    transfer.SetReader(reader, 0, bytes.size());
+    manager.RunTransfer(transfer);
+    transfer.End();
+}
