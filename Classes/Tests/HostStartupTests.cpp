@@ -1,86 +1,32 @@
-#include "Platform/System/MonotonicClock.h"
+#include "Classes/RadirMain.h"
+#include "Classes/Tests/ChildProcess.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
-#include "Tools/HeadlessPlayer/HeadlessPlayer.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
-// The engine starts and stops once per process, so every engine run (and every sample-data
-// build, which brings parts of the engine up too) happens in a forked child; the test process
-// itself never touches engine state.
 namespace
 {
-struct ChildResult
-{
-    int exitCode = -1;
-    std::string output; // the child's standard output
-};
-
-ChildResult RunInChild(const std::function<int()>& body)
-{
-    ChildResult result;
-    char outputPath[] = "/tmp/radir-startup-output-XXXXXX";
-    const int outputFile = mkstemp(outputPath);
-    if (outputFile < 0)
-        return result;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        dup2(outputFile, STDOUT_FILENO);
-        const int code = body();
-        std::fflush(stdout);
-        _exit(code);
-    }
-    close(outputFile);
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child)
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream stream(outputPath, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    result.output = contents.str();
-    std::remove(outputPath);
-    return result;
-}
-
-size_t CountOccurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 // Codes a child returns for the check that failed; 0 is success.
 enum ChildFailure : int
 {
-    kStartFailed = 10,
-    kStartSucceeded,
-    kNoSceneLoaded,
+    kNoSceneLoaded = 10,
     kFramesNotRun,
     kManagersOutOfOrder,
     kObjectsLeft,
@@ -122,24 +68,12 @@ int CountLiveObjects(int classID)
     return int(instanceIDs.size());
 }
 
-// The host's launch steps without a graphics device, stopping after the engine start without
-// graphics; the test then checks the result.
-bool StartWithoutGraphics(const std::string& dataFolder)
-{
-    const char* const arguments[] = {""};
-    StartRuntime(1, arguments);
-    if (!InitScriptingRuntime(dataFolder.c_str(), dataFolder.c_str(), 1, arguments))
-        return false;
-    return PlayerInitEngineNoGraphics(
-        dataFolder.c_str(), std::filesystem::path(dataFolder).parent_path().string().c_str());
-}
-
-class EngineStartupTests : public testing::Test
+class HostStartupTests : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-startup-XXXXXX";
+        char pattern[] = "/tmp/radir-host-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Bundle = pattern;
         m_DataFolder = m_Bundle + "/Data";
@@ -154,24 +88,132 @@ protected:
         ASSERT_EQ(built.exitCode, 0) << built.output;
     }
 
+    // The whole program on the data folder, with the extra arguments.
+    ChildResult RunPlayer(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"RadirPlayer", "--data", m_DataFolder});
+        return RunInChild(
+            [&]
+            {
+                std::vector<char*> argv;
+                for (std::string& argument : arguments)
+                    argv.push_back(argument.data());
+                return RadirMain(int(argv.size()), argv.data());
+            });
+    }
+
     std::string m_Bundle;
     std::string m_DataFolder;
 };
 
-TEST_F(EngineStartupTests, RunsFramesAndShutsDownWithPlayerSettingsLast)
+TEST_F(HostStartupTests, LaunchRunsTheLifeCycleInOrderAndEndsWithStatusZero)
 {
     BuildData(SampleDataOptions {});
-    const std::string data = m_DataFolder;
+    const ChildResult run = RunPlayer({"--frames", "6"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(OccurInOrder(run.output,
+        {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
+            "Initialize engine version: 5.3.4p5 (83b1f50dd5b8)\n", "-> applicationWillTerminate()\n",
+            "RadirPlayer: start-up "}))
+        << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version:"), 1u) << run.output;
+    // Two frames from the first showing, then one per tick.
+    EXPECT_NE(run.output.find(" 8 frames in "), std::string::npos) << run.output;
+}
+
+TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
+{
+    struct Case
+    {
+        const char* name;
+        SampleDataOptions options;
+        bool removeMetadata;
+        std::vector<const char*> lines;
+    };
+    SampleDataOptions noManagers;
+    noManagers.omitGlobalGameManagers = true;
+    SampleDataOptions noQuality;
+    noQuality.omitManager = "QualitySettings";
+    SampleDataOptions noScenes;
+    noScenes.emptySceneList = true;
+    const Case cases[] = {
+        {"missing globalgamemanagers", noManagers, false,
+            {"No GlobalGameManagers file was found, quitting player!\n", "   engine intialization failed\n"}},
+        {"missing manager object", noQuality, false,
+            {"PlayerInitEngineNoGraphics settings: Failed to load QualitySettings (internal index #11).\r\nMost "
+             "likely data file is corrupted, or built with mismatching\r\neditor and platform support versions.\n",
+                "   engine intialization failed\n"}},
+        {"no scripting metadata", SampleDataOptions {}, true, {"   RI2ZIZ intialization failed\n"}},
+        {"empty scene list", noScenes, false,
+            {"The build settings list no scenes, so there is no first scene to load.", "   first scene load failed\n"}},
+    };
+    for (const Case& entry : cases)
+    {
+        BuildData(entry.options);
+        if (entry.removeMetadata)
+            std::filesystem::remove_all(m_DataFolder + "/Managed");
+        const ChildResult run = RunPlayer({"--frames", "3"});
+        EXPECT_EQ(run.exitCode, 1) << entry.name << "\n" << run.output;
+        for (const char* line : entry.lines)
+            EXPECT_NE(run.output.find(line), std::string::npos) << entry.name << ": " << line << "\n" << run.output;
+        EXPECT_EQ(run.output.find("-> applicationWillTerminate()"), std::string::npos) << entry.name;
+        std::filesystem::remove_all(m_DataFolder);
+    }
+}
+
+TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
+{
+    BuildData(SampleDataOptions {});
+    std::filesystem::create_directories(m_Bundle + "/Other");
+    const std::vector<std::vector<std::string>> cases = {
+        {"RadirPlayer", "--frames", "x"},
+        {"RadirPlayer", "--bogus"},
+        {"RadirPlayer", "--data", m_Bundle + "/Missing/Data"},
+        {"RadirPlayer", "--data", m_Bundle + "/Other"},
+    };
+    for (std::vector<std::string> arguments : cases)
+    {
+        const ChildResult run = RunInChild(
+            [&]
+            {
+                std::vector<char*> argv;
+                for (std::string& argument : arguments)
+                    argv.push_back(argument.data());
+                return RadirMain(int(argv.size()), argv.data());
+            });
+        EXPECT_EQ(run.exitCode, 2) << arguments.back();
+        EXPECT_EQ(run.output, "") << "nothing starts: " << arguments.back();
+    }
+}
+
+TEST_F(HostStartupTests, DataArchiveServesTheManagerFiles)
+{
+    SampleDataOptions options;
+    options.packArchive = true;
+    BuildData(options);
+    ASSERT_FALSE(std::filesystem::exists(m_DataFolder + "/globalgamemanagers"));
+    const ChildResult run = RunPlayer({"--frames", "3"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+}
+
+TEST_F(HostStartupTests, EngineRunsFramesAndShutsDownWithPlayerSettingsLast)
+{
+    BuildData(SampleDataOptions {});
+    const std::string bundle = m_Bundle;
     const ChildResult run = RunInChild(
         [&]
         {
-            const char* const arguments[] = {"HeadlessPlayer"};
-            if (!StartHeadlessPlayer(data.c_str(), 1, arguments))
-                return int(kStartFailed);
+            const char* const arguments[] = {"RadirPlayer"};
+            HostApiStartRuntime(1, arguments);
+            HostApiInitEngineNoGraphics(bundle.c_str());
+            HostApiInitEngineGraphics();
+            HostApiLoadFirstScene();
             const RuntimeScene* scene = GetRuntimeSceneManager().GetActiveScene();
             if (scene == nullptr || scene->GetRootCount() == 0 || CountLiveObjects(Radir::GameObject::kClassID) == 0)
                 return int(kNoSceneLoaded);
-            RunHeadlessFrames(12);
+            for (int frame = 0; frame < 12; ++frame)
+                RunPlayerLoopOrQuit(0);
             if (GetTimeManager().GetFrameCount() < 12)
                 return int(kFramesNotRun);
             // A second graphics start is a no-op and prints nothing.
@@ -194,88 +236,29 @@ TEST_F(EngineStartupTests, RunsFramesAndShutsDownWithPlayerSettingsLast)
     EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version: 5.3.4p5 (83b1f50dd5b8)\n"), 1u) << run.output;
 }
 
-TEST_F(EngineStartupTests, MissingGlobalGameManagersFailsTheStart)
-{
-    SampleDataOptions options;
-    options.omitGlobalGameManagers = true;
-    BuildData(options);
-    const std::string data = m_DataFolder;
-    const ChildResult run = RunInChild([&] { return StartWithoutGraphics(data) ? int(kStartSucceeded) : 0; });
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("No GlobalGameManagers file was found, quitting player!\n"), std::string::npos)
-        << run.output;
-}
-
-TEST_F(EngineStartupTests, DataArchiveServesTheManagerFiles)
-{
-    SampleDataOptions options;
-    options.packArchive = true;
-    BuildData(options);
-    ASSERT_FALSE(std::filesystem::exists(m_DataFolder + "/globalgamemanagers"));
-    ASSERT_TRUE(std::filesystem::exists(m_DataFolder + "/data.radir3d"));
-    const std::string data = m_DataFolder;
-    const ChildResult run = RunInChild(
-        [&]
-        {
-            const char* const arguments[] = {"HeadlessPlayer"};
-            if (!StartHeadlessPlayer(data.c_str(), 1, arguments))
-                return int(kStartFailed);
-            if (CountLiveObjects(Radir::GameObject::kClassID) == 0)
-                return int(kNoSceneLoaded);
-            RunHeadlessFrames(3);
-            StopHeadlessPlayer();
-            return 0;
-        });
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-}
-
-TEST_F(EngineStartupTests, MissingManagerObjectIsNamedWithItsSlot)
-{
-    SampleDataOptions options;
-    options.omitManager = "QualitySettings";
-    BuildData(options);
-    const std::string data = m_DataFolder;
-    const ChildResult run = RunInChild(
-        [&]
-        {
-            if (StartWithoutGraphics(data))
-                return int(kStartSucceeded);
-            // The managers loaded before the failure stay.
-            return IsGameManagerSet(kBuildSettingsSlot) && !IsGameManagerSet(kQualitySettingsSlot) ? 0 : 1;
-        });
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("PlayerInitEngineNoGraphics settings: Failed to load QualitySettings (internal index "
-                              "#11).\r\nMost likely data file is corrupted, or built with mismatching\r\neditor and "
-                              "platform support versions.\n"),
-        std::string::npos)
-        << run.output;
-}
-
-TEST_F(EngineStartupTests, EmptySceneListFailsTheFirstSceneLoad)
+TEST_F(HostStartupTests, EmptySceneListStartsNoLoadWhenAskedDirectly)
 {
     SampleDataOptions options;
     options.emptySceneList = true;
     BuildData(options);
-    const std::string data = m_DataFolder;
+    const std::string bundle = m_Bundle;
     const ChildResult run = RunInChild(
         [&]
         {
-            const char* const arguments[] = {"HeadlessPlayer"};
-            if (StartHeadlessPlayer(data.c_str(), 1, arguments))
-                return int(kStartSucceeded);
-            // Asked directly, the load starts nothing either.
+            const char* const arguments[] = {"RadirPlayer"};
+            HostApiStartRuntime(1, arguments);
+            HostApiInitEngineNoGraphics(bundle.c_str());
+            HostApiInitEngineGraphics();
+            if (LoadStartupScene())
+                return int(kFirstSceneLoadStarted);
             if (LoadLevelZero(true) != nullptr || GetRuntimeSceneManager().GetSceneCount() != 1)
                 return int(kFirstSceneLoadStarted);
             return 0;
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(
-        run.output.find("The build settings list no scenes, so there is no first scene to load."), std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("   first scene load failed\n"), std::string::npos) << run.output;
 }
 
-TEST_F(EngineStartupTests, RuntimeStartsOnceAndStopsOnlyWhenStarted)
+TEST(EngineRuntime, StartsOnceAndStopsOnlyWhenStarted)
 {
     const ChildResult run = RunInChild(
         []

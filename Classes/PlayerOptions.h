@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Platform/AppKit/Application.h"
+
+#include <string>
+#include <vector>
+
+// How the player program runs on this machine: RadirPlayer [--frames N] [--data FOLDER]
+// [--real-time].
+struct PlayerOptions
+{
+    // Display-link frames before the system terminates the application; -1 runs until a quit.
+    int frames = 300;
+    // The bundle's player data folder, named "Data"; its parent stands for the bundle.
+    std::string dataFolder = "Data";
+    // Frames paced by the display's refresh instead of run back to back on a simulated clock.
+    bool realTime = false;
+    // Life-cycle events the system delivers during the run (tests).
+    std::vector<ApplicationEvent> events;
+};
+
+// False with the reason in `error`.
+bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
+// The bundle folder of an existing data folder named "Data"; false with the reason otherwise.
+bool ResolveBundlePath(const std::string& dataFolder, std::string& bundlePath, std::string& error);

@@ -1,0 +1,184 @@
+#include "Classes/RadirAppController.h"
+
+#include "Classes/HostState.h"
+#include "Platform/AppKit/PlatformConsole.h"
+#include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/RunLoop.h"
+#include "Platform/System/MonotonicClock.h"
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Player/TimeManager.h"
+
+#include <cstdlib>
+
+namespace
+{
+RadirAppController* gAppController = nullptr;
+HostRunStats gHostRunStats;
+
+// The engine's clock is the run loop's, so fast-forwarded frames advance game time as real ones.
+double RunLoopClockSeconds()
+{
+    return RunLoop::Main().Now();
+}
+
+void InstallHostCallbacks()
+{
+    HostCallbacks callbacks;
+    callbacks.notifyGfxInited = [] { GetAppController()->CallbackGfxInited(); };
+    callbacks.notifyPresent = [](const RadirFrameStats& stats) { GetAppController()->CallbackPresent(stats); };
+    callbacks.notifyFrameRateChange = [](int rate) { GetAppController()->CallbackFramerateChange(rate); };
+    callbacks.selectedRenderingApi = [] { return GetAppController()->RenderingAPI(); };
+    callbacks.callQuitHandler = [] { GetAppController()->RunQuitHandler(); };
+    SetHostCallbacks(callbacks);
+}
+} // namespace
+
+RadirAppController::RadirAppController()
+{
+    gAppController = this;
+    gHostRunStats = HostRunStats {};
+    gHostRunStats.launchSeconds = GetMonotonicSeconds();
+    InstallHostCallbacks();
+}
+
+RadirAppController::~RadirAppController()
+{
+    SetHostCallbacks(HostCallbacks {});
+    gAppController = nullptr;
+}
+
+RadirAppController* GetAppController()
+{
+    return gAppController;
+}
+
+HostRunStats& GetHostRunStats()
+{
+    return gHostRunStats;
+}
+
+bool RadirAppController::WillFinishLaunching()
+{
+    return true;
+}
+
+bool RadirAppController::DidFinishLaunching()
+{
+    PrintToConsole("-> applicationDidFinishLaunching()\n");
+    HostApiInitEngineNoGraphics(GetMainBundlePath().c_str());
+    SelectRenderingAPI();
+    RenderingAPI();
+    // The window, the views and the display manager come with the view layer.
+    PreStartRadir();
+    return true;
+}
+
+void RadirAppController::DidBecomeActive()
+{
+    PrintToConsole("-> applicationDidBecomeActive()\n");
+    HostState& state = GetHostState();
+    if (state.engineReady)
+    {
+        // Resume only what the resign paused: a script's own pause stays.
+        if (IsPaused() && !state.pausedBeforeResign)
+        {
+            SetPaused(false);
+            HostApiDidBecomeActive();
+        }
+        HostApiSetFocus(true);
+    }
+    else if (!m_StartScheduled)
+    {
+        m_StartScheduled = true;
+        RunLoop::Main().PerformOnNextPass([this] { StartRadir(); });
+    }
+    state.appInactive = false;
+}
+
+void RadirAppController::WillResignActive()
+{
+    PrintToConsole("-> applicationWillResignActive()\n");
+    HostState& state = GetHostState();
+    if (state.engineReady)
+    {
+        HostApiSetFocus(false);
+        state.pausedBeforeResign = IsPaused();
+        // Behaviours outside 0-1 (read unsigned, so negatives too) keep running in the background.
+        if (!state.pausedBeforeResign && unsigned(HostApiGetBackgroundBehavior()) <= 1)
+        {
+            HostApiWillResignActive();
+            // One more frame now delivers "OnApplicationPause" before the player stops.
+            Repaint();
+            SetPaused(true);
+        }
+    }
+    state.appInactive = true;
+}
+
+void RadirAppController::DidEnterBackground()
+{
+    PrintToConsole("-> applicationDidEnterBackground()\n");
+}
+
+void RadirAppController::WillEnterForeground()
+{
+    PrintToConsole("-> applicationWillEnterForeground()\n");
+}
+
+void RadirAppController::DidReceiveMemoryWarning()
+{
+    PrintToConsole("WARNING -> applicationDidReceiveMemoryWarning()\n");
+}
+
+void RadirAppController::WillTerminate()
+{
+    PrintToConsole("-> applicationWillTerminate()\n");
+    HostApiShutdown();
+}
+
+void RadirAppController::StartRadir()
+{
+    HostState& state = GetHostState();
+    if (state.engineReady)
+        HostAssertionFailure("[RadirAppController startRadir:] called after Radir has been initialized");
+    HostApiInitEngineGraphics();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->SetMonotonicClock(&RunLoopClockSeconds);
+    HostApiUpdateDisplayList();
+    HostApiLoadFirstScene();
+    ShowGameUI();
+    CreateDisplayLink();
+    HostApiSetFocus(true);
+    gHostRunStats.firstFrameSeconds = GetMonotonicSeconds();
+}
+
+void RadirAppController::ShowGameUI()
+{
+    HostState& state = GetHostState();
+    state.engineReady = true;
+    state.presentSuppressed = true;
+    if (!IsPaused())
+        RunHostFrame();
+    state.presentSuppressed = false;
+    Repaint();
+}
+
+bool RadirAppController::IsPaused() const
+{
+    return HostApiIsPaused();
+}
+
+void RadirAppController::SetPaused(bool paused)
+{
+    HostApiSetPaused(paused);
+}
+
+void RadirAppController::RunQuitHandler()
+{
+    GetHostState().appInactive = true;
+    if (!m_QuitHandler)
+        std::exit(0);
+    m_QuitHandler();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/DisplayLink.h"
+
+#include <functional>
+#include <memory>
+
+struct PlatformGLContext;
+struct RadirFrameStats;
+
+// The application delegate: starts the engine in two phases (without graphics at launch, with
+// graphics on the first activation), chooses the rendering API, drives one engine frame per
+// display-link tick and turns life-cycle callbacks into pause, focus and pause-message events.
+// Every callback prints its "-> ...()" line. Main thread only; one instance per process.
+class RadirAppController : public ApplicationDelegate
+{
+public:
+    RadirAppController();
+    ~RadirAppController() override;
+
+    bool WillFinishLaunching() override;
+    bool DidFinishLaunching() override;
+    void DidBecomeActive() override;
+    void WillResignActive() override;
+    void DidEnterBackground() override;
+    void WillEnterForeground() override;
+    void DidReceiveMemoryWarning() override;
+    void WillTerminate() override;
+
+    // The engine's graphics start, the first scene and the display link; scheduled by the first
+    // activation.
+    void StartRadir();
+    // The first frames: one drawn but not shown, then one shown.
+    void ShowGameUI();
+
+    // Hooks for subclasses.
+    virtual void ShouldAttachRenderDelegate() {}
+    virtual void PreStartRadir() {}
+
+    bool IsPaused() const;
+    void SetPaused(bool paused);
+    // Called after the engine shut down on a script's quit; without one the process exits 0.
+    void SetQuitHandler(std::function<void()> handler) { m_QuitHandler = std::move(handler); }
+    void RunQuitHandler();
+
+    // Rendering (the frame loop).
+    void SelectRenderingAPI();
+    int RenderingAPI() const;
+    void CreateDisplayLink();
+    DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
+    void RepaintDisplayLink();
+    void Repaint();
+    void CallbackGfxInited();
+    void CallbackPresent(const RadirFrameStats& stats);
+    void CallbackFramerateChange(int rate);
+    // Whether a frame lets pending input in before the next tick (interval 1, several processors).
+    bool HasFrameInputPass() const { return m_FrameInputPass; }
+
+private:
+    std::unique_ptr<DisplayLink> m_DisplayLink;
+    std::function<void()> m_QuitHandler;
+    PlatformGLContext* m_GLContext = nullptr;
+    bool m_StartScheduled = false;
+    bool m_FrameInputPass = false;
+};
+
+RadirAppController* GetAppController();
+
+// One engine frame: input, the frame's start, the player loop, the end of the frame.
+void RunHostFrame();
+
+// The display link's frame interval at creation: 60 / the target frame rate (30 when not
+// positive, at most 60), truncated; and after a change of the target frame rate.
+int DisplayLinkIntervalForRate(int targetFrameRate);
+int DisplayLinkIntervalOnChange(int rate);
+
+// The first code of the list that can be created (Metal only from 8.0, OpenGL ES 3 only from
+// 7.0, by the system-version flags); 0 when none. Keeps a created GL context in `context`.
+int ChooseRenderingApi(const int* apis, int count, PlatformGLContext*& context);
+
+// Run figures for the program's closing line.
+struct HostRunStats
+{
+    double launchSeconds = 0.0;     // when the delegate was made
+    double firstFrameSeconds = 0.0; // when the first display-link frame could run
+    int frames = 0;          // engine frames run by the host
+    int presentedFrames = 0; // presents that reached the screen
+};
+HostRunStats& GetHostRunStats();

@@ -1,0 +1,310 @@
+#include "Classes/HostState.h"
+#include "Classes/PlayerOptions.h"
+#include "Classes/RadirAppController.h"
+#include "Classes/RadirMain.h"
+#include "Classes/Tests/ChildProcess.h"
+#include "Platform/AppKit/GraphicsApis.h"
+#include "Platform/AppKit/PlatformDevice.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+TEST(RenderingApiChoice, BuildListBecomesHostCodes)
+{
+    struct Case
+    {
+        std::vector<int32_t> deviceTypes;
+        int capacity;
+        std::vector<int> apis;
+    } cases[] = {
+        {{16, 8}, 3, {apiMetal, apiOpenGLES2}},
+        {{8, 16}, 3, {apiOpenGLES2, apiMetal}},
+        {{21}, 3, {apiOpenGLES2}},
+        {{}, 3, {apiOpenGLES2}},
+        {{16, 11, 8}, 0, {apiOpenGLES2}},
+        {{21, 11, 16, 8}, 3, {apiOpenGLES3, apiMetal}},
+    };
+    for (const Case& entry : cases)
+    {
+        int apis[4] = {};
+        const int count = RenderingApisFromDeviceTypes(
+            entry.deviceTypes.data(), int(entry.deviceTypes.size()), entry.capacity, apis);
+        EXPECT_EQ(std::vector<int>(apis, apis + count), entry.apis) << entry.deviceTypes.size();
+    }
+}
+
+TEST(RenderingApiChoice, FirstCreatableApiForTheSystemVersion)
+{
+    struct Case
+    {
+        const char* systemVersion;
+        std::vector<int> apis;
+        int chosen;
+    } cases[] = {
+        {"9.3", {apiMetal, apiOpenGLES3, apiOpenGLES2}, apiOpenGLES3}, // no Metal on this machine
+        {"7.1", {apiMetal, apiOpenGLES3, apiOpenGLES2}, apiOpenGLES3},
+        {"6.1", {apiMetal, apiOpenGLES3, apiOpenGLES2}, apiOpenGLES2},
+        {"9.3", {apiMetal}, kRenderingApiNone},
+        {"9.3", {apiOpenGLES2, apiOpenGLES3}, apiOpenGLES2},
+    };
+    for (const Case& entry : cases)
+    {
+        SetSystemVersionFlags(entry.systemVersion);
+        PlatformGLContext* context = nullptr;
+        EXPECT_EQ(ChooseRenderingApi(entry.apis.data(), int(entry.apis.size()), context), entry.chosen)
+            << entry.systemVersion;
+        EXPECT_EQ(context != nullptr, entry.chosen == apiOpenGLES2 || entry.chosen == apiOpenGLES3);
+        if (context != nullptr)
+        {
+            EXPECT_EQ(context->api, entry.chosen);
+        }
+        DestroyPlatformGLContext(context);
+    }
+    GetHostState() = HostState {};
+}
+
+TEST(DisplayLinkInterval, FromTheTargetFrameRate)
+{
+    struct Case
+    {
+        int rate;
+        int atCreation;
+        int onChange;
+    } cases[] = {
+        {45, 1, 1},
+        {20, 3, 3},
+        {0, 2, 1},
+        {-1, 2, 1},
+        {120, 1, 1},
+        {60, 1, 1},
+        {25, 2, 2},
+        {30, 2, 2},
+        {1, 60, 60},
+    };
+    for (const Case& entry : cases)
+    {
+        EXPECT_EQ(DisplayLinkIntervalForRate(entry.rate), entry.atCreation) << entry.rate;
+        EXPECT_EQ(DisplayLinkIntervalOnChange(entry.rate), entry.onChange) << entry.rate;
+    }
+}
+
+TEST(SystemVersionFlags, CompareNumerically)
+{
+    struct Case
+    {
+        const char* version;
+        bool flags[6]; // 7.0, 8.0, 8.1, 8.2, 9.0, 9.1
+    } cases[] = {
+        {"8.0", {true, true, false, false, false, false}},
+        {"10.0", {true, true, true, true, true, true}},
+        {"7.1.2", {true, false, false, false, false, false}},
+        {"9.1", {true, true, true, true, true, true}},
+        {"8.10", {true, true, true, true, false, false}},
+        {"6.1.3", {false, false, false, false, false, false}},
+    };
+    for (const Case& entry : cases)
+    {
+        SetSystemVersionFlags(entry.version);
+        const HostState& state = GetHostState();
+        const bool flags[6] = {state.iOS7OrNewer, state.iOS8OrNewer, state.iOS81OrNewer, state.iOS82OrNewer,
+            state.iOS9OrNewer, state.iOS91OrNewer};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(flags[i], entry.flags[i]) << entry.version << " flag " << i;
+    }
+    GetHostState() = HostState {};
+    EXPECT_EQ(CompareVersionsNumeric("9.01", "9.1"), 0);
+    EXPECT_LT(CompareVersionsNumeric("9.1", "9.1.1"), 0);
+}
+
+TEST(PlayerOptions, ParsesFramesDataFolderAndClock)
+{
+    struct Case
+    {
+        std::vector<const char*> arguments;
+        bool accepted;
+        int frames;
+        const char* dataFolder;
+        bool realTime;
+    } cases[] = {
+        {{}, true, 300, "Data", false},
+        {{"--frames", "30"}, true, 30, "Data", false},
+        {{"--frames", "0", "--data", "/tmp/x", "--real-time"}, true, 0, "/tmp/x", true},
+        {{"--frames", "-1"}, false, 0, nullptr, false},
+        {{"--frames", "12x"}, false, 0, nullptr, false},
+        {{"--frames"}, false, 0, nullptr, false},
+        {{"--data"}, false, 0, nullptr, false},
+        {{"--fast"}, false, 0, nullptr, false},
+    };
+    for (const Case& entry : cases)
+    {
+        std::vector<const char*> argv = {"RadirPlayer"};
+        argv.insert(argv.end(), entry.arguments.begin(), entry.arguments.end());
+        PlayerOptions options;
+        std::string error;
+        const bool accepted = ParsePlayerOptions(int(argv.size()), argv.data(), options, error);
+        ASSERT_EQ(accepted, entry.accepted) << (argv.size() > 1 ? argv[1] : "");
+        if (!accepted)
+        {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(options.frames, entry.frames);
+        EXPECT_EQ(options.dataFolder, entry.dataFolder);
+        EXPECT_EQ(options.realTime, entry.realTime);
+    }
+}
+
+// The host driving a running engine, in a child per test.
+class HostFrameLoopTests : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/radir-host-loop-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Bundle = pattern;
+        const std::string folder = m_Bundle + "/Data";
+        const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), SampleDataOptions {}) ? 0 : 1; });
+        ASSERT_EQ(built.exitCode, 0) << built.output;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_Bundle); }
+
+    int RunPlayer(PlayerOptions options)
+    {
+        options.dataFolder = m_Bundle + "/Data";
+        char name[] = "RadirPlayer";
+        char* argv[] = {name};
+        return RunRadirPlayer(options, 1, argv);
+    }
+
+    std::string m_Bundle;
+};
+
+// The events as scripts would see them, with the frame each arrived in.
+void PrintPauseMessage(bool paused)
+{
+    std::printf("OnApplicationPause(%s) in frame %d\n", paused ? "true" : "false", GetTimeManager().GetFrameCount());
+}
+
+void PrintStaticScriptEvent(HostEvent event)
+{
+    std::printf("host event %d in frame %d\n", int(event), GetTimeManager().GetFrameCount());
+}
+
+TEST_F(HostFrameLoopTests, ResignRunsOneFrameWithThePauseMessageAndBecomeActiveResumes)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            HostEventSinks sinks;
+            sinks.sendApplicationPause = &PrintPauseMessage;
+            sinks.invokeStaticScriptMethod = &PrintStaticScriptEvent;
+            SetHostEventSinks(sinks);
+            PlayerOptions options;
+            options.frames = 8;
+            options.events = {{3, ApplicationEventKind::kResignActive}, {3, ApplicationEventKind::kEnterBackground},
+                {5, ApplicationEventKind::kEnterForeground}, {5, ApplicationEventKind::kBecomeActive}};
+            return RunPlayer(options);
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // Frames 1-2 from the first showing, 3-5 from ticks 1-3, 6 from the resign; ticks 4-5 run
+    // nothing (inactive, then paused); frame 7 is tick 6, after becoming active.
+    EXPECT_TRUE(OccurInOrder(run.output,
+        {"host event 0 in frame 1\n", "-> applicationWillResignActive()\n", "OnApplicationPause(true) in frame 6\n",
+            "-> applicationDidEnterBackground()\n", "-> applicationWillEnterForeground()\n",
+            "-> applicationDidBecomeActive()\n", "OnApplicationPause(false) in frame 7\n",
+            "-> applicationWillTerminate()\n"}))
+        << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "OnApplicationPause"), 2u) << run.output;
+    EXPECT_NE(run.output.find(" 9 frames in "), std::string::npos) << run.output;
+}
+
+TEST_F(HostFrameLoopTests, SecondActivationBeforeStartSchedulesNothing)
+{
+    const std::string bundle = m_Bundle;
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            const char* const arguments[] = {"RadirPlayer"};
+            HostApiStartRuntime(1, arguments);
+            SetMainBundlePath(bundle);
+            RadirAppController controller;
+            controller.DidFinishLaunching();
+            controller.DidBecomeActive();
+            controller.DidBecomeActive();
+            // A second scheduled start would fail its assertion here.
+            RunLoop::Main().RunPass();
+            RunLoop::Main().RunPass();
+            if (!GetHostState().engineReady || controller.GetDisplayLink() == nullptr)
+                return 1;
+            HostApiShutdown();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version"), 1u) << run.output;
+}
+
+// Stands in for the graphics device's present, which reports to the host.
+int gDevicePresents = 0;
+void PresentThroughTheHost()
+{
+    ++gDevicePresents;
+    HostApiReportFrameStats();
+}
+
+TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            PlayerLoopServices services = GetPlayerLoopServices();
+            services.present = &PresentThroughTheHost;
+            SetPlayerLoopServices(services);
+            PlayerOptions options;
+            options.frames = 4;
+            if (RunPlayer(options) != 0)
+                return 1;
+            const HostRunStats& stats = GetHostRunStats();
+            std::printf("frames %d, device presents %d, shown %d\n", stats.frames, gDevicePresents, stats.presentedFrames);
+            return stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 ? 0 : 2;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// A script's quit after the third present.
+void QuitOnThirdPresent()
+{
+    if (++gDevicePresents == 3)
+        GetInputManagerPtr()->SetQuitRequested();
+}
+
+TEST_F(HostFrameLoopTests, ScriptQuitWithoutHandlerShutsDownAndExitsZero)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            PlayerLoopServices services = GetPlayerLoopServices();
+            services.present = &QuitOnThirdPresent;
+            SetPlayerLoopServices(services);
+            PlayerOptions options;
+            options.frames = -1;
+            RunPlayer(options);
+            return 3; // not reached: the quit ends the process
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+}
+} // namespace

@@ -1,0 +1,135 @@
+#include "Runtime/Platform/iOS/HostApi.h"
+
+#include "Runtime/CoreServices/CommandLine/CommandLine.h"
+#include "Runtime/CoreServices/Paths/PathNames.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+
+#include <cstdlib>
+
+namespace
+{
+// Main thread only. Until the screen manager exists, the orientation the settings ask for.
+int gEnabledOrientationMask = 0;
+int gRequestedOrientation = 0;
+
+[[noreturn]] void ExitWithStartupFailure(const char* message)
+{
+    PrintToConsole("   %s\n", message);
+    std::exit(1);
+}
+
+void NotifyHostOfFrameRate()
+{
+    NotifyFrameRateChange(GetTargetFrameRate());
+}
+
+void InstallHostLoopServices()
+{
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.deliverHostEvents = &DeliverHostEvents;
+    services.targetFrameRateChanged = &NotifyHostOfFrameRate;
+    SetPlayerLoopServices(services);
+}
+
+void ApplyOrientationSettings()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr)
+        return;
+    gEnabledOrientationMask = OrientationMaskFromSettings(settings->allowedAutorotateToPortrait,
+        settings->allowedAutorotateToPortraitUpsideDown, settings->allowedAutorotateToLandscapeRight,
+        settings->allowedAutorotateToLandscapeLeft);
+    gRequestedOrientation = RequestedOrientationFromDefault(settings->defaultScreenOrientation);
+}
+} // namespace
+
+void HostApiStartRuntime(int argumentCount, const char* const* arguments)
+{
+    StartRuntime(argumentCount, arguments);
+    SetupCommandLineArguments(argumentCount, arguments);
+}
+
+void HostApiInitEngineNoGraphics(const char* bundlePath)
+{
+    const CoreString dataFolder = AppendPathComponent(bundlePath, "Data");
+    const CoreString managedFolder = AppendPathComponent(dataFolder, "Managed");
+    const char* const runtimeArguments[] = {""};
+    if (!InitScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, runtimeArguments))
+        ExitWithStartupFailure("RI2ZIZ intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath))
+        ExitWithStartupFailure("engine intialization failed");
+    InstallHostLoopServices();
+    ApplyOrientationSettings();
+}
+
+void HostApiInitEngineGraphics()
+{
+    // No graphics device exists yet, so there is none to fail.
+    NotifyGfxInited();
+    if (!PlayerInitEngineGraphics())
+        ExitWithStartupFailure("gfx intialization failed");
+}
+
+void HostApiLoadFirstScene()
+{
+    if (!LoadStartupScene())
+        ExitWithStartupFailure("first scene load failed");
+}
+
+void HostApiShutdown()
+{
+    ShutdownPlayer(true);
+    StopRuntime();
+}
+
+int OrientationMaskFromSettings(bool portrait, bool portraitUpsideDown, bool landscapeRight, bool landscapeLeft)
+{
+    return (portrait ? 1 : 0) | (portraitUpsideDown ? 2 : 0) | (landscapeRight ? 8 : 0) | (landscapeLeft ? 4 : 0);
+}
+
+int RequestedOrientationFromDefault(int defaultScreenOrientation)
+{
+    static constexpr int kRequested[] = {1, 2, 4, 3, 5};
+    if (defaultScreenOrientation < 0 || defaultScreenOrientation > 4)
+        return 0;
+    return kRequested[defaultScreenOrientation];
+}
+
+bool HostApiIsOrientationEnabled(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return false;
+    return (gEnabledOrientationMask & (1 << (orientation - 1))) != 0;
+}
+
+int HostApiGetRequestedOrientation()
+{
+    return gRequestedOrientation;
+}
+
+bool HostApiIsAutorotating()
+{
+    return gRequestedOrientation == 5;
+}
+
+int HostApiGetBackgroundBehavior()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->iosAppInBackgroundBehavior : 0;
+}
+
+void HostApiSetLogHandler(ConsoleHandler handler)
+{
+    SetConsoleHandler(handler);
+}
+
+int HostApiAlwaysTrue()
+{
+    return 1;
+}
