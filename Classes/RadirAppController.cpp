@@ -1,6 +1,7 @@
 #include "Classes/RadirAppController.h"
 
 #include "Classes/HostState.h"
+#include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
@@ -8,6 +9,7 @@
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/HostNotifications.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cstdlib>
@@ -64,9 +66,13 @@ bool RadirAppController::WillFinishLaunching()
     return true;
 }
 
-bool RadirAppController::DidFinishLaunching()
+bool RadirAppController::DidFinishLaunching(const LaunchOptions& options)
 {
     PrintToConsole("-> applicationDidFinishLaunching()\n");
+    if (options.localNotification)
+        HostApiReceivedLocalNotification(*options.localNotification);
+    if (options.remoteNotification)
+        HostApiReceivedRemoteNotification(*options.remoteNotification);
     HostApiInitEngineNoGraphics(GetMainBundlePath().c_str());
     SelectRenderingAPI();
     RenderingAPI();
@@ -181,4 +187,54 @@ void RadirAppController::RunQuitHandler()
     if (!m_QuitHandler)
         std::exit(0);
     m_QuitHandler();
+}
+
+void RadirAppController::DidReceiveLocalNotification(const PlatformDictionary& notification)
+{
+    PostAppControllerNotification("kRadirDidReceiveLocalNotification", notification);
+    HostApiReceivedLocalNotification(notification);
+}
+
+void RadirAppController::DidReceiveRemoteNotification(
+    const PlatformDictionary& payload, const std::function<void(BackgroundFetchResult)>& completion)
+{
+    PostAppControllerNotification("kRadirDidReceiveRemoteNotification", payload);
+    HostApiReceivedRemoteNotification(payload);
+    if (completion)
+        completion(BackgroundFetchResult::kNoData);
+}
+
+void RadirAppController::DidRegisterForRemoteNotifications(const std::string& deviceToken)
+{
+    PostAppControllerNotification("kRadirDidRegisterForRemoteNotificationsWithDeviceToken", {{"deviceToken", deviceToken}});
+    HostApiSetRemoteNotificationDeviceToken(deviceToken);
+}
+
+void RadirAppController::DidFailToRegisterForRemoteNotifications(const std::string& error)
+{
+    PostAppControllerNotification("kRadirDidFailToRegisterForRemoteNotificationsWithError", {{"error", error}});
+    HostApiSetRemoteNotificationError(error);
+}
+
+bool RadirAppController::OpenURL(const char* url, const char* sourceApplication, const char* annotation)
+{
+    PlatformDictionary details;
+    if (url != nullptr)
+        details["url"] = url;
+    if (sourceApplication != nullptr)
+        details["sourceApplication"] = sourceApplication;
+    if (annotation != nullptr)
+        details["annotation"] = annotation;
+    PostAppControllerNotification("kRadirOnOpenURL", details);
+    return true;
+}
+
+void PostAppControllerNotification(const char* name, const PlatformDictionary& userInfo)
+{
+    PostNotification(name, GetAppController(), userInfo);
+}
+
+int GetCaptureAuthorizationStatus(int kind)
+{
+    return kind == 1 || kind == 2 ? 1 : 2;
 }

@@ -20,13 +20,25 @@ public:
     ~RadirAppController() override;
 
     bool WillFinishLaunching() override;
-    bool DidFinishLaunching() override;
+    bool DidFinishLaunching(const LaunchOptions& options) override;
     void DidBecomeActive() override;
     void WillResignActive() override;
     void DidEnterBackground() override;
     void WillEnterForeground() override;
     void DidReceiveMemoryWarning() override;
     void WillTerminate() override;
+
+    // Each posts its notification first, then hands over to the engine.
+    void DidReceiveLocalNotification(const PlatformDictionary& notification) override;
+    void DidReceiveRemoteNotification(
+        const PlatformDictionary& payload, const std::function<void(BackgroundFetchResult)>& completion) override;
+    void DidRegisterForRemoteNotifications(const std::string& deviceToken) override;
+    void DidFailToRegisterForRemoteNotifications(const std::string& error) override;
+    // Posts "kRadirOnOpenURL" with the keys "url", "sourceApplication" and "annotation" of the
+    // arguments given; answers true.
+    bool OpenURL(const char* url, const char* sourceApplication, const char* annotation) override;
+    // Portrait, upside down and both landscapes; the root view controller narrows this.
+    int SupportedInterfaceOrientationsForWindow() const { return 30; }
 
     // The engine's graphics start, the first scene and the display link; scheduled by the first
     // activation.
@@ -66,6 +78,12 @@ private:
 };
 
 RadirAppController* GetAppController();
+
+// Posts the name on the default notification center with the delegate as object.
+void PostAppControllerNotification(const char* name, const PlatformDictionary& userInfo);
+// Capture kind 1 camera or 2 microphone -> 0 not determined, 1 authorised, 2 denied or
+// restricted. This machine has no capture devices that ask: both are authorised.
+int GetCaptureAuthorizationStatus(int kind);
 
 // One engine frame: input, the frame's start, the player loop, the end of the frame.
 void RunHostFrame();

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -58,9 +59,9 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
     run.clock = options.realTime ? RunLoop::ClockMode::kRealTime : RunLoop::ClockMode::kFastForward;
     run.displayLinkTicks = options.frames;
     run.events = options.events;
-    const int status = ApplicationMain(argc, argv, "RadirAppController", run);
-    PrintRunSummary();
-    return status;
+    // Termination ends the process inside ApplicationMain.
+    std::atexit(&PrintRunSummary);
+    return ApplicationMain(argc, argv, "RadirAppController", run);
 }
 
 int RadirMain(int argc, char** argv)

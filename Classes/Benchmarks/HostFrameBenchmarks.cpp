@@ -39,7 +39,7 @@ bool Start()
     HostApiStartRuntime(1, arguments);
     SetMainBundlePath(gBundle);
     gController = std::make_unique<RadirAppController>();
-    gController->DidFinishLaunching();
+    gController->DidFinishLaunching(LaunchOptions {});
     gController->DidBecomeActive();
     RunLoop::Main().RunPass();
     SetConsoleHandler(nullptr);

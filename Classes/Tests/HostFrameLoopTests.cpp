@@ -4,11 +4,14 @@
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
 #include "Platform/AppKit/GraphicsApis.h"
+#include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Platform/iOS/HostNotifications.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -190,6 +195,19 @@ protected:
         return RunRadirPlayer(options, 1, argv);
     }
 
+    // In the child: the engine started through the delegate, as far as the first frames.
+    RadirAppController& StartHost()
+    {
+        const char* const arguments[] = {"RadirPlayer"};
+        HostApiStartRuntime(1, arguments);
+        SetMainBundlePath(m_Bundle);
+        static RadirAppController controller;
+        controller.DidFinishLaunching(LaunchOptions {});
+        controller.DidBecomeActive();
+        RunLoop::Main().RunPass();
+        return controller;
+    }
+
     std::string m_Bundle;
 };
 
@@ -242,7 +260,7 @@ TEST_F(HostFrameLoopTests, SecondActivationBeforeStartSchedulesNothing)
             HostApiStartRuntime(1, arguments);
             SetMainBundlePath(bundle);
             RadirAppController controller;
-            controller.DidFinishLaunching();
+            controller.DidFinishLaunching(LaunchOptions {});
             controller.DidBecomeActive();
             controller.DidBecomeActive();
             // A second scheduled start would fail its assertion here.
@@ -265,6 +283,15 @@ void PresentThroughTheHost()
     HostApiReportFrameStats();
 }
 
+// Checked as the terminated process exits.
+void ExitWithPresentCheck()
+{
+    const HostRunStats& stats = GetHostRunStats();
+    std::printf("frames %d, device presents %d, shown %d\n", stats.frames, gDevicePresents, stats.presentedFrames);
+    std::fflush(stdout);
+    _exit(stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 ? 0 : 2);
+}
+
 TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
 {
     const ChildResult run = RunInChild(
@@ -275,11 +302,9 @@ TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
             SetPlayerLoopServices(services);
             PlayerOptions options;
             options.frames = 4;
-            if (RunPlayer(options) != 0)
-                return 1;
-            const HostRunStats& stats = GetHostRunStats();
-            std::printf("frames %d, device presents %d, shown %d\n", stats.frames, gDevicePresents, stats.presentedFrames);
-            return stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 ? 0 : 2;
+            std::atexit(&ExitWithPresentCheck);
+            RunPlayer(options);
+            return 3; // not reached: termination ends the process
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
@@ -306,5 +331,93 @@ TEST_F(HostFrameLoopTests, ScriptQuitWithoutHandlerShutsDownAndExitsZero)
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+}
+
+void PrintPauseMessageOnly(bool paused)
+{
+    std::printf("OnApplicationPause(%s)\n", paused ? "true" : "false");
+}
+
+TEST_F(HostFrameLoopTests, ResignKeepsAScriptPauseAndAnOutOfRangeBackgroundBehaviourRunning)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            HostEventSinks sinks = DefaultHostEventSinks();
+            sinks.sendApplicationPause = &PrintPauseMessageOnly;
+            SetHostEventSinks(sinks);
+            RadirAppController& controller = StartHost();
+
+            // Paused by a script before the resign: stays paused, no pause message either way.
+            controller.SetPaused(true);
+            controller.WillResignActive();
+            controller.DidBecomeActive();
+            RunLoop::Main().RunPass();
+            if (!controller.IsPaused())
+                return 1;
+            controller.SetPaused(false);
+
+            // A negative background behaviour, read unsigned, is outside 0-1: focus only.
+            GetPlayerSettingsPtr()->iosAppInBackgroundBehavior = -1;
+            const int frames = GetHostRunStats().frames;
+            controller.WillResignActive();
+            if (controller.IsPaused() || GetHostRunStats().frames != frames)
+                return 2;
+            controller.DidBecomeActive();
+            RunLoop::Main().RunPass();
+            HostApiShutdown();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "OnApplicationPause"), 0u) << run.output;
+}
+
+TEST(HostNotifications, PostedFirstThenHandedToTheEngine)
+{
+    const ChildResult run = RunInChild(
+        []
+        {
+            RadirAppController controller;
+            std::vector<std::string> seen;
+            for (const char* name : {"kRadirOnOpenURL", "kRadirDidReceiveRemoteNotification",
+                     "kRadirDidReceiveLocalNotification", "kRadirDidRegisterForRemoteNotificationsWithDeviceToken"})
+            {
+                AddNotificationObserver(name,
+                    [&seen](const Notification& notification)
+                    {
+                        std::string keys;
+                        for (const auto& [key, value] : notification.userInfo)
+                            keys += key + " ";
+                        seen.push_back(notification.name + ": " + keys
+                            + std::to_string(GetReceivedRemoteNotifications().size()
+                                + GetReceivedLocalNotifications().size()));
+                        if (notification.object != GetAppController())
+                            seen.push_back("wrong object");
+                    });
+            }
+            if (!controller.OpenURL("radir://level/3", nullptr, "note"))
+                return 1;
+            int completions = 0;
+            int fetchResult = -1;
+            controller.DidReceiveRemoteNotification({{"aps", "{}"}},
+                [&](BackgroundFetchResult result)
+                {
+                    ++completions;
+                    fetchResult = int(result);
+                    if (GetReceivedRemoteNotifications().size() != 1)
+                        fetchResult = -2;
+                });
+            controller.DidReceiveLocalNotification({{"alertBody", "hi"}});
+            controller.DidRegisterForRemoteNotifications("token");
+            for (const std::string& line : seen)
+                std::printf("%s\n", line.c_str());
+            return completions == 1 && fetchResult == 1 && GetRemoteNotificationDeviceToken() == "token" ? 0 : 2;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output,
+        "kRadirOnOpenURL: annotation url 0\n"
+        "kRadirDidReceiveRemoteNotification: aps 0\n"
+        "kRadirDidReceiveLocalNotification: alertBody 1\n"
+        "kRadirDidRegisterForRemoteNotificationsWithDeviceToken: deviceToken 2\n");
 }
 } // namespace

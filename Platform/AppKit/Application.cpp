@@ -1,6 +1,7 @@
 #include "Platform/AppKit/Application.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -34,8 +35,11 @@ void DeliverApplicationEvent(ApplicationDelegate& delegate, ApplicationEventKind
         delegate.DidReceiveMemoryWarning();
         break;
     case ApplicationEventKind::kTerminate:
+        // As on the device, a terminated application never returns from its main: whatever the
+        // run still holds belongs to an engine that has already shut down.
         delegate.WillTerminate();
-        RunLoop::Main().Stop();
+        std::fflush(nullptr);
+        std::exit(0);
         break;
     }
 }
@@ -67,19 +71,17 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
     loop.SetTickObserver(
         [&app, &events](uint64_t ticks)
         {
-            // Events run in their given order; termination ends the list.
+            // Events run in their given order; termination ends the process.
             for (size_t i = 0; i < events.size(); ++i)
             {
                 if (events[i].afterTick != ticks)
                     continue;
                 DeliverApplicationEvent(app, events[i].kind);
-                if (RunLoop::Main().IsStopped())
-                    return;
             }
         });
 
     int status = 0;
-    if (!app.WillFinishLaunching() || !app.DidFinishLaunching())
+    if (!app.WillFinishLaunching() || !app.DidFinishLaunching(options.launch))
     {
         std::fprintf(stderr, "ApplicationMain: the application delegate refused to launch\n");
         status = 1;

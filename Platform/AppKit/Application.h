@@ -1,10 +1,29 @@
 #pragma once
 
+#include "Platform/AppKit/PlatformDictionary.h"
 #include "Platform/AppKit/RunLoop.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+// What the application was launched for: a local or a remote notification the user opened.
+struct LaunchOptions
+{
+    std::optional<PlatformDictionary> localNotification;
+    std::optional<PlatformDictionary> remoteNotification;
+};
+
+// Fetch results a remote-notification handler reports: new data, no data, failed.
+enum class BackgroundFetchResult
+{
+    kNewData = 0,
+    kNoData = 1,
+    kFailed = 2,
+};
 
 // The application's life cycle as the system drives it: launching, activation, the main run
 // loop, resign and become active, background and foreground, memory warnings and termination.
@@ -14,13 +33,27 @@ class ApplicationDelegate
 public:
     virtual ~ApplicationDelegate() = default;
     virtual bool WillFinishLaunching() { return true; }
-    virtual bool DidFinishLaunching() = 0;
+    virtual bool DidFinishLaunching(const LaunchOptions& options) = 0;
     virtual void DidBecomeActive() {}
     virtual void WillResignActive() {}
     virtual void DidEnterBackground() {}
     virtual void WillEnterForeground() {}
     virtual void DidReceiveMemoryWarning() {}
     virtual void WillTerminate() {}
+
+    virtual void DidReceiveLocalNotification(const PlatformDictionary& /*notification*/) {}
+    // The completion handler, when given, must be called once.
+    virtual void DidReceiveRemoteNotification(
+        const PlatformDictionary& /*payload*/, const std::function<void(BackgroundFetchResult)>& /*completion*/)
+    {
+    }
+    virtual void DidRegisterForRemoteNotifications(const std::string& /*deviceToken*/) {}
+    virtual void DidFailToRegisterForRemoteNotifications(const std::string& /*error*/) {}
+    // Null texts stand for absent arguments.
+    virtual bool OpenURL(const char* /*url*/, const char* /*sourceApplication*/, const char* /*annotation*/)
+    {
+        return false;
+    }
 };
 
 using ApplicationDelegateFactory = std::unique_ptr<ApplicationDelegate> (*)();
@@ -51,12 +84,14 @@ struct ApplicationRunOptions
     // The system terminates the application after this many display-link ticks; -1 never.
     int64_t displayLinkTicks = -1;
     std::vector<ApplicationEvent> events;
+    LaunchOptions launch;
 };
 
 // Creates the delegate of the named class, launches it (will- and did-finish-launching), makes
-// the application active and runs the main run loop until the application is terminated or has
-// nothing left to run. 1 with one line on standard error for an unknown delegate class or a
-// refused launch; else 0.
+// the application active and runs the main run loop. Termination ends the process with status 0
+// right after the delegate's WillTerminate, as on the device; the call returns only when the run
+// loop has nothing left to run (0), or with 1 and one line on standard error for an unknown
+// delegate class or a refused launch.
 int ApplicationMain(int argc, char** argv, const char* delegateClassName, const ApplicationRunOptions& options);
 
 // The running application's delegate; null outside ApplicationMain.
