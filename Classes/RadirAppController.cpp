@@ -32,6 +32,9 @@ void InstallHostCallbacks()
     callbacks.notifyPresent = [](const RadirFrameStats& stats) { GetAppController()->CallbackPresent(stats); };
     callbacks.notifyFrameRateChange = [](int rate) { GetAppController()->CallbackFramerateChange(rate); };
     callbacks.selectedRenderingApi = [] { return GetAppController()->RenderingAPI(); };
+    callbacks.getEAGLContext = [] { return GetAppController()->GetGLContext(); };
+    callbacks.getMetalDevice = [] { return GetAppController()->GetMetalDevice(); };
+    callbacks.getMetalBundle = [] { return GetAppController()->HasMetalBundle(); };
     callbacks.callQuitHandler = [] { GetAppController()->RunQuitHandler(); };
     SetHostCallbacks(callbacks);
 }

@@ -59,6 +59,9 @@ public:
     // Rendering (the frame loop).
     void SelectRenderingAPI();
     int RenderingAPI() const;
+    PlatformGLContext* GetGLContext() const { return m_GLContext; }
+    void* GetMetalDevice() const { return m_MetalDevice; }
+    bool HasMetalBundle() const { return m_MetalBundleLoaded; }
     void CreateDisplayLink();
     DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
     void RepaintDisplayLink();
@@ -73,6 +76,8 @@ private:
     std::unique_ptr<DisplayLink> m_DisplayLink;
     std::function<void()> m_QuitHandler;
     PlatformGLContext* m_GLContext = nullptr;
+    void* m_MetalDevice = nullptr;
+    bool m_MetalBundleLoaded = false;
     bool m_StartScheduled = false;
     bool m_FrameInputPass = false;
 };
@@ -93,9 +98,16 @@ void RunHostFrame();
 int DisplayLinkIntervalForRate(int targetFrameRate);
 int DisplayLinkIntervalOnChange(int rate);
 
+// What the rendering-API choice made and keeps for the process.
+struct RenderingApiObjects
+{
+    PlatformGLContext* glContext = nullptr;
+    void* metalDevice = nullptr;
+    bool metalBundleLoaded = false;
+};
 // The first code of the list that can be created (Metal only from 8.0, OpenGL ES 3 only from
-// 7.0, by the system-version flags); 0 when none. Keeps a created GL context in `context`.
-int ChooseRenderingApi(const int* apis, int count, PlatformGLContext*& context);
+// 7.0, by the system-version flags); 0 when none.
+int ChooseRenderingApi(const int* apis, int count, RenderingApiObjects& objects);
 
 // Run figures for the program's closing line.
 struct HostRunStats

@@ -13,18 +13,22 @@ int gSelectedRenderingApi = kRenderingApiNone;
 constexpr const char* kMetalFrameworkPath = "/System/Library/Frameworks/Metal.framework";
 constexpr int kMaxRenderingApis = 3;
 
-bool CanCreateMetal()
+bool CreateMetal(RenderingApiObjects& objects)
 {
     if (!LoadFrameworkBundle(kMetalFrameworkPath))
         return false;
-    if (CreateSystemDefaultMetalDevice() != nullptr)
+    objects.metalDevice = CreateSystemDefaultMetalDevice();
+    if (objects.metalDevice != nullptr)
+    {
+        objects.metalBundleLoaded = true;
         return true;
+    }
     UnloadFrameworkBundle(kMetalFrameworkPath);
     return false;
 }
 } // namespace
 
-int ChooseRenderingApi(const int* apis, int count, PlatformGLContext*& context)
+int ChooseRenderingApi(const int* apis, int count, RenderingApiObjects& objects)
 {
     const HostState& state = GetHostState();
     for (int i = 0; i < count; ++i)
@@ -32,11 +36,11 @@ int ChooseRenderingApi(const int* apis, int count, PlatformGLContext*& context)
         const int api = apis[i];
         if (api == apiOpenGLES2 || (api == apiOpenGLES3 && state.iOS7OrNewer))
         {
-            context = CreatePlatformGLContext(api);
-            if (context != nullptr)
+            objects.glContext = CreatePlatformGLContext(api);
+            if (objects.glContext != nullptr)
                 return api;
         }
-        else if (api == apiMetal && state.iOS8OrNewer && CanCreateMetal())
+        else if (api == apiMetal && state.iOS8OrNewer && CreateMetal(objects))
             return api;
     }
     return kRenderingApiNone;
@@ -48,7 +52,11 @@ void RadirAppController::SelectRenderingAPI()
         HostAssertionFailure("[RadirAppController selectRenderingApi] called twice");
     int apis[kMaxRenderingApis];
     const int count = HostApiGetRenderingApis(kMaxRenderingApis, apis);
-    gSelectedRenderingApi = ChooseRenderingApi(apis, count, m_GLContext);
+    RenderingApiObjects objects;
+    gSelectedRenderingApi = ChooseRenderingApi(apis, count, objects);
+    m_GLContext = objects.glContext;
+    m_MetalDevice = objects.metalDevice;
+    m_MetalBundleLoaded = objects.metalBundleLoaded;
 }
 
 int RadirAppController::RenderingAPI() const

@@ -1,3 +1,4 @@
+#include "Classes/HostEnvironment.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
@@ -35,6 +36,7 @@ bool Start()
     // The scripting bridge reports every script class the sample metadata lacks; not measured
     // output.
     SetConsoleHandler(&SwallowConsole);
+    InitHostEnvironment();
     const char* const arguments[] = {"RadirHostBenchmarks"};
     HostApiStartRuntime(1, arguments);
     SetMainBundlePath(gBundle);

@@ -1,3 +1,4 @@
+#include "Classes/HostEnvironment.h"
 #include "Classes/HostState.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/RadirAppController.h"
@@ -7,6 +8,7 @@
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
 #include "Runtime/Platform/iOS/HostNotifications.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
@@ -68,9 +70,12 @@ TEST(RenderingApiChoice, FirstCreatableApiForTheSystemVersion)
     for (const Case& entry : cases)
     {
         SetSystemVersionFlags(entry.systemVersion);
-        PlatformGLContext* context = nullptr;
-        EXPECT_EQ(ChooseRenderingApi(entry.apis.data(), int(entry.apis.size()), context), entry.chosen)
+        RenderingApiObjects objects;
+        EXPECT_EQ(ChooseRenderingApi(entry.apis.data(), int(entry.apis.size()), objects), entry.chosen)
             << entry.systemVersion;
+        EXPECT_EQ(objects.metalDevice, nullptr);
+        EXPECT_FALSE(objects.metalBundleLoaded);
+        PlatformGLContext* context = objects.glContext;
         EXPECT_EQ(context != nullptr, entry.chosen == apiOpenGLES2 || entry.chosen == apiOpenGLES3);
         if (context != nullptr)
         {
@@ -198,6 +203,7 @@ protected:
     // In the child: the engine started through the delegate, as far as the first frames.
     RadirAppController& StartHost()
     {
+        InitHostEnvironment();
         const char* const arguments[] = {"RadirPlayer"};
         HostApiStartRuntime(1, arguments);
         SetMainBundlePath(m_Bundle);
@@ -250,12 +256,13 @@ TEST_F(HostFrameLoopTests, ResignRunsOneFrameWithThePauseMessageAndBecomeActiveR
     EXPECT_NE(run.output.find(" 9 frames in "), std::string::npos) << run.output;
 }
 
-TEST_F(HostFrameLoopTests, SecondActivationBeforeStartSchedulesNothing)
+TEST_F(HostFrameLoopTests, SecondActivationBeforeStartSchedulesNothingAndOpenGLES3IsChosen)
 {
     const std::string bundle = m_Bundle;
     const ChildResult run = RunInChild(
         [&]
         {
+            InitHostEnvironment();
             const char* const arguments[] = {"RadirPlayer"};
             HostApiStartRuntime(1, arguments);
             SetMainBundlePath(bundle);
@@ -268,6 +275,9 @@ TEST_F(HostFrameLoopTests, SecondActivationBeforeStartSchedulesNothing)
             RunLoop::Main().RunPass();
             if (!GetHostState().engineReady || controller.GetDisplayLink() == nullptr)
                 return 1;
+            // The sample data lists Metal, OpenGL ES 3, OpenGL ES 2; Metal cannot load here.
+            if (HostApiGetRenderingApi() != apiOpenGLES3 || GetEAGLContext() == nullptr || GetEAGLContext()->api != 3)
+                return 2;
             HostApiShutdown();
             return 0;
         });

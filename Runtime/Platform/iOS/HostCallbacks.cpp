@@ -44,6 +44,21 @@ int RadirSelectedRenderingAPI()
     return gHostCallbacks.selectedRenderingApi != nullptr ? gHostCallbacks.selectedRenderingApi() : 0;
 }
 
+PlatformGLContext* GetEAGLContext()
+{
+    return gHostCallbacks.getEAGLContext != nullptr ? gHostCallbacks.getEAGLContext() : nullptr;
+}
+
+void* GetMetalDevice()
+{
+    return gHostCallbacks.getMetalDevice != nullptr ? gHostCallbacks.getMetalDevice() : nullptr;
+}
+
+bool GetMetalBundle()
+{
+    return gHostCallbacks.getMetalBundle != nullptr && gHostCallbacks.getMetalBundle();
+}
+
 void CallQuitHandler()
 {
     if (gHostCallbacks.callQuitHandler != nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+struct PlatformGLContext;
 struct RadirFrameStats;
 
 // The host functions the engine side calls back into: the application delegate lives in the
@@ -12,6 +13,10 @@ struct HostCallbacks
     void (*notifyFrameRateChange)(int targetFrameRate) = nullptr;
     void (*initMainDisplayRendering)() = nullptr;
     int (*selectedRenderingApi)() = nullptr;
+    // What the rendering-API choice kept: the GL context, or the Metal device and bundle.
+    PlatformGLContext* (*getEAGLContext)() = nullptr;
+    void* (*getMetalDevice)() = nullptr;
+    bool (*getMetalBundle)() = nullptr;
     // After the engine shut down on a script's quit request.
     void (*callQuitHandler)() = nullptr;
 };
@@ -24,4 +29,7 @@ void NotifyPresent(const RadirFrameStats& stats);
 void NotifyFrameRateChange(int targetFrameRate);
 void InitMainDisplayRendering();
 int RadirSelectedRenderingAPI();
+PlatformGLContext* GetEAGLContext();
+void* GetMetalDevice();
+bool GetMetalBundle();
 void CallQuitHandler();
