@@ -61,6 +61,15 @@ bool ManagersWentInReverseSlotOrder()
     return true;
 }
 
+// The host's engine start without the application: runtime, both init phases.
+void StartEngineThroughTheHost(const std::string& bundle)
+{
+    const char* const arguments[] = {"RadirPlayer"};
+    HostApiStartRuntime(1, arguments);
+    HostApiInitEngineNoGraphics(bundle.c_str());
+    HostApiInitEngineGraphics();
+}
+
 int CountLiveObjects(int classID)
 {
     dynamic_array<InstanceID> instanceIDs(kMemTempAlloc);
@@ -204,10 +213,7 @@ TEST_F(HostStartupTests, EngineRunsFramesAndShutsDownWithPlayerSettingsLast)
     const ChildResult run = RunInChild(
         [&]
         {
-            const char* const arguments[] = {"RadirPlayer"};
-            HostApiStartRuntime(1, arguments);
-            HostApiInitEngineNoGraphics(bundle.c_str());
-            HostApiInitEngineGraphics();
+            StartEngineThroughTheHost(bundle);
             HostApiLoadFirstScene();
             const RuntimeScene* scene = GetRuntimeSceneManager().GetActiveScene();
             if (scene == nullptr || scene->GetRootCount() == 0 || CountLiveObjects(Radir::GameObject::kClassID) == 0)
@@ -245,10 +251,7 @@ TEST_F(HostStartupTests, EmptySceneListStartsNoLoadWhenAskedDirectly)
     const ChildResult run = RunInChild(
         [&]
         {
-            const char* const arguments[] = {"RadirPlayer"};
-            HostApiStartRuntime(1, arguments);
-            HostApiInitEngineNoGraphics(bundle.c_str());
-            HostApiInitEngineGraphics();
+            StartEngineThroughTheHost(bundle);
             if (LoadStartupScene())
                 return int(kFirstSceneLoadStarted);
             if (LoadLevelZero(true) != nullptr || GetRuntimeSceneManager().GetSceneCount() != 1)
