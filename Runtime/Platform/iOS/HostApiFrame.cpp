@@ -1,5 +1,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 
+#include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
+
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
 #include "Runtime/Platform/iOS/RadirFrameStats.h"
@@ -43,7 +45,10 @@ void RunPlayerLoopOrQuit(int mode)
 
 void HostApiEndFrame()
 {
-    // Only a Metal frame has a command buffer to commit.
+    // Only a Metal frame has a command buffer to commit. Preferences a frame changed are written
+    // now rather than at the next pause, so that a crash cannot lose them.
+    if (PlayerPrefs::HasUnsyncedChanges())
+        PlayerPrefs::Sync();
 }
 
 void HostApiReportFrameStats()
@@ -55,7 +60,7 @@ void HostApiReportFrameStats()
 void HostApiSetPaused(bool paused)
 {
     ChangePauseState(paused ? kPlayerPaused : kPlayerRunning, true);
-    // The preference store writes each change through, so there is nothing left to synchronise.
+    PlayerPrefs::Sync();
 }
 
 bool HostApiIsPaused()

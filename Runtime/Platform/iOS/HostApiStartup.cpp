@@ -2,9 +2,11 @@
 
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
+#include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -35,6 +37,9 @@ void InstallHostLoopServices()
     services.deliverHostEvents = &DeliverHostEvents;
     services.targetFrameRateChanged = &NotifyHostOfFrameRate;
     SetPlayerLoopServices(services);
+    PlayerHostServices host = GetPlayerHostServices();
+    host.savePlayerPreferences = &PlayerPrefs::Sync;
+    SetPlayerHostServices(host);
 }
 
 void ApplyOrientationSettings()
