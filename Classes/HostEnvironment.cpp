@@ -3,6 +3,7 @@
 #include "Classes/HostState.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 
 #include <cstdio>
@@ -87,7 +88,7 @@ int LogToSystemConsole(int /*logType*/, const char* format, va_list args)
 void InitHostEnvironment()
 {
     InstallUncaughtExceptionHandler();
-    SetSystemVersionFlags(GetSystemVersion().c_str());
+    SetSystemVersionFlags(PlatformSystemVersion().c_str());
     // A pipe or a closed standard output has no position: nobody may be reading it, so console
     // lines also go to the system log.
     std::fputc('\n', stdout);
@@ -108,4 +109,5 @@ void SetHostFeatureFlags()
 void RegisterProgramModules()
 {
     // Each library above the player adds its registration call here, before the engine starts.
+    RegisterDeviceInternalCalls();
 }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
 {
@@ -25,6 +27,8 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
         }
         else if (std::strcmp(argument, "--data") == 0 && hasValue)
             options.dataFolder = argv[++i];
+        else if (std::strcmp(argument, "--touches") == 0 && hasValue)
+            options.touchScript = argv[++i];
         else if (std::strcmp(argument, "--real-time") == 0)
             options.realTime = true;
         else
@@ -53,5 +57,24 @@ bool ResolveBundlePath(const std::string& dataFolder, std::string& bundlePath, s
         return false;
     }
     bundlePath = folder.parent_path().string();
+    return true;
+}
+
+bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = "cannot read the touch script '" + path + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string reason;
+    if (!ParseTouchScript(text.str(), events, reason))
+    {
+        error = "touch script '" + path + "': " + reason;
+        return false;
+    }
     return true;
 }

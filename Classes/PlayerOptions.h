@@ -6,7 +6,7 @@
 #include <vector>
 
 // How the player program runs on this machine: RadirPlayer [--frames N] [--data FOLDER]
-// [--real-time].
+// [--real-time] [--touches FILE].
 struct PlayerOptions
 {
     // Display-link frames before the system terminates the application; -1 runs until a quit.
@@ -15,11 +15,15 @@ struct PlayerOptions
     std::string dataFolder = "Data";
     // Frames paced by the display's refresh instead of run back to back on a simulated clock.
     bool realTime = false;
+    // A touch script played on the main view (see TouchScript.h); empty for none.
+    std::string touchScript;
     // Life-cycle events the system delivers during the run (tests).
     std::vector<ApplicationEvent> events;
 };
 
 // False with the reason in `error`.
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
+// Reads and checks the touch script; false with "<file>: line <n>: <reason>" in `error`.
+bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error);
 // The bundle folder of an existing data folder named "Data"; false with the reason otherwise.
 bool ResolveBundlePath(const std::string& dataFolder, std::string& bundlePath, std::string& error);

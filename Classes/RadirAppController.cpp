@@ -1,6 +1,7 @@
 #include "Classes/RadirAppController.h"
 
 #include "Classes/HostState.h"
+#include "Classes/iPhoneSensors.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
@@ -10,6 +11,8 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostNotifications.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cstdlib>
@@ -36,6 +39,8 @@ void InstallHostCallbacks()
     callbacks.getMetalDevice = [] { return GetAppController()->GetMetalDevice(); };
     callbacks.getMetalBundle = [] { return GetAppController()->HasMetalBundle(); };
     callbacks.callQuitHandler = [] { GetAppController()->RunQuitHandler(); };
+    callbacks.startMotionSensors = &StartHostMotionSensors;
+    callbacks.pushMotionValues = &PushHostMotionValues;
     SetHostCallbacks(callbacks);
 }
 } // namespace
@@ -79,7 +84,12 @@ bool RadirAppController::DidFinishLaunching(const LaunchOptions& options)
     HostApiInitEngineNoGraphics(GetMainBundlePath().c_str());
     SelectRenderingAPI();
     RenderingAPI();
-    // The window, the views and the display manager come with the view layer.
+    // The window, the views and the display manager come with the view layer; until then the
+    // main screen's whole area stands for the view, upright.
+    const PlatformScreen screen = PlatformMainScreen();
+    m_MainView = PlatformView {screen.width, screen.height};
+    SetMainTouchView(&m_MainView);
+    HostApiUpdateScreenSize(int(screen.width * screen.scale), int(screen.height * screen.scale), 1);
     PreStartRadir();
     return true;
 }
@@ -145,6 +155,7 @@ void RadirAppController::WillTerminate()
 {
     PrintToConsole("-> applicationWillTerminate()\n");
     HostApiShutdown();
+    StopHostMotionSensors();
 }
 
 void RadirAppController::StartRadir()
@@ -240,4 +251,18 @@ void PostAppControllerNotification(const char* name, const PlatformDictionary& u
 int GetCaptureAuthorizationStatus(int kind)
 {
     return kind == 1 || kind == 2 ? 1 : 2;
+}
+
+void RadirAppController::TouchesEvent(
+    const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches)
+{
+    const int phase = touches.empty() ? kTouchPhaseMoved : touches.front()->phase;
+    if (phase == kTouchPhaseBegan)
+        HostApiTouchesBegan(touches, allTouches);
+    else if (phase == kTouchPhaseEnded)
+        HostApiTouchesEnded(touches, allTouches);
+    else if (phase == kTouchPhaseCancelled)
+        HostApiTouchesCancelled(touches, allTouches);
+    else
+        HostApiTouchesMoved(touches, allTouches);
 }

@@ -37,6 +37,11 @@ public:
     // Posts "kRadirOnOpenURL" with the keys "url", "sourceApplication" and "annotation" of the
     // arguments given; answers true.
     bool OpenURL(const char* url, const char* sourceApplication, const char* annotation) override;
+    // Touches of the main view go to the engine's touch table.
+    void TouchesEvent(
+        const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches) override;
+    const PlatformView* MainView() const override { return &m_MainView; }
+
     // Portrait, upside down and both landscapes; the root view controller narrows this.
     int SupportedInterfaceOrientationsForWindow() const { return 30; }
 
@@ -74,6 +79,8 @@ public:
 
 private:
     std::unique_ptr<DisplayLink> m_DisplayLink;
+    // Until the view layer exists: the main screen's whole area, in points.
+    PlatformView m_MainView;
     std::function<void()> m_QuitHandler;
     PlatformGLContext* m_GLContext = nullptr;
     void* m_MetalDevice = nullptr;

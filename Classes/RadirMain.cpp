@@ -43,6 +43,12 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
         return 2;
     }
+    std::vector<ScriptedTouchEvent> touches;
+    if (!options.touchScript.empty() && !LoadTouchScript(options.touchScript, touches, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
+        return 2;
+    }
     SetMainBundlePath(bundlePath);
 
     InitHostEnvironment();
@@ -59,6 +65,7 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
     run.clock = options.realTime ? RunLoop::ClockMode::kRealTime : RunLoop::ClockMode::kFastForward;
     run.displayLinkTicks = options.frames;
     run.events = options.events;
+    run.touches = touches;
     // Termination ends the process inside ApplicationMain.
     std::atexit(&PrintRunSummary);
     return ApplicationMain(argc, argv, "RadirAppController", run);
@@ -70,7 +77,7 @@ int RadirMain(int argc, char** argv)
     std::string error;
     if (!ParsePlayerOptions(argc, argv, options, error))
     {
-        std::fprintf(stderr, "RadirPlayer: %s\nusage: %s [--frames N] [--data FOLDER] [--real-time]\n", error.c_str(),
+        std::fprintf(stderr, "RadirPlayer: %s\nusage: %s [--frames N] [--data FOLDER] [--real-time] [--touches FILE]\n", error.c_str(),
             argv[0]);
         return 2;
     }

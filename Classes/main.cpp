@@ -1,7 +1,8 @@
-// RadirPlayer [--frames N] [--data FOLDER] [--real-time]
+// RadirPlayer [--frames N] [--data FOLDER] [--real-time] [--touches FILE]
 //
 // The player program: starts the engine on a bundle's player data folder the way the device
-// does and runs N display-link frames (300 by default), fast-forwarded unless --real-time.
+// does and runs N display-link frames (300 by default), fast-forwarded unless --real-time,
+// with the touches of a touch script when one is given.
 
 #include "Classes/RadirMain.h"
 

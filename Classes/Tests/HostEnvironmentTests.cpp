@@ -104,7 +104,7 @@ TEST(HostEnvironment, VersionFlagsComeFromTheSystemVersion)
     const ChildResult run = RunInChild(
         []
         {
-            SetSystemVersion("8.1");
+            SetPlatformSystemVersion("8.1");
             InitHostEnvironment();
             const HostState& state = GetHostState();
             return state.iOS81OrNewer && !state.iOS82OrNewer ? 0 : 1;

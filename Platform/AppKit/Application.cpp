@@ -80,6 +80,19 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
             }
         });
 
+    // Touches are dispatched at each refresh, before the frame it drives.
+    std::unique_ptr<TouchScriptPlayer> touchPlayer;
+    double activeSince = 0.0;
+    loop.SetRefreshObserver(
+        [&app, &touchPlayer, &activeSince](double now)
+        {
+            if (touchPlayer == nullptr)
+                return;
+            std::vector<PlatformTouchRef> touches, allTouches;
+            while (touchPlayer->NextDue(now - activeSince, touches, allTouches))
+                app.TouchesEvent(touches, allTouches);
+        });
+
     int status = 0;
     if (!app.WillFinishLaunching() || !app.DidFinishLaunching(options.launch))
     {
@@ -89,12 +102,16 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
     else
     {
         app.DidBecomeActive();
+        activeSince = loop.Now();
+        if (!options.touches.empty())
+            touchPlayer = std::make_unique<TouchScriptPlayer>(options.touches, app.MainView());
         // A run that ends at tick 0 terminates before any tick.
         if (options.displayLinkTicks == 0)
             DeliverApplicationEvent(app, ApplicationEventKind::kTerminate);
         loop.Run();
     }
     loop.SetTickObserver(nullptr);
+    loop.SetRefreshObserver(nullptr);
     gRunningDelegate = nullptr;
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include "Platform/AppKit/PlatformDictionary.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/AppKit/Touch.h"
+#include "Platform/AppKit/TouchScript.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +56,14 @@ public:
     {
         return false;
     }
+
+    // A touch event of the main view: the touches it concerns and every touch down.
+    virtual void TouchesEvent(const std::vector<PlatformTouchRef>& /*touches*/,
+        const std::vector<PlatformTouchRef>& /*allTouches*/)
+    {
+    }
+    // The main view the system delivers touches in, once the delegate made it.
+    virtual const PlatformView* MainView() const { return nullptr; }
 };
 
 using ApplicationDelegateFactory = std::unique_ptr<ApplicationDelegate> (*)();
@@ -85,6 +95,8 @@ struct ApplicationRunOptions
     int64_t displayLinkTicks = -1;
     std::vector<ApplicationEvent> events;
     LaunchOptions launch;
+    // Touches played on the main view, timed from the first activation.
+    std::vector<ScriptedTouchEvent> touches;
 };
 
 // Creates the delegate of the named class, launches it (will- and did-finish-launching), makes

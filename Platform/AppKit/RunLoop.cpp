@@ -47,6 +47,11 @@ void RunLoop::SetTickObserver(std::function<void(uint64_t ticks)> observer)
     m_TickObserver = std::move(observer);
 }
 
+void RunLoop::SetRefreshObserver(std::function<void(double now)> observer)
+{
+    m_RefreshObserver = std::move(observer);
+}
+
 bool RunLoop::HasRunningLink() const
 {
     return std::any_of(m_Links.begin(), m_Links.end(), [](const DisplayLink* link) { return !link->IsPaused(); });
@@ -84,6 +89,8 @@ bool RunLoop::RunPass()
         return !m_Work.empty();
 
     AdvanceToNextRefresh();
+    if (m_RefreshObserver)
+        m_RefreshObserver(Now());
     // A link's target may add or remove links: fire from a copy, skipping removed ones.
     const std::vector<DisplayLink*> links = m_Links;
     for (DisplayLink* link : links)
@@ -112,6 +119,7 @@ void RunLoop::Reset()
     m_Work.clear();
     m_Links.clear();
     m_TickObserver = nullptr;
+    m_RefreshObserver = nullptr;
     m_Refresh = 0;
     m_Ticks = 0;
     m_Stopped = false;

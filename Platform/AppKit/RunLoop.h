@@ -34,6 +34,9 @@ public:
     void RemoveDisplayLink(DisplayLink* link);
     // Called after every display-link fire with the number of fires so far.
     void SetTickObserver(std::function<void(uint64_t ticks)> observer);
+    // Called at every refresh, before the links due at it fire, with the clock's time: input
+    // that arrived since the last refresh is dispatched here.
+    void SetRefreshObserver(std::function<void(double now)> observer);
     uint64_t GetTickCount() const { return m_Ticks; }
 
     // One pass: the work queued before it, then the next refresh with the links due at it.
@@ -55,6 +58,7 @@ private:
     std::vector<std::function<void()>> m_Work;
     std::vector<DisplayLink*> m_Links;
     std::function<void(uint64_t)> m_TickObserver;
+    std::function<void(double)> m_RefreshObserver;
     uint64_t m_Refresh = 0;
     uint64_t m_Ticks = 0;
     double m_RealTimeStart = 0.0;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/AppKit/Touch.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+
+#include <vector>
 
 class RenderSurfaceBase;
 
@@ -26,6 +29,20 @@ void HostApiRunFrame();
 void RunPlayerLoopOrQuit(int mode);
 void HostApiEndFrame();
 void HostApiReportFrameStats();
+
+// Input: the view's touch callbacks, views whose touches are dropped (mode 0) or located in the
+// main view (mode 1), joystick axes and keys.
+void HostApiTouchesBegan(const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches);
+void HostApiTouchesMoved(const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches);
+void HostApiTouchesEnded(const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches);
+void HostApiTouchesCancelled(
+    const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches);
+void HostApiSetViewTouchProcessing(const PlatformView* view, int mode);
+void HostApiDropViewTouchProcessing(const PlatformView* view);
+void HostApiSetJoystickAxis(int joystick, int axis, float value);
+void HostApiSetKeyState(int keyCode, bool pressed);
+// 0 for an empty or unknown name.
+int HostApiGetKeyCodeForName(const char* name);
 
 // Life cycle.
 void HostApiSetPaused(bool paused);

@@ -6,9 +6,11 @@
 #include "Runtime/Platform/iOS/HostEvents.h"
 #include "Runtime/Platform/iOS/RadirFrameStats.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/ApplicationPause.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerLoop.h"
 
 void HostApiDeliverDeferredKeyboard()
@@ -19,7 +21,58 @@ void HostApiDeliverDeferredKeyboard()
 
 void HostApiProcessInput()
 {
-    // Motion values and the touch table's frame join here once device input exists.
+    if (CurrentPauseState() != kPlayerRunning)
+        return;
+    PushMotionValues();
+    ProcessInputFrame();
+}
+
+void HostApiTouchesBegan(const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches)
+{
+    ProcessTouchEvent(touches, allTouches);
+}
+
+void HostApiTouchesMoved(const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches)
+{
+    ProcessTouchEvent(touches, allTouches);
+}
+
+void HostApiTouchesEnded(const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches)
+{
+    ProcessTouchEvent(touches, allTouches);
+}
+
+void HostApiTouchesCancelled(
+    const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches)
+{
+    ProcessTouchEvent(touches, allTouches);
+}
+
+void HostApiSetViewTouchProcessing(const PlatformView* view, int mode)
+{
+    SetViewTouchProcessing(view, mode);
+}
+
+void HostApiDropViewTouchProcessing(const PlatformView* view)
+{
+    DropViewTouchProcessing(view);
+}
+
+void HostApiSetJoystickAxis(int joystick, int axis, float value)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetJoystickAxis(joystick, axis, value);
+}
+
+void HostApiSetKeyState(int keyCode, bool pressed)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetKeyState(keyCode, pressed);
+}
+
+int HostApiGetKeyCodeForName(const char* name)
+{
+    return name != nullptr ? KeyNameToCode(name) : 0;
 }
 
 void HostApiStartFrame(RenderSurfaceBase* /*colorSurface*/, RenderSurfaceBase* /*depthSurface*/)

@@ -4,8 +4,12 @@
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Platform/iOS/ApplicationFolders.h"
+#include "Runtime/Platform/iOS/AssetCatalogFileSystemHandler.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -16,10 +20,6 @@
 
 namespace
 {
-// Main thread only. Until the screen manager exists, the orientation the settings ask for.
-int gEnabledOrientationMask = 0;
-int gRequestedOrientation = 0;
-
 [[noreturn]] void ExitWithStartupFailure(const char* message)
 {
     PrintToConsole("   %s\n", message);
@@ -39,7 +39,9 @@ void InstallHostLoopServices()
     SetPlayerLoopServices(services);
     PlayerHostServices host = GetPlayerHostServices();
     host.savePlayerPreferences = &PlayerPrefs::Sync;
+    host.resetTouchState = &ShutdownInput;
     SetPlayerHostServices(host);
+    InstallScreenManagerServices();
 }
 
 void ApplyOrientationSettings()
@@ -47,15 +49,16 @@ void ApplyOrientationSettings()
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     if (settings == nullptr)
         return;
-    gEnabledOrientationMask = OrientationMaskFromSettings(settings->allowedAutorotateToPortrait,
+    ScreenManagerIPhone::SetEnabledOrientationMask(OrientationMaskFromSettings(settings->allowedAutorotateToPortrait,
         settings->allowedAutorotateToPortraitUpsideDown, settings->allowedAutorotateToLandscapeRight,
-        settings->allowedAutorotateToLandscapeLeft);
-    gRequestedOrientation = RequestedOrientationFromDefault(settings->defaultScreenOrientation);
+        settings->allowedAutorotateToLandscapeLeft));
+    ScreenManagerIPhone::RequestOrientation(RequestedOrientationFromDefault(settings->defaultScreenOrientation));
 }
 } // namespace
 
 void HostApiStartRuntime(int argumentCount, const char* const* arguments)
 {
+    InstallLocalFileSystemHostServices();
     StartRuntime(argumentCount, arguments);
     SetupCommandLineArguments(argumentCount, arguments);
 }
@@ -67,6 +70,7 @@ void HostApiInitEngineNoGraphics(const char* bundlePath)
     const char* const runtimeArguments[] = {""};
     if (!InitScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, runtimeArguments))
         ExitWithStartupFailure("RI2ZIZ intialization failed");
+    MountAssetCatalogFileSystem();
     if (!PlayerInitEngineNoGraphics(dataFolder.c_str(), bundlePath))
         ExitWithStartupFailure("engine intialization failed");
     InstallHostLoopServices();
@@ -79,6 +83,8 @@ void HostApiInitEngineGraphics()
     NotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         ExitWithStartupFailure("gfx intialization failed");
+    StartMotionSensors();
+    ResetInput();
 }
 
 void HostApiLoadFirstScene()
@@ -89,6 +95,7 @@ void HostApiLoadFirstScene()
 
 void HostApiShutdown()
 {
+    UnmountAssetCatalogFileSystem();
     ShutdownPlayer(true);
     StopRuntime();
 }
@@ -104,23 +111,6 @@ int RequestedOrientationFromDefault(int defaultScreenOrientation)
     if (defaultScreenOrientation < 0 || defaultScreenOrientation > 4)
         return 0;
     return kRequested[defaultScreenOrientation];
-}
-
-bool HostApiIsOrientationEnabled(int orientation)
-{
-    if (orientation < 1 || orientation > 4)
-        return false;
-    return (gEnabledOrientationMask & (1 << (orientation - 1))) != 0;
-}
-
-int HostApiGetRequestedOrientation()
-{
-    return gRequestedOrientation;
-}
-
-bool HostApiIsAutorotating()
-{
-    return gRequestedOrientation == 5;
 }
 
 int HostApiGetBackgroundBehavior()

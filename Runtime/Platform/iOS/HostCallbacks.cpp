@@ -64,3 +64,15 @@ void CallQuitHandler()
     if (gHostCallbacks.callQuitHandler != nullptr)
         gHostCallbacks.callQuitHandler();
 }
+
+void StartMotionSensors()
+{
+    if (gHostCallbacks.startMotionSensors != nullptr)
+        gHostCallbacks.startMotionSensors();
+}
+
+void PushMotionValues()
+{
+    if (gHostCallbacks.pushMotionValues != nullptr)
+        gHostCallbacks.pushMotionValues();
+}

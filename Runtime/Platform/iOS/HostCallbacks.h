@@ -17,6 +17,9 @@ struct HostCallbacks
     PlatformGLContext* (*getEAGLContext)() = nullptr;
     void* (*getMetalDevice)() = nullptr;
     bool (*getMetalBundle)() = nullptr;
+    // The host's motion sensors: started once graphics are up, read into the engine each frame.
+    void (*startMotionSensors)() = nullptr;
+    void (*pushMotionValues)() = nullptr;
     // After the engine shut down on a script's quit request.
     void (*callQuitHandler)() = nullptr;
 };
@@ -33,3 +36,5 @@ PlatformGLContext* GetEAGLContext();
 void* GetMetalDevice();
 bool GetMetalBundle();
 void CallQuitHandler();
+void StartMotionSensors();
+void PushMotionValues();
