@@ -12,6 +12,8 @@
 #include "Runtime/Platform/iOS/HostEvents.h"
 #include "Runtime/Platform/iOS/HostNotifications.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -429,5 +431,45 @@ TEST(HostNotifications, PostedFirstThenHandedToTheEngine)
         "kRadirDidReceiveRemoteNotification: aps 0\n"
         "kRadirDidReceiveLocalNotification: alertBody 1\n"
         "kRadirDidRegisterForRemoteNotificationsWithDeviceToken: deviceToken 2\n");
+}
+
+TEST_F(HostFrameLoopTests, OneFingerHoldsTheFirstMouseButtonAndQueuesAMouseDown)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            RadirAppController& controller = StartHost();
+            GetGUIEventManager().Clear();
+            PlatformTouchRef finger = std::make_shared<PlatformTouch>();
+            finger->view = controller.MainView();
+            finger->phase = kTouchPhaseBegan;
+            finger->x = finger->previousX = 100.0f;
+            finger->y = finger->previousY = 300.0f;
+            controller.TouchesEvent({finger}, {finger});
+            HostApiProcessInput();
+            const InputManager& input = *GetInputManagerPtr();
+            GUIEventManager& events = GetGUIEventManager();
+            std::printf("keys %d %d, events %d", int(input.GetKey(323)), int(input.GetKey(324)), events.GetEventCount());
+            for (int i = 0; i < events.GetEventCount(); ++i)
+                std::printf(", type %d button %d", events.GetEvent(i).type, events.GetEvent(i).button);
+            std::printf("\n");
+
+            events.Clear();
+            GetInputManagerPtr()->ClearFrameState(); // as the end of a frame does
+            finger->phase = kTouchPhaseEnded;
+            controller.TouchesEvent({finger}, {finger});
+            HostApiProcessInput();
+            std::printf("keys %d, events %d", int(input.GetKey(323)), events.GetEventCount());
+            for (int i = 0; i < events.GetEventCount(); ++i)
+                std::printf(", type %d far %d", events.GetEvent(i).type, int(events.GetEvent(i).position.x > 1e30f));
+            std::printf("\n");
+            HostApiShutdown();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The mouse first moves from where it was to the finger, then presses; the release is
+    // followed by a release far away.
+    EXPECT_NE(run.output.find("keys 1 0, events 2, type 2 button 0, type 0 button 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("keys 0, events 2, type 1 far 0, type 1 far 1\n"), std::string::npos) << run.output;
 }
 } // namespace
