@@ -5,6 +5,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,4 +111,5 @@ void RegisterProgramModules()
 {
     // Each library above the player adds its registration call here, before the engine starts.
     RegisterDeviceInternalCalls();
+    RegisterPlayerPrefsInternalCalls();
 }

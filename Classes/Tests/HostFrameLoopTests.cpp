@@ -7,6 +7,8 @@
 #include "Platform/AppKit/GraphicsApis.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/PlayerDataFolder.h"
+#include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
@@ -471,5 +473,32 @@ TEST_F(HostFrameLoopTests, OneFingerHoldsTheFirstMouseButtonAndQueuesAMouseDown)
     // followed by a release far away.
     EXPECT_NE(run.output.find("keys 1 0, events 2, type 2 button 0, type 0 button 0\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("keys 0, events 2, type 1 far 0, type 1 far 1\n"), std::string::npos) << run.output;
+}
+
+TEST_F(HostFrameLoopTests, PreferencesAFrameChangedReachTheDiskAtItsEnd)
+{
+    const std::string folder = m_Bundle + "/player";
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            SetPlayerDataFolder(folder);
+            StartHost();
+            const std::string file = folder + "/Preferences.txt";
+            RunHostFrame();
+            if (std::filesystem::exists(file))
+                return 1; // nothing changed, nothing written
+            PlayerPrefs::SetInt(CoreString("best@level1"), 42);
+            RunHostFrame();
+            if (!std::filesystem::exists(file) || PlayerPrefs::HasUnsyncedChanges())
+                return 2;
+            // A pause writes too, also when nothing else would.
+            PlayerPrefs::SetString(CoreString("name"), CoreString("x"));
+            HostApiSetPaused(true);
+            if (PlayerPrefs::HasUnsyncedChanges())
+                return 3;
+            HostApiShutdown();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 } // namespace
