@@ -4,6 +4,8 @@
 #include "Platform/AppKit/RunLoop.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
@@ -84,6 +86,54 @@ void BM_BarePlayerLoop(benchmark::State& state)
         PlayerLoop(false, true, nullptr);
 }
 BENCHMARK(BM_BarePlayerLoop)->Unit(benchmark::kMicrosecond);
+
+// Ten fingers moving every frame through the touch table and the mouse emulation.
+void BM_TenMovingTouchesFrame(benchmark::State& state)
+{
+    if (!Start())
+    {
+        state.SkipWithError("the engine did not start on the sample data");
+        return;
+    }
+    std::vector<PlatformTouchRef> fingers;
+    for (int i = 0; i < 10; ++i)
+    {
+        PlatformTouchRef finger = std::make_shared<PlatformTouch>();
+        finger->view = gController->MainView();
+        finger->x = finger->previousX = 20.0f * float(i);
+        finger->y = finger->previousY = 100.0f;
+        fingers.push_back(finger);
+    }
+    for (const PlatformTouchRef& finger : fingers)
+        gController->TouchesEvent({finger}, fingers);
+    std::vector<PlatformTouchRef> one(1);
+    double time = 0.0;
+    for (auto _ : state)
+    {
+        time += 1.0 / 60.0;
+        for (const PlatformTouchRef& finger : fingers)
+        {
+            finger->previousX = finger->x;
+            finger->previousY = finger->y;
+            finger->phase = kTouchPhaseMoved;
+            finger->y += 1.0f;
+            finger->timestamp = time;
+            one[0] = finger;
+            HostApiTouchesMoved(one, fingers);
+        }
+        ProcessInputFrame();
+        // The player loop empties the GUI queue at the end of each frame.
+        GetGUIEventManager().Clear();
+    }
+    for (const PlatformTouchRef& finger : fingers)
+    {
+        finger->phase = kTouchPhaseEnded;
+        one[0] = finger;
+        HostApiTouchesEnded(one, fingers);
+    }
+    ProcessInputFrame();
+}
+BENCHMARK(BM_TenMovingTouchesFrame)->Unit(benchmark::kMicrosecond);
 
 bool BuildDataInChild(const std::string& folder)
 {
