@@ -1,23 +1,12 @@
-#include "Runtime/CoreServices/CommandLine/CommandLine.h"
-#include "Runtime/CoreServices/Logging/Console.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/CoreServices/Version.h"
+// RadirPlayer [--frames N] [--data FOLDER] [--real-time] [--touches FILE]
+//
+// The player program: starts the engine on a bundle's player data folder the way the device
+// does and runs N display-link frames (300 by default), fast-forwarded unless --real-time,
+// with the touches of a touch script when one is given.
 
-// The player's entry point. Until the host layer and the player loop exist, it brings the core
-// runtime up and down in the engine's order and reports its version.
+#include "Classes/RadirMain.h"
+
 int main(int argc, char** argv)
 {
-    Thread::InitializeMainThreadID();
-    GetMemoryManager().ThreadInitialize();
-    RunStartupCallbacks();
-    SetupCommandLineArguments(argc, argv);
-
-    PrintToConsole("Initialize engine version: %s\n", kRadirVersionWithRevision);
-
-    RunShutdownCallbacks();
-    GetMemoryManager().PerFrameUpkeep(true);
-    GetMemoryManager().ThreadCleanup();
-    return 0;
+    return RadirMain(argc, argv);
 }

@@ -2,9 +2,16 @@
 
 #include <cstdio>
 
-int WriteToPlatformConsole(int /*logType*/, const char* format, va_list args)
+void SystemLogV(const char* format, va_list args)
 {
     vfprintf(stderr, format, args);
     fflush(stderr);
-    return 0;
+}
+
+void SystemLog(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    SystemLogV(format, args);
+    va_end(args);
 }

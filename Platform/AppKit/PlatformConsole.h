@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
-// The console handler the host installs when standard output cannot be used: every console
-// line goes to the platform log (standard error here) instead. Answers 0: the text is consumed.
-int WriteToPlatformConsole(int logType, const char* format, va_list args);
+// The system log (standard error here), one entry per call: where the host's console lines also
+// go when standard output cannot be positioned.
+void SystemLogV(const char* format, va_list args);
+void SystemLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

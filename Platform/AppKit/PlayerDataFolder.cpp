@@ -41,8 +41,26 @@ std::string GetPlayerDataFolder()
     return gFolder;
 }
 
-std::string GetDocumentsFolder()
+namespace
+{
+std::string PlayerDataSubfolder(const char* name)
 {
     const std::string root = GetPlayerDataFolder();
-    return root.empty() ? root : root + "/Documents";
+    return root.empty() ? root : root + "/" + name;
+}
+} // namespace
+
+std::string GetDocumentsPath()
+{
+    return PlayerDataSubfolder("Documents");
+}
+
+std::string GetLibraryPath()
+{
+    return PlayerDataSubfolder("Library");
+}
+
+std::string GetCachesPath()
+{
+    return PlayerDataSubfolder("Library/Caches");
 }

@@ -9,5 +9,8 @@
 void SetPlayerDataFolder(const std::string& path);
 std::string GetPlayerDataFolder();
 
-// "<player data folder>/Documents"; empty when no player data folder is known. Not created here.
-std::string GetDocumentsFolder();
+// The application's folders inside the player data folder ("Documents", "Library",
+// "Library/Caches"); empty when no player data folder is known. Not created here.
+std::string GetDocumentsPath();
+std::string GetLibraryPath();
+std::string GetCachesPath();

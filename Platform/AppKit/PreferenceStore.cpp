@@ -1,25 +1,39 @@
 #include "Platform/AppKit/PreferenceStore.h"
 
+#include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
-// File format: one "key=value" line per entry. Backslash, line feed, carriage return and '=' are
-// written as "\\", "\n", "\r" and "\="; lines without an unescaped '=' are ignored on reading.
+// File format: the line "RadirPreferences 1", then one line per value: its type code, a space,
+// the key, '=', the value (numbers in decimal, doubles with every digit they need). Backslash,
+// line feed, carriage return and '=' in keys and texts are written as "\\", "\n", "\r", "\=".
+// Anything else is a damaged file.
 namespace
 {
+constexpr const char* kPreferencesHeader = "RadirPreferences 1";
+
 std::mutex gStoreMutex;
 std::string gLoadedFrom;
 bool gLoaded = false;
-std::map<std::string, std::string> gValues;
+bool gChanged = false;
+std::map<std::string, PreferenceValue> gValues;
 
 std::string PreferencesPath(const std::string& folder)
 {
     return folder.empty() ? folder : folder + "/Preferences.txt";
+}
+
+bool IsIntegerTypeCode(char type)
+{
+    return type != '\0' && std::string_view("cCiIsSlLqQB").find(type) != std::string_view::npos;
 }
 
 void AppendEscaped(std::string& out, const std::string& text)
@@ -47,33 +61,83 @@ void AppendEscaped(std::string& out, const std::string& text)
     }
 }
 
-void ParseLine(const std::string& line)
+// Reads escaped text up to an unescaped '=' (or the end when `untilSeparator` is false); false
+// on a dangling escape or a missing separator.
+bool ReadEscaped(const std::string& line, size_t& at, bool untilSeparator, std::string& out)
 {
-    std::string key, value;
-    std::string* target = &key;
-    for (size_t i = 0; i < line.size(); ++i)
+    while (at < line.size())
     {
-        char c = line[i];
-        if (c == '=' && target == &key)
+        char c = line[at++];
+        if (c == '=' && untilSeparator)
+            return true;
+        if (c == '\\')
         {
-            target = &value;
-            continue;
-        }
-        if (c == '\\' && i + 1 < line.size())
-        {
-            c = line[++i];
+            if (at >= line.size())
+                return false;
+            c = line[at++];
             if (c == 'n')
                 c = '\n';
             else if (c == 'r')
                 c = '\r';
+            else if (c != '\\' && c != '=')
+                return false;
         }
-        *target += c;
+        out += c;
     }
-    if (target == &value)
-        gValues[key] = value;
+    return !untilSeparator;
 }
 
-void LoadIfNeeded()
+bool ParsePreferenceLine(const std::string& line, std::map<std::string, PreferenceValue>& values)
+{
+    if (line.size() < 3 || line[1] != ' ')
+        return false;
+    PreferenceValue value;
+    value.type = line[0];
+    size_t at = 2;
+    std::string key;
+    std::string text;
+    if (!ReadEscaped(line, at, true, key) || !ReadEscaped(line, at, false, text))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    if (value.type == '@')
+        value.text = text;
+    else if (value.type == 'f' || value.type == 'd')
+        value.real = std::strtod(text.c_str(), &end);
+    else if (IsIntegerTypeCode(value.type))
+        value.integer = std::strtoll(text.c_str(), &end, 10);
+    else
+        return false;
+    if (value.type != '@' && (text.empty() || errno != 0 || end != text.c_str() + text.size()))
+        return false;
+    values[key] = value;
+    return true;
+}
+
+bool ParsePreferencesFile(const std::string& contents, std::map<std::string, PreferenceValue>& values)
+{
+    size_t at = 0;
+    bool first = true;
+    while (at < contents.size())
+    {
+        size_t end = contents.find('\n', at);
+        if (end == std::string::npos)
+            return false; // every line ends with a line feed: a cut file is damaged
+        const std::string line = contents.substr(at, end - at);
+        at = end + 1;
+        if (first)
+        {
+            if (line != kPreferencesHeader)
+                return false;
+            first = false;
+        }
+        else if (!ParsePreferenceLine(line, values))
+            return false;
+    }
+    return !first || contents.empty();
+}
+
+void LoadPreferencesIfNeeded()
 {
     const std::string folder = GetPlayerDataFolder();
     if (gLoaded && folder == gLoadedFrom)
@@ -81,26 +145,26 @@ void LoadIfNeeded()
     gValues.clear();
     gLoadedFrom = folder;
     gLoaded = true;
+    gChanged = false;
     const std::string path = PreferencesPath(folder);
     if (path.empty())
         return;
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return;
-    std::string line;
-    for (int c = fgetc(file);; c = fgetc(file))
-    {
-        if (c == EOF || c == '\n')
-        {
-            ParseLine(line);
-            line.clear();
-            if (c == EOF)
-                break;
-        }
-        else
-            line += char(c);
-    }
+    std::string contents;
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        contents.append(buffer, read);
     fclose(file);
+    std::map<std::string, PreferenceValue> values;
+    if (!ParsePreferencesFile(contents, values))
+    {
+        // Its values are not shown: they may be private.
+        SystemLog("Preferences file '%s' is damaged; starting with no preferences.\n", path.c_str());
+        return;
+    }
+    gValues.swap(values);
 }
 
 bool CreateFolderAndParents(const std::string& path)
@@ -114,26 +178,47 @@ bool CreateFolderAndParents(const std::string& path)
     return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-bool WriteAll()
+std::string FormatPreferences()
+{
+    std::string text = std::string(kPreferencesHeader) + "\n";
+    char number[64];
+    for (const auto& [key, value] : gValues)
+    {
+        text += value.type;
+        text += ' ';
+        AppendEscaped(text, key);
+        text += '=';
+        if (value.type == '@')
+            AppendEscaped(text, value.text);
+        else if (value.type == 'f' || value.type == 'd')
+        {
+            std::snprintf(number, sizeof(number), "%.17g", value.real);
+            text += number;
+        }
+        else
+        {
+            std::snprintf(number, sizeof(number), "%" PRId64, value.integer);
+            text += number;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool WritePreferencesFile()
 {
     if (gLoadedFrom.empty() || !CreateFolderAndParents(gLoadedFrom))
         return false;
-    std::string text;
-    for (const auto& [key, value] : gValues)
-    {
-        AppendEscaped(text, key);
-        text += '=';
-        AppendEscaped(text, value);
-        text += '\n';
-    }
+    const std::string text = FormatPreferences();
     const std::string path = PreferencesPath(gLoadedFrom);
     const std::string temporary = path + ".tmp";
     FILE* file = fopen(temporary.c_str(), "wb");
     if (file == nullptr)
         return false;
     const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool flushed = fflush(file) == 0 && fsync(fileno(file)) == 0;
     const bool closed = fclose(file) == 0;
-    if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0)
+    if (!written || !flushed || !closed || rename(temporary.c_str(), path.c_str()) != 0)
     {
         remove(temporary.c_str());
         return false;
@@ -142,18 +227,71 @@ bool WriteAll()
 }
 } // namespace
 
-std::string GetPreferenceText(const std::string& key, const std::string& defaultValue)
+PreferenceValue PreferenceValue::Integer(int64_t value)
 {
-    std::lock_guard<std::mutex> lock(gStoreMutex);
-    LoadIfNeeded();
-    auto found = gValues.find(key);
-    return found != gValues.end() ? found->second : defaultValue;
+    PreferenceValue result;
+    result.type = 'q';
+    result.integer = value;
+    return result;
 }
 
-bool SetPreferenceText(const std::string& key, const std::string& value)
+PreferenceValue PreferenceValue::Float(float value)
+{
+    PreferenceValue result;
+    result.type = 'f';
+    result.real = value;
+    return result;
+}
+
+PreferenceValue PreferenceValue::Double(double value)
+{
+    PreferenceValue result;
+    result.type = 'd';
+    result.real = value;
+    return result;
+}
+
+PreferenceValue PreferenceValue::Text(const std::string& value)
+{
+    PreferenceValue result;
+    result.type = '@';
+    result.text = value;
+    return result;
+}
+
+bool GetPreferenceValue(const std::string& key, PreferenceValue& value)
 {
     std::lock_guard<std::mutex> lock(gStoreMutex);
-    LoadIfNeeded();
+    LoadPreferencesIfNeeded();
+    const auto found = gValues.find(key);
+    if (found == gValues.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+void SetPreferenceValue(const std::string& key, const PreferenceValue& value)
+{
+    std::lock_guard<std::mutex> lock(gStoreMutex);
+    LoadPreferencesIfNeeded();
     gValues[key] = value;
-    return WriteAll();
+    gChanged = true;
+}
+
+bool SynchronizePreferences()
+{
+    std::lock_guard<std::mutex> lock(gStoreMutex);
+    LoadPreferencesIfNeeded();
+    if (!gChanged)
+        return true;
+    if (!WritePreferencesFile())
+        return false;
+    gChanged = false;
+    return true;
+}
+
+bool HasUnsynchronizedPreferences()
+{
+    std::lock_guard<std::mutex> lock(gStoreMutex);
+    return gLoaded && gChanged;
 }

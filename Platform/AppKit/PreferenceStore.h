@@ -1,13 +1,34 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// The stand-in for the platform's user defaults: text values by key, kept in the file
-// "Preferences.txt" of the player data folder and read once per folder. Thread-safe.
+// The stand-in for the platform's user defaults: typed values by key, kept in memory and written
+// to the file "Preferences.txt" of the player data folder when synchronised. Read once per
+// folder. A damaged file reads as empty (one line on the system log, no values shown) and is
+// replaced by the next write. Thread-safe.
 
-// The value stored under the key, or defaultValue when there is none.
-std::string GetPreferenceText(const std::string& key, const std::string& defaultValue);
+// A stored value. Numbers carry the platform's type code of what was stored ("q" a 64-bit
+// integer, "f" a float, "d" a double, or any other one-letter code another writer used); text
+// has the code '@'.
+struct PreferenceValue
+{
+    char type = '@';
+    int64_t integer = 0; // integer codes
+    double real = 0.0;   // "f" and "d"
+    std::string text;    // '@'
 
-// Stores the value and rewrites the file (atomically, through a temporary file and a rename).
-// False when the file could not be written; the value is still kept for this run.
-bool SetPreferenceText(const std::string& key, const std::string& value);
+    static PreferenceValue Integer(int64_t value);
+    static PreferenceValue Float(float value);
+    static PreferenceValue Double(double value);
+    static PreferenceValue Text(const std::string& value);
+};
+
+// False when nothing is stored under the key.
+bool GetPreferenceValue(const std::string& key, PreferenceValue& value);
+// Replaces whatever was stored under the key, whatever its type; written at the next sync.
+void SetPreferenceValue(const std::string& key, const PreferenceValue& value);
+// Writes the store when it changed since it was read or last written, atomically (a temporary
+// file renamed over the old one). True when there was nothing to write or the write succeeded.
+bool SynchronizePreferences();
+bool HasUnsynchronizedPreferences();

@@ -19,11 +19,11 @@
 #include "Platform/ScriptingRuntime/Type.h"
 #include "Runtime/CoreServices/Containers/TempAllocGuard.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 #include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
-#include "Runtime/Mono/TextConversion.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -249,7 +249,7 @@ void RunFrame(bool batchMode, bool rendering, PlayerLoopWorker* worker)
     const TimeManager* time = GetTimeManagerPtr();
     if (time != nullptr && std::fabs(time->GetTimeScale()) <= 0.000001f)
         CallHook(hooks.PhysicsTimeStopped);
-    CallService(services.deliverHostApplicationEvents);
+    CallService(services.deliverHostEvents);
     CallService(services.runMainThreadCallQueue);
 
     CallHook(hooks.DirectorBeforeFixedLoop);

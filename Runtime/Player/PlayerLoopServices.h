@@ -8,7 +8,7 @@ struct PlayerLoopServices
 {
     // Host.
     void (*targetFrameRateChanged)() = nullptr; // recompute the display-link pace
-    void (*deliverHostApplicationEvents)() = nullptr;
+    void (*deliverHostEvents)() = nullptr;
     void (*deliverOneQueuedServiceCallback)() = nullptr;
     int (*displayCount)() = nullptr; // 1 when missing
 

@@ -13,6 +13,7 @@
 #include "Runtime/Player/ApplicationPause.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/EngineInitialization.h"
+#include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/LevelTransition.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/SceneManagerBuildListQuery.h"
@@ -100,6 +101,12 @@ void RemovePlayerServices()
     SetDelayedCallTimeSource(nullptr);
 }
 
+void CallHostService(void (*service)())
+{
+    if (service != nullptr)
+        service();
+}
+
 bool HasFirstScene()
 {
     const BuildSettings* buildSettings = GetBuildSettingsPtr();
@@ -161,8 +168,8 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    // The GPU check and the hardware report need the graphics device layer; without it there is
-    // nothing to check.
+    // The GPU check needs the graphics device layer; without it there is nothing to check.
+    CallHostService(GetPlayerHostServices().initializeHardwareReport);
     const CoreString error = LoadRemainingGlobalManagers(kGlobalManagersFile, kGlobalManagersAssetsFile);
     if (!error.empty())
     {
@@ -215,11 +222,14 @@ bool ShutdownPlayer(bool forceQuit)
     RequestApplicationQuit(forceQuit);
     GetGlobalCallbacks().playerShutdown.Invoke();
     DestroyPreloadManager();
-    // Player preferences, touch state and the hardware report belong to the host layer.
+    const PlayerHostServices& host = GetPlayerHostServices();
+    CallHostService(host.savePlayerPreferences);
     CleanupEngine();
     RemovePlayerServices();
     ShutdownScriptingRuntime();
+    CallHostService(host.resetTouchState);
     DestroyPersistentManager();
+    CallHostService(host.shutdownHardwareReport);
     return true;
 }
 

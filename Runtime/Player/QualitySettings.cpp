@@ -1,12 +1,11 @@
 #include "Runtime/Player/QualitySettings.h"
 
-#include "Platform/AppKit/PreferenceStore.h"
+#include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(QualitySettings)
@@ -39,21 +38,6 @@ constexpr DefaultLevelValues kDefaultLevels[QualitySettings::kDefaultLevelCount]
     {3, 2, 2, 2, 70.0f, 4, 0, 2, 2, 1, true, true, true, true, 1.5f, 1024},
     {4, 2, 2, 4, 150.0f, 4, 0, 2, 2, 1, true, true, true, true, 2.0f, 4096},
 };
-
-// The stand-in for the platform's integer preference: a value stored as a whole decimal integer
-// answers as int32; anything else (absent, text, a fraction) answers the default.
-int ReadIntegerPreference(const char* key, int defaultValue)
-{
-    const std::string text = GetPreferenceText(key, std::string());
-    if (text.empty())
-        return defaultValue;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size())
-        return defaultValue;
-    return int(int32_t(uint32_t(uint64_t(value))));
-}
 } // namespace
 
 void SetQualitySettingsAppliers(const QualitySettingsAppliers& appliers)
@@ -110,7 +94,7 @@ void QualitySettings::OnAfterLoad(AwakeFromLoadMode mode)
     Super::OnAfterLoad(mode);
     // Without this an empty stored list would make the last index -1.
     EnsureLevelExists();
-    const int preferred = ReadIntegerPreference(kPreferenceKey, m_CurrentQuality);
+    const int preferred = PlayerPrefs::GetInt(CoreString(kPreferenceKey), m_CurrentQuality);
     m_CurrentQuality = preferred < 0 ? 0 : std::min(preferred, int(m_QualitySettings.size()) - 1);
     ApplySettings();
 }

@@ -70,6 +70,10 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options)
         settings->scenes.clear();
         if (!options.emptySceneList)
             settings->scenes.push_back(CoreString(kSampleScenePath));
+        // Metal first, as a device build lists them; the host takes the first it can create.
+        settings->m_GraphicsAPIs.clear();
+        for (int32_t deviceType : {16, 11, 8})
+            settings->m_GraphicsAPIs.push_back(deviceType);
     }
     else if (PlayerSettings* settings = Object::DynamicCast<PlayerSettings>(&manager))
     {
@@ -190,7 +194,7 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
         return false;
 
     std::string error;
-    if (!WriteScriptingMetadataFile(root, nullptr, &error))
+    if (!WriteScriptingMetadataFile(root + "/" + kSampleManagedFolder, nullptr, &error))
     {
         ReportError("could not write the scripting metadata: " + error);
         return false;

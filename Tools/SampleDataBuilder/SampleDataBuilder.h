@@ -7,7 +7,7 @@
 //   globalgamemanagers.assets   its PreloadData at path id 1, and the asset that lists
 //   level0                      the sample scene: game objects in a Transform hierarchy
 //   sharedassets0.assets        the scene's PreloadData at path id 1, and its asset
-//   Metadata/global-metadata.dat  the scripting metadata of this binary
+//   Managed/Metadata/global-metadata.dat  the scripting metadata of this binary
 //   data.radir3d                with packArchive, the four serialized files above instead of
 //                               the loose ones (the metadata file stays loose)
 //
@@ -20,6 +20,8 @@ inline constexpr const char* kSampleGlobalManagersAssetsFile = "globalgamemanage
 inline constexpr const char* kSampleLevelFile = "level0";
 inline constexpr const char* kSampleSharedAssetsFile = "sharedassets0.assets";
 inline constexpr const char* kSampleDataArchiveFile = "data.radir3d";
+// The scripting runtime's folder inside the data folder.
+inline constexpr const char* kSampleManagedFolder = "Managed";
 // The scene path that entry 0 of the build settings' scene list holds.
 inline constexpr const char* kSampleScenePath = "Assets/Scenes/Sample.radir";
 

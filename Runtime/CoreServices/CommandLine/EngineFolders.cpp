@@ -1,12 +1,12 @@
 #include "Runtime/CoreServices/CommandLine/EngineFolders.h"
 
 #include "Platform/AppKit/PlayerDataFolder.h"
-#include "Platform/AppKit/PreferenceStore.h"
 #include "Platform/System/Uuid.h"
 #include "Runtime/CoreServices/Hashing/HexText.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Paths/DirectoryCreation.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 
 CoreString CreateTemporaryCacheDirectory(std::string_view basePath, int attempts)
 {
@@ -45,7 +45,7 @@ const char* GetDefaultCacheFolderName()
 
 CoreString GetPersistentDataFolder()
 {
-    const std::string documents = GetDocumentsFolder();
+    const std::string documents = GetDocumentsPath();
     if (documents.empty() || !CreateDirectoryRecursive(documents))
         return CoreString();
     return CoreString(documents.c_str(), documents.size());
@@ -53,18 +53,17 @@ CoreString GetPersistentDataFolder()
 
 CoreString GetStringPreference(const char* key)
 {
-    const std::string value = GetPreferenceText(key, std::string());
-    return CoreString(value.c_str(), value.size());
+    return PlayerPrefs::GetString(CoreString(key));
 }
 
 bool SetStringPreference(const char* key, const char* value)
 {
-    return SetPreferenceText(key, value);
+    return PlayerPrefs::SetString(CoreString(key), CoreString(value));
 }
 
 bool GetBoolPreference(const char* key, bool defaultValue)
 {
-    const std::string value = GetPreferenceText(key, std::string());
+    const CoreString value = PlayerPrefs::GetString(CoreString(key));
     if (value == "yes")
         return true;
     if (value == "no")
@@ -74,5 +73,5 @@ bool GetBoolPreference(const char* key, bool defaultValue)
 
 bool SetBoolPreference(const char* key, bool value)
 {
-    return SetPreferenceText(key, value ? "yes" : "no");
+    return PlayerPrefs::SetString(CoreString(key), CoreString(value ? "yes" : "no"));
 }

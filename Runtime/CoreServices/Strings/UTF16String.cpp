@@ -1,50 +1,9 @@
 #include "Runtime/CoreServices/Strings/UTF16String.h"
 
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 
 #include <cstring>
-
-int ConvertUTF8ToUTF16(std::string_view utf8, uint16_t* out)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const unsigned char* end = p + utf8.size();
-    int written = 0;
-    while (p < end)
-    {
-        uint32_t c = *p++;
-        int continuation;
-        uint32_t minimum;
-        if (c < 0x80)
-            continuation = 0, minimum = 0;
-        else if ((c & 0xE0) == 0xC0)
-            continuation = 1, minimum = 0x80, c &= 0x1F;
-        else if ((c & 0xF0) == 0xE0)
-            continuation = 2, minimum = 0x800, c &= 0x0F;
-        else if ((c & 0xF8) == 0xF0)
-            continuation = 3, minimum = 0x10000, c &= 0x07;
-        else
-            return -1;
-        if (end - p < continuation)
-            return -1;
-        for (int i = 0; i < continuation; ++i, ++p)
-        {
-            if ((*p & 0xC0) != 0x80)
-                return -1;
-            c = c << 6 | (*p & 0x3F);
-        }
-        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return -1;
-        if (c >= 0x10000)
-        {
-            c -= 0x10000;
-            out[written++] = uint16_t(0xD800 | (c >> 10));
-            out[written++] = uint16_t(0xDC00 | (c & 0x3FF));
-        }
-        else
-            out[written++] = uint16_t(c);
-    }
-    return written;
-}
 
 UTF16String::UTF16String(std::string_view utf8)
 {

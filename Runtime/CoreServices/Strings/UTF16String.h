@@ -32,7 +32,3 @@ private:
 };
 
 static_assert(sizeof(UTF16String) == 16);
-
-// Strict UTF-8 decoding (no overlong forms, no surrogates, nothing above U+10FFFF). Writes at most
-// utf8.size() units; answers the number written, or -1 when the input is not valid UTF-8.
-int ConvertUTF8ToUTF16(std::string_view utf8, uint16_t* out);

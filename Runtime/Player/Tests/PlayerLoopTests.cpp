@@ -159,7 +159,7 @@ PlayerLoopServices RecordingServices()
     s.applyPendingShaderChanges = [] { Note("applyPendingShaderChanges"); };
     s.updateProceduralMaterials = [] { Note("updateProceduralMaterials"); };
     s.runMainThreadCallQueue = [] { Note("runMainThreadCallQueue"); };
-    s.deliverHostApplicationEvents = [] { Note("deliverHostApplicationEvents"); };
+    s.deliverHostEvents = [] { Note("deliverHostEvents"); };
     s.deliverOneQueuedServiceCallback = [] { Note("deliverOneQueuedServiceCallback"); };
     return s;
 }
@@ -314,7 +314,7 @@ TEST_F(PlayerLoopTest, AFrameRunsEveryStageAndHookInItsPlace)
         "TextCacheAging",
         "CanvasFitToScreen",
         "delayed:4",
-        "deliverHostApplicationEvents",
+        "deliverHostEvents",
         "runMainThreadCallQueue",
         "DirectorBeforeFixedLoop",
         // the one fixed step

@@ -346,26 +346,34 @@ TEST_F(QualitySettingsTests, SavedPreferencePicksTheLevel)
 {
     struct Case
     {
-        const char* preference; // null: none saved
+        const char* name;
+        bool saved;
+        PreferenceValue preference;
         int level;
     };
-    const Case cases[] = {{"9", 5}, {"-1", 0}, {"4", 4}, {nullptr, 2}, {"two", 2}, {"3.5", 2}, {"0", 0}};
+    const Case cases[] = {
+        {"9", true, PreferenceValue::Integer(9), 5},
+        {"-1", true, PreferenceValue::Integer(-1), 0},
+        {"4", true, PreferenceValue::Integer(4), 4},
+        {"none", false, {}, 2},
+        {"text", true, PreferenceValue::Text("4"), 2},
+        {"float", true, PreferenceValue::Float(3.0f), 2},
+        {"0", true, PreferenceValue::Integer(0), 0},
+    };
     for (const Case& c : cases)
     {
         std::filesystem::remove_all(m_Folder);
-        SetPlayerDataFolder(m_Folder.string() + (c.preference ? c.preference : "none"));
-        if (c.preference != nullptr)
-        {
-            ASSERT_TRUE(SetPreferenceText(QualitySettings::kPreferenceKey, c.preference));
-        }
+        SetPlayerDataFolder(m_Folder.string() + c.name);
+        if (c.saved)
+            SetPreferenceValue(QualitySettings::kPreferenceKey, c.preference);
         ScopedManager<QualitySettings> settings;
         settings->Reset();
         std::vector<uint8_t> bytes = StreamBytesOf(*settings);
         bytes[0] = 2; // the stored index
         StreamIntoObject<StreamReadTransfer>(*settings, bytes);
         settings->OnAfterLoad(kAwakeFromFileLoad);
-        EXPECT_EQ(settings->GetCurrentIndex(), c.level) << (c.preference ? c.preference : "none");
-        std::filesystem::remove_all(m_Folder.string() + (c.preference ? c.preference : "none"));
+        EXPECT_EQ(settings->GetCurrentIndex(), c.level) << c.name;
+        std::filesystem::remove_all(m_Folder.string() + c.name);
     }
 }
 

@@ -258,7 +258,7 @@ TEST_F(SampleDataBuilderTest, ScriptingMetadataDescribesTheEngineScriptLibrary)
 {
     const std::string folder = Folder("data");
     ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
-    const std::string bytes = ReadBytes(folder + "/Metadata/global-metadata.dat");
+    const std::string bytes = ReadBytes(folder + "/Managed/Metadata/global-metadata.dat");
     std::vector<managed::MetadataFile::ImageDescription> images;
     std::string error;
     ASSERT_TRUE(
@@ -280,7 +280,7 @@ TEST_F(SampleDataBuilderTest, ArchiveMountsOverTheFolderAndReadsTheSame)
     ASSERT_TRUE(BuildSampleData(packed.c_str(), options));
     for (const char* name : kSerializedFiles)
         EXPECT_FALSE(fs::exists(packed + "/" + name)) << name << " is only in the archive";
-    EXPECT_TRUE(fs::is_regular_file(packed + "/Metadata/global-metadata.dat"));
+    EXPECT_TRUE(fs::is_regular_file(packed + "/Managed/Metadata/global-metadata.dat"));
 
     SampleDataReader reader(packed);
     MountDataArchive(*GetFileSystem(), packed.c_str(), (packed + "/" + kSampleDataArchiveFile).c_str());

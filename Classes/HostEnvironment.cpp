@@ -1,0 +1,119 @@
+#include "Classes/HostEnvironment.h"
+
+#include "Classes/HostState.h"
+#include "Platform/AppKit/PlatformConsole.h"
+#include "Platform/AppKit/PlatformDevice.h"
+#include "Runtime/Platform/iOS/DeviceInfo.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
+#include "ScriptApi/ScriptApiRegistration.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
+#include <execinfo.h>
+#include <string>
+#include <typeinfo>
+
+namespace
+{
+std::terminate_handler gPreviousTerminateHandler = nullptr;
+
+std::string CurrentExceptionTypeName()
+{
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr)
+        return "unknown";
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
+    std::free(demangled);
+    return name;
+}
+
+std::string CurrentExceptionReason()
+{
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return "";
+    try
+    {
+        std::rethrow_exception(current);
+    }
+    catch (const std::exception& exception)
+    {
+        return exception.what();
+    }
+    catch (...)
+    {
+        return "";
+    }
+}
+
+std::string CallStackSymbols()
+{
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    char** symbols = backtrace_symbols(frames, count);
+    std::string text;
+    for (int i = 0; symbols != nullptr && i < count; ++i)
+    {
+        text += symbols[i];
+        text += '\n';
+    }
+    std::free(symbols);
+    return text;
+}
+} // namespace
+
+void InstallUncaughtExceptionHandler()
+{
+    gPreviousTerminateHandler = std::set_terminate(&HandleUncaughtException);
+}
+
+void HandleUncaughtException()
+{
+    SystemLog("Uncaught exception: %s: %s\n%s", CurrentExceptionTypeName().c_str(), CurrentExceptionReason().c_str(),
+        CallStackSymbols().c_str());
+    if (gPreviousTerminateHandler != nullptr)
+        gPreviousTerminateHandler();
+    std::abort();
+}
+
+int LogToSystemConsole(int /*logType*/, const char* format, va_list args)
+{
+    SystemLogV(format, args);
+    return 1;
+}
+
+void InitHostEnvironment()
+{
+    InstallUncaughtExceptionHandler();
+    SetSystemVersionFlags(PlatformSystemVersion().c_str());
+    // A pipe or a closed standard output has no position: nobody may be reading it, so console
+    // lines also go to the system log.
+    std::fputc('\n', stdout);
+    if (std::ftell(stdout) < 0)
+        HostApiSetLogHandler(&LogToSystemConsole);
+}
+
+void RegisterScriptingModules()
+{
+}
+
+void SetHostFeatureFlags()
+{
+    GetHostState().gyroscopeFeature = false;
+    GetHostState().stylusPrecisionFeature = false;
+}
+
+void RegisterProgramModules()
+{
+    // Each library above the player adds its registration call here, before the engine starts.
+    RegisterScriptApi();
+    RegisterAudio();
+    RegisterDeviceInternalCalls();
+    RegisterPlayerPrefsInternalCalls();
+}

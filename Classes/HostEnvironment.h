@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdarg>
+
+// The host's process set-up before the application starts, in main's order.
+
+// The exception hook, the system-version flags and, when standard output cannot be positioned,
+// the console log handler.
+void InitHostEnvironment();
+// Keeps the handler installed before (called after the log line), installs ours.
+void InstallUncaughtExceptionHandler();
+// Logs "Uncaught exception: <type>: <reason>\n<call stack>" to the system log, then hands over to
+// the previous handler.
+void HandleUncaughtException();
+// The console handler: the line goes to the system log and, answering 1, to standard output too.
+int LogToSystemConsole(int logType, const char* format, va_list args);
+// Statically linked scripting modules would register here; this configuration has none.
+void RegisterScriptingModules();
+void SetHostFeatureFlags();
+// The program's one place to register the classes and modules of the libraries above the player
+// (each library's registration function), before the engine starts.
+void RegisterProgramModules();

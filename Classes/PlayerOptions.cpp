@@ -1,0 +1,82 @@
+#include "Classes/PlayerOptions.h"
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argument, "--frames") == 0 && hasValue)
+        {
+            const char* value = argv[++i];
+            const char* end = value + std::strlen(value);
+            int frames = 0;
+            const std::from_chars_result result = std::from_chars(value, end, frames);
+            if (result.ec != std::errc() || result.ptr != end || frames < 0)
+            {
+                error = std::string("--frames wants a count of frames, not '") + value + "'";
+                return false;
+            }
+            options.frames = frames;
+        }
+        else if (std::strcmp(argument, "--data") == 0 && hasValue)
+            options.dataFolder = argv[++i];
+        else if (std::strcmp(argument, "--touches") == 0 && hasValue)
+            options.touchScript = argv[++i];
+        else if (std::strcmp(argument, "--audio-wav") == 0 && hasValue)
+            options.audioWav = argv[++i];
+        else if (std::strcmp(argument, "--real-time") == 0)
+            options.realTime = true;
+        else
+        {
+            error = std::string("unknown or incomplete option '") + argument + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ResolveBundlePath(const std::string& dataFolder, std::string& bundlePath, std::string& error)
+{
+    std::error_code code;
+    const std::filesystem::path path = std::filesystem::absolute(dataFolder, code).lexically_normal();
+    if (code || !std::filesystem::is_directory(path, code))
+    {
+        error = "no player data folder at '" + dataFolder + "'";
+        return false;
+    }
+    // The engine finds its data as "<bundle>/Data".
+    const std::filesystem::path folder = path.has_filename() ? path : path.parent_path();
+    if (folder.filename() != "Data")
+    {
+        error = "the player data folder must be a bundle's folder named 'Data', not '" + dataFolder + "'";
+        return false;
+    }
+    bundlePath = folder.parent_path().string();
+    return true;
+}
+
+bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = "cannot read the touch script '" + path + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string reason;
+    if (!ParseTouchScript(text.str(), events, reason))
+    {
+        error = "touch script '" + path + "': " + reason;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/AppKit/Application.h"
+
+#include <string>
+#include <vector>
+
+// How the player program runs on this machine: RadirPlayer [--frames N] [--data FOLDER]
+// [--real-time] [--touches FILE] [--audio-wav FILE].
+struct PlayerOptions
+{
+    // Display-link frames before the system terminates the application; -1 runs until a quit.
+    int frames = 300;
+    // The bundle's player data folder, named "Data"; its parent stands for the bundle.
+    std::string dataFolder = "Data";
+    // Frames paced by the display's refresh instead of run back to back on a simulated clock.
+    bool realTime = false;
+    // A touch script played on the main view (see TouchScript.h); empty for none.
+    std::string touchScript;
+    // The audio mix as a 16-bit WAV file, paced like the frames; empty for none.
+    std::string audioWav;
+    // Life-cycle events the system delivers during the run (tests).
+    std::vector<ApplicationEvent> events;
+};
+
+// False with the reason in `error`.
+bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
+// Reads and checks the touch script; false with "<file>: line <n>: <reason>" in `error`.
+bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error);
+// The bundle folder of an existing data folder named "Data"; false with the reason otherwise.
+bool ResolveBundlePath(const std::string& dataFolder, std::string& bundlePath, std::string& error);

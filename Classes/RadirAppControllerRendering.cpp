@@ -1,0 +1,139 @@
+#include "Classes/HostState.h"
+#include "Classes/RadirAppController.h"
+#include "Platform/AppKit/GraphicsApis.h"
+#include "Platform/AppKit/RunLoop.h"
+#include "Platform/System/ProcessorCount.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
+
+namespace
+{
+// Main thread only.
+int gSelectedRenderingApi = kRenderingApiNone;
+constexpr const char* kMetalFrameworkPath = "/System/Library/Frameworks/Metal.framework";
+constexpr int kMaxRenderingApis = 3;
+
+bool CreateMetal(RenderingApiObjects& objects)
+{
+    if (!LoadFrameworkBundle(kMetalFrameworkPath))
+        return false;
+    objects.metalDevice = CreateSystemDefaultMetalDevice();
+    if (objects.metalDevice != nullptr)
+    {
+        objects.metalBundleLoaded = true;
+        return true;
+    }
+    UnloadFrameworkBundle(kMetalFrameworkPath);
+    return false;
+}
+} // namespace
+
+int ChooseRenderingApi(const int* apis, int count, RenderingApiObjects& objects)
+{
+    const HostState& state = GetHostState();
+    for (int i = 0; i < count; ++i)
+    {
+        const int api = apis[i];
+        if (api == apiOpenGLES2 || (api == apiOpenGLES3 && state.iOS7OrNewer))
+        {
+            objects.glContext = CreatePlatformGLContext(api);
+            if (objects.glContext != nullptr)
+                return api;
+        }
+        else if (api == apiMetal && state.iOS8OrNewer && CreateMetal(objects))
+            return api;
+    }
+    return kRenderingApiNone;
+}
+
+void RadirAppController::SelectRenderingAPI()
+{
+    if (gSelectedRenderingApi != kRenderingApiNone)
+        HostAssertionFailure("[RadirAppController selectRenderingApi] called twice");
+    int apis[kMaxRenderingApis];
+    const int count = HostApiGetRenderingApis(kMaxRenderingApis, apis);
+    RenderingApiObjects objects;
+    gSelectedRenderingApi = ChooseRenderingApi(apis, count, objects);
+    m_GLContext = objects.glContext;
+    m_MetalDevice = objects.metalDevice;
+    m_MetalBundleLoaded = objects.metalBundleLoaded;
+}
+
+int RadirAppController::RenderingAPI() const
+{
+    if (gSelectedRenderingApi == kRenderingApiNone)
+        HostAssertionFailure("[RadirAppController renderingAPI] called before [RadirAppController selectRenderingApi]");
+    return gSelectedRenderingApi;
+}
+
+int DisplayLinkIntervalForRate(int targetFrameRate)
+{
+    int rate = targetFrameRate <= 0 ? 30 : targetFrameRate;
+    if (rate > 60)
+        rate = 60;
+    return int(60.0f / float(rate));
+}
+
+int DisplayLinkIntervalOnChange(int rate)
+{
+    if (rate < 1)
+        return 1;
+    const int interval = int(60.0f / float(rate));
+    return interval < 1 ? 1 : interval;
+}
+
+void RadirAppController::CreateDisplayLink()
+{
+    const int interval = DisplayLinkIntervalForRate(HostApiGetTargetFrameRate());
+    m_DisplayLink = std::make_unique<DisplayLink>([this] { RepaintDisplayLink(); });
+    m_DisplayLink->SetFrameInterval(interval);
+    m_DisplayLink->AddToRunLoop(RunLoop::Main());
+    m_FrameInputPass = interval == 1 && GetProcessorCount() > 1;
+}
+
+void RadirAppController::CallbackFramerateChange(int rate)
+{
+    if (m_DisplayLink != nullptr)
+        m_DisplayLink->SetFrameInterval(DisplayLinkIntervalOnChange(rate));
+}
+
+void RadirAppController::RepaintDisplayLink()
+{
+    // Paused while the frame runs, so a late frame drops ticks instead of queueing them.
+    m_DisplayLink->SetPaused(true);
+    if (!GetHostState().appInactive)
+        Repaint();
+    m_DisplayLink->SetPaused(false);
+}
+
+void RadirAppController::Repaint()
+{
+    // Orientation requests and surface recreation join here with the view layer.
+    HostApiDeliverDeferredKeyboard();
+    if (!HostApiIsPaused())
+        RunHostFrame();
+}
+
+void RadirAppController::CallbackGfxInited()
+{
+    GetHostState().graphicsInited = true;
+    ShouldAttachRenderDelegate();
+}
+
+void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
+{
+    const HostState& state = GetHostState();
+    if (state.presentSuppressed || state.appInactive)
+        return;
+    ++GetHostRunStats().presentedFrames;
+}
+
+void RunHostFrame()
+{
+    HostApiProcessInput();
+    HostApiStartFrame(nullptr, nullptr);
+    HostApiRunFrame();
+    HostApiEndFrame();
+    ++GetHostRunStats().frames;
+    // Touch input is dispatched by the run loop between ticks; there is no input source to poll.
+}

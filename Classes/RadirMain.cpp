@@ -1,0 +1,95 @@
+#include "Classes/RadirMain.h"
+
+#include "Classes/HostEnvironment.h"
+#include "Classes/RadirAppController.h"
+#include "Platform/AppKit/PlatformConsole.h"
+#include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/RunLoop.h"
+#include "Platform/System/MonotonicClock.h"
+#include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// Its address in the program's read-only data is logged once modules are registered.
+const char kScriptingModulesMarker[] = "RegisterScriptingModules";
+
+std::unique_ptr<ApplicationDelegate> CreateRadirAppController()
+{
+    return std::make_unique<RadirAppController>();
+}
+
+void PrintRunSummary()
+{
+    const HostRunStats& stats = GetHostRunStats();
+    if (stats.firstFrameSeconds <= 0.0)
+        return;
+    const double loopSeconds = GetMonotonicSeconds() - stats.firstFrameSeconds;
+    PrintToConsole("RadirPlayer: start-up %.1f ms, %d frames in %.1f ms (%.0f frames/s)\n",
+        (stats.firstFrameSeconds - stats.launchSeconds) * 1000.0, stats.frames, loopSeconds * 1000.0,
+        loopSeconds > 0.0 ? stats.frames / loopSeconds : 0.0);
+}
+
+double MainRunLoopSeconds()
+{
+    return RunLoop::Main().Now();
+}
+} // namespace
+
+int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
+{
+    std::string bundlePath;
+    std::string error;
+    if (!ResolveBundlePath(options.dataFolder, bundlePath, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<ScriptedTouchEvent> touches;
+    if (!options.touchScript.empty() && !LoadTouchScript(options.touchScript, touches, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
+        return 2;
+    }
+    SetMainBundlePath(bundlePath);
+
+    InitHostEnvironment();
+    HostApiStartRuntime(argc, argv);
+    RegisterScriptingModules();
+    SystemLog("-> registered mono modules %p\n", static_cast<const void*>(kScriptingModulesMarker));
+    SetHostFeatureFlags();
+    RegisterProgramModules();
+    // The mix keeps pace with the frames: with the run loop's refresh clock when the frames run
+    // fast-forwarded, with real time otherwise.
+    SetAudioOutput(options.audioWav.c_str(), options.realTime ? nullptr : &MainRunLoopSeconds);
+    // A write to a socket the system closed in the background then fails instead of killing us.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    RegisterApplicationDelegateClass("RadirAppController", &CreateRadirAppController);
+    ApplicationRunOptions run;
+    run.clock = options.realTime ? RunLoop::ClockMode::kRealTime : RunLoop::ClockMode::kFastForward;
+    run.displayLinkTicks = options.frames;
+    run.events = options.events;
+    run.touches = touches;
+    // Termination ends the process inside ApplicationMain.
+    std::atexit(&PrintRunSummary);
+    return ApplicationMain(argc, argv, "RadirAppController", run);
+}
+
+int RadirMain(int argc, char** argv)
+{
+    PlayerOptions options;
+    std::string error;
+    if (!ParsePlayerOptions(argc, argv, options, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: %s\nusage: %s [--frames N] [--data FOLDER] [--real-time] [--touches FILE] [--audio-wav FILE]\n", error.c_str(),
+            argv[0]);
+        return 2;
+    }
+    return RunRadirPlayer(options, argc, argv);
+}

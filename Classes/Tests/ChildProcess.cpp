@@ -1,0 +1,58 @@
+#include "Classes/Tests/ChildProcess.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ChildResult RunInChild(const std::function<int()>& body)
+{
+    ChildResult result;
+    char outputPath[] = "/tmp/radir-host-output-XXXXXX";
+    const int outputFile = mkstemp(outputPath);
+    if (outputFile < 0)
+        return result;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(outputFile, STDOUT_FILENO);
+        const int code = body();
+        std::fflush(stdout);
+        _exit(code);
+    }
+    close(outputFile);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child)
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream stream(outputPath, std::ios::binary);
+    std::stringstream contents;
+    contents << stream.rdbuf();
+    result.output = contents.str();
+    std::remove(outputPath);
+    return result;
+}
+
+size_t CountOccurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+bool OccurInOrder(const std::string& text, std::initializer_list<const char*> parts)
+{
+    size_t at = 0;
+    for (const char* part : parts)
+    {
+        at = text.find(part, at);
+        if (at == std::string::npos)
+            return false;
+        at += std::string(part).size();
+    }
+    return true;
+}

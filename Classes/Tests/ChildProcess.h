@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The engine starts and stops once per process, so every engine run (and every sample-data
+// build, which brings parts of the engine up too) happens in a forked child; the test process
+// itself never touches engine state.
+struct ChildResult
+{
+    int exitCode = -1;
+    std::string output; // the child's standard output
+};
+
+// Runs the body in a child whose standard output is captured; its result is the exit code.
+ChildResult RunInChild(const std::function<int()>& body);
+size_t CountOccurrences(const std::string& text, const std::string& part);
+// Whether the parts occur in the text in this order.
+bool OccurInOrder(const std::string& text, std::initializer_list<const char*> parts);

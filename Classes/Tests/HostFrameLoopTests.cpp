@@ -1,0 +1,506 @@
+#include "Classes/HostEnvironment.h"
+#include "Classes/HostState.h"
+#include "Classes/PlayerOptions.h"
+#include "Classes/RadirAppController.h"
+#include "Classes/RadirMain.h"
+#include "Classes/Tests/ChildProcess.h"
+#include "Platform/AppKit/GraphicsApis.h"
+#include "Platform/AppKit/NotificationCenter.h"
+#include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/PlayerDataFolder.h"
+#include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Platform/iOS/HostNotifications.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/GUIEventManager.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+TEST(RenderingApiChoice, BuildListBecomesHostCodes)
+{
+    struct Case
+    {
+        std::vector<int32_t> deviceTypes;
+        int capacity;
+        std::vector<int> apis;
+    } cases[] = {
+        {{16, 8}, 3, {apiMetal, apiOpenGLES2}},
+        {{8, 16}, 3, {apiOpenGLES2, apiMetal}},
+        {{21}, 3, {apiOpenGLES2}},
+        {{}, 3, {apiOpenGLES2}},
+        {{16, 11, 8}, 0, {apiOpenGLES2}},
+        {{21, 11, 16, 8}, 3, {apiOpenGLES3, apiMetal}},
+    };
+    for (const Case& entry : cases)
+    {
+        int apis[4] = {};
+        const int count = RenderingApisFromDeviceTypes(
+            entry.deviceTypes.data(), int(entry.deviceTypes.size()), entry.capacity, apis);
+        EXPECT_EQ(std::vector<int>(apis, apis + count), entry.apis) << entry.deviceTypes.size();
+    }
+}
+
+TEST(RenderingApiChoice, FirstCreatableApiForTheSystemVersion)
+{
+    struct Case
+    {
+        const char* systemVersion;
+        std::vector<int> apis;
+        int chosen;
+    } cases[] = {
+        {"9.3", {apiMetal, apiOpenGLES3, apiOpenGLES2}, apiOpenGLES3}, // no Metal on this machine
+        {"7.1", {apiMetal, apiOpenGLES3, apiOpenGLES2}, apiOpenGLES3},
+        {"6.1", {apiMetal, apiOpenGLES3, apiOpenGLES2}, apiOpenGLES2},
+        {"9.3", {apiMetal}, kRenderingApiNone},
+        {"9.3", {apiOpenGLES2, apiOpenGLES3}, apiOpenGLES2},
+    };
+    for (const Case& entry : cases)
+    {
+        SetSystemVersionFlags(entry.systemVersion);
+        RenderingApiObjects objects;
+        EXPECT_EQ(ChooseRenderingApi(entry.apis.data(), int(entry.apis.size()), objects), entry.chosen)
+            << entry.systemVersion;
+        EXPECT_EQ(objects.metalDevice, nullptr);
+        EXPECT_FALSE(objects.metalBundleLoaded);
+        PlatformGLContext* context = objects.glContext;
+        EXPECT_EQ(context != nullptr, entry.chosen == apiOpenGLES2 || entry.chosen == apiOpenGLES3);
+        if (context != nullptr)
+        {
+            EXPECT_EQ(context->api, entry.chosen);
+        }
+        DestroyPlatformGLContext(context);
+    }
+    GetHostState() = HostState {};
+}
+
+TEST(DisplayLinkInterval, FromTheTargetFrameRate)
+{
+    struct Case
+    {
+        int rate;
+        int atCreation;
+        int onChange;
+    } cases[] = {
+        {45, 1, 1},
+        {20, 3, 3},
+        {0, 2, 1},
+        {-1, 2, 1},
+        {120, 1, 1},
+        {60, 1, 1},
+        {25, 2, 2},
+        {30, 2, 2},
+        {1, 60, 60},
+    };
+    for (const Case& entry : cases)
+    {
+        EXPECT_EQ(DisplayLinkIntervalForRate(entry.rate), entry.atCreation) << entry.rate;
+        EXPECT_EQ(DisplayLinkIntervalOnChange(entry.rate), entry.onChange) << entry.rate;
+    }
+}
+
+TEST(SystemVersionFlags, CompareNumerically)
+{
+    struct Case
+    {
+        const char* version;
+        bool flags[6]; // 7.0, 8.0, 8.1, 8.2, 9.0, 9.1
+    } cases[] = {
+        {"8.0", {true, true, false, false, false, false}},
+        {"10.0", {true, true, true, true, true, true}},
+        {"7.1.2", {true, false, false, false, false, false}},
+        {"9.1", {true, true, true, true, true, true}},
+        {"8.10", {true, true, true, true, false, false}},
+        {"6.1.3", {false, false, false, false, false, false}},
+    };
+    for (const Case& entry : cases)
+    {
+        SetSystemVersionFlags(entry.version);
+        const HostState& state = GetHostState();
+        const bool flags[6] = {state.iOS7OrNewer, state.iOS8OrNewer, state.iOS81OrNewer, state.iOS82OrNewer,
+            state.iOS9OrNewer, state.iOS91OrNewer};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(flags[i], entry.flags[i]) << entry.version << " flag " << i;
+    }
+    GetHostState() = HostState {};
+    EXPECT_EQ(CompareVersionsNumeric("9.01", "9.1"), 0);
+    EXPECT_LT(CompareVersionsNumeric("9.1", "9.1.1"), 0);
+}
+
+TEST(PlayerOptions, ParsesFramesDataFolderAndClock)
+{
+    struct Case
+    {
+        std::vector<const char*> arguments;
+        bool accepted;
+        int frames;
+        const char* dataFolder;
+        bool realTime;
+    } cases[] = {
+        {{}, true, 300, "Data", false},
+        {{"--frames", "30"}, true, 30, "Data", false},
+        {{"--frames", "0", "--data", "/tmp/x", "--real-time"}, true, 0, "/tmp/x", true},
+        {{"--frames", "-1"}, false, 0, nullptr, false},
+        {{"--frames", "12x"}, false, 0, nullptr, false},
+        {{"--frames"}, false, 0, nullptr, false},
+        {{"--data"}, false, 0, nullptr, false},
+        {{"--fast"}, false, 0, nullptr, false},
+    };
+    for (const Case& entry : cases)
+    {
+        std::vector<const char*> argv = {"RadirPlayer"};
+        argv.insert(argv.end(), entry.arguments.begin(), entry.arguments.end());
+        PlayerOptions options;
+        std::string error;
+        const bool accepted = ParsePlayerOptions(int(argv.size()), argv.data(), options, error);
+        ASSERT_EQ(accepted, entry.accepted) << (argv.size() > 1 ? argv[1] : "");
+        if (!accepted)
+        {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(options.frames, entry.frames);
+        EXPECT_EQ(options.dataFolder, entry.dataFolder);
+        EXPECT_EQ(options.realTime, entry.realTime);
+    }
+}
+
+// The host driving a running engine, in a child per test.
+class HostFrameLoopTests : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/radir-host-loop-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Bundle = pattern;
+        const std::string folder = m_Bundle + "/Data";
+        const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), SampleDataOptions {}) ? 0 : 1; });
+        ASSERT_EQ(built.exitCode, 0) << built.output;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_Bundle); }
+
+    int RunPlayer(PlayerOptions options)
+    {
+        options.dataFolder = m_Bundle + "/Data";
+        char name[] = "RadirPlayer";
+        char* argv[] = {name};
+        return RunRadirPlayer(options, 1, argv);
+    }
+
+    // In the child: the engine started through the delegate, as far as the first frames.
+    RadirAppController& StartHost()
+    {
+        InitHostEnvironment();
+        const char* const arguments[] = {"RadirPlayer"};
+        HostApiStartRuntime(1, arguments);
+        RegisterProgramModules();
+        SetMainBundlePath(m_Bundle);
+        static RadirAppController controller;
+        controller.DidFinishLaunching(LaunchOptions {});
+        controller.DidBecomeActive();
+        RunLoop::Main().RunPass();
+        return controller;
+    }
+
+    std::string m_Bundle;
+};
+
+// The events as scripts would see them, with the frame each arrived in.
+void PrintPauseMessage(bool paused)
+{
+    std::printf("OnApplicationPause(%s) in frame %d\n", paused ? "true" : "false", GetTimeManager().GetFrameCount());
+}
+
+void PrintStaticScriptEvent(HostEvent event)
+{
+    std::printf("host event %d in frame %d\n", int(event), GetTimeManager().GetFrameCount());
+}
+
+TEST_F(HostFrameLoopTests, ResignRunsOneFrameWithThePauseMessageAndBecomeActiveResumes)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            HostEventSinks sinks;
+            sinks.sendApplicationPause = &PrintPauseMessage;
+            sinks.invokeStaticScriptMethod = &PrintStaticScriptEvent;
+            SetHostEventSinks(sinks);
+            PlayerOptions options;
+            options.frames = 8;
+            options.events = {{3, ApplicationEventKind::kResignActive}, {3, ApplicationEventKind::kEnterBackground},
+                {5, ApplicationEventKind::kEnterForeground}, {5, ApplicationEventKind::kBecomeActive}};
+            return RunPlayer(options);
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // Frames 1-2 from the first showing, 3-5 from ticks 1-3, 6 from the resign; ticks 4-5 run
+    // nothing (inactive, then paused); frame 7 is tick 6, after becoming active.
+    EXPECT_TRUE(OccurInOrder(run.output,
+        {"host event 0 in frame 1\n", "-> applicationWillResignActive()\n", "OnApplicationPause(true) in frame 6\n",
+            "-> applicationDidEnterBackground()\n", "-> applicationWillEnterForeground()\n",
+            "-> applicationDidBecomeActive()\n", "OnApplicationPause(false) in frame 7\n",
+            "-> applicationWillTerminate()\n"}))
+        << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "OnApplicationPause"), 2u) << run.output;
+    EXPECT_NE(run.output.find(" 9 frames in "), std::string::npos) << run.output;
+}
+
+TEST_F(HostFrameLoopTests, SecondActivationBeforeStartSchedulesNothingAndOpenGLES3IsChosen)
+{
+    const std::string bundle = m_Bundle;
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            InitHostEnvironment();
+            const char* const arguments[] = {"RadirPlayer"};
+            HostApiStartRuntime(1, arguments);
+            RegisterProgramModules();
+            SetMainBundlePath(bundle);
+            RadirAppController controller;
+            controller.DidFinishLaunching(LaunchOptions {});
+            controller.DidBecomeActive();
+            controller.DidBecomeActive();
+            // A second scheduled start would fail its assertion here.
+            RunLoop::Main().RunPass();
+            RunLoop::Main().RunPass();
+            if (!GetHostState().engineReady || controller.GetDisplayLink() == nullptr)
+                return 1;
+            // The sample data lists Metal, OpenGL ES 3, OpenGL ES 2; Metal cannot load here.
+            if (HostApiGetRenderingApi() != apiOpenGLES3 || GetEAGLContext() == nullptr || GetEAGLContext()->api != 3)
+                return 2;
+            HostApiShutdown();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version"), 1u) << run.output;
+}
+
+// Stands in for the graphics device's present, which reports to the host.
+int gDevicePresents = 0;
+void PresentThroughTheHost()
+{
+    ++gDevicePresents;
+    HostApiReportFrameStats();
+}
+
+// Checked as the terminated process exits.
+void ExitWithPresentCheck()
+{
+    const HostRunStats& stats = GetHostRunStats();
+    std::printf("frames %d, device presents %d, shown %d\n", stats.frames, gDevicePresents, stats.presentedFrames);
+    std::fflush(stdout);
+    _exit(stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 ? 0 : 2);
+}
+
+TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            PlayerLoopServices services = GetPlayerLoopServices();
+            services.present = &PresentThroughTheHost;
+            SetPlayerLoopServices(services);
+            PlayerOptions options;
+            options.frames = 4;
+            std::atexit(&ExitWithPresentCheck);
+            RunPlayer(options);
+            return 3; // not reached: termination ends the process
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// A script's quit after the third present.
+void QuitOnThirdPresent()
+{
+    if (++gDevicePresents == 3)
+        GetInputManagerPtr()->SetQuitRequested();
+}
+
+TEST_F(HostFrameLoopTests, ScriptQuitWithoutHandlerShutsDownAndExitsZero)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            PlayerLoopServices services = GetPlayerLoopServices();
+            services.present = &QuitOnThirdPresent;
+            SetPlayerLoopServices(services);
+            PlayerOptions options;
+            options.frames = -1;
+            RunPlayer(options);
+            return 3; // not reached: the quit ends the process
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+}
+
+void PrintPauseMessageOnly(bool paused)
+{
+    std::printf("OnApplicationPause(%s)\n", paused ? "true" : "false");
+}
+
+TEST_F(HostFrameLoopTests, ResignKeepsAScriptPauseAndAnOutOfRangeBackgroundBehaviourRunning)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            HostEventSinks sinks = DefaultHostEventSinks();
+            sinks.sendApplicationPause = &PrintPauseMessageOnly;
+            SetHostEventSinks(sinks);
+            RadirAppController& controller = StartHost();
+
+            // Paused by a script before the resign: stays paused, no pause message either way.
+            controller.SetPaused(true);
+            controller.WillResignActive();
+            controller.DidBecomeActive();
+            RunLoop::Main().RunPass();
+            if (!controller.IsPaused())
+                return 1;
+            controller.SetPaused(false);
+
+            // A negative background behaviour, read unsigned, is outside 0-1: focus only.
+            GetPlayerSettingsPtr()->iosAppInBackgroundBehavior = -1;
+            const int frames = GetHostRunStats().frames;
+            controller.WillResignActive();
+            if (controller.IsPaused() || GetHostRunStats().frames != frames)
+                return 2;
+            controller.DidBecomeActive();
+            RunLoop::Main().RunPass();
+            HostApiShutdown();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "OnApplicationPause"), 0u) << run.output;
+}
+
+TEST(HostNotifications, PostedFirstThenHandedToTheEngine)
+{
+    const ChildResult run = RunInChild(
+        []
+        {
+            RadirAppController controller;
+            std::vector<std::string> seen;
+            for (const char* name : {"kRadirOnOpenURL", "kRadirDidReceiveRemoteNotification",
+                     "kRadirDidReceiveLocalNotification", "kRadirDidRegisterForRemoteNotificationsWithDeviceToken"})
+            {
+                AddNotificationObserver(name,
+                    [&seen](const Notification& notification)
+                    {
+                        std::string keys;
+                        for (const auto& [key, value] : notification.userInfo)
+                            keys += key + " ";
+                        seen.push_back(notification.name + ": " + keys
+                            + std::to_string(GetReceivedRemoteNotifications().size()
+                                + GetReceivedLocalNotifications().size()));
+                        if (notification.object != GetAppController())
+                            seen.push_back("wrong object");
+                    });
+            }
+            if (!controller.OpenURL("radir://level/3", nullptr, "note"))
+                return 1;
+            int completions = 0;
+            int fetchResult = -1;
+            controller.DidReceiveRemoteNotification({{"aps", "{}"}},
+                [&](BackgroundFetchResult result)
+                {
+                    ++completions;
+                    fetchResult = int(result);
+                    if (GetReceivedRemoteNotifications().size() != 1)
+                        fetchResult = -2;
+                });
+            controller.DidReceiveLocalNotification({{"alertBody", "hi"}});
+            controller.DidRegisterForRemoteNotifications("token");
+            for (const std::string& line : seen)
+                std::printf("%s\n", line.c_str());
+            return completions == 1 && fetchResult == 1 && GetRemoteNotificationDeviceToken() == "token" ? 0 : 2;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output,
+        "kRadirOnOpenURL: annotation url 0\n"
+        "kRadirDidReceiveRemoteNotification: aps 0\n"
+        "kRadirDidReceiveLocalNotification: alertBody 1\n"
+        "kRadirDidRegisterForRemoteNotificationsWithDeviceToken: deviceToken 2\n");
+}
+
+TEST_F(HostFrameLoopTests, OneFingerHoldsTheFirstMouseButtonAndQueuesAMouseDown)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            RadirAppController& controller = StartHost();
+            GetGUIEventManager().Clear();
+            PlatformTouchRef finger = std::make_shared<PlatformTouch>();
+            finger->view = controller.MainView();
+            finger->phase = kTouchPhaseBegan;
+            finger->x = finger->previousX = 100.0f;
+            finger->y = finger->previousY = 300.0f;
+            controller.TouchesEvent({finger}, {finger});
+            HostApiProcessInput();
+            const InputManager& input = *GetInputManagerPtr();
+            GUIEventManager& events = GetGUIEventManager();
+            std::printf("keys %d %d, events %d", int(input.GetKey(323)), int(input.GetKey(324)), events.GetEventCount());
+            for (int i = 0; i < events.GetEventCount(); ++i)
+                std::printf(", type %d button %d", events.GetEvent(i).type, events.GetEvent(i).button);
+            std::printf("\n");
+
+            events.Clear();
+            GetInputManagerPtr()->ClearFrameState(); // as the end of a frame does
+            finger->phase = kTouchPhaseEnded;
+            controller.TouchesEvent({finger}, {finger});
+            HostApiProcessInput();
+            std::printf("keys %d, events %d", int(input.GetKey(323)), events.GetEventCount());
+            for (int i = 0; i < events.GetEventCount(); ++i)
+                std::printf(", type %d far %d", events.GetEvent(i).type, int(events.GetEvent(i).position.x > 1e30f));
+            std::printf("\n");
+            HostApiShutdown();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The mouse first moves from where it was to the finger, then presses; the release is
+    // followed by a release far away.
+    EXPECT_NE(run.output.find("keys 1 0, events 2, type 2 button 0, type 0 button 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("keys 0, events 2, type 1 far 0, type 1 far 1\n"), std::string::npos) << run.output;
+}
+
+TEST_F(HostFrameLoopTests, PreferencesAFrameChangedReachTheDiskAtItsEnd)
+{
+    const std::string folder = m_Bundle + "/player";
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            SetPlayerDataFolder(folder);
+            StartHost();
+            const std::string file = folder + "/Preferences.txt";
+            RunHostFrame();
+            if (std::filesystem::exists(file))
+                return 1; // nothing changed, nothing written
+            PlayerPrefs::SetInt(CoreString("best@level1"), 42);
+            RunHostFrame();
+            if (!std::filesystem::exists(file) || PlayerPrefs::HasUnsyncedChanges())
+                return 2;
+            // A pause writes too, also when nothing else would.
+            PlayerPrefs::SetString(CoreString("name"), CoreString("x"));
+            HostApiSetPaused(true);
+            if (PlayerPrefs::HasUnsyncedChanges())
+                return 3;
+            HostApiShutdown();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+} // namespace

@@ -1,0 +1,324 @@
+#include "Classes/HostEnvironment.h"
+#include "Classes/RadirMain.h"
+#include "Classes/Tests/ChildProcess.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/ObjectModel/GameManager.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/RuntimeScene.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Player/EngineInitialization.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Codes a child returns for the check that failed; 0 is success.
+enum ChildFailure : int
+{
+    kNoSceneLoaded = 10,
+    kFramesNotRun,
+    kManagersOutOfOrder,
+    kObjectsLeft,
+    kRuntimeGuardBroken,
+    kFirstSceneLoadStarted,
+};
+
+// Records the slots of the managers in the order they go during shut-down.
+std::vector<int>& DestroyedManagerSlots()
+{
+    static std::vector<int> slots;
+    return slots;
+}
+
+void RecordManagerDestroyed(void* slot, Object*, int eventType)
+{
+    if (eventType == kObjectEventWillDestroy)
+        DestroyedManagerSlots().push_back(int(reinterpret_cast<intptr_t>(slot)));
+}
+
+// Slots from the highest down, PlayerSettings' slot 0 last.
+bool ManagersWentInReverseSlotOrder()
+{
+    const std::vector<int>& slots = DestroyedManagerSlots();
+    if (slots.size() < 2 || slots.back() != kPlayerSettingsSlot)
+        return false;
+    for (size_t i = 1; i < slots.size(); ++i)
+    {
+        if (slots[i] >= slots[i - 1])
+            return false;
+    }
+    return true;
+}
+
+// The host's engine start without the application: runtime, both init phases.
+void StartEngineThroughTheHost(const std::string& bundle)
+{
+    const char* const arguments[] = {"RadirPlayer"};
+    HostApiStartRuntime(1, arguments);
+    RegisterProgramModules();
+    HostApiInitEngineNoGraphics(bundle.c_str());
+    HostApiInitEngineGraphics();
+}
+
+int CountLiveObjects(int classID)
+{
+    dynamic_array<InstanceID> instanceIDs(kMemTempAlloc);
+    Object::FindInstanceIDsOfType(classID, instanceIDs, false);
+    return int(instanceIDs.size());
+}
+
+class HostStartupTests : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/radir-host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Bundle = pattern;
+        m_DataFolder = m_Bundle + "/Data";
+    }
+
+    void TearDown() override { std::filesystem::remove_all(m_Bundle); }
+
+    void BuildData(const SampleDataOptions& options)
+    {
+        const std::string folder = m_DataFolder;
+        const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), options) ? 0 : 1; });
+        ASSERT_EQ(built.exitCode, 0) << built.output;
+    }
+
+    // The whole program on the data folder, with the extra arguments.
+    ChildResult RunPlayer(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {"RadirPlayer", "--data", m_DataFolder});
+        return RunInChild(
+            [&]
+            {
+                std::vector<char*> argv;
+                for (std::string& argument : arguments)
+                    argv.push_back(argument.data());
+                return RadirMain(int(argv.size()), argv.data());
+            });
+    }
+
+    std::string m_Bundle;
+    std::string m_DataFolder;
+};
+
+TEST_F(HostStartupTests, LaunchRunsTheLifeCycleInOrderAndEndsWithStatusZero)
+{
+    BuildData(SampleDataOptions {});
+    const ChildResult run = RunPlayer({"--frames", "6"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(OccurInOrder(run.output,
+        {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
+            "Initialize engine version: 5.3.4p5 (83b1f50dd5b8)\n", "-> applicationWillTerminate()\n",
+            "RadirPlayer: start-up "}))
+        << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version:"), 1u) << run.output;
+    // Two frames from the first showing, then one per tick.
+    EXPECT_NE(run.output.find(" 8 frames in "), std::string::npos) << run.output;
+}
+
+TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
+{
+    struct Case
+    {
+        const char* name;
+        SampleDataOptions options;
+        bool removeMetadata;
+        std::vector<const char*> lines;
+    };
+    SampleDataOptions noManagers;
+    noManagers.omitGlobalGameManagers = true;
+    SampleDataOptions noQuality;
+    noQuality.omitManager = "QualitySettings";
+    SampleDataOptions noScenes;
+    noScenes.emptySceneList = true;
+    const Case cases[] = {
+        {"missing globalgamemanagers", noManagers, false,
+            {"No GlobalGameManagers file was found, quitting player!\n", "   engine intialization failed\n"}},
+        {"missing manager object", noQuality, false,
+            {"PlayerInitEngineNoGraphics settings: Failed to load QualitySettings (internal index #11).\r\nMost "
+             "likely data file is corrupted, or built with mismatching\r\neditor and platform support versions.\n",
+                "   engine intialization failed\n"}},
+        {"no scripting metadata", SampleDataOptions {}, true, {"   RI2ZIZ intialization failed\n"}},
+        {"empty scene list", noScenes, false,
+            {"The build settings list no scenes, so there is no first scene to load.", "   first scene load failed\n"}},
+    };
+    for (const Case& entry : cases)
+    {
+        BuildData(entry.options);
+        if (entry.removeMetadata)
+            std::filesystem::remove_all(m_DataFolder + "/Managed");
+        const ChildResult run = RunPlayer({"--frames", "3"});
+        EXPECT_EQ(run.exitCode, 1) << entry.name << "\n" << run.output;
+        for (const char* line : entry.lines)
+            EXPECT_NE(run.output.find(line), std::string::npos) << entry.name << ": " << line << "\n" << run.output;
+        EXPECT_EQ(run.output.find("-> applicationWillTerminate()"), std::string::npos) << entry.name;
+        std::filesystem::remove_all(m_DataFolder);
+    }
+}
+
+TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
+{
+    BuildData(SampleDataOptions {});
+    std::filesystem::create_directories(m_Bundle + "/Other");
+    const std::vector<std::vector<std::string>> cases = {
+        {"RadirPlayer", "--frames", "x"},
+        {"RadirPlayer", "--bogus"},
+        {"RadirPlayer", "--data", m_Bundle + "/Missing/Data"},
+        {"RadirPlayer", "--data", m_Bundle + "/Other"},
+    };
+    for (std::vector<std::string> arguments : cases)
+    {
+        const ChildResult run = RunInChild(
+            [&]
+            {
+                std::vector<char*> argv;
+                for (std::string& argument : arguments)
+                    argv.push_back(argument.data());
+                return RadirMain(int(argv.size()), argv.data());
+            });
+        EXPECT_EQ(run.exitCode, 2) << arguments.back();
+        EXPECT_EQ(run.output, "") << "nothing starts: " << arguments.back();
+    }
+}
+
+TEST_F(HostStartupTests, DataArchiveServesTheManagerFiles)
+{
+    SampleDataOptions options;
+    options.packArchive = true;
+    BuildData(options);
+    ASSERT_FALSE(std::filesystem::exists(m_DataFolder + "/globalgamemanagers"));
+    const ChildResult run = RunPlayer({"--frames", "3"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+}
+
+TEST_F(HostStartupTests, AudioMixKeepsPaceWithTheFrames)
+{
+    BuildData(SampleDataOptions {});
+    const std::string wav = m_Bundle + "/mix.wav";
+    const ChildResult run = RunPlayer({"--frames", "30", "--audio-wav", wav});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // 30 frames at the default 30 a second on a 60 Hz display, the first at refresh 1: the run
+    // ends at refresh 59, so 59/60 s of stereo 16-bit samples at the device's 48 kHz.
+    EXPECT_EQ(std::filesystem::file_size(wav), 44u + 47200u * 2u * 2u);
+}
+
+TEST_F(HostStartupTests, EngineRunsFramesAndShutsDownWithPlayerSettingsLast)
+{
+    BuildData(SampleDataOptions {});
+    const std::string bundle = m_Bundle;
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            StartEngineThroughTheHost(bundle);
+            HostApiLoadFirstScene();
+            const RuntimeScene* scene = GetRuntimeSceneManager().GetActiveScene();
+            if (scene == nullptr || scene->GetRootCount() == 0 || CountLiveObjects(Radir::GameObject::kClassID) == 0)
+                return int(kNoSceneLoaded);
+            for (int frame = 0; frame < 12; ++frame)
+                RunPlayerLoopOrQuit(0);
+            if (GetTimeManager().GetFrameCount() < 12)
+                return int(kFramesNotRun);
+            // A second graphics start is a no-op and prints nothing.
+            InitializeEngineGraphics();
+
+            for (int slot = 0; slot < kManagerSlotCount; ++slot)
+            {
+                if (GameManager* manager = GetGameManagerPtr(slot))
+                    manager->AddEvent(&RecordManagerDestroyed, reinterpret_cast<void*>(intptr_t(slot)));
+            }
+            ShutdownPlayer(true);
+            if (!ManagersWentInReverseSlotOrder())
+                return int(kManagersOutOfOrder);
+            if (CountLiveObjects(Object::kClassID) != 0)
+                return int(kObjectsLeft);
+            StopRuntime();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version: 5.3.4p5 (83b1f50dd5b8)\n"), 1u) << run.output;
+}
+
+TEST_F(HostStartupTests, EmptySceneListStartsNoLoadWhenAskedDirectly)
+{
+    SampleDataOptions options;
+    options.emptySceneList = true;
+    BuildData(options);
+    const std::string bundle = m_Bundle;
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            StartEngineThroughTheHost(bundle);
+            if (LoadStartupScene())
+                return int(kFirstSceneLoadStarted);
+            if (LoadLevelZero(true) != nullptr || GetRuntimeSceneManager().GetSceneCount() != 1)
+                return int(kFirstSceneLoadStarted);
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(EngineRuntime, StartsOnceAndStopsOnlyWhenStarted)
+{
+    const ChildResult run = RunInChild(
+        []
+        {
+            // Before any start, a stop changes nothing.
+            StopRuntime();
+            if (GetFileSystem() != nullptr)
+                return int(kRuntimeGuardBroken);
+            const char* const arguments[] = {""};
+            StartRuntime(1, arguments);
+            FileSystem* fileSystem = GetFileSystem();
+            FileSystem::SetCurrentDirectory("/tmp");
+            StartRuntime(1, arguments);
+            if (fileSystem == nullptr || GetFileSystem() != fileSystem || FileSystem::GetCurrentDirectory() != "/tmp")
+                return int(kRuntimeGuardBroken);
+            if (GetRuntimePlatform() != 8)
+                return int(kRuntimeGuardBroken);
+            StopRuntime();
+            if (GetFileSystem() != nullptr || !FileSystem::GetCurrentDirectory().empty())
+                return int(kRuntimeGuardBroken);
+            StopRuntime();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(BuiltinResourcePaths, ResolveAgainstTheBundleAndTheDataFolder)
+{
+    const ChildResult run = RunInChild(
+        []
+        {
+            const char* const arguments[] = {""};
+            StartRuntime(1, arguments);
+            FileSystem::SetCurrentDirectory("/bundle/Data");
+            CreatePersistentManager();
+            RegisterBuiltinResources("/bundle");
+            PersistentManager& manager = *GetPersistentManager();
+            const bool resolved
+                = manager.GetRealPath("Library/radir default resources") == "/bundle/Data/radir default resources"
+                && manager.GetRealPath("Resources/radir_builtin_extra") == "/bundle/Data/Resources/radir_builtin_extra";
+            DestroyPersistentManager();
+            StopRuntime();
+            return resolved ? 0 : 1;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+} // namespace

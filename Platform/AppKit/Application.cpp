@@ -1,0 +1,122 @@
+#include "Platform/AppKit/Application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace
+{
+std::map<std::string, ApplicationDelegateFactory>& DelegateClasses()
+{
+    static std::map<std::string, ApplicationDelegateFactory> classes;
+    return classes;
+}
+
+ApplicationDelegate* gRunningDelegate = nullptr;
+
+void DeliverApplicationEvent(ApplicationDelegate& delegate, ApplicationEventKind kind)
+{
+    switch (kind)
+    {
+    case ApplicationEventKind::kResignActive:
+        delegate.WillResignActive();
+        break;
+    case ApplicationEventKind::kBecomeActive:
+        delegate.DidBecomeActive();
+        break;
+    case ApplicationEventKind::kEnterBackground:
+        delegate.DidEnterBackground();
+        break;
+    case ApplicationEventKind::kEnterForeground:
+        delegate.WillEnterForeground();
+        break;
+    case ApplicationEventKind::kMemoryWarning:
+        delegate.DidReceiveMemoryWarning();
+        break;
+    case ApplicationEventKind::kTerminate:
+        // As on the device, a terminated application never returns from its main: whatever the
+        // run still holds belongs to an engine that has already shut down.
+        delegate.WillTerminate();
+        std::fflush(nullptr);
+        std::exit(0);
+        break;
+    }
+}
+} // namespace
+
+void RegisterApplicationDelegateClass(const char* name, ApplicationDelegateFactory factory)
+{
+    DelegateClasses()[name] = factory;
+}
+
+int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName, const ApplicationRunOptions& options)
+{
+    const auto found = DelegateClasses().find(delegateClassName != nullptr ? delegateClassName : "");
+    if (found == DelegateClasses().end())
+    {
+        std::fprintf(stderr, "ApplicationMain: no application delegate class named '%s'\n",
+            delegateClassName != nullptr ? delegateClassName : "");
+        return 1;
+    }
+    std::unique_ptr<ApplicationDelegate> delegate = found->second();
+    ApplicationDelegate& app = *delegate;
+    gRunningDelegate = &app;
+
+    RunLoop& loop = RunLoop::Main();
+    loop.SetClockMode(options.clock);
+    std::vector<ApplicationEvent> events = options.events;
+    if (options.displayLinkTicks >= 0)
+        events.push_back({uint64_t(options.displayLinkTicks), ApplicationEventKind::kTerminate});
+    loop.SetTickObserver(
+        [&app, &events](uint64_t ticks)
+        {
+            // Events run in their given order; termination ends the process.
+            for (size_t i = 0; i < events.size(); ++i)
+            {
+                if (events[i].afterTick != ticks)
+                    continue;
+                DeliverApplicationEvent(app, events[i].kind);
+            }
+        });
+
+    // Touches are dispatched at each refresh, before the frame it drives.
+    std::unique_ptr<TouchScriptPlayer> touchPlayer;
+    double activeSince = 0.0;
+    loop.SetRefreshObserver(
+        [&app, &touchPlayer, &activeSince](double now)
+        {
+            if (touchPlayer == nullptr)
+                return;
+            std::vector<PlatformTouchRef> touches, allTouches;
+            while (touchPlayer->NextDue(now - activeSince, touches, allTouches))
+                app.TouchesEvent(touches, allTouches);
+        });
+
+    int status = 0;
+    if (!app.WillFinishLaunching() || !app.DidFinishLaunching(options.launch))
+    {
+        std::fprintf(stderr, "ApplicationMain: the application delegate refused to launch\n");
+        status = 1;
+    }
+    else
+    {
+        app.DidBecomeActive();
+        activeSince = loop.Now();
+        if (!options.touches.empty())
+            touchPlayer = std::make_unique<TouchScriptPlayer>(options.touches, app.MainView());
+        // A run that ends at tick 0 terminates before any tick.
+        if (options.displayLinkTicks == 0)
+            DeliverApplicationEvent(app, ApplicationEventKind::kTerminate);
+        loop.Run();
+    }
+    loop.SetTickObserver(nullptr);
+    loop.SetRefreshObserver(nullptr);
+    gRunningDelegate = nullptr;
+    return status;
+}
+
+ApplicationDelegate* GetApplicationDelegate()
+{
+    return gRunningDelegate;
+}

@@ -1,0 +1,162 @@
+#include "Platform/AppKit/PlatformDevice.h"
+
+#include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/System/Uuid.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+
+namespace
+{
+std::string gPlatformSystemVersion = "9.3";
+std::string gPlatformMachineName;
+bool gPlatformMachineNameSet = false;
+std::vector<std::string> gPlatformLanguages;
+bool gPlatformLanguagesSet = false;
+bool gPlatformIdleTimerDisabled = false;
+std::string gMainBundlePath;
+
+// "en_GB.UTF-8" -> "en-GB"; "C" and "POSIX" name no language.
+std::string LanguageTagFromLocale(std::string locale)
+{
+    const size_t cut = locale.find_first_of(".@");
+    if (cut != std::string::npos)
+        locale.resize(cut);
+    if (locale.empty() || locale == "C" || locale == "POSIX")
+        return std::string();
+    for (char& c : locale)
+    {
+        if (c == '_')
+            c = '-';
+    }
+    return locale;
+}
+
+std::vector<std::string> LanguagesFromEnvironment()
+{
+    std::vector<std::string> languages;
+    if (const char* list = std::getenv("LANGUAGE"); list != nullptr && list[0] != '\0')
+    {
+        std::string entries = list;
+        for (size_t at = 0; at <= entries.size();)
+        {
+            const size_t end = std::min(entries.find(':', at), entries.size());
+            const std::string tag = LanguageTagFromLocale(entries.substr(at, end - at));
+            if (!tag.empty())
+                languages.push_back(tag);
+            at = end + 1;
+        }
+        if (!languages.empty())
+            return languages;
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0')
+        {
+            const std::string tag = LanguageTagFromLocale(value);
+            if (!tag.empty())
+                languages.push_back(tag);
+            break;
+        }
+    }
+    return languages;
+}
+} // namespace
+
+std::string PlatformSystemName()
+{
+    struct utsname name;
+    return uname(&name) == 0 ? std::string(name.sysname) : std::string();
+}
+
+std::string PlatformSystemVersion()
+{
+    return gPlatformSystemVersion;
+}
+
+void SetPlatformSystemVersion(const std::string& version)
+{
+    gPlatformSystemVersion = version;
+}
+
+std::string PlatformMachineName()
+{
+    if (gPlatformMachineNameSet)
+        return gPlatformMachineName;
+    struct utsname name;
+    return uname(&name) == 0 ? std::string(name.machine) : std::string();
+}
+
+void SetPlatformMachineName(const std::string& machine)
+{
+    gPlatformMachineName = machine;
+    gPlatformMachineNameSet = true;
+}
+
+std::vector<std::string> PlatformPreferredLanguages()
+{
+    return gPlatformLanguagesSet ? gPlatformLanguages : LanguagesFromEnvironment();
+}
+
+void SetPlatformPreferredLanguages(const std::vector<std::string>& languages)
+{
+    gPlatformLanguages = languages;
+    gPlatformLanguagesSet = true;
+}
+
+std::string PlatformIdentifierForVendor()
+{
+    const std::string folder = GetPlayerDataFolder();
+    if (folder.empty())
+        return std::string();
+    const std::string path = folder + "/VendorIdentifier";
+    char text[64] = {};
+    if (FILE* file = std::fopen(path.c_str(), "rb"))
+    {
+        const size_t read = std::fread(text, 1, 36, file);
+        std::fclose(file);
+        if (read == 36)
+            return std::string(text, 36);
+    }
+    uint8_t bytes[16];
+    GenerateRandomUuid(bytes);
+    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
+        bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10], bytes[11],
+        bytes[12], bytes[13], bytes[14], bytes[15]);
+    mkdir(folder.c_str(), 0755);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return std::string();
+    const bool written = std::fwrite(text, 1, 36, file) == 36;
+    std::fclose(file);
+    return written ? std::string(text, 36) : std::string();
+}
+
+bool PlatformIdleTimerDisabled()
+{
+    return gPlatformIdleTimerDisabled;
+}
+
+void SetPlatformIdleTimerDisabled(bool disabled)
+{
+    gPlatformIdleTimerDisabled = disabled;
+}
+
+PlatformScreen PlatformMainScreen()
+{
+    return PlatformScreen {375.0f, 667.0f, 2.0f};
+}
+
+std::string GetMainBundlePath()
+{
+    return gMainBundlePath;
+}
+
+void SetMainBundlePath(const std::string& path)
+{
+    gMainBundlePath = path;
+}

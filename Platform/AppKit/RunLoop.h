@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class DisplayLink;
+
+// The main thread's run loop: work queued for its next pass, and display links fired at the
+// screen's 60 Hz refresh. Its clock runs in real time (a pass sleeps until the next refresh) or
+// fast-forwarded (the clock jumps to the next refresh at once), so that tests and CI run frames
+// as fast as they compute. Main thread only.
+class RunLoop
+{
+public:
+    enum class ClockMode
+    {
+        kRealTime,
+        kFastForward,
+    };
+    static constexpr int kRefreshRate = 60;
+
+    static RunLoop& Main();
+
+    void SetClockMode(ClockMode mode);
+    ClockMode GetClockMode() const { return m_ClockMode; }
+    // Seconds on the run loop's clock since it was made or reset.
+    double Now() const;
+
+    // Runs the work on the next pass, after the current callback returned.
+    void PerformOnNextPass(std::function<void()> work);
+
+    void AddDisplayLink(DisplayLink* link);
+    void RemoveDisplayLink(DisplayLink* link);
+    // Called after every display-link fire with the number of fires so far.
+    void SetTickObserver(std::function<void(uint64_t ticks)> observer);
+    // Called at every refresh, before the links due at it fire, with the clock's time: input
+    // that arrived since the last refresh is dispatched here.
+    void SetRefreshObserver(std::function<void(double now)> observer);
+    uint64_t GetTickCount() const { return m_Ticks; }
+
+    // One pass: the work queued before it, then the next refresh with the links due at it.
+    // False when there is nothing left to do (no work, no running link) or the loop was stopped.
+    bool RunPass();
+    // Passes until Stop or until nothing is left.
+    void Run();
+    void Stop() { m_Stopped = true; }
+    bool IsStopped() const { return m_Stopped; }
+
+    // Back to a fresh loop: no work, no links, clock and counts at 0 (tests).
+    void Reset();
+
+private:
+    bool HasRunningLink() const;
+    void AdvanceToNextRefresh();
+
+    ClockMode m_ClockMode = ClockMode::kFastForward;
+    std::vector<std::function<void()>> m_Work;
+    std::vector<DisplayLink*> m_Links;
+    std::function<void(uint64_t)> m_TickObserver;
+    std::function<void(double)> m_RefreshObserver;
+    // Atomic: the audio mixer thread reads the clock.
+    std::atomic<uint64_t> m_Refresh {0};
+    uint64_t m_Ticks = 0;
+    double m_RealTimeStart = 0.0;
+    bool m_Stopped = false;
+};

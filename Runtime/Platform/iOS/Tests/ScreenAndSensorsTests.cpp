@@ -1,0 +1,109 @@
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/MotionSensors.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(ScreenManagerIPhone, ReportedViewSizeDecidesTheOrientation)
+{
+    struct Case
+    {
+        int width, height, orientation;
+        int inEffect;
+    } cases[] = {
+        {2048, 1536, 1, 3},
+        {2048, 1536, 3, 3},
+        {1536, 2048, 4, 1},
+        {1536, 2048, 2, 2},
+        {2048, 1536, 2, 4},
+        {1536, 2048, 3, 2},
+    };
+    for (const Case& entry : cases)
+    {
+        ScreenManagerIPhone::ResetState();
+        ScreenManagerIPhone::RequestOrientation(5);
+        EXPECT_EQ(HostApiUpdateScreenSize(entry.width, entry.height, entry.orientation), entry.inEffect);
+        EXPECT_EQ(ScreenManagerIPhone::GetCurrentOrientation(), entry.inEffect);
+        EXPECT_EQ(ScreenManagerIPhone::GetWidth(), entry.width);
+    }
+
+    // A fixed request follows what the view shows; a report without orientation changes nothing.
+    ScreenManagerIPhone::ResetState();
+    ScreenManagerIPhone::RequestOrientation(2);
+    EXPECT_EQ(HostApiUpdateScreenSize(2048, 1536, 2), 4);
+    EXPECT_EQ(HostApiGetRequestedOrientation(), 4);
+    EXPECT_EQ(HostApiUpdateScreenSize(100, 50, 0), 0);
+    EXPECT_EQ(ScreenManagerIPhone::GetWidth(), 2048);
+    ScreenManagerIPhone::ResetState();
+}
+
+TEST(ScreenManagerIPhone, RequestedResolutionTurnsWithTheOrientation)
+{
+    ScreenManagerIPhone::ResetState();
+    ScreenManagerIPhone::RequestOrientation(1);
+    ScreenManagerIPhone::RequestResolution(1024, 768, true, 60);
+    EXPECT_EQ(ScreenManagerIPhone::State().requestedWidth, 768);
+    EXPECT_EQ(ScreenManagerIPhone::State().requestedHeight, 1024);
+    HostApiUpdateScreenSize(1536, 2048, 1);
+    int width = 0, height = 0;
+    HostApiGetRenderingSize(width, height);
+    EXPECT_EQ(width, 768);
+    EXPECT_EQ(height, 1024);
+
+    ScreenManagerIPhone::SetSleepTimeout(30);
+    EXPECT_EQ(ScreenManagerIPhone::GetSleepTimeout(), 15);
+    ScreenManagerIPhone::SetSleepTimeout(-1);
+    EXPECT_EQ(ScreenManagerIPhone::GetSleepTimeout(), -1);
+    ScreenManagerIPhone::SetSleepTimeout(15);
+    ScreenManagerIPhone::ResetState();
+}
+
+TEST(MotionSensors, VectorsTurnToTheContentOrientation)
+{
+    struct Case
+    {
+        int orientation;
+        Vector3f expected;
+    } cases[] = {
+        {1, Vector3f(1, 0, 0)},
+        {2, Vector3f(-1, 0, 0)},
+        {3, Vector3f(0, 1, 0)},
+        {4, Vector3f(0, -1, 0)},
+        {0, Vector3f(1, 0, 0)},
+    };
+    for (const Case& entry : cases)
+    {
+        const Vector3f turned = CompensateForOrientation(Vector3f(1, 0, 0), entry.orientation);
+        EXPECT_EQ(turned.x, entry.expected.x) << entry.orientation;
+        EXPECT_EQ(turned.y, entry.expected.y) << entry.orientation;
+        EXPECT_EQ(turned.z, entry.expected.z) << entry.orientation;
+    }
+    const float upright[4] = {0, 0, 0, 1};
+    float attitude[4];
+    CompensateAttitude(upright, 3, attitude);
+    EXPECT_FLOAT_EQ(attitude[2], 0.70710677f);
+    EXPECT_FLOAT_EQ(attitude[3], -0.70710677f);
+}
+
+TEST(MotionSensors, QueueHoldsOneFrameOfAtMost120Samples)
+{
+    ResetInput();
+    for (int i = 0; i < 130; ++i)
+        AddAccelerationEvent(float(i), 0, 0, 1.0 + i * 0.01);
+    EXPECT_EQ(GetAccelerationEventCount(), 120);
+    EXPECT_EQ(GetLastAcceleration().x, 129.0f) << "dropped samples still become the last sample";
+    AccelerationEvent event;
+    ASSERT_TRUE(GetAccelerationEvent(1, event));
+    EXPECT_NEAR(event.deltaTime, 0.01f, 1e-5f);
+    EXPECT_FALSE(GetAccelerationEvent(120, event));
+
+    ProcessInputFrame(); // a new touch-table frame
+    AddAccelerationEvent(5, 0, 0, 3.0);
+    EXPECT_EQ(GetAccelerationEventCount(), 1) << "the first sample of a frame clears the earlier ones";
+    ClearAccelerationEvents();
+    EXPECT_EQ(GetAccelerationEventCount(), 0);
+}
+} // namespace
