@@ -41,6 +41,7 @@ bool Start()
     InitHostEnvironment();
     const char* const arguments[] = {"RadirHostBenchmarks"};
     HostApiStartRuntime(1, arguments);
+    RegisterProgramModules();
     SetMainBundlePath(gBundle);
     gController = std::make_unique<RadirAppController>();
     gController->DidFinishLaunching(LaunchOptions {});

@@ -1,57 +1,13 @@
 #pragma once
 
-#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Serialization/Archive/ArchiveWriter.h"
 #include "Runtime/Serialization/Tests/FileTestFixture.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
-#include <mutex>
 #include <string>
 #include <vector>
 
-// Collects the engine log while it lives.
-class ArchiveLogCapture
-{
-public:
-    ArchiveLogCapture()
-    {
-        Messages().clear();
-        GetGlobalCallbacks().logMessage.Register(&Hook);
-    }
-    ~ArchiveLogCapture() { GetGlobalCallbacks().logMessage.Unregister(&Hook); }
-
-    bool Contains(const std::string& text) const
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        for (const std::string& message : Messages())
-        {
-            if (message.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    size_t Count() const
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        return Messages().size();
-    }
-
-private:
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-    static std::mutex& Lock()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
-    static void Hook(const char* message, const char*, int, bool)
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        Messages().push_back(message);
-    }
-};
+using ArchiveLogCapture = TransferLogCapture;
 
 // Big-endian numbers inside a file image.
 inline uint32_t BigEndian32(const std::string& bytes, size_t offset)

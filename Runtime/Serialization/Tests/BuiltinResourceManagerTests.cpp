@@ -88,7 +88,7 @@ TEST_F(BuiltinResourceManagerTests, BeforeRegistrationOnlyEarlyNamesAreReported)
     LogCapture log;
     EXPECT_EQ(m_Manager->GetResource(Texture2D::kClassID, "Soft.psd"), nullptr);
     EXPECT_TRUE(log.Contains("The resource Soft.psd could not be loaded from the resource file!"));
-    LogCapture::Messages().clear();
+    LogCapture::Clear();
     EXPECT_EQ(m_Manager->GetResource(Texture2D::kClassID, "Cube.fbx"), nullptr);
     EXPECT_TRUE(LogCapture::Messages().empty());
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <gtest/gtest.h>
@@ -92,34 +93,7 @@ public:
     int32_t m_Values[5] = {};
 };
 
-// Every log message while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        Messages().clear();
-        GetGlobalCallbacks().logMessage.Register(&Hook);
-    }
-    ~LogCapture() { GetGlobalCallbacks().logMessage.Unregister(&Hook); }
-    static std::vector<std::string>& Messages()
-    {
-        static std::vector<std::string> messages;
-        return messages;
-    }
-    bool Contains(const std::string& part) const
-    {
-        for (const std::string& message : Messages())
-        {
-            if (message.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void Hook(const char* message, const char*, int, bool) { Messages().push_back(message); }
-};
+using LogCapture = TransferLogCapture;
 
 // A file system, the read manager, a fresh object model with the test classes and a persistent
 // manager; files go to a fresh temporary folder.

@@ -20,7 +20,7 @@ protected:
     // Every log line since the capture began.
     bool Logged(const std::string& text) const
     {
-        const std::vector<std::string>& messages = TransferLogCapture::Messages();
+        const std::vector<std::string> messages = TransferLogCapture::Messages();
         return std::find(messages.begin(), messages.end(), text) != messages.end();
     }
 
@@ -125,9 +125,8 @@ TEST_F(TagManagerTest, BuiltinTagsAndLayersAfterReset)
 
     EXPECT_STREQ(m_Tags.LayerToString(32), "");
     EXPECT_STREQ(m_Tags.LayerToString(-1), "");
-    EXPECT_EQ(std::count(TransferLogCapture::Messages().begin(), TransferLogCapture::Messages().end(),
-                  "Layer index out of bounds"),
-        2);
+    const std::vector<std::string> messages = TransferLogCapture::Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "Layer index out of bounds"), 2);
 }
 
 TEST_F(TagManagerTest, BuiltinTagsRegisterInTheirOwnOrder)

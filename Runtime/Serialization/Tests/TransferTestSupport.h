@@ -8,27 +8,64 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
-// Every log message while it lives.
+// Every log message while it lives. Messages may come from the read manager's and the loading
+// thread while a test reads them, so the list is guarded and read as a copy.
 class TransferLogCapture
 {
 public:
     TransferLogCapture()
     {
-        Messages().clear();
+        std::lock_guard lock(Mutex());
+        Storage().clear();
         GetGlobalCallbacks().logMessage.Register(&Hook);
     }
     ~TransferLogCapture() { GetGlobalCallbacks().logMessage.Unregister(&Hook); }
-    static std::vector<std::string>& Messages()
+    static std::vector<std::string> Messages()
+    {
+        std::lock_guard lock(Mutex());
+        return Storage();
+    }
+    static void Clear()
+    {
+        std::lock_guard lock(Mutex());
+        Storage().clear();
+    }
+    static size_t Count()
+    {
+        std::lock_guard lock(Mutex());
+        return Storage().size();
+    }
+    static bool Contains(const std::string& part)
+    {
+        std::lock_guard lock(Mutex());
+        for (const std::string& message : Storage())
+        {
+            if (message.find(part) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<std::string>& Storage()
     {
         static std::vector<std::string> messages;
         return messages;
     }
-
-private:
-    static void Hook(const char* message, const char*, int, bool) { Messages().push_back(message); }
+    static void Hook(const char* message, const char*, int, bool)
+    {
+        std::lock_guard lock(Mutex());
+        Storage().push_back(message);
+    }
 };
 
 // A byte image cut into blocks of a chosen size, readable through MemoryCacherReadBlocks.
