@@ -135,6 +135,11 @@ void DestroyAllObjects()
     DestroyGameObjects(kKeepMarkBit | Object::kPersistentBit);
     DestroyGameObjects(Object::kPersistentBit);
 
+    // The persistent manager's lock comes before the instance-id map's, as everywhere: detaching
+    // the managers below takes it.
+    PersistentManager* persistentManager = GetPersistentManager();
+    if (persistentManager != nullptr)
+        persistentManager->Lock();
     Object::LockInstanceIDMap();
     DeleteObjectsUnless([](const Object& object) { return IsManager(object) || HasFlag(object, kKeepMarkBit); });
     GetGlobalCallbacks().sceneObjectsDestroyed.Invoke();
@@ -142,7 +147,6 @@ void DestroyAllObjects()
 
     // Managers in reverse slot order; PlayerSettings (slot 0) is read by the clean-up of the
     // others, so it goes with whatever is left.
-    PersistentManager* persistentManager = GetPersistentManager();
     for (int slot = kManagerSlotCount - 1; slot >= 1; --slot)
     {
         GameManager* manager = GetGameManagerPtr(slot);
@@ -155,6 +159,8 @@ void DestroyAllObjects()
     }
     DeleteObjectsUnless([](const Object&) { return false; });
     Object::UnlockInstanceIDMap();
+    if (persistentManager != nullptr)
+        persistentManager->Unlock();
 }
 
 void RegisterBuiltinResources(const char* contentsFolder)

@@ -16,14 +16,18 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
 {
+// The engine's threads (job workers, the loading thread) may be running: static destructors must
+// not run under them, so the process ends without them once the line is out.
 [[noreturn]] void ExitWithStartupFailure(const char* message)
 {
     PrintToConsole("   %s\n", message);
-    std::exit(1);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 void NotifyHostOfFrameRate()
