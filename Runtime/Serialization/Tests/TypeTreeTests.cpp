@@ -70,7 +70,7 @@ bool ReadTree(TypeTree& tree, const std::vector<uint8_t>& bytes, int formatVersi
 }
 
 // Every node field and text, so two trees compare in one assertion with a readable difference.
-std::string Describe(const TypeTree& tree)
+std::string DescribeNodeFields(const TypeTree& tree)
 {
     std::string out;
     for (size_t i = 0; i < tree.Nodes().size(); ++i)
@@ -173,7 +173,7 @@ TEST(TypeTreeTests, BlobRoundTripsInBothByteOrders)
         EXPECT_EQ(bytes.size(), 8 + tree.Nodes().size() * 24 + tree.StringBuffer().size());
         TypeTree read;
         ASSERT_TRUE(ReadTree(read, bytes, 15, swap));
-        EXPECT_EQ(Describe(read), Describe(tree));
+        EXPECT_EQ(DescribeNodeFields(read), DescribeNodeFields(tree));
         EXPECT_TRUE(TypeTreeEqual(read.Root(), tree.Root()));
     }
     // Big-endian: the node count's bytes reversed, the root's version a swapped 16-bit value.
@@ -244,7 +244,7 @@ TEST(TypeTreeTests, RecursiveFormRoundTripsForEveryNodeLayout)
         {
             TypeTree read;
             ASSERT_TRUE(ReadTree(read, WriteTree(tree, formatVersion, swap), formatVersion, swap)) << formatVersion;
-            EXPECT_EQ(Describe(read), Describe(tree)) << formatVersion;
+            EXPECT_EQ(DescribeNodeFields(read), DescribeNodeFields(tree)) << formatVersion;
         }
     }
     // Format 3 stores no index and no meta flags.
