@@ -104,6 +104,14 @@ struct Vector3
 // Distance gain of a 3D channel, asked per channel by the mixer when installed.
 using RolloffCallback = float (*)(Channel* channel, float distance);
 
+struct ReverbChannelProperties
+{
+    int direct;
+    int room;
+    unsigned int flags;
+    DSP* connectionPoint;
+};
+
 struct DriverId
 {
     uint32_t words[4];
