@@ -283,6 +283,7 @@ SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle& handle, bool paus
     {
         pendingChannels.push_back(channel->pendingNode);
         channels.push_back(channel->instanceNode);
+        manager->MarkDeferred(*this);
         return channel;
     }
     SoundChannelInstance* unused = channel.Get();

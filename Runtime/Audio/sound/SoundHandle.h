@@ -88,6 +88,7 @@ public:
     bool StartPendingChannel(SoundChannelInstance& channel);
 
     ListNode<Instance> listNode {this};
+    ListNode<Instance> deferredNode {this}; // loaded, with channels the kit could not start yet
     SoundUserData userData {};
     int32_t subsoundIndex = -1;
     List<SoundChannelInstance> channels;

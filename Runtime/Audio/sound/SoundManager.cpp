@@ -76,6 +76,7 @@ SoundManager::~SoundManager()
     m_Loading.clear();
     m_Live.clear();
     m_Disposed.clear();
+    m_Deferred.clear();
 }
 
 void SoundManager::MoveTo(List<SoundHandle::Instance>& list, SoundHandle::Instance& instance)
@@ -225,7 +226,17 @@ void SoundManager::FinishLoading(SoundHandle::Instance& instance)
     if (hadPending && !anyStarted)
         instance.Dispose();
     else
+    {
         MoveTo(m_Live, instance);
+        if (!instance.pendingChannels.empty())
+            MarkDeferred(instance);
+    }
+}
+
+void SoundManager::MarkDeferred(SoundHandle::Instance& instance)
+{
+    if (!instance.deferredNode.IsInList())
+        m_Deferred.push_back(instance.deferredNode);
 }
 
 void SoundManager::Update()
@@ -243,9 +254,10 @@ void SoundManager::Update()
             DisposeSound(&instance);
     }
     // Channels of loaded sounds that the kit could not start yet are tried again.
-    for (ListNode<SoundHandle::Instance>* node = m_Live.First(); node != m_Live.End(); node = node->GetNext())
+    for (ListNode<SoundHandle::Instance>* node = m_Deferred.First(); node != m_Deferred.End();)
     {
         SoundHandle::Instance& instance = *node->GetOwner();
+        node = node->GetNext();
         for (ListNode<SoundChannelInstance>* pending = instance.pendingChannels.First();
              pending != instance.pendingChannels.End();)
         {
@@ -253,9 +265,11 @@ void SoundManager::Update()
             pending = pending->GetNext();
             if (channel.WasStoppedWhilePending())
                 channel.pendingNode.RemoveFromList();
-            else
+            else if (!instance.disposed)
                 instance.StartPendingChannel(channel);
         }
+        if (instance.pendingChannels.empty() || instance.disposed)
+            instance.deferredNode.RemoveFromList();
     }
     for (ListNode<SoundHandle::Instance>* node = m_Disposed.First(); node != m_Disposed.End();)
     {

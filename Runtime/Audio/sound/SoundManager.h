@@ -36,6 +36,8 @@ public:
     void DisposeSound(SoundHandle::Instance* instance);
     void FlushDisposedSounds();
     void DynamicUnload(SoundHandle::Instance* instance);
+    // A loaded sound with channels waiting for the kit: the updates try them again.
+    void MarkDeferred(SoundHandle::Instance& instance);
 
     AudioKit::System* GetSystem() const { return m_System; }
     List<SoundChannelInstance>& GetAllChannels() { return m_AllChannels; }
@@ -52,6 +54,7 @@ private:
     List<SoundHandle::Instance> m_Loading;
     List<SoundHandle::Instance> m_Live;
     List<SoundHandle::Instance> m_Disposed;
+    List<SoundHandle::Instance> m_Deferred; // by deferredNode
 };
 
 // The running audio manager's sound manager, or null.
