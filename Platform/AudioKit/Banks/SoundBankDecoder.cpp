@@ -134,6 +134,8 @@ void DecodeIMAADPCMBlock(const uint8_t* block, int16_t* samples)
 int DecodeBankSample(const uint8_t* bytes, const SoundBankInfo& bank, const SoundBankSample& sample, int outChannels,
     float* out)
 {
+    if (sample.lengthFrames == 0)
+        return kResultOK;
     std::memset(out, 0, size_t(sample.lengthFrames) * size_t(outChannels) * sizeof(float));
     const uint8_t* data = SampleData(bytes, bank, sample);
     switch (bank.codec)

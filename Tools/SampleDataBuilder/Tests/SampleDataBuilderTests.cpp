@@ -1,3 +1,5 @@
+#include "Platform/AudioKit/Banks/SoundBank.h"
+#include "Platform/AudioKit/Banks/SoundBankDecoder.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Serialization/PreloadData.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +205,8 @@ TEST_F(SampleDataBuilderTest, SameBytesOnEveryBuild)
         ASSERT_TRUE(BuildSampleData(Folder("first").c_str(), options));
         ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
         const std::map<std::string, std::string> first = FolderContents(Folder("first"));
-        EXPECT_EQ(first.size(), packArchive ? 2u : 5u);
+        // The sound bank stays beside the archive.
+        EXPECT_EQ(first.size(), packArchive ? 3u : 6u);
         EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
 
         // Again over the earlier output, in the other layout and back.
@@ -421,5 +425,28 @@ TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
     {
         const std::string command = "\"" + program + "\" " + arguments + " > /dev/null 2>&1";
         EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << arguments;
+    }
+}
+
+TEST_F(SampleDataBuilderTest, SoundBankHoldsOneSecondOfTheSine)
+{
+    const std::string folder = Folder("bank");
+    ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+    std::ifstream file(folder + "/" + kSampleSoundBankFile, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    AudioKit::SoundBankInfo bank;
+    ASSERT_EQ(0, AudioKit::ParseSoundBank(bytes.data(), bytes.size(), 0, bank));
+    ASSERT_EQ(1u, bank.samples.size());
+    const AudioKit::SoundBankSample& sample = bank.samples[0];
+    EXPECT_EQ(uint32_t(kSampleSoundBankRate), sample.frequency);
+    EXPECT_EQ(uint32_t(kSampleSoundBankRate), sample.lengthFrames);
+    EXPECT_EQ(1, sample.channels);
+    std::vector<float> decoded(sample.lengthFrames);
+    ASSERT_EQ(0, AudioKit::DecodeBankSample(bytes.data(), bank, sample, 1, decoded.data()));
+    for (uint32_t i = 0; i < sample.lengthFrames; i += 97)
+    {
+        const double expected = kSampleSoundBankAmplitude
+            * std::sin(2.0 * 3.14159265358979323846 * kSampleSoundBankFrequency * i / kSampleSoundBankRate);
+        ASSERT_NEAR(expected, decoded[i], 1.0 / 32767.0) << "frame " << i;
     }
 }
