@@ -4,6 +4,7 @@
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/Banks/SoundBank.h"
 #include "Platform/AudioKit/Banks/SoundBankDecoder.h"
+#include "Platform/AudioKit/Banks/VorbisDecoder.h"
 #include "Platform/AudioKit/System.h"
 
 #include <algorithm>
@@ -26,6 +27,9 @@ Sound::Sound(System* system)
 
 Sound::~Sound()
 {
+    for (int i = 0; i < m_SetupKeyCount; ++i)
+        ReleaseVorbisSetup(m_SetupKeys[i]);
+    Free(m_SetupKeys, kMemoryNormal);
     Free(m_Samples, kMemorySampleData);
     Free(m_StreamBuffer, kMemoryStreamDecode);
     Free(m_DeferredName, kMemoryNormal);
@@ -268,8 +272,16 @@ int Sound::OpenBank(const char* nameOrData, unsigned int mode, const CreateSound
     if (result == kResultOK)
     {
         m_SubSounds = static_cast<Sound**>(Allocate(bank.samples.size() * sizeof(Sound*), kMemoryNormal));
-        if (m_SubSounds == nullptr)
+        m_SetupKeys = static_cast<uint32_t*>(Allocate(bank.samples.size() * sizeof(uint32_t), kMemoryNormal));
+        if (m_SubSounds == nullptr || m_SetupKeys == nullptr)
             result = kResultMemory;
+    }
+    for (size_t i = 0; result == kResultOK && bank.codec == kBankCodecVorbis && i < bank.samples.size(); ++i)
+    {
+        bool referenced = false;
+        result = AcquireVorbisSetup(bytes, bank, bank.samples[i], referenced);
+        if (referenced)
+            m_SetupKeys[m_SetupKeyCount++] = bank.samples[i].vorbisKey;
     }
     for (size_t i = 0; result == kResultOK && i < bank.samples.size(); ++i)
     {

@@ -81,6 +81,8 @@ private:
     Sound** m_SubSounds = nullptr;
     int m_SubSoundCount = 0;
     int m_OpenState = kOpenStateReady;
+    uint32_t* m_SetupKeys = nullptr; // Vorbis setups this bank holds a reference to
+    int m_SetupKeyCount = 0;
     char m_Name[257] = {};
     // A deferred open's request.
     char* m_DeferredName = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Platform/AudioKit/Banks/MPEGDecoder.h"
+#include "Platform/AudioKit/Banks/VorbisDecoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -145,6 +146,7 @@ int DecodeBankSample(const uint8_t* bytes, const SoundBankInfo& bank, const Soun
     case kBankCodecPCMFloat: DecodePCM(data, bank, sample, outChannels, out); return kResultOK;
     case kBankCodecIMAADPCM: DecodeIMAADPCM(data, sample, outChannels, out); return kResultOK;
     case kBankCodecMPEG: return DecodeMPEG(data, sample, outChannels, out);
+    case kBankCodecVorbis: return DecodeVorbisSample(bytes, bank, sample, outChannels, out);
     default: return kResultFormat;
     }
 }
