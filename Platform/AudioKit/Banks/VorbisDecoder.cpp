@@ -258,9 +258,13 @@ int VorbisSampleDecoder::Seek(uint32_t t)
             position = m_Sample.seekTable[entry].position;
         }
     }
-    // Walk packet sizes up to the one that would overshoot t, priming the decoder on the way.
+    // Walk packet sizes up to the one that would overshoot t. Only the packet before that one
+    // is decoded: a Vorbis decoder needs the previous block alone to resume, and what the walked
+    // packets would produce is dropped anyway.
     int previousBlock = 0;
     bool first = true;
+    const uint8_t* previousPacket = nullptr;
+    uint32_t previousSize = 0;
     while (true)
     {
         const uint8_t* packet = nullptr;
@@ -281,14 +285,18 @@ int VorbisSampleDecoder::Seek(uint32_t t)
             m_Cursor = start;
             break;
         }
-        if (Feed(packet, size) != kResultOK)
-            return kResultFileBad;
-        float** discard = nullptr;
-        const int decoded = vorbis_synthesis_pcmout(&m_State->dsp, &discard);
-        vorbis_synthesis_read(&m_State->dsp, std::max(decoded, 0));
         position = after;
         previousBlock = int(block);
+        previousPacket = packet;
+        previousSize = size;
         first = false;
+    }
+    if (previousPacket != nullptr)
+    {
+        if (Feed(previousPacket, previousSize) != kResultOK)
+            return kResultFileBad;
+        float** discard = nullptr;
+        vorbis_synthesis_read(&m_State->dsp, std::max(vorbis_synthesis_pcmout(&m_State->dsp, &discard), 0));
     }
     m_Position = position;
     // Decode forward from there, dropping frames until t.
