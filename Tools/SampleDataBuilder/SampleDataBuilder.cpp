@@ -139,7 +139,7 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
         return false;
     if (!WriteAssetsFile(session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy."))
         return false;
-    if (!WriteSampleSoundBank(folder + "/" + kSampleSoundBankFile))
+    if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile))
         return false;
 
     if (!options.packArchive)
