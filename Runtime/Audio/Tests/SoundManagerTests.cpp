@@ -221,6 +221,27 @@ TEST_F(SoundManagerTest, DynamicUnloadDisposesEverySiblingOfAOneChannelSound)
     EXPECT_EQ(2u, Sounds().CountDisposed());
 }
 
+TEST_F(SoundManagerTest, WrongSuggestedTypeIsRetriedWithDetection)
+{
+    StartManager();
+    AudioKit::CreateSoundInfo info {};
+    info.cbsize = 216;
+    info.length = uint32_t(m_Resource.size);
+    info.fileOffset = uint32_t(m_Resource.offset);
+    info.suggestedSoundType = 3; // not a bank
+    SoundHandle::Instance* instance = nullptr;
+    ASSERT_EQ(0, Sounds().CreateSound(m_Path.c_str(), 0, &info, 0, 0, nullptr, &instance));
+    ASSERT_NE(nullptr, instance);
+    EXPECT_EQ(AudioKit::kSoundTypeUnknown, info.suggestedSoundType);
+    SoundHandle handle = Sounds().GetHandleFromKitSound(instance, 0, nullptr);
+    EXPECT_EQ(SoundHandle::kLoaded, handle.GetLoadState());
+
+    SoundResource missing = m_Resource;
+    missing.source = (m_Path + ".missing").c_str();
+    EXPECT_TRUE(Sounds().GetHandle(missing, 0, 0, 0, nullptr, false).IsNull());
+    EXPECT_TRUE(Logged("Error: Cannot create FMOD::Sound instance for resource "));
+}
+
 TEST(SoundUserDataTest, TypeTagsAreTheCRC32OfTheirTexts)
 {
     for (const auto& [text, tag] : {std::pair {kSoundInstanceTypeText, SoundInstanceUserDataTag()},
