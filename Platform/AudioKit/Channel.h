@@ -2,6 +2,8 @@
 
 #include "Platform/AudioKit/AudioKitTypes.h"
 
+#include <atomic>
+
 namespace AudioKit
 {
 // A voice playing a sound into a channel group. Slots are kept by the system for its whole life
@@ -74,8 +76,9 @@ private:
     DSP* m_Unit;
     Sound* m_Sound = nullptr;
     ChannelGroup* m_Group = nullptr;
-    bool m_Playing = false;
-    bool m_EndPending = false;
+    // Written by the mixer thread when a sound ends, read by every call on the main thread.
+    std::atomic<bool> m_Playing {false};
+    std::atomic<bool> m_EndPending {false};
     bool m_Paused = false;
     bool m_Mute = false;
     float m_Volume = 1.0f;
