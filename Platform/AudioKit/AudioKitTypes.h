@@ -104,6 +104,14 @@ struct Vector3
 // Distance gain of a 3D channel, asked per channel by the mixer when installed.
 using RolloffCallback = float (*)(Channel* channel, float distance);
 
+struct ReverbChannelProperties
+{
+    int direct;
+    int room;
+    unsigned int flags;
+    DSP* connectionPoint;
+};
+
 struct DriverId
 {
     uint32_t words[4];
@@ -219,6 +227,22 @@ struct CreateSoundInfo
     FileReadCallback fileRead;
     FileSeekCallback fileSeek;
     void* userData;
+    unsigned int fileOffset; // where the sound starts in the file
+};
+
+// Sound types a caller may suggest; 0 lets the kit detect it.
+enum SoundType : int
+{
+    kSoundTypeUnknown = 0,
+    kSoundTypeBank = 8,
+};
+
+// Open states of a sound opened without blocking.
+enum OpenState : int
+{
+    kOpenStateReady = 0,
+    kOpenStateLoading = 1,
+    kOpenStateError = 2,
 };
 
 // Per-channel callbacks.

@@ -60,6 +60,7 @@ void Channel::Start(Sound* sound, ChannelGroup* group, bool paused)
     m_Volume = 1.0f;
     m_Frequency = sound->Frequency();
     m_LoopCount = -1;
+    m_LoopMode = 0;
     m_Position = 0;
     m_Fraction = 0.0;
     m_StartClock = 0;
@@ -93,7 +94,12 @@ int Channel::stop()
     if (const int result = Check("Channel::stop"))
         return result;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    InternalCallScope internal;
+    // A stop ends the channel now: its end callback runs before stop returns.
     End();
+    TakeEnd();
+    if (m_Callback != nullptr)
+        m_Callback(this, kChannelCallbackEnd, nullptr, nullptr);
     return kResultOK;
 }
 
@@ -311,8 +317,9 @@ int Channel::setCallback(ChannelCallback callback)
 
 int Channel::setUserData(void* userData)
 {
-    if (const int result = Check("Channel::setUserData"))
-        return result;
+    // Also for an ended channel: its end callback clears the data.
+    if (const int refused = EnterCall("Channel::setUserData"))
+        return refused;
     m_UserData = userData;
     return kResultOK;
 }
@@ -392,7 +399,7 @@ void Channel::RenderSample(float* out, unsigned int first, unsigned int last, in
     unsigned int i = first;
     while (i < last)
     {
-        const bool loops = m_Sound->Loops() && m_LoopCount != 0;
+        const bool loops = (m_LoopMode == 0 ? m_Sound->Loops() : m_LoopMode == int(kModeLoopNormal)) && m_LoopCount != 0;
         const uint64_t loopStart = m_Sound->LoopStart();
         const uint64_t limit = loops ? m_Sound->LoopEnd() + 1 : length;
         if (m_Position >= limit)
@@ -485,5 +492,97 @@ void Channel::RenderStream(float* out, unsigned int first, unsigned int last, in
     m_Position += read;
     if (read < needed && !m_Sound->Loops())
         End();
+}
+} // namespace AudioKit
+
+namespace AudioKit
+{
+int Channel::setPan(float pan)
+{
+    if (const int result = Check("Channel::setPan"))
+        return result;
+    m_Pan = pan;
+    return kResultOK;
+}
+
+int Channel::setPriority(int priority)
+{
+    if (const int result = Check("Channel::setPriority"))
+        return result;
+    m_Priority = priority;
+    return kResultOK;
+}
+
+int Channel::setMode(unsigned int mode)
+{
+    if (const int result = Check("Channel::setMode"))
+        return result;
+    std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    m_LoopMode = (mode & kModeLoopNormal) != 0 ? int(kModeLoopNormal) : (mode & kModeLoopOff) != 0 ? int(kModeLoopOff) : 0;
+    return kResultOK;
+}
+
+int Channel::setReverbProperties(const ReverbChannelProperties* properties)
+{
+    if (const int result = Check("Channel::setReverbProperties"))
+        return result;
+    if (properties == nullptr)
+        return kResultInvalidParam;
+    m_Reverb = *properties;
+    return kResultOK;
+}
+
+int Channel::getReverbProperties(ReverbChannelProperties* properties)
+{
+    if (const int result = Check("Channel::getReverbProperties"))
+        return result;
+    if (properties == nullptr)
+        return kResultInvalidParam;
+    *properties = m_Reverb;
+    return kResultOK;
+}
+
+int Channel::set3DAttributes(const Vector3* position, const Vector3* velocity)
+{
+    if (const int result = Check("Channel::set3DAttributes"))
+        return result;
+    if (position != nullptr)
+        m_Position3D = *position;
+    if (velocity != nullptr)
+        m_Velocity = *velocity;
+    return kResultOK;
+}
+
+int Channel::set3DDopplerLevel(float level)
+{
+    if (const int result = Check("Channel::set3DDopplerLevel"))
+        return result;
+    m_DopplerLevel = level;
+    return kResultOK;
+}
+
+int Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
+{
+    if (const int result = Check("Channel::set3DMinMaxDistance"))
+        return result;
+    m_MinDistance = minDistance;
+    m_MaxDistance = maxDistance;
+    return kResultOK;
+}
+
+int Channel::set3DPanLevel(float level)
+{
+    if (const int result = Check("Channel::set3DPanLevel"))
+        return result;
+    m_PanLevel = level;
+    return kResultOK;
+}
+
+int Channel::set3DSpread(float angle)
+{
+    if (const int result = Check("Channel::set3DSpread"))
+        return result;
+    m_Spread = angle;
+    return kResultOK;
 }
 } // namespace AudioKit

@@ -2,10 +2,13 @@
 
 #include "Platform/AudioKit/AudioKitTypes.h"
 
+#include <atomic>
+
 namespace AudioKit
 {
 // A voice playing a sound into a channel group. Slots are kept by the system for its whole life
-// and reused once a voice has ended and its end was delivered by System::update.
+// and reused once a voice has ended: stopped (its end callback runs inside stop), or come to its
+// sound's end (the callback runs in the next System::update).
 //
 // Threads: main thread; the mixer thread renders (mix lock held).
 class Channel
@@ -40,6 +43,17 @@ public:
     int getUserData(void** userData);
     int getIndex(int* index);
     int getDSPHead(DSP** head);
+    // Kept for the caller; the stand-in's mix does not place sounds in space or pan them.
+    int setPan(float pan);
+    int setPriority(int priority);
+    int setMode(unsigned int mode); // loop bits
+    int setReverbProperties(const ReverbChannelProperties* properties);
+    int getReverbProperties(ReverbChannelProperties* properties);
+    int set3DAttributes(const Vector3* position, const Vector3* velocity);
+    int set3DDopplerLevel(float level);
+    int set3DMinMaxDistance(float minDistance, float maxDistance);
+    int set3DPanLevel(float level);
+    int set3DSpread(float angle);
 
     // System side (mix lock held).
     void Start(Sound* sound, ChannelGroup* group, bool paused);
@@ -62,8 +76,9 @@ private:
     DSP* m_Unit;
     Sound* m_Sound = nullptr;
     ChannelGroup* m_Group = nullptr;
-    bool m_Playing = false;
-    bool m_EndPending = false;
+    // Written by the mixer thread when a sound ends, read by every call on the main thread.
+    std::atomic<bool> m_Playing {false};
+    std::atomic<bool> m_EndPending {false};
     bool m_Paused = false;
     bool m_Mute = false;
     float m_Volume = 1.0f;
@@ -74,6 +89,17 @@ private:
     uint64_t m_StartClock = 0;
     uint64_t m_EndClock = 0;
     ChannelCallback m_Callback = nullptr;
+    float m_Pan = 0.0f;
+    int m_Priority = 128;
+    int m_LoopMode = 0; // 0: the sound's, else kModeLoopOff or kModeLoopNormal
+    ReverbChannelProperties m_Reverb {};
+    Vector3 m_Position3D {};
+    Vector3 m_Velocity {};
+    float m_DopplerLevel = 1.0f;
+    float m_MinDistance = 1.0f;
+    float m_MaxDistance = 10000.0f;
+    float m_PanLevel = 1.0f;
+    float m_Spread = 0.0f;
     void* m_UserData = nullptr;
     float* m_StreamFrames = nullptr;
     size_t m_StreamCapacity = 0;

@@ -2,9 +2,13 @@
 
 #include "Platform/AudioKit/AudioKitDevice.h"
 #include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/Banks/SoundBank.h"
+#include "Platform/AudioKit/Banks/SoundBankDecoder.h"
+#include "Platform/AudioKit/Banks/VorbisDecoder.h"
 #include "Platform/AudioKit/System.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -23,8 +27,12 @@ Sound::Sound(System* system)
 
 Sound::~Sound()
 {
+    for (int i = 0; i < m_SetupKeyCount; ++i)
+        ReleaseVorbisSetup(m_SetupKeys[i]);
+    Free(m_SetupKeys, kMemoryNormal);
     Free(m_Samples, kMemorySampleData);
     Free(m_StreamBuffer, kMemoryStreamDecode);
+    Free(m_DeferredName, kMemoryNormal);
 }
 
 int Sound::BytesPerSample() const
@@ -161,9 +169,213 @@ void Sound::Destroy()
 {
     System* system = m_System;
     std::lock_guard<std::recursive_mutex> lock(system->MixLock());
+    for (int i = 0; i < m_SubSoundCount; ++i)
+    {
+        system->StopChannelsOf(m_SubSounds[i]);
+        AudioKit::Delete(m_SubSounds[i], kMemoryNormal);
+    }
+    Free(m_SubSounds, kMemoryNormal);
+    m_SubSounds = nullptr;
+    m_SubSoundCount = 0;
     system->StopChannelsOf(this);
-    system->ForgetSound(this);
+    if (m_Parent == nullptr)
+        system->ForgetSound(this);
+    else
+    {
+        // A subsound released alone leaves its bank.
+        Sound* parent = m_Parent;
+        for (int i = 0; i < parent->m_SubSoundCount; ++i)
+        {
+            if (parent->m_SubSounds[i] == this)
+                parent->m_SubSounds[i] = nullptr;
+        }
+    }
     AudioKit::Delete(this, kMemoryNormal);
+}
+
+int Sound::InitializeDecoded(Sound* parent, unsigned int mode, float frequency, int channels, unsigned int frames)
+{
+    m_Parent = parent;
+    m_Mode = mode;
+    m_Format = kFormatPCMFloat;
+    m_Channels = channels;
+    m_Frequency = frequency;
+    m_LengthFrames = frames;
+    m_LoopStart = 0;
+    m_LoopEnd = frames > 0 ? frames - 1 : 0;
+    const size_t samples = std::max<size_t>(size_t(frames) * size_t(channels), 1);
+    m_Samples = static_cast<float*>(Allocate(samples * sizeof(float), kMemorySampleData));
+    return m_Samples != nullptr ? kResultOK : kResultMemory;
+}
+
+int Sound::ReadBankBytes(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info, uint8_t*& bytes,
+    size_t& size, bool& owned)
+{
+    owned = false;
+    if ((mode & kModeOpenMemory) != 0)
+    {
+        if (nameOrData == nullptr || info == nullptr || info->length == 0)
+            return kResultInvalidParam;
+        bytes = reinterpret_cast<uint8_t*>(const_cast<char*>(nameOrData));
+        size = info->length;
+        return kResultOK;
+    }
+    if (nameOrData == nullptr)
+        return kResultInvalidParam;
+    const unsigned int offset = info != nullptr ? info->fileOffset : 0;
+    const unsigned int wanted = info != nullptr ? info->length : 0;
+    FileOpenCallback open = nullptr;
+    FileCloseCallback close = nullptr;
+    FileReadCallback read = nullptr;
+    FileSeekCallback seek = nullptr;
+    m_System->GetFileCallbacks(open, close, read, seek);
+    if (open == nullptr)
+        return kResultFileNotFound;
+    unsigned int fileSize = 0;
+    void* handle = nullptr;
+    void* userData = nullptr;
+    if (const int result = open(nameOrData, 0, &fileSize, &handle, &userData))
+        return result;
+    int result = kResultOK;
+    const uint64_t end = uint64_t(offset) + (wanted != 0 ? wanted : (fileSize > offset ? fileSize - offset : 0));
+    if (offset >= fileSize || end > fileSize)
+        result = kResultFileBad;
+    else
+    {
+        size = size_t(end - offset);
+        bytes = static_cast<uint8_t*>(Allocate(size, kMemoryStreamFile));
+        owned = bytes != nullptr;
+        if (bytes == nullptr)
+            result = kResultMemory;
+        else if ((result = seek(handle, offset, userData)) == kResultOK)
+        {
+            unsigned int got = 0;
+            result = read(handle, bytes, unsigned(size), &got, userData);
+            if (result == kResultFileEOF || (result == kResultOK && got != size))
+                result = kResultFileBad;
+        }
+    }
+    close(handle, userData);
+    return result;
+}
+
+int Sound::OpenBank(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info)
+{
+    m_Mode = mode;
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+    bool owned = false;
+    int result = ReadBankBytes(nameOrData, mode, info, bytes, size, owned);
+    SoundBankInfo bank;
+    if (result == kResultOK)
+        result = ParseSoundBank(bytes, size, mode, bank);
+    if (result == kResultOK)
+    {
+        m_SubSounds = static_cast<Sound**>(Allocate(bank.samples.size() * sizeof(Sound*), kMemoryNormal));
+        m_SetupKeys = static_cast<uint32_t*>(Allocate(bank.samples.size() * sizeof(uint32_t), kMemoryNormal));
+        if (m_SubSounds == nullptr || m_SetupKeys == nullptr)
+            result = kResultMemory;
+    }
+    for (size_t i = 0; result == kResultOK && bank.codec == kBankCodecVorbis && i < bank.samples.size(); ++i)
+    {
+        bool referenced = false;
+        result = AcquireVorbisSetup(bytes, bank, bank.samples[i], referenced);
+        if (referenced)
+            m_SetupKeys[m_SetupKeyCount++] = bank.samples[i].vorbisKey;
+    }
+    for (size_t i = 0; result == kResultOK && i < bank.samples.size(); ++i)
+    {
+        const SoundBankSample& sample = bank.samples[i];
+        Sound* sub = New<Sound>(kMemoryNormal, m_System);
+        if (sub == nullptr)
+        {
+            result = kResultMemory;
+            break;
+        }
+        m_SubSounds[m_SubSoundCount++] = sub;
+        result = sub->InitializeDecoded(this, mode, float(sample.frequency), bank.channels, sample.lengthFrames);
+        if (result == kResultOK)
+            result = DecodeBankSample(bytes, bank, sample, bank.channels, sub->m_Samples);
+        if (sample.lengthFrames > 0)
+        {
+            sub->m_LoopStart = std::min(sample.loopStart, sample.lengthFrames - 1);
+            sub->m_LoopEnd = std::min(sample.loopEnd, sample.lengthFrames - 1);
+        }
+        std::snprintf(sub->m_Name, sizeof(sub->m_Name), "%s", sample.name.c_str());
+    }
+    if (owned)
+        Free(bytes, kMemoryStreamFile);
+    if (result == kResultOK)
+    {
+        m_Channels = bank.channels;
+        m_Frequency = bank.samples.empty() ? 0.0f : float(bank.samples[0].frequency);
+    }
+    return result;
+}
+
+void Sound::DeferOpen(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info)
+{
+    m_OpenState = kOpenStateLoading;
+    m_DeferredMode = mode;
+    if (info != nullptr)
+        m_DeferredInfo = *info;
+    if ((mode & kModeOpenMemory) != 0 || nameOrData == nullptr)
+    {
+        m_DeferredName = nullptr;
+        m_DeferredInfo.userData = const_cast<char*>(nameOrData); // the caller's bytes, kept by the caller
+        return;
+    }
+    const size_t length = std::strlen(nameOrData) + 1;
+    m_DeferredName = static_cast<char*>(Allocate(length, kMemoryNormal));
+    if (m_DeferredName != nullptr)
+        std::memcpy(m_DeferredName, nameOrData, length);
+}
+
+void Sound::CompleteDeferredOpen()
+{
+    if (m_OpenState != kOpenStateLoading)
+        return;
+    const char* source = (m_DeferredMode & kModeOpenMemory) != 0 ? static_cast<const char*>(m_DeferredInfo.userData)
+                                                                 : m_DeferredName;
+    m_DeferredInfo.userData = nullptr;
+    const int result = OpenBank(source, m_DeferredMode, &m_DeferredInfo);
+    m_OpenState = result == kResultOK ? kOpenStateReady : kOpenStateError;
+    Free(m_DeferredName, kMemoryNormal);
+    m_DeferredName = nullptr;
+}
+
+int Sound::getNumSubSounds(int* count)
+{
+    if (count == nullptr)
+        return kResultInvalidParam;
+    if (m_OpenState == kOpenStateLoading)
+        return kResultNotReady;
+    *count = m_SubSoundCount;
+    return kResultOK;
+}
+
+int Sound::getSubSound(int index, Sound** subSound)
+{
+    if (subSound == nullptr || index < 0 || index >= m_SubSoundCount || m_SubSounds[index] == nullptr)
+        return kResultInvalidParam;
+    *subSound = m_SubSounds[index];
+    return kResultOK;
+}
+
+int Sound::getOpenState(int* state)
+{
+    if (state == nullptr)
+        return kResultInvalidParam;
+    *state = m_OpenState;
+    return kResultOK;
+}
+
+int Sound::getName(char* name, int length)
+{
+    if (name == nullptr || length <= 0)
+        return kResultInvalidParam;
+    std::snprintf(name, size_t(length), "%s", m_Name);
+    return kResultOK;
 }
 
 int Sound::getLength(unsigned int* length, unsigned int unit)

@@ -18,6 +18,12 @@ public:
 
     // Builds the sound from raw memory data or a user description. Kit result.
     int Initialize(const char* data, unsigned int mode, const CreateSoundInfo* info);
+    // Opens a sound bank from memory (kModeOpenMemory: `nameOrData` holds `info->length` bytes)
+    // or from a file range through the system's file callbacks; every sample becomes a subsound.
+    int OpenBank(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info);
+    // A non-blocking open: remembered now, done by the system's next update.
+    void DeferOpen(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info);
+    void CompleteDeferredOpen();
 
     // Stops the channels playing the sound, then ends it.
     int release();
@@ -31,6 +37,11 @@ public:
     int getLoopPoints(unsigned int* start, unsigned int startUnit, unsigned int* end, unsigned int endUnit);
     int setUserData(void* userData);
     int getUserData(void** userData);
+    int getNumSubSounds(int* count);
+    int getSubSound(int index, Sound** subSound);
+    // kOpenStateReady, kOpenStateLoading or kOpenStateError.
+    int getOpenState(int* state);
+    int getName(char* name, int length);
 
     // Mixer side.
     unsigned int LengthFrames() const { return m_LengthFrames; }
@@ -47,6 +58,9 @@ public:
 
 private:
     int BytesPerSample() const;
+    int ReadBankBytes(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info, uint8_t*& bytes,
+        size_t& size, bool& owned);
+    int InitializeDecoded(Sound* parent, unsigned int mode, float frequency, int channels, unsigned int frames);
     bool Decode(const void* data, unsigned int frames, float* out) const;
 
     System* m_System;
@@ -63,5 +77,16 @@ private:
     unsigned int m_StreamBufferBytes = 0;
     SoundPCMReadCallback m_ReadCallback = nullptr;
     void* m_UserData = nullptr;
+    Sound* m_Parent = nullptr;
+    Sound** m_SubSounds = nullptr;
+    int m_SubSoundCount = 0;
+    int m_OpenState = kOpenStateReady;
+    uint32_t* m_SetupKeys = nullptr; // Vorbis setups this bank holds a reference to
+    int m_SetupKeyCount = 0;
+    char m_Name[257] = {};
+    // A deferred open's request.
+    char* m_DeferredName = nullptr;
+    CreateSoundInfo m_DeferredInfo {};
+    unsigned int m_DeferredMode = 0;
 };
 } // namespace AudioKit

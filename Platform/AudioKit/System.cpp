@@ -417,6 +417,9 @@ int System::update()
     // from the moment it changed, whatever the thread's pace.
     if (!m_Manual)
         MixUpToClock(true);
+    const std::vector<Sound*> sounds = m_Sounds;
+    for (Sound* sound : sounds)
+        sound->CompleteDeferredOpen();
     for (Channel* channel : m_Channels)
     {
         if (channel->TakeEnd() && channel->GetCallback() != nullptr)
@@ -482,6 +485,10 @@ int System::createSound(const char* nameOrData, unsigned int mode, CreateSoundIn
     *sound = nullptr;
     if (!m_Initialized)
         return kResultUninitialized;
+    const bool isBank = (mode & (kModeOpenUser | kModeOpenRaw)) == 0;
+    if (isBank && info != nullptr && info->suggestedSoundType != kSoundTypeUnknown
+        && info->suggestedSoundType != kSoundTypeBank)
+        return kResultFormat;
     Sound* created = New<Sound>(kMemoryNormal, this);
     if (created == nullptr)
         return kResultMemory;
@@ -489,7 +496,15 @@ int System::createSound(const char* nameOrData, unsigned int mode, CreateSoundIn
         std::lock_guard<std::recursive_mutex> lock(m_MixLock);
         m_Sounds.push_back(created);
     }
-    if (const int result = created->Initialize(nameOrData, mode, info))
+    if (isBank && (mode & kModeNonBlocking) != 0)
+    {
+        // Opened by the next update, as a platform opens on a thread of its own.
+        created->DeferOpen(nameOrData, mode, info);
+        *sound = created;
+        return kResultOK;
+    }
+    const int result = isBank ? created->OpenBank(nameOrData, mode, info) : created->Initialize(nameOrData, mode, info);
+    if (result != kResultOK)
     {
         created->Destroy();
         return result;

@@ -88,6 +88,14 @@ public:
     bool IsInitialized() const { return m_Initialized; }
     void ForgetDSP(DSP* unit);
     const std::vector<ChannelGroup*>& Groups() const { return m_Groups; }
+    void GetFileCallbacks(FileOpenCallback& open, FileCloseCallback& close, FileReadCallback& read,
+        FileSeekCallback& seek) const
+    {
+        open = m_FileOpen;
+        close = m_FileClose;
+        read = m_FileRead;
+        seek = m_FileSeek;
+    }
     void ForgetGroup(ChannelGroup* group);
     void ForgetSound(Sound* sound);
     void StopChannelsOf(const Sound* sound);

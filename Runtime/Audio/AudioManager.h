@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class NativeEffect;
+class SoundManager;
 namespace AudioKit
 {
 class System;
@@ -51,6 +52,8 @@ public:
     AudioKit::ChannelGroup* GetChannelGroup_NoFX_IgnoreVolume() const { return m_ChannelGroup_NoFX_IgnoreVol; }
     AudioKit::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVol; }
     AudioKit::DSP* GetMasterDSP() const { return m_MasterDSP; }
+    // Exists while the kit runs.
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
     bool IsAudioDisabled() const { return m_DisableAudio; }
     // The kit's DSP clock (output frames); 0 while the kit is not running.
     uint64_t GetDSPClock() const;
@@ -164,6 +167,7 @@ private:
     AudioKit::ChannelGroup* m_ChannelGroup_NoFX_UseVol = nullptr;
     AudioKit::DSP* m_MasterDSP = nullptr;
     NativeEffect* m_MasterEffect = nullptr;
+    SoundManager* m_SoundManager = nullptr;
     unsigned int m_DriverCaps = 0;
     int m_DriverSpeakerMode = 2;
 

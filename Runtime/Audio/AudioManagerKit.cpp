@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/Effects/NativeEffect.h"
 #include "Runtime/Audio/Effects/NativeEffectRegistry.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -165,6 +166,8 @@ bool AudioManager::InitAudioKit()
     }
     RerouteReverbUnits();
     RecordAppliedSettings();
+    void* soundManager = MallocLabeled(sizeof(SoundManager), alignof(SoundManager), kMemAudio, 0, __FILE__, __LINE__);
+    m_SoundManager = new (soundManager) SoundManager(m_System);
     return true;
 }
 
@@ -318,6 +321,12 @@ void AudioManager::ShutdownAudioKit()
     m_ChannelGroup_Master = nullptr;
 
     ForEachAudioObject(kClassAudioClip, &ReleaseElementKitObjects);
+    if (m_SoundManager != nullptr)
+    {
+        m_SoundManager->~SoundManager();
+        FreeLabeled(m_SoundManager, kMemAudio);
+        m_SoundManager = nullptr;
+    }
     m_System->close();
     AudioDSPState& state = GetAudioDSPState();
     state.flags.fetch_and(~uint32_t(kAudioDSPStateRunning), std::memory_order_relaxed);

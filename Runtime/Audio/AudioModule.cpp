@@ -3,6 +3,7 @@
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 
@@ -28,8 +29,12 @@ void AudioModule::FixedUpdate()
 
 void AudioModule::Update()
 {
-    if (AudioManager* manager = GetAudioManagerPtr())
-        manager->Update();
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->Update();
+    if (SoundManager* sounds = manager->GetSoundManager())
+        sounds->Update();
 }
 
 int AudioModule::SetFilterBypass(AudioKit::DSP* dsp, bool bypass)

@@ -1,5 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
+
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Mono/EngineScriptImage.h"
@@ -136,6 +138,8 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     if (!BuildSampleScene(session, scene) || !WriteFile(kSampleLevelFile, scene))
         return false;
     if (!WriteAssetsFile(session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy."))
+        return false;
+    if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile))
         return false;
 
     if (!options.packArchive)

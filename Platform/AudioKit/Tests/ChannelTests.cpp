@@ -80,11 +80,14 @@ TEST_F(ChannelTest, ChannelsRunOutAtTheVirtualCountAndEndedSlotsAreReused)
     EXPECT_EQ(AudioKit::kResultChannelAlloc, m_System->playSound(sound, nullptr, false, &extra));
     EXPECT_EQ(nullptr, extra);
     ASSERT_EQ(0, channels[10]->stop());
-    EXPECT_EQ(AudioKit::kResultChannelAlloc, m_System->playSound(sound, nullptr, false, &extra))
-        << "a stopped channel is free only once its end was reported";
-    ASSERT_EQ(0, m_System->update());
     ASSERT_EQ(0, m_System->playSound(sound, nullptr, false, &extra));
-    EXPECT_EQ(channels[10], extra);
+    EXPECT_EQ(channels[10], extra) << "a stopped channel's slot is free at once";
+    MixLeft(8);
+    AudioKit::Channel* another = nullptr;
+    EXPECT_EQ(AudioKit::kResultChannelAlloc, m_System->playSound(sound, nullptr, false, &another))
+        << "an ended channel is free only once its end was reported";
+    ASSERT_EQ(0, m_System->update());
+    EXPECT_EQ(0, m_System->playSound(sound, nullptr, false, &another));
 }
 
 TEST_F(ChannelTest, ReleasingASoundStopsItsChannels)

@@ -62,7 +62,7 @@ TEST_F(SoundTest, DescriptionsOutsideTheKitsRangeAreRefused)
         {9, 48000, AudioKit::kFormatPCM16, AudioKit::kModeOpenMemory | AudioKit::kModeOpenRaw, AudioKit::kResultInvalidParam},
         {1, 0, AudioKit::kFormatPCM16, AudioKit::kModeOpenMemory | AudioKit::kModeOpenRaw, AudioKit::kResultInvalidParam},
         {1, 48000, 99, AudioKit::kModeOpenMemory | AudioKit::kModeOpenRaw, AudioKit::kResultInvalidParam},
-        {1, 48000, AudioKit::kFormatPCM16, AudioKit::kModeDefault, AudioKit::kResultFormat},
+        {1, 48000, AudioKit::kFormatPCM16, AudioKit::kModeOpenMemory, AudioKit::kResultFormat}, // not a bank
         {1, 48000, AudioKit::kFormatPCM16, AudioKit::kModeOpenUser, AudioKit::kResultInvalidParam}, // no reader
     };
     const uint8_t data[8] = {};

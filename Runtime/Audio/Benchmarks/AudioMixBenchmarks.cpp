@@ -7,6 +7,8 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -106,6 +108,45 @@ void BM_Mixer32VoicesThroughGroups(benchmark::State& state)
     DestroyObjectNow(manager);
 }
 BENCHMARK(BM_Mixer32VoicesThroughGroups)->Unit(benchmark::kMicrosecond);
+
+// The sound manager's frame with only idle live sounds: it walks loading and disposed sounds and
+// the channels, so its cost stays flat however many live sounds there are.
+void BM_SoundManagerUpdateWithIdleLiveSounds(benchmark::State& state)
+{
+    EnsureAudioClasses();
+    Thread::InitializeMainThreadID();
+    AudioKit::DeviceProfile profile;
+    profile.manualMixing = true;
+    AudioKit::SetDeviceProfile(profile);
+    AudioManager* manager = static_cast<AudioManager*>(
+        Object::CreateByClassID(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->Reset();
+    manager->SetVirtualVoiceCount(4095);
+    SetGameManager(kAudioManagerSlot, manager);
+    manager->OnAfterLoad(kAwakeFromFileLoad);
+    SoundManager& sounds = *manager->GetSoundManager();
+
+    std::vector<float> samples(256, 0.0f);
+    std::vector<SoundHandle> handles;
+    for (int64_t i = 0; i < state.range(0); ++i)
+    {
+        AudioKit::CreateSoundInfo info {};
+        info.cbsize = sizeof(info);
+        info.length = unsigned(samples.size() * sizeof(float));
+        info.numChannels = 1;
+        info.defaultFrequency = kRate;
+        info.format = AudioKit::kFormatPCMFloat;
+        SoundHandle handle;
+        sounds.CreateSoundInternal(reinterpret_cast<const char*>(samples.data()),
+            AudioKit::kModeOpenMemory | AudioKit::kModeOpenRaw, &info, handle, 0, nullptr);
+        handles.push_back(handle);
+    }
+    for (auto _ : state)
+        sounds.Update();
+    handles.clear();
+    DestroyObjectNow(manager);
+}
+BENCHMARK(BM_SoundManagerUpdateWithIdleLiveSounds)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kNanosecond);
 
 void BM_PlainLoop32Voices(benchmark::State& state)
 {

@@ -1,3 +1,6 @@
+#include "Platform/AudioKit/Banks/SoundBank.h"
+#include "Platform/AudioKit/Banks/SoundBankDecoder.h"
+#include "Platform/AudioKit/Banks/VorbisDecoder.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -18,6 +21,7 @@
 #include "Runtime/Serialization/PreloadData.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +206,8 @@ TEST_F(SampleDataBuilderTest, SameBytesOnEveryBuild)
         ASSERT_TRUE(BuildSampleData(Folder("first").c_str(), options));
         ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
         const std::map<std::string, std::string> first = FolderContents(Folder("first"));
-        EXPECT_EQ(first.size(), packArchive ? 2u : 5u);
+        // The sound bank stays beside the archive.
+        EXPECT_EQ(first.size(), packArchive ? 3u : 6u);
         EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
 
         // Again over the earlier output, in the other layout and back.
@@ -421,5 +426,46 @@ TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
     {
         const std::string command = "\"" + program + "\" " + arguments + " > /dev/null 2>&1";
         EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << arguments;
+    }
+}
+
+TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
+{
+    const std::string folder = Folder("bank");
+    ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+    std::vector<SampleSoundBankRange> ranges;
+    ASSERT_TRUE(WriteSampleSoundBanks(Folder("again.resource"), &ranges));
+    ASSERT_EQ(2u, ranges.size());
+    std::ifstream file(folder + "/" + kSampleSoundBankFile, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // PCM16 within its rounding; Vorbis within what a lossy codec keeps of a sine.
+    const double tolerances[] = {1.0 / 32767.0, 0.02};
+    for (size_t b = 0; b < ranges.size(); ++b)
+    {
+        ASSERT_LE(ranges[b].offset + ranges[b].size, bytes.size());
+        const uint8_t* start = bytes.data() + ranges[b].offset;
+        AudioKit::SoundBankInfo bank;
+        ASSERT_EQ(0, AudioKit::ParseSoundBank(start, size_t(ranges[b].size), 0, bank)) << "bank " << b;
+        ASSERT_EQ(1u, bank.samples.size());
+        const AudioKit::SoundBankSample& sample = bank.samples[0];
+        EXPECT_EQ(uint32_t(kSampleSoundBankRate), sample.frequency);
+        EXPECT_EQ(uint32_t(kSampleSoundBankRate), sample.lengthFrames);
+        EXPECT_EQ(1, sample.channels);
+        bool referenced = false;
+        if (bank.codec == AudioKit::kBankCodecVorbis)
+        {
+            ASSERT_EQ(0, AudioKit::AcquireVorbisSetup(start, bank, sample, referenced));
+        }
+        std::vector<float> decoded(sample.lengthFrames);
+        ASSERT_EQ(0, AudioKit::DecodeBankSample(start, bank, sample, 1, decoded.data()));
+        if (referenced)
+            AudioKit::ReleaseVorbisSetup(sample.vorbisKey);
+        // The encoder's first and last blocks fade; the middle is the sine.
+        for (uint32_t i = 2048; i + 2048 < sample.lengthFrames; i += 97)
+        {
+            const double expected = kSampleSoundBankAmplitude
+                * std::sin(2.0 * 3.14159265358979323846 * kSampleSoundBankFrequency * i / kSampleSoundBankRate);
+            ASSERT_NEAR(expected, decoded[i], tolerances[b]) << "bank " << b << ", frame " << i;
+        }
     }
 }
