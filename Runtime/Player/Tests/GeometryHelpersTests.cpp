@@ -1,13 +1,11 @@
 #include "Runtime/Player/Geometry/ParticleSegment.h"
 #include "Runtime/Player/Geometry/TriangleStrip.h"
 #include "Runtime/Player/Geometry/WeldVertices.h"
-#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/Player/Tests/LevelTransitionTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -145,29 +143,9 @@ TEST(WeldVertices, MergesEqualPositionsInFirstOccurrenceOrder)
     EXPECT_EQ(doubled.indices, (Indices{2999, 0}));
 }
 
-std::string gWeldConsole;
-int CaptureWeldConsole(int, const char* format, va_list args)
+TEST(WeldLimits, VertexCountsAndIndicesBeyondSixteenBitsAreRefused)
 {
-    char text[512];
-    vsnprintf(text, sizeof(text), format, args);
-    gWeldConsole += text;
-    return 0;
-}
-
-class WeldLimits : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        gWeldConsole.clear();
-        SetConsoleHandler(&CaptureWeldConsole);
-    }
-    void TearDown() override { SetConsoleHandler(nullptr); }
-    static const std::string& ConsoleText() { return gWeldConsole; }
-};
-
-TEST_F(WeldLimits, VertexCountsAndIndicesBeyondSixteenBitsAreRefused)
-{
+    ConsoleCapture console;
     dynamic_array<Vector3f> many(65537, Vector3f(1, 1, 1));
     dynamic_array<uint16_t> indices;
     indices.push_back(7);
@@ -184,8 +162,8 @@ TEST_F(WeldLimits, VertexCountsAndIndicesBeyondSixteenBitsAreRefused)
     EXPECT_EQ(three.size(), 3u);
     EXPECT_EQ(indices[0], 3);
     EXPECT_EQ(remap.size(), 1u);
-    EXPECT_NE(ConsoleText().find("WeldVertices: 65537 vertices cannot be remapped with 16-bit indices"), std::string::npos);
-    EXPECT_NE(ConsoleText().find("WeldVertices: index 3 is not below the vertex count 3"), std::string::npos);
+    EXPECT_NE(console.Text().find("WeldVertices: 65537 vertices cannot be remapped with 16-bit indices"), std::string::npos);
+    EXPECT_NE(console.Text().find("WeldVertices: index 3 is not below the vertex count 3"), std::string::npos);
 
     // Exactly 65536 identical vertices still weld, into one.
     dynamic_array<Vector3f> limit(65536, Vector3f(2, 2, 2));
