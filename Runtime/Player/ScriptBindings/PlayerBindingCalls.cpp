@@ -1,14 +1,24 @@
 #include "Runtime/Player/ScriptBindings/PlayerBindingCalls.h"
 
-#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Player/QualitySettings.h"
 
 namespace
 {
+int32_t QualitySettingsGetAntiAliasing()
+{
+    return GetQualitySettings().GetCurrent().antiAliasing;
+}
+
 // Grouped by class, classes in case-insensitive order.
 void RegisterPlayerBindingCalls()
 {
     RegisterApplicationBindingCalls();
     RegisterInputBindingCalls();
+    static const InternalCallEntry qualityCalls[] = {
+        RADIR_ENGINE_CALL("QualitySettings::get_antiAliasing", QualitySettingsGetAntiAliasing),
+    };
+    ScriptingAddInternalCalls(qualityCalls);
     RegisterTimeBindingCalls();
 }
 } // namespace
