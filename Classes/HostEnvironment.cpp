@@ -5,6 +5,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "ScriptApi/ScriptApiRegistration.h"
@@ -116,4 +117,5 @@ void RegisterProgramModules()
     RegisterAudio();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
+    RegisterHostQueryInternalCalls();
 }

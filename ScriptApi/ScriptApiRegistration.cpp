@@ -1,6 +1,7 @@
 #include "ScriptApi/ScriptApiRegistration.h"
 
 #include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Player/ScriptBindings/PlayerBindingCalls.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
@@ -52,4 +53,5 @@ void RegisterScriptApi()
         NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
         Color32, ColorText, Bounds, Rect, RectOffset, Random>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
+    AddPlayerBindingCalls();
 }

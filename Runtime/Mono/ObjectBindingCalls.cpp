@@ -2,56 +2,47 @@
 
 #include "Platform/ScriptingRuntime/Class.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Mono/ComponentSearch.h"
+#include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
-#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/CloneObject.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+
+#include <algorithm>
 
 namespace
 {
-// Whether a script type stands exactly for an engine class (not for a script class on one).
-bool IsEngineWrapperClass(ScriptingClassPtr klass)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager != nullptr && manager->LookupClassID(klass) >= 0;
-}
-
-// The first component of the game object deriving from the script type, or null.
-Radir::Component* FindComponentOfType(Radir::GameObject& gameObject, ScriptingObjectPtr systemType)
-{
-    ScriptingClassPtr klass = ScriptingClassFromSystemType(systemType);
-    if (klass == nullptr)
-        RaiseNullReference("(null)");
-    const int classID = ClassIDFromManagedClass(klass);
-    if (classID < 0)
-        return nullptr;
-    const bool exact = IsEngineWrapperClass(klass);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), classID))
-            continue;
-        Radir::Component* component = gameObject.GetComponentPtrAtIndex(i);
-        ScriptingObjectPtr wrapper = exact ? nullptr : component->GetManagedWrapper();
-        if (exact || (wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass)))
-            return component;
-    }
-    return nullptr;
-}
-
 // The fast path's result word ends at the given address.
 void StoreFastPathResult(void* address, ScriptingObjectPtr result)
 {
     *(static_cast<ScriptingObjectPtr*>(address) - 1) = result;
 }
 
-// A behaviour switches off itself; a game object switches off every behaviour it carries.
+void DisableBehavioursOfGameObject(Radir::GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (Behaviour* behaviour = Object::DynamicCast<Behaviour>(gameObject.GetComponentPtrAtIndex(i)))
+            behaviour->SetEnabled(false);
+    }
+}
+
+// Stops Update at once: a behaviour itself, or the behaviours of a game object and of its direct
+// children (not the grandchildren, which the hierarchy's destruction reaches anyway).
 void DisableBehavioursOf(Object& object)
 {
     if (Behaviour* behaviour = Object::DynamicCast<Behaviour>(&object))
@@ -62,22 +53,30 @@ void DisableBehavioursOf(Object& object)
     Radir::GameObject* gameObject = Object::DynamicCast<Radir::GameObject>(&object);
     if (gameObject == nullptr)
         return;
-    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    DisableBehavioursOfGameObject(*gameObject);
+    if (Transform* transform = gameObject->GetTransform())
     {
-        if (Behaviour* behaviour = Object::DynamicCast<Behaviour>(gameObject->GetComponentPtrAtIndex(i)))
-            behaviour->SetEnabled(false);
+        for (int i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            if (Radir::GameObject* child = transform->GetChild(i).GetGameObjectPtr())
+                DisableBehavioursOfGameObject(*child);
+        }
     }
 }
 
 // Destruction works from the instance id, so a wrapper whose object is already gone is no error.
 void ObjectBinding_Destroy(ScriptingObjectPtr wrapper, float delay)
 {
-    Object* object = wrapper != nullptr ? Object::IDToPointer(ScriptingObjectGetInstanceID(wrapper)) : nullptr;
+    const InstanceID instanceID = wrapper != nullptr ? ScriptingObjectGetInstanceID(wrapper) : 0;
+    Object* object = Object::IDToPointer(instanceID);
     if (object == nullptr)
         return;
     if (delay <= 0.0f)
         DisableBehavioursOf(*object);
-    DestroyObjectDelayed(object, delay);
+    // A disable callback may have destroyed it.
+    object = Object::IDToPointer(instanceID);
+    if (object != nullptr)
+        DestroyObjectDelayed(object, delay);
 }
 
 void ObjectBinding_DestroyImmediate(ScriptingObjectPtr wrapper, bool /*allowDestroyingAssets*/)
@@ -102,6 +101,10 @@ ScriptingStringPtr ObjectBinding_ToString(ScriptingObjectPtr wrapper)
     Object* object = ScriptingObjectGetCachedPtr(wrapper);
     if (object == nullptr)
         return ScriptingStringNew("null");
+    if (object->GetClassID() == kMonoBehaviourClassID && object->GetManagedWrapper() != nullptr)
+        return ScriptingStringNew(FormatString("%s (%s)", object->GetName(),
+            ScriptingClassGetName(ScriptingObjectGetClass(object->GetManagedWrapper())))
+                                      .c_str());
     return ScriptingStringNew(ObjectToString(object).c_str());
 }
 
@@ -115,23 +118,130 @@ void ObjectBinding_SetName(ScriptingObjectPtr wrapper, ScriptingStringPtr name)
     ScriptingObjectToNative<Object>(wrapper)->SetName(ScriptingStringToUTF8(name).c_str());
 }
 
+int32_t ObjectBinding_GetHideFlags(ScriptingObjectPtr wrapper)
+{
+    return ScriptingObjectToNative<Object>(wrapper)->GetHideFlags();
+}
+
+void ObjectBinding_SetHideFlags(ScriptingObjectPtr wrapper, int32_t flags)
+{
+    ScriptingObjectToNative<Object>(wrapper)->SetHideFlags(flags);
+}
+
 ScriptingObjectPtr ObjectBinding_CloneSingle(ScriptingObjectPtr source)
 {
     return GetManagedWrapper(CloneObject(ScriptingObjectToNative<Object>(source)));
 }
 
+ScriptingObjectPtr ObjectBinding_InstantiateSingle(
+    ScriptingObjectPtr source, const Vector3f* position, const Quaternionf* rotation)
+{
+    return GetManagedWrapper(InstantiateObject(ScriptingObjectToNative<Object>(source), *position, *rotation));
+}
+
+void ObjectBinding_DontDestroyOnLoad(ScriptingObjectPtr wrapper)
+{
+    Object* object = wrapper != nullptr ? ScriptingObjectGetCachedPtr(wrapper) : nullptr;
+    RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
+    if (object != nullptr && scenes != nullptr)
+        scenes->DontDestroyOnLoad(*object);
+}
+
+bool ObjectBinding_DoesObjectWithInstanceIDExist(int32_t instanceID)
+{
+    return instanceID != 0 && Object::IDToPointer(instanceID) != nullptr;
+}
+
+// Scene objects only (mode 1) or assets too (mode 0).
+ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr systemType, int mode)
+{
+    ScriptingClassPtr klass = systemType != nullptr ? ScriptingClassFromSystemType(systemType) : nullptr;
+    if (klass == nullptr)
+    {
+        WriteLogEntry("FindAllObjectsOfType: Invalid Type", 0, "", 0, kLogModeError, 0);
+        return nullptr;
+    }
+    const int classID = ClassIDFromManagedClass(klass);
+    if (classID < 0)
+    {
+        WriteLogEntry(FormatString("FindAllObjectsOfType: The type has to be derived from RadirEngine.Object. Type is %s.",
+                          ScriptingClassGetName(klass))
+                          .c_str(),
+            0, "", 0, kLogModeError, 0);
+        return nullptr;
+    }
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindObjectsOfType(classID, objects, true);
+    std::vector<ScriptingObjectPtr> kept;
+    for (Object* object : objects)
+    {
+        if (mode != 2 && (object->GetHideFlags() & 4) != 0)
+            continue;
+        if (mode == 1)
+        {
+            if (object->IsPersistent())
+                continue;
+            if (auto* gameObject = Object::DynamicCast<Radir::GameObject>(object))
+            {
+                if (!gameObject->IsActiveInHierarchy())
+                    continue;
+            }
+            else if (auto* component = Object::DynamicCast<Radir::Component>(object))
+            {
+                Radir::GameObject* owner = component->GetGameObjectPtr();
+                // Scriptable objects are components without a game object and stay listed.
+                const bool scriptableObject = object->GetClassID() == kMonoBehaviourClassID && owner == nullptr;
+                if (!scriptableObject && (owner == nullptr || !owner->IsActiveInHierarchy()))
+                    continue;
+            }
+        }
+        ScriptingObjectPtr wrapper = GetManagedWrapper(object);
+        if (wrapper != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
+            kept.push_back(wrapper);
+    }
+    ScriptingArrayPtr array = ScriptingArrayNew(klass, sizeof(void*), uint32_t(kept.size()));
+    for (uint32_t i = 0; i < kept.size(); ++i)
+        ScriptingArraySetRef(array, i, kept[i]);
+    return reinterpret_cast<ScriptingObjectPtr>(array);
+}
+
+ScriptingObjectPtr ObjectBinding_FindObjectsOfType(ScriptingObjectPtr type)
+{
+    return FindAllObjectsOfType(type, 1);
+}
+
+ScriptingObjectPtr ObjectBinding_FindObjectsOfTypeIncludingAssets(ScriptingObjectPtr type)
+{
+    return FindAllObjectsOfType(type, 0);
+}
+
+// ---- Component -------------------------------------------------------------------------------
+
+Radir::Component& ComponentOf(ScriptingObjectPtr wrapper)
+{
+    return static_cast<Radir::Component&>(*ScriptingObjectToNative<Object>(wrapper));
+}
+
+// The cached wrapper of the Transform when it has one, which skips the class lookup.
+ScriptingObjectPtr TransformWrapperOf(Radir::GameObject& gameObject)
+{
+    Transform* transform = gameObject.GetTransform();
+    if (transform != nullptr && transform->GetManagedWrapper() != nullptr)
+        return transform->GetManagedWrapper();
+    return GetManagedWrapper(transform);
+}
+
 ScriptingObjectPtr ComponentBinding_GetTransform(ScriptingObjectPtr wrapper)
 {
-    auto& component = static_cast<Radir::Component&>(*ScriptingObjectToNative<Object>(wrapper));
-    Radir::GameObject* gameObject = component.GetGameObjectPtr();
+    Radir::GameObject* gameObject = ComponentOf(wrapper).GetGameObjectPtr();
     if (gameObject == nullptr)
         RaiseRadirException("The component is not attached to any game object!");
-    return GetManagedWrapper(gameObject->GetTransform());
+    return TransformWrapperOf(*gameObject);
 }
 
 ScriptingObjectPtr ComponentBinding_GetGameObject(ScriptingObjectPtr wrapper)
 {
-    return GetManagedWrapper(static_cast<Radir::Component&>(*ScriptingObjectToNative<Object>(wrapper)).GetGameObjectPtr());
+    return GetManagedWrapper(ComponentOf(wrapper).GetGameObjectPtr());
 }
 
 void ComponentBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, ScriptingObjectPtr type, void* address)
@@ -143,8 +253,135 @@ void ComponentBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, Scripting
         RaiseNullReferenceForObject(wrapper);
     }
     Radir::GameObject* gameObject = component->GetGameObjectPtr();
-    StoreFastPathResult(
-        address, gameObject != nullptr ? GetManagedWrapper(FindComponentOfType(*gameObject, type)) : nullptr);
+    StoreFastPathResult(address, gameObject != nullptr ? GetComponentFastPath(*gameObject, type) : nullptr);
+}
+
+// A registered engine component class, a script's class, or the class of a script component on
+// the game object whose script class has that name (the last such component).
+ScriptingClassPtr FindScriptClassByName(Radir::GameObject& gameObject, const CoreString& name)
+{
+    if (name.empty())
+        return nullptr;
+    ScriptingClassPtr found = nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID)
+            continue;
+        ScriptingObjectPtr instance = gameObject.GetComponentPtrAtIndex(i)->GetManagedWrapper();
+        if (instance != nullptr && name == ScriptingClassGetName(ScriptingObjectGetClass(instance)))
+            found = ScriptingObjectGetClass(instance);
+    }
+    return found;
+}
+
+ScriptingObjectPtr GetComponentByName(Radir::GameObject& gameObject, const CoreString& name)
+{
+    const int classID = Object::ClassIDOf(name.c_str());
+    if (classID >= 0 && Object::IsDerivedFromClassID(classID, kComponentClassID))
+        return GetManagedWrapper(gameObject.GetComponentByClass(classID));
+    ScriptingClassPtr klass = FindScriptClassByName(gameObject, name);
+    if (klass == nullptr)
+        return nullptr;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID)
+            continue;
+        ScriptingObjectPtr instance = gameObject.GetComponentPtrAtIndex(i)->GetManagedWrapper();
+        if (instance != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(instance), klass))
+            return instance;
+    }
+    return nullptr;
+}
+
+ScriptingObjectPtr ComponentBinding_GetComponent(ScriptingObjectPtr wrapper, ScriptingStringPtr name)
+{
+    Radir::GameObject* gameObject = ComponentOf(wrapper).GetGameObjectPtr();
+    return gameObject != nullptr ? GetComponentByName(*gameObject, ScriptingStringToUTF8(name)) : nullptr;
+}
+
+void ComponentBinding_GetComponentsForListInternal(
+    ScriptingObjectPtr wrapper, ScriptingObjectPtr type, ScriptingObjectPtr list)
+{
+    ComponentSearchQuery query;
+    query.gameObject = ComponentOf(wrapper).GetGameObjectPtr();
+    query.systemType = type;
+    query.resultList = list;
+    query.includeInactive = 1;
+    if (list == nullptr)
+        RaiseArgumentException("%s", "The results list cannot be null");
+    FindComponentsOfType(query);
+}
+
+// A null name and a name the tag manager does not know raise; the script gets no false answer.
+int TagIndexFromScriptString(ScriptingStringPtr name)
+{
+    if (name == nullptr)
+        RaiseNullReferenceException("%s", "Tag: tag name is null.");
+    const CoreString tag = ScriptingStringToUTF8(name);
+    TagManager* tags = GetTagManagerPtr();
+    const int index = tags != nullptr ? tags->StringToTag(tag.c_str()) : -1;
+    if (index < 0)
+        RaiseRadirException("Tag: %s is not defined.", tag.c_str());
+    return index;
+}
+
+bool ComponentBinding_CompareTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag)
+{
+    Radir::Component& component = ComponentOf(wrapper);
+    const int index = TagIndexFromScriptString(tag);
+    Radir::GameObject* gameObject = component.GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->GetTag() == index;
+}
+
+// ---- GameObject ------------------------------------------------------------------------------
+
+Radir::GameObject& GameObjectOf(ScriptingObjectPtr wrapper)
+{
+    return *ScriptingObjectToNative<Radir::GameObject>(wrapper);
+}
+
+ScriptingObjectPtr SearchGameObject(ScriptingObjectPtr wrapper, ScriptingObjectPtr type, uint8_t recursive,
+    uint8_t includeInactive, uint32_t reverse)
+{
+    ComponentSearchQuery query;
+    query.gameObject = &GameObjectOf(wrapper);
+    query.systemType = type;
+    query.recursive = recursive;
+    query.singleResult = 1;
+    query.includeInactive = includeInactive;
+    query.reverse = reverse;
+    query.useSearchTypeAsArrayElement = 1;
+    return FindComponentsOfType(query);
+}
+
+ScriptingObjectPtr GameObjectBinding_GetComponent(ScriptingObjectPtr wrapper, ScriptingObjectPtr type)
+{
+    return SearchGameObject(wrapper, type, 0, 1, 0);
+}
+
+ScriptingObjectPtr GameObjectBinding_GetComponentInChildren(
+    ScriptingObjectPtr wrapper, ScriptingObjectPtr type, bool includeInactive)
+{
+    return SearchGameObject(wrapper, type, 1, includeInactive ? 1 : 0, 0);
+}
+
+ScriptingObjectPtr GameObjectBinding_GetComponentInParent(ScriptingObjectPtr wrapper, ScriptingObjectPtr type)
+{
+    return SearchGameObject(wrapper, type, 1, 0, 1);
+}
+
+ScriptingObjectPtr GameObjectBinding_GetComponentsInternal(ScriptingObjectPtr wrapper, ScriptingObjectPtr type,
+    bool useSearchTypeAsArrayElement, bool recursive, bool includeInactive, bool reverse, ScriptingObjectPtr list)
+{
+    ComponentSearchQuery query;
+    query.gameObject = &GameObjectOf(wrapper);
+    query.systemType = type;
+    query.resultList = list;
+    query.recursive = recursive ? 1 : 0;
+    query.includeInactive = includeInactive ? 1 : 0;
+    query.reverse = reverse ? 1 : 0;
+    query.useSearchTypeAsArrayElement = useSearchTypeAsArrayElement ? 1 : 0;
+    return FindComponentsOfType(query);
 }
 
 void GameObjectBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, ScriptingObjectPtr type, void* address)
@@ -155,7 +392,69 @@ void GameObjectBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, Scriptin
         StoreFastPathResult(address, nullptr);
         RaiseNullReferenceForObject(wrapper);
     }
-    StoreFastPathResult(address, GetManagedWrapper(FindComponentOfType(*gameObject, type)));
+    StoreFastPathResult(address, GetComponentFastPath(*gameObject, type));
+}
+
+ScriptingObjectPtr GameObjectBinding_GetTransform(ScriptingObjectPtr wrapper)
+{
+    return TransformWrapperOf(GameObjectOf(wrapper));
+}
+
+int32_t GameObjectBinding_GetLayer(ScriptingObjectPtr wrapper)
+{
+    return int32_t(GameObjectOf(wrapper).GetLayer());
+}
+
+void GameObjectBinding_SetLayer(ScriptingObjectPtr wrapper, int32_t layer)
+{
+    GameObjectOf(wrapper).SetLayer(layer);
+}
+
+void GameObjectBinding_SetActive(ScriptingObjectPtr wrapper, bool active)
+{
+    GameObjectOf(wrapper).SetActive(active);
+}
+
+bool GameObjectBinding_GetActiveSelf(ScriptingObjectPtr wrapper)
+{
+    return GameObjectOf(wrapper).IsActive();
+}
+
+bool GameObjectBinding_GetActiveInHierarchy(ScriptingObjectPtr wrapper)
+{
+    return GameObjectOf(wrapper).IsActiveInHierarchy();
+}
+
+ScriptingStringPtr GameObjectBinding_GetTag(ScriptingObjectPtr wrapper)
+{
+    Radir::GameObject& gameObject = GameObjectOf(wrapper);
+    TagManager* tags = GetTagManagerPtr();
+    const char* name = tags != nullptr ? tags->TagToString(gameObject.GetTag()) : "";
+    if (name == nullptr || name[0] == '\0')
+        RaiseRadirException("GameObject has undefined tag!");
+    return ScriptingStringNew(name);
+}
+
+void GameObjectBinding_SetTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag)
+{
+    Radir::GameObject& gameObject = GameObjectOf(wrapper);
+    gameObject.SetTag(uint16_t(TagIndexFromScriptString(tag)));
+}
+
+// An engine type is added by its class id, a script class as a script component.
+ScriptingObjectPtr GameObjectBinding_AddComponentWithType(ScriptingObjectPtr wrapper, ScriptingObjectPtr type)
+{
+    Radir::GameObject& gameObject = GameObjectOf(wrapper);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(RaiseIfNullArgument(type));
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    const int classID = manager != nullptr && klass != nullptr ? manager->LookupClassID(klass) : -1;
+    CoreString error;
+    Radir::Component* component = classID >= 0
+        ? AddComponent(gameObject, classID, nullptr, &error)
+        : AddComponentWithScript(gameObject, kMonoBehaviourClassID, klass, &error);
+    if (!error.empty())
+        WriteLogEntry(error.c_str(), 0, "", 0, kLogModeScriptWarning, gameObject.GetInstanceID());
+    return GetManagedWrapper(component);
 }
 
 void GameObjectBinding_CreateGameObject(ScriptingObjectPtr wrapper, ScriptingStringPtr name)
@@ -164,28 +463,56 @@ void GameObjectBinding_CreateGameObject(ScriptingObjectPtr wrapper, ScriptingStr
         = CreateGameObjectForScript(name != nullptr ? ScriptingStringToUTF8(name).c_str() : nullptr);
     ConnectManagedWrapper(wrapper, gameObject);
 }
+
+ScriptingObjectPtr GameObjectBinding_Find(ScriptingStringPtr name)
+{
+    Transform* transform = FindGameObjectByPath(ScriptingStringToUTF8(name).c_str());
+    return transform != nullptr ? GetManagedWrapper(transform->GetGameObjectPtr()) : nullptr;
+}
+
 } // namespace
 
 void RegisterObjectBindingCalls()
 {
-    ScriptingAddInternalCall("RadirEngine.Object::Destroy", reinterpret_cast<const void*>(&ObjectBinding_Destroy));
-    ScriptingAddInternalCall(
-        "RadirEngine.Object::DestroyObject", reinterpret_cast<const void*>(&ObjectBinding_Destroy));
-    ScriptingAddInternalCall(
-        "RadirEngine.Object::DestroyImmediate", reinterpret_cast<const void*>(&ObjectBinding_DestroyImmediate));
-    ScriptingAddInternalCall("RadirEngine.Object::ToString", reinterpret_cast<const void*>(&ObjectBinding_ToString));
-    ScriptingAddInternalCall("RadirEngine.Object::get_name", reinterpret_cast<const void*>(&ObjectBinding_GetName));
-    ScriptingAddInternalCall("RadirEngine.Object::set_name", reinterpret_cast<const void*>(&ObjectBinding_SetName));
-    ScriptingAddInternalCall(
-        "RadirEngine.Object::Internal_CloneSingle", reinterpret_cast<const void*>(&ObjectBinding_CloneSingle));
-    ScriptingAddInternalCall(
-        "RadirEngine.Component::get_transform", reinterpret_cast<const void*>(&ComponentBinding_GetTransform));
-    ScriptingAddInternalCall(
-        "RadirEngine.Component::get_gameObject", reinterpret_cast<const void*>(&ComponentBinding_GetGameObject));
-    ScriptingAddInternalCall("RadirEngine.Component::GetComponentFastPath",
-        reinterpret_cast<const void*>(&ComponentBinding_GetComponentFastPath));
-    ScriptingAddInternalCall("RadirEngine.GameObject::GetComponentFastPath",
-        reinterpret_cast<const void*>(&GameObjectBinding_GetComponentFastPath));
-    ScriptingAddInternalCall("RadirEngine.GameObject::Internal_CreateGameObject",
-        reinterpret_cast<const void*>(&GameObjectBinding_CreateGameObject));
+    // Grouped by class, classes in case-insensitive order.
+    static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("Component::CompareTag", ComponentBinding_CompareTag),
+        RADIR_ENGINE_CALL("Component::get_gameObject", ComponentBinding_GetGameObject),
+        RADIR_ENGINE_CALL("Component::get_transform", ComponentBinding_GetTransform),
+        RADIR_ENGINE_CALL("Component::GetComponent", ComponentBinding_GetComponent),
+        RADIR_ENGINE_CALL("Component::GetComponentFastPath", ComponentBinding_GetComponentFastPath),
+        RADIR_ENGINE_CALL("Component::GetComponentsForListInternal", ComponentBinding_GetComponentsForListInternal),
+        RADIR_ENGINE_CALL("GameObject::Find", GameObjectBinding_Find),
+        RADIR_ENGINE_CALL("GameObject::get_activeInHierarchy", GameObjectBinding_GetActiveInHierarchy),
+        RADIR_ENGINE_CALL("GameObject::get_activeSelf", GameObjectBinding_GetActiveSelf),
+        RADIR_ENGINE_CALL("GameObject::get_layer", GameObjectBinding_GetLayer),
+        RADIR_ENGINE_CALL("GameObject::get_tag", GameObjectBinding_GetTag),
+        RADIR_ENGINE_CALL("GameObject::get_transform", GameObjectBinding_GetTransform),
+        RADIR_ENGINE_CALL("GameObject::GetComponent", GameObjectBinding_GetComponent),
+        RADIR_ENGINE_CALL("GameObject::GetComponentFastPath", GameObjectBinding_GetComponentFastPath),
+        RADIR_ENGINE_CALL("GameObject::GetComponentInChildren", GameObjectBinding_GetComponentInChildren),
+        RADIR_ENGINE_CALL("GameObject::GetComponentInParent", GameObjectBinding_GetComponentInParent),
+        RADIR_ENGINE_CALL("GameObject::GetComponentsInternal", GameObjectBinding_GetComponentsInternal),
+        RADIR_ENGINE_CALL("GameObject::Internal_AddComponentWithType", GameObjectBinding_AddComponentWithType),
+        RADIR_ENGINE_CALL("GameObject::Internal_CreateGameObject", GameObjectBinding_CreateGameObject),
+        RADIR_ENGINE_CALL("GameObject::set_layer", GameObjectBinding_SetLayer),
+        RADIR_ENGINE_CALL("GameObject::set_tag", GameObjectBinding_SetTag),
+        RADIR_ENGINE_CALL("GameObject::SetActive", GameObjectBinding_SetActive),
+        RADIR_ENGINE_CALL("Object::Destroy", ObjectBinding_Destroy),
+        RADIR_ENGINE_CALL("Object::DestroyImmediate", ObjectBinding_DestroyImmediate),
+        RADIR_ENGINE_CALL("Object::DestroyObject", ObjectBinding_Destroy),
+        RADIR_ENGINE_CALL("Object::DoesObjectWithInstanceIDExist", ObjectBinding_DoesObjectWithInstanceIDExist),
+        RADIR_ENGINE_CALL("Object::DontDestroyOnLoad", ObjectBinding_DontDestroyOnLoad),
+        RADIR_ENGINE_CALL("Object::FindObjectsOfType", ObjectBinding_FindObjectsOfType),
+        RADIR_ENGINE_CALL("Object::FindObjectsOfTypeIncludingAssets", ObjectBinding_FindObjectsOfTypeIncludingAssets),
+        RADIR_ENGINE_CALL("Object::FindSceneObjectsOfType", ObjectBinding_FindObjectsOfType),
+        RADIR_ENGINE_CALL("Object::get_hideFlags", ObjectBinding_GetHideFlags),
+        RADIR_ENGINE_CALL("Object::get_name", ObjectBinding_GetName),
+        RADIR_ENGINE_CALL("Object::INTERNAL_CALL_Internal_InstantiateSingle", ObjectBinding_InstantiateSingle),
+        RADIR_ENGINE_CALL("Object::Internal_CloneSingle", ObjectBinding_CloneSingle),
+        RADIR_ENGINE_CALL("Object::set_hideFlags", ObjectBinding_SetHideFlags),
+        RADIR_ENGINE_CALL("Object::set_name", ObjectBinding_SetName),
+        RADIR_ENGINE_CALL("Object::ToString", ObjectBinding_ToString),
+    };
+    ScriptingAddInternalCalls(calls);
 }

@@ -4,8 +4,11 @@
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Mono/AssetBindingCalls.h"
+#include "Runtime/Mono/EngineClassBindingCalls.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/ObjectBindingCalls.h"
+#include "Runtime/Mono/TransformBindingCalls.h"
 #include "Runtime/Mono/ValueTypeCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
@@ -38,7 +41,10 @@ void AddEngineInternalCallRegistration(InternalCallRegistration registration)
 
 void RegisterEngineInternalCalls()
 {
+    RegisterEngineClassBindingCalls();
+    RegisterAssetBindingCalls();
     RegisterObjectBindingCalls();
+    RegisterTransformBindingCalls();
     RegisterValueTypeCalls();
     for (InternalCallRegistration registration : GetRegistrations())
         registration();

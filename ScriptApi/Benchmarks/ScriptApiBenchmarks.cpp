@@ -1,6 +1,7 @@
-// Engine-object equality, the bool conversion and GetComponent<T> through its internal call,
-// beside the direct native component query they stand for.
+// Engine-object equality, the bool conversion, GetComponent<T> and the Transform position through
+// their internal calls, beside the direct native calls they stand for.
 #include "Platform/ScriptingRuntime/Heap.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
@@ -128,4 +129,44 @@ void BM_GetComponentDirectNative(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GetComponentDirectNative);
+
+// The position calls as an extern method makes them: resolved once, then through the pointer.
+using PositionCall = void (*)(managed::Object*, Vector3f*);
+template<class F> F ResolvedCall(const char* name)
+{
+    void* function = managed::InternalCalls::Resolve(name);
+    if (function == nullptr)
+        std::abort();
+    return reinterpret_cast<F>(function);
+}
+
+void BM_TransformPositionThroughInternalCall(benchmark::State& state)
+{
+    auto* transform = BenchGameObject()->GetComponent<RadirEngine::Transform>();
+    const auto get = ResolvedCall<PositionCall>("RadirEngine.Transform::INTERNAL_get_position");
+    const auto set = ResolvedCall<PositionCall>("RadirEngine.Transform::INTERNAL_set_position");
+    Vector3f position(1.0f, 2.0f, 3.0f);
+    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    for (auto _ : state)
+    {
+        set(transform, &position);
+        get(transform, &position);
+        benchmark::DoNotOptimize(position);
+    }
+    CountManagedBytes(state, freeBefore);
+}
+BENCHMARK(BM_TransformPositionThroughInternalCall);
+
+void BM_TransformPositionDirectNative(benchmark::State& state)
+{
+    auto* native = static_cast<Transform*>(BenchGameObject()->GetComponent<RadirEngine::Transform>()->GetNativePointer());
+    Vector3f position(1.0f, 2.0f, 3.0f);
+    for (auto _ : state)
+    {
+        native->SetPosition(position);
+        position = native->GetPosition();
+        benchmark::DoNotOptimize(position);
+    }
+}
+BENCHMARK(BM_TransformPositionDirectNative);
 } // namespace

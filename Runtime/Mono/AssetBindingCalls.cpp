@@ -1,0 +1,191 @@
+#include "Runtime/Mono/AssetBindingCalls.h"
+
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Mono/ComponentSearch.h"
+#include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/AsyncOperation.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/RuntimeScene.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/Serialization/Loading/LoadSceneOperation.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
+
+#include <algorithm>
+
+namespace
+{
+AsyncOperation& OperationOf(ScriptingObjectPtr wrapper)
+{
+    return *ScriptingHandleToNative<AsyncOperation>(wrapper);
+}
+
+// The finalizer drops the script's reference; the loading thread may still hold its own.
+void AsyncOperationInternalDestroy(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return;
+    void** slot = ScriptingHandleSlot(wrapper);
+    if (*slot != nullptr)
+        static_cast<AsyncOperation*>(*slot)->Release();
+    *slot = nullptr;
+}
+
+bool AsyncOperationGetIsDone(ScriptingObjectPtr wrapper)
+{
+    return OperationOf(wrapper).IsDone();
+}
+
+float AsyncOperationGetProgress(ScriptingObjectPtr wrapper)
+{
+    return OperationOf(wrapper).GetProgress();
+}
+
+int32_t AsyncOperationGetPriority(ScriptingObjectPtr wrapper)
+{
+    return OperationOf(wrapper).GetPriority();
+}
+
+// The negative value is reported even when the handle turns out to be null.
+void AsyncOperationSetPriority(ScriptingObjectPtr wrapper, int32_t priority)
+{
+    if (priority < 0)
+    {
+        WriteLogEntry("Priority can't be set to negative value", 0, "", 0, kLogModeError, 0);
+        priority = 0;
+    }
+    OperationOf(wrapper).SetPriority(priority);
+}
+
+bool AsyncOperationGetAllowSceneActivation(ScriptingObjectPtr wrapper)
+{
+    return OperationOf(wrapper).GetAllowSceneActivation();
+}
+
+void AsyncOperationSetAllowSceneActivation(ScriptingObjectPtr wrapper, bool allow)
+{
+    OperationOf(wrapper).SetAllowSceneActivation(allow);
+}
+
+// Path separators and letter case do not matter; the entry's own object answers when its class
+// fits, else a matching component of a prefab's root.
+ScriptingObjectPtr ResourcesLoad(ScriptingStringPtr path, ScriptingObjectPtr systemType)
+{
+    if (systemType == nullptr)
+        RaiseNullReference("(null)");
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(systemType);
+    CoreString text = ScriptingStringToUTF8(path);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    ResourceManager* resources = GetResourceManager();
+    if (resources == nullptr)
+        return nullptr;
+    const ResourceManager::Range range = resources->GetPathRange(text.c_str());
+    for (auto entry = range.first; entry != range.second; ++entry)
+    {
+        Object* object = entry->second;
+        if (object == nullptr)
+            continue;
+        resources->PreloadDependencies(object->GetInstanceID());
+        ScriptingObjectPtr wrapper = GetManagedWrapper(object);
+        if (wrapper != nullptr && klass != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
+            return wrapper;
+        if (auto* gameObject = Object::DynamicCast<Radir::GameObject>(object))
+        {
+            ComponentSearchQuery query;
+            query.gameObject = gameObject;
+            query.systemType = systemType;
+            query.singleResult = 1;
+            query.includeInactive = 1;
+            query.useSearchTypeAsArrayElement = 1;
+            if (ScriptingObjectPtr component = FindComponentsOfType(query))
+                return component;
+        }
+    }
+    return nullptr;
+}
+
+void ResourcesUnloadAsset(ScriptingObjectPtr wrapper)
+{
+    Object* object = wrapper != nullptr ? ScriptingObjectGetCachedPtr(wrapper) : nullptr;
+    if (object == nullptr)
+        return;
+    if (!object->IsPersistent())
+    {
+        WriteLogEntry("UnloadAsset can only be used on assets;", 0, "", 0, kLogModeError, object->GetInstanceID());
+        return;
+    }
+    const int classID = object->GetClassID();
+    const bool scriptableObject = classID == kMonoBehaviourClassID
+        && static_cast<Radir::Component*>(object)->GetGameObjectPtr() == nullptr;
+    if (Object::IsDerivedFromClassID(classID, kGameObjectClassID)
+        || Object::IsDerivedFromClassID(classID, kAssetBundleClassID)
+        || (!scriptableObject && Object::IsDerivedFromClassID(classID, kComponentClassID)))
+    {
+        WriteLogEntry("UnloadAsset may only be used on individual assets and can not be used on GameObject's / "
+                      "Components or AssetBundles",
+            0, "", 0, kLogModeError, object->GetInstanceID());
+        return;
+    }
+    DeleteObjectUnderLock(object);
+}
+
+struct ScriptScene
+{
+    int32_t handle;
+};
+
+void SceneManagerGetActiveScene(ScriptScene* result)
+{
+    RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
+    RuntimeScene* scene = scenes != nullptr ? scenes->GetActiveScene() : nullptr;
+    result->handle = scene != nullptr ? scene->GetHandle() : 0;
+}
+
+ScriptingObjectPtr SceneManagerLoadSceneAsync(
+    ScriptingStringPtr name, int32_t buildIndex, bool additive, bool mustCompleteNextFrame)
+{
+    RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
+    if (scenes == nullptr)
+        return nullptr;
+    const CoreString sceneName = name != nullptr ? ScriptingStringToUTF8(name) : CoreString();
+    LoadSceneOperation* operation
+        = scenes->LoadSceneAsyncByNameOrIndex(sceneName.c_str(), buildIndex, additive, mustCompleteNextFrame);
+    if (operation == nullptr)
+        return nullptr;
+    ScriptingObjectPtr wrapper = ScriptingObjectNew(GetCoreScriptingClasses().asyncOperation);
+    *ScriptingHandleSlot(wrapper) = static_cast<AsyncOperation*>(operation);
+    return wrapper;
+}
+
+ScriptingStringPtr SceneGetNameInternal(int32_t handle)
+{
+    RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
+    RuntimeScene* scene = scenes != nullptr ? scenes->GetSceneByHandle(handle) : nullptr;
+    return scene != nullptr ? ScriptingStringNew(scene->GetSceneName().c_str()) : nullptr;
+}
+} // namespace
+
+void RegisterAssetBindingCalls()
+{
+    // Grouped by class, classes in case-insensitive order.
+    static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("AsyncOperation::get_allowSceneActivation", AsyncOperationGetAllowSceneActivation),
+        RADIR_ENGINE_CALL("AsyncOperation::get_isDone", AsyncOperationGetIsDone),
+        RADIR_ENGINE_CALL("AsyncOperation::get_priority", AsyncOperationGetPriority),
+        RADIR_ENGINE_CALL("AsyncOperation::get_progress", AsyncOperationGetProgress),
+        RADIR_ENGINE_CALL("AsyncOperation::InternalDestroy", AsyncOperationInternalDestroy),
+        RADIR_ENGINE_CALL("AsyncOperation::set_allowSceneActivation", AsyncOperationSetAllowSceneActivation),
+        RADIR_ENGINE_CALL("AsyncOperation::set_priority", AsyncOperationSetPriority),
+        RADIR_ENGINE_CALL("Resources::Load", ResourcesLoad),
+        RADIR_ENGINE_CALL("Resources::UnloadAsset", ResourcesUnloadAsset),
+        RADIR_ENGINE_CALL("SceneManagement.Scene::GetNameInternal", SceneGetNameInternal),
+        RADIR_ENGINE_CALL("SceneManagement.SceneManager::INTERNAL_CALL_GetActiveScene", SceneManagerGetActiveScene),
+        RADIR_ENGINE_CALL("SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal", SceneManagerLoadSceneAsync),
+    };
+    ScriptingAddInternalCalls(calls);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// The internal calls of asynchronous operation handles, resource loading and unloading, and the
+// scene manager's script queries.
+void RegisterAssetBindingCalls();

@@ -1,0 +1,69 @@
+#include "Runtime/Platform/iOS/HostQueryBindings.h"
+
+#include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Platform/iOS/ApplicationFolders.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/TouchTable.h"
+
+namespace
+{
+int32_t ApplicationGetSystemLanguage()
+{
+    return GetSystemLanguage();
+}
+
+// The record goes to the script byte for byte.
+TouchData InputGetTouch(int32_t index)
+{
+    if (index < 0 || index >= GetTouchCount())
+        RaiseArgumentException("%s", "Index out of bounds.");
+    TouchData touch {};
+    if (!GetTouch(index, touch))
+        RaiseRadirException("%s", "Internal error.");
+    return touch;
+}
+
+int32_t InputGetTouchCount()
+{
+    return GetTouchCount();
+}
+
+int32_t ScreenGetWidth()
+{
+    return ScreenManagerIPhone::GetWidth();
+}
+
+int32_t ScreenGetHeight()
+{
+    return ScreenManagerIPhone::GetHeight();
+}
+
+float ScreenGetDpi()
+{
+    return ScreenManagerIPhone::GetDPI();
+}
+
+void AddHostQueryInternalCalls()
+{
+    // Grouped by class, classes in case-insensitive order.
+    static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("Application::get_systemLanguage", ApplicationGetSystemLanguage),
+        RADIR_ENGINE_CALL("Input::get_touchCount", InputGetTouchCount),
+        RADIR_ENGINE_CALL("Input::GetTouch", InputGetTouch),
+        RADIR_ENGINE_CALL("Screen::get_dpi", ScreenGetDpi),
+        RADIR_ENGINE_CALL("Screen::get_height", ScreenGetHeight),
+        RADIR_ENGINE_CALL("Screen::get_width", ScreenGetWidth),
+    };
+    ScriptingAddInternalCalls(calls);
+}
+} // namespace
+
+void RegisterHostQueryInternalCalls()
+{
+    static bool s_Added = false;
+    if (s_Added)
+        return;
+    s_Added = true;
+    AddEngineInternalCallRegistration(&AddHostQueryInternalCalls);
+}

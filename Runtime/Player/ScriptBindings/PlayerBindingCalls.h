@@ -1,0 +1,12 @@
+#pragma once
+
+// The internal calls that read the player's managers (Application, DebugLogHandler, Input, Time):
+// adds their registration to the engine's list once. Before the scripting runtime starts.
+void AddPlayerBindingCalls();
+
+void RegisterApplicationBindingCalls();
+void RegisterInputBindingCalls();
+void RegisterTimeBindingCalls();
+
+// The script log type's log mode; unknown types are asserts.
+int ScriptLogTypeToLogMode(int logType);

@@ -1,0 +1,71 @@
+#include "ScriptApi/Tests/BindingTestSupport.h"
+
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Mono/AssetBindingCalls.h"
+#include "Runtime/Mono/EngineClassBindingCalls.h"
+#include "Runtime/Mono/ObjectBindingCalls.h"
+#include "Runtime/Mono/TransformBindingCalls.h"
+#include "Runtime/Mono/ValueTypeCalls.h"
+#include "Runtime/Player/ScriptBindings/PlayerBindingCalls.h"
+#include "ScriptApi/Tests/RecordingNatives.h"
+
+namespace BindingTests
+{
+void BindingTest::SetUp()
+{
+    // Calls that must run on the main thread check for this one.
+    Thread::InitializeMainThreadID();
+    RegisterEngineClassBindingCalls();
+    RegisterAssetBindingCalls();
+    RegisterObjectBindingCalls();
+    RegisterTransformBindingCalls();
+    RegisterValueTypeCalls();
+    RegisterApplicationBindingCalls();
+    RegisterInputBindingCalls();
+    RegisterTimeBindingCalls();
+}
+
+void BindingTest::TearDown()
+{
+    ScriptApiTests::RegisterRecordingNatives();
+}
+
+namespace
+{
+void RecordBindingLogEntry(const char* message, CoreString& processed, CoreString& stackTrace, int errorNumber,
+    CoreString& file, int& line, LogMode mode, int instanceID)
+{
+    LogEntryStackTraceCallback(message, processed, stackTrace, errorNumber, file, line, mode, instanceID);
+    LogEntries::Entries().push_back({message, int(mode), instanceID});
+}
+} // namespace
+
+LogEntries::LogEntries()
+{
+    Entries().clear();
+    testing::internal::CaptureStdout();
+    SetLogEntryCallback(&RecordBindingLogEntry);
+}
+
+LogEntries::~LogEntries()
+{
+    SetLogEntryCallback(&LogEntryStackTraceCallback);
+    testing::internal::GetCapturedStdout();
+}
+
+std::vector<LogEntries::Entry>& LogEntries::Entries()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+bool LogEntries::Contains(const std::string& message) const
+{
+    for (const Entry& entry : Entries())
+    {
+        if (entry.message == message)
+            return true;
+    }
+    return false;
+}
+} // namespace BindingTests

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Mono/ScriptingStackTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The engine's own internal calls, which the script API's recording natives replace in this test
+// program: a test of the bindings puts them back for its duration and the recording natives
+// afterwards. Calls are made by their registered "Namespace.Class::Method" names, as the runtime
+// resolves them for script code.
+namespace BindingTests
+{
+class BindingTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The function registered under the name, as the given type; fails the test when missing.
+    template<class F> static F Native(const char* name)
+    {
+        void* function = managed::InternalCalls::Resolve(name);
+        EXPECT_NE(function, nullptr) << name;
+        return reinterpret_cast<F>(function);
+    }
+};
+
+// Records log entries (message, mode); the console output is swallowed.
+class LogEntries
+{
+public:
+    struct Entry
+    {
+        std::string message;
+        int mode;
+        int instanceID;
+    };
+
+    LogEntries();
+    ~LogEntries();
+    LogEntries(const LogEntries&) = delete;
+    LogEntries& operator=(const LogEntries&) = delete;
+
+    static std::vector<Entry>& Entries();
+    bool Contains(const std::string& message) const;
+};
+} // namespace BindingTests
