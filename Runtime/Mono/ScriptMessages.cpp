@@ -60,11 +60,8 @@ bool SendMessageUpwardsFromGameObject(Radir::GameObject& gameObject, const char*
 
 bool BroadcastMessageFromGameObject(Radir::GameObject& gameObject, const char* methodName, ScriptingObjectPtr value)
 {
-    const InstanceID gameObjectID = gameObject.GetInstanceID();
-    bool called = SendMessageToGameObject(gameObject, methodName, value);
-    if (!GameObjectExists(gameObjectID))
-        return called;
-    // The children as they were before any method ran: new ones are not visited.
+    // The children as they are before any method runs: those the called methods add are not
+    // visited, those they destroy are skipped.
     dynamic_array<InstanceID> children(kMemTempAlloc);
     if (Transform* transform = gameObject.GetTransform())
     {
@@ -74,6 +71,10 @@ bool BroadcastMessageFromGameObject(Radir::GameObject& gameObject, const char* m
                 children.push_back(child->GetInstanceID());
         }
     }
+    const InstanceID gameObjectID = gameObject.GetInstanceID();
+    bool called = SendMessageToGameObject(gameObject, methodName, value);
+    if (!GameObjectExists(gameObjectID))
+        return called;
     for (InstanceID childID : children)
     {
         if (Radir::GameObject* child = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(childID)))
