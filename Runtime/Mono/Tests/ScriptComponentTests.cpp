@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Heap.h"
+#include "Runtime/CoreServices/Messaging/SendMessageQueue.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/DelayedInvokes.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -379,4 +380,22 @@ TEST_F(ScriptFrames, BroadcastVisitsTheObjectThenEachChildsSubHierarchy)
     EXPECT_FALSE(BroadcastMessageFromGameObject(root, "Absent", nullptr));
     EXPECT_TRUE(SendMessageUpwardsFromGameObject(grandchild, "Hear", boxed));
     EXPECT_EQ(TakeLog(), (Log {"grandchild.Hear:2", "first.Hear:2", "root.Hear:2"}));
+}
+
+TEST_F(ScriptFrames, PlugInMessagesReachTheScriptsOfTheNamedObject)
+{
+    Radir::GameObject& root = NewObject("console");
+    AddScript(root, "ReceiverScript");
+    TakeLog();
+    QueuedMessage message;
+    message.objectName = ScriptMessageText("console");
+    message.methodName = ScriptMessageText("Hear");
+    message.argument.type = ScriptMessageValue::kInteger;
+    message.argument.integerValue = 41;
+    GetSendMessageQueue().Enqueue(std::move(message));
+    testing::internal::CaptureStdout();
+    Frame();
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Count(TakeLog(), "console.Hear:41"), 1);
+    EXPECT_EQ(console.find("not found"), std::string::npos) << console;
 }
