@@ -83,7 +83,7 @@ void (*s_RPCRegistrationCallback)(const char* methodName) = nullptr;
 
 void LogScriptError(const CoreString& text, const Object* requester)
 {
-    WriteLogEntry(text.c_str(), 0, "Runtime/Mono/MonoScriptCache", 0, kLogModeError | kLogModeScriptCacheNotice,
+    WriteLogEntry(text.c_str(), 0, "Runtime/Mono/MonoScriptCache", 0, kLogModeScriptCacheNotice | kLogModeLog,
         requester != nullptr ? int(requester->GetInstanceID()) : 0);
 }
 

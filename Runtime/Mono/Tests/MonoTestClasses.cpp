@@ -252,6 +252,6 @@ const managed::ImageDefinition kImageA = managed::MakeImageDefinition<RadirEngin
     BehaviourDouble, MonoBehaviourDouble, ScriptableObjectDouble, PlayerScript, TransformScript, PlayerSettingsAsset,
     EngineProbe, NativeHandle, PinnedHolder, Invoked, CoroutineHandleDouble, YieldInstructionDouble,
     WaitForSecondsDouble, WaitForFixedUpdateDouble, WaitForEndOfFrameDouble, ScriptedEnumerator, LifecycleScript,
-    BadUpdateScript, ThrowingAwakeScript, CoroutineScript, ReceiverScript>("MonoTestsA.dll");
+    BadUpdateScript, ThrowingAwakeScript, CoroutineScript, ReceiverScript, MessageShapesScript>("MonoTestsA.dll");
 const managed::ImageDefinition kImageB = managed::MakeImageDefinition<TwinB>("MonoTestsB.dll");
 } // namespace MonoTests

@@ -214,4 +214,21 @@ RADIR_MANAGED_CLASS(ReceiverScript, MonoBehaviourDouble, "", "ReceiverScript")
     RADIR_METHOD(Tick);
     RADIR_METHOD(InvokeWithRate);
 }
+managed::IEnumerator* MessageShapesScript::Update()
+{
+    return nullptr;
+}
+void MessageShapesScript::OnCollisionEnter2D(int32_t) { }
+void MessageShapesScript::OnCollisionExit2D(managed::Object*) { }
+void MessageShapesScript::OnTriggerEnter2D(int32_t, int32_t) { }
+void MessageShapesScript::OnBecameVisible(int32_t) { }
+
+RADIR_MANAGED_CLASS(MessageShapesScript, MonoBehaviourDouble, "", "MessageShapesScript")
+{
+    RADIR_METHOD(Update);
+    RADIR_METHOD(OnCollisionEnter2D);
+    RADIR_METHOD(OnCollisionExit2D);
+    RADIR_METHOD(OnTriggerEnter2D);
+    RADIR_METHOD(OnBecameVisible);
+}
 } // namespace MonoTests

@@ -114,4 +114,14 @@ struct ReceiverScript : MonoBehaviourDouble
 };
 RADIR_MANAGED_TYPE(ReceiverScript);
 
+// Methods the script cache must reject or accept, each for its own reason.
+struct MessageShapesScript : MonoBehaviourDouble
+{
+    managed::IEnumerator* Update();
+    void OnCollisionEnter2D(int32_t value);
+    void OnCollisionExit2D(managed::Object* any);
+    void OnTriggerEnter2D(int32_t a, int32_t b);
+    void OnBecameVisible(int32_t value);
+};
+RADIR_MANAGED_TYPE(MessageShapesScript);
 } // namespace MonoTests

@@ -17,6 +17,7 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -398,4 +399,69 @@ TEST_F(ScriptFrames, PlugInMessagesReachTheScriptsOfTheNamedObject)
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(Count(TakeLog(), "console.Hear:41"), 1);
     EXPECT_EQ(console.find("not found"), std::string::npos) << console;
+}
+
+namespace
+{
+MonoBehaviour* NewDetachedBehaviour(const char* className)
+{
+    auto* behaviour = static_cast<MonoBehaviour*>(
+        Object::CreateByClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    behaviour->SetClass(ScriptingClassFromName("", "", className));
+    return behaviour;
+}
+
+int MessageSlot(const char* name)
+{
+    return kScriptMethodSlotCount + GetMessageDispatchTable()->FindMessageID(name);
+}
+} // namespace
+
+TEST(ScriptCacheMethodTable, WronglyShapedMethodsAreReportedAndLeftOut)
+{
+    LogRecorder log;
+    MonoBehaviour* behaviour = NewDetachedBehaviour("MessageShapesScript");
+    struct Case
+    {
+        int index;
+        bool kept;
+        const char* error; // null: nothing reported
+    };
+    const Case cases[] = {
+        {kScriptUpdate, false, "Script error (MessageShapesScript): Update() can not be a coroutine."},
+        {MessageSlot("OnCollisionEnter2D"), false,
+            "Script error: OnCollisionEnter2D\nThis message parameter has to be of type: \nThe message will be "
+            "ignored."},
+        {MessageSlot("OnCollisionExit2D"), true, nullptr},
+        {MessageSlot("OnTriggerEnter2D"), false,
+            "Script error: OnTriggerEnter2D\nThe message must have 0 or 1 parameters.\nThe message will be ignored."},
+        {MessageSlot("OnBecameVisible"), false,
+            "Script error: OnBecameVisible\nThe message may not have any parameters.\nThe message will be ignored."},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(behaviour->GetMethod(c.index) != nullptr, c.kept) << c.index;
+        if (c.error == nullptr)
+            continue;
+        auto found = std::find_if(LogRecorder::Entries().begin(), LogRecorder::Entries().end(),
+            [&](const LogRecorder::Entry& entry) { return entry.message == c.error; });
+        ASSERT_NE(found, LogRecorder::Entries().end()) << c.error;
+        EXPECT_EQ(found->mode, 0x804u);
+        EXPECT_EQ(found->instanceID, int(behaviour->GetInstanceID()));
+    }
+    DestroyObjectNow(behaviour);
+}
+
+TEST(ScriptCacheMethodTable, AnEnumeratorStartIsOnlyTheCoroutineForm)
+{
+    MonoBehaviour* plain = NewDetachedBehaviour("LifecycleScript");
+    MonoBehaviour* coroutine = NewDetachedBehaviour("CoroutineScript");
+    EXPECT_NE(plain->GetMethod(kScriptStart), nullptr);
+    EXPECT_EQ(plain->GetMethod(kScriptStart), plain->GetMethod(kScriptCoroutineStart));
+    EXPECT_EQ(coroutine->GetMethod(kScriptStart), nullptr);
+    EXPECT_NE(coroutine->GetMethod(kScriptCoroutineStart), nullptr);
+    EXPECT_EQ(GetScriptKindWarning(kScriptKindAbstract, ""),
+        CoreString("The class named 'Unknown' is abstract. The script class can't be abstract!"));
+    DestroyObjectNow(plain);
+    DestroyObjectNow(coroutine);
 }
