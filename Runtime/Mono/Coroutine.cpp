@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/AsyncOperation.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -403,4 +404,19 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
         calls->CancelDelayedCalls(behaviour.GetInstanceID(), &ContinueCoroutine);
     while (!list.empty())
         StopCoroutineRecord(*list.First()->GetOwner());
+}
+
+namespace
+{
+void CoroutineBinding_ReleaseCoroutine(ScriptingObjectPtr handle)
+{
+    if (handle != nullptr)
+        ReleaseCoroutineFromManaged(CoroutineFieldOf(handle));
+}
+} // namespace
+
+void RegisterCoroutineBindingCalls()
+{
+    ScriptingAddInternalCall(
+        "RadirEngine.Coroutine::ReleaseCoroutine", reinterpret_cast<const void*>(&CoroutineBinding_ReleaseCoroutine));
 }

@@ -48,6 +48,9 @@ void StopAllCoroutines(MonoBehaviour& behaviour);
 // The managed handle was finalised.
 void ReleaseCoroutineFromManaged(Coroutine* coroutine);
 
+// "RadirEngine.Coroutine::ReleaseCoroutine", the managed handle's finalizer.
+void RegisterCoroutineBindingCalls();
+
 // The resumption and clean-up callbacks handed to the delayed-call queue and the operations.
 void ContinueCoroutine(Object* target, void* coroutine);
 void ReleaseCoroutine(void* coroutine);

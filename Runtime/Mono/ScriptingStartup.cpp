@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/ObjectBindingCalls.h"
 #include "Runtime/Mono/ValueTypeCalls.h"
@@ -40,6 +41,7 @@ void RegisterEngineInternalCalls()
 {
     RegisterObjectBindingCalls();
     RegisterValueTypeCalls();
+    RegisterCoroutineBindingCalls();
     for (InternalCallRegistration registration : GetRegistrations())
         registration();
 }

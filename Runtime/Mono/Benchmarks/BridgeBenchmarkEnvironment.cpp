@@ -2,7 +2,8 @@
 
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClassRegistration.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -21,6 +22,12 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace BridgeBenchmarks
+{
+RADIR_MANAGED_CLASS(EngineObjectBase, managed::Object, "RadirEngine", "Object") { }
+RADIR_MANAGED_CLASS(MonoBehaviourBase, EngineObjectBase, "RadirEngine", "MonoBehaviour") { }
+} // namespace BridgeBenchmarks
 
 namespace
 {
@@ -68,6 +75,9 @@ void StartBridgeBenchmarks()
         if (mkdtemp(folder.data()) == nullptr)
             std::abort();
         std::filesystem::create_directories(folder + "/Metadata");
+        static const managed::ImageDefinition engineClasses = managed::MakeImageDefinition<
+            BridgeBenchmarks::EngineObjectBase, BridgeBenchmarks::MonoBehaviourBase>(kEngineScriptImageName);
+        AddEngineScriptClasses(engineClasses.classes, engineClasses.classCount);
         RegisterEngineScriptImage();
         for (const managed::ImageDefinition* image : BenchmarkImages())
             managed::Registry::RegisterImage(*image);

@@ -7,7 +7,6 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Mono/Benchmarks/BridgeBenchmarkEnvironment.h"
 #include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/EngineScriptClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
@@ -24,11 +23,6 @@
 
 namespace BridgeBenchmarks
 {
-struct MonoBehaviourBase : RadirEngine::Object
-{
-};
-RADIR_MANAGED_TYPE(MonoBehaviourBase);
-
 struct EmptyUpdate : MonoBehaviourBase
 {
     void Update();
@@ -61,8 +55,6 @@ managed::Object* Forever::get_Current()
 
 void Forever::Reset() { }
 
-RADIR_MANAGED_CLASS(MonoBehaviourBase, RadirEngine::Object, "RadirEngine", "MonoBehaviour") { }
-
 RADIR_MANAGED_CLASS(EmptyUpdate, MonoBehaviourBase, "", "EmptyUpdate")
 {
     RADIR_METHOD(Update);
@@ -78,7 +70,7 @@ RADIR_MANAGED_CLASS(Forever, managed::Object, "BridgeBenchmarks", "Forever")
 }
 
 const managed::ImageDefinition kScriptImage
-    = managed::MakeImageDefinition<MonoBehaviourBase, EmptyUpdate, Forever>("BridgeScripts.dll");
+    = managed::MakeImageDefinition<EmptyUpdate, Forever>("BridgeScripts.dll");
 [[maybe_unused]] const bool kScriptImageAdded = (AddBridgeBenchmarkImage(kScriptImage), true);
 } // namespace BridgeBenchmarks
 

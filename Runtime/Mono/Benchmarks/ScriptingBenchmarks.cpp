@@ -5,8 +5,8 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Runtime/Mono/EngineScriptImage.h"
-#include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/Mono/Benchmarks/BridgeBenchmarkEnvironment.h"
+#include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -165,7 +165,9 @@ Object* WrappedObject()
     {
         ProbeClass();
         Object* created = Object::CreateByClassID(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-        if (created == nullptr || ConnectManagedWrapper(NewProbe(), created) == nullptr)
+        // A wrapper of the engine-object layout: the connection writes its two fields.
+        ScriptingObjectPtr wrapper = ScriptingObjectNew(managed::ClassOf<BridgeBenchmarks::EngineObjectBase>());
+        if (created == nullptr || ConnectManagedWrapper(wrapper, created) == nullptr)
             std::abort();
         return created;
     }();
