@@ -1,6 +1,9 @@
 #include "Runtime/Mono/MonoScript.h"
 
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -13,6 +16,42 @@ MonoScript::MonoScript(MemoryLabel label, ObjectCreationMode mode)
 }
 
 MonoScript::~MonoScript() = default;
+
+void MonoScript::CleanupBeforeDestroy()
+{
+    ReleaseScriptCache(m_ScriptCache);
+    m_ScriptCache = nullptr;
+    Super::CleanupBeforeDestroy();
+}
+
+// Resolved on the main thread: the script-cache registry takes no lock, so the loading thread's
+// after-load pass leaves it alone.
+void MonoScript::OnAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::OnAfterLoad(mode);
+    if (GetScriptingManagerPtr() != nullptr)
+        RebuildScriptCache();
+}
+
+void MonoScript::RebuildScriptCache()
+{
+    ScriptingClassPtr klass
+        = ScriptingClassFromName(m_AssemblyName.c_str(), m_Namespace.c_str(), m_ClassName.c_str());
+    MonoScriptCache* cache = AcquireScriptCache(klass, this);
+    RetainScriptCache(cache);
+    ReleaseScriptCache(m_ScriptCache);
+    m_ScriptCache = cache;
+}
+
+ScriptingClassPtr MonoScript::GetClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
+}
+
+int MonoScript::GetScriptType() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : kScriptKindUnresolved;
+}
 
 void MonoScript::Init(const CoreString& scriptText, const char* className, const char* namespaze,
     const char* assemblyName, bool isEditorScript)
@@ -35,6 +74,54 @@ CoreString MonoScript::GetScriptFullClassName() const
     name += ".";
     name += m_ClassName;
     return name;
+}
+
+namespace
+{
+template<class Match> MonoScript* FindRegisteredScript(Match match)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    ScriptingManager::ScriptRegistry& scripts = manager->GetScriptRegistry();
+    for (auto it = scripts.begin(); it != scripts.end();)
+    {
+        MonoScript* script = Object::DynamicCast<MonoScript>(DereferencePPtr(*it));
+        if (script == nullptr)
+        {
+            it = scripts.erase(it);
+            continue;
+        }
+        if (match(*script))
+            return script;
+        ++it;
+    }
+    return nullptr;
+}
+} // namespace
+
+MonoScript* FindMonoScriptByClassName(const char* className)
+{
+    return FindRegisteredScript([&](const MonoScript& script) { return script.GetScriptClassName() == className; });
+}
+
+MonoScript* FindMonoScriptByClass(ScriptingClassPtr klass)
+{
+    return FindRegisteredScript([&](const MonoScript& script) { return klass != nullptr && script.GetClass() == klass; });
+}
+
+MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass)
+{
+    MonoScript* script = static_cast<MonoScript*>(
+        Object::CreateByClassID(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (script == nullptr)
+        return nullptr;
+    script->Reset();
+    // The runtime's image names carry their ".dll" already.
+    script->Init(CoreString(), ScriptingClassGetName(klass), ScriptingClassGetNamespace(klass),
+        ScriptingClassGetImageName(klass), false);
+    script->OnAfterLoad(kAwakeNewObject);
+    return script;
 }
 
 void MonoScript::ConvertAssemblyIdentifier(const CoreString& identifier)

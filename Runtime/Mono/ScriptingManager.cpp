@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingManager.h"
 
+#include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -39,6 +40,12 @@ ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode)
 
 ScriptingManager::~ScriptingManager()
 {
+    for (auto& [key, cache] : m_ScriptCaches)
+    {
+        if (cache != nullptr)
+            DropRegistryReference(cache);
+    }
+    m_ScriptCaches.clear();
     if (s_ClassTableOwner == this)
     {
         s_ClassTable = nullptr;
@@ -52,6 +59,29 @@ void ScriptingManager::PublishClassTable()
     s_ClassTable = m_ClassIDToClass.data();
     s_ClassTableSize = m_ClassIDToClass.size();
     s_ClassTableOwner = this;
+}
+
+MonoScriptCache* ScriptingManager::FindScriptCache(uint32_t key) const
+{
+    auto found = m_ScriptCaches.find(key);
+    return found != m_ScriptCaches.end() ? found->second : nullptr;
+}
+
+MonoScriptCache* ScriptingManager::RegisterScriptCache(MonoScriptCache* cache)
+{
+    MonoScriptCache*& slot = m_ScriptCaches[cache->key];
+    if (slot == nullptr)
+        slot = cache;
+    return slot;
+}
+
+bool ScriptingManager::UnregisterScriptCache(uint32_t key, const MonoScriptCache* cache)
+{
+    auto found = m_ScriptCaches.find(key);
+    if (found == m_ScriptCaches.end() || found->second != cache || cache->refCount.load() > 1)
+        return false;
+    m_ScriptCaches.erase(found);
+    return true;
 }
 
 ScriptingObjectPtr ScriptingManager::NewObjectOfClass(ScriptingClassPtr klass) const

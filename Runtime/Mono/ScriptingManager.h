@@ -7,7 +7,10 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 
 #include <functional>
+#include <map>
 #include <set>
+
+struct MonoScriptCache;
 
 // Pseudo class ids that only the managed-to-native table knows, for message parameters.
 enum ScriptingPseudoClassID : int
@@ -46,6 +49,15 @@ public:
     const ScriptRegistry& GetScriptRegistry() const { return m_Scripts; }
     void RegisterMonoScript(InstanceID script) { m_Scripts.insert(script); }
 
+    // The script-cache registry: one shared cache per script class, by key.
+    MonoScriptCache* FindScriptCache(uint32_t key) const;
+    // Registers the cache under its key when the key is absent (or maps to null); the cache now
+    // registered there.
+    MonoScriptCache* RegisterScriptCache(MonoScriptCache* cache);
+    // Erases the key when this cache is registered there and no user but the registry holds it.
+    bool UnregisterScriptCache(uint32_t key, const MonoScriptCache* cache);
+    size_t GetScriptCacheCount() const { return m_ScriptCaches.size(); }
+
     CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
 
@@ -66,8 +78,12 @@ private:
 
     void PublishClassTable();
 
+    using ScriptCacheRegistry = std::map<uint32_t, MonoScriptCache*, std::less<uint32_t>,
+        LabelledAllocator<std::pair<const uint32_t, MonoScriptCache*>, kMemScriptManager>>;
+
     CommonScriptingClasses m_CommonClasses;
     dynamic_array<ScriptingClassPtr> m_ClassIDToClass;
+    ScriptCacheRegistry m_ScriptCaches;
     dynamic_array<ClassIDPair> m_ClassToClassID;
 };
 

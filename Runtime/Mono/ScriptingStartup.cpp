@@ -1,17 +1,18 @@
-#include "Runtime/Mono/ScriptingStartup.h"
 
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Mono/AssetBindingCalls.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/EngineClassBindingCalls.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/ObjectBindingCalls.h"
-#include "Runtime/Mono/TransformBindingCalls.h"
-#include "Runtime/Mono/ValueTypeCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/TransformBindingCalls.h"
+#include "Runtime/Mono/ValueTypeCalls.h"
 
 #include <vector>
 
@@ -46,6 +47,7 @@ void RegisterEngineInternalCalls()
     RegisterObjectBindingCalls();
     RegisterTransformBindingCalls();
     RegisterValueTypeCalls();
+    RegisterCoroutineBindingCalls();
     for (InternalCallRegistration registration : GetRegistrations())
         registration();
 }

@@ -1,6 +1,8 @@
 #include "Runtime/Mono/ScriptingUnusedAssetHooks.h"
 
 #include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Serialization/UnloadUnusedAssets.h"
@@ -20,18 +22,34 @@ InstanceID WrapperInstanceID(ScriptingObjectPtr wrapper)
 {
     return InstanceID(ScriptingObjectGetInstanceID(wrapper));
 }
+
+InstanceID BehaviourScript(Object& behaviour)
+{
+    return static_cast<MonoBehaviour&>(behaviour).GetScript().GetInstanceID();
+}
+
+void ForEachCoroutineEnumerator(
+    Object& behaviour, void (*visit)(ScriptingObjectPtr enumerator, void* userData), void* userData)
+{
+    List<Coroutine>& coroutines = static_cast<MonoBehaviour&>(behaviour).GetCoroutines();
+    for (ListNode<Coroutine>* node = coroutines.First(); node != coroutines.End(); node = node->GetNext())
+        visit(node->GetOwner()->enumerator, userData);
+}
+
+void NotifyBeforeUnload(Object& behaviour)
+{
+    static_cast<MonoBehaviour&>(behaviour).WillUnloadScriptableObject();
+}
 } // namespace
 
 void InstallUnusedAssetScriptingHooks()
 {
-    // Script behaviours have no engine class yet: their script, coroutines and unload
-    // notification join here with it.
     static const UnusedAssetScriptingHooks hooks = {
         &EngineObjectClass,
         &WrapperInstanceID,
-        nullptr,
-        nullptr,
-        nullptr,
+        &BehaviourScript,
+        &ForEachCoroutineEnumerator,
+        &NotifyBeforeUnload,
     };
     SetUnusedAssetScriptingHooks(&hooks);
 }

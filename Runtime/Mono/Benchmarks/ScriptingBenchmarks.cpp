@@ -3,13 +3,11 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
-#include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/Benchmarks/BridgeBenchmarkEnvironment.h"
 #include "Runtime/Mono/ManagedCallArgs.h"
-#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
-#include "Runtime/Mono/ScriptingClassRegistration.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -19,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace BridgeBenchmarks
 {
@@ -50,7 +47,8 @@ RADIR_MANAGED_CLASS(Probe, managed::Object, "BridgeBenchmarks", "Probe")
     RADIR_METHOD(CallNative);
 }
 
-const managed::ImageDefinition kImage = managed::MakeImageDefinition<Probe>("BridgeBenchmarks.dll");
+const managed::ImageDefinition kProbeImage = managed::MakeImageDefinition<Probe>("BridgeProbe.dll");
+[[maybe_unused]] const bool kProbeImageAdded = (AddBridgeBenchmarkImage(kProbeImage), true);
 } // namespace BridgeBenchmarks
 
 using BridgeBenchmarks::Probe;
@@ -63,32 +61,17 @@ namespace
     return probe->value;
 }
 
-void RegisterNative()
+[[maybe_unused]] const bool kNativeRegistered = []
 {
-    ScriptingAddInternalCall("BridgeBenchmarks.Probe::Native", reinterpret_cast<const void*>(&NativeAdd));
-}
+    AddEngineInternalCallRegistration(
+        [] { ScriptingAddInternalCall("BridgeBenchmarks.Probe::Native", reinterpret_cast<const void*>(&NativeAdd)); });
+    return true;
+}();
 
 ScriptingClassPtr ProbeClass()
 {
-    static ScriptingClassPtr klass = []
-    {
-        std::string folder = (std::filesystem::temp_directory_path() / "radir-bridge-bench-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr)
-            std::abort();
-        std::filesystem::create_directories(folder + "/Metadata");
-        RegisterEngineScriptImage();
-        managed::Registry::RegisterImage(BridgeBenchmarks::kImage);
-        std::string error;
-        if (!managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error))
-            std::abort();
-        AddEngineInternalCallRegistration(&RegisterNative);
-        const char* arguments[] = {""};
-        if (!InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments))
-            std::abort();
-        std::filesystem::remove_all(folder);
-        return managed::ClassOf<Probe>();
-    }();
-    return klass;
+    StartBridgeBenchmarks();
+    return managed::ClassOf<Probe>();
 }
 
 Probe* NewProbe()
@@ -181,11 +164,10 @@ Object* WrappedObject()
     static Object* object = []
     {
         ProbeClass();
-        RunStartupCallbacks();
-        RegisterScriptingClasses();
-        Object::BuildClassRegistry();
         Object* created = Object::CreateByClassID(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-        if (created == nullptr || ConnectManagedWrapper(NewProbe(), created) == nullptr)
+        // A wrapper of the engine-object layout: the connection writes its two fields.
+        ScriptingObjectPtr wrapper = ScriptingObjectNew(managed::ClassOf<BridgeBenchmarks::EngineObjectBase>());
+        if (created == nullptr || ConnectManagedWrapper(wrapper, created) == nullptr)
             std::abort();
         return created;
     }();

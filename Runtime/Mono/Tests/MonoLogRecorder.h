@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
 
@@ -11,7 +12,8 @@
 namespace MonoTests
 {
 // Records every log entry with its mode, instance id and the stack text the bridge gave it;
-// the console output is swallowed. The bridge's own stack-trace callback is back afterwards.
+// the console output is swallowed (test failures still print). The bridge's own stack-trace
+// callback is back afterwards.
 class LogRecorder
 {
 public:
@@ -26,13 +28,13 @@ public:
     LogRecorder()
     {
         Entries().clear();
-        testing::internal::CaptureStdout();
+        SetConsoleHandler([](int, const char*, va_list) { return 0; });
         SetLogEntryCallback(&Record);
     }
     ~LogRecorder()
     {
         SetLogEntryCallback(&LogEntryStackTraceCallback);
-        testing::internal::GetCapturedStdout();
+        SetConsoleHandler(nullptr);
     }
     LogRecorder(const LogRecorder&) = delete;
     LogRecorder& operator=(const LogRecorder&) = delete;

@@ -4,13 +4,6 @@
 
 namespace MonoTests
 {
-RADIR_IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
-
-MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode)
-{
-}
-
 RADIR_IMPLEMENT_OBJECT_CLASS(ScriptCreated)
 
 ScriptCreated::ScriptCreated(MemoryLabel label, ObjectCreationMode mode)
@@ -25,7 +18,6 @@ ScriptCreated::~ScriptCreated()
 
 void RegisterMonoNativeTestClasses()
 {
-    RegisterClassCallbacks(MonoBehaviour::kClassID, &MonoBehaviour::RegisterClass);
     RegisterClassCallbacks(ScriptCreated::kClassID, &ScriptCreated::RegisterClass);
 }
 } // namespace MonoTests

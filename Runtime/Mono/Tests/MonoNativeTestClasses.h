@@ -1,22 +1,10 @@
 #pragma once
 
-#include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 
 // Engine classes of the bridge's tests, registered before the class registry is built.
 namespace MonoTests
 {
-// Stands in for the script component class (id 114) until the bridge has its own.
-class MonoBehaviour : public Behaviour
-{
-    RADIR_OBJECT_CLASS(MonoBehaviour, Behaviour, 114)
-
-public:
-    MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
-    void AddToManager() override { }
-    void RemoveFromManager() override { }
-};
-
 // An engine object that script constructors create: notes its reset and wake-up.
 class ScriptCreated : public NamedObject
 {

@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/Tests/ScriptComponentTestClasses.h"
 
 #include <mutex>
 #include <set>
@@ -249,6 +250,8 @@ RADIR_MANAGED_CLASS(Invoked, managed::Object, "MonoTests", "Invoked")
 const managed::ImageDefinition kImageA = managed::MakeImageDefinition<RadirEngine::StackTraceUtility,
     RadirEngine::UnhandledExceptionHandler, Base, Derived, TwinA, Tracked, StartupMethods, ComponentDouble,
     BehaviourDouble, MonoBehaviourDouble, ScriptableObjectDouble, PlayerScript, TransformScript, PlayerSettingsAsset,
-    EngineProbe, NativeHandle, PinnedHolder, Invoked>("MonoTestsA.dll");
+    EngineProbe, NativeHandle, PinnedHolder, Invoked, CoroutineHandleDouble, YieldInstructionDouble,
+    WaitForSecondsDouble, WaitForFixedUpdateDouble, WaitForEndOfFrameDouble, ScriptedEnumerator, LifecycleScript,
+    BadUpdateScript, ThrowingAwakeScript, CoroutineScript, ReceiverScript, MessageShapesScript>("MonoTestsA.dll");
 const managed::ImageDefinition kImageB = managed::MakeImageDefinition<TwinB>("MonoTestsB.dll");
 } // namespace MonoTests

@@ -5,11 +5,13 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingClassRegistration.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/Tests/MonoNativeTestClasses.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/RadirException.h"
 
@@ -39,10 +41,14 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
-        RegisterScriptingClasses();
+        RegisterEngineClasses();
         RegisterMonoNativeTestClasses();
         Object::BuildClassRegistry();
+        CreateMessageDispatchTable();
+        GetGameManagerTable().InitializeClassIDs();
         Object::RunClassInitializers();
+        Object::RunClassPostInitializers();
+        BuildMessageDispatchTable();
 
         // Only the wrapper base (with the types its members use) and the engine's exception from the
         // script library: the test images stand in for the component bases themselves.
@@ -73,6 +79,7 @@ public:
             DestroyObjectNow(s_manager);
         ShutdownScriptingRuntime();
         Object::RunClassCleanups();
+        CleanupMessageDispatchTable();
         RunShutdownCallbacks();
         std::filesystem::remove_all(GetDataFolder());
     }

@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/GCHandle.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -64,7 +65,7 @@ TEST(ManagedWrappers, OneWrapperPerObjectAndNoneForAScriptComponentWithoutInstan
         << "no script class of its own: the nearest base's";
 
     Object* behaviour
-        = Object::CreateByClassID(MonoTests::MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        = Object::CreateByClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(behaviour, nullptr);
     EXPECT_EQ(GetManagedWrapper(behaviour), nullptr);
     EXPECT_EQ(behaviour->GetManagedWrapper(), nullptr);

@@ -1,0 +1,719 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+
+#include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Type.h"
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingClassLookup.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingStackTrace.h"
+#include "Runtime/ObjectModel/BehaviourManager.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+#include <cstring>
+
+RADIR_IMPLEMENT_OBJECT_CLASS(MonoBehaviour)
+RADIR_IMPLEMENT_RUN_TRANSFER(MonoBehaviour)
+
+namespace
+{
+constinit thread_local int t_ScriptConstructionDepth = 0;
+
+bool IsActiveGameObject(const MonoBehaviour& behaviour)
+{
+    const Radir::GameObject* gameObject = behaviour.GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+void LogBehaviourMessage(const CoreString& text, LogMode mode, const Object& behaviour)
+{
+    WriteLogEntry(text.c_str(), 0, "", 0, mode, int(behaviour.GetInstanceID()));
+}
+
+// The delayed first call of Start, for a script that has Start but may have no update method.
+void DelayedCallStart(Object* target, void*)
+{
+    static_cast<MonoBehaviour*>(target)->CallStart();
+}
+} // namespace
+
+int GetScriptConstructionDepth()
+{
+    return t_ScriptConstructionDepth;
+}
+
+void ResetAndAwakeObject(Object& object, bool awake)
+{
+    object.Reset();
+    object.ResetAfterAdd();
+    if (awake)
+        object.OnAfterLoad(kAwakeNewObject);
+}
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode)
+{
+}
+
+MonoBehaviour::~MonoBehaviour() = default;
+
+// ---- Binding ------------------------------------------------------------------------------
+
+ScriptingClassPtr MonoBehaviour::GetClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
+}
+
+int MonoBehaviour::GetScriptType() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : kScriptKindUnresolved;
+}
+
+ScriptingMethodPtr MonoBehaviour::GetMethod(int index) const
+{
+    return m_Methods != nullptr && m_ScriptCache != nullptr ? m_ScriptCache->GetMethod(index) : nullptr;
+}
+
+bool MonoBehaviour::IsStateMachineAsset() const
+{
+    return m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour
+        && !m_ScriptCache->isSharedBetweenAnimators && IsPersistent();
+}
+
+CoreString MonoBehaviour::GetScriptClassName() const
+{
+    if (MonoScript* script = m_Script)
+        return script->GetScriptClassName();
+    if (ScriptingClassPtr klass = GetClass())
+        return CoreString(ScriptingClassGetName(klass));
+    return CoreString();
+}
+
+CoreString MonoBehaviour::GetScriptFullName() const
+{
+    if (MonoScript* script = m_Script)
+        return script->GetScriptFullClassName();
+    ScriptingClassPtr klass = GetClass();
+    if (klass == nullptr)
+        return CoreString();
+    const char* namespaze = ScriptingClassGetNamespace(klass);
+    if (namespaze[0] == '\0')
+        return CoreString(ScriptingClassGetName(klass));
+    return FormatString("%s.%s", namespaze, ScriptingClassGetName(klass));
+}
+
+void MonoBehaviour::WarnMissingScript()
+{
+    const Radir::GameObject* gameObject = GetGameObjectPtr();
+    LogBehaviourMessage(FormatString("The referenced script on this Behaviour (Game Object '%s') is missing!",
+                            gameObject != nullptr ? gameObject->GetName() : "<null>"),
+        kLogModeScriptWarning, *this);
+}
+
+void MonoBehaviour::SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr instance)
+{
+    if (script.GetInstanceID() == m_Script.GetInstanceID())
+    {
+        if (m_ScriptCache == nullptr || m_ScriptCache->klass == nullptr)
+            WarnMissingScript();
+        return;
+    }
+    m_Script = script;
+    MonoScript* asset = m_Script;
+    Rebind(asset != nullptr ? asset->GetClass() : nullptr, asset, instance);
+}
+
+void MonoBehaviour::SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instance)
+{
+    if (klass == nullptr)
+    {
+        WarnMissingScript();
+        return;
+    }
+    if (MonoScript* script = FindMonoScriptByClass(klass))
+    {
+        const int kind = script->GetScriptType();
+        if (kind != kScriptKindMonoBehaviour && kind != kScriptKindScriptableObject)
+        {
+            LogBehaviourMessage(FormatString("Instance of %s couldn't be created. The the script class needs to derive "
+                                             "from ScriptableObject.",
+                                    ScriptingClassGetName(klass)),
+                kLogModeError, *this);
+        }
+        else if (script->GetClass() != nullptr)
+        {
+            SetScript(PPtr<MonoScript>(script), instance);
+            return;
+        }
+        else
+        {
+            LogBehaviourMessage(FormatString("Instance of %s couldn't be created. All script needs to successfully "
+                                             "compile first!",
+                                    ScriptingClassGetName(klass)),
+                kLogModeError, *this);
+        }
+    }
+    Rebind(klass, nullptr, instance);
+}
+
+void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& source)
+{
+    if (static_cast<MonoScript*>(source.m_Script) != nullptr)
+        SetScript(source.m_Script);
+    else
+        SetClass(source.GetClass());
+}
+
+void MonoBehaviour::ReleaseBinding()
+{
+    if (GetManagedWrapper() != nullptr)
+        SetManagedWrapper(nullptr);
+    m_Methods = nullptr;
+    ReleaseScriptCache(m_ScriptCache);
+    m_ScriptCache = nullptr;
+}
+
+void MonoBehaviour::Rebind(ScriptingClassPtr klass, MonoScript* script, ScriptingObjectPtr instance)
+{
+    const bool wasAdded = IsAddedToManager();
+    if (wasAdded)
+        UpdateEnabledState(false);
+    ReleaseBinding();
+
+    ScriptingClassPtr cacheClass = script != nullptr ? script->GetClass() : klass;
+    MonoScriptCache* cache = AcquireScriptCache(cacheClass, this);
+    RetainScriptCache(cache);
+    m_ScriptCache = cache;
+    if (!cache->IsValid())
+    {
+        LogBehaviourMessage(GetScriptKindWarning(cache->scriptType, GetScriptFullName().c_str()),
+            kLogModeScriptWarning, *this);
+        return;
+    }
+    m_Methods = cache->methods.data();
+    if (instance != nullptr)
+    {
+        ConnectManagedWrapper(instance, this);
+    }
+    else if (ScriptingObjectPtr created = GetScriptingManager().NewObjectOfClass(cache->klass))
+    {
+        ConnectManagedWrapper(created, this);
+        ScriptingExceptionPtr exception = nullptr;
+        ++t_ScriptConstructionDepth;
+        ScriptingObjectInit(created, &exception);
+        --t_ScriptConstructionDepth;
+        if (exception != nullptr)
+            LogScriptingException(exception, int(GetInstanceID()), "");
+    }
+    else
+    {
+        LogBehaviourMessage(
+            FormatString("The script behaviour '%s' could not be instantiated!", GetScriptFullName().c_str()),
+            kLogModeScriptWarning, *this);
+    }
+    if (wasAdded)
+        UpdateEnabledState(IsActiveGameObject(*this));
+}
+
+// ---- Calls into the script ----------------------------------------------------------------
+
+bool MonoBehaviour::CallMethod(ScriptingMethodPtr method)
+{
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
+    invocation.AdjustArgumentCount();
+    InvokeIfArgumentsMatch(invocation);
+    return invocation.exception == nullptr;
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    ScriptingMethodPtr method = FindScriptingMethodWithFlags(GetClass(), name, kScriptingMethodNoParameters);
+    if (method == nullptr)
+        return false;
+    CallMethod(method);
+    return true;
+}
+
+ScriptingMethodPtr MonoBehaviour::FindMethodByName(const char* name) const
+{
+    if (GetInstance() == nullptr)
+        return nullptr;
+    return FindScriptingMethodWithFlags(GetClass(), name, kScriptingMethodInstanceOnly);
+}
+
+void MonoBehaviour::CallLifecycleMethod(int slot)
+{
+    if (ScriptingMethodPtr method = GetMethod(slot))
+        CallMethod(method);
+}
+
+void MonoBehaviour::CallAwake()
+{
+    m_DidAwake = true;
+    ScriptingMethodPtr awake = GetMethod(kScriptAwake);
+    if (awake != nullptr && !CallMethod(awake))
+        SetEnabled(false);
+}
+
+void MonoBehaviour::CallStart()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = true;
+    for (int slot : {int(kScriptCoroutineMain), int(kScriptCoroutineStart)})
+    {
+        if (GetInstance() == nullptr)
+            return;
+        if (ScriptingMethodPtr method = GetMethod(slot))
+            CallMethodOrStartCoroutine(method, nullptr);
+    }
+}
+
+void MonoBehaviour::CallUpdateMethod(int slot)
+{
+    if (IsStateMachineAsset() || GetInstance() == nullptr)
+        return;
+    CallStart();
+    ScriptingObjectPtr instance = GetInstance();
+    ScriptingMethodPtr method = GetMethod(slot);
+    if (instance == nullptr || method == nullptr || !IsActiveGameObject(*this))
+        return;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = instance;
+    invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
+    InvokeIgnoringException(invocation);
+}
+
+namespace
+{
+// Passes the value as the parameter's type: the same primitive by its data, the three numeric
+// conversions (a float to an Int32 truncated toward zero), a string, an exact value type, a
+// class it derives from, or anything to System.Object. False when none applies.
+bool AddValueArgument(ScriptingInvocation& invocation, ScriptingTypePtr parameter, ScriptingObjectPtr value)
+{
+    const int kind = ScriptingTypeGetKind(parameter);
+    ScriptingClassPtr parameterClass = ScriptingClassFromType(parameter);
+    ScriptingClassPtr valueClass = ScriptingObjectGetClass(value);
+    const int valueKind = ScriptingTypeGetKind(ScriptingClassGetType(valueClass));
+    constexpr int kI4 = 0x08;
+    constexpr int kR4 = 0x0c;
+    constexpr int kR8 = 0x0d;
+    if (kind >= 0x02 && kind <= kR8)
+    {
+        if (valueKind == kind)
+        {
+            invocation.arguments.AddStruct(ScriptingObjectUnbox(value));
+            return true;
+        }
+        double number = 0.0;
+        if (valueKind == kI4)
+            number = *static_cast<const int32_t*>(ScriptingObjectUnbox(value));
+        else if (valueKind == kR4)
+            number = *static_cast<const float*>(ScriptingObjectUnbox(value));
+        else if (valueKind == kR8)
+            number = *static_cast<const double*>(ScriptingObjectUnbox(value));
+        else
+            return false;
+        ScriptingObjectPtr converted = nullptr;
+        if (kind == kR8 && valueKind != kR8)
+            converted = ScriptingValueBox(parameterClass, &number);
+        else if (kind == kR4 && valueKind != kR4)
+        {
+            const float single = float(number);
+            converted = ScriptingValueBox(parameterClass, &single);
+        }
+        else if (kind == kI4 && valueKind != kI4)
+        {
+            const int32_t integer = int32_t(number);
+            converted = ScriptingValueBox(parameterClass, &integer);
+        }
+        if (converted == nullptr)
+            return false;
+        invocation.arguments.AddStruct(ScriptingObjectUnbox(converted));
+        return true;
+    }
+    const bool accepted = (kind == 0x0e && valueKind == 0x0e)
+        || (kind == 0x11 && valueClass == parameterClass)
+        || (kind == 0x12 && ScriptingClassIsSubclassOf(valueClass, parameterClass)) || kind == 0x1c;
+    if (!accepted)
+        return false;
+    if (kind == 0x11)
+        invocation.arguments.AddStruct(ScriptingObjectUnbox(value));
+    else
+        invocation.arguments.AddObject(value);
+    return true;
+}
+} // namespace
+
+ScriptingObjectPtr MonoBehaviour::CallMethodWithValue(
+    ScriptingMethodPtr method, ScriptingObjectPtr value, ScriptingExceptionPtr* exception)
+{
+    *exception = nullptr;
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
+    invocation.logException = false;
+    const int parameters = ScriptingMethodGetArgumentCount(method);
+    if (parameters > 0 && (value == nullptr || parameters > 1))
+    {
+        CoreString text = FormatString("Failed to call function %s of class %s\n", ScriptingMethodGetName(method),
+            GetScriptClassName().c_str());
+        text += value == nullptr
+            ? FormatString("Calling function %s with no parameters but the function requires %d.",
+                  ScriptingMethodGetName(method), parameters)
+            : FormatString("Calling function %s with 1 parameter but the function requires %d.",
+                  ScriptingMethodGetName(method), parameters);
+        LogBehaviourMessage(text, kLogModeError, *this);
+        return nullptr;
+    }
+    if (parameters == 1 && !AddValueArgument(invocation, ScriptingMethodGetArgumentType(method, 0), value))
+    {
+        // The script library converts what the engine cannot.
+        ScriptingInvocation member(GetCoreScriptingClasses().invokeMember);
+        member.logException = false;
+        member.arguments.AddObject(GetInstance());
+        member.arguments.AddString(ScriptingMethodGetName(method));
+        member.arguments.AddObject(value);
+        return member.Invoke(exception);
+    }
+    return invocation.Invoke(exception);
+}
+
+Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr value)
+{
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr result = CallMethodWithValue(method, value, &exception);
+    if (exception != nullptr)
+    {
+        LogScriptingException(exception, int(GetInstanceID()), "");
+        return nullptr;
+    }
+    return result != nullptr ? CreateCoroutineIfEnumerator(*this, method, result) : nullptr;
+}
+
+// ---- Native messages ----------------------------------------------------------------------
+
+bool MonoBehaviour::CanHandleNotifyMessage(int messageID) const
+{
+    return GetInstance() != nullptr && GetMethod(kScriptMethodSlotCount + messageID) != nullptr;
+}
+
+void MonoBehaviour::HandleNotifyMessage(int messageID, MessageArgument& argument)
+{
+    ScriptingMethodPtr method = GetMethod(kScriptMethodSlotCount + messageID);
+    if (IsStateMachineAsset() || GetInstance() == nullptr || method == nullptr)
+        return;
+    const MessageDispatchTable* table = GetMessageDispatchTable();
+    if (!GetEnabled() && table != nullptr
+        && (table->GetMessage(messageID).options & kMessageScriptsOnlyWhenEnabled) != 0)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = GetInstance();
+    invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
+    switch (argument.parameterType)
+    {
+        case kMessageParameterNone:
+            break;
+        case kMessageParameterInt:
+            invocation.arguments.AddInt(argument.value.intValue);
+            break;
+        case kMessageParameterBool:
+            invocation.arguments.AddBoolean(argument.value.boolValue);
+            break;
+        case kMessageParameterFloat:
+            invocation.arguments.AddFloat(argument.value.floatValue);
+            break;
+        case kMessageParameterScriptObject:
+        {
+            ScriptingClassPtr expected = ScriptingMethodGetArgumentCount(method) > 0
+                ? ScriptingClassFromType(ScriptingMethodGetArgumentType(method, 0))
+                : nullptr;
+            if (argument.scriptObject != nullptr && expected != nullptr
+                && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(argument.scriptObject), expected))
+            {
+                LogBehaviourMessage(FormatString("%s couldn't be called because the expected parameter %s doesn't "
+                                                 "match %s.",
+                                        ScriptingMethodGetName(method), ScriptingClassGetName(expected),
+                                        ScriptingClassGetName(ScriptingObjectGetClass(argument.scriptObject))),
+                    kLogModeError, *this);
+                return;
+            }
+            invocation.arguments.AddObject(argument.scriptObject);
+            break;
+        }
+        case kMessageParameterCollision:
+        case kMessageParameterCollision2D:
+            // Built by the physics modules, which hand them over as script objects.
+            invocation.arguments.AddObject(argument.scriptObject);
+            break;
+        default:
+            invocation.arguments.AddObject(::GetManagedWrapper(static_cast<Object*>(argument.value.pointerValue)));
+            break;
+    }
+    invocation.AdjustArgumentCount();
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr result = InvokeIfArgumentsMatch(invocation);
+    exception = invocation.exception;
+    if (result != nullptr && exception == nullptr && GetInstance() != nullptr)
+        CreateCoroutineIfEnumerator(*this, method, result);
+}
+
+uint32_t MonoBehaviour::GetMessageInterest()
+{
+    const MessageDispatchTable* table = GetMessageDispatchTable();
+    if (GetInstance() == nullptr || table == nullptr)
+        return 0;
+    auto has = [&](const char* name)
+    {
+        const int messageID = table->FindMessageID(name);
+        return messageID >= 0 && GetMethod(kScriptMethodSlotCount + messageID) != nullptr;
+    };
+    uint32_t interest = 0;
+    interest |= has("OnCollisionStay") ? 1u : 0u;
+    interest |= has("OnCollisionEnter") || has("OnCollisionExit") ? 2u : 0u;
+    interest |= has("OnWillRenderObject") ? 16u : 0u;
+    interest |= has("OnAnimatorMove") ? 64u : 0u;
+    interest |= has("OnAnimatorIK") ? 128u : 0u;
+    interest |= has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D") ? 256u : 0u;
+    interest |= has("OnTriggerStay") ? 512u : 0u;
+    return interest;
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------
+
+void MonoBehaviour::OnAfterLoad(AwakeFromLoadMode mode)
+{
+    // A stored behaviour is bound here, on the main thread, once its script has been read.
+    if (m_ScriptCache == nullptr && m_Script.GetInstanceID() != 0)
+    {
+        MonoScript* script = m_Script;
+        Rebind(script != nullptr ? script->GetClass() : nullptr, script, nullptr);
+    }
+    if (Radir::GameObject* gameObject = GetGameObjectPtr())
+        gameObject->UpdateMessageInterest();
+    if (GetInstance() == nullptr)
+    {
+        Super::OnAfterLoad(mode);
+        return;
+    }
+    const bool stateMachineAsset = IsStateMachineAsset();
+    const bool active = IsActiveGameObject(*this);
+    if ((mode & 0x10) != 0 && active && !stateMachineAsset)
+    {
+        if (ScriptingMethodPtr method = GetMethod(kScriptOnDidApplyAnimationProperties))
+        {
+            ScriptingInvocationNoArgs invocation(method);
+            invocation.object = GetInstance();
+            invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
+            InvokeIgnoringException(invocation);
+        }
+    }
+    if (!stateMachineAsset && GetEnabled() && active)
+    {
+        Super::OnAfterLoad(mode);
+        return;
+    }
+    const bool callAwake = !stateMachineAsset && !m_DidAwake && active;
+    const bool callEnable = m_ScriptCache != nullptr && !m_DidAwake
+        && ((m_ScriptCache->isStateMachineBehaviour && !stateMachineAsset) || IsScriptableObjectKind());
+    if (!callAwake && !callEnable)
+    {
+        Super::OnAfterLoad(mode);
+        return;
+    }
+    CallAwake();
+    if (GetInstance() == nullptr)
+        return;
+    if (callEnable)
+    {
+        CallLifecycleMethod(kScriptOnEnable);
+        if (GetInstance() == nullptr)
+            return;
+    }
+    Super::OnAfterLoad(mode);
+}
+
+void MonoBehaviour::AddToManager()
+{
+    if (GetInstance() == nullptr || IsStateMachineAsset())
+        return;
+    if (GetMethod(kScriptCoroutineStart) != nullptr || GetMethod(kScriptCoroutineMain) != nullptr)
+        ScheduleDelayedCall(&DelayedCallStart, GetInstanceID(), nullptr, nullptr,
+            kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame, -10.0f, 0.0f);
+    int executionOrder = 0;
+    if (MonoScript* script = m_Script)
+        executionOrder = script->GetExecutionOrder();
+    if (GetMethod(kScriptUpdate) != nullptr)
+        GetBehaviourManager()->AddBehaviour(m_UpdateNode, executionOrder);
+    if (GetMethod(kScriptFixedUpdate) != nullptr)
+        GetFixedBehaviourManager()->AddBehaviour(m_FixedUpdateNode, executionOrder);
+    if (GetMethod(kScriptLateUpdate) != nullptr)
+        GetLateBehaviourManager()->AddBehaviour(m_LateUpdateNode, executionOrder);
+    if (GetMethod(kScriptOnGUI) != nullptr)
+        PrintToConsole("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
+
+    if (!m_DidAwake)
+    {
+        CallAwake();
+        if (GetInstance() == nullptr || !GetEnabled())
+            return;
+    }
+    if (GetMethod(kScriptOnEnable) != nullptr && IsActiveGameObject(*this))
+    {
+        ScriptingInvocationNoArgs invocation(GetMethod(kScriptOnEnable));
+        invocation.object = GetInstance();
+        invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
+        InvokeIgnoringException(invocation);
+    }
+}
+
+void MonoBehaviour::UnlinkNodes()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    UnlinkNodes();
+    if (IsStateMachineAsset())
+        return;
+    if (GetInstance() != nullptr && m_DidAwake)
+        CallLifecycleMethod(kScriptOnDisable);
+    if (GetInstance() != nullptr && m_DidAwake)
+        CallLifecycleMethod(kScriptOnDisableInternal);
+    if (GetMethod(kScriptCoroutineStart) != nullptr || GetMethod(kScriptCoroutineMain) != nullptr)
+    {
+        if (DelayedCallManager* calls = GetDelayedCallManager())
+            calls->CancelDelayedCalls(GetInstanceID(), &DelayedCallStart);
+    }
+}
+
+void MonoBehaviour::OnBeforeDestroy()
+{
+    if (m_IsDestroying)
+    {
+        LogBehaviourMessage(
+            CoreString("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour"),
+            kLogModeError, *this);
+        return;
+    }
+    m_IsDestroying = true;
+    if (GetInstance() == nullptr || !m_DidAwake)
+        return;
+    if (IsScriptableObjectKind())
+    {
+        CallLifecycleMethod(kScriptOnDisable);
+        if (GetInstance() != nullptr)
+            CallLifecycleMethod(kScriptOnDisableInternal);
+    }
+    if (GetInstance() != nullptr)
+        CallLifecycleMethod(kScriptOnDestroy);
+}
+
+bool MonoBehaviour::WillUnloadScriptableObject()
+{
+    if (static_cast<MonoScript*>(m_Script) == nullptr || GetInstance() == nullptr)
+        return true;
+    const bool stateMachine
+        = m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour
+        && (m_ScriptCache->isSharedBetweenAnimators || !IsPersistent());
+    if (m_ScriptCache != nullptr && (stateMachine || IsScriptableObjectKind()))
+    {
+        CallLifecycleMethod(kScriptOnDisable);
+        if (GetInstance() != nullptr)
+            CallLifecycleMethod(kScriptOnDisableInternal);
+    }
+    return GetInstance() != nullptr;
+}
+
+void MonoBehaviour::Deactivate(Radir::DeactivateOperation operation)
+{
+    StopAllCoroutines(*this);
+    Super::Deactivate(operation);
+}
+
+void MonoBehaviour::CleanupBeforeDestroy()
+{
+    UnlinkNodes();
+    StopAllCoroutines(*this);
+    ReleaseScriptCache(m_ScriptCache);
+    m_ScriptCache = nullptr;
+    m_Methods = nullptr;
+    Super::CleanupBeforeDestroy();
+}
+
+namespace
+{
+void HandleScriptMessage(Object* receiver, int messageID, MessageArgument& argument)
+{
+    static_cast<MonoBehaviour*>(receiver)->HandleNotifyMessage(messageID, argument);
+}
+
+bool CanHandleScriptMessage(Object* receiver, int messageID, MessageArgument&)
+{
+    return static_cast<MonoBehaviour*>(receiver)->CanHandleNotifyMessage(messageID);
+}
+} // namespace
+
+void MonoBehaviour::InitializeClass()
+{
+    RegisterAllMessagesHandler(kClassID, &HandleScriptMessage, &CanHandleScriptMessage);
+}
+
+void MonoBehaviour::CleanupClass() { }
+
+const char* MonoBehaviour::GetName() const
+{
+    if (GetGameObjectPtr() != nullptr)
+        return Super::GetName();
+    return m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GetGameObjectPtr() != nullptr)
+        Super::SetName(name);
+    else
+        m_Name = name != nullptr ? name : "";
+}
+
+template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    PPtr<MonoScript> script = m_Script;
+    transfer.Transfer(script, "m_Script");
+    transfer.Transfer(m_Name, "m_Name", 1);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        // Bound in the after-load hook, on the main thread.
+        if (script.GetInstanceID() != m_Script.GetInstanceID())
+        {
+            if (m_ScriptCache != nullptr)
+                SetScript(script);
+            else
+                m_Script = script;
+        }
+    }
+    else if constexpr (std::is_same_v<TransferFunction, PPtrRemapTransfer>)
+    {
+        if (transfer.IsWritingBack() && script.GetInstanceID() != m_Script.GetInstanceID())
+            SetScript(script);
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/ListNode.h"
+#include "Runtime/ObjectModel/PPtr.h"
+
+#include <cstdint>
+
+class MonoScript;
+struct MonoScriptCache;
+struct Coroutine;
+struct MessageArgument;
+
+// The component that carries one instance of a script class: it binds the managed instance to
+// its MonoScript and shared MonoScriptCache and turns the engine's life cycle into script calls
+// (Awake, OnEnable, Start, the three updates, OnDisable, OnDestroy) and native messages into
+// script methods. Without a game object it is the native side of a scriptable object.
+//
+// Every step that runs script code checks afterwards that the instance is still alive: the
+// script may destroy its own object. Main thread.
+class MonoBehaviour : public Behaviour
+{
+    RADIR_OBJECT_CLASS(MonoBehaviour, Behaviour, 114)
+
+public:
+    MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
+    ~MonoBehaviour() override;
+
+    void CleanupBeforeDestroy() override;
+    void OnAfterLoad(AwakeFromLoadMode mode) override;
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    bool IsScriptInstanceHolder() const override { return true; }
+    uint32_t GetMessageInterest() override;
+    void OnBeforeDestroy() override;
+    void Deactivate(Radir::DeactivateOperation operation) override;
+    void Update() override { CallUpdateMethod(0); }
+    void FixedUpdate() override { CallUpdateMethod(2); }
+    void LateUpdate() override { CallUpdateMethod(1); }
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    RADIR_DECLARE_RUN_TRANSFER
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // Binding.
+    void SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr instance = nullptr);
+    void SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instance = nullptr);
+    void CopyScriptFrom(const MonoBehaviour& source);
+    const PPtr<MonoScript>& GetScript() const { return m_Script; }
+    ScriptingClassPtr GetClass() const;
+    int GetScriptType() const;
+    bool IsScriptableObjectKind() const { return GetScriptType() == 1; }
+    MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    CoreString GetScriptClassName() const;
+    CoreString GetScriptFullName() const;
+    ScriptingObjectPtr GetInstance() const { return GetManagedWrapper(); }
+    // The method of a slot (below 28) or of native message m (28 + m); null when absent.
+    ScriptingMethodPtr GetMethod(int index) const;
+    bool IsStateMachineAsset() const;
+    bool DidAwake() const { return m_DidAwake; }
+    bool DidStart() const { return m_DidStart; }
+    bool IsDestroying() const { return m_IsDestroying; }
+
+    // Calls into the script.
+    bool CallMethod(ScriptingMethodPtr method);
+    bool CallMethodByName(const char* name);
+    ScriptingMethodPtr FindMethodByName(const char* name) const;
+    ScriptingObjectPtr CallMethodWithValue(
+        ScriptingMethodPtr method, ScriptingObjectPtr value, ScriptingExceptionPtr* exception);
+    Coroutine* CallMethodOrStartCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr value);
+    void CallAwake();
+    void CallStart();
+    void CallUpdateMethod(int slot);
+    // Before a scriptable object is unloaded: OnDisable; whether the instance lives on.
+    bool WillUnloadScriptableObject();
+
+    // Native messages (the handler pair of class 114).
+    void HandleNotifyMessage(int messageID, MessageArgument& argument);
+    bool CanHandleNotifyMessage(int messageID) const;
+
+    // The coroutines running on this behaviour (Coroutine.h).
+    List<Coroutine>& GetCoroutines() { return m_Coroutines; }
+
+private:
+    void Rebind(ScriptingClassPtr klass, MonoScript* script, ScriptingObjectPtr instance);
+    void ReleaseBinding();
+    void WarnMissingScript();
+    void CallLifecycleMethod(int slot);
+    void UnlinkNodes();
+
+    PPtr<MonoScript> m_Script;
+    CoreString m_Name;
+    MonoScriptCache* m_ScriptCache = nullptr;
+    const ScriptingMethod* m_Methods = nullptr;
+    List<Coroutine> m_Coroutines;
+    BehaviourListNode m_UpdateNode {this};
+    BehaviourListNode m_FixedUpdateNode {this};
+    BehaviourListNode m_LateUpdateNode {this};
+    bool m_DidAwake = false;
+    bool m_DidStart = false;
+    bool m_UseGUILayout = true;
+    bool m_IsDestroying = false;
+
+public:
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+};
+
+// Raised while the engine runs a script instance's constructor; read by the scriptable-object
+// constructor of the script API.
+int GetScriptConstructionDepth();
+
+// The object's reset, reset-after-add and, with awake, its after-load as a new object.
+void ResetAndAwakeObject(Object& object, bool awake);
