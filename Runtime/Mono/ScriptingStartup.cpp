@@ -1,3 +1,4 @@
+#include "Runtime/Mono/ScriptingStartup.h"
 
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
@@ -10,7 +11,6 @@
 #include "Runtime/Mono/ObjectBindingCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
-#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/TransformBindingCalls.h"
 #include "Runtime/Mono/ValueTypeCalls.h"
 
