@@ -184,6 +184,11 @@ size_t Heap::GetHeapSize()
     return GC_get_heap_size();
 }
 
+size_t Heap::GetAllocatedBytesTotal()
+{
+    return GC_get_total_bytes();
+}
+
 size_t Heap::GetFreeBytes()
 {
     return GC_get_free_bytes();

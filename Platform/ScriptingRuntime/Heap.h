@@ -41,6 +41,9 @@ void CollectAndWaitForFinalizers();
 
 size_t GetHeapSize();
 size_t GetFreeBytes();
+// Bytes allocated since start-up; only allocations move it, unlike the free bytes, which a
+// collection or the heap's growth changes at any time.
+size_t GetAllocatedBytesTotal();
 } // namespace Heap
 
 } // namespace managed

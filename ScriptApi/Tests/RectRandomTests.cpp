@@ -156,7 +156,7 @@ TEST_F(RandomTest, FloatRangeWeighsMinByTheUnitFraction)
 TEST(ValueTypes, ArithmeticMembersAllocateNothing)
 {
     using namespace RadirEngine;
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const size_t allocatedBefore = managed::Heap::GetAllocatedBytesTotal();
     float sink = 0.0f;
     for (int i = 0; i < 1000; ++i)
     {
@@ -174,7 +174,7 @@ TEST(ValueTypes, ArithmeticMembersAllocateNothing)
         box.Encapsulate(v);
         sink += box.get_size().x + float(v.GetHashCode() & 1) + float(Vector2 {f, f}.Equals(nullptr));
     }
-    EXPECT_EQ(managed::Heap::GetFreeBytes(), freeBefore);
+    EXPECT_EQ(managed::Heap::GetAllocatedBytesTotal(), allocatedBefore);
     EXPECT_FALSE(std::isinf(sink));
 }
 
