@@ -162,3 +162,25 @@ TEST_F(GfxDeviceCreation, TheInstalledDeviceServesThePlayerLoopAndTheTextureMap)
     device->UnregisterNativeTexture(500);
     EXPECT_EQ(map->Find(500), nullptr);
 }
+
+TEST_F(GfxDeviceCreation, ARegisteredRenderThreadOwnsTheRealDevice)
+{
+    GfxDevice* main = Create(kHostRenderingApiOpenGLES3);
+    ASSERT_NE(main, nullptr);
+    GfxDevice* real = CreateRecordingGfxDevice(kGfxRendererMetal);
+    bool onRenderThread = false;
+    std::thread(
+        [&]
+        {
+            SetRealGfxDevice(real);
+            onRenderThread = IsRealGfxDeviceThread();
+        })
+        .join();
+    EXPECT_TRUE(onRenderThread);
+    EXPECT_FALSE(IsRealGfxDeviceThread()) << "the main thread is not the render thread";
+    EXPECT_EQ(GetRealGfxDevice(), real);
+    EXPECT_EQ(GetGfxDevice(), main);
+    DestroyRealGfxDevice();
+    EXPECT_EQ(GetRealGfxDevice(), main);
+    EXPECT_TRUE(IsRealGfxDeviceThread());
+}
