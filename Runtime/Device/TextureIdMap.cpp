@@ -1,24 +1,12 @@
 #include "Runtime/Device/TextureIdMap.h"
 
+#include "Runtime/CoreServices/Hashing/IntegerHash.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <new>
 
 namespace
 {
-// Bob Jenkins' 32-bit integer hash.
-uint32_t HashTextureId(int32_t id)
-{
-    uint32_t a = uint32_t(id);
-    a = (a + 0x7ed55d16u) + (a << 12);
-    a = (a ^ 0xc761c23cu) ^ (a >> 19);
-    a = (a + 0x165667b1u) + (a << 5);
-    a = (a + 0xd3a2646cu) ^ (a << 9);
-    a = (a + 0xfd7046c5u) + (a << 3);
-    a = (a ^ 0xb55a4f09u) ^ (a >> 16);
-    return a;
-}
-
 // The smallest power of two, at least the minimum and at least `atLeast`, whose half exceeds
 // `count`.
 size_t BucketCountFor(size_t count, size_t atLeast)
@@ -64,7 +52,7 @@ void TextureIdMap::Rebuild(size_t bucketCount)
     {
         if (old[i].key == kEmptyKey || old[i].key == kDeletedKey)
             continue;
-        size_t at = HashTextureId(old[i].key) & mask;
+        size_t at = MixInteger32(uint32_t(old[i].key)) & mask;
         for (size_t probe = 1; m_Buckets[at].key != kEmptyKey; ++probe)
             at = (at + probe) & mask;
         m_Buckets[at] = old[i];
@@ -78,7 +66,7 @@ void TextureIdMap::Rebuild(size_t bucketCount)
 TextureIdMap::Bucket* TextureIdMap::Find(int32_t id)
 {
     const size_t mask = m_BucketCount - 1;
-    size_t at = HashTextureId(id) & mask;
+    size_t at = MixInteger32(uint32_t(id)) & mask;
     for (size_t probe = 1; m_Buckets[at].key != kEmptyKey; ++probe)
     {
         if (m_Buckets[at].key == id)
@@ -122,7 +110,7 @@ std::pair<TextureIdMap::Bucket*, bool> TextureIdMap::Insert(int32_t id, void* va
 {
     GrowForOneMore();
     const size_t mask = m_BucketCount - 1;
-    size_t at = HashTextureId(id) & mask;
+    size_t at = MixInteger32(uint32_t(id)) & mask;
     Bucket* firstDeleted = nullptr;
     for (size_t probe = 1; m_Buckets[at].key != kEmptyKey; ++probe)
     {
