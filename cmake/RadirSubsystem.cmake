@@ -1,8 +1,9 @@
 # radir_subsystem(<Name> [DEPENDS <libs...>])
 #
 # Called from a subsystem folder's CMakeLists.txt. Builds every .cpp of the folder (outside
-# Tests/, Benchmarks/ and Fuzz/) into the static library <Name>, every Tests/*.cpp into the GoogleTest
-# executable <Name>Tests registered with ctest, and every Benchmarks/*.cpp into <Name>Benchmarks.
+# Tests/, Benchmarks/, Fuzz/ and subfolders with a CMakeLists.txt of their own) into the static
+# library <Name>, every Tests/*.cpp into the GoogleTest executable <Name>Tests registered with
+# ctest, and every Benchmarks/*.cpp into <Name>Benchmarks.
 # Includes are root-relative: #include "Runtime/CoreServices/...".
 #
 # radir_subsystem(<Name> INTO <Library> [DEPENDS ...]) builds the folder's sources into an
@@ -25,6 +26,19 @@ function(radir_subsystem name)
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
   list(FILTER sources EXCLUDE REGEX "/(Tests|Benchmarks|Fuzz)/")
+  # A subfolder with a CMakeLists.txt of its own is a library of its own (Runtime/Device/GLES).
+  file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS "${dir}/*/CMakeLists.txt")
+  foreach(nested_list IN LISTS nested_lists)
+    get_filename_component(nested_dir "${nested_list}" DIRECTORY)
+    set(kept)
+    foreach(source IN LISTS sources)
+      string(FIND "${source}" "${nested_dir}/" at)
+      if(NOT at EQUAL 0)
+        list(APPEND kept "${source}")
+      endif()
+    endforeach()
+    set(sources ${kept})
+  endforeach()
   radir_unity_sources(sources ${name} ${sources})
   if(ARG_INTO)
     target_sources(${ARG_INTO} PRIVATE ${sources})

@@ -49,9 +49,9 @@ void GraphicsCaps::UpdateDerivedRenderPathCaps(int physicalMemoryMB)
 
 CoreString GraphicsCaps::CheckGraphicsAPIVersion(int renderer) const
 {
-    const uint32_t version = gles.glMajorVersion * 10 + gles.glMinorVersion;
-    const int major = int(gles.glMajorVersion);
-    const int minor = int(gles.glMinorVersion);
+    const uint32_t version = gl.glMajorVersion * 10 + gl.glMinorVersion;
+    const int major = int(gl.glMajorVersion);
+    const int minor = int(gl.glMinorVersion);
     const char* gpu = rendererName.c_str();
     if (renderer == 17)
     {
@@ -62,7 +62,7 @@ CoreString GraphicsCaps::CheckGraphicsAPIVersion(int renderer) const
     }
     if (renderer != 8 && renderer != 11)
         return CoreString();
-    switch (gles.deviceLevel)
+    switch (gl.deviceLevel)
     {
     case 1:
         if (version > 19)

@@ -6,7 +6,7 @@
 
 // The OpenGL ES back end's own part of the capabilities, read almost only by that back end. It
 // fills the fields when it is initialised, `deviceLevel` first.
-struct GraphicsCapsGLES
+struct GraphicsCapsGL
 {
     static constexpr int kMaxShaderPrefixes = 10;
 
@@ -122,7 +122,7 @@ struct GraphicsCaps
     bool gbufferFlag = false;
     bool depthBiasFlag = false;
 
-    GraphicsCapsGLES gles;
+    GraphicsCapsGL gl;
 
     GraphicsCaps();
 

@@ -52,9 +52,9 @@ TEST(GraphicsCaps, ApiVersionCheck)
     caps.rendererName = "TestGPU";
     for (const Case& c : cases)
     {
-        caps.gles.deviceLevel = c.level;
-        caps.gles.glMajorVersion = c.major;
-        caps.gles.glMinorVersion = c.minor;
+        caps.gl.deviceLevel = c.level;
+        caps.gl.glMajorVersion = c.major;
+        caps.gl.glMinorVersion = c.minor;
         EXPECT_EQ(std::string(caps.CheckGraphicsAPIVersion(c.renderer).c_str()), c.message)
             << c.renderer << " level " << c.level << " " << c.major << "." << c.minor;
     }

@@ -1,0 +1,315 @@
+#include "Runtime/Device/GfxDeviceSetup.h"
+
+#include "Platform/System/PhysicalMemory.h"
+#include "Platform/System/ProcessorCount.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/CommandLine/CommandLine.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Device/GfxThreadableDevice.h"
+#include "Runtime/Device/TextureIdMap.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
+
+#include <atomic>
+
+namespace
+{
+constexpr int kMaxRendererID = 32;
+
+GfxDeviceCreator s_DeviceCreators[kMaxRendererID] = {};
+GfxDeviceHooks s_DeviceHooks;
+int s_HostRenderingApi = kHostRenderingApiNone;
+uint32_t s_LastCreationFlags = 0;
+
+GfxDevice* s_MainDevice = nullptr;
+// Registered by a render thread that takes the device over; none in this engine's start-up.
+std::atomic<GfxDevice*> s_RealDevice {nullptr};
+std::atomic<ThreadID> s_RenderThread {};
+int s_ThreadingMode = 0; // 0 automatic, 1 always threaded, 2 never threaded
+int s_ClientMode = 0;
+
+int RendererForHostApi(int api)
+{
+    switch (api)
+    {
+    case kHostRenderingApiOpenGLES2:
+        return kGfxRendererOpenGLES20;
+    case kHostRenderingApiOpenGLES3:
+        return kGfxRendererOpenGLES3x;
+    case kHostRenderingApiMetal:
+        return kGfxRendererMetal;
+    default:
+        return kGfxRendererNull;
+    }
+}
+
+int GLESApiLevelForRenderer(int renderer)
+{
+    if (renderer == kGfxRendererOpenGLES20)
+        return 1;
+    if (renderer == kGfxRendererOpenGLCore)
+        return 13;
+    return s_HostRenderingApi >= 2 && s_HostRenderingApi <= 5 ? s_HostRenderingApi - 1 : 4;
+}
+
+GfxDeviceCreator CreatorFor(int renderer)
+{
+    return renderer >= 0 && renderer < kMaxRendererID ? s_DeviceCreators[renderer] : nullptr;
+}
+
+// The player loop's calls into the installed device.
+void DeviceBeginFrame()
+{
+    GetGfxDevice()->BeginFrame();
+}
+void DeviceEndFrame()
+{
+    GetGfxDevice()->EndFrame();
+}
+void DevicePresentFrame()
+{
+    GetGfxDevice()->PresentFrame();
+}
+bool DeviceIsInsideFrame()
+{
+    return GetGfxDevice()->IsInsideFrame();
+}
+int DevicePresentTiming()
+{
+    return GetGfxDevice()->HasDelayedFrameStats() ? 1 : 0;
+}
+void DeviceResetFrameStats()
+{
+    GetGfxDevice()->ResetFrameStats();
+}
+bool DeviceIsValid()
+{
+    return GetGfxDevice()->IsValidState();
+}
+bool DeviceRecover()
+{
+    return GetGfxDevice()->HandleInvalidState();
+}
+void DeviceSetInvertProjection(bool inverted)
+{
+    GetGfxDevice()->SetInvertProjectionMatrix(inverted);
+}
+bool DeviceGetSRGBWrite()
+{
+    return GetGfxDevice()->GetSRGBWrite();
+}
+void DeviceSetSRGBWrite(bool enabled)
+{
+    GetGfxDevice()->SetSRGBWrite(enabled);
+}
+void DeviceSelectDisplay(int displayIndex)
+{
+    GetGfxDevice()->SetActiveDisplay(displayIndex);
+}
+void DeviceEndDynamicVBOFrame(int frame)
+{
+    GetGfxDevice()->EndDynamicVBOFrame(uint32_t(frame));
+}
+
+void InstallDevicePlayerLoopServices()
+{
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.beginFrame = &DeviceBeginFrame;
+    services.endFrame = &DeviceEndFrame;
+    services.present = &DevicePresentFrame;
+    services.isInsideFrame = &DeviceIsInsideFrame;
+    services.presentTimingQuery = &DevicePresentTiming;
+    services.resetFrameStats = &DeviceResetFrameStats;
+    services.isDeviceValid = &DeviceIsValid;
+    services.recoverDevice = &DeviceRecover;
+    services.setInvertProjection = &DeviceSetInvertProjection;
+    services.getSRGBWrite = &DeviceGetSRGBWrite;
+    services.setSRGBWrite = &DeviceSetSRGBWrite;
+    services.selectDeviceDisplay = &DeviceSelectDisplay;
+    services.setDynamicVertexBufferFrame = &DeviceEndDynamicVBOFrame;
+    SetPlayerLoopServices(services);
+}
+
+void CallDeviceHook(void (*hook)())
+{
+    if (hook != nullptr)
+        hook();
+}
+} // namespace
+
+void RegisterGfxDeviceCreator(int renderer, GfxDeviceCreator creator)
+{
+    if (renderer >= 0 && renderer < kMaxRendererID)
+        s_DeviceCreators[renderer] = creator;
+}
+
+void UnregisterGfxDeviceCreator(int renderer)
+{
+    RegisterGfxDeviceCreator(renderer, nullptr);
+}
+
+void SetGfxDeviceHooks(const GfxDeviceHooks& hooks)
+{
+    s_DeviceHooks = hooks;
+}
+
+void SetHostRenderingApi(int api)
+{
+    s_HostRenderingApi = api;
+}
+
+int GetHostRenderingApi()
+{
+    return s_HostRenderingApi;
+}
+
+GfxDevice* CreateRealGfxDevice(int renderer, bool)
+{
+    GfxDeviceCreator creator = CreatorFor(renderer);
+    if (creator == nullptr)
+        return nullptr;
+    switch (renderer)
+    {
+    case kGfxRendererOpenGLES20:
+    case kGfxRendererOpenGLES3x:
+    case kGfxRendererOpenGLCore:
+    {
+        GfxThreadableDevice* device = creator(renderer);
+        if (device == nullptr)
+            return nullptr;
+        if (!device->Init(GLESApiLevelForRenderer(renderer)))
+        {
+            DestroyGfxDevice(device);
+            return nullptr;
+        }
+        return device;
+    }
+    case kGfxRendererMetal:
+        return creator(renderer);
+    default:
+        return nullptr;
+    }
+}
+
+GfxDevice* InitializeGfxDevice(uint32_t flags)
+{
+    GetGlobalCallbacks().graphicsDeviceCreated.Invoke();
+
+    s_ThreadingMode = 0;
+    bool threaded = s_ThreadingMode == 1;
+    if (s_ThreadingMode == 0)
+        threaded = GetProcessorCount() > 1 && IsInteractiveSession();
+
+    const int renderer = RendererForHostApi(s_HostRenderingApi);
+    // Every renderer gets the real device directly: no client device, no worker thread.
+    const uint32_t creationFlags = flags | (threaded ? kGfxCreateThreaded : 0u) | kGfxCreateNoClient;
+    s_LastCreationFlags = creationFlags;
+    GfxDevice* device = CreateRealGfxDevice(renderer, (creationFlags & kGfxCreatePassThrough) != 0);
+    if (device == nullptr)
+        return nullptr;
+
+    if ((flags & kGfxCreateDoNotInstall) == 0)
+    {
+        SetGfxDevice(device);
+        InstallDevicePlayerLoopServices();
+    }
+
+    GetActiveColorSpace();
+    GetGraphicsCaps().UpdateDerivedRenderPathCaps(GetPhysicalMemoryMB());
+    CreateTextureIdMap();
+    CallDeviceHook(s_DeviceHooks.createRenderSurfaceMap);
+    CallDeviceHook(s_DeviceHooks.activateBackBuffer);
+    return device;
+}
+
+uint32_t GetLastGfxCreationFlags()
+{
+    return s_LastCreationFlags;
+}
+
+bool HasGfxDevice()
+{
+    return s_MainDevice != nullptr;
+}
+
+GfxDevice* GetGfxDevice()
+{
+    return s_MainDevice;
+}
+
+GfxDevice* GetGfxDeviceNoCheck()
+{
+    return s_MainDevice;
+}
+
+void SetGfxDevice(GfxDevice* device)
+{
+    s_MainDevice = device;
+}
+
+GfxDevice* GetRealGfxDevice()
+{
+    GfxDevice* real = s_RealDevice.load(std::memory_order_acquire);
+    return real != nullptr ? real : s_MainDevice;
+}
+
+GfxDevice* GetRealGfxDeviceNoCheck()
+{
+    return GetRealGfxDevice();
+}
+
+bool IsRealGfxDeviceThread()
+{
+    if (s_RealDevice.load(std::memory_order_acquire) == nullptr)
+        return true;
+    return Thread::EqualsCurrentThreadID(s_RenderThread.load(std::memory_order_acquire));
+}
+
+void SetRealGfxDevice(GfxDevice* device)
+{
+    s_RenderThread.store(Thread::GetCurrentThreadID(), std::memory_order_release);
+    s_RealDevice.store(device, std::memory_order_release);
+}
+
+void SetRealGfxDeviceThread()
+{
+    s_RenderThread.store(Thread::GetCurrentThreadID(), std::memory_order_release);
+}
+
+void DestroyRealGfxDevice()
+{
+    GfxDevice* real = s_RealDevice.exchange(nullptr, std::memory_order_acq_rel);
+    if (real != nullptr)
+        DestroyGfxDevice(real);
+}
+
+void SetGfxClientMode(int mode)
+{
+    s_ClientMode = mode;
+}
+
+void ReloadGfxResources(uint32_t flags)
+{
+    if ((flags & 4) != 0)
+        CallDeviceHook(s_DeviceHooks.reloadAllTextures);
+    if ((flags & 2) != 0)
+        RADIR_LOG_ERROR("Cannot reload shaders on this platform");
+    if ((flags & 1) != 0)
+        CallDeviceHook(s_DeviceHooks.recreateAllRenderTextures);
+}
+
+void* AllocateGfxDeviceMemory(size_t size, size_t alignment)
+{
+    return AllocateForNew(size, kMemGfxDevice, alignment, __FILE__, __LINE__);
+}
+
+void DestroyGfxDevice(GfxDevice* device)
+{
+    if (device == nullptr)
+        return;
+    device->~GfxDevice();
+    FreeLabeled(device, kMemGfxDevice);
+}

@@ -1,0 +1,430 @@
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+
+#include "Runtime/Device/GfxDeviceSetup.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool RecordingGfxDevice::s_InitSucceeds = true;
+int RecordingGfxDevice::s_LastInitLevel = 0;
+int RecordingGfxDevice::s_DynamicVBOCount = 0;
+
+RecordingGfxDevice::RecordingGfxDevice(int rendererID)
+{
+    // The Metal device knows its renderer at construction; the GL device from Init.
+    if (rendererID == kGfxRendererMetal)
+    {
+        renderer = kGfxRendererMetal;
+        threadable = true;
+    }
+}
+
+RecordingGfxDevice::~RecordingGfxDevice()
+{
+    ReleaseBaseResources();
+    ReleaseDynamicVBO();
+}
+
+int RecordingGfxDevice::Count(const std::string& operation) const
+{
+    return int(std::count(m_Calls.begin(), m_Calls.end(), operation));
+}
+
+VertexBuffer* RecordingGfxDevice::CreateVertexBuffer()
+{
+    Record("CreateVertexBuffer");
+    VertexBuffer* buffer = new VertexBuffer();
+    LinkBuffer(buffer);
+    return buffer;
+}
+
+IndexBuffer* RecordingGfxDevice::CreateIndexBuffer()
+{
+    Record("CreateIndexBuffer");
+    IndexBuffer* buffer = new IndexBuffer();
+    LinkBuffer(buffer);
+    return buffer;
+}
+
+void RecordingGfxDevice::UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, uint32_t)
+{
+    Record("UpdateBuffer");
+    buffer->usage = usage;
+    buffer->mode = mode;
+    buffer->size = int64_t(size);
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    m_LastUpload.assign(bytes, bytes + size);
+}
+
+void RecordingGfxDevice::DeleteBuffer(GfxBuffer* buffer)
+{
+    Record("DeleteBuffer");
+    UnlinkBuffer(buffer);
+    delete buffer;
+}
+
+void RecordingGfxDevice::Clear(uint32_t, const ColorRGBAf&, float, uint32_t, const ShaderPassContext&)
+{
+    Record("Clear");
+}
+
+const DeviceBlendState* RecordingGfxDevice::CreateBlendState(const BlendStateDesc&)
+{
+    Record("CreateBlendState");
+    return nullptr;
+}
+
+const DeviceDepthState* RecordingGfxDevice::CreateDepthState(const DepthStateDesc&)
+{
+    Record("CreateDepthState");
+    return nullptr;
+}
+
+const DeviceStencilState* RecordingGfxDevice::CreateStencilState(const StencilStateDesc&)
+{
+    Record("CreateStencilState");
+    return nullptr;
+}
+
+const DeviceRasterState* RecordingGfxDevice::CreateRasterState(const RasterStateDesc&)
+{
+    Record("CreateRasterState");
+    return nullptr;
+}
+
+void RecordingGfxDevice::SetBlendState(const DeviceBlendState*)
+{
+    Record("SetBlendState");
+}
+
+void RecordingGfxDevice::SetRasterState(const DeviceRasterState*)
+{
+    Record("SetRasterState");
+}
+
+void RecordingGfxDevice::SetDepthState(const DeviceDepthState*)
+{
+    Record("SetDepthState");
+}
+
+void RecordingGfxDevice::SetStencilState(const DeviceStencilState*, int)
+{
+    Record("SetStencilState");
+}
+
+void RecordingGfxDevice::SetSRGBWrite(bool enable)
+{
+    m_SRGBWrite = enable;
+}
+
+bool RecordingGfxDevice::GetSRGBWrite() const
+{
+    return m_SRGBWrite;
+}
+
+void RecordingGfxDevice::SetInvertCulling(bool enable)
+{
+    invertCulling = enable;
+}
+
+void RecordingGfxDevice::SetForceCullMode(int cullMode)
+{
+    forcedCullMode = cullMode;
+}
+
+void RecordingGfxDevice::SetWireframe(bool)
+{
+    Record("SetWireframe");
+}
+
+bool RecordingGfxDevice::GetWireframe() const
+{
+    return false;
+}
+
+void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_World = matrix;
+}
+
+void RecordingGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_View = matrix;
+}
+
+void RecordingGfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_Projection = matrix;
+}
+
+const Matrix4x4f& RecordingGfxDevice::GetWorldViewMatrix() const
+{
+    return m_World;
+}
+
+const Matrix4x4f& RecordingGfxDevice::GetWorldMatrix() const
+{
+    return m_World;
+}
+
+const Matrix4x4f& RecordingGfxDevice::GetViewMatrix() const
+{
+    return m_View;
+}
+
+const Matrix4x4f& RecordingGfxDevice::GetProjectionMatrix() const
+{
+    return m_Projection;
+}
+
+const Matrix4x4f& RecordingGfxDevice::GetDeviceProjectionMatrix() const
+{
+    return m_Projection;
+}
+
+void RecordingGfxDevice::SetNegativeScaleFrontFace(bool negative)
+{
+    m_NegativeScale = negative;
+}
+
+void RecordingGfxDevice::SetViewport(const RectInt& rect)
+{
+    m_Viewport = rect;
+}
+
+RectInt RecordingGfxDevice::GetViewport() const
+{
+    return m_Viewport;
+}
+
+void RecordingGfxDevice::SetScissorRect(const RectInt& rect)
+{
+    m_Scissor = rect;
+}
+
+void RecordingGfxDevice::DisableScissor()
+{
+    Record("DisableScissor");
+}
+
+bool RecordingGfxDevice::IsScissorEnabled() const
+{
+    return false;
+}
+
+RectInt RecordingGfxDevice::GetScissorRect() const
+{
+    return m_Scissor;
+}
+
+void RecordingGfxDevice::SetTextures(int, int, const GfxTextureBinding*)
+{
+    Record("SetTextures");
+}
+
+void RecordingGfxDevice::SetTextureParams(int32_t, int, const GfxSamplerSettings&)
+{
+    Record("SetTextureParams");
+}
+
+void RecordingGfxDevice::SetShaderPropertiesCopied(const ShaderPropertySheet&)
+{
+    Record("SetShaderPropertiesCopied");
+}
+
+bool RecordingGfxDevice::IsShaderActive(int) const
+{
+    return false;
+}
+
+void RecordingGfxDevice::DestroySubProgram(ShaderSubProgram*)
+{
+    Record("DestroySubProgram");
+}
+
+void RecordingGfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
+{
+    m_ActiveColor = setup.color[0];
+}
+
+void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*)
+{
+    Record("ResolveColorSurface");
+}
+
+void RecordingGfxDevice::DiscardContents(RenderSurfaceBase*)
+{
+    Record("DiscardContents");
+}
+
+RenderSurfaceBase* RecordingGfxDevice::GetActiveRenderColorSurface(int index)
+{
+    return index == 0 ? m_ActiveColor : nullptr;
+}
+
+RenderSurfaceBase* RecordingGfxDevice::GetActiveRenderDepthSurface()
+{
+    Record("GetActiveRenderDepthSurface");
+    return nullptr;
+}
+
+int RecordingGfxDevice::GetActiveRenderTargetCount() const
+{
+    return 1;
+}
+
+size_t RecordingGfxDevice::RenderSurfaceStructSize(bool) const
+{
+    return sizeof(RecordingSurface);
+}
+
+bool RecordingGfxDevice::CreateColorSurfacePlatform(RenderSurfaceBase*, int)
+{
+    Record("CreateColorSurfacePlatform");
+    return m_SurfacesSucceed;
+}
+
+bool RecordingGfxDevice::CreateDepthSurfacePlatform(RenderSurfaceBase*, int)
+{
+    Record("CreateDepthSurfacePlatform");
+    return m_SurfacesSucceed;
+}
+
+void RecordingGfxDevice::DestroyRenderSurfacePlatform(RenderSurfaceBase*, int)
+{
+    Record("DestroyRenderSurfacePlatform");
+}
+
+void RecordingGfxDevice::SetRenderSurfaceParams(RenderSurfaceBase*, int32_t, int32_t)
+{
+    Record("SetRenderSurfaceParams");
+}
+
+void RecordingGfxDevice::UploadTexture2D(int32_t, int, const uint8_t*, size_t, int, int, int, int, uint32_t, int)
+{
+    Record("UploadTexture2D");
+}
+
+void RecordingGfxDevice::UploadTextureSubData2D(int32_t, const uint8_t*, size_t, int, int, int, int, int, int, int)
+{
+    Record("UploadTextureSubData2D");
+}
+
+void RecordingGfxDevice::UploadTextureCube(int32_t, const uint8_t*, size_t, size_t, int, int, int, uint32_t, int)
+{
+    Record("UploadTextureCube");
+}
+
+void RecordingGfxDevice::UploadTexture3D(int32_t, const uint8_t*, size_t, int, int, int, int, int, uint32_t)
+{
+    Record("UploadTexture3D");
+}
+
+void RecordingGfxDevice::DeleteTexture(int32_t)
+{
+    Record("DeleteTexture");
+}
+
+bool RecordingGfxDevice::HasDelayedFrameStats() const
+{
+    return true;
+}
+
+void RecordingGfxDevice::BeginFrame()
+{
+    insideFrame = true;
+}
+
+void RecordingGfxDevice::EndFrame()
+{
+    insideFrame = false;
+}
+
+void RecordingGfxDevice::PresentFrame()
+{
+    Record("PresentFrame");
+}
+
+bool RecordingGfxDevice::IsValidState() const
+{
+    return true;
+}
+
+void RecordingGfxDevice::FinishRendering()
+{
+    Record("FinishRendering");
+}
+
+bool RecordingGfxDevice::CaptureScreenshot(int, int, int, int, uint8_t*)
+{
+    Record("CaptureScreenshot");
+    return false;
+}
+
+bool RecordingGfxDevice::ReadbackImage(ImageReference&, int, int, int, int, int, int)
+{
+    Record("ReadbackImage");
+    return false;
+}
+
+void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int)
+{
+    Record("GrabIntoRenderTexture");
+}
+
+void RecordingGfxDevice::BeforeDrawCall()
+{
+    Record("BeforeDrawCall");
+}
+
+void RecordingGfxDevice::ResetDynamicResources()
+{
+    Record("ResetDynamicResources");
+}
+
+DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
+{
+    return new RecordingDynamicVBO();
+}
+
+void RecordingGfxDevice::ThreadableNoOpHook() { }
+
+void RecordingGfxDevice::SetShadersThreadable(
+    GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*)
+{
+    Record("SetShadersThreadable");
+}
+
+bool RecordingGfxDevice::Init(int apiLevel)
+{
+    s_LastInitLevel = apiLevel;
+    if (!s_InitSucceeds)
+        return false;
+    renderer = apiLevel == 1 ? kGfxRendererOpenGLES20 : apiLevel <= 4 ? kGfxRendererOpenGLES3x : kGfxRendererOpenGLCore;
+    threadable = true;
+    return true;
+}
+
+uint32_t RecordingGfxDevice::GetDefaultFramebuffer()
+{
+    return 0;
+}
+
+void RecordingGfxDevice::SetLineSmoothing(bool) { }
+
+GfxThreadableDevice* CreateRecordingGfxDevice(int renderer)
+{
+    return NewGfxDevice<RecordingGfxDevice>(renderer);
+}
+
+void RegisterRecordingGfxDevices()
+{
+    for (int renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES3x, kGfxRendererMetal, kGfxRendererOpenGLCore})
+        RegisterGfxDeviceCreator(renderer, &CreateRecordingGfxDevice);
+}
+
+void UnregisterRecordingGfxDevices()
+{
+    for (int renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES3x, kGfxRendererMetal, kGfxRendererOpenGLCore})
+        UnregisterGfxDeviceCreator(renderer);
+}
