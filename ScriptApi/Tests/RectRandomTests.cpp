@@ -156,9 +156,8 @@ TEST_F(RandomTest, FloatRangeWeighsMinByTheUnitFraction)
 TEST(ValueTypes, ArithmeticMembersAllocateNothing)
 {
     using namespace RadirEngine;
-    const size_t allocatedBefore = managed::Heap::GetAllocatedBytesTotal();
     float sink = 0.0f;
-    for (int i = 0; i < 1000; ++i)
+    const auto useMembers = [&sink](int i)
     {
         const float f = float(i) * 0.37f;
         Vector3 v = Vector3::op_Addition({f, 1, 2}, Vector3::UpVector());
@@ -173,7 +172,13 @@ TEST(ValueTypes, ArithmeticMembersAllocateNothing)
         Bounds box {};
         box.Encapsulate(v);
         sink += box.get_size().x + float(v.GetHashCode() & 1) + float(Vector2 {f, f}.Equals(nullptr));
-    }
+    };
+    // A first round sets up what is set up once per process (boxed constants, the runtime's own
+    // free lists); the calls after it must not allocate.
+    useMembers(0);
+    const size_t allocatedBefore = managed::Heap::GetAllocatedBytesTotal();
+    for (int i = 1; i < 1000; ++i)
+        useMembers(i);
     EXPECT_EQ(managed::Heap::GetAllocatedBytesTotal(), allocatedBefore);
     EXPECT_FALSE(std::isinf(sink));
 }

@@ -71,10 +71,11 @@ uint64_t RingBufferMemoryFileData::Write(uint64_t position, uint64_t length, con
     while (done < length)
     {
         m_Mutex.Lock();
-        if (!m_NonBlocking && m_HeldBytes > kMaxBlocksAhead * m_BlockSize)
+        // A release, throttling switched off or destruction wakes the producer. Releases signal
+        // whether or not it waits, so a wake is only a reason to look again at what is held.
+        while (!m_NonBlocking && m_HeldBytes > kMaxBlocksAhead * m_BlockSize)
         {
             m_Mutex.Unlock();
-            // One wait per block: a release, throttling switched off or destruction wakes it.
             m_Semaphore.Wait();
             m_Mutex.Lock();
         }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -135,6 +137,45 @@ TEST(RingBufferMemoryFileDataTests, ReleaseForgetsWholeBlocksBeforeThePosition)
 
     void* locked = nullptr;
     EXPECT_FALSE(data->LockData(locked));
+    data->Release(kMemFile);
+}
+
+// Releases made while the producer was not waiting must not let it run past the window later.
+TEST(RingBufferMemoryFileDataTests, EarlierReleasesDoNotLetTheProducerPastTheWindow)
+{
+    constexpr uint64_t kBlock = 4096;
+    constexpr uint64_t kChunk = 1000;
+    constexpr uint64_t kWindow = RingBufferMemoryFileData::kMaxBlocksAhead * kBlock;
+    auto* data = MakeData<RingBufferMemoryFileData>(kBlock);
+    data->SetBlocking(true);
+    std::vector<uint8_t> chunk(kChunk, 7);
+    uint64_t written = 0;
+    while (written < kWindow)
+        written += data->Write(written, std::min(kChunk, kWindow - written), chunk.data());
+    // Three releases, one block each, while nobody waits.
+    for (uint64_t block = 1; block <= 3; ++block)
+        data->Release(block * kBlock + 1);
+
+    std::atomic<uint64_t> producerAt {written};
+    std::thread producer(
+        [&]
+        {
+            uint64_t at = producerAt;
+            while (at < 64 * kBlock)
+            {
+                const uint64_t length = data->Write(at, kChunk, chunk.data());
+                if (length == 0)
+                    break;
+                at += length;
+                producerAt = at;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint64_t held = data->GetSize() - data->GetBase();
+    data->SetBlocking(false);
+    producer.join();
+    // The producer stops at the first write that finds more than the window held.
+    EXPECT_LE(held, kWindow + kChunk);
     data->Release(kMemFile);
 }
 
