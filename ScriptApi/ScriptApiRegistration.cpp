@@ -14,6 +14,7 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/RadirException.h"
 #include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Core/RectTransformUtility.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/EngineCallbacks/CullingGroup.h"
 #include "ScriptApi/EngineCallbacks/Display.h"
@@ -40,6 +41,7 @@
 #include "ScriptApi/Networking/NetworkPlayer.h"
 #include "ScriptApi/Networking/NetworkViewID.h"
 #include "ScriptApi/Networking/RPC.h"
+#include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Ray.h"
 #include "ScriptApi/Rendering/Camera.h"
@@ -60,7 +62,8 @@ void RegisterScriptApi()
         Color32, ColorText, Bounds, Rect, RectOffset, Random, Space, TransformChildEnumerator, RectTransform,
         ReapplyDrivenProperties, Touch, IMECompositionMode, Input, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
         RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord,
-        SendMouseEvents>(kEngineScriptImageName);
+        SendMouseEvents, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
+        ContactPoint, Collision, ContactPoint2D, Collision2D, AnchoredJoint2D, SpringJoint2D>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     AddPlayerBindingCalls();
 }

@@ -9,8 +9,10 @@
 #include "Runtime/Player/InputManager.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Core/RectTransformUtility.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Input/SendMouseEvents.h"
+#include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Ray.h"
 #include "ScriptApi/Rendering/Camera.h"
@@ -307,5 +309,67 @@ TEST(RaycastHit2DApi, AMissingOrDestroyedColliderGivesNullWithoutRaising)
     dead.m_Collider = ScriptApiTests::Unbound<RadirEngine::Collider2D>();
     EXPECT_EQ(dead.GetHitRigidbody(), nullptr);
     EXPECT_EQ(dead.GetHitTransform(), nullptr);
+}
+RadirEngine::RectTransform* RectTransformOf(Radir::GameObject* gameObject)
+{
+    return static_cast<RadirEngine::RectTransform*>(GetManagedWrapper(gameObject->GetTransform()));
+}
+
+TEST_F(SceneApi, ScreenPointsMapIntoARectWithoutACamera)
+{
+    Radir::GameObject* panel = CreateGameObject("Panel", "RectTransform", nullptr);
+    RadirEngine::RectTransform* rect = RectTransformOf(panel);
+    rect->set_position({10.0f, 20.0f, 5.0f});
+    const RadirEngine::Ray ray = RadirEngine::RectTransformUtility::ScreenPointToRay(nullptr, {3.0f, 4.0f});
+    EXPECT_EQ(ray.m_Origin.z, -100.0f);
+    EXPECT_EQ(ray.m_Direction.z, 1.0f);
+    Vector2 local {-1.0f, -1.0f};
+    ASSERT_TRUE(RadirEngine::RectTransformUtility::ScreenPointToLocalPoint(rect, {13.0f, 24.0f}, nullptr, &local));
+    EXPECT_FLOAT_EQ(local.x, 3.0f);
+    EXPECT_FLOAT_EQ(local.y, 4.0f);
+    // Behind the ray's start: no point, and the out value is zero.
+    rect->set_position({10.0f, 20.0f, -200.0f});
+    EXPECT_FALSE(RadirEngine::RectTransformUtility::ScreenPointToLocalPoint(rect, {13.0f, 24.0f}, nullptr, &local));
+    EXPECT_EQ(local.x, 0.0f);
+    RadirEngine::Object::DestroyImmediate(WrapGameObject(panel), false);
+}
+
+TEST_F(SceneApi, FlippingRecursivelyMovesChildrenEvenWhenTheRootKeepsItsPosition)
+{
+    Radir::GameObject* root = CreateGameObject("Root", "RectTransform", nullptr);
+    Radir::GameObject* child = CreateGameObject("Child", "RectTransform", nullptr);
+    child->GetTransform()->SetParent(root->GetTransform());
+    RadirEngine::RectTransform* rootRect = RectTransformOf(root);
+    RadirEngine::RectTransform* childRect = RectTransformOf(child);
+    for (RadirEngine::RectTransform* rect : {rootRect, childRect})
+    {
+        rect->set_pivot({0.25f, 0.5f});
+        rect->set_anchoredPosition({30.0f, 7.0f});
+        rect->set_anchorMin({0.0f, 0.0f});
+        rect->set_anchorMax({0.25f, 1.0f});
+    }
+    RadirEngine::RectTransformUtility::FlipLayoutOnAxis(rootRect, 0, true, true);
+
+    EXPECT_EQ(rootRect->get_pivot().x, 0.75f);
+    EXPECT_EQ(rootRect->get_anchoredPosition().x, 30.0f) << "the root keeps its positioning";
+    EXPECT_EQ(childRect->get_pivot().x, 0.75f);
+    EXPECT_EQ(childRect->get_anchoredPosition().x, -30.0f);
+    EXPECT_EQ(childRect->get_anchorMin().x, 0.75f);
+    EXPECT_EQ(childRect->get_anchorMax().x, 1.0f);
+    EXPECT_EQ(childRect->get_anchoredPosition().y, 7.0f) << "the other axis stays";
+    RadirEngine::RectTransformUtility::FlipLayoutOnAxis(nullptr, 0, false, true);
+    RadirEngine::Object::DestroyImmediate(WrapGameObject(root), false);
+}
+
+TEST_F(SceneApi, ACollisionNamesTheBodyWhenThereIsOneElseTheCollider)
+{
+    Radir::GameObject* owner = CreateGameObjectForScript("Owner");
+    auto* collision = ScriptApiTests::Unbound<RadirEngine::Collision2D>();
+    const auto none = CatchManaged([&] { collision->get_transform(); });
+    EXPECT_EQ(none.className, "System.NullReferenceException");
+    // A collider wrapper standing on the owner's transform: only its game object is asked for.
+    collision->m_Collider = reinterpret_cast<RadirEngine::Collider2D*>(TransformOf(owner));
+    EXPECT_EQ(collision->get_gameObject(), WrapGameObject(owner));
+    RadirEngine::Object::DestroyImmediate(WrapGameObject(owner), false);
 }
 } // namespace SceneApiCases
