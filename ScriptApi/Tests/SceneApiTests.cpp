@@ -53,25 +53,8 @@ RadirEngine::Camera* StandInCamera()
     return camera;
 }
 
-class SceneApi : public BindingTests::BindingTest
+class SceneApi : public BindingTests::InputBindingTest
 {
-protected:
-    void SetUp() override
-    {
-        BindingTest::SetUp();
-        m_Input = static_cast<InputManager*>(
-            Object::CreateByClassID(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Input->Reset();
-        SetGameManager(kInputManagerSlot, m_Input);
-    }
-    void TearDown() override
-    {
-        SetGameManager(kInputManagerSlot, nullptr);
-        DestroyObjectNow(m_Input);
-        BindingTest::TearDown();
-    }
-
-    InputManager* m_Input = nullptr;
 };
 
 using Message = std::pair<RadirEngine::GameObject*, std::string>;
