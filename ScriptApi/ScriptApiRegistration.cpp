@@ -13,9 +13,13 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/RadirException.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Core/RectTransformUtility.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/EngineCallbacks/CullingGroup.h"
 #include "ScriptApi/EngineCallbacks/Display.h"
+#include "ScriptApi/Input/Input.h"
+#include "ScriptApi/Input/SendMouseEvents.h"
 #include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/Color.h"
@@ -37,6 +41,10 @@
 #include "ScriptApi/Networking/NetworkPlayer.h"
 #include "ScriptApi/Networking/NetworkViewID.h"
 #include "ScriptApi/Networking/RPC.h"
+#include "ScriptApi/Physics/Physics.h"
+#include "ScriptApi/Physics/Physics2D.h"
+#include "ScriptApi/Physics/Ray.h"
+#include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Playable.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
@@ -51,7 +59,11 @@ void RegisterScriptApi()
         ScriptableObject, Gradient, Playable, Display, DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent,
         CullingStateChanged, AudioSettings, AudioConfigurationChangeHandler, BitStream, HostData, NetworkMessageInfo,
         NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
-        Color32, ColorText, Bounds, Rect, RectOffset, Random>(kEngineScriptImageName);
+        Color32, ColorText, Bounds, Rect, RectOffset, Random, Space, TransformChildEnumerator, RectTransform,
+        ReapplyDrivenProperties, Touch, IMECompositionMode, Input, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
+        RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord,
+        SendMouseEvents, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
+        ContactPoint, Collision, ContactPoint2D, Collision2D, AnchoredJoint2D, SpringJoint2D>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     AddPlayerBindingCalls();
 }

@@ -157,6 +157,22 @@ void BM_TransformPositionThroughInternalCall(benchmark::State& state)
 }
 BENCHMARK(BM_TransformPositionThroughInternalCall);
 
+// The script class's property, as script code writes it.
+void BM_TransformPositionThroughExtern(benchmark::State& state)
+{
+    auto* transform = BenchGameObject()->GetComponent<RadirEngine::Transform>();
+    RadirEngine::Vector3 position {1.0f, 2.0f, 3.0f};
+    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    for (auto _ : state)
+    {
+        transform->set_position(position);
+        position = transform->get_position();
+        benchmark::DoNotOptimize(position);
+    }
+    CountManagedBytes(state, freeBefore);
+}
+BENCHMARK(BM_TransformPositionThroughExtern);
+
 void BM_TransformPositionDirectNative(benchmark::State& state)
 {
     auto* native = static_cast<Transform*>(BenchGameObject()->GetComponent<RadirEngine::Transform>()->GetNativePointer());

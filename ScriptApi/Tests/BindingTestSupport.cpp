@@ -6,6 +6,8 @@
 #include "Runtime/Mono/ObjectBindingCalls.h"
 #include "Runtime/Mono/TransformBindingCalls.h"
 #include "Runtime/Mono/ValueTypeCalls.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ScriptBindings/PlayerBindingCalls.h"
 #include "ScriptApi/Tests/RecordingNatives.h"
 
@@ -28,6 +30,22 @@ void BindingTest::SetUp()
 void BindingTest::TearDown()
 {
     ScriptApiTests::RegisterRecordingNatives();
+}
+
+void InputBindingTest::SetUp()
+{
+    BindingTest::SetUp();
+    m_Input = static_cast<InputManager*>(
+        Object::CreateByClassID(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Input->Reset();
+    SetGameManager(kInputManagerSlot, m_Input);
+}
+
+void InputBindingTest::TearDown()
+{
+    SetGameManager(kInputManagerSlot, nullptr);
+    DestroyObjectNow(m_Input);
+    BindingTest::TearDown();
 }
 
 namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class InputManager;
+
 // The engine's own internal calls, which the script API's recording natives replace in this test
 // program: a test of the bindings puts them back for its duration and the recording natives
 // afterwards. Calls are made by their registered "Namespace.Class::Method" names, as the runtime
@@ -28,6 +30,16 @@ protected:
         EXPECT_NE(function, nullptr) << name;
         return reinterpret_cast<F>(function);
     }
+};
+
+// A binding test with an input manager in its slot, for the input calls.
+class InputBindingTest : public BindingTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    InputManager* m_Input = nullptr;
 };
 
 // Records log entries (message, mode); the console output is swallowed.

@@ -171,25 +171,8 @@ TEST_F(EngineQueryBindings, ScriptLogTypesMapToLogModesAndUnknownOnesToAsserts)
     }
 }
 
-class InputBindings : public BindingTests::BindingTest
+class InputBindings : public BindingTests::InputBindingTest
 {
-protected:
-    void SetUp() override
-    {
-        BindingTest::SetUp();
-        m_Input = static_cast<InputManager*>(
-            Object::CreateByClassID(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Input->Reset();
-        SetGameManager(kInputManagerSlot, m_Input);
-    }
-    void TearDown() override
-    {
-        SetGameManager(kInputManagerSlot, nullptr);
-        DestroyObjectNow(m_Input);
-        BindingTest::TearDown();
-    }
-
-    InputManager* m_Input = nullptr;
 };
 
 TEST_F(InputBindings, KeyCodesAndMouseButtonsOutsideTheirRangesRaise)

@@ -149,9 +149,10 @@ void GameObjectSetTag(Obj, Obj tag)
 {
     Record("GameObject::set_tag", tag);
 }
-void GameObjectSendMessage(Obj, Obj name, Obj value, int32_t options)
+void GameObjectSendMessage(Obj self, Obj name, Obj value, int32_t options)
 {
     Record("GameObject::SendMessage", name, value, options);
+    MessageTargets().push_back(self);
 }
 Obj GameObjectAddComponent(Obj, Obj type)
 {
@@ -251,6 +252,12 @@ std::vector<std::string>& RecordedCalls()
 {
     static std::vector<std::string> calls;
     return calls;
+}
+
+std::vector<managed::Object*>& MessageTargets()
+{
+    static std::vector<managed::Object*> targets;
+    return targets;
 }
 
 std::string LastRecordedCall()

@@ -50,9 +50,11 @@ TEST_F(MetadataWriterTest, PlayerStartsOnTheWrittenFileWithEveryEngineClassBound
     ASSERT_GT(definition.classCount, 0u);
     for (size_t i = 0; i < definition.classCount; ++i)
     {
-        const managed::ClassDescriptor& descriptor = definition.classes[i]();
-        EXPECT_NE(ScriptingClassFromImage(engine, descriptor.namespaze, descriptor.name), nullptr)
-            << descriptor.namespaze << "." << descriptor.name;
+        // Nested classes are found by their outer class's namespace and "Outer/Inner".
+        const managed::Class* klass = managed::Registry::ClassFor(definition.classes[i]());
+        const std::string nestedName = klass->GetNestedName();
+        EXPECT_NE(ScriptingClassFromImage(engine, klass->GetLookupNamespace(), nestedName.c_str()), nullptr)
+            << klass->GetLookupNamespace() << "." << nestedName;
     }
     EXPECT_NE(ScriptingClassFromImage(ScriptingGetCorlibImage(), "System", "String"), nullptr);
     ShutdownScriptingRuntime();

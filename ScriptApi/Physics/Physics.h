@@ -1,0 +1,170 @@
+#pragma once
+
+#include "ScriptApi/Core/Behaviour.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Math/Vector3.h"
+#include "ScriptApi/Physics/Ray.h"
+
+#include <cstdint>
+
+namespace RadirEngine
+{
+struct Rigidbody;
+
+// The trigger mode of the 3D queries, passed through unread.
+enum class QueryTriggerInteraction : int32_t
+{
+    UseGlobal = 0,
+    Ignore = 1,
+    Collide = 2,
+};
+RADIR_MANAGED_TYPE(QueryTriggerInteraction);
+
+struct Collider : Component
+{
+    Rigidbody* get_attachedRigidbody();
+};
+RADIR_MANAGED_TYPE(Collider);
+
+struct Rigidbody : Component
+{
+    Vector3 get_velocity();
+};
+RADIR_MANAGED_TYPE(Rigidbody);
+
+// The native 3D hit record.
+struct RaycastHit
+{
+    Vector3 m_Point;
+    Vector3 m_Normal;
+    uint32_t m_FaceID;
+    float m_Distance;
+    Vector2 m_UV;
+    Collider* m_Collider;
+
+    Vector3 GetHitPoint() { return m_Point; }
+    Vector3 GetHitNormal() { return m_Normal; }
+    float GetHitDistance() { return m_Distance; }
+    Collider* GetHitCollider() { return m_Collider; }
+};
+static_assert(sizeof(RaycastHit) == 48);
+RADIR_MANAGED_TYPE(RaycastHit);
+
+using RaycastHitArray = managed::ArrayOf<RaycastHit>;
+
+// The 3D ray casts.
+struct Physics : managed::Object
+{
+    static bool Internal_Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
+        int32_t layerMask, QueryTriggerInteraction queryTriggerInteraction);
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int32_t layerMask,
+        QueryTriggerInteraction queryTriggerInteraction)
+    {
+        return Internal_Raycast(origin, direction, hit, maxDistance, layerMask, queryTriggerInteraction);
+    }
+    static bool Raycast(Ray ray, RaycastHit* hit, float maxDistance, int32_t layerMask)
+    {
+        return Raycast(ray, hit, maxDistance, layerMask, QueryTriggerInteraction::UseGlobal);
+    }
+    static bool Raycast(
+        Ray ray, RaycastHit* hit, float maxDistance, int32_t layerMask, QueryTriggerInteraction queryTriggerInteraction)
+    {
+        return Internal_Raycast(ray.m_Origin, ray.m_Direction, hit, maxDistance, layerMask, queryTriggerInteraction);
+    }
+    static RaycastHitArray* RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask,
+        QueryTriggerInteraction queryTriggerInteraction);
+    static RaycastHitArray* RaycastAll(Ray ray, float maxDistance, int32_t layerMask)
+    {
+        return RaycastAll(ray.m_Origin, ray.m_Direction, maxDistance, layerMask, QueryTriggerInteraction::UseGlobal);
+    }
+    static RaycastHitArray* RaycastAll(
+        Ray ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction queryTriggerInteraction)
+    {
+        return RaycastAll(ray.m_Origin, ray.m_Direction, maxDistance, layerMask, queryTriggerInteraction);
+    }
+};
+RADIR_MANAGED_TYPE(Physics);
+
+struct ContactPoint
+{
+    Vector3 m_Point;
+    Vector3 m_Normal;
+    int32_t m_ThisColliderInstanceID;
+    int32_t m_OtherColliderInstanceID;
+
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+};
+RADIR_MANAGED_TYPE(ContactPoint);
+
+// A 3D contact, filled by the native contact reporting.
+struct Collision : managed::Object
+{
+    Vector3 m_Impulse;
+    Vector3 m_RelativeVelocity;
+    Rigidbody* m_Rigidbody;
+    Collider* m_Collider;
+    managed::ArrayOf<ContactPoint>* m_Contacts;
+
+    Vector3 get_relativeVelocity() { return m_RelativeVelocity; }
+    Rigidbody* get_rigidbody() { return m_Rigidbody; }
+    Collider* get_collider() { return m_Collider; }
+    managed::ArrayOf<ContactPoint>* get_contacts() { return m_Contacts; }
+    Vector3 get_impulse() { return m_Impulse; }
+    // The rigid body's when there is one, else the collider's.
+    Transform* get_transform();
+    GameObject* get_gameObject();
+};
+RADIR_MANAGED_TYPE(Collision);
+
+struct ContactPoint2D
+{
+    Vector2 m_Point;
+    Vector2 m_Normal;
+    int32_t m_Collider;
+    int32_t m_OtherCollider;
+
+    Vector2 get_point() { return m_Point; }
+    Vector2 get_normal() { return m_Normal; }
+};
+RADIR_MANAGED_TYPE(ContactPoint2D);
+
+struct Collider2D;
+struct Rigidbody2D;
+
+// A 2D contact, filled by the native contact reporting.
+struct Collision2D : managed::Object
+{
+    Rigidbody2D* m_Rigidbody;
+    Collider2D* m_Collider;
+    managed::ArrayOf<ContactPoint2D>* m_Contacts;
+    Vector2 m_RelativeVelocity;
+    uint8_t m_Enabled;
+
+    bool get_enabled() { return m_Enabled != 0; }
+    Rigidbody2D* get_rigidbody() { return m_Rigidbody; }
+    Collider2D* get_collider() { return m_Collider; }
+    managed::ArrayOf<ContactPoint2D>* get_contacts() { return m_Contacts; }
+    Vector2 get_relativeVelocity() { return m_RelativeVelocity; }
+    Transform* get_transform();
+    GameObject* get_gameObject();
+};
+RADIR_MANAGED_TYPE(Collision2D);
+
+struct AnchoredJoint2D : Behaviour
+{
+    Vector2 get_anchor();
+    void set_connectedAnchor(Vector2 value);
+};
+RADIR_MANAGED_TYPE(AnchoredJoint2D);
+
+struct SpringJoint2D : AnchoredJoint2D
+{
+    void set_distance(float value);
+    void set_dampingRatio(float value);
+    void set_frequency(float value);
+};
+RADIR_MANAGED_TYPE(SpringJoint2D);
+} // namespace RadirEngine
