@@ -5,6 +5,8 @@
 # executable <Name>Tests registered with ctest, and every Benchmarks/*.cpp into <Name>Benchmarks.
 # Includes are root-relative: #include "Runtime/CoreServices/...".
 #
+# EXCLUDE <dirs...> leaves out subfolders (relative to the folder) that are libraries of their own.
+#
 # radir_subsystem(<Name> INTO <Library> [DEPENDS ...]) builds the folder's sources into an
 # existing library instead, for subsystems the design intertwines too tightly for a one-way
 # graph; <Name> stays usable as a dependency (an interface target) and keeps its own tests.
@@ -20,11 +22,14 @@ function(radir_test_program target)
 endfunction()
 
 function(radir_subsystem name)
-  cmake_parse_arguments(ARG "" "INTO" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "INTO" "DEPENDS;TEST_DEPENDS;EXCLUDE" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
 
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
   list(FILTER sources EXCLUDE REGEX "/(Tests|Benchmarks|Fuzz)/")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/${excluded}/")
+  endforeach()
   radir_unity_sources(sources ${name} ${sources})
   if(ARG_INTO)
     target_sources(${ARG_INTO} PRIVATE ${sources})
