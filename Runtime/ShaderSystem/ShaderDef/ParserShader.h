@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/ShaderSystem/ShaderKeywordSet.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -167,15 +169,14 @@ struct ParserSubProgram
     std::string code;
     int32_t gpuProgramIndex = -1;
     ChannelBindings channels;
-    std::array<uint32_t, 4> keywords = {};
+    ShaderKeywordSet keywords;
+    int32_t bindingFlags = 0; // from binary records only
     std::vector<ParserValueParam> valueParams;
     std::vector<ParserMatrixParam> matrixParams;
     std::vector<ParserTextureParam> textures;
     std::vector<ParserBufferParam> buffers;
     std::vector<ParserConstantBuffer> constantBuffers;
     std::vector<ParserBufferParam> constantBufferBindings;
-
-    bool HasKeyword(int index) const { return (keywords[index >> 5] >> (index & 31)) & 1u; }
 };
 
 // Slot 1 vertex, 2 fragment, 3 geometry, 4 hull, 5 domain; slot 0 is never filled from text.

@@ -975,15 +975,13 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
     case kTokenKeywords:
         Advance();
         Expect('{');
-        target.keywords = {};
+        target.keywords.Clear();
         while (m_Token == kTokenString)
         {
             std::string keyword = ExpectText(kTokenString);
             if (sub == nullptr)
                 continue;
-            int32_t index = ShaderKeywordRegistry::GetOrCreate(keyword);
-            if (index >= 0 && index < ShaderKeywordRegistry::kMaxShaderKeywords)
-                target.keywords[index >> 5] |= 1u << (index & 31);
+            target.keywords.Enable(ShaderKeywordRegistry::GetOrCreate(keyword));
         }
         Expect('}');
         return;

@@ -347,8 +347,8 @@ TEST_F(ShaderDefSubProgramTest, ReadsProgramsAndTheirDeclarations)
     EXPECT_EQ(sub.channels.source[0], 0);
     EXPECT_EQ(sub.channels.source[4], 3);
     EXPECT_EQ(sub.channels.targetMask, (1u << 0) | (1u << 4));
-    EXPECT_TRUE(sub.HasKeyword(ShaderKeywordRegistry::GetOrCreate("PARSER_KW")));
-    EXPECT_FALSE(sub.HasKeyword(ShaderKeywordRegistry::GetOrCreate("A")));
+    EXPECT_TRUE(sub.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("PARSER_KW")));
+    EXPECT_FALSE(sub.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("A")));
     ASSERT_EQ(sub.valueParams.size(), 1u);
     EXPECT_EQ(sub.valueParams[0].name, "_F");
     ASSERT_EQ(sub.matrixParams.size(), 1u);
