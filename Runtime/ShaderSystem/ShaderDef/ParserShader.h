@@ -161,6 +161,7 @@ struct ParserConstantBuffer
     std::vector<ParserMatrixParam> matrixParams;
     std::vector<ParserValueParam> valueParams;
     int32_t size = 0;
+    int32_t bindIndex = -1; // set when the program is built
 };
 
 struct ParserSubProgram
