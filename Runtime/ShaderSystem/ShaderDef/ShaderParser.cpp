@@ -44,6 +44,19 @@ int32_t ParserTruncate(float value)
     return int32_t(value);
 }
 
+// The base type a value-parameter keyword declares.
+int32_t ParserBaseType(int32_t token)
+{
+    switch (token)
+    {
+    case kTokenScalarInt: case kTokenVectorInt: return kParamInt;
+    case kTokenScalarBool: case kTokenVectorBool: return kParamBool;
+    case kTokenScalarHalf: case kTokenVectorHalf: return kParamHalf;
+    case kTokenScalarShort: case kTokenVectorShort: return kParamShort;
+    default: return kParamFloat;
+    }
+}
+
 int32_t ParserPropertyId(const std::string& name)
 {
     int32_t id = -1;
@@ -908,11 +921,7 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
     {
         Advance();
         ParserValueParam param;
-        param.baseType = item == kTokenFloat ? kParamFloat
-            : item == kTokenScalarInt        ? kParamInt
-            : item == kTokenScalarBool       ? kParamBool
-            : item == kTokenScalarHalf       ? kParamHalf
-                                             : kParamShort;
+        param.baseType = ParserBaseType(item);
         param.index = ParserTruncate(ExpectNumber());
         param.name = ExpectText(kTokenBracketName);
         addValue(std::move(param));
@@ -926,11 +935,7 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
     {
         Advance();
         ParserValueParam param;
-        param.baseType = item == kTokenVector ? kParamFloat
-            : item == kTokenVectorInt         ? kParamInt
-            : item == kTokenVectorBool        ? kParamBool
-            : item == kTokenVectorHalf        ? kParamHalf
-                                              : kParamShort;
+        param.baseType = ParserBaseType(item);
         param.index = ParserTruncate(ExpectNumber());
         param.name = ExpectText(kTokenBracketName);
         if (item == kTokenVector)
