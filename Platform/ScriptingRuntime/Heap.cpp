@@ -26,6 +26,8 @@ namespace
 // megabytes; the heap grows from there as the collector sees fit.
 constexpr size_t kInitialHeapSize = 32u << 20;
 
+thread_local size_t t_AllocatedBytes = 0;
+
 // The finalizer thread. Lock order: s_finalizing before the collector's own lock; s_finalizerMutex is
 // never held while finalizers run.
 std::mutex s_finalizerMutex;
@@ -96,6 +98,7 @@ void Heap::Initialize()
 Object* Heap::AllocateSized(Class* klass, size_t size, bool pointerFree)
 {
     Initialize();
+    t_AllocatedBytes += size;
     void* block = pointerFree ? GC_MALLOC_ATOMIC(size) : GC_MALLOC(size);
     if (block == nullptr)
         return nullptr;
@@ -116,6 +119,7 @@ Object* Heap::AllocateObject(Class* klass)
 void* Heap::AllocateRoot(size_t size)
 {
     Initialize();
+    t_AllocatedBytes += size;
     return GC_MALLOC_UNCOLLECTABLE(size);
 }
 
@@ -184,9 +188,9 @@ size_t Heap::GetHeapSize()
     return GC_get_heap_size();
 }
 
-size_t Heap::GetAllocatedBytesTotal()
+size_t Heap::GetThreadAllocatedBytes()
 {
-    return GC_get_total_bytes();
+    return t_AllocatedBytes;
 }
 
 size_t Heap::GetFreeBytes()

@@ -41,9 +41,9 @@ void CollectAndWaitForFinalizers();
 
 size_t GetHeapSize();
 size_t GetFreeBytes();
-// Bytes allocated since start-up; only allocations move it, unlike the free bytes, which a
-// collection or the heap's growth changes at any time.
-size_t GetAllocatedBytesTotal();
+// Bytes of managed objects and roots the calling thread has allocated; unlike the heap's free
+// bytes, neither a collection nor another thread moves it.
+size_t GetThreadAllocatedBytes();
 } // namespace Heap
 
 } // namespace managed

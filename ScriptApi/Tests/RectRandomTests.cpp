@@ -176,10 +176,10 @@ TEST(ValueTypes, ArithmeticMembersAllocateNothing)
     // A first round sets up what is set up once per process (boxed constants, the runtime's own
     // free lists); the calls after it must not allocate.
     useMembers(0);
-    const size_t allocatedBefore = managed::Heap::GetAllocatedBytesTotal();
+    const size_t allocatedBefore = managed::Heap::GetThreadAllocatedBytes();
     for (int i = 1; i < 1000; ++i)
         useMembers(i);
-    EXPECT_EQ(managed::Heap::GetAllocatedBytesTotal(), allocatedBefore);
+    EXPECT_EQ(managed::Heap::GetThreadAllocatedBytes(), allocatedBefore);
     EXPECT_FALSE(std::isinf(sink));
 }
 

@@ -142,13 +142,13 @@ TEST_F(SceneApi, MouseDispatchAndNonAllocatingQueriesAllocateNothingPerFrame)
     ScriptingAddInternalCall("RadirEngine.Physics2D::INTERNAL_CALL_RaycastNonAlloc", reinterpret_cast<const void*>(&NoHits));
     auto* results = RadirEngine::RaycastHit2DArray::New(4);
     RadirEngine::SendMouseEvents::DoSendMouseEvents(1); // the first frame makes the camera array
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const size_t allocatedBefore = managed::Heap::GetThreadAllocatedBytes();
     for (int frame = 0; frame < 100; ++frame)
     {
         RadirEngine::SendMouseEvents::DoSendMouseEvents(1);
         EXPECT_EQ(RadirEngine::Physics2D::RaycastNonAlloc({0, 0}, {1, 0}, results, 10.0f, -1), 0);
     }
-    EXPECT_EQ(managed::Heap::GetFreeBytes(), freeBefore);
+    EXPECT_EQ(managed::Heap::GetThreadAllocatedBytes(), allocatedBefore);
 }
 
 TEST_F(SceneApi, CameraNativesAreMissingUntilTheCamerasLand)
