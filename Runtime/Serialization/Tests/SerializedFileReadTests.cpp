@@ -1,5 +1,9 @@
+#include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
+#include "Runtime/Serialization/Tests/BigEndianSerializedFile.h"
+#include "Runtime/Serialization/Tests/FuzzCorpus.h"
 #include "Runtime/Serialization/Tests/SerializedFileFuzzInput.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +223,48 @@ TEST_F(SerializedFileReadTests, BigEndianFilesAreReadSwapped)
     EXPECT_STREQ(read->GetName(), "Big");
 }
 
+// Whole files swapped value by value read into the same objects, in the class's own layout and
+// field by field after the layout changed.
+TEST_F(SerializedFileReadTests, BigEndianCopiesReadLikeTheOriginals)
+{
+    const std::vector<uint8_t> little = SampleFile(15);
+    const std::vector<uint8_t> big = BigEndianCopy(little, PathTo("scratch").c_str());
+    ASSERT_EQ(big.size(), little.size());
+    ASSERT_NE(big, little);
+    const std::string paths[2] = {PathTo("little"), PathTo("big")};
+    WriteFileBytes(paths[0], little);
+    WriteFileBytes(paths[1], big);
+    for (bool changedLayout : {false, true})
+    {
+        if (changedLayout)
+            RebuildRegistry({&PersistenceTestAssetV2::RegisterClass});
+        FilePtr files[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            files[i].reset(SerializedFile::Create());
+            ASSERT_EQ(files[i]->InitializeRead(paths[i].c_str(), ResourceImageGroup {}, 7168, 0, 0, ~uint64_t(0)), 0);
+            EXPECT_EQ(files[i]->IsBigEndian(), i == 1);
+        }
+        for (const ObjectInfo& info : files[0]->GetObjects())
+        {
+            std::pair<int32_t, std::string> read[2];
+            for (int i = 0; i < 2; ++i)
+            {
+                NamedObject* object = static_cast<NamedObject*>(
+                    Object::CreateByClassID(321, 0, kMemBaseObject, kCreateObjectDefault));
+                bool safeRead = false;
+                EXPECT_NE(files[i]->ReadObject(info.pathID, false, false, *object, safeRead), nullptr);
+                const int32_t value = changedLayout ? static_cast<PersistenceTestAssetV2*>(object)->m_Value
+                                                    : static_cast<PersistenceTestAsset*>(object)->m_Value;
+                read[i] = {value, object->GetName()};
+                DestroyObjectNow(object);
+            }
+            EXPECT_NE(read[0].first, 0) << info.pathID;
+            EXPECT_EQ(read[0], read[1]) << info.pathID << " changed layout " << changedLayout;
+        }
+    }
+}
+
 TEST_F(SerializedFileReadTests, ChangedLayoutIsReadFieldByFieldAfterAReset)
 {
     const std::string path = PathTo("changed");
@@ -372,4 +418,43 @@ TEST_F(SerializedFileReadTests, CorruptFilesFailOrReadWithoutHarm)
         Manager().AwakeAllThreadedObjects();
     }
     EXPECT_GT(opened, 0);
+}
+
+// The classes the whole-file fuzz target of this library reads into.
+class SerializedFileFindingTests : public SceneFileTest
+{
+protected:
+    std::vector<ClassRegistration> Classes() const override
+    {
+        std::vector<ClassRegistration> classes = SceneFileTest::Classes();
+        classes.push_back(&PreloadData::RegisterClass);
+        classes.push_back(&ResourceManager::RegisterClass);
+        return classes;
+    }
+};
+
+// Inputs that once broke the whole-file read: arrays of a billion elements that take no bytes
+// (the skip walk never moved, for seconds per object), and an object of an abstract class. Each
+// file is damaged beyond that, so each is reported corrupted.
+TEST_F(SerializedFileFindingTests, FuzzFindingsReadWithoutHarm)
+{
+    struct Case
+    {
+        const char* file;
+        bool corrupted;
+    };
+    const Case cases[] = {
+        {"SerializedFile/serialized-array-stall-1.bin", true},
+        {"SerializedFile/serialized-array-stall-2.bin", true},
+        {"SerializedFile/serialized-abstract-class.bin", true},
+    };
+    const std::string path = PathTo("finding");
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> bytes = ReadCorpusFile(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        LogCapture log;
+        EXPECT_EQ(RunSerializedFileInput(bytes.data(), bytes.size(), path.c_str()), 0) << c.file;
+        EXPECT_EQ(log.Contains("[Position out of bounds!]"), c.corrupted) << c.file;
+    }
 }
