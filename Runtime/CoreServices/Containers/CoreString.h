@@ -118,11 +118,15 @@ public:
         }
         // GCC cannot tell, once this is inlined into a caller holding a short string, that
         // the grown storage is on the heap, and warns of a write past the inline buffer.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
         memmove(data() + oldSize, text, length);
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
         SetSize(oldSize + length);
         return *this;
     }
