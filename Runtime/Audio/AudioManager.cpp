@@ -326,6 +326,12 @@ void AudioManager::ScheduleSource(AudioElement& source, double time)
     m_ScheduledSources.push_back({&source, time});
 }
 
+bool AudioManager::IsSourceScheduled(const AudioElement& source) const
+{
+    return std::any_of(m_ScheduledSources.begin(), m_ScheduledSources.end(),
+        [&source](const ScheduledStart& start) { return start.source == &source; });
+}
+
 void AudioManager::UnscheduleSource(AudioElement& source)
 {
     for (size_t i = 0; i < m_ScheduledSources.size(); ++i)
