@@ -48,9 +48,9 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
     : AudioBehaviour(label, mode)
     , m_OneShots(kMemAudio)
 {
-    ResetCurveToKey(m_PanLevelCustomCurve, 1.0f);
-    ResetCurveToKey(m_ReverbZoneMixCustomCurve, 1.0f);
-    ResetCurveToKey(m_SpreadCustomCurve, 0.0f);
+    ResetCurveToKey(m_Data.m_PanLevelCustomCurve, 1.0f);
+    ResetCurveToKey(m_Data.m_ReverbZoneMixCustomCurve, 1.0f);
+    ResetCurveToKey(m_Data.m_SpreadCustomCurve, 0.0f);
 }
 
 AudioSource::~AudioSource()
@@ -78,60 +78,60 @@ void AudioSource::OnAfterLoad(AwakeFromLoadMode mode)
 
 void AudioSource::CheckConsistency()
 {
-    m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);
-    m_Priority = std::clamp(m_Priority, 0, 256);
-    m_Pitch = std::clamp(m_Pitch, -3.0f, 3.0f);
-    m_DopplerLevel = std::clamp(m_DopplerLevel, 0.0f, 5.0f);
-    m_MinDistance = std::max(m_MinDistance, 0.0f);
-    m_MaxDistance = std::max(m_MaxDistance, m_MinDistance + 0.000001f);
+    m_Data.m_Volume = std::clamp(m_Data.m_Volume, 0.0f, 1.0f);
+    m_Data.m_Priority = std::clamp(m_Data.m_Priority, 0, 256);
+    m_Data.m_Pitch = std::clamp(m_Data.m_Pitch, -3.0f, 3.0f);
+    m_Data.m_DopplerLevel = std::clamp(m_Data.m_DopplerLevel, 0.0f, 5.0f);
+    m_Data.m_MinDistance = std::max(m_Data.m_MinDistance, 0.0f);
+    m_Data.m_MaxDistance = std::max(m_Data.m_MaxDistance, m_Data.m_MinDistance + 0.000001f);
 
-    if (m_RolloffCustomCurve.GetKeyCount() == 0)
+    if (m_Data.m_RolloffCustomCurve.GetKeyCount() == 0)
     {
         const AnimationCurve::KeyframeType keys[] = {{0.0f, 1.0f}, {1.0f, 0.0f}};
-        m_RolloffCustomCurve.Assign(keys, keys + 2);
+        m_Data.m_RolloffCustomCurve.Assign(keys, keys + 2);
     }
-    if (m_PanLevelCustomCurve.GetKeyCount() == 0)
-        ResetCurveToKey(m_PanLevelCustomCurve, 0.0f);
-    if (m_SpreadCustomCurve.GetKeyCount() == 0)
-        ResetCurveToKey(m_SpreadCustomCurve, 0.0f);
-    if (m_ReverbZoneMixCustomCurve.GetKeyCount() == 0)
-        ResetCurveToKey(m_ReverbZoneMixCustomCurve, 1.0f);
-    ClampSingleKey(m_RolloffCustomCurve, 1.0f);
-    ClampSingleKey(m_PanLevelCustomCurve, 1.0f);
-    ClampSingleKey(m_SpreadCustomCurve, 1.0f);
-    ClampSingleKey(m_ReverbZoneMixCustomCurve, 1.1f);
+    if (m_Data.m_PanLevelCustomCurve.GetKeyCount() == 0)
+        ResetCurveToKey(m_Data.m_PanLevelCustomCurve, 0.0f);
+    if (m_Data.m_SpreadCustomCurve.GetKeyCount() == 0)
+        ResetCurveToKey(m_Data.m_SpreadCustomCurve, 0.0f);
+    if (m_Data.m_ReverbZoneMixCustomCurve.GetKeyCount() == 0)
+        ResetCurveToKey(m_Data.m_ReverbZoneMixCustomCurve, 1.0f);
+    ClampSingleKey(m_Data.m_RolloffCustomCurve, 1.0f);
+    ClampSingleKey(m_Data.m_PanLevelCustomCurve, 1.0f);
+    ClampSingleKey(m_Data.m_SpreadCustomCurve, 1.0f);
+    ClampSingleKey(m_Data.m_ReverbZoneMixCustomCurve, 1.1f);
 
     // Older data without a 3D clip plays in 2D and sends nothing to reverb.
     const AudioClip* clip = GetClip();
-    if (m_Converted && clip != nullptr && m_PanLevelCustomCurve.GetKeyCount() == 1 && !clip->m_Legacy3D)
+    if (m_Data.m_OlderData != 0 && clip != nullptr && m_Data.m_PanLevelCustomCurve.GetKeyCount() == 1 && !clip->m_Legacy3D)
     {
-        ResetCurveToKey(m_PanLevelCustomCurve, 0.0f);
-        ResetCurveToKey(m_ReverbZoneMixCustomCurve, 0.0f);
+        ResetCurveToKey(m_Data.m_PanLevelCustomCurve, 0.0f);
+        ResetCurveToKey(m_Data.m_ReverbZoneMixCustomCurve, 0.0f);
     }
 }
 
 void AudioSource::Reset()
 {
     AudioBehaviour::Reset();
-    m_Pitch = 1.0f;
-    m_Volume = 1.0f;
-    m_Priority = 128;
-    m_Loop = m_Mute = m_Spatialize = m_BypassEffects = m_BypassListenerEffects = m_BypassReverbZones = false;
-    m_Pan2D = 0.0f;
-    m_DopplerLevel = 1.0f;
-    m_MinDistance = 1.0f;
-    m_MaxDistance = 500.0f;
-    m_RolloffMode = kRolloffLogarithmic;
-    m_PlayOnAwake = true;
+    m_Data.m_Pitch = 1.0f;
+    m_Data.m_Volume = 1.0f;
+    m_Data.m_Priority = 128;
+    m_Data.m_Loop = m_Data.m_Mute = m_Data.m_Spatialize = m_Data.m_BypassEffects = m_Data.m_BypassListenerEffects = m_Data.m_BypassReverbZones = false;
+    m_Data.m_Pan2D = 0.0f;
+    m_Data.m_DopplerLevel = 1.0f;
+    m_Data.m_MinDistance = 1.0f;
+    m_Data.m_MaxDistance = 500.0f;
+    m_Data.m_RolloffMode = kRolloffLogarithmic;
+    m_Data.m_PlayOnAwake = true;
     for (AnimationCurve* curve :
-        {&m_RolloffCustomCurve, &m_PanLevelCustomCurve, &m_SpreadCustomCurve, &m_ReverbZoneMixCustomCurve})
+        {&m_Data.m_RolloffCustomCurve, &m_Data.m_PanLevelCustomCurve, &m_Data.m_SpreadCustomCurve, &m_Data.m_ReverbZoneMixCustomCurve})
         curve->Assign(nullptr, nullptr);
     CheckConsistency();
 }
 
 void AudioSource::AddToManager()
 {
-    if (m_PlayOnAwake && IsPlayModeActive())
+    if (m_Data.m_PlayOnAwake && IsPlayModeActive())
         Play(0.0);
 }
 
@@ -159,16 +159,16 @@ void AudioSource::ReleaseGroups()
 
 AudioClip* AudioSource::GetClip() const
 {
-    return Object::DynamicCast<AudioClip>(Object::IDToPointer(m_AudioClipID));
+    return Object::DynamicCast<AudioClip>(Object::IDToPointer(m_Data.m_AudioClip.GetInstanceID()));
 }
 
 void AudioSource::SetClip(AudioClip* clip)
 {
     const InstanceID id = clip != nullptr ? clip->GetInstanceID() : 0;
-    if (id == m_AudioClipID)
+    if (id == m_Data.m_AudioClip.GetInstanceID())
         return;
     Stop(true);
-    m_AudioClipID = id;
+    m_Data.m_AudioClip.SetInstanceID(id);
 }
 
 template<class Apply> void AudioSource::ForEachChannel(Apply apply)
@@ -424,12 +424,12 @@ void AudioSource::UpdateGroupRouting()
     AudioManager* manager = RunningSourceManager();
     if (manager == nullptr || m_DryGroup == nullptr || m_WetGroup == nullptr)
         return;
-    AudioKit::ChannelGroup* target = m_BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume()
+    AudioKit::ChannelGroup* target = m_Data.m_BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume()
                                                              : manager->GetChannelGroup_FX_UseVolume();
     if (target == nullptr)
         return;
     AudioKit::ChannelGroup* parent = nullptr;
-    if (m_BypassEffects)
+    if (m_Data.m_BypassEffects)
     {
         AUDIO_KIT_CHECK(m_DryGroup->getParentGroup(&parent), "m_dryGroup->getParentGroup(&parentGroup)");
         if (parent != target)
@@ -448,25 +448,25 @@ void AudioSource::UpdateGroupRouting()
 void AudioSource::ApplyParameters()
 {
     UpdateGroupRouting();
-    m_Pan2D = std::clamp(m_Pan2D, -1.0f, 1.0f);
+    m_Data.m_Pan2D = std::clamp(m_Data.m_Pan2D, -1.0f, 1.0f);
     ForEachChannel([this](SoundChannelInstance& channel, bool isMain) {
-        channel.set3DDopplerLevel(m_DopplerLevel);
-        channel.pitch = m_Pitch;
+        channel.set3DDopplerLevel(m_Data.m_DopplerLevel);
+        channel.pitch = m_Data.m_Pitch;
         channel.UpdatePitch();
-        channel.setPriority(m_Priority);
-        channel.set3DMinMaxDistance(m_MinDistance, m_MaxDistance);
-        channel.volume = m_Volume;
+        channel.setPriority(m_Data.m_Priority);
+        channel.set3DMinMaxDistance(m_Data.m_MinDistance, m_Data.m_MaxDistance);
+        channel.volume = m_Data.m_Volume;
         channel.UpdateVolume();
-        channel.SetLoop(isMain && m_Loop);
-        channel.setMute(m_Mute);
+        channel.SetLoop(isMain && m_Data.m_Loop);
+        channel.setMute(m_Data.m_Mute);
     });
 }
 
 void AudioSource::SetVolume(float volume)
 {
-    m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    m_Data.m_Volume = std::clamp(volume, 0.0f, 1.0f);
     ForEachChannel([this](SoundChannelInstance& channel, bool) {
-        channel.volume = m_Volume;
+        channel.volume = m_Data.m_Volume;
         channel.UpdateVolume();
     });
 }
@@ -494,7 +494,7 @@ void AudioSource::SetPitch(float pitch)
             0, __FILE__, __LINE__, kLogModeScriptWarning, GetInstanceID());
         return;
     }
-    m_Pitch = pitch;
+    m_Data.m_Pitch = pitch;
     ForEachChannel([pitch](SoundChannelInstance& channel, bool) {
         channel.pitch = pitch;
         channel.UpdatePitch();
@@ -503,35 +503,35 @@ void AudioSource::SetPitch(float pitch)
 
 void AudioSource::SetPriority(int priority)
 {
-    m_Priority = std::clamp(priority, 0, 256);
-    ForEachChannel([this](SoundChannelInstance& channel, bool) { channel.setPriority(m_Priority); });
+    m_Data.m_Priority = std::clamp(priority, 0, 256);
+    ForEachChannel([this](SoundChannelInstance& channel, bool) { channel.setPriority(m_Data.m_Priority); });
 }
 
 void AudioSource::SetLoop(bool loop)
 {
-    m_Loop = loop;
+    m_Data.m_Loop = loop;
     ForEachChannel([loop](SoundChannelInstance& channel, bool isMain) { channel.SetLoop(isMain && loop); });
 }
 
 void AudioSource::SetMute(bool mute)
 {
-    m_Mute = mute;
+    m_Data.m_Mute = mute;
     ForEachChannel([mute](SoundChannelInstance& channel, bool) { channel.setMute(mute); });
 }
 
 void AudioSource::SetBypassEffects(bool bypass)
 {
-    m_BypassEffects = bypass;
+    m_Data.m_BypassEffects = bypass;
     UpdateGroupRouting();
 }
 
 void AudioSource::SetBypassListenerEffects(bool bypass)
 {
-    m_BypassListenerEffects = bypass;
+    m_Data.m_BypassListenerEffects = bypass;
     UpdateGroupRouting();
 }
 
 void AudioSource::SetBypassReverbZones(bool bypass)
 {
-    m_BypassReverbZones = bypass;
+    m_Data.m_BypassReverbZones = bypass;
 }

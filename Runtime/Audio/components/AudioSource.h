@@ -5,14 +5,10 @@
 #include "Runtime/Audio/components/AudioBehaviour.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/CoreServices/Math/Curves/AnimationCurve.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
-#include "Runtime/ObjectModel/ObjectReferenceTransfer.h"
-#include "Runtime/Serialization/AnimationCurveTransfer.h"
-#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
+#include "Runtime/Serialization/AudioSourceLayout.h"
 
 #include <cstdint>
-#include <type_traits>
 
 namespace AudioKit
 {
@@ -60,24 +56,26 @@ public:
 
     // Parameters.
     void SetVolume(float volume);
-    float GetVolume() const { return m_Volume; }
+    float GetVolume() const { return m_Data.m_Volume; }
     void SetPitch(float pitch);
-    float GetPitch() const { return m_Pitch; }
+    float GetPitch() const { return m_Data.m_Pitch; }
     void SetPriority(int priority);
     void SetLoop(bool loop);
-    bool GetLoop() const { return m_Loop; }
+    bool GetLoop() const { return m_Data.m_Loop; }
     void SetMute(bool mute);
     void SetBypassEffects(bool bypass);
     void SetBypassListenerEffects(bool bypass);
     void SetBypassReverbZones(bool bypass);
-    void SetPlayOnAwake(bool play) { m_PlayOnAwake = play; }
-    float GetMinDistance() const { return m_MinDistance; }
-    float GetMaxDistance() const { return m_MaxDistance; }
-    int32_t GetRolloffMode() const { return m_RolloffMode; }
-    AnimationCurve& GetRolloffCurve() { return m_RolloffCustomCurve; }
-    AnimationCurve& GetPanLevelCurve() { return m_PanLevelCustomCurve; }
-    AnimationCurve& GetSpreadCurve() { return m_SpreadCustomCurve; }
-    AnimationCurve& GetReverbZoneMixCurve() { return m_ReverbZoneMixCustomCurve; }
+    void SetPlayOnAwake(bool play) { m_Data.m_PlayOnAwake = play; }
+    float GetMinDistance() const { return m_Data.m_MinDistance; }
+    float GetMaxDistance() const { return m_Data.m_MaxDistance; }
+    int32_t GetRolloffMode() const { return m_Data.m_RolloffMode; }
+    AnimationCurve& GetRolloffCurve() { return m_Data.m_RolloffCustomCurve; }
+    AnimationCurve& GetPanLevelCurve() { return m_Data.m_PanLevelCustomCurve; }
+    AnimationCurve& GetSpreadCurve() { return m_Data.m_SpreadCustomCurve; }
+    AnimationCurve& GetReverbZoneMixCurve() { return m_Data.m_ReverbZoneMixCustomCurve; }
+    // The stored fields (the 3D rules and the script interface read them).
+    AudioSourceLayout& GetLayout() { return m_Data; }
 
     void ApplyParameters();
     void CreateGroups();
@@ -102,83 +100,22 @@ private:
     bool CanPlay();
     void ReleaseGroups();
 
-    AnimationCurve m_PanLevelCustomCurve;
-    AnimationCurve m_ReverbZoneMixCustomCurve;
-    AnimationCurve m_SpreadCustomCurve;
-    AnimationCurve m_RolloffCustomCurve;
-    int32_t m_Priority = 128;
-    float m_DopplerLevel = 1.0f;
-    float m_MinDistance = 1.0f;
-    float m_MaxDistance = 500.0f;
-    float m_Pan2D = 0.0f;
-    float m_Pitch = 1.0f;
-    float m_Volume = 1.0f;
-    int32_t m_RolloffMode = kRolloffLogarithmic;
-    bool m_Loop = false;
-    bool m_Mute = false;
-    bool m_Spatialize = false;
-    bool m_BypassEffects = false;
-    bool m_BypassListenerEffects = false;
-    bool m_BypassReverbZones = false;
+    AudioSourceLayout m_Data;
     dynamic_array<SoundChannel> m_OneShots;
-    AudioClip* m_AudioClip = nullptr;
-    InstanceID m_AudioClipID = 0;
-    Object* m_OutputAudioMixerGroup = nullptr;
     SoundChannel m_Channel;
     double m_ScheduledTime = 0.0;
     AudioKit::ChannelGroup* m_DryGroup = nullptr;
     AudioKit::ChannelGroup* m_WetGroup = nullptr;
-    bool m_PlayOnAwake = true;
     bool m_HasScheduledStart = false;
     bool m_Pending = false;
     Vector3f m_LastPosition {0.0f, 0.0f, 0.0f};
     uint64_t m_PauseClock = 0;
     uint32_t m_SamplePosition = 0;
     bool m_ScriptPaused = true;
-    bool m_Converted = false;
 };
 
 template<class TransferFunction> void AudioSource::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
-    transfer.SetVersion(4);
-    TransferObjectPointer(transfer, m_OutputAudioMixerGroup, "OutputAudioMixerGroup", 0);
-    m_AudioClip = GetClip();
-    TransferObjectPointer(transfer, m_AudioClip, "m_audioClip", 0);
-    transfer.Transfer(m_PlayOnAwake, "m_PlayOnAwake", 0x800);
-    transfer.Align();
-    transfer.Transfer(m_Volume, "m_Volume");
-    transfer.Transfer(m_Pitch, "m_Pitch");
-    transfer.Transfer(m_Loop, "Loop");
-    transfer.Transfer(m_Mute, "Mute");
-    transfer.Transfer(m_Spatialize, "Spatialize");
-    transfer.Align();
-    transfer.Transfer(m_Priority, "Priority");
-    transfer.Transfer(m_DopplerLevel, "DopplerLevel");
-    transfer.Transfer(m_MinDistance, "MinDistance");
-    transfer.Transfer(m_MaxDistance, "MaxDistance");
-    transfer.Transfer(m_Pan2D, "Pan2D");
-    transfer.Transfer(m_RolloffMode, "rolloffMode");
-    transfer.Transfer(m_BypassEffects, "BypassEffects");
-    transfer.Transfer(m_BypassListenerEffects, "BypassListenerEffects");
-    transfer.Transfer(m_BypassReverbZones, "BypassReverbZones");
-    transfer.Align();
-    transfer.Transfer(m_RolloffCustomCurve, "rolloffCustomCurve");
-    transfer.Transfer(m_PanLevelCustomCurve, "panLevelCustomCurve");
-    transfer.Transfer(m_SpreadCustomCurve, "spreadCustomCurve");
-    transfer.Transfer(m_ReverbZoneMixCustomCurve, "reverbZoneMixCustomCurve");
-    m_AudioClipID = m_AudioClip != nullptr ? m_AudioClip->GetInstanceID() : 0;
-    if constexpr (std::is_same_v<TransferFunction, TypeTreeReadTransfer>)
-    {
-        if (transfer.IsStoredVersionAtMost(3))
-            m_Converted = true;
-        // Older data kept the curves' key times in world units.
-        if (transfer.IsStoredVersionAtMost(2) && !transfer.IsStoredVersionAtMost(1) && m_MaxDistance > 0.0f)
-        {
-            const float scale = 1.0f / m_MaxDistance;
-            m_RolloffCustomCurve.ScaleTime(scale);
-            m_PanLevelCustomCurve.ScaleTime(scale);
-            m_SpreadCustomCurve.ScaleTime(scale);
-        }
-    }
+    m_Data.Transfer(transfer);
 }
