@@ -63,6 +63,8 @@ int ClampSetting(int value, int low, int high)
 
 void MoveToFront(List<AudioElement>& list, AudioElement& element)
 {
+    // Unlinked first: inserting a node before itself (it may be the front already) breaks the list.
+    element.GetAudioNode().RemoveFromList();
     list.push_front(element.GetAudioNode());
 }
 } // namespace
