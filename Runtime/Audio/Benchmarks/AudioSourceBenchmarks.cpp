@@ -5,20 +5,15 @@
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/Benchmarks/AudioBenchmarkSupport.h"
 #include "Runtime/Audio/AudioManager.h"
-#include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
-#include "Runtime/Serialization/Files/FileSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,22 +56,6 @@ std::string WriteOneShotBank(uint64_t& size)
     return path;
 }
 
-void EnsureOneShotClasses()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RunStartupCallbacks();
-    CreateFileSystem();
-    RegisterAudio();
-    RegisterEngineClasses();
-    Object::BuildClassRegistry();
-    GetGameManagerTable().InitializeClassIDs();
-    CreateMessageDispatchTable();
-    BuildMessageDispatchTable();
-}
-
 template<class T> T* MakeOneShotObject()
 {
     T* object = static_cast<T*>(Object::CreateByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -86,7 +65,7 @@ template<class T> T* MakeOneShotObject()
 
 AudioManager* StartOneShotManager()
 {
-    EnsureOneShotClasses();
+    EnsureAudioBenchmarkEnvironment();
     Thread::InitializeMainThreadID();
     AudioKit::DeviceProfile profile;
     profile.manualMixing = true;

@@ -2,15 +2,19 @@
 
 #include "Platform/AudioKit/AudioKitErrors.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/Sound.h"
 #include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/clip/LegacyClipData.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(AudioClip)
@@ -40,18 +44,50 @@ AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
-AudioClip::~AudioClip() = default;
+AudioClip::~AudioClip()
+{
+    if (m_LegacyData != nullptr)
+    {
+        m_LegacyData->~LegacyClipData();
+        FreeLabeled(m_LegacyData, kMemAudio);
+    }
+}
 
 void AudioClip::CleanupBeforeDestroy()
 {
     if (!ClipAudioDisabled())
         m_Sound.Release();
+    m_ModifiedClipNode.RemoveFromList();
     SampleClip::CleanupBeforeDestroy();
+}
+
+void AudioClip::OnAfterLoadThreaded()
+{
+    const AudioManager* manager = GetAudioManagerPtr();
+    SoundManager* sounds = GetSoundManagerPtr();
+    if ((manager != nullptr && manager->IsAudioDisabled()) || sounds == nullptr || !m_PreloadAudioData
+        || m_Resource.m_Source.empty() || m_Channels <= 0 || m_Frequency <= 0 || m_ThreadedSound != nullptr)
+        return;
+    // The kit takes 32-bit file ranges.
+    sounds->CreateSound(m_Resource.m_Source.c_str(), CalculateKitMode(), nullptr, uint32_t(m_Resource.m_Size),
+        uint32_t(m_Resource.m_Offset), this, &m_ThreadedSound);
 }
 
 void AudioClip::OnAfterLoad(AwakeFromLoadMode mode)
 {
     SampleClip::OnAfterLoad(mode);
+    SoundManager* sounds = GetSoundManagerPtr();
+    if ((mode & 2) != 0 && m_ThreadedSound != nullptr && sounds != nullptr)
+    {
+        SoundResource resource;
+        resource.source = m_Resource.m_Source;
+        resource.offset = m_Resource.m_Offset;
+        resource.size = m_Resource.m_Size;
+        m_Sound = sounds->IntegrateKitSound(
+            m_ThreadedSound, resource, GetSoundFlags(), m_SubsoundIndex, SoundHandle::kOpeningBank);
+        m_ThreadedSound = nullptr;
+        return;
+    }
     LoadSound();
 }
 
@@ -127,6 +163,8 @@ bool AudioClip::LoadAudioData()
         return false;
     m_AudioDataLoaded = true;
     LoadSound();
+    if (SoundManager* manager = GetSoundManagerPtr())
+        manager->RegisterModifiedClip(*this);
     return true;
 }
 
@@ -148,9 +186,9 @@ bool AudioClip::UnloadAudioData()
                       "affect performance.",
             0, __FILE__, __LINE__, kLogModeScriptWarning, GetInstanceID());
     m_AudioDataLoaded = false;
-    SoundManager* manager = GetSoundManagerPtr();
-    if (manager != nullptr && !m_Sound.IsNull())
-        manager->DynamicUnload(m_Sound.GetInstance());
+    if (SoundManager* manager = GetSoundManagerPtr())
+        manager->UnloadDynamicClip(this);
+    m_ModifiedClipNode.RemoveFromList();
     m_Sound.Release();
     return true;
 }
@@ -183,6 +221,74 @@ uint32_t AudioClip::GetFrequency() const
 float AudioClip::GetLength() const
 {
     return m_Length;
+}
+
+void AudioClip::RevertFromFile()
+{
+    m_ModifiedClipNode.RemoveFromList();
+    if (PersistentManager* manager = GetPersistentManager())
+        manager->ReloadObjectFromFile(this);
+}
+
+LegacyClipData& AudioClip::GetOrCreateLegacyData()
+{
+    if (m_LegacyData == nullptr)
+    {
+        void* memory = MallocLabeled(sizeof(LegacyClipData), alignof(LegacyClipData), kMemAudio, 0, __FILE__, __LINE__);
+        m_LegacyData = new (memory) LegacyClipData();
+    }
+    return *m_LegacyData;
+}
+
+std::mutex& AudioClip::GetQueueMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool AudioClip::GetQueuedAudioData(void** destination, uint32_t length)
+{
+    if (ClipAudioDisabled())
+        return false;
+    if (m_LegacyData == nullptr)
+    {
+        LogClipError("Trying to call bool AudioClip::GetQueuedAudioData(void **, unsigned int) on non-legacy AudioClip!",
+            GetInstanceID());
+        return false;
+    }
+    std::lock_guard lock(GetQueueMutex());
+    dynamic_array<uint8_t>& queue = m_LegacyData->queuedAudioData;
+    if (queue.size() < length)
+        return false;
+    std::memcpy(*destination, queue.data(), length);
+    queue.erase(queue.begin(), queue.begin() + length);
+    return true;
+}
+
+void AudioClip::QueueAudioData(const void* data, uint32_t length)
+{
+    LegacyClipData& legacy = GetOrCreateLegacyData();
+    std::lock_guard lock(GetQueueMutex());
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    legacy.queuedAudioData.insert(legacy.queuedAudioData.end(), bytes, bytes + length);
+}
+
+int AudioClip::QueuePCMRead(AudioKit::Sound* sound, void* data, unsigned int length)
+{
+    void* userData = nullptr;
+    if (sound != nullptr)
+        sound->getUserData(&userData);
+    const SoundUserData* record = static_cast<const SoundUserData*>(userData);
+    if (record == nullptr || record->tag != SoundInstanceUserDataTag() || record->owner == nullptr)
+        return AudioKit::kResultFileNotFound;
+    AudioClip* clip = Object::DynamicCast<AudioClip>(static_cast<SoundHandle::Instance*>(record->owner)->clip);
+    if (clip == nullptr)
+        return AudioKit::kResultFileNotFound;
+    if (clip->m_LegacyData == nullptr)
+        LogClipError("Trying to call static FMOD_RESULT AudioClip::moviepcmread(FMOD_SOUND *, void *, unsigned int) on "
+                     "non-legacy AudioClip!",
+            clip->GetInstanceID());
+    return clip->GetQueuedAudioData(&data, length) ? AudioKit::kResultOK : AudioKit::kResultNotReady;
 }
 
 int32_t GetAudioTypeFromExtension(const char* path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Audio/sound/SoundHandle.h"
+#include "Runtime/ObjectModel/ListNode.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/Serialization/StreamedResource.h"
 
@@ -39,6 +40,8 @@ public:
     bool m_Legacy3D = false;
     StreamedResource m_Resource;
     int32_t m_CompressionFormat = 0;
+    // Membership in the sound manager's list of clips whose data a script loaded.
+    ListNode<SampleClip> m_ModifiedClipNode {this};
     bool m_AudioDataLoaded = false;
 };
 
