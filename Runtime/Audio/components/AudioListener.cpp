@@ -28,9 +28,13 @@ AudioListener::AudioListener(MemoryLabel label, ObjectCreationMode mode)
     m_WorldToLocal.SetIdentity();
 }
 
-AudioListener::~AudioListener()
+AudioListener::~AudioListener() = default;
+
+// Destructors may run on the batch deletion thread: leave the manager's list on the main thread.
+void AudioListener::CleanupBeforeDestroy()
 {
     GetAudioNode().RemoveFromList();
+    AudioBehaviour::CleanupBeforeDestroy();
 }
 
 void AudioListener::AddToManager()

@@ -22,6 +22,7 @@ public:
 
     AudioListener(MemoryLabel label, ObjectCreationMode mode);
     ~AudioListener() override;
+    void CleanupBeforeDestroy() override;
     RADIR_DECLARE_RUN_TRANSFER
 
     void AddToManager() override;

@@ -53,7 +53,11 @@ AudioSource::AudioSource(MemoryLabel label, ObjectCreationMode mode)
     ResetCurveToKey(m_Data.m_SpreadCustomCurve, 0.0f);
 }
 
-AudioSource::~AudioSource()
+AudioSource::~AudioSource() = default;
+
+// Destructors may run on the batch deletion thread: everything shared with the manager and the
+// channels is let go here, on the main thread.
+void AudioSource::CleanupBeforeDestroy()
 {
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->UnscheduleSource(*this);
@@ -63,8 +67,11 @@ AudioSource::~AudioSource()
         if (!oneShot.IsNull())
             oneShot->owner = nullptr;
     }
+    m_OneShots.clear();
     if (!m_Channel.IsNull())
         m_Channel->owner = nullptr;
+    m_Channel = SoundChannel();
+    AudioBehaviour::CleanupBeforeDestroy();
 }
 
 void AudioSource::OnAfterLoad(AwakeFromLoadMode mode)

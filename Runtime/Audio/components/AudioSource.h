@@ -34,6 +34,7 @@ public:
     AudioSource(MemoryLabel label, ObjectCreationMode mode);
     ~AudioSource() override;
 
+    void CleanupBeforeDestroy() override;
     void OnAfterLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
