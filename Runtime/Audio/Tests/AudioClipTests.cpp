@@ -1,5 +1,7 @@
 #include "Runtime/Audio/Tests/AudioSceneFixture.h"
 
+#include "Runtime/Audio/AudioModule.h"
+
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
@@ -96,7 +98,9 @@ TEST(AudioClipTypes, ExtensionsOfPathsAndURLs)
     {
         EXPECT_EQ(row.type, GetAudioTypeFromExtension(row.path)) << row.path;
         EXPECT_EQ(row.supported, IsAudioURLTypeSupported(row.path)) << row.path;
+        EXPECT_EQ(row.supported, AudioModule().IsURLTypeSupported(row.path)) << row.path;
     }
+    EXPECT_FALSE(AudioModule().IsURLTypeSupported(nullptr));
 }
 
 // The clip's stored fields as a transferable record with the clip's type name.
