@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -215,8 +218,36 @@ TEST_F(HostStartupTests, AudioMixKeepsPaceWithTheFrames)
     const ChildResult run = RunPlayer({"--frames", "30", "--audio-wav", wav});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // 30 frames at the default 30 a second on a 60 Hz display, the first at refresh 1: the run
-    // ends at refresh 59, so 59/60 s of stereo 16-bit samples at the device's 48 kHz.
-    EXPECT_EQ(std::filesystem::file_size(wav), 44u + 47200u * 2u * 2u);
+    // ends at refresh 59, so 59/60 s of stereo 16-bit samples at the sample data's 44.1 kHz.
+    EXPECT_EQ(std::filesystem::file_size(wav), 44u + 43365u * 2u * 2u);
+}
+
+// The sample scene's camera plays its looping stereo clip (a 440 Hz sine at half scale) at volume
+// 0.5 from the first audio update on; past the clip's one second the loop goes on seamlessly.
+TEST_F(HostStartupTests, SampleSceneMixIsTheLoopingSineAtTheSourceVolume)
+{
+    BuildData(SampleDataOptions {});
+    const std::string wav = m_Bundle + "/mix.wav";
+    const ChildResult run = RunPlayer({"--frames", "45", "--audio-wav", wav});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream file(wav, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u);
+    const auto read16 = [&](size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); };
+    ASSERT_EQ(read16(22), 2u); // channels
+    const uint32_t rate = uint32_t(read16(24)) | uint32_t(read16(26)) << 16;
+    ASSERT_EQ(rate, 44100u);
+    const size_t frames = (bytes.size() - 44) / 4;
+    ASSERT_GT(frames, size_t(rate) + size_t(rate) / 4);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        const double expected = 0.25 * std::sin(2.0 * 3.14159265358979323846 * 440.0 * double(i) / rate) * 32768.0;
+        for (size_t c = 0; c < 2; ++c)
+        {
+            const int16_t sample = int16_t(read16(44 + i * 4 + c * 2));
+            ASSERT_NEAR(expected, double(sample), 1.0) << "frame " << i << ", channel " << c;
+        }
+    }
 }
 
 TEST_F(HostStartupTests, EngineRunsFramesAndShutsDownWithPlayerSettingsLast)

@@ -434,6 +434,17 @@ int Sound::getMode(unsigned int* mode)
 
 int Sound::setLoopPoints(unsigned int start, unsigned int startUnit, unsigned int end, unsigned int endUnit)
 {
+    // A bank holds no samples of its own: its loop points are those of the sounds it contains.
+    if (m_LengthFrames == 0 && m_SubSoundCount > 0 && startUnit == kTimeUnitPCM && endUnit == kTimeUnitPCM)
+    {
+        int result = kResultOK;
+        for (int i = 0; i < m_SubSoundCount; ++i)
+        {
+            if (m_SubSounds[i] != nullptr)
+                result = std::max(result, m_SubSounds[i]->setLoopPoints(start, startUnit, end, endUnit));
+        }
+        return result;
+    }
     if (startUnit != kTimeUnitPCM || endUnit != kTimeUnitPCM || m_LengthFrames == 0 || start > end)
         return kResultInvalidParam;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());

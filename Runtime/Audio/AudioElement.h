@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class SoundChannelInstance;
+
 // What the audio manager asks of the components it keeps in its lists (sources, listeners,
 // reverb zones, mixers) and of every audio object when the kit stops or restarts. The components
 // join and leave the lists as they join and leave their managers.
@@ -31,6 +33,8 @@ public:
     virtual void ReleaseKitObjects() { }
     // After the kit restarted: build the kit objects again (listener effects, zone reverbs).
     virtual void AfterKitRestart() { }
+    // One of the element's channels ended (stopped or played out); called before it is destroyed.
+    virtual void ChannelEnded(SoundChannelInstance& /*channel*/) { }
 
     ListNode<AudioElement>& GetAudioNode() { return m_AudioNode; }
 

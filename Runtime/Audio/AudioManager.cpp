@@ -63,6 +63,8 @@ int ClampSetting(int value, int low, int high)
 
 void MoveToFront(List<AudioElement>& list, AudioElement& element)
 {
+    // Unlinked first: inserting a node before itself (it may be the front already) breaks the list.
+    element.GetAudioNode().RemoveFromList();
     list.push_front(element.GetAudioNode());
 }
 } // namespace
@@ -324,6 +326,12 @@ void AudioManager::ScheduleSource(AudioElement& source, double time)
     UnscheduleSource(source);
     source.GetAudioNode().RemoveFromList();
     m_ScheduledSources.push_back({&source, time});
+}
+
+bool AudioManager::IsSourceScheduled(const AudioElement& source) const
+{
+    return std::any_of(m_ScheduledSources.begin(), m_ScheduledSources.end(),
+        [&source](const ScheduledStart& start) { return start.source == &source; });
 }
 
 void AudioManager::UnscheduleSource(AudioElement& source)

@@ -82,6 +82,7 @@ public:
     void RemoveAudioSource(AudioElement& source);
     void ScheduleSource(AudioElement& source, double time);
     void UnscheduleSource(AudioElement& source);
+    bool IsSourceScheduled(const AudioElement& source) const;
     void AddAudioListener(AudioElement& listener);
     void RemoveAudioListener(AudioElement& listener);
     AudioElement* GetAudioListener() const;

@@ -3,6 +3,7 @@
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -35,6 +36,11 @@ void AudioModule::Update()
     manager->Update();
     if (SoundManager* sounds = manager->GetSoundManager())
         sounds->Update();
+}
+
+bool AudioModule::IsURLTypeSupported(const char* path)
+{
+    return path != nullptr && IsAudioURLTypeSupported(path);
 }
 
 int AudioModule::SetFilterBypass(AudioKit::DSP* dsp, bool bypass)

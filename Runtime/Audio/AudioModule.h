@@ -4,7 +4,7 @@
 
 // The audio module as the core sees it (GetIAudio): every slot forwards to the audio manager when
 // one exists. Slots 4-8 walk a registry nothing fills here, so they keep the empty defaults, and so
-// do 9 and 10 (no caller in this engine).
+// does 9 (no download class yet).
 class AudioModule : public IAudio
 {
 public:
@@ -12,6 +12,7 @@ public:
     void SetPausedByPlayer(bool paused) override;
     void FixedUpdate() override;
     void Update() override;
+    bool IsURLTypeSupported(const char* path) override;
     int SetFilterBypass(AudioKit::DSP* dsp, bool bypass) override;
     void ApplySettings() override;
     bool SetOutputDevice(const uint8_t* deviceId) override;

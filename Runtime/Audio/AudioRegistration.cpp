@@ -3,6 +3,9 @@
 #include "Platform/AudioKit/AudioKitDevice.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/clip/AudioClip.h"
+#include "Runtime/Audio/components/AudioListener.h"
+#include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -12,6 +15,11 @@ namespace
 void RegisterAudioClasses()
 {
     RegisterClassCallbacks(AudioManager::kClassID, &AudioManager::RegisterClass);
+    RegisterClassCallbacks(SampleClip::kClassID, &SampleClip::RegisterClass);
+    RegisterClassCallbacks(AudioClip::kClassID, &AudioClip::RegisterClass);
+    RegisterClassCallbacks(AudioBehaviour::kClassID, &AudioBehaviour::RegisterClass);
+    RegisterClassCallbacks(AudioListener::kClassID, &AudioListener::RegisterClass);
+    RegisterClassCallbacks(AudioSource::kClassID, &AudioSource::RegisterClass);
 }
 
 void AudioModuleRegistered() { }

@@ -1,6 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
+#include "Runtime/Audio/AudioManager.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -84,6 +85,9 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options)
     }
     else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
         mono->SetAssemblyNames({kEngineScriptImageName});
+    // The mix runs at the clips' rate, so the sample scene's sine reaches the output unresampled.
+    else if (AudioManager* audio = Object::DynamicCast<AudioManager>(&manager))
+        audio->SetSampleRate(kSampleSoundBankRate);
 }
 
 bool WriteFile(const char* name, const std::vector<WriteObjectEntry>& entries)
@@ -134,12 +138,13 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
         return false;
     if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player."))
         return false;
+    std::vector<SampleSoundBankRange> banks;
+    if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile, &banks))
+        return false;
     std::vector<WriteObjectEntry> scene;
-    if (!BuildSampleScene(session, scene) || !WriteFile(kSampleLevelFile, scene))
+    if (!BuildSampleScene(session, banks[kSampleBankStereoPCM16], scene) || !WriteFile(kSampleLevelFile, scene))
         return false;
     if (!WriteAssetsFile(session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy."))
-        return false;
-    if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile))
         return false;
 
     if (!options.packArchive)

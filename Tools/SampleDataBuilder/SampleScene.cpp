@@ -1,5 +1,8 @@
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
+#include "Runtime/Audio/clip/AudioClip.h"
+#include "Runtime/Audio/components/AudioListener.h"
+#include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -18,12 +21,46 @@ constexpr SampleSceneNode kNodes[] = {
 };
 } // namespace
 
+namespace
+{
+// The camera hears the scene and plays the looping sine from the stereo bank.
+bool AddSampleSceneAudio(SampleDataSession& session, Radir::GameObject& camera, const SampleSoundBankRange& bank,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    AudioClip* clip = session.Create<AudioClip>();
+    AudioListener* listener = session.Create<AudioListener>();
+    AudioSource* source = session.Create<AudioSource>();
+    if (clip == nullptr || listener == nullptr || source == nullptr)
+        return false;
+    clip->SetName(kSampleClipName);
+    clip->m_Frequency = kSampleSoundBankRate;
+    clip->m_Channels = 2;
+    clip->m_BitsPerSample = 16;
+    clip->m_Length = 1.0f;
+    clip->m_LoadType = SampleClip::kDecompressOnLoad;
+    clip->m_Resource.m_Source = kSampleSoundBankFile;
+    clip->m_Resource.m_Offset = bank.offset;
+    clip->m_Resource.m_Size = bank.size;
+    camera.AttachComponent(*listener);
+    camera.AttachComponent(*source);
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->SetVolume(kSampleSourceVolume);
+    source->SetPlayOnAwake(true);
+    entries.push_back({listener, pathID++});
+    entries.push_back({source, pathID++});
+    entries.push_back({clip, pathID++});
+    return true;
+}
+} // namespace
+
 std::span<const SampleSceneNode> GetSampleSceneNodes()
 {
     return kNodes;
 }
 
-bool BuildSampleScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries)
+bool BuildSampleScene(
+    SampleDataSession& session, const SampleSoundBankRange& clipBank, std::vector<WriteObjectEntry>& entries)
 {
     std::vector<Transform*> transforms;
     int64_t pathID = 1;
@@ -43,6 +80,8 @@ bool BuildSampleScene(SampleDataSession& session, std::vector<WriteObjectEntry>&
         entries.push_back({gameObject, pathID++});
         entries.push_back({transform, pathID++});
     }
+    if (!AddSampleSceneAudio(session, transforms[0]->GetGameObject(), clipBank, entries, pathID))
+        return false;
 
     // A scene file carries the per-scene managers; only those this build has a class for.
     for (int slot = kLevelManagerSlotBegin; slot < kManagerSlotCount; ++slot)

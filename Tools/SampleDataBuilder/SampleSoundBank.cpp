@@ -27,12 +27,13 @@ double SineAt(uint32_t frame)
         * std::sin(2.0 * std::numbers::pi * kSampleSoundBankFrequency * frame / kSampleSoundBankRate);
 }
 
-// One sample of one channel at 44.1 kHz, `frames` long, with its chunk (if any), then the data.
+// One sample of one or two channels at 44.1 kHz, `frames` long, with its chunk (if any), then the
+// data.
 std::vector<uint8_t> OneSampleBank(uint32_t codec, uint32_t frames, const std::vector<uint8_t>& chunk,
-    const std::vector<uint8_t>& data)
+    const std::vector<uint8_t>& data, uint32_t channels = 1)
 {
     const uint64_t header = uint64_t(chunk.empty() ? 0 : 1) | uint64_t(kSampleBankFrequencyIndex44100) << 1
-        | uint64_t(frames) << 34;
+        | uint64_t(channels == 2 ? 1 : 0) << 5 | uint64_t(frames) << 34;
     std::vector<uint8_t> headers;
     PutBank32(headers, uint32_t(header));
     PutBank32(headers, uint32_t(header >> 32));
@@ -56,16 +57,20 @@ std::vector<uint8_t> OneSampleBank(uint32_t codec, uint32_t frames, const std::v
     return bank;
 }
 
-std::vector<uint8_t> PCM16Bank()
+// The same sine on every channel, interleaved.
+std::vector<uint8_t> PCM16Bank(uint32_t channels)
 {
     std::vector<uint8_t> data;
     for (uint32_t i = 0; i < uint32_t(kSampleSoundBankRate); ++i)
     {
         const uint16_t sample = uint16_t(int16_t(std::lrint(SineAt(i) * 32767.0)));
-        data.push_back(uint8_t(sample));
-        data.push_back(uint8_t(sample >> 8));
+        for (uint32_t c = 0; c < channels; ++c)
+        {
+            data.push_back(uint8_t(sample));
+            data.push_back(uint8_t(sample >> 8));
+        }
     }
-    return OneSampleBank(kSampleBankCodecPCM16, uint32_t(kSampleSoundBankRate), {}, data);
+    return OneSampleBank(kSampleBankCodecPCM16, uint32_t(kSampleSoundBankRate), {}, data, channels);
 }
 
 // libvorbisenc's packets straight into the bank: the setup header into the chunk, the audio
@@ -132,16 +137,19 @@ std::vector<uint8_t> VorbisBank()
 
 bool WriteSampleSoundBanks(const std::string& path, std::vector<SampleSoundBankRange>* ranges)
 {
-    std::vector<uint8_t> file = PCM16Bank();
     const std::vector<uint8_t> vorbis = VorbisBank();
     if (vorbis.empty())
         return false;
-    const uint64_t pcmSize = file.size();
-    file.resize((file.size() + kSampleBankAlignment - 1) / kSampleBankAlignment * kSampleBankAlignment, 0);
-    const uint64_t vorbisOffset = file.size();
-    file.insert(file.end(), vorbis.begin(), vorbis.end());
+    std::vector<uint8_t> file;
+    std::vector<SampleSoundBankRange> written;
+    for (const std::vector<uint8_t>& bank : {PCM16Bank(1), vorbis, PCM16Bank(2)})
+    {
+        file.resize((file.size() + kSampleBankAlignment - 1) / kSampleBankAlignment * kSampleBankAlignment, 0);
+        written.push_back({file.size(), bank.size()});
+        file.insert(file.end(), bank.begin(), bank.end());
+    }
     if (ranges != nullptr)
-        *ranges = {{0, pcmSize}, {vorbisOffset, vorbis.size()}};
+        *ranges = written;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return bool(out);

@@ -5,14 +5,12 @@
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/Benchmarks/AudioBenchmarkSupport.h"
 #include "Runtime/Audio/AudioManager.h"
-#include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
-#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,24 +46,9 @@ void ReportAgainstBlock(benchmark::State& state)
         double(state.iterations()) * kBlockSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The class registry with audio's classes, once per process (the benchmark function runs several
-// times).
-void EnsureAudioClasses()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RunStartupCallbacks();
-    RegisterAudio();
-    RegisterEngineClasses();
-    Object::BuildClassRegistry();
-    GetGameManagerTable().InitializeClassIDs();
-}
-
 void BM_Mixer32VoicesThroughGroups(benchmark::State& state)
 {
-    EnsureAudioClasses();
+    EnsureAudioBenchmarkEnvironment();
     AudioKit::DeviceProfile profile;
     profile.manualMixing = true;
     profile.sampleRate = kRate;
@@ -113,7 +96,7 @@ BENCHMARK(BM_Mixer32VoicesThroughGroups)->Unit(benchmark::kMicrosecond);
 // the channels, so its cost stays flat however many live sounds there are.
 void BM_SoundManagerUpdateWithIdleLiveSounds(benchmark::State& state)
 {
-    EnsureAudioClasses();
+    EnsureAudioBenchmarkEnvironment();
     Thread::InitializeMainThreadID();
     AudioKit::DeviceProfile profile;
     profile.manualMixing = true;

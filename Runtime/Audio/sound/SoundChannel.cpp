@@ -1,5 +1,7 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 
+#include "Runtime/Audio/AudioElement.h"
+
 #include "Platform/AudioKit/Channel.h"
 #include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -124,7 +126,11 @@ SoundChannelInstance::SoundChannelInstance(const SoundHandle& sound, bool startP
 
 SoundChannelInstance::~SoundChannelInstance()
 {
-    owner = nullptr;
+    if (AudioElement* ended = owner)
+    {
+        owner = nullptr;
+        ended->ChannelEnded(*this);
+    }
     instanceNode.RemoveFromList();
     pendingNode.RemoveFromList();
     managerNode.RemoveFromList();

@@ -1,5 +1,7 @@
 #include "Runtime/Audio/sound/SoundManager.h"
 
+#include "Runtime/Audio/clip/AudioClip.h"
+
 #include "Platform/AudioKit/AudioKitErrors.h"
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/AudioKit/System.h"
@@ -77,6 +79,7 @@ SoundManager::~SoundManager()
     m_Live.clear();
     m_Disposed.clear();
     m_Deferred.clear();
+    m_ModifiedClips.clear();
 }
 
 void SoundManager::MoveTo(List<SoundHandle::Instance>& list, SoundHandle::Instance& instance)
@@ -198,7 +201,48 @@ SoundHandle SoundManager::IntegrateKitSound(
     instance->state = state;
     instance->resource = resource;
     MoveTo(state == SoundHandle::kLoaded ? m_Live : m_Loading, *instance);
+    // Compression format 7 data starts with 2112 samples of encoder delay: loop past them.
+    AudioKit::Sound* sound = instance->bank != nullptr ? instance->bank : instance->sound;
+    const SampleClip* clip = Object::DynamicCast<SampleClip>(instance->clip);
+    if (sound != nullptr && clip != nullptr && clip->m_CompressionFormat == 7)
+    {
+        const unsigned int end = unsigned(clip->m_Length * float(clip->m_Frequency) + 2112.0f);
+        sound->setLoopPoints(2112, AudioKit::kTimeUnitPCM, end, AudioKit::kTimeUnitPCM);
+    }
     return SoundHandle(instance);
+}
+
+void SoundManager::RegisterModifiedClip(SampleClip& clip)
+{
+    clip.m_ModifiedClipNode.RemoveFromList();
+    m_ModifiedClips.push_front(clip.m_ModifiedClipNode);
+}
+
+void SoundManager::UnloadDynamicClip(SampleClip* clip)
+{
+    if (clip == nullptr)
+        return;
+    if (SoundHandle::Instance* instance = clip->m_Sound.GetInstance(); instance != nullptr && !instance->disposed)
+        DynamicUnload(instance);
+    clip->m_ModifiedClipNode.RemoveFromList();
+}
+
+bool SoundManager::IsModifiedClip(const SampleClip& clip) const
+{
+    return clip.m_ModifiedClipNode.IsInList();
+}
+
+void SoundManager::OnExitPlayMode()
+{
+    while (!m_ModifiedClips.empty())
+    {
+        AudioClip* clip = static_cast<AudioClip*>(m_ModifiedClips.First()->GetOwner());
+        if (clip->m_PreloadAudioData || !clip->m_AudioDataLoaded)
+            clip->RevertFromFile();
+        else
+            clip->UnloadAudioData();
+        clip->m_ModifiedClipNode.RemoveFromList();
+    }
 }
 
 void SoundManager::UpdateChannels()

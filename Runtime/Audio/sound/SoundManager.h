@@ -10,6 +10,8 @@
 // Created by the audio manager when the kit starts, destroyed when it stops.
 //
 // Main thread only (checked), except CreateSound, which the loading thread may run.
+class SampleClip;
+
 class SoundManager
 {
 public:
@@ -39,6 +41,12 @@ public:
     // A loaded sound with channels waiting for the kit: the updates try them again.
     void MarkDeferred(SoundHandle::Instance& instance);
 
+    // Clips whose audio data a script loaded; leaving play mode reverts or unloads them.
+    void RegisterModifiedClip(SampleClip& clip);
+    void UnloadDynamicClip(SampleClip* clip);
+    void OnExitPlayMode();
+    bool IsModifiedClip(const SampleClip& clip) const;
+
     AudioKit::System* GetSystem() const { return m_System; }
     List<SoundChannelInstance>& GetAllChannels() { return m_AllChannels; }
     size_t CountLoading() const { return m_Loading.size(); }
@@ -55,6 +63,7 @@ private:
     List<SoundHandle::Instance> m_Live;
     List<SoundHandle::Instance> m_Disposed;
     List<SoundHandle::Instance> m_Deferred; // by deferredNode
+    List<SampleClip> m_ModifiedClips;
 };
 
 // The running audio manager's sound manager, or null.

@@ -435,11 +435,12 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
     ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
     std::vector<SampleSoundBankRange> ranges;
     ASSERT_TRUE(WriteSampleSoundBanks(Folder("again.resource"), &ranges));
-    ASSERT_EQ(2u, ranges.size());
+    ASSERT_EQ(3u, ranges.size());
     std::ifstream file(folder + "/" + kSampleSoundBankFile, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // PCM16 within its rounding; Vorbis within what a lossy codec keeps of a sine.
-    const double tolerances[] = {1.0 / 32767.0, 0.02};
+    const double tolerances[] = {1.0 / 32767.0, 0.02, 1.0 / 32767.0};
+    const int channels[] = {1, 1, 2};
     for (size_t b = 0; b < ranges.size(); ++b)
     {
         ASSERT_LE(ranges[b].offset + ranges[b].size, bytes.size());
@@ -450,14 +451,14 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
         const AudioKit::SoundBankSample& sample = bank.samples[0];
         EXPECT_EQ(uint32_t(kSampleSoundBankRate), sample.frequency);
         EXPECT_EQ(uint32_t(kSampleSoundBankRate), sample.lengthFrames);
-        EXPECT_EQ(1, sample.channels);
+        ASSERT_EQ(channels[b], sample.channels);
         bool referenced = false;
         if (bank.codec == AudioKit::kBankCodecVorbis)
         {
             ASSERT_EQ(0, AudioKit::AcquireVorbisSetup(start, bank, sample, referenced));
         }
-        std::vector<float> decoded(sample.lengthFrames);
-        ASSERT_EQ(0, AudioKit::DecodeBankSample(start, bank, sample, 1, decoded.data()));
+        std::vector<float> decoded(size_t(sample.lengthFrames) * size_t(channels[b]));
+        ASSERT_EQ(0, AudioKit::DecodeBankSample(start, bank, sample, channels[b], decoded.data()));
         if (referenced)
             AudioKit::ReleaseVorbisSetup(sample.vorbisKey);
         // The encoder's first and last blocks fade; the middle is the sine.
@@ -465,7 +466,9 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
         {
             const double expected = kSampleSoundBankAmplitude
                 * std::sin(2.0 * 3.14159265358979323846 * kSampleSoundBankFrequency * i / kSampleSoundBankRate);
-            ASSERT_NEAR(expected, decoded[i], tolerances[b]) << "bank " << b << ", frame " << i;
+            for (int c = 0; c < channels[b]; ++c)
+                ASSERT_NEAR(expected, decoded[size_t(i) * size_t(channels[b]) + size_t(c)], tolerances[b])
+                    << "bank " << b << ", frame " << i << ", channel " << c;
         }
     }
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Runtime/Audio/clip/SampleClip.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
+
+#include <mutex>
+
+#include <cstdint>
+
+struct LegacyClipData;
+namespace AudioKit
+{
+class Sound;
+}
+
+// An audio asset: turns its stored settings into the kit's creation mode, holds a shared handle
+// to the opened sound and makes playback channels for audio sources. A clip that is not an asset
+// also carries LegacyClipData (its PCM queue is read by the kit's reader thread).
+//
+// Threads: main thread, except OnAfterLoadThreaded (the loading thread opens the sound early) and
+// the kit's PCM callback, which reads the queue under the queue mutex.
+class AudioClip : public SampleClip
+{
+    RADIR_OBJECT_CLASS(AudioClip, SampleClip, 83)
+
+public:
+    AudioClip(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioClip() override;
+
+    void CleanupBeforeDestroy() override;
+    void OnAfterLoad(AwakeFromLoadMode mode) override;
+    void OnAfterLoadThreaded() override;
+    RADIR_DECLARE_RUN_TRANSFER
+
+    uint32_t CalculateKitMode() const;
+    uint32_t GetSoundFlags() const;
+    void LoadSound();
+    bool LoadAudioData();
+    bool UnloadAudioData();
+    int GetLoadState() const;
+    // An empty channel when the clip has no sound. A start time other than 0 is a start delay on
+    // the DSP clock.
+    SoundChannel CreateChannel(bool paused, uint64_t startTime);
+    uint32_t GetFrequency() const;
+    float GetLength() const;
+    int32_t GetCompressionFormat() const { return m_CompressionFormat; }
+    // Leaves the modified-clip list and reads the clip again from its file.
+    void RevertFromFile();
+
+    // Legacy data, made on first use.
+    LegacyClipData* GetLegacyData() const { return m_LegacyData; }
+    LegacyClipData& GetOrCreateLegacyData();
+    // The kit's reader takes `length` bytes from the front of the queue, or nothing when fewer are
+    // queued.
+    bool GetQueuedAudioData(void** destination, uint32_t length);
+    void QueueAudioData(const void* data, uint32_t length);
+    // The kit's PCM reader callback of a queue-fed sound.
+    static int QueuePCMRead(AudioKit::Sound* sound, void* data, unsigned int length);
+
+    // The one mutex of every clip's queue.
+    static std::mutex& GetQueueMutex();
+
+private:
+    LegacyClipData* m_LegacyData = nullptr;
+    SoundHandle::Instance* m_ThreadedSound = nullptr;
+};
+
+// The kit's sound type for the extension of a path or URL (0 when unknown).
+int32_t GetAudioTypeFromExtension(const char* path);
+// Types this platform can play from a URL: known ones except Ogg Vorbis.
+bool IsAudioURLTypeSupported(const char* path);

@@ -1,0 +1,112 @@
+#include "Runtime/Audio/components/AudioListener.h"
+
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+RADIR_IMPLEMENT_OBJECT_CLASS(AudioListener)
+RADIR_IMPLEMENT_RUN_TRANSFER(AudioListener)
+
+namespace
+{
+constexpr int kListenerRigidbodyClassID = 54;
+constexpr float kListenerMinimumLength = 1e-5f;
+
+Vector3f ListenerUnitDirection(const Vector3f& direction)
+{
+    const float length = Magnitude(direction);
+    return length > kListenerMinimumLength ? direction / length : Vector3f(0.0f, 0.0f, 0.0f);
+}
+} // namespace
+
+AudioListener::AudioListener(MemoryLabel label, ObjectCreationMode mode)
+    : AudioBehaviour(label, mode)
+{
+    m_WorldToLocal.SetIdentity();
+}
+
+AudioListener::~AudioListener() = default;
+
+// Destructors may run on the batch deletion thread: leave the manager's list on the main thread.
+void AudioListener::CleanupBeforeDestroy()
+{
+    GetAudioNode().RemoveFromList();
+    AudioBehaviour::CleanupBeforeDestroy();
+}
+
+void AudioListener::AddToManager()
+{
+    if (Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransform() : nullptr)
+        m_LastPosition = transform->GetPosition();
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AddAudioListener(*this);
+    DoUpdate();
+}
+
+void AudioListener::RemoveFromManager()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->RemoveAudioListener(*this);
+    else
+        GetAudioNode().RemoveFromList();
+}
+
+void AudioListener::DecideVelocityUpdateMode()
+{
+    m_VelocityUpdateMode = kVelocityFrame;
+    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransform() : nullptr;
+    for (; transform != nullptr; transform = transform->GetParent())
+    {
+        Radir::GameObject* owner = transform->GetGameObjectPtr();
+        if (owner != nullptr && owner->GetComponentExactClass(kListenerRigidbodyClassID) != nullptr)
+        {
+            m_VelocityUpdateMode = kVelocityFixedStep;
+            return;
+        }
+    }
+}
+
+void AudioListener::AudioUpdate()
+{
+    if (m_VelocityUpdateMode == kVelocityUndecided)
+        DecideVelocityUpdateMode();
+    if (m_VelocityUpdateMode == kVelocityFrame)
+        DoUpdate();
+}
+
+void AudioListener::AudioFixedUpdate()
+{
+    if (m_VelocityUpdateMode == kVelocityUndecided)
+        DecideVelocityUpdateMode();
+    if (m_VelocityUpdateMode == kVelocityFixedStep)
+        DoUpdate();
+}
+
+void AudioListener::DoUpdate()
+{
+    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    const Vector3f position = transform->GetPosition();
+    m_WorldToLocal = transform->GetWorldToLocalMatrix();
+
+    const TimeManager* time = GetTimeManagerPtr();
+    const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    const float inverseStep = delta > kListenerMinimumLength ? 1.0f / delta : 1.0f;
+    m_LastVelocity = (position - m_LastPosition) * inverseStep;
+    const Vector3f up = ListenerUnitDirection(transform->TransformDirection(Vector3f(0.0f, 1.0f, 0.0f)));
+    const Vector3f forward = ListenerUnitDirection(transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)));
+
+    if (AudioManager* manager = GetAudioManagerPtr())
+    {
+        const float p[3] = {position.x, position.y, position.z};
+        const float v[3] = {m_LastVelocity.x, m_LastVelocity.y, m_LastVelocity.z};
+        const float u[3] = {up.x, up.y, up.z};
+        const float f[3] = {forward.x, forward.y, forward.z};
+        manager->SetListenerAttributes(p, v, u, f);
+    }
+    m_LastPosition = position;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Runtime/Audio/AudioElement.h"
+#include "Runtime/Audio/clip/AudioClip.h"
+#include "Runtime/Audio/components/AudioBehaviour.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/Serialization/AudioSourceLayout.h"
+
+#include <cstdint>
+
+namespace AudioKit
+{
+class ChannelGroup;
+}
+
+// Plays clips on a game object: one main channel (Play) and any number of one-shots, all mixed
+// through the source's own dry group (and the wet group of its filters) under one of the audio
+// manager's output groups. Channels start paused; the manager's next update starts them, which
+// also serves starts scheduled on the DSP clock. Main thread only.
+class AudioSource : public AudioBehaviour, public AudioElement
+{
+    RADIR_OBJECT_CLASS(AudioSource, AudioBehaviour, 82)
+
+public:
+    enum RolloffMode : int32_t
+    {
+        kRolloffLogarithmic = 0,
+        kRolloffLinear = 1,
+        kRolloffCustom = 2,
+    };
+
+    AudioSource(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioSource() override;
+
+    void CleanupBeforeDestroy() override;
+    void OnAfterLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    RADIR_DECLARE_RUN_TRANSFER
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // Playback.
+    void Play(double time = 0.0);
+    void Stop(bool stopOneShots);
+    void Pause();
+    void PlayOneShot(AudioClip& clip, float volumeScale);
+    bool IsPlaying() const;
+    void SetClip(AudioClip* clip);
+    AudioClip* GetClip() const;
+    void SetTime(float seconds);
+    uint32_t GetSamplePosition() const { return m_SamplePosition; }
+
+    // Parameters.
+    void SetVolume(float volume);
+    float GetVolume() const { return m_Data.m_Volume; }
+    void SetPitch(float pitch);
+    float GetPitch() const { return m_Data.m_Pitch; }
+    void SetPriority(int priority);
+    void SetLoop(bool loop);
+    bool GetLoop() const { return m_Data.m_Loop; }
+    void SetMute(bool mute);
+    void SetBypassEffects(bool bypass);
+    void SetBypassListenerEffects(bool bypass);
+    void SetBypassReverbZones(bool bypass);
+    void SetPlayOnAwake(bool play) { m_Data.m_PlayOnAwake = play; }
+    float GetMinDistance() const { return m_Data.m_MinDistance; }
+    float GetMaxDistance() const { return m_Data.m_MaxDistance; }
+    int32_t GetRolloffMode() const { return m_Data.m_RolloffMode; }
+    AnimationCurve& GetRolloffCurve() { return m_Data.m_RolloffCustomCurve; }
+    AnimationCurve& GetPanLevelCurve() { return m_Data.m_PanLevelCustomCurve; }
+    AnimationCurve& GetSpreadCurve() { return m_Data.m_SpreadCustomCurve; }
+    AnimationCurve& GetReverbZoneMixCurve() { return m_Data.m_ReverbZoneMixCustomCurve; }
+    // The stored fields (the 3D rules and the script interface read them).
+    AudioSourceLayout& GetLayout() { return m_Data; }
+
+    void ApplyParameters();
+    void CreateGroups();
+    void UpdateGroupRouting();
+    void UpdatePauseState();
+    void ChannelEnded(SoundChannelInstance& channel) override;
+
+    // The audio manager's calls.
+    void RefreshPauseState() override { UpdatePauseState(); }
+    void RefreshChannelParameters() override { }
+    bool ApplyScheduledStart(uint64_t dspClock) override;
+    void ReleaseKitObjects() override;
+
+    const SoundChannel& GetMainChannel() const { return m_Channel; }
+    size_t GetOneShotCount() const { return m_OneShots.size(); }
+    AudioKit::ChannelGroup* GetDryGroup() const { return m_DryGroup; }
+    AudioKit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
+
+private:
+    template<class Apply> void ForEachChannel(Apply apply);
+    void PlayOneShotChannel(AudioClip& clip, float volumeScale);
+    bool CanPlay();
+    void ReleaseGroups();
+
+    AudioSourceLayout m_Data;
+    dynamic_array<SoundChannel> m_OneShots;
+    SoundChannel m_Channel;
+    double m_ScheduledTime = 0.0;
+    AudioKit::ChannelGroup* m_DryGroup = nullptr;
+    AudioKit::ChannelGroup* m_WetGroup = nullptr;
+    bool m_HasScheduledStart = false;
+    bool m_Pending = false;
+    Vector3f m_LastPosition {0.0f, 0.0f, 0.0f};
+    uint64_t m_PauseClock = 0;
+    uint32_t m_SamplePosition = 0;
+    bool m_ScriptPaused = true;
+};
+
+template<class TransferFunction> void AudioSource::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    m_Data.Transfer(transfer);
+}
