@@ -60,7 +60,12 @@ Collider2D::Collider2D(MemoryLabel label, ObjectCreationMode mode)
     m_RelativeMatrix.SetIdentity();
 }
 
-Collider2D::~Collider2D() = default;
+Collider2D::~Collider2D()
+{
+    // Destroyed without being deactivated: no fixture may keep pointing here.
+    if (!m_Fixtures.empty())
+        DestroyFixtures(false);
+}
 
 void Collider2D::InitializeClass()
 {

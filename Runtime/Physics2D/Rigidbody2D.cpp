@@ -71,7 +71,12 @@ Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
-Rigidbody2D::~Rigidbody2D() = default;
+Rigidbody2D::~Rigidbody2D()
+{
+    // Destroyed without being deactivated: the world must not keep a body that points here.
+    if (m_Body != nullptr)
+        Rigidbody2D::Deactivate(Radir::kWillDestroySingleComponentDeactivate);
+}
 
 void Rigidbody2D::InitializeClass()
 {
