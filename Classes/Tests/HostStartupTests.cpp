@@ -7,6 +7,10 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Physics2DContext.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -36,6 +40,8 @@ enum ChildFailure : int
     kObjectsLeft,
     kRuntimeGuardBroken,
     kFirstSceneLoadStarted,
+    kCrateNotOnItsBody,
+    kCrateDidNotFall,
 };
 
 // Records the slots of the managers in the order they go during shut-down.
@@ -284,6 +290,37 @@ TEST_F(HostStartupTests, EngineRunsFramesAndShutsDownWithPlayerSettingsLast)
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version: 5.3.4p5 (83b1f50dd5b8)\n"), 1u) << run.output;
+}
+
+TEST_F(HostStartupTests, SampleCratesLoadOntoTheirBodiesAndFallInTheFixedSteps)
+{
+    BuildData(SampleDataOptions {});
+    const std::string bundle = m_Bundle;
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            StartEngineThroughTheHost(bundle);
+            HostApiLoadFirstScene();
+            Transform* crate = FindGameObjectByPath("/World/Crate A");
+            Transform* ground = FindGameObjectByPath("/World/Ground");
+            if (crate == nullptr || ground == nullptr)
+                return int(kNoSceneLoaded);
+            auto* body = static_cast<Rigidbody2D*>(crate->GetGameObject().GetComponentByClass(Rigidbody2D::kClassID));
+            auto* box = static_cast<BoxCollider2D*>(crate->GetGameObject().GetComponentByClass(BoxCollider2D::kClassID));
+            auto* floor = static_cast<BoxCollider2D*>(ground->GetGameObject().GetComponentByClass(BoxCollider2D::kClassID));
+            if (body == nullptr || box == nullptr || floor == nullptr || body->GetBody() == nullptr
+                || box->GetBody() != body->GetBody() || floor->GetBody() != GetPhysics2DGroundBody())
+                return int(kCrateNotOnItsBody);
+            const float start = crate->GetPosition().y;
+            for (int frame = 0; frame < 5000 && GetTimeManager().GetFixedTime() < 0.2; ++frame)
+                RunPlayerLoopOrQuit(0);
+            if (!(crate->GetPosition().y < start))
+                return int(kCrateDidNotFall);
+            ShutdownPlayer(true);
+            StopRuntime();
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST_F(HostStartupTests, EmptySceneListStartsNoLoadWhenAskedDirectly)

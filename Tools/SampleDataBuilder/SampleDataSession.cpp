@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -30,6 +31,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         // own initialisation does it.
         m_RegisteredEngineClasses = true;
         RegisterAudio();
+        RegisterPhysics2D();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();

@@ -7,6 +7,8 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 
 namespace
@@ -14,11 +16,38 @@ namespace
 constexpr SampleSceneNode kNodes[] = {
     {"Main Camera", -1, Vector3f(0, 1, -10)},
     {"World", -1, Vector3f(0, 0, 0)},
-    {"Ground", 1, Vector3f(0, -1, 0)},
+    {"Ground", 1, Vector3f(0, -1, 0), SamplePhysics2D::kGround},
     {"Player", 1, Vector3f(-2, 0, 0)},
     {"Weapon", 3, Vector3f(0.5f, 0.25f, 0)},
     {"Enemy", 1, Vector3f(4, 0, 0)},
+    {"Crate A", 1, Vector3f(-1, 2, 0), SamplePhysics2D::kCrate},
+    {"Crate B", 1, Vector3f(-0.6f, 3.5f, 0), SamplePhysics2D::kCrate},
+    {"Crate C", 1, Vector3f(-1.2f, 5, 0), SamplePhysics2D::kCrate},
 };
+
+// The components of a node's 2D physics, attached before the game object is activated.
+bool AddSamplePhysics2D(SampleDataSession& session, Radir::GameObject& gameObject, SamplePhysics2D physics,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    if (physics == SamplePhysics2D::kNone)
+        return true;
+    if (physics == SamplePhysics2D::kCrate)
+    {
+        Rigidbody2D* body = session.Create<Rigidbody2D>();
+        if (body == nullptr)
+            return false;
+        gameObject.AttachComponent(*body);
+        entries.push_back({body, pathID++});
+    }
+    BoxCollider2D* box = session.Create<BoxCollider2D>();
+    if (box == nullptr)
+        return false;
+    if (physics == SamplePhysics2D::kGround)
+        box->m_Size = Vector2f(20.0f, 1.0f);
+    gameObject.AttachComponent(*box);
+    entries.push_back({box, pathID++});
+    return true;
+}
 } // namespace
 
 namespace
@@ -75,10 +104,12 @@ bool BuildSampleScene(
         transform->SetLocalPosition(node.localPosition);
         if (node.parent >= 0)
             transform->SetParent(transforms[size_t(node.parent)], kSetParentKeepLocalPose);
-        gameObject->Activate();
         transforms.push_back(transform);
         entries.push_back({gameObject, pathID++});
         entries.push_back({transform, pathID++});
+        if (!AddSamplePhysics2D(session, *gameObject, node.physics, entries, pathID))
+            return false;
+        gameObject->Activate();
     }
     if (!AddSampleSceneAudio(session, transforms[0]->GetGameObject(), clipBank, entries, pathID))
         return false;

@@ -9,13 +9,22 @@
 
 class SampleDataSession;
 
+// What a sample game object carries for 2D physics.
+enum class SamplePhysics2D
+{
+    kNone,
+    kGround, // a wide static box collider
+    kCrate, // a rigid body with a unit box collider
+};
+
 // One game object of the sample scene: its name, the index of its parent in the node table (-1
-// for a root) and its local position.
+// for a root), its local position and its 2D physics.
 struct SampleSceneNode
 {
     const char* name;
     int parent;
     Vector3f localPosition;
+    SamplePhysics2D physics = SamplePhysics2D::kNone;
 };
 
 // The sample scene's game objects, parents before their children.

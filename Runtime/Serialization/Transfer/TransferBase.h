@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/PPtr.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <type_traits>
@@ -162,15 +163,15 @@ template<class T> const char* TypeNameOf()
         return CommonString::kPair;
     else if constexpr (IsPPtrType<T>::value)
     {
-        // Built once per referenced class; lives for the program.
-        static const CoreString name = []
-        {
-            CoreString text("PPtr<");
-            text += IsPPtrType<T>::Element::kClassName;
-            text += ">";
-            return text;
+        // Built once per referenced class, in static storage: the player may end without static
+        // destructors, and a heap copy of a long name would then count as leaked.
+        static char name[128];
+        static const bool built = [] {
+            std::snprintf(name, sizeof(name), "PPtr<%s>", IsPPtrType<T>::Element::kClassName);
+            return true;
         }();
-        return name.c_str();
+        (void)built;
+        return name;
     }
     else
         return T::GetTypeString();

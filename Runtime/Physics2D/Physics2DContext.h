@@ -1,0 +1,31 @@
+#pragma once
+
+class IPhysics2D;
+class Physics2DManager;
+class b2World;
+class b2Body;
+
+// The one global record of 2D physics: the published manager, the solver world and its static
+// ground body, to which colliders and joints without a rigid body attach. Created by the class
+// initialiser of Physics2DSettings (after the module made the manager), destroyed by its clean-up.
+//
+// Threads: main thread only.
+struct Physics2DContext
+{
+    IPhysics2D* m_Manager = nullptr;
+    b2World* m_World = nullptr;
+    b2Body* m_GroundBody = nullptr;
+};
+
+void CreatePhysics2DContext();
+void DestroyPhysics2DContext();
+
+// Null outside the context's life.
+Physics2DContext* GetPhysics2DContext();
+b2World* GetPhysics2DWorld();
+b2Body* GetPhysics2DGroundBody();
+Physics2DManager* GetPhysics2DManager();
+
+// After a scene unload a world left with only its ground body is made anew with the settings'
+// gravity, so the next scene starts from a clean solver.
+void ResetEmptyPhysics2DWorld();
