@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Runtime/Texturing/Texture2D.h"
+
+// A 2D texture of six square power-of-two faces (image f is face f), uploaded as a cube.
+class Cubemap : public Texture2D
+{
+    RADIR_OBJECT_CLASS(Cubemap, Texture2D, 89)
+
+public:
+    Cubemap(MemoryLabel label, ObjectCreationMode mode);
+    ~Cubemap() override;
+
+    int GetDimension() const override { return 4; }
+    void UploadTexture(bool forceFull) override;
+    // The image count is always 6.
+    bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount, int mipCount,
+        void* nativeTexture) override;
+};

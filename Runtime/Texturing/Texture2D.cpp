@@ -1,0 +1,274 @@
+#include "Runtime/Texturing/Texture2D.h"
+
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Memory/MemoryAlignment.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Image/ImageReference.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/Texturing/SharedTextureData.h"
+#include "Runtime/Texturing/TextureIdRegistry.h"
+
+#include <cstdint>
+
+RADIR_IMPLEMENT_OBJECT_CLASS(Texture2D)
+
+namespace
+{
+constexpr int kMaxTexture2DSide = 16384;
+constexpr uint32_t kUploadFlagsNew = 3;
+constexpr uint32_t kUploadFlagsUpdate = 1;
+constexpr uint32_t kUploadFlagCreation8 = 4;
+constexpr uint32_t kUploadFlagReadable = 16;
+
+int32_t NextPowerOfTwoSide(int32_t value)
+{
+    int32_t result = 1;
+    while (result < value)
+        result <<= 1;
+    return result;
+}
+} // namespace
+
+int32_t GetGLTextureSize(int32_t size, bool hasMipMap, TextureFormat format)
+{
+    const int32_t block = GetTextureFormatBlockSize(format);
+    if (block > 1)
+        size = (size + block - 1) / block * block;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (IsCompressedTextureFormat(format) && caps.npotSupport <= 1 && caps.npotMipmapFlag)
+        size = NextPowerOfTwoSide(size);
+    if ((hasMipMap && caps.npotSupport != 2) || (!hasMipMap && caps.npotSupport <= 0))
+        size = NextPowerOfTwoSide(size);
+    return size;
+}
+
+Texture2D::Texture2D(MemoryLabel label, ObjectCreationMode mode)
+    : Texture(label, mode)
+{
+    m_UnscaledTextureID = GetRealGfxDeviceNoCheck()->CreateTextureID();
+}
+
+Texture2D::~Texture2D()
+{
+    ReleaseData();
+}
+
+void Texture2D::CleanupBeforeDestroy()
+{
+    DeleteDeviceTextures();
+    GetTextureIdRegistry().Erase(m_UnscaledTextureID);
+    if (GfxDevice* device = GetRealGfxDeviceNoCheck())
+        device->FreeTextureID(m_UnscaledTextureID);
+    m_UnscaledTextureID = 0;
+    Texture::CleanupBeforeDestroy();
+}
+
+void Texture2D::OnAfterLoad(AwakeFromLoadMode mode)
+{
+    if ((int(mode) & 0x20) != 0)
+        return;
+    if (m_TexData != nullptr)
+        UploadTexture(false);
+}
+
+void Texture2D::Reset()
+{
+    Texture::Reset();
+    m_TextureSettings.Reset();
+}
+
+TextureFormat Texture2D::GetTextureFormat() const
+{
+    if (m_TexData != nullptr)
+        return m_TexData->GetFormat();
+    return m_StoredFormat == -1 ? kTexFormatARGB32 : m_StoredFormat;
+}
+
+int Texture2D::GetImageCount() const
+{
+    return m_TexData != nullptr ? m_TexData->GetImageCount() : 0;
+}
+
+bool Texture2D::IsNPOTSizeSupported() const
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.npotSupport == 0)
+        return false;
+    if (caps.npotSupport == 1 && caps.npotMipmapFlag && IsCompressedTextureFormat(GetTextureFormat()))
+        return false;
+    return HasMipMap() ? caps.npotSupport == 2 : true;
+}
+
+void Texture2D::UpdatePOTState()
+{
+    m_PowerOfTwo = IsPowerOfTwo(size_t(m_DataWidth)) && IsPowerOfTwo(size_t(m_DataHeight));
+    // Restricted NPOT support samples such textures only with clamping.
+    if (!m_PowerOfTwo && !HasMipMap() && GetGraphicsCaps().npotSupport == 1)
+        m_TextureSettings.m_WrapMode = 1;
+}
+
+bool Texture2D::InitTexture(
+    int width, int height, TextureFormat format, int flags, int imageCount, int mipCount, void* nativeTexture)
+{
+    if (uint32_t(width) > kMaxTexture2DSide || uint32_t(height) > kMaxTexture2DSide)
+    {
+        RADIR_LOG_ERROR_OBJECT("Texture has out of range width / height", GetInstanceID());
+        return false;
+    }
+    if (!IsValidTextureFormat(format))
+    {
+        RADIR_LOG_ERROR_OBJECT("TextureFormat is invalid!", GetInstanceID());
+        return false;
+    }
+    const bool mipMaps = (flags & kMipMapFlag) != 0;
+    int64_t imageSize = mipMaps ? CalculateFullMipChainSize(width, height, format)
+                                : CalculateImageSize(width, height, format);
+    if (mipCount == -1 && mipMaps)
+        mipCount = CalculateMipCount(
+            GetGLTextureSize(width, true, format), GetGLTextureSize(height, true, format), 1);
+    // Sizes that do not fit 32 bits fail quietly; the image routines answer 0 for them.
+    const int64_t total = int64_t(imageCount) * imageSize + GetTextureDataPaddingBytes(format);
+    if (imageCount < 0 || total > INT32_MAX || (imageSize == 0 && width > 0 && height > 0))
+        return false;
+    if (nativeTexture != nullptr)
+    {
+        GetGfxDevice()->RegisterNativeTexture(m_TextureID, nativeTexture);
+        flags |= kNativeTextureFlag;
+    }
+    Init(width, height, format, int(imageSize), flags, imageCount, mipCount);
+    return true;
+}
+
+void Texture2D::Init(int width, int height, TextureFormat format, int imageSize, int flags, int imageCount, int mipCount)
+{
+    if ((flags & kKeepDeviceTexturesFlag) != 0)
+        ReleaseTextureData();
+    else
+        ReleaseData();
+    m_CreationFlags = flags;
+    m_Dimension = 2;
+    m_DataWidth = width;
+    m_DataHeight = height;
+    m_StoredFormat = format;
+    const bool mipMaps = (flags & kMipMapFlag) != 0;
+    m_GLWidth = GetGLTextureSize(width, mipMaps, format);
+    m_GLHeight = GetGLTextureSize(height, mipMaps, format);
+    m_MipCount = 1;
+    if (mipCount >= 1 && mipCount <= CalculateMipCount(m_GLWidth, m_GLHeight, 1))
+        m_MipCount = mipCount;
+    if ((flags & kNativeTextureFlag) == 0)
+    {
+        const MemoryLabel label = GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture;
+        m_TexData = SharedTextureData::Create(label, width, height, format, imageSize, imageCount, m_MipCount,
+            (flags & kNoFillFlag) != 0 ? 256 : 257);
+    }
+    m_TexelSizeX = 1.0f / float(m_GLWidth);
+    m_TexelSizeY = 1.0f / float(m_GLHeight);
+    UpdatePOTState();
+}
+
+void Texture2D::MakeTextureDataUnique()
+{
+    if (m_TexData == nullptr || m_TexData->GetRefCount() == 1)
+        return;
+    SharedTextureData* copy = m_TexData->Clone();
+    m_TexData->Release();
+    m_TexData = copy;
+}
+
+void Texture2D::UploadTexture(bool forceFull)
+{
+    if (m_TexData == nullptr)
+    {
+        RADIR_LOG_ERROR_OBJECT("No texture data available to upload", GetInstanceID());
+        return;
+    }
+    if (m_DataWidth == 0 || m_DataHeight == 0)
+        return;
+    if (m_Dimension == 1)
+        m_Dimension = 2;
+
+    GfxDevice& device = *GetGfxDevice();
+    const int colorSpace = GetActiveTextureColorSpace();
+    const int mipCount = HasMipMap() ? CalculateMipCount(m_GLWidth, m_GLHeight, 1) : 1;
+    uint32_t flags = (forceFull || !m_Uploaded) ? kUploadFlagsNew : kUploadFlagsUpdate;
+    if ((m_CreationFlags & kUploadFlag4) != 0)
+        flags |= kUploadFlagCreation8;
+    if (m_IsReadable)
+        flags |= kUploadFlagReadable;
+
+    // The device reads the texture's own pixels by reference: no copy on this path.
+    SharedTextureData* data = m_TexData;
+    data->AddRef();
+    const int block = GetTextureFormatBlockSize(data->GetFormat());
+    if (m_DataWidth % block == 0 && m_DataHeight % block == 0 && (m_PowerOfTwo || IsNPOTSizeSupported()))
+    {
+        m_TexelSizeX = 1.0f / float(m_DataWidth);
+        m_TexelSizeY = 1.0f / float(m_DataHeight);
+    }
+    const size_t dataSize = size_t(data->GetImageSize()) * size_t(data->GetImageCount());
+    UploadTextureToDevice(m_TextureID, data->GetPixels(), dataSize, m_DataWidth, m_DataHeight, mipCount,
+        data->GetFormat(), flags, m_UsageMode, colorSpace, GetTextureQualityLimit(), device);
+    GetTextureIdRegistry().Insert(m_TextureID, this);
+    m_TextureSettings.Apply(m_TextureID, m_Dimension, data->GetMipCount() > 1, colorSpace, GetSamplerCompareMode());
+    m_Uploaded = true;
+    device.ReleaseSharedTextureData(data);
+    device.SetTextureName(m_TextureID, GetName());
+    if (!m_IsReadable)
+        ReleaseTextureData();
+}
+
+void Texture2D::ApplySettings()
+{
+    const int colorSpace = GetActiveTextureColorSpace();
+    m_TextureSettings.Apply(m_TextureID, m_Dimension, HasMipMap(), colorSpace, GetSamplerCompareMode());
+    if (m_UnscaledUploaded)
+        m_TextureSettings.Apply(
+            m_UnscaledTextureID, m_Dimension, HasMipMap(), colorSpace, GetSamplerCompareMode());
+}
+
+void Texture2D::DeleteDeviceTextures()
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    if (m_Uploaded && device != nullptr)
+        device->DeleteTexture(m_TextureID);
+    m_Uploaded = false;
+    if (m_UnscaledUploaded && device != nullptr)
+        device->DeleteTexture(m_UnscaledTextureID);
+    m_UnscaledUploaded = false;
+}
+
+void Texture2D::ReleaseTextureData()
+{
+    if (m_TexData != nullptr)
+        m_TexData->Release();
+    m_TexData = nullptr;
+}
+
+void Texture2D::ReleaseData()
+{
+    ReleaseTextureData();
+    DeleteDeviceTextures();
+}
+
+void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll)
+{
+    if (m_DataDiscarded && !forceUnloadAll)
+        return;
+    DeleteDeviceTextures();
+}
+
+void Texture2D::UploadToGfxDevice()
+{
+    if (m_DataDiscarded)
+        return;
+    if (m_TexData != nullptr || m_IsReadable)
+        UploadTexture(true);
+}
+
+bool Texture2D::ExtractImage(ImageReference&, int) const
+{
+    return false;
+}

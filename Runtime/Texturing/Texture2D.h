@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Runtime/Texturing/Texture.h"
+
+// The ordinary sampled image: one image or several of one size, each with an optional mip chain,
+// kept on the CPU in shared data while readable and on the device under its id (and a second,
+// unscaled id when the device cannot take its size).
+class Texture2D : public Texture
+{
+    RADIR_OBJECT_CLASS(Texture2D, Texture, 28)
+
+public:
+    enum CreationFlags
+    {
+        kMipMapFlag = 1,
+        kUploadFlag4 = 8,
+        kNoFillFlag = 0x10,
+        kKeepDeviceTexturesFlag = 0x20,
+        kNativeTextureFlag = 0x40,
+    };
+
+    Texture2D(MemoryLabel label, ObjectCreationMode mode);
+    ~Texture2D() override;
+
+    void CleanupBeforeDestroy() override;
+    void OnAfterLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    size_t GetMemoryFootprint() const override { return 192; }
+
+    int GetDimension() const override { return m_Dimension; }
+    int32_t GetUnscaledTextureID() const override { return m_UnscaledUploaded ? m_UnscaledTextureID : m_TextureID; }
+    int GetDataWidth() const override { return m_DataWidth; }
+    int GetDataHeight() const override { return m_DataHeight; }
+    bool IsNPOTSizeSupported() const override;
+    int GetGLWidth() const override { return m_GLWidth; }
+    int GetGLHeight() const override { return m_GLHeight; }
+    void ApplySettings() override;
+    void UnloadFromGfxDevice(bool forceUnloadAll) override;
+    void UploadToGfxDevice() override;
+    bool ExtractImage(ImageReference& destination, int blitMode) const override;
+
+    virtual void UploadTexture(bool forceFull);
+    // Mip count -1 lets the mip-map flag decide.
+    virtual bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount, int mipCount,
+        void* nativeTexture);
+
+    TextureFormat GetTextureFormat() const;
+    int GetImageCount() const;
+    SharedTextureData* GetTextureData() const { return m_TexData; }
+    // Copy-on-write: the data is this texture's alone afterwards.
+    void MakeTextureDataUnique();
+    void DeleteDeviceTextures();
+    void ReleaseData();
+    bool IsUploaded() const { return m_Uploaded; }
+    bool IsPowerOfTwoSize() const { return m_PowerOfTwo; }
+    bool m_IsReadable = true;
+    bool m_ReadAllowed = true;
+
+protected:
+    void Init(int width, int height, TextureFormat format, int imageSize, int flags, int imageCount, int mipCount);
+    void UpdatePOTState();
+    void ReleaseTextureData();
+
+    int32_t m_Dimension = 0;
+    int32_t m_DataWidth = 0;
+    int32_t m_DataHeight = 0;
+    TextureFormat m_StoredFormat = -1;
+    int32_t m_GLWidth = 0;
+    int32_t m_GLHeight = 0;
+    int32_t m_CreationFlags = 0;
+    bool m_PowerOfTwo = true;
+    bool m_Uploaded = false;
+    bool m_UnscaledUploaded = false;
+    bool m_DataDiscarded = false;
+    int32_t m_UnscaledTextureID = 0;
+};
+
+// The device texture's side for a data side: block-rounded, and a power of two where the device
+// cannot take other sizes.
+int32_t GetGLTextureSize(int32_t size, bool hasMipMap, TextureFormat format);
