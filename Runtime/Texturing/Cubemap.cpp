@@ -64,3 +64,23 @@ void Cubemap::UploadTexture(bool forceFull)
     if (!m_IsReadable)
         ReleaseTextureData();
 }
+
+void Cubemap::RebuildMipMap()
+{
+    if (!HasMipMap())
+        return;
+    if (IsCompressedTextureFormat(GetTextureFormat()))
+    {
+        RADIR_LOG_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    if (m_TexData == nullptr || m_TexData->GetImageCount() != 6)
+    {
+        RADIR_LOG_ERROR_OBJECT("Cubemap must have 6 faces", GetInstanceID());
+        return;
+    }
+    MakeTextureDataUnique();
+    for (int face = 0; face < 6; ++face)
+        if (uint8_t* data = m_TexData->GetLevelData(face, 0))
+            CreateMipMaps(data, m_TexData->GetWidth(), m_TexData->GetWidth(), 1, m_TexData->GetFormat());
+}

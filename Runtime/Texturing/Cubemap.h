@@ -13,6 +13,7 @@ public:
 
     int GetDimension() const override { return 4; }
     void UploadTexture(bool forceFull) override;
+    void RebuildMipMap() override;
     // The image count is always 6.
     bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount, int mipCount,
         void* nativeTexture) override;

@@ -44,3 +44,34 @@ int32_t GetTextureDataPaddingBytes(TextureFormat format)
 {
     return IsCompressedTextureFormat(format) ? 0 : GetBytesPerPixel(format);
 }
+
+uint8_t* SharedTextureData::GetLevelData(int image, int level) const
+{
+    if (image < 0 || image >= m_ImageCount || level < 0 || level >= m_MipCount)
+        return nullptr;
+    const size_t offset
+        = size_t(image) * size_t(m_ImageSize) + size_t(CalculateMipChainSize(m_Width, m_Height, m_Format, level));
+    const size_t levelBytes = size_t(CalculateImageSize(GetLevelWidth(level), GetLevelHeight(level), m_Format));
+    if (offset + levelBytes > m_Pixels.size())
+        return nullptr;
+    return const_cast<uint8_t*>(m_Pixels.data()) + offset;
+}
+
+size_t SharedTextureData::GetLevelBytesInImage(int image, int level) const
+{
+    const size_t levelStart = size_t(CalculateMipChainSize(m_Width, m_Height, m_Format, level));
+    (void)image;
+    return size_t(m_ImageSize) > levelStart ? size_t(m_ImageSize) - levelStart : 0;
+}
+
+bool SharedTextureData::GetImageReference(int image, int level, ImageReference& view) const
+{
+    if (m_Pixels.empty() || IsCompressedTextureFormat(m_Format) || !ImageReference::IsImageFormat(m_Format))
+        return false;
+    uint8_t* data = GetLevelData(image, level);
+    if (data == nullptr)
+        return false;
+    const int32_t width = GetLevelWidth(level);
+    view = ImageReference(width, GetLevelHeight(level), width * GetBytesPerPixel(m_Format), m_Format, data);
+    return true;
+}

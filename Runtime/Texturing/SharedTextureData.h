@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
+#include "Runtime/Image/ImageReference.h"
 #include "Runtime/Image/TextureFormat.h"
 
 #include <cstdint>
@@ -27,6 +28,15 @@ public:
     int32_t GetImageSize() const { return m_ImageSize; }
     int32_t GetImageCount() const { return m_ImageCount; }
     int32_t GetMipCount() const { return m_MipCount; }
+
+    int32_t GetLevelWidth(int level) const { return m_Width >> level > 1 ? m_Width >> level : 1; }
+    int32_t GetLevelHeight(int level) const { return m_Height >> level > 1 ? m_Height >> level : 1; }
+    // Start of a level of an image; null when the array does not hold it.
+    uint8_t* GetLevelData(int image, int level) const;
+    // Bytes from the start of a level to the end of its image.
+    size_t GetLevelBytesInImage(int image, int level) const;
+    // A view of an uncompressed level; false for an empty array, a compressed or unknown format.
+    bool GetImageReference(int image, int level, ImageReference& view) const;
 
 private:
     SharedTextureData(MemoryLabel pixelLabel, int32_t width, int32_t height, TextureFormat format, int32_t imageSize,

@@ -9,7 +9,9 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/TextureIdRegistry.h"
+#include "Runtime/Texturing/TextureLevelCopy.h"
 
+#include <algorithm>
 #include <cstdint>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Texture2D)
@@ -178,6 +180,62 @@ void Texture2D::MakeTextureDataUnique()
     m_TexData = copy;
 }
 
+bool Texture2D::IsDirectUpload() const
+{
+    const int block = GetTextureFormatBlockSize(GetTextureFormat());
+    return m_DataWidth % block == 0 && m_DataHeight % block == 0 && (m_PowerOfTwo || IsNPOTSizeSupported());
+}
+
+SharedTextureData* Texture2D::CreateUploadData(TextureFormat format) const
+{
+    const int width = GetGLTextureSize(m_DataWidth, HasMipMap(), format);
+    const int height = GetGLTextureSize(m_DataHeight, HasMipMap(), format);
+    const int mipCount = HasMipMap() ? CalculateMipCount(width, height, 1) : 1;
+    const int imageSize
+        = HasMipMap() ? CalculateFullMipChainSize(width, height, format) : CalculateImageSize(width, height, format);
+    return SharedTextureData::Create(kMemTexture, width, height, format, imageSize, GetImageCount(), mipCount, 257);
+}
+
+void Texture2D::PrepareUploadData(SharedTextureData*& main, SharedTextureData*& unscaled)
+{
+    if (m_Dimension == 1)
+        m_Dimension = 2;
+    if (IsDirectUpload())
+    {
+        main = m_TexData;
+        unscaled = m_TexData;
+        m_TexData->AddRef();
+        m_TexData->AddRef();
+        m_TexelSizeX = 1.0f / float(m_DataWidth);
+        m_TexelSizeY = 1.0f / float(m_DataHeight);
+        return;
+    }
+    // Only devices with restricted sizes get here: a scaled power-of-two copy to sample, and the
+    // image unscaled in the corner of one for exact-pixel use.
+    const TextureFormat format = m_TexData->GetFormat();
+    const bool keepUnscaledOnly = m_UsageMode == 6;
+    main = nullptr;
+    if (!keepUnscaledOnly)
+        main = CreateUploadData(IsCompressedTextureFormat(format) ? kTexFormatRGBA32 : format);
+    unscaled = CreateUploadData(format);
+    for (int image = 0; image < m_TexData->GetImageCount(); ++image)
+    {
+        for (int level = 0; level < m_TexData->GetMipCount(); ++level)
+        {
+            if (main != nullptr && level < main->GetMipCount())
+                CopyLevelFromData(*m_TexData, *main, image, level, false, true);
+            if (level < unscaled->GetMipCount())
+                CopyLevelFromData(*m_TexData, *unscaled, image, level, true, false);
+        }
+    }
+    if (keepUnscaledOnly)
+    {
+        main = unscaled;
+        unscaled = m_TexData;
+        m_TexData->AddRef();
+    }
+}
+
 void Texture2D::UploadTexture(bool forceFull)
 {
     if (m_TexData == nullptr)
@@ -187,37 +245,82 @@ void Texture2D::UploadTexture(bool forceFull)
     }
     if (m_DataWidth == 0 || m_DataHeight == 0)
         return;
-    if (m_Dimension == 1)
-        m_Dimension = 2;
+
+    SharedTextureData* main = nullptr;
+    SharedTextureData* unscaled = nullptr;
+    PrepareUploadData(main, unscaled);
+    if (m_UsageMode == 6)
+    {
+        m_GLWidth = main->GetWidth();
+        m_GLHeight = main->GetHeight();
+        m_TexelSizeX = 1.0f / float(m_GLWidth);
+        m_TexelSizeY = 1.0f / float(m_GLHeight);
+    }
 
     GfxDevice& device = *GetGfxDevice();
     const int colorSpace = GetActiveTextureColorSpace();
     const int mipCount = HasMipMap() ? CalculateMipCount(m_GLWidth, m_GLHeight, 1) : 1;
-    uint32_t flags = (forceFull || !m_Uploaded) ? kUploadFlagsNew : kUploadFlagsUpdate;
-    if ((m_CreationFlags & kUploadFlag4) != 0)
-        flags |= kUploadFlagCreation8;
+    const uint32_t creationFlag = (m_CreationFlags & kUploadFlag4) != 0 ? kUploadFlagCreation8 : 0;
+    uint32_t flags = ((forceFull || !m_Uploaded) ? kUploadFlagsNew : kUploadFlagsUpdate) | creationFlag;
     if (m_IsReadable)
         flags |= kUploadFlagReadable;
 
-    // The device reads the texture's own pixels by reference: no copy on this path.
-    SharedTextureData* data = m_TexData;
-    data->AddRef();
-    const int block = GetTextureFormatBlockSize(data->GetFormat());
-    if (m_DataWidth % block == 0 && m_DataHeight % block == 0 && (m_PowerOfTwo || IsNPOTSizeSupported()))
-    {
-        m_TexelSizeX = 1.0f / float(m_DataWidth);
-        m_TexelSizeY = 1.0f / float(m_DataHeight);
-    }
-    const size_t dataSize = size_t(data->GetImageSize()) * size_t(data->GetImageCount());
-    UploadTextureToDevice(m_TextureID, data->GetPixels(), dataSize, m_DataWidth, m_DataHeight, mipCount,
-        data->GetFormat(), flags, m_UsageMode, colorSpace, GetTextureQualityLimit(), device);
-    GetTextureIdRegistry().Insert(m_TextureID, this);
-    m_TextureSettings.Apply(m_TextureID, m_Dimension, data->GetMipCount() > 1, colorSpace, GetSamplerCompareMode());
+    // The device reads the data by reference: on the direct path the texture's own pixels.
+    auto upload = [&](int32_t id, SharedTextureData& data, uint32_t uploadFlags) {
+        const size_t dataSize = size_t(data.GetImageSize()) * size_t(data.GetImageCount());
+        UploadTextureToDevice(id, data.GetPixels(), dataSize, data.GetWidth(), data.GetHeight(),
+            std::min(mipCount, data.GetMipCount()), data.GetFormat(), uploadFlags, m_UsageMode, colorSpace,
+            GetTextureQualityLimit(), device);
+        GetTextureIdRegistry().Insert(id, this);
+        m_TextureSettings.Apply(id, m_Dimension, data.GetMipCount() > 1, colorSpace, GetSamplerCompareMode());
+    };
+    upload(m_TextureID, *main, flags);
     m_Uploaded = true;
-    device.ReleaseSharedTextureData(data);
+    device.ReleaseSharedTextureData(main);
+
+    if ((m_DataWidth != m_GLWidth || m_DataHeight != m_GLHeight) && m_UsageMode != 6)
+    {
+        const uint32_t unscaledFlags = ((forceFull || !m_UnscaledUploaded) ? kUploadFlagsNew : kUploadFlagsUpdate)
+            | creationFlag;
+        m_UnscaledUploaded = true;
+        upload(m_UnscaledTextureID, *unscaled, unscaledFlags);
+        device.ReleaseSharedTextureData(unscaled);
+    }
+    else
+    {
+        unscaled->Release();
+    }
     device.SetTextureName(m_TextureID, GetName());
     if (!m_IsReadable)
         ReleaseTextureData();
+}
+
+void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
+{
+    if (makeNoLongerReadable)
+    {
+        m_IsReadable = false;
+        m_DataDiscarded = true;
+    }
+    const TextureFormat format = GetTextureFormat();
+    if (!IsCompressedTextureFormat(format) && !IsASTCFormat(format) && updateMipmaps)
+        RebuildMipMap();
+    UploadTexture(false);
+}
+
+void Texture2D::RebuildMipMap()
+{
+    if (!HasMipMap() || m_TexData == nullptr)
+        return;
+    if (IsCompressedTextureFormat(GetTextureFormat()))
+    {
+        RADIR_LOG_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    MakeTextureDataUnique();
+    for (int image = 0; image < m_TexData->GetImageCount(); ++image)
+        if (uint8_t* data = m_TexData->GetLevelData(image, 0))
+            CreateMipMaps(data, m_TexData->GetWidth(), m_TexData->GetHeight(), 1, m_TexData->GetFormat());
 }
 
 void Texture2D::ApplySettings()
@@ -266,9 +369,4 @@ void Texture2D::UploadToGfxDevice()
         return;
     if (m_TexData != nullptr || m_IsReadable)
         UploadTexture(true);
-}
-
-bool Texture2D::ExtractImage(ImageReference&, int) const
-{
-    return false;
 }

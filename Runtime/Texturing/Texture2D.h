@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/ColorRGBA32.h"
+#include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/Texturing/Texture.h"
 
 // The ordinary sampled image: one image or several of one size, each with an optional mip chain,
@@ -44,6 +46,22 @@ public:
     virtual bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount, int mipCount,
         void* nativeTexture);
 
+    // Pixel access on the CPU data; image is the face of a cubemap, 0 for a 2D texture.
+    bool CheckReadable() const;
+    void SetPixel(int image, int x, int y, const ColorRGBAf& color);
+    ColorRGBAf GetPixelBilinear(int image, float u, float v) const;
+    bool GetPixels(int x, int y, int width, int height, int level, ColorRGBAf* destination, int image) const;
+    bool GetPixels32(int level, ColorRGBA32* destination, int count) const;
+    void SetPixels32(int level, const ColorRGBA32* source, int count);
+    // Copies a rectangle of the current render target into level 0; the device texture changes
+    // at the next Apply.
+    void ReadPixels(int image, int sourceX, int sourceY, int width, int height, int destinationX, int destinationY,
+        bool flip, bool rebuildMipMaps);
+    bool GetWritableImageReference(int image, int level, ImageReference& view);
+
+    void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    virtual void RebuildMipMap();
+
     TextureFormat GetTextureFormat() const;
     int GetImageCount() const;
     SharedTextureData* GetTextureData() const { return m_TexData; }
@@ -60,6 +78,11 @@ protected:
     void Init(int width, int height, TextureFormat format, int imageSize, int flags, int imageCount, int mipCount);
     void UpdatePOTState();
     void ReleaseTextureData();
+    // The main and unscaled data to upload: the texture's own data unless the device needs a
+    // power-of-two copy. Each result holds one reference.
+    void PrepareUploadData(SharedTextureData*& main, SharedTextureData*& unscaled);
+    SharedTextureData* CreateUploadData(TextureFormat format) const;
+    bool IsDirectUpload() const;
 
     int32_t m_Dimension = 0;
     int32_t m_DataWidth = 0;
