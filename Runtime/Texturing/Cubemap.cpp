@@ -6,13 +6,17 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Texturing/SharedTextureData.h"
+#include "Runtime/Texturing/Texture2DTransfer.h"
 #include "Runtime/Texturing/TextureIdRegistry.h"
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Cubemap)
+RADIR_IMPLEMENT_RUN_TRANSFER(Cubemap)
 
 Cubemap::Cubemap(MemoryLabel label, ObjectCreationMode mode)
     : Texture2D(label, mode)
+    , m_SourceTextures(kMemTexture)
 {
+    m_SourceTextures.resize_initialized(6);
 }
 
 Cubemap::~Cubemap() = default;

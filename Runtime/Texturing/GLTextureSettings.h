@@ -17,6 +17,7 @@ struct GLTextureSettings
     // Pushes the settings to the main device for one device texture.
     void Apply(int32_t textureID, int dimension, bool hasMipMap, int colorSpace, int compareMode) const;
 
+    static const char* GetTypeString() { return "GLTextureSettings"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 

@@ -6,12 +6,14 @@
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/TextureIdRegistry.h"
 
 #include <algorithm>
 
 RADIR_IMPLEMENT_ABSTRACT_OBJECT_CLASS(Texture)
+RADIR_IMPLEMENT_RUN_TRANSFER(Texture)
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/ObjectModel/NamedObject.h"
+#include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 #include "Runtime/Texturing/GLTextureSettings.h"
 
 #include <cstddef>
@@ -20,6 +21,10 @@ class Texture : public NamedObject
 public:
     Texture(MemoryLabel label, ObjectCreationMode mode);
     ~Texture() override;
+
+    RADIR_DECLARE_RUN_TRANSFER
+    // The texture fields are the subclasses' to store: only the name is here.
+    template<class TransferFunction> void Transfer(TransferFunction& transfer) { Super::Transfer(transfer); }
 
     void CleanupBeforeDestroy() override;
     void CheckConsistency() override { m_TextureSettings.CheckConsistency(); }

@@ -9,12 +9,15 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/TextureIdRegistry.h"
+#include "Runtime/Texturing/Texture2DTransfer.h"
 #include "Runtime/Texturing/TextureLevelCopy.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 
 #include <algorithm>
 #include <cstdint>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Texture2D)
+RADIR_IMPLEMENT_RUN_TRANSFER(Texture2D)
 
 namespace
 {
@@ -369,4 +372,64 @@ void Texture2D::UploadToGfxDevice()
         return;
     if (m_TexData != nullptr || m_IsReadable)
         UploadTexture(true);
+}
+
+bool Texture2D::AcceptStoredData(int width, int height, TextureFormat format, int imageSize, int mipCount,
+    int imageCount, int storedBytes, bool allocate)
+{
+    // What a texture stored without data writes (a non-readable one after upload).
+    const bool empty = width == 0 && height == 0 && imageCount == 0 && storedBytes == 0;
+    // Stored fields are checked as creation checks its arguments, so no size read from a file
+    // can make a buffer that the pixel and upload code would read past.
+    bool valid = empty;
+    if (!empty && uint32_t(width) <= kMaxTexture2DSide && uint32_t(height) <= kMaxTexture2DSide
+        && IsValidTextureFormat(format) && imageCount >= 0 && mipCount >= 1
+        && mipCount <= CalculateMipCount(std::max(width, 1), std::max(height, 1), 1))
+    {
+        const int64_t chainSize = CalculateMipChainSize(width, height, format, mipCount);
+        const int64_t total = int64_t(imageSize) * imageCount + GetTextureDataPaddingBytes(format);
+        valid = (chainSize == imageSize && (chainSize > 0 || width == 0 || height == 0) && total <= INT32_MAX
+            && (storedBytes == 0 || int64_t(storedBytes) == int64_t(imageSize) * imageCount));
+    }
+    ReleaseData();
+    if (!valid)
+    {
+        RADIR_LOG_ERROR_OBJECT(FormatString("Texture '%s' has corrupt data and is loaded empty", GetName()).c_str(),
+            GetInstanceID());
+        m_DataWidth = m_DataHeight = m_GLWidth = m_GLHeight = 0;
+        m_MipCount = 1;
+        return false;
+    }
+    m_DataWidth = width;
+    m_DataHeight = height;
+    m_StoredFormat = format;
+    m_GLWidth = GetGLTextureSize(width, mipCount > 1, format);
+    m_GLHeight = GetGLTextureSize(height, mipCount > 1, format);
+    m_MipCount = mipCount;
+    if (!empty)
+    {
+        const MemoryLabel label = GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture;
+        m_TexData = SharedTextureData::Create(
+            label, width, height, format, imageSize, imageCount, mipCount, allocate ? 257 : 1);
+    }
+    m_TexelSizeX = m_GLWidth > 0 ? 1.0f / float(m_GLWidth) : 1.0f;
+    m_TexelSizeY = m_GLHeight > 0 ? 1.0f / float(m_GLHeight) : 1.0f;
+    UpdatePOTState();
+    return true;
+}
+
+void Texture2D::SwapStoredPixelBytes()
+{
+    const TextureFormat format = m_TexData->GetFormat();
+    uint8_t* bytes = m_TexData->GetPixels();
+    const size_t count = size_t(m_TexData->GetImageSize()) * size_t(m_TexData->GetImageCount());
+    if (format == kTexFormatARGB4444 || format == kTexFormatRGB565 || format == kTexFormatRGBA4444)
+        for (size_t i = 0; i + 1 < count; i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+    else if (format == kTexFormatARGBFloat)
+        for (size_t i = 0; i + 3 < count; i += 4)
+        {
+            std::swap(bytes[i], bytes[i + 3]);
+            std::swap(bytes[i + 1], bytes[i + 2]);
+        }
 }

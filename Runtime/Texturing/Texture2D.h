@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
+#include "Runtime/Serialization/Transfer/StreamingInfo.h"
 #include "Runtime/Texturing/Texture.h"
 
 // The ordinary sampled image: one image or several of one size, each with an optional mip chain,
@@ -23,6 +24,9 @@ public:
 
     Texture2D(MemoryLabel label, ObjectCreationMode mode);
     ~Texture2D() override;
+
+    RADIR_DECLARE_RUN_TRANSFER
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
     void CleanupBeforeDestroy() override;
     void OnAfterLoad(AwakeFromLoadMode mode) override;
@@ -73,11 +77,17 @@ public:
     bool IsPowerOfTwoSize() const { return m_PowerOfTwo; }
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
+    StreamingInfo m_StreamData;
 
 protected:
     void Init(int width, int height, TextureFormat format, int imageSize, int flags, int imageCount, int mipCount);
     void UpdatePOTState();
     void ReleaseTextureData();
+    // Takes stored fields after checking them as creation does; false loads the texture empty.
+    bool AcceptStoredData(int width, int height, TextureFormat format, int imageSize, int mipCount, int imageCount,
+        int storedBytes, bool allocate);
+    // Byte order of stored pixels of the 16- and 32-bit formats.
+    void SwapStoredPixelBytes();
     // The main and unscaled data to upload: the texture's own data unless the device needs a
     // power-of-two copy. Each result holds one reference.
     void PrepareUploadData(SharedTextureData*& main, SharedTextureData*& unscaled);

@@ -7,6 +7,8 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/TextureIdRegistry.h"
 
@@ -14,11 +16,23 @@
 #include <cstring>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Texture3D)
+RADIR_IMPLEMENT_RUN_TRANSFER(Texture3D)
 
 namespace
 {
 constexpr int kMaxTexture3DSide = 2048;
 constexpr int kLastTexture3DFormat = 9;
+
+// Bytes of a volume's levels; -1 when the sizes are not a usable volume.
+int64_t CalculateVolumeSize(int width, int height, int depth, TextureFormat format, int mipCount)
+{
+    const int64_t bytesPerPixel = GetBytesPerPixel(format);
+    int64_t size = 0;
+    for (int level = 0; level < mipCount; ++level)
+        size += bytesPerPixel * std::max(1, width >> level) * std::max(1, height >> level)
+            * std::max(1, depth >> level);
+    return size;
+}
 } // namespace
 
 Texture3D::Texture3D(MemoryLabel label, ObjectCreationMode mode)
@@ -78,10 +92,7 @@ bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat form
     }
     const int mipCount = mipMaps ? CalculateMipCount(width, height, depth) : 1;
     const int64_t bytesPerPixel = GetBytesPerPixel(format);
-    int64_t size = 0;
-    for (int level = 0; level < mipCount; ++level)
-        size += bytesPerPixel * std::max(1, width >> level) * std::max(1, height >> level)
-            * std::max(1, depth >> level);
+    const int64_t size = CalculateVolumeSize(width, height, depth, format, mipCount);
     if (size >= (int64_t(1) << 31))
     {
         RADIR_LOG_ERROR_OBJECT("Texture3D is too large", GetInstanceID());
@@ -135,5 +146,41 @@ bool Texture3D::ExtractImage(ImageReference& destination, int blitMode) const
         return false;
     ImageReference slice(m_Width, m_Height, GetRowBytes(m_Width, m_Format), m_Format, m_Pixels);
     destination.BlitImage(slice, BlitMode(blitMode));
+    return true;
+}
+
+bool Texture3D::AcceptStoredData(
+    int width, int height, int depth, TextureFormat format, int mipCount, uint32_t dataSize, int32_t storedBytes)
+{
+    FreePixels();
+    DeleteDeviceTexture();
+    // Sizes and format must describe the stored bytes exactly; the uploads read dataSize bytes.
+    const bool sized = width >= 0 && height >= 0 && depth >= 0 && width <= kMaxTexture3DSide
+        && height <= kMaxTexture3DSide && depth <= kMaxTexture3DSide;
+    bool valid = sized && storedBytes >= 0 && uint32_t(storedBytes) == dataSize;
+    if (valid && !(width == 0 && height == 0 && depth == 0 && dataSize == 0))
+        valid = format >= 1 && format <= kLastTexture3DFormat && IsValidTextureFormat(format) && mipCount >= 1
+            && mipCount <= CalculateMipCount(std::max(width, 1), std::max(height, 1), std::max(depth, 1))
+            && CalculateVolumeSize(width, height, depth, format, mipCount) == int64_t(dataSize);
+    if (!valid)
+    {
+        RADIR_LOG_ERROR_OBJECT(FormatString("Texture3D '%s' has corrupt data and is loaded empty", GetName()).c_str(),
+            GetInstanceID());
+        m_Width = m_Height = m_Depth = 0;
+        m_MipCount = 1;
+        m_DataSize = 0;
+        return false;
+    }
+    m_Width = width;
+    m_Height = height;
+    m_Depth = depth;
+    m_Format = format;
+    m_MipCount = mipCount;
+    m_DataSize = dataSize;
+    const size_t spare = IsValidTextureFormat(format) ? size_t(GetBytesPerPixel(format)) : 0;
+    m_Pixels = static_cast<uint8_t*>(
+        MallocLabeled(size_t(dataSize) + spare, 32, kMemTexture, 0, __FILE_NAME__, __LINE__));
+    m_TexelSizeX = width > 0 ? 1.0f / float(width) : 1.0f;
+    m_TexelSizeY = height > 0 ? 1.0f / float(height) : 1.0f;
     return true;
 }

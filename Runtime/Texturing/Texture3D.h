@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Texturing/Texture.h"
+
+#include <type_traits>
 
 // A volume texture with its own pixel buffer (levels one after another, each all its slices),
 // uploaded only where the device has 3D textures.
@@ -11,6 +14,9 @@ class Texture3D : public Texture
 public:
     Texture3D(MemoryLabel label, ObjectCreationMode mode);
     ~Texture3D() override;
+
+    RADIR_DECLARE_RUN_TRANSFER
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
     void CleanupBeforeDestroy() override;
     void OnAfterLoad(AwakeFromLoadMode mode) override;
@@ -35,6 +41,9 @@ public:
 
 private:
     void FreePixels();
+    // Takes stored fields after checking them against the stored bytes; false loads it empty.
+    bool AcceptStoredData(int width, int height, int depth, TextureFormat format, int mipCount, uint32_t dataSize,
+        int32_t storedBytes);
 
     int32_t m_Width = 0;
     int32_t m_Height = 0;
@@ -44,3 +53,36 @@ private:
     uint32_t m_DataSize = 0;
     bool m_Uploaded = false;
 };
+
+template<class TransferFunction> void Texture3D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    int32_t width = m_Width, height = m_Height, depth = m_Depth, format = m_Format, mipCount = m_MipCount;
+    uint32_t dataSize = m_DataSize;
+    transfer.Transfer(width, "m_Width", 16);
+    transfer.Transfer(height, "m_Height", 16);
+    transfer.Transfer(depth, "m_Depth", 16);
+    transfer.Transfer(format, "m_Format", 0);
+    transfer.Transfer(mipCount, "m_MipCount", 16);
+    transfer.Align();
+    transfer.Transfer(dataSize, "m_DataSize", 16);
+    transfer.Transfer(m_TextureSettings, "m_TextureSettings", 0);
+    int32_t storedBytes = int32_t(m_DataSize);
+    transfer.TransferTypelessSize(storedBytes, "image data", 1);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        if constexpr (std::is_same_v<TransferFunction, TypeTreeReadTransfer>)
+        {
+            bool mipMap = false;
+            if (transfer.IsStoredVersionAtMost(1) && ReadStoredFieldIfPresent(transfer, mipMap, "m_MipMap"))
+                mipCount = mipMap ? CalculateMipCount(width, height, depth) : 1;
+        }
+        const bool accepted = AcceptStoredData(width, height, depth, format, mipCount, dataSize, storedBytes);
+        transfer.TransferTypelessBytes(storedBytes, accepted && storedBytes > 0 ? m_Pixels : nullptr);
+    }
+    else
+    {
+        transfer.TransferTypelessBytes(storedBytes, m_Pixels);
+    }
+}
