@@ -51,6 +51,8 @@ void Cubemap::UploadTexture(bool forceFull)
         RADIR_LOG_ERROR("GetGLWidth() != GetGLHeight() || GetImageCount() != 6");
         return;
     }
+    if (!HasGfxDevice())
+        return;
     MakeTextureDataUnique();
     SharedTextureData* data = m_TexData;
     data->AddRef();

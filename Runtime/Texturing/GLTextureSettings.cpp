@@ -30,6 +30,8 @@ int32_t GLTextureSettings::GetEffectiveAniso() const
 
 void GLTextureSettings::Apply(int32_t textureID, int dimension, bool hasMipMap, int colorSpace, int compareMode) const
 {
+    if (!HasGfxDevice())
+        return;
     GfxSamplerSettings sampler;
     sampler.filterMode = m_FilterMode;
     sampler.wrapMode = m_WrapMode;

@@ -48,7 +48,9 @@ void ReloadTexturesOnDevice(bool unload, bool load, bool forceUnloadAll)
 Texture::Texture(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode)
 {
-    m_TextureID = GetRealGfxDeviceNoCheck()->CreateTextureID();
+    // Without a device (tools, a headless host) the texture stays off the GPU with id 0.
+    if (GfxDevice* device = GetRealGfxDeviceNoCheck())
+        m_TextureID = device->CreateTextureID();
 }
 
 Texture::~Texture() = default;

@@ -52,7 +52,8 @@ int32_t GetGLTextureSize(int32_t size, bool hasMipMap, TextureFormat format)
 Texture2D::Texture2D(MemoryLabel label, ObjectCreationMode mode)
     : Texture(label, mode)
 {
-    m_UnscaledTextureID = GetRealGfxDeviceNoCheck()->CreateTextureID();
+    if (GfxDevice* device = GetRealGfxDeviceNoCheck())
+        m_UnscaledTextureID = device->CreateTextureID();
 }
 
 Texture2D::~Texture2D()
@@ -139,7 +140,8 @@ bool Texture2D::InitTexture(
         return false;
     if (nativeTexture != nullptr)
     {
-        GetGfxDevice()->RegisterNativeTexture(m_TextureID, nativeTexture);
+        if (HasGfxDevice())
+            GetGfxDevice()->RegisterNativeTexture(m_TextureID, nativeTexture);
         flags |= kNativeTextureFlag;
     }
     Init(width, height, format, int(imageSize), flags, imageCount, mipCount);
@@ -246,7 +248,7 @@ void Texture2D::UploadTexture(bool forceFull)
         RADIR_LOG_ERROR_OBJECT("No texture data available to upload", GetInstanceID());
         return;
     }
-    if (m_DataWidth == 0 || m_DataHeight == 0)
+    if (m_DataWidth == 0 || m_DataHeight == 0 || !HasGfxDevice())
         return;
 
     SharedTextureData* main = nullptr;

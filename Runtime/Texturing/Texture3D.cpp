@@ -120,7 +120,7 @@ bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat form
 
 void Texture3D::UploadTexture(bool force)
 {
-    if (!GetGraphicsCaps().supports3DTextures)
+    if (!GetGraphicsCaps().supports3DTextures || !HasGfxDevice())
         return;
     GfxDevice& device = *GetGfxDevice();
     device.UploadTexture3D(m_TextureID, m_Pixels, m_DataSize, m_Width, m_Height, m_Depth, m_Format, m_MipCount,

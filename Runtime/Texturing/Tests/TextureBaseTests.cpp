@@ -1,9 +1,11 @@
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Image/TextureFormat.h"
-#include "Runtime/Texturing/Texture.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "Runtime/Texturing/TextureDecodeValues.h"
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -194,4 +196,45 @@ TEST(TextureDecodeValues, ByUsageModeAndColorSpace)
     EXPECT_FLOAT_EQ(GetTextureDecodeValuesScaled(7, 1, 0.5f).x, 1.0f);
     EXPECT_FLOAT_EQ(GetTextureDecodeValuesScaled(2, 0, 0.5f).x, 2.5f);
     EXPECT_NEAR(GetTextureDecodeValuesScaled(0, 1, 0.5f).x, 0.21404f, 1e-4f);
+}
+
+namespace
+{
+int CountFor(const std::vector<int32_t>& ids, int32_t id)
+{
+    return int(std::count(ids.begin(), ids.end(), id));
+}
+} // namespace
+
+TEST_F(TextureSettingsTest, QualityLevelLimitReloadsLiveTextures)
+{
+    auto* texture = static_cast<Texture2D*>(Object::CreateByClassID(28, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->InitTexture(64, 64, kTexFormatRGBA32, Texture2D::kMipMapFlag, 1, -1, nullptr));
+    texture->UploadTexture(false);
+    const int32_t id = texture->GetTextureID();
+
+    // The quality level reaches textures through the hook the registration installed.
+    ASSERT_NE(GetQualitySettingsAppliers().setTextureQualityLimit, nullptr);
+    device().Clear();
+    GetQualitySettingsAppliers().setTextureQualityLimit(1);
+    EXPECT_EQ(CountFor(device().deleted, id), 1);
+    auto uploadOf = [&]() -> const TextureRecordingDevice::Upload* {
+        for (const auto& upload : device().uploads)
+            if (upload.textureID == id)
+                return &upload;
+        return nullptr;
+    };
+    ASSERT_NE(uploadOf(), nullptr);
+    EXPECT_EQ(uploadOf()->width, 32);
+    EXPECT_EQ(uploadOf()->flags & 3u, 3u); // a full upload
+
+    // Without reload the limit is only stored; the same limit again does nothing.
+    device().Clear();
+    Texture::SetTextureQualityLimit(2, false);
+    Texture::SetTextureQualityLimit(2, true);
+    EXPECT_TRUE(device().uploads.empty());
+    EXPECT_EQ(Texture::GetTextureQualityLimit(), 2);
+    Texture::SetTextureQualityLimit(0, false);
+    DestroyObjectNow(texture);
 }

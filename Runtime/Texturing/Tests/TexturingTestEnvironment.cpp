@@ -1,5 +1,9 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,11 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
+        // The engine's classes with the texture classes, as the program registers them.
+        RegisterTexturing();
+        RegisterEngineClasses();
+        Object::BuildClassRegistry();
+        RunProgramModuleRegistrations();
         s_TextureDevice = new TextureRecordingDevice();
         SetGfxDevice(s_TextureDevice);
         SetRealGfxDevice(s_TextureDevice);
