@@ -74,6 +74,8 @@ public:
     void DeleteDeviceTextures();
     void ReleaseData();
     bool IsUploaded() const { return m_Uploaded; }
+    // The CPU data was dropped on request: reloads leave the device texture alone.
+    void MarkDataDiscarded() { m_DataDiscarded = true; }
     bool IsPowerOfTwoSize() const { return m_PowerOfTwo; }
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
