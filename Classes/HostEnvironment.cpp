@@ -7,6 +7,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 
@@ -115,6 +116,7 @@ void RegisterProgramModules()
     // Each library above the player adds its registration call here, before the engine starts.
     RegisterScriptApi();
     RegisterAudio();
+    RegisterTexturing();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();

@@ -11,6 +11,7 @@
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 
 SampleDataSession::SampleDataSession(const char* dataFolder)
 {
@@ -30,6 +31,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         // own initialisation does it.
         m_RegisteredEngineClasses = true;
         RegisterAudio();
+        RegisterTexturing();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();
