@@ -5,6 +5,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/Texturing/Cubemap.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture3D.h"
@@ -166,17 +167,6 @@ uint8_t DitherMaskValue(int x, int y)
     return rank >= 15 - tile ? 255 : 0;
 }
 
-float EncodeLinearToSRGB(float value)
-{
-    if (value <= 0.0f)
-        return 0.0f;
-    if (value <= 0.0031308f)
-        return 12.92f * value;
-    if (value < 1.0f)
-        return 1.055f * std::pow(value, 0.4166667f) - 0.055f;
-    return 1.0f;
-}
-
 float NHxRoughnessValue(int x, int y, int width, int height)
 {
     const float n = std::pow(float(x) / float(width - 1), 0.25f);
@@ -185,7 +175,7 @@ float NHxRoughnessValue(int x, int y, int width, int height)
     p = (10.0f / p) * (10.0f / p) * 0.25f;
     float v = (p + 2.0f) / 6.2831855f * std::pow(n, p) / 445.72195f;
     v = std::clamp(v, 0.0f, 1.0f);
-    v = EncodeLinearToSRGB(v);
+    v = LinearToGammaSpace(v);
     if (x >= width - 1 && r <= 0.05f)
         v *= r / 0.05f;
     return v;

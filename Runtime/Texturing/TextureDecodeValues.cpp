@@ -1,6 +1,6 @@
 #include "Runtime/Texturing/TextureDecodeValues.h"
 
-#include <cmath>
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
 namespace
 {
@@ -8,17 +8,6 @@ namespace
 constexpr float kDecodeNoExponent = 0.01f;
 constexpr float kDecodeDoubleLinear = 4.5947938f;
 constexpr float kDecodeRangeLinear = 34.493244f;
-
-float DecodeSRGBToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
-}
 } // namespace
 
 Vector4f GetTextureDecodeValues(int usageMode, int linear)
@@ -43,14 +32,14 @@ Vector4f GetTextureDecodeValuesScaled(int usageMode, int linear, float intensity
     switch (usageMode)
     {
     case 0:
-        return Vector4f(linear ? DecodeSRGBToLinear(intensity) : intensity, kDecodeNoExponent, 0.0f, 0.0f);
+        return Vector4f(linear ? GammaToLinearSpace(intensity) : intensity, kDecodeNoExponent, 0.0f, 0.0f);
     case 1:
     case 7:
         return Vector4f(
-            linear ? DecodeSRGBToLinear(2.0f * intensity) : 2.0f * intensity, kDecodeNoExponent, 0.0f, 0.0f);
+            linear ? GammaToLinearSpace(2.0f * intensity) : 2.0f * intensity, kDecodeNoExponent, 0.0f, 0.0f);
     case 2:
     case 5:
-        return linear ? Vector4f(DecodeSRGBToLinear(intensity) * kDecodeRangeLinear, 2.2f, 0.0f, 0.0f)
+        return linear ? Vector4f(GammaToLinearSpace(intensity) * kDecodeRangeLinear, 2.2f, 0.0f, 0.0f)
                       : Vector4f(5.0f * intensity, 1.0f, 0.0f, 0.0f);
     default:
         return GetTextureDecodeValues(usageMode, linear);
