@@ -192,3 +192,40 @@ TEST_F(Texture2DPixelTest, ApplyRebuildsMipsOnlyForUncompressedFormats)
     EXPECT_TRUE(device().uploads.empty());
     EXPECT_TRUE(device().deleted.empty());
 }
+
+TEST_F(Texture2DPixelTest, ReadPixelsClipsToTheTextureAndChecksItsArguments)
+{
+    LogMessageCapture messages;
+    Texture2D texture(kMemBaseObject, kCreateObjectDefault);
+    ASSERT_TRUE(texture.InitTexture(64, 64, kTexFormatARGB32, 0, 1, -1, nullptr));
+    texture.ReadPixels(0, -10, 0, 100, 8, 0, 0, false, false);
+    ASSERT_EQ(device().readbacks.size(), 1u);
+    const auto& read = device().readbacks[0];
+    EXPECT_EQ(read.x, 0);
+    EXPECT_EQ(read.width, 64); // 100 - 10, then cut at the texture's edge
+    EXPECT_EQ(read.height, 8);
+    EXPECT_EQ(texture.GetTextureData()->GetPixels()[63 * 4], 0x11);
+    EXPECT_EQ(texture.GetTextureData()->GetPixels()[8 * 64 * 4], 0xCD); // row 8 untouched
+
+    struct Case
+    {
+        int image, sourceX, width, height, destinationX, format;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 0, 4, 4, 64, kTexFormatARGB32, "Trying to read pixels out of bounds"},
+        {0, 0, -1, 4, 0, kTexFormatARGB32, "Negative read pixels rectangle width|height"},
+        {1, 0, 4, 4, 0, kTexFormatARGB32, "ReadPixels called on undefined image 1 (valid values are 0 - 0"},
+        {0, 0, 4, 4, 0, kTexFormatRGBA32, "Unsupported texture format for ReadPixels"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        device().Clear();
+        Texture2D target(kMemBaseObject, kCreateObjectDefault);
+        ASSERT_TRUE(target.InitTexture(64, 64, c.format, 0, 1, -1, nullptr));
+        target.ReadPixels(c.image, c.sourceX, 0, c.width, c.height, c.destinationX, 0, false, false);
+        EXPECT_EQ(messages.Count(c.message), 1);
+        EXPECT_TRUE(device().readbacks.empty());
+    }
+}

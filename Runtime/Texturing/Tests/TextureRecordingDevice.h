@@ -2,11 +2,13 @@
 
 #include "Runtime/Device/GfxSamplerSettings.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/Image/ImageReference.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // The recording device, keeping what each texture upload and sampler change received.
@@ -63,17 +65,34 @@ public:
         params.push_back({id, dimension, settings});
     }
     void DeleteTexture(int32_t id) override { deleted.push_back(id); }
+    // Fills the asked rectangle of the view with 0x11 bytes, as a target of that colour would.
+    bool ReadbackImage(ImageReference& image, int x, int y, int width, int height, int destinationX,
+        int destinationY) override
+    {
+        readbacks.push_back({x, y, width, height, destinationX, destinationY});
+        const int bytesPerPixel = GetBytesPerPixel(image.GetFormat());
+        for (int row = 0; row < height; ++row)
+            std::memset(image.GetRowPtr(destinationY + row) + destinationX * bytesPerPixel, 0x11,
+                size_t(width * bytesPerPixel));
+        return true;
+    }
 
     void Clear()
     {
         uploads.clear();
         params.clear();
         deleted.clear();
+        readbacks.clear();
     }
 
     std::vector<Upload> uploads;
     std::vector<Params> params;
     std::vector<int32_t> deleted;
+    struct Readback
+    {
+        int x, y, width, height, destinationX, destinationY;
+    };
+    std::vector<Readback> readbacks;
 };
 
 TextureRecordingDevice& GetTextureRecordingDevice();
