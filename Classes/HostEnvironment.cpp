@@ -8,6 +8,7 @@
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 
@@ -117,6 +118,7 @@ void RegisterProgramModules()
     RegisterScriptApi();
     RegisterAudio();
     RegisterPhysics2D();
+    RegisterTexturing();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();

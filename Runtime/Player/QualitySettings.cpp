@@ -45,6 +45,11 @@ void SetQualitySettingsAppliers(const QualitySettingsAppliers& appliers)
     gAppliers = appliers;
 }
 
+const QualitySettingsAppliers& GetQualitySettingsAppliers()
+{
+    return gAppliers;
+}
+
 QualitySettings::QualitySettings(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode)
 {

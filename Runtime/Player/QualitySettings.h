@@ -16,6 +16,7 @@ struct QualitySettingsAppliers
     void (*setMaximumLODLevel)(int level) = nullptr;
 };
 void SetQualitySettingsAppliers(const QualitySettingsAppliers& appliers);
+const QualitySettingsAppliers& GetQualitySettingsAppliers();
 
 // The project's quality levels and the current one (manager table slot 11). Other subsystems
 // read the current level's fields through GetCurrent. Main thread only.

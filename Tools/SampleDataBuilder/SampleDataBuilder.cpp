@@ -2,6 +2,7 @@
 
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "Tools/MetadataWriter/ScriptingMetadataExport.h"
 #include "Tools/SampleDataBuilder/SampleDataArchive.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
@@ -113,8 +115,10 @@ bool WriteGlobalManagers(SampleDataSession& session, const SampleDataOptions& op
     return WriteFile(kSampleGlobalManagersFile, entries);
 }
 
-// An assets file: its PreloadData at path id 1 listing one text asset at path id 2.
-bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* assetName, const char* text)
+// An assets file: its PreloadData at path id 1 listing one text asset at path id 2 and, when
+// asked, the test-pattern texture at path id 3.
+bool WriteAssetsFile(
+    SampleDataSession& session, const char* name, const char* assetName, const char* text, bool withTexture)
 {
     TextAsset* asset = session.Create<TextAsset>();
     PreloadData* preload = session.Create<PreloadData>();
@@ -123,7 +127,16 @@ bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* a
     asset->SetName(assetName);
     asset->SetScriptText(CoreString(text));
     preload->m_Assets.push_back(PPtr<Object>(asset));
-    return WriteFile(name, {{preload, 1}, {asset, 2}});
+    std::vector<WriteObjectEntry> entries {{preload, 1}, {asset, 2}};
+    if (withTexture)
+    {
+        Texture2D* texture = CreateSampleTexture(session);
+        if (texture == nullptr)
+            return false;
+        preload->m_Assets.push_back(PPtr<Object>(texture));
+        entries.push_back({texture, kSampleTexturePathID});
+    }
+    return WriteFile(name, entries);
 }
 
 bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& options)
@@ -136,7 +149,8 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     }
     if (!options.omitGlobalGameManagers && !WriteGlobalManagers(session, options))
         return false;
-    if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player."))
+    if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player.",
+            false))
         return false;
     std::vector<SampleSoundBankRange> banks;
     if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile, &banks))
@@ -144,7 +158,8 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     std::vector<WriteObjectEntry> scene;
     if (!BuildSampleScene(session, banks[kSampleBankStereoPCM16], scene) || !WriteFile(kSampleLevelFile, scene))
         return false;
-    if (!WriteAssetsFile(session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy."))
+    if (!WriteAssetsFile(session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.",
+            true))
         return false;
 
     if (!options.packArchive)

@@ -6,7 +6,8 @@
 //   globalgamemanagers          every global manager class this build has, at path id slot + 1
 //   globalgamemanagers.assets   its PreloadData at path id 1, and the asset that lists
 //   level0                      the sample scene: game objects in a Transform hierarchy
-//   sharedassets0.assets        the scene's PreloadData at path id 1, and its asset
+//   sharedassets0.assets        the scene's PreloadData at path id 1, its text asset and a
+//                               readable test-pattern texture (path id 3)
 //   Managed/Metadata/global-metadata.dat  the scripting metadata of this binary
 //   data.radir3d                with packArchive, the four serialized files above instead of
 //                               the loose ones (the metadata file stays loose)

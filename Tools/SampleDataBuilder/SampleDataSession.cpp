@@ -12,6 +12,7 @@
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 
 SampleDataSession::SampleDataSession(const char* dataFolder)
 {
@@ -32,6 +33,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         m_RegisteredEngineClasses = true;
         RegisterAudio();
         RegisterPhysics2D();
+        RegisterTexturing();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();

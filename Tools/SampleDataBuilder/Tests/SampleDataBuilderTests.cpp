@@ -17,6 +17,8 @@
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/GameManagerLoading.h"
+#include "Runtime/Texturing/Texture2D.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
@@ -156,11 +158,11 @@ void ExpectGlobalManagersAtSlotPlusOne(const char* omitted)
     EXPECT_GE(written + (omitted != nullptr ? 1 : 0), 10);
 }
 
-void ExpectPreloadDataListingATextAsset(const char* file)
+void ExpectPreloadDataListingATextAsset(const char* file, size_t assetCount = 1)
 {
     PreloadData* preload = Object::DynamicCast<PreloadData>(SampleDataReader::Load(file, 1));
     ASSERT_NE(preload, nullptr) << file;
-    ASSERT_EQ(preload->m_Assets.size(), 1u) << file;
+    ASSERT_EQ(preload->m_Assets.size(), assetCount) << file;
     TextAsset* asset = Object::DynamicCast<TextAsset>(DereferencePPtr(preload->m_Assets[0]));
     ASSERT_NE(asset, nullptr) << file;
     EXPECT_FALSE(asset->GetScript().empty());
@@ -255,8 +257,29 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     EXPECT_EQ(mono->GetAssemblyNames()[0], "RadirEngine.dll");
 
     ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
-    ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile);
+    ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 2);
     ExpectSampleSceneHierarchy();
+
+    // The shared assets' test pattern reads back readable, with its pixels.
+    Texture2D* texture
+        = Object::DynamicCast<Texture2D>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleTexturePathID));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName(), kSampleTextureName);
+    EXPECT_TRUE(texture->m_IsReadable);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatRGBA32);
+    ColorRGBA32 colors[kSampleTextureSize * kSampleTextureSize];
+    ASSERT_TRUE(texture->GetPixels32(0, colors, kSampleTextureSize * kSampleTextureSize));
+    for (int y = 0; y < kSampleTextureSize; ++y)
+        for (int x = 0; x < kSampleTextureSize; ++x)
+        {
+            uint8_t expected[4];
+            SampleTexturePixel(x, y, expected);
+            const ColorRGBA32& color = colors[y * kSampleTextureSize + x];
+            ASSERT_EQ(color.r, expected[0]);
+            ASSERT_EQ(color.g, expected[1]);
+            ASSERT_EQ(color.b, expected[2]);
+            ASSERT_EQ(color.a, expected[3]);
+        }
 }
 
 TEST_F(SampleDataBuilderTest, ScriptingMetadataDescribesTheEngineScriptLibrary)

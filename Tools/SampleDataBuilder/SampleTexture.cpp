@@ -1,0 +1,34 @@
+#include "Tools/SampleDataBuilder/SampleTexture.h"
+
+#include "Runtime/Texturing/SharedTextureData.h"
+#include "Runtime/Texturing/Texture2D.h"
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
+
+void SampleTexturePixel(int x, int y, uint8_t (&rgba)[4])
+{
+    rgba[0] = uint8_t(x * 16);
+    rgba[1] = uint8_t(y * 16);
+    rgba[2] = ((x / 4 + y / 4) % 2) != 0 ? 255 : 0;
+    rgba[3] = 255;
+}
+
+Texture2D* CreateSampleTexture(SampleDataSession& session)
+{
+    Texture2D* texture = session.Create<Texture2D>();
+    if (texture == nullptr
+        || !texture->InitTexture(kSampleTextureSize, kSampleTextureSize, kTexFormatRGBA32, 0, 1, -1, nullptr))
+        return nullptr;
+    texture->SetName(kSampleTextureName);
+    // Exact texels: a pattern to compare after read-back.
+    texture->GetSettings().m_FilterMode = 0;
+    uint8_t* pixel = texture->GetTextureData()->GetPixels();
+    for (int y = 0; y < kSampleTextureSize; ++y)
+        for (int x = 0; x < kSampleTextureSize; ++x, pixel += 4)
+        {
+            uint8_t rgba[4];
+            SampleTexturePixel(x, y, rgba);
+            for (int c = 0; c < 4; ++c)
+                pixel[c] = rgba[c];
+        }
+    return texture;
+}
