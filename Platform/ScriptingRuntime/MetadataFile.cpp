@@ -264,6 +264,19 @@ bool MetadataFile::Parse(const uint8_t* data, size_t size, std::vector<ImageDesc
         || !reader.Section(header[kWordMethodsOffset], methodCount, kMethodSize))
         return Corrupt(error, "a table lies outside the file");
 
+    // Each table entry belongs to one owner at most: overlapping ranges would let a small file
+    // describe millions of members. The flags are bounded by the table sizes checked above.
+    std::vector<bool> classClaimed(classCount), fieldClaimed(fieldCount), methodClaimed(methodCount);
+    const auto claim = [](std::vector<bool>& claimed, uint32_t first, uint32_t count)
+    {
+        for (uint32_t i = first; i < first + count; ++i)
+        {
+            if (claimed[i])
+                return false;
+            claimed[i] = true;
+        }
+        return true;
+    };
     for (uint32_t i = 0; i < imageCount; ++i)
     {
         size_t at = header[kWordImagesOffset] + size_t(i) * kImageSize;
@@ -273,6 +286,8 @@ bool MetadataFile::Parse(const uint8_t* data, size_t size, std::vector<ImageDesc
             return Corrupt(error, "an image has no valid name");
         if (uint64_t(firstClass) + imageClassCount > classCount)
             return Corrupt(error, "an image's classes lie outside the class table");
+        if (!claim(classClaimed, firstClass, imageClassCount))
+            return Corrupt(error, "the class ranges of two images overlap");
         for (uint32_t c = firstClass; c < firstClass + imageClassCount; ++c)
         {
             size_t classAt = header[kWordClassesOffset] + size_t(c) * kClassSize;
@@ -287,6 +302,10 @@ bool MetadataFile::Parse(const uint8_t* data, size_t size, std::vector<ImageDesc
             klass.instanceSize = word[4];
             if (uint64_t(word[5]) + word[6] > fieldCount || uint64_t(word[7]) + word[8] > methodCount)
                 return Corrupt(error, "a class's members lie outside their tables");
+            if (!claim(fieldClaimed, word[5], word[6]))
+                return Corrupt(error, "the field ranges of two classes overlap");
+            if (!claim(methodClaimed, word[7], word[8]))
+                return Corrupt(error, "the method ranges of two classes overlap");
             for (uint32_t f = word[5]; f < word[5] + word[6]; ++f)
             {
                 size_t fieldAt = header[kWordFieldsOffset] + size_t(f) * kFieldSize;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -97,7 +98,21 @@ TEST_F(ManagedMetadataFileTest, RoundTripsTheDescriptionOfThisBinary)
 TEST_F(ManagedMetadataFileTest, CorruptFilesAreRejectedWithTheirReason)
 {
     uint32_t stringsOffset = Word(valid, 12), stringsSize = Word(valid, 16);
-    uint32_t classesOffset = Word(valid, 28);
+    uint32_t classesOffset = Word(valid, 28), classCount = Word(valid, 32);
+    // The first two classes that both have members of a kind (word 6: fields, word 8: methods).
+    const auto twoOwners = [&](size_t countWord)
+    {
+        std::vector<size_t> owners;
+        for (uint32_t c = 0; c < classCount && owners.size() < 2; ++c)
+        {
+            if (Word(valid, classesOffset + c * 36 + countWord * 4) != 0)
+                owners.push_back(classesOffset + c * 36);
+        }
+        EXPECT_EQ(owners.size(), 2u);
+        return owners;
+    };
+    const std::vector<size_t> withFields = twoOwners(6), withMethods = twoOwners(8);
+    ASSERT_GE(Word(valid, 24), 2u); // images
     struct Case
     {
         const char* name;
@@ -119,6 +134,14 @@ TEST_F(ManagedMetadataFileTest, CorruptFilesAreRejectedWithTheirReason)
         {"members outside tables", [&](auto& b) { PutWord(b, classesOffset + 20, 0xFFFFFFF0); }, "members lie outside"},
         {"image classes outside table", [&](auto& b) { PutWord(b, Word(b, 20) + 8, 0xFFFFFFFF); },
             "classes lie outside"},
+        {"images share classes", [](auto& b) { PutWord(b, Word(b, 20) + 12 + 4, Word(b, Word(b, 20) + 4)); },
+            "the class ranges of two images overlap"},
+        {"classes share fields",
+            [&](auto& b) { PutWord(b, withFields[1] + 20, Word(b, withFields[0] + 20)); },
+            "the field ranges of two classes overlap"},
+        {"classes share methods",
+            [&](auto& b) { PutWord(b, withMethods[1] + 28, Word(b, withMethods[0] + 28)); },
+            "the method ranges of two classes overlap"},
     };
     for (const Case& c : cases)
     {
@@ -280,4 +303,14 @@ TEST_F(ManagedMetadataFileTest, StartUpFailsWithAClearMessage)
     managed::Runtime::SetMessageHandler(nullptr);
     EnsureRuntimeStarted();
     EXPECT_STREQ(managed::Runtime::GetDomain()->GetName(), "RI2ZIZ Root Domain");
+}
+
+// A 13 KB file once built 6 million field records: every image named all its classes and every
+// class all the fields.
+TEST_F(ManagedMetadataFileTest, OverlappingRangesFromAFuzzerAreRefused)
+{
+    std::ifstream file(RADIR_SCRIPTING_CORPUS "/metadata-overlapping-ranges.dat", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_NE(ParseError(bytes).find("overlap"), std::string::npos) << ParseError(bytes);
 }

@@ -104,7 +104,10 @@ int ArchiveHeader::Read(FileAccessor& file, ArchiveHeader& header)
         || !ReadU64(file, header.totalSize) || !ReadU32(file, header.compressedBlockInfoSize)
         || !ReadU32(file, header.uncompressedBlockInfoSize))
         return 1;
-    if (header.compressedBlockInfoSize > header.uncompressedBlockInfoSize)
+    // Every block info holds at least its hash and block count, packed or not: an empty one
+    // would hand the decoder no bytes at all.
+    if (header.compressedBlockInfoSize > header.uncompressedBlockInfoSize || header.compressedBlockInfoSize == 0
+        || header.uncompressedBlockInfoSize < kArchiveBlockInfoFixedSize)
         return -1;
     // The web flag is not read from the file: only the signature sets it.
     uint32_t webFlag = header.flags & kArchiveWebSignature;

@@ -1,46 +1,12 @@
-#include "Runtime/Serialization/Archive/ArchiveReadFile.h"
-#include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
-#include "Runtime/Serialization/Files/FileSystemAllocation.h"
-#include "Runtime/Serialization/Files/MemoryFile.h"
+#include "Runtime/Serialization/Tests/ArchiveFuzzInput.h"
 #include "Runtime/Serialization/Tests/ArchiveTestHelpers.h"
 #include "Runtime/Serialization/Tests/CompressionTestData.h"
+#include "Runtime/Serialization/Tests/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 #include <lz4.h>
 
 #include <random>
-
-// The reader over arbitrary bytes: open, read the stream and every node. The tests feed it
-// mutated archives; for coverage-guided fuzzing, compile the Archive and Files sources with this
-// file under clang -fsanitize=fuzzer,address and link CoreServices and the platform libraries.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    constexpr uint64_t kReadBudget = 4u << 20;
-    FileEntry entry = CreateMemoryFileEntry(kMemTempAlloc, kFileOpenRead, const_cast<uint8_t*>(data), size, false);
-    ArchiveStorageReader* reader = NewFileObject<ArchiveStorageReader>(kMemFile);
-    if (reader->Initialize(entry, 0) == 0)
-    {
-        std::vector<uint8_t> buffer(65536);
-        uint64_t budget = kReadBudget;
-        for (uint64_t position = 0; position < reader->GetUncompressedSize() && budget > 0;
-             position += buffer.size(), budget -= std::min<uint64_t>(budget, buffer.size()))
-        {
-            uint64_t read = 0;
-            if (!reader->Read(position, buffer.size(), buffer.data(), read))
-                break;
-        }
-        for (const ArchiveNode& node : reader->GetNodes())
-        {
-            ArchiveReadFile file(reader, &node);
-            uint64_t read = 0;
-            file.ReadAt(node.size / 2, buffer.size(), buffer.data(), read);
-            file.Seek(1, kFileSeekEnd);
-        }
-        reader->Close();
-    }
-    reader->Release(kMemFile);
-    return 0;
-}
 
 namespace
 {
@@ -73,7 +39,7 @@ TEST(ArchiveReaderFuzzTarget, MutatedArchivesNeverCrash)
     std::mt19937 random(2024);
     for (const std::string& seed : SeedArchives())
     {
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
+        ASSERT_TRUE(RunArchiveInput(reinterpret_cast<const uint8_t*>(seed.data()), seed.size()));
         for (int round = 0; round < 120; ++round)
         {
             std::string mutated = seed;
@@ -86,7 +52,17 @@ TEST(ArchiveReaderFuzzTarget, MutatedArchivesNeverCrash)
             }
             if (random() % 5 == 0)
                 mutated.resize(random() % mutated.size());
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(mutated.data()), mutated.size());
+            RunArchiveInput(reinterpret_cast<const uint8_t*>(mutated.data()), mutated.size());
         }
     }
+}
+
+// An LZ4-packed block info whose packed size is 0 once reached the decoder with no buffer at all.
+TEST(ArchiveReaderFuzzTarget, EmptyPackedBlockInfoIsADamagedHeader)
+{
+    const std::vector<uint8_t> bytes = ReadCorpusFile("Archive/archive-empty-block-info.bin");
+    ASSERT_FALSE(bytes.empty());
+    ArchiveLogCapture log;
+    EXPECT_FALSE(RunArchiveInput(bytes.data(), bytes.size()));
+    EXPECT_TRUE(log.Contains("Unable to read header from archive file: "));
 }

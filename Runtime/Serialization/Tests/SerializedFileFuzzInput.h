@@ -33,6 +33,9 @@ inline int RunSerializedFileInput(const uint8_t* data, size_t size, const char* 
             if (entry == nullptr || entry->factory == nullptr)
                 continue;
             Object* object = Object::CreateByClassID(info.classID, 0, kMemBaseObject, kCreateObjectDefault);
+            // Abstract classes have a factory that makes nothing; the loader skips those objects too.
+            if (object == nullptr)
+                continue;
             bool safeRead = false;
             serialized->ReadObject(info.pathID, false, false, *object, safeRead);
             DestroyObjectNow(object);

@@ -1,5 +1,8 @@
+#include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
+#include "Runtime/Serialization/Tests/FuzzCorpus.h"
 #include "Runtime/Serialization/Tests/SerializedFileFuzzInput.h"
 
 #include <gtest/gtest.h>
@@ -372,4 +375,43 @@ TEST_F(SerializedFileReadTests, CorruptFilesFailOrReadWithoutHarm)
         Manager().AwakeAllThreadedObjects();
     }
     EXPECT_GT(opened, 0);
+}
+
+// The classes the whole-file fuzz target of this library reads into.
+class SerializedFileFindingTests : public SceneFileTest
+{
+protected:
+    std::vector<ClassRegistration> Classes() const override
+    {
+        std::vector<ClassRegistration> classes = SceneFileTest::Classes();
+        classes.push_back(&PreloadData::RegisterClass);
+        classes.push_back(&ResourceManager::RegisterClass);
+        return classes;
+    }
+};
+
+// Inputs that once broke the whole-file read: arrays of a billion elements that take no bytes
+// (the skip walk never moved, for seconds per object), and an object of an abstract class. Each
+// file is damaged beyond that, so each is reported corrupted.
+TEST_F(SerializedFileFindingTests, FuzzFindingsReadWithoutHarm)
+{
+    struct Case
+    {
+        const char* file;
+        bool corrupted;
+    };
+    const Case cases[] = {
+        {"SerializedFile/serialized-array-stall-1.bin", true},
+        {"SerializedFile/serialized-array-stall-2.bin", true},
+        {"SerializedFile/serialized-abstract-class.bin", true},
+    };
+    const std::string path = PathTo("finding");
+    for (const Case& c : cases)
+    {
+        const std::vector<uint8_t> bytes = ReadCorpusFile(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        LogCapture log;
+        EXPECT_EQ(RunSerializedFileInput(bytes.data(), bytes.size(), path.c_str()), 0) << c.file;
+        EXPECT_EQ(log.Contains("[Position out of bounds!]"), c.corrupted) << c.file;
+    }
 }

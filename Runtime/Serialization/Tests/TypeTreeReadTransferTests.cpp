@@ -65,6 +65,24 @@ struct WithWords
     }
 };
 
+struct Nothing
+{
+    static const char* GetTypeString() { return "Nothing"; }
+    template<class F> void Transfer(F&) {}
+};
+
+struct WithNothings
+{
+    dynamic_array<Nothing> nothings;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "WithWords"; }
+    template<class F> void Transfer(F& transfer)
+    {
+        transfer.Transfer(nothings, "m_Words");
+        transfer.Transfer(after, "m_After");
+    }
+};
+
 struct OnlyAfter
 {
     int32_t after = 0;
@@ -183,4 +201,25 @@ TEST_F(TypeTreeReadTransferTests, HostileCountsReportCorruptionAndReadNothing)
     EXPECT_TRUE(target.words.empty());
     ASSERT_FALSE(log.Messages().empty());
     EXPECT_NE(log.Messages()[0].find("is corrupted!"), std::string::npos);
+}
+
+// Stepping over a stored array whose elements take no bytes never moves the read position, so a
+// count near a billion once walked for seconds per object. A count beyond the bytes left is
+// damage whatever the element size.
+TEST_F(TypeTreeReadTransferTests, SkippedArrayCountBeyondTheBytesLeftIsCorruption)
+{
+    WithNothings stored;
+    stored.nothings.resize_initialized(2);
+    stored.after = 77;
+    std::vector<uint8_t> bytes = WriteBytes(stored);
+    ASSERT_EQ(bytes.size(), 8u);
+    for (const auto& [count, corrupted] : {std::pair<uint8_t, bool> {4, false}, {5, true}})
+    {
+        bytes[0] = count; // four bytes of m_After follow
+        TransferLogCapture log;
+        OnlyAfter target;
+        ReadThroughTree(target, stored, &bytes);
+        EXPECT_EQ(target.after, corrupted ? 0 : 77) << int(count);
+        EXPECT_EQ(!log.Messages().empty(), corrupted) << int(count);
+    }
 }

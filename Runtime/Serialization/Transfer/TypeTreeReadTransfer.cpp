@@ -124,9 +124,11 @@ int64_t TypeTreeReadTransfer::StepOver(const TypeTreeIterator& node, int64_t pos
         position += 4;
         const TypeTreeIterator size = node.FirstChild();
         const TypeTreeIterator element = size.IsNull() ? size : size.NextSibling();
-        if (count < 0)
+        // As for the arrays a caller reads: no count beyond the bytes left, even for elements
+        // that take none, or a walk would run as long as the count says without moving.
+        if (count < 0 || int64_t(count) > m_End - position)
         {
-            m_Cursor.CheckBounds(size_t(position), ~size_t(0) - size_t(position));
+            m_Cursor.CheckBounds(size_t(position), count < 0 ? ~size_t(0) - size_t(position) : size_t(count));
             return m_End + 1;
         }
         if (!element.IsNull())
