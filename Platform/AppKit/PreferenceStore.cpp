@@ -7,7 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +29,11 @@ std::map<std::string, PreferenceValue> gValues;
 std::string PreferencesPath(const std::string& folder)
 {
     return folder.empty() ? folder : folder + "/Preferences.txt";
+}
+
+std::string TemporaryPath(const std::string& path)
+{
+    return path + ".tmp";
 }
 
 bool IsIntegerTypeCode(char type)
@@ -114,7 +119,9 @@ bool ParsePreferenceLine(const std::string& line, std::map<std::string, Preferen
     return true;
 }
 
-bool ParsePreferencesFile(const std::string& contents, std::map<std::string, PreferenceValue>& values)
+} // namespace
+
+bool ParsePreferenceFile(const std::string& contents, std::map<std::string, PreferenceValue>& values)
 {
     size_t at = 0;
     bool first = true;
@@ -137,52 +144,11 @@ bool ParsePreferencesFile(const std::string& contents, std::map<std::string, Pre
     return !first || contents.empty();
 }
 
-void LoadPreferencesIfNeeded()
-{
-    const std::string folder = GetPlayerDataFolder();
-    if (gLoaded && folder == gLoadedFrom)
-        return;
-    gValues.clear();
-    gLoadedFrom = folder;
-    gLoaded = true;
-    gChanged = false;
-    const std::string path = PreferencesPath(folder);
-    if (path.empty())
-        return;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return;
-    std::string contents;
-    char buffer[4096];
-    for (size_t read; (read = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-        contents.append(buffer, read);
-    fclose(file);
-    std::map<std::string, PreferenceValue> values;
-    if (!ParsePreferencesFile(contents, values))
-    {
-        // Its values are not shown: they may be private.
-        SystemLog("Preferences file '%s' is damaged; starting with no preferences.\n", path.c_str());
-        return;
-    }
-    gValues.swap(values);
-}
-
-bool CreateFolderAndParents(const std::string& path)
-{
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !CreateFolderAndParents(path.substr(0, slash)))
-        return false;
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-std::string FormatPreferences()
+std::string FormatPreferenceFile(const std::map<std::string, PreferenceValue>& values)
 {
     std::string text = std::string(kPreferencesHeader) + "\n";
     char number[64];
-    for (const auto& [key, value] : gValues)
+    for (const auto& [key, value] : values)
     {
         text += value.type;
         text += ' ';
@@ -205,13 +171,73 @@ std::string FormatPreferences()
     return text;
 }
 
+namespace
+{
+
+void LoadPreferencesIfNeeded()
+{
+    const std::string folder = GetPlayerDataFolder();
+    if (gLoaded && folder == gLoadedFrom)
+        return;
+    gValues.clear();
+    gLoadedFrom = folder;
+    gLoaded = true;
+    gChanged = false;
+    const std::string path = PreferencesPath(folder);
+    if (path.empty())
+        return;
+    // A write killed before its rename leaves its temporary file; the file itself is whole.
+    remove(TemporaryPath(path).c_str());
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return;
+    std::string contents;
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        contents.append(buffer, read);
+    fclose(file);
+    std::map<std::string, PreferenceValue> values;
+    if (!ParsePreferenceFile(contents, values))
+    {
+        // Its values are not shown: they may be private.
+        SystemLog("Preferences file '%s' is damaged; starting with no preferences.\n", path.c_str());
+        return;
+    }
+    gValues.swap(values);
+}
+
+bool CreateFolderAndParents(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !CreateFolderAndParents(path.substr(0, slash)))
+        return false;
+    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// The rename is durable only once the folder's entry is on disk too. File systems that cannot
+// sync a folder say EINVAL; nothing more can be done there.
+bool SyncFolder(const std::string& folder)
+{
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = fsync(descriptor) == 0 || errno == EINVAL;
+    close(descriptor);
+    return synced;
+}
+
+// A synced temporary file replaces the file, then the folder is synced: a kill or a power cut
+// leaves the old file or the new one, never an empty or partial one.
 bool WritePreferencesFile()
 {
     if (gLoadedFrom.empty() || !CreateFolderAndParents(gLoadedFrom))
         return false;
-    const std::string text = FormatPreferences();
+    const std::string text = FormatPreferenceFile(gValues);
     const std::string path = PreferencesPath(gLoadedFrom);
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = TemporaryPath(path);
     FILE* file = fopen(temporary.c_str(), "wb");
     if (file == nullptr)
         return false;
@@ -223,7 +249,7 @@ bool WritePreferencesFile()
         remove(temporary.c_str());
         return false;
     }
-    return true;
+    return SyncFolder(gLoadedFrom);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 // The stand-in for the platform's user defaults: typed values by key, kept in memory and written
@@ -28,7 +29,12 @@ struct PreferenceValue
 bool GetPreferenceValue(const std::string& key, PreferenceValue& value);
 // Replaces whatever was stored under the key, whatever its type; written at the next sync.
 void SetPreferenceValue(const std::string& key, const PreferenceValue& value);
-// Writes the store when it changed since it was read or last written, atomically (a temporary
-// file renamed over the old one). True when there was nothing to write or the write succeeded.
+// Writes the store when it changed since it was read or last written, atomically and durably (a
+// synced temporary file renamed over the old one, then the folder synced). True when there was
+// nothing to write or the write succeeded.
 bool SynchronizePreferences();
 bool HasUnsynchronizedPreferences();
+
+// The file's text from and to values. False, with `values` partly filled, for a damaged file.
+bool ParsePreferenceFile(const std::string& contents, std::map<std::string, PreferenceValue>& values);
+std::string FormatPreferenceFile(const std::map<std::string, PreferenceValue>& values);

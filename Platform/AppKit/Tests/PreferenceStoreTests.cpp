@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -119,6 +123,71 @@ TEST_F(PreferenceStore, DamagedFileReadsAsEmptyWithOneWarningAndIsReplacedByTheN
         EXPECT_FALSE(GetPreferenceValue("key", value)) << contents;
         std::filesystem::remove(File());
     }
+}
+
+// A write killed at any moment leaves the file as it was before that write or after it: every
+// value a write reported done is there, nothing is empty or cut short.
+TEST_F(PreferenceStore, KilledWritesLoseNothing)
+{
+    const auto onDisk = [&]
+    {
+        std::ifstream file(File(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::map<std::string, PreferenceValue> values;
+        EXPECT_TRUE(ParsePreferenceFile(text, values));
+        return values;
+    };
+    SetPreferenceValue("kept", PreferenceValue::Text(std::string(3000, 'k')));
+    SetPreferenceValue("counter", PreferenceValue::Integer(0));
+    ASSERT_TRUE(SynchronizePreferences());
+    std::mt19937 random(64);
+    for (int trial = 0; trial < 500; ++trial)
+    {
+        const int64_t start = onDisk()["counter"].integer;
+        int acknowledged[2];
+        ASSERT_EQ(pipe(acknowledged), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(acknowledged[0]);
+            for (int64_t value = start + 1;; ++value)
+            {
+                SetPreferenceValue("counter", PreferenceValue::Integer(value));
+                if (!SynchronizePreferences() || write(acknowledged[1], &value, sizeof(value)) != sizeof(value))
+                    _exit(1);
+            }
+        }
+        close(acknowledged[1]);
+        usleep(useconds_t(random() % 3000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << trial;
+        int64_t last = start, value = 0;
+        while (read(acknowledged[0], &value, sizeof(value)) == sizeof(value))
+            last = value;
+        close(acknowledged[0]);
+
+        std::map<std::string, PreferenceValue> values = onDisk();
+        ASSERT_EQ(values.size(), 2u) << trial;
+        EXPECT_EQ(values["kept"].text, std::string(3000, 'k')) << trial;
+        // The write after the last acknowledged one may have finished before its acknowledgement.
+        const int64_t saved = values["counter"].integer;
+        ASSERT_TRUE(saved == last || saved == last + 1) << trial << ": " << saved << " after " << last;
+    }
+}
+
+TEST_F(PreferenceStore, StaleTemporaryFileIsRemovedAtLoad)
+{
+    SetPreferenceValue("k", PreferenceValue::Text("v"));
+    ASSERT_TRUE(SynchronizePreferences());
+    std::ofstream(File() + ".tmp") << "RadirPreferences 1\n@ k=half writ";
+    Reload();
+    PreferenceValue value;
+    ASSERT_TRUE(GetPreferenceValue("k", value));
+    EXPECT_EQ(value.text, "v");
+    EXPECT_FALSE(std::filesystem::exists(File() + ".tmp"));
 }
 
 TEST_F(PreferenceStore, UnwritableFolderKeepsTheValueForThisRun)
