@@ -70,3 +70,15 @@ function(radir_subsystem name)
     target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
   endif()
 endfunction()
+
+# radir_fuzz_target(<target> <source> LIBRARIES <libs...>)
+#
+# A libFuzzer program, built only with RADIR_FUZZ; scripts/fuzz lists and runs them.
+function(radir_fuzz_target target source)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  if(RADIR_FUZZ)
+    add_executable(${target} ${source})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  endif()
+endfunction()

@@ -57,6 +57,20 @@ TEST(ArchiveReaderFuzzTarget, MutatedArchivesNeverCrash)
     }
 }
 
+// The fuzz target's seeds in the tree: every codec and layout, each of which must open, or the
+// fuzzer would start from nothing but rejected headers.
+TEST(ArchiveReaderFuzzTarget, SeedArchivesInTheTreeOpen)
+{
+    ArchiveLogCapture quiet;
+    for (const char* name : {"stored.radir", "lz4-info-at-end.radir", "lz4-info-after-header.radir", "lz4-web.radir",
+             "lz4hc.radir", "lzma-whole.radir", "lzma-streamed.radir", "legacy-web-lzma.radir"})
+    {
+        const std::vector<uint8_t> bytes = ReadCorpusFile(std::string("Archive/") + name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_TRUE(RunArchiveInput(bytes.data(), bytes.size())) << name;
+    }
+}
+
 // An LZ4-packed block info whose packed size is 0 once reached the decoder with no buffer at all.
 TEST(ArchiveReaderFuzzTarget, EmptyPackedBlockInfoIsADamagedHeader)
 {

@@ -2,6 +2,7 @@
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
+#include "Runtime/Serialization/Tests/BigEndianSerializedFile.h"
 #include "Runtime/Serialization/Tests/FuzzCorpus.h"
 #include "Runtime/Serialization/Tests/SerializedFileFuzzInput.h"
 
@@ -220,6 +221,48 @@ TEST_F(SerializedFileReadTests, BigEndianFilesAreReadSwapped)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->m_Value, 0x01020304);
     EXPECT_STREQ(read->GetName(), "Big");
+}
+
+// Whole files swapped value by value read into the same objects, in the class's own layout and
+// field by field after the layout changed.
+TEST_F(SerializedFileReadTests, BigEndianCopiesReadLikeTheOriginals)
+{
+    const std::vector<uint8_t> little = SampleFile(15);
+    const std::vector<uint8_t> big = BigEndianCopy(little, PathTo("scratch").c_str());
+    ASSERT_EQ(big.size(), little.size());
+    ASSERT_NE(big, little);
+    const std::string paths[2] = {PathTo("little"), PathTo("big")};
+    WriteFileBytes(paths[0], little);
+    WriteFileBytes(paths[1], big);
+    for (bool changedLayout : {false, true})
+    {
+        if (changedLayout)
+            RebuildRegistry({&PersistenceTestAssetV2::RegisterClass});
+        FilePtr files[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            files[i].reset(SerializedFile::Create());
+            ASSERT_EQ(files[i]->InitializeRead(paths[i].c_str(), ResourceImageGroup {}, 7168, 0, 0, ~uint64_t(0)), 0);
+            EXPECT_EQ(files[i]->IsBigEndian(), i == 1);
+        }
+        for (const ObjectInfo& info : files[0]->GetObjects())
+        {
+            std::pair<int32_t, std::string> read[2];
+            for (int i = 0; i < 2; ++i)
+            {
+                NamedObject* object = static_cast<NamedObject*>(
+                    Object::CreateByClassID(321, 0, kMemBaseObject, kCreateObjectDefault));
+                bool safeRead = false;
+                EXPECT_NE(files[i]->ReadObject(info.pathID, false, false, *object, safeRead), nullptr);
+                const int32_t value = changedLayout ? static_cast<PersistenceTestAssetV2*>(object)->m_Value
+                                                    : static_cast<PersistenceTestAsset*>(object)->m_Value;
+                read[i] = {value, object->GetName()};
+                DestroyObjectNow(object);
+            }
+            EXPECT_NE(read[0].first, 0) << info.pathID;
+            EXPECT_EQ(read[0], read[1]) << info.pathID << " changed layout " << changedLayout;
+        }
+    }
 }
 
 TEST_F(SerializedFileReadTests, ChangedLayoutIsReadFieldByFieldAfterAReset)

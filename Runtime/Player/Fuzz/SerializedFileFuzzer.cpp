@@ -1,0 +1,39 @@
+// libFuzzer entry over whole serialized files (header, metadata and the object reads of every
+// engine class, audio's included, as the player registers them); built only with RADIR_FUZZ and
+// run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
+#include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/Player/EngineInitialization.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/Tests/SerializedFileFuzzInput.h"
+
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+int QuietFileConsole(int, const char*, va_list)
+{
+    return 0;
+}
+
+const std::string& StartEngine()
+{
+    static const std::string path = []
+    {
+        SetConsoleHandler(&QuietFileConsole);
+        RegisterAudio();
+        const char* const arguments[] = {"SerializedFileFuzzer"};
+        StartRuntime(1, arguments);
+        InitializeEngine();
+        return "/tmp/radir-file-fuzz-" + std::to_string(getpid());
+    }();
+    return path;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RunSerializedFileInput(data, size, StartEngine().c_str());
+    return 0;
+}
