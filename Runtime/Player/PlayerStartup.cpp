@@ -187,8 +187,15 @@ bool LoadStartupScene()
         LogNoFirstScene();
         return false;
     }
-    LoadLevelZero(false);
-    return true;
+    // A first scene that fails to load leaves the player with nothing to run: the host must not
+    // go on to its frames as if it had started.
+    LoadSceneOperation* operation = LoadLevelZero(true);
+    if (operation == nullptr)
+        return false;
+    GetPreloadManager().FinishAllOperations();
+    const bool loaded = !operation->HasFailed();
+    operation->Release();
+    return loaded;
 }
 
 LoadSceneOperation* LoadLevelZero(bool asynchronous)
