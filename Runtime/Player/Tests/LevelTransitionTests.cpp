@@ -216,10 +216,20 @@ TEST_F(LevelTransitionTests, AfterLoadResetRunsItsStepsInOrder)
     EXPECT_EQ(std::count(log.Messages().begin(), log.Messages().end(), "told once per level"), 2);
 }
 
+// The steps of absent managers are skipped; the engine's own still run.
 TEST_F(LevelTransitionTests, AfterLoadResetWithoutOptionalManagersDoesNothingHarmful)
 {
+    gTrace.clear();
+    auto onLevelLoadReset = [] { Trace("slot8"); };
+    GetGlobalCallbacks().beforeLevelLoadStateReset.Register(onLevelLoadReset);
+    SettingsLogCapture log;
+    LogMessageOnce("told once per level without managers", kLogModeLog, 0);
     ResetAfterLevelLoad();
-    SUCCEED();
+    LogMessageOnce("told once per level without managers", kLogModeLog, 0);
+    GetGlobalCallbacks().beforeLevelLoadStateReset.Unregister(onLevelLoadReset);
+
+    EXPECT_EQ(gTrace, std::vector<std::string> {"slot8"});
+    EXPECT_EQ(std::count(log.Messages().begin(), log.Messages().end(), "told once per level without managers"), 2);
 }
 
 // ---- Unloading an asset bundle's files -------------------------------------------------------
