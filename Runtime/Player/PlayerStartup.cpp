@@ -13,6 +13,7 @@
 #include "Runtime/Player/ApplicationPause.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/EngineInitialization.h"
+#include "Runtime/Player/ErrorLogFile.h"
 #include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/LevelTransition.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -127,6 +128,7 @@ void StartRuntime(int /*argumentCount*/, const char* const* /*arguments*/)
     Thread::InitializeMainThreadID();
     gRuntimeStarted = true;
     GetMemoryManager().ThreadInitialize();
+    InstallErrorLogFileFromEnvironment();
     CreateFileSystem();
     RunStartupCallbacks();
 }
@@ -250,6 +252,7 @@ void StopRuntime()
     FileSystem::SetCurrentDirectory("");
     GetMemoryManager().PerFrameUpkeep(true);
     SetLogEntryCallback(nullptr);
+    RemoveErrorLogFile();
     GetMemoryManager().ThreadCleanup();
 }
 
