@@ -181,6 +181,28 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
     }
 }
 
+// A first scene that cannot be read is a failed start-up, not a run of empty frames.
+TEST_F(HostStartupTests, MissingOrDamagedFirstSceneEndsWithStatusOne)
+{
+    for (const char* file : {"level0", "sharedassets0.assets"})
+    {
+        for (const bool damaged : {false, true})
+        {
+            BuildData(SampleDataOptions {});
+            const std::string path = m_DataFolder + "/" + file;
+            if (damaged)
+                std::filesystem::resize_file(path, 40);
+            else
+                std::filesystem::remove(path);
+            const ChildResult run = RunPlayer({"--frames", "3"});
+            EXPECT_EQ(run.exitCode, 1) << file << " damaged " << damaged << "\n" << run.output;
+            EXPECT_NE(run.output.find("   first scene load failed\n"), std::string::npos) << file << "\n" << run.output;
+            EXPECT_EQ(run.output.find("-> applicationWillTerminate()"), std::string::npos) << file;
+            std::filesystem::remove_all(m_DataFolder);
+        }
+    }
+}
+
 TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
 {
     BuildData(SampleDataOptions {});

@@ -13,6 +13,7 @@
 #include "Runtime/Player/ApplicationPause.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/EngineInitialization.h"
+#include "Runtime/Player/ErrorLogFile.h"
 #include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/LevelTransition.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -127,6 +128,7 @@ void StartRuntime(int /*argumentCount*/, const char* const* /*arguments*/)
     Thread::InitializeMainThreadID();
     gRuntimeStarted = true;
     GetMemoryManager().ThreadInitialize();
+    InstallErrorLogFileFromEnvironment();
     CreateFileSystem();
     RunStartupCallbacks();
 }
@@ -187,8 +189,15 @@ bool LoadStartupScene()
         LogNoFirstScene();
         return false;
     }
-    LoadLevelZero(false);
-    return true;
+    // A first scene that fails to load leaves the player with nothing to run: the host must not
+    // go on to its frames as if it had started.
+    LoadSceneOperation* operation = LoadLevelZero(true);
+    if (operation == nullptr)
+        return false;
+    GetPreloadManager().FinishAllOperations();
+    const bool loaded = !operation->HasFailed();
+    operation->Release();
+    return loaded;
 }
 
 LoadSceneOperation* LoadLevelZero(bool asynchronous)
@@ -243,6 +252,7 @@ void StopRuntime()
     FileSystem::SetCurrentDirectory("");
     GetMemoryManager().PerFrameUpkeep(true);
     SetLogEntryCallback(nullptr);
+    RemoveErrorLogFile();
     GetMemoryManager().ThreadCleanup();
 }
 

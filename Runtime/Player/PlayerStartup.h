@@ -22,7 +22,8 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* contentsFold
 // of "globalgamemanagers.assets".
 bool PlayerInitEngineGraphics();
 // An empty active scene, then "level0" loaded to completion. False when there is no first scene
-// to load, which fails the start-up.
+// to load or it failed to load (a missing or damaged "level0" or "sharedassets0.assets"), which
+// fails the start-up.
 bool LoadStartupScene();
 // Always true.
 bool ShutdownPlayer(bool forceQuit);

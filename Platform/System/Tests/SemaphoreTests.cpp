@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 TEST(DispatchSemaphore, CountsSignalsAndResetsToZero)
@@ -32,22 +34,49 @@ TEST(DispatchSemaphore, CountsSignalsAndResetsToZero)
     EXPECT_TRUE(woke.load());
 }
 
+// Both sides run on threads of their own so that a lost wake-up fails the test instead of
+// hanging it: the state is shared, so threads left waiting after a failure stay harmless.
 TEST(Semaphore, WakesTheOtherThread)
 {
-    Semaphore ping, pong;
+    struct Exchange
+    {
+        Semaphore ping, pong;
+        std::atomic<int> roundTrips {0};
+        std::promise<void> done;
+    };
+    const auto exchange = std::make_shared<Exchange>();
+    std::future<void> finished = exchange->done.get_future();
     std::thread other(
-        [&]
+        [exchange]
         {
             for (int i = 0; i < 100; ++i)
             {
-                ping.WaitForSignal();
-                pong.Signal();
+                exchange->ping.WaitForSignal();
+                exchange->pong.Signal();
             }
         });
-    for (int i = 0; i < 100; ++i)
+    std::thread self(
+        [exchange]
+        {
+            for (int i = 0; i < 100; ++i)
+            {
+                exchange->ping.Signal();
+                exchange->pong.WaitForSignal();
+                ++exchange->roundTrips;
+            }
+            exchange->done.set_value();
+        });
+    const bool completed = finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(completed) << "stuck after " << exchange->roundTrips << " of 100 round trips";
+    if (completed)
     {
-        ping.Signal();
-        pong.WaitForSignal();
+        other.join();
+        self.join();
     }
-    other.join();
+    else
+    {
+        other.detach();
+        self.detach();
+    }
+    EXPECT_EQ(exchange->roundTrips, 100);
 }

@@ -251,12 +251,17 @@ TEST(AnimationCurve, HostileTimesDoNotCrash)
     for (const InternalWrapMode mode :
         {kInternalWrapModeClamp, kInternalWrapModeRepeat, kInternalWrapModePingPong, InternalWrapMode(17)})
     {
+        // Flat keys: every segment stays between its two values, so the whole curve within [0, 1].
         AnimationCurve curve = MakeCurve({Key(0, 0), Key(1, 1), Key(3, 0)}, mode, mode);
         for (const float t : {nan, kInfinity, -kInfinity, 1e30f, -1e30f, 1e-30f})
         {
-            curve.Evaluate(t);
-            curve.EvaluateClamp(t);
-            curve.EvaluateWithoutCache(t);
+            for (const float value : {curve.Evaluate(t), curve.EvaluateClamp(t), curve.EvaluateWithoutCache(t)})
+            {
+                // An infinite time has no place in a repeating cycle: NaN is allowed there, never a
+                // value outside the keys.
+                EXPECT_TRUE(!std::isfinite(t) || std::isfinite(value)) << t << " mode " << int(mode);
+                EXPECT_FALSE(value < 0.0f || value > 1.0f) << t << " mode " << int(mode) << ": " << value;
+            }
         }
     }
     // Unsorted or duplicated times from damaged data stay inside the keys.
@@ -264,8 +269,8 @@ TEST(AnimationCurve, HostileTimesDoNotCrash)
         = MakeCurve({Key(2, 0), Key(1, 1), Key(1, 5), Key(0, 2)}, kInternalWrapModeRepeat, kInternalWrapModePingPong);
     for (float t = -3.0f; t < 5.0f; t += 0.37f)
     {
-        damaged.Evaluate(t);
-        damaged.EvaluateClamp(t);
+        for (const float value : {damaged.Evaluate(t), damaged.EvaluateClamp(t)})
+            EXPECT_TRUE(value >= 0.0f && value <= 5.0f) << t << ": " << value;
     }
 }
 

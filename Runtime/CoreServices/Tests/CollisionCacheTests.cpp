@@ -37,8 +37,10 @@ TEST(CollisionCache, CellsAreFourTimesAsTall)
         CollisionCache::ComputeKey({0.1f, 0.1f * s, 1.9f}, right, s));
     EXPECT_NE(CollisionCache::ComputeKey({0, -0.1f * s, 0}, right, s),
         CollisionCache::ComputeKey({0, 0.1f * s, 0}, right, s));
-    EXPECT_EQ(CollisionCache::ComputeKey({0, -0.1f * s, 0}, right, s), CollisionCache::HashCell(0, -1, 0) ^ 0u);
-    EXPECT_EQ(CollisionCache::ComputeKey({1, 1, 1}, {0, 0, -1}, 4.0f), CollisionCache::HashCell(0, 0, 0) ^ 5u);
+    // MurmurHash64A of the cell's twelve bytes with the seed, worked out apart from this code, then
+    // the direction index: cell (0, -1, 0) direction 0, and cell (0, 0, 0) direction 5.
+    EXPECT_EQ(CollisionCache::ComputeKey({0, -0.1f * s, 0}, right, s), 0x0df226d94270343bull);
+    EXPECT_EQ(CollisionCache::ComputeKey({1, 1, 1}, {0, 0, -1}, 4.0f), 0x463564b6713e957eull);
 }
 
 TEST(CollisionCache, StoresOverwritesAndFinds)

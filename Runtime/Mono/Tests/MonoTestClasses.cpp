@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
 
+#include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
@@ -30,7 +31,8 @@ void StackTraceUtility::ExtractStringFromExceptionInternal(
     managed::Object* exception, managed::String*& message, managed::String*& stackTrace)
 {
     message = static_cast<managed::Exception*>(exception)->message;
-    stackTrace = managed::String::NewFromUTF8("  at Somewhere ()");
+    // Named after the exception's class, so that a trace shows which exception it came from.
+    stackTrace = managed::String::NewFromUTF8(std::string("  at ") + exception->GetClass()->GetName() + ".Throw ()");
 }
 
 RADIR_MANAGED_CLASS(StackTraceUtility, managed::Object, "RadirEngine", "StackTraceUtility")

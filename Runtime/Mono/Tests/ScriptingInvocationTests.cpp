@@ -143,7 +143,7 @@ TEST(ScriptingInvocation, AThrownExceptionIsKeptReturnedAndLoggedOnceWithTheInst
     EXPECT_EQ(entry.mode, 0x20104u);
     EXPECT_EQ(entry.instanceID, 4242);
     EXPECT_EQ(entry.message, "InvalidOperationException: thrown on purpose");
-    EXPECT_EQ(entry.stackTrace, "  at Somewhere ()") << "the trace of where it was thrown";
+    EXPECT_EQ(entry.stackTrace, "  at InvalidOperationException.Throw ()") << "the trace of where it was thrown";
 
     invocation.logException = false;
     exception = nullptr;

@@ -77,8 +77,8 @@ TEST(ScriptingExceptionInfo, MessageAndTraceComeFromTheScriptLibrary)
     ScriptingExceptionInfo info;
     ScriptingExceptionGetInfo(exception, info);
     EXPECT_EQ(info.message, CoreString("it broke"));
-    EXPECT_EQ(info.stackTrace, CoreString("  at Somewhere ()"));
-    EXPECT_EQ(info.processedStackTrace, CoreString("processed:  at Somewhere ()"));
+    EXPECT_EQ(info.stackTrace, CoreString("  at InvalidOperationException.Throw ()"));
+    EXPECT_EQ(info.processedStackTrace, CoreString("processed:  at InvalidOperationException.Throw ()"));
     EXPECT_EQ(info.errorNumber, 0);
     EXPECT_EQ(info.file, CoreString("currently not available on ri2ziz"));
     EXPECT_EQ(info.line, -1);

@@ -10,17 +10,22 @@
 
 namespace
 {
+// One time for every source unless a test sets the fixed-step clock apart (a negative fixedTime
+// follows the frame time).
 struct TestClock
 {
     static double time;
+    static double fixedTime;
     static int frame;
     static double Time() { return time; }
+    static double Fixed() { return fixedTime < 0.0 ? time : fixedTime; }
     static int Frame() { return frame; }
 };
 double TestClock::time = 0.0;
+double TestClock::fixedTime = -1.0;
 int TestClock::frame = 0;
 
-const DelayedCallTimeSource kTestTimeSource = {&TestClock::Time, &TestClock::Time, &TestClock::Time, &TestClock::Frame};
+const DelayedCallTimeSource kTestTimeSource = {&TestClock::Fixed, &TestClock::Time, &TestClock::Time, &TestClock::Frame};
 
 std::string gFired;
 
@@ -49,6 +54,7 @@ protected:
         }
         HierarchyTest::SetUp();
         TestClock::time = 0.0;
+        TestClock::fixedTime = -1.0;
         TestClock::frame = 0;
         SetDelayedCallTimeSource(&kTestTimeSource);
         m_Manager = CreateTestObject<DelayedCallManager>();
@@ -102,19 +108,59 @@ TEST_F(DelayedCallTest, EqualFireTimesKeepSchedulingOrder)
     EXPECT_EQ(m_Manager->GetQueuedCallCount(), 0u);
 }
 
+// The inner call is due now and queued after "x", which the running pass goes on to: without
+// its pass mark it would be reached in the same pass.
 TEST_F(DelayedCallTest, CallScheduledDuringAPassWaitsForTheNextPass)
 {
     ScheduleDelayedCall(
         [](Object* target, void*)
         {
             gFired += "outer";
-            ScheduleDelayedCall(&Fire, target->GetInstanceID(), const_cast<char*>("inner"), nullptr, 2, -1.0f, 0.0f);
+            ScheduleDelayedCall(&Fire, target->GetInstanceID(), const_cast<char*>("inner"), nullptr, 2, 0.0f, 0.0f);
         },
-        m_Target->GetInstanceID(), nullptr, nullptr, 2, 0.0f, 0.0f);
+        m_Target->GetInstanceID(), nullptr, nullptr, 2, -1.0f, 0.0f);
+    Schedule("x", 2, 0.0f);
     m_Manager->Update(kRunDynamicFrameRate);
-    EXPECT_EQ(gFired, "outer");
+    EXPECT_EQ(gFired, "outerx");
     m_Manager->Update(kRunDynamicFrameRate);
-    EXPECT_EQ(gFired, "outerinner");
+    EXPECT_EQ(gFired, "outerxinner");
+}
+
+// A call for both the fixed-step and the frame passes counts its delay from the earlier clock,
+// whichever that is.
+TEST_F(DelayedCallTest, CallOfBothPassKindsStartsFromTheEarlierClock)
+{
+    for (const auto& [fixedTime, frameTime] : {std::pair {1.0, 2.0}, std::pair {2.0, 1.0}})
+    {
+        gFired.clear();
+        TestClock::fixedTime = fixedTime;
+        TestClock::time = frameTime;
+        Schedule("b", kRunFixedFrameRate | kRunDynamicFrameRate, 0.5f);
+        TestClock::time = 1.75;
+        m_Manager->Update(kRunDynamicFrameRate);
+        EXPECT_EQ(gFired, "b") << fixedTime << " " << frameTime;
+        m_Manager->ClearAll();
+    }
+}
+
+// Cancelling a call whose cleanup cancels the call queued after it: the walk must not step on
+// the record the cleanup removed.
+TEST_F(DelayedCallTest, CleanupThatCancelsTheNextCallDuringACancel)
+{
+    static InstanceID target;
+    target = m_Target->GetInstanceID();
+    ScheduleDelayedCall(&Fire, target, const_cast<char*>("a"),
+        [](void*)
+        {
+            ++gCleanups;
+            GetDelayedCallManager()->CancelDelayedCalls(target, &DelayedDestroyCallback);
+        },
+        3, 1.0f, 0.0f);
+    ScheduleDelayedCall(&DelayedDestroyCallback, target, nullptr, &CountCleanup, 3, 1.0f, 0.0f);
+    Schedule("c", 3, 1.0f);
+    m_Manager->CancelDelayedCalls(target, &Fire);
+    EXPECT_EQ(gCleanups, 3);
+    EXPECT_EQ(m_Manager->GetQueuedCallCount(), 0u);
 }
 
 TEST_F(DelayedCallTest, ModeSelectsThePasses)

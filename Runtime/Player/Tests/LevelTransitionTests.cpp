@@ -41,11 +41,11 @@ void CountDestruction(void*, Object* object, int eventType)
         ++gDestroyCount[object->GetInstanceID()];
 }
 
-std::vector<std::string> gTrace;
+std::vector<std::string> gTransitionTrace;
 
-void Trace(std::string entry)
+void TransitionTrace(std::string entry)
 {
-    gTrace.push_back(std::move(entry));
+    gTransitionTrace.push_back(std::move(entry));
 }
 
 using LevelTransitionTests = LevelTransitionTest;
@@ -154,31 +154,31 @@ TEST_F(LevelTransitionTests, ScenesAreForgottenAfterTheObjectsAndTheTimeIsPrinte
 
 namespace
 {
-class RecordingAnimation : public IAnimation
+class TransitionRecordingAnimation : public IAnimation
 {
 public:
-    void Update() override { Trace("animation"); }
+    void Update() override { TransitionTrace("animation"); }
 };
 
 void RecordDelayedCall(Object*, void* userData)
 {
-    Trace(static_cast<const char*>(userData));
+    TransitionTrace(static_cast<const char*>(userData));
 }
 } // namespace
 
 TEST_F(LevelTransitionTests, AfterLoadResetRunsItsStepsInOrder)
 {
-    gTrace.clear();
-    auto onLevelLoadReset = [] { Trace("slot8"); };
+    gTransitionTrace.clear();
+    auto onLevelLoadReset = [] { TransitionTrace("slot8"); };
     GetGlobalCallbacks().beforeLevelLoadStateReset.Register(onLevelLoadReset);
     PlayerLoopServices services;
-    services.releaseUnusedRenderTextures = [](int frames) { Trace("renderTextures:" + std::to_string(frames)); };
-    services.updatePendingRenderers = [] { Trace("renderers"); };
+    services.releaseUnusedRenderTextures = [](int frames) { TransitionTrace("renderTextures:" + std::to_string(frames)); };
+    services.updatePendingRenderers = [] { TransitionTrace("renderers"); };
     SetPlayerLoopServices(services);
-    RecordingAnimation animation;
+    TransitionRecordingAnimation animation;
     SetIAnimation(&animation);
     QualitySettingsAppliers appliers;
-    appliers.setLODBias = [](float) { Trace("quality"); };
+    appliers.setLODBias = [](float) { TransitionTrace("quality"); };
     SetQualitySettingsAppliers(appliers);
 
     auto* physics = static_cast<AfterLoadRecorder*>(
@@ -210,16 +210,26 @@ TEST_F(LevelTransitionTests, AfterLoadResetRunsItsStepsInOrder)
 
     const std::vector<std::string> expected
         = {"slot8", "renderTextures:0", "animation", "renderers", "delayed:16", "quality"};
-    EXPECT_EQ(gTrace, expected);
+    EXPECT_EQ(gTransitionTrace, expected);
     EXPECT_EQ(physics->modes, std::vector<int> {kAwakeDefault});
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1u) << "the every-frame call waits for its pass";
     EXPECT_EQ(std::count(log.Messages().begin(), log.Messages().end(), "told once per level"), 2);
 }
 
+// The steps of absent managers are skipped; the engine's own still run.
 TEST_F(LevelTransitionTests, AfterLoadResetWithoutOptionalManagersDoesNothingHarmful)
 {
+    gTransitionTrace.clear();
+    auto onLevelLoadReset = [] { TransitionTrace("slot8"); };
+    GetGlobalCallbacks().beforeLevelLoadStateReset.Register(onLevelLoadReset);
+    SettingsLogCapture log;
+    LogMessageOnce("told once per level without managers", kLogModeLog, 0);
     ResetAfterLevelLoad();
-    SUCCEED();
+    LogMessageOnce("told once per level without managers", kLogModeLog, 0);
+    GetGlobalCallbacks().beforeLevelLoadStateReset.Unregister(onLevelLoadReset);
+
+    EXPECT_EQ(gTransitionTrace, std::vector<std::string> {"slot8"});
+    EXPECT_EQ(std::count(log.Messages().begin(), log.Messages().end(), "told once per level without managers"), 2);
 }
 
 // ---- Unloading an asset bundle's files -------------------------------------------------------

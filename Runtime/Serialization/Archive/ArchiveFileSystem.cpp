@@ -350,13 +350,13 @@ void MountDataArchive(FileSystem& fileSystem, const char* dataFolder, const char
         return;
     if (fileSystem.GetDataArchive() != nullptr)
     {
-        PrintToConsole("Player data archive is already mounted!");
+        PrintToConsole("Player data archive is already mounted!\n");
         return;
     }
     ArchiveFileSystem* handler = NewFileObject<ArchiveFileSystem>(kMemFile, dataFolder);
     if (!handler->MountArchive(archivePath, nullptr) || !fileSystem.InstallDataArchive(handler))
     {
-        PrintToConsole("Failed to install Player data archive: %s!", archivePath);
+        PrintToConsole("Failed to install Player data archive: %s!\n", archivePath);
         DeleteFileObject(handler, kMemFile);
     }
 }

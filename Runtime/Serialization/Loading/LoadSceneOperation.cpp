@@ -142,12 +142,14 @@ void LoadSceneOperation::CheckReadable(const char* path)
     // Opening the file first makes the error text describe this load, not an earlier state.
     const bool opened = manager.GetSerializedFile(path) != nullptr;
     CoreString loadError = manager.GetLoadErrorMessage(path);
-    // A missing file leaves no load result behind.
+    // A missing file leaves no load result behind; its message names the folder searched too.
     if (!opened && loadError.empty())
-        loadError = FormatString("Unknown error occurred while loading '%s'.", path);
+        loadError = FormatString("Unknown error occurred while loading '%s'.", manager.GetRealPath(path).c_str());
     if (loadError.empty())
         return;
-    RADIR_LOG_ERROR(loadError.c_str());
+    // A file too new was reported when it was opened.
+    if (loadError != SerializedFileVersionTooNewMessage(path))
+        RADIR_LOG_ERROR(loadError.c_str());
     m_Failed = true;
 }
 

@@ -225,6 +225,9 @@ PersistentManager::StreamNameSpace* PersistentManager::GetStreamFile(int fileInd
     const int result = file->InitializeRead(
         realPath.c_str(), images, kSerializedFileBlockSize, options, 0, GetFileLength(realPath.c_str()));
     StreamNameSpace& entry = m_Streams[fileIndex];
+    // Said once for a file of any kind, not only for scenes, whose load reports other failures.
+    if (result == kSerializedFileLoadVersionTooNew && entry.loadResult != result)
+        RADIR_LOG_ERROR(SerializedFileVersionTooNewMessage(path.c_str()).c_str());
     entry.loadResult = result;
     if (result != kSerializedFileLoadOK)
     {
@@ -272,6 +275,8 @@ bool PersistentManager::LoadExternalStream(
     const uint64_t available = size == ~uint64_t(0) ? GetFileLength(realPath) : size;
     const int result
         = file->InitializeRead(realPath, ResourceImageGroup {}, kSerializedFileBlockSize, options, start, available);
+    if (result == kSerializedFileLoadVersionTooNew && m_Streams[fileIndex].loadResult != result)
+        RADIR_LOG_ERROR(SerializedFileVersionTooNewMessage(name).c_str());
     m_Streams[fileIndex].loadResult = result;
     if (result != kSerializedFileLoadOK)
     {
@@ -379,11 +384,16 @@ CoreString PersistentManager::GetLoadErrorMessage(const char* path)
     if (result == kSerializedFileLoadOK)
         return CoreString();
     if (result == kSerializedFileLoadVersionTooNew)
-        return FormatString(
-            "Failed to load '%s' because its serialized file version is higher than what this version of Radir "
-            "supports.",
-            path);
+        return SerializedFileVersionTooNewMessage(path);
     return FormatString("Unknown error occurred while loading '%s'.", path);
+}
+
+CoreString SerializedFileVersionTooNewMessage(const char* path)
+{
+    return FormatString(
+        "Failed to load '%s' because its serialized file version is higher than what this version of Radir "
+        "supports.",
+        path);
 }
 
 // ---- Identifiers --------------------------------------------------------------------------

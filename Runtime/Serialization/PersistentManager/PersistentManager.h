@@ -55,6 +55,10 @@ struct WriteObjectEntry
 // thread reads whole batches under m_Mutex; the main thread takes finished objects from the
 // table under m_IntegrationMutex alone, so it need not wait for a batch. Only the main thread
 // enters objects into the instance-id map.
+// "Failed to load '<path>' because its serialized file version is higher than ...": logged when a
+// file of any kind is opened and found too new.
+CoreString SerializedFileVersionTooNewMessage(const char* path);
+
 class PersistentManager
 {
 public:

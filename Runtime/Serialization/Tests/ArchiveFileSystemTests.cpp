@@ -227,8 +227,23 @@ TEST_F(ArchiveFileSystemTests, DataArchiveAnswersRelativePathsFirst)
     EXPECT_EQ(ReadText(data + "/level0"), "new");
 
     MountDataArchive(*GetFileSystem(), data.c_str(), (data + "/data.radir3d").c_str());
-    EXPECT_NE(gConsole.find("Player data archive is already mounted!"), std::string::npos);
+    EXPECT_NE(gConsole.find("Player data archive is already mounted!\n"), std::string::npos);
     SetConsoleHandler(nullptr);
+}
+
+// A data archive that cannot be mounted: its line ends like the other console lines.
+TEST_F(ArchiveFileSystemTests, UnmountableDataArchiveSaysSoOnALineOfItsOwn)
+{
+    SetConsoleHandler(&CaptureConsole);
+    gConsole.clear();
+    const std::string bogus = PathTo("data.radir3d");
+    WriteBytesToFile(bogus, "not an archive");
+    MountDataArchive(*GetFileSystem(), PathTo("").c_str(), bogus.c_str());
+    SetConsoleHandler(nullptr);
+    const std::string line = "Failed to install Player data archive: " + bogus + "!\n";
+    ASSERT_GE(gConsole.size(), line.size()) << gConsole;
+    EXPECT_EQ(gConsole.substr(gConsole.size() - line.size()), line);
+    EXPECT_EQ(GetFileSystem()->GetDataArchive(), nullptr);
 }
 
 TEST_F(ArchiveFileSystemTests, BundleRootIsMountedWhileArchivesAreLoaded)

@@ -307,17 +307,29 @@ TEST_F(ArchiveStorageReaderTests, DamagedHeadersAreRejected)
     std::string good = ArchiveImage::RadirFS({stored}, {{"a", 0, 1000, 0}});
     std::string badSignature = good;
     badSignature[5] = 'X';
-    std::string compressedLarger = good;
-    PutBigEndian32(compressedLarger, 34, BigEndian32(good, 38) + 1);
+    std::string compressedGrown = good;
+    PutBigEndian32(compressedGrown, 34, BigEndian32(good, 38) + 1);
     std::string overrun = ArchiveImage::RadirFS({{data, 1000, 0}}, {{"a", 0, 1000, 0}});
     overrun.resize(overrun.size() - 1);
     std::string lz4Overrun = ArchiveImage::RadirFS({{Lz4Block(data, false), 1000, 2}}, {{"a", 0, 1000, 0}});
     lz4Overrun.resize(lz4Overrun.size() - 1);
+    // Each of these is refused by one check alone: everything else about the archive holds.
+    std::string compressedLarger = good;
+    PutBigEndian32(compressedLarger, 38, BigEndian32(good, 34) - 1);
+    std::string packedInfoTooLarge = good;
+    PutBigEndian32(packedInfoTooLarge, 38, 0x10000001);
+    PutBigEndian32(packedInfoTooLarge, 42, 0x42);
+    const std::vector<uint8_t> someBytes(100, 7);
     const Case cases[] = {
         {"signature", badSignature, -1},
+        {"compressed block info larger", compressedLarger, -1},
+        {"packed block info over 256 MiB", packedInfoTooLarge, -1},
+        {"whole lzma block over 256 MiB", ArchiveImage::RadirFS({{someBytes, 0x10000001, 1}}, {{"a", 0, 1000, 0}}), -1},
+        {"lz4 block expanding over 255 times", ArchiveImage::RadirFS({{someBytes, 100 * 255 + 17, 2}}, {{"a", 0, 1000, 0}}),
+            -1},
         {"version 7", ArchiveImage::RadirFS({stored}, {{"a", 0, 1000, 0}}, 0x40, 7), -1},
         {"flags 0x200", ArchiveImage::RadirFS({stored}, {{"a", 0, 1000, 0}}, 0x240), -1},
-        {"compressed larger", compressedLarger, -1},
+        {"compressed size grown", compressedGrown, -1},
         {"block overruns the file", overrun, -1},
         {"lz4 block overruns the file", lz4Overrun, -1},
         {"node beyond the data", ArchiveImage::RadirFS({stored}, {{"a", 500, 501, 0}}), -1},

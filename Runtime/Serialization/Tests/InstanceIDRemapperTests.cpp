@@ -65,6 +65,18 @@ TEST(InstanceIDRemapperTests, BlockThatWouldLeaveTheIdRangeIsRefused)
     EXPECT_EQ(remapper.PreallocateBlock(1, 100), 10002);
 }
 
+// A file whose path ids are all negative gets no block: one ending below its start would lower
+// the highest id, and the next object would get an id another already holds.
+TEST(InstanceIDRemapperTests, NoBlockForNegativePathIDs)
+{
+    InstanceIDRemapper remapper;
+    remapper.RaiseHighestInstanceID(1000);
+    EXPECT_EQ(remapper.PreallocateBlock(7, -3), 0);
+    EXPECT_FALSE(remapper.HasBlock());
+    EXPECT_EQ(remapper.GetHighestInstanceID(), 1000);
+    EXPECT_EQ(remapper.IdentifierToInstanceID({7, -3}), 1002);
+}
+
 TEST(InstanceIDRemapperTests, AssignRebindsBothSides)
 {
     InstanceIDRemapper remapper;

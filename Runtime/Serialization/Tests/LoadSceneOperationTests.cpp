@@ -8,11 +8,14 @@
 #include "Runtime/Serialization/Loading/LevelLoadHooks.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -281,6 +284,34 @@ TEST_F(LoadSceneOperationTest, UnreadableSceneFileCompletesAsFailed)
         }
         EXPECT_EQ(scene->GetLoadState(), RuntimeScene::kLoaded);
     }
+}
+
+// A scene named relative to the data folder is reported with the folder it was looked for in;
+// a scene file too new says so, once.
+TEST_F(LoadSceneOperationTest, MissingAndTooNewSceneMessages)
+{
+    const std::string folder = PathTo("data");
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> newer(64, 0);
+    newer[7] = 64; // file size, big-endian
+    newer[11] = 16; // format version
+    newer[15] = 32; // data offset
+    WriteFileBytes(folder + "/level5", newer);
+    const CoreString previous = FileSystem::SetCurrentDirectory(folder.c_str());
+    LogCapture log;
+    for (const char* name : {"level4", "level5"})
+    {
+        LoadSceneOperation& operation = *Load(name, RuntimeSceneManager::kLoadAdditive);
+        GetPreloadManager().FinishAllOperations();
+        EXPECT_TRUE(operation.HasFailed()) << name;
+    }
+    FileSystem::SetCurrentDirectory(previous.c_str());
+    EXPECT_TRUE(log.Contains("Unknown error occurred while loading '" + folder + "/level4'."));
+    const std::string tooNew
+        = "Failed to load 'level5' because its serialized file version is higher than what this version of Radir "
+          "supports.";
+    const std::vector<std::string> messages = log.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), tooNew), 1);
 }
 
 TEST_F(LoadSceneOperationTest, MustCompleteNextFrameFinishesEarlierLoadsToo)

@@ -3,6 +3,7 @@
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Files/LocalFileSystemPosix.h"
 #include "Runtime/Serialization/Tests/FileTestFixture.h"
+#include "Runtime/Serialization/Tests/TestHandlers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -211,15 +212,40 @@ TEST_F(LocalFileSystemTests, RecursiveDeleteOfALinkKeepsItsTarget)
 
 TEST_F(LocalFileSystemTests, RecursiveDeleteReportsFailure)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    std::string folder = PathTo("sealed");
+    // An entry the device refuses to remove, as a mount point or a read-only file system would:
+    // permissions alone do not bind the superuser, whom CI runs as.
+    class RefusingHandler : public ClaimingHandler
+    {
+    public:
+        using ClaimingHandler::ClaimingHandler;
+        bool Delete(FileEntry& entry, bool) override
+        {
+            entry.SetLastError(kFileErrorAccessDenied);
+            return false;
+        }
+    };
+    RefusingHandler refusing("/undeletable");
+    std::string folder = PathTo("held");
     MakeFolder(folder);
-    WriteText(folder + "/inside", "");
-    chmod(folder.c_str(), 0555);
-    FileEntry entry(folder.c_str());
-    EXPECT_FALSE(m_Local->DeleteRecursive(entry));
-    chmod(folder.c_str(), 0755);
+    WriteText(folder + "/undeletable", "");
+    WriteText(folder + "/other", "");
+    GetFileSystem()->Mount(&refusing);
+    FileEntry held(folder.c_str());
+    EXPECT_FALSE(m_Local->DeleteRecursive(held));
+    GetFileSystem()->Unmount(&refusing);
+    EXPECT_TRUE(PathExists(folder + "/undeletable"));
+    EXPECT_FALSE(PathExists(folder + "/other"));
+
+    if (geteuid() != 0)
+    {
+        std::string sealed = PathTo("sealed");
+        MakeFolder(sealed);
+        WriteText(sealed + "/inside", "");
+        chmod(sealed.c_str(), 0555);
+        FileEntry entry(sealed.c_str());
+        EXPECT_FALSE(m_Local->DeleteRecursive(entry));
+        chmod(sealed.c_str(), 0755);
+    }
 }
 
 TEST_F(LocalFileSystemTests, RecursiveDeleteOfAMissingPathIsAFailure)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <iterator>
 #include <set>
 
@@ -69,8 +71,16 @@ TEST_F(PersistentManagerTest, LoadResultsOfBrokenHeadersAndTheirMessages)
     newerBytes.resize(64, 0);
     WriteFileBytes(newer, newerBytes);
 
+    LogCapture log;
     EXPECT_EQ(Manager().GetSerializedFile(shortFile.c_str()), nullptr);
     EXPECT_EQ(Manager().GetSerializedFile(newer.c_str()), nullptr);
+    EXPECT_EQ(Manager().GetSerializedFile(newer.c_str()), nullptr);
+    // A file of any kind that is too new says so when it is opened, once.
+    const std::vector<std::string> messages = log.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                  "Failed to load '" + newer
+                      + "' because its serialized file version is higher than what this version of Radir supports."),
+        1);
     EXPECT_EQ(Manager().GetLoadErrorMessage(newer.c_str()),
         "Failed to load '" + newer
             + "' because its serialized file version is higher than what this version of Radir supports.");

@@ -140,6 +140,11 @@ TEST_F(SerializedFileReadTests, HeaderChecks)
         std::vector<uint8_t> bytes = valid;
         bytes[16] = 2;
         cases.push_back({"endianness 2", bytes, -1});
+        // Big-endian metadata, which would parse if any non-zero byte meant swapped.
+        bytes = BigEndianCopy(valid, PathTo("scratch").c_str());
+        ASSERT_FALSE(bytes.empty());
+        bytes[16] = 2;
+        cases.push_back({"endianness 2 over big-endian metadata", bytes, -1});
     }
     {
         std::vector<uint8_t> bytes = valid;

@@ -220,8 +220,9 @@ TEST(TypeTreeTests, BlobsThatLaterWalksCannotTrustAreRejected)
     std::vector<uint8_t> jump = good;
     jump[nodes + 24 * 2 + 2] = 3;
     cases.push_back({"a node two levels below the one before", jump});
+    // The last node: a second root anywhere earlier is also a jump for the node after it.
     std::vector<uint8_t> secondRoot = good;
-    secondRoot[nodes + 24 * 1 + 2] = 0;
+    secondRoot[nodes + 24 * (tree.Nodes().size() - 1) + 2] = 0;
     cases.push_back({"a second root", secondRoot});
     std::vector<uint8_t> unterminated = good;
     ASSERT_GT(unterminated.size(), strings);

@@ -1,0 +1,44 @@
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Player/ErrorLogFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace
+{
+int QuietErrorLogConsole(int, const char*, va_list)
+{
+    return 0;
+}
+} // namespace
+
+TEST(ErrorLogFile, HoldsTheErrorLevelEntriesOnly)
+{
+    char pattern[] = "/tmp/radir-errors-XXXXXX";
+    const int descriptor = mkstemp(pattern);
+    ASSERT_GE(descriptor, 0);
+    close(descriptor);
+    setenv("RADIR_ERROR_LOG", pattern, 1);
+    SetConsoleHandler(&QuietErrorLogConsole);
+    InstallErrorLogFileFromEnvironment();
+    WriteLogEntry("an error\nover two lines", 0, "", 0, kLogModeError, 0);
+    WriteLogEntry("a warning", 0, "", 0, kLogModeScriptWarning, 0);
+    WriteLogEntry("a message", 0, "", 0, kLogModeLog, 0);
+    WriteLogEntry("an assert", 0, "", 0, kLogModeAssert, 0);
+    WriteLogEntry("an exception", 0, "", 0, kLogModeException, 0);
+    RemoveErrorLogFile();
+    WriteLogEntry("after removal", 0, "", 0, kLogModeError, 0);
+    SetConsoleHandler(nullptr);
+    unsetenv("RADIR_ERROR_LOG");
+
+    std::ifstream file(pattern);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(pattern);
+    EXPECT_EQ(text, "an error\n  over two lines\nan assert\nan exception\n");
+}
