@@ -10,6 +10,7 @@
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -716,4 +717,6 @@ template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& 
         if (transfer.IsWritingBack() && script.GetInstanceID() != m_Script.GetInstanceID())
             SetScript(script);
     }
+    if (ScriptingObjectPtr instance = GetInstance(); instance != nullptr)
+        TransferScriptInstance(transfer, instance, GetClass(), m_ScriptCache);
 }

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -275,6 +276,7 @@ MonoScriptCache* BuildScriptCache(ScriptingClassPtr klass, uint32_t key, const O
 
 void FreeScriptCache(MonoScriptCache* cache)
 {
+    DestroyScriptFieldCommandCache(*cache);
     cache->~MonoScriptCache();
     FreeLabeled(cache, kMemScriptManager);
 }

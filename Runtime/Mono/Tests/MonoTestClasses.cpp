@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
+#include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
 
 #include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
@@ -249,11 +250,13 @@ RADIR_MANAGED_CLASS(Invoked, managed::Object, "MonoTests", "Invoked")
     RADIR_METHOD(Wrapped);
 }
 
-const managed::ImageDefinition kImageA = managed::MakeImageDefinition<RadirEngine::StackTraceUtility,
-    RadirEngine::UnhandledExceptionHandler, Base, Derived, TwinA, Tracked, StartupMethods, ComponentDouble,
-    BehaviourDouble, MonoBehaviourDouble, ScriptableObjectDouble, PlayerScript, TransformScript, PlayerSettingsAsset,
-    EngineProbe, NativeHandle, PinnedHolder, Invoked, CoroutineHandleDouble, YieldInstructionDouble,
-    WaitForSecondsDouble, WaitForFixedUpdateDouble, WaitForEndOfFrameDouble, ScriptedEnumerator, LifecycleScript,
-    BadUpdateScript, ThrowingAwakeScript, CoroutineScript, ReceiverScript, MessageShapesScript>("MonoTestsA.dll");
+const managed::ImageDefinition kImageA
+    = managed::MakeImageDefinition<RadirEngine::StackTraceUtility, RadirEngine::UnhandledExceptionHandler, Base,
+        Derived, TwinA, Tracked, StartupMethods, ComponentDouble, BehaviourDouble, MonoBehaviourDouble,
+        ScriptableObjectDouble, PlayerScript, TransformScript, PlayerSettingsAsset, EngineProbe, NativeHandle,
+        PinnedHolder, Invoked, CoroutineHandleDouble, YieldInstructionDouble, WaitForSecondsDouble,
+        WaitForFixedUpdateDouble, WaitForEndOfFrameDouble, ScriptedEnumerator, LifecycleScript, BadUpdateScript,
+        ThrowingAwakeScript, CoroutineScript, ReceiverScript, MessageShapesScript, RADIR_SCRIPT_FIELD_TEST_CLASSES>(
+        "MonoTestsA.dll");
 const managed::ImageDefinition kImageB = managed::MakeImageDefinition<TwinB>("MonoTestsB.dll");
 } // namespace MonoTests

@@ -14,6 +14,11 @@
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/RadirException.h"
+#include "ScriptApi/Math/Color.h"
+#include "ScriptApi/Math/Color32.h"
+#include "ScriptApi/Math/Matrix4x4.h"
+#include "ScriptApi/Math/Vector4.h"
+#include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +59,9 @@ public:
         // script library: the test images stand in for the component bases themselves.
         static const managed::ImageDefinition engineClasses
             = managed::MakeImageDefinition<RadirEngine::Object, RadirEngine::HideFlags, RadirEngine::Vector3,
-                RadirEngine::Quaternion, RadirEngine::RadirException>(kEngineScriptImageName);
+                RadirEngine::Quaternion, RadirEngine::RadirException, RadirEngine::Vector4, RadirEngine::Matrix4x4,
+                RadirEngine::Color32, RadirEngine::Color, RadirEngine::ISerializationCallbackReceiver>(
+                kEngineScriptImageName);
         AddEngineScriptClasses(engineClasses.classes, engineClasses.classCount);
         RegisterEngineScriptImage();
         managed::Registry::RegisterImage(kImageA);

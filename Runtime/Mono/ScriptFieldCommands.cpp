@@ -1,0 +1,705 @@
+#include "Runtime/Mono/ScriptFieldCommands.h"
+
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptFieldValueProxies.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingInvocationNoArgs.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Serialization/Transfer/PPtrRemapTransfer.h"
+#include "Runtime/Serialization/Transfer/StreamReadTransfer.h"
+#include "Runtime/Serialization/Transfer/StreamWriteTransfer.h"
+#include "Runtime/Serialization/Transfer/SwappedStreamReadTransfer.h"
+#include "Runtime/Serialization/Transfer/TypeTreeBuildTransfer.h"
+#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// Field offsets count the object header; an unboxed struct's data starts without it.
+constexpr int32_t kScriptObjectHeaderSize = 16;
+constexpr int32_t kScriptDepthLimit = 8;
+constexpr int32_t kMetaScriptField = 0x800;
+constexpr int32_t kMetaBooleanField = 0x100;
+constexpr int32_t kMetaCharField = 0x2000000;
+
+enum ScriptElementCode : int32_t
+{
+    kElementBoolean = 2,
+    kElementChar = 3,
+    kElementSInt8 = 4,
+    kElementUInt8 = 5,
+    kElementSInt16 = 6,
+    kElementUInt16 = 7,
+    kElementInt32 = 8,
+    kElementUInt32 = 9,
+    kElementSInt64 = 10,
+    kElementUInt64 = 11,
+    kElementFloat = 12,
+    kElementDouble = 13,
+    kElementString = 14,
+    kElementValueType = 17,
+    kElementClass = 18,
+    kElementArray = 29,
+};
+
+void* ScriptFieldAddress(const SerializationCommand& command, const ScriptSerializationContext& context)
+{
+    if (context.instance == nullptr)
+        return nullptr;
+    const int32_t offset = command.offset - (context.isObject ? 0 : kScriptObjectHeaderSize);
+    return static_cast<char*>(context.instance) + offset;
+}
+
+ScriptingObjectPtr InstanceIDToScriptingObject(InstanceID instanceID, ScriptingClassPtr valueClass)
+{
+    if (instanceID == 0)
+        return nullptr;
+    ScriptingObjectPtr object = GetManagedWrapperForInstanceID(instanceID);
+    // An object of an unrelated class never lands in a typed field.
+    if (object == nullptr || valueClass == nullptr
+        || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), valueClass))
+        return nullptr;
+    return object;
+}
+
+template<class Tr> Tr& TransferOf(const ScriptSerializationContext& context)
+{
+    return *static_cast<Tr*>(context.transfer);
+}
+
+// A stream that ran out leaves every field it could not fill as it was.
+template<class Tr> bool ScriptReadFailed(Tr& transfer)
+{
+    if constexpr (requires { transfer.GetCursor().IsOutOfBounds(); })
+        return transfer.GetCursor().IsOutOfBounds();
+    else
+        return false;
+}
+
+template<class Tr, class V>
+void ExecuteScalarCommand(const SerializationCommand& command, ScriptSerializationContext& context)
+{
+    Tr& transfer = TransferOf<Tr>(context);
+    V value {};
+    void* address = ScriptFieldAddress(command, context);
+    if (address != nullptr)
+        std::memcpy(&value, address, sizeof(V));
+    transfer.Transfer(value, command.name, TransferMetaFlags(command.metaFlags));
+    if constexpr (Tr::kIsReading)
+    {
+        if (address != nullptr && !ScriptReadFailed(transfer))
+            std::memcpy(address, &value, sizeof(V));
+    }
+    if constexpr (sizeof(V) < 4)
+        transfer.Align();
+}
+
+// Structs of floats and words travel through a proxy over a local copy of their bytes.
+template<class Tr, class Proxy>
+void ExecuteBlockCommand(const SerializationCommand& command, ScriptSerializationContext& context)
+{
+    Tr& transfer = TransferOf<Tr>(context);
+    typename Proxy::Storage storage {};
+    void* address = ScriptFieldAddress(command, context);
+    if (address != nullptr)
+        std::memcpy(&storage, address, sizeof(storage));
+    Proxy proxy {storage};
+    transfer.Transfer(proxy, command.name, TransferMetaFlags(command.metaFlags) | Proxy::kNodeMeta);
+    if constexpr (Tr::kIsReading)
+    {
+        if (address != nullptr && !ScriptReadFailed(transfer))
+            std::memcpy(address, &storage, sizeof(storage));
+    }
+}
+
+template<class Tr> void ExecuteStringCommand(const SerializationCommand& command, ScriptSerializationContext& context)
+{
+    Tr& transfer = TransferOf<Tr>(context);
+    auto* address = static_cast<ScriptingStringPtr*>(ScriptFieldAddress(command, context));
+    CoreString text;
+    if (address != nullptr && *address != nullptr)
+    {
+        text = ScriptingStringToUTF8(*address);
+        text.resize(std::strlen(text.c_str()));
+    }
+    transfer.Transfer(text, command.name, TransferMetaFlags(command.metaFlags));
+    if constexpr (Tr::kIsReading)
+    {
+        // The text stops at its first NUL.
+        if (address != nullptr && !ScriptReadFailed(transfer))
+            *address = ScriptingStringNew(text.c_str());
+    }
+}
+
+// "PPtr<$" + class name + ">", grown to fit any name.
+CoreString ScriptReferenceTypeName(ScriptingClassPtr klass)
+{
+    CoreString name("PPtr<$");
+    name += klass != nullptr ? ScriptingClassGetName(klass) : "";
+    name += ">";
+    return name;
+}
+
+template<class Tr>
+void ExecuteReferenceCommand(const SerializationCommand& command, ScriptSerializationContext& context)
+{
+    Tr& transfer = TransferOf<Tr>(context);
+    auto* address = static_cast<ScriptingObjectPtr*>(ScriptFieldAddress(command, context));
+    if constexpr (std::is_same_v<Tr, TypeTreeBuildTransfer>)
+    {
+        const CoreString typeName = ScriptReferenceTypeName(command.valueClass);
+        transfer.BeginTransfer(command.name, typeName.c_str(), nullptr, TransferMetaFlags(command.metaFlags));
+        int32_t fileID = 0;
+        int64_t pathID = 0;
+        transfer.Transfer(fileID, "m_FileID", kMetaHideInEditor);
+        transfer.Transfer(pathID, "m_PathID", kMetaHideInEditor);
+        transfer.EndTransfer();
+    }
+    else
+    {
+        PPtr<Object> reference;
+        if (address != nullptr && *address != nullptr)
+            reference.SetInstanceID(ScriptingObjectGetInstanceID(*address));
+        transfer.Transfer(reference, command.name, TransferMetaFlags(command.metaFlags));
+        bool store = Tr::kIsReading && !ScriptReadFailed(transfer);
+        if constexpr (std::is_same_v<Tr, PPtrRemapTransfer>)
+            store = transfer.IsWritingBack();
+        if (store && address != nullptr)
+            *address = InstanceIDToScriptingObject(reference.GetInstanceID(), command.valueClass);
+    }
+}
+
+// The object a class-typed field holds, a new constructed one stored into a null field.
+ScriptingObjectPtr GetOrCreateFieldObject(
+    const SerializationCommand& command, const ScriptSerializationContext& context)
+{
+    auto* address = static_cast<ScriptingObjectPtr*>(ScriptFieldAddress(command, context));
+    if (address == nullptr)
+        return nullptr;
+    if (*address == nullptr)
+    {
+        ScriptingObjectPtr object = ScriptingObjectNew(command.typeClass);
+        ScriptingObjectInitAndLog(object);
+        *address = object;
+    }
+    return *address;
+}
+
+ScriptSerializationContext ResolveNestedFieldTarget(
+    const SerializationCommand& command, const ScriptSerializationContext& context)
+{
+    ScriptSerializationContext target = context;
+    target.klass = command.typeClass;
+    if (command.kind == kElementClass)
+    {
+        target.isObject = true;
+        target.instance = GetOrCreateFieldObject(command, context);
+    }
+    else
+    {
+        target.isObject = false;
+        target.instance = ScriptFieldAddress(command, context);
+    }
+    return target;
+}
+
+template<class Tr> void ExecuteNestedCommand(const SerializationCommand& command, ScriptSerializationContext& context)
+{
+    const SerializationCommand* first = &command + 1;
+    const SerializationCommand* last = first + command.nestedCount;
+    if (context.cursor != nullptr)
+        context.cursor->next = last;
+    ScriptSerializationContext target = ResolveNestedFieldTarget(command, context);
+    Tr& transfer = TransferOf<Tr>(context);
+    if constexpr (std::is_same_v<Tr, PPtrRemapTransfer>)
+    {
+        transfer.PushMetaFlag(TransferMetaFlags(command.metaFlags));
+        RunFieldCommands(first, last, target);
+        transfer.PopMetaFlag();
+    }
+    else if constexpr (std::is_same_v<Tr, TypeTreeBuildTransfer>)
+    {
+        transfer.BeginTransfer(command.name, command.typeClassName, nullptr, TransferMetaFlags(command.metaFlags));
+        RunFieldCommands(first, last, target);
+        transfer.EndTransfer();
+    }
+    else if constexpr (std::is_same_v<Tr, TypeTreeReadTransfer>)
+    {
+        StoredValueConverter converter = nullptr;
+        const int found = transfer.BeginTransfer(command.name, command.typeClassName, &converter, false);
+        if (found == kNotFound)
+            return;
+        if (found > 0)
+            RunFieldCommands(first, last, target);
+        else if (converter != nullptr && target.instance != nullptr)
+            converter(target.instance, transfer);
+        transfer.EndTransfer();
+    }
+    else
+        RunFieldCommands(first, last, target);
+}
+
+template<class Tr> void ExecuteCallbackCommand(const SerializationCommand& command, ScriptSerializationContext& context)
+{
+    bool run = false;
+    if constexpr (std::is_same_v<Tr, StreamWriteTransfer>)
+        run = command.isBefore != 0;
+    else if constexpr (std::is_same_v<Tr, PPtrRemapTransfer>)
+        run = command.isBefore != 0 || TransferOf<Tr>(context).IsWritingBack();
+    else if constexpr (!std::is_same_v<Tr, TypeTreeBuildTransfer>)
+        run = command.isAfter != 0;
+    // Callbacks run on managed objects only; a struct's data has no object to call on.
+    if (!run || context.instance == nullptr || !context.isObject)
+        return;
+    ScriptingInvocationNoArgs invocation(command.callbackMethod);
+    invocation.object = static_cast<ScriptingObjectPtr>(context.instance);
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
+struct ScriptCommandSet
+{
+    SerializationCommandFunction values[kScriptValueObjectReference + 1];
+    SerializationCommandFunction nested;
+    SerializationCommandFunction callback;
+};
+
+template<class Tr> const ScriptCommandSet& ScriptCommandSetFor()
+{
+    static const ScriptCommandSet set {
+        {
+            nullptr,
+            &ExecuteScalarCommand<Tr, uint8_t>,
+            &ExecuteScalarCommand<Tr, int8_t>,
+            &ExecuteScalarCommand<Tr, int16_t>,
+            &ExecuteScalarCommand<Tr, uint16_t>,
+            &ExecuteScalarCommand<Tr, int32_t>,
+            &ExecuteScalarCommand<Tr, uint32_t>,
+            &ExecuteScalarCommand<Tr, int64_t>,
+            &ExecuteScalarCommand<Tr, uint64_t>,
+            &ExecuteScalarCommand<Tr, float>,
+            &ExecuteScalarCommand<Tr, double>,
+            &ExecuteStringCommand<Tr>,
+            &ExecuteBlockCommand<Tr, ScriptVector3Proxy>,
+            &ExecuteBlockCommand<Tr, ScriptVector2Proxy>,
+            &ExecuteBlockCommand<Tr, ScriptVector4Proxy>,
+            &ExecuteBlockCommand<Tr, ScriptRectProxy>,
+            &ExecuteBlockCommand<Tr, ScriptQuaternionProxy>,
+            &ExecuteBlockCommand<Tr, ScriptMatrix4x4Proxy>,
+            &ExecuteBlockCommand<Tr, ScriptBoundsProxy>,
+            &ExecuteBlockCommand<Tr, ScriptColorProxy>,
+            &ExecuteBlockCommand<Tr, ScriptColor32Proxy>,
+            &ExecuteBlockCommand<Tr, ScriptLayerMaskProxy>,
+            &ExecuteReferenceCommand<Tr>,
+        },
+        &ExecuteNestedCommand<Tr>,
+        &ExecuteCallbackCommand<Tr>,
+    };
+    return set;
+}
+
+const ScriptCommandSet& ScriptCommandSetForKey(uint16_t key)
+{
+    switch (key & 0xFF)
+    {
+    case 1:
+        return ScriptCommandSetFor<StreamReadTransfer>();
+    case 2:
+        return ScriptCommandSetFor<SwappedStreamReadTransfer>();
+    case 3:
+        return ScriptCommandSetFor<StreamWriteTransfer>();
+    case 5:
+        return ScriptCommandSetFor<TypeTreeReadTransfer>();
+    case 6:
+        return ScriptCommandSetFor<TypeTreeBuildTransfer>();
+    default:
+        return ScriptCommandSetFor<PPtrRemapTransfer>();
+    }
+}
+
+bool IsReferencesOnlyKey(uint16_t key)
+{
+    return (key >> 8) != 0;
+}
+
+bool IsScriptArrayOrList(int32_t kind, ScriptingClassPtr typeClass)
+{
+    return kind == kElementArray || (typeClass != nullptr && ScriptingClassIsGenericList(typeClass));
+}
+
+bool DerivesFrom(ScriptingClassPtr klass, ScriptingClassPtr base)
+{
+    return klass != nullptr && base != nullptr && ScriptingClassIsSubclassOf(klass, base);
+}
+
+void ReportScriptDepthLimit(ScriptingClassPtr walked, SerializationCommandList& list)
+{
+    if (list.depthErrorReported)
+        return;
+    list.depthErrorReported = true;
+    const char* namespaze = ScriptingClassGetNamespace(walked);
+    const CoreString where = namespaze != nullptr && namespaze[0] != '\0'
+        ? FormatString("%s::%s", namespaze, ScriptingClassGetName(walked))
+        : CoreString(ScriptingClassGetName(walked));
+    int instanceID = 0;
+    if (Thread::CurrentThreadIsMainThread())
+    {
+        if (MonoScript* script = FindMonoScriptByClass(walked))
+            instanceID = script->GetInstanceID();
+    }
+    const CoreString message
+        = FormatString("Serialization depth limit exceeded at '%s'. There may be an object composition "
+                       "cycle in one or more of your serialized classes.",
+            where.c_str());
+    WriteLogEntry(message.c_str(), 0, "", 0, kLogModeError, instanceID);
+}
+
+bool IsSerializableScriptField(SerializationCommandList& list, ScriptingClassPtr walked, int32_t depth,
+    ScriptingFieldPtr field, int32_t kind, ScriptingClassPtr typeClass, const CoreScriptingClasses& core)
+{
+    const int32_t flags = ScriptingFieldGetFlags(field);
+    if ((flags & (0x10 | 0x20 | 0x80)) != 0)
+        return false;
+    if (kind == kElementClass)
+    {
+        const ScriptingManager* manager = GetScriptingManagerPtr();
+        if (manager != nullptr && DerivesFrom(typeClass, manager->GetCommonClasses().multicastDelegate))
+            return false;
+        if (typeClass == walked && !DerivesFrom(typeClass, core.object))
+            return false;
+    }
+    if (depth >= kScriptDepthLimit && (kind == kElementClass || IsScriptArrayOrList(kind, typeClass)))
+    {
+        ReportScriptDepthLimit(walked, list);
+        return false;
+    }
+    if (std::strchr(ScriptingFieldGetName(field), '.') != nullptr)
+        return false;
+    if (ScriptingFieldIsPublic(flags))
+        return true;
+    if (core.serializePrivateVariables != nullptr && ScriptingClassHasAttribute(walked, core.serializePrivateVariables))
+        return true;
+    return core.serializeField != nullptr && ScriptingFieldHasAttribute(walked, field, core.serializeField);
+}
+
+bool CanSerializeNestedClass(ScriptingClassPtr klass)
+{
+    if (klass == nullptr || (ScriptingClassGetFlags(klass) & 0x2000) == 0)
+        return false;
+    if (ScriptingClassIsAbstract(klass) || ScriptingClassIsInterface(klass))
+        return false;
+    ScriptingImagePtr image = ScriptingClassGetImage(klass);
+    if (image == ScriptingGetCorlibImage())
+        return false;
+    const MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr && manager->GetAssemblyIndex(image) >= 0;
+}
+
+// The single-value kind of a field, its extra meta flags and whether it holds a reference.
+ScriptValueKind ChooseFieldValueKind(ScriptingFieldPtr field, int32_t kind, ScriptingClassPtr typeClass,
+    const CoreScriptingClasses& core, int32_t& metaFlags)
+{
+    switch (kind)
+    {
+    case kElementBoolean:
+        metaFlags |= kMetaBooleanField;
+        return kScriptValueUInt8;
+    case kElementChar:
+        metaFlags |= kMetaCharField;
+        return kScriptValueUInt16;
+    case kElementSInt8:
+        return kScriptValueSInt8;
+    case kElementUInt8:
+        return kScriptValueUInt8;
+    case kElementSInt16:
+        return kScriptValueSInt16;
+    case kElementUInt16:
+        return kScriptValueUInt16;
+    case kElementInt32:
+        return kScriptValueInt32;
+    case kElementUInt32:
+        return kScriptValueUInt32;
+    case kElementSInt64:
+        return kScriptValueSInt64;
+    case kElementUInt64:
+        return kScriptValueUInt64;
+    case kElementFloat:
+        return kScriptValueFloat;
+    case kElementDouble:
+        return kScriptValueDouble;
+    case kElementString:
+        return kScriptValueString;
+    default:
+        break;
+    }
+    if (typeClass == nullptr)
+        return kScriptValueNone;
+    const std::pair<ScriptingClassPtr, ScriptValueKind> valueClasses[] = {
+        {core.vector3, kScriptValueVector3},
+        {core.vector2, kScriptValueVector2},
+        {core.vector4, kScriptValueVector4},
+        {core.rect, kScriptValueRect},
+        {core.quaternion, kScriptValueQuaternion},
+        {core.matrix4x4, kScriptValueMatrix4x4},
+        {core.bounds, kScriptValueBounds},
+        {core.color, kScriptValueColor},
+        {core.color32, kScriptValueColor32},
+        {core.layerMask, kScriptValueLayerMask},
+    };
+    for (const auto& [valueClass, valueKind] : valueClasses)
+    {
+        if (valueClass != nullptr && typeClass == valueClass)
+            return valueKind;
+    }
+    if (ScriptingClassIsEnum(typeClass))
+    {
+        ScriptingTypePtr baseType = ScriptingClassEnumBaseType(typeClass);
+        const int32_t baseKind = baseType != nullptr ? ScriptingTypeGetKind(baseType) : 0;
+        if (baseKind == kElementInt32)
+            return kScriptValueInt32;
+        if (baseKind == kElementUInt8)
+            return kScriptValueUInt8;
+        const CoreString message = FormatUnsupportedEnumMessage(field);
+        WriteLogEntry(message.c_str(), 0, "", 0, kLogModeError, 0);
+        return kScriptValueNone;
+    }
+    if (kind == kElementClass && DerivesFrom(typeClass, core.object))
+        return kScriptValueObjectReference;
+    return kScriptValueNone;
+}
+
+void AddSerializationCallbackCommand(ScriptingClassPtr klass, SerializationCommandList& list, uint16_t key,
+    const CoreScriptingClasses& core, bool before)
+{
+    ScriptingMethodPtr interfaceMethod = before ? core.onBeforeSerialize : core.onAfterDeserialize;
+    if (interfaceMethod == nullptr || !DerivesFrom(klass, core.iSerializationCallbackReceiver))
+        return;
+    // An uninitialised instance only resolves the implementation; it is not kept.
+    ScriptingObjectPtr probe = ScriptingObjectNew(klass);
+    if (probe == nullptr)
+        return;
+    const ScriptingMethod method = ScriptingObjectGetVirtualMethod(probe, interfaceMethod);
+    if (method.method == nullptr)
+        return;
+    SerializationCommand command;
+    command.execute = ScriptCommandSetForKey(key).callback;
+    command.callbackMethod = method;
+    command.isBefore = before ? 1 : 0;
+    command.isAfter = before ? 0 : 1;
+    list.commands.push_back(command);
+}
+
+void BuildClassCommands(ScriptingClassPtr klass, SerializationCommandList& list, uint16_t key, int32_t depth,
+    bool isBase, const CoreScriptingClasses& core);
+
+void AddFieldCommand(ScriptingClassPtr walked, ScriptingFieldPtr field, SerializationCommandList& list, uint16_t key,
+    int32_t depth, const CoreScriptingClasses& core)
+{
+    ScriptingTypePtr type = ScriptingFieldGetType(field);
+    const int32_t kind = ScriptingTypeGetKind(type);
+    ScriptingClassPtr typeClass = ScriptingClassFromType(type);
+    if (!IsSerializableScriptField(list, walked, depth, field, kind, typeClass, core))
+        return;
+    // Array and list fields are not serialized yet.
+    if (IsScriptArrayOrList(kind, typeClass))
+        return;
+    SerializationCommand command;
+    command.field = field;
+    command.name = ScriptingFieldGetName(field);
+    command.typeClass = typeClass;
+    command.typeClassName = typeClass != nullptr ? ScriptingClassGetName(typeClass) : "";
+    command.kind = kind;
+    command.offset = int32_t(ScriptingFieldGetOffset(field));
+    command.metaFlags = kMetaScriptField;
+    command.valueClass = typeClass;
+    command.valueKind = kind;
+    const ScriptValueKind valueKind = ChooseFieldValueKind(field, kind, typeClass, core, command.metaFlags);
+    // An enum on an unsupported base type was reported and is left out, never nested.
+    if (valueKind == kScriptValueNone && typeClass != nullptr && ScriptingClassIsEnum(typeClass))
+        return;
+    if (valueKind != kScriptValueNone)
+    {
+        if (IsReferencesOnlyKey(key) && valueKind != kScriptValueObjectReference)
+            return;
+        command.execute = ScriptCommandSetForKey(key).values[valueKind];
+        list.commands.push_back(command);
+        return;
+    }
+    if ((kind != kElementValueType && kind != kElementClass) || !CanSerializeNestedClass(typeClass))
+        return;
+    SerializationCommandList nested;
+    nested.depthErrorReported = list.depthErrorReported;
+    BuildClassCommands(typeClass, nested, key, depth + 1, false, core);
+    list.depthErrorReported = list.depthErrorReported || nested.depthErrorReported;
+    if (IsReferencesOnlyKey(key) && nested.commands.empty())
+        return;
+    command.execute = ScriptCommandSetForKey(key).nested;
+    command.nestedCount = int32_t(nested.commands.size());
+    list.commands.push_back(command);
+    for (const SerializationCommand& inner : nested.commands)
+        list.commands.push_back(inner);
+}
+
+void BuildClassCommands(ScriptingClassPtr klass, SerializationCommandList& list, uint16_t key, int32_t depth,
+    bool isBase, const CoreScriptingClasses& core)
+{
+    if (!isBase)
+        AddSerializationCallbackCommand(klass, list, key, core, true);
+    ScriptingClassPtr parent = ScriptingClassGetParent(klass);
+    if (parent != nullptr && parent != core.monoBehaviour && parent != core.scriptableObject && parent != core.object)
+        BuildClassCommands(parent, list, key, depth, true, core);
+    std::vector<ScriptingFieldPtr> fields;
+    ScriptingClassGetFields(klass, fields);
+    for (ScriptingFieldPtr field : fields)
+        AddFieldCommand(klass, field, list, key, depth, core);
+    if (!isBase)
+        AddSerializationCallbackCommand(klass, list, key, core, false);
+}
+
+struct ScriptFieldCommandCache
+{
+    static constexpr uint16_t kKeys[5] = {kScriptListStreamRead, kScriptListStreamWrite, kScriptListTypeTreeBuild,
+        kScriptListRemap, kScriptListTypeTreeRead};
+    SerializationCommandList lists[5];
+};
+
+template<class Tr> constexpr uint16_t ScriptListKeyOf()
+{
+    if constexpr (std::is_same_v<Tr, StreamReadTransfer>)
+        return kScriptListStreamRead;
+    else if constexpr (std::is_same_v<Tr, SwappedStreamReadTransfer>)
+        return kScriptListSwappedRead;
+    else if constexpr (std::is_same_v<Tr, StreamWriteTransfer>)
+        return kScriptListStreamWrite;
+    else if constexpr (std::is_same_v<Tr, TypeTreeReadTransfer>)
+        return kScriptListTypeTreeRead;
+    else if constexpr (std::is_same_v<Tr, TypeTreeBuildTransfer>)
+        return kScriptListTypeTreeBuild;
+    else
+        return kScriptListRemap;
+}
+
+template<class Tr>
+void RunScriptInstanceTransfer(
+    Tr& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass, MonoScriptCache* cache)
+{
+    if (klass == nullptr)
+        return;
+    constexpr uint16_t key = ScriptListKeyOf<Tr>();
+    const SerializationCommandList* list = GetCachedFieldCommands(cache, key);
+    SerializationCommandList local;
+    if (list == nullptr)
+    {
+        BuildFieldCommands(klass, local, key);
+        list = &local;
+    }
+    ScriptSerializationContext context;
+    context.isObject = true;
+    context.instance = instance;
+    context.klass = klass;
+    context.transfer = &transfer;
+    RunFieldCommands(list->commands.begin(), list->commands.end(), context);
+}
+} // namespace
+
+void BuildFieldCommands(ScriptingClassPtr klass, SerializationCommandList& list, uint16_t key, int32_t depth)
+{
+    BuildClassCommands(klass, list, key, depth, false, GetCoreScriptingClasses());
+}
+
+void RunFieldCommands(
+    const SerializationCommand* begin, const SerializationCommand* end, ScriptSerializationContext& context)
+{
+    CommandCursor cursor {begin, begin, end, 0, int32_t(end - begin)};
+    ScriptSerializationContext local = context;
+    local.cursor = &cursor;
+    while (cursor.next != cursor.end)
+    {
+        const SerializationCommand& command = *cursor.next;
+        ++cursor.next;
+        cursor.remaining = int32_t(cursor.end - cursor.next);
+        command.execute(command, local);
+    }
+}
+
+const SerializationCommandList* GetCachedFieldCommands(MonoScriptCache* cache, uint16_t key)
+{
+    if (cache == nullptr || key == kScriptListSwappedRead || cache->klass == nullptr)
+        return nullptr;
+    std::atomic_ref<void*> slot(cache->serializationCommands);
+    auto* installed = static_cast<ScriptFieldCommandCache*>(slot.load(std::memory_order_acquire));
+    if (installed == nullptr)
+    {
+        auto* built = new ScriptFieldCommandCache();
+        bool depthErrorReported = false;
+        for (size_t i = 0; i < 5; ++i)
+        {
+            // Carried from build to build so a cycle is reported once per script type.
+            built->lists[i].depthErrorReported = depthErrorReported;
+            BuildFieldCommands(cache->klass, built->lists[i], ScriptFieldCommandCache::kKeys[i]);
+            depthErrorReported = built->lists[i].depthErrorReported;
+        }
+        void* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, built, std::memory_order_acq_rel, std::memory_order_acquire))
+            installed = built;
+        else
+        {
+            delete built;
+            installed = static_cast<ScriptFieldCommandCache*>(expected);
+        }
+    }
+    for (size_t i = 0; i < 5; ++i)
+    {
+        if (ScriptFieldCommandCache::kKeys[i] == key)
+            return &installed->lists[i];
+    }
+    return nullptr;
+}
+
+void DestroyScriptFieldCommandCache(MonoScriptCache& cache)
+{
+    delete static_cast<ScriptFieldCommandCache*>(cache.serializationCommands);
+    cache.serializationCommands = nullptr;
+}
+
+void TransferScriptInstance(
+    StreamWriteTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass, MonoScriptCache* cache)
+{
+    RunScriptInstanceTransfer(transfer, instance, klass, cache);
+}
+void TransferScriptInstance(
+    StreamReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass, MonoScriptCache* cache)
+{
+    RunScriptInstanceTransfer(transfer, instance, klass, cache);
+}
+void TransferScriptInstance(
+    SwappedStreamReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass, MonoScriptCache* cache)
+{
+    RunScriptInstanceTransfer(transfer, instance, klass, cache);
+}
+void TransferScriptInstance(
+    PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass, MonoScriptCache* cache)
+{
+    RunScriptInstanceTransfer(transfer, instance, klass, cache);
+}
+void TransferScriptInstance(
+    TypeTreeBuildTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass, MonoScriptCache* cache)
+{
+    RunScriptInstanceTransfer(transfer, instance, klass, cache);
+}
+void TransferScriptInstance(
+    TypeTreeReadTransfer& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass, MonoScriptCache* cache)
+{
+    RunScriptInstanceTransfer(transfer, instance, klass, cache);
+}
