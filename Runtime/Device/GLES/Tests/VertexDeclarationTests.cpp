@@ -104,6 +104,7 @@ TEST_F(GLInterfaceLevel2Test, BindingFollowsTheSlotTableAndTheAttributeLimit)
 
 TEST_F(GLInterfaceLevel2Test, UnspecifiedTexcoordAndMissingStreamsBindNothing)
 {
+    GLCallRecorder recorder(*gl);
     VertexBufferGLES vertices;
     vertices.Update(0, 0, 256, nullptr);
     const VertexStreamGLES stream {vertices.GetDataBuffer()->GetName(), 16};
