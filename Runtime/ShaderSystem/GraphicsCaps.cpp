@@ -49,9 +49,9 @@ void GraphicsCaps::UpdateDerivedRenderPathCaps(int physicalMemoryMB)
 
 CoreString GraphicsCaps::CheckGraphicsAPIVersion(int renderer) const
 {
-    const uint32_t version = gl.glMajorVersion * 10 + gl.glMinorVersion;
-    const int major = int(gl.glMajorVersion);
-    const int minor = int(gl.glMinorVersion);
+    const int major = gl.glMajorVersion;
+    const int minor = gl.glMinorVersion;
+    const int version = major * 10 + minor;
     const char* gpu = rendererName.c_str();
     if (renderer == 17)
     {
@@ -62,7 +62,7 @@ CoreString GraphicsCaps::CheckGraphicsAPIVersion(int renderer) const
     }
     if (renderer != 8 && renderer != 11)
         return CoreString();
-    switch (gl.deviceLevel)
+    switch (gl.apiLevel)
     {
     case 1:
         if (version > 19)

@@ -5,19 +5,114 @@
 #include <cstdint>
 
 // The OpenGL ES back end's own part of the capabilities, read almost only by that back end. It
-// fills the fields when it is initialised, `deviceLevel` first.
+// fills the fields when it is initialised, `apiLevel` first; every field starts as zero or false.
 struct GraphicsCapsGL
 {
-    static constexpr int kMaxShaderPrefixes = 10;
+    static constexpr int kMaxShaderApiTags = 10;
 
     // 1 OpenGL ES 2, 2 OpenGL ES 3, 3-4 OpenGL ES 3.1 levels, 6-13 desktop GL core levels.
-    uint32_t deviceLevel = 0;
-    uint32_t glMajorVersion = 0; // 0 on OpenGL ES 2
-    uint32_t glMinorVersion = 0;
+    int apiLevel = 0;
+    bool forceClamped = false;
+    int maxVertexAttributes = 0;
+    int maxSamples = 0;
+    bool hasVertexTextures = false;
+    int maxUniformBufferBindings = 0;
+    int maxTransformFeedbackBuffers = 0;
+    int maxStorageBufferBindings = 0;
+    int maxAtomicCounterBufferBindings = 0;
+    int maxUniformBlockSize = 0;
+    int maxVertexUniformComponents = 0;
+    int glesVersion = 0;
     // Source prefixes of the programs this device takes ("gles ", "gles3 ", "glcore ").
-    const char* shaderPrefixes[kMaxShaderPrefixes] = {};
-    int shaderPrefixCount = 0;
-    int32_t maxUniformBufferSize = 0;
+    const char* shaderApiTags[kMaxShaderApiTags] = {};
+    int shaderApiTagCount = 0;
+    int defaultRenderTextureFormat = 0;
+    int scratchBufferTarget = 0; // 1 array buffer, 2 copy-write buffer
+    bool isPowerVR = false;
+    bool isMali = false;
+    bool isAdreno = false;
+    bool isTegra = false;
+    bool isIntel = false;
+    bool isAMD = false;
+    bool isVivante = false;
+    bool isNvidia = false;
+    bool discardAtLoad = false;
+    bool clearAtLoad = false;
+    bool hasSRGBTextures = false;
+    bool hasSRGBDecodeControl = false;
+    bool hasSRGBS3TC = false;
+    bool hasSRGBPVRTC = false;
+    bool hasES2Compatibility = false;
+    bool hasES3Compatibility = false;
+    bool hasES31Compatibility = false;
+    bool hasProgramBinary = false;
+    bool hasProgramBinaryRetrievable = false;
+    bool hasGeometryShaders = false;
+    bool hasTessellation = false;
+    bool hasUniformBuffers = false;
+    bool hasBufferStorage = false;
+    bool hasUsableUniformBuffers = false;
+    bool usesKHRDebug = false;
+    bool hasDebugOutput = false;
+    bool debugFlagReserved = false;
+    bool hasDebugLabels = false;
+    bool hasFramebufferBlit = false;
+    bool hasSeparateReadDrawFramebuffers = false;
+    uint32_t framebufferTarget = 0; // GL enum
+    bool hasSRGBWriteControl = false;
+    bool hasScaledMultisampleResolve = false;
+    bool hasInvalidateFramebuffer = false;
+    bool hasDrawBuffers = false;
+    bool needsDrawBufferNone = false;
+    bool hasDepth24 = false;
+    int bgraSupport = 0; // 0 none, 1 BGRA8888 upload, 2 swizzle
+    bool hasTextureStorage = false;
+    bool isOpenGLES = false;
+    bool hasHalfFloatFiltering = false;
+    bool hasFloatFiltering = false;
+    bool isNotES = false;
+    bool hasMultisampleTextures = false;
+    bool hasTextureBaseLevel = false;
+    bool hasSeamlessCubemaps = false;
+    bool hasTextureStorageES2 = false;
+    bool hasSamplerObjects = false;
+    bool hasMapBuffer = false;
+    bool hasMapBufferRange = false;
+    bool hasQueryBufferObject = false;
+    bool hasCopyBuffer = false;
+    bool hasIndirectParameters = false;
+    bool hasClearBufferData = false;
+    bool useMappedDynamicVBO = false;
+    bool needsDefaultVertexArray = false;
+    bool hasDrawIndirect = false;
+    bool hasMultiDrawIndirect = false;
+    bool hasBaseVertex = false;
+    bool hasPackedDepthStencil = false;
+    bool hasStencilTexturing = false;
+    bool hasFenceSync = false;
+    bool needsProgramPointSize = false;
+    bool needsFramebufferRestoreAfterSampleQuery = false;
+    bool highPrecisionFragment = false;
+    bool hasShaderTextureLod = false;
+    bool workaroundFlagA = false;
+    bool workaroundFlagB = false;
+    bool workaroundFlagC = false;
+    bool etcNoTextureStorage = false;
+    bool s3tcNoTextureStorage = false;
+    bool buffersBindToAnyTarget = false;
+    bool hasPolygonMode = false;
+    bool hasClearDepthf = false;
+    bool hasDisjointTimerQuery = false;
+    bool hasImplementationColorRead = false;
+    bool hasInternalFormatQuery = false;
+    bool hasDirectStateAccess = false;
+    bool hasNonlinearDepth16 = false;
+    bool hasCoverageSample = false;
+    bool canRenderToMipLevels = false;
+    // Set by drivers that need an unchanged program unbound and bound again before a draw.
+    bool forceProgramRebind = false;
+    int glMajorVersion = 0; // 2 on OpenGL ES 2
+    int glMinorVersion = 0;
 };
 
 // What the active graphics device can do. One process-wide record with the defaults below until
@@ -41,6 +136,7 @@ struct GraphicsCaps
 
     // Levels and limits.
     int32_t shaderLevel = 20; // shader model x 10
+    int32_t shaderFeatureBits = 0;
     uint32_t fallbackVertexChannels = 4; // channels a shader may read that the mesh lacks
     float videoMemoryMB = 16.0f;
     bool skipRenderTextureFlip = false;
@@ -121,6 +217,16 @@ struct GraphicsCaps
     bool shadowFlagB = false;
     bool gbufferFlag = false;
     bool depthBiasFlag = false;
+    // Filled by the GL back end; no general counterpart above.
+    int32_t maxTextureUnitsForDelete = 8;
+    bool hasMipLodBias = false;
+    bool hasMultisampledRenderToTexture = false;
+    bool hasS3TC = false;
+    bool hasSRGBBlitControl = false;
+    bool allowsDeferredShading = false;
+    bool hasStencil = true;
+    bool hasTwoSidedStencil = true;
+    bool supportsRandomWriteFormat[kRenderTextureFormatSlots] = {};
 
     GraphicsCapsGL gl;
 

@@ -119,7 +119,7 @@ void BufferManagerGLES::WaitForCompletedFences()
 
 void BufferManagerGLES::AdvanceFrame()
 {
-    if (GetGraphicsCapsGLES().hasFenceSync)
+    if (GetGraphicsCaps().gl.hasFenceSync)
         WaitForCompletedFences();
     else
         ++m_CompletedFrame;

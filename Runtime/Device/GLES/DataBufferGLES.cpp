@@ -7,14 +7,14 @@
 
 uint32_t DataBufferTargetIndexGLES(int usage)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
-    const bool copyTarget = caps.hasCopyBuffer && !caps.buffersBindToAnyTarget;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool copyTarget = caps.gl.hasCopyBuffer && !caps.gl.buffersBindToAnyTarget;
     if (usage >= 0 && usage <= 2)
         return copyTarget ? 2 : 1;
     if (usage >= 4 && usage <= 6)
         return copyTarget ? 2 : 0;
     if (usage == 3 || (usage >= 7 && usage <= 10))
-        return caps.hasCopyBuffer ? 2 : 1;
+        return caps.gl.hasCopyBuffer ? 2 : 1;
     return kInvalidBufferTargetGLES;
 }
 
@@ -39,7 +39,7 @@ DataBufferGLES::DataBufferGLES(BufferManagerGLES& manager, int size, int usage, 
         return;
     Reallocate(size, nullptr);
     GLInterfaceGLES& gl = *GetCurrentGLInterface();
-    if (GetGraphicsCapsGLES().hasClearBufferData)
+    if (GetGraphicsCaps().gl.hasClearBufferData)
         gl.ClearBuffer(m_Name, int(m_TargetIndex));
     else
         gl.ClearBufferRange(m_Name, int(m_TargetIndex), size);
@@ -113,7 +113,7 @@ void* DataBufferGLES::Map(int offset, int length, GLbitfield access)
 
 void DataBufferGLES::FlushMapped(int offset, int length)
 {
-    if (HasTarget() && GetGraphicsCapsGLES().hasMapBufferRange)
+    if (HasTarget() && GetGraphicsCaps().gl.hasMapBufferRange)
         GetCurrentGLInterface()->FlushMappedBufferRange(m_Name, int(m_TargetIndex), offset, length);
 }
 

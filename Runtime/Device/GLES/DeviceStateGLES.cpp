@@ -6,17 +6,17 @@
 void SetDeviceProgram(
     GLInterfaceGLES& gl, DeviceStateGLES& state, GLuint program, uint32_t tessellation, int patchVertices)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     if (gl.CurrentProgram() != program)
     {
         gl.UseProgram(program, tessellation);
     }
-    else if (caps.forceProgramRebind)
+    else if (caps.gl.forceProgramRebind)
     {
         gl.UseProgram(0, 0);
         gl.UseProgram(program, tessellation);
     }
-    if (tessellation != 0 && caps.hasTessellation)
+    if (tessellation != 0 && caps.gl.hasTessellation)
         gl.SetPatchVertices(patchVertices);
     state.dirtyBits |= kDeviceDirtyVertexInput;
 }
@@ -30,7 +30,7 @@ void BindDeviceTexture(
         state.activeUnit = unit;
     }
     DeviceStateGLES::TextureUnit& record = state.units[unit];
-    if (record.samplerPreset != samplerPreset && GetGraphicsCapsGLES().hasComputeAndStorageBuffers)
+    if (record.samplerPreset != samplerPreset && GetGraphicsCaps().supportsComputeShaders)
     {
         GLuint sampler = 0;
         if (samplerPreset >= 0 && samplerPreset < 4)

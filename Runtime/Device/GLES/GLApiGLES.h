@@ -12,6 +12,7 @@
 // Enumerants of desktop GL and of extensions that the ES headers do not carry.
 #define GL_R16 0x822A
 #define GL_COLOR_LOGIC_OP 0x0BF2
+#define GL_STEREO 0x0C33
 #define GL_DEPTH_CLAMP 0x864F
 #define GL_FRAMEBUFFER_SRGB 0x8DB9
 #define GL_LINE_SMOOTH 0x0B20

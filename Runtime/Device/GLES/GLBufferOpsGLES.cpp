@@ -25,25 +25,25 @@ void GLInterfaceGLES::DeleteBuffer(GLuint& name)
 {
     if (!IsValidGLName(name))
         return;
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     UnbindBufferIfBound(GL_ARRAY_BUFFER, m_Buffers[1], name);
     if (m_Buffers[0] == name)
     {
         UnbindBufferIfBound(GL_ELEMENT_ARRAY_BUFFER, m_Buffers[0], name);
         SetMatrixDirtyBits();
     }
-    if (caps.hasQueryBufferObject)
+    if (caps.gl.hasQueryBufferObject)
         UnbindBufferIfBound(GL_QUERY_BUFFER, m_Buffers[9], name);
-    if (caps.hasIndirectParameters)
+    if (caps.gl.hasIndirectParameters)
         UnbindBufferIfBound(GL_PARAMETER_BUFFER_ARB, m_Buffers[8], name);
-    if (caps.hasCopyBuffer)
+    if (caps.gl.hasCopyBuffer)
     {
         UnbindBufferIfBound(GL_COPY_READ_BUFFER, m_Buffers[3], name);
         UnbindBufferIfBound(GL_COPY_WRITE_BUFFER, m_Buffers[2], name);
     }
-    if (caps.hasComputeAndStorageBuffers)
+    if (caps.supportsComputeShaders)
         UnbindBufferIfBound(GL_DISPATCH_INDIRECT_BUFFER, m_Buffers[6], name);
-    if (caps.hasDrawIndirect)
+    if (caps.gl.hasDrawIndirect)
         UnbindBufferIfBound(GL_DRAW_INDIRECT_BUFFER, m_Buffers[7], name);
     auto unbindSlots = [this, name](GLenum target, GLuint* cache, int count) {
         for (int slot = 0; slot < count; ++slot)
@@ -113,14 +113,14 @@ void GLInterfaceGLES::ClearBuffer(GLuint name, int targetIndex)
 
 void GLInterfaceGLES::ClearBufferRange(GLuint name, int targetIndex, GLsizeiptr byteCount)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
-    if (caps.hasClearBufferData)
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.gl.hasClearBufferData)
     {
         const GLenum target = BindBuffer(name, targetIndex);
         const GLuint zero = 0;
         gl.glClearBufferSubData(target, GL_R32UI, 0, byteCount, GL_RED, GL_UNSIGNED_INT, &zero);
     }
-    else if (caps.hasMapBufferRange)
+    else if (caps.gl.hasMapBufferRange)
     {
         void* memory = MapBufferRange(name, targetIndex, 0, byteCount, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
         if (memory != nullptr)

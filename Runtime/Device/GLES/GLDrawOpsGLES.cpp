@@ -10,7 +10,7 @@ GLenum GLInterfaceGLES::DrawMode(int topology) const
 void GLInterfaceGLES::DrawArrays(int topology, int firstVertex, int vertexCount, int instanceCount)
 {
     const GLenum mode = DrawMode(topology);
-    if (instanceCount > 1 && GetGraphicsCapsGLES().hasInstancing)
+    if (instanceCount > 1 && GetGraphicsCaps().supportsInstancing)
         gl.glDrawArraysInstanced(mode, firstVertex, vertexCount, instanceCount);
     else
         gl.glDrawArrays(mode, firstVertex, vertexCount);
@@ -18,11 +18,11 @@ void GLInterfaceGLES::DrawArrays(int topology, int firstVertex, int vertexCount,
 
 void GLInterfaceGLES::DrawElements(int topology, uintptr_t byteOffset, int indexCount, int baseVertex, int instanceCount)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     const GLenum mode = DrawMode(topology);
     const void* offset = reinterpret_cast<const void*>(byteOffset);
-    const bool instanced = instanceCount >= 2 && caps.hasInstancing;
-    if (baseVertex != 0 && caps.hasBaseVertex)
+    const bool instanced = instanceCount >= 2 && caps.supportsInstancing;
+    if (baseVertex != 0 && caps.gl.hasBaseVertex)
     {
         if (instanced)
             gl.glDrawElementsInstancedBaseVertex(
@@ -75,14 +75,14 @@ void GLInterfaceGLES::SubmitCommands(int mode)
 
 void GLInterfaceGLES::SetObjectLabel(int objectKind, GLuint name, GLsizei length, const char* label)
 {
-    if (!GetGraphicsCapsGLES().hasDebugLabels)
+    if (!GetGraphicsCaps().gl.hasDebugLabels)
         return;
     gl.glLabelObjectEXT(tables.ObjectKind(objectKind), name, length, label);
 }
 
 void GLInterfaceGLES::GetObjectLabel(int objectKind, GLuint name, GLsizei bufferSize, GLsizei* length, char* label)
 {
-    if (!GetGraphicsCapsGLES().hasDebugLabels)
+    if (!GetGraphicsCaps().gl.hasDebugLabels)
         return;
     gl.glGetObjectLabelEXT(tables.ObjectKind(objectKind), name, bufferSize, length, label);
 }

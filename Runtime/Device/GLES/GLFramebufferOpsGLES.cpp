@@ -61,14 +61,14 @@ void GLInterfaceGLES::BlitFramebuffer(GLuint source, int readSelector, GLuint de
 void GLInterfaceGLES::BlitFramebufferSimple(
     GLuint source, int readSelector, GLuint destination, int width, int height, int blitSelector)
 {
-    if (!GetGraphicsCapsGLES().hasFramebufferBlit)
+    if (!GetGraphicsCaps().gl.hasFramebufferBlit)
         return;
     BlitFramebuffer(source, readSelector, destination, 0, 0, 0, 0, width, height, blitSelector);
 }
 
 FramebufferBitsGLES GLInterfaceGLES::ReadFramebufferBits()
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     FramebufferBitsGLES bits = {};
     bits.red = GetInteger(GL_RED_BITS);
     bits.green = GetInteger(GL_GREEN_BITS);
@@ -77,12 +77,12 @@ FramebufferBitsGLES GLInterfaceGLES::ReadFramebufferBits()
     bits.depth = GetInteger(GL_DEPTH_BITS);
     if (caps.hasStencil)
         bits.stencil = GetInteger(GL_STENCIL_BITS);
-    if (caps.hasMultisampledRenderTargets)
+    if (caps.supportsRenderTextureMSAA)
     {
         bits.samples = GetInteger(GL_SAMPLES);
         bits.sampleBuffers = GetInteger(GL_SAMPLE_BUFFERS);
     }
-    if (caps.hasCoverageSample)
+    if (caps.gl.hasCoverageSample)
     {
         bits.coverageSamples = GetInteger(GL_COVERAGE_SAMPLES_NV);
         bits.coverageBuffers = GetInteger(GL_COVERAGE_BUFFERS_NV);

@@ -12,13 +12,7 @@
 namespace
 {
 GLInterfaceGLES* s_CurrentGLInterface = nullptr;
-GraphicsCapsGLES s_GraphicsCapsGLES;
 } // namespace
-
-GraphicsCapsGLES& GetGraphicsCapsGLES()
-{
-    return s_GraphicsCapsGLES;
-}
 
 GLInterfaceGLES* GetCurrentGLInterface()
 {
@@ -64,16 +58,15 @@ bool GLInterfaceGLES::Init(int apiLevel, GLEntryPointSource* source)
     m_PlatformContext = GetCurrentGraphicsContextGLES();
     s_CurrentGLInterface = this;
     m_ApiLevel = apiLevel;
-    GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
-    caps.apiLevel = apiLevel;
     FillEntryPoints(*this, apiLevel, source);
     if (const char* missing = FindMissingES2EntryPoint(gl))
     {
         RADIR_LOG_ERROR(FormatString("OpenGL ES entry point %s is missing; the GL device cannot start", missing).c_str());
         return false;
     }
-    DetectGLCapsGLES(*this, apiLevel, caps);
-    tables.Init(caps, apiLevel);
+    DetectGraphicsCapsGLES(*this, m_ApiLevel);
+    tables.Init(GetGraphicsCaps(), m_ApiLevel);
+    DetectRenderTextureFormatsGLES(*this, m_ApiLevel);
     return true;
 }
 

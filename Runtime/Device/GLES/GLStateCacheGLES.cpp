@@ -80,9 +80,9 @@ void GLInterfaceGLES::BindSampler(int unit, GLuint sampler)
 
 GLenum GLInterfaceGLES::BindBuffer(GLuint buffer, int targetIndex)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
-    if (!caps.buffersBindToAnyTarget)
-        targetIndex = caps.scratchBufferTarget;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.gl.buffersBindToAnyTarget)
+        targetIndex = caps.gl.scratchBufferTarget;
     const GLenum target = TranslateBufferTarget(targetIndex);
     if (m_Caching && m_Buffers[targetIndex] == buffer)
         return target;
@@ -93,9 +93,9 @@ GLenum GLInterfaceGLES::BindBuffer(GLuint buffer, int targetIndex)
 
 void GLInterfaceGLES::UnbindBuffer(int targetIndex)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
-    if (!caps.buffersBindToAnyTarget)
-        targetIndex = caps.scratchBufferTarget;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.gl.buffersBindToAnyTarget)
+        targetIndex = caps.gl.scratchBufferTarget;
     m_Buffers[targetIndex] = 0;
     gl.glBindBuffer(TranslateBufferTarget(targetIndex), 0);
 }
@@ -252,7 +252,7 @@ void GLInterfaceGLES::ApplyStencilState(const StencilStateGLES* state, int refer
         EnableCapability(24);
     else
         DisableCapability(24);
-    if (GetGraphicsCapsGLES().hasTwoSidedStencil)
+    if (GetGraphicsCaps().hasTwoSidedStencil)
     {
         gl.glStencilFuncSeparate(GL_FRONT, state->frontCompare, reference, d[1]);
         gl.glStencilOpSeparate(GL_FRONT, state->frontFail, state->frontDepthFail, state->frontPass);
@@ -276,7 +276,7 @@ GLint GLInterfaceGLES::GetInteger(GLenum parameter)
 
 void GLInterfaceGLES::ResetState(const GLContextRecordGLES& context)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     m_PlatformContext = GetCurrentGraphicsContextGLES();
     m_Thread = Thread::GetCurrentThreadID();
     m_Caching = false;
@@ -291,10 +291,10 @@ void GLInterfaceGLES::ResetState(const GLContextRecordGLES& context)
     DisableCapability(24);
     DisableCapability(11);
     DisableCapability(23);
-    if (caps.hasSRGBWriteControl)
+    if (caps.gl.hasSRGBWriteControl)
         DisableCapability(8);
     EnableCapability(7);
-    if (caps.hasSeamlessCubemaps)
+    if (caps.gl.hasSeamlessCubemaps)
         EnableCapability(25);
 
     gl.glDepthFunc(GL_NEVER);
@@ -313,8 +313,8 @@ void GLInterfaceGLES::ResetState(const GLContextRecordGLES& context)
 
     for (TextureUnitCache& unit : m_Units)
         unit.sampler = kGLNoName;
-    if (caps.hasSamplerObjects)
-        for (int unit = 0; unit < std::min(caps.maxTextureUnits, kTextureUnitCount); ++unit)
+    if (caps.gl.hasSamplerObjects)
+        for (int unit = 0; unit < std::min(caps.maxTextureImageUnits, kTextureUnitCount); ++unit)
         {
             gl.glBindSampler(GLuint(unit), 0);
             m_Units[unit].sampler = 0;
@@ -324,13 +324,13 @@ void GLInterfaceGLES::ResetState(const GLContextRecordGLES& context)
         buffer = kGLNoName;
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    if (caps.hasQueryBufferObject)
+    if (caps.gl.hasQueryBufferObject)
         gl.glBindBuffer(GL_QUERY_BUFFER, 0);
-    if (caps.hasIndirectParameters)
+    if (caps.gl.hasIndirectParameters)
         gl.glBindBuffer(GL_PARAMETER_BUFFER_ARB, 0);
-    if (caps.hasDrawIndirect)
+    if (caps.gl.hasDrawIndirect)
         gl.glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
-    if (caps.hasCopyBuffer)
+    if (caps.gl.hasCopyBuffer)
     {
         gl.glBindBuffer(GL_COPY_READ_BUFFER, 0);
         gl.glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
@@ -343,17 +343,17 @@ void GLInterfaceGLES::ResetState(const GLContextRecordGLES& context)
             gl.glBindBufferBase(target, GLuint(slot), 0);
         }
     };
-    if (caps.hasUniformBuffers)
-        resetSlots(GL_UNIFORM_BUFFER, m_UniformBuffers, std::min(caps.maxUniformBufferBindings, kUniformBufferSlots));
+    if (caps.gl.hasUniformBuffers)
+        resetSlots(GL_UNIFORM_BUFFER, m_UniformBuffers, std::min(caps.gl.maxUniformBufferBindings, kUniformBufferSlots));
     m_PatchVertices = -1;
-    if (caps.hasTransformFeedbackBuffers)
+    if (caps.supportsTransformFeedback)
         resetSlots(GL_TRANSFORM_FEEDBACK_BUFFER, m_TransformFeedbackBuffers,
-            std::min(caps.maxTransformFeedbackBuffers, kTransformFeedbackSlots));
-    if (caps.hasComputeAndStorageBuffers)
+            std::min(caps.gl.maxTransformFeedbackBuffers, kTransformFeedbackSlots));
+    if (caps.supportsComputeShaders)
     {
-        resetSlots(GL_SHADER_STORAGE_BUFFER, m_StorageBuffers, std::min(caps.maxStorageBufferBindings, kStorageBufferSlots));
+        resetSlots(GL_SHADER_STORAGE_BUFFER, m_StorageBuffers, std::min(caps.gl.maxStorageBufferBindings, kStorageBufferSlots));
         resetSlots(GL_ATOMIC_COUNTER_BUFFER, m_AtomicCounterBuffers,
-            std::min(caps.maxAtomicCounterBufferBindings, kAtomicCounterSlots));
+            std::min(caps.gl.maxAtomicCounterBufferBindings, kAtomicCounterSlots));
         gl.glBindBuffer(GL_DISPATCH_INDIRECT_BUFFER, 0);
     }
 
@@ -362,7 +362,7 @@ void GLInterfaceGLES::ResetState(const GLContextRecordGLES& context)
     gl.glUseProgram(0);
 
     m_ActiveUnit = -1;
-    for (int unit = std::min(caps.maxTextureUnits, kTextureUnitCount) - 1; unit >= 0; --unit)
+    for (int unit = std::min(caps.maxTextureImageUnits, kTextureUnitCount) - 1; unit >= 0; --unit)
     {
         m_Units[unit].texture = 0;
         BindTextureOnUnit(unit, 0, 2);
@@ -380,7 +380,7 @@ void GLInterfaceGLES::ResetState(const GLContextRecordGLES& context)
 
     m_DefaultVertexArray = context.defaultVertexArray;
 
-    for (int attribute = 0; attribute < std::min(caps.maxVertexAttributes, kAttributeCount); ++attribute)
+    for (int attribute = 0; attribute < std::min(caps.gl.maxVertexAttributes, kAttributeCount); ++attribute)
         gl.glDisableVertexAttribArray(GLuint(attribute));
     m_EnabledAttributes = 0;
     for (AttributeRecord& record : m_Attributes)

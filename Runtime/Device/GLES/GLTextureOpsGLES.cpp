@@ -54,7 +54,7 @@ GLuint GLInterfaceGLES::CreateTexture(int targetIndex, uint32_t formatRow, int m
 int GLInterfaceGLES::CreateTextureStorage(
     GLuint texture, int targetIndex, uint32_t formatRow, int mipCount, int width, int height, int depth)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     const FormatDescGLES& desc = tables.FormatDesc(formatRow);
     if (mipCount > 1)
     {
@@ -68,7 +68,7 @@ int GLInterfaceGLES::CreateTextureStorage(
     const GLenum target = tables.TextureTarget(targetIndex);
 
     bool hasStorage = false;
-    if (caps.hasTextureStorage)
+    if (caps.gl.hasTextureStorage)
     {
         GLint immutable = 0;
         gl.glGetTexParameteriv(target, GL_TEXTURE_IMMUTABLE_FORMAT, &immutable);
@@ -78,9 +78,9 @@ int GLInterfaceGLES::CreateTextureStorage(
     {
         gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mipCount < 2 ? GL_NEAREST : GL_NEAREST_MIPMAP_NEAREST);
         gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        if (caps.hasTextureBaseLevel)
+        if (caps.gl.hasTextureBaseLevel)
             gl.glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, 0);
-        if (caps.hasTextureMaxLevel)
+        if (caps.supportsMipMaxLevel)
             gl.glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, mipCount - 1);
 
         if ((desc.flags & kFormatFlagStorage) != 0)
@@ -183,20 +183,20 @@ void GLInterfaceGLES::GenerateTextureMipmaps(GLuint texture, int targetIndex)
 void GLInterfaceGLES::SetTextureParameters(int targetIndex, int filterMode, int wrapMode, int anisotropy,
     bool hasMipMaps, int compareSelector, float mipBias, int sRGBDecodeSelector)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     const GLenum target = tables.TextureTarget(targetIndex);
     const GLint wrap = GLint(TranslateWrapMode(wrapMode));
     gl.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
     gl.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
-    if (caps.has3DTextures)
+    if (caps.supports3DTextures)
         gl.glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
     gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLint(TranslateMagFilter(filterMode)));
     gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(TranslateMinFilter(filterMode, hasMipMaps)));
-    if (anisotropy > 0 && caps.hasAnisotropicFiltering)
+    if (anisotropy > 0 && caps.supportsAnisotropicFiltering)
         gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisotropy, anisotropy));
     if (caps.hasMipLodBias)
         gl.glTexParameterf(target, GL_TEXTURE_LOD_BIAS, mipBias);
-    if (caps.hasShadowCompare)
+    if (caps.supportsNativeShadowMaps)
     {
         if (compareSelector == 0)
         {
@@ -208,7 +208,7 @@ void GLInterfaceGLES::SetTextureParameters(int targetIndex, int filterMode, int 
             gl.glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_NONE);
         }
     }
-    if (caps.hasSRGBDecodeControl && (sRGBDecodeSelector == 0 || sRGBDecodeSelector == 1))
+    if (caps.gl.hasSRGBDecodeControl && (sRGBDecodeSelector == 0 || sRGBDecodeSelector == 1))
         gl.glTexParameteri(
             target, GL_TEXTURE_SRGB_DECODE_EXT, sRGBDecodeSelector == 1 ? GL_SKIP_DECODE_EXT : GL_DECODE_EXT);
 }
@@ -228,7 +228,7 @@ void GLInterfaceGLES::DeleteTexture(GLuint& texture)
     if (!IsValidGLName(texture))
         return;
     const int active = m_ActiveUnit;
-    const int units = std::min(GetGraphicsCapsGLES().maxTextureUnitsForDelete, kTextureUnitCount);
+    const int units = std::min(GetGraphicsCaps().maxTextureUnitsForDelete, kTextureUnitCount);
     for (int unit = 0; unit < units; ++unit)
         if (m_Units[unit].texture == texture)
             BindTextureOnUnit(unit, 0, m_Units[unit].targetIndex);
@@ -281,17 +281,17 @@ void GLInterfaceGLES::CommitTexturePages(
 
 GLuint GLInterfaceGLES::CreateSampler(int filterMode, int wrapMode, int anisotropy)
 {
-    const GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    const GraphicsCaps& caps = GetGraphicsCaps();
     GLuint sampler = 0;
     gl.glGenSamplers(1, &sampler);
     const GLint wrap = GLint(TranslateWrapMode(wrapMode));
     gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
     gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
-    if (caps.has3DTextures)
+    if (caps.supports3DTextures)
         gl.glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, wrap);
     gl.glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GLint(TranslateMagFilter(filterMode)));
     gl.glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GLint(TranslateMinFilter(filterMode, false)));
-    if (anisotropy > 0 && caps.hasAnisotropicFiltering)
+    if (anisotropy > 0 && caps.supportsAnisotropicFiltering)
         gl.glSamplerParameteri(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(caps.maxAnisotropy, anisotropy));
     return sampler;
 }
@@ -314,7 +314,7 @@ GLuint GLInterfaceGLES::CreateRenderbuffer(int sampleCount, uint32_t formatRow, 
     GLuint name = 0;
     gl.glGenRenderbuffers(1, &name);
     gl.glBindRenderbuffer(GL_RENDERBUFFER, name);
-    if (sampleCount >= 2 && GetGraphicsCapsGLES().hasMultisampledRenderTargets)
+    if (sampleCount >= 2 && GetGraphicsCaps().supportsRenderTextureMSAA)
         gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, desc.internalFormat, width, height);
     else
         gl.glRenderbufferStorage(GL_RENDERBUFFER, desc.internalFormat, width, height);

@@ -34,12 +34,12 @@ const GLenum kASTCSRGB[6] = {GL_COMPRESSED_SRGB8_ALPHA8_ASTC_4x4_KHR, GL_COMPRES
     GL_COMPRESSED_SRGB8_ALPHA8_ASTC_10x10_KHR, GL_COMPRESSED_SRGB8_ALPHA8_ASTC_12x12_KHR};
 } // namespace
 
-void TranslationTablesGLES::Init(const GraphicsCapsGLES& caps, int apiLevel)
+void TranslationTablesGLES::Init(const GraphicsCaps& caps, int apiLevel)
 {
     if (!s_ProcessWideTables.built)
     {
         ProcessWideTablesGLES& t = s_ProcessWideTables;
-        const bool separate = caps.hasSeparateReadDrawFramebuffers;
+        const bool separate = caps.gl.hasSeparateReadDrawFramebuffers;
         t.framebufferTargets[0] = separate ? GL_DRAW_FRAMEBUFFER : GL_FRAMEBUFFER;
         t.framebufferTargets[1] = separate ? GL_READ_FRAMEBUFFER : GL_FRAMEBUFFER;
         const GLenum halfFloat = apiLevel == 1 ? GL_HALF_FLOAT_OES : GL_HALF_FLOAT;
@@ -54,21 +54,21 @@ void TranslationTablesGLES::Init(const GraphicsCapsGLES& caps, int apiLevel)
     m_Targets[0] = s_ProcessWideTables.framebufferTargets[0];
     m_Targets[1] = s_ProcessWideTables.framebufferTargets[1];
     m_Targets[2] = GL_TEXTURE_2D;
-    m_Targets[3] = caps.has3DTextures ? GL_TEXTURE_3D : kTranslationMarker;
+    m_Targets[3] = caps.supports3DTextures ? GL_TEXTURE_3D : kTranslationMarker;
     m_Targets[4] = GL_TEXTURE_CUBE_MAP;
     std::memcpy(m_VertexComponentTypes, s_ProcessWideTables.vertexComponentTypes, sizeof(m_VertexComponentTypes));
     std::memcpy(m_ObjectKinds, s_ProcessWideTables.objectKinds, sizeof(m_ObjectKinds));
     BuildFormats(caps, apiLevel);
 }
 
-void TranslationTablesGLES::BuildFormats(const GraphicsCapsGLES& caps, int apiLevel)
+void TranslationTablesGLES::BuildFormats(const GraphicsCaps& caps, int apiLevel)
 {
-    const bool sized = apiLevel != 1 || caps.hasTextureStorage;
-    const uint32_t T = caps.hasTextureStorage ? uint32_t(kFormatFlagStorage) : 0u;
+    const bool sized = apiLevel != 1 || caps.gl.hasTextureStorage;
+    const uint32_t T = caps.gl.hasTextureStorage ? uint32_t(kFormatFlagStorage) : 0u;
     const GLenum H = apiLevel == 1 ? GL_HALF_FLOAT_OES : GL_HALF_FLOAT;
-    const bool srgb = caps.hasSRGBTextures;
-    const uint32_t D = uint32_t(kFormatFlagCompressed) | (caps.s3tcNoTextureStorage ? 0u : T);
-    const uint32_t E = kFormatFlagCompressed | kFormatFlagETC | (caps.etcNoTextureStorage ? 0 : T);
+    const bool srgb = caps.gl.hasSRGBTextures;
+    const uint32_t D = uint32_t(kFormatFlagCompressed) | (caps.gl.s3tcNoTextureStorage ? 0u : T);
+    const uint32_t E = kFormatFlagCompressed | kFormatFlagETC | (caps.gl.etcNoTextureStorage ? 0 : T);
     const uint32_t C = kFormatFlagCompressed | T;
     FormatDescGLES* f = m_Formats;
 
@@ -78,8 +78,8 @@ void TranslationTablesGLES::BuildFormats(const GraphicsCapsGLES& caps, int apiLe
     const GLenum srgbFormat = srgb && !sized ? GL_SRGB_EXT : GL_RGB;
     const GLenum srgbaInternal = srgb ? (sized ? GL_SRGB8_ALPHA8 : GL_SRGB_ALPHA_EXT) : rgba8;
     const GLenum srgbaFormat = srgb && !sized ? GL_SRGB_ALPHA_EXT : GL_RGBA;
-    const GLenum bgraInternal = caps.bgraSupport == 1 ? (caps.hasTextureStorage ? GL_BGRA8_EXT : GL_BGRA_EXT) : rgba8;
-    const GLenum bgraFormat = caps.bgraSupport == 1 ? GL_BGRA_EXT : GL_RGBA;
+    const GLenum bgraInternal = caps.gl.bgraSupport == 1 ? (caps.gl.hasTextureStorage ? GL_BGRA8_EXT : GL_BGRA_EXT) : rgba8;
+    const GLenum bgraFormat = caps.gl.bgraSupport == 1 ? GL_BGRA_EXT : GL_RGBA;
 
     f[0] = {0, 0, 0, 0, 0, 0};
     f[1] = {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE, T, 3, 3};
@@ -96,8 +96,8 @@ void TranslationTablesGLES::BuildFormats(const GraphicsCapsGLES& caps, int apiLe
     f[10] = {srgbaInternal, GL_RGBA, GL_UNSIGNED_BYTE, T, 8, 4};
     f[11] = {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, T, 4, 4};
     f[12] = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, T, 1, 1};
-    const bool alphaAsRed = caps.bgraSupport == 2;
-    const uint32_t alphaStorage = apiLevel != 1 && caps.hasTextureStorage && caps.bgraSupport != 0 ? uint32_t(kFormatFlagStorage) : 0u;
+    const bool alphaAsRed = caps.gl.bgraSupport == 2;
+    const uint32_t alphaStorage = apiLevel != 1 && caps.gl.hasTextureStorage && caps.gl.bgraSupport != 0 ? uint32_t(kFormatFlagStorage) : 0u;
     f[13] = {alphaAsRed ? GLenum(GL_R8) : GLenum(GL_ALPHA), alphaAsRed ? GLenum(GL_RED) : GLenum(GL_ALPHA),
         GL_UNSIGNED_BYTE, alphaStorage, 7, 1};
     f[14] = {GL_R16, GL_RED, GL_UNSIGNED_SHORT, T, 7, 2};
@@ -115,19 +115,19 @@ void TranslationTablesGLES::BuildFormats(const GraphicsCapsGLES& caps, int apiLe
     f[26] = {GL_R32I, GL_RED_INTEGER, GL_INT, T | kFormatFlagInteger, 1, 4};
     f[27] = {GL_RG32I, GL_RG_INTEGER, GL_INT, T | kFormatFlagInteger, 2, 8};
     f[28] = {GL_RGBA32I, GL_RGBA_INTEGER, GL_INT, T | kFormatFlagInteger, 4, 16};
-    f[29] = {caps.hasNonlinearDepth16 ? GLenum(GL_DEPTH_COMPONENT16_NONLINEAR_NV) : GLenum(GL_DEPTH_COMPONENT16),
+    f[29] = {caps.gl.hasNonlinearDepth16 ? GLenum(GL_DEPTH_COMPONENT16_NONLINEAR_NV) : GLenum(GL_DEPTH_COMPONENT16),
         GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, T | kFormatFlagDepth, 4, 2};
     const uint32_t stencil = caps.hasStencil ? uint32_t(kFormatFlagStencil) : 0u;
-    if (caps.hasPackedDepthStencil)
+    if (caps.gl.hasPackedDepthStencil)
         f[30] = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, T | kFormatFlagDepth | stencil, 4, 3};
-    else if (caps.hasDepth24)
+    else if (caps.gl.hasDepth24)
         f[30] = {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, T | kFormatFlagDepth | stencil, 4, 3};
     else
         f[30] = {f[29].internalFormat, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, T | kFormatFlagDepth | stencil, 4, 3};
     f[31] = {GL_STENCIL_INDEX8, 0, 0, T | stencil, 4, 1};
     f[32] = {GL_COVERAGE_COMPONENT4_NV, 0, 0, T, 4, 0};
 
-    const bool s3tcSRGB = caps.hasSRGBS3TC;
+    const bool s3tcSRGB = caps.gl.hasSRGBS3TC;
     f[33] = {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 0, 0, D, 3, 8};
     f[34] = {s3tcSRGB ? GLenum(GL_COMPRESSED_SRGB_S3TC_DXT1_NV) : f[33].internalFormat, 0, 0, D, 3, 8};
     f[35] = {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, D, 4, 16};
@@ -135,7 +135,7 @@ void TranslationTablesGLES::BuildFormats(const GraphicsCapsGLES& caps, int apiLe
     f[37] = {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, D, 4, 16};
     f[38] = {s3tcSRGB ? GLenum(GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_NV) : f[37].internalFormat, 0, 0, D, 4, 16};
 
-    const bool pvrtcSRGB = caps.hasSRGBPVRTC;
+    const bool pvrtcSRGB = caps.gl.hasSRGBPVRTC;
     const GLenum pvrtcLinear[4] = {GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG,
         GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG};
     const GLenum pvrtcSRGBFormats[4] = {GL_COMPRESSED_SRGB_PVRTC_2BPPV1_EXT, GL_COMPRESSED_SRGB_PVRTC_4BPPV1_EXT,

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct GraphicsCapsGLES;
+struct GraphicsCaps;
 
 // Stands wherever GL has no equivalent of an engine value; callers avoid such inputs.
 constexpr uint32_t kGLUnsupportedMarker = 0xBEEFBEEF;
@@ -63,7 +63,7 @@ struct StencilStateGLES
 class TranslationTablesGLES
 {
 public:
-    void Init(const GraphicsCapsGLES& caps, int apiLevel);
+    void Init(const GraphicsCaps& caps, int apiLevel);
 
     // Target index 0 draw framebuffer, 1 read framebuffer, 2 2D, 3 3D, 4 cube map.
     GLenum TextureTarget(int targetIndex) const { return m_Targets[targetIndex]; }
@@ -86,7 +86,7 @@ public:
     bool IsIntegerRow(uint32_t row) const;
 
 private:
-    void BuildFormats(const GraphicsCapsGLES& caps, int apiLevel);
+    void BuildFormats(const GraphicsCaps& caps, int apiLevel);
 
     GLenum m_Targets[5] = {};
     GLenum m_VertexComponentTypes[5] = {};

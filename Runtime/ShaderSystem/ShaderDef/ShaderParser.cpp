@@ -1067,8 +1067,8 @@ bool IsSubProgramForOtherPlatform(int32_t renderer, const char* name)
     case kRendererGLCore:
     {
         const GraphicsCapsGL& gl = GetGraphicsCaps().gl;
-        for (int i = 0; i < gl.shaderPrefixCount; ++i)
-            if (gl.shaderPrefixes[i] != nullptr && std::strstr(name, gl.shaderPrefixes[i]) != nullptr)
+        for (int i = 0; i < gl.shaderApiTagCount; ++i)
+            if (gl.shaderApiTags[i] != nullptr && std::strstr(name, gl.shaderApiTags[i]) != nullptr)
                 return false;
         return true;
     }

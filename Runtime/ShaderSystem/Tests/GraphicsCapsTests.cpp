@@ -29,9 +29,9 @@ TEST(GraphicsCaps, ApiVersionCheck)
     struct Case
     {
         int renderer;
-        uint32_t level;
-        uint32_t major;
-        uint32_t minor;
+        int level;
+        int major;
+        int minor;
         const char* message;
     };
     const Case cases[] = {
@@ -52,7 +52,7 @@ TEST(GraphicsCaps, ApiVersionCheck)
     caps.rendererName = "TestGPU";
     for (const Case& c : cases)
     {
-        caps.gl.deviceLevel = c.level;
+        caps.gl.apiLevel = c.level;
         caps.gl.glMajorVersion = c.major;
         caps.gl.glMinorVersion = c.minor;
         EXPECT_EQ(std::string(caps.CheckGraphicsAPIVersion(c.renderer).c_str()), c.message)

@@ -54,7 +54,7 @@ void BM_UnchangedBindsAsRawGLCalls(benchmark::State& state)
         return state.SkipWithError("no GL context");
     const GLuint buffer = gl->CreateBuffer(1, 64, nullptr, GL_STATIC_DRAW);
     const GLuint texture = gl->GenTexture();
-    const GLenum target = TranslateBufferTarget(GetGraphicsCapsGLES().scratchBufferTarget);
+    const GLenum target = TranslateBufferTarget(GetGraphicsCaps().gl.scratchBufferTarget);
     for (auto _ : state)
         for (int i = 0; i < kBindCount; ++i)
         {
@@ -73,9 +73,9 @@ void BM_RecycledBuffersOverFrames(benchmark::State& state)
     GLInterfaceGLES* gl = BenchmarkInterface();
     if (gl == nullptr)
         return state.SkipWithError("no GL context");
-    GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
-    const bool hadFences = caps.hasFenceSync;
-    caps.hasFenceSync = hadFences && state.range(0) != 0;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool hadFences = caps.gl.hasFenceSync;
+    caps.gl.hasFenceSync = hadFences && state.range(0) != 0;
     static uint8_t s_Data[kBufferSize] = {};
     BufferManagerGLES& manager = GetBufferManager();
     DataBufferGLES* frameBuffers[kBuffersPerFrame] = {};
@@ -96,7 +96,7 @@ void BM_RecycledBuffersOverFrames(benchmark::State& state)
     // Buffers alive at the end: a handful when recycling works, thousands when it does not.
     state.counters["buffers"] = double(manager.GetPendingCount() + manager.GetFreeCount(1));
     DestroyBufferManager();
-    caps.hasFenceSync = hadFences;
+    caps.gl.hasFenceSync = hadFences;
 }
 BENCHMARK(BM_RecycledBuffersOverFrames)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

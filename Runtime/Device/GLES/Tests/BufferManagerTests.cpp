@@ -19,7 +19,7 @@ void AdvanceFrames(BufferManagerGLES& manager, int count)
 
 TEST_F(GLInterfaceLevel2Test, ReleasedBufferIsReusedOnlyBelowOneAndAHalfTimesTheRequest)
 {
-    caps.hasFenceSync = false;
+    caps.gl.hasFenceSync = false;
     struct Case
     {
         int pooled;
@@ -44,7 +44,7 @@ TEST_F(GLInterfaceLevel2Test, ReleasedBufferIsReusedOnlyBelowOneAndAHalfTimesThe
 
 TEST_F(GLInterfaceLevel2Test, FreeListPicksTheSmallestFittingBuffer)
 {
-    caps.hasFenceSync = false;
+    caps.gl.hasFenceSync = false;
     BufferManagerGLES& manager = GetBufferManager();
     DataBufferGLES* large = manager.AcquireBuffer(140, 8, false);
     DataBufferGLES* small = manager.AcquireBuffer(110, 8, false);
@@ -60,7 +60,7 @@ TEST_F(GLInterfaceLevel2Test, FreeListPicksTheSmallestFittingBuffer)
 
 TEST_F(GLInterfaceLevel2Test, BufferDrawnThisFrameWaitsUntilTheFrameCompletes)
 {
-    caps.hasFenceSync = false;
+    caps.gl.hasFenceSync = false;
     BufferManagerGLES& manager = GetBufferManager();
     EXPECT_EQ(manager.GetCurrentFrame(), 4);
     EXPECT_EQ(manager.GetCompletedFrame(), 0);
@@ -80,7 +80,7 @@ TEST_F(GLInterfaceLevel2Test, BufferDrawnThisFrameWaitsUntilTheFrameCompletes)
 
 TEST_F(GLInterfaceLevel2Test, IdleBuffersAreCollectedSoonerTheLargerTheyAre)
 {
-    caps.hasFenceSync = false;
+    caps.gl.hasFenceSync = false;
     BufferManagerGLES& manager = GetBufferManager();
     DataBufferGLES* small = manager.AcquireBuffer(64, kDynamicVertexUsage, false);
     DataBufferGLES* large = manager.AcquireBuffer(300000, kDynamicVertexUsage, false);
@@ -116,7 +116,7 @@ GLenum GL_APIENTRY ScriptedClientWaitSync(GLsync fence, GLbitfield, GLuint64)
 
 TEST_F(GLInterfaceLevel2Test, FenceWalkStopsAtTheFirstUnsignalledFence)
 {
-    ASSERT_TRUE(caps.hasFenceSync);
+    ASSERT_TRUE(caps.gl.hasFenceSync);
     BufferManagerGLES& manager = GetBufferManager();
     GLCallRecorder recorder(*gl);
     gl->gl.glClientWaitSync = &ScriptedClientWaitSync;
@@ -146,7 +146,7 @@ TEST_F(GLInterfaceLevel2Test, FenceWalkStopsAtTheFirstUnsignalledFence)
 
 TEST_F(GLInterfaceLevel2Test, InvalidUsageIsReportedAndNeverIndexesATarget)
 {
-    caps.buffersBindToAnyTarget = true; // binds then use the buffer's own target index
+    caps.gl.buffersBindToAnyTarget = true; // binds then use the buffer's own target index
     ConsoleCapture console;
     DataBufferGLES* buffer = GetBufferManager().AcquireBuffer(32, 11, true);
     EXPECT_NE(console.Text().find("ERROR: Invalid DataBufferGLES usage: 11"), std::string::npos) << console.Text();
@@ -208,7 +208,7 @@ TEST_F(GLInterfaceLevel2Test, ClearedBufferReadsZero)
 
 TEST_F(GLInterfaceLevel2Test, ConstantBuffersUploadOnlyChangedContents)
 {
-    caps.hasFenceSync = false;
+    caps.gl.hasFenceSync = false;
     ConstantBufferSetGLES set;
     set.Add(7, 64);
     set.Add(7, 64);

@@ -102,7 +102,7 @@ TEST_F(GLInterfaceLevel1Test, EveryCoreNameOfGLESResolvesAndDesktopNamesStayNull
     EXPECT_EQ(gl->gl.glClearDepth, nullptr);
     EXPECT_EQ(gl->gl.glClearBufferData, nullptr);
     EXPECT_EQ(GetCurrentGLInterface(), gl);
-    EXPECT_EQ(caps.apiLevel, 1);
+    EXPECT_EQ(caps.gl.apiLevel, 1);
 }
 
 TEST_F(GLInterfaceLevel2Test, EveryCoreNameOfGLESResolvesAndUnadvertisedExtensionsStayNull)
@@ -160,7 +160,7 @@ TEST_F(GLInterfaceLevel2Test, NoExtensionsOptionAnswersFalseForEveryName)
     EXPECT_EQ(bare.gl.glLabelObjectEXT, nullptr);
     EXPECT_EQ(bare.gl.glDebugMessageControl, nullptr);
     EXPECT_NE(bare.gl.glTexStorage2D, nullptr);
-    EXPECT_FALSE(GetGraphicsCapsGLES().hasDebugLabels);
+    EXPECT_FALSE(GetGraphicsCaps().gl.hasDebugLabels);
     EXPECT_TRUE(HasGLExtension(*gl, "GL_EXT_debug_label"));
 }
 
@@ -220,8 +220,8 @@ TEST_F(GLInterfaceLevel2Test, NullExtensionEntryPointTurnsItsCapabilityOffAndIsN
     DroppingSource source(*gl, {"glLabelObjectEXT", "glDrawElementsBaseVertex", "glDrawElementsBaseVertexOES",
                                    "glDrawElementsBaseVertexEXT"});
     ASSERT_TRUE(partial.Init(2, &source));
-    EXPECT_FALSE(caps.hasDebugLabels);
-    EXPECT_FALSE(caps.hasBaseVertex);
+    EXPECT_FALSE(caps.gl.hasDebugLabels);
+    EXPECT_FALSE(caps.gl.hasBaseVertex);
     // Would call through null if the capability had stayed on.
     partial.SetObjectLabel(8, 1, 4, "name");
 }

@@ -77,7 +77,7 @@ TEST_F(GLInterfaceLevel2Test, BaseVertexIsDroppedWithoutBaseVertexSupport)
     gl->SetVertexAttribute(1, vertexBuffer, 1, 4, 2, sizeof(Vertex), 8);
     gl->UseProgram(program);
     gl->SetCullMode(0);
-    ASSERT_TRUE(caps.hasBaseVertex);
+    ASSERT_TRUE(caps.gl.hasBaseVertex);
 
     struct Case
     {
@@ -86,7 +86,7 @@ TEST_F(GLInterfaceLevel2Test, BaseVertexIsDroppedWithoutBaseVertexSupport)
     } cases[] = {{false, {255, 0, 0, 255}}, {true, {0, 255, 0, 255}}};
     for (const Case& c : cases)
     {
-        caps.hasBaseVertex = c.hasBaseVertex;
+        caps.gl.hasBaseVertex = c.hasBaseVertex;
         const float black[4] = {0, 0, 0, 1};
         gl->ClearTargets(GL_COLOR_BUFFER_BIT, black, 0, 1.0f);
         GLCallRecorder recorder(*gl);
@@ -162,7 +162,7 @@ TEST_F(GLInterfaceLevel2Test, FramebufferChecksDeletionsAndBlits)
 
 TEST_F(GLInterfaceLevel2Test, LabelsReachGLOnlyWithDebugLabels)
 {
-    ASSERT_TRUE(caps.hasDebugLabels);
+    ASSERT_TRUE(caps.gl.hasDebugLabels);
     GLuint texture = gl->CreateTexture(2, 3, 1, 4, 4, 1);
     gl->SetObjectLabel(8, texture, 12, "sprite atlas");
     char label[32] = {};
@@ -170,7 +170,7 @@ TEST_F(GLInterfaceLevel2Test, LabelsReachGLOnlyWithDebugLabels)
     gl->GetObjectLabel(8, texture, sizeof(label), &length, label);
     EXPECT_STREQ(label, "sprite atlas");
 
-    caps.hasDebugLabels = false;
+    caps.gl.hasDebugLabels = false;
     GLCallRecorder recorder(*gl);
     gl->SetObjectLabel(8, texture, 5, "other");
     gl->GetObjectLabel(8, texture, sizeof(label), &length, label);

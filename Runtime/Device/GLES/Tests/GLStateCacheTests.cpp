@@ -154,7 +154,7 @@ TEST_F(GLInterfaceLevel2Test, DeviceLevelProgramAndTextureBinding)
     EXPECT_EQ(recorder.Counts().glUseProgram, 0);
     EXPECT_EQ(state.dirtyBits & kDeviceDirtyVertexInput, uint32_t(kDeviceDirtyVertexInput));
 
-    caps.hasComputeAndStorageBuffers = true; // preset samplers are made only then
+    caps.supportsComputeShaders = true; // preset samplers are made only then
     BindDeviceTexture(*gl, state, texture, 2, 3, 1);
     EXPECT_EQ(recorder.Counts().glActiveTexture, 1);
     EXPECT_EQ(recorder.Counts().glGenSamplers, 1);

@@ -140,7 +140,7 @@ void GLInterfaceTest::SetUpInterface(int apiLevel)
 {
     if (!MakeTestGLContext(apiLevel))
         GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
-    caps = GraphicsCapsGLES {};
+    caps = GraphicsCaps {};
     gl = new GLInterfaceGLES();
     ASSERT_TRUE(gl->Init(apiLevel));
     gl->ResetState(GLContextRecordGLES {});
@@ -151,7 +151,7 @@ void GLInterfaceTest::TearDown()
     DestroyBufferManager();
     delete gl;
     gl = nullptr;
-    caps = GraphicsCapsGLES {};
+    caps = GraphicsCaps {};
 }
 
 ConsoleCapture::ConsoleCapture()

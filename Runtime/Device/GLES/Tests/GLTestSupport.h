@@ -56,7 +56,7 @@ protected:
     void TearDown() override;
 
     GLInterfaceGLES* gl = nullptr;
-    GraphicsCapsGLES& caps = GetGraphicsCapsGLES();
+    GraphicsCaps& caps = GetGraphicsCaps();
 };
 
 class GLInterfaceLevel1Test : public GLInterfaceTest

@@ -71,7 +71,7 @@ void GL_APIENTRY RecordTexImage2D(GLenum target, GLint level, GLint internalForm
 
 TEST_F(GLInterfaceLevel1Test, UncompressedTextureWithoutStorageUsesItsUnsizedFormat)
 {
-    ASSERT_FALSE(caps.hasTextureStorage); // Mesa advertises no texture-storage extension to ES 2
+    ASSERT_FALSE(caps.gl.hasTextureStorage); // Mesa advertises no texture-storage extension to ES 2
     GLCallRecorder recorder(*gl);
     gl->gl.glTexImage2D = &RecordTexImage2D;
     recorder.CheckErrors(true);

@@ -24,13 +24,13 @@ void ExpectRows(const TranslationTablesGLES& tables, std::initializer_list<RowCa
     }
 }
 
-GraphicsCapsGLES Level1Caps(bool storage, bool srgb)
+GraphicsCaps Level1Caps(bool storage, bool srgb)
 {
-    GraphicsCapsGLES caps;
-    caps.hasTextureStorage = storage;
-    caps.hasSRGBTextures = srgb;
-    caps.bgraSupport = 1;
-    caps.hasPackedDepthStencil = true;
+    GraphicsCaps caps;
+    caps.gl.hasTextureStorage = storage;
+    caps.gl.hasSRGBTextures = srgb;
+    caps.gl.bgraSupport = 1;
+    caps.gl.hasPackedDepthStencil = true;
     return caps;
 }
 } // namespace
@@ -72,11 +72,11 @@ TEST(TranslationTables, Level1WithStorageUsesSizedFormatsAndTheStorageFlag)
 
 TEST(TranslationTables, Level2RowsAndSRGBFallbacks)
 {
-    GraphicsCapsGLES caps;
-    caps.hasTextureStorage = true;
-    caps.hasSRGBTextures = true;
-    caps.bgraSupport = 2;
-    caps.hasPackedDepthStencil = true;
+    GraphicsCaps caps;
+    caps.gl.hasTextureStorage = true;
+    caps.gl.hasSRGBTextures = true;
+    caps.gl.bgraSupport = 2;
+    caps.gl.hasPackedDepthStencil = true;
     TranslationTablesGLES tables;
     tables.Init(caps, 2);
     const uint32_t T = kFormatFlagStorage;
@@ -90,7 +90,7 @@ TEST(TranslationTables, Level2RowsAndSRGBFallbacks)
     });
 
     // Without sRGB textures every sRGB row, row 10 included, falls back to its linear format.
-    caps.hasSRGBTextures = false;
+    caps.gl.hasSRGBTextures = false;
     tables.Init(caps, 2);
     for (uint32_t row : {2u, 4u, 6u, 8u, 10u})
     {
@@ -101,7 +101,7 @@ TEST(TranslationTables, Level2RowsAndSRGBFallbacks)
 
 TEST(TranslationTables, FormatLookups)
 {
-    GraphicsCapsGLES caps;
+    GraphicsCaps caps;
     TranslationTablesGLES tables;
     tables.Init(caps, 2);
     EXPECT_EQ(tables.FormatRowForRenderTexture(21, false), 0xFFFFFFFFu);
@@ -137,7 +137,7 @@ TEST(TranslationTables, FormatLookups)
 
 TEST(TranslationTables, SmallTablesKeepTheFirstInitialisation)
 {
-    GraphicsCapsGLES caps;
+    GraphicsCaps caps;
     TranslationTablesGLES first, second;
     first.Init(caps, 2);
     second.Init(caps, 1);

@@ -51,8 +51,8 @@ Fallback Off
 void BM_ParseSpriteShader(benchmark::State& state)
 {
     RunStartupCallbacks();
-    GetGraphicsCaps().gl.shaderPrefixes[0] = "gles3 ";
-    GetGraphicsCaps().gl.shaderPrefixCount = 1;
+    GetGraphicsCaps().gl.shaderApiTags[0] = "gles3 ";
+    GetGraphicsCaps().gl.shaderApiTagCount = 1;
     for (auto _ : state)
     {
         ShaderErrorList errors;

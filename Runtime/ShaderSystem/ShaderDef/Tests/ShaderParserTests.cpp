@@ -297,8 +297,8 @@ protected:
     void SetUp() override
     {
         m_Saved = GetGraphicsCaps().gl;
-        GetGraphicsCaps().gl.shaderPrefixes[0] = "gles ";
-        GetGraphicsCaps().gl.shaderPrefixCount = 1;
+        GetGraphicsCaps().gl.shaderApiTags[0] = "gles ";
+        GetGraphicsCaps().gl.shaderApiTagCount = 1;
     }
     void TearDown() override { GetGraphicsCaps().gl = m_Saved; }
 
@@ -320,7 +320,7 @@ TEST_F(ShaderDefSubProgramTest, FiltersSubProgramsByRenderer)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSubProgramForOtherPlatform(c.renderer, c.name), c.skipped) << c.renderer << " " << c.name;
-    GetGraphicsCaps().gl.shaderPrefixCount = 0;
+    GetGraphicsCaps().gl.shaderApiTagCount = 0;
     EXPECT_TRUE(IsSubProgramForOtherPlatform(kRendererGLES3, "gles "));
 }
 
