@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/EngineClassBindingCalls.h"
 #include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoBehaviourBindingCalls.h"
 #include "Runtime/Mono/ObjectBindingCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
@@ -48,6 +49,7 @@ void RegisterEngineInternalCalls()
     RegisterTransformBindingCalls();
     RegisterValueTypeCalls();
     RegisterCoroutineBindingCalls();
+    RegisterMonoBehaviourBindingCalls();
     for (InternalCallRegistration registration : GetRegistrations())
         registration();
 }
