@@ -51,6 +51,8 @@ public:
     void SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instance = nullptr);
     void CopyScriptFrom(const MonoBehaviour& source);
     const PPtr<MonoScript>& GetScript() const { return m_Script; }
+    // Stores the reference without binding: for tools that write data with no runtime running.
+    void SetScriptReference(const PPtr<MonoScript>& script) { m_Script = script; }
     ScriptingClassPtr GetClass() const;
     int GetScriptType() const;
     bool IsScriptableObjectKind() const { return GetScriptType() == 1; }

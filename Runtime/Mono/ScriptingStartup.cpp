@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
@@ -72,6 +73,10 @@ bool InitScriptingRuntime(
 
 void ShutdownScriptingRuntime()
 {
+    // Handles that scripts dropped (a coroutine's, for one) free their native side now instead of
+    // leaking it with the process.
+    if (managed::Runtime::IsStarted())
+        managed::Heap::CollectAndWaitForFinalizers();
     SetLogEntryCallback(nullptr);
     SetScriptingWrapperBinding(nullptr);
     // The handles in the class tables die with the runtime.
