@@ -6,6 +6,7 @@
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/ScriptableObject.h"
+#include "ScriptApi/Attributes/ScriptAttributes.h"
 #include "ScriptApi/Audio/AudioSettings.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Core/Behaviour.h"
@@ -75,7 +76,9 @@ void RegisterScriptApi()
         ContactPoint, Collision, ContactPoint2D, Collision2D, AnchoredJoint2D, SpringJoint2D, MonoBehaviour, SetupCoroutine, SerializeField,
         SerializePrivateVariables, FormerlySerializedAsAttribute, ValueRangeAttribute, RequiredComponentAttribute,
         WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType, IScriptLogHandler,
-        IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback>(kEngineScriptImageName);
+        IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback, EditModeExecutionAttribute,
+        SectionHeaderAttribute, FieldAttributeBase, HideInInspector, StructAlignmentAttribute, ImageEffectOpaque,
+        ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     AddPlayerBindingCalls();
 }
