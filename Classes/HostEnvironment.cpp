@@ -11,6 +11,7 @@
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "ScriptApi/ScriptApiRegistration.h"
+#include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,7 @@ void RegisterProgramModules()
 {
     // Each library above the player adds its registration call here, before the engine starts.
     RegisterScriptApi();
+    RegisterSampleScripts();
     RegisterAudio();
     RegisterPhysics2D();
     RegisterTexturing();

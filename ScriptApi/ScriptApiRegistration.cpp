@@ -6,20 +6,29 @@
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/ScriptableObject.h"
+#include "ScriptApi/Attributes/ScriptAttributes.h"
 #include "ScriptApi/Audio/AudioSettings.h"
+#include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/Coroutine.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/RadirException.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
+#include "ScriptApi/Core/SetupCoroutine.h"
+#include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/EngineCallbacks/CullingGroup.h"
 #include "ScriptApi/EngineCallbacks/Display.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Input/SendMouseEvents.h"
+#include "ScriptApi/Logging/DebugLogHandler.h"
+#include "ScriptApi/Logging/LogCallback.h"
+#include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/Color.h"
@@ -48,6 +57,7 @@
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Playable.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
+#include "ScriptApi/Serialization/SerializationAttributes.h"
 
 void RegisterScriptApi()
 {
@@ -63,7 +73,12 @@ void RegisterScriptApi()
         ReapplyDrivenProperties, Touch, IMECompositionMode, Input, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
         RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord,
         SendMouseEvents, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
-        ContactPoint, Collision, ContactPoint2D, Collision2D, AnchoredJoint2D, SpringJoint2D>(kEngineScriptImageName);
+        ContactPoint, Collision, ContactPoint2D, Collision2D, AnchoredJoint2D, SpringJoint2D, MonoBehaviour, SetupCoroutine, SerializeField,
+        SerializePrivateVariables, FormerlySerializedAsAttribute, ValueRangeAttribute, RequiredComponentAttribute,
+        WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType, IScriptLogHandler,
+        IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback, EditModeExecutionAttribute,
+        SectionHeaderAttribute, FieldAttributeBase, HideInInspector, StructAlignmentAttribute, ImageEffectOpaque,
+        ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     AddPlayerBindingCalls();
 }

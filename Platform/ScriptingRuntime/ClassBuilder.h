@@ -177,6 +177,12 @@ public:
         AddTypeFlags(kTypeSealed);
         return *this;
     }
+    // Fields keep their declared order and offsets when native code copies the object.
+    ClassBuilder& SequentialLayout()
+    {
+        AddTypeFlags(kTypeSequentialLayout);
+        return *this;
+    }
     ClassBuilder& Serializable()
     {
         AddTypeFlags(kTypeSerializable);

@@ -46,6 +46,7 @@ enum TypeAttributes : uint32_t
     kTypePublic = 0x1,
     kTypeNestedPublic = 0x2,
     kTypeNestedPrivate = 0x3,
+    kTypeSequentialLayout = 0x8,
     kTypeInterface = 0x20,
     kTypeAbstract = 0x80,
     kTypeSealed = 0x100,

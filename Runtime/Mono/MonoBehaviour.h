@@ -51,6 +51,8 @@ public:
     void SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instance = nullptr);
     void CopyScriptFrom(const MonoBehaviour& source);
     const PPtr<MonoScript>& GetScript() const { return m_Script; }
+    // Stores the reference without binding: for tools that write data with no runtime running.
+    void SetScriptReference(const PPtr<MonoScript>& script) { m_Script = script; }
     ScriptingClassPtr GetClass() const;
     int GetScriptType() const;
     bool IsScriptableObjectKind() const { return GetScriptType() == 1; }
@@ -64,6 +66,8 @@ public:
     bool DidAwake() const { return m_DidAwake; }
     bool DidStart() const { return m_DidStart; }
     bool IsDestroying() const { return m_IsDestroying; }
+    bool GetUseGUILayout() const { return m_UseGUILayout; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use; }
 
     // Calls into the script.
     bool CallMethod(ScriptingMethodPtr method);

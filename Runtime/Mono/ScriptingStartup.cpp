@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
@@ -8,6 +9,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/EngineClassBindingCalls.h"
 #include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoBehaviourBindingCalls.h"
 #include "Runtime/Mono/ObjectBindingCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
@@ -48,6 +50,7 @@ void RegisterEngineInternalCalls()
     RegisterTransformBindingCalls();
     RegisterValueTypeCalls();
     RegisterCoroutineBindingCalls();
+    RegisterMonoBehaviourBindingCalls();
     for (InternalCallRegistration registration : GetRegistrations())
         registration();
 }
@@ -70,6 +73,10 @@ bool InitScriptingRuntime(
 
 void ShutdownScriptingRuntime()
 {
+    // Handles that scripts dropped (a coroutine's, for one) free their native side now instead of
+    // leaking it with the process.
+    if (managed::Runtime::IsStarted())
+        managed::Heap::CollectAndWaitForFinalizers();
     SetLogEntryCallback(nullptr);
     SetScriptingWrapperBinding(nullptr);
     // The handles in the class tables die with the runtime.

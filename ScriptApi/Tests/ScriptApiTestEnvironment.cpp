@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "ScriptApi/ScriptApiRegistration.h"
+#include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/RecordingNatives.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
 
@@ -42,6 +43,7 @@ public:
 
         RegisterScriptApi();
         RegisterEngineScriptImage();
+        managed::Registry::RegisterImage(kBehaviourTestImage);
         s_Folder = (std::filesystem::temp_directory_path() / "radir-scriptapi-XXXXXX").string();
         ASSERT_NE(mkdtemp(s_Folder.data()), nullptr);
         std::filesystem::create_directories(s_Folder + "/Metadata");
@@ -54,7 +56,7 @@ public:
         s_Manager = static_cast<MonoManager*>(
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(s_Manager, nullptr);
-        s_Manager->SetAssemblyNames({kEngineScriptImageName});
+        s_Manager->SetAssemblyNames({kEngineScriptImageName, kBehaviourTestImage.name});
         // The classes of other script API parts are still missing; their lookups report each.
         testing::internal::CaptureStdout();
         s_Manager->OnAfterLoad(kAwakeFromFileLoad);

@@ -20,6 +20,7 @@
 #include "Tools/SampleDataBuilder/SampleDataArchive.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
 #include <cstring>
 #include <filesystem>
@@ -86,7 +87,7 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options)
         settings->productName = "Sample";
     }
     else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
-        mono->SetAssemblyNames({kEngineScriptImageName});
+        mono->SetAssemblyNames({kEngineScriptImageName, kSampleScriptsImageName});
     // The mix runs at the clips' rate, so the sample scene's sine reaches the output unresampled.
     else if (AudioManager* audio = Object::DynamicCast<AudioManager>(&manager))
         audio->SetSampleRate(kSampleSoundBankRate);
@@ -218,6 +219,8 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
         return false;
 
     std::string error;
+    // The sample's script image is described beside the engine's.
+    RegisterSampleScripts();
     if (!WriteScriptingMetadataFile(root + "/" + kSampleManagedFolder, nullptr, &error))
     {
         ReportError("could not write the scripting metadata: " + error);

@@ -3,6 +3,8 @@
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
 namespace
 {
@@ -83,6 +86,27 @@ bool AddSampleSceneAudio(SampleDataSession& session, Radir::GameObject& camera, 
 }
 } // namespace
 
+namespace
+{
+// The player carries the sample's script component; the script asset names its class, which
+// the player binds when it loads the scene.
+bool AddSampleSceneScript(SampleDataSession& session, Radir::GameObject& player,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    MonoScript* script = session.Create<MonoScript>();
+    MonoBehaviour* behaviour = session.Create<MonoBehaviour>();
+    if (script == nullptr || behaviour == nullptr)
+        return false;
+    script->SetName(kSampleBehaviourClassName);
+    script->Init(CoreString(), kSampleBehaviourClassName, "", kSampleScriptsImageName, false);
+    player.AttachComponent(*behaviour);
+    behaviour->SetScriptReference(PPtr<MonoScript>(script));
+    entries.push_back({behaviour, pathID++});
+    entries.push_back({script, pathID++});
+    return true;
+}
+} // namespace
+
 std::span<const SampleSceneNode> GetSampleSceneNodes()
 {
     return kNodes;
@@ -112,6 +136,8 @@ bool BuildSampleScene(
         gameObject->Activate();
     }
     if (!AddSampleSceneAudio(session, transforms[0]->GetGameObject(), clipBank, entries, pathID))
+        return false;
+    if (!AddSampleSceneScript(session, transforms[3]->GetGameObject(), entries, pathID))
         return false;
 
     // A scene file carries the per-scene managers; only those this build has a class for.

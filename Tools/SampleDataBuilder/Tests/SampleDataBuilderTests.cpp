@@ -25,6 +25,8 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,14 @@ void ExpectSampleSceneHierarchy()
         Transform* expectedParent = node.parent < 0 ? nullptr : byName[nodes[size_t(node.parent)].name]->GetTransform();
         EXPECT_EQ(transform->GetParent(), expectedParent) << node.name;
     }
+
+    // The player's script component names the sample class in the sample's script image.
+    auto* behaviour = static_cast<MonoBehaviour*>(byName["Player"]->GetComponentExactClass(MonoBehaviour::kClassID));
+    ASSERT_NE(behaviour, nullptr);
+    MonoScript* script = behaviour->GetScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptClassName(), "SampleBehaviour");
+    EXPECT_EQ(script->GetAssemblyName(), "SampleScripts.dll");
 }
 } // namespace
 
@@ -253,8 +263,9 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     MonoManager* mono
         = Object::DynamicCast<MonoManager>(SampleDataReader::Load(kSampleGlobalManagersFile, kMonoManagerSlot + 1));
     ASSERT_NE(mono, nullptr);
-    ASSERT_EQ(mono->GetAssemblyNames().size(), 1u);
+    ASSERT_EQ(mono->GetAssemblyNames().size(), 2u);
     EXPECT_EQ(mono->GetAssemblyNames()[0], "RadirEngine.dll");
+    EXPECT_EQ(mono->GetAssemblyNames()[1], "SampleScripts.dll");
 
     ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
     ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 2);
@@ -293,9 +304,14 @@ TEST_F(SampleDataBuilderTest, ScriptingMetadataDescribesTheEngineScriptLibrary)
         managed::MetadataFile::Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &images, &error))
         << error;
     bool engineLibrary = false;
+    bool sampleScripts = false;
     for (const managed::MetadataFile::ImageDescription& image : images)
+    {
         engineLibrary = engineLibrary || image.name == "RadirEngine.dll";
+        sampleScripts = sampleScripts || image.name == "SampleScripts.dll";
+    }
     EXPECT_TRUE(engineLibrary);
+    EXPECT_TRUE(sampleScripts);
 }
 
 TEST_F(SampleDataBuilderTest, ArchiveMountsOverTheFolderAndReadsTheSame)

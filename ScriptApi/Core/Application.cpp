@@ -1,0 +1,85 @@
+#include "ScriptApi/Core/Application.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+
+namespace RadirEngine
+{
+void Application::add_logMessageReceived(LogCallback* handler)
+{
+    s_LogCallbackHandler = LogCallback::Combine(s_LogCallbackHandler, handler);
+    SetLogCallbackDefined(true);
+}
+
+void Application::remove_logMessageReceived(LogCallback* handler)
+{
+    s_LogCallbackHandler = LogCallback::Remove(s_LogCallbackHandler, handler);
+}
+
+void Application::add_threadedLogMessageReceived(LogCallback* handler)
+{
+    s_LogCallbackHandlerThreaded = LogCallback::Combine(s_LogCallbackHandlerThreaded, handler);
+    SetLogCallbackDefined(true);
+}
+
+void Application::remove_threadedLogMessageReceived(LogCallback* handler)
+{
+    s_LogCallbackHandlerThreaded = LogCallback::Remove(s_LogCallbackHandlerThreaded, handler);
+}
+
+void Application::RegisterLogCallback(LogCallback* handler)
+{
+    RegisterLogCallback(handler, false);
+}
+
+void Application::RegisterLogCallback(LogCallback* handler, bool threaded)
+{
+    if (LogCallback* earlier = std::atomic_ref(s_RegisterLogCallback).load(std::memory_order_seq_cst))
+    {
+        remove_logMessageReceived(earlier);
+        remove_threadedLogMessageReceived(earlier);
+    }
+    std::atomic_ref(s_RegisterLogCallback).store(handler, std::memory_order_seq_cst);
+    if (handler == nullptr)
+        return;
+    if (threaded)
+        add_threadedLogMessageReceived(handler);
+    else
+        add_logMessageReceived(handler);
+}
+
+void Application::CallLogCallback(
+    managed::String* condition, managed::String* stackTrace, LogType type, bool invokedOnMainThread)
+{
+    // Each chain is read once: a handler added meanwhile waits for the next entry.
+    if (invokedOnMainThread)
+    {
+        if (LogCallback* handlers = s_LogCallbackHandler)
+            handlers->Invoke(condition, stackTrace, type);
+    }
+    if (LogCallback* handlers = s_LogCallbackHandlerThreaded)
+        handlers->Invoke(condition, stackTrace, type);
+}
+
+void Application::SetLogCallbackDefined(bool defined)
+{
+    RADIR_INTERNAL_CALL(void (*)(bool), "RadirEngine.Application::SetLogCallbackDefined(System.Boolean)")(defined);
+}
+
+RADIR_MANAGED_CLASS(Application, managed::Object, "RadirEngine", "Application")
+{
+    builder.Sealed();
+    RADIR_STATIC_FIELD(s_LogCallbackHandler).Private();
+    RADIR_STATIC_FIELD(s_LogCallbackHandlerThreaded).Private();
+    RADIR_STATIC_FIELD(s_RegisterLogCallback).Private();
+    RADIR_METHOD(add_logMessageReceived);
+    RADIR_METHOD(remove_logMessageReceived);
+    RADIR_METHOD(add_threadedLogMessageReceived);
+    RADIR_METHOD(remove_threadedLogMessageReceived);
+    RADIR_METHOD_AS("RegisterLogCallback", static_cast<void (*)(LogCallback*)>(&Application::RegisterLogCallback));
+    RADIR_METHOD_AS(
+        "RegisterLogCallback", static_cast<void (*)(LogCallback*, bool)>(&Application::RegisterLogCallback));
+    RADIR_METHOD(CallLogCallback).Private();
+    RADIR_METHOD(SetLogCallbackDefined).Private();
+}
+} // namespace RadirEngine

@@ -1,0 +1,132 @@
+#include "ScriptApi/Tests/BehaviourTestScripts.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Binding/ScriptText.h"
+#include "ScriptApi/Core/Object.h"
+#include "ScriptApi/Core/Time.h"
+
+namespace ScriptApiTests
+{
+namespace
+{
+std::string FrameSuffix()
+{
+    return "@" + std::to_string(RadirEngine::Time::get_frameCount());
+}
+} // namespace
+
+std::vector<std::string>& BehaviourLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+RoutineProbe* RoutineProbe::New(int32_t tag, int32_t steps, managed::Object* yielded)
+{
+    auto* routine = static_cast<RoutineProbe*>(managed::NewObject(managed::ClassOf<RoutineProbe>()));
+    routine->tag = tag;
+    routine->steps = steps;
+    routine->yielded = yielded;
+    return routine;
+}
+
+bool RoutineProbe::MoveNext()
+{
+    BehaviourLog().push_back("step" + std::to_string(tag) + ":" + std::to_string(position) + FrameSuffix());
+    if (position >= steps)
+        return false;
+    ++position;
+    return true;
+}
+
+managed::Object* RoutineProbe::get_Current()
+{
+    return yielded;
+}
+
+void RoutineProbe::Reset()
+{
+    position = 0;
+}
+
+void CoroutineHost::Update()
+{
+    BehaviourLog().push_back("update" + FrameSuffix());
+    if (s_StartInUpdate != nullptr)
+    {
+        managed::Object* routine = s_StartInUpdate();
+        s_StartInUpdate = nullptr;
+        StartCoroutine(static_cast<managed::IEnumerator*>(routine));
+    }
+}
+
+void CoroutineHost::LateUpdate()
+{
+    BehaviourLog().push_back("late" + FrameSuffix());
+}
+
+void CoroutineHost::Tick()
+{
+    ++s_Ticks;
+}
+
+void CoroutineHost::Greet()
+{
+    BehaviourLog().push_back("greet");
+}
+
+void CoroutineHost::Greet(managed::String* name)
+{
+    BehaviourLog().push_back("greet " + name->ToUTF8());
+}
+
+managed::IEnumerator* CoroutineHost::Routine()
+{
+    return reinterpret_cast<managed::IEnumerator*>(RoutineProbe::New(7, 1, nullptr));
+}
+
+void RecordingLogHandler::LogFormat(RadirEngine::LogType logType, RadirEngine::Object*, managed::String* format,
+    managed::ArrayOf<managed::Object*>* arguments)
+{
+    BehaviourLog().push_back("format:" + std::to_string(int(logType)) + ":"
+        + RadirEngine::ScriptText::Format(format, arguments)->ToUTF8());
+}
+
+void RecordingLogHandler::LogException(managed::Exception*, RadirEngine::Object*)
+{
+    BehaviourLog().push_back("exception");
+}
+
+RADIR_MANAGED_CLASS(RoutineProbe, managed::Object, "ScriptApiTests", "RoutineProbe")
+{
+    RADIR_FIELD(yielded);
+    RADIR_FIELD(steps);
+    RADIR_FIELD(position);
+    RADIR_FIELD(tag);
+    builder.AddInterface<managed::IEnumerator>();
+    RADIR_METHOD(MoveNext);
+    RADIR_METHOD(get_Current);
+    RADIR_METHOD(Reset);
+}
+
+RADIR_MANAGED_CLASS(CoroutineHost, RadirEngine::MonoBehaviour, "", "CoroutineHost")
+{
+    RADIR_METHOD(Update);
+    RADIR_METHOD(LateUpdate);
+    RADIR_METHOD(Tick);
+    RADIR_METHOD_AS("Greet", static_cast<void (CoroutineHost::*)()>(&CoroutineHost::Greet));
+    RADIR_METHOD_AS("Greet", static_cast<void (CoroutineHost::*)(managed::String*)>(&CoroutineHost::Greet));
+    RADIR_METHOD(Routine);
+}
+
+RADIR_MANAGED_CLASS(RecordingLogHandler, managed::Object, "ScriptApiTests", "RecordingLogHandler")
+{
+    builder.AddInterface<RadirEngine::IScriptLogHandler>();
+    RADIR_METHOD(LogFormat);
+    RADIR_METHOD(LogException);
+}
+
+const managed::ImageDefinition kBehaviourTestImage
+    = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler>("ScriptApiTests.dll");
+} // namespace ScriptApiTests

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Logging/ScriptLogHandler.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Script classes of the behaviour tests, in their own image "ScriptApiTests.dll". Each notes what
+// it does in one shared log, with the frame count where the frame matters.
+namespace ScriptApiTests
+{
+std::vector<std::string>& BehaviourLog();
+
+// Steps `steps` times, yielding `yielded` each time; notes "step<tag>:<position>@<frame>".
+struct RoutineProbe : managed::Object
+{
+    managed::Object* yielded;
+    int32_t steps;
+    int32_t position;
+    int32_t tag;
+
+    static RoutineProbe* New(int32_t tag, int32_t steps, managed::Object* yielded);
+    bool MoveNext();
+    managed::Object* get_Current();
+    void Reset();
+};
+RADIR_MANAGED_TYPE(RoutineProbe);
+
+// Notes its Update and LateUpdate; starts the pending routine from its next Update; counts ticks.
+struct CoroutineHost : RadirEngine::MonoBehaviour
+{
+    void Update();
+    void LateUpdate();
+    void Tick();
+    void Greet();
+    void Greet(managed::String* name);
+    managed::IEnumerator* Routine();
+
+    static inline managed::Object* (*s_StartInUpdate)() = nullptr;
+    static inline int s_Ticks = 0;
+};
+RADIR_MANAGED_TYPE(CoroutineHost);
+
+// Notes every call a logger hands it: "format:<type>:<formatted text>" and "exception".
+struct RecordingLogHandler : managed::Object
+{
+    void LogFormat(RadirEngine::LogType logType, RadirEngine::Object* context, managed::String* format,
+        managed::ArrayOf<managed::Object*>* arguments);
+    void LogException(managed::Exception* exception, RadirEngine::Object* context);
+};
+RADIR_MANAGED_TYPE(RecordingLogHandler);
+
+extern const managed::ImageDefinition kBehaviourTestImage;
+} // namespace ScriptApiTests

@@ -1,0 +1,77 @@
+#include "Tools/SampleDataBuilder/SampleScripts/SampleBehaviour.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Binding/ScriptText.h"
+#include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Core/YieldInstructions.h"
+#include "ScriptApi/Logging/ScriptLog.h"
+
+namespace
+{
+constexpr float kSampleWaitSeconds = 1.0f;
+} // namespace
+
+void SampleBehaviour::Start()
+{
+    RadirEngine::ScriptLog::Info(managed::String::NewFromUTF8("SampleBehaviour: Start"));
+    m_NextReport = RadirEngine::Time::get_time() + 1.0f;
+    auto* routine = managed::New<SampleWaitRoutine>();
+    StartCoroutine(reinterpret_cast<managed::IEnumerator*>(routine));
+}
+
+void SampleBehaviour::Update()
+{
+    ++m_Updates;
+    if (RadirEngine::Time::get_time() < m_NextReport)
+        return;
+    RadirEngine::ScriptLog::Info(RadirEngine::ScriptText::Format(
+        "SampleBehaviour: {0} Update calls in the last second", RadirEngine::BoxArguments(m_Updates)));
+    m_Updates = 0;
+    m_NextReport += 1.0f;
+}
+
+bool SampleWaitRoutine::MoveNext()
+{
+    switch (m_Step++)
+    {
+    case 0:
+        m_StartTime = RadirEngine::Time::get_time();
+        return true;
+    case 1:
+        RadirEngine::ScriptLog::Info(RadirEngine::ScriptText::Format(
+            "SampleBehaviour: coroutine resumed after WaitForSeconds({0}), {1:F2} s later",
+            RadirEngine::BoxArguments(kSampleWaitSeconds, RadirEngine::Time::get_time() - m_StartTime)));
+        return false;
+    default:
+        return false;
+    }
+}
+
+managed::Object* SampleWaitRoutine::get_Current()
+{
+    return m_Step == 1 ? RadirEngine::WaitForSeconds::New(kSampleWaitSeconds) : nullptr;
+}
+
+void SampleWaitRoutine::Reset()
+{
+    m_Step = 0;
+}
+
+RADIR_MANAGED_CLASS(SampleBehaviour, RadirEngine::MonoBehaviour, "", "SampleBehaviour")
+{
+    RADIR_FIELD(m_Updates).Private();
+    RADIR_FIELD(m_NextReport).Private();
+    RADIR_METHOD(Start);
+    RADIR_METHOD(Update);
+}
+
+RADIR_MANAGED_CLASS(SampleWaitRoutine, managed::Object, "", "SampleWaitRoutine")
+{
+    RADIR_FIELD(m_Step).Private();
+    RADIR_FIELD(m_StartTime).Private();
+    builder.AddInterface<managed::IEnumerator>();
+    RADIR_METHOD(MoveNext);
+    RADIR_METHOD(get_Current);
+    RADIR_METHOD(Reset);
+}
