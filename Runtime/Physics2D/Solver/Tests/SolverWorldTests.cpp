@@ -1,7 +1,9 @@
 #include "Runtime/Physics2D/Solver/Collision/b2CircleShape.h"
 #include "Runtime/Physics2D/Solver/Collision/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
+#include "Runtime/Physics2D/Solver/Common/b2StackAllocator.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Contacts/b2Contact.h"
+#include "Runtime/Physics2D/Solver/Dynamics/Contacts/b2ContactSolver.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2DistanceJoint.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2RevoluteJoint.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2WheelJoint.h"
@@ -672,5 +674,62 @@ TEST_F(SolverWorldTest, AFreezeWheelJointHoldsOneAxisWithoutWarmStarting)
             EXPECT_EQ(freeze->m_impulse, 0.0f);
             EXPECT_EQ(velocities[1].v, b2Vec2(0.0f, 0.0f));
         }
+    }
+}
+
+TEST_F(SolverWorldTest, BadlyConditionedTwoPointManifoldsAreSolvedAsOnePoint)
+{
+    struct Case
+    {
+        float halfWidth;
+        int solvedPoints;
+    };
+    // A sliver 0.004 wide: its two contact points almost coincide and K is nearly singular.
+    for (const Case& c : {Case {0.5f, 2}, Case {0.002f, 1}})
+    {
+        SCOPED_TRACE(c.halfWidth);
+        b2World local(b2Vec2(0.0f, -10.0f));
+        b2BodyDef groundDef;
+        b2Body* ground = local.CreateBody(&groundDef);
+        const b2PolygonShape groundBox = WorldTestBox(5.0f, 0.5f);
+        b2FixtureDef groundFixture;
+        groundFixture.shape = &groundBox;
+        ground->CreateFixture(&groundFixture);
+
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(0.0f, 0.995f);
+        b2Body* body = local.CreateBody(&def);
+        const b2PolygonShape box = WorldTestBox(c.halfWidth, 0.5f);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.density = 1.0f;
+        body->CreateFixture(&fixture);
+        local.Step(0.0f, 8, 3);
+        ASSERT_EQ(local.GetContactCount(), 1);
+        b2Contact* contact = local.GetContactList();
+        ASSERT_EQ(contact->GetManifold()->pointCount, 2);
+
+        ground->m_islandIndex = 0;
+        body->m_islandIndex = 1;
+        b2Position positions[2] = {{ground->GetWorldCenter(), 0.0f}, {body->GetWorldCenter(), 0.0f}};
+        b2Velocity velocities[2] = {{b2Vec2(0.0f, 0.0f), 0.0f}, {b2Vec2(0.0f, -1.0f), 0.0f}};
+        auto allocator = std::make_unique<b2StackAllocator>();
+        b2ContactSolverDef solverDef;
+        solverDef.step = b2TimeStep {kWorldTestStep, 60.0f, 1.0f, 8, 3, false};
+        solverDef.contacts = &contact;
+        solverDef.count = 1;
+        solverDef.positions = positions;
+        solverDef.velocities = velocities;
+        solverDef.allocator = allocator.get();
+        {
+            b2ContactSolver solver(&solverDef);
+            solver.InitializeVelocityConstraints();
+            EXPECT_EQ(solver.m_velocityConstraints[0].pointCount, c.solvedPoints);
+            solver.SolveVelocityConstraints();
+            // Either way the approach is stopped.
+            EXPECT_NEAR(velocities[1].v.y, 0.0f, 1e-4f);
+        }
+        EXPECT_EQ(contact->GetManifold()->pointCount, 2);
     }
 }
