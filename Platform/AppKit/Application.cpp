@@ -1,5 +1,6 @@
 #include "Platform/AppKit/Application.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -119,4 +120,46 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
 ApplicationDelegate* GetApplicationDelegate()
 {
     return gRunningDelegate;
+}
+
+namespace
+{
+std::vector<std::string> gOpenedURLs;
+
+bool IsURLText(const char* text)
+{
+    // A scheme is a letter, then letters, digits, "+", "-" or "."; then ":".
+    if (text == nullptr || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    size_t i = 1;
+    while (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '+' || text[i] == '-' || text[i] == '.')
+        ++i;
+    if (text[i] != ':')
+        return false;
+    for (; text[i] != '\0'; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool PlatformOpenURL(const char* url)
+{
+    if (!IsURLText(url))
+        return false;
+    gOpenedURLs.emplace_back(url);
+    return true;
+}
+
+const std::vector<std::string>& GetOpenedURLs()
+{
+    return gOpenedURLs;
+}
+
+void ClearOpenedURLs()
+{
+    gOpenedURLs.clear();
 }

@@ -108,3 +108,10 @@ int ApplicationMain(int argc, char** argv, const char* delegateClassName, const 
 
 // The running application's delegate; null outside ApplicationMain.
 ApplicationDelegate* GetApplicationDelegate();
+
+// Asks the system to open the URL with the application for its scheme. This machine has no other
+// application: the stand-in keeps each accepted URL, in order, and opens nothing. False, and
+// nothing kept, for text that is not a URL (no scheme, or blanks and control characters).
+bool PlatformOpenURL(const char* url);
+const std::vector<std::string>& GetOpenedURLs();
+void ClearOpenedURLs();

@@ -24,6 +24,7 @@ void BindingTest::SetUp()
     RegisterValueTypeCalls();
     RegisterApplicationBindingCalls();
     RegisterInputBindingCalls();
+    RegisterSettingsBindingCalls();
     RegisterTimeBindingCalls();
 }
 

@@ -82,5 +82,7 @@ void HostApiInterstitialWasViewed();
 
 // Installs the console handler the host uses when standard output cannot be positioned.
 void HostApiSetLogHandler(ConsoleHandler handler);
+// Hands the UTF-8 URL to the system to open; false when it is not a URL.
+bool HostApiOpenURL(const char* url);
 // 1; the engine's class-initialiser pass receives it.
 int HostApiAlwaysTrue();

@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 
+#include "Platform/AppKit/Application.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
@@ -126,6 +127,11 @@ int HostApiGetBackgroundBehavior()
 void HostApiSetLogHandler(ConsoleHandler handler)
 {
     SetConsoleHandler(handler);
+}
+
+bool HostApiOpenURL(const char* url)
+{
+    return PlatformOpenURL(url);
 }
 
 int HostApiAlwaysTrue()

@@ -1,8 +1,10 @@
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 
 #include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
+#include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 
@@ -11,6 +13,13 @@ namespace
 int32_t ApplicationGetSystemLanguage()
 {
     return GetSystemLanguage();
+}
+
+// A null or malformed URL opens nothing, as the system's URL object would not be made.
+void ApplicationOpenURL(ScriptingStringPtr url)
+{
+    if (url != nullptr)
+        HostApiOpenURL(ScriptingStringToUTF8(url).c_str());
 }
 
 // The record goes to the script byte for byte.
@@ -49,6 +58,7 @@ void AddHostQueryInternalCalls()
     // Grouped by class, classes in case-insensitive order.
     static const InternalCallEntry calls[] = {
         RADIR_ENGINE_CALL("Application::get_systemLanguage", ApplicationGetSystemLanguage),
+        RADIR_ENGINE_CALL("Application::OpenURL", ApplicationOpenURL),
         RADIR_ENGINE_CALL("Input::get_touchCount", InputGetTouchCount),
         RADIR_ENGINE_CALL("Input::GetTouch", InputGetTouch),
         RADIR_ENGINE_CALL("Screen::get_dpi", ScreenGetDpi),

@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/CommandLine/EngineFolders.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/InternalCallTable.h"
@@ -26,6 +27,11 @@ bool ApplicationGetIsEditor()
 int32_t ApplicationGetPlatform()
 {
     return GetRuntimePlatform();
+}
+
+ScriptingStringPtr ApplicationGetPersistentDataPath()
+{
+    return ScriptingStringNew(GetPersistentDataFolder().c_str());
 }
 
 void ApplicationSetTargetFrameRate(int32_t rate)
@@ -92,6 +98,7 @@ void RegisterApplicationBindingCalls()
     static const InternalCallEntry calls[] = {
         RADIR_ENGINE_CALL("Application::get_isEditor", ApplicationGetIsEditor),
         RADIR_ENGINE_CALL("Application::get_isPlaying", ApplicationGetIsPlaying),
+        RADIR_ENGINE_CALL("Application::get_persistentDataPath", ApplicationGetPersistentDataPath),
         RADIR_ENGINE_CALL("Application::get_platform", ApplicationGetPlatform),
         RADIR_ENGINE_CALL("Application::set_targetFrameRate", ApplicationSetTargetFrameRate),
         RADIR_ENGINE_CALL("Application::SetLogCallbackDefined", ApplicationSetLogCallbackDefined),
