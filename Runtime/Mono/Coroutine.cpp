@@ -1,7 +1,9 @@
 #include "Runtime/Mono/Coroutine.h"
 
+#include "Runtime/CoreServices/Jobs/BackgroundJobQueue.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -408,10 +410,24 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
 
 namespace
 {
+void ReleaseCoroutineFromManagedOnMainThread(void* coroutine)
+{
+    ReleaseCoroutineFromManaged(static_cast<Coroutine*>(coroutine));
+}
+
+// The finalizer thread must not touch the record's counts, which the main thread owns: the
+// release waits for the main thread's next turn.
 void CoroutineBinding_ReleaseCoroutine(ScriptingObjectPtr handle)
 {
-    if (handle != nullptr)
-        ReleaseCoroutineFromManaged(CoroutineFieldOf(handle));
+    if (handle == nullptr)
+        return;
+    Coroutine* coroutine = CoroutineFieldOf(handle);
+    if (coroutine == nullptr)
+        return;
+    if (Thread::CurrentThreadIsMainThread())
+        ReleaseCoroutineFromManaged(coroutine);
+    else
+        GetBackgroundJobQueue().ScheduleMainThreadJob(&ReleaseCoroutineFromManagedOnMainThread, coroutine);
 }
 } // namespace
 

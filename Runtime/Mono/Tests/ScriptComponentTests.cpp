@@ -2,6 +2,8 @@
 
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Heap.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/CoreServices/Jobs/BackgroundJobQueue.h"
 #include "Runtime/CoreServices/Messaging/SendMessageQueue.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/DelayedInvokes.h"
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace MonoTests;
@@ -316,6 +319,32 @@ TEST_F(ScriptFrames, ASecondWaiterOnOneCoroutineIsReportedAndNeverResumed)
     EXPECT_EQ(Count(steps, "step1:2"), 1) << "the awaited one finished";
     EXPECT_EQ(Count(steps, "step2:1"), 1) << "the first waiter resumed";
     EXPECT_EQ(Count(steps, "step3:1"), 0) << "the second waiter never did";
+}
+
+TEST_F(ScriptFrames, AHandleFinalizedOffTheMainThreadIsReleasedOnTheMainThread)
+{
+    CoroutineScript::s_makeYield = nullptr;
+    Radir::GameObject& object = NewObject("finalized");
+    MonoBehaviour& behaviour = AddScript(object, "ReceiverScript");
+    ScriptingObjectPtr handle = StartCoroutineFromEnumerator(
+        behaviour, ScriptedEnumerator::New(1, 2, MakeYield("WaitForFixedUpdate")));
+    ASSERT_NE(handle, nullptr);
+    // The record's address sits in the handle's first field.
+    Coroutine* record = *reinterpret_cast<Coroutine**>(reinterpret_cast<char*>(handle) + 16);
+    ASSERT_EQ(record->isReferencedByManaged, 1);
+
+    auto finalize = reinterpret_cast<void (*)(ScriptingObjectPtr)>(
+        managed::InternalCalls::Resolve("RadirEngine.Coroutine::ReleaseCoroutine"));
+    ASSERT_NE(finalize, nullptr);
+    std::thread finalizer([&] { finalize(handle); });
+    finalizer.join();
+    EXPECT_EQ(record->isReferencedByManaged, 1) << "the finalizer thread touched the main thread's record";
+
+    GetBackgroundJobQueue().ExecuteMainThreadJobs();
+    EXPECT_EQ(record->isReferencedByManaged, 0);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(Count(TakeLog(), "step1:2"), 1) << "the coroutine still runs to its end";
 }
 
 TEST_F(ScriptFrames, InvokeRepeatingFasterThanTheFrameRateCallsSeveralTimesAPass)
