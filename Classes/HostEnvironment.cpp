@@ -7,6 +7,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
@@ -121,6 +122,7 @@ void RegisterProgramModules()
     RegisterAudio();
     RegisterPhysics2D();
     RegisterTexturing();
+    RegisterGfxDeviceGLES();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();

@@ -8,6 +8,7 @@
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
@@ -291,7 +292,7 @@ TEST_F(HostFrameLoopTests, SecondActivationBeforeStartSchedulesNothingAndOpenGLE
     EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version"), 1u) << run.output;
 }
 
-// Stands in for the graphics device's present, which reports to the host.
+// Stands in for the host's report of each present of the graphics device.
 int gDevicePresents = 0;
 void PresentThroughTheHost()
 {
@@ -313,9 +314,7 @@ TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
     const ChildResult run = RunInChild(
         [&]
         {
-            PlayerLoopServices services = GetPlayerLoopServices();
-            services.present = &PresentThroughTheHost;
-            SetPlayerLoopServices(services);
+            SetGraphicsPresentHook(&PresentThroughTheHost);
             PlayerOptions options;
             options.frames = 4;
             std::atexit(&ExitWithPresentCheck);
@@ -337,9 +336,7 @@ TEST_F(HostFrameLoopTests, ScriptQuitWithoutHandlerShutsDownAndExitsZero)
     const ChildResult run = RunInChild(
         [&]
         {
-            PlayerLoopServices services = GetPlayerLoopServices();
-            services.present = &QuitOnThirdPresent;
-            SetPlayerLoopServices(services);
+            SetGraphicsPresentHook(&QuitOnThirdPresent);
             PlayerOptions options;
             options.frames = -1;
             RunPlayer(options);

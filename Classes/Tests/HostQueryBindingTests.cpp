@@ -5,6 +5,8 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -35,6 +37,10 @@ template<class F> F RegisteredCall(const char* name)
 // The host's calls as the program registers them, after the host started the engine.
 int CheckHostQueriesInStartedEngine(const std::string& bundle)
 {
+    // What the application delegate's rendering-API choice answers on this machine.
+    HostCallbacks callbacks;
+    callbacks.selectedRenderingApi = [] { return int(apiOpenGLES3); };
+    SetHostCallbacks(callbacks);
     const char* const arguments[] = {"RadirPlayer"};
     HostApiStartRuntime(1, arguments);
     RegisterProgramModules();

@@ -12,6 +12,8 @@
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
@@ -23,6 +25,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <filesystem>
@@ -74,6 +77,10 @@ bool ManagersWentInReverseSlotOrder()
 // The host's engine start without the application: runtime, both init phases.
 void StartEngineThroughTheHost(const std::string& bundle)
 {
+    // What the application delegate's rendering-API choice answers on this machine.
+    HostCallbacks callbacks;
+    callbacks.selectedRenderingApi = [] { return int(apiOpenGLES3); };
+    SetHostCallbacks(callbacks);
     const char* const arguments[] = {"RadirPlayer"};
     HostApiStartRuntime(1, arguments);
     RegisterProgramModules();
@@ -149,6 +156,7 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
         SampleDataOptions options;
         bool removeMetadata;
         std::vector<const char*> lines;
+        bool noGLDriver = false; // EGL finds no driver, so no context can be made
     };
     SampleDataOptions noManagers;
     noManagers.omitGlobalGameManagers = true;
@@ -166,13 +174,18 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
         {"no scripting metadata", SampleDataOptions {}, true, {"   RI2ZIZ intialization failed\n"}},
         {"empty scene list", noScenes, false,
             {"The build settings list no scenes, so there is no first scene to load.", "   first scene load failed\n"}},
+        {"no GL context", SampleDataOptions {}, false,
+            {"OpenGL ES context could not be created: ", "   gfx device intialization failed\n"}, true},
     };
     for (const Case& entry : cases)
     {
         BuildData(entry.options);
         if (entry.removeMetadata)
             std::filesystem::remove_all(m_DataFolder + "/Managed");
+        if (entry.noGLDriver)
+            setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
         const ChildResult run = RunPlayer({"--frames", "3"});
+        unsetenv("LIBGL_DRIVERS_PATH");
         EXPECT_EQ(run.exitCode, 1) << entry.name << "\n" << run.output;
         for (const char* line : entry.lines)
             EXPECT_NE(run.output.find(line), std::string::npos) << entry.name << ": " << line << "\n" << run.output;

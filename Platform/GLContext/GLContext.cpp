@@ -7,8 +7,9 @@
 
 namespace
 {
-constexpr int kBackBufferWidth = 256;
-constexpr int kBackBufferHeight = 256;
+// The headless screen; a size set later applies to the next master context.
+int s_BackBufferWidth = 640;
+int s_BackBufferHeight = 360;
 
 // Owned by the thread that creates and destroys the master context; EGL itself is thread-safe
 // for making it current elsewhere.
@@ -22,6 +23,7 @@ struct MasterContext
 };
 MasterContext s_Master;
 GraphicsContextLostHook s_LostHook = nullptr;
+GraphicsPresentHook s_PresentHook = nullptr;
 
 bool FailMasterContext(const char* why)
 {
@@ -67,7 +69,7 @@ bool CreateMasterGraphicsContext(int apiVersion)
     if (s_Master.context == EGL_NO_CONTEXT)
         return FailMasterContext("EGL cannot create a GL ES context of that version");
 
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, kBackBufferWidth, EGL_HEIGHT, kBackBufferHeight, EGL_NONE};
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, s_BackBufferWidth, EGL_HEIGHT, s_BackBufferHeight, EGL_NONE};
     s_Master.surface = eglCreatePbufferSurface(s_Master.display, s_Master.config, surfaceAttributes);
     if (s_Master.surface == EGL_NO_SURFACE)
         return FailMasterContext("EGL cannot create the pbuffer back buffer");
@@ -135,15 +137,44 @@ void SetGraphicsContextLostHook(GraphicsContextLostHook hook)
     s_LostHook = hook;
 }
 
+void SetMasterBackBufferSizeGLES(int width, int height)
+{
+    if (width > 0 && height > 0)
+    {
+        s_BackBufferWidth = width;
+        s_BackBufferHeight = height;
+    }
+}
+
 int GetMasterBackBufferWidthGLES()
 {
-    return kBackBufferWidth;
+    return s_BackBufferWidth;
 }
 
 int GetMasterBackBufferHeightGLES()
 {
-    return kBackBufferHeight;
+    return s_BackBufferHeight;
 }
+
+void PresentFrameGLES()
+{
+    if (s_Master.surface != EGL_NO_SURFACE)
+        eglSwapBuffers(s_Master.display, s_Master.surface);
+    if (s_PresentHook != nullptr)
+        s_PresentHook();
+}
+
+void SetGraphicsPresentHook(GraphicsPresentHook hook)
+{
+    s_PresentHook = hook;
+}
+
+GraphicsPresentHook GetGraphicsPresentHook()
+{
+    return s_PresentHook;
+}
+
+void ReleaseHostBlitResourcesGLES() { }
 
 void* GetGLLibraryProcAddress(const char* name)
 {

@@ -27,9 +27,19 @@ void* GetCurrentGraphicsContextGLES();
 using GraphicsContextLostHook = bool (*)();
 void SetGraphicsContextLostHook(GraphicsContextLostHook hook);
 
-// The back buffer's size in pixels.
+// The back buffer's size in pixels: 640 x 360 unless set before the master context is made.
+void SetMasterBackBufferSizeGLES(int width, int height);
 int GetMasterBackBufferWidthGLES();
 int GetMasterBackBufferHeightGLES();
+
+// Shows the finished frame: swaps the back buffer, then calls the present hook, through which
+// the host hears of each present. No result.
+void PresentFrameGLES();
+using GraphicsPresentHook = void (*)();
+void SetGraphicsPresentHook(GraphicsPresentHook hook);
+GraphicsPresentHook GetGraphicsPresentHook();
+// The host keeps no blit resources of its own on this machine; kept for the device's shut-down.
+void ReleaseHostBlitResourcesGLES();
 
 // Entry points of the GL library. Core names come from the library's exports, which hold core
 // names only. Extension names come from EGL, which hands out a stub even for names the driver

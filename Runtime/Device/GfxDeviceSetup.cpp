@@ -133,6 +133,25 @@ void InstallDevicePlayerLoopServices()
     SetPlayerLoopServices(services);
 }
 
+void RemoveDevicePlayerLoopServices()
+{
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.beginFrame = nullptr;
+    services.endFrame = nullptr;
+    services.present = nullptr;
+    services.isInsideFrame = nullptr;
+    services.presentTimingQuery = nullptr;
+    services.resetFrameStats = nullptr;
+    services.isDeviceValid = nullptr;
+    services.recoverDevice = nullptr;
+    services.setInvertProjection = nullptr;
+    services.getSRGBWrite = nullptr;
+    services.setSRGBWrite = nullptr;
+    services.selectDeviceDisplay = nullptr;
+    services.setDynamicVertexBufferFrame = nullptr;
+    SetPlayerLoopServices(services);
+}
+
 void CallDeviceHook(void (*hook)())
 {
     if (hook != nullptr)
@@ -223,6 +242,17 @@ GfxDevice* InitializeGfxDevice(uint32_t flags)
     CallDeviceHook(s_DeviceHooks.createRenderSurfaceMap);
     CallDeviceHook(s_DeviceHooks.activateBackBuffer);
     return device;
+}
+
+void ShutdownGfxDevice()
+{
+    GfxDevice* device = s_MainDevice;
+    if (device == nullptr)
+        return;
+    RemoveDevicePlayerLoopServices();
+    s_MainDevice = nullptr;
+    DestroyGfxDevice(device);
+    GetGraphicsCaps() = GraphicsCaps();
 }
 
 uint32_t GetLastGfxCreationFlags()

@@ -37,6 +37,9 @@ int GetHostRenderingApi();
 // and prepares colour space, capabilities and the texture-id map. Null on failure, no global
 // changed; the host then reports "gfx device intialization failed" and exits. Main thread, once.
 GfxDevice* InitializeGfxDevice(uint32_t flags);
+// Graphics shut-down, while the engine's memory still works: the main device is uninstalled
+// from the player loop and destroyed, and the capability record returns to its defaults.
+void ShutdownGfxDevice();
 // The back end of a renderer id, initialised; null when none can be made.
 GfxDevice* CreateRealGfxDevice(int renderer, bool passThrough);
 // The creation flags of the last InitializeGfxDevice.

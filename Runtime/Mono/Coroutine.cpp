@@ -37,6 +37,15 @@ void FreeCoroutine(Coroutine* coroutine)
     delete coroutine;
 }
 
+// Records the engine is done with that wait only for their managed handle's finalizer. The
+// collector is conservative and may keep a handle alive to the end: the runtime's shut-down
+// frees what is left here. Main thread.
+List<Coroutine>& CoroutinesHeldByManagedOnly()
+{
+    static List<Coroutine> s_Records;
+    return s_Records;
+}
+
 void ScheduleCoroutineStep(Coroutine& coroutine, int mode, float delay)
 {
     ++coroutine.refCount;
@@ -332,6 +341,8 @@ void ReleaseCoroutine(void* userData)
     coroutine->handle = 0;
     if (!coroutine->isReferencedByManaged)
         FreeCoroutine(coroutine);
+    else
+        CoroutinesHeldByManagedOnly().push_back(coroutine->node);
 }
 
 void ReleaseCoroutineFromManaged(Coroutine* coroutine)
@@ -344,8 +355,19 @@ void ReleaseCoroutineFromManaged(Coroutine* coroutine)
         return;
     }
     if (coroutine->node.IsInList())
-        WriteLogEntry("coroutine->IsInList()", 0, "", 0, kLogModeError, 0);
+        coroutine->node.RemoveFromList(); // held by managed only, not by a behaviour
     FreeCoroutine(coroutine);
+}
+
+void FreeCoroutinesHeldByManagedOnly()
+{
+    List<Coroutine>& records = CoroutinesHeldByManagedOnly();
+    while (!records.empty())
+    {
+        Coroutine* coroutine = records.First()->GetOwner();
+        coroutine->node.RemoveFromList();
+        FreeCoroutine(coroutine);
+    }
 }
 
 ScriptingObjectPtr StartCoroutineByName(MonoBehaviour& behaviour, const char* name, ScriptingObjectPtr value)

@@ -47,6 +47,9 @@ void StopCoroutineByHandle(MonoBehaviour& behaviour, Coroutine* coroutine);
 void StopAllCoroutines(MonoBehaviour& behaviour);
 // The managed handle was finalised.
 void ReleaseCoroutineFromManaged(Coroutine* coroutine);
+// At the runtime's shut-down: frees the finished records whose managed handles were never
+// finalised (the handles die with the runtime).
+void FreeCoroutinesHeldByManagedOnly();
 
 // "RadirEngine.Coroutine::ReleaseCoroutine", the managed handle's finalizer.
 void RegisterCoroutineBindingCalls();

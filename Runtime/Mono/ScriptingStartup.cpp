@@ -1,5 +1,7 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 
+#include "Runtime/CoreServices/Jobs/BackgroundJobQueue.h"
+
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
@@ -82,4 +84,8 @@ void ShutdownScriptingRuntime()
     // The handles in the class tables die with the runtime.
     ClearManagedClassTables();
     managed::Runtime::Shutdown();
+    // No finalizer runs any more. Their releases handed to the main thread's next turn run now;
+    // records whose handles the collector kept are freed with the runtime.
+    GetBackgroundJobQueue().ExecuteMainThreadJobs();
+    FreeCoroutinesHeldByManagedOnly();
 }

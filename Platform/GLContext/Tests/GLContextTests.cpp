@@ -43,7 +43,8 @@ TEST(GLContext, CurrentContextCanBeClearedAndMadeCurrentAgain)
     EXPECT_TRUE(MakeMasterContextCurrentGLES());
     EXPECT_EQ(GetCurrentGraphicsContextGLES(), master);
     EXPECT_TRUE(IsGraphicsContextValidGLES());
-    EXPECT_EQ(GetMasterBackBufferWidthGLES(), 256);
+    EXPECT_EQ(GetMasterBackBufferWidthGLES(), 640);
+    EXPECT_EQ(GetMasterBackBufferHeightGLES(), 360);
 }
 
 TEST(GLContext, LostContextHookAndUnknownApiVersion)

@@ -3,6 +3,21 @@
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 
+namespace
+{
+DeviceStateGLES* s_CurrentDeviceStateGLES = nullptr;
+} // namespace
+
+DeviceStateGLES* GetCurrentDeviceStateGLES()
+{
+    return s_CurrentDeviceStateGLES;
+}
+
+void SetCurrentDeviceStateGLES(DeviceStateGLES* state)
+{
+    s_CurrentDeviceStateGLES = state;
+}
+
 void SetDeviceProgram(
     GLInterfaceGLES& gl, DeviceStateGLES& state, GLuint program, uint32_t tessellation, int patchVertices)
 {

@@ -430,7 +430,6 @@ void DetectTextureFormatCapsGLES(GLInterfaceGLES& gl, int level, GraphicsCaps& c
 void SetFixedCapsGLES(GraphicsCaps& caps)
 {
     caps.skipRenderTextureFlip = true;
-    caps.fallbackVertexChannels = 1;
     caps.hasStencil = true;
     caps.hasTwoSidedStencil = true;
     caps.blendUsesColorFactors = true;
@@ -439,7 +438,12 @@ void SetFixedCapsGLES(GraphicsCaps& caps)
     caps.supportsMipmappedRenderTextures = true;
     caps.supportsRenderTextures = true;
     caps.supportsRenderToCubemap = true;
-    caps.supportsViewportClear = true;
+    // A viewport smaller than the target is cleared with a quad: a device clear takes it whole.
+    caps.supportsViewportClear = false;
+    caps.backEndInternalFlag = true;
+    caps.gfxFlagsBit10 = true;
+    caps.renderLoopFlag = true;
+    caps.prePassFlag = true;
     caps.hasSRGBBlitControl = false;
     caps.gl.canRenderToMipLevels = true;
     caps.gl.usesKHRDebug = false;
@@ -448,6 +452,20 @@ void SetFixedCapsGLES(GraphicsCaps& caps)
     caps.gl.hasES2Compatibility = false;
     caps.gl.hasProgramBinary = false;
     caps.gl.hasProgramBinaryRetrievable = false;
+}
+
+// Several slots of the record carry a general name for readers outside the device and the
+// device's own name (read by the GL code). Matched by what each rule says, not by position.
+void SetGeneralCapNamesGLES(GraphicsCaps& caps)
+{
+    caps.fallbackVertexChannels = uint32_t(caps.shaderFeatureBits); // normal, colour, tangent
+    caps.supportsNonES2Features = caps.allowsDeferredShading; // level is not OpenGL ES 2
+    caps.desktopClassFeatures = caps.hasMipLodBias; // desktop levels
+    caps.supportsMSAAResolve = caps.hasMultisampledRenderToTexture;
+    caps.uploadFormatFlag = caps.hasS3TC; // decoded pixels may be compressed on load
+    caps.gfxFlagsBit9 = caps.hasSRGBBlitControl;
+    for (int id = 0; id < GraphicsCaps::kRenderTextureFormatSlots; ++id)
+        caps.furtherFormatFlags[id] = caps.supportsRandomWriteFormat[id];
 }
 
 bool IsRenderTextureProbeComplete(GLInterfaceGLES& gl, int renderTextureFormat)
@@ -573,6 +591,7 @@ void DetectGraphicsCapsGLES(GLInterfaceGLES& gl, int& apiLevel, int physicalMemo
     DetectLimitCapsGLES(gl, level, caps);
     DetectMultisampleCapsGLES(gl, level, caps);
     DetectTextureFormatCapsGLES(gl, level, caps);
+    SetGeneralCapNamesGLES(caps);
 }
 
 void DetectRenderTextureFormatsGLES(GLInterfaceGLES& gl, int apiLevel)

@@ -1,4 +1,5 @@
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
+#include "Runtime/Device/RenderTargetSetup.h"
 
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 
@@ -88,4 +89,15 @@ FramebufferBitsGLES GLInterfaceGLES::ReadFramebufferBits()
         bits.coverageBuffers = GetInteger(GL_COVERAGE_BUFFERS_NV);
     }
     return bits;
+}
+
+void InitRenderTargetSetup(RenderTargetSetup& setup, RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    setup = RenderTargetSetup();
+    setup.color[0] = color;
+    setup.depthSurface = depth;
+    setup.colorCount = color != nullptr ? 1 : 0;
+    setup.mipLevel = 0;
+    setup.cubeFace = -1;
+    setup.flags = 0;
 }

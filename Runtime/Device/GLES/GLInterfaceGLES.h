@@ -8,6 +8,8 @@
 #include <cstdint>
 
 struct DeviceStateGLES;
+struct RenderSurfaceBase;
+struct RenderTargetSetup;
 
 // 0 and -1 both mean "no GL object"; the delete operations leave -1 (vertex arrays 0).
 constexpr GLuint kGLNoName = 0xFFFFFFFFu;
@@ -213,6 +215,10 @@ private:
     int m_ActiveUnit = 0;
     TextureUnitCache m_Units[kTextureUnitCount] = {};
 };
+
+// The set-up of the host's display surfaces: colour 0 and the depth surface as given, one colour
+// when a colour surface is given (else none), mip level 0, cube face -1, every action and flag 0.
+void InitRenderTargetSetup(RenderTargetSetup& setup, RenderSurfaceBase* color, RenderSurfaceBase* depth);
 
 // The most recently initialised interface; the GL helpers use it when not handed one.
 GLInterfaceGLES* GetCurrentGLInterface();

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-class RenderSurfaceBase;
+struct RenderSurfaceBase;
 
 // The plain functions through which the host layer (application delegate, views, sensors, ads)
 // drives the engine. The host never touches engine objects except through these. Main thread

@@ -1,6 +1,9 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
+#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
 
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
@@ -75,9 +78,19 @@ int HostApiGetKeyCodeForName(const char* name)
     return name != nullptr ? KeyNameToCode(name) : 0;
 }
 
-void HostApiStartFrame(RenderSurfaceBase* /*colorSurface*/, RenderSurfaceBase* /*depthSurface*/)
+void HostApiStartFrame(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface)
 {
-    // Binding the back buffer needs the graphics device.
+    // The display's surfaces become the GL device's default target; without surfaces of its own
+    // the host renders into the context's back buffer, which the device already targets.
+    GfxDeviceGLES* device = GetRealGfxDeviceGLES();
+    if (device == nullptr || colorSurface == nullptr)
+        return;
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, colorSurface, depthSurface);
+    FramebufferManagerGLES& framebuffers = device->GetFramebufferManager();
+    const GLuint framebuffer = framebuffers.GetOrCreateFramebuffer(setup);
+    framebuffers.SetDefaultTarget(colorSurface, depthSurface, framebuffer);
+    framebuffers.ActivateTarget(framebuffers.DefaultTarget());
 }
 
 void HostApiRunFrame()
@@ -106,7 +119,26 @@ void HostApiEndFrame()
 
 void HostApiReportFrameStats()
 {
-    const RadirFrameStats stats = {};
+    // The player loop's phase timing is not recorded on this machine; the counters are the
+    // device's for the frame.
+    RadirFrameStats stats = {};
+    if (const GfxDevice* device = GetGfxDevice())
+    {
+        const GfxDeviceStats& frame = device->GetFrameStats();
+        stats.furtherCounters[0] = uint64_t(frame.furtherCounter1);
+        stats.furtherCounters[1] = uint64_t(frame.furtherCounter2);
+        stats.batches = frame.batches;
+        stats.dynamicBatchingTime = uint64_t(frame.dynamicBatchingTime);
+        stats.drawCalls = frame.drawCalls;
+        stats.triangles = frame.triangles;
+        stats.vertices = frame.vertices;
+        stats.firstFurtherCounter = uint64_t(frame.furtherCounter0);
+        for (int i = 0; i < 4; ++i)
+        {
+            stats.dynamicBatchStats[i] = frame.dynamicBatchStats[i];
+            stats.staticBatchStats[i] = frame.staticBatchStats[i];
+        }
+    }
     NotifyPresent(stats);
 }
 

@@ -1,7 +1,9 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -84,7 +86,12 @@ void HostApiInitEngineNoGraphics(const char* bundlePath)
 
 void HostApiInitEngineGraphics()
 {
-    // No graphics device exists yet, so there is none to fail.
+    // Each present of the device reports to the host, unless a stand-in was installed first.
+    if (GetGraphicsPresentHook() == nullptr)
+        SetGraphicsPresentHook(&HostApiReportFrameStats);
+    SetHostRenderingApi(RadirSelectedRenderingAPI());
+    if (InitializeGfxDevice(0) == nullptr)
+        ExitWithStartupFailure("gfx device intialization failed");
     NotifyGfxInited();
     if (!PlayerInitEngineGraphics())
         ExitWithStartupFailure("gfx intialization failed");
@@ -102,6 +109,8 @@ void HostApiShutdown()
 {
     UnmountAssetCatalogFileSystem();
     ShutdownPlayer(true);
+    ShutdownGfxDevice();
+    DestroyMasterGraphicsContext();
     StopRuntime();
 }
 

@@ -125,6 +125,25 @@ TEST_F(GLInterfaceLevel2Test, MesaContextFillsTheRecord)
     EXPECT_FALSE(caps.supportsRenderTextureFormat[10]);
 }
 
+// The general names of the record that readers outside the device use carry the values the
+// detection's rules give (slots were once matched by position, which set the wrong ones).
+TEST_F(GLInterfaceLevel2Test, GeneralCapabilityNamesCarryTheDetectedValues)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    EXPECT_EQ(caps.fallbackVertexChannels, 134u); // normal, colour and tangent
+    EXPECT_TRUE(caps.supportsNonES2Features);
+    EXPECT_FALSE(caps.desktopClassFeatures);
+    EXPECT_EQ(caps.supportsMSAAResolve, caps.hasMultisampledRenderToTexture);
+    EXPECT_EQ(caps.uploadFormatFlag, caps.hasS3TC);
+    EXPECT_FALSE(caps.supportsViewportClear);
+    EXPECT_FALSE(caps.usesHalfTexelOffset);
+    for (bool flag : {caps.backEndInternalFlag, caps.gfxFlagsBit10, caps.renderLoopFlag, caps.prePassFlag,
+             caps.supportsMipmappedRenderTextures, caps.supportsRenderTextures, caps.supportsRenderToCubemap})
+        EXPECT_TRUE(flag);
+    for (int id = 0; id < GraphicsCaps::kRenderTextureFormatSlots; ++id)
+        EXPECT_EQ(caps.furtherFormatFlags[id], caps.supportsRandomWriteFormat[id]) << id;
+}
+
 TEST_F(GLInterfaceLevel1Test, Level1KeepsTheES2VersionAndTag)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -134,6 +153,7 @@ TEST_F(GLInterfaceLevel1Test, Level1KeepsTheES2VersionAndTag)
     ASSERT_EQ(caps.gl.shaderApiTagCount, 1);
     EXPECT_STREQ(caps.gl.shaderApiTags[0], "gles ");
     EXPECT_TRUE(caps.isOpenGLES2);
+    EXPECT_FALSE(caps.supportsNonES2Features);
     EXPECT_FALSE(caps.supportsRenderTextureFormat[17]); // integer formats need ES 3
 }
 

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/ColorRGBAf.h"
+#include "Runtime/Device/GLES/DeviceStateGLES.h"
+#include "Runtime/Device/GLES/GLInterfaceGLES.h"
+#include "Runtime/Device/GLES/VertexDeclarationGLES.h"
+#include "Runtime/Device/GfxThreadableDevice.h"
+
+#include <cstdint>
+
+class ContextTableGLES;
+struct ContextResourcesGLES;
+class FramebufferManagerGLES;
+
+// The device for OpenGL ES 2.0 (renderer 8), OpenGL ES 3.x (11) and desktop core GL (17). It
+// talks to GL only through its GLInterfaceGLES and keeps what it told GL in DeviceStateGLES.
+// Runs on the thread that owns the GL context, the main thread here; one per process (the GL
+// layer reaches it through the published state and interface).
+//
+// The operations live in one file per topic:
+//   GfxDeviceGLES.cpp            creation, Init, contexts, frames, context loss, shut-down
+//   GfxDeviceGLESRenderState.cpp state objects, culling, matrices, viewport and scissor
+//   GfxDeviceGLESClear.cpp       Clear and the load-time clears of the framebuffer manager
+//   GfxDeviceGLESBuffers.cpp     index and vertex buffers, vertex declarations
+//   GfxDeviceGLESPrograms.cpp    programs, parameters and the draw path
+//   GfxDeviceGLESSurfaces.cpp    render targets, render surfaces, resolve, grab and read-back
+//   GfxDeviceGLESTextures.cpp    textures, samplers and uploads
+class GfxDeviceGLES : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLES();
+    ~GfxDeviceGLES() override;
+
+    // Creation, contexts and frames (GfxDeviceGLES.cpp).
+    bool Init(int apiLevel) override;
+    void InvalidateState() override;
+    void BeginPluginRendering() override;
+    void EndPluginRendering() override;
+    int GetApiLevel() const override;
+    bool HasDelayedFrameStats() const override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() const override;
+    bool HandleInvalidState() override;
+    void FinishRendering() override;
+    void MakeContextCurrent() override;
+    void ReleaseContext() override;
+    void SetActiveContext(void* contextKey) override;
+    void ResetDynamicResources() override;
+    int GetDefaultRenderTextureFormat() const override;
+    int GetDefaultHDRRenderTextureFormat() const override;
+    DynamicVBO* CreateDynamicVBO() override;
+    void ThreadableNoOpHook() override;
+    bool AlwaysFalseQuery() const override;
+    bool SetActiveDisplay(int displayIndex) override;
+    uint32_t GetDefaultFramebuffer() override;
+    void SetLineSmoothing(bool enable) override;
+
+    // Render state (GfxDeviceGLESRenderState.cpp).
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() const override;
+    void SetInvertCulling(bool enable) override;
+    void SetForceCullMode(int cullMode) override;
+    void SetWireframe(bool enable) override;
+    bool GetWireframe() const override;
+    void SetInvertProjectionMatrix(bool enable) override;
+    void BlendBarrier() override;
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() const override;
+    const Matrix4x4f& GetWorldMatrix() const override;
+    const Matrix4x4f& GetViewMatrix() const override;
+    const Matrix4x4f& GetProjectionMatrix() const override;
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override;
+    void SetNegativeScaleFrontFace(bool negative) override;
+    void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() const override;
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override;
+    RectInt GetScissorRect() const override;
+    // Re-evaluates the sRGB-write switch after the request or the target's linearity changed.
+    void UpdateSRGBWrite();
+
+    // Clears (GfxDeviceGLESClear.cpp).
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, uint32_t stencil,
+        const ShaderPassContext& passContext) override;
+    // Clears the bound target's parts named by `clearFlags` (GfxClearFlags), enabling the writes
+    // the clear needs; those states stay current afterwards.
+    void ClearCurrentTarget(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil);
+
+    // Buffers and vertex declarations (GfxDeviceGLESBuffers.cpp).
+    IndexBuffer* CreateIndexBuffer() override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, uint32_t flags) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
+
+    // Programs and the draw path (GfxDeviceGLESPrograms.cpp).
+    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+        const uint8_t* const* values) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    bool IsShaderActive(int stage) const override;
+    void DestroySubProgram(ShaderSubProgram* subProgram) override;
+    void BeforeDrawCall() override;
+
+    // Render targets and surfaces (GfxDeviceGLESSurfaces.cpp).
+    void SetRenderTargets(const RenderTargetSetup& setup) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void DiscardContents(RenderSurfaceBase* surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override;
+    int GetActiveRenderTargetCount() const override;
+    size_t RenderSurfaceStructSize(bool color) const override;
+    bool CreateColorSurfacePlatform(RenderSurfaceBase* surface, int format) override;
+    bool CreateDepthSurfacePlatform(RenderSurfaceBase* surface, int depthFormat) override;
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, int argument) override;
+    void SetRenderSurfaceParams(RenderSurfaceBase* surface, int32_t first, int32_t second) override;
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(
+        ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY) override;
+    void GrabIntoRenderTexture(
+        RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width, int height) override;
+
+    // Textures (GfxDeviceGLESTextures.cpp).
+    void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
+    void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
+    void UploadTexture2D(int32_t textureID, int dimension, const uint8_t* data, size_t size, int width, int height,
+        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTextureSubData2D(int32_t textureID, const uint8_t* data, size_t size, int mipLevel, int x, int y,
+        int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(int32_t textureID, const uint8_t* data, size_t size, size_t faceDataSize, int faceSize,
+        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(int32_t textureID, const uint8_t* data, size_t size, int width, int height, int depth,
+        int format, int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(int32_t textureID) override;
+
+    // Parts of the device the GL layer and tests reach.
+    GLInterfaceGLES& GetGLInterface() { return m_GL; }
+    DeviceStateGLES& GetState() { return m_State; }
+    const DeviceStateGLES& GetState() const { return m_State; }
+    ContextTableGLES& GetContextTable() { return *m_Contexts; }
+    // The framebuffer manager of the selected context; every render-target operation uses it.
+    FramebufferManagerGLES& GetFramebufferManager();
+    int32_t GetForcedCullMode() const { return forcedCullMode; }
+
+private:
+    void InitRenderState();
+    void ResetRenderState();
+    void ApplyBlendState(const BlendStateGLES* state);
+    void ApplyDepthState(const DepthStateGLES* state);
+    void ApplyFrontFace();
+    ContextResourcesGLES& SelectContext(void* contextKey);
+
+    ContextTableGLES* m_Contexts = nullptr;
+    GLInterfaceGLES m_GL;
+    DeviceStateGLES m_State;
+    VertexDeclarationCacheGLES m_VertexDeclarations;
+    // Surfaces whose mipmaps are generated at the next flush or context selection.
+    dynamic_array<RenderSurfaceBase*> m_PendingMipmapSurfaces = dynamic_array<RenderSurfaceBase*>(kMemGfxDevice);
+};
+
+// The real device when it is the GL device; null otherwise.
+GfxDeviceGLES* GetRealGfxDeviceGLES();
+
+// The renderer-id creator of GfxDeviceGLES, registered for 8, 11 and 17 by RegisterGfxDeviceGLES.
+GfxThreadableDevice* CreateGfxDeviceGLES(int renderer);
+void RegisterGfxDeviceGLES();
