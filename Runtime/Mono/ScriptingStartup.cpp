@@ -1,11 +1,10 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 
-#include "Runtime/CoreServices/Jobs/BackgroundJobQueue.h"
-
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/CoreServices/Jobs/BackgroundJobQueue.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Mono/AssetBindingCalls.h"
 #include "Runtime/Mono/Coroutine.h"
