@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Image/Decoders/ASTCDecoder.h"
+#include "Runtime/Image/Decoders/DXTDecoder.h"
 #include "Runtime/Image/Decoders/ETCDecoder.h"
 #include "Runtime/Image/Decoders/PVRTCDecoder.h"
 
@@ -77,4 +78,26 @@ bool DecompressNativeTextureFormat(TextureFormat format, int32_t width, int32_t 
 {
     return DecompressNativeTextureFormat(
         format, width, height, source, sourceBytes, destinationWidth, destinationHeight, destination);
+}
+
+bool DecompressTextureImage(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
+    size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination)
+{
+    if (source == nullptr)
+        sourceBytes = 0;
+    switch (format)
+    {
+    case kTexFormatDXT1:
+        DecodeDXT1(destination, source, sourceBytes, width, height, destinationWidth, destinationHeight);
+        return true;
+    case kTexFormatDXT3:
+        DecodeDXT3(destination, source, sourceBytes, width, height, destinationWidth, destinationHeight);
+        return true;
+    case kTexFormatDXT5:
+        DecodeDXT5(destination, source, sourceBytes, width, height, destinationWidth, destinationHeight);
+        return true;
+    default:
+        return DecompressNativeTextureFormat(
+            format, width, height, source, sourceBytes, destinationWidth, destinationHeight, destination);
+    }
 }
