@@ -320,7 +320,8 @@ TEST_F(TextureUploadTest, ImageMagickBlocksDrawTheSameNativelyAndDecompressed)
 // Interpolated entries round as the GPU's decoder does, in both DXT1 modes and in DXT5 alpha.
 TEST_F(TextureUploadTest, HandMadeBlocksDrawTheSameNativelyAndDecompressed)
 {
-    if (!caps.supportsTextureFormat[kTexFormatDXT1] || !caps.supportsTextureFormat[kTexFormatDXT5])
+    if (!caps.supportsTextureFormat[kTexFormatDXT1] || !caps.supportsTextureFormat[kTexFormatDXT3]
+        || !caps.supportsTextureFormat[kTexFormatDXT5])
         GTEST_SKIP() << "this GL has no S3TC textures to compare with";
     struct Case
     {
@@ -334,6 +335,8 @@ TEST_F(TextureUploadTest, HandMadeBlocksDrawTheSameNativelyAndDecompressed)
         // Both alpha modes' codes: a0 > a1, then a0 <= a1 in the second block.
         {kTexFormatDXT5, {201, 30, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA, 0x1F, 0x45, 0x0C, 0x22, 0xE4, 0x1B, 0xB1, 0x4E}},
         {kTexFormatDXT5, {31, 202, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA, 0x0C, 0x22, 0x1F, 0x45, 0xE4, 0xE4, 0xE4, 0xE4}},
+        // Explicit 4-bit alpha, every nibble value once; the colour half always has four colours.
+        {kTexFormatDXT3, {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0x0C, 0x22, 0x1F, 0x45, 0xE4, 0x1B, 0xB1, 0x4E}},
     };
     for (const Case& c : cases)
     {
