@@ -53,25 +53,19 @@ void LogShortTextureData(uint64_t given, uint64_t needed, int width, int height,
                         .c_str());
 }
 
-// Software decompression of `sliceCount` images into RGBA32 at `destination`. DXT3 and DXT5
-// decode byte-reversed and are turned around here; a format without a decoder uploads zeros
-// rather than whatever the scratch buffer held.
+// Software decompression of `sliceCount` images into RGBA32 at `destination` (DXT3 and DXT5,
+// which decode byte-reversed, turned around). A format without a decoder uploads zeros rather
+// than whatever the scratch buffer held.
 void DecompressLevel(int format, int width, int height, int sliceCount, const uint8_t* source, size_t sliceBytes,
     uint8_t* destination)
 {
-    const size_t pixels = size_t(width) * size_t(height);
+    const size_t bytes = size_t(width) * size_t(height) * 4;
     for (int slice = 0; slice < sliceCount; ++slice)
     {
-        uint8_t* out = destination + size_t(slice) * pixels * 4;
-        if (!DecompressTextureImage(format, width, height, source + size_t(slice) * sliceBytes, sliceBytes, width,
-                height, out))
-        {
-            std::memset(out, 0, pixels * 4);
-            continue;
-        }
-        if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
-            for (size_t i = 0; i < pixels; ++i)
-                std::reverse(out + i * 4, out + i * 4 + 4);
+        uint8_t* out = destination + size_t(slice) * bytes;
+        if (!DecompressTextureImageToRGBA32(
+                format, width, height, source + size_t(slice) * sliceBytes, sliceBytes, width, height, out))
+            std::memset(out, 0, bytes);
     }
 }
 } // namespace

@@ -6,6 +6,8 @@
 #include "Runtime/Image/Decoders/ETCDecoder.h"
 #include "Runtime/Image/Decoders/PVRTCDecoder.h"
 
+#include <algorithm>
+
 bool IsCompressedFormatUnsupported(TextureFormat format, const bool* supportsTextureFormat)
 {
     if (!IsCompressedTextureFormat(format))
@@ -100,4 +102,19 @@ bool DecompressTextureImage(TextureFormat format, int32_t width, int32_t height,
         return DecompressNativeTextureFormat(
             format, width, height, source, sourceBytes, destinationWidth, destinationHeight, destination);
     }
+}
+
+bool DecompressTextureImageToRGBA32(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
+    size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination)
+{
+    if (!DecompressTextureImage(
+            format, width, height, source, sourceBytes, destinationWidth, destinationHeight, destination))
+        return false;
+    if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
+    {
+        const size_t pixels = size_t(destinationWidth) * size_t(destinationHeight);
+        for (size_t i = 0; i < pixels; ++i)
+            std::reverse(destination + i * 4, destination + i * 4 + 4);
+    }
+    return true;
 }

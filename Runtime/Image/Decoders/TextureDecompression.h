@@ -26,3 +26,6 @@ bool DecompressNativeTextureFormat(TextureFormat format, int32_t width, int32_t 
 // format without a software decoder (ATC, EAC, crunch).
 bool DecompressTextureImage(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
     size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination);
+// The same, with the pixels always in RGBA32 byte order (DXT3 and DXT5 turned around).
+bool DecompressTextureImageToRGBA32(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
+    size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination);
