@@ -1,6 +1,11 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Platform/GLContext/GLContext.h"
 #include "Runtime/Device/AsyncUploadManager.h"
+#include "Runtime/Device/GLES/GLInterfaceGLES.h"
+#include "Runtime/Device/GLES/GraphicsCapsGLES.h"
+#include "Runtime/Device/GLES/TextureUploadGLES.h"
+#include "Runtime/Image/Decoders/TextureDecompression.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
@@ -316,6 +321,71 @@ TEST_F(AsyncUploadQueueTest, ConversionRunsOnWorkers)
     }
     RunConversionRequest(device, path);
     DestroyJobSystem();
+}
+
+namespace
+{
+// Hands the queue's 2D uploads to the GL back end's upload on a real context.
+class GLUploadDevice : public UploadCaptureDevice
+{
+public:
+    void UploadTexture2D(int32_t textureID, int dimension, const uint8_t* data, size_t size, int width, int height,
+        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override
+    {
+        UploadCaptureDevice::UploadTexture2D(
+            textureID, dimension, data, size, width, height, format, mipCount, uploadFlags, colorSpace);
+        uploaded = UploadTextureGLES(
+            *gl, nullptr, texture, 2, format, data, size, 0, width, height, 1, mipCount, colorSpace == 1);
+    }
+    GLInterfaceGLES* gl = nullptr;
+    GLuint texture = 0;
+    size_t uploaded = 0;
+};
+} // namespace
+
+// A DXT5 level read from an ImageMagick file through the queue reaches GL decompressed (this
+// device lacks DXT) and reads back as the file's texels.
+TEST_F(AsyncUploadQueueTest, FileDataReachesAGLTexture)
+{
+    if (!CreateMasterGraphicsContext(3))
+        GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
+    GLInterfaceGLES gl;
+    ASSERT_TRUE(gl.Init(2));
+    gl.ResetState(GLContextRecordGLES {});
+    GetGraphicsCaps().supportsTextureFormat[kTexFormatDXT5] = false;
+    GLUploadDevice glDevice;
+    glDevice.gl = &gl;
+    glDevice.texture = gl.GenTexture();
+
+    const std::string dds = std::string(RADIR_GLES_FIXTURES) + "/Gradient16-DXT5.dds";
+    AsyncUploadRequest* request = AcquireAsyncUploadRequest();
+    request->textureID = 31;
+    request->format = kTexFormatDXT5;
+    request->width = request->height = 16;
+    request->imageSize = 256;
+    request->flags = 1 | (2u << kAsyncUploadDimensionShift);
+    request->fileOffset = 128;
+    request->filePath = dds.c_str();
+    const uint32_t counter = SubmitAsyncUploadRequest(request);
+    glDevice.SyncAsyncUpload(31, request, counter, 4);
+    EXPECT_EQ(glDevice.uploaded, size_t(16 * 16 * 4));
+    ASSERT_EQ(glDevice.uploads.size(), 1u);
+
+    Bytes expected(16 * 16 * 4);
+    ASSERT_TRUE(DecompressTextureImageToRGBA32(
+        kTexFormatDXT5, 16, 16, glDevice.uploads[0].data.data(), 256, 16, 16, expected.data()));
+    GLuint framebuffer = 0;
+    gl.gl.glGenFramebuffers(1, &framebuffer);
+    gl.gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glDevice.texture, 0);
+    Bytes pixels(16 * 16 * 4);
+    gl.gl.glReadPixels(0, 0, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl.gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.gl.glDeleteFramebuffers(1, &framebuffer);
+    EXPECT_EQ(pixels, expected);
+    EXPECT_NE(pixels, Bytes(pixels.size(), 0));
+    gl.DeleteTexture(glDevice.texture);
+    GetGraphicsCaps() = GraphicsCaps {};
 }
 
 TEST(AsyncUploadRing, WrapsAtTheEndMarkAndReleasesInOrder)
