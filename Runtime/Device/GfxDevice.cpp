@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
+#include "Runtime/Device/AsyncUploadManager.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GpuProgram.h"
@@ -721,6 +722,14 @@ bool GfxDevice::SetActiveDisplay(int)
     return false;
 }
 
-void GfxDevice::ProcessAsyncUploads(int, int) { }
+void GfxDevice::ProcessAsyncUploads(int timeSliceMs, int bufferSizeMB)
+{
+    if (AsyncUploadManager* manager = GetAsyncUploadManager())
+        manager->Process(*this, timeSliceMs, bufferSizeMB);
+}
 
-void GfxDevice::SyncAsyncUpload(int32_t, AsyncUploadRequest*, uint32_t, int) { }
+void GfxDevice::SyncAsyncUpload(int32_t, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB)
+{
+    while (GetAsyncUploadManager() != nullptr && !IsAsyncUploadDone(request, completionCounter))
+        ProcessAsyncUploads(2, bufferSizeMB);
+}

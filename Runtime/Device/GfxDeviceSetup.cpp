@@ -7,10 +7,12 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Device/AsyncUploadManager.h"
 #include "Runtime/Device/GfxThreadableDevice.h"
 #include "Runtime/Device/TextureIdMap.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <atomic>
@@ -114,6 +116,26 @@ void DeviceEndDynamicVBOFrame(int frame)
     GetGfxDevice()->EndDynamicVBOFrame(uint32_t(frame));
 }
 
+// The preload's side of streamed textures: a loaded Texture2D starts its upload on the loading
+// thread and joins the live objects once the queue has finished it.
+uint64_t PreloadRequestUpload(Object& texture, uint64_t& request)
+{
+    AsyncUploadRequest* started = nullptr;
+    uint32_t counter = 0;
+    if (!TryStartAsyncUpload(texture, started, counter) || started == nullptr)
+        return 0;
+    request = uint64_t(reinterpret_cast<uintptr_t>(started));
+    return counter;
+}
+
+bool PreloadIsUploadDone(uint64_t request, uint64_t fence)
+{
+    return IsAsyncUploadDone(reinterpret_cast<const AsyncUploadRequest*>(uintptr_t(request)), uint32_t(fence));
+}
+
+const AsyncUploadHooks kPreloadUploadHooks = {
+    &PreloadRequestUpload, &PreloadIsUploadDone, &ProcessAsyncUploadsWithCurrentQuality};
+
 void InstallDevicePlayerLoopServices()
 {
     PlayerLoopServices services = GetPlayerLoopServices();
@@ -130,7 +152,9 @@ void InstallDevicePlayerLoopServices()
     services.setSRGBWrite = &DeviceSetSRGBWrite;
     services.selectDeviceDisplay = &DeviceSelectDisplay;
     services.setDynamicVertexBufferFrame = &DeviceEndDynamicVBOFrame;
+    services.applyAsyncUploadSettings = &ProcessAsyncUploadsFromQualitySettings;
     SetPlayerLoopServices(services);
+    SetAsyncUploadHooks(&kPreloadUploadHooks);
 }
 
 void RemoveDevicePlayerLoopServices()

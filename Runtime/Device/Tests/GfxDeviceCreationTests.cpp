@@ -1,6 +1,7 @@
 #include "Platform/System/ProcessorCount.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
+#include "Runtime/Device/AsyncUploadManager.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/TextureIdMap.h"
@@ -152,6 +153,8 @@ TEST_F(GfxDeviceCreation, TheInstalledDeviceServesThePlayerLoopAndTheTextureMap)
     EXPECT_EQ(static_cast<RecordingGfxDevice*>(device)->Count("PresentFrame"), 1);
     services.setDynamicVertexBufferFrame(3); // no dynamic VBO yet: nothing to advance
     EXPECT_EQ(RecordingGfxDevice::s_DynamicVBOCount, 0);
+    EXPECT_EQ(services.applyAsyncUploadSettings, &ProcessAsyncUploadsFromQualitySettings);
+    services.applyAsyncUploadSettings(2, 4); // nothing submitted: the queue stays idle
 
     TextureIdMap* map = GetTextureIdMap();
     ASSERT_NE(map, nullptr);

@@ -2,8 +2,11 @@
 
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Image/Decoders/ASTCDecoder.h"
+#include "Runtime/Image/Decoders/DXTDecoder.h"
 #include "Runtime/Image/Decoders/ETCDecoder.h"
 #include "Runtime/Image/Decoders/PVRTCDecoder.h"
+
+#include <algorithm>
 
 bool IsCompressedFormatUnsupported(TextureFormat format, const bool* supportsTextureFormat)
 {
@@ -77,4 +80,41 @@ bool DecompressNativeTextureFormat(TextureFormat format, int32_t width, int32_t 
 {
     return DecompressNativeTextureFormat(
         format, width, height, source, sourceBytes, destinationWidth, destinationHeight, destination);
+}
+
+bool DecompressTextureImage(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
+    size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination)
+{
+    if (source == nullptr)
+        sourceBytes = 0;
+    switch (format)
+    {
+    case kTexFormatDXT1:
+        DecodeDXT1(destination, source, sourceBytes, width, height, destinationWidth, destinationHeight);
+        return true;
+    case kTexFormatDXT3:
+        DecodeDXT3(destination, source, sourceBytes, width, height, destinationWidth, destinationHeight);
+        return true;
+    case kTexFormatDXT5:
+        DecodeDXT5(destination, source, sourceBytes, width, height, destinationWidth, destinationHeight);
+        return true;
+    default:
+        return DecompressNativeTextureFormat(
+            format, width, height, source, sourceBytes, destinationWidth, destinationHeight, destination);
+    }
+}
+
+bool DecompressTextureImageToRGBA32(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
+    size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination)
+{
+    if (!DecompressTextureImage(
+            format, width, height, source, sourceBytes, destinationWidth, destinationHeight, destination))
+        return false;
+    if (format == kTexFormatDXT3 || format == kTexFormatDXT5)
+    {
+        const size_t pixels = size_t(destinationWidth) * size_t(destinationHeight);
+        for (size_t i = 0; i < pixels; ++i)
+            std::reverse(destination + i * 4, destination + i * 4 + 4);
+    }
+    return true;
 }

@@ -20,3 +20,12 @@ bool DecompressNativeTextureFormat(TextureFormat format, int32_t width, int32_t 
 bool DecompressNativeTextureFormat(TextureFormat format, int32_t width, int32_t height, int32_t level,
     const uint8_t* source, size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight,
     uint8_t* destination);
+
+// The uploader's software path: DecompressNativeTextureFormat plus DXT1, DXT3 and DXT5 (whose
+// DXT3/DXT5 pixels come out byte-reversed, see DXTDecoder.h). False, with nothing written, for a
+// format without a software decoder (ATC, EAC, crunch).
+bool DecompressTextureImage(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
+    size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination);
+// The same, with the pixels always in RGBA32 byte order (DXT3 and DXT5 turned around).
+bool DecompressTextureImageToRGBA32(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
+    size_t sourceBytes, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination);

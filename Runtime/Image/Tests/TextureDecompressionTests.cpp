@@ -1,4 +1,5 @@
 #include "Runtime/Image/Decoders/ASTCDecoder.h"
+#include "Runtime/Image/Decoders/DXTDecoder.h"
 #include "Runtime/Image/Decoders/ETCDecoder.h"
 #include "Runtime/Image/Decoders/TextureDecompression.h"
 #include "Runtime/Image/Tests/ImageTestSupport.h"
@@ -302,3 +303,21 @@ TEST(TextureDecompression, FormatsWithoutADecoderReportFalseAndWriteNothing)
     EXPECT_TRUE(IsCompressedFormatUnsupported(kTexFormatCrunch28, supported));
 }
 } // namespace
+
+TEST(DXTDecoder, BlocksPastTheSourceDecodeAsZeroAndTheOutputIsClipped)
+{
+    // Two DXT1 blocks across; only the first is in the source. Opaque white, then a zero block:
+    // both end points black.
+    const Bytes first = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xEE};
+    Bytes out(6 * 3 * 4, 0xCD);
+    DecodeDXT1(out.data(), first.data(), first.size(), 8, 4, 6, 3);
+    EXPECT_EQ(At(out, 6, 3, 2), (Pixel {255, 255, 255, 255}));
+    EXPECT_EQ(At(out, 6, 4, 0), (Pixel {0, 0, 0, 255}));
+    EXPECT_EQ(At(out, 6, 5, 2), (Pixel {0, 0, 0, 255}));
+    // DXT5 pixels come out byte-reversed: alpha first.
+    const Bytes block = {77, 77, 0, 0, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    Bytes pixel(4 * 4 * 4);
+    ASSERT_TRUE(DecompressTextureImage(kTexFormatDXT5, 4, 4, block.data(), block.size(), 4, 4, pixel.data()));
+    EXPECT_EQ(At(pixel, 4, 0, 0), (Pixel {77, 0, 0, 255}));
+    EXPECT_FALSE(DecompressTextureImage(kTexFormatATC_RGB, 4, 4, block.data(), block.size(), 4, 4, pixel.data()));
+}

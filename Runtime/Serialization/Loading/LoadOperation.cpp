@@ -72,6 +72,8 @@ bool LoadOperation::IntegrateQueuedObjects(int milliseconds)
             return false;
         objects.PopFront();
     }
+    if (!uploads.IsEmpty() && s_UploadHooks != nullptr && s_UploadHooks->processUploads != nullptr)
+        s_UploadHooks->processUploads();
     while (elapsed() < milliseconds)
     {
         const UploadRecord* record = static_cast<const UploadRecord*>(uploads.Front());

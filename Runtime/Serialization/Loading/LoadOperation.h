@@ -17,6 +17,8 @@ struct AsyncUploadHooks
     uint64_t (*requestUpload)(Object& texture, uint64_t& request);
     // Main thread: whether the device has passed the fence.
     bool (*isUploadDone)(uint64_t request, uint64_t fence);
+    // Main thread: moves the uploads on while loaded textures wait for them.
+    void (*processUploads)();
 };
 void SetAsyncUploadHooks(const AsyncUploadHooks* hooks);
 
