@@ -190,7 +190,11 @@ RADIR_MANAGED_CLASS(Collision2D, managed::Object, "RadirEngine", "Collision2D")
     RADIR_METHOD(get_gameObject);
 }
 
-RADIR_MANAGED_CLASS(AnchoredJoint2D, Behaviour, "RadirEngine", "AnchoredJoint2D")
+RADIR_MANAGED_CLASS(Joint2D, Behaviour, "RadirEngine", "Joint2D")
+{
+}
+
+RADIR_MANAGED_CLASS(AnchoredJoint2D, Joint2D, "RadirEngine", "AnchoredJoint2D")
 {
     RADIR_METHOD(get_anchor);
     RADIR_METHOD(set_connectedAnchor);
@@ -201,5 +205,8 @@ RADIR_MANAGED_CLASS(SpringJoint2D, AnchoredJoint2D, "RadirEngine", "SpringJoint2
     RADIR_METHOD(set_distance);
     RADIR_METHOD(set_dampingRatio);
     RADIR_METHOD(set_frequency);
+}
+RADIR_MANAGED_CLASS(HingeJoint2D, AnchoredJoint2D, "RadirEngine", "HingeJoint2D")
+{
 }
 } // namespace RadirEngine

@@ -119,20 +119,22 @@ struct Collision : managed::Object
 };
 RADIR_MANAGED_TYPE(Collision);
 
+struct Collider2D;
+struct Rigidbody2D;
+
+// One point of a 2D contact: the colliders are the receiving side's and the other side's.
 struct ContactPoint2D
 {
     Vector2 m_Point;
     Vector2 m_Normal;
-    int32_t m_Collider;
-    int32_t m_OtherCollider;
+    Collider2D* m_Collider;
+    Collider2D* m_OtherCollider;
 
     Vector2 get_point() { return m_Point; }
     Vector2 get_normal() { return m_Normal; }
 };
+static_assert(sizeof(ContactPoint2D) == 32);
 RADIR_MANAGED_TYPE(ContactPoint2D);
-
-struct Collider2D;
-struct Rigidbody2D;
 
 // A 2D contact, filled by the native contact reporting.
 struct Collision2D : managed::Object
@@ -153,7 +155,13 @@ struct Collision2D : managed::Object
 };
 RADIR_MANAGED_TYPE(Collision2D);
 
-struct AnchoredJoint2D : Behaviour
+// The joint components of 2D physics; "OnJointBreak2D" hands scripts the joint that broke.
+struct Joint2D : Behaviour
+{
+};
+RADIR_MANAGED_TYPE(Joint2D);
+
+struct AnchoredJoint2D : Joint2D
 {
     Vector2 get_anchor();
     void set_connectedAnchor(Vector2 value);
@@ -167,4 +175,9 @@ struct SpringJoint2D : AnchoredJoint2D
     void set_frequency(float value);
 };
 RADIR_MANAGED_TYPE(SpringJoint2D);
+
+struct HingeJoint2D : AnchoredJoint2D
+{
+};
+RADIR_MANAGED_TYPE(HingeJoint2D);
 } // namespace RadirEngine
