@@ -176,17 +176,15 @@ void Joint2D::FinishCreate(b2JointDef& definition)
         return;
     b2Body* bodyA = GetOwnBody();
     b2Body* bodyB = GetConnectedBody();
-    // A joint on a game object without a Rigidbody2D has nothing to hold.
-    if (bodyA == nullptr)
+    // A joint on a game object without a Rigidbody2D has nothing to hold. Loading rebuilds a
+    // joint more than once, so each refusal is told once until a joint is made.
+    if (bodyA == nullptr || bodyA == bodyB)
     {
-        if (!m_WarnedNoRigidbody)
-            WarnJoint("Cannot create 2D joint on '%s' as it has no Rigidbody2D.\n", *this);
-        m_WarnedNoRigidbody = 1;
-        return;
-    }
-    if (bodyA == bodyB)
-    {
-        WarnJoint("Cannot create 2D joint on '%s' as it connects to itself.\n", *this);
+        if (!m_WarnedUnbuildable)
+            WarnJoint(bodyA == nullptr ? "Cannot create 2D joint on '%s' as it has no Rigidbody2D.\n"
+                                       : "Cannot create 2D joint on '%s' as it connects to itself.\n",
+                *this);
+        m_WarnedUnbuildable = 1;
         return;
     }
     definition.bodyA = SwapBodies() ? bodyB : bodyA;
@@ -200,6 +198,7 @@ void Joint2D::FinishCreate(b2JointDef& definition)
     WakeBody2D(*bodyB);
     UpdateBreakRegistration();
     m_AnchorConfigured = 1;
+    m_WarnedUnbuildable = 0;
 }
 
 Vector2f Joint2D::GetReactionForce(float timeStep) const

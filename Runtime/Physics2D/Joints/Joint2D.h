@@ -78,7 +78,7 @@ protected:
 private:
     b2Joint* m_Joint = nullptr;
     ListNode<Joint2D> m_BreakableNode;
-    uint8_t m_WarnedNoRigidbody = 0;
+    uint8_t m_WarnedUnbuildable = 0;
 };
 
 template<class TransferFunction> void Joint2D::Transfer(TransferFunction& transfer)
