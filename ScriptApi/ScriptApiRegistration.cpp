@@ -73,7 +73,7 @@ void RegisterScriptApi()
         ReapplyDrivenProperties, Touch, IMECompositionMode, Input, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
         RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord,
         SendMouseEvents, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
-        ContactPoint, Collision, ContactPoint2D, Collision2D, Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D,
+        ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit, ContactPoint2D, Collision2D, Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D,
         MonoBehaviour, SetupCoroutine, SerializeField,
         SerializePrivateVariables, FormerlySerializedAsAttribute, ValueRangeAttribute, RequiredComponentAttribute,
         WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType, IScriptLogHandler,

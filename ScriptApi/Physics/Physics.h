@@ -99,6 +99,8 @@ struct ContactPoint
 };
 RADIR_MANAGED_TYPE(ContactPoint);
 
+struct CollisionContactEnumerator;
+
 // A 3D contact, filled by the native contact reporting.
 struct Collision : managed::Object
 {
@@ -116,8 +118,59 @@ struct Collision : managed::Object
     // The rigid body's when there is one, else the collider's.
     Transform* get_transform();
     GameObject* get_gameObject();
+    // Walks the contacts; a collision without a contacts array raises the null-reference exception.
+    CollisionContactEnumerator* GetEnumerator();
+
+    // Kept for old scripts: the relative velocity again, a zero vector, and the rigid body or else
+    // the collider. The runtime's attributes carry no arguments, so their obsolete notes live here.
+    static constexpr const char* kImpactVelocityObsolete = "Use Collision.relativeVelocity instead.";
+    static constexpr const char* kFrictionVelocityObsolete = "Will always return zero.";
+    static constexpr const char* kOtherObsolete
+        = "Please use Collision.rigidbody, Collision.transform or Collision.collider instead";
+    Vector3 get_impactVelocity() { return m_RelativeVelocity; }
+    Vector3 get_frictionVelocity() { return Vector3 {0.0f, 0.0f, 0.0f}; }
+    Component* get_other();
 };
 RADIR_MANAGED_TYPE(Collision);
+
+// The contacts of a collision in order, each boxed as Current.
+struct CollisionContactEnumerator : managed::Object
+{
+    managed::ArrayOf<ContactPoint>* contacts;
+    int32_t currentIndex;
+
+    managed::Object* get_Current();
+    bool MoveNext();
+    void Reset() { currentIndex = -1; }
+};
+RADIR_MANAGED_TYPE(CollisionContactEnumerator);
+
+// What a character controller's move touched, filled by 3D physics.
+struct ControllerColliderHit : managed::Object
+{
+    Component* m_Controller;
+    Collider* m_Collider;
+    Vector3 m_Point;
+    Vector3 m_Normal;
+    Vector3 m_MoveDirection;
+    float m_MoveLength;
+    int32_t m_Push;
+
+    Component* get_controller() { return m_Controller; }
+    Collider* get_collider() { return m_Collider; }
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+    Vector3 get_moveDirection() { return m_MoveDirection; }
+    float get_moveLength() { return m_MoveLength; }
+    // The collider's attached rigid body; the collider's game object and transform (a missing
+    // collider raises the null-reference exception).
+    Rigidbody* get_rigidbody();
+    GameObject* get_gameObject();
+    Transform* get_transform();
+    bool get_push() { return m_Push != 0; }
+    void set_push(bool value) { m_Push = value ? 1 : 0; }
+};
+RADIR_MANAGED_TYPE(ControllerColliderHit);
 
 struct Collider2D;
 struct Rigidbody2D;
