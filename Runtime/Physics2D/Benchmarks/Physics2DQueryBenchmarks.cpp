@@ -5,7 +5,9 @@
 // its own 600 steps): its segment query stands for the ray and circle casts (a radius makes it a
 // swept circle), its box query for the overlap circle (the circle's bounding box). Ours return
 // every hit up to 16 sorted nearest first, Chipmunk's callbacks see every hit unsorted.
-// "allocations" counts heap allocations per query. The contact report measures one report of
+// "allocations" counts heap allocations per query. The solver world's own RayCast and QueryAABB
+// with callbacks that only count show what the query layer (filter, records, order) adds. The
+// contact report measures one report of
 // the scene's touching pairs ("pairs"), each with its stay message to both game objects.
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -17,6 +19,7 @@
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Queries/Physics2DQueries.h"
 #include "Runtime/Physics2D/Solver/Benchmarks/SolverBenchmarkScenes.h"
+#include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 
 #include <benchmark/benchmark.h>
@@ -143,6 +146,55 @@ void BM_Physics2D_OverlapCircleNonAlloc(benchmark::State& state)
         });
 }
 BENCHMARK(BM_Physics2D_OverlapCircleNonAlloc)->Unit(benchmark::kMicrosecond);
+
+struct CountingRayCallback : b2RayCastCallback
+{
+    int hits = 0;
+    float ReportFixture(b2Fixture*, const b2Vec2&, const b2Vec2&, float) override
+    {
+        ++hits;
+        return 1.0f;
+    }
+};
+
+struct CountingBoxCallback : b2QueryCallback
+{
+    int hits = 0;
+    bool ReportFixture(b2Fixture*) override
+    {
+        ++hits;
+        return true;
+    }
+};
+
+void BM_Physics2D_WorldRayCast(benchmark::State& state)
+{
+    RunQueryBatches(state,
+        [](const QueryProbe& probe)
+        {
+            CountingRayCallback callback;
+            const b2Vec2 start(probe.origin.x, probe.origin.y);
+            const b2Vec2 end = start + probe.distance * b2Vec2(probe.direction.x, probe.direction.y);
+            GetPhysics2DWorld()->RayCast(&callback, start, end);
+            return callback.hits;
+        });
+}
+BENCHMARK(BM_Physics2D_WorldRayCast)->Unit(benchmark::kMicrosecond);
+
+void BM_Physics2D_WorldQueryAABB(benchmark::State& state)
+{
+    RunQueryBatches(state,
+        [](const QueryProbe& probe)
+        {
+            CountingBoxCallback callback;
+            b2AABB box;
+            box.lowerBound = b2Vec2(probe.centre.x - kOverlapRadius, probe.centre.y - kOverlapRadius);
+            box.upperBound = b2Vec2(probe.centre.x + kOverlapRadius, probe.centre.y + kOverlapRadius);
+            GetPhysics2DWorld()->QueryAABB(&callback, box);
+            return callback.hits;
+        });
+}
+BENCHMARK(BM_Physics2D_WorldQueryAABB)->Unit(benchmark::kMicrosecond);
 
 void BM_Physics2D_ContactReport(benchmark::State& state)
 {

@@ -145,7 +145,7 @@ int Cast2DQueryBase::RunQuery(bool forceStartInside)
 void Cast2DQueryBase::AddHit(const CastCandidate& candidate)
 {
     const Collider2D* collider = static_cast<const Collider2D*>(candidate.fixture->GetUserData());
-    const int existing = FindHitOfCollider(*m_Results, collider);
+    const int existing = CanRepeatCollider(*candidate.fixture) ? FindHitOfCollider(*m_Results, collider) : -1;
     if (existing >= 0)
     {
         RaycastHit2D& record = (*m_Results)[size_t(existing)];

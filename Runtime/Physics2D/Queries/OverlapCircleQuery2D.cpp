@@ -57,7 +57,7 @@ bool OverlapCircleQuery2D::ReportFixture(b2Fixture* fixture)
     if (!m_Filter.Passes(*fixture))
         return true;
     Collider2D* collider = static_cast<Collider2D*>(fixture->GetUserData());
-    if (std::find(m_Results->begin(), m_Results->end(), collider) != m_Results->end())
+    if (CanRepeatCollider(*fixture) && std::find(m_Results->begin(), m_Results->end(), collider) != m_Results->end())
         return true;
     const b2Shape& shape = *fixture->GetShape();
     const b2Transform& transform = fixture->GetBody()->GetTransform();

@@ -12,7 +12,7 @@ bool OverlapPointQuery2D::ReportFixture(b2Fixture* fixture)
     if (!filter.Passes(*fixture))
         return true;
     Collider2D* collider = static_cast<Collider2D*>(fixture->GetUserData());
-    if (std::find(results->begin(), results->end(), collider) != results->end())
+    if (CanRepeatCollider(*fixture) && std::find(results->begin(), results->end(), collider) != results->end())
         return true;
     if (fixture->GetShape()->TestPoint(fixture->GetBody()->GetTransform(), point))
         results->push_back(collider);

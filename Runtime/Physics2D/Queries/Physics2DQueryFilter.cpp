@@ -6,6 +6,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2Fixture.h"
 
+#include <algorithm>
 #include <utility>
 #include <cmath>
 
@@ -56,6 +57,12 @@ bool QueryFilter2D::Passes(const b2Fixture& fixture) const
     return !(z < minDepth || z > maxDepth);
 }
 
+bool CanRepeatCollider(const b2Fixture& fixture)
+{
+    const Collider2D* collider = static_cast<const Collider2D*>(fixture.GetUserData());
+    return collider->GetFixtures().size() > 1 || fixture.GetShape()->GetChildCount() > 1;
+}
+
 float ColliderDepth2D(const Collider2D* collider)
 {
     return collider->GetGameObject().GetTransform()->GetPosition().z;
@@ -63,8 +70,10 @@ float ColliderDepth2D(const Collider2D* collider)
 
 void OrderHitsByFraction(dynamic_array<RaycastHit2D>& hits)
 {
-    InsertionSortQueryResults(hits,
-        [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    // A ray meets dozens of colliders: an in-place sort, with NaN (never from the solver) last.
+    std::sort(hits.begin(), hits.end(),
+        [](const RaycastHit2D& a, const RaycastHit2D& b)
+        { return a.fraction < b.fraction || (std::isnan(b.fraction) && !std::isnan(a.fraction)); });
 }
 
 void OrderHitsByDepth(dynamic_array<RaycastHit2D>& hits, bool ascending)

@@ -22,6 +22,10 @@ struct QueryFilter2D
     bool Passes(const b2Fixture& fixture) const;
 };
 
+// Whether a query can meet the fixture's collider more than once: it has several fixtures, or the
+// fixture several children. Box and circle colliders never repeat, which spares the search.
+bool CanRepeatCollider(const b2Fixture& fixture);
+
 // The world z of a collider's game object.
 float ColliderDepth2D(const Collider2D* collider);
 

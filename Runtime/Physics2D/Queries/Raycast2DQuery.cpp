@@ -19,7 +19,16 @@ float Raycast2DQuery::ReportFixture(b2Fixture* fixture, const b2Vec2& point, con
     const float distance = fraction > 0.0f ? (point - start).Length() : 0.0f;
     const RaycastHit2D hit {Vector2f(point.x, point.y), Vector2f(point.x, point.y), Vector2f(normal.x, normal.y),
         distance, fraction, collider};
-    const int existing = FindHitOfCollider(*results, collider);
+    // Only a collider with several shapes, or one already listed as containing the start (the ray
+    // may graze it from its edge), can come again.
+    int existing = -1;
+    if (CanRepeatCollider(*fixture))
+        existing = FindHitOfCollider(*results, collider);
+    else
+    {
+        for (size_t i = 0; i < m_InsideCount && existing < 0; ++i)
+            existing = (*results)[i].collider == collider ? int(i) : -1;
+    }
     if (existing < 0)
         results->push_back(hit);
     else if (fraction < (*results)[size_t(existing)].fraction)
@@ -48,6 +57,7 @@ int Raycast2DQuery::RunQuery(bool forceStartInside)
         const Vector2f at(start.x, start.y);
         for (Collider2D* collider : inside)
             results->push_back(RaycastHit2D {at, at, Vector2f(back.x, back.y), 0.0f, 0.0f, collider});
+        m_InsideCount = results->size();
     }
     if (lengthSquared > kRaycastMinimumLengthSquared)
     {

@@ -19,4 +19,7 @@ public:
     b2Vec2 start;
     b2Vec2 end;
     dynamic_array<RaycastHit2D>* results = nullptr;
+
+private:
+    size_t m_InsideCount = 0;
 };
