@@ -1,6 +1,7 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
+#include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -46,6 +47,15 @@ enum ChildFailure : int
     kCrateNotOnItsBody,
     kCrateDidNotFall,
 };
+
+// The engine's clock run ahead by one 60 Hz frame per reading, so frames that take far less
+// than that still advance game time as the player's fast-forwarded run loop does.
+double CrateFrameClock()
+{
+    static double ahead = 0.0;
+    ahead += 1.0 / 60.0;
+    return GetMonotonicSeconds() + ahead;
+}
 
 // Records the slots of the managers in the order they go during shut-down.
 std::vector<int>& DestroyedManagerSlots()
@@ -327,7 +337,7 @@ TEST_F(HostStartupTests, EngineRunsFramesAndShutsDownWithPlayerSettingsLast)
     EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version: 5.3.4p5 (83b1f50dd5b8)\n"), 1u) << run.output;
 }
 
-TEST_F(HostStartupTests, SampleCratesLoadOntoTheirBodiesAndFallInTheFixedSteps)
+TEST_F(HostStartupTests, SampleCratesLoadOntoTheirBodiesFallAndTellTheirScriptsTheyLanded)
 {
     BuildData(SampleDataOptions {});
     const std::string bundle = m_Bundle;
@@ -347,7 +357,9 @@ TEST_F(HostStartupTests, SampleCratesLoadOntoTheirBodiesAndFallInTheFixedSteps)
                 || box->GetBody() != body->GetBody() || floor->GetBody() != GetPhysics2DGroundBody())
                 return int(kCrateNotOnItsBody);
             const float start = crate->GetPosition().y;
-            for (int frame = 0; frame < 5000 && GetTimeManager().GetFixedTime() < 0.2; ++frame)
+            // Crate A lands on the ground after about 0.64 s.
+            GetTimeManager().SetMonotonicClock(&CrateFrameClock);
+            for (int frame = 0; frame < 5000 && GetTimeManager().GetFixedTime() < 1.0; ++frame)
                 RunPlayerLoopOrQuit(0);
             if (!(crate->GetPosition().y < start))
                 return int(kCrateDidNotFall);
@@ -356,6 +368,9 @@ TEST_F(HostStartupTests, SampleCratesLoadOntoTheirBodiesAndFallInTheFixedSteps)
             return 0;
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("CrateBehaviour: Crate A touches Ground"), std::string::npos)
+        << "the crates' scripts hear their collisions\n"
+        << run.output;
 }
 
 TEST_F(HostStartupTests, EmptySceneListStartsNoLoadWhenAskedDirectly)

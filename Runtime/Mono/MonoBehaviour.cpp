@@ -32,6 +32,8 @@ RADIR_IMPLEMENT_RUN_TRANSFER(MonoBehaviour)
 namespace
 {
 constinit thread_local int t_ScriptConstructionDepth = 0;
+// Set at start-up by the 2D physics module; main thread.
+ManagedCollision2DBuilder s_ManagedCollision2DBuilder = nullptr;
 
 bool IsActiveGameObject(const MonoBehaviour& behaviour)
 {
@@ -409,6 +411,11 @@ Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethodPtr method, 
 
 // ---- Native messages ----------------------------------------------------------------------
 
+void SetManagedCollision2DBuilder(ManagedCollision2DBuilder builder)
+{
+    s_ManagedCollision2DBuilder = builder;
+}
+
 bool MonoBehaviour::CanHandleNotifyMessage(int messageID) const
 {
     return GetInstance() != nullptr && GetMethod(kScriptMethodSlotCount + messageID) != nullptr;
@@ -458,10 +465,19 @@ void MonoBehaviour::HandleNotifyMessage(int messageID, MessageArgument& argument
             break;
         }
         case kMessageParameterCollision:
-        case kMessageParameterCollision2D:
-            // Built by the physics modules, which hand them over as script objects.
+            // Built by the physics module, which hands it over as a script object.
             invocation.arguments.AddObject(argument.scriptObject);
             break;
+        case kMessageParameterCollision2D:
+        {
+            // Built only for a handler that takes it.
+            ScriptingObjectPtr collision = argument.scriptObject;
+            if (collision == nullptr && s_ManagedCollision2DBuilder != nullptr && argument.value.pointerValue != nullptr
+                && ScriptingMethodGetArgumentCount(method) > 0)
+                collision = s_ManagedCollision2DBuilder(argument.value.pointerValue);
+            invocation.arguments.AddObject(collision);
+            break;
+        }
         default:
             invocation.arguments.AddObject(::GetManagedWrapper(static_cast<Object*>(argument.value.pointerValue)));
             break;

@@ -119,3 +119,9 @@ int GetScriptConstructionDepth();
 
 // The object's reset, reset-after-add and, with awake, its after-load as a new object.
 void ResetAndAwakeObject(Object& object, bool awake);
+
+// Turns the native record of a 2D collision message into its managed object, for handlers that
+// take it. Installed by the 2D physics module (which sits above the bridge); without it such
+// handlers receive null.
+using ManagedCollision2DBuilder = ScriptingObjectPtr (*)(const void* record);
+void SetManagedCollision2DBuilder(ManagedCollision2DBuilder builder);

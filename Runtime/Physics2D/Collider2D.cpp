@@ -62,9 +62,11 @@ Collider2D::Collider2D(MemoryLabel label, ObjectCreationMode mode)
 
 Collider2D::~Collider2D()
 {
-    // Destroyed without being deactivated: no fixture may keep pointing here.
+    // Destroyed without being deactivated: no fixture or contact record may keep pointing here.
     if (!m_Fixtures.empty())
         DestroyFixtures(false);
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->RemoveCollider(this);
 }
 
 void Collider2D::InitializeClass()
@@ -126,6 +128,8 @@ void Collider2D::Deactivate(Radir::DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     DestroyFixtures(false);
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->RemoveCollider(this);
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->RemoveIgnoredPairs(this);
 }
@@ -165,11 +169,13 @@ void Collider2D::CreateFixtures(const Matrix4x4f& relativeMatrix, b2FixtureDef& 
     m_BodyScale = owner != nullptr ? owner->GetGameObject().GetTransform()->GetLocalScale() : Vector3f(1.0f, 1.0f, 1.0f);
 }
 
-void Collider2D::DestroyFixtures(bool /*sendExits*/)
+void Collider2D::DestroyFixtures(bool sendExits)
 {
-    // Contact records are marked (ending with or without exit messages) with contact reporting.
     if (!m_Fixtures.empty())
     {
+        // Marked first, so the end-contact events of the destruction find the records decided.
+        if (CollisionListener2D* listener = GetCollisionListener2D())
+            listener->SetColliderState(this, sendExits ? ContactState2D::ExitPending : ContactState2D::None);
         b2Body* body = m_Fixtures[0]->GetBody();
         const bool dynamicOwner = body->GetType() != b2_staticBody;
         for (b2Fixture* fixture : m_Fixtures)

@@ -19,6 +19,8 @@ Physics2DContext* gPhysics2DContext = nullptr;
 void CreatePhysics2DWorld(const b2Vec2& gravity)
 {
     gPhysics2DContext->m_World = new b2World(gravity);
+    gPhysics2DContext->m_World->SetContactListener(&gPhysics2DContext->m_Listener);
+    gPhysics2DContext->m_World->SetContactFilter(&gPhysics2DContext->m_Filter);
     b2BodyDef ground;
     ground.type = b2_staticBody;
     gPhysics2DContext->m_GroundBody = gPhysics2DContext->m_World->CreateBody(&ground);
@@ -86,6 +88,11 @@ Physics2DContext* GetPhysics2DContext()
 b2World* GetPhysics2DWorld()
 {
     return gPhysics2DContext != nullptr ? gPhysics2DContext->m_World : nullptr;
+}
+
+CollisionListener2D* GetCollisionListener2D()
+{
+    return gPhysics2DContext != nullptr ? &gPhysics2DContext->m_Listener : nullptr;
 }
 
 b2Body* GetPhysics2DGroundBody()

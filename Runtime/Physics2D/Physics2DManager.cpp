@@ -1,16 +1,25 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 
+#include "Runtime/CoreServices/Math/Geometry/Ray.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joints/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
+#include "Runtime/Physics2D/Queries/Physics2DQueries.h"
+#include "Runtime/Physics2D/ScriptBindings/ManagedCollision2D.h"
+#include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/TimeManager.h"
 
+#include <cmath>
+#include <limits>
 #include <new>
 
 namespace
@@ -39,6 +48,7 @@ Physics2DManager::~Physics2DManager()
     for (List<Rigidbody2D>& bucket : m_DepthBuckets)
         bucket.clear();
     m_InterpolatedBodies.clear();
+    m_BreakableJoints.clear();
     m_IgnoredPairs.Clear();
 }
 
@@ -55,6 +65,16 @@ void Physics2DManager::UnregisterRigidbody(Rigidbody2D& body)
     body.GetBucketNode().RemoveFromList();
     body.GetInterpolationNode().RemoveFromList();
     m_RebuildInterpolationList = 1;
+}
+
+void Physics2DManager::AddBreakableJoint(Joint2D& joint)
+{
+    m_BreakableJoints.push_back(joint.GetBreakableNode());
+}
+
+void Physics2DManager::RemoveBreakableJoint(Joint2D& joint)
+{
+    joint.GetBreakableNode().RemoveFromList();
 }
 
 bool Physics2DManager::IsCollisionIgnored(Collider2D* a, Collider2D* b) const
@@ -89,6 +109,41 @@ void Physics2DManager::Physics2DFixedUpdate()
     }
     world->Step(dt, velocityIterations, positionIterations);
     WriteBackPoses(dt);
+    BreakJoints(dt);
+
+    // Handlers may destroy objects only at the end of the frame: pending records stay valid.
+    const int forbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(1);
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->ReportCollisions();
+    SetImmediateDestroyForbidden(forbidden);
+}
+
+void Physics2DManager::BreakJoints(float dt)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (ListNode<Joint2D>* node = m_BreakableJoints.First(); node != m_BreakableJoints.End();)
+    {
+        Joint2D& joint = *node->GetOwner();
+        node = node->GetNext();
+        const float force = Magnitude(joint.GetReactionForce(dt));
+        // A reverse twist strains a joint as much as a forward one: the torque's size counts.
+        const float torque = std::fabs(joint.GetReactionTorque(dt));
+        const bool breaks = (joint.m_BreakForce != infinity && force > joint.m_BreakForce)
+            || (joint.m_BreakTorque != infinity && torque > joint.m_BreakTorque);
+        if (!breaks)
+            continue;
+        const InstanceID instanceID = joint.GetInstanceID();
+        const int forbidden = IsImmediateDestroyForbidden();
+        SetImmediateDestroyForbidden(1);
+        MessageArgument argument = MessageArgument::Pointer(Joint2D::kClassID, &joint);
+        joint.DispatchMessage(kJointBreak2D, argument);
+        SetImmediateDestroyForbidden(forbidden);
+        // A handler that destroyed the joint itself leaves nothing to destroy here.
+        Joint2D* stillThere = Object::DynamicCast<Joint2D>(Object::IDToPointer(instanceID));
+        if (stillThere != nullptr && stillThere->GetGameObjectPtr() != nullptr)
+            DestroyObjectWithChecks(stillThere, false);
+    }
 }
 
 void Physics2DManager::WriteBackPoses(float /*dt*/)
@@ -179,6 +234,62 @@ void Physics2DManager::Physics2DInterpolate()
     }
     m_RigidbodyTransformMessages = 1;
     SetColliderTransformMessages(true);
+}
+
+ScriptingObjectPtr Physics2DManager::CreateManagedCollision2D(const ContactRecord2D& record)
+{
+    return BuildManagedCollision2D(record);
+}
+
+bool Physics2DManager::Raycast(const Ray& ray, int32_t layerMask, RaycastHit2D& hit, float distance)
+{
+    dynamic_array<RaycastHit2D> hits(kMemTempAlloc);
+    if (GetRayIntersection2D(ray, layerMask, hits, distance) == 0)
+        return false;
+    hit = hits[0];
+    return true;
+}
+
+Radir::GameObject* Physics2DManager::GetHitGameObject(const RaycastHit2D& hit)
+{
+    if (hit.collider == nullptr)
+        return nullptr;
+    if (Rigidbody2D* rigidbody = hit.collider->GetAttachedRigidbody(false))
+    {
+        if (rigidbody->GetGameObjectPtr() != nullptr)
+            return rigidbody->GetGameObjectPtr();
+    }
+    return hit.collider->GetGameObjectPtr();
+}
+
+int32_t Physics2DManager::ParticleWorldCollision2D(const ParticleCollisionSegment2D* segments, int32_t segmentCount,
+    ParticleCollision2D* records, int32_t layerMask, int32_t limit)
+{
+    int32_t written = 0;
+    for (int32_t i = 0; i < segmentCount; ++i)
+    {
+        const ParticleCollisionSegment2D& segment = segments[i];
+        const Vector2f start(segment.start[0], segment.start[1]);
+        const Vector2f move(segment.end[0] - segment.start[0], segment.end[1] - segment.start[1]);
+        RaycastHit2D hit {};
+        if (CircleCast2D(start, move, layerMask, &hit, 1, segment.radius, Magnitude(move), -INFINITY, INFINITY) == 0)
+            continue;
+        const float skin = g_Box2DTunables.polygonRadius();
+        ParticleCollision2D& record = records[written];
+        record.index = segment.index;
+        record.position[0] = hit.centroid.x + skin * hit.normal.x;
+        record.position[1] = hit.centroid.y + skin * hit.normal.y;
+        record.position[2] = segment.end[2];
+        record.normal[0] = hit.normal.x;
+        record.normal[1] = hit.normal.y;
+        record.normal[2] = 0.0f;
+        record.colliderInstanceID = hit.collider->GetInstanceID();
+        const Rigidbody2D* rigidbody = hit.collider->GetAttachedRigidbody(false);
+        record.bodyInstanceID = rigidbody != nullptr ? rigidbody->GetInstanceID() : record.colliderInstanceID;
+        if (written++ == limit)
+            break;
+    }
+    return written;
 }
 
 void CreatePhysics2DManager()

@@ -8,12 +8,14 @@
 #include <cstdint>
 
 class Collider2D;
+class Joint2D;
 class Rigidbody2D;
 
 // The module object of 2D physics. Each fixed step it steps the world and writes the bodies'
 // poses back to their Transforms, parents before children: every Rigidbody2D sits in one of 64
 // buckets by the depth of its Transform (the last bucket also takes every deeper one), so no
-// sorting is needed. Once a frame it moves interpolating bodies between steps.
+// sorting is needed. After the write-back it breaks overloaded joints and reports the step's
+// contacts to scripts. Once a frame it moves interpolating bodies between steps.
 //
 // While it writes poses, collider classes ignore "OnTransformChanged" (a moving rigid body never
 // rebuilds its own colliders); during interpolation the rigid-body class ignores it too.
@@ -31,9 +33,19 @@ public:
 
     void Physics2DFixedUpdate() override;
     void Physics2DInterpolate() override;
+    ScriptingObjectPtr CreateManagedCollision2D(const ContactRecord2D& record) override;
+    bool Raycast(const Ray& ray, int32_t layerMask, RaycastHit2D& hit, float distance) override;
+    Radir::GameObject* GetHitGameObject(const RaycastHit2D& hit) override;
+    int32_t ParticleWorldCollision2D(const ParticleCollisionSegment2D* segments, int32_t segmentCount,
+        ParticleCollision2D* records, int32_t layerMask, int32_t limit) override;
 
     void RegisterRigidbody(Rigidbody2D& body);
     void UnregisterRigidbody(Rigidbody2D& body);
+
+    // A joint whose break force or torque is finite is checked after every step.
+    void AddBreakableJoint(Joint2D& joint);
+    void RemoveBreakableJoint(Joint2D& joint);
+    const List<Joint2D>& GetBreakableJoints() const { return m_BreakableJoints; }
 
     bool IsCollisionIgnored(Collider2D* a, Collider2D* b) const;
     void RemoveIgnoredPairs(Collider2D* collider) { m_IgnoredPairs.EraseCollider(collider); }
@@ -54,10 +66,12 @@ public:
 
 private:
     void WriteBackPoses(float dt);
+    void BreakJoints(float dt);
     static void WriteBackPose(Rigidbody2D& body);
 
     IgnoredColliderPairs m_IgnoredPairs;
     List<Rigidbody2D> m_DepthBuckets[kDepthBucketCount];
+    List<Joint2D> m_BreakableJoints;
     List<Rigidbody2D> m_InterpolatedBodies;
     dynamic_array<int> m_ColliderClassIDs = dynamic_array<int>(kMemPhysics);
     uint8_t m_ColliderTransformMessages = 1;

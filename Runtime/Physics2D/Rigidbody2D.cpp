@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joints/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DWake.h"
@@ -212,7 +213,20 @@ void Rigidbody2D::Deactivate(Radir::DeactivateOperation operation)
                 collider->DestroyFixtures(false);
         }
     }
+    if (CollisionListener2D* listener = GetCollisionListener2D())
+        listener->RemoveRigidbody(this);
     UpdateConstraints(true);
+    // Collected first: destroying a joint unlinks its edges.
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr; edge = edge->next)
+    {
+        if (Joint2D* joint = static_cast<Joint2D*>(edge->joint->GetUserData()))
+            joints.push_back(joint);
+    }
+    const bool destroying = operation == Radir::kWillDestroySingleComponentDeactivate
+        || operation == Radir::kWillDestroyGameObjectDeactivate;
+    for (Joint2D* joint : joints)
+        joint->DestroySolverJoint(destroying);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -560,11 +574,26 @@ void Rigidbody2D::ResetInvalidPose()
     if (m_Body == nullptr)
         return;
     m_Body->SetTransform(b2Vec2(0.0f, 0.0f), 0.0f);
-    if (m_Body->GetType() == b2_staticBody)
+    if (m_Body->GetType() != b2_staticBody)
+    {
+        m_Body->m_linearVelocity.SetZero();
+        if (!m_Body->IsFixedRotation())
+            m_Body->m_angularVelocity = 0.0f;
+    }
+    RecreateJoints();
+}
+
+void Rigidbody2D::RecreateJoints()
+{
+    if (m_Body == nullptr)
         return;
-    m_Body->m_linearVelocity.SetZero();
-    if (!m_Body->IsFixedRotation())
-        m_Body->m_angularVelocity = 0.0f;
+    for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr;)
+    {
+        b2JointEdge* next = edge->next;
+        if (Joint2D* joint = static_cast<Joint2D*>(edge->joint->GetUserData()))
+            joint->Recreate(false);
+        edge = next;
+    }
 }
 
 void Rigidbody2D::WriteTransformPose(const Vector3f& position, const Quaternionf& rotation)
@@ -603,7 +632,11 @@ void Rigidbody2D::OnTransformChanged(int mask)
             moved = true;
     }
     if ((mask & (kPositionChanged | kRotationChanged)) == 0)
+    {
+        if (mask & kScaleChanged)
+            RecreateJoints();
         return;
+    }
 
     m_TransformPose = pose;
     b2Vec2 target = m_Body->GetPosition();
@@ -631,4 +664,5 @@ void Rigidbody2D::OnTransformChanged(int mask)
         if (mask & kRotationChanged)
             EndMoveRotation();
     }
+    RecreateJoints();
 }

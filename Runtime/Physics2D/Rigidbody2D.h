@@ -95,6 +95,8 @@ public:
     // For colliders and joints.
     int GetAttachedColliders(dynamic_array<Collider2D*>& colliders) const;
     void RefilterColliders();
+    // Every joint component on the body builds its solver joint again at the current poses.
+    void RecreateJoints();
     static Rigidbody2D* FindRigidbodyInHierarchy(Radir::GameObject* gameObject, Rigidbody2D* excluded);
 
     // For the manager.

@@ -1,6 +1,9 @@
 #include "ScriptApi/Physics/Physics.h"
 
+#include "Platform/ScriptingRuntime/Boxing.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "ScriptApi/Physics/Physics2D.h"
@@ -59,6 +62,56 @@ Transform* Collision::get_transform()
 GameObject* Collision::get_gameObject()
 {
     return ContactOwner(m_Rigidbody, m_Collider)->get_gameObject();
+}
+
+CollisionContactEnumerator* Collision::GetEnumerator()
+{
+    if (m_Contacts == nullptr)
+        managed::RaiseNullReference();
+    auto* enumerator = managed::New<CollisionContactEnumerator>();
+    enumerator->contacts = m_Contacts;
+    enumerator->currentIndex = -1;
+    return enumerator;
+}
+
+Component* Collision::get_other()
+{
+    if (RadirEngine::Object::op_Inequality(m_Rigidbody, nullptr))
+        return m_Rigidbody;
+    return m_Collider;
+}
+
+managed::Object* CollisionContactEnumerator::get_Current()
+{
+    if (currentIndex < 0)
+        managed::RaiseInvalidOperation("Enumeration has not started. Call MoveNext.");
+    return managed::Box((*contacts)[size_t(currentIndex)]);
+}
+
+bool CollisionContactEnumerator::MoveNext()
+{
+    return ++currentIndex < int32_t(contacts->GetLength());
+}
+
+Rigidbody* ControllerColliderHit::get_rigidbody()
+{
+    if (m_Collider == nullptr)
+        managed::RaiseNullReference();
+    return m_Collider->get_attachedRigidbody();
+}
+
+GameObject* ControllerColliderHit::get_gameObject()
+{
+    if (m_Collider == nullptr)
+        managed::RaiseNullReference();
+    return m_Collider->get_gameObject();
+}
+
+Transform* ControllerColliderHit::get_transform()
+{
+    if (m_Collider == nullptr)
+        managed::RaiseNullReference();
+    return m_Collider->get_transform();
 }
 
 Transform* Collision2D::get_transform()
@@ -162,6 +215,43 @@ RADIR_MANAGED_CLASS(Collision, managed::Object, "RadirEngine", "Collision")
     RADIR_METHOD(get_impulse);
     RADIR_METHOD(get_transform);
     RADIR_METHOD(get_gameObject);
+    RADIR_METHOD(GetEnumerator);
+    RADIR_METHOD(get_impactVelocity);
+    RADIR_METHOD(get_frictionVelocity);
+    RADIR_METHOD(get_other);
+}
+
+RADIR_MANAGED_CLASS(CollisionContactEnumerator, managed::Object, "", "ContactEnumerator")
+{
+    builder.NestedIn<Collision>();
+    builder.AddInterface<managed::IEnumerator>();
+    RADIR_FIELD(contacts).Private();
+    RADIR_FIELD(currentIndex).Private();
+    RADIR_METHOD(get_Current);
+    RADIR_METHOD(MoveNext);
+    RADIR_METHOD(Reset);
+}
+
+RADIR_MANAGED_CLASS(ControllerColliderHit, managed::Object, "RadirEngine", "ControllerColliderHit")
+{
+    RADIR_FIELD(m_Controller).Private();
+    RADIR_FIELD(m_Collider).Private();
+    RADIR_FIELD(m_Point).Private();
+    RADIR_FIELD(m_Normal).Private();
+    RADIR_FIELD(m_MoveDirection).Private();
+    RADIR_FIELD(m_MoveLength).Private();
+    RADIR_FIELD(m_Push).Private();
+    RADIR_METHOD(get_controller);
+    RADIR_METHOD(get_collider);
+    RADIR_METHOD(get_point);
+    RADIR_METHOD(get_normal);
+    RADIR_METHOD(get_moveDirection);
+    RADIR_METHOD(get_moveLength);
+    RADIR_METHOD(get_rigidbody);
+    RADIR_METHOD(get_gameObject);
+    RADIR_METHOD(get_transform);
+    RADIR_METHOD(get_push);
+    RADIR_METHOD(set_push);
 }
 
 RADIR_MANAGED_STRUCT(ContactPoint2D, "RadirEngine", "ContactPoint2D")
@@ -190,7 +280,11 @@ RADIR_MANAGED_CLASS(Collision2D, managed::Object, "RadirEngine", "Collision2D")
     RADIR_METHOD(get_gameObject);
 }
 
-RADIR_MANAGED_CLASS(AnchoredJoint2D, Behaviour, "RadirEngine", "AnchoredJoint2D")
+RADIR_MANAGED_CLASS(Joint2D, Behaviour, "RadirEngine", "Joint2D")
+{
+}
+
+RADIR_MANAGED_CLASS(AnchoredJoint2D, Joint2D, "RadirEngine", "AnchoredJoint2D")
 {
     RADIR_METHOD(get_anchor);
     RADIR_METHOD(set_connectedAnchor);
@@ -201,5 +295,8 @@ RADIR_MANAGED_CLASS(SpringJoint2D, AnchoredJoint2D, "RadirEngine", "SpringJoint2
     RADIR_METHOD(set_distance);
     RADIR_METHOD(set_dampingRatio);
     RADIR_METHOD(set_frequency);
+}
+RADIR_MANAGED_CLASS(HingeJoint2D, AnchoredJoint2D, "RadirEngine", "HingeJoint2D")
+{
 }
 } // namespace RadirEngine

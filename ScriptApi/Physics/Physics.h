@@ -99,6 +99,8 @@ struct ContactPoint
 };
 RADIR_MANAGED_TYPE(ContactPoint);
 
+struct CollisionContactEnumerator;
+
 // A 3D contact, filled by the native contact reporting.
 struct Collision : managed::Object
 {
@@ -116,23 +118,76 @@ struct Collision : managed::Object
     // The rigid body's when there is one, else the collider's.
     Transform* get_transform();
     GameObject* get_gameObject();
+    // Walks the contacts; a collision without a contacts array raises the null-reference exception.
+    CollisionContactEnumerator* GetEnumerator();
+
+    // Kept for old scripts: the relative velocity again, a zero vector, and the rigid body or else
+    // the collider. The runtime's attributes carry no arguments, so their obsolete notes live here.
+    static constexpr const char* kImpactVelocityObsolete = "Use Collision.relativeVelocity instead.";
+    static constexpr const char* kFrictionVelocityObsolete = "Will always return zero.";
+    static constexpr const char* kOtherObsolete
+        = "Please use Collision.rigidbody, Collision.transform or Collision.collider instead";
+    Vector3 get_impactVelocity() { return m_RelativeVelocity; }
+    Vector3 get_frictionVelocity() { return Vector3 {0.0f, 0.0f, 0.0f}; }
+    Component* get_other();
 };
 RADIR_MANAGED_TYPE(Collision);
 
+// The contacts of a collision in order, each boxed as Current.
+struct CollisionContactEnumerator : managed::Object
+{
+    managed::ArrayOf<ContactPoint>* contacts;
+    int32_t currentIndex;
+
+    managed::Object* get_Current();
+    bool MoveNext();
+    void Reset() { currentIndex = -1; }
+};
+RADIR_MANAGED_TYPE(CollisionContactEnumerator);
+
+// What a character controller's move touched, filled by 3D physics.
+struct ControllerColliderHit : managed::Object
+{
+    Component* m_Controller;
+    Collider* m_Collider;
+    Vector3 m_Point;
+    Vector3 m_Normal;
+    Vector3 m_MoveDirection;
+    float m_MoveLength;
+    int32_t m_Push;
+
+    Component* get_controller() { return m_Controller; }
+    Collider* get_collider() { return m_Collider; }
+    Vector3 get_point() { return m_Point; }
+    Vector3 get_normal() { return m_Normal; }
+    Vector3 get_moveDirection() { return m_MoveDirection; }
+    float get_moveLength() { return m_MoveLength; }
+    // The collider's attached rigid body; the collider's game object and transform (a missing
+    // collider raises the null-reference exception).
+    Rigidbody* get_rigidbody();
+    GameObject* get_gameObject();
+    Transform* get_transform();
+    bool get_push() { return m_Push != 0; }
+    void set_push(bool value) { m_Push = value ? 1 : 0; }
+};
+RADIR_MANAGED_TYPE(ControllerColliderHit);
+
+struct Collider2D;
+struct Rigidbody2D;
+
+// One point of a 2D contact: the colliders are the receiving side's and the other side's.
 struct ContactPoint2D
 {
     Vector2 m_Point;
     Vector2 m_Normal;
-    int32_t m_Collider;
-    int32_t m_OtherCollider;
+    Collider2D* m_Collider;
+    Collider2D* m_OtherCollider;
 
     Vector2 get_point() { return m_Point; }
     Vector2 get_normal() { return m_Normal; }
 };
+static_assert(sizeof(ContactPoint2D) == 32);
 RADIR_MANAGED_TYPE(ContactPoint2D);
-
-struct Collider2D;
-struct Rigidbody2D;
 
 // A 2D contact, filled by the native contact reporting.
 struct Collision2D : managed::Object
@@ -153,7 +208,13 @@ struct Collision2D : managed::Object
 };
 RADIR_MANAGED_TYPE(Collision2D);
 
-struct AnchoredJoint2D : Behaviour
+// The joint components of 2D physics; "OnJointBreak2D" hands scripts the joint that broke.
+struct Joint2D : Behaviour
+{
+};
+RADIR_MANAGED_TYPE(Joint2D);
+
+struct AnchoredJoint2D : Joint2D
 {
     Vector2 get_anchor();
     void set_connectedAnchor(Vector2 value);
@@ -167,4 +228,9 @@ struct SpringJoint2D : AnchoredJoint2D
     void set_frequency(float value);
 };
 RADIR_MANAGED_TYPE(SpringJoint2D);
+
+struct HingeJoint2D : AnchoredJoint2D
+{
+};
+RADIR_MANAGED_TYPE(HingeJoint2D);
 } // namespace RadirEngine

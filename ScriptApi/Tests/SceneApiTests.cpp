@@ -1,3 +1,4 @@
+#include "Platform/ScriptingRuntime/Boxing.h"
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -354,5 +355,38 @@ TEST_F(SceneApi, ACollisionNamesTheBodyWhenThereIsOneElseTheCollider)
     collision->m_Collider = reinterpret_cast<RadirEngine::Collider2D*>(TransformOf(owner));
     EXPECT_EQ(collision->get_gameObject(), WrapGameObject(owner));
     RadirEngine::Object::DestroyImmediate(WrapGameObject(owner), false);
+}
+
+TEST(CollisionApi, ContactsAreEnumeratedInOrderAndAMissingArrayRaises)
+{
+    auto* collision = ScriptApiTests::Unbound<RadirEngine::Collision>();
+    EXPECT_EQ(CatchManaged([&] { collision->GetEnumerator(); }).className, "System.NullReferenceException");
+    collision->m_Contacts = managed::ArrayOf<RadirEngine::ContactPoint>::New(2);
+    (*collision->m_Contacts)[0].m_Point = RadirEngine::Vector3 {1.0f, 0.0f, 0.0f};
+    (*collision->m_Contacts)[1].m_Point = RadirEngine::Vector3 {2.0f, 0.0f, 0.0f};
+    RadirEngine::CollisionContactEnumerator* contacts = collision->GetEnumerator();
+    std::vector<float> xs;
+    while (contacts->MoveNext())
+        xs.push_back(static_cast<RadirEngine::ContactPoint*>(managed::Unbox(contacts->get_Current()))->m_Point.x);
+    EXPECT_EQ(xs, (std::vector<float> {1.0f, 2.0f}));
+
+    collision->m_RelativeVelocity = RadirEngine::Vector3 {3.0f, 4.0f, 5.0f};
+    EXPECT_EQ(collision->get_impactVelocity().y, 4.0f);
+    EXPECT_EQ(collision->get_frictionVelocity().x, 0.0f);
+    EXPECT_EQ(collision->get_other(), nullptr);
+}
+
+TEST(ControllerColliderHitApi, PushIsAFlagAndAMissingColliderRaises)
+{
+    auto* hit = ScriptApiTests::Unbound<RadirEngine::ControllerColliderHit>();
+    hit->set_push(true);
+    EXPECT_EQ(hit->m_Push, 1);
+    EXPECT_TRUE(hit->get_push());
+    hit->m_Push = 7;
+    EXPECT_TRUE(hit->get_push());
+    hit->set_push(false);
+    EXPECT_EQ(hit->m_Push, 0);
+    EXPECT_EQ(CatchManaged([&] { hit->get_gameObject(); }).className, "System.NullReferenceException");
+    EXPECT_EQ(CatchManaged([&] { hit->get_rigidbody(); }).className, "System.NullReferenceException");
 }
 } // namespace SceneApiCases

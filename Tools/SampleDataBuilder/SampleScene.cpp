@@ -88,21 +88,48 @@ bool AddSampleSceneAudio(SampleDataSession& session, Radir::GameObject& camera, 
 
 namespace
 {
-// The player carries the sample's script component; the script asset names its class, which
-// the player binds when it loads the scene.
-bool AddSampleSceneScript(SampleDataSession& session, Radir::GameObject& player,
+// A script asset naming one class of the sample's script image, which the player binds when it
+// loads the scene.
+MonoScript* AddSampleScriptAsset(SampleDataSession& session, const char* className,
     std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
     MonoScript* script = session.Create<MonoScript>();
-    MonoBehaviour* behaviour = session.Create<MonoBehaviour>();
-    if (script == nullptr || behaviour == nullptr)
-        return false;
-    script->SetName(kSampleBehaviourClassName);
-    script->Init(CoreString(), kSampleBehaviourClassName, "", kSampleScriptsImageName, false);
-    player.AttachComponent(*behaviour);
-    behaviour->SetScriptReference(PPtr<MonoScript>(script));
-    entries.push_back({behaviour, pathID++});
+    if (script == nullptr)
+        return nullptr;
+    script->SetName(className);
+    script->Init(CoreString(), className, "", kSampleScriptsImageName, false);
     entries.push_back({script, pathID++});
+    return script;
+}
+
+bool AddSampleScriptComponent(SampleDataSession& session, Radir::GameObject& gameObject, MonoScript& script,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    MonoBehaviour* behaviour = session.Create<MonoBehaviour>();
+    if (behaviour == nullptr)
+        return false;
+    gameObject.AttachComponent(*behaviour);
+    behaviour->SetScriptReference(PPtr<MonoScript>(&script));
+    entries.push_back({behaviour, pathID++});
+    return true;
+}
+
+// The player carries the sample behaviour; every crate a crate behaviour.
+bool AddSampleSceneScripts(SampleDataSession& session, const std::vector<Transform*>& transforms,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    MonoScript* sample = AddSampleScriptAsset(session, kSampleBehaviourClassName, entries, pathID);
+    MonoScript* crate = AddSampleScriptAsset(session, kCrateBehaviourClassName, entries, pathID);
+    if (sample == nullptr || crate == nullptr)
+        return false;
+    if (!AddSampleScriptComponent(session, transforms[3]->GetGameObject(), *sample, entries, pathID))
+        return false;
+    for (size_t i = 0; i < transforms.size(); ++i)
+    {
+        if (kNodes[i].physics == SamplePhysics2D::kCrate
+            && !AddSampleScriptComponent(session, transforms[i]->GetGameObject(), *crate, entries, pathID))
+            return false;
+    }
     return true;
 }
 } // namespace
@@ -137,7 +164,7 @@ bool BuildSampleScene(
     }
     if (!AddSampleSceneAudio(session, transforms[0]->GetGameObject(), clipBank, entries, pathID))
         return false;
-    if (!AddSampleSceneScript(session, transforms[3]->GetGameObject(), entries, pathID))
+    if (!AddSampleSceneScripts(session, transforms, entries, pathID))
         return false;
 
     // A scene file carries the per-scene managers; only those this build has a class for.

@@ -1,86 +1,22 @@
 // The 820-box pyramid (40 rows) stepped once through the bare solver and once as game objects
 // with Rigidbody2D and BoxCollider2D through the 2D physics manager's fixed step, at the fixed
 // step the time manager gives (0.02 s) with 8 velocity and 3 position iterations and no sleeping.
-// The difference per step is the component layer (world step plus pose write-back); "per body"
+// The difference per step is the component layer (world step, pose write-back and the contact
+// report with its stay messages to every touching pair's game objects); "per body"
 // divides it by the body count. "allocations" counts heap allocations per step after settling.
-#include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
-#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics2D/Benchmarks/Physics2DBenchmarkSupport.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
-#include "Runtime/Physics2D/Physics2DManager.h"
-#include "Runtime/Physics2D/Physics2DRegistration.h"
-#include "Runtime/Physics2D/Physics2DSettings.h"
-#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Physics2D/Solver/Collision/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2Fixture.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
-#include "Runtime/Player/BuiltInModules.h"
 #include "Runtime/Player/ModuleInterfaces.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
-#include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialization/Files/FileSystem.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <memory>
 #include <vector>
-
-// Every heap allocation of the process is counted (glibc's own functions do the work). Sanitizer
-// builds keep their own allocator and count nothing.
-namespace
-{
-std::atomic<long> gPhysics2DBenchAllocations {0};
-} // namespace
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* pointer, size_t size);
-extern "C" void* __libc_memalign(size_t alignment, size_t size);
-
-extern "C" void* malloc(size_t size) noexcept
-{
-    gPhysics2DBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-
-extern "C" void* calloc(size_t count, size_t size) noexcept
-{
-    gPhysics2DBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-
-extern "C" void* realloc(void* pointer, size_t size) noexcept
-{
-    gPhysics2DBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
-
-extern "C" void* memalign(size_t alignment, size_t size) noexcept
-{
-    gPhysics2DBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(alignment, size);
-}
-
-extern "C" void* aligned_alloc(size_t alignment, size_t size) noexcept
-{
-    gPhysics2DBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_memalign(alignment, size);
-}
-
-extern "C" int posix_memalign(void** out, size_t alignment, size_t size) noexcept
-{
-    gPhysics2DBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    *out = __libc_memalign(alignment, size);
-    return *out != nullptr ? 0 : 12;
-}
-#endif
 
 namespace
 {
@@ -104,43 +40,6 @@ std::vector<PyramidBox> PyramidBoxes()
             boxes.push_back({x0 + 0.5f + float(i) * (1.0f + kBenchGap), 0.5f + float(row)});
     }
     return boxes;
-}
-
-// The engine as the program starts it, with 2D physics, once for the whole program.
-void StartPhysics2DEngine()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    RunStartupCallbacks();
-    CreateFileSystem();
-    RegisterPhysics2D();
-    RegisterEngineClasses();
-    Object::BuildClassRegistry();
-    CreateMessageDispatchTable();
-    GetGameManagerTable().InitializeClassIDs();
-    SetBuiltInModuleRegistration(&RegisterBuiltInModules);
-    RunModuleInitializers();
-    Object::RunClassInitializers();
-    BuildMessageDispatchTable();
-    Object* time = Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    time->Reset();
-    SetGameManager(kTimeManagerSlot, static_cast<GameManager*>(time));
-    Object* settings = Object::CreateByClassID(Physics2DSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    settings->Reset();
-    SetGameManager(kPhysics2DSettingsSlot, static_cast<GameManager*>(settings));
-    settings->OnAfterLoad(kAwakeDefault);
-}
-
-template<class T> T& AddBenchComponent(Radir::GameObject& gameObject)
-{
-    T& component = *static_cast<T*>(Object::CreateByClassID(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    component.Reset();
-    if constexpr (std::is_same_v<T, Rigidbody2D>)
-        component.m_SleepingMode = 0;
-    gameObject.AttachComponent(component);
-    return component;
 }
 
 void BM_Physics2D_SolverPyramid820(benchmark::State& state)
@@ -175,10 +74,10 @@ void BM_Physics2D_SolverPyramid820(benchmark::State& state)
     }
     for (int i = 0; i < kBenchSettleSteps; ++i)
         world.Step(0.02f, 8, 3);
-    const long before = gPhysics2DBenchAllocations.load();
+    const long before = GetPhysics2DBenchAllocations();
     for (auto _ : state)
         world.Step(0.02f, 8, 3);
-    state.counters["allocations"] = double(gPhysics2DBenchAllocations.load() - before) / double(state.iterations());
+    state.counters["allocations"] = double(GetPhysics2DBenchAllocations() - before) / double(state.iterations());
     state.counters["bodies"] = double(world.GetBodyCount() - 1);
     state.counters["per body"] = benchmark::Counter(double(world.GetBodyCount() - 1),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -204,10 +103,10 @@ void BM_Physics2D_ComponentPyramid820(benchmark::State& state)
     IPhysics2D& physics = *GetIPhysics2D();
     for (int i = 0; i < kBenchSettleSteps; ++i)
         physics.Physics2DFixedUpdate();
-    const long before = gPhysics2DBenchAllocations.load();
+    const long before = GetPhysics2DBenchAllocations();
     for (auto _ : state)
         physics.Physics2DFixedUpdate();
-    state.counters["allocations"] = double(gPhysics2DBenchAllocations.load() - before) / double(state.iterations());
+    state.counters["allocations"] = double(GetPhysics2DBenchAllocations() - before) / double(state.iterations());
     state.counters["bodies"] = double(objects.size() - 1);
     state.counters["per body"] = benchmark::Counter(double(objects.size() - 1),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

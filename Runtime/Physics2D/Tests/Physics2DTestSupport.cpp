@@ -1,5 +1,6 @@
 #include "Runtime/Physics2D/Tests/Physics2DTestSupport.h"
 
+#include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
@@ -7,6 +8,15 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
 #include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
@@ -15,9 +25,13 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Physics2D/Tests/ContactProbeScript.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -27,6 +41,37 @@ double Physics2DTestClock()
 {
     return gPhysics2DTestClock;
 }
+
+std::string NameOfObject(const Object* object)
+{
+    const Radir::Component* component = static_cast<const Radir::Component*>(object);
+    return component != nullptr && component->GetGameObjectPtr() != nullptr ? component->GetGameObject().GetName() : "";
+}
+
+// Every game object has one Transform, so each message is heard once per game object.
+void HearMessage2D(Object* receiver, int messageID, MessageArgument& argument)
+{
+    HeardMessage2D heard;
+    heard.target = NameOfObject(receiver);
+    heard.message = GetMessageDispatchTable()->GetMessageName(messageID);
+    if (argument.parameterType == kMessageParameterCollision2D)
+    {
+        const auto& record = *static_cast<const ContactRecord2D*>(argument.value.pointerValue);
+        const bool flipped = record.flipped != 0;
+        heard.other = NameOfObject(flipped ? record.colliderB : record.colliderA);
+        heard.normal = flipped ? record.normal * -1.0f : record.normal;
+        heard.pointCount = record.pointCount;
+    }
+    else
+        heard.other = NameOfObject(static_cast<Object*>(argument.value.pointerValue));
+    Physics2DTest::Heard().push_back(heard);
+    if (Physics2DTest::HeardHook())
+        Physics2DTest::HeardHook()();
+}
+
+std::string gPhysics2DScriptFolder;
+MonoManager* gPhysics2DMonoManager = nullptr;
+DelayedCallManager* gPhysics2DDelayedCalls = nullptr;
 
 class Physics2DEnvironment : public testing::Environment
 {
@@ -43,13 +88,55 @@ public:
         SetBuiltInModuleRegistration(&RegisterBuiltInModules);
         RunModuleInitializers();
         Object::RunClassInitializers();
+        for (const NativeMessage* message : {&kCollisionEnter2D, &kCollisionStay2D, &kCollisionExit2D})
+            RegisterMessageCallback(Transform::kClassID, *message, &HearMessage2D, kMessageParameterCollision2D);
+        for (const NativeMessage* message : {&kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D})
+            RegisterMessageCallback(Transform::kClassID, *message, &HearMessage2D, Collider2D::kClassID);
+        RegisterMessageCallback(Transform::kClassID, kJointBreak2D, &HearMessage2D, 230);
         BuildMessageDispatchTable();
+        InstallComponentRulesInGameObject();
+        StartScripting();
     }
     void TearDown() override
     {
+        if (gPhysics2DDelayedCalls != nullptr)
+        {
+            SetGameManager(kDelayedCallManagerSlot, nullptr);
+            DestroyObjectNow(gPhysics2DDelayedCalls);
+        }
+        if (gPhysics2DMonoManager != nullptr)
+            DestroyObjectNow(gPhysics2DMonoManager);
+        ShutdownScriptingRuntime();
+        std::filesystem::remove_all(gPhysics2DScriptFolder);
         Object::RunClassCleanups();
         RunModuleCleanups();
         CleanupMessageDispatchTable();
+    }
+private:
+    // The script library and the tests' own script image, as a player would run them.
+    static void StartScripting()
+    {
+        gPhysics2DDelayedCalls = static_cast<DelayedCallManager*>(
+            Object::CreateByClassID(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetGameManager(kDelayedCallManagerSlot, gPhysics2DDelayedCalls);
+        RegisterScriptApi();
+        RegisterEngineScriptImage();
+        managed::Registry::RegisterImage(kPhysics2DTestImage);
+        gPhysics2DScriptFolder = (std::filesystem::temp_directory_path() / "radir-physics2d-XXXXXX").string();
+        ASSERT_NE(mkdtemp(gPhysics2DScriptFolder.data()), nullptr);
+        std::filesystem::create_directories(gPhysics2DScriptFolder + "/Metadata");
+        std::string error;
+        ASSERT_TRUE(managed::MetadataFile::Write(gPhysics2DScriptFolder + "/Metadata/global-metadata.dat", &error))
+            << error;
+        const char* arguments[] = {""};
+        ASSERT_TRUE(InitScriptingRuntime(gPhysics2DScriptFolder.c_str(), gPhysics2DScriptFolder.c_str(), 1, arguments));
+        gPhysics2DMonoManager = static_cast<MonoManager*>(
+            Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(gPhysics2DMonoManager, nullptr);
+        gPhysics2DMonoManager->SetAssemblyNames({kEngineScriptImageName, kPhysics2DTestImage.name});
+        testing::internal::CaptureStdout();
+        gPhysics2DMonoManager->OnAfterLoad(kAwakeFromFileLoad);
+        testing::internal::GetCapturedStdout();
     }
 };
 
@@ -67,6 +154,36 @@ std::vector<std::string>& Physics2DTest::Messages()
     return messages;
 }
 
+std::vector<HeardMessage2D>& Physics2DTest::Heard()
+{
+    static std::vector<HeardMessage2D> heard;
+    return heard;
+}
+
+std::function<void()>& Physics2DTest::HeardHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::vector<std::string> Physics2DTest::HeardNames()
+{
+    std::vector<std::string> names;
+    for (const HeardMessage2D& heard : Heard())
+        names.push_back(heard.target + ":" + heard.message);
+    return names;
+}
+
+ContactProbe& Physics2DTest::AddProbe(Radir::GameObject& gameObject)
+{
+    CoreString error;
+    ScriptingClassPtr klass = ScriptingClassFromName("", "", "ContactProbe");
+    EXPECT_NE(klass, nullptr);
+    auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
+    EXPECT_NE(behaviour, nullptr) << error.c_str();
+    return *static_cast<ContactProbe*>(static_cast<void*>(behaviour->GetInstance()));
+}
+
 bool Physics2DTest::Logged(const std::string& text) const
 {
     return std::any_of(Messages().begin(), Messages().end(),
@@ -76,6 +193,10 @@ bool Physics2DTest::Logged(const std::string& text) const
 void Physics2DTest::SetUp()
 {
     Messages().clear();
+    Heard().clear();
+    HeardHook() = nullptr;
+    ContactProbe::Log().clear();
+    ContactProbe::s_LastCollision = nullptr;
     GetGlobalCallbacks().logMessage.Register(&RecordPhysics2DMessage);
     m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     m_Time->Reset();

@@ -9,10 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class TimeManager;
+struct ContactProbe;
+
+// A 2D physics message as the game object's Transform heard it. For collisions, the other side
+// and the normal are those the receiving side's Collision2D shows.
+struct HeardMessage2D
+{
+    std::string target;
+    std::string message;
+    std::string other;
+    Vector2f normal;
+    int pointCount = 0;
+};
 
 // The engine started the way the program starts it, with 2D physics registered: the manager is
 // published, the world exists and the hooks are installed. Each test gets fresh settings and a
@@ -21,6 +34,11 @@ class Physics2DTest : public testing::Test
 {
 public:
     static std::vector<std::string>& Messages();
+    static std::vector<HeardMessage2D>& Heard();
+    // Runs after each heard message when set.
+    static std::function<void()>& HeardHook();
+    // "target:message" of every heard message, in order.
+    static std::vector<std::string> HeardNames();
 
 protected:
     void SetUp() override;
@@ -42,6 +60,9 @@ protected:
     int Frame(double seconds, bool runFixedSteps = true);
     // The fixed-step hook alone, `count` times.
     static void Step(int count = 1);
+
+    // A ContactProbe script component on the game object.
+    ContactProbe& AddProbe(Radir::GameObject& gameObject);
 
     Physics2DSettings& Settings() { return *m_Settings; }
     TimeManager& Time() { return *m_Time; }

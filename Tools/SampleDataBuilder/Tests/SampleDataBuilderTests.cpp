@@ -206,6 +206,17 @@ void ExpectSampleSceneHierarchy()
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->GetScriptClassName(), "SampleBehaviour");
     EXPECT_EQ(script->GetAssemblyName(), "SampleScripts.dll");
+
+    // Each crate's script logs its 2D collisions.
+    for (const char* crate : {"Crate A", "Crate B", "Crate C"})
+    {
+        auto* crateBehaviour
+            = static_cast<MonoBehaviour*>(byName[crate]->GetComponentExactClass(MonoBehaviour::kClassID));
+        ASSERT_NE(crateBehaviour, nullptr) << crate;
+        MonoScript* crateScript = crateBehaviour->GetScript();
+        ASSERT_NE(crateScript, nullptr) << crate;
+        EXPECT_EQ(crateScript->GetScriptClassName(), "CrateBehaviour") << crate;
+    }
 }
 } // namespace
 

@@ -7,12 +7,12 @@
 #include "Runtime/Physics2D/Solver/Collision/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2Body.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2Fixture.h"
+#include "Runtime/Physics2D/Solver/Benchmarks/SolverBenchmarkScenes.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 #if RADIR_BENCHMARK_WITH_CHIPMUNK
@@ -22,43 +22,12 @@
 namespace
 {
 constexpr float kSceneTimeStep = 1.0f / 60.0f;
-constexpr int kPyramidRows = 40;
-constexpr int kRainBodies = 1000;
 constexpr int kPyramidSettleSteps = 180;
 constexpr int kRainSettleSteps = 600;
 
-// Where every dynamic body of a scene starts: position, and a box (half extent) or a circle.
-struct SceneBody
-{
-    float x, y;
-    bool circle;
-    float size;
-};
-
-std::vector<SceneBody> PyramidBodies()
-{
-    std::vector<SceneBody> bodies;
-    const float h = 0.5f;
-    for (int row = 0; row < kPyramidRows; ++row)
-    {
-        const int count = kPyramidRows - row;
-        const float x0 = -0.5f * count * (2.0f * h + 0.02f);
-        for (int i = 0; i < count; ++i)
-            bodies.push_back({x0 + h + i * (2.0f * h + 0.02f), h + row * 2.0f * h, false, h});
-    }
-    return bodies;
-}
-
-std::vector<SceneBody> RainBodies()
-{
-    std::vector<SceneBody> bodies;
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> x(-30.0f, 30.0f);
-    std::uniform_real_distribution<float> size(0.25f, 0.6f);
-    for (int i = 0; i < kRainBodies; ++i)
-        bodies.push_back({x(random), 2.0f + 0.5f * i, (i & 1) != 0, size(random)});
-    return bodies;
-}
+using SolverBenchmarkScenes::PyramidBodies;
+using SolverBenchmarkScenes::RainBodies;
+using SolverBenchmarkScenes::SceneBody;
 
 struct SolverScene
 {

@@ -38,10 +38,11 @@ void FillB2SizeClassTable()
 
 b2BlockAllocator::b2BlockAllocator()
 {
-    m_chunkSpace = b2ChunkArrayIncrement;
+    // The chunk array comes with the first chunk: an allocator that never hands out a block (a
+    // query's that finds nothing) costs no allocation.
+    m_chunkSpace = 0;
     m_chunkCount = 0;
-    m_chunks = static_cast<b2Chunk*>(b2Alloc(m_chunkSpace * static_cast<int32_t>(sizeof(b2Chunk))));
-    std::memset(m_chunks, 0, m_chunkSpace * sizeof(b2Chunk));
+    m_chunks = nullptr;
     std::memset(m_freeLists, 0, sizeof(m_freeLists));
     if (!s_B2SizeClassTableFilled)
         FillB2SizeClassTable();
@@ -51,7 +52,8 @@ b2BlockAllocator::~b2BlockAllocator()
 {
     for (int32_t i = 0; i < m_chunkCount; ++i)
         b2Free(m_chunks[i].blocks);
-    b2Free(m_chunks);
+    if (m_chunks != nullptr)
+        b2Free(m_chunks);
 }
 
 int b2BlockAllocator::GetBlockSize(int sizeClass)
@@ -85,9 +87,12 @@ void* b2BlockAllocator::Allocate(int32_t size)
         b2Chunk* oldChunks = m_chunks;
         m_chunkSpace += b2ChunkArrayIncrement;
         m_chunks = static_cast<b2Chunk*>(b2Alloc(m_chunkSpace * static_cast<int32_t>(sizeof(b2Chunk))));
-        std::memcpy(m_chunks, oldChunks, m_chunkCount * sizeof(b2Chunk));
+        if (oldChunks != nullptr)
+        {
+            std::memcpy(m_chunks, oldChunks, m_chunkCount * sizeof(b2Chunk));
+            b2Free(oldChunks);
+        }
         std::memset(m_chunks + m_chunkCount, 0, b2ChunkArrayIncrement * sizeof(b2Chunk));
-        b2Free(oldChunks);
     }
 
     b2Chunk* chunk = m_chunks + m_chunkCount;

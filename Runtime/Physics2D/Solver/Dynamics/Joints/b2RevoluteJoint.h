@@ -31,6 +31,7 @@ public:
 
     float GetJointAngle() const { return m_bodyB->m_sweep.a - m_bodyA->m_sweep.a - m_referenceAngle; }
     float GetMotorTorque(float inv_dt) const { return inv_dt * m_motorImpulse; }
+    float GetReferenceAngle() const { return m_referenceAngle; }
 
     void EnableMotor(bool flag);
     void SetMotorSpeed(float speed);
