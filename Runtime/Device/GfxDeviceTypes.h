@@ -72,6 +72,29 @@ struct SparseTextureInfo
     int tileHeight = 1;
 };
 
+class VertexBuffer;
+
+// One vertex stream of a draw: a device vertex buffer and its bytes per vertex.
+struct VertexStreamSource
+{
+    VertexBuffer* buffer = nullptr;
+    uint32_t stride = 0;
+};
+
+// One sub-range of a DrawBuffers call. The first index is a byte offset into the 16-bit index
+// buffer; without an index buffer the range draws vertexCount vertices from firstVertex.
+struct DrawBuffersRange
+{
+    int32_t topology = 0;
+    int32_t firstIndexByte = 0;
+    int32_t indexCount = 0;
+    int32_t baseVertex = 0;
+    int32_t firstVertex = 0;
+    int32_t vertexCount = 0;
+    int32_t instanceCount = 0;
+};
+static_assert(sizeof(DrawBuffersRange) == 28);
+
 using ComputeBufferID = int32_t;
 using PluginRenderEventCallback = void (*)(int eventID);
 
@@ -101,10 +124,8 @@ struct GfxTextureBinding;
 struct GfxSamplerSettings;
 struct CreateGpuProgramOutput;
 struct VertexChannelsLayout;
-struct VertexStreamSource;
-struct DrawBuffersRange;
-struct ChannelAssigns;
-struct GeometryJobInstruction;
+struct VertexChannelBinding;
+struct GeometryJobDesc;
 struct DynamicVBOChunkHandle;
 struct AsyncUploadRequest;
 struct ComputeProgramResources;
