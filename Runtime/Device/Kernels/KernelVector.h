@@ -18,11 +18,6 @@ inline KernelVec4 KernelLoad4(const float* p)
     return {_mm_loadu_ps(p)};
 }
 
-// Three floats and a zero lane: never reads past p[2].
-inline KernelVec4 KernelLoad3(const float* p)
-{
-    return {_mm_setr_ps(p[0], p[1], p[2], 0.0f)};
-}
 
 inline KernelVec4 KernelSplat(float f)
 {
@@ -66,12 +61,6 @@ inline void KernelStore3(float* p, KernelVec4 a)
     _mm_store_ss(p + 2, _mm_movehl_ps(a.v, a.v));
 }
 
-inline float KernelLane(KernelVec4 a, int lane)
-{
-    alignas(16) float x[4];
-    _mm_store_ps(x, a.v);
-    return x[lane];
-}
 
 #elif defined(__ARM_NEON)
 #include <arm_neon.h>
@@ -86,11 +75,6 @@ inline KernelVec4 KernelLoad4(const float* p)
     return {vld1q_f32(p)};
 }
 
-inline KernelVec4 KernelLoad3(const float* p)
-{
-    const float lanes[4] = {p[0], p[1], p[2], 0.0f};
-    return {vld1q_f32(lanes)};
-}
 
 inline KernelVec4 KernelSplat(float f)
 {
@@ -123,12 +107,6 @@ inline void KernelStore3(float* p, KernelVec4 a)
     vst1q_lane_f32(p + 2, a.v, 2);
 }
 
-inline float KernelLane(KernelVec4 a, int lane)
-{
-    float x[4];
-    vst1q_f32(x, a.v);
-    return x[lane];
-}
 
 #else
 
@@ -142,10 +120,6 @@ inline KernelVec4 KernelLoad4(const float* p)
     return {{p[0], p[1], p[2], p[3]}};
 }
 
-inline KernelVec4 KernelLoad3(const float* p)
-{
-    return {{p[0], p[1], p[2], 0.0f}};
-}
 
 inline KernelVec4 KernelSplat(float f)
 {
@@ -180,10 +154,6 @@ inline void KernelStore3(float* p, KernelVec4 a)
         p[i] = a.v[i];
 }
 
-inline float KernelLane(KernelVec4 a, int lane)
-{
-    return a.v[lane];
-}
 #endif
 
 // A matrix held as its four columns.
