@@ -149,9 +149,9 @@ void RecordingGfxDevice::EndBufferWrite(GfxBuffer*, size_t bytesWritten)
 
 VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsLayout& layout)
 {
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&layout);
-    std::unique_ptr<RecordingDeclaration>& declaration
-        = m_Declarations[std::vector<uint8_t>(bytes, bytes + sizeof(layout))];
+    std::array<uint8_t, sizeof(VertexChannelsLayout)> key;
+    std::memcpy(key.data(), &layout, sizeof(layout));
+    std::unique_ptr<RecordingDeclaration>& declaration = m_Declarations[key];
     if (declaration == nullptr)
     {
         declaration = std::make_unique<RecordingDeclaration>();

@@ -5,6 +5,7 @@
 #include "Runtime/Device/GfxThreadableDevice.h"
 #include "Runtime/Device/VertexDeclaration.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -212,7 +213,7 @@ private:
     bool m_SRGBWrite = false;
     bool m_NegativeScale = false;
     std::map<GfxBuffer*, std::vector<uint8_t>> m_BufferMemory;
-    std::map<std::vector<uint8_t>, std::unique_ptr<RecordingDeclaration>> m_Declarations;
+    std::map<std::array<uint8_t, sizeof(VertexChannelsLayout)>, std::unique_ptr<RecordingDeclaration>> m_Declarations;
 };
 
 // Creators for every renderer id, as a back end registers them.
