@@ -9,6 +9,8 @@
 #include "Runtime/Device/Drawing/PrimitiveCount.h"
 #include "Runtime/Device/DynamicVBO.h"
 
+#include <cstring>
+
 void GfxDevice::ScheduleGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count)
 {
     geometryJobs.ScheduleBufferJobs(*this, function, jobs, count);
@@ -54,6 +56,7 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelBinding& binding, uint32
     batch.indexCapacity = topology == kPrimitiveQuads ? indices / 4 * 6 : indices;
     batch.topology = topology;
     batch.verticesWritten = batch.indicesWritten = batch.meshes = 0;
+    batch.hasPlan = false;
     batch.chunk = DynamicVBOChunkHandle();
     const int chunkTopology = topology == kPrimitiveQuads ? int(kPrimitiveTriangles) : topology;
     batch.valid = GetDynamicVBO().GetChunk(stride, batch.vertexCapacity, batch.indexCapacity, chunkTopology, batch.chunk);
@@ -116,8 +119,16 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSour
         }
     }
 
-    TransformMeshVertices(vertices, firstVertex, vertexCount, batch.channelMask, matrix.GetPtr(),
-        uint32_t(transformFlags), batch.vertexWrite);
+    if (!batch.hasPlan || batch.plan.transformFlags != uint32_t(transformFlags)
+        || std::memcmp(&batch.planChannels, &vertices.channels, sizeof(VertexChannelsLayout)) != 0
+        || std::memcmp(batch.planStrides, vertices.strides, sizeof(batch.planStrides)) != 0)
+    {
+        batch.plan = PlanMeshVertexTransform(vertices, batch.channelMask, uint32_t(transformFlags));
+        batch.planChannels = vertices.channels;
+        std::memcpy(batch.planStrides, vertices.strides, sizeof(batch.planStrides));
+        batch.hasPlan = true;
+    }
+    TransformMeshVertices(batch.plan, vertices, firstVertex, vertexCount, matrix.GetPtr(), batch.vertexWrite);
     batch.vertexWrite += size_t(vertexCount) * batch.stride;
     batch.indicesWritten += uint32_t(out - batch.indexWrite);
     batch.indexWrite = out;

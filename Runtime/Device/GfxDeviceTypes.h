@@ -54,6 +54,27 @@ enum GfxPrimitiveType : int
     kPrimitivePoints = 5,
 };
 
+class VertexBuffer;
+
+// A vertex stream of a draw.
+struct VertexStreamSource
+{
+    VertexBuffer* buffer = nullptr;
+    uint32_t stride = 0;
+};
+
+// One sub-mesh range of DrawBuffers.
+struct DrawBuffersRange
+{
+    int32_t topology = kPrimitiveTriangles;
+    int32_t firstIndexByte = 0; // byte offset into the index buffer
+    int32_t indexCount = 0;
+    int32_t baseVertex = 0;
+    int32_t firstVertex = 0;
+    int32_t vertexCount = 0;
+    int32_t instanceCount = 1;
+};
+
 // Viewport and scissor rectangles in pixels.
 struct RectInt
 {
@@ -71,29 +92,6 @@ struct SparseTextureInfo
     int tileWidth = 1;
     int tileHeight = 1;
 };
-
-class VertexBuffer;
-
-// One vertex stream of a draw: a device vertex buffer and its bytes per vertex.
-struct VertexStreamSource
-{
-    VertexBuffer* buffer = nullptr;
-    uint32_t stride = 0;
-};
-
-// One sub-range of a DrawBuffers call. The first index is a byte offset into the 16-bit index
-// buffer; without an index buffer the range draws vertexCount vertices from firstVertex.
-struct DrawBuffersRange
-{
-    int32_t topology = 0;
-    int32_t firstIndexByte = 0;
-    int32_t indexCount = 0;
-    int32_t baseVertex = 0;
-    int32_t firstVertex = 0;
-    int32_t vertexCount = 0;
-    int32_t instanceCount = 0;
-};
-static_assert(sizeof(DrawBuffersRange) == 28);
 
 using ComputeBufferID = int32_t;
 using PluginRenderEventCallback = void (*)(int eventID);
@@ -125,7 +123,8 @@ struct GfxSamplerSettings;
 struct CreateGpuProgramOutput;
 struct VertexChannelsLayout;
 struct VertexChannelBinding;
-struct GeometryJobDesc;
+struct ChannelAssigns;
+struct GeometryJobInstruction;
 struct DynamicVBOChunkHandle;
 struct AsyncUploadRequest;
 struct ComputeProgramResources;

@@ -142,6 +142,8 @@ int DrawDynamicRun(GfxDevice& device, const BatchRenderEntry* entries, int first
 {
     uint32_t vertices = uint32_t(head.subMesh.vertexCount);
     uint32_t allowance = BatchIndexAllowance(head.subMesh.topology, uint32_t(head.subMesh.indexCount), true);
+    const uint32_t headChannels = MeshChannels(*head.mesh, channelMask);
+    MeshDrawBuffers buffers;
     int end = first + 1;
     for (; end < count; ++end)
     {
@@ -150,19 +152,20 @@ int DrawDynamicRun(GfxDevice& device, const BatchRenderEntry* entries, int first
         if ((entry.transformType & kNegativeScaleBit) != 0 || renderer == nullptr || renderer->staticBatchIndex != 0
             || renderer->mesh == nullptr || renderer->hasAdditionalVertexStreams)
             break;
-        ResolvedBatchEntry resolved;
-        resolved.entry = &entry;
-        resolved.mesh = renderer->mesh;
-        resolved.subMesh = EntrySubMesh(entry);
-        if (resolved.subMesh.topology != head.subMesh.topology || !CanBatchResolved(resolved, channelMask))
+        BatchMesh& mesh = *renderer->mesh;
+        const BatchSubMesh subMesh = EntrySubMesh(entry);
+        // A run of one mesh drawn many times is the common case: its layout is the head's.
+        const bool sameMesh = &mesh == head.mesh;
+        const uint32_t channels = sameMesh ? headChannels : MeshChannels(mesh, channelMask);
+        if (subMesh.topology != head.subMesh.topology
+            || !CanDynamicBatchMesh(mesh.HasCPUVertexData(), channels, uint32_t(subMesh.vertexCount)))
             break;
-        const uint32_t moreVertices = vertices + uint32_t(resolved.subMesh.vertexCount);
+        const uint32_t moreVertices = vertices + uint32_t(subMesh.vertexCount);
         const uint32_t moreIndices
-            = allowance + BatchIndexAllowance(resolved.subMesh.topology, uint32_t(resolved.subMesh.indexCount), false);
+            = allowance + BatchIndexAllowance(subMesh.topology, uint32_t(subMesh.indexCount), false);
         if (moreVertices > kDynamicBatchMaxVertices || moreIndices > kDynamicBatchMaxIndices)
             break;
-        if (!resolved.mesh->GetDrawBuffers(channelMask, resolved.buffers)
-            || !SameBatchLayout(*head.mesh, *resolved.mesh, channelMask))
+        if (!mesh.GetDrawBuffers(channelMask, buffers) || (!sameMesh && !SameBatchLayout(*head.mesh, mesh, channelMask)))
             break;
         vertices = moreVertices;
         allowance = moreIndices;

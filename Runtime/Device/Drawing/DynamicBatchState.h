@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Device/Drawing/MeshVertexTransform.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 
@@ -43,4 +44,9 @@ struct DynamicBatchState
     uint32_t verticesWritten = 0;
     uint32_t indicesWritten = 0;
     uint32_t meshes = 0;
+    // The transform plan of the last mesh layout batched, reused while meshes share the layout.
+    bool hasPlan = false;
+    VertexChannelsLayout planChannels;
+    uint32_t planStrides[BatchVertexSource::kMaxStreams] = {};
+    MeshVertexTransformPlan plan;
 };

@@ -102,26 +102,40 @@ VertexChannelsLayout BatchVertexLayout(const BatchVertexSource& source, uint32_t
     return layout;
 }
 
-void TransformMeshVertices(const BatchVertexSource& source, uint32_t firstVertex, uint32_t vertexCount,
-    uint32_t channelMask, const float* matrix, uint32_t transformFlags, uint8_t* destination)
+MeshVertexTransformPlan PlanMeshVertexTransform(
+    const BatchVertexSource& source, uint32_t channelMask, uint32_t transformFlags)
+{
+    MeshVertexTransformPlan plan;
+    plan.channelMask = channelMask & (source.ChannelMask() | 1u);
+    plan.transformFlags = transformFlags;
+    int row = 0, column = 0;
+    if (PickTransformKernel(source, plan.channelMask, transformFlags, row, column))
+    {
+        plan.kernel = TransformVerticesKernelIndex {row, column};
+        for (int channel = 2; channel <= 6 && plan.extraChannel < 0; ++channel)
+        {
+            if ((plan.channelMask & (1u << channel)) != 0)
+                plan.extraChannel = channel;
+        }
+    }
+    return plan;
+}
+
+void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
+    uint32_t firstVertex, uint32_t vertexCount, const float* matrix, uint8_t* destination)
 {
     if (vertexCount == 0)
         return;
-    channelMask &= source.ChannelMask() | 1u;
-    int row = 0, column = 0;
-    if (PickTransformKernel(source, channelMask, transformFlags, row, column))
+    const uint32_t channelMask = plan.channelMask;
+    const uint32_t transformFlags = plan.transformFlags;
+    if (plan.kernel.row >= 0)
     {
         const ChannelInfo& position = source.channels.channels[kChannelPosition];
         const uint32_t stride = source.strides[position.stream];
         const uint8_t* in = ChannelAt(source, kChannelPosition, firstVertex);
-        const uint8_t* extra = nullptr;
-        for (int channel = 2; channel <= 6 && extra == nullptr; ++channel)
-        {
-            if ((channelMask & (1u << channel)) != 0)
-                extra = ChannelAt(source, channel, firstVertex);
-        }
-        const uint8_t* tangent = row == 2 ? ChannelAt(source, kChannelTangent, firstVertex) : nullptr;
-        TransformVerticesKernels[row][column](
+        const uint8_t* extra = plan.extraChannel >= 0 ? ChannelAt(source, plan.extraChannel, firstVertex) : nullptr;
+        const uint8_t* tangent = plan.kernel.row == 2 ? ChannelAt(source, kChannelTangent, firstVertex) : nullptr;
+        TransformVerticesKernels[plan.kernel.row][plan.kernel.column](
             in, in + size_t(vertexCount) * stride, extra, matrix, destination, int(stride), tangent);
         return;
     }

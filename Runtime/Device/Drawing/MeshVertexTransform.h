@@ -20,6 +20,12 @@ struct BatchVertexSource
     uint32_t ChannelMask() const;
 };
 
+struct TransformVerticesKernelIndex
+{
+    int row = -1;
+    int column = 0;
+};
+
 // Transform flags of one batched mesh.
 enum MeshTransformFlags : uint32_t
 {
@@ -34,10 +40,22 @@ enum MeshTransformFlags : uint32_t
 // (position, normal, colour, texture coordinates 0-3, tangent), and its bytes per vertex.
 VertexChannelsLayout BatchVertexLayout(const BatchVertexSource& source, uint32_t channelMask, uint32_t& stride);
 
-// Writes vertices [firstVertex, firstVertex + vertexCount) of the source's `channelMask`
-// channels in the packed layout to `destination`: positions as points, normals and tangents as
-// directions through `matrix` (16 column-major floats), other channels copied. The vector
-// kernels do it when the layout allows (extra channels below 24 bytes on the position's stream,
-// normals right after positions, no renormalising); otherwise a scalar loop.
-void TransformMeshVertices(const BatchVertexSource& source, uint32_t firstVertex, uint32_t vertexCount,
-    uint32_t channelMask, const float* matrix, uint32_t transformFlags, uint8_t* destination);
+// How one source layout is written: the channels, and the vector kernel when the layout allows
+// it (extra channels below 24 bytes packed on the position's stream, normals right after
+// positions, no renormalising); otherwise a scalar loop. Made once per layout, used per mesh.
+struct MeshVertexTransformPlan
+{
+    uint32_t channelMask = 0;
+    uint32_t transformFlags = 0;
+    TransformVerticesKernelIndex kernel; // row -1: the scalar loop
+    int extraChannel = -1; // the first extra channel the kernel copies from
+};
+
+MeshVertexTransformPlan PlanMeshVertexTransform(
+    const BatchVertexSource& source, uint32_t channelMask, uint32_t transformFlags);
+
+// Writes vertices [firstVertex, firstVertex + vertexCount) of the plan's channels in the packed
+// layout to `destination`: positions as points, normals and tangents as directions through
+// `matrix` (16 column-major floats), other channels copied.
+void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
+    uint32_t firstVertex, uint32_t vertexCount, const float* matrix, uint8_t* destination);

@@ -349,3 +349,104 @@ TEST_F(Batching, SpriteGeometryAdvancesByTheDestinationStride)
     EXPECT_EQ(SpriteGeometryStride(0x80), 24) << "a tangent needs the normal too";
 }
 } // namespace
+
+namespace
+{
+// Two vertices of position, normal, colour (packed bytes) and tangent, in one interleaved
+// stream or with the colour on a stream of its own.
+struct TransformFixture
+{
+    float interleaved[2][11] = {};
+    uint8_t colors[2][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    BatchVertexSource Source(bool colourOnItsOwnStream)
+    {
+        for (int v = 0; v < 2; ++v)
+        {
+            float* f = interleaved[v];
+            f[0] = 1.0f + float(v);
+            f[1] = 2.0f;
+            f[2] = 3.0f;
+            f[3] = 0.0f;
+            f[4] = 1.0f;
+            f[5] = 0.0f;
+            std::memcpy(&f[6], colors[v], 4);
+            f[7] = 1.0f;
+            f[8] = 0.0f;
+            f[9] = 0.0f;
+            f[10] = -1.0f;
+        }
+        BatchVertexSource source;
+        source.streams[0] = reinterpret_cast<const uint8_t*>(interleaved);
+        source.strides[0] = 44;
+        source.channels.channels[0] = ChannelInfo {0, 0, kVertexFormatFloat, 3};
+        source.channels.channels[1] = ChannelInfo {0, 12, kVertexFormatFloat, 3};
+        source.channels.channels[7] = ChannelInfo {0, 28, kVertexFormatFloat, 4};
+        if (colourOnItsOwnStream)
+        {
+            source.streams[1] = &colors[0][0];
+            source.strides[1] = 4;
+            source.channels.channels[2] = ChannelInfo {1, 0, kVertexFormatUNorm8, 4};
+        }
+        else
+            source.channels.channels[2] = ChannelInfo {0, 24, kVertexFormatUNorm8, 4};
+        return source;
+    }
+};
+
+TEST(MeshVertexTransform, TheKernelAndTheScalarLoopWriteTheSameLayout)
+{
+    Matrix4x4f scale;
+    scale.SetIdentity();
+    scale[0] = 2.0f; // non-uniform: x doubled
+    scale[13] = 10.0f;
+    const uint32_t channels = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 7);
+    struct Case
+    {
+        bool ownStream;
+        uint32_t flags;
+        bool kernel;
+    };
+    const Case cases[] = {
+        {false, 0, true},
+        {true, 0, false}, // the colour lives on another stream
+        {false, kMeshTransformNormalize, false},
+    };
+    TransformFixture fixture;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "own stream " << c.ownStream << " flags " << c.flags);
+        const BatchVertexSource source = fixture.Source(c.ownStream);
+        uint32_t stride = 0;
+        const VertexChannelsLayout layout = BatchVertexLayout(source, channels, stride);
+        ASSERT_EQ(stride, 44u);
+        EXPECT_EQ(layout.channels[7].offset, 28);
+        const MeshVertexTransformPlan plan = PlanMeshVertexTransform(source, channels, c.flags);
+        EXPECT_EQ(plan.kernel.row >= 0, c.kernel);
+        std::vector<uint8_t> out(2 * 44 + 8, 0xEE);
+        TransformMeshVertices(plan, source, 0, 2, scale.GetPtr(), out.data());
+        for (int v = 0; v < 2; ++v)
+        {
+            float f[11];
+            std::memcpy(f, out.data() + 44 * v, sizeof(f));
+            EXPECT_FLOAT_EQ(f[0], 2.0f * (1.0f + float(v)));
+            EXPECT_FLOAT_EQ(f[1], 12.0f);
+            EXPECT_FLOAT_EQ(f[4], 1.0f) << "the normal (0, 1, 0) is unchanged by the x scale";
+            EXPECT_EQ(std::memcmp(&f[6], fixture.colors[v], 4), 0) << "colour copied";
+            EXPECT_FLOAT_EQ(f[7], 2.0f) << "tangents are not renormalised";
+            EXPECT_FLOAT_EQ(f[10], -1.0f);
+        }
+        EXPECT_EQ(out[88], 0xEE);
+    }
+
+    // Renormalising: a normal along x doubled by the scale comes back to unit length.
+    const BatchVertexSource source = fixture.Source(false);
+    fixture.interleaved[0][3] = 1.0f;
+    fixture.interleaved[0][4] = 0.0f;
+    std::vector<uint8_t> out(44);
+    TransformMeshVertices(PlanMeshVertexTransform(source, channels, kMeshTransformNormalize), source, 0, 1,
+        scale.GetPtr(), out.data());
+    float normal[3];
+    std::memcpy(normal, out.data() + 12, 12);
+    EXPECT_FLOAT_EQ(normal[0], 1.0f);
+}
+} // namespace

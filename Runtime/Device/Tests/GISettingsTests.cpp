@@ -1,7 +1,5 @@
 #include "Runtime/Device/GISettings.h"
-#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
-#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,42 +8,12 @@
 
 namespace
 {
-template<class T> std::vector<uint8_t> WrittenBytes(T& value)
+// What `stored` wrote, read through its own type tree into a fresh record.
+template<class Stored> GISettings ReadStored(Stored& stored)
 {
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer transfer(0);
-    transfer.SetWriter(writer);
-    value.Transfer(transfer);
-    transfer.Complete();
-    std::vector<uint8_t> bytes(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
-    ReadFileCache(reader, bytes.data(), 0, bytes.size());
-    return bytes;
-}
-
-template<class T> TypeTree TreeOf(T& value)
-{
-    TypeTree tree;
-    TypeTreeBuildTransfer transfer(tree, 0, &value, int32_t(sizeof(T)));
-    transfer.BeginTransfer("Base", T::GetTypeString(), &value, 0);
-    value.Transfer(transfer);
-    transfer.EndTransfer();
-    return tree;
-}
-
-// Reads what `stored` wrote, through its own type tree, into a fresh record.
-template<class Stored> GISettings ReadThroughTree(Stored& stored)
-{
-    const TypeTree tree = TreeOf(stored);
-    std::vector<uint8_t> bytes = WrittenBytes(stored);
-    uint8_t* block = bytes.data();
-    MemoryCacherReadBlocks reader(&block, uint32_t(bytes.size()), bytes.size());
-    TypeTreeReadTransfer transfer(tree.Root(), reader, 0, bytes.size(), 0);
     GISettings settings;
     settings.m_EnvironmentLightingMode = 7; // overwritten by every stored form
-    transfer.BeginTransfer("Base", GISettings::GetTypeString(), nullptr, false);
-    settings.Transfer(transfer);
-    transfer.EndTransfer();
+    ReadThroughTree(settings, stored);
     return settings;
 }
 
@@ -75,7 +43,7 @@ TEST(GISettings, AWrittenRecordIs24BytesEndingInTwoZeroBytes)
     settings.m_BounceScale = 3.0f;
     settings.m_EnvironmentLightingMode = 1;
     settings.m_EnableBakedLightmaps = false;
-    const std::vector<uint8_t> bytes = WrittenBytes(settings);
+    const std::vector<uint8_t> bytes = WriteBytes(settings);
     ASSERT_EQ(bytes.size(), 24u);
     float bounce;
     uint32_t mode;
@@ -88,11 +56,11 @@ TEST(GISettings, AWrittenRecordIs24BytesEndingInTwoZeroBytes)
     EXPECT_EQ(bytes[22], 0);
     EXPECT_EQ(bytes[23], 0);
 
-    const TypeTree tree = TreeOf(settings);
+    const TypeTree tree = BuildTree(settings);
     EXPECT_EQ(tree.Root().Node().m_Version, 2);
     EXPECT_STREQ(tree.Root().Type(), "GISettings");
 
-    const GISettings read = ReadThroughTree(settings);
+    const GISettings read = ReadStored(settings);
     EXPECT_EQ(read.m_BounceScale, 3.0f);
     EXPECT_EQ(read.m_EnvironmentLightingMode, 1u);
     EXPECT_FALSE(read.m_EnableBakedLightmaps);
@@ -111,7 +79,7 @@ TEST(GISettings, VersionOneMapsTheDynamicEnvironmentFlagToTheMode)
         StoredGISettingsV1 stored;
         stored.storesFlag = c.storesFlag;
         stored.dynamicEnvironment = c.dynamicEnvironment;
-        const GISettings read = ReadThroughTree(stored);
+        const GISettings read = ReadStored(stored);
         EXPECT_EQ(read.m_EnvironmentLightingMode, c.mode) << "flag stored " << c.storesFlag;
         EXPECT_EQ(read.m_BounceScale, 2.5f);
         EXPECT_FALSE(read.m_EnableRealtimeLightmaps);
