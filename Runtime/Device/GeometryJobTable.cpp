@@ -20,6 +20,21 @@ uint32_t RoundUpToMultiple(uint32_t value, uint32_t step)
     return (value + step - 1) / step * step;
 }
 
+// Opens the write of one buffer range for a job: the job gets the pointer (null on failure) and
+// the byte count; the entry records the write to close only when it opened.
+void MapJobRange(GfxDevice& device, GfxBuffer* buffer, uint32_t offset, uint32_t bytes, GfxBuffer*& entryBuffer,
+    int32_t& entryBytes, void*& outputData, int32_t& outputAmount)
+{
+    void* data = device.BeginBufferWrite(buffer, offset, bytes);
+    if (data != nullptr)
+    {
+        entryBuffer = buffer;
+        entryBytes = int32_t(bytes);
+    }
+    outputData = data;
+    outputAmount = int32_t(bytes);
+}
+
 uint32_t JobStride(const GeometryJobDesc& job)
 {
     return uint32_t(std::max(job.vertexStride, 1));
@@ -58,27 +73,11 @@ void GeometryJobTable::ScheduleBufferJobs(GfxDevice& device, JobFunc function, c
         GeometryJobEntry& entry = m_Entries[HandleAllocator::GetIndex(job.handle)];
         GeometryJobOutput& output = *job.output;
         if (job.vertexBuffer != nullptr)
-        {
-            void* data = device.BeginBufferWrite(job.vertexBuffer, job.vertexOffset, job.vertexBytes);
-            if (data != nullptr)
-            {
-                entry.vertexBuffer = job.vertexBuffer;
-                entry.vertexBytes = int32_t(job.vertexBytes);
-            }
-            output.vertexData = data;
-            output.vertexAmount = int32_t(job.vertexBytes);
-        }
+            MapJobRange(device, job.vertexBuffer, job.vertexOffset, job.vertexBytes, entry.vertexBuffer,
+                entry.vertexBytes, output.vertexData, output.vertexAmount);
         if (job.indexBuffer != nullptr)
-        {
-            void* data = device.BeginBufferWrite(job.indexBuffer, job.indexOffset, job.indexBytes);
-            if (data != nullptr)
-            {
-                entry.indexBuffer = job.indexBuffer;
-                entry.indexBytes = int32_t(job.indexBytes);
-            }
-            output.indexData = data;
-            output.indexAmount = int32_t(job.indexBytes);
-        }
+            MapJobRange(device, job.indexBuffer, job.indexOffset, job.indexBytes, entry.indexBuffer,
+                entry.indexBytes, output.indexData, output.indexAmount);
         batcher.AddJob(entry.fence, function, job.output, &job.dependency);
     }
 }
