@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
 #include "Runtime/Device/AsyncUploadManager.h"
+#include "Runtime/Device/Drawing/ImmediateModeState.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GpuProgram.h"
@@ -45,6 +46,9 @@ void UnlinkNode(GfxBufferLink& node)
 GfxDevice::GfxDevice()
 {
     ResetBaseState();
+    void* immediateMemory
+        = AllocateForNew(sizeof(ImmediateModeState), kMemGfxDevice, alignof(ImmediateModeState), __FILE__, __LINE__);
+    immediate = new (immediateMemory) ImmediateModeState(*this);
     bufferLists[kGfxBufferVertex] = NewBufferListHead();
     bufferLists[kGfxBufferIndex] = NewBufferListHead();
 }
@@ -52,6 +56,8 @@ GfxDevice::GfxDevice()
 GfxDevice::~GfxDevice()
 {
     WaitAllGeometryJobs();
+    // Only when the derived device did not release it: its buffers then outlive the back end.
+    DestroyImmediateMode();
     ReleaseDynamicVBO();
     // Buffers still linked belong to the back end, which deleted its own.
     for (GfxBufferLink*& head : bufferLists)
@@ -85,6 +91,8 @@ DynamicVBO& GfxDevice::GetDynamicVBO()
 {
     if (dynamicVBO == nullptr)
         dynamicVBO = CreateDynamicVBO();
+    if (dynamicVBO == nullptr)
+        dynamicVBO = new DynamicVBO();
     return *dynamicVBO;
 }
 
@@ -122,8 +130,18 @@ GfxBuffer* GfxDevice::NextLinkedBuffer(const GfxBuffer* buffer) const
     return next->owner;
 }
 
+void GfxDevice::DestroyImmediateMode()
+{
+    if (immediate == nullptr)
+        return;
+    immediate->~ImmediateModeState();
+    FreeLabeled(immediate, kMemGfxDevice);
+    immediate = nullptr;
+}
+
 void GfxDevice::ReleaseBaseResources()
 {
+    DestroyImmediateMode();
     for (VertexBuffer*& buffer : defaultVertexBuffers)
     {
         if (buffer != nullptr)
@@ -159,6 +177,8 @@ void GfxDevice::InvalidateState()
 {
     invertCulling = false;
     forcedCullMode = -1;
+    if (immediate != nullptr)
+        immediate->ResetCurrentVertex();
 }
 
 void GfxDevice::BeginPluginRendering()
@@ -236,18 +256,6 @@ void GfxDevice::DestroyGpuProgram(GpuProgram* program)
 {
     delete program;
 }
-
-// Geometry jobs are not built yet: nothing is scheduled, so there is nothing to wait for.
-void GfxDevice::ScheduleGeometryJobs(GeometryJobFunc*, const GeometryJobInstruction*, int) { }
-
-void GfxDevice::ScheduleDynamicVBOGeometryJobs(
-    GeometryJobFunc*, const GeometryJobInstruction*, int, int, DynamicVBOChunkHandle*)
-{
-}
-
-void GfxDevice::WaitGeometryJob(uint32_t) { }
-
-void GfxDevice::WaitAllGeometryJobs() { }
 
 void GfxDevice::AddStaticBatchStats(int primitives, int vertices, int objects)
 {
@@ -409,11 +417,6 @@ void GfxDevice::PresentFrameForDisplay(int)
     PresentFrame();
 }
 
-void GfxDevice::EndDynamicVBOFrame(uint32_t)
-{
-    // The dynamic VBO is not built yet; there is no frame to advance.
-}
-
 void GfxDevice::ResetFrameStats()
 {
     frameStats.Reset();
@@ -530,18 +533,9 @@ VertexDeclaration* GfxDevice::GetVertexDeclaration(const VertexChannelsLayout&)
 }
 
 void GfxDevice::DrawBuffers(
-    GfxBuffer*, const VertexStreamSource*, int, const DrawBuffersRange*, int, VertexDeclaration*, const ChannelAssigns&)
+    GfxBuffer*, const VertexStreamSource*, int, const DrawBuffersRange*, int, VertexDeclaration*, const VertexChannelBinding&)
 {
 }
-
-void GfxDevice::BeginDynamicBatching(const ChannelAssigns&, uint32_t, uint32_t, VertexDeclaration*, int, int, int) { }
-
-void GfxDevice::DynamicBatchMesh(
-    const Matrix4x4f&, const VertexStreamSource*, uint32_t, uint32_t, const uint16_t*, uint32_t, int)
-{
-}
-
-void GfxDevice::EndDynamicBatching(int) { }
 
 GPUSkinPoseBuffer* GfxDevice::CreateGPUSkinPoseBuffer()
 {
@@ -594,22 +588,6 @@ void GfxDevice::WaitOnCPUFence(uint32_t) { }
 void GfxDevice::MakeContextCurrent() { }
 
 void GfxDevice::ReleaseContext() { }
-
-void GfxDevice::ImmediateShape(int, float, float, float, float) { }
-
-void GfxDevice::ImmediateVertex(float, float, float) { }
-
-void GfxDevice::ImmediateNormal(float, float, float) { }
-
-void GfxDevice::ImmediateColor(float, float, float, float) { }
-
-void GfxDevice::ImmediateTexCoordAll(float, float, float) { }
-
-void GfxDevice::ImmediateTexCoord(int, float, float, float) { }
-
-void GfxDevice::ImmediateBegin(int, const VertexChannelsLayout*) { }
-
-void GfxDevice::ImmediateEnd() { }
 
 void GfxDevice::NoOpHookA() { }
 

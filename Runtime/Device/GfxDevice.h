@@ -4,6 +4,8 @@
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/Device/BuiltinShaderParams.h"
+#include "Runtime/Device/Drawing/DynamicBatchState.h"
+#include "Runtime/Device/GeometryJobTable.h"
 #include "Runtime/Device/GfxBuffer.h"
 #include "Runtime/Device/GfxDeviceSlots.h"
 #include "Runtime/Device/GfxDeviceStats.h"
@@ -13,6 +15,9 @@
 
 #include <cstddef>
 #include <cstdint>
+
+class ImmediateModeState;
+struct BatchVertexSource;
 
 // The one road to the GPU: every caller that draws, uploads, reads back or presents calls these
 // virtual operations on the device GetGfxDevice returns. The slot order is the contract every
@@ -91,16 +96,16 @@ public:
     virtual VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout); // 59
     virtual void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
         const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
-        const ChannelAssigns& channels); // 60
-    virtual void ScheduleGeometryJobs(GeometryJobFunc* function, const GeometryJobInstruction* jobs, int count); // 61
-    virtual void ScheduleDynamicVBOGeometryJobs(GeometryJobFunc* function, const GeometryJobInstruction* jobs,
+        const VertexChannelBinding& channels); // 60
+    virtual void ScheduleGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count); // 61
+    virtual void ScheduleDynamicVBOGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs,
         int count, int topology, DynamicVBOChunkHandle* chunk); // 62
     virtual void WaitGeometryJob(uint32_t fence); // 63
     virtual void WaitAllGeometryJobs(); // 64
     virtual void AddStaticBatchStats(int primitives, int vertices, int objects); // 65
-    virtual void BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t stride,
+    virtual void BeginDynamicBatching(const VertexChannelBinding& channels, uint32_t channelMask, uint32_t stride,
         VertexDeclaration* declaration, int vertexCount, int indexCount, int topology); // 66
-    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const VertexStreamSource* streams, uint32_t firstVertex,
+    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSource& vertices, uint32_t firstVertex,
         uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, int transformFlags); // 67
     virtual void EndDynamicBatching(int transformType); // 68
     virtual void AddDynamicBatchStats(int primitives, int vertices, int objects); // 69
@@ -183,7 +188,7 @@ public:
     virtual void ImmediateColor(float r, float g, float b, float a); // 133
     virtual void ImmediateTexCoordAll(float x, float y, float z); // 134
     virtual void ImmediateTexCoord(int unit, float x, float y, float z); // 135
-    virtual void ImmediateBegin(int primitiveType, const VertexChannelsLayout* layout); // 136
+    virtual void ImmediateBegin(int primitiveType, const VertexChannelBinding* binding); // 136
     virtual void ImmediateEnd(); // 137
     virtual bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) = 0; // 138
     virtual bool ReadbackImage(
@@ -257,6 +262,7 @@ public:
     virtual DynamicVBO* CreateDynamicVBO() = 0; // 198
 
     // Non-virtual operations.
+    // Created on first use; a base DynamicVBO (which grants no chunk) when the back end has none.
     DynamicVBO& GetDynamicVBO();
     void ReleaseDynamicVBO();
     // Moves a buffer to the front of the device list of its kind.
@@ -274,6 +280,12 @@ public:
     const BuiltinShaderParams& GetBuiltinParams() const { return builtinParams; }
     BuiltinShaderParams& GetBuiltinParams() { return builtinParams; }
     GfxDeviceStats& GetFrameStats() { return frameStats; }
+    // The outstanding geometry-job handles: a caller allocates one per job before scheduling it.
+    HandleAllocator& GetGeometryJobHandles() { return geometryJobs.GetHandles(); }
+    const GeometryJobTable& GetGeometryJobs() const { return geometryJobs; }
+    const DynamicBatchState& GetDynamicBatch() const { return batch; }
+    // Null after ReleaseBaseResources.
+    ImmediateModeState* GetImmediateMode() const { return immediate; }
     const GfxDeviceStats& GetFrameStats() const { return frameStats; }
     // The first buffer of a device list (0 vertex, 1 index), then the next; null at the end.
     GfxBuffer* FirstLinkedBuffer(int kind) const;
@@ -301,11 +313,15 @@ protected:
     int32_t auxiliaryValue2 = 0;
     RenderSurfaceBase* backBufferColor = nullptr;
     RenderSurfaceBase* backBufferDepth = nullptr;
+    ImmediateModeState* immediate = nullptr;
+    GeometryJobTable geometryJobs;
     dynamic_array<uint8_t> paramScratch = dynamic_array<uint8_t>(kMemDynamicArray);
     DynamicVBO* dynamicVBO = nullptr;
     GfxBufferLink* bufferLists[2] = {};
+    DynamicBatchState batch;
 
 private:
+    void DestroyImmediateMode();
     void ResetBaseState();
 };
 

@@ -54,6 +54,27 @@ enum GfxPrimitiveType : int
     kPrimitivePoints = 5,
 };
 
+class VertexBuffer;
+
+// A vertex stream of a draw.
+struct VertexStreamSource
+{
+    VertexBuffer* buffer = nullptr;
+    uint32_t stride = 0;
+};
+
+// One sub-mesh range of DrawBuffers.
+struct DrawBuffersRange
+{
+    int32_t topology = kPrimitiveTriangles;
+    int32_t firstIndexByte = 0; // byte offset into the index buffer
+    int32_t indexCount = 0;
+    int32_t baseVertex = 0;
+    int32_t firstVertex = 0;
+    int32_t vertexCount = 0;
+    int32_t instanceCount = 1;
+};
+
 // Viewport and scissor rectangles in pixels.
 struct RectInt
 {
@@ -101,8 +122,7 @@ struct GfxTextureBinding;
 struct GfxSamplerSettings;
 struct CreateGpuProgramOutput;
 struct VertexChannelsLayout;
-struct VertexStreamSource;
-struct DrawBuffersRange;
+struct VertexChannelBinding;
 struct ChannelAssigns;
 struct GeometryJobInstruction;
 struct DynamicVBOChunkHandle;

@@ -6,6 +6,23 @@
 #include <cstring>
 #include <map>
 
+// Component formats of a vertex channel.
+enum VertexFormat : uint8_t
+{
+    kVertexFormatFloat = 0,
+    kVertexFormatFloat16 = 1,
+    kVertexFormatUNorm8 = 2, // packed 8-bit colour: always 4 components
+    kVertexFormatSNorm8 = 3,
+    kVertexFormatUInt32 = 4,
+};
+
+// Bytes of one component of the format.
+inline int VertexFormatComponentSize(int format)
+{
+    constexpr int kSizes[5] = {4, 2, 1, 1, 4};
+    return format >= 0 && format < 5 ? kSizes[format] : 0;
+}
+
 // Where one shader channel (0 position, 1 normal, 2 colour, 3-6 texture coordinates 0-3,
 // 7 tangent) lives in the vertex streams. Dimension 0: the channel is absent.
 struct ChannelInfo

@@ -227,6 +227,10 @@ struct GraphicsCaps
     bool hasStencil = true;
     bool hasTwoSidedStencil = true;
     bool supportsRandomWriteFormat[kRenderTextureFormatSlots] = {};
+    // Read by the base device's immediate mode and batching.
+    bool hasNativeQuads = false; // topology 2 draws without a quad index buffer
+    bool immediateUsesDynamicVBO = false;
+    bool usesGenericVertexSlots = false; // vertex inputs are the generic attributes (slots 12-27)
 
     GraphicsCapsGL gl;
 

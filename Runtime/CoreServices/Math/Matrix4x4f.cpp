@@ -195,9 +195,7 @@ Matrix4x4f& Matrix4x4f::SetOrtho(float left, float right, float bottom, float to
 
 Matrix4x4f& Matrix4x4f::operator*=(const Matrix4x4f& m)
 {
-    Matrix4x4f result;
-    MultiplyMatrices4x4(*this, m, result);
-    *this = result;
+    MultiplyMatrices4x4(*this, m, *this);
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/Device/Kernels/MatrixKernels.h"
 
 #include <cstddef>
 
@@ -91,24 +92,10 @@ public:
 };
 static_assert(sizeof(Matrix4x4f) == 64);
 
-// out = a x b; out may alias neither input. Inline: a call costs as much as the product.
+// out = a x b through the vector kernel; out may be a or b.
 inline void MultiplyMatrices4x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out)
 {
-    // Column j of the product is the columns of a weighted by column j of b; the sums pair up so
-    // that the four columns' dependency chains stay short.
-    const float4 a0 = Load4(a.m_Data + 0);
-    const float4 a1 = Load4(a.m_Data + 4);
-    const float4 a2 = Load4(a.m_Data + 8);
-    const float4 a3 = Load4(a.m_Data + 12);
-    const float* bd = b.m_Data;
-    const float4 c0 = (a0 * bd[0] + a1 * bd[1]) + (a2 * bd[2] + a3 * bd[3]);
-    const float4 c1 = (a0 * bd[4] + a1 * bd[5]) + (a2 * bd[6] + a3 * bd[7]);
-    const float4 c2 = (a0 * bd[8] + a1 * bd[9]) + (a2 * bd[10] + a3 * bd[11]);
-    const float4 c3 = (a0 * bd[12] + a1 * bd[13]) + (a2 * bd[14] + a3 * bd[15]);
-    Store4(out.m_Data + 0, c0);
-    Store4(out.m_Data + 4, c1);
-    Store4(out.m_Data + 8, c2);
-    Store4(out.m_Data + 12, c3);
+    MultiplyMatrices4x4(a.m_Data, b.m_Data, out.m_Data);
 }
 
 // out = a x b for affine matrices: only rows 0-2 are used and row 3 becomes (0, 0, 0, 1).

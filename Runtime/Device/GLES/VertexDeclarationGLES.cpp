@@ -22,24 +22,6 @@ void VertexDeclarationCacheGLES::DestroyVertexDeclaration(VertexDeclaration* dec
     FreeLabeled(declaration, kMemGfxDevice);
 }
 
-void VertexChannelBinding::Clear()
-{
-    targetMask = 0;
-    channelMask = 0;
-    for (int8_t& channel : channelPerSlot)
-        channel = -1;
-}
-
-void VertexChannelBinding::Assign(int channel, int slot)
-{
-    if (slot != -1)
-    {
-        channelPerSlot[slot] = int8_t(channel);
-        targetMask |= 1u << slot;
-    }
-    channelMask |= 1u << channel;
-}
-
 namespace
 {
 constexpr int kPackedColorFormatGLES = 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/VertexDeclaration.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
 
@@ -24,22 +25,6 @@ class VertexDeclarationCacheGLES : public VertexDeclarationCache
 protected:
     VertexDeclaration* CreateVertexDeclaration(const VertexChannelsLayout& layout) override;
     void DestroyVertexDeclaration(VertexDeclaration* declaration) override;
-};
-
-// Which shader channel feeds which vertex input slot of a GLSL program. Slots: 0 position,
-// 1 colour, 2 normal, 3 unspecified texture coordinate, 4-11 texture coordinates 0-7,
-// 12-27 generic attributes 0-15.
-struct VertexChannelBinding
-{
-    static constexpr int kSlotCount = 28;
-
-    uint32_t targetMask = 0;
-    uint32_t channelMask = 0;
-    int8_t channelPerSlot[kSlotCount];
-
-    VertexChannelBinding() { Clear(); }
-    void Clear();
-    void Assign(int channel, int slot);
 };
 
 struct VertexStreamGLES

@@ -2,6 +2,8 @@
 
 #include "Runtime/Device/GfxDeviceSetup.h"
 
+#include "Runtime/Device/VertexChannelBinding.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,6 +25,66 @@ RecordingGfxDevice::~RecordingGfxDevice()
 {
     ReleaseBaseResources();
     ReleaseDynamicVBO();
+}
+
+RecordingDynamicVBO::RecordingDynamicVBO()
+{
+    ++RecordingGfxDevice::s_DynamicVBOCount;
+}
+
+RecordingDynamicVBO::~RecordingDynamicVBO()
+{
+    --RecordingGfxDevice::s_DynamicVBOCount;
+}
+
+bool RecordingDynamicVBO::GetChunk(
+    uint32_t stride, uint32_t vertexCount, uint32_t indexCount, int topology, DynamicVBOChunkHandle& chunk)
+{
+    AssignChunkID(chunk);
+    if (!m_ChunksSucceed)
+        return false;
+    auto record = std::make_unique<ChunkRecord>();
+    record->stride = stride;
+    record->vertexCount = vertexCount;
+    record->indexCount = indexCount;
+    record->topology = topology;
+    record->vertices.assign(size_t(stride) * vertexCount, 0xEE);
+    record->indices.assign(indexCount, 0xEEEE);
+    chunk.vertexData = vertexCount != 0 ? record->vertices.data() : nullptr;
+    chunk.indexData = indexCount != 0 ? record->indices.data() : nullptr;
+    m_Chunks[chunk.id] = std::move(record);
+    return true;
+}
+
+void RecordingDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount)
+{
+    if (ChunkRecord* record = Find(chunk.id))
+    {
+        record->released = true;
+        record->verticesReleased = vertexCount;
+        record->indicesReleased = indexCount;
+    }
+}
+
+void RecordingDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const VertexChannelBinding&,
+    uint32_t channelMask, VertexDeclaration*, const DynamicVBODrawRange*, int)
+{
+    if (ChunkRecord* record = Find(chunk.id))
+        record->draws += 1;
+    m_DrawnChunks.push_back(chunk.id);
+    m_DrawnChannelMasks.push_back(channelMask);
+}
+
+void RecordingDynamicVBO::NewFrame(uint32_t frameIndex)
+{
+    m_NewFrames.push_back(frameIndex);
+    AdvanceChunkGeneration();
+}
+
+RecordingDynamicVBO::ChunkRecord* RecordingDynamicVBO::Find(uint32_t id)
+{
+    const auto found = m_Chunks.find(id);
+    return found != m_Chunks.end() ? found->second.get() : nullptr;
 }
 
 int RecordingGfxDevice::Count(const std::string& operation) const
@@ -53,14 +115,68 @@ void RecordingGfxDevice::UpdateBuffer(GfxBuffer* buffer, int usage, int mode, si
     buffer->mode = mode;
     buffer->size = int64_t(size);
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    m_LastUpload.assign(bytes, bytes + size);
+    if (bytes != nullptr)
+        m_LastUpload.assign(bytes, bytes + size);
+    else
+        m_LastUpload.assign(size, 0);
 }
 
 void RecordingGfxDevice::DeleteBuffer(GfxBuffer* buffer)
 {
     Record("DeleteBuffer");
     UnlinkBuffer(buffer);
+    m_BufferMemory.erase(buffer);
     delete buffer;
+}
+
+void* RecordingGfxDevice::BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size)
+{
+    Record("BeginBufferWrite");
+    if (!m_BufferWritesSucceed || buffer == nullptr)
+        return nullptr;
+    std::vector<uint8_t>& memory = m_BufferMemory[buffer];
+    memory.resize(size_t(buffer->size));
+    if (offset + size > memory.size())
+        return nullptr;
+    return memory.data() + offset;
+}
+
+void RecordingGfxDevice::EndBufferWrite(GfxBuffer*, size_t bytesWritten)
+{
+    Record("EndBufferWrite");
+    m_EndWriteBytes.push_back(bytesWritten);
+}
+
+VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsLayout& layout)
+{
+    std::array<uint8_t, sizeof(VertexChannelsLayout)> key;
+    std::memcpy(key.data(), &layout, sizeof(layout));
+    std::unique_ptr<RecordingDeclaration>& declaration = m_Declarations[key];
+    if (declaration == nullptr)
+    {
+        declaration = std::make_unique<RecordingDeclaration>();
+        declaration->layout = layout;
+    }
+    return declaration.get();
+}
+
+void RecordingGfxDevice::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+    const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration, const VertexChannelBinding& binding)
+{
+    Record("DrawBuffers");
+    DrawRecord draw;
+    draw.indexBuffer = indexBuffer;
+    draw.streams.assign(streams, streams + streamCount);
+    draw.ranges.assign(ranges, ranges + rangeCount);
+    draw.declaration = static_cast<const RecordingDeclaration*>(declaration);
+    draw.channelMask = binding.channelMask;
+    if (streamCount > 0)
+    {
+        const auto found = m_BufferMemory.find(streams[0].buffer);
+        if (found != m_BufferMemory.end())
+            draw.vertexBytes = found->second;
+    }
+    m_Draws.push_back(std::move(draw));
 }
 
 void RecordingGfxDevice::Clear(uint32_t, const ColorRGBAf&, float, uint32_t, const ShaderPassContext&)

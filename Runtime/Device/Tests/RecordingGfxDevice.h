@@ -3,9 +3,51 @@
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/GfxThreadableDevice.h"
+#include "Runtime/Device/VertexDeclaration.h"
 
+#include <array>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct VertexChannelBinding;
+
+// A dynamic VBO over plain memory that records what reaches it. A chunk keeps its memory until
+// the dynamic VBO is destroyed, so tests can read what was written after the draw.
+class RecordingDynamicVBO : public DynamicVBO
+{
+public:
+    struct ChunkRecord
+    {
+        uint32_t stride = 0, vertexCount = 0, indexCount = 0;
+        int topology = 0;
+        std::vector<uint8_t> vertices;
+        std::vector<uint16_t> indices;
+        uint32_t verticesReleased = 0, indicesReleased = 0;
+        bool released = false;
+        int draws = 0;
+    };
+
+    RecordingDynamicVBO();
+    ~RecordingDynamicVBO() override;
+
+    bool GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexCount, int topology,
+        DynamicVBOChunkHandle& chunk) override;
+    void ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount) override;
+    void DrawChunk(const DynamicVBOChunkHandle& chunk, const VertexChannelBinding& binding, uint32_t channelMask,
+        VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, int rangeCount) override;
+    void NewFrame(uint32_t frameIndex) override;
+
+    // The record of a chunk id (null when unknown).
+    ChunkRecord* Find(uint32_t id);
+
+    bool m_ChunksSucceed = true;
+    std::map<uint32_t, std::unique_ptr<ChunkRecord>> m_Chunks;
+    std::vector<uint32_t> m_DrawnChunks; // chunk ids in draw order
+    std::vector<uint32_t> m_DrawnChannelMasks;
+    std::vector<uint32_t> m_NewFrames;
+};
 
 // A back end that records which operations reach it and keeps just enough state for the base
 // bodies under test: matrices, viewport, the active colour surface, buffers with their sizes.
@@ -49,6 +91,34 @@ public:
     IndexBuffer* CreateIndexBuffer() override;
     void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, uint32_t flags) override;
     void DeleteBuffer(GfxBuffer* buffer) override;
+    // Writes go to memory of the buffer's size that lives until the buffer is deleted.
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    // One distinct declaration per layout, which records it.
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+        const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+        const VertexChannelBinding& binding) override;
+
+    struct RecordingDeclaration : VertexDeclaration
+    {
+        VertexChannelsLayout layout;
+    };
+    struct DrawRecord
+    {
+        GfxBuffer* indexBuffer = nullptr;
+        std::vector<VertexStreamSource> streams;
+        std::vector<DrawBuffersRange> ranges;
+        const RecordingDeclaration* declaration = nullptr;
+        uint32_t channelMask = 0;
+        std::vector<uint8_t> vertexBytes; // stream 0's memory at the draw
+    };
+    std::vector<DrawRecord> m_Draws;
+    std::vector<size_t> m_EndWriteBytes;
+    bool m_BufferWritesSucceed = true;
+    // The memory behind a buffer's writes (empty when never written).
+    const std::vector<uint8_t>& BufferMemory(GfxBuffer* buffer) { return m_BufferMemory[buffer]; }
+    RecordingDynamicVBO& Recorder() { return static_cast<RecordingDynamicVBO&>(GetDynamicVBO()); }
 
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, uint32_t stencil,
         const ShaderPassContext& passContext) override;
@@ -133,13 +203,6 @@ public:
 private:
     void Record(const char* operation) { m_Calls.emplace_back(operation); }
 
-    class RecordingDynamicVBO : public DynamicVBO
-    {
-    public:
-        RecordingDynamicVBO() { ++s_DynamicVBOCount; }
-        ~RecordingDynamicVBO() override { --s_DynamicVBOCount; }
-    };
-
     std::vector<std::string> m_Calls;
     Matrix4x4f m_World;
     Matrix4x4f m_View;
@@ -149,6 +212,8 @@ private:
     RenderSurfaceBase* m_ActiveColor = nullptr;
     bool m_SRGBWrite = false;
     bool m_NegativeScale = false;
+    std::map<GfxBuffer*, std::vector<uint8_t>> m_BufferMemory;
+    std::map<std::array<uint8_t, sizeof(VertexChannelsLayout)>, std::unique_ptr<RecordingDeclaration>> m_Declarations;
 };
 
 // Creators for every renderer id, as a back end registers them.

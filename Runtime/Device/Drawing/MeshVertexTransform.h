@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Runtime/Device/VertexDeclaration.h"
+
+#include <cstdint>
+
+// A mesh's CPU copy of its vertices as batching reads it: up to four streams and where each
+// shader channel lives in them. Positions, normals and tangents are float32 (3, 3 and 4).
+struct BatchVertexSource
+{
+    static constexpr int kMaxStreams = 4;
+    const uint8_t* streams[kMaxStreams] = {};
+    uint32_t strides[kMaxStreams] = {};
+    VertexChannelsLayout channels;
+
+    bool HasChannel(int channel) const { return channels.channels[channel].dimension != 0; }
+    // Bytes of the channel per vertex (0 when absent; packed colour is 4).
+    int ChannelBytes(int channel) const;
+    // Bit c set when channel c is present.
+    uint32_t ChannelMask() const;
+};
+
+struct TransformVerticesKernelIndex
+{
+    int row = -1;
+    int column = 0;
+};
+
+// Transform flags of one batched mesh.
+enum MeshTransformFlags : uint32_t
+{
+    kMeshTransformNormal = 1 << 0,
+    kMeshTransformColor = 1 << 1,
+    kMeshTransformTexCoord0 = 1 << 2,
+    kMeshTransformTangent = 1 << 3,
+    kMeshTransformNormalize = 1 << 4, // non-uniform scale: renormalise the normals
+};
+
+// The packed layout of `channelMask`'s channels of a source, in channel order on one stream
+// (position, normal, colour, texture coordinates 0-3, tangent), and its bytes per vertex.
+VertexChannelsLayout BatchVertexLayout(const BatchVertexSource& source, uint32_t channelMask, uint32_t& stride);
+
+// How one source layout is written: the channels, and the vector kernel when the layout allows
+// it (extra channels below 24 bytes packed on the position's stream, normals right after
+// positions, no renormalising); otherwise a scalar loop. Made once per layout, used per mesh.
+struct MeshVertexTransformPlan
+{
+    uint32_t channelMask = 0;
+    uint32_t transformFlags = 0;
+    TransformVerticesKernelIndex kernel; // row -1: the scalar loop
+    int extraChannel = -1; // the first extra channel the kernel copies from
+};
+
+MeshVertexTransformPlan PlanMeshVertexTransform(
+    const BatchVertexSource& source, uint32_t channelMask, uint32_t transformFlags);
+
+// Writes vertices [firstVertex, firstVertex + vertexCount) of the plan's channels in the packed
+// layout to `destination`: positions as points, normals and tangents as directions through
+// `matrix` (16 column-major floats), other channels copied.
+void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
+    uint32_t firstVertex, uint32_t vertexCount, const float* matrix, uint8_t* destination);
