@@ -407,6 +407,19 @@ void ExecuteScriptWrappedValue(const SerializationCommand& command, ScriptSerial
         CallGUIStyleAfterDeserialize(*slot);
 }
 
+template<class Tr> std::array<SerializationCommandFunction, kScriptValueKindCount> ScriptWrappedValueCommands()
+{
+    std::array<SerializationCommandFunction, kScriptValueKindCount> commands {};
+    commands[kScriptValueAnimationCurve] = &ExecuteScriptWrappedValue<Tr, AnimationCurve>;
+    commands[kScriptValueGradient] = &ExecuteScriptWrappedValue<Tr, Gradient>;
+    commands[kScriptValueRectOffset] = &ExecuteScriptWrappedValue<Tr, RectOffset>;
+    commands[kScriptValueGUIStyle] = &ExecuteScriptWrappedValue<Tr, GUIStyle>;
+    return commands;
+}
+
+// The element table below lists one command per ScriptValueKind, in the enumeration's order.
+static_assert(kScriptValueObjectReference == 22 && kScriptValueKindCount == 27);
+
 template<class Tr> const ScriptArrayCommandSet& ScriptArrayCommandSetFor()
 {
     static const ScriptArrayCommandSet set {
@@ -442,34 +455,7 @@ template<class Tr> const ScriptArrayCommandSet& ScriptArrayCommandSetFor()
         },
         &ExecuteScriptArrayWrapper<Tr>,
         &ExecuteScriptNestedArray<Tr>,
-        {
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            &ExecuteScriptWrappedValue<Tr, AnimationCurve>,
-            &ExecuteScriptWrappedValue<Tr, Gradient>,
-            &ExecuteScriptWrappedValue<Tr, RectOffset>,
-            &ExecuteScriptWrappedValue<Tr, GUIStyle>,
-        },
+        ScriptWrappedValueCommands<Tr>(),
     };
     return set;
 }

@@ -2,6 +2,8 @@
 
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 
+#include <array>
+
 // Array and List<T> fields of script instances, and the fields whose managed class wraps a native
 // value (curves, gradients, rectangle offsets, GUI styles).
 //
@@ -23,7 +25,7 @@ struct ScriptArrayCommandSet
     SerializationCommandFunction wrapper;
     SerializationCommandFunction nestedElements;
     // Single fields of the wrapped native values, indexed by ScriptValueKind.
-    SerializationCommandFunction wrappedValues[kScriptValueKindCount];
+    std::array<SerializationCommandFunction, kScriptValueKindCount> wrappedValues;
 };
 const ScriptArrayCommandSet& ScriptArrayCommandSetForKey(uint16_t key);
 
