@@ -4,7 +4,9 @@
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -12,7 +14,9 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleScripts/SampleBehaviour.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
 
 namespace
 {
@@ -88,9 +92,26 @@ bool AddSampleSceneAudio(SampleDataSession& session, Radir::GameObject& camera, 
 
 namespace
 {
+// What the scene stores in the sample behaviour's fields, written by the engine's script-field
+// writer when the builder runs the scripting runtime.
+void FillSampleBehaviourFields(MonoBehaviour& behaviour, Transform& weapon)
+{
+    auto* sample = static_cast<SampleBehaviour*>(static_cast<void*>(behaviour.GetInstance()));
+    if (sample == nullptr)
+        return;
+    sample->score = kSampleStoredScore;
+    sample->greeting = managed::String::NewFromUTF8(kSampleStoredGreeting);
+    sample->spawnOffset = {1.0f, 2.0f, 3.0f};
+    sample->weapon = static_cast<RadirEngine::Transform*>(static_cast<void*>(GetManagedWrapper(&weapon)));
+    sample->waypoints = managed::List<int32_t>::New();
+    for (int32_t waypoint : {3, 5, 8})
+        sample->waypoints->Add(waypoint);
+}
+
 // The player carries the sample's script component; the script asset names its class, which
-// the player binds when it loads the scene.
-bool AddSampleSceneScript(SampleDataSession& session, Radir::GameObject& player,
+// the player binds when it loads the scene. The script comes first in the file, so that a
+// behaviour read after it finds its class and reads its fields.
+bool AddSampleSceneScript(SampleDataSession& session, Radir::GameObject& player, Transform& weapon,
     std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
     MonoScript* script = session.Create<MonoScript>();
@@ -100,9 +121,16 @@ bool AddSampleSceneScript(SampleDataSession& session, Radir::GameObject& player,
     script->SetName(kSampleBehaviourClassName);
     script->Init(CoreString(), kSampleBehaviourClassName, "", kSampleScriptsImageName, false);
     player.AttachComponent(*behaviour);
-    behaviour->SetScriptReference(PPtr<MonoScript>(script));
-    entries.push_back({behaviour, pathID++});
+    if (GetMonoManagerPtr() != nullptr && managed::Runtime::IsStarted())
+    {
+        script->RebuildScriptCache();
+        behaviour->SetScript(PPtr<MonoScript>(script));
+        FillSampleBehaviourFields(*behaviour, weapon);
+    }
+    else
+        behaviour->SetScriptReference(PPtr<MonoScript>(script));
     entries.push_back({script, pathID++});
+    entries.push_back({behaviour, pathID++});
     return true;
 }
 } // namespace
@@ -137,7 +165,7 @@ bool BuildSampleScene(
     }
     if (!AddSampleSceneAudio(session, transforms[0]->GetGameObject(), clipBank, entries, pathID))
         return false;
-    if (!AddSampleSceneScript(session, transforms[3]->GetGameObject(), entries, pathID))
+    if (!AddSampleSceneScript(session, transforms[3]->GetGameObject(), *transforms[4], entries, pathID))
         return false;
 
     // A scene file carries the per-scene managers; only those this build has a class for.

@@ -53,9 +53,13 @@ constexpr const char* kSerializedFiles[] = {
 
 std::vector<std::string> gLog;
 
+// The engine's script-library lookups that report a class the library does not have yet (the
+// builder starts the scripting runtime, as the player does) are left out, as the play smoke run
+// leaves them out.
 void RecordLog(const char* message, const char*, int, bool)
 {
-    gLog.push_back(message);
+    if (std::string(message).rfind("Unable to find ", 0) != 0)
+        gLog.push_back(message);
 }
 
 std::string ReadBytes(const fs::path& path)
