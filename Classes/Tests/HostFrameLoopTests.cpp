@@ -262,6 +262,24 @@ TEST_F(HostFrameLoopTests, ResignRunsOneFrameWithThePauseMessageAndBecomeActiveR
     EXPECT_NE(run.output.find(" 9 frames in "), std::string::npos) << run.output;
 }
 
+// The scene is loaded on the loading thread; the script component's stored fields reach its
+// instance before Start runs.
+TEST_F(HostFrameLoopTests, TheSampleBehaviourStartsWithTheFieldsItsSceneStored)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            PlayerOptions options;
+            options.frames = 4;
+            return RunPlayer(options);
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("SampleBehaviour: stored score 42, greeting \"hello from the sample scene\", spawn "
+                              "offset (1.0, 2.0, 3.0), weapon Weapon, waypoints [3 5 8]\n"),
+        std::string::npos)
+        << run.output;
+}
+
 TEST_F(HostFrameLoopTests, SecondActivationBeforeStartSchedulesNothingAndOpenGLES3IsChosen)
 {
     const std::string bundle = m_Bundle;

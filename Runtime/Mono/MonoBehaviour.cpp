@@ -8,15 +8,18 @@
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
+#include "Runtime/Mono/ScriptingThreadAttachTable.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
@@ -71,7 +74,11 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
-MonoBehaviour::~MonoBehaviour() = default;
+MonoBehaviour::~MonoBehaviour()
+{
+    if (m_InstanceReadBeforeBinding != 0)
+        ScriptingGCHandleFree(m_InstanceReadBeforeBinding);
+}
 
 // ---- Binding ------------------------------------------------------------------------------
 
@@ -515,11 +522,16 @@ uint32_t MonoBehaviour::GetMessageInterest()
 
 void MonoBehaviour::OnAfterLoad(AwakeFromLoadMode mode)
 {
-    // A stored behaviour is bound here, on the main thread, once its script has been read.
+    // A stored behaviour is bound here, on the main thread, once its script has been read; the
+    // instance its fields were read into becomes its instance.
     if (m_ScriptCache == nullptr && m_Script.GetInstanceID() != 0)
     {
         MonoScript* script = m_Script;
-        Rebind(script != nullptr ? script->GetClass() : nullptr, script, nullptr);
+        ScriptingClassPtr klass = script != nullptr ? script->GetClass() : nullptr;
+        ScriptingObjectPtr instance = TakeInstanceReadBeforeBinding();
+        if (instance != nullptr && ScriptingObjectGetClass(instance) != klass)
+            instance = nullptr;
+        Rebind(klass, script, instance);
     }
     if (Radir::GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateMessageInterest();
@@ -711,6 +723,78 @@ void MonoBehaviour::SetName(const char* name)
         m_Name = name != nullptr ? name : "";
 }
 
+ScriptingObjectPtr MonoBehaviour::TakeInstanceReadBeforeBinding()
+{
+    if (m_InstanceReadBeforeBinding == 0)
+        return nullptr;
+    ScriptingObjectPtr instance = ScriptingGCHandleGetTarget(m_InstanceReadBeforeBinding);
+    ScriptingGCHandleFree(m_InstanceReadBeforeBinding);
+    m_InstanceReadBeforeBinding = 0;
+    return instance;
+}
+
+namespace
+{
+// The class a stored script reference names, when its script has been read already. On the
+// loading thread the script is produced, never read here.
+ScriptingClassPtr StoredScriptClass(InstanceID scriptID, TransferFlags flags)
+{
+    auto* script = Object::DynamicCast<MonoScript>(
+        ResolveInstanceIDForRead(scriptID, (flags & kTransferLoadingThreadProduce) != 0));
+    if (script == nullptr || script->GetScriptClassName().empty() || GetMonoManagerPtr() == nullptr)
+        return nullptr;
+    ScriptingClassPtr klass = ScriptingClassFromName(
+        script->GetAssemblyName().c_str(), script->GetNameSpace().c_str(), script->GetScriptClassName().c_str());
+    if (klass == nullptr || ScriptingClassIsAbstract(klass) || ScriptingClassIsInterface(klass))
+        return nullptr;
+    return klass;
+}
+
+// Makes the loading thread a thread of the scripting runtime for one read.
+class ScopedScriptingThreadAttach
+{
+public:
+    ScopedScriptingThreadAttach()
+        : m_Attached(!Thread::CurrentThreadIsMainThread() && AttachThreadToScripting(ScriptingGetDomain()) != nullptr)
+        , m_Usable(Thread::CurrentThreadIsMainThread() || m_Attached)
+    {
+    }
+    ~ScopedScriptingThreadAttach()
+    {
+        if (m_Attached)
+            DetachThreadFromScripting();
+    }
+    bool IsUsable() const { return m_Usable; }
+
+private:
+    bool m_Attached;
+    bool m_Usable;
+};
+} // namespace
+
+template<class TransferFunction> void MonoBehaviour::ReadFieldsBeforeBinding(TransferFunction& transfer)
+{
+    ScriptingClassPtr klass = StoredScriptClass(m_Script.GetInstanceID(), transfer.GetFlags());
+    if (klass == nullptr)
+        return;
+    ScopedScriptingThreadAttach attach;
+    if (!attach.IsUsable())
+        return;
+    ScriptingObjectPtr instance = GetScriptingManager().NewObjectOfClass(klass);
+    if (instance == nullptr)
+        return;
+    ScriptingExceptionPtr exception = nullptr;
+    ++t_ScriptConstructionDepth;
+    ScriptingObjectInit(instance, &exception);
+    --t_ScriptConstructionDepth;
+    if (exception != nullptr)
+        LogScriptingException(exception, int(GetInstanceID()), "");
+    TransferScriptInstance(transfer, instance, klass, nullptr);
+    if (m_InstanceReadBeforeBinding != 0)
+        ScriptingGCHandleFree(m_InstanceReadBeforeBinding);
+    m_InstanceReadBeforeBinding = ScriptingGCHandleNewPinned(instance);
+}
+
 template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
@@ -726,6 +810,11 @@ template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& 
                 SetScript(script);
             else
                 m_Script = script;
+        }
+        if (m_ScriptCache == nullptr && GetInstance() == nullptr && m_Script.GetInstanceID() != 0)
+        {
+            ReadFieldsBeforeBinding(transfer);
+            return;
         }
     }
     else if constexpr (std::is_same_v<TransferFunction, PPtrRemapTransfer>)

@@ -91,6 +91,10 @@ public:
 
 private:
     void Rebind(ScriptingClassPtr klass, MonoScript* script, ScriptingObjectPtr instance);
+    // A stored behaviour is bound on the main thread after it is read; its fields are read at
+    // once into an instance of the script's class, kept here until the binding takes it.
+    template<class TransferFunction> void ReadFieldsBeforeBinding(TransferFunction& transfer);
+    ScriptingObjectPtr TakeInstanceReadBeforeBinding();
     void ReleaseBinding();
     void WarnMissingScript();
     void CallLifecycleMethod(int slot);
@@ -100,6 +104,7 @@ private:
     CoreString m_Name;
     MonoScriptCache* m_ScriptCache = nullptr;
     const ScriptingMethod* m_Methods = nullptr;
+    ScriptingGCHandle m_InstanceReadBeforeBinding = 0;
     List<Coroutine> m_Coroutines;
     BehaviourListNode m_UpdateNode {this};
     BehaviourListNode m_FixedUpdateNode {this};

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/Serialization/RectOffset.h"
 
 #include <bit>
 #include <cmath>
@@ -100,30 +101,21 @@ void RandomOnUnitSphere(Vector3f* result)
     *result = Vector3f(s * std::cos(angle), s * std::sin(angle), z);
 }
 
-// The record of a RectOffset: left, right, top, bottom, in the wrapper's first field.
-struct RectOffsetRecord
+RectOffset& RectOffsetOf(managed::Object* wrapper)
 {
-    int32_t left;
-    int32_t right;
-    int32_t top;
-    int32_t bottom;
-};
-
-RectOffsetRecord& RectOffsetOf(managed::Object* wrapper)
-{
-    return *ScriptingHandleToNative<RectOffsetRecord>(wrapper);
+    return *ScriptingHandleToNative<RectOffset>(wrapper);
 }
 
 void RectOffsetInit(managed::Object* wrapper)
 {
     if (wrapper == nullptr)
         RaiseNullReference("GetRef");
-    ScriptingHandleInit<RectOffsetRecord>(wrapper);
+    ScriptingHandleInit<RectOffset>(wrapper);
 }
 
 void RectOffsetCleanup(managed::Object* wrapper)
 {
-    ScriptingHandleCleanup<RectOffsetRecord>(wrapper);
+    ScriptingHandleCleanup<RectOffset>(wrapper);
 }
 
 int32_t RectOffsetGetLeft(managed::Object* wrapper)
@@ -144,12 +136,12 @@ int32_t RectOffsetGetBottom(managed::Object* wrapper)
 }
 int32_t RectOffsetGetHorizontal(managed::Object* wrapper)
 {
-    const RectOffsetRecord& record = RectOffsetOf(wrapper);
+    const RectOffset& record = RectOffsetOf(wrapper);
     return record.left + record.right;
 }
 int32_t RectOffsetGetVertical(managed::Object* wrapper)
 {
-    const RectOffsetRecord& record = RectOffsetOf(wrapper);
+    const RectOffset& record = RectOffsetOf(wrapper);
     return record.top + record.bottom;
 }
 void RectOffsetSetLeft(managed::Object* wrapper, int32_t value)

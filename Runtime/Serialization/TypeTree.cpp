@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/CommonStringTable.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/SerializedFile/MetadataCursor.h"
@@ -381,10 +382,18 @@ TypeTreeIterator FindChildByPath(const TypeTreeIterator& node, const char* path)
     return at;
 }
 
-void GenerateTypeTree(Object& object, TypeTree& tree, TransferFlags flags)
+bool GenerateTypeTree(Object& object, TypeTree& tree, TransferFlags flags)
 {
     tree.Reset();
     const ClassRegistryEntry* entry = Object::GetClassInfo(object.GetClassID());
     TypeTreeBuildTransfer transfer(tree, flags, &object, entry != nullptr ? entry->size : 0);
     object.RunTransfer(transfer);
+    if (tree.Root().Type()[0] != '\0')
+        return true;
+    tree.Reset();
+    WriteLogEntry(FormatString("The type tree of class '%s' has no root type; it is not stored.",
+                      object.GetClassName())
+                      .c_str(),
+        0, "", 0, kLogModeError, 0);
+    return false;
 }

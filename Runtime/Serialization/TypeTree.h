@@ -102,5 +102,7 @@ bool TypeTreeEqual(const TypeTreeIterator& a, const TypeTreeIterator& b);
 // "m_Curve.Array.data": each component an exact child name of the node before; end when absent.
 TypeTreeIterator FindChildByPath(const TypeTreeIterator& node, const char* path);
 
-// The object's current layout, with the byte offsets of its fields inside the native object.
-void GenerateTypeTree(Object& object, TypeTree& tree, TransferFlags flags);
+// The object's current layout, with the byte offsets of its fields inside the native object;
+// false, with an error logged and the tree reset, when the object's transfer makes no root with a
+// type name (a class that never transfers anything), so that no nameless tree is ever stored.
+bool GenerateTypeTree(Object& object, TypeTree& tree, TransferFlags flags);

@@ -11,6 +11,10 @@ namespace RadirEngine
 struct AnimationCurve : managed::Object
 {
     void* m_Ptr;
+
+    // The parameterless constructor makes the native value; the finalizer frees it.
+    void Construct();
+    void Finalize();
 };
 RADIR_MANAGED_TYPE(AnimationCurve);
 } // namespace RadirEngine

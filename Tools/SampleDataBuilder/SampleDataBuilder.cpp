@@ -8,6 +8,8 @@
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -140,8 +142,41 @@ bool WriteAssetsFile(
     return WriteFile(name, entries);
 }
 
+// The scripting runtime over the metadata just written, so that the scene's script component is
+// stored with its fields by the engine's own script-field writer. Started only when no runtime
+// runs yet, and stopped again.
+class SampleScriptingRuntime
+{
+public:
+    SampleScriptingRuntime() = default;
+    SampleScriptingRuntime(const SampleScriptingRuntime&) = delete;
+    SampleScriptingRuntime& operator=(const SampleScriptingRuntime&) = delete;
+    ~SampleScriptingRuntime()
+    {
+        if (m_Started)
+            ShutdownScriptingRuntime();
+    }
+
+    // Once the global managers exist: the script-assembly manager loads the assemblies it names.
+    void Start(const std::string& managedFolder)
+    {
+        MonoManager* mono = GetMonoManagerPtr();
+        if (mono == nullptr || managed::Runtime::IsStarted())
+            return;
+        const char* const arguments[] = {"SampleDataBuilder"};
+        m_Started = InitScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, arguments);
+        if (m_Started)
+            mono->OnAfterLoad(kAwakeNewObject);
+    }
+
+private:
+    bool m_Started = false;
+};
+
 bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& options)
 {
+    // Stops after the session has destroyed its objects.
+    SampleScriptingRuntime scripting;
     SampleDataSession session(folder.c_str());
     if (!NamesWrittenManager(options.omitManager))
     {
@@ -150,6 +185,7 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     }
     if (!options.omitGlobalGameManagers && !WriteGlobalManagers(session, options))
         return false;
+    scripting.Start(folder + "/" + kSampleManagedFolder);
     if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player.",
             false))
         return false;
@@ -215,16 +251,16 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
         }
     }
 
-    if (!WriteSerializedFiles(root, options))
-        return false;
-
     std::string error;
-    // The sample's script image is described beside the engine's.
+    // The sample's script image is described beside the engine's; the scene's script fields are
+    // written by the runtime that reads this description.
     RegisterSampleScripts();
     if (!WriteScriptingMetadataFile(root + "/" + kSampleManagedFolder, nullptr, &error))
     {
         ReportError("could not write the scripting metadata: " + error);
         return false;
     }
+    if (!WriteSerializedFiles(root, options))
+        return false;
     return true;
 }

@@ -4,7 +4,9 @@
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -12,7 +14,9 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleScripts/SampleBehaviour.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
 
 namespace
 {
@@ -102,19 +106,37 @@ MonoScript* AddSampleScriptAsset(SampleDataSession& session, const char* classNa
     return script;
 }
 
-bool AddSampleScriptComponent(SampleDataSession& session, Radir::GameObject& gameObject, MonoScript& script,
-    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+MonoBehaviour* AddSampleScriptComponent(SampleDataSession& session, Radir::GameObject& gameObject,
+    MonoScript& script, std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
     MonoBehaviour* behaviour = session.Create<MonoBehaviour>();
     if (behaviour == nullptr)
-        return false;
+        return nullptr;
     gameObject.AttachComponent(*behaviour);
     behaviour->SetScriptReference(PPtr<MonoScript>(&script));
     entries.push_back({behaviour, pathID++});
-    return true;
+    return behaviour;
 }
 
-// The player carries the sample behaviour; every crate a crate behaviour.
+// What the scene stores in the sample behaviour's fields, written by the engine's script-field
+// writer when the builder runs the scripting runtime.
+void FillSampleBehaviourFields(MonoBehaviour& behaviour, Transform& weapon)
+{
+    auto* sample = static_cast<SampleBehaviour*>(static_cast<void*>(behaviour.GetInstance()));
+    if (sample == nullptr)
+        return;
+    sample->score = kSampleStoredScore;
+    sample->greeting = managed::String::NewFromUTF8(kSampleStoredGreeting);
+    sample->spawnOffset = {1.0f, 2.0f, 3.0f};
+    sample->weapon = static_cast<RadirEngine::Transform*>(static_cast<void*>(GetManagedWrapper(&weapon)));
+    sample->waypoints = managed::List<int32_t>::New();
+    for (int32_t waypoint : {3, 5, 8})
+        sample->waypoints->Add(waypoint);
+}
+
+// The player carries the sample behaviour (with its stored fields when the scripting runtime
+// runs); every crate a crate behaviour. The script assets come first in the file, so that a
+// behaviour read after them finds its class and reads its fields.
 bool AddSampleSceneScripts(SampleDataSession& session, const std::vector<Transform*>& transforms,
     std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
@@ -122,12 +144,19 @@ bool AddSampleSceneScripts(SampleDataSession& session, const std::vector<Transfo
     MonoScript* crate = AddSampleScriptAsset(session, kCrateBehaviourClassName, entries, pathID);
     if (sample == nullptr || crate == nullptr)
         return false;
-    if (!AddSampleScriptComponent(session, transforms[3]->GetGameObject(), *sample, entries, pathID))
+    MonoBehaviour* player = AddSampleScriptComponent(session, transforms[3]->GetGameObject(), *sample, entries, pathID);
+    if (player == nullptr)
         return false;
+    if (GetMonoManagerPtr() != nullptr && managed::Runtime::IsStarted())
+    {
+        sample->RebuildScriptCache();
+        player->SetScript(PPtr<MonoScript>(sample));
+        FillSampleBehaviourFields(*player, *transforms[4]);
+    }
     for (size_t i = 0; i < transforms.size(); ++i)
     {
         if (kNodes[i].physics == SamplePhysics2D::kCrate
-            && !AddSampleScriptComponent(session, transforms[i]->GetGameObject(), *crate, entries, pathID))
+            && AddSampleScriptComponent(session, transforms[i]->GetGameObject(), *crate, entries, pathID) == nullptr)
             return false;
     }
     return true;

@@ -32,6 +32,9 @@ std::span<const SampleSceneNode> GetSampleSceneNodes();
 
 inline constexpr const char* kSampleClipName = "Sine440";
 inline constexpr float kSampleSourceVolume = 0.5f;
+// Two of the values the scene stores in its script component's fields.
+inline constexpr int32_t kSampleStoredScore = 42;
+inline constexpr const char* kSampleStoredGreeting = "hello from the sample scene";
 
 // Builds the scene (each node a game object with a Transform, plus the level managers this build
 // has) into `entries`: the objects with the path ids they get in the level file. The camera's

@@ -6,7 +6,7 @@
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/Mono/Benchmarks/BridgeBenchmarkEnvironment.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"

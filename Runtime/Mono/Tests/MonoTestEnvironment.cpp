@@ -12,12 +12,15 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/RadirException.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Color32.h"
 #include "ScriptApi/Math/Matrix4x4.h"
+#include "ScriptApi/Math/RectOffset.h"
 #include "ScriptApi/Math/Vector4.h"
+#include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +63,8 @@ public:
         static const managed::ImageDefinition engineClasses
             = managed::MakeImageDefinition<RadirEngine::Object, RadirEngine::HideFlags, RadirEngine::Vector3,
                 RadirEngine::Quaternion, RadirEngine::RadirException, RadirEngine::Vector4, RadirEngine::Matrix4x4,
-                RadirEngine::Color32, RadirEngine::Color, RadirEngine::ISerializationCallbackReceiver>(
+                RadirEngine::Color32, RadirEngine::Color, RadirEngine::ISerializationCallbackReceiver,
+                RadirEngine::AnimationCurve, RadirEngine::Gradient, RadirEngine::RectOffset>(
                 kEngineScriptImageName);
         AddEngineScriptClasses(engineClasses.classes, engineClasses.classCount);
         RegisterEngineScriptImage();

@@ -1,13 +1,15 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Corlib.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/Tests/MonoLogRecorder.h"
 #include "Runtime/Mono/Tests/MonoTransferTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
+#include "Runtime/Mono/Tests/ScriptFieldTestSupport.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/Transfer/GenerateIDFunctor.h"
 #include "Runtime/Serialization/Transfer/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/Transfer/SwappedStreamReadTransfer.h"
@@ -21,74 +23,6 @@
 
 namespace MonoTests
 {
-namespace
-{
-ScriptingClassPtr FieldTestClass(const char* name, const char* namespaze = "")
-{
-    ScriptingClassPtr klass = ScriptingClassFromName("", namespaze, name);
-    EXPECT_NE(klass, nullptr) << name;
-    return klass;
-}
-
-template<class T> T* NewFieldScript(const char* name)
-{
-    return static_cast<T*>(ScriptingObjectNew(FieldTestClass(name)));
-}
-
-std::vector<uint8_t> WriteScriptFields(void* instance, ScriptingClassPtr klass, MonoScriptCache* cache = nullptr)
-{
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer transfer(0);
-    transfer.SetWriter(writer);
-    TransferScriptInstance(transfer, static_cast<ScriptingObjectPtr>(instance), klass, cache);
-    transfer.Complete();
-    std::vector<uint8_t> bytes(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
-    ReadFileCache(reader, bytes.data(), 0, bytes.size());
-    return bytes;
-}
-
-template<class Kind> size_t ReadScriptFields(void* instance, ScriptingClassPtr klass, const std::vector<uint8_t>& bytes)
-{
-    BlockImage image(bytes, 16);
-    Kind transfer(0);
-    transfer.SetReader(image.Reader(), 0, bytes.size());
-    TransferScriptInstance(transfer, static_cast<ScriptingObjectPtr>(instance), klass, nullptr);
-    return transfer.End();
-}
-
-TypeTree BuildScriptTree(void* instance, ScriptingClassPtr klass)
-{
-    TypeTree tree;
-    TypeTreeBuildTransfer transfer(tree, 0);
-    transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
-    TransferScriptInstance(transfer, static_cast<ScriptingObjectPtr>(instance), klass, nullptr);
-    transfer.EndTransfer();
-    return tree;
-}
-
-void ReadScriptThroughTree(
-    void* instance, ScriptingClassPtr klass, const TypeTree& stored, const std::vector<uint8_t>& bytes)
-{
-    BlockImage image(bytes, 16);
-    TypeTreeReadTransfer transfer(stored.Root(), image.Reader(), 0, bytes.size(), 0);
-    ASSERT_NE(transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, true), kNotFound);
-    TransferScriptInstance(transfer, static_cast<ScriptingObjectPtr>(instance), klass, nullptr);
-    transfer.EndTransfer();
-}
-
-struct RemapOneID : GenerateIDFunctor
-{
-    InstanceID from = 0;
-    InstanceID to = 0;
-    InstanceID GenerateInstanceID(InstanceID id, TransferMetaFlags) override { return id == from ? to : id; }
-};
-
-std::string Managed(managed::String* text)
-{
-    return ScriptingStringToUTF8(text).c_str();
-}
-} // namespace
 
 TEST(ScriptFields, SmallValuesAlignBaseFieldsComeFirstAndRefusedFieldsAreLeftOut)
 {
@@ -245,25 +179,6 @@ TEST(ScriptFields, TruncatedStreamLeavesTheRestAsItWas)
     ReadScriptFields<StreamReadTransfer>(copy, klass, bytes);
     EXPECT_EQ(copy->wide, 77);
 }
-
-class ScriptFieldReferences : public testing::Test
-{
-protected:
-    void TearDown() override
-    {
-        for (Radir::GameObject* gameObject : m_Objects)
-            DestroyObjectWithChecks(gameObject, true);
-    }
-    Radir::GameObject& NewObject(const char* name)
-    {
-        Radir::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
-        m_Objects.push_back(gameObject);
-        return *gameObject;
-    }
-
-private:
-    std::vector<Radir::GameObject*> m_Objects;
-};
 
 TEST_F(ScriptFieldReferences, ReferenceNodesNameTheClassWithADollar)
 {

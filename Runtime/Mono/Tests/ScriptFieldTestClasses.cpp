@@ -1,11 +1,39 @@
 #include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Runtime/Mono/Serialization/GUIStyle.h"
 
 namespace MonoTests
 {
 int FieldCallbackScript::s_Before = 0;
 int FieldCallbackScript::s_After = 0;
+int FieldStyle::s_AfterDeserialize = 0;
+
+void FieldStyle::Construct()
+{
+    m_Ptr = new GUIStyle();
+}
+
+void FieldStyle::Finalize()
+{
+    delete static_cast<GUIStyle*>(m_Ptr);
+    m_Ptr = nullptr;
+}
+
+void FieldStyle::InternalOnAfterDeserialize()
+{
+    ++s_AfterDeserialize;
+}
+
+void FieldCallbackPoint::OnBeforeSerialize()
+{
+    value += 100;
+}
+
+void FieldCallbackPoint::OnAfterDeserialize()
+{
+    ++afterCalls;
+}
 
 void FieldCallbackScript::OnBeforeSerialize()
 {
@@ -96,5 +124,57 @@ RADIR_MANAGED_CLASS(FieldCallbackScript, MonoBehaviourDouble, "", "FieldCallback
     builder.AddInterface<RadirEngine::ISerializationCallbackReceiver>();
     RADIR_METHOD(OnBeforeSerialize).Virtual();
     RADIR_METHOD(OnAfterDeserialize).Virtual();
+}
+
+RADIR_MANAGED_CLASS(FieldArrayScript, MonoBehaviourDouble, "", "FieldArrayScript")
+{
+    RADIR_FIELD(flags);
+    RADIR_FIELD(signedBytes);
+    RADIR_FIELD(shorts);
+    RADIR_FIELD(numbers);
+    RADIR_FIELD(names);
+    RADIR_FIELD(matrices);
+    RADIR_FIELD(list);
+}
+
+RADIR_MANAGED_CLASS(FieldObjectArrayScript, MonoBehaviourDouble, "", "FieldObjectArrayScript")
+{
+    RADIR_FIELD(targets);
+    RADIR_FIELD(inners);
+    RADIR_FIELD(points);
+    RADIR_FIELD(targetList);
+}
+
+RADIR_MANAGED_CLASS(FieldStyle, managed::Object, "MonoTests", "FieldStyle")
+{
+    RADIR_FIELD(m_Ptr).Internal();
+    RADIR_CONSTRUCTOR(Construct);
+    RADIR_METHOD(Finalize).Override().Family();
+    RADIR_METHOD(InternalOnAfterDeserialize).Private();
+}
+
+RADIR_MANAGED_CLASS(FieldWrappedScript, MonoBehaviourDouble, "", "FieldWrappedScript")
+{
+    RADIR_FIELD(curve);
+    RADIR_FIELD(gradient);
+    RADIR_FIELD(offset);
+    RADIR_FIELD(offsets);
+    RADIR_FIELD(style);
+    RADIR_FIELD(styles);
+}
+
+RADIR_MANAGED_STRUCT(FieldCallbackPoint, "MonoTests", "FieldCallbackPoint")
+{
+    builder.Serializable();
+    RADIR_FIELD(value);
+    RADIR_FIELD(afterCalls).NotSerialized();
+    builder.AddInterface<RadirEngine::ISerializationCallbackReceiver>();
+    RADIR_METHOD(OnBeforeSerialize).Virtual();
+    RADIR_METHOD(OnAfterDeserialize).Virtual();
+}
+
+RADIR_MANAGED_CLASS(FieldStructCallbackScript, MonoBehaviourDouble, "", "FieldStructCallbackScript")
+{
+    RADIR_FIELD(point);
 }
 } // namespace MonoTests

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/Array.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/Object.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
+#include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Math/Color32.h"
 #include "ScriptApi/Math/Matrix4x4.h"
+#include "ScriptApi/Math/RectOffset.h"
 #include "ScriptApi/Math/Vector3.h"
+#include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 
 #include <cstdint>
@@ -120,10 +125,72 @@ struct FieldCallbackScript : MonoBehaviourDouble
     static int s_After;
 };
 RADIR_MANAGED_TYPE(FieldCallbackScript);
+
+// Arrays and a list of value elements.
+struct FieldArrayScript : MonoBehaviourDouble
+{
+    managed::ArrayOf<bool>* flags;
+    managed::ArrayOf<int8_t>* signedBytes;
+    managed::ArrayOf<uint16_t>* shorts;
+    managed::ArrayOf<int32_t>* numbers;
+    managed::ArrayOf<managed::String*>* names;
+    managed::ArrayOf<RadirEngine::Matrix4x4>* matrices;
+    managed::List<int32_t>* list;
+};
+RADIR_MANAGED_TYPE(FieldArrayScript);
+
+// Arrays of references, of a serializable class and of a serializable struct.
+struct FieldObjectArrayScript : MonoBehaviourDouble
+{
+    managed::ArrayOf<FieldTarget*>* targets;
+    managed::ArrayOf<FieldInnerData*>* inners;
+    managed::ArrayOf<FieldPoint>* points;
+    managed::List<FieldTarget*>* targetList;
+};
+RADIR_MANAGED_TYPE(FieldObjectArrayScript);
+
+// A managed GUI style over a native one, as the immediate-mode GUI module's would be.
+struct FieldStyle : managed::Object
+{
+    void* m_Ptr;
+    void Construct();
+    void Finalize();
+    void InternalOnAfterDeserialize();
+    static int s_AfterDeserialize;
+};
+RADIR_MANAGED_TYPE(FieldStyle);
+
+struct FieldWrappedScript : MonoBehaviourDouble
+{
+    RadirEngine::AnimationCurve* curve;
+    RadirEngine::Gradient* gradient;
+    RadirEngine::RectOffset* offset;
+    managed::ArrayOf<RadirEngine::RectOffset*>* offsets;
+    FieldStyle* style;
+    managed::ArrayOf<FieldStyle*>* styles;
+};
+RADIR_MANAGED_TYPE(FieldWrappedScript);
+
+// A serializable struct with serialization callbacks, which run on its data in place.
+struct FieldCallbackPoint
+{
+    int32_t value;
+    int32_t afterCalls;
+    void OnBeforeSerialize();
+    void OnAfterDeserialize();
+};
+RADIR_MANAGED_TYPE(FieldCallbackPoint);
+struct FieldStructCallbackScript : MonoBehaviourDouble
+{
+    FieldCallbackPoint point;
+};
+RADIR_MANAGED_TYPE(FieldStructCallbackScript);
 } // namespace MonoTests
 
 #define RADIR_SCRIPT_FIELD_TEST_CLASSES                                                                                \
     MonoTests::ShortFieldEnum, MonoTests::IntFieldEnum, MonoTests::ByteFieldEnum, MonoTests::FieldBaseScript,          \
         MonoTests::FieldLayoutScript, MonoTests::FieldValuesScript, MonoTests::FieldTarget, MonoTests::FieldInnerData, \
         MonoTests::FieldPoint, MonoTests::FieldReferenceScript, MonoTests::FieldCycleA, MonoTests::FieldCycleB,        \
-        MonoTests::FieldCycleScript, MonoTests::FieldCallbackScript
+        MonoTests::FieldCycleScript, MonoTests::FieldCallbackScript, MonoTests::FieldArrayScript,                   \
+        MonoTests::FieldObjectArrayScript, MonoTests::FieldStyle, MonoTests::FieldWrappedScript,                        \
+        MonoTests::FieldCallbackPoint, MonoTests::FieldStructCallbackScript

@@ -352,8 +352,9 @@ const TypeTree* SerializedFile::ReadObject(
     if (HasTypeTrees() && object.GetClassID() == info.typeID && record.layoutState == TypeRecord::kLayoutUnknown)
     {
         TypeTree current(kMemTypeTree);
-        GenerateTypeTree(object, current, GetOptions() | kTransferBuildForComparison);
-        const bool equal = record.tree != nullptr && TypeTreeEqual(current.Root(), record.tree->Root());
+        const bool generated = GenerateTypeTree(object, current, GetOptions() | kTransferBuildForComparison);
+        const bool equal
+            = generated && record.tree != nullptr && TypeTreeEqual(current.Root(), record.tree->Root());
         record.layoutState = equal ? TypeRecord::kLayoutEqual : TypeRecord::kLayoutDiffers;
     }
 

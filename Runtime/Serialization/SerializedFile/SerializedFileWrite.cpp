@@ -42,8 +42,11 @@ bool SerializedFile::WriteObject(Object& object, int64_t pathID)
     TypeRecord& record = GetOrCreateTypeRecord(classID);
     if (record.tree == nullptr)
     {
-        record.tree = NewStoredTypeTree();
-        GenerateTypeTree(object, *record.tree, GetOptions());
+        // A class whose tree would name nothing is refused rather than stored with a nameless root.
+        auto tree = NewStoredTypeTree();
+        if (!GenerateTypeTree(object, *tree, GetOptions()))
+            return false;
+        record.tree = std::move(tree);
     }
 
     BlockMemoryCacheWriter writer(kMemSerialization);

@@ -7,6 +7,8 @@
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 
+#include <string>
+
 namespace
 {
 constexpr float kSampleWaitSeconds = 1.0f;
@@ -15,9 +17,24 @@ constexpr float kSampleWaitSeconds = 1.0f;
 void SampleBehaviour::Start()
 {
     RadirEngine::ScriptLog::Info(managed::String::NewFromUTF8("SampleBehaviour: Start"));
+    LogStoredFields();
     m_NextReport = RadirEngine::Time::get_time() + 1.0f;
     auto* routine = managed::New<SampleWaitRoutine>();
     StartCoroutine(reinterpret_cast<managed::IEnumerator*>(routine));
+}
+
+void SampleBehaviour::LogStoredFields()
+{
+    std::string waypointText;
+    for (int32_t i = 0; waypoints != nullptr && i < waypoints->get_Count(); ++i)
+        waypointText += (i == 0 ? "" : " ") + std::to_string(waypoints->get_Item(i));
+    managed::String* weaponName = weapon != nullptr ? weapon->get_name() : managed::String::NewFromUTF8("none");
+    RadirEngine::ScriptLog::Info(RadirEngine::ScriptText::Format(
+        "SampleBehaviour: stored score {0}, greeting \"{1}\", spawn offset ({2:F1}, {3:F1}, {4:F1}), weapon {5}, "
+        "waypoints [{6}]",
+        RadirEngine::BoxArguments(score, greeting != nullptr ? greeting : managed::String::NewFromUTF8(""),
+            spawnOffset.x, spawnOffset.y, spawnOffset.z, weaponName,
+            managed::String::NewFromUTF8(waypointText.c_str()))));
 }
 
 void SampleBehaviour::Update()
@@ -60,6 +77,11 @@ void SampleWaitRoutine::Reset()
 
 RADIR_MANAGED_CLASS(SampleBehaviour, RadirEngine::MonoBehaviour, "", "SampleBehaviour")
 {
+    RADIR_FIELD(score);
+    RADIR_FIELD(greeting);
+    RADIR_FIELD(spawnOffset);
+    RADIR_FIELD(weapon);
+    RADIR_FIELD(waypoints);
     RADIR_FIELD(m_Updates).Private();
     RADIR_FIELD(m_NextReport).Private();
     RADIR_METHOD(Start);

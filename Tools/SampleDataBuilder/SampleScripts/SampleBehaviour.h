@@ -1,19 +1,31 @@
 #pragma once
 
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/List.h"
+#include "Platform/ScriptingRuntime/String.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Math/Vector3.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 #include <cstdint>
 
-// The sample scene's script: logs from Start, resumes a coroutine after a timed wait, and reports
-// its Update calls once per second of game time. Its fields are private, so nothing is stored.
+// The sample scene's script: logs from Start the fields the scene stored for it, resumes a
+// coroutine after a timed wait, and reports its Update calls once per second of game time. The
+// public fields are stored; the private ones are not.
 struct SampleBehaviour : RadirEngine::MonoBehaviour
 {
+    int32_t score;
+    managed::String* greeting;
+    RadirEngine::Vector3 spawnOffset;
+    RadirEngine::Transform* weapon;
+    managed::List<int32_t>* waypoints;
+
     int32_t m_Updates;
     float m_NextReport;
 
     void Start();
     void Update();
+    void LogStoredFields();
 };
 RADIR_MANAGED_TYPE(SampleBehaviour);
 

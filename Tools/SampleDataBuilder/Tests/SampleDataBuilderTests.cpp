@@ -21,6 +21,7 @@
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/TypeTree.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
@@ -53,9 +54,13 @@ constexpr const char* kSerializedFiles[] = {
 
 std::vector<std::string> gLog;
 
+// The engine's script-library lookups that report a class the library does not have yet (the
+// builder starts the scripting runtime, as the player does) are left out, as the play smoke run
+// leaves them out.
 void RecordLog(const char* message, const char*, int, bool)
 {
-    gLog.push_back(message);
+    if (std::string(message).rfind("Unable to find ", 0) != 0)
+        gLog.push_back(message);
 }
 
 std::string ReadBytes(const fs::path& path)
@@ -521,4 +526,38 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
                     << "bank " << b << ", frame " << i << ", channel " << c;
         }
     }
+}
+
+// Every class the program registers stores a tree whose root names a type: a class without a
+// transfer of its own (the delayed-call manager, for one) is stored under its base's root.
+TEST_F(SampleDataBuilderTest, EveryEngineClassGeneratesATreeWithANamedRoot)
+{
+    SampleDataSession session(Folder("classes").c_str());
+    dynamic_array<int> classIDs(kMemTempAlloc);
+    Object::ListDerivedClasses(Object::kClassID, classIDs, true);
+    ASSERT_FALSE(classIDs.empty());
+    int checked = 0;
+    for (int classID : classIDs)
+    {
+        Object* object = Object::CreateByClassID(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        if (object == nullptr)
+            continue;
+        TypeTree tree;
+        EXPECT_TRUE(GenerateTypeTree(*object, tree, 0)) << Object::ClassNameOf(classID);
+        EXPECT_STRNE(tree.Root().Type(), "") << Object::ClassNameOf(classID);
+        EXPECT_STREQ(tree.Root().Name(), "Base") << Object::ClassNameOf(classID);
+        DestroyObjectNow(object);
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_TRUE(gLog.empty()) << gLog.front();
+
+    Object* delayedCalls = Object::CreateByClassID(Object::ClassIDOf("DelayedCallManager"), 0, kMemBaseObject,
+        kCreateObjectDefault);
+    ASSERT_NE(delayedCalls, nullptr);
+    TypeTree tree;
+    ASSERT_TRUE(GenerateTypeTree(*delayedCalls, tree, 0));
+    EXPECT_STREQ(tree.Root().Type(), "GlobalGameManager");
+    EXPECT_TRUE(tree.Root().FirstChild().IsNull());
+    DestroyObjectNow(delayedCalls);
 }

@@ -1,4 +1,4 @@
-#include "Runtime/Mono/ScriptFieldCommands.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -7,7 +7,9 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptFieldValueProxies.h"
+#include "Runtime/Mono/Serialization/ScriptArrayFields.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSupport.h"
+#include "Runtime/Mono/Serialization/ScriptFieldValueProxies.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingInvocationNoArgs.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -26,65 +28,13 @@
 
 namespace
 {
-// Field offsets count the object header; an unboxed struct's data starts without it.
-constexpr int32_t kScriptObjectHeaderSize = 16;
 constexpr int32_t kScriptDepthLimit = 8;
-constexpr int32_t kMetaScriptField = 0x800;
-constexpr int32_t kMetaBooleanField = 0x100;
-constexpr int32_t kMetaCharField = 0x2000000;
 
-enum ScriptElementCode : int32_t
-{
-    kElementBoolean = 2,
-    kElementChar = 3,
-    kElementSInt8 = 4,
-    kElementUInt8 = 5,
-    kElementSInt16 = 6,
-    kElementUInt16 = 7,
-    kElementInt32 = 8,
-    kElementUInt32 = 9,
-    kElementSInt64 = 10,
-    kElementUInt64 = 11,
-    kElementFloat = 12,
-    kElementDouble = 13,
-    kElementString = 14,
-    kElementValueType = 17,
-    kElementClass = 18,
-    kElementArray = 29,
-};
-
-void* ScriptFieldAddress(const SerializationCommand& command, const ScriptSerializationContext& context)
-{
-    if (context.instance == nullptr)
-        return nullptr;
-    const int32_t offset = command.offset - (context.isObject ? 0 : kScriptObjectHeaderSize);
-    return static_cast<char*>(context.instance) + offset;
-}
-
-ScriptingObjectPtr InstanceIDToScriptingObject(InstanceID instanceID, ScriptingClassPtr valueClass)
-{
-    if (instanceID == 0)
-        return nullptr;
-    ScriptingObjectPtr object = GetManagedWrapperForInstanceID(instanceID);
-    // An object of an unrelated class never lands in a typed field.
-    if (object == nullptr || valueClass == nullptr
-        || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), valueClass))
-        return nullptr;
-    return object;
-}
+ScriptGUIStyleClassProvider gScriptGUIStyleClassProvider = nullptr;
 
 template<class Tr> Tr& TransferOf(const ScriptSerializationContext& context)
 {
-    return *static_cast<Tr*>(context.transfer);
-}
-
-// A stream that ran out leaves every field it could not fill as it was.
-template<class Tr> bool ScriptReadFailed(Tr& transfer)
-{
-    if constexpr (requires { transfer.GetCursor().IsOutOfBounds(); })
-        return transfer.GetCursor().IsOutOfBounds();
-    else
-        return false;
+    return ScriptTransferOf<Tr>(context);
 }
 
 template<class Tr, class V>
@@ -142,15 +92,6 @@ template<class Tr> void ExecuteStringCommand(const SerializationCommand& command
     }
 }
 
-// "PPtr<$" + class name + ">", grown to fit any name.
-CoreString ScriptReferenceTypeName(ScriptingClassPtr klass)
-{
-    CoreString name("PPtr<$");
-    name += klass != nullptr ? ScriptingClassGetName(klass) : "";
-    name += ">";
-    return name;
-}
-
 template<class Tr>
 void ExecuteReferenceCommand(const SerializationCommand& command, ScriptSerializationContext& context)
 {
@@ -176,24 +117,8 @@ void ExecuteReferenceCommand(const SerializationCommand& command, ScriptSerializ
         if constexpr (std::is_same_v<Tr, PPtrRemapTransfer>)
             store = transfer.IsWritingBack();
         if (store && address != nullptr)
-            *address = InstanceIDToScriptingObject(reference.GetInstanceID(), command.valueClass);
+            *address = InstanceIDToScriptingObject(reference.GetInstanceID(), command.valueClass, transfer.GetFlags());
     }
-}
-
-// The object a class-typed field holds, a new constructed one stored into a null field.
-ScriptingObjectPtr GetOrCreateFieldObject(
-    const SerializationCommand& command, const ScriptSerializationContext& context)
-{
-    auto* address = static_cast<ScriptingObjectPtr*>(ScriptFieldAddress(command, context));
-    if (address == nullptr)
-        return nullptr;
-    if (*address == nullptr)
-    {
-        ScriptingObjectPtr object = ScriptingObjectNew(command.typeClass);
-        ScriptingObjectInitAndLog(object);
-        *address = object;
-    }
-    return *address;
 }
 
 ScriptSerializationContext ResolveNestedFieldTarget(
@@ -204,7 +129,7 @@ ScriptSerializationContext ResolveNestedFieldTarget(
     if (command.kind == kElementClass)
     {
         target.isObject = true;
-        target.instance = GetOrCreateFieldObject(command, context);
+        target.instance = GetOrCreateFieldObject(command, context, true);
     }
     else
     {
@@ -259,9 +184,10 @@ template<class Tr> void ExecuteCallbackCommand(const SerializationCommand& comma
         run = command.isBefore != 0 || TransferOf<Tr>(context).IsWritingBack();
     else if constexpr (!std::is_same_v<Tr, TypeTreeBuildTransfer>)
         run = command.isAfter != 0;
-    // Callbacks run on managed objects only; a struct's data has no object to call on.
-    if (!run || context.instance == nullptr || !context.isObject)
+    if (!run || context.instance == nullptr)
         return;
+    // A struct's method runs on the struct's data in place: the runtime passes a value type's
+    // target through as its `this`.
     ScriptingInvocationNoArgs invocation(command.callbackMethod);
     invocation.object = static_cast<ScriptingObjectPtr>(context.instance);
     ScriptingExceptionPtr exception = nullptr;
@@ -413,10 +339,10 @@ ScriptValueKind ChooseFieldValueKind(ScriptingFieldPtr field, int32_t kind, Scri
     switch (kind)
     {
     case kElementBoolean:
-        metaFlags |= kMetaBooleanField;
+        metaFlags |= kScriptMetaBoolean;
         return kScriptValueUInt8;
     case kElementChar:
-        metaFlags |= kMetaCharField;
+        metaFlags |= kScriptMetaChar;
         return kScriptValueUInt16;
     case kElementSInt8:
         return kScriptValueSInt8;
@@ -474,6 +400,17 @@ ScriptValueKind ChooseFieldValueKind(ScriptingFieldPtr field, int32_t kind, Scri
         WriteLogEntry(message.c_str(), 0, "", 0, kLogModeError, 0);
         return kScriptValueNone;
     }
+    const std::pair<ScriptingClassPtr, ScriptValueKind> wrapperClasses[] = {
+        {core.animationCurve, kScriptValueAnimationCurve},
+        {core.gradient, kScriptValueGradient},
+        {core.rectOffset, kScriptValueRectOffset},
+        {GetScriptGUIStyleClass(), kScriptValueGUIStyle},
+    };
+    for (const auto& [wrapperClass, valueKind] : wrapperClasses)
+    {
+        if (wrapperClass != nullptr && typeClass == wrapperClass)
+            return valueKind;
+    }
     if (kind == kElementClass && DerivesFrom(typeClass, core.object))
         return kScriptValueObjectReference;
     return kScriptValueNone;
@@ -503,6 +440,66 @@ void AddSerializationCallbackCommand(ScriptingClassPtr klass, SerializationComma
 void BuildClassCommands(ScriptingClassPtr klass, SerializationCommandList& list, uint16_t key, int32_t depth,
     bool isBase, const CoreScriptingClasses& core);
 
+bool ScriptValueHoldsReferences(ScriptValueKind kind)
+{
+    return kind == kScriptValueObjectReference || kind == kScriptValueGUIStyle;
+}
+
+SerializationCommand DescribeFieldCommand(ScriptingFieldPtr field, int32_t kind, ScriptingClassPtr typeClass)
+{
+    SerializationCommand command;
+    command.field = field;
+    command.name = ScriptingFieldGetName(field);
+    command.typeClass = typeClass;
+    command.typeClassName = typeClass != nullptr ? ScriptingClassGetName(typeClass) : "";
+    command.kind = kind;
+    command.offset = int32_t(ScriptingFieldGetOffset(field));
+    command.metaFlags = kScriptMetaField;
+    command.valueClass = typeClass;
+    command.valueKind = kind;
+    return command;
+}
+
+// T[] and List<T>: a wrapper command over the element command of T, or, for a serializable class
+// or struct T, over T's own commands laid out after it (built at one more depth, with a depth
+// error flag of their own).
+void AddArrayFieldCommand(ScriptingFieldPtr field, ScriptingTypePtr type, int32_t kind, ScriptingClassPtr typeClass,
+    SerializationCommandList& list, uint16_t key, int32_t depth, const CoreScriptingClasses& core)
+{
+    ScriptingClassPtr elementClass = ScriptArrayElementClass(type, kind, typeClass);
+    if (elementClass == nullptr)
+        return;
+    const int32_t elementKind = ScriptingTypeGetKind(ScriptingClassGetType(elementClass));
+    SerializationCommand command = DescribeFieldCommand(field, kind, typeClass);
+    command.valueClass = elementClass;
+    command.valueKind = elementKind;
+    const ScriptArrayCommandSet& set = ScriptArrayCommandSetForKey(key);
+    command.execute = set.wrapper;
+    const ScriptValueKind valueKind = ChooseFieldValueKind(field, elementKind, elementClass, core, command.metaFlags);
+    if (valueKind == kScriptValueNone && ScriptingClassIsEnum(elementClass))
+        return;
+    if (valueKind != kScriptValueNone)
+    {
+        if (IsReferencesOnlyKey(key) && !ScriptValueHoldsReferences(valueKind))
+            return;
+        command.innerCommand = set.elements[valueKind];
+        list.commands.push_back(command);
+        return;
+    }
+    if ((elementKind != kElementValueType && elementKind != kElementClass) || !CanSerializeNestedClass(elementClass))
+        return;
+    SerializationCommandList elements;
+    BuildClassCommands(elementClass, elements, key, depth + 1, false, core);
+    if (IsReferencesOnlyKey(key) && elements.commands.empty())
+        return;
+    command.innerCommand = set.nestedElements;
+    command.elementClassName = ScriptingClassGetName(elementClass);
+    command.nestedCount = int32_t(elements.commands.size());
+    list.commands.push_back(command);
+    for (const SerializationCommand& inner : elements.commands)
+        list.commands.push_back(inner);
+}
+
 void AddFieldCommand(ScriptingClassPtr walked, ScriptingFieldPtr field, SerializationCommandList& list, uint16_t key,
     int32_t depth, const CoreScriptingClasses& core)
 {
@@ -511,28 +508,23 @@ void AddFieldCommand(ScriptingClassPtr walked, ScriptingFieldPtr field, Serializ
     ScriptingClassPtr typeClass = ScriptingClassFromType(type);
     if (!IsSerializableScriptField(list, walked, depth, field, kind, typeClass, core))
         return;
-    // Array and list fields are not serialized yet.
     if (IsScriptArrayOrList(kind, typeClass))
+    {
+        AddArrayFieldCommand(field, type, kind, typeClass, list, key, depth, core);
         return;
-    SerializationCommand command;
-    command.field = field;
-    command.name = ScriptingFieldGetName(field);
-    command.typeClass = typeClass;
-    command.typeClassName = typeClass != nullptr ? ScriptingClassGetName(typeClass) : "";
-    command.kind = kind;
-    command.offset = int32_t(ScriptingFieldGetOffset(field));
-    command.metaFlags = kMetaScriptField;
-    command.valueClass = typeClass;
-    command.valueKind = kind;
+    }
+    SerializationCommand command = DescribeFieldCommand(field, kind, typeClass);
     const ScriptValueKind valueKind = ChooseFieldValueKind(field, kind, typeClass, core, command.metaFlags);
     // An enum on an unsupported base type was reported and is left out, never nested.
     if (valueKind == kScriptValueNone && typeClass != nullptr && ScriptingClassIsEnum(typeClass))
         return;
     if (valueKind != kScriptValueNone)
     {
-        if (IsReferencesOnlyKey(key) && valueKind != kScriptValueObjectReference)
+        if (IsReferencesOnlyKey(key) && !ScriptValueHoldsReferences(valueKind))
             return;
-        command.execute = ScriptCommandSetForKey(key).values[valueKind];
+        command.execute = valueKind >= kScriptValueAnimationCurve
+            ? ScriptArrayCommandSetForKey(key).wrappedValues[valueKind]
+            : ScriptCommandSetForKey(key).values[valueKind];
         list.commands.push_back(command);
         return;
     }
@@ -574,22 +566,6 @@ struct ScriptFieldCommandCache
     SerializationCommandList lists[5];
 };
 
-template<class Tr> constexpr uint16_t ScriptListKeyOf()
-{
-    if constexpr (std::is_same_v<Tr, StreamReadTransfer>)
-        return kScriptListStreamRead;
-    else if constexpr (std::is_same_v<Tr, SwappedStreamReadTransfer>)
-        return kScriptListSwappedRead;
-    else if constexpr (std::is_same_v<Tr, StreamWriteTransfer>)
-        return kScriptListStreamWrite;
-    else if constexpr (std::is_same_v<Tr, TypeTreeReadTransfer>)
-        return kScriptListTypeTreeRead;
-    else if constexpr (std::is_same_v<Tr, TypeTreeBuildTransfer>)
-        return kScriptListTypeTreeBuild;
-    else
-        return kScriptListRemap;
-}
-
 template<class Tr>
 void RunScriptInstanceTransfer(
     Tr& transfer, ScriptingObjectPtr instance, ScriptingClassPtr klass, MonoScriptCache* cache)
@@ -612,6 +588,66 @@ void RunScriptInstanceTransfer(
     RunFieldCommands(list->commands.begin(), list->commands.end(), context);
 }
 } // namespace
+
+CoreString ScriptReferenceTypeName(ScriptingClassPtr klass)
+{
+    // Grown to fit any class name.
+    CoreString name("PPtr<$");
+    name += klass != nullptr ? ScriptingClassGetName(klass) : "";
+    name += ">";
+    return name;
+}
+
+ScriptingObjectPtr InstanceIDToScriptingObject(InstanceID instanceID, ScriptingClassPtr valueClass, TransferFlags flags)
+{
+    if (instanceID == 0 || valueClass == nullptr)
+        return nullptr;
+    ScriptingObjectPtr object = nullptr;
+    if ((flags & kTransferLoadingThreadProduce) != 0)
+    {
+        // On the loading thread: an object that is not loaded yet is produced, never read here.
+        Object* native = ResolveInstanceIDForRead(instanceID, true);
+        object = native != nullptr ? GetManagedWrapper(native) : nullptr;
+    }
+    else
+        object = GetManagedWrapperForInstanceID(instanceID);
+    // An object of an unrelated class never lands in a typed field.
+    if (object == nullptr || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), valueClass))
+        return nullptr;
+    return object;
+}
+
+ScriptingObjectPtr NewConstructedScriptObject(ScriptingClassPtr klass)
+{
+    ScriptingObjectPtr object = klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
+    if (object != nullptr)
+        ScriptingObjectInitAndLog(object);
+    return object;
+}
+
+ScriptingObjectPtr GetOrCreateFieldObject(
+    const SerializationCommand& command, const ScriptSerializationContext& context, bool store)
+{
+    auto* address = static_cast<ScriptingObjectPtr*>(ScriptFieldAddress(command, context));
+    if (address == nullptr)
+        return nullptr;
+    if (*address != nullptr)
+        return *address;
+    ScriptingObjectPtr object = NewConstructedScriptObject(command.typeClass);
+    if (store)
+        *address = object;
+    return object;
+}
+
+void SetScriptGUIStyleClassProvider(ScriptGUIStyleClassProvider provider)
+{
+    gScriptGUIStyleClassProvider = provider;
+}
+
+ScriptingClassPtr GetScriptGUIStyleClass()
+{
+    return gScriptGUIStyleClassProvider != nullptr ? gScriptGUIStyleClassProvider() : nullptr;
+}
 
 void BuildFieldCommands(ScriptingClassPtr klass, SerializationCommandList& list, uint16_t key, int32_t depth)
 {

@@ -57,6 +57,12 @@ enum ScriptValueKind : int32_t
     kScriptValueColor32,
     kScriptValueLayerMask,
     kScriptValueObjectReference,
+    // Wrappers of a native value, transferred as that value.
+    kScriptValueAnimationCurve,
+    kScriptValueGradient,
+    kScriptValueRectOffset,
+    kScriptValueGUIStyle,
+    kScriptValueKindCount,
 };
 
 using SerializationCommandFunction = void (*)(const SerializationCommand& command, ScriptSerializationContext& context);
@@ -96,6 +102,14 @@ struct CommandCursor
     int32_t count = 0;
 };
 
+// The array an array or list field holds: for a list its item array and its size. count -1: the
+// field holds no array (or there is no instance).
+struct ScriptArrayView
+{
+    ScriptingArrayPtr array = nullptr;
+    int32_t count = -1;
+};
+
 struct ScriptSerializationContext
 {
     bool isObject = true; // false: instance points at an unboxed struct's data
@@ -103,6 +117,7 @@ struct ScriptSerializationContext
     ScriptingClassPtr klass = nullptr;
     CommandCursor* cursor = nullptr;
     void* transfer = nullptr;
+    ScriptArrayView* arrayView = nullptr; // element commands of an array field only
 };
 
 // Builds the commands of one class (its serializable bases first, without the engine's own
@@ -115,6 +130,12 @@ void RunFieldCommands(
 // The cached list of the key for the script type (built with the others at first use); null for
 // key 2 and for a null cache.
 const SerializationCommandList* GetCachedFieldCommands(MonoScriptCache* cache, uint16_t key);
+// The managed GUIStyle class of the immediate-mode GUI module, which lives above the bridge: the
+// module installs the provider; without one GUIStyle fields are not serialized.
+using ScriptGUIStyleClassProvider = ScriptingClassPtr (*)();
+void SetScriptGUIStyleClassProvider(ScriptGUIStyleClassProvider provider);
+ScriptingClassPtr GetScriptGUIStyleClass();
+
 // Frees the lists a script cache holds; called when the script cache goes.
 void DestroyScriptFieldCommandCache(MonoScriptCache& cache);
 
