@@ -106,6 +106,8 @@ MonoScript* AddSampleScriptAsset(SampleDataSession& session, const char* classNa
     return script;
 }
 
+// With the scripting runtime running the component is bound, so that the engine's writer stores
+// its fields as a reader that finds the class expects them; without it only the reference is kept.
 MonoBehaviour* AddSampleScriptComponent(SampleDataSession& session, Radir::GameObject& gameObject,
     MonoScript& script, std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
@@ -113,7 +115,13 @@ MonoBehaviour* AddSampleScriptComponent(SampleDataSession& session, Radir::GameO
     if (behaviour == nullptr)
         return nullptr;
     gameObject.AttachComponent(*behaviour);
-    behaviour->SetScriptReference(PPtr<MonoScript>(&script));
+    if (GetMonoManagerPtr() != nullptr && managed::Runtime::IsStarted())
+    {
+        script.RebuildScriptCache();
+        behaviour->SetScript(PPtr<MonoScript>(&script));
+    }
+    else
+        behaviour->SetScriptReference(PPtr<MonoScript>(&script));
     entries.push_back({behaviour, pathID++});
     return behaviour;
 }
@@ -147,12 +155,7 @@ bool AddSampleSceneScripts(SampleDataSession& session, const std::vector<Transfo
     MonoBehaviour* player = AddSampleScriptComponent(session, transforms[3]->GetGameObject(), *sample, entries, pathID);
     if (player == nullptr)
         return false;
-    if (GetMonoManagerPtr() != nullptr && managed::Runtime::IsStarted())
-    {
-        sample->RebuildScriptCache();
-        player->SetScript(PPtr<MonoScript>(sample));
-        FillSampleBehaviourFields(*player, *transforms[4]);
-    }
+    FillSampleBehaviourFields(*player, *transforms[4]);
     for (size_t i = 0; i < transforms.size(); ++i)
     {
         if (kNodes[i].physics == SamplePhysics2D::kCrate

@@ -181,8 +181,9 @@ TEST_F(AsyncUploadQueueTest, RingFollowsTheSettingGrowsWhenIdleAndIsFreedWhenIdl
         EXPECT_EQ(manager->GetIssued(), 1);
         device.ProcessAsyncUploads(100, 4);
     }
-    // Idle now: the next frame grows the ring to fit the large request and reads it.
-    device.ProcessAsyncUploads(100, 4);
+    // Idle then: the frame that finished it grew the ring to fit the large request and started
+    // its read. Another frame here could already upload it and free the ring.
+    ASSERT_NE(manager->GetRing(), nullptr);
     EXPECT_EQ(manager->GetRing()->GetCapacity(), 8388608u);
     EXPECT_EQ(manager->GetPeakSize(), 6 * 1048576 + 4);
     device.SyncAsyncUpload(2, large, largeCounter, 4);
