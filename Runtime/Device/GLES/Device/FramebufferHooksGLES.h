@@ -4,13 +4,11 @@
 
 class GfxDeviceGLES;
 
-// The device's side of its framebuffer managers: load-time clears through the device's state
-// objects, so that its record of the write masks stays true, and texture deletion through the
-// device's DeleteTexture.
+// The device's side of its framebuffer managers.
 class FramebufferHooksGLES final : public FramebufferDeviceGLES
 {
 public:
-    FramebufferHooksGLES(GfxDeviceGLES& device, DeviceStateGLES& state);
+    explicit FramebufferHooksGLES(GfxDeviceGLES& device);
     void ClearCurrentTarget(GLInterfaceGLES& gl, bool color, bool depth, bool stencil) override;
     void DeleteSurfaceTexture(GLInterfaceGLES& gl, int32_t textureID) override;
 

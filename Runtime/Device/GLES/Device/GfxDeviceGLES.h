@@ -183,9 +183,8 @@ private:
     GLInterfaceGLES m_GL;
     DeviceStateGLES m_State;
     VertexDeclarationCacheGLES m_VertexDeclarations;
-    // The clears, texture deletions and mipmap queue (surfaces whose mipmaps are generated at the
-    // next flush or context selection) the framebuffer managers use.
-    FramebufferHooksGLES m_FramebufferHooks {*this, m_State};
+    // The clears, texture deletions and mipmap queue of the framebuffer managers.
+    FramebufferHooksGLES m_FramebufferHooks {*this};
 };
 
 // The real device when it is the GL device; null otherwise.

@@ -18,9 +18,8 @@ constexpr GLenum kBackRightGLES = 0x0403; // GL_BACK_RIGHT
 constexpr int kMaxContextsGLES = 16;
 } // namespace
 
-FramebufferHooksGLES::FramebufferHooksGLES(GfxDeviceGLES& device, DeviceStateGLES& state)
-    : FramebufferDeviceGLES(&state)
-    , m_Device(device)
+FramebufferHooksGLES::FramebufferHooksGLES(GfxDeviceGLES& device)
+    : m_Device(device)
 {
 }
 

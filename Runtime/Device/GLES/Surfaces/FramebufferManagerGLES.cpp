@@ -2,7 +2,6 @@
 
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
-#include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 #include "Runtime/Device/GLES/Surfaces/SurfaceCreationGLES.h"
@@ -27,38 +26,9 @@ int ColorCountOfGLES(const RenderTargetSetup& setup)
 }
 } // namespace
 
-FramebufferDeviceGLES::FramebufferDeviceGLES(DeviceStateGLES* state)
-    : m_State(state)
-    , m_MipmapQueue(kMemGfxDevice)
+FramebufferDeviceGLES::FramebufferDeviceGLES()
+    : m_MipmapQueue(kMemGfxDevice)
 {
-}
-
-void FramebufferDeviceGLES::ClearCurrentTarget(GLInterfaceGLES& gl, bool color, bool depth, bool stencil)
-{
-    GLbitfield bits = 0;
-    if (color)
-    {
-        gl.gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        bits |= GL_COLOR_BUFFER_BIT;
-    }
-    if (depth)
-    {
-        gl.gl.glDepthMask(GL_TRUE);
-        bits |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (stencil)
-    {
-        gl.gl.glStencilMask(0xFF);
-        bits |= GL_STENCIL_BUFFER_BIT;
-    }
-    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    gl.ClearTargets(bits, black, 0, 1.0f);
-}
-
-void FramebufferDeviceGLES::DeleteSurfaceTexture(GLInterfaceGLES& gl, int32_t textureID)
-{
-    if (m_State != nullptr)
-        DeleteTextureGLES(gl, *m_State, textureID);
 }
 
 void FramebufferDeviceGLES::RunMipmapQueue(GLInterfaceGLES& gl)

@@ -10,32 +10,29 @@
 #include <map>
 
 class GLInterfaceGLES;
-struct DeviceStateGLES;
 
-// What a framebuffer manager needs of its device. The bodies here work on GL alone (tests, and a
-// device that has not taken them over); the device overrides the clear so that its state record
-// keeps track of the write masks the clear switches on.
+// What a framebuffer manager needs of its device: load-time clears through the device's state
+// objects (so that its record of the write masks stays true), texture deletion as the device's
+// DeleteTexture does it, and the queue of surfaces whose mipmaps are made once rendering into
+// them has ended (at the next flush or context selection).
 class FramebufferDeviceGLES
 {
 public:
-    explicit FramebufferDeviceGLES(DeviceStateGLES* state = nullptr);
+    FramebufferDeviceGLES();
     virtual ~FramebufferDeviceGLES() = default;
     FramebufferDeviceGLES(const FramebufferDeviceGLES&) = delete;
     FramebufferDeviceGLES& operator=(const FramebufferDeviceGLES&) = delete;
 
     // Clears what is asked of the bound target to (0, 0, 0, 1), depth 1 and stencil 0, with
     // every write enabled.
-    virtual void ClearCurrentTarget(GLInterfaceGLES& gl, bool color, bool depth, bool stencil);
-    // Deletes the texture of a destroyed surface as the device's DeleteTexture does.
-    virtual void DeleteSurfaceTexture(GLInterfaceGLES& gl, int32_t textureID);
+    virtual void ClearCurrentTarget(GLInterfaceGLES& gl, bool color, bool depth, bool stencil) = 0;
+    virtual void DeleteSurfaceTexture(GLInterfaceGLES& gl, int32_t textureID) = 0;
 
-    // Surfaces whose mipmaps are generated at the next flush, after rendering into them ended.
     dynamic_array<RenderSurfaceBase*>& MipmapQueue() { return m_MipmapQueue; }
     // Generates the queued surfaces' mipmaps and empties the queue.
     void RunMipmapQueue(GLInterfaceGLES& gl);
 
-protected:
-    DeviceStateGLES* m_State;
+private:
     dynamic_array<RenderSurfaceBase*> m_MipmapQueue;
 };
 
@@ -120,7 +117,6 @@ private:
     RenderTargetSetup MakeDefaultSetup();
 
     std::map<FramebufferKeyGLES, GLuint> m_Framebuffers;
-    uint32_t m_Reserved = 0;
     RenderTargetSetup m_Default;
     RenderTargetSetup m_Current;
     RenderTargetSetup m_Pending;
