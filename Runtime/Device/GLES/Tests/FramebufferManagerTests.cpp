@@ -181,15 +181,16 @@ TEST_F(FramebufferManagerTest, DestroyingThePendingTargetFallsBackToTheBackBuffe
     ClearBound(0, 0, 1, 1);
     EXPECT_EQ(ReadPixel(200, 200), (std::array<uint8_t, 4> {0, 0, 255, 255}));
 
-    // Destroyed while current: neither target keeps the freed record, so the next target change
-    // (before any flush) does not read it.
+    // Destroyed while still current behind another pending target: the current target forgets
+    // the freed record, so the next target change (before any flush) does not read it.
     RenderSurfaceGLES* current = MakeColorSurface(16, 16);
     manager->ActivateTarget(SetupOf(current));
     manager->FlushTarget();
-    DestroySurface(current);
     RenderSurfaceGLES* next = MakeColorSurface(16, 16);
     manager->ActivateTarget(SetupOf(next));
+    DestroySurface(current);
     manager->ActivateByIndex(FramebufferManagerGLES::kTargetDefault, false);
+    manager->FlushTarget();
     DestroySurface(next);
 
     // A surface that is not part of the target goes quietly.
