@@ -1,15 +1,13 @@
 #include "Runtime/Device/GLES/TextureRecordGLES.h"
 
-#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
+#include "Runtime/Device/GLES/TextureUploadGLES.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
 #include "Runtime/Device/GfxTextureBinding.h"
 #include "Runtime/Device/TextureIdMap.h"
-#include "Runtime/Image/TextureFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,52 +24,6 @@ TextureIdMap& TextureMapGLES()
     return *GetTextureIdMap();
 }
 
-// Bytes of the first `levels` levels of a volume: every level halves depth too.
-int64_t VolumeChainSizeGLES(int width, int height, int depth, int format, int levels)
-{
-    int64_t total = 0;
-    for (int level = 0; level < levels; ++level)
-    {
-        total += int64_t(CalculateImageSize(std::max(width >> level, 1), std::max(height >> level, 1), format))
-            * std::max(depth >> level, 1);
-    }
-    return total;
-}
-
-bool RefuseShortUploadGLES(int32_t textureID, size_t size, int64_t needed)
-{
-    if (needed > 0 && int64_t(size) >= needed)
-        return false;
-    RADIR_LOG_ERROR(FormatString("Texture upload of id %d refused: %zu bytes of data, %lld needed", textureID,
-        size, static_cast<long long>(needed))
-                        .c_str());
-    return true;
-}
-
-// Levels of uncompressed or compressed data uploaded as they are, with no format fallback; the
-// texture upload code's converting path replaces it.
-void UploadUnconvertedTextureGLES(GLInterfaceGLES& gl, GLuint name, int targetIndex, int format,
-    const uint8_t* data, size_t faceStride, int width, int height, int depth, int mipCount, bool sRGB)
-{
-    const uint32_t row = gl.tables.FormatRowForTexture(format, sRGB);
-    const int created = gl.CreateTextureStorage(name, targetIndex, row, mipCount, width, height, depth);
-    const int dropped = mipCount - created;
-    const int faces = targetIndex == 4 ? 6 : 1;
-    for (int face = 0; face < faces; ++face)
-    {
-        const uint8_t* level = data + face * faceStride;
-        for (int mip = 0; mip < mipCount; ++mip)
-        {
-            const int w = std::max(width >> mip, 1);
-            const int h = std::max(height >> mip, 1);
-            const int d = targetIndex == 3 ? std::max(depth >> mip, 1) : 1;
-            const int32_t bytes = CalculateImageSize(w, h, format) * d;
-            if (mip < mipCount - dropped)
-                gl.UploadTextureLevel(name, targetIndex, faces == 6 ? face : -1, row, mip, w, h, d, bytes, level);
-            level += bytes;
-        }
-    }
-}
 } // namespace
 
 TextureRecordGLES* FindTextureRecordGLES(int32_t textureID)
@@ -132,47 +84,49 @@ TextureRecordGLES& PrepareTextureUploadGLES(GLInterfaceGLES& gl, int32_t texture
     return record;
 }
 
-void UploadTexture2DGLES(GLInterfaceGLES& gl, int32_t textureID, int dimension, const uint8_t* data, size_t size,
-    int width, int height, int format, int mipCount, int colorSpace)
+void UploadTexture2DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int dimension,
+    const uint8_t* data, size_t size, int width, int height, int format, int mipCount, int colorSpace)
 {
-    // Short data would have GL read past the caller's buffer.
-    if (data == nullptr || RefuseShortUploadGLES(textureID, size, CalculateMipChainSize(width, height, format, mipCount)))
-        return;
     const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, dimension);
-    UploadUnconvertedTextureGLES(gl, record.name, 2, format, data, 0, width, height, 1, mipCount, colorSpace == 1);
+    UploadTextureGLES(gl, &state, record.name, 2, format, data, size, 0, width, height, 1, mipCount, colorSpace == 1);
 }
 
-void UploadTextureSubData2DGLES(GLInterfaceGLES& gl, int32_t textureID, const uint8_t* data, size_t size,
-    int mipLevel, int x, int y, int width, int height, int format, int colorSpace)
+void UploadTextureSubData2DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
+    size_t size, int mipLevel, int x, int y, int width, int height, int format, int colorSpace)
 {
-    const int32_t bytes = CalculateImageSize(width, height, format);
-    if (data == nullptr || RefuseShortUploadGLES(textureID, size, bytes))
-        return;
     const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, 2);
-    const uint32_t row = gl.tables.FormatRowForTexture(format, colorSpace == 1);
-    gl.UploadTextureRegion(record.name, 2, row, mipLevel, x, y, 0, width, height, 1, bytes, data);
+    UploadTextureSubImageGLES(
+        gl, &state, record.name, format, data, size, mipLevel, x, y, width, height, colorSpace == 1);
 }
 
-void UploadTextureCubeGLES(GLInterfaceGLES& gl, int32_t textureID, const uint8_t* data, size_t size,
-    size_t faceDataSize, int faceSize, int format, int mipCount, int colorSpace)
+void UploadTextureCubeGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
+    size_t size, size_t faceDataSize, int faceSize, int format, int mipCount, int colorSpace)
 {
-    const int64_t face = CalculateMipChainSize(faceSize, faceSize, format, mipCount);
-    if (data == nullptr || RefuseShortUploadGLES(textureID, faceDataSize, face)
-        || RefuseShortUploadGLES(textureID, size, int64_t(faceDataSize) * 5 + face))
-        return;
     const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, 4);
-    UploadUnconvertedTextureGLES(
-        gl, record.name, 4, format, data, faceDataSize, faceSize, faceSize, 1, mipCount, colorSpace == 1);
+    UploadTextureGLES(gl, &state, record.name, 4, format, data, size, faceDataSize, faceSize, faceSize, 1, mipCount,
+        colorSpace == 1);
 }
 
-void UploadTexture3DGLES(GLInterfaceGLES& gl, int32_t textureID, const uint8_t* data, size_t size, int width,
-    int height, int depth, int format, int mipCount)
+void UploadTexture3DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
+    size_t size, int width, int height, int depth, int format, int mipCount)
 {
-    if (data == nullptr
-        || RefuseShortUploadGLES(textureID, size, VolumeChainSizeGLES(width, height, depth, format, mipCount)))
-        return;
     const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, 3);
-    UploadUnconvertedTextureGLES(gl, record.name, 3, format, data, 0, width, height, depth, mipCount, false);
+    UploadTextureGLES(gl, &state, record.name, 3, format, data, size, 0, width, height, depth, mipCount, false);
+}
+
+SparseTextureInfo CreateSparseTextureRecordGLES(
+    GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int width, int height, int format, int mipCount)
+{
+    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, 2);
+    return CreateSparseTextureGLES(gl, &state, textureID, record.name, width, height,
+        gl.tables.FormatRowForTexture(format, false), mipCount);
+}
+
+void UploadSparseTextureTileRecordGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int tileX,
+    int tileY, int mipLevel, const uint8_t* data, size_t size)
+{
+    if (const TextureRecordGLES* record = FindTextureRecordGLES(textureID))
+        UploadSparseTileGLES(gl, &state, textureID, record->name, tileX, tileY, mipLevel, data, size);
 }
 
 void DeleteTextureGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID)
@@ -180,6 +134,7 @@ void DeleteTextureGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t text
     TextureRecordGLES* record = FindTextureRecordGLES(textureID);
     if (record == nullptr)
         return;
+    DeleteSparseTextureGLES(textureID);
     const int units = std::min(GetGraphicsCaps().maxTextureUnitsForDelete, GLInterfaceGLES::kTextureUnitCount);
     for (int unit = 0; unit < units; ++unit)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Device/GLES/GLApiGLES.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,14 +40,19 @@ void SetTextureParamsGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t t
     const GfxSamplerSettings& settings);
 // The record of an upload's texture with its GL name made (target index for a new name).
 TextureRecordGLES& PrepareTextureUploadGLES(GLInterfaceGLES& gl, int32_t textureID, int targetIndex);
-void UploadTexture2DGLES(GLInterfaceGLES& gl, int32_t textureID, int dimension, const uint8_t* data, size_t size,
-    int width, int height, int format, int mipCount, int colorSpace);
-void UploadTextureSubData2DGLES(GLInterfaceGLES& gl, int32_t textureID, const uint8_t* data, size_t size,
-    int mipLevel, int x, int y, int width, int height, int format, int colorSpace);
-void UploadTextureCubeGLES(GLInterfaceGLES& gl, int32_t textureID, const uint8_t* data, size_t size,
-    size_t faceDataSize, int faceSize, int format, int mipCount, int colorSpace);
-void UploadTexture3DGLES(GLInterfaceGLES& gl, int32_t textureID, const uint8_t* data, size_t size, int width,
-    int height, int depth, int format, int mipCount);
+// Uploads through the texture upload code, which refuses data shorter than the levels need.
+void UploadTexture2DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int dimension,
+    const uint8_t* data, size_t size, int width, int height, int format, int mipCount, int colorSpace);
+void UploadTextureSubData2DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
+    size_t size, int mipLevel, int x, int y, int width, int height, int format, int colorSpace);
+void UploadTextureCubeGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
+    size_t size, size_t faceDataSize, int faceSize, int format, int mipCount, int colorSpace);
+void UploadTexture3DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
+    size_t size, int width, int height, int depth, int format, int mipCount);
+SparseTextureInfo CreateSparseTextureRecordGLES(
+    GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int width, int height, int format, int mipCount);
+void UploadSparseTextureTileRecordGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int tileX,
+    int tileY, int mipLevel, const uint8_t* data, size_t size);
 void DeleteTextureGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID);
 void RegisterNativeTextureGLES(int32_t textureID, GLuint name, int targetIndex);
 void UnregisterNativeTextureGLES(int32_t textureID);

@@ -153,6 +153,9 @@ public:
     void UploadTexture3D(int32_t textureID, const uint8_t* data, size_t size, int width, int height, int depth,
         int format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(int32_t textureID) override;
+    SparseTextureInfo CreateSparseTexture(int32_t textureID, int width, int height, int format, int mipCount) override;
+    void UploadSparseTextureTile(
+        int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size) override;
     void RegisterNativeTexture(int32_t textureID, void* nativeTexture) override;
     void UnregisterNativeTexture(int32_t textureID) override;
     void* GetNativeTexturePointer(int32_t textureID) override;

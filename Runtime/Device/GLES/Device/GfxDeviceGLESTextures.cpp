@@ -22,25 +22,36 @@ void GfxDeviceGLES::SetTextureParams(int32_t textureID, int dimension, const Gfx
 void GfxDeviceGLES::UploadTexture2D(int32_t textureID, int dimension, const uint8_t* data, size_t size, int width,
     int height, int format, int mipCount, uint32_t, int colorSpace)
 {
-    UploadTexture2DGLES(m_GL, textureID, dimension, data, size, width, height, format, mipCount, colorSpace);
+    UploadTexture2DGLES(m_GL, m_State, textureID, dimension, data, size, width, height, format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES::UploadTextureSubData2D(int32_t textureID, const uint8_t* data, size_t size, int mipLevel, int x,
     int y, int width, int height, int format, int colorSpace)
 {
-    UploadTextureSubData2DGLES(m_GL, textureID, data, size, mipLevel, x, y, width, height, format, colorSpace);
+    UploadTextureSubData2DGLES(m_GL, m_State, textureID, data, size, mipLevel, x, y, width, height, format, colorSpace);
 }
 
 void GfxDeviceGLES::UploadTextureCube(int32_t textureID, const uint8_t* data, size_t size, size_t faceDataSize,
     int faceSize, int format, int mipCount, uint32_t, int colorSpace)
 {
-    UploadTextureCubeGLES(m_GL, textureID, data, size, faceDataSize, faceSize, format, mipCount, colorSpace);
+    UploadTextureCubeGLES(m_GL, m_State, textureID, data, size, faceDataSize, faceSize, format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES::UploadTexture3D(int32_t textureID, const uint8_t* data, size_t size, int width, int height,
     int depth, int format, int mipCount, uint32_t)
 {
-    UploadTexture3DGLES(m_GL, textureID, data, size, width, height, depth, format, mipCount);
+    UploadTexture3DGLES(m_GL, m_State, textureID, data, size, width, height, depth, format, mipCount);
+}
+
+SparseTextureInfo GfxDeviceGLES::CreateSparseTexture(int32_t textureID, int width, int height, int format, int mipCount)
+{
+    return CreateSparseTextureRecordGLES(m_GL, m_State, textureID, width, height, format, mipCount);
+}
+
+void GfxDeviceGLES::UploadSparseTextureTile(
+    int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size)
+{
+    UploadSparseTextureTileRecordGLES(m_GL, m_State, textureID, tileX, tileY, mipLevel, data, size);
 }
 
 void GfxDeviceGLES::DeleteTexture(int32_t textureID)

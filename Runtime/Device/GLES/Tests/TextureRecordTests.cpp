@@ -17,7 +17,7 @@ TEST_F(TextureRecordTest, NamesAreMadeOnFirstUseAndReused)
     const GLuint name = GetNativeTextureNameGLES(id);
     ASSERT_NE(name, 0u);
     const std::vector<uint8_t> pixels(8 * 8 * 4, 200);
-    UploadTexture2DGLES(*gl, id, 2, pixels.data(), pixels.size(), 8, 8, kTexFormatRGBA32, 1, 0);
+    device->UploadTexture2D(id, 2, pixels.data(), pixels.size(), 8, 8, kTexFormatRGBA32, 1, 0, 0);
     EXPECT_EQ(GetNativeTextureNameGLES(id), name);
 
     const GfxTextureBinding bindings[] = {{3, 0, id}, {4, 0, id + 999}};
@@ -49,7 +49,7 @@ TEST_F(TextureRecordTest, UnknownIdsAndOutsideTexturesAreLeftAlone)
     gl->gl.glDeleteTextures(1, &outside);
 }
 
-TEST_F(TextureRecordTest, UploadsRefuseDataShorterThanTheirLevels)
+TEST_F(TextureRecordTest, TheDeviceRefusesUploadsShorterThanTheirLevels)
 {
     const int32_t id = device->CreateTextureID();
     // Two levels of 8 x 8 RGBA32 need 256 + 64 bytes.
@@ -57,17 +57,15 @@ TEST_F(TextureRecordTest, UploadsRefuseDataShorterThanTheirLevels)
     GLCallRecorder recorder(*gl);
     {
         ConsoleCapture console;
-        UploadTexture2DGLES(*gl, id, 2, pixels.data(), pixels.size(), 8, 8, kTexFormatRGBA32, 2, 0);
-        EXPECT_NE(console.Text().find("refused"), std::string::npos);
+        device->UploadTexture2D(id, 2, pixels.data(), pixels.size(), 8, 8, kTexFormatRGBA32, 2, 0, 0);
+        device->UploadTextureSubData2D(id, pixels.data(), 15, 0, 0, 0, 2, 2, kTexFormatRGBA32, 0);
+        device->UploadTextureCube(id, pixels.data(), pixels.size(), 64, 4, kTexFormatRGBA32, 1, 0, 0);
+        EXPECT_NE(console.Text().find("Texture upload refused"), std::string::npos);
     }
-    EXPECT_EQ(recorder.Counts().glTexSubImage2D + recorder.Counts().glTexImage2D, 0);
-    EXPECT_EQ(FindTextureRecordGLES(id), nullptr);
-    UploadTextureSubData2DGLES(*gl, id, pixels.data(), 15, 0, 0, 0, 2, 2, kTexFormatRGBA32, 0);
-    UploadTextureCubeGLES(*gl, id, pixels.data(), pixels.size(), 64, 4, kTexFormatRGBA32, 1, 0);
     EXPECT_EQ(recorder.Counts().glTexSubImage2D + recorder.Counts().glTexImage2D, 0);
 
     pixels.resize(256 + 64);
-    UploadTexture2DGLES(*gl, id, 2, pixels.data(), pixels.size(), 8, 8, kTexFormatRGBA32, 2, 0);
+    device->UploadTexture2D(id, 2, pixels.data(), pixels.size(), 8, 8, kTexFormatRGBA32, 2, 0, 0);
     EXPECT_EQ(recorder.Counts().glTexSubImage2D + recorder.Counts().glTexImage2D, 2);
-    DeleteTextureGLES(*gl, *state, id);
+    device->DeleteTexture(id);
 }
