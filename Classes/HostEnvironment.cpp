@@ -8,6 +8,7 @@
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
@@ -126,4 +127,5 @@ void RegisterProgramModules()
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();
+    InstallScreenshotDeviceServices();
 }

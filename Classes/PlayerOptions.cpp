@@ -12,19 +12,22 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
     {
         const char* argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argument, "--frames") == 0 && hasValue)
+        if ((std::strcmp(argument, "--frames") == 0 || std::strcmp(argument, "--screenshot-every") == 0) && hasValue)
         {
+            const bool frames = std::strcmp(argument, "--frames") == 0;
             const char* value = argv[++i];
             const char* end = value + std::strlen(value);
-            int frames = 0;
-            const std::from_chars_result result = std::from_chars(value, end, frames);
-            if (result.ec != std::errc() || result.ptr != end || frames < 0)
+            int count = 0;
+            const std::from_chars_result result = std::from_chars(value, end, count);
+            if (result.ec != std::errc() || result.ptr != end || count < (frames ? 0 : 1))
             {
-                error = std::string("--frames wants a count of frames, not '") + value + "'";
+                error = std::string(argument) + " wants a count of frames, not '" + value + "'";
                 return false;
             }
-            options.frames = frames;
+            (frames ? options.frames : options.screenshotEvery) = count;
         }
+        else if (std::strcmp(argument, "--screenshot-dir") == 0 && hasValue)
+            options.screenshotDir = argv[++i];
         else if (std::strcmp(argument, "--data") == 0 && hasValue)
             options.dataFolder = argv[++i];
         else if (std::strcmp(argument, "--touches") == 0 && hasValue)
@@ -38,6 +41,11 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             error = std::string("unknown or incomplete option '") + argument + "'";
             return false;
         }
+    }
+    if ((options.screenshotEvery > 0) != !options.screenshotDir.empty())
+    {
+        error = "--screenshot-every and --screenshot-dir go together";
+        return false;
     }
     return true;
 }

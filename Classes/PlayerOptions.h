@@ -6,7 +6,7 @@
 #include <vector>
 
 // How the player program runs on this machine: RadirPlayer [--frames N] [--data FOLDER]
-// [--real-time] [--touches FILE] [--audio-wav FILE].
+// [--real-time] [--touches FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER].
 struct PlayerOptions
 {
     // Display-link frames before the system terminates the application; -1 runs until a quit.
@@ -19,6 +19,10 @@ struct PlayerOptions
     std::string touchScript;
     // The audio mix as a 16-bit WAV file, paced like the frames; empty for none.
     std::string audioWav;
+    // A screenshot every this many frames (0 none), written as PNG into the screenshot folder,
+    // which stands in for the documents folder.
+    int screenshotEvery = 0;
+    std::string screenshotDir;
     // Life-cycle events the system delivers during the run (tests).
     std::vector<ApplicationEvent> events;
 };

@@ -6,6 +6,7 @@
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/GLContext/GLContext.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Platform/iOS/HostApi.h"
@@ -82,11 +83,13 @@ bool RadirAppController::DidFinishLaunching(const LaunchOptions& options)
     if (options.remoteNotification)
         HostApiReceivedRemoteNotification(*options.remoteNotification);
     HostApiInitEngineNoGraphics(GetMainBundlePath().c_str());
+    // The context's back buffer stands for the display's surface: the screen's size in pixels.
+    const PlatformScreen screen = PlatformMainScreen();
+    SetMasterBackBufferSizeGLES(int(screen.width * screen.scale), int(screen.height * screen.scale));
     SelectRenderingAPI();
     RenderingAPI();
     // The window, the views and the display manager come with the view layer; until then the
     // main screen's whole area stands for the view, upright.
-    const PlatformScreen screen = PlatformMainScreen();
     m_MainView = PlatformView {screen.width, screen.height};
     SetMainTouchView(&m_MainView);
     HostApiUpdateScreenSize(int(screen.width * screen.scale), int(screen.height * screen.scale), 1);

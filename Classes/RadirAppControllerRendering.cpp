@@ -1,3 +1,4 @@
+#include "Classes/HostScreenshots.h"
 #include "Classes/HostState.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/GraphicsApis.h"
@@ -130,6 +131,7 @@ void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
 
 void RunHostFrame()
 {
+    QueuePeriodicScreenshot(GetHostRunStats().frames + 1);
     HostApiProcessInput();
     HostApiStartFrame(nullptr, nullptr);
     HostApiRunFrame();

@@ -1,6 +1,7 @@
 #include "Classes/RadirMain.h"
 
 #include "Classes/HostEnvironment.h"
+#include "Classes/HostScreenshots.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
@@ -56,6 +57,11 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
         return 2;
     }
+    if (!SetUpPeriodicScreenshots(options.screenshotEvery, options.screenshotDir, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
+        return 2;
+    }
     SetMainBundlePath(bundlePath);
 
     InitHostEnvironment();
@@ -87,7 +93,7 @@ int RadirMain(int argc, char** argv)
     std::string error;
     if (!ParsePlayerOptions(argc, argv, options, error))
     {
-        std::fprintf(stderr, "RadirPlayer: %s\nusage: %s [--frames N] [--data FOLDER] [--real-time] [--touches FILE] [--audio-wav FILE]\n", error.c_str(),
+        std::fprintf(stderr, "RadirPlayer: %s\nusage: %s [--frames N] [--data FOLDER] [--real-time] [--touches FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER]\n", error.c_str(),
             argv[0]);
         return 2;
     }

@@ -182,6 +182,36 @@ TEST(PlayerOptions, ParsesFramesDataFolderAndClock)
     }
 }
 
+TEST(PlayerOptions, ScreenshotOptionsGoTogether)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        int every; // -1: refused
+    } cases[] = {
+        {{"--screenshot-every", "5", "--screenshot-dir", "shots"}, 5},
+        {{"--screenshot-dir", "shots", "--screenshot-every", "1"}, 1},
+        {{"--screenshot-every", "5"}, -1},
+        {{"--screenshot-dir", "shots"}, -1},
+        {{"--screenshot-every", "0", "--screenshot-dir", "shots"}, -1},
+        {{"--screenshot-every", "two", "--screenshot-dir", "shots"}, -1},
+    };
+    for (const auto& entry : cases)
+    {
+        std::vector<const char*> argv = {"RadirPlayer"};
+        argv.insert(argv.end(), entry.arguments.begin(), entry.arguments.end());
+        PlayerOptions options;
+        std::string error;
+        const bool accepted = ParsePlayerOptions(int(argv.size()), argv.data(), options, error);
+        EXPECT_EQ(accepted, entry.every > 0) << error;
+        if (accepted)
+        {
+            EXPECT_EQ(options.screenshotEvery, entry.every);
+            EXPECT_EQ(options.screenshotDir, "shots");
+        }
+    }
+}
+
 // The host driving a running engine, in a child per test.
 class HostFrameLoopTests : public testing::Test
 {

@@ -230,7 +230,10 @@ TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
 {
     BuildData(SampleDataOptions {});
     std::filesystem::create_directories(m_Bundle + "/Other");
+    // A folder cannot be made below a plain file.
+    { std::ofstream(m_Bundle + "/plain") << "x"; }
     const std::vector<std::vector<std::string>> cases = {
+        {"RadirPlayer", "--data", m_DataFolder, "--screenshot-every", "2", "--screenshot-dir", m_Bundle + "/plain/shots"},
         {"RadirPlayer", "--frames", "x"},
         {"RadirPlayer", "--bogus"},
         {"RadirPlayer", "--data", m_Bundle + "/Missing/Data"},

@@ -15,6 +15,7 @@
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Player/BuiltInModules.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Screenshots.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/BatchDelete.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -112,6 +113,7 @@ bool IsEngineGraphicsInitialized()
 
 void CleanupEngine()
 {
+    WaitForScreenshotWriter();
     DestroyAllObjects();
     Object::RunClassCleanups();
     RunModuleCleanups();

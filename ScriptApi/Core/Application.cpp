@@ -66,6 +66,12 @@ void Application::SetLogCallbackDefined(bool defined)
     RADIR_INTERNAL_CALL(void (*)(bool), "RadirEngine.Application::SetLogCallbackDefined(System.Boolean)")(defined);
 }
 
+void Application::CaptureScreenshot(managed::String* filename, int32_t superSize)
+{
+    RADIR_INTERNAL_CALL(void (*)(managed::String*, int32_t),
+        "RadirEngine.Application::CaptureScreenshot(System.String,System.Int32)")(filename, superSize);
+}
+
 RADIR_MANAGED_CLASS(Application, managed::Object, "RadirEngine", "Application")
 {
     builder.Sealed();
@@ -81,5 +87,6 @@ RADIR_MANAGED_CLASS(Application, managed::Object, "RadirEngine", "Application")
         "RegisterLogCallback", static_cast<void (*)(LogCallback*, bool)>(&Application::RegisterLogCallback));
     RADIR_METHOD(CallLogCallback).Private();
     RADIR_METHOD(SetLogCallbackDefined).Private();
+    RADIR_METHOD(CaptureScreenshot);
 }
 } // namespace RadirEngine

@@ -25,6 +25,8 @@ struct Application : managed::Object
     static void CallLogCallback(
         managed::String* condition, managed::String* stackTrace, LogType type, bool invokedOnMainThread);
     static void SetLogCallbackDefined(bool defined);
+    // Written as PNG at the next present, into the documents folder.
+    static void CaptureScreenshot(managed::String* filename, int32_t superSize);
 };
 RADIR_MANAGED_TYPE(Application);
 } // namespace RadirEngine

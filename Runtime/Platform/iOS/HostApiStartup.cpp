@@ -7,6 +7,7 @@
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Player/Screenshots.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/AssetCatalogFileSystemHandler.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
@@ -84,11 +85,22 @@ void HostApiInitEngineNoGraphics(const char* bundlePath)
     ApplyOrientationSettings();
 }
 
+namespace
+{
+// The finished frame is still in the back buffer: a pending screenshot is taken from it, then
+// the host hears of the present.
+void PresentThroughHost()
+{
+    CaptureScreenshotIfRequested();
+    HostApiReportFrameStats();
+}
+} // namespace
+
 void HostApiInitEngineGraphics()
 {
     // Each present of the device reports to the host, unless a stand-in was installed first.
     if (GetGraphicsPresentHook() == nullptr)
-        SetGraphicsPresentHook(&HostApiReportFrameStats);
+        SetGraphicsPresentHook(&PresentThroughHost);
     SetHostRenderingApi(RadirSelectedRenderingAPI());
     if (InitializeGfxDevice(0) == nullptr)
         ExitWithStartupFailure("gfx device intialization failed");

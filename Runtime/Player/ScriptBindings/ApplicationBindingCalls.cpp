@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/Screenshots.h"
 #include "Runtime/Player/ScriptBindings/PlayerBindingCalls.h"
 
 namespace
@@ -75,6 +76,11 @@ void DebugLogHandlerLog(int32_t logType, ScriptingStringPtr message, ScriptingOb
         LogMode(ScriptLogTypeToLogMode(logType)), ContextInstanceID(context));
 }
 
+void ApplicationCaptureScreenshot(ScriptingStringPtr fileName, int32_t superSize)
+{
+    QueueScreenshot(ScriptingStringToUTF8(fileName).c_str(), superSize);
+}
+
 void DebugLogHandlerLogException(ScriptingExceptionPtr exception, ScriptingObjectPtr context)
 {
     LogScriptingException(exception, ContextInstanceID(context), "");
@@ -102,6 +108,7 @@ void RegisterApplicationBindingCalls()
         RADIR_ENGINE_CALL("Application::get_platform", ApplicationGetPlatform),
         RADIR_ENGINE_CALL("Application::set_targetFrameRate", ApplicationSetTargetFrameRate),
         RADIR_ENGINE_CALL("Application::SetLogCallbackDefined", ApplicationSetLogCallbackDefined),
+        RADIR_ENGINE_CALL("Application::CaptureScreenshot", ApplicationCaptureScreenshot),
         RADIR_ENGINE_CALL("DebugLogHandler::Internal_Log", DebugLogHandlerLog),
         RADIR_ENGINE_CALL("DebugLogHandler::Internal_LogException", DebugLogHandlerLogException),
     };

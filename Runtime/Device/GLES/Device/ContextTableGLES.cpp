@@ -4,8 +4,8 @@
 
 #include <new>
 
-ContextResourcesGLES::ContextResourcesGLES(GLInterfaceGLES& gl)
-    : framebuffers(gl, *this)
+ContextResourcesGLES::ContextResourcesGLES(GLInterfaceGLES& gl, FramebufferDeviceGLES& device)
+    : framebuffers(gl, this, device)
 {
     if (GetGraphicsCaps().gl.needsDefaultVertexArray)
         defaultVertexArray = gl.GenVertexArray();
@@ -19,9 +19,19 @@ GLContextRecordGLES ContextResourcesGLES::Record() const
     return record;
 }
 
-ContextTableGLES::ContextTableGLES(GLInterfaceGLES& gl)
+ContextTableGLES::ContextTableGLES(GLInterfaceGLES& gl, FramebufferDeviceGLES& device)
     : m_GL(gl)
+    , m_Device(device)
 {
+}
+
+int ContextTableGLES::OtherManagers(const ContextResourcesGLES* context, FramebufferManagerGLES** managers, int capacity)
+{
+    int count = 0;
+    for (auto& entry : m_Contexts)
+        if (entry.second != context && count < capacity)
+            managers[count++] = &entry.second->framebuffers;
+    return count;
 }
 
 ContextTableGLES::~ContextTableGLES()
@@ -54,7 +64,7 @@ ContextResourcesGLES& ContextTableGLES::Select(uintptr_t key)
         {
             void* memory = AllocateForNew(
                 sizeof(ContextResourcesGLES), kMemGfxDevice, alignof(ContextResourcesGLES), __FILE__, __LINE__);
-            ContextResourcesGLES* context = new (memory) ContextResourcesGLES(m_GL);
+            ContextResourcesGLES* context = new (memory) ContextResourcesGLES(m_GL, m_Device);
             const bool first = m_Contexts.empty();
             m_Contexts.emplace(key, context);
             m_Current = context;

@@ -10,7 +10,7 @@
 // are not shared between contexts.
 struct ContextResourcesGLES
 {
-    explicit ContextResourcesGLES(GLInterfaceGLES& gl);
+    ContextResourcesGLES(GLInterfaceGLES& gl, FramebufferDeviceGLES& device);
     ContextResourcesGLES(const ContextResourcesGLES&) = delete;
     ContextResourcesGLES& operator=(const ContextResourcesGLES&) = delete;
 
@@ -29,7 +29,7 @@ public:
     // The key SetActiveContext passes for "the master context".
     static constexpr uintptr_t kMasterKey = 1;
 
-    explicit ContextTableGLES(GLInterfaceGLES& gl);
+    ContextTableGLES(GLInterfaceGLES& gl, FramebufferDeviceGLES& device);
     // Deletes each context's vertex array; framebuffer names are dropped without deleting them.
     ~ContextTableGLES();
     ContextTableGLES(const ContextTableGLES&) = delete;
@@ -43,6 +43,8 @@ public:
 
     ContextResourcesGLES* Current() const { return m_Current; }
     ContextResourcesGLES* Master() const { return m_Master; }
+    // The framebuffer managers of every context but `context`, for surface destruction.
+    int OtherManagers(const ContextResourcesGLES* context, FramebufferManagerGLES** managers, int capacity);
     uintptr_t CurrentKey() const { return m_CurrentKey; }
     uintptr_t MasterKey() const { return m_MasterKey; }
     size_t Size() const { return m_Contexts.size(); }
@@ -57,6 +59,7 @@ private:
         LabelledAllocator<std::pair<const uintptr_t, ContextResourcesGLES*>, kMemGfxDevice>>;
 
     GLInterfaceGLES& m_GL;
+    FramebufferDeviceGLES& m_Device;
     ContextMap m_Contexts;
     uintptr_t m_CurrentKey = 0;
     ContextResourcesGLES* m_Current = nullptr;

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/Device/GLES/DeviceStateGLES.h"
+#include "Runtime/Device/GLES/Device/FramebufferHooksGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/VertexDeclarationGLES.h"
 #include "Runtime/Device/GfxThreadableDevice.h"
@@ -12,6 +13,7 @@
 class ContextTableGLES;
 struct ContextResourcesGLES;
 class FramebufferManagerGLES;
+struct DeviceContextGLES;
 
 // The device for OpenGL ES 2.0 (renderer 8), OpenGL ES 3.x (11) and desktop core GL (17). It
 // talks to GL only through its GLInterfaceGLES and keeps what it told GL in DeviceStateGLES.
@@ -120,6 +122,10 @@ public:
     // Render targets and surfaces (GfxDeviceGLESSurfaces.cpp).
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void SetStereoTarget(bool right) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     void DiscardContents(RenderSurfaceBase* surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override;
@@ -147,6 +153,14 @@ public:
     void UploadTexture3D(int32_t textureID, const uint8_t* data, size_t size, int width, int height, int depth,
         int format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(int32_t textureID) override;
+    SparseTextureInfo CreateSparseTexture(int32_t textureID, int width, int height, int format, int mipCount) override;
+    void UploadSparseTextureTile(
+        int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size) override;
+    void RegisterNativeTexture(int32_t textureID, void* nativeTexture) override;
+    void UnregisterNativeTexture(int32_t textureID) override;
+    void* GetNativeTexturePointer(int32_t textureID) override;
+    void SetTextureName(int32_t textureID, const char* name) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
 
     // Parts of the device the GL layer and tests reach.
     GLInterfaceGLES& GetGLInterface() { return m_GL; }
@@ -155,6 +169,9 @@ public:
     ContextTableGLES& GetContextTable() { return *m_Contexts; }
     // The framebuffer manager of the selected context; every render-target operation uses it.
     FramebufferManagerGLES& GetFramebufferManager();
+    // The device, its GL parts and the selected context's framebuffer manager, for the surface,
+    // blit and read-back code.
+    DeviceContextGLES GetSurfaceContext();
     int32_t GetForcedCullMode() const { return forcedCullMode; }
 
 private:
@@ -169,8 +186,8 @@ private:
     GLInterfaceGLES m_GL;
     DeviceStateGLES m_State;
     VertexDeclarationCacheGLES m_VertexDeclarations;
-    // Surfaces whose mipmaps are generated at the next flush or context selection.
-    dynamic_array<RenderSurfaceBase*> m_PendingMipmapSurfaces = dynamic_array<RenderSurfaceBase*>(kMemGfxDevice);
+    // The clears, texture deletions and mipmap queue of the framebuffer managers.
+    FramebufferHooksGLES m_FramebufferHooks {*this};
 };
 
 // The real device when it is the GL device; null otherwise.

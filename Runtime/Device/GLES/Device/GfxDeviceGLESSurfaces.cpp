@@ -1,19 +1,75 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
+#include "Runtime/Device/GLES/Surfaces/DeviceContextGLES.h"
 #include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
+#include "Runtime/Device/GLES/Surfaces/SurfaceCreationGLES.h"
+#include "Runtime/Device/GLES/Surfaces/SurfaceTransferGLES.h"
+#include "Runtime/Device/GLES/TextureRecordGLES.h"
 
-// Render targets over the framebuffer manager of the selected context. Render textures (GL
-// surface objects, resolve, grab and read-back) are not made yet: their surfaces have no API
-// object, so drawing into them is dropped.
+#include <cstring>
+
+namespace
+{
+constexpr GLenum kBackLeftGLES = 0x0402; // GL_BACK_LEFT
+constexpr GLenum kBackRightGLES = 0x0403; // GL_BACK_RIGHT
+constexpr int kMaxContextsGLES = 16;
+} // namespace
+
+FramebufferHooksGLES::FramebufferHooksGLES(GfxDeviceGLES& device)
+    : m_Device(device)
+{
+}
+
+void FramebufferHooksGLES::ClearCurrentTarget(GLInterfaceGLES&, bool color, bool depth, bool stencil)
+{
+    const uint32_t flags = (color ? kGfxClearColor : 0u) | (depth ? kGfxClearDepth : 0u) | (stencil ? kGfxClearStencil : 0u);
+    m_Device.ClearCurrentTarget(flags, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+}
+
+void FramebufferHooksGLES::DeleteSurfaceTexture(GLInterfaceGLES&, int32_t textureID)
+{
+    m_Device.DeleteTexture(textureID);
+}
+
+DeviceContextGLES GfxDeviceGLES::GetSurfaceContext()
+{
+    return DeviceContextGLES {this, &m_GL, &m_State, &GetFramebufferManager()};
+}
 
 void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
 {
-    ++frameStats.renderTargetChanges;
-    GetFramebufferManager().ActivateTarget(setup);
+    if (GetFramebufferManager().SetRenderTargets(setup))
+        ++frameStats.renderTargetChanges;
 }
 
-void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) { }
+void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)
+{
+    if (source == nullptr || destination == nullptr || !source->isColor || !destination->isColor)
+    {
+        RADIR_LOG_WARNING("RenderTexture: Resolving non-color surfaces.");
+        return;
+    }
+    RenderSurfaceGLES* from = AsSurfaceGLES(source);
+    RenderSurfaceGLES* to = AsSurfaceGLES(destination);
+    if (from->renderbuffer == 0 || GetNativeTextureNameGLES(to->textureID) == 0)
+    {
+        RADIR_LOG_WARNING("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    GetFramebufferManager().FlushTarget();
+    ResolveSurfaceGLES(GetSurfaceContext(), *to, *from);
+}
+
+void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase* depth)
+{
+    if (depth == nullptr)
+        return;
+    GetFramebufferManager().FlushTarget();
+    ResolveDepthGLES(GetSurfaceContext(), *AsSurfaceGLES(depth));
+}
 
 void GfxDeviceGLES::DiscardContents(RenderSurfaceBase* surface)
 {
@@ -45,33 +101,83 @@ int GfxDeviceGLES::GetActiveRenderTargetCount() const
     return const_cast<GfxDeviceGLES*>(this)->GetFramebufferManager().PendingTarget().colorCount;
 }
 
+void GfxDeviceGLES::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    FramebufferManagerGLES& framebuffers = GetFramebufferManager();
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, color, depth);
+    framebuffers.SetDefaultTarget(color, depth, framebuffers.GetOrCreateFramebuffer(setup));
+    GfxDevice::SetBackBufferColorDepthSurface(color, depth);
+}
+
 size_t GfxDeviceGLES::RenderSurfaceStructSize(bool) const
 {
     return sizeof(RenderSurfaceGLES);
 }
 
-bool GfxDeviceGLES::CreateColorSurfacePlatform(RenderSurfaceBase*, int)
+bool GfxDeviceGLES::CreateColorSurfacePlatform(RenderSurfaceBase* surface, int format)
 {
-    return false;
+    CreateColorSurfacePlatformGLES(GetSurfaceContext(), surface, format);
+    return true;
 }
 
-bool GfxDeviceGLES::CreateDepthSurfacePlatform(RenderSurfaceBase*, int)
+bool GfxDeviceGLES::CreateDepthSurfacePlatform(RenderSurfaceBase* surface, int depthFormat)
 {
-    return false;
+    CreateDepthSurfacePlatformGLES(GetSurfaceContext(), surface, depthFormat);
+    return true;
 }
 
-void GfxDeviceGLES::DestroyRenderSurfacePlatform(RenderSurfaceBase*, int) { }
+void GfxDeviceGLES::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, int)
+{
+    if (surface == nullptr)
+        return;
+    FramebufferManagerGLES* others[kMaxContextsGLES];
+    FramebufferManagerGLES& framebuffers = GetFramebufferManager();
+    const int count = m_Contexts->OtherManagers(
+        static_cast<const ContextResourcesGLES*>(framebuffers.ContextResources()), others, kMaxContextsGLES);
+    framebuffers.DestroySurface(AsSurfaceGLES(surface), others, count);
+}
 
 void GfxDeviceGLES::SetRenderSurfaceParams(RenderSurfaceBase*, int32_t, int32_t) { }
 
-bool GfxDeviceGLES::CaptureScreenshot(int, int, int, int, uint8_t*)
+void GfxDeviceGLES::SetStereoTarget(bool right)
 {
-    return false;
+    const GLenum buffer = right ? kBackRightGLES : kBackLeftGLES;
+    m_GL.SetDrawBuffers(1, &buffer);
 }
 
-bool GfxDeviceGLES::ReadbackImage(ImageReference&, int, int, int, int, int, int)
+bool GfxDeviceGLES::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
 {
-    return false;
+    GetFramebufferManager().FlushTarget();
+    m_GL.BindFramebuffer(1, m_GL.BoundFramebuffer(0));
+    m_GL.gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    return true;
 }
 
-void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) { }
+bool GfxDeviceGLES::ReadbackImage(
+    ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY)
+{
+    GetFramebufferManager().FlushTarget();
+    return ReadbackImageGLES(GetSurfaceContext(), image, x, y, width, height, destinationX, destinationY);
+}
+
+void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase*, int x, int y, int width, int height)
+{
+    if (color == nullptr || color->isBackBuffer)
+        return;
+    GetFramebufferManager().FlushTarget();
+    GrabIntoSurfaceGLES(GetSurfaceContext(), *AsSurfaceGLES(color), x, y, width, height);
+}
+
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    if (!GetGraphicsCaps().gl.hasDebugLabels || !HasSurfaceAPIObject(surface) || name == nullptr)
+        return;
+    const RenderSurfaceGLES* record = AsSurfaceGLES(surface);
+    const GLsizei length = GLsizei(std::strlen(name));
+    const GLuint texture = record->textureID != 0 ? GetNativeTextureNameGLES(record->textureID) : 0;
+    if (texture != 0)
+        m_GL.SetObjectLabel(kGLObjectTexture, texture, length, name);
+    else
+        m_GL.SetObjectLabel(kGLObjectRenderbuffer, record->renderbuffer, length, name);
+}

@@ -1,0 +1,153 @@
+#include "Platform/GLContext/GLContext.h"
+#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GLES/Surfaces/DeviceContextGLES.h"
+#include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
+#include "Runtime/Device/GLES/Surfaces/RenderSurfaceGLES.h"
+#include "Runtime/Device/GLES/Surfaces/TextureBlitterGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GfxSamplerSettings.h"
+#include "Runtime/Device/ScreenshotDeviceServices.h"
+#include "Runtime/Image/TextureFormat.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/Screenshots.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kShotWidth = 1280;
+constexpr int kShotHeight = 720;
+
+float ShotWidthForBenchmark()
+{
+    return float(kShotWidth);
+}
+float ShotHeightForBenchmark()
+{
+    return float(kShotHeight);
+}
+
+// A GL device whose current target is a 1280 x 720 render texture holding a picture with both
+// smooth and noisy areas, as a game frame has; null when EGL cannot make a context.
+GfxDeviceGLES* ShotBenchmarkDevice()
+{
+    static GfxDeviceGLES* const s_Device = []() -> GfxDeviceGLES* {
+        if (!CreateMasterGraphicsContext(3))
+            return nullptr;
+        CreateFileSystem();
+        RegisterGfxDeviceGLES();
+        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
+        GfxDeviceGLES* device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+        if (device == nullptr)
+            return nullptr;
+        SetGfxDevice(device);
+        std::vector<uint8_t> picture(size_t(kShotWidth) * kShotHeight * 4);
+        uint32_t noise = 12345;
+        for (int y = 0; y < kShotHeight; ++y)
+            for (int x = 0; x < kShotWidth; ++x)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                uint8_t* p = &picture[(size_t(y) * kShotWidth + size_t(x)) * 4];
+                const bool noisy = x > kShotWidth / 2;
+                p[0] = uint8_t(noisy ? noise >> 24 : x / 5);
+                p[1] = uint8_t(noisy ? noise >> 16 : y / 3);
+                p[2] = uint8_t(x ^ y);
+                p[3] = 255;
+            }
+        const int32_t texture = device->CreateTextureID();
+        device->UploadTexture2D(
+            texture, 2, picture.data(), picture.size(), kShotWidth, kShotHeight, kTexFormatRGBA32, 1, 0, 0);
+        GfxSamplerSettings nearest;
+        nearest.filterMode = 0;
+        device->SetTextureParams(texture, 2, nearest);
+        RenderSurfaceBase* target
+            = device->CreateRenderColorSurface(device->CreateTextureID(), kShotWidth, kShotHeight, 1, 1, 2, 0, 0);
+        RenderTargetSetup setup;
+        setup.color[0] = target;
+        device->SetRenderTargets(setup);
+        device->BeforeDrawCall();
+        const DeviceContextGLES context = device->GetSurfaceContext();
+        TextureBlitterGLES& blitter = device->GetFramebufferManager().Blitter();
+        blitter.Create(context, true);
+        blitter.BlitTexture(context, texture);
+
+        InstallScreenshotDeviceServices();
+        PlayerLoopServices loop = GetPlayerLoopServices();
+        loop.screenWidth = &ShotWidthForBenchmark;
+        loop.screenHeight = &ShotHeightForBenchmark;
+        SetPlayerLoopServices(loop);
+        return device;
+    }();
+    return s_Device;
+}
+
+std::string ShotBenchmarkFolder()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-screenshot-benchmark";
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+// The engine's road: read-back into the capture image, then RGB conversion, PNG encoding and the
+// file write on the writer thread, waited for.
+void BM_ScreenshotCaptureAndPNG(benchmark::State& state)
+{
+    if (ShotBenchmarkDevice() == nullptr)
+        return state.SkipWithError("no GL context");
+    SetScreenshotFolder(ShotBenchmarkFolder());
+    for (auto _ : state)
+    {
+        QueueScreenshot("engine.png", 0);
+        CaptureScreenshotIfRequested();
+        WaitForScreenshotWriter();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScreenshotCaptureAndPNG)->Unit(benchmark::kMillisecond);
+
+// The same frame with nothing of the engine: glReadPixels, alpha dropped, libpng at the same
+// compression level, rows written bottom-up, fwrite.
+void BM_RawReadPixelsAndLibpng(benchmark::State& state)
+{
+    GfxDeviceGLES* device = ShotBenchmarkDevice();
+    if (device == nullptr)
+        return state.SkipWithError("no GL context");
+    GLInterfaceGLES& gl = device->GetGLInterface();
+    gl.gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.BoundFramebuffer(0));
+    const std::string path = ShotBenchmarkFolder() + "/raw.png";
+    std::vector<uint8_t> rgba(size_t(kShotWidth) * kShotHeight * 4);
+    std::vector<uint8_t> rgb(size_t(kShotWidth) * kShotHeight * 3);
+    for (auto _ : state)
+    {
+        gl.gl.glReadPixels(0, 0, kShotWidth, kShotHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        for (size_t i = 0; i < size_t(kShotWidth) * kShotHeight; ++i)
+            for (int c = 0; c < 3; ++c)
+                rgb[i * 3 + c] = rgba[i * 4 + c];
+        FILE* file = std::fopen(path.c_str(), "wb");
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png)) == 0)
+        {
+            png_init_io(png, file);
+            png_set_compression_level(png, 1);
+            png_set_IHDR(png, info, kShotWidth, kShotHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, info);
+            for (int row = kShotHeight - 1; row >= 0; --row)
+                png_write_row(png, &rgb[size_t(row) * kShotWidth * 3]);
+            png_write_end(png, info);
+        }
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RawReadPixelsAndLibpng)->Unit(benchmark::kMillisecond);
+} // namespace
