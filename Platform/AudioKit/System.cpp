@@ -270,6 +270,7 @@ int System::set3DRolloffCallback(RolloffCallback callback)
 {
     if (const int refused = EnterCall("System::set3DRolloffCallback"))
         return refused;
+    std::lock_guard<std::recursive_mutex> lock(m_MixLock);
     m_RolloffCallback = callback;
     return kResultOK;
 }
@@ -291,6 +292,7 @@ int System::set3DListenerAttributes(
         return refused;
     if (listener != 0)
         return kResultInvalidParam;
+    std::lock_guard<std::recursive_mutex> lock(m_MixLock);
     if (position != nullptr)
         m_ListenerPosition = *position;
     return kResultOK;
@@ -525,31 +527,63 @@ int System::playSound(Sound* sound, ChannelGroup* group, bool paused, Channel** 
         return kResultUninitialized;
     std::lock_guard<std::recursive_mutex> lock(m_MixLock);
     InternalCallScope internal;
-    Channel* voice = nullptr;
+    int result = kResultOK;
+    Channel* voice = TakeVoice(result);
+    if (voice == nullptr)
+        return result;
+    voice->Start(sound, group != nullptr ? group : m_Master, paused);
+    if (channel != nullptr)
+        *channel = voice;
+    return kResultOK;
+}
+
+Channel* System::TakeVoice(int& result)
+{
     for (Channel* candidate : m_Channels)
     {
         if (candidate->IsFree())
-        {
-            voice = candidate;
-            break;
-        }
+            return candidate;
     }
+    if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
+    {
+        result = kResultChannelAlloc;
+        return nullptr;
+    }
+    DSP* unit = NewUnit(UnitDescription("Channel"), DSP::kKindChannel);
+    if (unit == nullptr)
+    {
+        result = kResultMemory;
+        return nullptr;
+    }
+    Channel* voice = New<Channel>(kMemoryNormal, this, static_cast<int>(m_Channels.size()), unit);
     if (voice == nullptr)
     {
-        if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
-            return kResultChannelAlloc;
-        DSP* unit = NewUnit(UnitDescription("Channel"), DSP::kKindChannel);
-        if (unit == nullptr)
-            return kResultMemory;
-        voice = New<Channel>(kMemoryNormal, this, static_cast<int>(m_Channels.size()), unit);
-        if (voice == nullptr)
-        {
-            unit->Destroy();
-            return kResultMemory;
-        }
-        m_Channels.push_back(voice);
+        unit->Destroy();
+        result = kResultMemory;
+        return nullptr;
     }
-    voice->Start(sound, group != nullptr ? group : m_Master, paused);
+    m_Channels.push_back(voice);
+    return voice;
+}
+
+int System::playDSP(int channelIndex, DSP* unit, bool paused, Channel** channel)
+{
+    if (const int refused = EnterCall("System::playDSP"))
+        return refused;
+    if (channel != nullptr)
+        *channel = nullptr;
+    if (unit == nullptr || unit->GetSystem() != this || unit->GetKind() != DSP::kKindEffect || channelIndex < -1)
+        return kResultInvalidParam;
+    if (!m_Initialized)
+        return kResultUninitialized;
+    std::lock_guard<std::recursive_mutex> lock(m_MixLock);
+    InternalCallScope internal;
+    int result = kResultOK;
+    Channel* voice = TakeVoice(result);
+    if (voice == nullptr)
+        return result;
+    unit->remove();
+    voice->StartDSP(unit, m_Master, paused);
     if (channel != nullptr)
         *channel = voice;
     return kResultOK;
