@@ -383,6 +383,8 @@ const float* DSP::Pull(uint64_t stamp, unsigned int frames, int channels)
     }
     else if (m_Kind == kKindEffect && m_Description.read != nullptr && !m_Bypass)
     {
+        // An output the callback leaves unwritten is silence, not an earlier block.
+        std::memset(m_Scratch, 0, samples * sizeof(float));
         if (m_Description.read(&m_State, m_Buffer, m_Scratch, frames, channels, channels) == kResultOK)
             std::swap(m_Buffer, m_Scratch);
     }

@@ -14,6 +14,8 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +92,21 @@ AudioManager::~AudioManager()
     // Managers destroyed without their clean-up (tests, failed loads) still stop the kit.
     ShutdownAudioKit();
     ReleaseSystem();
+    DestroyScriptBufferPool();
+}
+
+int AudioManager::GetAutomaticUpdateMode(Object* gameObject)
+{
+    constexpr int kRigidbodyClassID = 54;
+    auto* owner = dynamic_cast<Radir::GameObject*>(gameObject);
+    Transform* transform = owner != nullptr ? owner->GetTransform() : nullptr;
+    for (; transform != nullptr; transform = transform->GetParent())
+    {
+        Radir::GameObject* holder = transform->GetGameObjectPtr();
+        if (holder != nullptr && holder->GetComponentExactClass(kRigidbodyClassID) != nullptr)
+            return 1;
+    }
+    return 2;
 }
 
 void AudioManager::Reset()
@@ -130,6 +147,7 @@ void AudioManager::CleanupBeforeDestroy()
     m_ReverbZones.clear();
     ShutdownAudioKit();
     ReleaseSystem();
+    DestroyScriptBufferPool();
     for (NativeEffect* effect : m_NativeEffects)
         DestroyNativeEffect(effect);
     m_NativeEffects.clear();

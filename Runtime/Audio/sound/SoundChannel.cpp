@@ -178,6 +178,16 @@ int SoundChannelInstance::setChannelGroup(AudioKit::ChannelGroup* group)
         "m_FMODChannel->setChannelGroup(group)")
 }
 
+int SoundChannelInstance::getReverbProperties(AudioKit::ReverbChannelProperties* properties) const
+{
+    if (properties == nullptr)
+        return AudioKit::kResultInvalidParam;
+    if (m_KitChannel != nullptr)
+        return m_KitChannel->getReverbProperties(properties);
+    *properties = m_Buffer.reverb;
+    return AudioKit::kResultOK;
+}
+
 int SoundChannelInstance::setReverbProperties(const AudioKit::ReverbChannelProperties* properties)
 {
     CheckAudioMainThread("FMOD_RESULT SoundChannelInstance::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES *)");
