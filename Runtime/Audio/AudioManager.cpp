@@ -8,9 +8,9 @@
 #include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/Effects/NativeEffect.h"
 #include "Runtime/Audio/Effects/NativeEffectRegistry.h"
+#include "Runtime/Audio/scripting/AudioManagedCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
-#include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -41,12 +41,12 @@ constexpr int kConfigurationChangedMaxDepth = 2;
 
 void InvokeManagedConfigurationChanged(bool deviceWasChanged)
 {
-    const CoreScriptingClasses* classes = GetCoreScriptingClassesPtr();
-    if (classes == nullptr || classes->invokeOnAudioConfigurationChanged == nullptr)
+    const AudioManagedCallbacks* callbacks = LookupAudioManagedCallbacks();
+    if (callbacks == nullptr || callbacks->configurationChanged == nullptr)
         return;
     bool argument = deviceWasChanged;
     void* arguments[] = {&argument};
-    ScriptingMethodInvokePlain(classes->invokeOnAudioConfigurationChanged, nullptr, arguments);
+    ScriptingMethodInvokePlain(callbacks->configurationChanged, nullptr, arguments);
 }
 
 AudioManager::ConfigurationChangedHandler gConfigurationChangedHandler = &InvokeManagedConfigurationChanged;

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/filters/ScriptFilterBufferPool.h"
 
 #include "Platform/AudioKit/System.h"
+#include "Platform/ScriptingRuntime/Array.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingManager.h"
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+// The managed methods native audio calls back: the clip's sample feed and position callbacks and
+// the configuration-changed notification (and the web-camera device class).
+struct AudioManagedCallbacks
+{
+    ScriptingMethodPtr pcmReaderCallback = nullptr;
+    ScriptingMethodPtr pcmSetPositionCallback = nullptr;
+    ScriptingMethodPtr configurationChanged = nullptr;
+    ScriptingClassPtr webCamDevice = nullptr;
+};
+
+// Built on first use, with its builder and clean-up registered so that it is rebuilt whenever the
+// assemblies load and cleared when they go; null while no scripting runtime runs. Main thread.
+const AudioManagedCallbacks* LookupAudioManagedCallbacks();
