@@ -137,6 +137,7 @@ public:
     void SetSpatializerPluginName(const char* name) { m_SpatializerPlugin = name; }
     void SetDisableAudio(bool disable) { m_DisableAudio = disable; }
     float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScale(float scale) { m_RolloffScale = scale; }
     float GetDopplerFactor() const { return m_DopplerFactor; }
     // What the running kit was started with.
     int GetAppliedSpeakerMode() const { return m_AppliedSpeakerMode; }
