@@ -1,6 +1,7 @@
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 
 #include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Audio/Tests/AudioTestScripts.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -11,6 +12,7 @@
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
@@ -38,6 +40,8 @@ public:
         Object::BuildClassRegistry();
         GetGameManagerTable().InitializeClassIDs();
         InstallComponentRulesInGameObject();
+        Behaviour::InitializeClass();
+        CreateAudioModule();
 
         RegisterScriptApi();
         RegisterEngineScriptImage();
@@ -63,6 +67,8 @@ public:
         if (m_Scripts != nullptr)
             DestroyObjectNow(m_Scripts);
         ShutdownScriptingRuntime();
+        DestroyAudioModule();
+        Behaviour::CleanupClass();
         std::filesystem::remove_all(m_Folder);
     }
 
