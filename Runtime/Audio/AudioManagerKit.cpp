@@ -14,6 +14,7 @@
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Audio/filters/AudioCustomFilter.h"
 #include "Runtime/Audio/filters/ScriptFilterBufferPool.h"
+#include "Runtime/Audio/scripting/AudioManagedCallbacks.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
@@ -206,6 +207,8 @@ bool AudioManager::InitAudioKit()
     void* soundManager = MallocLabeled(sizeof(SoundManager), alignof(SoundManager), kMemAudio, 0, __FILE__, __LINE__);
     m_SoundManager = new (soundManager) SoundManager(m_System);
     SetUpScriptBufferPool();
+    // The clips' script callbacks run on kit threads, which must find the table built.
+    LookupAudioManagedCallbacks();
     return true;
 }
 

@@ -3,12 +3,24 @@
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/Tests/AudioTestScripts.h"
 #include "Runtime/Audio/filters/AudioCustomFilter.h"
+#include "Runtime/Audio/filters/ScriptFilterBufferPool.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace
 {
+std::atomic<double> gFilterTestClock {0.0};
+
+double FilterTestClock()
+{
+    return gFilterTestClock.load();
+}
+
 class AudioScriptFilterTest : public AudioSceneFixture
 {
 protected:
@@ -31,6 +43,14 @@ protected:
         return source;
     }
 };
+
+TEST_F(AudioScriptFilterTest, BufferPoolIsReadyAsSoonAsTheKitRuns)
+{
+    // Made on the main thread at the kit's start, not by whichever audio thread needs it first.
+    const ScriptFilterBufferPool* pool = m_Manager->GetScriptBufferPool();
+    ASSERT_NE(nullptr, pool);
+    EXPECT_EQ(1024u * 8u, pool->GetFilterArrayLength()) << "a block of the widest channel layout";
+}
 
 TEST_F(AudioScriptFilterTest, DoublingFilterDoublesTheOutputAndDisablingItBypassesTheSameDSP)
 {
@@ -144,5 +164,48 @@ TEST_F(AudioScriptFilterTest, FilterBypassSurvivesAKitRestart)
     bool bypass = false;
     dsp->getBypass(&bypass);
     EXPECT_TRUE(bypass);
+}
+
+// The mixer thread runs the script, attached to the runtime, while the main thread plays on and
+// finally destroys the filter's behaviour in the middle of the mix.
+TEST_F(AudioScriptFilterTest, FilterRunsOnTheMixerThreadAndItsBehaviourCanGoWhileItMixes)
+{
+    DestroyManager();
+    AudioKit::DeviceProfile profile;
+    profile.sampleRate = 48000;
+    profile.clock = &FilterTestClock;
+    AudioKit::SetDeviceProfile(profile);
+    gFilterTestClock = 0.0;
+    StartManager();
+
+    AudioSource& source = PlayingSource();
+    MonoBehaviour& filter = AddScript(source.GetGameObject(), "DoublingFilter");
+    source.Play();
+    Frame();
+    const int before = AudioTests::DoublingFilter::s_Calls.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (AudioTests::DoublingFilter::s_Calls.load() < before + 20 && std::chrono::steady_clock::now() < deadline)
+    {
+        gFilterTestClock = gFilterTestClock.load() + 0.005;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(AudioTests::DoublingFilter::s_Calls.load(), before + 20) << "the mixer thread ran the script";
+
+    std::atomic<bool> running {true};
+    std::thread clock([&running] {
+        while (running)
+        {
+            gFilterTestClock = gFilterTestClock.load() + 0.002;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Destroy(&filter);
+    const int after = AudioTests::DoublingFilter::s_Calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    running = false;
+    clock.join();
+    EXPECT_EQ(after, AudioTests::DoublingFilter::s_Calls.load()) << "no call after the behaviour went";
+    Frame();
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Audio/filters/ScriptFilterBufferPool.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -52,6 +53,16 @@ AudioCustomFilter* GetCustomFilterOfDSP(AudioKit::DSP* dsp)
         return nullptr;
     const auto* record = static_cast<const CustomFilterUserData*>(userData);
     return record->tag == kCustomFilterTag ? record->filter : nullptr;
+}
+
+AudioListener* AudioCustomFilter::GetListener() const
+{
+    return m_ListenerID != 0 ? Object::DynamicCast<AudioListener>(Object::IDToPointer(InstanceID(m_ListenerID))) : nullptr;
+}
+
+void AudioCustomFilter::SetListener(AudioListener* listener)
+{
+    m_ListenerID = listener != nullptr ? int32_t(listener->GetInstanceID()) : 0;
 }
 
 void AudioCustomFilter::SetupDSP()

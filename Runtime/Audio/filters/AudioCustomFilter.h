@@ -3,6 +3,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 #include <atomic>
+#include <cstdint>
 
 class AudioListener;
 class AudioSource;
@@ -40,8 +41,10 @@ public:
 
     AudioSource* GetPlayingSource() const { return m_Source; }
     void SetPlayingSource(AudioSource* source) { m_Source = source; }
-    AudioListener* GetListener() const { return m_Listener; }
-    void SetListener(AudioListener* listener) { m_Listener = listener; }
+    // The listener whose group holds the DSP; kept by instance id, so a destroyed listener reads
+    // as none.
+    AudioListener* GetListener() const;
+    void SetListener(AudioListener* listener);
 
     // Whether the owner is added to its managers, as the bypass switch last said.
     void SetOwnerActive(bool active) { m_OwnerActive.store(active, std::memory_order_relaxed); }
@@ -59,7 +62,7 @@ private:
     AudioKit::DSP* m_DSP = nullptr;
     MonoBehaviour* m_Behaviour; // cleared under the filter mutex before the behaviour goes
     AudioSource* m_Source = nullptr;
-    AudioListener* m_Listener = nullptr;
+    int32_t m_ListenerID = 0;
     std::atomic<bool> m_OwnerActive {false};
 };
 

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/scripting/AudioManagedCallbacks.h"
 
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingManager.h"
 
@@ -41,7 +42,8 @@ void ClearAudioManagedCallbacks()
 
 const AudioManagedCallbacks* LookupAudioManagedCallbacks()
 {
-    if (gAudioManagedCallbacks != nullptr)
+    // Built on the main thread only: an audio thread takes what is there.
+    if (gAudioManagedCallbacks != nullptr || !Thread::CurrentThreadIsMainThread())
         return gAudioManagedCallbacks;
     if (GetScriptingManagerPtr() == nullptr)
         return nullptr;

@@ -13,5 +13,6 @@ struct AudioManagedCallbacks
 };
 
 // Built on first use, with its builder and clean-up registered so that it is rebuilt whenever the
-// assemblies load and cleared when they go; null while no scripting runtime runs. Main thread.
+// assemblies load and cleared when they go; null while no scripting runtime runs. Built on the
+// main thread (the kit's start asks for it); other threads get what was built, or null.
 const AudioManagedCallbacks* LookupAudioManagedCallbacks();
