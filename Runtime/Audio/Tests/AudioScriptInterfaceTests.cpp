@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "ScriptApi/Audio/AudioSource.h"
+#include "Runtime/Serialization/Transfer/PPtrRemapTransfer.h"
 
 #include <cmath>
 #include <limits>
@@ -141,6 +142,23 @@ TEST_F(AudioScriptInterfaceTest, MixerGroupReferenceIsStoredUnchangedAndPlaysThr
     source.GetLayout().m_OutputAudioMixerGroup.SetInstanceID(InstanceID(987654));
     const std::vector<uint8_t> bytes = StreamedBytes(source);
     EXPECT_EQ(bytes, StreamedBytes(source)) << "writing twice gives the same bytes";
+
+    // The remapping pass is shown the group, then the clip, and an unchanged id stays unchanged.
+    struct IdentityRemap : GenerateIDFunctor
+    {
+        InstanceID GenerateInstanceID(InstanceID id, TransferMetaFlags) override
+        {
+            seen.push_back(id);
+            return id;
+        }
+        std::vector<InstanceID> seen;
+    } identity;
+    PPtrRemapTransfer remap(identity, true);
+    source.RunTransfer(remap);
+    // After the component's own reference to its game object.
+    ASSERT_EQ(3u, identity.seen.size());
+    EXPECT_EQ(InstanceID(987654), identity.seen[1]);
+    EXPECT_EQ(source.GetClip()->GetInstanceID(), identity.seen[2]);
     EXPECT_EQ(InstanceID(987654), source.GetLayout().m_OutputAudioMixerGroup.GetInstanceID());
 
     source.Play();
