@@ -519,19 +519,35 @@ int System::playSound(Sound* sound, ChannelGroup* group, bool paused, Channel** 
 {
     if (const int refused = EnterCall("System::playSound"))
         return refused;
+    if (sound == nullptr)
+        return Refuse(channel, kResultInvalidParam);
+    return StartVoice(sound, nullptr, group, paused, channel);
+}
+
+int System::Refuse(Channel** channel, int result)
+{
     if (channel != nullptr)
         *channel = nullptr;
-    if (sound == nullptr)
-        return kResultInvalidParam;
+    return result;
+}
+
+int System::StartVoice(Sound* sound, DSP* unit, ChannelGroup* group, bool paused, Channel** channel)
+{
     if (!m_Initialized)
-        return kResultUninitialized;
+        return Refuse(channel, kResultUninitialized);
     std::lock_guard<std::recursive_mutex> lock(m_MixLock);
     InternalCallScope internal;
     int result = kResultOK;
     Channel* voice = TakeVoice(result);
     if (voice == nullptr)
-        return result;
-    voice->Start(sound, group != nullptr ? group : m_Master, paused);
+        return Refuse(channel, result);
+    if (sound != nullptr)
+        voice->Start(sound, group != nullptr ? group : m_Master, paused);
+    else
+    {
+        unit->remove();
+        voice->StartDSP(unit, m_Master, paused);
+    }
     if (channel != nullptr)
         *channel = voice;
     return kResultOK;
@@ -570,23 +586,9 @@ int System::playDSP(int channelIndex, DSP* unit, bool paused, Channel** channel)
 {
     if (const int refused = EnterCall("System::playDSP"))
         return refused;
-    if (channel != nullptr)
-        *channel = nullptr;
     if (unit == nullptr || unit->GetSystem() != this || unit->GetKind() != DSP::kKindEffect || channelIndex < -1)
-        return kResultInvalidParam;
-    if (!m_Initialized)
-        return kResultUninitialized;
-    std::lock_guard<std::recursive_mutex> lock(m_MixLock);
-    InternalCallScope internal;
-    int result = kResultOK;
-    Channel* voice = TakeVoice(result);
-    if (voice == nullptr)
-        return result;
-    unit->remove();
-    voice->StartDSP(unit, m_Master, paused);
-    if (channel != nullptr)
-        *channel = voice;
-    return kResultOK;
+        return Refuse(channel, kResultInvalidParam);
+    return StartVoice(nullptr, unit, nullptr, paused, channel);
 }
 
 int System::getDSPClock(unsigned int* high, unsigned int* low)

@@ -116,6 +116,9 @@ private:
     void DestroyEverything();
     // A free voice, or a new one while below the channel limit; null with `result` set otherwise.
     Channel* TakeVoice(int& result);
+    // Starts a voice of the sound, or else of the unit (which leaves the graph first).
+    int StartVoice(Sound* sound, DSP* unit, ChannelGroup* group, bool paused, Channel** channel);
+    static int Refuse(Channel** channel, int result);
 
     std::recursive_mutex m_MixLock;
     bool m_Initialized = false;
