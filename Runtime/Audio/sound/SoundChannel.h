@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Runtime/Audio/sound/AudioBlockPool.h"
 #include "Runtime/Audio/sound/AudioWeakPtr.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Audio/sound/SoundUserData.h"
@@ -81,6 +82,11 @@ public:
     void Update();
 
     static int KitChannelCallback(AudioKit::Channel* channel, int type, void* data1, void* data2);
+
+    // Channel objects come from a pool (AudioBlockPool): made and ended every frame.
+    static SoundChannelInstance* New(const SoundHandle& sound, bool paused);
+    static void Delete(SoundChannelInstance* instance);
+    static AudioBlockPool& GetBlockPool();
 
     AudioKit::Channel* GetKitChannel() const { return m_KitChannel; }
     bool WasStoppedWhilePending() const { return m_StoppedWhilePending; }
