@@ -7,7 +7,9 @@
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/ScriptableObject.h"
 #include "ScriptApi/Attributes/ScriptAttributes.h"
+#include "ScriptApi/Audio/AudioClip.h"
 #include "ScriptApi/Audio/AudioSettings.h"
+#include "ScriptApi/Audio/AudioSource.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Component.h"
@@ -67,7 +69,8 @@ void RegisterScriptApi()
         Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
         ScriptableObject, Gradient, Playable, Display, DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent,
-        CullingStateChanged, AudioSettings, AudioConfigurationChangeHandler, BitStream, HostData, NetworkMessageInfo,
+        CullingStateChanged, AudioSettings, AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback,
+        AudioClip, FFTWindow, AudioSource, BitStream, HostData, NetworkMessageInfo,
         NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
         Color32, ColorText, Bounds, Rect, RectOffset, Random, Space, TransformChildEnumerator, RectTransform,
         ReapplyDrivenProperties, Touch, IMECompositionMode, Input, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,

@@ -50,15 +50,13 @@ int Channel::Check(const char* operation) const
     return m_Playing ? kResultOK : kResultInvalidHandle;
 }
 
-void Channel::Start(Sound* sound, ChannelGroup* group, bool paused)
+void Channel::ResetVoice(ChannelGroup* group, bool paused)
 {
-    m_Sound = sound;
     m_Playing = true;
     m_EndPending = false;
     m_Paused = paused;
     m_Mute = false;
     m_Volume = 1.0f;
-    m_Frequency = sound->Frequency();
     m_LoopCount = -1;
     m_LoopMode = 0;
     m_Position = 0;
@@ -67,8 +65,31 @@ void Channel::Start(Sound* sound, ChannelGroup* group, bool paused)
     m_EndClock = 0;
     m_Callback = nullptr;
     m_UserData = nullptr;
+    m_PanLevel = 1.0f;
+    m_Position3D = Vector3 {};
+    m_Velocity = Vector3 {};
     m_Group = group;
     group->AttachChannel(this);
+}
+
+void Channel::Start(Sound* sound, ChannelGroup* group, bool paused)
+{
+    m_Sound = sound;
+    m_PlaysUnit = false;
+    m_Frequency = sound->Frequency();
+    m_Is3D = sound->Is3D();
+    ResetVoice(group, paused);
+}
+
+void Channel::StartDSP(DSP* unit, ChannelGroup* group, bool paused)
+{
+    InternalCallScope internal;
+    m_Sound = nullptr;
+    m_PlaysUnit = true;
+    m_Frequency = float(m_System->OutputRate());
+    m_Is3D = false;
+    m_Unit->addInput(unit, nullptr);
+    ResetVoice(group, paused);
 }
 
 void Channel::End()
@@ -86,6 +107,12 @@ bool Channel::TakeEnd()
         m_Group->DetachChannel(this);
     m_Group = nullptr;
     m_Sound = nullptr;
+    if (m_PlaysUnit)
+    {
+        InternalCallScope internal;
+        m_Unit->disconnectAll(true, false);
+        m_PlaysUnit = false;
+    }
     return true;
 }
 
@@ -193,6 +220,8 @@ int Channel::setPosition(unsigned int position, unsigned int unit)
 {
     if (const int result = Check("Channel::setPosition"))
         return result;
+    if (m_Sound == nullptr)
+        return position == 0 ? kResultOK : kResultInvalidParam;
     uint64_t frame = position;
     if (unit == kTimeUnitMilliseconds)
         frame = static_cast<uint64_t>(static_cast<double>(position) * m_Sound->Frequency() / 1000.0);
@@ -217,7 +246,9 @@ int Channel::getPosition(unsigned int* position, unsigned int unit)
     if (position == nullptr)
         return kResultInvalidParam;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
-    if (unit == kTimeUnitPCM)
+    if (m_Sound == nullptr)
+        *position = 0;
+    else if (unit == kTimeUnitPCM)
         *position = static_cast<unsigned int>(m_Position);
     else if (unit == kTimeUnitMilliseconds)
         *position = static_cast<unsigned int>(static_cast<double>(m_Position) * 1000.0 / m_Sound->Frequency());
@@ -320,6 +351,7 @@ int Channel::setUserData(void* userData)
     // Also for an ended channel: its end callback clears the data.
     if (const int refused = EnterCall("Channel::setUserData"))
         return refused;
+    std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
     m_UserData = userData;
     return kResultOK;
 }
@@ -350,7 +382,7 @@ int Channel::getDSPHead(DSP** head)
 
 void Channel::Render(float* out, unsigned int frames, int outChannels)
 {
-    if (!m_Playing || m_Sound == nullptr)
+    if (!m_Playing || (m_Sound == nullptr && !m_PlaysUnit))
         return;
     // The start and end delays are exact to the frame: the block is cut at them.
     const uint64_t blockStart = m_System->BlockClock();
@@ -379,8 +411,12 @@ void Channel::Render(float* out, unsigned int frames, int outChannels)
     if (m_Paused || (m_Group != nullptr && m_Group->IsPausedInTree()))
         return;
     const double step = static_cast<double>(m_Frequency) / m_System->OutputRate();
-    const float gain = m_Mute ? 0.0f : m_Volume;
-    if (m_Sound->IsStream())
+    float gain = m_Mute ? 0.0f : m_Volume;
+    if (m_Is3D && gain != 0.0f)
+        gain *= DistanceGain();
+    if (m_PlaysUnit)
+        RenderUnit(out, first, last, frames, outChannels, gain);
+    else if (m_Sound->IsStream())
         RenderStream(out, first, last, outChannels, step, gain);
     else
         RenderSample(out, first, last, outChannels, step, gain);
@@ -493,6 +529,35 @@ void Channel::RenderStream(float* out, unsigned int first, unsigned int last, in
     if (read < needed && !m_Sound->Loops())
         End();
 }
+float Channel::DistanceGain()
+{
+    const RolloffCallback rolloff = m_System->GetRolloffCallback();
+    if (rolloff == nullptr)
+        return 1.0f;
+    const Vector3 listener = m_System->ListenerPosition();
+    const float dx = m_Position3D.x - listener.x;
+    const float dy = m_Position3D.y - listener.y;
+    const float dz = m_Position3D.z - listener.z;
+    const float attenuation = rolloff(this, std::sqrt(dx * dx + dy * dy + dz * dz));
+    const float gain = 1.0f + m_PanLevel * (attenuation - 1.0f);
+    // Whatever the callback answers, nothing that is not a number reaches the mix.
+    return std::isfinite(gain) ? gain : 0.0f;
+}
+
+void Channel::RenderUnit(
+    float* out, unsigned int first, unsigned int last, unsigned int frames, int outChannels, float gain)
+{
+    DSP* input = nullptr;
+    InternalCallScope internal;
+    if (m_Unit->getInput(0, &input, nullptr) != kResultOK || input == nullptr)
+        return;
+    // The unit renders whole blocks; the start and end delays cut what is heard.
+    const float* in = input->Pull(m_System->MixStamp(), frames, outChannels);
+    if (in == nullptr)
+        return;
+    for (size_t s = size_t(first) * size_t(outChannels); s < size_t(last) * size_t(outChannels); ++s)
+        out[s] += in[s] * gain;
+}
 } // namespace AudioKit
 
 namespace AudioKit
@@ -518,6 +583,8 @@ int Channel::setMode(unsigned int mode)
     if (const int result = Check("Channel::setMode"))
         return result;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    if ((mode & (kMode2D | kMode3D)) != 0)
+        m_Is3D = (mode & kMode3D) != 0;
     m_LoopMode = (mode & kModeLoopNormal) != 0 ? int(kModeLoopNormal) : (mode & kModeLoopOff) != 0 ? int(kModeLoopOff) : 0;
     return kResultOK;
 }
@@ -546,6 +613,7 @@ int Channel::set3DAttributes(const Vector3* position, const Vector3* velocity)
 {
     if (const int result = Check("Channel::set3DAttributes"))
         return result;
+    std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
     if (position != nullptr)
         m_Position3D = *position;
     if (velocity != nullptr)
@@ -574,6 +642,7 @@ int Channel::set3DPanLevel(float level)
 {
     if (const int result = Check("Channel::set3DPanLevel"))
         return result;
+    std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
     m_PanLevel = level;
     return kResultOK;
 }

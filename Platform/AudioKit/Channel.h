@@ -43,7 +43,9 @@ public:
     int getUserData(void** userData);
     int getIndex(int* index);
     int getDSPHead(DSP** head);
-    // Kept for the caller; the stand-in's mix does not place sounds in space or pan them.
+    // Pan, priority, reverb, Doppler and spread are kept for the caller; the stand-in's mix does not
+    // pan. A 3D voice (mode bit kMode3D) is attenuated by the system's rolloff callback, blended
+    // by its 3D level: gain x (1 + level x (rolloff - 1)).
     int setPan(float pan);
     int setPriority(int priority);
     int setMode(unsigned int mode); // loop bits
@@ -57,6 +59,8 @@ public:
 
     // System side (mix lock held).
     void Start(Sound* sound, ChannelGroup* group, bool paused);
+    // A voice whose signal is a unit's output (System::playDSP) instead of a sound.
+    void StartDSP(DSP* unit, ChannelGroup* group, bool paused);
     void Render(float* out, unsigned int frames, int outChannels);
     bool IsFree() const { return !m_Playing && !m_EndPending; }
     bool IsPlayingSound(const Sound* sound) const { return m_Playing && m_Sound == sound; }
@@ -70,6 +74,10 @@ private:
     void End();
     void RenderSample(float* out, unsigned int first, unsigned int last, int outChannels, double step, float gain);
     void RenderStream(float* out, unsigned int first, unsigned int last, int outChannels, double step, float gain);
+    void RenderUnit(float* out, unsigned int first, unsigned int last, unsigned int frames, int outChannels, float gain);
+    // The distance gain of a 3D voice: the system's rolloff callback blended by the 3D level.
+    float DistanceGain();
+    void ResetVoice(ChannelGroup* group, bool paused);
 
     System* m_System;
     int m_Index;
@@ -92,6 +100,8 @@ private:
     float m_Pan = 0.0f;
     int m_Priority = 128;
     int m_LoopMode = 0; // 0: the sound's, else kModeLoopOff or kModeLoopNormal
+    bool m_Is3D = false;
+    bool m_PlaysUnit = false;
     ReverbChannelProperties m_Reverb {};
     Vector3 m_Position3D {};
     Vector3 m_Velocity {};

@@ -4,10 +4,12 @@
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/Spectrum.h"
 #include "Platform/AudioKit/System.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace AudioKit
@@ -21,7 +23,10 @@ ChannelGroup::ChannelGroup(System* system, const char* name, DSP* fader)
     fader->SetOwner(this, nullptr);
 }
 
-ChannelGroup::~ChannelGroup() = default;
+ChannelGroup::~ChannelGroup()
+{
+    Free(m_History, kMemoryDSPBuffer);
+}
 
 void ChannelGroup::Detach()
 {
@@ -271,5 +276,99 @@ void ChannelGroup::DetachChannel(Channel* channel)
     InternalCallScope internal;
     m_Channels.erase(std::remove(m_Channels.begin(), m_Channels.end(), channel), m_Channels.end());
     channel->GetUnit()->disconnectFrom(m_Fader);
+}
+} // namespace AudioKit
+
+namespace AudioKit
+{
+void ChannelGroup::RecordOutput(const float* samples, unsigned int frames, int channels)
+{
+    if (m_History == nullptr)
+        return;
+    if (channels != m_HistoryChannels)
+    {
+        // Another layout: the history starts again.
+        float* history = static_cast<float*>(Reallocate(m_History,
+            size_t(kOutputHistoryFrames) * size_t(channels) * sizeof(float), kMemoryDSPBuffer));
+        if (history == nullptr)
+            return;
+        std::memset(history, 0, size_t(kOutputHistoryFrames) * size_t(channels) * sizeof(float));
+        m_History = history;
+        m_HistoryChannels = channels;
+        m_HistoryWrite = 0;
+    }
+    for (unsigned int f = 0; f < frames; ++f)
+    {
+        std::memcpy(m_History + size_t(m_HistoryWrite) * size_t(channels), samples + size_t(f) * size_t(channels),
+            size_t(channels) * sizeof(float));
+        m_HistoryWrite = (m_HistoryWrite + 1) % kOutputHistoryFrames;
+    }
+}
+
+namespace
+{
+// Copies the last `count` frames of one channel of the ring, oldest first; false when the group
+// keeps no history yet (it does from now on).
+bool ReadGroupHistory(float*& history, int& historyChannels, unsigned int write, int outputChannels, float* values,
+    int count, int channelOffset)
+{
+    if (history == nullptr)
+    {
+        history = static_cast<float*>(
+            Allocate(size_t(ChannelGroup::kOutputHistoryFrames) * size_t(outputChannels) * sizeof(float),
+                kMemoryDSPBuffer));
+        if (history != nullptr)
+            std::memset(history, 0, size_t(ChannelGroup::kOutputHistoryFrames) * size_t(outputChannels) * sizeof(float));
+        historyChannels = outputChannels;
+        std::memset(values, 0, size_t(count) * sizeof(float));
+        return false;
+    }
+    if (channelOffset >= historyChannels)
+    {
+        std::memset(values, 0, size_t(count) * sizeof(float));
+        return true;
+    }
+    const unsigned int frames = ChannelGroup::kOutputHistoryFrames;
+    unsigned int at = (write + frames - unsigned(count)) % frames;
+    for (int i = 0; i < count; ++i)
+    {
+        values[i] = history[size_t(at) * size_t(historyChannels) + size_t(channelOffset)];
+        at = (at + 1) % frames;
+    }
+    return true;
+}
+} // namespace
+
+int ChannelGroup::getWaveData(float* values, int count, int channelOffset)
+{
+    if (const int refused = EnterCall("ChannelGroup::getWaveData"))
+        return refused;
+    if (values == nullptr || count <= 0 || count > kOutputHistoryFrames || channelOffset < 0)
+        return kResultInvalidParam;
+    std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    ReadGroupHistory(m_History, m_HistoryChannels, m_HistoryWrite, m_System->OutputChannels(), values, count,
+        channelOffset);
+    return kResultOK;
+}
+
+int ChannelGroup::getSpectrum(float* values, int count, int channelOffset, int windowType)
+{
+    if (const int refused = EnterCall("ChannelGroup::getSpectrum"))
+        return refused;
+    if (values == nullptr || count < 64 || count > 8192 || (count & (count - 1)) != 0 || channelOffset < 0
+        || windowType < 0 || windowType > kWindowBlackmanHarris)
+        return kResultInvalidParam;
+    const int length = count * 2;
+    float* wave = static_cast<float*>(Allocate(size_t(length) * sizeof(float), kMemoryDSPBuffer));
+    if (wave == nullptr)
+        return kResultMemory;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+        ReadGroupHistory(m_History, m_HistoryChannels, m_HistoryWrite, m_System->OutputChannels(), wave, length,
+            channelOffset);
+    }
+    const int result = ComputeMagnitudeSpectrum(wave, length, windowType, values, count);
+    Free(wave, kMemoryDSPBuffer);
+    return result;
 }
 } // namespace AudioKit

@@ -37,6 +37,17 @@ public:
     int getParentGroup(ChannelGroup** parent);
     int getNumChannels(int* count);
     int stop();
+    // The group's most recent output, oldest first: `count` frames of one channel. The group keeps
+    // its output from the first such request on (earlier frames read as 0). At most
+    // kOutputHistoryFrames.
+    int getWaveData(float* values, int count, int channelOffset);
+    // The magnitude spectrum of the last 2 x `count` frames of one channel under a window (0
+    // rectangle, 1 triangle, 2 Hamming, 3 Hann, 4 Blackman, 5 Blackman-Harris): `count` bins from
+    // 0 Hz up, each 2|X(k)|/N (a full-scale sine on a bin reads 1 with the rectangle). `count` is a
+    // power of two from 64 to 8192.
+    int getSpectrum(float* values, int count, int channelOffset, int windowType);
+
+    static constexpr int kOutputHistoryFrames = 16384;
 
     // Mixer side (mix lock held).
     float GetMixGain() const { return m_Mute ? 0.0f : m_Volume; }
@@ -49,6 +60,8 @@ public:
     void UnstackUnit(DSP* unit);
     // Ends the group and its units without moving anything (the system is closing).
     void Destroy();
+    // The fader's output of one block, kept while someone reads the group's output.
+    void RecordOutput(const float* samples, unsigned int frames, int channels);
 
 private:
     void Detach();
@@ -64,5 +77,9 @@ private:
     float m_Volume = 1.0f;
     bool m_Paused = false;
     bool m_Mute = false;
+    // Output history (mix lock): a ring of kOutputHistoryFrames frames, made on first request.
+    float* m_History = nullptr;
+    int m_HistoryChannels = 0;
+    unsigned int m_HistoryWrite = 0;
 };
 } // namespace AudioKit

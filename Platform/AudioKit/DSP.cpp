@@ -154,6 +154,19 @@ int DSP::disconnectAll(bool inputs, bool outputs)
     return kResultOK;
 }
 
+int DSP::remove()
+{
+    if (const int refused = EnterCall("DSP::remove"))
+        return refused;
+    if (m_Kind != kKindEffect)
+        return kResultInvalidHandle;
+    std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    InternalCallScope internal;
+    for (ChannelGroup* group : m_System->Groups())
+        group->UnstackUnit(this);
+    return disconnectAll(true, true);
+}
+
 int DSP::getInfo(char* name, unsigned int* version, int* channels, int* configWidth, int* configHeight)
 {
     if (const int refused = EnterCall("DSP::getInfo"))
@@ -209,6 +222,7 @@ int DSP::getActive(bool* active)
 
 int DSP::setUserData(void* userData)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
     m_UserData = userData;
     return kResultOK;
 }
@@ -365,9 +379,12 @@ const float* DSP::Pull(uint64_t stamp, unsigned int frames, int channels)
             for (size_t i = 0; i < samples; ++i)
                 to[i] *= gain;
         }
+        m_Group->RecordOutput(m_Buffer, frames, channels);
     }
     else if (m_Kind == kKindEffect && m_Description.read != nullptr && !m_Bypass)
     {
+        // An output the callback leaves unwritten is silence, not an earlier block.
+        std::memset(m_Scratch, 0, samples * sizeof(float));
         if (m_Description.read(&m_State, m_Buffer, m_Scratch, frames, channels, channels) == kResultOK)
             std::swap(m_Buffer, m_Scratch);
     }

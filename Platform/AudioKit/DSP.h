@@ -38,6 +38,9 @@ public:
     int getNumOutputs(int* count);
     int disconnectFrom(DSP* other);
     int disconnectAll(bool inputs, bool outputs);
+    // Takes the unit out of the graph wherever it is: a unit stacked on a group leaves the stack
+    // (its input feeds its output again), every other connection is cut. Effects only.
+    int remove();
     int getInfo(char* name, unsigned int* version, int* channels, int* configWidth, int* configHeight);
     int setBypass(bool bypass);
     int getBypass(bool* bypass);

@@ -48,6 +48,7 @@ public:
     int Channels() const { return m_Channels; }
     float Frequency() const { return m_Frequency; }
     bool IsStream() const { return m_IsStream; }
+    bool Is3D() const { return (m_Mode & kMode3D) != 0; }
     bool Loops() const { return (m_Mode & kModeLoopNormal) != 0; }
     unsigned int LoopStart() const { return m_LoopStart; }
     unsigned int LoopEnd() const { return m_LoopEnd; }

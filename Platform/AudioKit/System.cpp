@@ -270,6 +270,7 @@ int System::set3DRolloffCallback(RolloffCallback callback)
 {
     if (const int refused = EnterCall("System::set3DRolloffCallback"))
         return refused;
+    std::lock_guard<std::recursive_mutex> lock(m_MixLock);
     m_RolloffCallback = callback;
     return kResultOK;
 }
@@ -291,6 +292,7 @@ int System::set3DListenerAttributes(
         return refused;
     if (listener != 0)
         return kResultInvalidParam;
+    std::lock_guard<std::recursive_mutex> lock(m_MixLock);
     if (position != nullptr)
         m_ListenerPosition = *position;
     return kResultOK;
@@ -517,42 +519,76 @@ int System::playSound(Sound* sound, ChannelGroup* group, bool paused, Channel** 
 {
     if (const int refused = EnterCall("System::playSound"))
         return refused;
+    if (sound == nullptr)
+        return Refuse(channel, kResultInvalidParam);
+    return StartVoice(sound, nullptr, group, paused, channel);
+}
+
+int System::Refuse(Channel** channel, int result)
+{
     if (channel != nullptr)
         *channel = nullptr;
-    if (sound == nullptr)
-        return kResultInvalidParam;
+    return result;
+}
+
+int System::StartVoice(Sound* sound, DSP* unit, ChannelGroup* group, bool paused, Channel** channel)
+{
     if (!m_Initialized)
-        return kResultUninitialized;
+        return Refuse(channel, kResultUninitialized);
     std::lock_guard<std::recursive_mutex> lock(m_MixLock);
     InternalCallScope internal;
-    Channel* voice = nullptr;
-    for (Channel* candidate : m_Channels)
-    {
-        if (candidate->IsFree())
-        {
-            voice = candidate;
-            break;
-        }
-    }
+    int result = kResultOK;
+    Channel* voice = TakeVoice(result);
     if (voice == nullptr)
+        return Refuse(channel, result);
+    if (sound != nullptr)
+        voice->Start(sound, group != nullptr ? group : m_Master, paused);
+    else
     {
-        if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
-            return kResultChannelAlloc;
-        DSP* unit = NewUnit(UnitDescription("Channel"), DSP::kKindChannel);
-        if (unit == nullptr)
-            return kResultMemory;
-        voice = New<Channel>(kMemoryNormal, this, static_cast<int>(m_Channels.size()), unit);
-        if (voice == nullptr)
-        {
-            unit->Destroy();
-            return kResultMemory;
-        }
-        m_Channels.push_back(voice);
+        unit->remove();
+        voice->StartDSP(unit, m_Master, paused);
     }
-    voice->Start(sound, group != nullptr ? group : m_Master, paused);
     if (channel != nullptr)
         *channel = voice;
     return kResultOK;
+}
+
+Channel* System::TakeVoice(int& result)
+{
+    for (Channel* candidate : m_Channels)
+    {
+        if (candidate->IsFree())
+            return candidate;
+    }
+    if (static_cast<int>(m_Channels.size()) >= m_MaxChannels)
+    {
+        result = kResultChannelAlloc;
+        return nullptr;
+    }
+    DSP* unit = NewUnit(UnitDescription("Channel"), DSP::kKindChannel);
+    if (unit == nullptr)
+    {
+        result = kResultMemory;
+        return nullptr;
+    }
+    Channel* voice = New<Channel>(kMemoryNormal, this, static_cast<int>(m_Channels.size()), unit);
+    if (voice == nullptr)
+    {
+        unit->Destroy();
+        result = kResultMemory;
+        return nullptr;
+    }
+    m_Channels.push_back(voice);
+    return voice;
+}
+
+int System::playDSP(int channelIndex, DSP* unit, bool paused, Channel** channel)
+{
+    if (const int refused = EnterCall("System::playDSP"))
+        return refused;
+    if (unit == nullptr || unit->GetSystem() != this || unit->GetKind() != DSP::kKindEffect || channelIndex < -1)
+        return Refuse(channel, kResultInvalidParam);
+    return StartVoice(nullptr, unit, nullptr, paused, channel);
 }
 
 int System::getDSPClock(unsigned int* high, unsigned int* low)

@@ -68,6 +68,9 @@ public:
     int createDSP(const DSPDescription* description, DSP** unit);
     int createSound(const char* nameOrData, unsigned int mode, CreateSoundInfo* info, Sound** sound);
     int playSound(Sound* sound, ChannelGroup* group, bool paused, Channel** channel);
+    // Plays a unit's output as a voice in the master group: the unit, taken out of the graph
+    // first, renders every block into the voice. `channelIndex` -1 takes any free voice.
+    int playDSP(int channelIndex, DSP* unit, bool paused, Channel** channel);
     int getDSPClock(unsigned int* high, unsigned int* low);
     int setUserData(void* userData);
     int getUserData(void** userData);
@@ -83,6 +86,9 @@ public:
     std::recursive_mutex& MixLock() { return m_MixLock; }
     ChannelGroup* MasterGroup() const { return m_Master; }
     uint64_t BlockClock() const { return m_DSPClock; }
+    uint64_t MixStamp() const { return m_MixStamp; }
+    RolloffCallback GetRolloffCallback() const { return m_RolloffCallback; }
+    Vector3 ListenerPosition() const { return m_ListenerPosition; }
     int OutputRate() const { return m_Rate; }
     int OutputChannels() const { return m_OutputChannels; }
     bool IsInitialized() const { return m_Initialized; }
@@ -108,6 +114,11 @@ private:
     // Mixes up to the frame the clock has reached; at the end also a last partial block.
     void MixUpToClock(bool final);
     void DestroyEverything();
+    // A free voice, or a new one while below the channel limit; null with `result` set otherwise.
+    Channel* TakeVoice(int& result);
+    // Starts a voice of the sound, or else of the unit (which leaves the graph first).
+    int StartVoice(Sound* sound, DSP* unit, ChannelGroup* group, bool paused, Channel** channel);
+    static int Refuse(Channel** channel, int result);
 
     std::recursive_mutex m_MixLock;
     bool m_Initialized = false;

@@ -125,7 +125,3 @@ int AudioKitSystemCallback(AudioKit::System* system, int type, void* /*data1*/, 
     return result;
 }
 
-float AudioKitDefaultRolloff(AudioKit::Channel* /*channel*/, float /*distance*/)
-{
-    return 1.0f;
-}

@@ -22,5 +22,3 @@ int AudioKitFileSeek(void* handle, unsigned int position, void* userData);
 
 int AudioKitSystemCallback(AudioKit::System* system, int type, void* data1, void* data2);
 
-// Distance gain of 3D channels until sources give their own curves: none.
-float AudioKitDefaultRolloff(AudioKit::Channel* channel, float distance);

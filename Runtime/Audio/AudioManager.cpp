@@ -8,12 +8,14 @@
 #include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/Effects/NativeEffect.h"
 #include "Runtime/Audio/Effects/NativeEffectRegistry.h"
+#include "Runtime/Audio/scripting/AudioManagedCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
-#include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,12 +41,12 @@ constexpr int kConfigurationChangedMaxDepth = 2;
 
 void InvokeManagedConfigurationChanged(bool deviceWasChanged)
 {
-    const CoreScriptingClasses* classes = GetCoreScriptingClassesPtr();
-    if (classes == nullptr || classes->invokeOnAudioConfigurationChanged == nullptr)
+    const AudioManagedCallbacks* callbacks = LookupAudioManagedCallbacks();
+    if (callbacks == nullptr || callbacks->configurationChanged == nullptr)
         return;
     bool argument = deviceWasChanged;
     void* arguments[] = {&argument};
-    ScriptingMethodInvokePlain(classes->invokeOnAudioConfigurationChanged, nullptr, arguments);
+    ScriptingMethodInvokePlain(callbacks->configurationChanged, nullptr, arguments);
 }
 
 AudioManager::ConfigurationChangedHandler gConfigurationChangedHandler = &InvokeManagedConfigurationChanged;
@@ -90,6 +92,21 @@ AudioManager::~AudioManager()
     // Managers destroyed without their clean-up (tests, failed loads) still stop the kit.
     ShutdownAudioKit();
     ReleaseSystem();
+    DestroyScriptBufferPool();
+}
+
+int AudioManager::GetAutomaticUpdateMode(Object* gameObject)
+{
+    constexpr int kRigidbodyClassID = 54;
+    auto* owner = dynamic_cast<Radir::GameObject*>(gameObject);
+    Transform* transform = owner != nullptr ? owner->GetTransform() : nullptr;
+    for (; transform != nullptr; transform = transform->GetParent())
+    {
+        Radir::GameObject* holder = transform->GetGameObjectPtr();
+        if (holder != nullptr && holder->GetComponentExactClass(kRigidbodyClassID) != nullptr)
+            return 1;
+    }
+    return 2;
 }
 
 void AudioManager::Reset()
@@ -130,6 +147,7 @@ void AudioManager::CleanupBeforeDestroy()
     m_ReverbZones.clear();
     ShutdownAudioKit();
     ReleaseSystem();
+    DestroyScriptBufferPool();
     for (NativeEffect* effect : m_NativeEffects)
         DestroyNativeEffect(effect);
     m_NativeEffects.clear();

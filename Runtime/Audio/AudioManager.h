@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class NativeEffect;
+class ScriptFilterBufferPool;
 class SoundManager;
 namespace AudioKit
 {
@@ -87,6 +88,9 @@ public:
     void RemoveAudioListener(AudioElement& listener);
     AudioElement* GetAudioListener() const;
     void UpdateOutputRouting();
+    // 1 (velocity from the fixed step) when the game object or an ancestor has a Rigidbody
+    // (class 54), else 2 (velocity per frame).
+    static int GetAutomaticUpdateMode(Object* gameObject);
 
     void SetListenerAttributes(const float position[3], const float velocity[3], const float up[3],
         const float forward[3]);
@@ -95,6 +99,10 @@ public:
     // named by the settings.
     dynamic_array<NativeEffect*>& GetNativeEffectList();
     NativeEffect* GetSpatializerPlugin();
+
+    // The managed arrays lent to script filters and script PCM readers; made when the kit first
+    // starts (set up again at each start), freed at clean-up. Null before.
+    ScriptFilterBufferPool* GetScriptBufferPool() const { return m_ScriptBufferPool; }
 
     // IAudio slots 16-18.
     void ApplySettings() { OnAfterLoad(kAwakeDefault); }
@@ -129,6 +137,7 @@ public:
     void SetSpatializerPluginName(const char* name) { m_SpatializerPlugin = name; }
     void SetDisableAudio(bool disable) { m_DisableAudio = disable; }
     float GetRolloffScale() const { return m_RolloffScale; }
+    void SetRolloffScale(float scale) { m_RolloffScale = scale; }
     float GetDopplerFactor() const { return m_DopplerFactor; }
     // What the running kit was started with.
     int GetAppliedSpeakerMode() const { return m_AppliedSpeakerMode; }
@@ -147,6 +156,8 @@ private:
     void StartScheduledSources();
     void UpdatePauseState();
     void ForEachAudioObject(int classID, void (*visit)(Object& object));
+    void SetUpScriptBufferPool();
+    void DestroyScriptBufferPool();
 
     // Settings, in transfer order.
     float m_Volume;
@@ -205,6 +216,7 @@ private:
     int m_ConfigurationChangedDepth = 0;
 
     dynamic_array<NativeEffect*> m_NativeEffects;
+    ScriptFilterBufferPool* m_ScriptBufferPool = nullptr;
     uint8_t m_PreferredOutputDevice[16] = {};
 };
 

@@ -11,10 +11,15 @@
 #include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/Effects/NativeEffect.h"
 #include "Runtime/Audio/Effects/NativeEffectRegistry.h"
+#include "Runtime/Audio/components/AudioSource.h"
+#include "Runtime/Audio/filters/AudioCustomFilter.h"
+#include "Runtime/Audio/filters/ScriptFilterBufferPool.h"
+#include "Runtime/Audio/scripting/AudioManagedCallbacks.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 
@@ -32,6 +37,7 @@ constexpr int kClassAudioSource = 82;
 constexpr int kClassAudioListener = 81;
 constexpr int kClassReverbZone = 167;
 constexpr int kClassAudioMixer = 240;
+constexpr int kClassMonoBehaviour = 114;
 
 // What init hands the platform's output: the output category and two flags.
 struct AudioOutputDriverRecord
@@ -88,6 +94,38 @@ void AwakeSource(Object& source)
 {
     source.OnAfterLoad(kAwakeDefault);
 }
+
+// Before the kit closes: a filter keeps its DSP's bypass state and lets the DSP go (closing the
+// kit would end it under the filter).
+void SaveAndReleaseFilterDSP(Object& object)
+{
+    auto& behaviour = static_cast<MonoBehaviour&>(object);
+    AudioKit::DSP* dsp = behaviour.GetFilterDSP();
+    if (dsp == nullptr)
+        return;
+    AudioCustomFilter* customFilter = GetCustomFilterOfDSP(dsp);
+    if (customFilter == nullptr)
+    {
+        AUDIO_KIT_CHECK(AudioKit::kResultInvalidHandle, "result = dsp->getUserData((void**)&customFilter)");
+        return;
+    }
+    AUDIO_KIT_CHECK(dsp->getBypass(&customFilter->m_SavedBypassState),
+        "result = dsp->getBypass(&customFilter->m_SavedBypassState)");
+    customFilter->ReleaseDSP();
+}
+
+void RestoreFilterBypass(Object& object)
+{
+    auto& behaviour = static_cast<MonoBehaviour&>(object);
+    AudioKit::DSP* dsp = behaviour.GetOrCreateFilterDSP();
+    if (dsp == nullptr)
+        return;
+    if (AudioCustomFilter* customFilter = GetCustomFilterOfDSP(dsp))
+        AUDIO_KIT_CHECK(dsp->setBypass(customFilter->m_SavedBypassState),
+            "dsp->setBypass(customFilter->m_SavedBypassState)");
+    else
+        AUDIO_KIT_CHECK(dsp->setBypass(!behaviour.GetEnabled()), "dsp->setBypass(!behaviour->GetEnabled())");
+}
 } // namespace
 
 void AudioManager::ForEachAudioObject(int classID, void (*visit)(Object& object))
@@ -129,7 +167,7 @@ bool AudioManager::InitAudioKit()
         = CheckKitResult(m_System->setStreamBufferSize(kAudioStreamBufferBytes, AudioKit::kTimeUnitPCMBytes),
               "FMOD failed to initialize ... ")
         && CheckKitResult(m_System->setCallback(&AudioKitSystemCallback), "FMOD failed to setup system callbacks ... ")
-        && CheckKitResult(m_System->set3DRolloffCallback(&AudioKitDefaultRolloff),
+        && CheckKitResult(m_System->set3DRolloffCallback(&AudioSource::RolloffCallback),
             "FMOD failed to setup channel callbacks ... ")
         && CheckKitResult(
             m_System->getMasterChannelGroup(&m_ChannelGroup_Master), "FMOD failed to setup channel groups ... ");
@@ -168,7 +206,32 @@ bool AudioManager::InitAudioKit()
     RecordAppliedSettings();
     void* soundManager = MallocLabeled(sizeof(SoundManager), alignof(SoundManager), kMemAudio, 0, __FILE__, __LINE__);
     m_SoundManager = new (soundManager) SoundManager(m_System);
+    SetUpScriptBufferPool();
+    // The clips' script callbacks run on kit threads, which must find the table built.
+    LookupAudioManagedCallbacks();
     return true;
+}
+
+// Made here, on the main thread, rather than by the first audio thread that needs it: two audio
+// threads asking at once would make it twice.
+void AudioManager::SetUpScriptBufferPool()
+{
+    if (m_ScriptBufferPool == nullptr)
+    {
+        void* memory = MallocLabeled(
+            sizeof(ScriptFilterBufferPool), alignof(ScriptFilterBufferPool), kMemAudio, 0, __FILE__, __LINE__);
+        m_ScriptBufferPool = new (memory) ScriptFilterBufferPool();
+    }
+    m_ScriptBufferPool->Setup(m_System);
+}
+
+void AudioManager::DestroyScriptBufferPool()
+{
+    if (m_ScriptBufferPool == nullptr)
+        return;
+    m_ScriptBufferPool->~ScriptFilterBufferPool();
+    FreeLabeled(m_ScriptBufferPool, kMemAudio);
+    m_ScriptBufferPool = nullptr;
 }
 
 bool AudioManager::ConfigureOutput()
@@ -302,6 +365,7 @@ void AudioManager::ShutdownAudioKit()
 {
     if (m_System == nullptr)
         return;
+    ForEachAudioObject(kClassMonoBehaviour, &SaveAndReleaseFilterDSP);
     for (int classID : {kClassAudioSource, kClassAudioListener, kClassReverbZone, kClassAudioMixer})
         ForEachAudioObject(classID, &ReleaseElementKitObjects);
 
@@ -348,6 +412,7 @@ void AudioManager::RestartAudioKit()
     ForEachAudioObject(kClassAudioSource, &AwakeSource);
     for (ListNode<AudioElement>* node = m_Listeners.First(); node != m_Listeners.End(); node = node->GetNext())
         node->GetOwner()->AfterKitRestart();
+    ForEachAudioObject(kClassMonoBehaviour, &RestoreFilterBypass);
     ForEachAudioObject(kClassReverbZone, &ReattachElement);
     m_ConfigurationChangedPending = true;
     DeliverConfigurationChanged();

@@ -4,8 +4,10 @@
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/clip/AudioClip.h"
+#include "Runtime/Audio/filters/AudioCustomFilter.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 
 #include <new>
@@ -43,10 +45,45 @@ bool AudioModule::IsURLTypeSupported(const char* path)
     return path != nullptr && IsAudioURLTypeSupported(path);
 }
 
+AudioKit::DSP* AudioModule::GetFilterDSP(MonoBehaviour* behaviour)
+{
+    AudioCustomFilter* filter = behaviour != nullptr ? behaviour->GetAudioCustomFilter() : nullptr;
+    if (filter == nullptr)
+        return nullptr;
+    if (filter->GetDSP() == nullptr)
+        filter->SetupDSP();
+    return filter->GetDSP();
+}
+
+AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour* behaviour)
+{
+    void* memory
+        = MallocLabeled(sizeof(AudioCustomFilter), alignof(AudioCustomFilter), kMemAudio, 0, __FILE__, __LINE__);
+    AudioCustomFilter* filter = new (memory) AudioCustomFilter(behaviour);
+    filter->SetupDSP();
+    return filter;
+}
+
+void AudioModule::DestroyCustomFilter(AudioCustomFilter* filter)
+{
+    if (filter == nullptr)
+        return;
+    filter->~AudioCustomFilter();
+    FreeLabeled(filter, kMemAudio);
+}
+
+AudioKit::DSP* AudioModule::GetExistingFilterDSP(MonoBehaviour* behaviour)
+{
+    AudioCustomFilter* filter = behaviour != nullptr ? behaviour->GetAudioCustomFilter() : nullptr;
+    return filter != nullptr ? filter->GetDSP() : nullptr;
+}
+
 int AudioModule::SetFilterBypass(AudioKit::DSP* dsp, bool bypass)
 {
     if (dsp == nullptr)
         return AudioKit::kResultInvalidParam;
+    if (AudioCustomFilter* filter = GetCustomFilterOfDSP(dsp))
+        filter->SetOwnerActive(!bypass);
     return dsp->setBypass(bypass);
 }
 

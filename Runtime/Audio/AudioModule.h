@@ -13,6 +13,10 @@ public:
     void FixedUpdate() override;
     void Update() override;
     bool IsURLTypeSupported(const char* path) override;
+    AudioKit::DSP* GetFilterDSP(MonoBehaviour* behaviour) override;
+    AudioCustomFilter* CreateCustomFilter(MonoBehaviour* behaviour) override;
+    void DestroyCustomFilter(AudioCustomFilter* filter) override;
+    AudioKit::DSP* GetExistingFilterDSP(MonoBehaviour* behaviour) override;
     int SetFilterBypass(AudioKit::DSP* dsp, bool bypass) override;
     void ApplySettings() override;
     bool SetOutputDevice(const uint8_t* deviceId) override;

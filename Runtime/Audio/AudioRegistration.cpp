@@ -6,6 +6,8 @@
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
+#include "Runtime/Audio/scripting/AudioBindingCalls.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -37,6 +39,10 @@ void RegisterAudio()
 {
     AddProgramClassRegistration(&RegisterAudioClasses);
     AddProgramModuleRegistration(&RegisterAudioModuleCallbacks);
+    static bool callsAdded = false;
+    if (!callsAdded)
+        AddEngineInternalCallRegistration(&RegisterAudioBindingCalls);
+    callsAdded = true;
 }
 
 void SetAudioOutput(const char* wavPath, double (*clock)())

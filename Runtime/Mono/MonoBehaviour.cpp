@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptAudioFilterHooks.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
@@ -595,6 +596,9 @@ void MonoBehaviour::AddToManager()
         GetLateBehaviourManager()->AddBehaviour(m_LateUpdateNode, executionOrder);
     if (GetMethod(kScriptOnGUI) != nullptr)
         PrintToConsole("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
+    // A filter processes audio only while its behaviour is added.
+    if (AudioKit::DSP* dsp = GetOrCreateFilterDSP())
+        GetScriptAudioFilterHooks().setFilterBypass(dsp, false);
 
     if (!m_DidAwake)
     {
@@ -621,6 +625,8 @@ void MonoBehaviour::UnlinkNodes()
 void MonoBehaviour::RemoveFromManager()
 {
     UnlinkNodes();
+    if (AudioKit::DSP* dsp = GetFilterDSP())
+        GetScriptAudioFilterHooks().setFilterBypass(dsp, true);
     if (IsStateMachineAsset())
         return;
     if (GetInstance() != nullptr && m_DidAwake)
@@ -681,11 +687,39 @@ void MonoBehaviour::Deactivate(Radir::DeactivateOperation operation)
 void MonoBehaviour::CleanupBeforeDestroy()
 {
     UnlinkNodes();
+    // The filter goes first: its audio-thread callback reads the script binding released below.
+    if (m_AudioCustomFilter != nullptr && GetScriptAudioFilterHooks().destroyCustomFilter != nullptr)
+        GetScriptAudioFilterHooks().destroyCustomFilter(m_AudioCustomFilter);
+    m_AudioCustomFilter = nullptr;
     StopAllCoroutines(*this);
     ReleaseScriptCache(m_ScriptCache);
     m_ScriptCache = nullptr;
     m_Methods = nullptr;
     Super::CleanupBeforeDestroy();
+}
+
+AudioKit::DSP* MonoBehaviour::GetOrCreateFilterDSP()
+{
+    const ScriptAudioFilterHooks& hooks = GetScriptAudioFilterHooks();
+    if (hooks.getFilterDSP == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr)
+    {
+        if (GetMethod(kScriptOnAudioFilterRead) == nullptr || !IsActiveGameObject(*this))
+            return nullptr;
+        m_AudioCustomFilter = hooks.createCustomFilter(this);
+        if (m_AudioCustomFilter == nullptr)
+            return nullptr;
+    }
+    return hooks.getFilterDSP(this);
+}
+
+AudioKit::DSP* MonoBehaviour::GetFilterDSP() const
+{
+    const ScriptAudioFilterHooks& hooks = GetScriptAudioFilterHooks();
+    if (m_AudioCustomFilter == nullptr || hooks.getExistingFilterDSP == nullptr)
+        return nullptr;
+    return hooks.getExistingFilterDSP(const_cast<MonoBehaviour*>(this));
 }
 
 namespace

@@ -8,8 +8,13 @@
 
 #include <cstdint>
 
+class AudioCustomFilter;
 class MonoScript;
 struct MonoScriptCache;
+namespace AudioKit
+{
+class DSP;
+}
 struct Coroutine;
 struct MessageArgument;
 
@@ -86,6 +91,13 @@ public:
     void HandleNotifyMessage(int messageID, MessageArgument& argument);
     bool CanHandleNotifyMessage(int messageID) const;
 
+    // Script audio filter: a behaviour whose script has OnAudioFilterRead gets one filter (from the
+    // audio module) the first time its DSP is asked for with creation while its game object is
+    // active, and keeps it until it is cleaned up. Null without the audio module.
+    AudioKit::DSP* GetOrCreateFilterDSP();
+    AudioKit::DSP* GetFilterDSP() const;
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+
     // The coroutines running on this behaviour (Coroutine.h).
     List<Coroutine>& GetCoroutines() { return m_Coroutines; }
 
@@ -106,6 +118,7 @@ private:
     const ScriptingMethod* m_Methods = nullptr;
     ScriptingGCHandle m_InstanceReadBeforeBinding = 0;
     List<Coroutine> m_Coroutines;
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
     BehaviourListNode m_UpdateNode {this};
     BehaviourListNode m_FixedUpdateNode {this};
     BehaviourListNode m_LateUpdateNode {this};

@@ -63,3 +63,15 @@ bool DetachThreadFromScripting()
 {
     return GetThreadAttachTable().Detach();
 }
+
+ScriptingThreadAttachScope::ScriptingThreadAttachScope(ScriptingDomainPtr domain)
+{
+    if (!Thread::CurrentThreadIsMainThread())
+        m_Attached = AttachThreadToScripting(domain) != nullptr;
+}
+
+ScriptingThreadAttachScope::~ScriptingThreadAttachScope()
+{
+    if (m_Attached)
+        DetachThreadFromScripting();
+}

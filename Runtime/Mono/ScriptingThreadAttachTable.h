@@ -33,3 +33,17 @@ private:
 // The process's table, used as a scope around foreign-thread callbacks.
 ScriptingThreadPtr AttachThreadToScripting(ScriptingDomainPtr domain);
 bool DetachThreadFromScripting();
+
+// Attaches a thread other than the main thread to the scripting runtime for the scope's life
+// (through the table above); on the main thread, or with all slots taken, it does nothing.
+class ScriptingThreadAttachScope
+{
+public:
+    explicit ScriptingThreadAttachScope(ScriptingDomainPtr domain);
+    ~ScriptingThreadAttachScope();
+    ScriptingThreadAttachScope(const ScriptingThreadAttachScope&) = delete;
+    ScriptingThreadAttachScope& operator=(const ScriptingThreadAttachScope&) = delete;
+
+private:
+    bool m_Attached = false;
+};

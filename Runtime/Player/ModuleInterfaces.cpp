@@ -1,6 +1,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/ScriptAudioFilterHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/RenderingPluginList.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
@@ -91,9 +92,44 @@ IAudio* GetIAudio()
 {
     return gAudio;
 }
+namespace
+{
+AudioKit::DSP* ForwardGetFilterDSP(MonoBehaviour* behaviour)
+{
+    return gAudio->GetFilterDSP(behaviour);
+}
+AudioCustomFilter* ForwardCreateCustomFilter(MonoBehaviour* behaviour)
+{
+    return gAudio->CreateCustomFilter(behaviour);
+}
+void ForwardDestroyCustomFilter(AudioCustomFilter* filter)
+{
+    gAudio->DestroyCustomFilter(filter);
+}
+AudioKit::DSP* ForwardGetExistingFilterDSP(MonoBehaviour* behaviour)
+{
+    return gAudio->GetExistingFilterDSP(behaviour);
+}
+int ForwardSetFilterBypass(AudioKit::DSP* dsp, bool bypass)
+{
+    return gAudio->SetFilterBypass(dsp, bypass);
+}
+} // namespace
+
 void SetIAudio(IAudio* audio)
 {
     gAudio = audio;
+    // Script behaviours sit below the player: they reach the filter slots through these.
+    ScriptAudioFilterHooks hooks;
+    if (audio != nullptr)
+    {
+        hooks.getFilterDSP = &ForwardGetFilterDSP;
+        hooks.createCustomFilter = &ForwardCreateCustomFilter;
+        hooks.destroyCustomFilter = &ForwardDestroyCustomFilter;
+        hooks.getExistingFilterDSP = &ForwardGetExistingFilterDSP;
+        hooks.setFilterBypass = &ForwardSetFilterBypass;
+    }
+    SetScriptAudioFilterHooks(hooks);
 }
 IParticleSystem* GetIParticleSystem()
 {

@@ -106,15 +106,24 @@ void BM_SourcesStartAndStopOneShots(benchmark::State& state)
         sources.push_back(source);
     }
 
-    for (auto _ : state)
-    {
+    const auto frame = [&] {
         for (AudioSource* source : sources)
             source->PlayOneShot(*clip, 0.5f);
         for (AudioSource* source : sources)
             source->Stop(true);
         manager->Update();
         manager->GetSoundManager()->Update();
-    }
+    };
+    frame();
+    const auto heapBlocks = [] {
+        return SoundChannelInstance::GetBlockPool().GetHeapAllocationCount()
+            + AudioWeakPtr<SoundChannelInstance>::GetBlockPool().GetHeapAllocationCount();
+    };
+    const size_t before = heapBlocks();
+    for (auto _ : state)
+        frame();
+    // Channel objects and weak-pointer blocks the frames took from the heap (0 once warmed up).
+    state.counters["channel_heap_blocks"] = double(heapBlocks() - before) / double(state.iterations());
     for (Object* object : objects)
         DestroyObjectNow(object);
     DestroyObjectNow(clip);

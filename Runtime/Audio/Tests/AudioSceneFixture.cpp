@@ -3,6 +3,7 @@
 #include "Platform/AudioKit/System.h"
 #include "Platform/AudioKit/Tests/SoundBankBuilder.h"
 #include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -27,6 +28,9 @@ void AudioSceneFixture::SetUp()
     AudioManagerFixture::SetUp();
     Thread::InitializeMainThreadID();
     CreateMessageDispatchTable();
+    AudioSource::InitializeClass();
+    AudioListener::InitializeClass();
+    MonoBehaviour::InitializeClass();
     BuildMessageDispatchTable();
 
     BankBuilder bank;

@@ -275,3 +275,34 @@ TEST_F(AudioSourceTest, ResetAndConstructionGiveDifferentPanLevels)
     EXPECT_EQ(1.0f, source.GetVolume());
 }
 } // namespace
+
+namespace
+{
+class AudioSourceSteadyTest : public AudioSceneFixture
+{
+};
+
+// Channel objects and their weak-pointer blocks are made and ended at every start: once a round
+// has run, further rounds take them from the pools, not from the heap.
+TEST_F(AudioSourceSteadyTest, OneShotsStartedAndStoppedAgainReuseTheirChannelMemory)
+{
+    AudioClip& clip = MakeClip();
+    AudioSource& source = MakeSource(&clip);
+    source.SetPlayOnAwake(false);
+    const auto round = [&] {
+        source.PlayOneShot(clip, 1.0f);
+        source.PlayOneShot(clip, 0.5f);
+        source.Play();
+        Frame();
+        source.Stop(true);
+        Frame();
+    };
+    round();
+    const size_t channels = SoundChannelInstance::GetBlockPool().GetHeapAllocationCount();
+    const size_t blocks = AudioWeakPtr<SoundChannelInstance>::GetBlockPool().GetHeapAllocationCount();
+    for (int i = 0; i < 10; ++i)
+        round();
+    EXPECT_EQ(channels, SoundChannelInstance::GetBlockPool().GetHeapAllocationCount());
+    EXPECT_EQ(blocks, AudioWeakPtr<SoundChannelInstance>::GetBlockPool().GetHeapAllocationCount());
+}
+} // namespace

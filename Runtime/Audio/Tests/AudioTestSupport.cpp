@@ -1,30 +1,80 @@
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Audio/Tests/AudioTestScripts.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace
 {
 // The engine's classes with audio's, registered as the program registers them.
+// The scripting runtime runs too, on the script library and the audio tests' own scripts, so that
+// script filters and the audio internal calls work as in the player.
 class AudioEnvironment : public testing::Environment
 {
 public:
     void SetUp() override
     {
+        Thread::InitializeMainThreadID();
         RunStartupCallbacks();
         CreateFileSystem();
         RegisterAudio();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         GetGameManagerTable().InitializeClassIDs();
+        InstallComponentRulesInGameObject();
+        Behaviour::InitializeClass();
+        CreateAudioModule();
+
+        RegisterScriptApi();
+        RegisterEngineScriptImage();
+        managed::Registry::RegisterImage(AudioTests::kAudioTestImage);
+        m_Folder = (std::filesystem::temp_directory_path() / "radir-audiotests-XXXXXX").string();
+        ASSERT_NE(mkdtemp(m_Folder.data()), nullptr);
+        std::filesystem::create_directories(m_Folder + "/Metadata");
+        std::string error;
+        ASSERT_TRUE(managed::MetadataFile::Write(m_Folder + "/Metadata/global-metadata.dat", &error)) << error;
+        const char* arguments[] = {""};
+        ASSERT_TRUE(InitScriptingRuntime(m_Folder.c_str(), m_Folder.c_str(), 1, arguments));
+        m_Scripts = static_cast<MonoManager*>(
+            Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Scripts->SetAssemblyNames({kEngineScriptImageName, AudioTests::kAudioTestImage.name});
+        // Classes of script API parts not built yet are reported missing; not this test's concern.
+        testing::internal::CaptureStdout();
+        m_Scripts->OnAfterLoad(kAwakeFromFileLoad);
+        testing::internal::GetCapturedStdout();
     }
+
+    void TearDown() override
+    {
+        if (m_Scripts != nullptr)
+            DestroyObjectNow(m_Scripts);
+        ShutdownScriptingRuntime();
+        DestroyAudioModule();
+        Behaviour::CleanupClass();
+        std::filesystem::remove_all(m_Folder);
+    }
+
+private:
+    std::string m_Folder;
+    MonoManager* m_Scripts = nullptr;
 };
 
 testing::Environment* const gAudioEnvironment = testing::AddGlobalTestEnvironment(new AudioEnvironment);

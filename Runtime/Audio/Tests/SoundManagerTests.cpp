@@ -259,6 +259,9 @@ TEST_F(SoundManagerTest, CallFromAnotherThreadLogsAndStops)
 {
     StartManager();
     SoundManager* sounds = &Sounds();
+    // The process runs the scripting runtime's threads: the child starts afresh rather than from a
+    // fork of them (a forked child may not start threads under ThreadSanitizer).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The log goes to standard output; the death test reads standard error.
     EXPECT_DEATH(
         {
@@ -266,5 +269,6 @@ TEST_F(SoundManagerTest, CallFromAnotherThreadLogsAndStops)
             std::thread([sounds] { sounds->Update(); }).join();
         },
         "Function void SoundManager::Update\\(\\) may only be called from main thread!");
+    GTEST_FLAG_SET(death_test_style, "fast");
 }
 } // namespace

@@ -273,15 +273,20 @@ void AudioClip::QueueAudioData(const void* data, uint32_t length)
     legacy.queuedAudioData.insert(legacy.queuedAudioData.end(), bytes, bytes + length);
 }
 
-int AudioClip::QueuePCMRead(AudioKit::Sound* sound, void* data, unsigned int length)
+AudioClip* AudioClip::FromKitSound(AudioKit::Sound* sound)
 {
     void* userData = nullptr;
     if (sound != nullptr)
         sound->getUserData(&userData);
     const SoundUserData* record = static_cast<const SoundUserData*>(userData);
     if (record == nullptr || record->tag != SoundInstanceUserDataTag() || record->owner == nullptr)
-        return AudioKit::kResultFileNotFound;
-    AudioClip* clip = Object::DynamicCast<AudioClip>(static_cast<SoundHandle::Instance*>(record->owner)->clip);
+        return nullptr;
+    return Object::DynamicCast<AudioClip>(static_cast<SoundHandle::Instance*>(record->owner)->clip);
+}
+
+int AudioClip::QueuePCMRead(AudioKit::Sound* sound, void* data, unsigned int length)
+{
+    AudioClip* clip = FromKitSound(sound);
     if (clip == nullptr)
         return AudioKit::kResultFileNotFound;
     if (clip->m_LegacyData == nullptr)

@@ -56,6 +56,14 @@ public:
     void QueueAudioData(const void* data, uint32_t length);
     // The kit's PCM reader callback of a queue-fed sound.
     static int QueuePCMRead(AudioKit::Sound* sound, void* data, unsigned int length);
+    // The kit's callbacks of a script-fed sound (AudioClipScriptFeed.cpp): on the kit's thread, the
+    // clip's managed reader fills a float array of length/4 elements (the buffer pool's, under its
+    // PCM mutex), which is copied into the kit's buffer; the set-position callback hands the
+    // position on. A script exception is logged and nothing is copied.
+    static int ScriptPCMReadCallback(AudioKit::Sound* sound, void* data, unsigned int length);
+    static int ScriptPCMSetPositionCallback(AudioKit::Sound* sound, int subSound, unsigned int position, unsigned int unit);
+    // The clip whose sound instance the kit sound's user data names; null for another kind.
+    static AudioClip* FromKitSound(AudioKit::Sound* sound);
 
     // The one mutex of every clip's queue.
     static std::mutex& GetQueueMutex();

@@ -1,6 +1,14 @@
 #include "Runtime/Audio/components/AudioListener.h"
 
+#include "Platform/AudioKit/ChannelGroup.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/filters/AudioCustomFilter.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -12,8 +20,12 @@ RADIR_IMPLEMENT_RUN_TRANSFER(AudioListener)
 
 namespace
 {
-constexpr int kListenerRigidbodyClassID = 54;
 constexpr float kListenerMinimumLength = 1e-5f;
+
+void ListenerComponentAdded(Object* receiver, int, MessageArgument&)
+{
+    static_cast<AudioListener*>(receiver)->ApplyFilters();
+}
 
 Vector3f ListenerUnitDirection(const Vector3f& direction)
 {
@@ -30,6 +42,42 @@ AudioListener::AudioListener(MemoryLabel label, ObjectCreationMode mode)
 
 AudioListener::~AudioListener() = default;
 
+void AudioListener::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kDidAddComponent, &ListenerComponentAdded, Radir::Component::kClassID);
+}
+
+void AudioListener::ApplyFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    Radir::GameObject* gameObject = GetGameObjectPtr();
+    if (manager == nullptr || manager->GetChannelGroup_FX_IgnoreVolume() == nullptr || gameObject == nullptr)
+        return;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        auto* behaviour = dynamic_cast<MonoBehaviour*>(&gameObject->GetComponentAtIndex(i));
+        AudioKit::DSP* dsp = behaviour != nullptr ? behaviour->GetOrCreateFilterDSP() : nullptr;
+        if (dsp == nullptr)
+            continue;
+        if (AudioCustomFilter* filter = GetCustomFilterOfDSP(dsp))
+        {
+            if (filter->GetPlayingSource() != nullptr)
+            {
+                WriteLogEntry("GameObject has both an AudioSource and an AudioListener attached. While built-in "
+                              "filters like lowpass are instantiated separately, the custom script DSP filter "
+                              "components may only be used by either the AudioSource or AudioListener at a time. In "
+                              "this case it was attached to the AudioListener first, so it remains connected to this.",
+                    0, __FILE__, __LINE__, kLogModeScriptWarning, GetInstanceID());
+                continue;
+            }
+            filter->SetListener(this);
+        }
+        AUDIO_KIT_CHECK(dsp->remove(), "dsp->remove()");
+        AUDIO_KIT_CHECK(manager->GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, nullptr),
+            "GetAudioManager().GetChannelGroup_FX_IgnoreVolume()->addDSP(dsp, 0)");
+    }
+}
+
 // Destructors may run on the batch deletion thread: leave the manager's list on the main thread.
 void AudioListener::CleanupBeforeDestroy()
 {
@@ -43,6 +91,7 @@ void AudioListener::AddToManager()
         m_LastPosition = transform->GetPosition();
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AddAudioListener(*this);
+    ApplyFilters();
     DoUpdate();
 }
 
@@ -56,17 +105,7 @@ void AudioListener::RemoveFromManager()
 
 void AudioListener::DecideVelocityUpdateMode()
 {
-    m_VelocityUpdateMode = kVelocityFrame;
-    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransform() : nullptr;
-    for (; transform != nullptr; transform = transform->GetParent())
-    {
-        Radir::GameObject* owner = transform->GetGameObjectPtr();
-        if (owner != nullptr && owner->GetComponentExactClass(kListenerRigidbodyClassID) != nullptr)
-        {
-            m_VelocityUpdateMode = kVelocityFixedStep;
-            return;
-        }
-    }
+    m_VelocityUpdateMode = AudioManager::GetAutomaticUpdateMode(GetGameObjectPtr());
 }
 
 void AudioListener::AudioUpdate()

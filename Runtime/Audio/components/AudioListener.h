@@ -22,6 +22,7 @@ public:
 
     AudioListener(MemoryLabel label, ObjectCreationMode mode);
     ~AudioListener() override;
+    static void InitializeClass();
     void CleanupBeforeDestroy() override;
     RADIR_DECLARE_RUN_TRANSFER
 
@@ -31,6 +32,12 @@ public:
     void AudioFixedUpdate() override;
 
     void DoUpdate();
+    // Puts the script filters of the game object into the manager's listener-effects group; a
+    // filter a source plays as a sound stays with that source.
+    void ApplyFilters();
+    // Built-in filter components would release their DSPs here; none is registered.
+    void ReleaseFilterDSPs() { }
+    void AfterKitRestart() override { ApplyFilters(); }
     const Vector3f& GetPosition() const { return m_LastPosition; }
     const Vector3f& GetLastVelocity() const { return m_LastVelocity; }
     const Matrix4x4f& GetWorldToLocalMatrix() const { return m_WorldToLocal; }

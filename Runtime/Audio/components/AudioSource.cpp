@@ -4,6 +4,9 @@
 #include "Platform/AudioKit/System.h"
 #include "Runtime/Audio/AudioKitCheck.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/filters/AudioCustomFilter.h"
+#include "Runtime/Audio/mixer/AudioMixerHooks.h"
+#include "Platform/AudioKit/DSP.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -65,11 +68,17 @@ void AudioSource::CleanupBeforeDestroy()
     for (SoundChannel& oneShot : m_OneShots)
     {
         if (!oneShot.IsNull())
+        {
             oneShot->owner = nullptr;
+            oneShot->distanceGain.store(1.0f, std::memory_order_relaxed);
+        }
     }
     m_OneShots.clear();
     if (!m_Channel.IsNull())
+    {
         m_Channel->owner = nullptr;
+        m_Channel->distanceGain.store(1.0f, std::memory_order_relaxed);
+    }
     m_Channel = SoundChannel();
     AudioBehaviour::CleanupBeforeDestroy();
 }
@@ -145,6 +154,7 @@ void AudioSource::AddToManager()
 void AudioSource::RemoveFromManager()
 {
     Stop(true);
+    RemoveFilterDSPs(true);
     ReleaseGroups();
 }
 
@@ -178,17 +188,6 @@ void AudioSource::SetClip(AudioClip* clip)
     m_Data.m_AudioClip.SetInstanceID(id);
 }
 
-template<class Apply> void AudioSource::ForEachChannel(Apply apply)
-{
-    if (SoundChannelInstance* main = m_Channel.Get())
-        apply(*main, true);
-    for (const SoundChannel& oneShot : m_OneShots)
-    {
-        if (SoundChannelInstance* channel = oneShot.Get())
-            apply(*channel, false);
-    }
-}
-
 bool AudioSource::CanPlay()
 {
     const AudioManager* manager = GetAudioManagerPtr();
@@ -201,6 +200,7 @@ bool AudioSource::CanPlay()
         return false;
     }
     CreateGroups();
+    EnsureMixerInitialized(m_Data.m_OutputAudioMixerGroup);
     return true;
 }
 
@@ -230,22 +230,22 @@ void AudioSource::Play(double time)
     {
         if (clip == nullptr)
         {
-            const char* name = GetGameObjectPtr() != nullptr ? GetGameObject().GetName() : "";
-            const CoreString message = FormatString(
-                "Only custom filters can be played. Please add a custom filter or an audioclip to the audiosource (%s).",
-                name);
-            WriteLogEntry(message.c_str(), 0, __FILE__, __LINE__, kLogModeScriptWarning, GetInstanceID());
-            return;
+            if (!PlayFilter())
+                return;
         }
-        m_Channel = clip->CreateChannel(true, 0);
-        if (SoundChannelInstance* created = m_Channel.Get())
-            created->owner = this;
+        else
+        {
+            m_Channel = clip->CreateChannel(true, 0);
+            if (SoundChannelInstance* created = m_Channel.Get())
+                created->owner = this;
+        }
     }
 
     SoundChannelInstance* main = m_Channel.Get();
     if (main == nullptr)
         return;
     main->setChannelGroup(m_DryGroup);
+    ApplyFilters();
     ApplyParameters();
     m_ScriptPaused = false;
     main->SetPositionPCM(m_SamplePosition);
@@ -280,6 +280,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     instance->UpdateVolume();
     instance->SetLoop(false);
     instance->owner = this;
+    ApplyFilters();
     if (m_DryGroup != nullptr)
         instance->setChannelGroup(m_DryGroup);
     if (GetGameObjectPtr() != nullptr && GetGameObject().GetTransform() != nullptr)
@@ -290,6 +291,16 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     }
     m_OneShots.push_back(channel);
     ApplyParameters();
+    if (Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransform() : nullptr)
+    {
+        // This channel's 3D update, at no velocity: it has just appeared.
+        const Vector3f position = transform->GetPosition();
+        for (SoundChannel& oneShot : m_OneShots)
+        {
+            if (oneShot.Get() == instance)
+                UpdateChannel3D(*instance, position, Vector3f(0.0f, 0.0f, 0.0f));
+        }
+    }
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AddAudioSource(*this);
     m_ScriptPaused = false;
@@ -319,8 +330,19 @@ void AudioSource::Stop(bool stopOneShots)
         m_OneShots.swap(stopList);
     }
 
+    if (m_PlayingDSP != nullptr)
+    {
+        AUDIO_KIT_CHECK(m_PlayingDSP->remove(), "m_PlayingDSP->remove()");
+        if (AudioCustomFilter* filter = GetCustomFilterOfDSP(m_PlayingDSP))
+            filter->SetPlayingSource(nullptr);
+        else
+            AUDIO_KIT_CHECK(AudioKit::kResultInvalidHandle, "m_PlayingDSP->getUserData((void**)&filter)");
+        m_PlayingDSP = nullptr;
+    }
+
     if (m_OneShots.empty())
     {
+        RemoveFilterDSPs(false);
         if (AudioManager* manager = GetAudioManagerPtr())
         {
             manager->RemoveAudioSource(*this);
@@ -423,7 +445,21 @@ void AudioSource::CreateGroups()
     if (m_WetGroup == nullptr)
         AUDIO_KIT_CHECK(manager->GetAudioKitSystem()->createChannelGroup("ASrcWetGroup", &m_WetGroup),
             "GetAudioManager().GetFMODSystem()->createChannelGroup(\"ASrcWetGroup\", &m_wetGroup)");
+    // No spatializer effect is ever made here: a source asking for one plays as if it did not.
+    if (m_Data.m_Spatialize && manager->GetSpatializerPlugin() == nullptr)
+        WriteLogEntry("Failed to initialize spatializer. No plugin has been selected. Please check that the project "
+                      "audio settings and the plugin importer settings have been set up correctly.",
+            0, __FILE__, __LINE__, kLogModeScriptWarning, 0);
     UpdateGroupRouting();
+    UpdateChannels3D();
+}
+
+void AudioSource::SetSpatialize(bool spatialize)
+{
+    m_Data.m_Spatialize = spatialize;
+    // No spatializer exists, so asking for one sets the groups up again (and warns).
+    if (spatialize)
+        CreateGroups();
 }
 
 void AudioSource::UpdateGroupRouting()
@@ -431,10 +467,16 @@ void AudioSource::UpdateGroupRouting()
     AudioManager* manager = RunningSourceManager();
     if (manager == nullptr || m_DryGroup == nullptr || m_WetGroup == nullptr)
         return;
-    AudioKit::ChannelGroup* target = m_Data.m_BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume()
-                                                             : manager->GetChannelGroup_FX_UseVolume();
+    AudioKit::ChannelGroup* target = ResolveMixerGroupOutput(m_Data.m_OutputAudioMixerGroup);
+    if (target == nullptr)
+        target = m_Data.m_BypassListenerEffects ? manager->GetChannelGroup_NoFX_UseVolume()
+                                                : manager->GetChannelGroup_FX_UseVolume();
     if (target == nullptr)
         return;
+    dynamic_array<AudioKit::DSP*> filters(kMemTempAlloc);
+    CollectFilterDSPs(false, filters);
+    for (AudioKit::DSP* dsp : filters)
+        dsp->setActive(!m_Data.m_BypassEffects);
     AudioKit::ChannelGroup* parent = nullptr;
     if (m_Data.m_BypassEffects)
     {
@@ -455,18 +497,19 @@ void AudioSource::UpdateGroupRouting()
 void AudioSource::ApplyParameters()
 {
     UpdateGroupRouting();
-    m_Data.m_Pan2D = std::clamp(m_Data.m_Pan2D, -1.0f, 1.0f);
-    ForEachChannel([this](SoundChannelInstance& channel, bool isMain) {
-        channel.set3DDopplerLevel(m_Data.m_DopplerLevel);
+    SetDopplerLevel(m_Data.m_DopplerLevel);
+    ForEachChannel([this](SoundChannelInstance& channel, bool) {
         channel.pitch = m_Data.m_Pitch;
         channel.UpdatePitch();
-        channel.setPriority(m_Data.m_Priority);
-        channel.set3DMinMaxDistance(m_Data.m_MinDistance, m_Data.m_MaxDistance);
-        channel.volume = m_Data.m_Volume;
-        channel.UpdateVolume();
-        channel.SetLoop(isMain && m_Data.m_Loop);
-        channel.setMute(m_Data.m_Mute);
     });
+    SetPriority(m_Data.m_Priority);
+    SetMinDistance(m_Data.m_MinDistance);
+    SetMaxDistance(m_Data.m_MaxDistance);
+    m_Data.m_Pan2D = std::clamp(m_Data.m_Pan2D, -1.0f, 1.0f);
+    UpdateChannels3D();
+    SetVolume(m_Data.m_Volume);
+    SetLoop(m_Data.m_Loop);
+    SetMute(m_Data.m_Mute);
 }
 
 void AudioSource::SetVolume(float volume)

@@ -12,8 +12,10 @@
 
 namespace AudioKit
 {
+class Channel;
 class ChannelGroup;
-}
+class DSP;
+} // namespace AudioKit
 
 // Plays clips on a game object: one main channel (Play) and any number of one-shots, all mixed
 // through the source's own dry group (and the wet group of its filters) under one of the audio
@@ -31,8 +33,16 @@ public:
         kRolloffCustom = 2,
     };
 
+    enum VelocityUpdateMode : int32_t
+    {
+        kVelocityUndecided = 0,
+        kVelocityFixedStep = 1,
+        kVelocityFrame = 2,
+    };
+
     AudioSource(MemoryLabel label, ObjectCreationMode mode);
     ~AudioSource() override;
+    static void InitializeClass();
 
     void CleanupBeforeDestroy() override;
     void OnAfterLoad(AwakeFromLoadMode mode) override;
@@ -68,6 +78,12 @@ public:
     void SetBypassListenerEffects(bool bypass);
     void SetBypassReverbZones(bool bypass);
     void SetPlayOnAwake(bool play) { m_Data.m_PlayOnAwake = play; }
+    void SetDopplerLevel(float level);
+    void SetMinDistance(float distance);
+    void SetMaxDistance(float distance);
+    void SetSpatialize(bool spatialize);
+    void SetRolloffMode(int32_t mode) { m_Data.m_RolloffMode = mode; }
+    void SetPan2D(float pan) { m_Data.m_Pan2D = pan; }
     float GetMinDistance() const { return m_Data.m_MinDistance; }
     float GetMaxDistance() const { return m_Data.m_MaxDistance; }
     int32_t GetRolloffMode() const { return m_Data.m_RolloffMode; }
@@ -78,6 +94,27 @@ public:
     // The stored fields (the 3D rules and the script interface read them).
     AudioSourceLayout& GetLayout() { return m_Data; }
 
+    // 3D: every channel's position, velocity, blend, spread, pan and reverb send, and the distance
+    // gain the kit's rolloff callback reads (AudioSource3D.cpp).
+    void AudioUpdate() override;
+    void AudioFixedUpdate() override;
+    void UpdateChannels3D();
+    float GetRolloffGain(float distance) const;
+    float GetDistanceGain() const;
+    static float RolloffCallback(AudioKit::Channel* channel, float distance);
+    static void BuildLegacyRolloffCurve(AudioSourceLayout& source, float rolloffFactor, float minVolume, float maxVolume);
+    int32_t GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+
+    // Script filters of the game object (AudioSourceFilters.cpp): their DSPs in component order
+    // (made when `create`), chained into the wet group; without a clip the first one plays.
+    bool CollectFilterDSPs(bool create, dynamic_array<AudioKit::DSP*>& dsps) const;
+    void ApplyFilters();
+    AudioKit::DSP* GetPlayingDSP() const { return m_PlayingDSP; }
+
+    // The group's recent output and its spectrum; zeros without a dry group.
+    void GetOutputData(float* samples, int count, int channel);
+    void GetSpectrum(float* samples, int count, int channel, int windowType);
+
     void ApplyParameters();
     void CreateGroups();
     void UpdateGroupRouting();
@@ -86,7 +123,7 @@ public:
 
     // The audio manager's calls.
     void RefreshPauseState() override { UpdatePauseState(); }
-    void RefreshChannelParameters() override { }
+    void RefreshChannelParameters() override { UpdateChannels3D(); }
     bool ApplyScheduledStart(uint64_t dspClock) override;
     void ReleaseKitObjects() override;
 
@@ -100,6 +137,10 @@ private:
     void PlayOneShotChannel(AudioClip& clip, float volumeScale);
     bool CanPlay();
     void ReleaseGroups();
+    void UpdateChannel3D(SoundChannelInstance& channel, const Vector3f& position, const Vector3f& velocity);
+    float DistanceToListener(const Vector3f& position) const;
+    bool PlayFilter();
+    void RemoveFilterDSPs(bool release);
 
     AudioSourceLayout m_Data;
     dynamic_array<SoundChannel> m_OneShots;
@@ -113,7 +154,20 @@ private:
     uint64_t m_PauseClock = 0;
     uint32_t m_SamplePosition = 0;
     bool m_ScriptPaused = true;
+    int32_t m_VelocityUpdateMode = kVelocityUndecided;
+    AudioKit::DSP* m_PlayingDSP = nullptr;
 };
+
+template<class Apply> void AudioSource::ForEachChannel(Apply apply)
+{
+    if (SoundChannelInstance* main = m_Channel.Get())
+        apply(*main, true);
+    for (const SoundChannel& oneShot : m_OneShots)
+    {
+        if (SoundChannelInstance* channel = oneShot.Get())
+            apply(*channel, false);
+    }
+}
 
 template<class TransferFunction> void AudioSource::Transfer(TransferFunction& transfer)
 {

@@ -1,41 +1,59 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
+#include "Runtime/Audio/sound/AudioBlockPool.h"
 
+#include <atomic>
+#include <cstdint>
 #include <new>
 
 // A weak pointer through a reference-counted block: the object holds one reference and clears the
 // block's pointer when it dies, every AudioWeakPtr holds one more and then reads null. Counts are
-// atomic; everything else belongs to the main thread.
+// atomic; everything else belongs to the main thread. Blocks come from a pool per pointee type
+// (AudioBlockPool), as channels are made and ended every frame.
 template<class T> class AudioWeakPtr
 {
 public:
-    class SharedData : public ThreadSharedObject
+    class SharedData
     {
     public:
         explicit SharedData(T* pointer)
             : m_Pointer(pointer)
         {
         }
+        SharedData(const SharedData&) = delete;
+        SharedData& operator=(const SharedData&) = delete;
+
         T* Get() const { return m_Pointer; }
         void Clear() { m_Pointer = nullptr; }
+        void AddRef() { m_RefCount.fetch_add(1, std::memory_order_seq_cst); }
+        // The last reference returns the block to the pool.
+        void Release()
+        {
+            if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
+                return;
+            this->~SharedData();
+            GetBlockPool().Free(this);
+        }
+        int GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
 
     private:
+        std::atomic<int32_t> m_RefCount {1};
         T* m_Pointer;
     };
 
-    // The object's own block, count 1, label Audio.
-    static SharedData* CreateSharedData(T* object)
+    static AudioBlockPool& GetBlockPool()
     {
-        void* memory = MallocLabeled(sizeof(SharedData), alignof(SharedData), kMemAudio, 0, __FILE__, __LINE__);
-        return new (memory) SharedData(object);
+        static AudioBlockPool pool(sizeof(SharedData), alignof(SharedData));
+        return pool;
     }
+
+    // The object's own block, count 1.
+    static SharedData* CreateSharedData(T* object) { return new (GetBlockPool().Allocate()) SharedData(object); }
     // The object's end: its pointer cleared, its own reference dropped.
     static void ReleaseSharedData(SharedData* data)
     {
         data->Clear();
-        data->Release(kMemAudio);
+        data->Release();
     }
 
     AudioWeakPtr() = default;
@@ -48,7 +66,7 @@ public:
             SharedData* previous = m_Data;
             Assign(other.m_Data);
             if (previous != nullptr)
-                previous->Release(kMemAudio);
+                previous->Release();
         }
         return *this;
     }
@@ -59,7 +77,7 @@ public:
     void Reset()
     {
         if (m_Data != nullptr)
-            m_Data->Release(kMemAudio);
+            m_Data->Release();
         m_Data = nullptr;
     }
 

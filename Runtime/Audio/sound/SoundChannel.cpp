@@ -178,6 +178,16 @@ int SoundChannelInstance::setChannelGroup(AudioKit::ChannelGroup* group)
         "m_FMODChannel->setChannelGroup(group)")
 }
 
+int SoundChannelInstance::getReverbProperties(AudioKit::ReverbChannelProperties* properties) const
+{
+    if (properties == nullptr)
+        return AudioKit::kResultInvalidParam;
+    if (m_KitChannel != nullptr)
+        return m_KitChannel->getReverbProperties(properties);
+    *properties = m_Buffer.reverb;
+    return AudioKit::kResultOK;
+}
+
 int SoundChannelInstance::setReverbProperties(const AudioKit::ReverbChannelProperties* properties)
 {
     CheckAudioMainThread("FMOD_RESULT SoundChannelInstance::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES *)");
@@ -375,9 +385,33 @@ int SoundChannelInstance::KitChannelCallback(AudioKit::Channel* channel, int typ
     AUDIO_KIT_CHECK(channel->setUserData(nullptr), "fmodchannel->setUserData(NULL)");
     SoundChannelInstance* instance = static_cast<SoundChannelInstance*>(record->owner);
     instance->m_KitChannel = nullptr;
-    instance->~SoundChannelInstance();
-    FreeLabeled(instance, kMemAudio);
+    Delete(instance);
     return AudioKit::kResultOK;
+}
+
+AudioBlockPool& SoundChannelInstance::GetBlockPool()
+{
+    static AudioBlockPool pool(sizeof(SoundChannelInstance), alignof(SoundChannelInstance));
+    return pool;
+}
+
+SoundChannelInstance* SoundChannelInstance::New(const SoundHandle& sound, bool paused)
+{
+    return new (GetBlockPool().Allocate()) SoundChannelInstance(sound, paused);
+}
+
+void SoundChannelInstance::Delete(SoundChannelInstance* instance)
+{
+    if (instance == nullptr)
+        return;
+    instance->~SoundChannelInstance();
+    GetBlockPool().Free(instance);
+}
+
+void SetAudioChannelPoolsRetaining(bool retain)
+{
+    SoundChannelInstance::GetBlockPool().SetRetaining(retain);
+    AudioWeakPtr<SoundChannelInstance>::GetBlockPool().SetRetaining(retain);
 }
 
 SoundChannel::SoundChannel(SoundChannelInstance* instance)
@@ -393,6 +427,5 @@ SoundChannelInstance* SoundChannel::operator->() const
 
 SoundChannel SoundChannel::Create(const SoundHandle& sound, bool paused)
 {
-    void* memory = MallocLabeled(sizeof(SoundChannelInstance), alignof(SoundChannelInstance), kMemAudio, 0, __FILE__, __LINE__);
-    return SoundChannel(new (memory) SoundChannelInstance(sound, paused));
+    return SoundChannel(SoundChannelInstance::New(sound, paused));
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Runtime/Audio/sound/AudioBlockPool.h"
 #include "Runtime/Audio/sound/AudioWeakPtr.h"
 #include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/Audio/sound/SoundUserData.h"
 #include "Runtime/ObjectModel/ListNode.h"
 
+#include <atomic>
 #include <cstdint>
 
 class AudioElement;
@@ -57,6 +59,7 @@ public:
     int setPriority(int priority);
     int setChannelGroup(AudioKit::ChannelGroup* group);
     int setReverbProperties(const AudioKit::ReverbChannelProperties* properties);
+    int getReverbProperties(AudioKit::ReverbChannelProperties* properties) const;
     int set3DAttributes(const AudioKit::Vector3* position, const AudioKit::Vector3* velocity);
     int set3DDopplerLevel(float level);
     int set3DMinMaxDistance(float minDistance, float maxDistance);
@@ -80,6 +83,11 @@ public:
 
     static int KitChannelCallback(AudioKit::Channel* channel, int type, void* data1, void* data2);
 
+    // Channel objects come from a pool (AudioBlockPool): made and ended every frame.
+    static SoundChannelInstance* New(const SoundHandle& sound, bool paused);
+    static void Delete(SoundChannelInstance* instance);
+    static AudioBlockPool& GetBlockPool();
+
     AudioKit::Channel* GetKitChannel() const { return m_KitChannel; }
     bool WasStoppedWhilePending() const { return m_StoppedWhilePending; }
     const ParameterBuffer& GetBuffer() const { return m_Buffer; }
@@ -90,6 +98,9 @@ public:
     bool paused;
     bool isOneShot = false;
     AudioElement* owner = nullptr;
+    // The owner's distance gain, set on the main thread at each 3D update and read by the kit's
+    // rolloff callback on the mixer thread (which so never reads the owner); 1 without an owner.
+    std::atomic<float> distanceGain {1.0f};
 
     ListNode<SoundChannelInstance> instanceNode {this}; // the sound's channel list
     ListNode<SoundChannelInstance> pendingNode {this}; // the sound's pending list

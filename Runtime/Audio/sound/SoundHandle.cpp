@@ -100,8 +100,7 @@ void SoundHandle::Instance::StopChannels()
             channel->Stop();
         else
         {
-            channel->~SoundChannelInstance();
-            FreeLabeled(channel, kMemAudio);
+            SoundChannelInstance::Delete(channel);
         }
     }
 }
@@ -286,8 +285,6 @@ SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle& handle, bool paus
         manager->MarkDeferred(*this);
         return channel;
     }
-    SoundChannelInstance* unused = channel.Get();
-    unused->~SoundChannelInstance();
-    FreeLabeled(unused, kMemAudio);
+    SoundChannelInstance::Delete(channel.Get());
     return SoundChannel();
 }

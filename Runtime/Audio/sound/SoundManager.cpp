@@ -62,6 +62,8 @@ void ReportChannelStartFailure(int result, Object* clip)
 SoundManager::SoundManager(AudioKit::System* system)
     : m_System(system)
 {
+    // Channels started and ended every frame reuse their memory while audio runs.
+    SetAudioChannelPoolsRetaining(true);
 }
 
 SoundManager::~SoundManager()
@@ -80,6 +82,7 @@ SoundManager::~SoundManager()
     m_Disposed.clear();
     m_Deferred.clear();
     m_ModifiedClips.clear();
+    SetAudioChannelPoolsRetaining(false);
 }
 
 void SoundManager::MoveTo(List<SoundHandle::Instance>& list, SoundHandle::Instance& instance)
