@@ -106,19 +106,19 @@ void SetAsyncUploadTextureRoutines(const AsyncUploadTextureRoutines& routines)
 
 uint32_t PackAsyncUploadSampler(int filterMode, int wrapMode, int anisoLevel)
 {
-    const uint32_t aniso = uint32_t(std::clamp(anisoLevel, 0, 31));
-    return (uint32_t(filterMode & 3) << 8) | (uint32_t(wrapMode & 3) << 10) | ((aniso & 3) << 12)
-        | ((aniso >> 2) << 22);
+    return (uint32_t(std::clamp(anisoLevel, 0, 63)) << 8) | (uint32_t(filterMode & 7) << 22)
+        | (uint32_t(wrapMode & 3) << 25);
 }
 
-GfxSamplerSettings UnpackAsyncUploadSampler(uint32_t flags)
+GfxSamplerSettings UnpackAsyncUploadSampler(const AsyncUploadRequest& request)
 {
     GfxSamplerSettings settings;
-    settings.filterMode = int((flags >> 8) & 3);
-    settings.wrapMode = int((flags >> 10) & 3);
-    settings.anisoLevel = int(((flags >> 12) & 3) | (((flags >> 22) & 7) << 2));
-    settings.hasMipMap = (flags & kAsyncUploadMipCountMask) > 1;
-    settings.colorSpace = int((flags >> kAsyncUploadColorSpaceShift) & 3);
+    settings.anisoLevel = int((request.flags >> 8) & 63);
+    settings.filterMode = int((request.flags >> 22) & 7);
+    settings.wrapMode = int((request.flags >> 25) & 3);
+    settings.hasMipMap = (request.flags & kAsyncUploadHasMipMaps) != 0;
+    settings.colorSpace = request.GetColorSpaceBits();
+    settings.mipBias = request.mipBias;
     return settings;
 }
 
@@ -210,6 +210,8 @@ void AsyncUploadManager::ReleaseRequest(AsyncUploadRequest* request)
     request->texture = nullptr;
     request->convertedBuffer = nullptr;
     request->readBuffer = nullptr;
+    request->filePath.clear();
+    request->name.clear();
     request->conversionStarted = false;
     request->conversionJob = JobWaitHandle {};
     request->reservationSize = 0;
@@ -262,7 +264,7 @@ bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRequest& request)
     const int mipCount = request.GetMipCount();
     const int colorSpace = request.GetColorSpaceBits();
     const int usageKind = request.GetUsageKind();
-    const GfxSamplerSettings sampler = UnpackAsyncUploadSampler(flags);
+    const GfxSamplerSettings sampler = UnpackAsyncUploadSampler(request);
     auto upload2D = [&](int32_t textureID, const uint8_t* data, size_t size, int width, int height, int format)
     {
         const bool done = s_TextureRoutines.uploadTexture2D != nullptr
