@@ -57,7 +57,7 @@ bool Texture2D::StartAsyncUpload(AsyncUploadRequest*& request, uint32_t& counter
     fill.format = GetTextureFormat();
     fill.flags = uint32_t(std::clamp(m_MipCount, 1, 255)) | (uint32_t(m_UsageMode & 15) << kAsyncUploadUsageShift)
         | (uint32_t(GetActiveTextureColorSpace() & 3) << kAsyncUploadColorSpaceShift)
-        | (uint32_t(m_Dimension == 1 ? 2 : m_Dimension) << kAsyncUploadDimensionShift)
+        | (uint32_t(GetDimension() == 1 ? 2 : GetDimension()) << kAsyncUploadDimensionShift)
         | (m_MipCount > 1 ? uint32_t(kAsyncUploadHasMipMaps) : 0u);
     fill.texture = this;
     FillAsyncUploadDescription(fill);

@@ -3,6 +3,7 @@
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
+#include "Runtime/Texturing/Cubemap.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
@@ -22,6 +23,15 @@ struct StreamedTexture2D : Texture2D
     {
     }
     static const char* GetTypeString() { return "Texture2D"; }
+};
+
+struct StreamedCubemap : Cubemap
+{
+    StreamedCubemap()
+        : Cubemap(kMemBaseObject, kCreateObjectDefault)
+    {
+    }
+    static const char* GetTypeString() { return "Cubemap"; }
 };
 
 class Texture2DStreamingTest : public TextureDeviceTest
@@ -126,4 +136,27 @@ TEST_F(Texture2DStreamingTest, AStreamRegionOfTheWrongSizeLoadsTheTextureEmpty)
     EXPECT_EQ(LogMessageCapture::Count("Texture 'Streamed' has corrupt data and is loaded empty"), 1);
     texture.OnAfterLoad(kAwakeFromFileLoad);
     EXPECT_TRUE(device().uploads.empty());
+}
+
+TEST_F(Texture2DStreamingTest, StreamedCubemapFacesUploadAsACube)
+{
+    StreamedCubemap source;
+    ASSERT_TRUE(source.InitTexture(4, 4, kTexFormatRGBA32, 0, 6, -1, nullptr));
+    source.m_IsReadable = false;
+    source.m_StreamData.offset = 64;
+    source.m_StreamData.size = 6 * 64;
+    source.m_StreamData.path = path.c_str();
+    StreamedCubemap cubemap;
+    ReadBytes<StreamReadTransfer>(cubemap, WriteBytes(source));
+    ASSERT_TRUE(cubemap.IsStreamed());
+    cubemap.OnAfterLoad(kAwakeFromFileLoad);
+    ASSERT_EQ(device().uploads.size(), 1u);
+    const TextureRecordingDevice::Upload& upload = device().uploads[0];
+    EXPECT_EQ(upload.kind, 4);
+    EXPECT_EQ(upload.size, size_t(6 * 64));
+    EXPECT_EQ(upload.faceSize, size_t(64));
+    EXPECT_EQ(upload.width, 4);
+    ASSERT_FALSE(device().params.empty());
+    EXPECT_EQ(device().params.back().dimension, 4);
+    EXPECT_EQ(device().params.back().settings.wrapMode, 1);
 }
