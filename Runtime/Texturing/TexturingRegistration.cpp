@@ -9,6 +9,8 @@
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/Cubemap.h"
 #include "Runtime/Texturing/Texture3D.h"
+#include "Runtime/Texturing/TextureBindingCalls.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 
 namespace
 {
@@ -68,5 +70,6 @@ void RegisterTexturingModule()
 void RegisterTexturing()
 {
     AddProgramClassRegistration(&RegisterTexturingClasses);
+    AddEngineInternalCallRegistration(&RegisterTextureBindingCalls);
     AddProgramModuleRegistration(&RegisterTexturingModule);
 }
