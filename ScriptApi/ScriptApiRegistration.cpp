@@ -58,6 +58,7 @@
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Playable.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 
@@ -68,9 +69,10 @@ void RegisterScriptApi()
         Component, SendMessageOptions, Behaviour, Transform, GameObject, CoroutineWaitBase, Coroutine, Vector3,
         Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
-        ScriptableObject, Gradient, Playable, Display, DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent,
-        CullingStateChanged, AudioSettings, AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback,
-        AudioClip, FFTWindow, AudioSource, BitStream, HostData, NetworkMessageInfo,
+        ScriptableObject, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, Display,
+        DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
+        AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,
+        BitStream, HostData, NetworkMessageInfo,
         NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
         Color32, ColorText, Bounds, Rect, RectOffset, Random, Space, TransformChildEnumerator, RectTransform,
         ReapplyDrivenProperties, Touch, IMECompositionMode, Input, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,

@@ -11,6 +11,7 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Image/Decoders/TextureDecompression.h"
+#include "Runtime/Image/Image.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/Image/TextureFormat.h"
 #include "Runtime/ObjectModel/ClassIDs.h"
@@ -68,34 +69,42 @@ uint64_t ImageBytes(int32_t imageSize, int32_t imageCount, int32_t format)
         + uint64_t(std::max(GetBytesPerPixel(format), 0));
 }
 
-// One mip level of the request's file data into one conversion output: copied when the formats
-// agree, blitted between image formats, else decompressed to RGBA32 first.
-void ConvertLevel(const AsyncUploadRequest& request, const uint8_t* source, int width, int height,
-    const AsyncUploadImage& output, uint8_t* destination, int outputWidth, int outputHeight)
+// One mip level of the request's file data into one conversion output, the way the texture
+// code builds its upload copies: the scaled output (0) resampled bilinearly, the unscaled one (1)
+// copied into its corner with the edges repeated, or as whole blocks when both are the same
+// compressed format. Compressed data is decompressed to RGBA32 first.
+void ConvertLevel(const AsyncUploadRequest& request, const uint8_t* source, int width, int height, int outputIndex,
+    uint8_t* destination, int outputWidth, int outputHeight)
 {
+    const AsyncUploadImage& output = request.conversionOutputs[outputIndex];
     const int format = request.format;
-    if (format == output.format && width == outputWidth && height == outputHeight)
+    const bool compressed = IsCompressedTextureFormat(format);
+    const size_t sourceBytes = size_t(CalculateImageSize(width, height, format));
+    if (outputIndex == 1 && compressed && output.format == format)
     {
-        std::memcpy(destination, source, size_t(CalculateImageSize(width, height, format)));
+        CopyCompressedBlocks(format, source, width, height, destination, outputWidth, outputHeight, true);
         return;
     }
     ImageReference to(outputWidth, outputHeight, GetRowBytes(outputWidth, output.format), output.format, destination);
-    if (ImageReference::IsImageFormat(format))
+    Image decoded;
+    ImageReference from;
+    if (compressed)
     {
-        ImageReference from(width, height, GetRowBytes(width, format), format, const_cast<uint8_t*>(source));
-        to.BlitImage(from, kBlitModeCopy);
-        return;
+        decoded.ReformatImage((width + 3) & ~3, (height + 3) & ~3, kTexFormatRGBA32);
+        if (!DecompressTextureImageToRGBA32(
+                format, width, height, source, sourceBytes, decoded.GetWidth(), decoded.GetHeight(), decoded.GetImageData()))
+            return;
+        from = decoded.GetSubImage(0, 0, width, height);
     }
-    const int paddedWidth = (width + 3) & ~3;
-    const int paddedHeight = (height + 3) & ~3;
-    const size_t rgbaBytes = size_t(paddedWidth) * size_t(paddedHeight) * 4;
-    uint8_t* rgba = static_cast<uint8_t*>(RADIR_MALLOC_ALIGNED(kMemTempJobAlloc, rgbaBytes, 16));
-    if (!DecompressTextureImageToRGBA32(format, width, height, source, size_t(CalculateImageSize(width, height, format)),
-            paddedWidth, paddedHeight, rgba))
-        std::memset(rgba, 0, rgbaBytes);
-    ImageReference from(width, height, paddedWidth * 4, kTexFormatRGBA32, rgba);
-    to.BlitImage(from, kBlitModeCopy);
-    RADIR_FREE(kMemTempJobAlloc, rgba);
+    else
+        from = ImageReference(width, height, GetRowBytes(width, format), format, const_cast<uint8_t*>(source));
+    if (outputIndex == 0)
+        to.BlitImage(from, kBlitModeBilinear);
+    else
+    {
+        to.BlitImage(from, kBlitModeCopy);
+        PadImageEdges(to, std::min(width, outputWidth), std::min(height, outputHeight));
+    }
 }
 } // namespace
 
@@ -106,19 +115,19 @@ void SetAsyncUploadTextureRoutines(const AsyncUploadTextureRoutines& routines)
 
 uint32_t PackAsyncUploadSampler(int filterMode, int wrapMode, int anisoLevel)
 {
-    const uint32_t aniso = uint32_t(std::clamp(anisoLevel, 0, 31));
-    return (uint32_t(filterMode & 3) << 8) | (uint32_t(wrapMode & 3) << 10) | ((aniso & 3) << 12)
-        | ((aniso >> 2) << 22);
+    return (uint32_t(std::clamp(anisoLevel, 0, 63)) << 8) | (uint32_t(filterMode & 7) << 22)
+        | (uint32_t(wrapMode & 3) << 25);
 }
 
-GfxSamplerSettings UnpackAsyncUploadSampler(uint32_t flags)
+GfxSamplerSettings UnpackAsyncUploadSampler(const AsyncUploadRequest& request)
 {
     GfxSamplerSettings settings;
-    settings.filterMode = int((flags >> 8) & 3);
-    settings.wrapMode = int((flags >> 10) & 3);
-    settings.anisoLevel = int(((flags >> 12) & 3) | (((flags >> 22) & 7) << 2));
-    settings.hasMipMap = (flags & kAsyncUploadMipCountMask) > 1;
-    settings.colorSpace = int((flags >> kAsyncUploadColorSpaceShift) & 3);
+    settings.anisoLevel = int((request.flags >> 8) & 63);
+    settings.filterMode = int((request.flags >> 22) & 7);
+    settings.wrapMode = int((request.flags >> 25) & 3);
+    settings.hasMipMap = (request.flags & kAsyncUploadHasMipMaps) != 0;
+    settings.colorSpace = request.GetColorSpaceBits();
+    settings.mipBias = request.mipBias;
     return settings;
 }
 
@@ -210,6 +219,8 @@ void AsyncUploadManager::ReleaseRequest(AsyncUploadRequest* request)
     request->texture = nullptr;
     request->convertedBuffer = nullptr;
     request->readBuffer = nullptr;
+    request->filePath.clear();
+    request->name.clear();
     request->conversionStarted = false;
     request->conversionJob = JobWaitHandle {};
     request->reservationSize = 0;
@@ -262,7 +273,7 @@ bool AsyncUploadManager::Upload(GfxDevice& device, AsyncUploadRequest& request)
     const int mipCount = request.GetMipCount();
     const int colorSpace = request.GetColorSpaceBits();
     const int usageKind = request.GetUsageKind();
-    const GfxSamplerSettings sampler = UnpackAsyncUploadSampler(flags);
+    const GfxSamplerSettings sampler = UnpackAsyncUploadSampler(request);
     auto upload2D = [&](int32_t textureID, const uint8_t* data, size_t size, int width, int height, int format)
     {
         const bool done = s_TextureRoutines.uploadTexture2D != nullptr
@@ -349,6 +360,8 @@ void AsyncUploadManager::ReleaseReservation(AsyncUploadRequest& request)
 void AsyncUploadManager::ConversionJob(void* data)
 {
     AsyncUploadRequest& request = *static_cast<AsyncUploadRequest*>(data);
+    if (request.width <= 0 || request.height <= 0)
+        return;
     const int mipCount = std::max(request.GetMipCount(), 1);
     const bool firstOutput = request.GetUsageKind() != kAsyncUploadUsageSecondOutputOnly;
     for (int image = 0; image < std::max(request.imageCount, 1); ++image)
@@ -365,8 +378,8 @@ void AsyncUploadManager::ConversionJob(void* data)
                 const AsyncUploadImage& output = request.conversionOutputs[index];
                 const int outputWidth = std::max(1, output.width >> level);
                 const int outputHeight = std::max(1, output.height >> level);
-                ConvertLevel(request, source, width, height, output, output.data + outputOffsets[index], outputWidth,
-                    outputHeight);
+                ConvertLevel(
+                    request, source, width, height, index, output.data + outputOffsets[index], outputWidth, outputHeight);
                 outputOffsets[index] += size_t(CalculateImageSize(outputWidth, outputHeight, output.format));
             }
             source += size_t(CalculateImageSize(width, height, request.format));

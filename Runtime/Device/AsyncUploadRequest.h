@@ -19,7 +19,7 @@ enum AsyncUploadFlags : uint32_t
     kAsyncUploadColorSpaceShift = 27, // bits 27-28, set only under linear rendering
     kAsyncUploadNeedsConversion = 1u << 29,
     kAsyncUploadSecondaryTexture = 1u << 30,
-    kAsyncUploadFromTexture = 1u << 31,
+    kAsyncUploadHasMipMaps = 1u << 31, // the file data has more than one level
 };
 
 // Usage kind whose conversion produces and uploads the second output only.
@@ -54,6 +54,7 @@ struct AsyncUploadRequest
     uint32_t uploadFlags = 0;
     int32_t format = 0;
     uint32_t flags = 0; // AsyncUploadFlags and the sampler bits
+    float mipBias = 0.0f;
     AsyncUploadImage conversionOutputs[2]; // sizes and formats; the queue sets the data pointers
     uint8_t* convertedBuffer = nullptr; // optional converted data (label 2), freed after the upload
     Object* texture = nullptr;
@@ -77,8 +78,9 @@ struct AsyncUploadRequest
     int GetColorSpaceBits() const { return int((flags >> kAsyncUploadColorSpaceShift) & 3); }
 };
 
-// The sampler bits of a request's flags: filter mode in bits 8-9, wrap mode in 10-11, and the
-// anisotropy level (0-31) with its low two bits in 12-13 and its high three in 22-24.
+// The sampler bits of a request's flags, as the texture code packs them: anisotropy level (0-63)
+// in bits 8-13, filter mode in 22-24, wrap mode in 25-26.
 uint32_t PackAsyncUploadSampler(int filterMode, int wrapMode, int anisoLevel);
-// The settings SetTextureParams gets after the upload; mip maps when the request has levels.
-GfxSamplerSettings UnpackAsyncUploadSampler(uint32_t flags);
+// The settings SetTextureParams gets after the upload: those bits, mip maps from bit 31, the
+// colour space bits and the request's mip bias.
+GfxSamplerSettings UnpackAsyncUploadSampler(const AsyncUploadRequest& request);

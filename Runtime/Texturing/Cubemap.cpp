@@ -6,6 +6,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Texturing/SharedTextureData.h"
+#include "Runtime/Device/AsyncUploadRequest.h"
 #include "Runtime/Texturing/Texture2DTransfer.h"
 #include "Runtime/Texturing/TextureIdRegistry.h"
 
@@ -36,6 +37,23 @@ bool Cubemap::InitTexture(
         return false;
     }
     return Texture2D::InitTexture(width, width, format, flags, 6, mipCount, nativeTexture);
+}
+
+void Cubemap::FillAsyncUploadDescription(AsyncUploadRequest& request)
+{
+    request.imageSize = m_StreamImageSize;
+    request.imageCount = m_StreamImageCount;
+    request.width = GetGLWidth();
+    request.height = GetGLHeight();
+    request.faceDataSize = m_StreamImageSize;
+    request.faceSize = GetGLWidth();
+    m_TextureSettings.m_WrapMode = 1;
+    // Six faces of one size are what the device reads; the queue refuses any other dimension.
+    if (GetGLWidth() != GetGLHeight() || m_StreamImageCount != 6)
+    {
+        RADIR_LOG_ERROR("GetGLWidth() != GetGLHeight() || GetImageCount() != 6");
+        request.flags &= ~(15u << kAsyncUploadDimensionShift);
+    }
 }
 
 void Cubemap::UploadTexture(bool forceFull)

@@ -23,6 +23,8 @@ public:
 
     int GetDimension() const override { return 4; }
     void UploadTexture(bool forceFull) override;
+    // Streamed faces upload as a cube: six images of one size, clamped, never converted.
+    void FillAsyncUploadDescription(AsyncUploadRequest& request) override;
     void RebuildMipMap() override;
     // The image count is always 6.
     bool InitTexture(int width, int height, TextureFormat format, int flags, int imageCount, int mipCount,

@@ -6,6 +6,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/TextureIdRegistry.h"
@@ -22,10 +23,6 @@ RADIR_IMPLEMENT_RUN_TRANSFER(Texture2D)
 namespace
 {
 constexpr int kMaxTexture2DSide = 16384;
-constexpr uint32_t kUploadFlagsNew = 3;
-constexpr uint32_t kUploadFlagsUpdate = 1;
-constexpr uint32_t kUploadFlagCreation8 = 4;
-constexpr uint32_t kUploadFlagReadable = 16;
 
 int32_t NextPowerOfTwoSide(int32_t value)
 {
@@ -75,7 +72,9 @@ void Texture2D::OnAfterLoad(AwakeFromLoadMode mode)
 {
     if ((int(mode) & 0x20) != 0)
         return;
-    if (m_TexData != nullptr)
+    if (IsStreamed())
+        FinishAsyncUpload();
+    else if (m_TexData != nullptr)
         UploadTexture(false);
 }
 
@@ -373,7 +372,18 @@ void Texture2D::UploadToGfxDevice()
     if (m_DataDiscarded)
         return;
     if (m_TexData != nullptr || m_IsReadable)
+    {
         UploadTexture(true);
+        return;
+    }
+    // The pixels left the CPU after the last upload: a stored texture reads itself again, which
+    // uploads it; settings changed since loading stay.
+    if (!IsPersistent())
+        return;
+    const GLTextureSettings settings = m_TextureSettings;
+    GetPersistentManager()->ReloadObjectFromFile(this);
+    m_TextureSettings = settings;
+    ApplySettings();
 }
 
 bool Texture2D::AcceptStoredData(int width, int height, TextureFormat format, int imageSize, int mipCount,

@@ -5,6 +5,16 @@
 #include "Runtime/Serialization/Transfer/StreamingInfo.h"
 #include "Runtime/Texturing/Texture.h"
 
+#include <cstdint>
+
+struct AsyncUploadRequest;
+
+// Upload flags a texture hands the device.
+inline constexpr uint32_t kUploadFlagsUpdate = 1;
+inline constexpr uint32_t kUploadFlagsNew = 3;
+inline constexpr uint32_t kUploadFlagCreation8 = 4;
+inline constexpr uint32_t kUploadFlagReadable = 16;
+
 // The ordinary sampled image: one image or several of one size, each with an optional mip chain,
 // kept on the CPU in shared data while readable and on the device under its id (and a second,
 // unscaled id when the device cannot take its size).
@@ -29,6 +39,7 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
     void CleanupBeforeDestroy() override;
+    void OnAfterLoadThreaded() override;
     void OnAfterLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
     size_t GetMemoryFootprint() const override { return 192; }
@@ -77,6 +88,14 @@ public:
     // The CPU data was dropped on request: reloads leave the device texture alone.
     void MarkDataDiscarded() { m_DataDiscarded = true; }
     bool IsPowerOfTwoSize() const { return m_PowerOfTwo; }
+    // Streamed pixels ("m_StreamData" names another file's region): fills an upload request and
+    // submits it to the device's queue, or hands back the request still running. False when the
+    // texture streams nothing or there is no device. Any thread (the loading thread first).
+    bool StartAsyncUpload(AsyncUploadRequest*& request, uint32_t& counter);
+    // The request's sizes and, off the direct path, the two converted copies it must build.
+    virtual void FillAsyncUploadDescription(AsyncUploadRequest& request);
+    bool IsStreamed() const { return m_StreamImageSize > 0; }
+
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     StreamingInfo m_StreamData;
@@ -95,6 +114,10 @@ protected:
     void PrepareUploadData(SharedTextureData*& main, SharedTextureData*& unscaled);
     SharedTextureData* CreateUploadData(TextureFormat format) const;
     bool IsDirectUpload() const;
+    // Checks the stored stream region against the stored sizes (a corrupt one loads empty).
+    void AcceptStreamedData(int imageSize, int imageCount);
+    // Main thread: the streamed upload finished, the ids known to the registry.
+    void FinishAsyncUpload();
 
     int32_t m_Dimension = 0;
     int32_t m_DataWidth = 0;
@@ -108,6 +131,12 @@ protected:
     bool m_UnscaledUploaded = false;
     bool m_DataDiscarded = false;
     int32_t m_UnscaledTextureID = 0;
+    int32_t m_StreamImageSize = 0;
+    int32_t m_StreamImageCount = 0;
+    // The running streamed upload; written on the loading thread before the main thread's
+    // after-load reads it (the loader hands objects over through its queues).
+    AsyncUploadRequest* m_AsyncRequest = nullptr;
+    uint32_t m_AsyncCounter = 0;
 };
 
 // The device texture's side for a data side: block-rounded, and a power of two where the device

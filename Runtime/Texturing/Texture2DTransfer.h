@@ -62,4 +62,6 @@ template<class TransferFunction> void Texture2D::Transfer(TransferFunction& tran
         transfer.TransferTypelessBytes(storedBytes, m_TexData != nullptr ? m_TexData->GetPixels() : nullptr);
     }
     transfer.Transfer(m_StreamData, "m_StreamData", 0);
+    if constexpr (TransferFunction::kIsReading)
+        AcceptStreamedData(imageSize, imageCount);
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Texturing/TexturingRegistration.h"
 
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
+#include "Runtime/Device/AsyncUploadManager.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -8,6 +9,8 @@
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/Cubemap.h"
 #include "Runtime/Texturing/Texture3D.h"
+#include "Runtime/Texturing/TextureBindingCalls.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 
 namespace
 {
@@ -36,8 +39,27 @@ void ApplyTextureQualityLimit(int limit)
     Texture::SetTextureQualityLimit(limit, true);
 }
 
+// The upload queue's side of streamed textures: the quality-limited 2D upload and the texture's
+// own start.
+bool UploadQueuedTexture2D(GfxDevice& device, int32_t textureID, const uint8_t* data, size_t size, int width,
+    int height, int mipCount, int format, uint32_t uploadFlags, int usageKind, int colorSpace)
+{
+    return UploadTextureToDevice(textureID, data, size, width, height, mipCount, format, uploadFlags, usageKind,
+        colorSpace, Texture::GetTextureQualityLimit(), device);
+}
+
+bool StartQueuedTexture2DUpload(Object& texture, AsyncUploadRequest*& request, uint32_t& counter)
+{
+    return static_cast<Texture2D&>(texture).StartAsyncUpload(request, counter);
+}
+
 void RegisterTexturingModule()
 {
+    AsyncUploadTextureRoutines routines;
+    routines.uploadTexture2D = &UploadQueuedTexture2D;
+    routines.startAsyncUpload = &StartQueuedTexture2DUpload;
+    SetAsyncUploadTextureRoutines(routines);
+
     QualitySettingsAppliers appliers = GetQualitySettingsAppliers();
     appliers.setAnisotropicFilteringMode = &ApplyAnisotropicFilteringMode;
     appliers.setTextureQualityLimit = &ApplyTextureQualityLimit;
@@ -48,5 +70,6 @@ void RegisterTexturingModule()
 void RegisterTexturing()
 {
     AddProgramClassRegistration(&RegisterTexturingClasses);
+    AddEngineInternalCallRegistration(&RegisterTextureBindingCalls);
     AddProgramModuleRegistration(&RegisterTexturingModule);
 }

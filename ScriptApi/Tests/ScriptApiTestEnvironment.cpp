@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/RecordingNatives.h"
@@ -32,6 +33,7 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
+        RegisterTexturing();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         Object::BuildClassRegistry();

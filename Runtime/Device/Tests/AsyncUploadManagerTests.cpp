@@ -185,6 +185,7 @@ TEST_F(AsyncUploadQueueTest, RingFollowsTheSettingGrowsWhenIdleAndIsFreedWhenIdl
     // its read. Another frame here could already upload it and free the ring.
     ASSERT_NE(manager->GetRing(), nullptr);
     EXPECT_EQ(manager->GetRing()->GetCapacity(), 8388608u);
+    EXPECT_EQ(manager->GetIssued(), 2);
     EXPECT_EQ(manager->GetPeakSize(), 6 * 1048576 + 4);
     device.SyncAsyncUpload(2, large, largeCounter, 4);
     ASSERT_EQ(device.uploads.size(), 2u);
@@ -435,11 +436,15 @@ TEST(AsyncUploadRing, AnEmptyRingWrapsWhenTheBlockDoesNotFitBehindIt)
 
 TEST(AsyncUploadSampler, BitsRoundTrip)
 {
-    const uint32_t flags = PackAsyncUploadSampler(2, 1, 16) | 5;
-    const GfxSamplerSettings settings = UnpackAsyncUploadSampler(flags);
+    AsyncUploadRequest request;
+    request.flags = PackAsyncUploadSampler(2, 1, 16) | kAsyncUploadHasMipMaps | 5 | (2u << kAsyncUploadDimensionShift);
+    request.mipBias = -0.5f;
+    const GfxSamplerSettings settings = UnpackAsyncUploadSampler(request);
     EXPECT_EQ(settings.filterMode, 2);
     EXPECT_EQ(settings.wrapMode, 1);
     EXPECT_EQ(settings.anisoLevel, 16);
     EXPECT_TRUE(settings.hasMipMap);
-    EXPECT_EQ(flags & ((63u << 8) | (7u << 22)), flags & ~5u);
+    EXPECT_EQ(settings.mipBias, -0.5f);
+    EXPECT_EQ(request.GetMipCount(), 5);
+    EXPECT_EQ(request.GetDimension(), 2);
 }

@@ -3,6 +3,8 @@
 #include "Runtime/Texturing/Cubemap.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
+// The stored layout itself: the cubemap remap test instantiates it through its base here.
+#include "Runtime/Texturing/Texture2DTransfer.h"
 #include "Runtime/Texturing/Texture3D.h"
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
 

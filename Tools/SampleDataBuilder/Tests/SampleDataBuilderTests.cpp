@@ -17,6 +17,12 @@
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/GameManagerLoading.h"
+#include "Platform/GLContext/GLContext.h"
+#include "Runtime/Device/GLES/GLInterfaceGLES.h"
+#include "Runtime/Device/GLES/GraphicsCapsGLES.h"
+#include "Runtime/Device/GLES/TextureUploadGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -560,4 +566,104 @@ TEST_F(SampleDataBuilderTest, EveryEngineClassGeneratesATreeWithANamedRoot)
     EXPECT_STREQ(tree.Root().Type(), "GlobalGameManager");
     EXPECT_TRUE(tree.Root().FirstChild().IsNull());
     DestroyObjectNow(delayedCalls);
+}
+
+namespace
+{
+// Uploads 2D textures into GL through the back end's upload, one GL texture per texture id.
+class SampleGLDevice : public RecordingGfxDevice
+{
+public:
+    explicit SampleGLDevice(GLInterfaceGLES& gl)
+        : RecordingGfxDevice(kGfxRendererOpenGLES3x)
+        , m_GL(gl)
+    {
+    }
+    void UploadTexture2D(int32_t textureID, int, const uint8_t* data, size_t size, int width, int height, int format,
+        int mipCount, uint32_t, int colorSpace) override
+    {
+        GLuint& name = textures[textureID];
+        if (name == 0)
+            name = m_GL.GenTexture();
+        if (UploadTextureGLES(m_GL, nullptr, name, 2, format, data, size, 0, width, height, 1, mipCount, colorSpace == 1)
+            > 0)
+            ++uploads[textureID];
+    }
+    void DeleteTexture(int32_t textureID) override
+    {
+        const auto found = textures.find(textureID);
+        if (found == textures.end())
+            return;
+        m_GL.DeleteTexture(found->second);
+        textures.erase(found);
+    }
+    std::map<int32_t, GLuint> textures;
+    std::map<int32_t, int> uploads;
+
+private:
+    GLInterfaceGLES& m_GL;
+};
+
+void ExpectSamplePatternInGL(GLInterfaceGLES& gl, GLuint texture)
+{
+    const GLEntryPointsGLES& f = gl.gl;
+    GLuint framebuffer = 0;
+    f.glGenFramebuffers(1, &framebuffer);
+    f.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    f.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    ASSERT_EQ(f.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    std::vector<uint8_t> pixels(kSampleTextureSize * kSampleTextureSize * 4);
+    f.glReadPixels(0, 0, kSampleTextureSize, kSampleTextureSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    f.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.glDeleteFramebuffers(1, &framebuffer);
+    gl.ResetState(GLContextRecordGLES {});
+    for (int y = 0; y < kSampleTextureSize; ++y)
+        for (int x = 0; x < kSampleTextureSize; ++x)
+        {
+            uint8_t expected[4];
+            SampleTexturePixel(x, y, expected);
+            const uint8_t* pixel = pixels.data() + (y * kSampleTextureSize + x) * 4;
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(pixel[k], expected[k]) << "texel (" << x << ", " << y << ") channel " << k;
+        }
+}
+} // namespace
+
+// The shared assets' test pattern uploads on Mesa and reads back as written; made non-readable,
+// it reads itself from its file again when a quality change reloads the textures.
+TEST_F(SampleDataBuilderTest, SampleTextureUploadsOnMesaAndReloadsFromItsFileAfterAQualityChange)
+{
+    if (!CreateMasterGraphicsContext(3))
+        GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
+    const std::string folder = Folder("data");
+    ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+    GLInterfaceGLES gl;
+    ASSERT_TRUE(gl.Init(2));
+    gl.ResetState(GLContextRecordGLES {});
+    SampleGLDevice device(gl);
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    {
+        SampleDataReader reader(folder);
+        Texture2D* texture
+            = Object::DynamicCast<Texture2D>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleTexturePathID));
+        ASSERT_NE(texture, nullptr);
+        const int32_t id = texture->GetTextureID();
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(device.uploads[id], 1);
+        ExpectSamplePatternInGL(gl, device.textures[id]);
+
+        texture->m_IsReadable = false;
+        texture->UploadTexture(true);
+        ASSERT_EQ(texture->GetTextureData(), nullptr);
+        device.uploads[id] = 0;
+        Texture::SetTextureQualityLimit(1, true);
+        Texture::SetTextureQualityLimit(0, false);
+        EXPECT_EQ(device.uploads[id], 1);
+        ASSERT_NE(device.textures[id], 0u);
+        ExpectSamplePatternInGL(gl, device.textures[id]);
+    }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+    GetGraphicsCaps() = GraphicsCaps {};
 }

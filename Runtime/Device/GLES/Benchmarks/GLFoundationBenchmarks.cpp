@@ -1,3 +1,4 @@
+#include "Runtime/Device/GLES/Benchmarks/BenchmarkGLInterface.h"
 #include "Runtime/Device/GLES/BufferManagerGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
@@ -11,21 +12,6 @@ constexpr int kBindCount = 10000;
 constexpr int kFrameCount = 1000;
 constexpr int kBuffersPerFrame = 8;
 constexpr int kBufferSize = 4096;
-
-// One interface on the master context for the whole run; null when EGL cannot make a context.
-GLInterfaceGLES* BenchmarkInterface()
-{
-    static GLInterfaceGLES* const s_Interface = []() -> GLInterfaceGLES* {
-        if (!CreateMasterGraphicsContext(3))
-            return nullptr;
-        GLInterfaceGLES* gl = new GLInterfaceGLES();
-        if (!gl->Init(2))
-            return nullptr;
-        gl->ResetState(GLContextRecordGLES {});
-        return gl;
-    }();
-    return s_Interface;
-}
 
 // 10,000 binds of the buffer and texture that are already bound: the cache answers them.
 void BM_UnchangedBindsThroughTheCache(benchmark::State& state)

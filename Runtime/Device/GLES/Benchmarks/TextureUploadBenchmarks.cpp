@@ -1,9 +1,8 @@
-#include "Runtime/Device/GLES/GLInterfaceGLES.h"
+#include "Runtime/Device/GLES/Benchmarks/BenchmarkGLInterface.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 #include "Runtime/Device/GLES/TextureUploadGLES.h"
 #include "Runtime/Image/Decoders/TextureDecompression.h"
 #include "Runtime/Image/TextureFormat.h"
-#include "Platform/GLContext/GLContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,20 +13,6 @@ namespace
 {
 constexpr int kUploadSide = 1024;
 constexpr size_t kUploadBytes = size_t(kUploadSide) * kUploadSide * 4;
-
-GLInterfaceGLES* UploadBenchmarkInterface()
-{
-    static GLInterfaceGLES* const s_Interface = []() -> GLInterfaceGLES* {
-        if (!CreateMasterGraphicsContext(3))
-            return nullptr;
-        GLInterfaceGLES* gl = new GLInterfaceGLES();
-        if (!gl->Init(2))
-            return nullptr;
-        gl->ResetState(GLContextRecordGLES {});
-        return gl;
-    }();
-    return s_Interface;
-}
 
 std::vector<uint8_t> PatternBytes(size_t size)
 {
@@ -85,7 +70,7 @@ BENCHMARK(BM_DecompressToRGBA32)->Arg(kTexFormatDXT5)->Arg(kTexFormatPVRTC_RGB_4
 // Yardstick: a bare glTexSubImage2D of the RGBA32 level on the same context.
 void BM_RawTexSubImage2D(benchmark::State& state)
 {
-    GLInterfaceGLES* gl = UploadBenchmarkInterface();
+    GLInterfaceGLES* gl = BenchmarkInterface();
     if (gl == nullptr)
         return state.SkipWithError("no GL context");
     const std::vector<uint8_t> source = PatternBytes(kUploadBytes);
@@ -107,7 +92,7 @@ BENCHMARK(BM_RawTexSubImage2D);
 // (the device is told it lacks DXT).
 void BM_UploadTextureGLES(benchmark::State& state)
 {
-    GLInterfaceGLES* gl = UploadBenchmarkInterface();
+    GLInterfaceGLES* gl = BenchmarkInterface();
     if (gl == nullptr)
         return state.SkipWithError("no GL context");
     const int format = int(state.range(0));
