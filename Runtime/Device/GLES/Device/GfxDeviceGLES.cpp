@@ -29,23 +29,6 @@ int RendererForApiLevel(int level)
         return kGfxRendererOpenGLCore;
     return kGfxRendererNull;
 }
-
-// Per-frame vertex and index chunks come with the drawing services; until then the device owns
-// an empty allocator of the mode the capabilities choose.
-class DynamicVBOGLES : public DynamicVBO
-{
-public:
-    DynamicVBOGLES(int bufferMode, size_t vertexBytes, size_t indexBytes)
-        : mode(bufferMode)
-        , vertexCapacity(vertexBytes)
-        , indexCapacity(indexBytes)
-    {
-    }
-
-    const int mode; // 1 buffers filled per draw, 2 mapped ring buffers
-    const size_t vertexCapacity;
-    const size_t indexCapacity;
-};
 } // namespace
 
 GfxDeviceGLES* GetRealGfxDeviceGLES()
@@ -285,8 +268,8 @@ int GfxDeviceGLES::GetDefaultHDRRenderTextureFormat() const
 DynamicVBO* GfxDeviceGLES::CreateDynamicVBO()
 {
     if (GetGraphicsCaps().gl.useMappedDynamicVBO)
-        return new DynamicVBOGLES(2, 1024 * 1024, 64 * 1024);
-    return new DynamicVBOGLES(1, 0, 0);
+        return CreateInstalledDynamicVBO(*this, 2, 1024 * 1024, 64 * 1024);
+    return CreateInstalledDynamicVBO(*this, 1, 0, 0);
 }
 
 void GfxDeviceGLES::ThreadableNoOpHook() { }
