@@ -31,6 +31,7 @@
 #include "ScriptApi/Logging/DebugLogHandler.h"
 #include "ScriptApi/Logging/LogCallback.h"
 #include "ScriptApi/Logging/ScriptLog.h"
+#include "ScriptApi/Logging/StackTraceUtility.h"
 #include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/Color.h"
@@ -82,7 +83,8 @@ void RegisterScriptApi()
         WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType, IScriptLogHandler,
         IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback, EditModeExecutionAttribute,
         SectionHeaderAttribute, FieldAttributeBase, HideInInspector, StructAlignmentAttribute, ImageEffectOpaque,
-        ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute>(kEngineScriptImageName);
+        ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute, StackTraceUtility,
+        UnhandledExceptionHandler>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     AddPlayerBindingCalls();
 }
