@@ -6,6 +6,7 @@
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/ScriptableObject.h"
+#include "ScriptApi/Attributes/AttributeHelperEngine.h"
 #include "ScriptApi/Attributes/ScriptAttributes.h"
 #include "ScriptApi/Audio/AudioClip.h"
 #include "ScriptApi/Audio/AudioSettings.h"
@@ -84,7 +85,8 @@ void RegisterScriptApi()
         IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback, EditModeExecutionAttribute,
         SectionHeaderAttribute, FieldAttributeBase, HideInInspector, StructAlignmentAttribute, ImageEffectOpaque,
         ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute, StackTraceUtility,
-        UnhandledExceptionHandler>(kEngineScriptImageName);
+        UnhandledExceptionHandler, UniqueComponentAttribute, RequiredComponentsAttribute, ComponentMenuEntryAttribute,
+        AssemblyIsEditorAssembly, AttributeHelperEngine>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     AddPlayerBindingCalls();
 }
