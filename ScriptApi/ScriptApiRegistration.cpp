@@ -6,6 +6,7 @@
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/ScriptableObject.h"
+#include "ScriptApi/Attributes/AttributeHelperEngine.h"
 #include "ScriptApi/Attributes/ScriptAttributes.h"
 #include "ScriptApi/Audio/AudioClip.h"
 #include "ScriptApi/Audio/AudioSettings.h"
@@ -31,6 +32,7 @@
 #include "ScriptApi/Logging/DebugLogHandler.h"
 #include "ScriptApi/Logging/LogCallback.h"
 #include "ScriptApi/Logging/ScriptLog.h"
+#include "ScriptApi/Logging/StackTraceUtility.h"
 #include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/Color.h"
@@ -84,7 +86,9 @@ void RegisterScriptApi()
         WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType, IScriptLogHandler,
         IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback, EditModeExecutionAttribute,
         SectionHeaderAttribute, FieldAttributeBase, HideInInspector, StructAlignmentAttribute, ImageEffectOpaque,
-        ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute>(kEngineScriptImageName);
+        ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute, StackTraceUtility,
+        UnhandledExceptionHandler, UniqueComponentAttribute, RequiredComponentsAttribute, ComponentMenuEntryAttribute,
+        AssemblyIsEditorAssembly, AttributeHelperEngine>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     AddPlayerBindingCalls();
 }

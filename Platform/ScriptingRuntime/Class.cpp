@@ -6,6 +6,7 @@
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/Object.h"
+#include "Platform/ScriptingRuntime/Objects.h"
 
 #include <cstring>
 #include <mutex>
@@ -147,6 +148,24 @@ static bool HasAttributeIn(const std::vector<Class*>& attributes, const Class* a
 bool Class::HasAttribute(const Class* attributeClass) const
 {
     return HasAttributeIn(m_attributes, attributeClass);
+}
+
+std::vector<Object*> Class::GetCustomAttributes(const Class* attributeClass) const
+{
+    std::vector<Object*> instances;
+    for (size_t i = 0; i < m_attributes.size(); ++i)
+    {
+        Class* attribute = m_attributes[i];
+        if (!attribute->HasParent(attributeClass))
+            continue;
+        const AttributeFactory factory = i < m_attributeFactories.size() ? m_attributeFactories[i] : nullptr;
+        Object* instance = factory != nullptr ? factory() : Heap::AllocateObject(attribute);
+        if (factory == nullptr && instance != nullptr)
+            RunDefaultConstructor(instance, nullptr);
+        if (instance != nullptr)
+            instances.push_back(instance);
+    }
+    return instances;
 }
 
 bool Field::HasAttribute(const Class* attributeClass) const

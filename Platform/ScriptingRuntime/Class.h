@@ -108,6 +108,11 @@ public:
     bool Implements(const Class* interfaceClass) const;
     // True when the class or one of its bases carries the attribute class (or a subclass).
     bool HasAttribute(const Class* attributeClass) const;
+    // New instances of the attributes the class itself carries (not its bases') that are or derive
+    // from the attribute class, in declaration order: each made by its factory, or default
+    // constructed when it has none.
+    using AttributeFactory = Object* (*)();
+    std::vector<Object*> GetCustomAttributes(const Class* attributeClass) const;
 
     // The method that an object of this class runs for the given method: the override of a
     // virtual method, the implementation of an interface method, the method itself otherwise;
@@ -170,6 +175,7 @@ private:
     std::vector<Method*> m_methodList;
     std::vector<Class*> m_interfaces;
     std::vector<Class*> m_attributes;
+    std::vector<AttributeFactory> m_attributeFactories; // one per attribute, null for none
 
     // Filled by Complete.
     bool m_completed = false;

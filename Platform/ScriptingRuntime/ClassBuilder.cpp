@@ -75,9 +75,11 @@ void ClassBuilderBase::AddInterfaceClass(Class* interfaceClass)
     m_class->m_interfaces.push_back(interfaceClass);
 }
 
-void ClassBuilderBase::AddAttributeClass(Class* attributeClass)
+void ClassBuilderBase::AddAttributeClass(Class* attributeClass, Class::AttributeFactory factory)
 {
     m_class->m_attributes.push_back(attributeClass);
+    m_class->m_attributeFactories.resize(m_class->m_attributes.size() - 1, nullptr);
+    m_class->m_attributeFactories.push_back(factory);
 }
 
 void ClassBuilderBase::SetDeclaringType(Class* outer)

@@ -84,7 +84,7 @@ protected:
     Method& CreateMethod(const char* name, uint32_t flags, const Type* returnType, std::vector<const Type*> parameters,
         Invoker invoker, const void* direct, const std::type_info* directSignature);
     void AddInterfaceClass(Class* interfaceClass);
-    void AddAttributeClass(Class* attributeClass);
+    void AddAttributeClass(Class* attributeClass, Class::AttributeFactory factory = nullptr);
     void SetDeclaringType(Class* outer);
     void AddTypeFlags(uint32_t flags);
     void SetGenericArguments(std::vector<const Type*> arguments);
@@ -152,6 +152,12 @@ public:
     template<class A> ClassBuilder& AddAttribute()
     {
         AddAttributeClass(ClassOf<A>());
+        return *this;
+    }
+    // An attribute with data: the factory makes each instance reflection hands out.
+    template<class A> ClassBuilder& AddAttribute(Class::AttributeFactory factory)
+    {
+        AddAttributeClass(ClassOf<A>(), factory);
         return *this;
     }
 

@@ -51,6 +51,7 @@ void GC_CALLBACK FinalizeObject(void* block, void*)
         if (exception->message != nullptr)
             message += ": " + exception->message->ToUTF8();
         Runtime::ReportMessage(message);
+        Runtime::RaiseUnhandledException(exception);
     }
 }
 

@@ -4,10 +4,13 @@
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Image.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/ThreadRecord.h"
 
 #include <cstdio>
+#include <mutex>
+#include <vector>
 #include <string_view>
 
 namespace managed
@@ -26,6 +29,19 @@ struct RuntimeState
     ThreadRecord* mainThread = nullptr;
     Runtime::MessageHandler messageHandler = nullptr;
 };
+
+// Added on the main thread, raised from any thread (the finalizer's).
+struct UnhandledExceptionEvent
+{
+    std::mutex mutex;
+    std::vector<const Method*> handlers;
+};
+
+UnhandledExceptionEvent& UnhandledExceptions()
+{
+    static UnhandledExceptionEvent event;
+    return event;
+}
 
 RuntimeState& State()
 {
@@ -125,6 +141,10 @@ void Runtime::Shutdown()
     if (!state.started)
         return;
     Heap::StopFinalizerThread();
+    {
+        std::lock_guard lock(UnhandledExceptions().mutex);
+        UnhandledExceptions().handlers.clear();
+    }
     MetadataFile::Unbind();
     ThreadRecord::Detach(state.mainThread);
     state.mainThread = nullptr;
@@ -167,6 +187,38 @@ void Runtime::ReportMessage(const std::string& message)
         handler(message.c_str());
     else
         std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+bool Runtime::IsMainThread()
+{
+    return State().mainThread != nullptr && ThreadRecord::Current() == State().mainThread;
+}
+
+void Runtime::AddUnhandledExceptionHandler(const Method* handler)
+{
+    if (handler == nullptr)
+        return;
+    std::lock_guard lock(UnhandledExceptions().mutex);
+    UnhandledExceptions().handlers.push_back(handler);
+}
+
+void Runtime::RaiseUnhandledException(Exception* exception)
+{
+    if (IsMainThread())
+        return;
+    std::vector<const Method*> handlers;
+    {
+        std::lock_guard lock(UnhandledExceptions().mutex);
+        handlers = UnhandledExceptions().handlers;
+    }
+    for (const Method* handler : handlers)
+    {
+        void* arguments[] = {nullptr, exception};
+        Exception* thrown = nullptr;
+        handler->Invoke(nullptr, arguments, &thrown);
+        if (thrown != nullptr)
+            ReportMessage("Exception in an unhandled-exception handler");
+    }
 }
 
 } // namespace managed

@@ -5,6 +5,8 @@
 
 namespace managed
 {
+class Method;
+struct Exception;
 class Image;
 
 // The one application domain.
@@ -41,6 +43,8 @@ public:
     static bool Start(const char* domainName);
     static const std::string& GetStartupError();
     static bool IsStarted();
+    // Whether the calling thread is the one that started the runtime.
+    static bool IsMainThread();
     static void Shutdown();
 
     // The domain, made on first use.
@@ -55,6 +59,14 @@ public:
     using MessageHandler = void (*)(const char* message);
     static void SetMessageHandler(MessageHandler handler);
     static void ReportMessage(const std::string& message);
+
+    // The domain's unhandled-exception event: static methods (object sender, System.Exception)
+    // called, in the order added, with an exception that no managed code caught (one escaping a
+    // finalizer). Cleared by Shutdown. Any thread.
+    static void AddUnhandledExceptionHandler(const Method* handler);
+    // Raised only off the main thread: the engine's handler ends the application for an exception
+    // on the main thread, where the runtime also runs finalizers on demand.
+    static void RaiseUnhandledException(Exception* exception);
 };
 
 } // namespace managed

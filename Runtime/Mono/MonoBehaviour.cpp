@@ -845,6 +845,13 @@ template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& 
             else
                 m_Script = script;
         }
+        // A behaviour a tool stored without a scripting runtime has no script fields after its
+        // own: nothing more is read, rather than a short object being reported as corrupted.
+        if constexpr (requires { transfer.GetCursor().GetBytesLeft(); })
+        {
+            if (transfer.GetCursor().GetBytesLeft() == 0)
+                return;
+        }
         if (m_ScriptCache == nullptr && GetInstance() == nullptr && m_Script.GetInstanceID() != 0)
         {
             ReadFieldsBeforeBinding(transfer);

@@ -2,83 +2,29 @@
 // their internal calls, beside the direct native calls they stand for.
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
-#include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Objects.h"
-#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/Mono/EngineScriptImage.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingClassRegistration.h"
-#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/Behaviour.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Core/Transform.h"
-#include "ScriptApi/ScriptApiRegistration.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace
 {
 using RadirEngine::Object;
 
-// The engine classes a game object with a Transform needs, and the runtime on the script image.
-void StartEngineForBenchmarks()
-{
-    static bool s_Started = false;
-    if (s_Started)
-        return;
-    s_Started = true;
-    RunStartupCallbacks();
-    RegisterClassCallbacks(EditorExtension::kClassID, &EditorExtension::RegisterClass);
-    RegisterClassCallbacks(Radir::GameObject::kClassID, &Radir::GameObject::RegisterClass,
-        &Radir::GameObject::InitializeClass, nullptr, &Radir::GameObject::CleanupClass);
-    RegisterClassCallbacks(Radir::Component::kClassID, &Radir::Component::RegisterClass);
-    RegisterClassCallbacks(Transform::kClassID, &Transform::RegisterClass);
-    RegisterClassCallbacks(
-        Behaviour::kClassID, &Behaviour::RegisterClass, &Behaviour::InitializeClass, nullptr, &Behaviour::CleanupClass);
-    RegisterScriptingClasses();
-    ::Object::BuildClassRegistry();
-    ::Object::RunClassInitializers();
-    InstallComponentRulesInGameObject();
-
-    RegisterScriptApi();
-    RegisterEngineScriptImage();
-    std::string folder = (std::filesystem::temp_directory_path() / "radir-scriptapi-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr)
-        std::abort();
-    std::filesystem::create_directories(folder + "/Metadata");
-    std::string error;
-    const char* arguments[] = {""};
-    if (!managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error)
-        || !InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments))
-        std::abort();
-    std::filesystem::remove_all(folder);
-    auto* manager = static_cast<MonoManager*>(
-        ::Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->SetAssemblyNames({kEngineScriptImageName});
-    manager->OnAfterLoad(kAwakeFromFileLoad);
-}
-
 RadirEngine::GameObject* BenchGameObject()
 {
     StartEngineForBenchmarks();
     static RadirEngine::GameObject* s_GameObject = managed::New<RadirEngine::GameObject>();
     return s_GameObject;
-}
-
-// Managed heap bytes taken per call (the collector does not run inside so short a loop).
-void CountManagedBytes(benchmark::State& state, size_t freeBefore)
-{
-    const size_t freeAfter = managed::Heap::GetFreeBytes();
-    const double taken = freeBefore > freeAfter ? double(freeBefore - freeAfter) : 0.0;
-    state.counters["managedBytesPerCall"] = benchmark::Counter(taken / double(state.iterations()));
 }
 
 void BM_EngineObjectEquality(benchmark::State& state)

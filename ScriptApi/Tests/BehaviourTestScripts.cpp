@@ -1,10 +1,13 @@
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 
+#include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Attributes/AttributeHelperEngine.h"
 #include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Core/Transform.h"
 
 namespace ScriptApiTests
 {
@@ -127,6 +130,49 @@ RADIR_MANAGED_CLASS(RecordingLogHandler, managed::Object, "ScriptApiTests", "Rec
     RADIR_METHOD(LogException);
 }
 
+namespace
+{
+// RequireComponents(typeof(Transform)).
+managed::Object* RequireTransform()
+{
+    auto* attribute = managed::New<RadirEngine::RequiredComponentsAttribute>();
+    attribute->m_Type0
+        = static_cast<managed::SystemType*>(managed::ClassOf<RadirEngine::Transform>()->GetSystemType());
+    return attribute;
+}
+} // namespace
+
+RADIR_MANAGED_CLASS(UniqueBaseScript, RadirEngine::MonoBehaviour, "", "UniqueBaseScript")
+{
+    builder.AddAttribute<RadirEngine::UniqueComponentAttribute>();
+}
+
+RADIR_MANAGED_CLASS(UniqueDerivedScript, UniqueBaseScript, "", "UniqueDerivedScript")
+{
+    builder.AddAttribute<RadirEngine::UniqueComponentAttribute>();
+}
+
+RADIR_MANAGED_CLASS(NeedsTransformScript, RadirEngine::MonoBehaviour, "", "NeedsTransformScript")
+{
+    builder.AddAttribute<RadirEngine::RequiredComponentsAttribute>(&RequireTransform);
+}
+
+RADIR_MANAGED_CLASS(NeedsTransformChildScript, NeedsTransformScript, "", "NeedsTransformChildScript") { }
+
+RADIR_MANAGED_CLASS(PlainScript, RadirEngine::MonoBehaviour, "", "PlainScript") { }
+
+RADIR_MANAGED_CLASS(DeeperNeedsScript, PlainScript, "", "DeeperNeedsScript")
+{
+    builder.AddAttribute<RadirEngine::RequiredComponentsAttribute>(&RequireTransform);
+}
+
+RADIR_MANAGED_CLASS(EditModeScript, PlainScript, "", "EditModeScript")
+{
+    builder.AddAttribute<RadirEngine::EditModeExecutionAttribute>();
+}
+
 const managed::ImageDefinition kBehaviourTestImage
-    = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler>("ScriptApiTests.dll");
+    = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler, UniqueBaseScript,
+        UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript, PlainScript, DeeperNeedsScript,
+        EditModeScript>("ScriptApiTests.dll");
 } // namespace ScriptApiTests

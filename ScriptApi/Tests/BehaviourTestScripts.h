@@ -54,5 +54,35 @@ struct RecordingLogHandler : managed::Object
 };
 RADIR_MANAGED_TYPE(RecordingLogHandler);
 
+// Script classes with component attributes along their base chains.
+struct UniqueBaseScript : RadirEngine::MonoBehaviour
+{
+};
+RADIR_MANAGED_TYPE(UniqueBaseScript);
+struct UniqueDerivedScript : UniqueBaseScript
+{
+};
+RADIR_MANAGED_TYPE(UniqueDerivedScript);
+struct NeedsTransformScript : RadirEngine::MonoBehaviour
+{
+};
+RADIR_MANAGED_TYPE(NeedsTransformScript);
+struct NeedsTransformChildScript : NeedsTransformScript
+{
+};
+RADIR_MANAGED_TYPE(NeedsTransformChildScript);
+struct PlainScript : RadirEngine::MonoBehaviour
+{
+};
+RADIR_MANAGED_TYPE(PlainScript);
+struct DeeperNeedsScript : PlainScript
+{
+};
+RADIR_MANAGED_TYPE(DeeperNeedsScript);
+struct EditModeScript : PlainScript
+{
+};
+RADIR_MANAGED_TYPE(EditModeScript);
+
 extern const managed::ImageDefinition kBehaviourTestImage;
 } // namespace ScriptApiTests

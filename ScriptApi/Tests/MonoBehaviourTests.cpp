@@ -21,33 +21,25 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
 
+#include "Runtime/Player/Tests/PlayerFrameDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace
 {
-double s_BehaviourFrameClock = 100.0;
-TimeManager* s_BehaviourFrameTime = nullptr;
-
-const DelayedCallTimeSource kBehaviourFrameTimeSource = {
-    [] { return s_BehaviourFrameTime->GetFixedTime(); },
-    [] { return s_BehaviourFrameTime->GetFrameTime(); },
-    [] { return s_BehaviourFrameTime->GetCurTime(); },
-    [] { return s_BehaviourFrameTime->GetFrameCount(); },
-};
-
 managed::String* ManagedText(const char* text)
 {
     return managed::String::NewFromUTF8(text);
 }
 
-// Real player-loop frames at 30 a second over the real time manager and delayed-call queue, with
-// the engine's own natives bound.
+// Real player-loop frames with the engine's own natives bound.
 class BehaviourFrames : public BindingTests::BindingTest
 {
 protected:
@@ -57,58 +49,27 @@ protected:
         ScriptApiTests::BehaviourLog().clear();
         ScriptApiTests::CoroutineHost::s_StartInUpdate = nullptr;
         ScriptApiTests::CoroutineHost::s_Ticks = 0;
-        m_PreviousDelayed = GetGameManagerPtr(kDelayedCallManagerSlot);
-        s_BehaviourFrameClock = 100.0;
-        s_BehaviourFrameTime = &time;
-        time.SetMonotonicClock([] { return s_BehaviourFrameClock; });
-        time.ResetTime(true);
-        SetGameManager(kTimeManagerSlot, &time);
-        SetGameManager(kInputManagerSlot, &input);
-        SetGameManager(kQualitySettingsSlot, quality);
-        SetGameManager(kDelayedCallManagerSlot, &delayed);
-        SetDelayedCallTimeSource(&kBehaviourFrameTimeSource);
-        GetPlayerLoopHooks() = {};
-        SetPlayerLoopServices({});
-        // The two frames after a reset hold the clock and then take one step.
-        PlayerLoop(true, true, nullptr);
-        s_BehaviourFrameClock += 0.02;
-        PlayerLoop(true, true, nullptr);
+        m_Frames.emplace();
     }
 
     void TearDown() override
     {
-        for (InstanceID id : m_Objects)
-        {
-            if (auto* gameObject = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(id)))
-                DestroyObjectWithChecks(gameObject, true);
-        }
-        delayed.ClearAll();
-        SetDelayedCallTimeSource(nullptr);
-        SetGameManager(kDelayedCallManagerSlot, m_PreviousDelayed);
-        SetGameManager(kQualitySettingsSlot, nullptr);
-        SetGameManager(kInputManagerSlot, nullptr);
-        SetGameManager(kTimeManagerSlot, nullptr);
-        DestroyObjectNow(quality);
+        m_Frames.reset();
         BindingTest::TearDown();
     }
 
     ScriptApiTests::CoroutineHost& AddHost(const char* name)
     {
-        Radir::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
-        m_Objects.push_back(gameObject->GetInstanceID());
+        Radir::GameObject& gameObject = m_Frames->NewObject(name);
         CoreString error;
         ScriptingClassPtr klass = ScriptingClassFromName("", "", "CoroutineHost");
         EXPECT_NE(klass, nullptr);
-        auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(*gameObject, MonoBehaviour::kClassID, klass, &error));
+        auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
         EXPECT_NE(behaviour, nullptr) << error.c_str();
         return *static_cast<ScriptApiTests::CoroutineHost*>(behaviour->GetInstance());
     }
 
-    void Frame()
-    {
-        s_BehaviourFrameClock += 1.0 / 30.0;
-        PlayerLoop(true, true, nullptr);
-    }
+    void Frame() { m_Frames->Frame(); }
 
     static std::vector<std::string> TakeLog()
     {
@@ -122,15 +83,8 @@ protected:
         return "@" + std::to_string(RadirEngine::Time::get_frameCount() + offset);
     }
 
-    TimeManager time {kMemBaseObject, kCreateObjectDefault};
-    InputManager input {kMemBaseObject, kCreateObjectDefault};
-    QualitySettings* quality = static_cast<QualitySettings*>(
-        Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    DelayedCallManager delayed {kMemBaseObject, kCreateObjectDefault};
-
-private:
-    std::vector<InstanceID> m_Objects;
-    GameManager* m_PreviousDelayed = nullptr;
+    // Made after the binding test's set-up, gone before its tear-down.
+    std::optional<PlayerFrameDriver> m_Frames;
 };
 
 using Log = std::vector<std::string>;
@@ -290,7 +244,7 @@ TEST_F(BehaviourFrames, FrameTimeHoldsWithinAFrameWhileRealTimeMoves)
 {
     const float before = RadirEngine::Time::get_time();
     const float realBefore = RadirEngine::Time::get_realtimeSinceStartup();
-    s_BehaviourFrameClock += 0.5;
+    PlayerFrameDriver::AdvanceClock(0.5);
     EXPECT_EQ(RadirEngine::Time::get_time(), before);
     EXPECT_GT(RadirEngine::Time::get_realtimeSinceStartup(), realBefore);
     const int32_t frame = RadirEngine::Time::get_frameCount();

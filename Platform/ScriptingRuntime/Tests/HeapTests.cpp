@@ -166,6 +166,16 @@ TEST_F(ManagedHeapTest, BoxingCopiesValuesAndPassesReferencesThrough)
     EXPECT_EQ(managed::Box(nullptr, &value), nullptr);
     EXPECT_THROW(managed::UnboxAs<int32_t>(box), managed::ThrownException);
     EXPECT_THROW(managed::UnboxAs<int32_t>(nullptr), managed::ThrownException);
+
+    // Booleans box into two shared boxes: a bool result costs no allocation.
+    managed::Box(true);
+    managed::Box(false);
+    const size_t before = managed::Heap::GetThreadAllocatedBytes();
+    managed::Object* yes = managed::Box(true);
+    EXPECT_EQ(managed::Box(true), yes);
+    EXPECT_TRUE(managed::UnboxAs<bool>(yes));
+    EXPECT_FALSE(managed::UnboxAs<bool>(managed::Box(false)));
+    EXPECT_EQ(managed::Heap::GetThreadAllocatedBytes(), before);
 }
 
 TEST_F(ManagedHeapTest, ListsGrowAndCheckTheirIndex)

@@ -463,21 +463,7 @@ template<class Tr> const ScriptArrayCommandSet& ScriptArrayCommandSetFor()
 
 const ScriptArrayCommandSet& ScriptArrayCommandSetForKey(uint16_t key)
 {
-    switch (key & 0xFF)
-    {
-    case 1:
-        return ScriptArrayCommandSetFor<StreamReadTransfer>();
-    case 2:
-        return ScriptArrayCommandSetFor<SwappedStreamReadTransfer>();
-    case 3:
-        return ScriptArrayCommandSetFor<StreamWriteTransfer>();
-    case 5:
-        return ScriptArrayCommandSetFor<TypeTreeReadTransfer>();
-    case 6:
-        return ScriptArrayCommandSetFor<TypeTreeBuildTransfer>();
-    default:
-        return ScriptArrayCommandSetFor<PPtrRemapTransfer>();
-    }
+    return VisitScriptTransferKind(key, []<class Tr>() -> const ScriptArrayCommandSet& { return ScriptArrayCommandSetFor<Tr>(); });
 }
 
 ScriptingClassPtr ScriptArrayElementClass(ScriptingTypePtr type, int32_t kind, ScriptingClassPtr typeClass)

@@ -237,21 +237,7 @@ template<class Tr> const ScriptCommandSet& ScriptCommandSetFor()
 
 const ScriptCommandSet& ScriptCommandSetForKey(uint16_t key)
 {
-    switch (key & 0xFF)
-    {
-    case 1:
-        return ScriptCommandSetFor<StreamReadTransfer>();
-    case 2:
-        return ScriptCommandSetFor<SwappedStreamReadTransfer>();
-    case 3:
-        return ScriptCommandSetFor<StreamWriteTransfer>();
-    case 5:
-        return ScriptCommandSetFor<TypeTreeReadTransfer>();
-    case 6:
-        return ScriptCommandSetFor<TypeTreeBuildTransfer>();
-    default:
-        return ScriptCommandSetFor<PPtrRemapTransfer>();
-    }
+    return VisitScriptTransferKind(key, []<class Tr>() -> const ScriptCommandSet& { return ScriptCommandSetFor<Tr>(); });
 }
 
 bool IsReferencesOnlyKey(uint16_t key)

@@ -84,6 +84,26 @@ template<class Tr> constexpr uint16_t ScriptListKeyOf()
         return kScriptListRemap;
 }
 
+// visit.template operator()<Tr>() for the transfer kind of a list key's low byte.
+template<class Visit> decltype(auto) VisitScriptTransferKind(uint16_t key, Visit&& visit)
+{
+    switch (key & 0xFF)
+    {
+    case 1:
+        return visit.template operator()<StreamReadTransfer>();
+    case 2:
+        return visit.template operator()<SwappedStreamReadTransfer>();
+    case 3:
+        return visit.template operator()<StreamWriteTransfer>();
+    case 5:
+        return visit.template operator()<TypeTreeReadTransfer>();
+    case 6:
+        return visit.template operator()<TypeTreeBuildTransfer>();
+    default:
+        return visit.template operator()<PPtrRemapTransfer>();
+    }
+}
+
 // The managed object of a stored reference when it derives from the field's class, else null. With
 // transfer flag 0x800000 (a read on the loading thread) nothing new is loaded.
 ScriptingObjectPtr InstanceIDToScriptingObject(InstanceID instanceID, ScriptingClassPtr valueClass, TransferFlags flags);

@@ -58,5 +58,5 @@ TEST(MonoManager, CorlibClassesNeedNoAssembly)
 
 TEST(MonoManager, AfterLoadRegistersTheExceptionCatcher)
 {
-    EXPECT_EQ(RadirEngine::UnhandledExceptionHandler::s_registrations, 1);
+    EXPECT_EQ(RadirEngine::UnhandledExceptionHandlerDouble::s_registrations, 1);
 }

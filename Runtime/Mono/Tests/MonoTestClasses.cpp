@@ -15,20 +15,20 @@
 
 namespace RadirEngine
 {
-managed::String* StackTraceUtility::ExtractStackTrace()
+managed::String* StackTraceUtilityDouble::ExtractStackTrace()
 {
     if (s_text == nullptr)
         managed::RaiseInvalidOperation("no trace");
     return managed::String::NewFromUTF8(s_text);
 }
 
-managed::String* StackTraceUtility::PostprocessStacktrace(managed::String* trace, bool full)
+managed::String* StackTraceUtilityDouble::PostprocessStacktrace(managed::String* trace, bool full)
 {
     std::string text = full ? "processed:" : "partial:";
     return managed::String::NewFromUTF8(text + (trace != nullptr ? trace->ToUTF8() : std::string()));
 }
 
-void StackTraceUtility::ExtractStringFromExceptionInternal(
+void StackTraceUtilityDouble::ExtractStringFromExceptionInternal(
     managed::Object* exception, managed::String*& message, managed::String*& stackTrace)
 {
     message = static_cast<managed::Exception*>(exception)->message;
@@ -36,19 +36,19 @@ void StackTraceUtility::ExtractStringFromExceptionInternal(
     stackTrace = managed::String::NewFromUTF8(std::string("  at ") + exception->GetClass()->GetName() + ".Throw ()");
 }
 
-RADIR_MANAGED_CLASS(StackTraceUtility, managed::Object, "RadirEngine", "StackTraceUtility")
+RADIR_MANAGED_CLASS(StackTraceUtilityDouble, managed::Object, "RadirEngine", "StackTraceUtility")
 {
     RADIR_METHOD(ExtractStackTrace);
     RADIR_METHOD(PostprocessStacktrace);
     RADIR_METHOD(ExtractStringFromExceptionInternal);
 }
 
-void UnhandledExceptionHandler::RegisterUECatcher()
+void UnhandledExceptionHandlerDouble::RegisterUECatcher()
 {
     ++s_registrations;
 }
 
-RADIR_MANAGED_CLASS(UnhandledExceptionHandler, managed::Object, "RadirEngine", "UnhandledExceptionHandler")
+RADIR_MANAGED_CLASS(UnhandledExceptionHandlerDouble, managed::Object, "RadirEngine", "UnhandledExceptionHandler")
 {
     RADIR_METHOD(RegisterUECatcher);
 }
@@ -251,7 +251,7 @@ RADIR_MANAGED_CLASS(Invoked, managed::Object, "MonoTests", "Invoked")
 }
 
 const managed::ImageDefinition kImageA
-    = managed::MakeImageDefinition<RadirEngine::StackTraceUtility, RadirEngine::UnhandledExceptionHandler, Base,
+    = managed::MakeImageDefinition<RadirEngine::StackTraceUtilityDouble, RadirEngine::UnhandledExceptionHandlerDouble, Base,
         Derived, TwinA, Tracked, StartupMethods, ComponentDouble, BehaviourDouble, MonoBehaviourDouble,
         ScriptableObjectDouble, PlayerScript, TransformScript, PlayerSettingsAsset, EngineProbe, NativeHandle,
         PinnedHolder, Invoked, CoroutineHandleDouble, YieldInstructionDouble, WaitForSecondsDouble,

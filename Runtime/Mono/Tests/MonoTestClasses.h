@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <string>
 
-// Script classes of the bridge's tests: the script library's stack-trace and exception hooks,
-// classes for method search, and a class two test images both define.
+// Script classes of the bridge's tests: doubles, under the script library's managed names, of its
+// stack-trace and exception hooks (so the tests choose what they answer), classes for method
+// search, and a class two test images both define.
 namespace RadirEngine
 {
-struct StackTraceUtility : managed::Object
+struct StackTraceUtilityDouble : managed::Object
 {
     static managed::String* ExtractStackTrace();
     static managed::String* PostprocessStacktrace(managed::String* trace, bool full);
@@ -23,14 +24,14 @@ struct StackTraceUtility : managed::Object
     // What ExtractStackTrace answers ("" by default); a null text makes it throw.
     static inline const char* s_text = "";
 };
-RADIR_MANAGED_TYPE(StackTraceUtility);
+RADIR_MANAGED_TYPE(StackTraceUtilityDouble);
 
-struct UnhandledExceptionHandler : managed::Object
+struct UnhandledExceptionHandlerDouble : managed::Object
 {
     static void RegisterUECatcher();
     static inline int s_registrations = 0;
 };
-RADIR_MANAGED_TYPE(UnhandledExceptionHandler);
+RADIR_MANAGED_TYPE(UnhandledExceptionHandlerDouble);
 } // namespace RadirEngine
 
 namespace MonoTests

@@ -21,12 +21,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PlayerLoopHooks.h"
-#include "Runtime/Player/PlayerLoopServices.h"
-#include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Player/Tests/PlayerFrameDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -39,72 +34,12 @@ using namespace MonoTests;
 
 namespace
 {
-double s_ScriptFrameClock = 100.0;
-
-double ScriptFrameClock()
-{
-    return s_ScriptFrameClock;
-}
-
-TimeManager* s_ScriptFrameTime = nullptr;
-
-const DelayedCallTimeSource kScriptFrameTimeSource = {
-    [] { return s_ScriptFrameTime->GetFixedTime(); },
-    [] { return s_ScriptFrameTime->GetFrameTime(); },
-    [] { return s_ScriptFrameTime->GetCurTime(); },
-    [] { return s_ScriptFrameTime->GetFrameCount(); },
-};
-
-// Real player-loop frames at 30 a second (fixed step 0.02 s) over the real delayed-call queue
-// and behaviour managers, with script components on game objects made here.
-class ScriptFrames : public testing::Test
+// Real player-loop frames over the real delayed-call queue and behaviour managers, with script
+// components on game objects made here.
+class ScriptFrames : public testing::Test, protected PlayerFrameDriver
 {
 protected:
-    void SetUp() override
-    {
-        ScriptLog().clear();
-        s_ScriptFrameClock = 100.0;
-        s_ScriptFrameTime = &time;
-        time.SetMonotonicClock(&ScriptFrameClock);
-        time.ResetTime(true);
-        SetGameManager(kTimeManagerSlot, &time);
-        SetGameManager(kInputManagerSlot, &input);
-        SetGameManager(kQualitySettingsSlot, quality);
-        SetGameManager(kDelayedCallManagerSlot, &delayed);
-        SetDelayedCallTimeSource(&kScriptFrameTimeSource);
-        GetPlayerLoopHooks() = {};
-        SetPlayerLoopServices({});
-        // The two frames after a reset hold the clock and then take one step.
-        PlayerLoop(true, true, nullptr);
-        s_ScriptFrameClock += 0.02;
-        PlayerLoop(true, true, nullptr);
-    }
-
-    void TearDown() override
-    {
-        for (InstanceID id : m_Objects)
-        {
-            if (auto* gameObject = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(id)))
-                DestroyObjectWithChecks(gameObject, true);
-        }
-        delayed.ClearAll();
-        SetDelayedCallTimeSource(nullptr);
-        SetGameManager(kDelayedCallManagerSlot, nullptr);
-        SetGameManager(kQualitySettingsSlot, nullptr);
-        SetGameManager(kInputManagerSlot, nullptr);
-        SetGameManager(kTimeManagerSlot, nullptr);
-        DestroyObjectNow(quality);
-    }
-
-    Radir::GameObject& NewObject(const char* name, Radir::GameObject* parent = nullptr)
-    {
-        Radir::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
-        if (parent != nullptr)
-            gameObject->GetTransform()->SetParent(parent->GetTransform());
-        else
-            m_Objects.push_back(gameObject->GetInstanceID());
-        return *gameObject;
-    }
+    void SetUp() override { ScriptLog().clear(); }
 
     MonoBehaviour& AddScript(Radir::GameObject& gameObject, const char* className)
     {
@@ -114,12 +49,6 @@ protected:
         auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
         EXPECT_NE(behaviour, nullptr) << error.c_str();
         return *behaviour;
-    }
-
-    void Frame()
-    {
-        s_ScriptFrameClock += 1.0 / 30.0;
-        PlayerLoop(true, true, nullptr);
     }
 
     static std::vector<std::string> TakeLog()
@@ -133,15 +62,6 @@ protected:
     {
         return int(std::count(log.begin(), log.end(), entry));
     }
-
-    TimeManager time {kMemBaseObject, kCreateObjectDefault};
-    InputManager input {kMemBaseObject, kCreateObjectDefault};
-    QualitySettings* quality = static_cast<QualitySettings*>(
-        Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    DelayedCallManager delayed {kMemBaseObject, kCreateObjectDefault};
-
-private:
-    std::vector<InstanceID> m_Objects;
 };
 
 using Log = std::vector<std::string>;

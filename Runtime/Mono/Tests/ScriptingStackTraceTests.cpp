@@ -14,7 +14,7 @@ namespace
 class LogStackTraceTest : public testing::Test
 {
 protected:
-    void TearDown() override { RadirEngine::StackTraceUtility::s_text = ""; }
+    void TearDown() override { RadirEngine::StackTraceUtilityDouble::s_text = ""; }
 
     struct Result
     {
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(LogStackTraceTest, TraceGetsFileAndLineUnlessTheModeSaysNot)
 {
-    RadirEngine::StackTraceUtility::s_text = "  at Game.Update ()";
+    RadirEngine::StackTraceUtilityDouble::s_text = "  at Game.Update ()";
     Result full = Run(kLogModeLog);
     EXPECT_EQ(full.trace, CoreString("  at Game.Update ()\n[Player.cpp line 12]"));
     EXPECT_EQ(full.processed, CoreString("processed:  at Game.Update ()\n[Player.cpp line 12]"));
@@ -53,7 +53,7 @@ TEST_F(LogStackTraceTest, EmptyOrFailedExtractionLeavesNothing)
     EXPECT_TRUE(empty.trace.empty());
     EXPECT_TRUE(empty.processed.empty());
 
-    RadirEngine::StackTraceUtility::s_text = nullptr;
+    RadirEngine::StackTraceUtilityDouble::s_text = nullptr;
     testing::internal::CaptureStdout();
     Result failed = Run(kLogModeLog);
     std::string console = testing::internal::GetCapturedStdout();
@@ -63,7 +63,7 @@ TEST_F(LogStackTraceTest, EmptyOrFailedExtractionLeavesNothing)
 
 TEST_F(LogStackTraceTest, ThreadsNotAttachedGetNoTrace)
 {
-    RadirEngine::StackTraceUtility::s_text = "  at Game.Update ()";
+    RadirEngine::StackTraceUtilityDouble::s_text = "  at Game.Update ()";
     Result result;
     std::thread([&] { result = Run(kLogModeLog); }).join();
     EXPECT_TRUE(result.trace.empty());

@@ -1,0 +1,62 @@
+#include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
+
+#include "Platform/ScriptingRuntime/Heap.h"
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "ScriptApi/Benchmarks/BenchmarkScripts.h"
+#include "ScriptApi/ScriptApiRegistration.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+void StartEngineForBenchmarks()
+{
+    static bool s_Started = false;
+    if (s_Started)
+        return;
+    s_Started = true;
+    RunStartupCallbacks();
+    RegisterEngineClasses();
+    ::Object::BuildClassRegistry();
+    CreateMessageDispatchTable();
+    GetGameManagerTable().InitializeClassIDs();
+    ::Object::RunClassInitializers();
+    ::Object::RunClassPostInitializers();
+    BuildMessageDispatchTable();
+    InstallComponentRulesInGameObject();
+
+    RegisterScriptApi();
+    RegisterEngineScriptImage();
+    managed::Registry::RegisterImage(kBenchmarkScriptImage);
+    std::string folder = (std::filesystem::temp_directory_path() / "radir-scriptapi-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr)
+        std::abort();
+    std::filesystem::create_directories(folder + "/Metadata");
+    std::string error;
+    const char* arguments[] = {""};
+    if (!managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error)
+        || !InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments))
+        std::abort();
+    std::filesystem::remove_all(folder);
+    auto* manager = static_cast<MonoManager*>(
+        ::Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    manager->SetAssemblyNames({kEngineScriptImageName, kBenchmarkScriptImage.name});
+    manager->OnAfterLoad(kAwakeFromFileLoad);
+}
+
+void CountManagedBytes(benchmark::State& state, size_t freeBefore, double unitsPerIteration, const char* name)
+{
+    const size_t freeAfter = managed::Heap::GetFreeBytes();
+    const double taken = freeBefore > freeAfter ? double(freeBefore - freeAfter) : 0.0;
+    state.counters[name] = benchmark::Counter(taken / (double(state.iterations()) * unitsPerIteration));
+}
