@@ -12,6 +12,7 @@
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoBehaviourBindingCalls.h"
 #include "Runtime/Mono/ObjectBindingCalls.h"
+#include "Runtime/Mono/RectTransformUtilityCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/TransformBindingCalls.h"
@@ -49,6 +50,7 @@ void RegisterEngineInternalCalls()
     RegisterAssetBindingCalls();
     RegisterObjectBindingCalls();
     RegisterTransformBindingCalls();
+    RegisterRectTransformUtilityCalls();
     RegisterValueTypeCalls();
     RegisterCoroutineBindingCalls();
     RegisterMonoBehaviourBindingCalls();

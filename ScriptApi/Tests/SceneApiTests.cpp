@@ -357,6 +357,35 @@ TEST_F(SceneApi, ACollisionNamesTheBodyWhenThereIsOneElseTheCollider)
     RadirEngine::Object::DestroyImmediate(WrapGameObject(owner), false);
 }
 
+TEST_F(SceneApi, ARectContainsScreenPointsOnItsEdgesAndSnapsNothingWithoutACanvas)
+{
+    Radir::GameObject* panel = CreateGameObject("Panel", "RectTransform", nullptr);
+    RadirEngine::RectTransform* rect = RectTransformOf(panel);
+    rect->set_sizeDelta({100.0f, 50.0f});
+    rect->set_position({10.0f, 20.0f, 0.0f});
+    // The rectangle spans x 10 +- 50 and y 20 +- 25 around the centred pivot.
+    struct Case
+    {
+        Vector2 point;
+        bool inside;
+    };
+    for (const Case& c : {Case {{10.0f, 20.0f}, true}, Case {{60.0f, 20.0f}, true}, Case {{-40.0f, -5.0f}, true},
+             Case {{60.5f, 20.0f}, false}, Case {{10.0f, 46.0f}, false}})
+        EXPECT_EQ(RadirEngine::RectTransformUtility::RectangleContainsScreenPoint(rect, c.point, nullptr), c.inside)
+            << c.point.x << "," << c.point.y;
+    EXPECT_FALSE(RadirEngine::RectTransformUtility::RectangleContainsScreenPoint(nullptr, {10.0f, 20.0f}, nullptr));
+
+    const Vector2 snapped = RadirEngine::RectTransformUtility::PixelAdjustPoint({10.3f, 7.5f}, rect, nullptr);
+    EXPECT_EQ(snapped.x, 10.3f);
+    EXPECT_EQ(snapped.y, 7.5f);
+    const RadirEngine::Rect own = RadirEngine::RectTransformUtility::PixelAdjustRect(rect, nullptr);
+    EXPECT_EQ(own.m_Width, 100.0f);
+    const RadirEngine::Rect none = RadirEngine::RectTransformUtility::PixelAdjustRect(nullptr, nullptr);
+    EXPECT_EQ(none.m_Width, 0.0f);
+    EXPECT_EQ(none.m_XMin, 0.0f);
+    RadirEngine::Object::DestroyImmediate(WrapGameObject(panel), false);
+}
+
 TEST(CollisionApi, ContactsAreEnumeratedInOrderAndAMissingArrayRaises)
 {
     auto* collision = ScriptApiTests::Unbound<RadirEngine::Collision>();

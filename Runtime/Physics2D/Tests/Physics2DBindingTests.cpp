@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
@@ -114,6 +115,27 @@ TEST_F(Physics2DBinding, NonAllocatingQueriesFillTheArrayInPlaceWithWrappers)
     RadirEngine::RaycastHit2D miss = RadirEngine::Physics2D::Raycast(Vector2 {0.0f, 0.0f}, Vector2 {-1.0f, 0.0f}, 10.0f, -1);
     EXPECT_EQ(miss.m_Collider, nullptr);
     EXPECT_EQ(miss.GetHitTransform(), nullptr);
+}
+
+TEST_F(Physics2DBinding, NonAllocatingQueriesAllocateNothingManagedOnceWrappersExist)
+{
+    for (int i = 0; i < 3; ++i)
+        StaticBox(("box" + std::to_string(i)).c_str(), Vector3f(2.0f + 2.0f * float(i), 0.0f, 0.0f));
+    auto* hits = NewArray<RadirEngine::RaycastHit2D>(4);
+    auto* colliders = NewArray<RadirEngine::Collider2D*>(4);
+    auto queryAll = [&]
+    {
+        int found = RadirEngine::Physics2D::RaycastNonAlloc(Vector2 {0.0f, 0.0f}, Vector2 {1.0f, 0.0f}, hits, 10.0f, -1);
+        found += RadirEngine::Physics2D::CircleCastNonAlloc(
+            Vector2 {0.0f, 0.0f}, 0.5f, Vector2 {1.0f, 0.0f}, hits, 10.0f, -1);
+        found += RadirEngine::Physics2D::OverlapCircleNonAlloc(Vector2 {4.0f, 0.0f}, 3.0f, colliders, -1);
+        return found;
+    };
+    ASSERT_EQ(queryAll(), 9) << "the first calls make the colliders' wrappers";
+    const size_t before = managed::Heap::GetThreadAllocatedBytes();
+    for (int frame = 0; frame < 100; ++frame)
+        EXPECT_EQ(queryAll(), 9);
+    EXPECT_EQ(managed::Heap::GetThreadAllocatedBytes(), before);
 }
 
 TEST_F(Physics2DBinding, OverlapCircleFillsAShortArrayWithTheFirstFound)

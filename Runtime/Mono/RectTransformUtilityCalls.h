@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Geometry/Ray.h"
+#include "Runtime/CoreServices/Math/Vector2f.h"
+
+class Object;
+
+// The internal calls of the script API's RectTransformUtility: whether a screen point lies on a
+// rect transform's rectangle, and the pixel snapping of a point and of a rectangle to a canvas's
+// grid. Object arguments that are null or destroyed count as absent; nothing raises.
+void RegisterRectTransformUtilityCalls();
+
+// The ray of a camera through a screen point, filled by the cameras when they exist; without it
+// a camera argument counts as absent and the test is two-dimensional.
+using CameraScreenPointRay = bool (*)(Object* camera, const Vector2f& screenPoint, Ray& ray);
+void SetCameraScreenPointRay(CameraScreenPointRay ray);
