@@ -246,10 +246,10 @@ void GfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
     SetShaderPropertiesCopied(properties);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(int, const char*, CreateGpuProgramOutput&)
+GpuProgram* GfxDevice::CreateGpuProgram(
+    int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output)
 {
-    // No GPU program factory is built yet.
-    return nullptr;
+    return ::CreateGpuProgram(programType, source, sourceSize, output);
 }
 
 void GfxDevice::DestroyGpuProgram(GpuProgram* program)

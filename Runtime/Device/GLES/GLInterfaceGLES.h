@@ -61,6 +61,7 @@ public:
 
     // The device state whose dirty bits element-array binds and buffer deletions set; null none.
     void SetDeviceState(DeviceStateGLES* state) { m_DeviceState = state; }
+    DeviceStateGLES* GetDeviceState() const { return m_DeviceState; }
 
     // State cache.
     bool IsCaching() const { return m_Caching; }

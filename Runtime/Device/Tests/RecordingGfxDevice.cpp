@@ -506,7 +506,7 @@ DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
 void RecordingGfxDevice::ThreadableNoOpHook() { }
 
 void RecordingGfxDevice::SetShadersThreadable(
-    GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*)
+    GpuProgram* const*, const ProgramParameterSet* const*, const uint8_t* const*)
 {
     Record("SetShadersThreadable");
 }

@@ -192,7 +192,7 @@ public:
     DynamicVBO* CreateDynamicVBO() override;
 
     void ThreadableNoOpHook() override;
-    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+    void SetShadersThreadable(GpuProgram* const* programs, const ProgramParameterSet* const* parameters,
         const uint8_t* const* values) override;
     bool Init(int apiLevel) override;
     uint32_t GetDefaultFramebuffer() override;
