@@ -15,8 +15,10 @@ constexpr uint64_t kNameIndexValuesList = 0xFFFF;
 
 int32_t NameIdOf(const char* name)
 {
+    // Before the registry exists Init would queue the request against this local.
     int32_t id = FastPropertyName::kInvalid;
-    FastPropertyName::Init(id, name);
+    if (FastPropertyName::IsRegistryCreated())
+        FastPropertyName::Init(id, name);
     return id;
 }
 

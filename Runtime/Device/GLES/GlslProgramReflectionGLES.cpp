@@ -63,8 +63,10 @@ const GlslBuiltinUniformNames& BuiltinUniformNames()
 
 int32_t GlslNameId(const char* name)
 {
+    // Before the registry exists Init would queue the request against this local.
     int32_t id = FastPropertyName::kInvalid;
-    FastPropertyName::Init(id, name);
+    if (FastPropertyName::IsRegistryCreated())
+        FastPropertyName::Init(id, name);
     return id;
 }
 
