@@ -206,3 +206,62 @@ TEST_F(DrawPathTest, RangesAreCountedAndOnlyUsedMatricesAreSent)
     EXPECT_EQ(stats.primitives, 2 + 8 + 4 + 0);
     EXPECT_EQ(stats.vertices, 6 + 10 + 8 + 9);
 }
+
+namespace
+{
+void UploadMatricesAndBuffersBeforeDraw(void* context)
+{
+    UploadMatricesBeforeDraw(context);
+    MatrixUpload& upload = *static_cast<MatrixUpload*>(context);
+    upload.state->constantBuffers.UploadDirty(*upload.gl);
+}
+} // namespace
+
+TEST_F(DrawPathTest, AMatrixInAUniformBlockGoesThroughTheBufferCopy)
+{
+    const char* const blockProgram = "#version 300 es\n"
+                                     "#ifdef VERTEX\n"
+                                     "uniform PerDraw { highp vec4 _Pad; highp mat4 glstate_matrix_mvp; };\n"
+                                     "in highp vec4 _glesVertex;\n"
+                                     "in lowp vec4 _glesColor;\n"
+                                     "out lowp vec4 xlv_COLOR;\n"
+                                     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex + _Pad; xlv_COLOR = _glesColor; }\n"
+                                     "#endif\n"
+                                     "#ifdef FRAGMENT\n"
+                                     "in lowp vec4 xlv_COLOR;\n"
+                                     "out lowp vec4 fragColor;\n"
+                                     "void main() { fragColor = xlv_COLOR; }\n"
+                                     "#endif\n";
+    ProgramUnderTest subject(blockProgram);
+    ASSERT_TRUE(subject.program->IsSupported());
+    const BuiltinMatrixBinding& mvp = subject.parameters->GetBuiltinMatrices()[kBuiltinSlotModelViewProjection];
+    ASSERT_EQ(subject.parameters->GetConstantBuffers().size(), 1u);
+    const ConstantBufferParameter& block = subject.parameters->GetConstantBuffers()[0];
+    EXPECT_EQ(mvp.parameterIndex, 16) << "the byte offset inside the block";
+    EXPECT_EQ(mvp.constantBufferKey, int32_t(uint32_t(block.nameId) | (uint32_t(block.size) << 16)));
+    // What the device does when the program registers its buffers.
+    m_State.constantBuffers.Add(block.nameId, block.size);
+
+    const DrawVertex vertices[3] = {{0, 0, 0, 0, 255, 0, 255}, {0, 1, 0, 0, 255, 0, 255}, {1, 0, 0, 0, 255, 0, 255}};
+    VertexBufferGLES buffer;
+    buffer.Update(0, 0, sizeof(vertices), vertices);
+    const VertexStreamSource stream {&buffer, sizeof(DrawVertex)};
+    const VertexDeclarationGLES declaration = PositionColorDeclaration();
+    const float black[4] = {0, 0, 0, 1};
+    gl->ClearTargets(GL_COLOR_BUFFER_BIT, black, 0, 1.0f);
+    MatrixUpload upload {gl, &m_State, subject.parameters.get(), {}, {}, {}, {}};
+    upload.world.SetTranslate(Vector3f(-1, -1, 0));
+    upload.view.SetIdentity();
+    upload.projection.SetIdentity();
+    m_State.dirtyBits |= kDeviceDirtyMatrices;
+    gl->UseProgram(subject.program->GetProgram());
+    const DrawBuffersRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
+    GfxDeviceStats stats;
+    GLCallRecorder recorder(*gl);
+    DrawBufferRangesGLES(*gl, nullptr, stats, subject.program.get(), *subject.binding, declaration, nullptr, &stream, 1,
+        &range, 1, &UploadMatricesAndBuffersBeforeDraw, &upload);
+    EXPECT_EQ(recorder.Counts().glUniformMatrix4fv, 0);
+    EXPECT_EQ(Pixel(m_Width / 10, m_Height / 10), 0x00FF00FFu);
+    EXPECT_EQ(Pixel(m_Width * 6 / 10, m_Height * 6 / 10), 0x000000FFu);
+    m_State.constantBuffers.RemoveAll();
+}
