@@ -1,4 +1,4 @@
-#include "Runtime/Device/GLES/GlslUniformCacheGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslUniformCacheGLES.h"
 
 #include "Runtime/Device/ProgramParameterSet.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Device/GLES/GlslProgramReflectionGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
@@ -9,7 +9,7 @@
 #include "Runtime/Device/ProgramParameterSet.h"
 #include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
-#include "Runtime/Device/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Runtime/Device/GLES/DrawPathGLES.h"
+#include "Runtime/Device/GLES/Programs/DrawPathGLES.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDeviceStats.h"
@@ -9,7 +9,7 @@
 #include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/DrawBufferGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
-#include "Runtime/Device/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 #include "Runtime/Device/GLES/VertexDeclarationGLES.h"
 

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/Device/GpuProgram.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
-#include "Runtime/Device/GLES/GlslUniformCacheGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslUniformCacheGLES.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Runtime/Device/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
@@ -6,7 +6,7 @@
 #include "Runtime/Device/ProgramParameterSet.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
-#include "Runtime/Device/GLES/GlslProgramReflectionGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 
