@@ -331,7 +331,8 @@ TEST_F(GlslProgramTest, TexturesAfterAUniformBlockStillReachTheDevice)
     EXPECT_EQ(block.nameId, GlslTestId("PerMaterial"));
     EXPECT_EQ(block.size, 80);
     EXPECT_EQ(block.values.size(), 2u);
-    EXPECT_EQ(device.Count("CreateConstantBuffer"), 0) << "the recording device keeps the base body";
+    ASSERT_EQ(device.m_ConstantBuffers.size(), 1u) << "the program registers its block with the device";
+    EXPECT_EQ(device.m_ConstantBuffers[0], std::make_pair(block.nameId, 80));
 
     ShaderPropertySheet sheet(kMemShader);
     sheet.SetVector(GlslTestId("_Tint"), Vector4f(1, 0, 0, 1), false);
