@@ -26,6 +26,17 @@ enum GpuProgramType : int32_t
     kGpuProgramMetalFragment = 24,
 };
 
+// Shader stages as the per-stage arrays of SetShadersThreadable index them; entry 0 is unused.
+enum GfxShaderStage : int
+{
+    kShaderStageVertex = 1,
+    kShaderStageFragment = 2,
+    kShaderStageGeometry = 3,
+    kShaderStageHull = 4,
+    kShaderStageDomain = 5,
+    kShaderStageCount = 6,
+};
+
 enum GpuProgramStageKind : int32_t
 {
     kGpuProgramStageUnset = -1,
