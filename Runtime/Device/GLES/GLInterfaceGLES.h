@@ -46,6 +46,8 @@ public:
     static constexpr int kAtomicCounterSlots = 8;
 
     GLInterfaceGLES();
+    // Stops being the current interface: objects that outlive it (programs) then skip GL.
+    ~GLInterfaceGLES();
     GLInterfaceGLES(const GLInterfaceGLES&) = delete;
     GLInterfaceGLES& operator=(const GLInterfaceGLES&) = delete;
 
