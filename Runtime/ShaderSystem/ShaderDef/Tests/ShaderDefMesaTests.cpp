@@ -1,4 +1,9 @@
+#include "Runtime/Device/DeviceStateDescs.h"
+#include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/ShaderSystem/ShaderDef/PassState.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/Device/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
@@ -124,6 +129,54 @@ TEST(ShaderDefOnMesa, TheSpriteShaderBuildsGpuProgramsOnTheGLBackEnd)
     SetGfxDevice(nullptr);
     SetGlslGpuProgramFactory(nullptr);
     gl.reset();
+    GetGraphicsCaps() = GraphicsCaps {};
+}
+} // namespace ShaderDef
+
+namespace ShaderDef
+{
+TEST(ShaderDefOnMesa, PassStatesBecomeTheGLDevicesStateObjects)
+{
+    if (!CreateMasterGraphicsContext(3))
+        GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
+    RegisterGfxDeviceGLES();
+    SetHostRenderingApi(kHostRenderingApiOpenGLES3);
+    GfxDevice* device = CreateRealGfxDevice(kGfxRendererOpenGLES3x, false);
+    ASSERT_NE(device, nullptr);
+    SetGfxDevice(device);
+    {
+        PassState state;
+        const int32_t source = MesaTestId("_MesaStateSrc");
+        state.srcBlend = FloatValue {0, source};
+        state.destBlend = FloatValue::Constant(10);
+        state.cull = FloatValue::Constant(0);
+        state.depthWrite = FloatValue::Constant(0);
+        ShaderPropertySheet alpha(kMemShader), one(kMemShader);
+        alpha.SetFloat(source, false, 5);
+        one.SetFloat(source, false, 1);
+        // Copies: the cache grows as entries are added.
+        const PassState::StateEntry first = state.GetOrCreateStateObjects(1, &alpha, nullptr);
+        const PassState::StateEntry second = state.GetOrCreateStateObjects(2, &one, nullptr);
+        ASSERT_NE(first.blend, nullptr);
+        ASSERT_NE(first.depth, nullptr);
+        ASSERT_NE(first.raster, nullptr);
+        ASSERT_NE(first.stencil, nullptr);
+        EXPECT_NE(first.blend, second.blend) << "another source factor is another blend state";
+        EXPECT_EQ(first.raster, second.raster) << "equal descriptors share one state object";
+        BlendStateDesc expected;
+        expected.sourceColor = 5;
+        expected.destinationColor = 10;
+        EXPECT_EQ(first.blend, device->CreateBlendState(expected));
+        RasterStateDesc noCulling;
+        noCulling.cullMode = kCullOff;
+        EXPECT_EQ(first.raster, device->CreateRasterState(noCulling));
+        DepthStateDesc lessEqualNoWrite;
+        lessEqualNoWrite.depthFunction = 4;
+        EXPECT_EQ(first.depth, device->CreateDepthState(lessEqualNoWrite));
+    }
+    SetGfxDevice(nullptr);
+    DestroyGfxDevice(device);
+    SetHostRenderingApi(kHostRenderingApiNone);
     GetGraphicsCaps() = GraphicsCaps {};
 }
 } // namespace ShaderDef
