@@ -34,25 +34,6 @@ struct DrawVertex
     uint8_t r, g, b, a;
 };
 
-struct ProgramUnderTest
-{
-    std::unique_ptr<GlslGpuProgramGLES> program;
-    std::unique_ptr<ProgramParameterSet> parameters;
-    std::unique_ptr<VertexChannelBinding> binding;
-
-    explicit ProgramUnderTest(const char* text)
-    {
-        CreateGpuProgramOutput output;
-        output.Init();
-        program.reset(new GlslGpuProgramGLES(text, std::strlen(text), output));
-        parameters.reset(output.parameters);
-        binding.reset(output.channelBinding);
-        output.parameters = nullptr;
-        output.channelBinding = nullptr;
-        output.Destroy();
-    }
-};
-
 VertexDeclarationGLES PositionColorDeclaration()
 {
     VertexChannelsLayout layout {};
@@ -124,7 +105,7 @@ TEST(DrawPathPrimitives, CountedByTopology)
 
 TEST_F(DrawPathTest, ATriangleLandsWhereItsMatricesPutIt)
 {
-    ProgramUnderTest subject(kDrawPathProgram);
+    TestGlslProgram subject(kDrawPathProgram);
     ASSERT_TRUE(subject.program->IsSupported());
     // Clockwise, the engine's front face.
     const DrawVertex vertices[3] = {{0, 0, 0, 255, 0, 0, 255}, {0, 1, 0, 255, 0, 0, 255}, {1, 0, 0, 255, 0, 0, 255}};
@@ -173,7 +154,7 @@ TEST_F(DrawPathTest, RangesAreCountedAndOnlyUsedMatricesAreSent)
                                    "out lowp vec4 fragColor;\n"
                                    "void main() { fragColor = vec4(1.0); }\n"
                                    "#endif\n";
-    ProgramUnderTest subject(noMatrices);
+    TestGlslProgram subject(noMatrices);
     ASSERT_TRUE(subject.program->IsSupported());
     DrawVertex vertices[12] = {};
     VertexBufferGLES buffer;
@@ -232,7 +213,7 @@ TEST_F(DrawPathTest, AMatrixInAUniformBlockGoesThroughTheBufferCopy)
                                      "out lowp vec4 fragColor;\n"
                                      "void main() { fragColor = xlv_COLOR; }\n"
                                      "#endif\n";
-    ProgramUnderTest subject(blockProgram);
+    TestGlslProgram subject(blockProgram);
     ASSERT_TRUE(subject.program->IsSupported());
     const BuiltinMatrixBinding& mvp = subject.parameters->GetBuiltinMatrices()[kBuiltinSlotModelViewProjection];
     ASSERT_EQ(subject.parameters->GetConstantBuffers().size(), 1u);

@@ -46,38 +46,6 @@ const char* const kSpriteLikeProgram = "#version 300 es\n"
                                        "void main() { fragColor = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR * _Color; }\n"
                                        "#endif\n";
 
-// Builds a program as the shader system would and keeps what creation handed back.
-struct BuiltProgram
-{
-    std::unique_ptr<GlslGpuProgramGLES> program;
-    std::unique_ptr<ProgramParameterSet> parameters;
-    std::unique_ptr<VertexChannelBinding> binding;
-    sorted_vector<int32_t> usedNames;
-
-    explicit BuiltProgram(const char* text, const char* shaderName = nullptr)
-    {
-        CoreString name(shaderName != nullptr ? shaderName : "");
-        CreateGpuProgramOutput output;
-        output.Init();
-        output.usedNames = &usedNames;
-        output.shaderName = shaderName != nullptr ? &name : nullptr;
-        program.reset(new GlslGpuProgramGLES(text, std::strlen(text), output));
-        parameters.reset(output.parameters);
-        binding.reset(output.channelBinding);
-        output.parameters = nullptr;
-        output.channelBinding = nullptr;
-        output.Destroy();
-    }
-
-    const ValueParameter* Value(const char* name) const
-    {
-        for (const ValueParameter& value : parameters->GetValues())
-            if (value.nameId == GlslTestId(name))
-                return &value;
-        return nullptr;
-    }
-};
-
 class GlslProgramTest : public GLInterfaceLevel2Test
 {
 protected:
@@ -164,7 +132,7 @@ TEST_F(GLInterfaceLevel1Test, Es20FragmentsGetADefaultPrecisionWhenTheyHaveNone)
 
 TEST_F(GlslProgramTest, AVertexFragmentTextLinksAndIsReflected)
 {
-    BuiltProgram built(kSpriteLikeProgram, "Sprites/Test");
+    TestGlslProgram built(kSpriteLikeProgram, "Sprites/Test");
     ASSERT_TRUE(built.program->IsSupported());
     EXPECT_EQ(built.program->stageKind, kGpuProgramStageGlsl);
     EXPECT_TRUE(IsValidGLName(built.program->GetProgram()));
@@ -217,7 +185,7 @@ TEST_F(GlslProgramTest, ReflectionRenamesSkipsAndSplitsArrays)
                              "  + vec4(gl_DepthRange.near); }\n"
                              "#endif\n";
     ConsoleCapture console;
-    BuiltProgram built(text);
+    TestGlslProgram built(text);
     ASSERT_TRUE(built.program->IsSupported()) << console.Text();
     const GLuint program = built.program->GetProgram();
 
@@ -272,7 +240,7 @@ TEST_F(GlslProgramTest, AnUnchangedVectorIsSentOnceMatricesAlways)
                              "out lowp vec4 color;\n"
                              "void main() { color = vec4(1.0); }\n"
                              "#endif\n";
-    BuiltProgram built(text);
+    TestGlslProgram built(text);
     ASSERT_TRUE(built.program->IsSupported());
     ShaderPropertySheet sheet(kMemShader);
     sheet.SetVector(GlslTestId("_Offset"), Vector4f(1, 2, 3, 4), false);
@@ -324,7 +292,7 @@ TEST_F(GlslProgramTest, TexturesAfterAUniformBlockStillReachTheDevice)
     RecordingGfxDevice device(kGfxRendererOpenGLES3x);
     device.Init(2);
     SetGfxDevice(&device);
-    BuiltProgram built(text);
+    TestGlslProgram built(text);
     ASSERT_TRUE(built.program->IsSupported());
     ASSERT_EQ(built.parameters->GetConstantBuffers().size(), 1u);
     const ConstantBufferParameter& block = built.parameters->GetConstantBuffers()[0];
@@ -368,7 +336,7 @@ TEST_F(GlslProgramTest, FailedBuildsLeaveAnUnsupportedProgram)
     {
         caps.gl.maxVertexAttributes = c.maxAttributes;
         ConsoleCapture console;
-        BuiltProgram built(c.text, "Broken");
+        TestGlslProgram built(c.text, "Broken");
         EXPECT_FALSE(built.program->IsSupported()) << c.name;
         EXPECT_EQ(built.parameters, nullptr) << c.name;
         EXPECT_NE(console.Text().find(c.message), std::string::npos) << c.name << ": " << console.Text();
