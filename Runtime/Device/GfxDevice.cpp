@@ -7,7 +7,7 @@
 #include "Runtime/Device/Drawing/ImmediateModeState.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/GpuProgram.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/TextureIdMap.h"
 #include "Runtime/Player/RenderingPluginList.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"

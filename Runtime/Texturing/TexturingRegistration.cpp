@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/Device/AsyncUploadManager.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/ShaderPropertyLookup.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/QualitySettings.h"

@@ -1,9 +1,9 @@
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/GpuProgram.h"
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
-#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/Device/Programs/VertexChannelBinding.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <gtest/gtest.h>

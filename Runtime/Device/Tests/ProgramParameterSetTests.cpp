@@ -1,6 +1,6 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/ProgramParameterSet.h"
-#include "Runtime/Device/ShaderPropertyLookup.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"

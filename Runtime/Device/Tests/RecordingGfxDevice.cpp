@@ -1,7 +1,7 @@
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/ShaderSubProgram.h"
+#include "Runtime/Device/Programs/ShaderSubProgram.h"
 
 #include "Runtime/Device/VertexChannelBinding.h"
 

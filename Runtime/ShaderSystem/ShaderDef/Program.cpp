@@ -1,6 +1,6 @@
 #include "Runtime/ShaderSystem/ShaderDef/Program.h"
 
-#include "Runtime/Device/GpuProgram.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/ShaderSystem/ShaderDef/SubProgram.h"
 
 #include <algorithm>

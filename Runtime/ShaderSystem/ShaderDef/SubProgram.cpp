@@ -2,8 +2,8 @@
 
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/GpuProgram.h"
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"

@@ -1,9 +1,9 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 
-#include "Runtime/Device/GpuProgram.h"
-#include "Runtime/Device/ProgramParameterSet.h"
-#include "Runtime/Device/ShaderSubProgram.h"
-#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ShaderSubProgram.h"
+#include "Runtime/Device/Programs/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/Programs/DrawPathGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"

@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDeviceStats.h"
-#include "Runtime/Device/ProgramParameterSet.h"
-#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/ConstantBufferSetGLES.h"
 #include "Runtime/Device/GLES/DataBufferGLES.h"
 #include "Runtime/Device/GLES/DeviceStateGLES.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
-#include "Runtime/Device/GpuProgram.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslUniformCacheGLES.h"
 

@@ -6,7 +6,7 @@
 #include "Runtime/CoreServices/Strings/StringUtilities.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Device/GLES/Programs/GlslUniformCacheGLES.h"
 
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Device/GLES/BufferManagerGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
-#include "Runtime/Device/ProgramParameterSet.h"
-#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/VertexChannelBinding.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Platform/GLContext/GLContext.h"
 

@@ -1,5 +1,5 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ShaderSystem/ShaderDef/SubProgram.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"

@@ -4,7 +4,7 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/ShaderSystem/ShaderDef/PassState.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"

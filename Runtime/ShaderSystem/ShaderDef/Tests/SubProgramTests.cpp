@@ -1,6 +1,6 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/GpuProgram.h"
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderDef/Program.h"

@@ -1,10 +1,10 @@
-#include "Runtime/Device/GpuProgram.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/ProgramParameterSet.h"
-#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/VertexChannelBinding.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Runtime/Device/ShaderPropertyLookup.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 
 #include "Runtime/Device/BuiltinShaderParams.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"

@@ -1,8 +1,8 @@
-#include "Runtime/Device/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/ShaderPropertyLookup.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
