@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Device/Programs/VertexChannelBinding.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/VertexDeclaration.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
 

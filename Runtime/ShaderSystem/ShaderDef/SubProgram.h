@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/Device/Programs/ShaderSubProgram.h"
-#include "Runtime/Device/Programs/VertexChannelBinding.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/ShaderSystem/ShaderKeywordSet.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Programs/ShaderSubProgram.h"
-#include "Runtime/Device/Programs/VertexChannelBinding.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/Programs/DrawPathGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"

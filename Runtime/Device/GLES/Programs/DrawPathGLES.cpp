@@ -1,9 +1,10 @@
 #include "Runtime/Device/GLES/Programs/DrawPathGLES.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Device/Drawing/PrimitiveCount.h"
 #include "Runtime/Device/GfxDeviceStats.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
-#include "Runtime/Device/Programs/VertexChannelBinding.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/ConstantBufferSetGLES.h"
 #include "Runtime/Device/GLES/DataBufferGLES.h"
 #include "Runtime/Device/GLES/DeviceStateGLES.h"
@@ -53,23 +54,8 @@ bool HasGLDrawMode(int topology)
 
 int CountPrimitivesGLES(int topology, int count)
 {
-    switch (topology)
-    {
-        case kPrimitiveTriangles:
-            return count / 3;
-        case kPrimitiveTriangleStrip:
-            return std::max(count - 2, 0);
-        case kPrimitiveQuads:
-            return (count / 4) * 2;
-        case kPrimitiveLines:
-            return count / 2;
-        case kPrimitiveLineStrip:
-            return std::max(count - 1, 0);
-        case kPrimitivePoints:
-            return count;
-        default:
-            return 0;
-    }
+    // A drawn quad is counted as its two triangles.
+    return topology == kPrimitiveQuads ? (count / 4) * 2 : PrimitiveCountOf(topology, count);
 }
 
 void SetBuiltinMatrixParamGLES(GLInterfaceGLES& gl, ConstantBufferSetGLES& buffers,

@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringUtilities.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
-#include "Runtime/Device/Programs/VertexChannelBinding.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"

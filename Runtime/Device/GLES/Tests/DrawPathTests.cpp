@@ -1,5 +1,5 @@
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
-#include "Runtime/Device/Programs/VertexChannelBinding.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/GfxDeviceStats.h"
 #include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/DrawBufferGLES.h"

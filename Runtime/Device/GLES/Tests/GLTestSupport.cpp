@@ -4,7 +4,7 @@
 #include "Runtime/Device/GLES/BufferManagerGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
-#include "Runtime/Device/Programs/VertexChannelBinding.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Platform/GLContext/GLContext.h"
 

@@ -1,7 +1,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
-#include "Runtime/Device/Programs/VertexChannelBinding.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"
 #include "Runtime/Device/GLES/Tests/GLTestSupport.h"
