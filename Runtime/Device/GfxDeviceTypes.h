@@ -95,14 +95,6 @@ struct SparseTextureInfo
 
 using ComputeBufferID = int32_t;
 
-// One texture of SetTextures: the unit, the separate sampler's unit (-1 none) and the texture id.
-struct GfxTextureBinding
-{
-    int32_t unit = 0;
-    int32_t sampler = -1;
-    int32_t textureID = 0;
-};
-static_assert(sizeof(GfxTextureBinding) == 12, "copied unchanged from value streams");
 using PluginRenderEventCallback = void (*)(int eventID);
 
 // Records of the layers that build on the device interface (state objects, programs, buffers,
@@ -127,6 +119,7 @@ struct DeviceBlendState;
 struct DeviceDepthState;
 struct DeviceStencilState;
 struct DeviceRasterState;
+struct GfxTextureBinding;
 struct GfxSamplerSettings;
 struct CreateGpuProgramOutput;
 struct VertexChannelsLayout;

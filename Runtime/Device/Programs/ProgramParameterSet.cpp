@@ -2,12 +2,15 @@
 
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GfxTextureBinding.h"
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <algorithm>
 #include <cstring>
+
+static_assert(sizeof(GfxTextureBinding) == 12, "value streams hold the bindings as SetTextures takes them");
 
 namespace
 {
