@@ -7,7 +7,7 @@
 #include "Runtime/Device/Drawing/ImmediateModeState.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/GpuProgram.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/TextureIdMap.h"
 #include "Runtime/Player/RenderingPluginList.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -246,10 +246,10 @@ void GfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
     SetShaderPropertiesCopied(properties);
 }
 
-GpuProgram* GfxDevice::CreateGpuProgram(int, const char*, CreateGpuProgramOutput&)
+GpuProgram* GfxDevice::CreateGpuProgram(
+    int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output)
 {
-    // No GPU program factory is built yet.
-    return nullptr;
+    return ::CreateGpuProgram(programType, source, sourceSize, output);
 }
 
 void GfxDevice::DestroyGpuProgram(GpuProgram* program)

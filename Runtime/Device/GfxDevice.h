@@ -78,7 +78,8 @@ public:
     virtual void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) = 0; // 44
     virtual void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) = 0; // 45
     virtual void SetShaderPropertiesShared(const ShaderPropertySheet& properties); // 46
-    virtual GpuProgram* CreateGpuProgram(int programType, const char* source, CreateGpuProgramOutput& output); // 47
+    virtual GpuProgram* CreateGpuProgram(
+        int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output); // 47
     virtual void SetShadersMainThread(
         ShaderSubProgram* const* programs, const ShaderPropertySheet* local, const ShaderPropertySheet* global)
         = 0; // 48

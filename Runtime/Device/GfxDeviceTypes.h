@@ -94,6 +94,7 @@ struct SparseTextureInfo
 };
 
 using ComputeBufferID = int32_t;
+
 using PluginRenderEventCallback = void (*)(int eventID);
 
 // Records of the layers that build on the device interface (state objects, programs, buffers,

@@ -2,7 +2,7 @@
 
 #include "Runtime/Device/GfxDevice.h"
 
-class GpuProgramParameters;
+class ProgramParameterSet;
 
 // The base of the real (back-end) devices, which may run on a render thread of their own: they
 // take programs through SetShadersThreadable with prepared parameter blocks.
@@ -15,7 +15,7 @@ public:
 
     virtual void ThreadableNoOpHook() = 0; // 199
     virtual void SetShadersThreadable(
-        GpuProgram* const* programs, const GpuProgramParameters* const* parameters, const uint8_t* const* values)
+        GpuProgram* const* programs, const ProgramParameterSet* const* parameters, const uint8_t* const* values)
         = 0; // 200
     // Connects the device to the API at a level; false on failure.
     virtual bool Init(int apiLevel) = 0; // 201

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/Device/AsyncUploadManager.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -64,6 +65,8 @@ void RegisterTexturingModule()
     appliers.setAnisotropicFilteringMode = &ApplyAnisotropicFilteringMode;
     appliers.setTextureQualityLimit = &ApplyTextureQualityLimit;
     SetQualitySettingsAppliers(appliers);
+    // Value streams give a parameter whose texture is missing the default of its dimension.
+    SetDefaultTextureIDFunction(&GetDefaultTextureID);
 }
 } // namespace
 

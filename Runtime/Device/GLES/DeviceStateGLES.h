@@ -14,6 +14,8 @@
 #include <map>
 
 class GLInterfaceGLES;
+class GlslGpuProgramGLES;
+class ProgramParameterSet;
 
 enum DeviceDirtyBitsGLES : uint32_t
 {
@@ -88,7 +90,9 @@ struct DeviceStateGLES
     // Point/clamp, bilinear/clamp, point/repeat, bilinear/repeat; made on first use.
     GLuint presetSamplers[4] = {};
 
-    // The current program and its parameter set belong to the draw path.
+    // The current GLSL program and its parameter set (the draw path's); null when none can draw.
+    GlslGpuProgramGLES* program = nullptr;
+    const ProgramParameterSet* parameters = nullptr;
 
     const BlendStateGLES* blendState = nullptr;
     const DepthStateGLES* depthState = nullptr;

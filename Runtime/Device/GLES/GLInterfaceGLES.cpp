@@ -19,6 +19,12 @@ GLInterfaceGLES* GetCurrentGLInterface()
     return s_CurrentGLInterface;
 }
 
+GLInterfaceGLES::~GLInterfaceGLES()
+{
+    if (s_CurrentGLInterface == this)
+        s_CurrentGLInterface = nullptr;
+}
+
 GLInterfaceGLES::GLInterfaceGLES()
 {
     ResetCacheFields();

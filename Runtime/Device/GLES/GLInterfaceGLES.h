@@ -46,6 +46,8 @@ public:
     static constexpr int kAtomicCounterSlots = 8;
 
     GLInterfaceGLES();
+    // Stops being the current interface: objects that outlive it (programs) then skip GL.
+    ~GLInterfaceGLES();
     GLInterfaceGLES(const GLInterfaceGLES&) = delete;
     GLInterfaceGLES& operator=(const GLInterfaceGLES&) = delete;
 
@@ -61,6 +63,7 @@ public:
 
     // The device state whose dirty bits element-array binds and buffer deletions set; null none.
     void SetDeviceState(DeviceStateGLES* state) { m_DeviceState = state; }
+    DeviceStateGLES* GetDeviceState() const { return m_DeviceState; }
 
     // State cache.
     bool IsCaching() const { return m_Caching; }

@@ -1,6 +1,7 @@
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Programs/ShaderSubProgram.h"
 
 #include "Runtime/Device/VertexChannelBinding.h"
 
@@ -353,9 +354,16 @@ bool RecordingGfxDevice::IsShaderActive(int) const
     return false;
 }
 
-void RecordingGfxDevice::DestroySubProgram(ShaderSubProgram*)
+void RecordingGfxDevice::DestroySubProgram(ShaderSubProgram* subProgram)
 {
     Record("DestroySubProgram");
+    delete subProgram;
+}
+
+void RecordingGfxDevice::CreateConstantBuffer(int32_t nameID, int size)
+{
+    Record("CreateConstantBuffer");
+    m_ConstantBuffers.emplace_back(nameID, size);
 }
 
 void RecordingGfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
@@ -506,7 +514,7 @@ DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
 void RecordingGfxDevice::ThreadableNoOpHook() { }
 
 void RecordingGfxDevice::SetShadersThreadable(
-    GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*)
+    GpuProgram* const*, const ProgramParameterSet* const*, const uint8_t* const*)
 {
     Record("SetShadersThreadable");
 }

@@ -86,7 +86,11 @@ public:
         backBufferDepth = depth;
     }
 
+    // Constant buffers registered with CreateConstantBuffer: {name id, size}.
+    std::vector<std::pair<int32_t, int>> m_ConstantBuffers;
+
     // Operations with a base body that this device replaces, as the back ends do.
+    void CreateConstantBuffer(int32_t nameID, int size) override;
     VertexBuffer* CreateVertexBuffer() override;
     IndexBuffer* CreateIndexBuffer() override;
     void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, uint32_t flags) override;
@@ -192,7 +196,7 @@ public:
     DynamicVBO* CreateDynamicVBO() override;
 
     void ThreadableNoOpHook() override;
-    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+    void SetShadersThreadable(GpuProgram* const* programs, const ProgramParameterSet* const* parameters,
         const uint8_t* const* values) override;
     bool Init(int apiLevel) override;
     uint32_t GetDefaultFramebuffer() override;

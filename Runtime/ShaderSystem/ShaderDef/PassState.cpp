@@ -1,5 +1,9 @@
 #include "Runtime/ShaderSystem/ShaderDef/PassState.h"
 
+#include "Runtime/Device/DeviceStateDescs.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+
 #include "Runtime/CoreServices/Hashing/MurmurHash.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -166,8 +170,65 @@ const PassState::StateEntry& PassState::GetOrCreateStateObjects(int32_t key, con
     for (const StateEntry& entry : m_StateObjects)
         if (entry.key == key)
             return entry;
-    m_StateObjects.push_back({key, Resolve(material, global)});
-    return m_StateObjects.back();
+    StateEntry& entry = m_StateObjects.emplace_back();
+    entry.key = key;
+    entry.state = Resolve(material, global);
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        entry.blend = device->CreateBlendState(MakeBlendDesc(entry.state));
+        entry.depth = device->CreateDepthState(MakeDepthDesc(entry.state));
+        entry.raster = device->CreateRasterState(MakeRasterDesc(entry.state));
+        entry.stencil = device->CreateStencilState(MakeStencilDesc(entry.state));
+    }
+    return entry;
+}
+
+BlendStateDesc PassState::MakeBlendDesc(const ResolvedPassState& state)
+{
+    BlendStateDesc desc;
+    desc.writeMask = uint32_t(state.colorMask);
+    desc.sourceColor = state.srcBlend;
+    desc.destinationColor = state.destBlend;
+    desc.sourceAlpha = state.srcBlendAlpha;
+    desc.destinationAlpha = state.destBlendAlpha;
+    desc.colorOperation = state.blendOp;
+    desc.alphaOperation = state.blendOpAlpha;
+    desc.alphaToCoverage = state.alphaToMask ? 1 : 0;
+    return desc;
+}
+
+DepthStateDesc PassState::MakeDepthDesc(const ResolvedPassState& state)
+{
+    DepthStateDesc desc;
+    desc.depthWrite = state.depthWrite ? 1 : 0;
+    desc.depthFunction = state.depthCompare;
+    return desc;
+}
+
+RasterStateDesc PassState::MakeRasterDesc(const ResolvedPassState& state)
+{
+    RasterStateDesc desc;
+    desc.cullMode = state.cull;
+    desc.depthBias = state.depthBias;
+    desc.slopeDepthBias = state.slopeScaledDepthBias;
+    return desc;
+}
+
+StencilStateDesc PassState::MakeStencilDesc(const ResolvedPassState& state)
+{
+    StencilStateDesc desc;
+    desc.enabled = state.stencilEnabled ? 1 : 0;
+    desc.readMask = state.stencilReadMask;
+    desc.writeMask = state.stencilWriteMask;
+    desc.frontCompare = state.stencilFront.compare;
+    desc.frontPass = state.stencilFront.pass;
+    desc.frontFail = state.stencilFront.fail;
+    desc.frontDepthFail = state.stencilFront.zFail;
+    desc.backCompare = state.stencilBack.compare;
+    desc.backPass = state.stencilBack.pass;
+    desc.backFail = state.stencilBack.fail;
+    desc.backDepthFail = state.stencilBack.zFail;
+    return desc;
 }
 
 bool PassState::IsStateSupported() const

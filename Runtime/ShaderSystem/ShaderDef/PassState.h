@@ -11,6 +11,15 @@
 
 class ShaderPropertySheet;
 
+struct DeviceBlendState;
+struct DeviceDepthState;
+struct DeviceRasterState;
+struct DeviceStencilState;
+struct BlendStateDesc;
+struct DepthStateDesc;
+struct RasterStateDesc;
+struct StencilStateDesc;
+
 namespace ShaderDef
 {
 // A pass's fixed-function state resolved for one set of property values, clamped to what the
@@ -44,6 +53,12 @@ struct ResolvedPassState
 class PassState
 {
 public:
+    // The device descriptors of resolved values.
+    static BlendStateDesc MakeBlendDesc(const ResolvedPassState& state);
+    static DepthStateDesc MakeDepthDesc(const ResolvedPassState& state);
+    static RasterStateDesc MakeRasterDesc(const ResolvedPassState& state);
+    static StencilStateDesc MakeStencilDesc(const ResolvedPassState& state);
+
     static constexpr int kSlotCount = 6;
     static constexpr int kStencilBoth = 0, kStencilFront = 1, kStencilBack = 2;
 
@@ -57,10 +72,15 @@ public:
         bool IsUnset() const;
     };
 
+    // The resolved values and the device's state objects made of them (null without a device).
     struct StateEntry
     {
         int32_t key = 0;
         ResolvedPassState state;
+        const DeviceBlendState* blend = nullptr;
+        const DeviceDepthState* depth = nullptr;
+        const DeviceRasterState* raster = nullptr;
+        const DeviceStencilState* stencil = nullptr;
     };
 
     // Blend block.

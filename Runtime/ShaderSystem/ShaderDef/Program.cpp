@@ -1,20 +1,37 @@
 #include "Runtime/ShaderSystem/ShaderDef/Program.h"
 
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/ShaderSystem/ShaderDef/SubProgram.h"
+
 #include <algorithm>
 
 namespace ShaderDef
 {
-Program::Program(int32_t slotType, size_t expectedVariants) : m_SlotType(slotType)
+Program::Program(int32_t slotType, size_t expectedVariants)
+    : m_SlotType(slotType)
 {
     m_SubPrograms.reserve(expectedVariants);
     m_VariantKeys.reserve(expectedVariants);
 }
 
-void Program::AddSubProgram(ParserSubProgram subProgram)
+Program::~Program()
+{
+    for (SubProgram* subProgram : m_SubPrograms)
+        DestroySubProgramOnDevice(subProgram);
+}
+
+void Program::AddSubProgram(std::unique_ptr<SubProgram> subProgram)
 {
     m_HasVariants = true;
-    m_VariantKeys.push_back(subProgram.keywords);
-    m_SubPrograms.push_back(std::move(subProgram));
+    const GpuProgram* gpuProgram = subProgram->GetGpuProgram();
+    if (gpuProgram == nullptr || gpuProgram->IsSupported() || IsNullGfxDevice())
+    {
+        m_VariantKeys.push_back(subProgram->keywords);
+        m_SubPrograms.push_back(subProgram.release());
+        return;
+    }
+    AddUnsupportedKeys(subProgram->keywords);
+    DestroySubProgramOnDevice(subProgram.release());
 }
 
 void Program::UpdateShadowKeywordUse()
@@ -24,20 +41,37 @@ void Program::UpdateShadowKeywordUse()
         [](const ShaderKeywordSet& keys) { return (keys.words[0] & 0x1C0u) != 0; });
 }
 
-int32_t Program::GetMatchingVariant(const ShaderKeywordSet& request, ShaderKeywordSet& matched)
+SubProgram* Program::GetMatchingSubProgram(const ShaderKeywordSet& request, ShaderKeywordSet& matched, int32_t& status)
 {
+    status = kSubProgramOk;
     matched = request;
     if (m_GpuProgramId == -1 && m_SubPrograms.empty())
-        return -1;
-    int32_t variant = -1;
-    if (!m_VariantCache.Find(request, variant))
+        return nullptr;
+    int32_t variant = VariantCache::kNoVariant;
+    if (m_VariantCache.Find(request, variant))
     {
-        variant = VariantCache::FindBestVariant(request, m_VariantKeys, m_UnsupportedKeys);
-        m_VariantCache.Insert(request, variant);
+        if (variant < 0 || size_t(variant) >= m_SubPrograms.size())
+            return nullptr;
+        matched = m_VariantKeys[size_t(variant)];
+        return m_SubPrograms[size_t(variant)];
     }
-    if (variant >= 0)
-        matched = m_VariantKeys[variant];
-    return variant;
+    variant = VariantCache::FindBestVariant(request, m_VariantKeys, m_UnsupportedKeys);
+    SubProgram* chosen = variant >= 0 ? m_SubPrograms[size_t(variant)] : nullptr;
+    if (chosen != nullptr)
+    {
+        matched = m_VariantKeys[size_t(variant)];
+        chosen->EnsureGpuProgram();
+        if (!chosen->HasUsableGpuProgram() && !IsNullGfxDevice())
+        {
+            AddUnsupportedKeys(request);
+            AddUnsupportedKeys(matched);
+            status = kSubProgramUnusable;
+            m_HasVariants = true;
+            return chosen;
+        }
+    }
+    m_VariantCache.Insert(request, variant);
+    return chosen;
 }
 
 void Program::AddUnsupportedKeys(const ShaderKeywordSet& keys)
@@ -58,8 +92,9 @@ void Program::RemoveVariants(std::span<const ShaderKeywordSet> keys)
                 ++i;
                 continue;
             }
+            DestroySubProgramOnDevice(m_SubPrograms[i]);
             m_VariantKeys[i] = m_VariantKeys.back();
-            m_SubPrograms[i] = std::move(m_SubPrograms.back());
+            m_SubPrograms[i] = m_SubPrograms.back();
             m_VariantKeys.pop_back();
             m_SubPrograms.pop_back();
         }

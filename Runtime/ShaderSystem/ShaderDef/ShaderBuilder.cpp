@@ -1,11 +1,16 @@
 #include "Runtime/ShaderSystem/ShaderDef/ShaderBuilder.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderDef/Pass.h"
 #include "Runtime/ShaderSystem/ShaderDef/ShaderErrorList.h"
 #include "Runtime/ShaderSystem/ShaderDef/ShaderParser.h"
+#include "Runtime/ShaderSystem/ShaderDef/SubProgram.h"
 #include "Runtime/ShaderSystem/ShaderDef/SubProgramRecord.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
@@ -227,17 +232,44 @@ std::shared_ptr<Program> BuildProgram(const ParserProgram& subPrograms, int32_t 
     auto program = std::make_shared<Program>(slot, subPrograms.size());
     program->SetGpuProgramId(gpuProgramId);
     const int32_t nativeShadows = 11;
+    bool first = true;
     for (const ParserSubProgram& parsed : subPrograms)
     {
         if (parsed.keywords.IsEnabled(nativeShadows) && !GetGraphicsCaps().supportsNativeShadowMaps)
             continue;
-        if (auto subProgram = LoadBinaryPrograms(parsed, passPropertyIds, context))
-            program->AddSubProgram(std::move(*subProgram));
+        std::unique_ptr<SubProgram> subProgram = LoadBinaryPrograms(parsed, passPropertyIds, context);
+        if (subProgram == nullptr)
+            continue;
+        // The first variant is made at once; the others when a request first chooses them.
+        if (first)
+            subProgram->EnsureGpuProgram();
+        first = false;
+        program->AddSubProgram(std::move(subProgram));
     }
     return program;
 }
 
-std::unique_ptr<ParserSubProgram> LoadBinaryPrograms(const ParserSubProgram& parsed, std::vector<int32_t>& passPropertyIds,
+bool CheckProgramTypeSupported(int32_t programType)
+{
+    return !IsGpuProgramTypeUnsupported(programType);
+}
+
+void AddProgramParameters(ProgramParameterSet& parameters, const std::vector<ParserMatrixParam>& matrices,
+    const std::vector<ParserValueParam>& values, int constantBufferIndex, std::vector<int32_t>& passPropertyIds)
+{
+    for (const ParserValueParam& value : values)
+    {
+        parameters.AddVectorParam(value.index, value.baseType, value.columns, value.name.c_str(), constantBufferIndex, nullptr);
+        AddPassPropertyId(passPropertyIds, BuilderPropertyId(value.name));
+    }
+    for (const ParserMatrixParam& matrix : matrices)
+    {
+        parameters.AddMatrixParam(matrix.index, matrix.baseType, matrix.name.c_str(), matrix.rows, 4, constantBufferIndex, nullptr);
+        AddPassPropertyId(passPropertyIds, BuilderPropertyId(matrix.name));
+    }
+}
+
+std::unique_ptr<SubProgram> LoadBinaryPrograms(const ParserSubProgram& parsed, std::vector<int32_t>& passPropertyIds,
     const ShaderBuildContext& context)
 {
     if (parsed.gpuProgramIndex != -1)
@@ -248,6 +280,9 @@ std::unique_ptr<ParserSubProgram> LoadBinaryPrograms(const ParserSubProgram& par
         else
         {
             const uint8_t* begin = entry->data();
+            const int32_t type = PeekSubProgramType(begin, begin + entry->size());
+            if (type != 0 && !CheckProgramTypeSupported(type))
+                return nullptr;
             if (auto record = ReadSubProgramRecord(begin, begin + entry->size()))
             {
                 record->gpuProgramIndex = -1;
@@ -256,32 +291,49 @@ std::unique_ptr<ParserSubProgram> LoadBinaryPrograms(const ParserSubProgram& par
             LogBinaryProgramProblem("Failed to load GpuProgram from binary shader data in '%s'.", context);
         }
     }
-    auto subProgram = std::make_unique<ParserSubProgram>(parsed);
-    if (subProgram->channels.targetMask == 0)
-        subProgram->channels.Bind(0, 0);
-    for (ParserConstantBuffer& buffer : subProgram->constantBuffers)
+    if (!CheckProgramTypeSupported(parsed.programType))
+        return nullptr;
+
+    const std::string& shaderName = !GetCurrentShaderName().empty() ? GetCurrentShaderName() : context.shaderName;
+    auto subProgram = std::make_unique<SubProgram>(parsed.programType, parsed.code, passPropertyIds, shaderName);
+    subProgram->keywords = parsed.keywords;
+    VertexChannelBinding& binding = subProgram->GetChannelBindings();
+    for (int target = 0; target < ChannelBindings::kTargetCount; ++target)
+        binding.channelPerSlot[target] = int8_t(parsed.channels.source[size_t(target)]);
+    binding.targetMask = parsed.channels.targetMask;
+    binding.channelMask = parsed.channels.sourceMask;
+    if (binding.targetMask == 0)
+        binding.Assign(0, 0);
+
+    ProgramParameterSet& parameters = subProgram->GetParameters();
+    AddProgramParameters(parameters, parsed.matrixParams, parsed.valueParams, -1, passPropertyIds);
+    GfxDevice* device = GetGfxDevice();
+    for (const ParserConstantBuffer& buffer : parsed.constantBuffers)
     {
-        buffer.size = RoundConstantBufferSize(buffer.size);
-        buffer.bindIndex = -1;
-        for (const ParserBufferParam& binding : subProgram->constantBufferBindings)
+        const int32_t size = RoundConstantBufferSize(buffer.size);
+        int32_t bindIndex = -1;
+        for (const ParserBufferParam& binding : parsed.constantBufferBindings)
             if (binding.name == buffer.name)
             {
-                buffer.bindIndex = binding.index;
+                bindIndex = binding.index;
                 break;
             }
-        for (const auto& value : buffer.valueParams)
-            AddPassPropertyId(passPropertyIds, BuilderPropertyId(value.name));
-        for (const auto& matrix : buffer.matrixParams)
-            AddPassPropertyId(passPropertyIds, BuilderPropertyId(matrix.name));
+        const int index = parameters.AddConstantBuffer(buffer.name.c_str(), size, bindIndex);
+        if (device != nullptr)
+            device->CreateConstantBuffer(parameters.GetConstantBuffers()[size_t(index)].nameId, size);
+        AddProgramParameters(parameters, buffer.matrixParams, buffer.valueParams, index, passPropertyIds);
     }
-    for (const auto& value : subProgram->valueParams)
-        AddPassPropertyId(passPropertyIds, BuilderPropertyId(value.name));
-    for (const auto& matrix : subProgram->matrixParams)
-        AddPassPropertyId(passPropertyIds, BuilderPropertyId(matrix.name));
-    for (const auto& texture : subProgram->textures)
+    parameters.MakeReady();
+    for (const ParserTextureParam& texture : parsed.textures)
+    {
+        parameters.AddTextureParam(texture.unit, texture.samplerUnit, texture.name.c_str(), texture.dimension, nullptr);
         AddPassPropertyId(passPropertyIds, BuilderPropertyId(texture.name));
-    for (const auto& buffer : subProgram->buffers)
+    }
+    for (const ParserBufferParam& buffer : parsed.buffers)
+    {
+        parameters.AddBufferParam(buffer.index, buffer.name.c_str(), nullptr, -1, -1);
         AddPassPropertyId(passPropertyIds, BuilderPropertyId(buffer.name));
+    }
     return subProgram;
 }
 } // namespace ShaderDef

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class ProgramParameterSet;
 class ShaderErrorList;
 
 namespace ShaderDef
@@ -16,6 +17,7 @@ namespace ShaderDef
 class Pass;
 class PassState;
 class Program;
+class SubProgram;
 
 // What the build needs of the owning shader asset.
 struct ShaderBuildContext
@@ -36,9 +38,16 @@ Pass* BuildGrabPass(const ParserGrabPass& parsed);
 void ConvertPassState(PassState& state, const ParserState& parsed, std::vector<int32_t>& passPropertyIds);
 std::shared_ptr<Program> BuildProgram(const ParserProgram& subPrograms, int32_t slot, int32_t gpuProgramId,
     std::vector<int32_t>& passPropertyIds, const ShaderBuildContext& context);
-// One variant from a parsed sub-program, reading the binary program data for the compact form.
-std::unique_ptr<ParserSubProgram> LoadBinaryPrograms(const ParserSubProgram& parsed, std::vector<int32_t>& passPropertyIds,
+// One variant from a parsed sub-program, reading the binary program data for the compact form;
+// null when the device cannot run its program type.
+std::unique_ptr<SubProgram> LoadBinaryPrograms(const ParserSubProgram& parsed, std::vector<int32_t>& passPropertyIds,
     const ShaderBuildContext& context);
+// Whether the device runs programs of the type; type 0 (text) and unknown types pass.
+bool CheckProgramTypeSupported(int32_t programType);
+// Adds value (one row) and matrix (4 columns) parameters to a GPU parameter set, tied to a
+// constant buffer (-1 none); the names that are not built-ins join the pass's property ids.
+void AddProgramParameters(ProgramParameterSet& parameters, const std::vector<ParserMatrixParam>& matrices,
+    const std::vector<ParserValueParam>& values, int constantBufferIndex, std::vector<int32_t>& passPropertyIds);
 
 // The shader and pass parts of a use-pass text, split at the last "/"; false when there is no
 // "/" past the first character.

@@ -8,6 +8,7 @@
 #include "Runtime/Device/GLES/BufferManagerGLES.h"
 #include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 
@@ -107,6 +108,8 @@ bool GfxDeviceGLES::Init(int apiLevel)
     m_State.gl = &m_GL;
     m_GL.SetDeviceState(&m_State);
     s_DeviceGLES = this;
+    // The shader system's CreateGpuProgram builds GLSL programs through this device's GL.
+    InstallGlslGpuProgramFactoryGLES();
 
     SetActiveContext(reinterpret_cast<void*>(ContextTableGLES::kMasterKey));
 

@@ -112,12 +112,18 @@ public:
     VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
 
     // Programs and the draw path (GfxDeviceGLESPrograms.cpp).
-    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+    void SetShadersThreadable(GpuProgram* const* programs, const ProgramParameterSet* const* parameters,
         const uint8_t* const* values) override;
     void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
+    void CreateConstantBuffer(int32_t nameID, int size) override;
     void BeforeDrawCall() override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+        const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+        const VertexChannelBinding& channels) override;
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
 
     // Render targets and surfaces (GfxDeviceGLESSurfaces.cpp).
     void SetRenderTargets(const RenderTargetSetup& setup) override;
@@ -180,6 +186,7 @@ private:
     void ApplyBlendState(const BlendStateGLES* state);
     void ApplyDepthState(const DepthStateGLES* state);
     void ApplyFrontFace();
+    void ForgetProgram();
     ContextResourcesGLES& SelectContext(void* contextKey);
 
     ContextTableGLES* m_Contexts = nullptr;

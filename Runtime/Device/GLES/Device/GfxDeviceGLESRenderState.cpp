@@ -98,6 +98,7 @@ void GfxDeviceGLES::ResetRenderState()
         unit = DeviceStateGLES::TextureUnit {kGLNoName, 4, 0};
     m_State.usedUnits = 0;
     m_State.activeUnit = -1;
+    ForgetProgram();
     m_State.stencilReference = -1;
     m_State.negativeScaleFrontFace = false;
     m_State.scissorEnabled = false;
@@ -367,13 +368,11 @@ void GfxDeviceGLES::SetProjectionMatrix(const Matrix4x4f& matrix)
 
 const Matrix4x4f& GfxDeviceGLES::GetWorldViewMatrix() const
 {
-    // Lazily cached: a const query may fill the cache.
+    // Lazily cached: a const query may fill the cache. The dirty bits stay for the next draw,
+    // which must still send the matrices made of the new world or view.
     DeviceStateGLES& state = const_cast<DeviceStateGLES&>(m_State);
     if ((state.dirtyBits & (kDeviceDirtyWorldMatrix | kDeviceDirtyViewMatrix)) != 0)
-    {
         MultiplyMatrices4x4(builtinParams.matrices[kBuiltinMatrixView], state.worldMatrix, state.worldViewMatrix);
-        state.dirtyBits &= ~uint32_t(kDeviceDirtyWorldMatrix | kDeviceDirtyViewMatrix);
-    }
     return state.worldViewMatrix;
 }
 

@@ -2,9 +2,14 @@
 
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Device/GLES/BufferManagerGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Platform/GLContext/GLContext.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <cstdio>
 
 namespace
@@ -168,4 +173,31 @@ ConsoleCapture::~ConsoleCapture()
 const std::string& ConsoleCapture::Text() const
 {
     return s_Console;
+}
+
+TestGlslProgram::TestGlslProgram(const char* text, const char* shaderName)
+{
+    const CoreString name(shaderName != nullptr ? shaderName : "");
+    CreateGpuProgramOutput output;
+    output.Init();
+    output.usedNames = &usedNames;
+    output.shaderName = shaderName != nullptr ? &name : nullptr;
+    program.reset(new GlslGpuProgramGLES(text, std::strlen(text), output));
+    parameters.reset(output.parameters);
+    binding.reset(output.channelBinding);
+    output.parameters = nullptr;
+    output.channelBinding = nullptr;
+    output.Destroy();
+}
+
+TestGlslProgram::~TestGlslProgram() = default;
+
+const ValueParameter* TestGlslProgram::Value(const char* name) const
+{
+    int32_t id = -1;
+    FastPropertyName::Init(id, name);
+    for (const ValueParameter& value : parameters->GetValues())
+        if (value.nameId == id)
+            return &value;
+    return nullptr;
 }

@@ -3,7 +3,11 @@
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 
+#include "Runtime/CoreServices/Containers/sorted_vector.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -81,3 +85,22 @@ public:
 };
 
 bool MakeTestGLContext(int apiLevel);
+
+class GlslGpuProgramGLES;
+class ProgramParameterSet;
+struct ValueParameter;
+struct VertexChannelBinding;
+
+// A GLSL program built as the shader system builds one, keeping what creation handed back.
+struct TestGlslProgram
+{
+    std::unique_ptr<GlslGpuProgramGLES> program;
+    std::unique_ptr<ProgramParameterSet> parameters;
+    std::unique_ptr<VertexChannelBinding> binding;
+    sorted_vector<int32_t> usedNames;
+
+    explicit TestGlslProgram(const char* text, const char* shaderName = nullptr);
+    ~TestGlslProgram();
+    // The value parameter registered under the name; null when none.
+    const ValueParameter* Value(const char* name) const;
+};

@@ -1,3 +1,7 @@
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/ShaderSystem/ShaderDef/SubProgram.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderDef/PassState.h"
 #include "Runtime/ShaderSystem/ShaderDef/ShaderBuilder.h"
@@ -118,17 +122,26 @@ TEST(ShaderDefPassState, ConstantBuffersAreRoundedAndBoundByExactName)
     parsed.constantBuffers.push_back({"None", {}, {}, 0});
     parsed.constantBufferBindings.push_back({"Block", 2});
     parsed.constantBufferBindings.push_back({"other", 3});
+    RecordingGfxDevice device(kGfxRendererOpenGLES3x);
+    device.Init(2);
+    SetGfxDevice(&device);
     std::vector<int32_t> ids;
     auto built = LoadBinaryPrograms(parsed, ids, ShaderBuildContext());
     ASSERT_NE(built, nullptr);
-    EXPECT_EQ(built->constantBuffers[0].size, 32);
-    EXPECT_EQ(built->constantBuffers[0].bindIndex, 2);
-    EXPECT_EQ(built->constantBuffers[1].size, 16);
-    EXPECT_EQ(built->constantBuffers[1].bindIndex, -1);
-    EXPECT_EQ(built->constantBuffers[2].size, 0);
+    const auto& buffers = built->GetParameters().GetConstantBuffers();
+    ASSERT_EQ(buffers.size(), 3u);
+    EXPECT_EQ(buffers[0].size, 32);
+    EXPECT_EQ(buffers[0].bindIndex, 2);
+    EXPECT_EQ(buffers[1].size, 16);
+    EXPECT_EQ(buffers[1].bindIndex, -1);
+    EXPECT_EQ(buffers[2].size, 0);
+    ASSERT_EQ(device.m_ConstantBuffers.size(), 3u);
+    EXPECT_EQ(device.m_ConstantBuffers[0], std::make_pair(buffers[0].nameId, 32)) << "registered rounded";
     // Without any binding the vertex position feeds the vertex input.
-    EXPECT_EQ(built->channels.source[0], 0);
-    EXPECT_EQ(built->channels.targetMask, 1u);
+    EXPECT_EQ(built->GetChannelBindings().channelPerSlot[0], 0);
+    EXPECT_EQ(built->GetChannelBindings().targetMask, 1u);
+    built.reset();
+    SetGfxDevice(nullptr);
 }
 } // namespace
 } // namespace ShaderDef
