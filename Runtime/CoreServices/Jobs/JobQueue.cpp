@@ -189,10 +189,14 @@ void JobQueue::WorkerLoop()
         if (ExecuteQueuedGroup())
             continue;
         // Another thread is unpacking a group: its jobs are about to appear on the ready stack.
+        // Wait for it by reading only; searching again would make this worker a searcher that
+        // the others wait for in turn, and idle workers would keep each other (and the shared
+        // stack and queue) busy for good.
         if (m_Searching.load(std::memory_order_seq_cst) != 0)
         {
-            Thread::YieldProcessor();
-            continue;
+            SpinBackoff backoff;
+            while (m_Searching.load(std::memory_order_seq_cst) != 0 && m_ReadyJobs->IsEmpty())
+                backoff.Pause();
         }
         // An unpacker may have pushed and left between our look at the stack and at the counter.
         if (!m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty())
