@@ -401,7 +401,8 @@ void JobQueue::WaitAndHelp(JobGroup* group, uint32_t version)
 {
     if (group == nullptr)
         return;
-    StateValue state = group->state.Load();
+    // A guess is enough: a torn one only fails the take below, and the loop still finishes.
+    StateValue state = group->state.LoadGuess();
     if (!IsPending(state.tag, version))
         return;
     // Read after the tag: should the group have moved on meanwhile, the tag checks below fail.
