@@ -1,6 +1,6 @@
 // Alloc/free pairs per second for small mixed sizes, each allocator beside glibc malloc on the same
 // pattern: a burst of 32 allocations of 8 to 512 bytes, freed newest first, as temporary and
-// per-frame engine allocations mostly are.
+// per-frame engine allocations mostly are. mimalloc (when built with it) is a second yardstick.
 #include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Memory/StackAllocator.h"
@@ -11,6 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
+#if RADIR_BENCHMARK_WITH_MIMALLOC
+#include <dlfcn.h>
+#endif
 
 namespace
 {
@@ -68,6 +72,36 @@ static void BM_GlibcMalloc(benchmark::State& state)
         state, [](size_t size) { return malloc(size); }, [](void* pointer) { free(pointer); });
 }
 BENCHMARK(BM_GlibcMalloc);
+
+#if RADIR_BENCHMARK_WITH_MIMALLOC
+// Opened local to this lookup, so its exported malloc and free replace nobody's.
+struct MimallocLibrary
+{
+    void* (*allocate)(size_t) = nullptr;
+    void (*release)(void*) = nullptr;
+    MimallocLibrary()
+    {
+        if (void* library = dlopen("libmimalloc.so.2", RTLD_NOW | RTLD_LOCAL))
+        {
+            allocate = reinterpret_cast<void* (*)(size_t)>(dlsym(library, "mi_malloc"));
+            release = reinterpret_cast<void (*)(void*)>(dlsym(library, "mi_free"));
+        }
+    }
+};
+
+static void BM_Mimalloc(benchmark::State& state)
+{
+    static const MimallocLibrary mimalloc;
+    if (mimalloc.allocate == nullptr || mimalloc.release == nullptr)
+    {
+        state.SkipWithError("libmimalloc.so.2 did not open");
+        return;
+    }
+    RunBursts(
+        state, [](size_t size) { return mimalloc.allocate(size); }, [](void* pointer) { mimalloc.release(pointer); });
+}
+BENCHMARK(BM_Mimalloc);
+#endif
 
 static void BM_MallocLabeledDefault(benchmark::State& state)
 {

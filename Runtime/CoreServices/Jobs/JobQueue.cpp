@@ -189,10 +189,14 @@ void JobQueue::WorkerLoop()
         if (ExecuteQueuedGroup())
             continue;
         // Another thread is unpacking a group: its jobs are about to appear on the ready stack.
+        // Wait for it by reading only; searching again would make this worker a searcher that
+        // the others wait for in turn, and idle workers would keep each other (and the shared
+        // stack and queue) busy for good.
         if (m_Searching.load(std::memory_order_seq_cst) != 0)
         {
-            Thread::YieldProcessor();
-            continue;
+            SpinBackoff backoff;
+            while (m_Searching.load(std::memory_order_seq_cst) != 0 && m_ReadyJobs->IsEmpty())
+                backoff.Pause();
         }
         // An unpacker may have pushed and left between our look at the stack and at the counter.
         if (!m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty())
@@ -397,7 +401,8 @@ void JobQueue::WaitAndHelp(JobGroup* group, uint32_t version)
 {
     if (group == nullptr)
         return;
-    StateValue state = group->state.Load();
+    // A guess is enough: a torn one only fails the take below, and the loop still finishes.
+    StateValue state = group->state.LoadGuess();
     if (!IsPending(state.tag, version))
         return;
     // Read after the tag: should the group have moved on meanwhile, the tag checks below fail.

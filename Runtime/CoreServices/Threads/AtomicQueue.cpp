@@ -21,7 +21,7 @@ void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicQueue::Dequeue()
 {
-    AtomicTaggedPointer::Value head = m_Head.Load();
+    AtomicTaggedPointer::Value head = m_Head.LoadGuess();
     for (;;)
     {
         AtomicNode* dummy = static_cast<AtomicNode*>(head.pointer);

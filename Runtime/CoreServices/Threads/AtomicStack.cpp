@@ -6,7 +6,7 @@
 
 void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
 {
-    AtomicTaggedPointer::Value top = m_Top.Load();
+    AtomicTaggedPointer::Value top = m_Top.LoadGuess();
     do
         last->Link(static_cast<AtomicNode*>(top.pointer));
     while (!m_Top.CompareAndSwap(top, first, top.tag + 1));
@@ -14,7 +14,7 @@ void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicStack::Pop()
 {
-    AtomicTaggedPointer::Value top = m_Top.Load();
+    AtomicTaggedPointer::Value top = m_Top.LoadGuess();
     for (;;)
     {
         AtomicNode* node = static_cast<AtomicNode*>(top.pointer);
@@ -29,7 +29,7 @@ AtomicNode* AtomicStack::Pop()
 
 AtomicNode* AtomicStack::PopAll()
 {
-    AtomicTaggedPointer::Value top = m_Top.Load();
+    AtomicTaggedPointer::Value top = m_Top.LoadGuess();
     for (;;)
     {
         if (top.pointer == nullptr)

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 // A caller-owned link record of the lock-free stack and queue: the first word links to the next
 // node, the other three carry the payload (the queue moves payloads between nodes).
 struct AtomicNode
@@ -27,9 +31,25 @@ public:
     };
 
     void Clear() { Store(nullptr, 0); }
+    // The whole cell at one instant. A cmpxchg16b: it takes the cache line for writing.
     Value Load() const { return Unpack(CompareExchange(0, 0)); }
-    void* LoadPointer() const { return Load().pointer; }
-    uint64_t LoadTag() const { return Load().tag; }
+    // One word each, with plain loads that leave the cache line shared: polling threads then do
+    // not take it away from the thread that works on the cell.
+    void* LoadPointer() const
+    {
+        void* pointer = reinterpret_cast<void*>(__atomic_load_n(&Words()[0], __ATOMIC_ACQUIRE));
+        AnnotateAcquire();
+        return pointer;
+    }
+    uint64_t LoadTag() const
+    {
+        uint64_t tag = __atomic_load_n(&Words()[1], __ATOMIC_ACQUIRE);
+        AnnotateAcquire();
+        return tag;
+    }
+    // Both words read apart: each was in the cell, but maybe not at the same instant. Only a
+    // compare-and-swap's first guess, which the swap corrects when it was torn.
+    Value LoadGuess() const { return {LoadPointer(), LoadTag()}; }
     void Store(void* pointer, uint64_t tag)
     {
         Raw expected = m_Raw;
@@ -104,6 +124,19 @@ private:
     {
         return __sync_val_compare_and_swap(const_cast<Raw*>(&m_Raw), expected, desired);
     }
+
+    // The thread sanitizer ties a release to the address and size of the access: it cannot see
+    // that a word load acquires what a swap of the whole cell released, so tell it.
+    void AnnotateAcquire() const
+    {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(const_cast<Raw*>(&m_Raw));
+#endif
+    }
+
+    // Word 0 is the pointer, word 1 the tag (little-endian).
+    using Word [[gnu::may_alias]] = uint64_t;
+    const Word* Words() const { return reinterpret_cast<const Word*>(&m_Raw); }
 
     // Only an initial guess for compare-and-swap loops; the exchange corrects a torn read.
     Raw m_Raw = 0;

@@ -8,6 +8,8 @@
 #include <lzma.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -102,8 +104,10 @@ Fixture& GetFixture()
         CreateFileSystem();
         Fixture* made = new Fixture();
         std::vector<uint8_t> data = MakeData();
-        std::string folder = "/tmp/radir-archive-bench-" + std::to_string(getpid());
+        static std::string folder = "/tmp/radir-archive-bench-" + std::to_string(getpid());
         mkdir(folder.c_str(), 0755);
+        // The archives are large; a run leaves nothing behind.
+        atexit([] { std::filesystem::remove_all(folder); });
         made->lz4Path = folder + "/lz4.radir";
         made->lzmaPath = folder + "/lzma.radir";
 

@@ -86,6 +86,7 @@ struct ObjectFile
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
+    ~ObjectFile() { std::remove(path.c_str()); }
     size_t Size() const { return starts.back(); }
 };
 
