@@ -20,17 +20,9 @@ namespace
 constexpr int kTempBufferHideFlags = 61;
 RenderBufferManager* s_RenderBufferManager = nullptr;
 
-RenderTexture* FindTempTexture(int32_t instanceID)
-{
-    Object* object = Object::IDToPointer(instanceID);
-    return object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), RenderTexture::kClassID)
-        ? static_cast<RenderTexture*>(object)
-        : nullptr;
-}
-
 void DestroyTempTexture(int32_t instanceID)
 {
-    if (RenderTexture* texture = FindTempTexture(instanceID))
+    if (RenderTexture* texture = RenderTexture::FindByInstanceID(instanceID))
         DestroyObjectNow(texture);
 }
 } // namespace
@@ -74,7 +66,7 @@ RenderTexture* RenderBufferManager::GetTempBuffer(
 
     for (auto entry = m_Free.begin(); entry != m_Free.end(); ++entry)
     {
-        RenderTexture* texture = FindTempTexture(entry->instanceID);
+        RenderTexture* texture = RenderTexture::FindByInstanceID(entry->instanceID);
         if (texture == nullptr || texture->GetDepthFormat() != depthFormat || texture->GetColorFormat() != colorFormat
             || texture->GetDimension() != dimension || texture->GetSRGBReadWrite() != sRGB
             || texture->GetAntiAliasing() != antiAliasing || texture->GetSampleOnlyDepth() != sampleOnlyDepth

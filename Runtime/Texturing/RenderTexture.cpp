@@ -483,6 +483,14 @@ bool RenderTexture::Create()
     return true;
 }
 
+RenderTexture* RenderTexture::FindByInstanceID(int32_t instanceID)
+{
+    Object* object = Object::IDToPointer(instanceID);
+    return object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), kClassID)
+        ? static_cast<RenderTexture*>(object)
+        : nullptr;
+}
+
 RenderTexture* RenderTexture::EnsureCreated(RenderTexture* texture)
 {
     if (texture == nullptr || !GetGraphicsCaps().supportsRenderTextures)

@@ -110,6 +110,8 @@ public:
     static void DiscardContents(RenderTexture* texture, bool discardColor, bool discardDepth);
     static void ReleaseAll();
     static RenderTexture* GetFirstLoaded() { return s_FirstLoaded; }
+    // The live render texture of an instance id; null for none or another class.
+    static RenderTexture* FindByInstanceID(int32_t instanceID);
     RenderTexture* GetNextLoaded() const { return m_NextLoaded; }
 
     // Render target activation.

@@ -39,14 +39,6 @@ int ClampMipLevel(int mipLevel, const RenderSurfaceBase* firstColor)
     const int levels = CalculateMipCount(std::max(firstColor->width, 1), std::max(firstColor->height, 1), 1);
     return std::clamp(mipLevel, 0, levels - 1);
 }
-
-RenderTexture* FindRenderTexture(int32_t instanceID)
-{
-    Object* object = Object::IDToPointer(instanceID);
-    return object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), RenderTexture::kClassID)
-        ? static_cast<RenderTexture*>(object)
-        : nullptr;
-}
 } // namespace
 
 const RenderTextureHooks& GetRenderTextureHooks()
@@ -248,7 +240,7 @@ void SetRenderTargetFromBuffers(
             setup.colorStoreAction[i] = surface->storeAction;
             surface->loadAction = surface->storeAction = 0;
         }
-        textures[i] = FindRenderTexture(colorBuffers[i].instanceID);
+        textures[i] = RenderTexture::FindByInstanceID(colorBuffers[i].instanceID);
     }
     if (RenderSurfaceBase* depth = depthBuffer.surface)
     {
