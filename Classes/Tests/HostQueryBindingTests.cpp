@@ -62,7 +62,7 @@ int CheckHostQueriesInStartedEngine(const std::string& bundle)
     if (GetOpenedURLs() != std::vector<std::string> {"radir://level/3"})
         return kURLNotOpened;
     if (language() != GetSystemLanguage() || touchCount() != GetTouchCount()
-        || width() != ScreenManagerIPhone::GetWidth() || height() != ScreenManagerIPhone::GetHeight())
+        || width() != ScreenManagerIPhone::RenderingWidth() || height() != ScreenManagerIPhone::RenderingHeight())
         return kWrongAnswer;
     ShutdownPlayer(true);
     return 0;

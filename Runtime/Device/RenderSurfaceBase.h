@@ -8,6 +8,7 @@ enum RenderSurfaceFlags : uint32_t
     kSurfaceSRGB = 0x04,
     kSurfaceNoStorage = 0x40, // no API object: the back end could not create one; writes are dropped
     kSurfaceGenerateMips = 0x80,
+    kSurfaceBackBufferFlipped = 0x1000, // the back buffer's colour surface: the screen is drawn upside down
 };
 
 enum RenderSurfaceLoadAction : uint8_t

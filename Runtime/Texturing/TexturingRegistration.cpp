@@ -5,10 +5,14 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/Cubemap.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
+#include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
+#include "Runtime/Texturing/RenderTexture.h"
 #include "Runtime/Texturing/Texture3D.h"
 #include "Runtime/Texturing/TextureBindingCalls.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -28,6 +32,19 @@ void RegisterTexturingClasses()
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass, nullptr, &PostInitializeTexture2D);
     RegisterClassCallbacks(Cubemap::kClassID, &Cubemap::RegisterClass);
     RegisterClassCallbacks(Texture3D::kClassID, &Texture3D::RegisterClass);
+    RegisterClassCallbacks(RenderTexture::kClassID, &RenderTexture::RegisterClass);
+}
+
+void ReleaseUnusedTempBuffers(int frames)
+{
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->ReleaseUnused(frames);
+}
+
+void ActivateBackBuffer()
+{
+    if (HasGfxDevice())
+        RenderTexture::SetBackBufferActive();
 }
 
 void ApplyAnisotropicFilteringMode(int mode)
@@ -67,6 +84,17 @@ void RegisterTexturingModule()
     SetQualitySettingsAppliers(appliers);
     // Value streams give a parameter whose texture is missing the default of its dimension.
     SetDefaultTextureIDFunction(&GetDefaultTextureID);
+
+    InitializeRenderBufferManager();
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.releaseUnusedRenderTextures = &ReleaseUnusedTempBuffers;
+    services.setBackBufferActive = &ActivateBackBuffer;
+    SetPlayerLoopServices(services);
+    GfxDeviceHooks hooks;
+    hooks.createRenderSurfaceMap = &CreateRenderSurfaceOwnerMap;
+    hooks.activateBackBuffer = &ActivateBackBuffer;
+    hooks.recreateAllRenderTextures = &RenderTexture::ReleaseAll;
+    SetGfxDeviceHooks(hooks);
 }
 } // namespace
 

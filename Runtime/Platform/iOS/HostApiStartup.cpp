@@ -60,7 +60,7 @@ void ApplyOrientationSettings()
     ScreenManagerIPhone::SetEnabledOrientationMask(OrientationMaskFromSettings(settings->allowedAutorotateToPortrait,
         settings->allowedAutorotateToPortraitUpsideDown, settings->allowedAutorotateToLandscapeRight,
         settings->allowedAutorotateToLandscapeLeft));
-    ScreenManagerIPhone::RequestOrientation(RequestedOrientationFromDefault(settings->defaultScreenOrientation));
+    ScreenManagerIPhone::RequestHostOrientation(RequestedOrientationFromDefault(settings->defaultScreenOrientation));
 }
 } // namespace
 

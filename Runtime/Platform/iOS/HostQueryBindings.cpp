@@ -40,17 +40,17 @@ int32_t InputGetTouchCount()
 
 int32_t ScreenGetWidth()
 {
-    return ScreenManagerIPhone::GetWidth();
+    return ScreenManagerIPhone::RenderingWidth();
 }
 
 int32_t ScreenGetHeight()
 {
-    return ScreenManagerIPhone::GetHeight();
+    return ScreenManagerIPhone::RenderingHeight();
 }
 
 float ScreenGetDpi()
 {
-    return ScreenManagerIPhone::GetDPI();
+    return ScreenManagerIPhone::HostDPI();
 }
 
 void AddHostQueryInternalCalls()

@@ -23,14 +23,39 @@ bool IsLandscape(int orientation)
 
 float ScreenWidthForLoop()
 {
-    return float(ScreenManagerIPhone::GetWidth());
+    return float(GetScreenManager().GetWidth());
 }
 
 float ScreenHeightForLoop()
 {
-    return float(ScreenManagerIPhone::GetHeight());
+    return float(GetScreenManager().GetHeight());
+}
+
+bool ApplyPendingScreenRequest()
+{
+    return GetScreenManager().ApplyPendingRequest();
 }
 } // namespace
+
+void ScreenManagerIPhone::RequestResolution(int width, int height, int fullscreen, int refreshRate)
+{
+    ScreenManager::RequestResolution(width, height, fullscreen, refreshRate);
+    RequestHostResolution(width, height, fullscreen == 1, refreshRate);
+}
+
+void ScreenManagerIPhone::RequestOrientation(int orientation)
+{
+    ScreenManager::RequestOrientation(orientation);
+    RequestHostOrientation(orientation);
+}
+
+void ScreenManagerIPhone::EnableOrientations(int bits, bool enable)
+{
+    ScreenManager::EnableOrientations(bits, enable);
+    for (int orientation = 1; orientation <= 4; ++orientation)
+        if (bits & (1 << (orientation - 1)))
+            SetOrientationEnabled(orientation, enable);
+}
 
 IPhoneScreenState& ScreenManagerIPhone::State()
 {
@@ -64,35 +89,35 @@ void ScreenManagerIPhone::FitRequestedResolutionToOrientation(int orientation)
     }
 }
 
-void ScreenManagerIPhone::RequestResolution(int width, int height, bool /*fullScreen*/, int /*refreshRate*/)
+void ScreenManagerIPhone::RequestHostResolution(int width, int height, bool /*fullScreen*/, int /*refreshRate*/)
 {
     State().requestedWidth = width;
     State().requestedHeight = height;
     FitRequestedResolutionToOrientation(OrientationInForce());
 }
 
-int ScreenManagerIPhone::GetSleepTimeout()
+int ScreenManagerIPhone::IdleSleepTimeout()
 {
     return IsIdleTimerEnabled() ? 15 : -1;
 }
 
-void ScreenManagerIPhone::SetSleepTimeout(int timeout)
+void ScreenManagerIPhone::SetIdleSleepTimeout(int timeout)
 {
     SetIdleTimerEnabled(timeout != -1);
 }
 
-float ScreenManagerIPhone::GetDPI()
+float ScreenManagerIPhone::HostDPI()
 {
     return GetScreenDPI();
 }
 
-void ScreenManagerIPhone::RequestOrientation(int orientation)
+void ScreenManagerIPhone::RequestHostOrientation(int orientation)
 {
     State().requestedOrientation = orientation;
     FitRequestedResolutionToOrientation(OrientationInForce());
 }
 
-void ScreenManagerIPhone::SetScreenOrientation(int /*orientation*/)
+void ScreenManagerIPhone::RefuseScreenOrientation(int /*orientation*/)
 {
     PrintToConsole("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
 }
@@ -172,8 +197,10 @@ bool HostApiIsAutorotating()
 void InstallScreenManagerServices()
 {
     PlayerLoopServices services = GetPlayerLoopServices();
+    static ScreenManagerIPhone s_ScreenManager;
+    SetScreenManager(&s_ScreenManager);
     services.screenWidth = &ScreenWidthForLoop;
     services.screenHeight = &ScreenHeightForLoop;
-    services.applyPendingResolutionChange = [] { return ScreenManagerIPhone::ApplyPendingResolution(); };
+    services.applyPendingResolutionChange = &ApplyPendingScreenRequest;
     SetPlayerLoopServices(services);
 }

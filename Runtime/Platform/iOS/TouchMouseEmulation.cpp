@@ -108,7 +108,7 @@ void FillEmulatedMouseEvent(int displayIndex, GUIEvent& event)
         return;
     const Vector2f position = input->GetMousePosition();
     // The GUI's origin is the top-left corner.
-    event.position = Vector2f(position.x, float(ScreenManagerIPhone::GetHeight()) - position.y);
+    event.position = Vector2f(position.x, float(ScreenManagerIPhone::RenderingHeight()) - position.y);
     event.delta = input->GetMouseDelta();
     event.pressure = 1.0f;
     int clickCount = 1;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -77,8 +79,36 @@ public:
         return true;
     }
 
+    // Render targets: what each SetRenderTargets bound, kept as the active targets.
+    void SetRenderTargets(const RenderTargetSetup& setup) override
+    {
+        RecordingGfxDevice::SetRenderTargets(setup);
+        setups.push_back(setup);
+        activeSetup = setup;
+    }
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) override
+    {
+        return index >= 0 && index < activeSetup.colorCount ? activeSetup.color[index] : nullptr;
+    }
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override { return activeSetup.depthSurface; }
+    int GetActiveRenderTargetCount() const override { return activeSetup.colorCount; }
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override
+    {
+        resolves.push_back({source, destination});
+    }
+    void DiscardContents(RenderSurfaceBase* surface) override { discarded.push_back(surface); }
+    void GrabIntoRenderTexture(
+        RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width, int height) override
+    {
+        grabs.push_back({color, depth, x, y, width, height});
+    }
+
     void Clear()
     {
+        setups.clear();
+        resolves.clear();
+        discarded.clear();
+        grabs.clear();
         uploads.clear();
         params.clear();
         deleted.clear();
@@ -93,6 +123,17 @@ public:
         int x, y, width, height, destinationX, destinationY;
     };
     std::vector<Readback> readbacks;
+    std::vector<RenderTargetSetup> setups;
+    RenderTargetSetup activeSetup;
+    std::vector<std::pair<RenderSurfaceBase*, RenderSurfaceBase*>> resolves;
+    std::vector<RenderSurfaceBase*> discarded;
+    struct Grab
+    {
+        RenderSurfaceBase* color;
+        RenderSurfaceBase* depth;
+        int x, y, width, height;
+    };
+    std::vector<Grab> grabs;
 };
 
 TextureRecordingDevice& GetTextureRecordingDevice();

@@ -3,6 +3,7 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
 
@@ -27,6 +28,7 @@ public:
         s_TextureDevice = new TextureRecordingDevice();
         SetGfxDevice(s_TextureDevice);
         SetRealGfxDevice(s_TextureDevice);
+        CreateRenderSurfaceOwnerMap();
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 #include "Runtime/Platform/iOS/MotionSensors.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,27 +25,27 @@ TEST(ScreenManagerIPhone, ReportedViewSizeDecidesTheOrientation)
     for (const Case& entry : cases)
     {
         ScreenManagerIPhone::ResetState();
-        ScreenManagerIPhone::RequestOrientation(5);
+        ScreenManagerIPhone::RequestHostOrientation(5);
         EXPECT_EQ(HostApiUpdateScreenSize(entry.width, entry.height, entry.orientation), entry.inEffect);
         EXPECT_EQ(ScreenManagerIPhone::GetCurrentOrientation(), entry.inEffect);
-        EXPECT_EQ(ScreenManagerIPhone::GetWidth(), entry.width);
+        EXPECT_EQ(ScreenManagerIPhone::RenderingWidth(), entry.width);
     }
 
     // A fixed request follows what the view shows; a report without orientation changes nothing.
     ScreenManagerIPhone::ResetState();
-    ScreenManagerIPhone::RequestOrientation(2);
+    ScreenManagerIPhone::RequestHostOrientation(2);
     EXPECT_EQ(HostApiUpdateScreenSize(2048, 1536, 2), 4);
     EXPECT_EQ(HostApiGetRequestedOrientation(), 4);
     EXPECT_EQ(HostApiUpdateScreenSize(100, 50, 0), 0);
-    EXPECT_EQ(ScreenManagerIPhone::GetWidth(), 2048);
+    EXPECT_EQ(ScreenManagerIPhone::RenderingWidth(), 2048);
     ScreenManagerIPhone::ResetState();
 }
 
 TEST(ScreenManagerIPhone, RequestedResolutionTurnsWithTheOrientation)
 {
     ScreenManagerIPhone::ResetState();
-    ScreenManagerIPhone::RequestOrientation(1);
-    ScreenManagerIPhone::RequestResolution(1024, 768, true, 60);
+    ScreenManagerIPhone::RequestHostOrientation(1);
+    ScreenManagerIPhone::RequestHostResolution(1024, 768, true, 60);
     EXPECT_EQ(ScreenManagerIPhone::State().requestedWidth, 768);
     EXPECT_EQ(ScreenManagerIPhone::State().requestedHeight, 1024);
     HostApiUpdateScreenSize(1536, 2048, 1);
@@ -53,11 +54,38 @@ TEST(ScreenManagerIPhone, RequestedResolutionTurnsWithTheOrientation)
     EXPECT_EQ(width, 768);
     EXPECT_EQ(height, 1024);
 
-    ScreenManagerIPhone::SetSleepTimeout(30);
-    EXPECT_EQ(ScreenManagerIPhone::GetSleepTimeout(), 15);
-    ScreenManagerIPhone::SetSleepTimeout(-1);
-    EXPECT_EQ(ScreenManagerIPhone::GetSleepTimeout(), -1);
-    ScreenManagerIPhone::SetSleepTimeout(15);
+    ScreenManagerIPhone::SetIdleSleepTimeout(30);
+    EXPECT_EQ(ScreenManagerIPhone::IdleSleepTimeout(), 15);
+    ScreenManagerIPhone::SetIdleSleepTimeout(-1);
+    EXPECT_EQ(ScreenManagerIPhone::IdleSleepTimeout(), -1);
+    ScreenManagerIPhone::SetIdleSleepTimeout(15);
+    ScreenManagerIPhone::ResetState();
+}
+
+TEST(ScreenManagerIPhone, IsTheEngineScreenManagerAnsweringFromTheHost)
+{
+    ScreenManagerIPhone::ResetState();
+    const PlayerLoopServices saved = GetPlayerLoopServices();
+    InstallScreenManagerServices();
+    ScreenManager& screen = GetScreenManager();
+    ASSERT_NE(dynamic_cast<ScreenManagerIPhone*>(&screen), nullptr);
+    HostApiUpdateScreenSize(750, 1334, 1);
+    EXPECT_EQ(screen.GetWidth(), 750);
+    EXPECT_EQ(screen.GetHeight(), 1334);
+    EXPECT_EQ(screen.GetCurrentResolution().refreshRate, 60);
+    EXPECT_FLOAT_EQ(GetPlayerLoopServices().screenWidth(), 750.0f);
+
+    EXPECT_FALSE(GetPlayerLoopServices().applyPendingResolutionChange()); // nothing requested
+    screen.RequestResolution(1334, 750, 1, -1); // recorded for the host, turned to the portrait view
+    EXPECT_EQ(ScreenManagerIPhone::State().requestedWidth, 750);
+    EXPECT_TRUE(GetPlayerLoopServices().applyPendingResolutionChange());
+
+    screen.EnableOrientations(ScreenManager::kAllowLandscapeLeft | ScreenManager::kAllowPortrait, true);
+    EXPECT_EQ(ScreenManagerIPhone::GetEnabledOrientationMask(), 1 | 4);
+    screen.SetScreenOrientation(3); // the view controllers' to change
+    EXPECT_EQ(screen.GetScreenOrientation(), 1);
+    SetScreenManager(nullptr);
+    SetPlayerLoopServices(saved);
     ScreenManagerIPhone::ResetState();
 }
 
