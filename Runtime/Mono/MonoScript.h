@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Hashing/Hash128.h"
 #include "Runtime/Mono/ScriptingTypes.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -6,8 +6,8 @@
 #include "Runtime/Mono/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingUnusedAssetHooks.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 
 void RegisterScriptingClasses()
 {

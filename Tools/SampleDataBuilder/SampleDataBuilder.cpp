@@ -10,7 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/BuildSettings.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingStartup.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 
 #include <benchmark/benchmark.h>

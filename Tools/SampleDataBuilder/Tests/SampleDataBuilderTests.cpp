@@ -4,7 +4,7 @@
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the shader asset and the shader name registry with the class registry.
+void RegisterMaterials();
