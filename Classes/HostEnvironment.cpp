@@ -12,6 +12,7 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
+#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
@@ -123,6 +124,7 @@ void RegisterProgramModules()
     RegisterAudio();
     RegisterPhysics2D();
     RegisterTexturing();
+    RegisterMaterials();
     RegisterGfxDeviceGLES();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();

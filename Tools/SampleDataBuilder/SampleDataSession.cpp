@@ -12,6 +12,7 @@
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 
 SampleDataSession::SampleDataSession(const char* dataFolder)
@@ -34,6 +35,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterAudio();
         RegisterPhysics2D();
         RegisterTexturing();
+        RegisterMaterials();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();

@@ -1,7 +1,5 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 
@@ -15,10 +13,8 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
-        RegisterEngineClasses();
-        // The shader's base; the program registers it with the scripting classes.
-        RegisterClassCallbacks(TextAsset::kClassID, &TextAsset::RegisterClass);
         RegisterMaterials();
+        RegisterEngineClasses();
         Object::BuildClassRegistry();
     }
     void TearDown() override { RunShutdownCallbacks(); }
