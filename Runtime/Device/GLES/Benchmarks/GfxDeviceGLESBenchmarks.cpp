@@ -36,8 +36,7 @@ void InstallNoOpEntryPoints(GLEntryPointsGLES& table)
 #undef GLES_BENCH_NO_OP
 }
 
-// One device made on the real context, then switched to the counting stubs for the whole run;
-// null when EGL cannot make a context.
+// One device made on the real context for the whole run; null when EGL cannot make a context.
 GfxDeviceGLES* BenchmarkDevice()
 {
     static GfxDeviceGLES* const s_Device = []() -> GfxDeviceGLES* {
@@ -45,13 +44,28 @@ GfxDeviceGLES* BenchmarkDevice()
             return nullptr;
         RegisterGfxDeviceGLES();
         SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-        GfxDeviceGLES* device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
-        if (device != nullptr)
-            InstallNoOpEntryPoints(device->GetGLInterface().gl);
-        return device;
+        return static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
     }();
     return s_Device;
 }
+
+// The device's entry points are the counting stubs while alive; the other benchmarks of the
+// program keep real GL.
+class NoOpEntryPointScope
+{
+public:
+    explicit NoOpEntryPointScope(GfxDeviceGLES& device)
+        : m_Table(device.GetGLInterface().gl)
+        , m_Saved(m_Table)
+    {
+        InstallNoOpEntryPoints(m_Table);
+    }
+    ~NoOpEntryPointScope() { m_Table = m_Saved; }
+
+private:
+    GLEntryPointsGLES& m_Table;
+    GLEntryPointsGLES m_Saved;
+};
 
 // A draw whose state is what the previous draw left: the four state objects set again, a new
 // world matrix, the pre-draw flush and the indexed draw call.
@@ -70,6 +84,7 @@ void BM_DeviceDrawWithUnchangedState(benchmark::State& state)
     Matrix4x4f world;
     world.SetIdentity();
     GLInterfaceGLES& gl = device->GetGLInterface();
+    NoOpEntryPointScope stubs(*device);
     device->BeginFrame();
     device->BeforeDrawCall();
     s_StubCalls = 0;
@@ -94,6 +109,7 @@ void BM_BareDrawElements(benchmark::State& state)
     GfxDeviceGLES* device = BenchmarkDevice();
     if (device == nullptr)
         return state.SkipWithError("no GL context");
+    NoOpEntryPointScope stubs(*device);
     const GLEntryPointsGLES& table = device->GetGLInterface().gl;
     s_StubCalls = 0;
     for (auto _ : state)
