@@ -193,8 +193,8 @@ TEST_F(GfxDeviceGLESRenderStateTest, MatricesKeepTheirDirtyBitsAndTheViewResetsT
     EXPECT_EQ(state.dirtyBits & kDeviceDirtyMatrices, uint32_t(kDeviceDirtyMatrices));
     const Matrix4x4f& worldView = device->GetWorldViewMatrix();
     EXPECT_FLOAT_EQ(worldView[14], -2.0f);
-    // Only the world-view computation clears world and view; the projection bit stays.
-    EXPECT_EQ(state.dirtyBits & kDeviceDirtyMatrices, uint32_t(kDeviceDirtyProjectionMatrix));
+    // Asking for the world-view keeps every bit for the next draw's matrix upload.
+    EXPECT_EQ(state.dirtyBits & kDeviceDirtyMatrices, uint32_t(kDeviceDirtyMatrices));
 
     // A new view leaves the world at identity.
     device->SetViewMatrix(view);
