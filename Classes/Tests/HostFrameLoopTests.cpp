@@ -372,6 +372,40 @@ TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+// The context is lost between frames once, at the fourth validity check of the player loop.
+int gContextChecks = 0;
+bool LoseTheContextOnce()
+{
+    return ++gContextChecks == 4;
+}
+
+void ReportPresentsAfterTheLoss()
+{
+    if (gContextChecks >= 4)
+        std::printf("present after the context loss\n");
+    HostApiReportFrameStats();
+}
+
+TEST_F(HostFrameLoopTests, LostContextIsRecoveredAndTheNextFramesPresent)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            SetGraphicsContextLostHook(&LoseTheContextOnce);
+            SetGraphicsPresentHook(&ReportPresentsAfterTheLoss);
+            PlayerOptions options;
+            options.frames = 6;
+            return RunPlayer(options);
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(OccurInOrder(run.output,
+        {"OPENGL LOG: Creating OpenGL ES ", "Cannot reload shaders on this platform", "present after the context loss\n",
+            "-> applicationWillTerminate()\n"}))
+        << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Cannot reload shaders on this platform"), 1u) << run.output;
+    EXPECT_EQ(run.output.find("Skipped rendering frame"), std::string::npos) << run.output;
+}
+
 // A script's quit after the third present.
 void QuitOnThirdPresent()
 {

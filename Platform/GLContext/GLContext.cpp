@@ -23,6 +23,8 @@ struct MasterContext
 };
 MasterContext s_Master;
 GraphicsContextLostHook s_LostHook = nullptr;
+// A loss the hook reported that the device has not asked about yet.
+bool s_LossPending = false;
 GraphicsPresentHook s_PresentHook = nullptr;
 
 bool FailMasterContext(const char* why)
@@ -103,12 +105,15 @@ const char* GetGraphicsContextFailureGLES()
 
 bool IsGraphicsContextValidGLES()
 {
-    return true;
+    if (!s_LossPending && s_LostHook != nullptr && s_LostHook())
+        s_LossPending = true;
+    return !s_LossPending;
 }
 
 bool QueryGraphicsContextLostGLES(bool& lost)
 {
-    lost = s_LostHook != nullptr && s_LostHook();
+    lost = s_LossPending || (s_LostHook != nullptr && s_LostHook());
+    s_LossPending = false;
     return true;
 }
 
@@ -135,6 +140,7 @@ void* GetCurrentGraphicsContextGLES()
 void SetGraphicsContextLostHook(GraphicsContextLostHook hook)
 {
     s_LostHook = hook;
+    s_LossPending = false;
 }
 
 void SetMasterBackBufferSizeGLES(int width, int height)

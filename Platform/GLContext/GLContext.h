@@ -12,7 +12,8 @@ bool CreateMasterGraphicsContext(int apiVersion);
 void DestroyMasterGraphicsContext();
 const char* GetGraphicsContextFailureGLES();
 
-// Always true: the master context stays valid while it exists.
+// The master context stays valid while it exists; only a loss the hook below reports makes it
+// invalid, until QueryGraphicsContextLostGLES has told of the loss.
 bool IsGraphicsContextValidGLES();
 // Writes whether the context was lost (only the test hook below ever says so); returns true.
 bool QueryGraphicsContextLostGLES(bool& lost);
@@ -23,7 +24,8 @@ void ClearCurrentContextGLES();
 // The platform context current on the calling thread; null when none.
 void* GetCurrentGraphicsContextGLES();
 
-// Tests simulate a lost context through this hook; null restores "never lost".
+// Tests simulate a lost context through this hook, which answers whether the context was lost
+// just now; null restores "never lost".
 using GraphicsContextLostHook = bool (*)();
 void SetGraphicsContextLostHook(GraphicsContextLostHook hook);
 

@@ -56,6 +56,13 @@ TEST(GLContext, LostContextHookAndUnknownApiVersion)
     s_Lost = true;
     EXPECT_TRUE(QueryGraphicsContextLostGLES(lost));
     EXPECT_TRUE(lost);
+    // A loss seen by the validity check stays until it is queried, even when the hook moved on.
+    EXPECT_FALSE(IsGraphicsContextValidGLES());
+    s_Lost = false;
+    EXPECT_FALSE(IsGraphicsContextValidGLES());
+    EXPECT_TRUE(QueryGraphicsContextLostGLES(lost));
+    EXPECT_TRUE(lost);
+    EXPECT_TRUE(IsGraphicsContextValidGLES());
     SetGraphicsContextLostHook(nullptr);
     EXPECT_TRUE(QueryGraphicsContextLostGLES(lost));
     EXPECT_FALSE(lost);

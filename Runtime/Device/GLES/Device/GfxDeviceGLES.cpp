@@ -129,11 +129,8 @@ bool GfxDeviceGLES::Init(int apiLevel)
 
 FramebufferManagerGLES& GfxDeviceGLES::GetFramebufferManager()
 {
-    ContextResourcesGLES* context = m_Contexts->Current();
-    // Context loss leaves nothing selected; the master serves until a context is selected.
-    if (context == nullptr)
-        context = &SelectContext(reinterpret_cast<void*>(ContextTableGLES::kMasterKey));
-    return context->framebuffers;
+    // A context is selected from Init on; context loss selects the master again at once.
+    return m_Contexts->Current()->framebuffers;
 }
 
 void GfxDeviceGLES::InvalidateState()

@@ -94,6 +94,18 @@ TEST_F(GfxDeviceGLESTest, StartUpPrintsTheDeviceLineAndTheRendererTakesTheHostLe
     }
 }
 
+TEST_F(GfxDeviceGLESTest, TheCreatorServesTheThreeGLRenderersOnly)
+{
+    for (int renderer : {kGfxRendererOpenGLES20, kGfxRendererOpenGLES3x, kGfxRendererOpenGLCore})
+    {
+        GfxThreadableDevice* made = CreateGfxDeviceGLES(renderer);
+        EXPECT_NE(made, nullptr) << renderer;
+        DestroyGfxDevice(made);
+    }
+    EXPECT_EQ(CreateGfxDeviceGLES(kGfxRendererMetal), nullptr);
+    EXPECT_EQ(CreateGfxDeviceGLES(kGfxRendererNull), nullptr);
+}
+
 TEST_F(GfxDeviceGLESTest, TheFirstContextIsTheMasterAndKeyOneSelectsItAgain)
 {
     ASSERT_NE(CreateDevice(kHostRenderingApiOpenGLES3), nullptr);
