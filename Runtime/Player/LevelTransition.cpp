@@ -71,7 +71,8 @@ void ResetLevelLoadTiming()
 
 void UnmarkCachedFolderInUse(const CoreString& folder)
 {
-    GetCachingManager().UnmarkInUse(folder.c_str());
+    if (CachingManager* manager = GetCachingManagerIfExists())
+        manager->UnmarkInUse(folder.c_str());
 }
 
 // The paths of the archive's serialized files as the asset-bundle file system lists them.

@@ -30,7 +30,8 @@ void BundleCacheMarkInUse(const char* folder)
 
 void BundleCacheUnmarkInUse(const char* folder)
 {
-    GetCachingManager().UnmarkInUse(folder);
+    if (CachingManager* manager = GetCachingManagerIfExists())
+        manager->UnmarkInUse(folder);
 }
 
 void BundleCacheAddFolder(const char* folder, int64_t size)

@@ -26,3 +26,5 @@ private:
 };
 
 CachingManager& GetCachingManager();
+// Null until the first GetCachingManager; nothing is in use before that.
+CachingManager* GetCachingManagerIfExists();
