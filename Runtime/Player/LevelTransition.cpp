@@ -14,6 +14,7 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/Caching/CachingManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -68,8 +69,11 @@ void ResetLevelLoadTiming()
         timeManager->NotifySceneLoaded();
 }
 
-// There is no download cache on this platform yet: a cached folder is simply left where it is.
-void UnmarkCachedFolderInUse(const CoreString&) { }
+void UnmarkCachedFolderInUse(const CoreString& folder)
+{
+    if (CachingManager* manager = GetCachingManagerIfExists())
+        manager->UnmarkInUse(folder.c_str());
+}
 
 // The paths of the archive's serialized files as the asset-bundle file system lists them.
 void CollectSerializedFilePaths(const ArchiveStorageReader& archive, dynamic_array<CoreString>& paths)

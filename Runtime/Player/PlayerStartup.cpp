@@ -12,6 +12,7 @@
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/Player/ApplicationPause.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/Caching/AssetBundleCacheServices.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/ErrorLogFile.h"
 #include "Runtime/Player/PlayerHostServices.h"
@@ -90,6 +91,7 @@ void InstallPlayerServices()
     SetPlayerLoopServices(services);
     SetDelayedCallTimeSource(&kTimeManagerTimeSource);
     InstallLevelTransitionHooks();
+    InstallAssetBundleCacheHooks();
     InstallSceneManagerBuildListQuery();
 }
 

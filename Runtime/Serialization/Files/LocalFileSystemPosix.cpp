@@ -289,7 +289,9 @@ bool LocalFileSystemPosix::IsLocked(const FileEntry& entry)
     if (DirectoryExists(entry.Path()))
     {
         std::set<CoreString> contents;
-        GetFolderContents(entry.Path(), 0, contents);
+        // A folder that cannot be listed may hold a locked file: eviction must keep it.
+        if (!GetFolderContents(entry.Path(), 0, contents))
+            return true;
         for (const CoreString& path : contents)
         {
             if (IsPathLocked(path.c_str()))

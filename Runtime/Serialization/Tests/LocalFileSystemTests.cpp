@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -286,6 +287,26 @@ TEST_F(LocalFileSystemTests, IsLockedAgreesWithTheFlockTool)
     EXPECT_TRUE(folder.IsLocked()) << "a folder with a locked file inside counts as locked";
     FileEntry contender(path.c_str());
     EXPECT_FALSE(contender.Lock(kFileLockExclusive)) << "locks never wait";
+}
+
+TEST_F(LocalFileSystemTests, AFolderThatCannotBeListedCountsAsLocked)
+{
+    std::string folder = PathTo("sealed");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    WriteText(folder + "/inside.bin", "data");
+    ASSERT_EQ(chmod(folder.c_str(), 0), 0);
+    DIR* probe = opendir(folder.c_str());
+    bool listable = probe != nullptr;
+    if (probe != nullptr)
+        closedir(probe);
+    if (listable)
+    {
+        chmod(folder.c_str(), 0700);
+        GTEST_SKIP() << "permissions do not keep this user from listing folders";
+    }
+    // Eviction deletes what is not locked, so what cannot be checked must not count as free.
+    EXPECT_TRUE(FileEntry(folder.c_str()).IsLocked());
+    chmod(folder.c_str(), 0700);
 }
 
 TEST_F(LocalFileSystemTests, LockIsVisibleToTheFlockTool)

@@ -20,7 +20,7 @@ void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
         bytes[at + size_t(i)] = uint8_t(value >> (24 - 8 * i));
 }
 
-std::vector<uint8_t> Header(uint32_t metadataSize, uint32_t fileSize, uint32_t version, uint32_t dataOffset)
+std::vector<uint8_t> ReadTestHeader(uint32_t metadataSize, uint32_t fileSize, uint32_t version, uint32_t dataOffset)
 {
     std::vector<uint8_t> bytes(20, 0);
     PutBigEndian(bytes, 0, metadataSize);
@@ -123,7 +123,7 @@ TEST_F(SerializedFileReadTests, HeaderChecks)
     cases.push_back({"empty", {}, -1});
     {
         // Newer formats are refused before anything else is looked at.
-        std::vector<uint8_t> bytes = Header(0x7FFFFFFF, 0x7FFFFFFF, 16, 0x7FFFFFFF);
+        std::vector<uint8_t> bytes = ReadTestHeader(0x7FFFFFFF, 0x7FFFFFFF, 16, 0x7FFFFFFF);
         cases.push_back({"version 16", bytes, 1});
     }
     {
@@ -210,7 +210,7 @@ TEST_F(SerializedFileReadTests, BigEndianFilesAreReadSwapped)
     ASSERT_EQ(layout->GetObjects()[0].byteSize, object.size());
     const uint32_t dataOffset = uint32_t((20 + metadata.size() + 15) & ~size_t(15));
     std::vector<uint8_t> bytes
-        = Header(uint32_t(metadata.size()), uint32_t(dataOffset + object.size()), 15, dataOffset);
+        = ReadTestHeader(uint32_t(metadata.size()), uint32_t(dataOffset + object.size()), 15, dataOffset);
     bytes[16] = 1;
     bytes.insert(bytes.end(), metadata.begin(), metadata.end());
     bytes.resize(dataOffset, 0);

@@ -1,0 +1,63 @@
+#include "Runtime/Player/Caching/AssetBundleCacheServices.h"
+
+#include "Runtime/Player/Caching/CacheFolders.h"
+#include "Runtime/Player/Caching/CachedFolderInfo.h"
+#include "Runtime/Player/Caching/CachingManager.h"
+#include "Runtime/Player/Caching/DownloadCache.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleCacheHooks.h"
+
+namespace
+{
+CoreString BundleCacheFolder()
+{
+    return GetCachingManager().GetCurrentCache().GetFolderPath("", true);
+}
+
+bool BundleCacheMakeRoomFor(int64_t bytes)
+{
+    return GetCachingManager().GetCurrentCache().MakeRoomFor(bytes);
+}
+
+uint64_t BundleCacheWriteInfo(const char* folder, const char* fileName)
+{
+    return WriteCachedFolderInfo(folder, {CoreString(fileName)});
+}
+
+void BundleCacheMarkInUse(const char* folder)
+{
+    GetCachingManager().GetCurrentCache().MarkInUse(folder);
+}
+
+void BundleCacheUnmarkInUse(const char* folder)
+{
+    if (CachingManager* manager = GetCachingManagerIfExists())
+        manager->UnmarkInUse(folder);
+}
+
+void BundleCacheAddFolder(const char* folder, int64_t size)
+{
+    GetCachingManager().GetCurrentCache().AddCachedFolder(folder, size);
+}
+
+bool BundleCacheCompression()
+{
+    return GetCachingManager().GetCompressionEnabled();
+}
+
+const AssetBundleCacheHooks kAssetBundleCacheHooks = {
+    &BundleCacheFolder,
+    &BundleCacheMakeRoomFor,
+    &GetCacheTempFolder,
+    &BundleCacheWriteInfo,
+    &MoveCacheFolder,
+    &BundleCacheMarkInUse,
+    &BundleCacheUnmarkInUse,
+    &BundleCacheAddFolder,
+    &BundleCacheCompression,
+};
+} // namespace
+
+void InstallAssetBundleCacheHooks()
+{
+    SetAssetBundleCacheHooks(&kAssetBundleCacheHooks);
+}
