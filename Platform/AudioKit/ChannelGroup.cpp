@@ -4,7 +4,7 @@
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/DSP.h"
-#include "Platform/AudioKit/Spectrum.h"
+#include "Platform/AudioKit/FourierAnalysis.h"
 #include "Platform/AudioKit/System.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Platform/AudioKit/Spectrum.h"
+#include "Platform/AudioKit/FourierAnalysis.h"
 
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
