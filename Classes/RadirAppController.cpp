@@ -91,6 +91,8 @@ bool RadirAppController::DidFinishLaunching(const LaunchOptions& options)
     // The window, the views and the display manager come with the view layer; until then the
     // main screen's whole area stands for the view, upright.
     m_MainView = PlatformView {screen.width, screen.height};
+    // The host's view takes several fingers until a script switches that off.
+    m_MainView.multipleTouchEnabled = true;
     SetMainTouchView(&m_MainView);
     HostApiUpdateScreenSize(int(screen.width * screen.scale), int(screen.height * screen.scale), 1);
     PreStartRadir();

@@ -52,8 +52,19 @@ int CheckHostQueriesInStartedEngine(const std::string& bundle)
     auto touchCount = RegisteredCall<int32_t (*)()>("RadirEngine.Input::get_touchCount");
     auto width = RegisteredCall<int32_t (*)()>("RadirEngine.Screen::get_width");
     auto height = RegisteredCall<int32_t (*)()>("RadirEngine.Screen::get_height");
-    if (openURL == nullptr || language == nullptr || touchCount == nullptr || width == nullptr || height == nullptr)
+    auto multiTouch = RegisteredCall<void (*)(bool)>("RadirEngine.Input::set_multiTouchEnabled");
+    if (openURL == nullptr || language == nullptr || touchCount == nullptr || width == nullptr || height == nullptr
+        || multiTouch == nullptr)
         return kQueryNotRegistered;
+
+    PlatformView view {320, 480};
+    view.multipleTouchEnabled = true;
+    SetMainTouchView(&view);
+    multiTouch(false);
+    const bool switchedOff = !view.multipleTouchEnabled;
+    SetMainTouchView(nullptr);
+    if (!switchedOff)
+        return kWrongAnswer;
 
     ClearOpenedURLs();
     openURL(ScriptingStringNew("radir://level/3"));

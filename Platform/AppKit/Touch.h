@@ -7,6 +7,9 @@ struct PlatformView
 {
     float width = 0.0f;
     float height = 0.0f;
+    // Off, the view is given one finger at a time: a finger that comes down while another is
+    // down is not delivered to it, from its press to its release.
+    bool multipleTouchEnabled = false;
 };
 
 // Phases of a touch as the platform reports them.

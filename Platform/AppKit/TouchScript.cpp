@@ -1,5 +1,6 @@
 #include "Platform/AppKit/TouchScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -59,13 +60,43 @@ TouchScriptPlayer::TouchScriptPlayer(std::vector<ScriptedTouchEvent> events, con
 {
 }
 
+bool TouchScriptPlayer::IsDeliveredToView(const ScriptedTouchEvent& event)
+{
+    auto ignored = std::find(m_Ignored.begin(), m_Ignored.end(), event.finger);
+    const bool ends = event.phase == kTouchPhaseEnded || event.phase == kTouchPhaseCancelled;
+    if (ignored != m_Ignored.end())
+    {
+        if (ends)
+            m_Ignored.erase(ignored);
+        return false;
+    }
+    if (m_View == nullptr || m_View->multipleTouchEnabled || event.phase != kTouchPhaseBegan)
+        return true;
+    for (const Finger& down : m_Down)
+    {
+        if (down.id != event.finger)
+        {
+            m_Ignored.push_back(event.finger);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TouchScriptPlayer::NextDue(double now, std::vector<PlatformTouchRef>& touches, std::vector<PlatformTouchRef>& allTouches)
 {
     touches.clear();
     allTouches.clear();
-    if (Finished() || m_Events[m_Next].time > now)
-        return false;
-    const ScriptedTouchEvent& event = m_Events[m_Next++];
+    const ScriptedTouchEvent* due = nullptr;
+    while (due == nullptr)
+    {
+        if (Finished() || m_Events[m_Next].time > now)
+            return false;
+        due = &m_Events[m_Next++];
+        if (!IsDeliveredToView(*due))
+            due = nullptr;
+    }
+    const ScriptedTouchEvent& event = *due;
     Finger* finger = nullptr;
     for (Finger& down : m_Down)
     {

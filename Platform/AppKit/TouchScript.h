@@ -40,8 +40,12 @@ private:
         PlatformTouchRef touch;
     };
 
+    // False for an event of a finger the view does not take (see multipleTouchEnabled).
+    bool IsDeliveredToView(const ScriptedTouchEvent& event);
+
     std::vector<ScriptedTouchEvent> m_Events;
     std::vector<Finger> m_Down;
+    std::vector<int> m_Ignored;
     const PlatformView* m_View;
     size_t m_Next = 0;
 };

@@ -33,6 +33,11 @@ TouchData InputGetTouch(int32_t index)
     return touch;
 }
 
+void InputSetMultiTouchEnabled(bool enabled)
+{
+    SetMultiTouchEnabled(enabled);
+}
+
 int32_t InputGetTouchCount()
 {
     return GetTouchCount();
@@ -61,6 +66,7 @@ void AddHostQueryInternalCalls()
         RADIR_ENGINE_CALL("Application::OpenURL", ApplicationOpenURL),
         RADIR_ENGINE_CALL("Input::get_touchCount", InputGetTouchCount),
         RADIR_ENGINE_CALL("Input::GetTouch", InputGetTouch),
+        RADIR_ENGINE_CALL("Input::set_multiTouchEnabled", InputSetMultiTouchEnabled),
         RADIR_ENGINE_CALL("Screen::get_dpi", ScreenGetDpi),
         RADIR_ENGINE_CALL("Screen::get_height", ScreenGetHeight),
         RADIR_ENGINE_CALL("Screen::get_width", ScreenGetWidth),

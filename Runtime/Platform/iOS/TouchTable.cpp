@@ -32,7 +32,7 @@ uint32_t gTouchFrame = 0;
 int gFrameTouchCount = 0;
 std::set<const PlatformView*> gIgnoredTouchViews;
 std::set<const PlatformView*> gMainTouchViews;
-const PlatformView* gMainTouchView = nullptr;
+PlatformView* gMainTouchView = nullptr;
 
 Vector2f ScreenPointFromViewPoint(float x, float y, const PlatformView* view)
 {
@@ -195,9 +195,15 @@ void DropViewTouchProcessing(const PlatformView* view)
     gMainTouchViews.erase(view);
 }
 
-void SetMainTouchView(const PlatformView* view)
+void SetMainTouchView(PlatformView* view)
 {
     gMainTouchView = view;
+}
+
+void SetMultiTouchEnabled(bool enabled)
+{
+    if (gMainTouchView != nullptr)
+        gMainTouchView->multipleTouchEnabled = enabled;
 }
 
 void ProcessInputFrame()

@@ -41,7 +41,9 @@ void ProcessTouchEvent(const std::vector<PlatformTouchRef>& touches, const std::
 void SetViewTouchProcessing(const PlatformView* view, int mode);
 void DropViewTouchProcessing(const PlatformView* view);
 // The view touches of mode-1 views are located in.
-void SetMainTouchView(const PlatformView* view);
+void SetMainTouchView(PlatformView* view);
+// The main view's multiple-touch switch; nothing without a main view.
+void SetMultiTouchEnabled(bool enabled);
 
 // The frame step: deferred ends, stationary fingers, the copy into the frame list, frees; then
 // the mouse emulation and the game controllers.
