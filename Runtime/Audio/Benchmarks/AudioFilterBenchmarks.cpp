@@ -91,15 +91,7 @@ void EnsureFilterBenchScripting()
 void BM_Mixer32ThreeDVoicesWithScriptFilters(benchmark::State& state)
 {
     EnsureFilterBenchScripting();
-    AudioKit::DeviceProfile profile;
-    profile.manualMixing = true;
-    profile.sampleRate = kFilterBenchRate;
-    AudioKit::SetDeviceProfile(profile);
-    AudioManager* manager = static_cast<AudioManager*>(
-        Object::CreateByClassID(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->Reset();
-    SetGameManager(kAudioManagerSlot, manager);
-    manager->OnAfterLoad(kAwakeFromFileLoad);
+    AudioManager* manager = StartManualMixAudioManager(kFilterBenchRate);
     AudioKit::System& system = *manager->GetAudioKitSystem();
 
     std::vector<std::vector<float>> buffers(kFilterBenchVoices, std::vector<float>(kFilterBenchRate));

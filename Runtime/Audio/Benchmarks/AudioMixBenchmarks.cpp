@@ -49,17 +49,7 @@ void ReportAgainstBlock(benchmark::State& state)
 void BM_Mixer32VoicesThroughGroups(benchmark::State& state)
 {
     EnsureAudioBenchmarkEnvironment();
-    AudioKit::DeviceProfile profile;
-    profile.manualMixing = true;
-    profile.sampleRate = kRate;
-    AudioKit::SetDeviceProfile(profile);
-
-    AudioManager* manager = static_cast<AudioManager*>(
-        Object::CreateByClassID(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->Reset();
-    manager->SetVolume(0.8f);
-    SetGameManager(kAudioManagerSlot, manager);
-    manager->OnAfterLoad(kAwakeFromFileLoad);
+    AudioManager* manager = StartManualMixAudioManager(kRate, [](AudioManager& audio) { audio.SetVolume(0.8f); });
     AudioKit::System& system = *manager->GetAudioKitSystem();
 
     const std::vector<std::vector<float>> buffers = VoiceBuffers();
@@ -98,15 +88,8 @@ void BM_SoundManagerUpdateWithIdleLiveSounds(benchmark::State& state)
 {
     EnsureAudioBenchmarkEnvironment();
     Thread::InitializeMainThreadID();
-    AudioKit::DeviceProfile profile;
-    profile.manualMixing = true;
-    AudioKit::SetDeviceProfile(profile);
-    AudioManager* manager = static_cast<AudioManager*>(
-        Object::CreateByClassID(AudioManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->Reset();
-    manager->SetVirtualVoiceCount(4095);
-    SetGameManager(kAudioManagerSlot, manager);
-    manager->OnAfterLoad(kAwakeFromFileLoad);
+    AudioManager* manager
+        = StartManualMixAudioManager(0, [](AudioManager& audio) { audio.SetVirtualVoiceCount(4095); });
     SoundManager& sounds = *manager->GetSoundManager();
 
     std::vector<float> samples(256, 0.0f);
