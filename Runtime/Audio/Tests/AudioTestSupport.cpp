@@ -52,7 +52,11 @@ public:
         std::string error;
         ASSERT_TRUE(managed::MetadataFile::Write(m_Folder + "/Metadata/global-metadata.dat", &error)) << error;
         const char* arguments[] = {""};
-        ASSERT_TRUE(InitScriptingRuntime(m_Folder.c_str(), m_Folder.c_str(), 1, arguments));
+        const bool started = InitScriptingRuntime(m_Folder.c_str(), m_Folder.c_str(), 1, arguments);
+        // The runtime has read its metadata by now. Death tests rerun this set-up in a child that
+        // exits without tearing down, so the folder must not outlive the set-up.
+        std::filesystem::remove_all(m_Folder);
+        ASSERT_TRUE(started);
         m_Scripts = static_cast<MonoManager*>(
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Scripts->SetAssemblyNames({kEngineScriptImageName, AudioTests::kAudioTestImage.name});
@@ -69,7 +73,6 @@ public:
         ShutdownScriptingRuntime();
         DestroyAudioModule();
         Behaviour::CleanupClass();
-        std::filesystem::remove_all(m_Folder);
     }
 
 private:
