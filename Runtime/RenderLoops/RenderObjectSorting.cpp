@@ -1,0 +1,93 @@
+#include "Runtime/RenderLoops/RenderObjectSorting.h"
+
+#include "Runtime/RenderLoops/ParallelIntroSort.h"
+
+#include <cstring>
+
+// Each key answers from the first difference; KEY_LESS(x, y) goes before when x < y.
+#define RADIR_SORT_KEY_LESS(x, y)                                                                                      \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if ((x) != (y))                                                                                                \
+            return (x) < (y);                                                                                          \
+    } while (false)
+
+uint32_t DistanceBucket(float sortDistance)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &sortDistance, sizeof(bits));
+    return bits >> 24;
+}
+
+bool CompareOpaquePassEntries::operator()(const RenderPassEntry& a, const RenderPassEntry& b) const
+{
+    const RenderObject& oa = objects[a.objectIndex];
+    const RenderObject& ob = objects[b.objectIndex];
+    RADIR_SORT_KEY_LESS(oa.sortKey, ob.sortKey);
+    RADIR_SORT_KEY_LESS(oa.queue, ob.queue);
+    RADIR_SORT_KEY_LESS(!a.IsFirstPass(), !b.IsFirstPass());
+    if (distanceBuckets)
+        RADIR_SORT_KEY_LESS(DistanceBucket(oa.sortDistance), DistanceBucket(ob.sortDistance));
+    RADIR_SORT_KEY_LESS(oa.lightmapIndices, ob.lightmapIndices);
+    RADIR_SORT_KEY_LESS(ob.staticBatchIndex, oa.staticBatchIndex);
+    if (oa.shader != ob.shader)
+        RADIR_SORT_KEY_LESS(oa.shaderInstanceID, ob.shaderInstanceID);
+    if (oa.material != ob.material)
+        RADIR_SORT_KEY_LESS(oa.materialInstanceID, ob.materialInstanceID);
+    RADIR_SORT_KEY_LESS(a.GetPassIndex(), b.GetPassIndex());
+    RADIR_SORT_KEY_LESS(ob.sortDistance, oa.sortDistance);
+    RADIR_SORT_KEY_LESS(ob.sortingFudge, oa.sortingFudge);
+    return a.objectIndex < b.objectIndex;
+}
+
+bool CompareTransparentPassEntries::operator()(const RenderPassEntry& a, const RenderPassEntry& b) const
+{
+    const RenderObject& oa = objects[a.objectIndex];
+    const RenderObject& ob = objects[b.objectIndex];
+    RADIR_SORT_KEY_LESS(oa.sortKey, ob.sortKey);
+    RADIR_SORT_KEY_LESS(oa.queue, ob.queue);
+    RADIR_SORT_KEY_LESS(oa.sortDistance, ob.sortDistance);
+    RADIR_SORT_KEY_LESS(oa.sortingFudge, ob.sortingFudge);
+    RADIR_SORT_KEY_LESS(uint16_t(oa.materialIndex), uint16_t(ob.materialIndex));
+    RADIR_SORT_KEY_LESS(!a.IsFirstPass(), !b.IsFirstPass());
+    if (distanceBuckets)
+        RADIR_SORT_KEY_LESS(DistanceBucket(oa.sortDistance), DistanceBucket(ob.sortDistance));
+    RADIR_SORT_KEY_LESS(oa.lightmapIndices, ob.lightmapIndices);
+    RADIR_SORT_KEY_LESS(ob.staticBatchIndex, oa.staticBatchIndex);
+    if (oa.shader != ob.shader)
+        RADIR_SORT_KEY_LESS(oa.shaderInstanceID, ob.shaderInstanceID);
+    if (oa.material != ob.material)
+        RADIR_SORT_KEY_LESS(oa.materialInstanceID, ob.materialInstanceID);
+    RADIR_SORT_KEY_LESS(a.GetPassIndex(), b.GetPassIndex());
+    return a.objectIndex < b.objectIndex;
+}
+
+bool ComparePrePassRenderObjects::operator()(const RenderObject& a, const RenderObject& b) const
+{
+    RADIR_SORT_KEY_LESS(a.sortKey, b.sortKey);
+    RADIR_SORT_KEY_LESS(a.queue, b.queue);
+    if (distanceBuckets)
+        RADIR_SORT_KEY_LESS(DistanceBucket(a.sortDistance), DistanceBucket(b.sortDistance));
+    RADIR_SORT_KEY_LESS(a.lightmapIndices, b.lightmapIndices);
+    RADIR_SORT_KEY_LESS(b.staticBatchIndex, a.staticBatchIndex);
+    if (a.material != b.material)
+        RADIR_SORT_KEY_LESS(a.materialInstanceID, b.materialInstanceID);
+    RADIR_SORT_KEY_LESS(b.sortDistance, a.sortDistance);
+    return b.sortingFudge < a.sortingFudge;
+}
+
+JobWaitHandle ScheduleOpaquePassSort(
+    dynamic_array<RenderPassEntry>& entries, const RenderObject* objects, bool distanceBuckets)
+{
+    return ScheduleParallelIntroSort(
+        entries.data(), entries.data() + entries.size(), CompareOpaquePassEntries {objects, distanceBuckets});
+}
+
+JobWaitHandle ScheduleTransparentPassSort(
+    dynamic_array<RenderPassEntry>& entries, const RenderObject* objects, bool distanceBuckets)
+{
+    return ScheduleParallelIntroSort(
+        entries.data(), entries.data() + entries.size(), CompareTransparentPassEntries {objects, distanceBuckets});
+}
+
+#undef RADIR_SORT_KEY_LESS

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
+#include "Runtime/RenderLoops/RenderObject.h"
+
+#include <cstdint>
+
+// The orders the render loops draw in. Each answers whether a goes before b; every key is read
+// from the render objects, and ties end on a unique index, so each order is total.
+
+// Forward opaque passes: layer/order, queue, first pass, [distance bucket], lightmaps, static
+// batch, shader, material, pass, nearer first, fudge, object.
+struct CompareOpaquePassEntries
+{
+    const RenderObject* objects;
+    bool distanceBuckets;
+    bool operator()(const RenderPassEntry& a, const RenderPassEntry& b) const;
+};
+
+// Forward transparent passes: layer/order, queue, farther first, fudge, material slot, first
+// pass, [distance bucket], lightmaps, static batch, shader, material, pass, object.
+struct CompareTransparentPassEntries
+{
+    const RenderObject* objects;
+    bool distanceBuckets;
+    bool operator()(const RenderPassEntry& a, const RenderPassEntry& b) const;
+};
+
+// The light pre-pass base pass, on render objects directly.
+struct ComparePrePassRenderObjects
+{
+    bool distanceBuckets;
+    bool operator()(const RenderObject& a, const RenderObject& b) const;
+};
+
+// The coarse front-to-back key: the top 8 bits of the float's bit pattern.
+uint32_t DistanceBucket(float sortDistance);
+
+// Sort the entries in place, spreading large lists over jobs; wait on the answered fence before
+// reading them. `objects` must outlive the fence.
+JobWaitHandle ScheduleOpaquePassSort(
+    dynamic_array<RenderPassEntry>& entries, const RenderObject* objects, bool distanceBuckets);
+JobWaitHandle ScheduleTransparentPassSort(
+    dynamic_array<RenderPassEntry>& entries, const RenderObject* objects, bool distanceBuckets);
