@@ -9,6 +9,7 @@
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
@@ -125,6 +126,7 @@ void RegisterProgramModules()
     RegisterPhysics2D();
     RegisterTexturing();
     RegisterMaterials();
+    RegisterMeshRendering();
     RegisterGfxDeviceGLES();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();

@@ -1,0 +1,143 @@
+#include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
+
+#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+
+#include <algorithm>
+
+RADIR_IMPLEMENT_OBJECT_CLASS(TestRenderer)
+
+namespace
+{
+RecordingGfxDevice* s_MeshRenderingDevice = nullptr;
+
+void HearVisibility(Object* receiver, int messageID, MessageArgument&)
+{
+    const auto* component = static_cast<const Radir::Component*>(receiver);
+    const std::string name = component->GetGameObjectPtr() != nullptr ? component->GetGameObject().GetName() : "";
+    MeshRenderingTest::Heard().push_back(name + ":" + GetMessageDispatchTable()->GetMessageName(messageID));
+}
+
+void RegisterTestRendererClass()
+{
+    RegisterClassCallbacks(TestRenderer::kClassID, &TestRenderer::RegisterClass);
+}
+
+void RecordMeshRenderingMessage(const char* message, const char*, int, bool)
+{
+    MeshRenderingTest::Messages().emplace_back(message);
+}
+
+class MeshRenderingEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RunStartupCallbacks();
+        CreateFileSystem();
+        s_MeshRenderingDevice = new RecordingGfxDevice(8);
+        SetGfxDevice(s_MeshRenderingDevice);
+        SetRealGfxDevice(s_MeshRenderingDevice);
+        RegisterMeshRendering();
+        AddProgramClassRegistration(&RegisterTestRendererClass);
+        RegisterEngineClasses();
+        Object::BuildClassRegistry();
+        CreateMessageDispatchTable();
+        GetGameManagerTable().InitializeClassIDs();
+        RunProgramModuleRegistrations();
+        Object::RunClassInitializers();
+        for (const NativeMessage* message : {&kBecameVisible, &kBecameInvisible})
+            RegisterMessageCallback(Transform::kClassID, *message, &HearVisibility, kMessageParameterNone);
+        BuildMessageDispatchTable();
+        InstallComponentRulesInGameObject();
+        Object::RunClassPostInitializers();
+    }
+    void TearDown() override
+    {
+        Object::RunClassCleanups();
+        CleanupMessageDispatchTable();
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+        delete s_MeshRenderingDevice;
+        s_MeshRenderingDevice = nullptr;
+        RunShutdownCallbacks();
+    }
+};
+[[maybe_unused]] testing::Environment* const s_MeshRenderingEnvironment
+    = testing::AddGlobalTestEnvironment(new MeshRenderingEnvironment);
+} // namespace
+
+std::vector<std::string>& MeshRenderingTest::Messages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+std::vector<std::string>& MeshRenderingTest::Heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+RecordingGfxDevice& MeshRenderingTest::Device()
+{
+    return *s_MeshRenderingDevice;
+}
+
+void MeshRenderingTest::SetUp()
+{
+    Messages().clear();
+    Heard().clear();
+    GetGlobalCallbacks().logMessage.Register(&RecordMeshRenderingMessage);
+    Renderer::ProcessPendingSceneUpdates(true);
+    ASSERT_EQ(GetRendererScene().GetNodeCount(), 0u) << "a test left renderers in the scene";
+}
+
+void MeshRenderingTest::TearDown()
+{
+    for (auto it = m_Roots.rbegin(); it != m_Roots.rend(); ++it)
+        DestroyObjectWithChecks(*it, true);
+    m_Roots.clear();
+    Renderer::ProcessPendingSceneUpdates(true);
+    GetRendererScene().ApplyPendingRemovals();
+    GetGlobalCallbacks().logMessage.Unregister(&RecordMeshRenderingMessage);
+}
+
+Radir::GameObject& MeshRenderingTest::MakeGameObject(const char* name)
+{
+    Radir::GameObject& gameObject = *CreateGameObject(name, "Transform", nullptr);
+    m_Roots.push_back(&gameObject);
+    return gameObject;
+}
+
+Radir::Component* MeshRenderingTest::AddComponentOfClass(Radir::GameObject& gameObject, int classID)
+{
+    CoreString error;
+    Radir::Component* component = AddComponent(gameObject, classID, nullptr, &error);
+    EXPECT_NE(component, nullptr) << error.c_str();
+    return component;
+}
+
+bool MeshRenderingTest::Logged(const std::string& text) const
+{
+    return CountLogged(text) != 0;
+}
+
+int MeshRenderingTest::CountLogged(const std::string& text) const
+{
+    return int(std::count_if(Messages().begin(), Messages().end(),
+        [&](const std::string& message) { return message.find(text) != std::string::npos; }));
+}

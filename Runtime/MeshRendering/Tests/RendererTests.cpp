@@ -1,0 +1,297 @@
+#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/TagManager.h"
+#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
+
+namespace
+{
+// Sorting layers as a stored tag manager lists them: "Back" (id 17) before "Default".
+struct StoredSortingLayers
+{
+    dynamic_array<SortingLayerEntry> sortingLayers;
+    static const char* GetTypeString() { return "TagManager"; }
+    template<class F> void Transfer(F& transfer) { transfer.Transfer(sortingLayers, "m_SortingLayers"); }
+};
+
+void ReadThroughTree(Object& object, StoredSortingLayers& stored)
+{
+    TypeTree tree;
+    TypeTreeBuildTransfer build(tree, 0, &stored, int32_t(sizeof(stored)));
+    build.BeginTransfer("Base", StoredSortingLayers::GetTypeString(), &stored, 0);
+    stored.Transfer(build);
+    build.EndTransfer();
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer write(0);
+    write.SetWriter(writer);
+    stored.Transfer(write);
+    write.Complete();
+    const uint32_t size = uint32_t(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), size, writer.GetCacheSize());
+    TypeTreeReadTransfer read(tree.Root(), reader, 0, size, 0);
+    object.RunTransfer(read);
+}
+
+class RendererTest : public MeshRenderingTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshRenderingTest::SetUp();
+        m_Tags = static_cast<TagManager*>(
+            Object::CreateByClassID(TagManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Tags->Reset();
+        StoredSortingLayers stored;
+        stored.sortingLayers.push_back({CoreString("Back"), 17});
+        stored.sortingLayers.push_back({CoreString("Default"), 0});
+        stored.sortingLayers.push_back({CoreString("Front"), 5});
+        ReadThroughTree(*m_Tags, stored);
+        SetGameManager(kTagManagerSlot, m_Tags);
+    }
+    void TearDown() override
+    {
+        MeshRenderingTest::TearDown();
+        SetGameManager(kTagManagerSlot, nullptr);
+        DestroyObjectNow(m_Tags);
+    }
+
+    // A renderer on a new game object, in the scene after the pending pass.
+    TestRenderer& RendererInScene(const char* name)
+    {
+        TestRenderer& renderer = Add<TestRenderer>(MakeGameObject(name));
+        Renderer::ProcessPendingSceneUpdates(true);
+        EXPECT_TRUE(renderer.IsInScene());
+        return renderer;
+    }
+    void SeeInScene(const Renderer& renderer)
+    {
+        const int32_t index = renderer.GetSceneHandle();
+        GetRendererScene().NotifyVisibleRenderers(nullptr, 0, &index, 1);
+    }
+
+    TagManager* m_Tags = nullptr;
+};
+} // namespace
+
+TEST_F(RendererTest, ANewRendererHasTheDocumentedDefaults)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Fresh"));
+    EXPECT_EQ(renderer.GetMaterialCount(), 1) << "one empty slot";
+    EXPECT_EQ(renderer.GetMaterialInstanceID(0), 0);
+    EXPECT_EQ(renderer.GetSortKey(), 0x80008000u);
+    EXPECT_EQ(renderer.GetLightmapIndex(), 0xFFFF);
+    EXPECT_EQ(renderer.GetDynamicLightmapIndex(), 0xFFFF);
+    EXPECT_EQ(renderer.GetLightmapST(), Vector4f(1.0f, 1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(renderer.GetShadowCastingMode(), 1);
+    EXPECT_TRUE(renderer.GetReceiveShadows());
+    EXPECT_EQ(renderer.GetReflectionProbeUsage(), 1);
+    EXPECT_EQ(renderer.GetLightProbeUsage(), 1);
+    EXPECT_FALSE(renderer.IsInScene()) << "membership waits for the pending pass";
+    EXPECT_TRUE(renderer.IsPendingSceneUpdate());
+}
+
+TEST_F(RendererTest, SortKeysOrderByLayerValueThenOrder)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Sorted"));
+    struct Case
+    {
+        int layerID;
+        int16_t order;
+        uint32_t key;
+    };
+    const Case cases[] = {
+        {0, -32768, 0x80000000u},
+        {0, 32767, 0x8000FFFFu},
+        {17, 0, 0x7FFF8000u},
+        {5, 3, 0x80018003u},
+    };
+    for (const Case& c : cases)
+    {
+        renderer.SetSortingLayerID(c.layerID);
+        renderer.SetSortingOrder(c.order);
+        EXPECT_EQ(renderer.GetSortKey(), c.key) << c.layerID << " " << c.order;
+    }
+    renderer.SetSortingLayerName("Back");
+    EXPECT_EQ(renderer.GetSortingLayerID(), 17);
+    EXPECT_EQ(renderer.GetSortingLayerValue(), -1);
+}
+
+TEST_F(RendererTest, AnUnknownSortingLayerIdIsReportedAndKeepsTheOldLayer)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Layered"));
+    renderer.SetSortingLayerID(5);
+    const uint32_t key = renderer.GetSortKey();
+    renderer.SetSortingLayerID(2);
+    EXPECT_EQ(CountLogged("Invalid layer id. Please use the unique id of the layer (which is not the same as its "
+                          "index in the list)."),
+        1);
+    EXPECT_EQ(renderer.GetSortingLayerID(), 5);
+    EXPECT_EQ(renderer.GetSortKey(), key);
+    renderer.SetSortingLayerID(5);
+    EXPECT_EQ(CountLogged("Invalid layer id"), 1) << "the same id again does nothing";
+}
+
+TEST_F(RendererTest, SubsetIndicesStartAsTheIdentity)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Subsets"));
+    renderer.SetMaterialCount(3);
+    EXPECT_EQ(renderer.GetSubsetIndex(2), 2u) << "no subset list: the index itself";
+    renderer.SetSubsetIndex(1, 7);
+    ASSERT_EQ(renderer.GetSubsetIndices().size(), 3u);
+    EXPECT_EQ(renderer.GetSubsetIndex(0), 0u);
+    EXPECT_EQ(renderer.GetSubsetIndex(1), 7u);
+    renderer.SetSubsetIndex(9, 4);
+    EXPECT_EQ(renderer.GetSubsetIndices().size(), 3u) << "out of range changes nothing";
+    renderer.SetMaterialCount(4);
+    EXPECT_EQ(renderer.GetSubsetIndex(3), 3u) << "grown with the materials";
+}
+
+TEST_F(RendererTest, ACustomPropertySheetSharedWithOthersIsCopiedBeforeChanges)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Sheet"));
+    ShaderPropertySheet& first = renderer.GetOrCreateCustomProperties();
+    EXPECT_EQ(&renderer.GetOrCreateCustomProperties(), &first);
+    first.AddRef(); // a render job holds it
+    ShaderPropertySheet& second = renderer.GetOrCreateCustomProperties();
+    EXPECT_NE(&second, &first);
+    EXPECT_EQ(first.GetRefCount(), 1);
+    first.Release(kMemShader);
+}
+
+TEST_F(RendererTest, TogglingAGameObjectOftenInOneFrameLinksItOnce)
+{
+    TestRenderer& renderer = RendererInScene("Toggled");
+    Radir::GameObject& gameObject = renderer.GetGameObject();
+    for (int i = 0; i < 4; ++i)
+    {
+        gameObject.SetActive(false);
+        EXPECT_FALSE(renderer.IsInScene()) << "deactivation removes at once";
+        gameObject.SetActive(true);
+    }
+    EXPECT_EQ(Renderer::GetPendingUpdateCount(), 1u);
+    EXPECT_FALSE(renderer.IsInScene()) << "activation waits for the pending pass";
+    Renderer::ProcessPendingSceneUpdates(false);
+    EXPECT_TRUE(renderer.IsInScene());
+    EXPECT_EQ(GetRendererScene().GetNodeCount(), 1u);
+}
+
+TEST_F(RendererTest, RenderersQueuedDuringAPassWaitForTheDeferredList)
+{
+    TestRenderer& a = RendererInScene("A");
+    TestRenderer& b = RendererInScene("B");
+    // a's membership update switches b off and on again, queueing b while the pass runs.
+    a.m_OnMembership = [&]
+    {
+        b.GetGameObject().SetActive(false);
+        b.GetGameObject().SetActive(true);
+    };
+    a.SetPendingSceneUpdate(true);
+    Renderer::ProcessPendingSceneUpdates(false);
+    a.m_OnMembership = nullptr;
+    EXPECT_FALSE(b.IsInScene());
+    EXPECT_EQ(Renderer::GetPendingUpdateCount(), 0u);
+    EXPECT_EQ(Renderer::GetDeferredUpdateCount(), 1u);
+    Renderer::ProcessPendingSceneUpdates(false);
+    EXPECT_FALSE(b.IsInScene()) << "a camera's pass leaves the deferred list alone";
+    Renderer::ProcessPendingSceneUpdates(true);
+    EXPECT_TRUE(b.IsInScene());
+    EXPECT_EQ(Renderer::GetDeferredUpdateCount(), 0u);
+}
+
+TEST_F(RendererTest, SeenByTwoCamerasGivesOneVisibleAndInvisibleInTheSecondFrame)
+{
+    TestRenderer& renderer = RendererInScene("Seen");
+    RendererScene& scene = GetRendererScene();
+    scene.NotifyInvisibleRenderers();
+    SeeInScene(renderer);
+    SeeInScene(renderer);
+    EXPECT_EQ(Heard(), (std::vector<std::string> {"Seen:OnBecameVisible"}));
+    EXPECT_TRUE(renderer.IsVisibleInScene());
+    scene.NotifyInvisibleRenderers(); // frame 2: not seen
+    EXPECT_EQ(Heard().size(), 1u);
+    scene.NotifyInvisibleRenderers(); // frame 3 starts
+    EXPECT_EQ(Heard().back(), "Seen:OnBecameInvisible");
+    EXPECT_FALSE(renderer.IsVisibleInScene());
+}
+
+TEST_F(RendererTest, LeavingTheSceneWhileVisibleSendsInvisibleOnce)
+{
+    int invisibleEvents = 0;
+    TestRenderer& renderer = RendererInScene("Leaving");
+    renderer.AddEvent([](void* counter, Object*, int type)
+        {
+            if (type == kObjectEventBecameInvisible)
+                ++*static_cast<int*>(counter);
+        },
+        &invisibleEvents);
+    GetRendererScene().NotifyInvisibleRenderers();
+    SeeInScene(renderer);
+    renderer.SetRenderingAllowed(false);
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_EQ(Heard(), (std::vector<std::string> {"Leaving:OnBecameVisible", "Leaving:OnBecameInvisible"}));
+    EXPECT_EQ(invisibleEvents, 2) << "once from the notification, once from the flag change";
+
+    renderer.SetRenderingAllowed(true);
+    Renderer::ProcessPendingSceneUpdates(true);
+    Heard().clear();
+    renderer.SetRenderingAllowed(false);
+    EXPECT_TRUE(Heard().empty()) << "not visible: no message";
+    EXPECT_EQ(invisibleEvents, 3);
+}
+
+TEST_F(RendererTest, ATransformChangeQueuesTheNodeOnce)
+{
+    TestRenderer& renderer = RendererInScene("Moved");
+    RendererScene& scene = GetRendererScene();
+    scene.UpdateDirtyBounds();
+    Transform& transform = *renderer.GetGameObject().GetTransform();
+    transform.SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    transform.SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(scene.GetDirtyBounds().size(), 1u);
+    scene.UpdateDirtyBounds();
+    EXPECT_EQ(scene.GetBounds()[renderer.GetSceneHandle()].m_Center, Vector3f(4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(scene.GetBounds()[renderer.GetSceneHandle()].m_Extent, Vector3f(0.5f, 0.5f, 0.5f));
+}
+
+TEST_F(RendererTest, AStaticBatchPartWithoutItsRootDrawsAtTheIdentity)
+{
+    TestRenderer& renderer = RendererInScene("Batched");
+    renderer.GetGameObject().GetTransform()->SetPosition(Vector3f(9.0f, 0.0f, 0.0f));
+    renderer.SetSubsetIndex(0, 2);
+    renderer.SetStaticBatchRoot(123456); // destroyed long ago
+    renderer.OnTransformChanged();
+    EXPECT_EQ(renderer.GetWorldAABB().m_Center, Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(RendererTest, StoredFieldsRoundTripWithTheLightProbeFlagAsABool)
+{
+    TestRenderer& source = Add<TestRenderer>(MakeGameObject("Stored"));
+    source.SetSortingLayerID(5);
+    source.SetSortingOrder(-4);
+    source.SetMaterialCount(2);
+    source.SetMaterialInstanceID(42, 1);
+    source.SetShadowCastingMode(3);
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer write(0);
+    write.SetWriter(writer);
+    source.RunTransfer(write);
+    write.Complete();
+
+    TestRenderer& target = Add<TestRenderer>(MakeGameObject("Read"));
+    const uint32_t size = uint32_t(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), size, writer.GetCacheSize());
+    StreamReadTransfer read(0);
+    read.SetReader(reader, 0, size);
+    target.RunTransfer(read);
+    target.OnAfterLoad(kAwakeNewObject);
+    EXPECT_EQ(target.GetSortingLayerID(), 5);
+    EXPECT_EQ(target.GetSortKey(), 0x80017FFCu);
+    EXPECT_EQ(target.GetMaterialCount(), 2);
+    EXPECT_EQ(target.GetMaterialInstanceID(1), 42);
+    EXPECT_EQ(target.GetShadowCastingMode(), 3);
+    EXPECT_EQ(target.GetLightProbeUsage(), 1);
+}
