@@ -1,4 +1,3 @@
-#include "Classes/HostEnvironment.h"
 #include "Classes/Tests/ChildProcess.h"
 #include "Platform/Http/Tests/LocalHttpServer.h"
 #include "Platform/ScriptingRuntime/Exception.h"
@@ -6,17 +5,12 @@
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/Mono/ScriptingAPI.h"
-#include "Runtime/Platform/iOS/HostApi.h"
-#include "Runtime/Platform/iOS/HostCallbacks.h"
-#include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/Web/WWW.h"
-#include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -45,13 +39,7 @@ using ScriptStrings = managed::ArrayOf<managed::String*>;
 
 int CheckWWWCallsInStartedEngine(const std::string& bundle)
 {
-    HostCallbacks callbacks;
-    callbacks.selectedRenderingApi = [] { return int(apiOpenGLES3); };
-    SetHostCallbacks(callbacks);
-    const char* const arguments[] = {"RadirPlayer"};
-    HostApiStartRuntime(1, arguments);
-    RegisterProgramModules();
-    HostApiInitEngineNoGraphics(bundle.c_str());
+    StartEngineThroughTheHost(bundle, false);
 
     auto init = RegisteredWWWCall<void (*)(ScriptWWW*, managed::String*, ScriptBytes*, ScriptStrings*)>(
         "RadirEngine.WWW::InitWWW");
@@ -110,14 +98,6 @@ int CheckWWWCallsInStartedEngine(const std::string& bundle)
 
 TEST(WWWBindings, ScriptRequestsRunAndRefuseAccessAfterDisposal)
 {
-    char pattern[] = "/tmp/radir-www-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string bundle = pattern;
-    const std::string data = bundle + "/Data";
-    const ChildResult built = RunInChild([&] { return BuildSampleData(data.c_str(), SampleDataOptions {}) ? 0 : 1; });
-    ASSERT_EQ(built.exitCode, 0) << built.output;
-
-    const ChildResult run = RunInChild([&] { return CheckWWWCallsInStartedEngine(bundle); });
+    const ChildResult run = RunOnSampleBundle(&CheckWWWCallsInStartedEngine);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::filesystem::remove_all(bundle);
 }

@@ -7,18 +7,30 @@
 
 namespace
 {
+std::string HexOf(const uint8_t* digest, size_t length)
+{
+    std::string text;
+    char pair[3];
+    for (size_t i = 0; i < length; ++i)
+    {
+        snprintf(pair, sizeof(pair), "%02x", digest[i]);
+        text += pair;
+    }
+    return text;
+}
+
 std::string SHA1Hex(const std::string& bytes)
 {
     uint8_t digest[kSHA1DigestLength];
     ComputeSHA1Digest(bytes.data(), bytes.size(), digest);
-    std::string text;
-    char pair[3];
-    for (uint8_t byte : digest)
-    {
-        snprintf(pair, sizeof(pair), "%02x", byte);
-        text += pair;
-    }
-    return text;
+    return HexOf(digest, sizeof(digest));
+}
+
+std::string MD5Hex(const std::string& bytes)
+{
+    uint8_t digest[kMD5DigestLength];
+    ComputeMD5Digest(bytes.data(), bytes.size(), digest);
+    return HexOf(digest, sizeof(digest));
 }
 } // namespace
 
@@ -37,19 +49,7 @@ TEST(DigestTests, SHA1MatchesKnownDigests)
 
 TEST(DigestTests, MD5MatchesKnownDigests)
 {
-    auto md5Hex = [](const std::string& bytes) {
-        uint8_t digest[kMD5DigestLength];
-        ComputeMD5Digest(bytes.data(), bytes.size(), digest);
-        std::string text;
-        char pair[3];
-        for (uint8_t byte : digest)
-        {
-            snprintf(pair, sizeof(pair), "%02x", byte);
-            text += pair;
-        }
-        return text;
-    };
-    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
-    EXPECT_EQ(md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(MD5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(MD5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(MD5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
 }
