@@ -13,6 +13,7 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
+#include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
@@ -131,5 +132,6 @@ void RegisterProgramModules()
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();
+    RegisterWWWInternalCalls();
     InstallScreenshotDeviceServices();
 }

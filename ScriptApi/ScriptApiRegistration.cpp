@@ -63,6 +63,7 @@
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
+#include "ScriptApi/Web/WWW.h"
 
 void RegisterScriptApi()
 {
@@ -88,7 +89,7 @@ void RegisterScriptApi()
         SectionHeaderAttribute, FieldAttributeBase, HideInInspector, StructAlignmentAttribute, ImageEffectOpaque,
         ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute, StackTraceUtility,
         UnhandledExceptionHandler, UniqueComponentAttribute, RequiredComponentsAttribute, ComponentMenuEntryAttribute,
-        AssemblyIsEditorAssembly, AttributeHelperEngine>(kEngineScriptImageName);
+        AssemblyIsEditorAssembly, AttributeHelperEngine, WWW>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     AddPlayerBindingCalls();
 }

@@ -1,7 +1,14 @@
 #include "Classes/Tests/ChildProcess.h"
 
+#include "Classes/HostEnvironment.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
+#include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -55,4 +62,32 @@ bool OccurInOrder(const std::string& text, std::initializer_list<const char*> pa
         at += std::string(part).size();
     }
     return true;
+}
+
+void StartEngineThroughTheHost(const std::string& bundle, bool withGraphics)
+{
+    // What the application delegate's rendering-API choice answers on this machine.
+    HostCallbacks callbacks;
+    callbacks.selectedRenderingApi = [] { return int(apiOpenGLES3); };
+    SetHostCallbacks(callbacks);
+    const char* const arguments[] = {"RadirPlayer"};
+    HostApiStartRuntime(1, arguments);
+    RegisterProgramModules();
+    HostApiInitEngineNoGraphics(bundle.c_str());
+    if (withGraphics)
+        HostApiInitEngineGraphics();
+}
+
+ChildResult RunOnSampleBundle(const std::function<int(const std::string& bundle)>& check)
+{
+    char pattern[] = "/tmp/radir-host-bundle-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return ChildResult();
+    const std::string bundle = pattern;
+    const std::string data = bundle + "/Data";
+    ChildResult result = RunInChild([&] { return BuildSampleData(data.c_str(), SampleDataOptions {}) ? 0 : 1; });
+    if (result.exitCode == 0)
+        result = RunInChild([&] { return check(bundle); });
+    std::filesystem::remove_all(bundle);
+    return result;
 }

@@ -17,3 +17,10 @@ ChildResult RunInChild(const std::function<int()>& body);
 size_t CountOccurrences(const std::string& text, const std::string& part);
 // Whether the parts occur in the text in this order.
 bool OccurInOrder(const std::string& text, std::initializer_list<const char*> parts);
+
+// The host's engine start without the application, as on this machine (OpenGL ES 3 chosen):
+// runtime, the program's modules, both init phases (the second when `withGraphics`).
+void StartEngineThroughTheHost(const std::string& bundle, bool withGraphics = true);
+// Builds the sample player data into a new bundle folder in one child, runs `check` on that
+// bundle in another and removes the folder; the result is the build's when it failed.
+ChildResult RunOnSampleBundle(const std::function<int(const std::string& bundle)>& check);

@@ -37,15 +37,7 @@ template<class F> F RegisteredCall(const char* name)
 // The host's calls as the program registers them, after the host started the engine.
 int CheckHostQueriesInStartedEngine(const std::string& bundle)
 {
-    // What the application delegate's rendering-API choice answers on this machine.
-    HostCallbacks callbacks;
-    callbacks.selectedRenderingApi = [] { return int(apiOpenGLES3); };
-    SetHostCallbacks(callbacks);
-    const char* const arguments[] = {"RadirPlayer"};
-    HostApiStartRuntime(1, arguments);
-    RegisterProgramModules();
-    HostApiInitEngineNoGraphics(bundle.c_str());
-    HostApiInitEngineGraphics();
+    StartEngineThroughTheHost(bundle);
 
     auto openURL = RegisteredCall<void (*)(ScriptingStringPtr)>("RadirEngine.Application::OpenURL");
     auto language = RegisteredCall<int32_t (*)()>("RadirEngine.Application::get_systemLanguage");
@@ -82,14 +74,6 @@ int CheckHostQueriesInStartedEngine(const std::string& bundle)
 
 TEST(HostQueryBindings, ScriptsReachTheHostThroughTheRegisteredCalls)
 {
-    char pattern[] = "/tmp/radir-host-query-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string bundle = pattern;
-    const std::string data = bundle + "/Data";
-    const ChildResult built = RunInChild([&] { return BuildSampleData(data.c_str(), SampleDataOptions {}) ? 0 : 1; });
-    ASSERT_EQ(built.exitCode, 0) << built.output;
-
-    const ChildResult run = RunInChild([&] { return CheckHostQueriesInStartedEngine(bundle); });
+    const ChildResult run = RunOnSampleBundle(&CheckHostQueriesInStartedEngine);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::filesystem::remove_all(bundle);
 }

@@ -84,20 +84,6 @@ bool ManagersWentInReverseSlotOrder()
     return true;
 }
 
-// The host's engine start without the application: runtime, both init phases.
-void StartEngineThroughTheHost(const std::string& bundle)
-{
-    // What the application delegate's rendering-API choice answers on this machine.
-    HostCallbacks callbacks;
-    callbacks.selectedRenderingApi = [] { return int(apiOpenGLES3); };
-    SetHostCallbacks(callbacks);
-    const char* const arguments[] = {"RadirPlayer"};
-    HostApiStartRuntime(1, arguments);
-    RegisterProgramModules();
-    HostApiInitEngineNoGraphics(bundle.c_str());
-    HostApiInitEngineGraphics();
-}
-
 int CountLiveObjects(int classID)
 {
     dynamic_array<InstanceID> instanceIDs(kMemTempAlloc);

@@ -1,5 +1,7 @@
 #include "Platform/System/Digest.h"
 
+#include <openssl/evp.h>
+
 #include <cstring>
 
 namespace
@@ -90,4 +92,10 @@ void ComputeSHA1Digest(const void* data, size_t length, uint8_t digest[kSHA1Dige
         digest[4 * i + 2] = uint8_t(state[i] >> 8);
         digest[4 * i + 3] = uint8_t(state[i]);
     }
+}
+
+void ComputeMD5Digest(const void* data, size_t length, uint8_t digest[kMD5DigestLength])
+{
+    // The one-shot MD5 call is deprecated in OpenSSL 3; the digest interface is the current one.
+    EVP_Digest(data, length, digest, nullptr, EVP_md5(), nullptr);
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The platform's message digests, computed here by our own code.
+// The platform's message digests: SHA-1 computed here by our own code, MD5 by OpenSSL.
 inline constexpr size_t kSHA1DigestLength = 20;
 void ComputeSHA1Digest(const void* data, size_t length, uint8_t digest[kSHA1DigestLength]);
+inline constexpr size_t kMD5DigestLength = 16;
+void ComputeMD5Digest(const void* data, size_t length, uint8_t digest[kMD5DigestLength]);

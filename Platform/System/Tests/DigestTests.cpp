@@ -7,18 +7,30 @@
 
 namespace
 {
+std::string HexOf(const uint8_t* digest, size_t length)
+{
+    std::string text;
+    char pair[3];
+    for (size_t i = 0; i < length; ++i)
+    {
+        snprintf(pair, sizeof(pair), "%02x", digest[i]);
+        text += pair;
+    }
+    return text;
+}
+
 std::string SHA1Hex(const std::string& bytes)
 {
     uint8_t digest[kSHA1DigestLength];
     ComputeSHA1Digest(bytes.data(), bytes.size(), digest);
-    std::string text;
-    char pair[3];
-    for (uint8_t byte : digest)
-    {
-        snprintf(pair, sizeof(pair), "%02x", byte);
-        text += pair;
-    }
-    return text;
+    return HexOf(digest, sizeof(digest));
+}
+
+std::string MD5Hex(const std::string& bytes)
+{
+    uint8_t digest[kMD5DigestLength];
+    ComputeMD5Digest(bytes.data(), bytes.size(), digest);
+    return HexOf(digest, sizeof(digest));
 }
 } // namespace
 
@@ -33,4 +45,11 @@ TEST(DigestTests, SHA1MatchesKnownDigests)
     EXPECT_EQ(SHA1Hex(std::string(55, 'a')), "c1c8bbdc22796e28c0e15163d20899b65621d65a");
     EXPECT_EQ(SHA1Hex(std::string(56, 'a')), "c2db330f6083854c99d4b5bfb6e8f29f201be699");
     EXPECT_EQ(SHA1Hex(std::string(64, 'a')), "0098ba824b5c16427bd7a1122a5a442a25ec644d");
+}
+
+TEST(DigestTests, MD5MatchesKnownDigests)
+{
+    EXPECT_EQ(MD5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(MD5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(MD5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
 }

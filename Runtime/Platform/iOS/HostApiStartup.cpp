@@ -14,6 +14,7 @@
 #include "Runtime/Platform/iOS/HostEvents.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Platform/iOS/WebRequest/HardwareInfoReporter.h"
 #include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -39,6 +40,16 @@ void NotifyHostOfFrameRate()
     NotifyFrameRateChange(GetTargetFrameRate());
 }
 
+void SendProcessHardwareReport()
+{
+    SendHardwareReport(GetHardwareInfoReporter());
+}
+
+void ShutdownProcessHardwareReport()
+{
+    ShutdownHardwareInfoReporter(GetHardwareInfoReporter());
+}
+
 void InstallHostLoopServices()
 {
     PlayerLoopServices services = GetPlayerLoopServices();
@@ -48,6 +59,8 @@ void InstallHostLoopServices()
     PlayerHostServices host = GetPlayerHostServices();
     host.savePlayerPreferences = &PlayerPrefs::Sync;
     host.resetTouchState = &ShutdownInput;
+    host.initializeHardwareReport = &SendProcessHardwareReport;
+    host.shutdownHardwareReport = &ShutdownProcessHardwareReport;
     SetPlayerHostServices(host);
     InstallScreenManagerServices();
 }

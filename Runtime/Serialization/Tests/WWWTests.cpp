@@ -1,0 +1,196 @@
+#include "Runtime/Serialization/WWW/WWW.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A request whose received bytes the test appends, standing in for a platform transfer.
+class FedWWW : public WWW
+{
+public:
+    explicit FedWWW(bool* destroyed = nullptr) : WWW(true, Hash128(), 0x1234), m_Destroyed(destroyed) { }
+
+    void Receive(const std::string& bytes, bool done = false)
+    {
+        m_Bytes += bytes;
+        FeedArchiveStream(done);
+    }
+
+    const uint8_t* GetData() override { return reinterpret_cast<const uint8_t*>(m_Bytes.data()); }
+    const uint8_t* GetPartialData() override { return GetData(); }
+    size_t GetSize() override { return m_Bytes.size(); }
+    size_t GetPartialSize() override { return m_Bytes.size(); }
+    double GetETA() override { return 0.0; }
+    void LockPartialData() override { ++m_Locks; }
+    void UnlockPartialData() override { --m_Locks; }
+    void Cancel() override { }
+    float GetProgress() override { return 0.0f; }
+    float GetUploadProgress() override { return 0.0f; }
+    CoreString GetUrl() override { return "http://host/bundle"; }
+    bool IsDownloadComplete() override { return true; }
+    void BlockUntilDone() override { }
+    int GetType() override { return 1; }
+    bool IsTransferDone() override { return m_TransferDone; }
+
+    bool m_TransferDone = false;
+    int m_Locks = 0;
+
+protected:
+    ~FedWWW() override
+    {
+        if (m_Destroyed != nullptr)
+            *m_Destroyed = true;
+    }
+
+private:
+    std::string m_Bytes;
+    bool* m_Destroyed;
+};
+
+// What the installed archive stream received.
+struct StreamRecord
+{
+    int created = 0;
+    std::string fed;
+    bool done = false;
+    bool cached = false;
+    uint32_t crc = 0;
+    std::string error;
+    int released = 0;
+};
+StreamRecord gStream;
+
+WebArchiveStream* RecordCreate(const char*, const Hash128&, uint32_t crc, bool cached, int)
+{
+    ++gStream.created;
+    gStream.crc = crc;
+    gStream.cached = cached;
+    return reinterpret_cast<WebArchiveStream*>(&gStream);
+}
+
+const WWWArchiveStreamHooks kRecordingStreamHooks {
+    &RecordCreate,
+    [](WebArchiveStream*, const uint8_t* bytes, size_t size, bool done) {
+        gStream.fed.append(reinterpret_cast<const char*>(bytes), size);
+        gStream.done = done;
+    },
+    [](WebArchiveStream*) { return gStream.done; },
+    [](WebArchiveStream*) { return CoreString(gStream.error.c_str()); },
+    [](WebArchiveStream*) { return uint64_t(4096); },
+    [](WebArchiveStream*, int) {},
+    [](WebArchiveStream*) { return false; },
+    [](WebArchiveStream*) {},
+    [](WebArchiveStream*) { ++gStream.released; },
+};
+
+class WWWArchiveStreamTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gStream = StreamRecord();
+        SetWWWArchiveStreamHooks(&kRecordingStreamHooks);
+    }
+    void TearDown() override { SetWWWArchiveStreamHooks(nullptr); }
+};
+} // namespace
+
+TEST(WWWTests, VersionHeaderOnlyForUrlsStartingWithLowerCaseHttp)
+{
+    struct Case
+    {
+        const char* url;
+        bool versioned;
+    };
+    const Case cases[] = {{"http://a/b", true}, {"https://a/b", true}, {"httpx", true}, {"HTTP://a/b", false},
+        {"Http://a", false}, {"file:///tmp/x", false}, {"htt", false}, {"", false}};
+    for (const Case& c : cases)
+    {
+        WWWHeaders given;
+        given["X-Radir-Version"] = "mine";
+        given["Accept"] = "*/*";
+        const WWWHeaders headers = WWW::PrepareHeaders(c.url, given);
+        EXPECT_EQ(headers.size(), 2u) << c.url;
+        EXPECT_EQ(headers.at("X-Radir-Version"), c.versioned ? "5.3.4p5" : "mine") << c.url;
+        EXPECT_EQ(headers.at("Accept"), "*/*");
+    }
+    // Names are case-sensitive: another spelling is another header.
+    WWWHeaders lower;
+    lower["x-radir-version"] = "1";
+    EXPECT_EQ(WWW::PrepareHeaders("http://a", lower).size(), 2u);
+}
+
+TEST(WWWTests, ArchiveSignatures)
+{
+    using namespace std::string_literals;
+    EXPECT_TRUE(IsArchiveSignature(reinterpret_cast<const uint8_t*>("RadirFS\0rest"), 12));
+    for (const std::string& text : {"RadirWeb\0"s, "RadirRaw\0"s, "RadirArchive\0"s})
+        EXPECT_TRUE(IsArchiveSignature(reinterpret_cast<const uint8_t*>(text.data()), text.size())) << text;
+    for (const std::string& text : {"RadirFS"s, "RadirF"s, "RadirFSX\0"s, "radirfs\0"s, ""s, std::string(100, 'a')})
+        EXPECT_FALSE(IsArchiveSignature(reinterpret_cast<const uint8_t*>(text.data()), text.size())) << text;
+}
+
+TEST(WWWTests, NoCreatorNoRequest)
+{
+    WWW::SetCreator(nullptr);
+    EXPECT_EQ(WWW::Create("http://a", nullptr, -1, WWWHeaders()), nullptr);
+}
+
+TEST(WWWTests, LastReleaseDestroys)
+{
+    bool destroyed = false;
+    FedWWW* request = new FedWWW(&destroyed);
+    request->AddRef();
+    request->Release();
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(request->GetRefCount(), 1);
+    request->Release();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(WWWArchiveStreamTest, AnArchiveIsStreamedAsItArrives)
+{
+    using namespace std::string_literals;
+    FedWWW* request = new FedWWW;
+    request->Receive("RadirFS\0head"s);
+    EXPECT_EQ(gStream.created, 1);
+    EXPECT_TRUE(gStream.cached);
+    EXPECT_EQ(gStream.crc, 0x1234u);
+    request->Receive("more");
+    request->Receive("", true);
+    EXPECT_EQ(gStream.fed, "RadirFS\0headmore"s);
+    EXPECT_TRUE(gStream.done);
+    EXPECT_EQ(request->m_Locks, 0);
+    EXPECT_EQ(request->GetArchiveStreamSize(), 4096u);
+    // Done follows the stream, not the transfer.
+    EXPECT_TRUE(request->IsDone());
+    gStream.error = "CRC Mismatch.";
+    EXPECT_EQ(request->GetError(), "CRC Mismatch. URL: http://host/bundle");
+    gStream.error.clear();
+    EXPECT_EQ(request->GetError(), "CRC Mismatch. URL: http://host/bundle");
+    request->Release();
+    EXPECT_EQ(gStream.released, 1);
+}
+
+// The check runs on the first chunk only: a signature completed later does not count.
+TEST_F(WWWArchiveStreamTest, OtherDataNeverStreams)
+{
+    using namespace std::string_literals;
+    for (const std::string& first : {"<html>"s, "Radir"s})
+    {
+        FedWWW* request = new FedWWW;
+        request->Receive(first);
+        request->Receive("FS\0data"s, true);
+        EXPECT_EQ(request->GetArchiveStream(), nullptr);
+        EXPECT_EQ(request->GetArchiveStreamSize(), 0u);
+        EXPECT_FALSE(request->IsDone());
+        request->m_TransferDone = true;
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_EQ(request->GetError(), "");
+        request->Release();
+    }
+    EXPECT_EQ(gStream.created, 0);
+}
