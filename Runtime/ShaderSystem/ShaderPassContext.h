@@ -12,6 +12,9 @@ struct ShaderPassContext
     uint64_t passWord = 0;
     ShaderKeywordSet keywords;
     ShaderPropertySheet properties {kMemShader};
+    // Clear for passes whose stencil state must stay as the device has it (only the reference
+    // is handed over). Not copied by CopyFrom.
+    bool applyStencil = true;
 
     void CopyFrom(const ShaderPassContext& source)
     {

@@ -122,24 +122,47 @@ Matrix4x4f ShaderPropertyLookup::Matrix(int32_t id, ShaderPropertyOrigin& origin
 
 int32_t ShaderPropertyLookup::Texture(int32_t id, int dimension, ShaderPropertyOrigin& origin) const
 {
-    int index = -1;
-    if (IsBuiltinOfKind(id, FastPropertyName::kBuiltinTextureTag, kBuiltinTextureCount, origin, index))
-    {
-        if (index < 0)
-            return GetDefaultTextureIDForDimension(dimension);
-        const TextureBinding& binding = m_Builtins.textures[index];
-        return binding.textureID != 0 ? binding.textureID : GetDefaultTextureIDForDimension(binding.dimension);
-    }
-    const auto findTexture = [dimension](const ShaderPropertySheet& sheet, int32_t name) {
-        const int offset = sheet.FindTexture(name);
-        if (offset < 0)
-            return -1;
-        const TexEnvData entry = sheet.GetTexEnvData(offset);
-        return entry.textureID != 0 && (dimension == kTexDimAny || entry.dimension == dimension) ? offset : -1;
+    const auto qualifies = [dimension](int32_t textureID, int32_t textureDimension) {
+        return textureID != 0 && (dimension == kTexDimAny || textureDimension == dimension);
     };
-    const ShaderPropertySheet* sheet = nullptr;
-    const int offset = FindInSheets(m_Local, m_Global, id, findTexture, sheet, origin);
-    return offset >= 0 ? sheet->GetTexEnvData(offset).textureID : GetDefaultTextureIDForDimension(dimension);
+    // A built-in slot answers when it holds a texture of the asked dimension.
+    const auto builtin = [&](int32_t name, int32_t& textureID) {
+        if ((uint32_t(name) & FastPropertyName::kTagMask) != FastPropertyName::kBuiltinTextureTag)
+            return false;
+        const int index = FastPropertyName::BuiltinIndex(name);
+        if (index < 0 || index >= kBuiltinTextureCount)
+            return false;
+        const TextureBinding& binding = m_Builtins.textures[index];
+        if (!qualifies(binding.textureID, binding.dimension))
+            return false;
+        textureID = binding.textureID;
+        SetOrigin(origin, kPropertySourceBuiltin, index);
+        return true;
+    };
+    int32_t textureID = 0;
+    if (FastPropertyName::IsBuiltin(id) && builtin(id, textureID))
+        return textureID;
+    // A slot without a fitting texture falls back to the built-in its shader names as default
+    // ("blackCube" for a cube slot holding a 2D texture).
+    const auto fromSheet = [&](const ShaderPropertySheet* sheet, int source) {
+        if (sheet == nullptr || id == FastPropertyName::kInvalid)
+            return false;
+        const int offset = sheet->FindTexture(id);
+        if (offset < 0)
+            return false;
+        const TexEnvData entry = sheet->GetTexEnvData(offset);
+        if (qualifies(entry.textureID, entry.dimension))
+        {
+            textureID = entry.textureID;
+            SetOrigin(origin, source, offset);
+            return true;
+        }
+        return FastPropertyName::IsBuiltin(entry.defaultTextureName) && builtin(entry.defaultTextureName, textureID);
+    };
+    if (fromSheet(m_Local, kPropertySourceLocal) || fromSheet(m_Global, kPropertySourceGlobal))
+        return textureID;
+    SetOrigin(origin, id == FastPropertyName::kInvalid ? kPropertySourceNoName : kPropertySourceMissing, -1);
+    return GetDefaultTextureIDForDimension(dimension);
 }
 
 int32_t ShaderPropertyLookup::Buffer(int32_t id, ShaderPropertyOrigin& origin) const

@@ -1,20 +1,57 @@
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/ShaderSystem/Materials/PassApplication.h"
 #include "Runtime/ShaderSystem/Materials/ScriptMapper.h"
 #include "Runtime/ShaderSystem/Materials/Shader.h"
 
 namespace
 {
+void CleanupShaderClass()
+{
+    Shader::ReleaseDefaultRuntimeShader();
+}
+
+void CleanupMaterialClass()
+{
+    Radir::CleanupDefaultMaterials();
+}
+
 void RegisterMaterialsClasses()
 {
-    RegisterClassCallbacks(Shader::kClassID, &Shader::RegisterClass);
+    RegisterClassCallbacks(Radir::Material::kClassID, &Radir::Material::RegisterClass, nullptr, nullptr,
+        &CleanupMaterialClass);
+    RegisterClassCallbacks(Shader::kClassID, &Shader::RegisterClass, nullptr, nullptr, &CleanupShaderClass);
     RegisterClassCallbacks(ScriptMapper::kClassID, &ScriptMapper::RegisterClass);
+}
+
+// Once the built-in resources are registered: the error shader every unusable shader falls back
+// to, and the first built-in time values.
+void StartShadersWithGraphics()
+{
+    if (!HasGfxDevice())
+        return;
+    Shader::GetErrorShader();
+    ShaderDef::SetBuiltinTimeValues(-1.0f);
+}
+
+void RegisterMaterialsModule()
+{
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.applyPendingShaderChanges = &Shader::ProcessPendingChanges;
+    SetPlayerLoopServices(services);
+    GetGlobalCallbacks().graphicsInitialized.Unregister(&StartShadersWithGraphics);
+    GetGlobalCallbacks().graphicsInitialized.Register(&StartShadersWithGraphics);
 }
 } // namespace
 
 void RegisterMaterials()
 {
     AddProgramClassRegistration(&RegisterMaterialsClasses);
+    AddProgramModuleRegistration(&RegisterMaterialsModule);
 }

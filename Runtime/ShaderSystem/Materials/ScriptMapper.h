@@ -46,3 +46,11 @@ template<class TransferFunction> void ScriptMapper::Transfer(TransferFunction& t
 
 ScriptMapper& GetScriptMapper();
 ScriptMapper* GetScriptMapperPtr();
+
+// The shader lookup of a ShaderDef build for fallback and use-pass names. A baked shader
+// (`searchListOnly`) resolves names only among its dependencies; any other shader asks the
+// registry and records what it found in `dependencies`. The found shader is parsed without
+// disturbing the name of the shader whose build asked.
+Shader* FindShaderForShaderDef(const char* name, dynamic_array<PPtr<Shader>>& dependencies, bool searchListOnly);
+// Parses a shader that waits for its parse, keeping the parser's last-parsed name as it was.
+void EnsureParsedKeepingParserName(Shader& shader);

@@ -130,6 +130,18 @@ void PassState::RemoveUnsupportedVariants()
     }
 }
 
+void PassState::CollectUnsupportedKeys()
+{
+    for (const auto& program : m_Programs)
+    {
+        if (program == nullptr)
+            continue;
+        for (const ShaderKeywordSet& keys : program->GetUnsupportedKeys())
+            if (std::find(m_UnsupportedKeys.begin(), m_UnsupportedKeys.end(), keys) == m_UnsupportedKeys.end())
+                m_UnsupportedKeys.push_back(keys);
+    }
+}
+
 void PassState::CollectReferencedProperties(const ShaderPropertySheet* defaults, std::vector<int32_t>& shaderProperties)
 {
     m_ReferencedProperties.clear();

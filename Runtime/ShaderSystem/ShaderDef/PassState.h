@@ -104,6 +104,9 @@ public:
 
     void AttachProgram(int slot, std::shared_ptr<Program> program);
     void RemoveUnsupportedVariants();
+    // Takes every program's unsupported keys into the pass's list (after variants failed on the
+    // device), so that RemoveUnsupportedVariants drops them everywhere.
+    void CollectUnsupportedKeys();
     void CollectReferencedProperties(const ShaderPropertySheet* defaults, std::vector<int32_t>& shaderProperties);
     static int32_t ComputeStateKey(std::span<const int32_t> ids, const ShaderPropertySheet* material, const ShaderPropertySheet* global);
     const StateEntry& GetOrCreateStateObjects(int32_t key, const ShaderPropertySheet* material, const ShaderPropertySheet* global);

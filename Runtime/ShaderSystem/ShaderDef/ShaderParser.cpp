@@ -1101,4 +1101,9 @@ const std::string& GetCurrentShaderName()
 {
     return s_CurrentShaderName;
 }
+
+void SetCurrentShaderName(const std::string& name)
+{
+    s_CurrentShaderName = name;
+}
 } // namespace ShaderDef

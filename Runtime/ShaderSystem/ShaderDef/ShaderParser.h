@@ -45,6 +45,9 @@ int32_t GetParserSourceChannel(const std::string& name);
 
 // The name of the shader being parsed, or of the last one parsed.
 const std::string& GetCurrentShaderName();
+// Puts a saved name back, so that a shader parsed in the middle of another's build leaves the
+// outer build's name as it was.
+void SetCurrentShaderName(const std::string& name);
 
 // The deepest the parse stack may grow, in entries, and where it starts.
 constexpr size_t kParserStackInitial = 200;

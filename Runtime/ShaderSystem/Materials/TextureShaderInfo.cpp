@@ -1,0 +1,17 @@
+#include "Runtime/ShaderSystem/Materials/TextureShaderInfo.h"
+
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Texturing/Texture.h"
+#include "Runtime/Texturing/TextureDecodeValues.h"
+
+ShaderTextureInfo GetShaderTextureInfo(const Texture& texture)
+{
+    ShaderTextureInfo info;
+    info.textureID = texture.GetTextureID();
+    info.dimension = texture.GetDimension();
+    const float width = float(texture.GetGLWidth());
+    const float height = float(texture.GetGLHeight());
+    info.texelSize = Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), width, height);
+    info.hdrDecode = GetTextureDecodeValues(texture.GetUsageMode(), texture.GetActiveTextureColorSpace());
+    return info;
+}
