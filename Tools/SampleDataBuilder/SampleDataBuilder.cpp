@@ -21,6 +21,8 @@
 #include "Tools/MetadataWriter/ScriptingMetadataExport.h"
 #include "Tools/SampleDataBuilder/SampleDataArchive.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Runtime/ShaderSystem/Materials/ScriptMapper.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
@@ -71,7 +73,7 @@ bool NamesWrittenManager(const char* name)
 }
 
 // What the sample game is, beyond each manager's defaults.
-void ConfigureManager(Object& manager, const SampleDataOptions& options)
+void ConfigureManager(Object& manager, const SampleDataOptions& options, const SampleDefaultShaders& shaders)
 {
     if (BuildSettings* settings = Object::DynamicCast<BuildSettings>(&manager))
     {
@@ -93,6 +95,13 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options)
     // The mix runs at the clips' rate, so the sample scene's sine reaches the output unresampled.
     else if (AudioManager* audio = Object::DynamicCast<AudioManager>(&manager))
         audio->SetSampleRate(kSampleSoundBankRate);
+    // The built-in shaders are found by the names their texts declare.
+    else if (ScriptMapper* mapper = Object::DynamicCast<ScriptMapper>(&manager))
+    {
+        for (Shader* shader : {shaders.error, shaders.clear, shaders.sprite})
+            if (shader != nullptr)
+                mapper->GetShaders().Add(PPtr<Shader>(shader), CoreString(shader->GetName()));
+    }
 }
 
 bool WriteFile(const char* name, const std::vector<WriteObjectEntry>& entries)
@@ -101,7 +110,8 @@ bool WriteFile(const char* name, const std::vector<WriteObjectEntry>& entries)
 }
 
 // Every global manager this build has a class for, at path id slot + 1.
-bool WriteGlobalManagers(SampleDataSession& session, const SampleDataOptions& options)
+bool WriteGlobalManagers(
+    SampleDataSession& session, const SampleDataOptions& options, const SampleDefaultShaders& shaders)
 {
     std::vector<WriteObjectEntry> entries;
     for (int slot = 0; slot < kLevelManagerSlotBegin; ++slot)
@@ -112,7 +122,7 @@ bool WriteGlobalManagers(SampleDataSession& session, const SampleDataOptions& op
         Object* manager = session.Create(classID);
         if (manager == nullptr)
             return false;
-        ConfigureManager(*manager, options);
+        ConfigureManager(*manager, options, shaders);
         entries.push_back({manager, slot + 1});
     }
     return WriteFile(kSampleGlobalManagersFile, entries);
@@ -183,7 +193,11 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
         ReportError(FormatString("'%s' is not a global manager of this build.", options.omitManager).c_str());
         return false;
     }
-    if (!options.omitGlobalGameManagers && !WriteGlobalManagers(session, options))
+    // Before the global managers, whose shader registry refers to its shaders.
+    SampleDefaultShaders shaders;
+    if (!WriteSampleDefaultResources(session, shaders))
+        return false;
+    if (!options.omitGlobalGameManagers && !WriteGlobalManagers(session, options, shaders))
         return false;
     scripting.Start(folder + "/" + kSampleManagedFolder);
     if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player.",
@@ -240,6 +254,7 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
     // files, and a file left out this time must really be missing.
     std::vector<std::string> stale(std::begin(kSerializedFiles), std::end(kSerializedFiles));
     stale.push_back(kSampleDataArchiveFile);
+    stale.push_back(kSampleDefaultResourcesFile);
     for (const std::string& name : stale)
     {
         if (!std::filesystem::remove(root + "/" + name, code) && code)

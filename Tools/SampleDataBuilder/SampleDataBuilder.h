@@ -4,13 +4,16 @@
 // built in code and stored with the engine's own writers.
 //
 //   globalgamemanagers          every global manager class this build has, at path id slot + 1
+//                               (the shader registry lists the built-in shaders)
 //   globalgamemanagers.assets   its PreloadData at path id 1, and the asset that lists
 //   level0                      the sample scene: game objects in a Transform hierarchy
 //   sharedassets0.assets        the scene's PreloadData at path id 1, its text asset and a
 //                               readable test-pattern texture (path id 3)
+//   radir default resources     the engine's built-in resources ("Library/radir default
+//                               resources"): error, clear and sprite shaders, the sprite material
 //   Managed/Metadata/global-metadata.dat  the scripting metadata of this binary
 //   data.radir3d                with packArchive, the four serialized files above instead of
-//                               the loose ones (the metadata file stays loose)
+//                               the loose ones (the metadata and the default resources stay loose)
 //
 // The output is the same bytes on every run. Options leave parts out so that tests can start the
 // player on broken data.

@@ -1,0 +1,148 @@
+#include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/ShaderSystem/Materials/Shader.h"
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
+
+#include <vector>
+
+namespace
+{
+// One GLSL text holds both stages; the device compiles it once per pass for the vertex slot, so
+// the fragment slot carries the same text.
+#define SAMPLE_GLSL_PROGRAMS(GLSL) \
+    "    Program \"vp\" { SubProgram \"gles3 \" { \"" GLSL "\" } }\n" \
+    "    Program \"fp\" { SubProgram \"gles3 \" { \"" GLSL "\" } }\n"
+
+#define SAMPLE_ERROR_GLSL \
+    "#version 300 es\n" \
+    "#ifdef VERTEX\n" \
+    "uniform highp mat4 glstate_matrix_mvp;\n" \
+    "in highp vec4 in_POSITION0;\n" \
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
+    "#endif\n" \
+    "#ifdef FRAGMENT\n" \
+    "out lowp vec4 color;\n" \
+    "void main() { color = vec4(1.0, 0.0, 1.0, 1.0); }\n" \
+    "#endif\n"
+
+#define SAMPLE_CLEAR_GLSL \
+    "#version 300 es\n" \
+    "#ifdef VERTEX\n" \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; out lowp vec4 vs_COLOR0;\n" \
+    "void main() { vs_COLOR0 = in_COLOR0; gl_Position = in_POSITION0; }\n" \
+    "#endif\n" \
+    "#ifdef FRAGMENT\n" \
+    "in lowp vec4 vs_COLOR0; out lowp vec4 color;\n" \
+    "void main() { color = vs_COLOR0; }\n" \
+    "#endif\n"
+
+#define SAMPLE_SPRITE_GLSL \
+    "#version 300 es\n" \
+    "#ifdef VERTEX\n" \
+    "uniform highp mat4 glstate_matrix_mvp;\n" \
+    "uniform lowp vec4 _Color;\n" \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n" \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n" \
+    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0;\n" \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
+    "#endif\n" \
+    "#ifdef FRAGMENT\n" \
+    "precision mediump float; uniform sampler2D _MainTex;\n" \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n" \
+    "void main() { color = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0; color.rgb *= color.a; }\n" \
+    "#endif\n"
+
+const char kSampleErrorShader[] = "Shader \"Hidden/InternalErrorShader\" {\n"
+                                  "SubShader {\n"
+                                  "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_ERROR_GLSL) "  }\n"
+                                  "}\n"
+                                  "Fallback Off\n"
+                                  "}\n";
+
+const char kSampleClearShader[] = "Shader \"Hidden/InternalClear\" {\n"
+                                  "SubShader {\n"
+                                  "  ZTest Always Cull Off\n"
+                                  "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_CLEAR_GLSL) "  }\n"
+                                  "}\n"
+                                  "Fallback Off\n"
+                                  "}\n";
+
+const char kSampleSpriteShader[] = "Shader \"Sprites/Default\" {\n"
+                                   "Properties {\n"
+                                   "  [PerRendererData] _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
+                                   "  _Color (\"Tint\", Color) = (1,1,1,1)\n"
+                                   "}\n"
+                                   "SubShader {\n"
+                                   "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
+                                   "  Cull Off Lighting Off ZWrite Off Blend One OneMinusSrcAlpha\n"
+                                   "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_SPRITE_GLSL) "  }\n"
+                                   "}\n"
+                                   "Fallback Off\n"
+                                   "}\n";
+
+#undef SAMPLE_GLSL_PROGRAMS
+#undef SAMPLE_ERROR_GLSL
+#undef SAMPLE_CLEAR_GLSL
+#undef SAMPLE_SPRITE_GLSL
+
+Shader* CreateSampleShader(SampleDataSession& session, const char* text)
+{
+    Shader* shader = session.Create<Shader>();
+    if (shader == nullptr)
+        return nullptr;
+    shader->SetScript(CoreString(text));
+    if (!shader->IsSupported())
+    {
+        RADIR_LOG_ERROR(("Sample data: the shader '" + std::string(shader->GetName()) + "' does not build.").c_str());
+        return nullptr;
+    }
+    return shader;
+}
+} // namespace
+
+const char* GetSampleErrorShaderText()
+{
+    return kSampleErrorShader;
+}
+
+const char* GetSampleClearShaderText()
+{
+    return kSampleClearShader;
+}
+
+const char* GetSampleSpriteShaderText()
+{
+    return kSampleSpriteShader;
+}
+
+bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShaders& shaders)
+{
+    shaders.error = CreateSampleShader(session, kSampleErrorShader);
+    shaders.clear = CreateSampleShader(session, kSampleClearShader);
+    shaders.sprite = CreateSampleShader(session, kSampleSpriteShader);
+    Radir::Material* material = session.Create<Radir::Material>();
+    if (shaders.error == nullptr || shaders.clear == nullptr || shaders.sprite == nullptr || material == nullptr)
+        return false;
+    material->SetName("Sprites-Default");
+    material->SetShader(shaders.sprite);
+    // The shader's queue, not a copy of it.
+    material->SetCustomRenderQueue(-1);
+    std::vector<WriteObjectEntry> entries {
+        {shaders.error, kSampleErrorShaderPathID},
+        {shaders.clear, kSampleClearShaderPathID},
+        {shaders.sprite, kSampleSpriteShaderPathID},
+        {material, kSampleSpriteMaterialPathID},
+    };
+    PersistentManager& manager = *GetPersistentManager();
+    // The file system's current directory is the data folder; the remap needs the whole path.
+    FileSystem* fileSystem = GetFileSystem();
+    const CoreString realPath = fileSystem != nullptr ? fileSystem->ToAbsolutePath(kSampleDefaultResourcesFile)
+                                                      : CoreString(kSampleDefaultResourcesFile);
+    manager.SetPathRemap(kSampleDefaultResourcesPath, realPath.c_str());
+    return manager.WriteFile(kSampleDefaultResourcesPath, entries.data(), int(entries.size()));
+}

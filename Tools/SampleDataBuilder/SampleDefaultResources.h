@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+class SampleDataSession;
+class Shader;
+
+// The engine's built-in resource file, "Library/radir default resources" (stored in the data
+// folder as "radir default resources"): the error shader, the clear shader, the default sprite
+// shader and its material, at the path ids the engine's built-in resource registry names. The
+// shaders carry GLSL ES 3 text sub-programs (the engine's writer keeps no program blob).
+inline constexpr const char* kSampleDefaultResourcesPath = "Library/radir default resources";
+inline constexpr const char* kSampleDefaultResourcesFile = "radir default resources";
+inline constexpr int64_t kSampleErrorShaderPathID = 17;
+inline constexpr int64_t kSampleClearShaderPathID = 68;
+inline constexpr int64_t kSampleSpriteShaderPathID = 10753;
+inline constexpr int64_t kSampleSpriteMaterialPathID = 10754;
+inline constexpr const char* kSampleSpriteShaderName = "Sprites/Default";
+
+// The shaders written, for the shader name registry of the global managers.
+struct SampleDefaultShaders
+{
+    Shader* error = nullptr;
+    Shader* clear = nullptr;
+    Shader* sprite = nullptr;
+};
+
+// Writes the file; false (with the reason logged) when it could not be written.
+bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShaders& shaders);
+// The ShaderDef texts, for tests that build the same shaders.
+const char* GetSampleErrorShaderText();
+const char* GetSampleClearShaderText();
+const char* GetSampleSpriteShaderText();
