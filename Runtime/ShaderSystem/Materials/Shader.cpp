@@ -323,6 +323,8 @@ void Shader::SetErrorShader(Shader* shader)
         return;
     if (s_DefaultRuntimeShader != nullptr)
         s_RetiredDefaultRuntimeShaders.push_back(s_DefaultRuntimeShader);
+    // An error shader made the default again is no longer retired (it would be freed twice).
+    std::erase(s_RetiredDefaultRuntimeShaders, runtime);
     s_DefaultRuntimeShader = runtime;
 }
 
