@@ -240,8 +240,8 @@ TEST_F(SampleDataBuilderTest, SameBytesOnEveryBuild)
         ASSERT_TRUE(BuildSampleData(Folder("first").c_str(), options));
         ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
         const std::map<std::string, std::string> first = FolderContents(Folder("first"));
-        // The sound bank stays beside the archive.
-        EXPECT_EQ(first.size(), packArchive ? 3u : 6u);
+        // The sound bank and the default resources stay beside the archive.
+        EXPECT_EQ(first.size(), packArchive ? 4u : 7u);
         EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
 
         // Again over the earlier output, in the other layout and back.
