@@ -1,6 +1,8 @@
 #include "Runtime/Device/BuiltinShaderParams.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/Materials/PassApplication.h"
+#include "Runtime/ShaderSystem/Materials/ShaderVariantCollection.h"
+#include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 #include "Runtime/ShaderSystem/Materials/Tests/MaterialsTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderDef/Pass.h"
 #include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
@@ -228,4 +230,30 @@ TEST_F(PassApplicationTest, WithoutApplyStencilOnlyTheReferenceReachesTheDevice)
     context.applyStencil = true;
     ShaderDef::ApplyPass(GrabPass(shader, 0), 0, nullptr, context, shader);
     EXPECT_EQ(device().Count("SetStencilState"), before + 1);
+}
+
+TEST_F(PassApplicationTest, AWarmUpDrawsEachVariantOnceAndRestoresTheGlobalKeywords)
+{
+    Shader* shader = MakeShader("Shader \"Test/Warm\" { SubShader { Pass { "
+                                "Program \"vp\" { SubProgram { \"ok\" } SubProgram { Keywords { \"TEST_WARM\" } \"warm\" } } "
+                                "Program \"fp\" { SubProgram { \"ok\" } } } } Fallback Off }");
+    ASSERT_TRUE(shader->IsSupported());
+    ShaderVariantCollection collection;
+    ShaderVariantCollection::Variant plain;
+    ShaderVariantCollection::Variant warm;
+    warm.keywords.Enable(ShaderKeywordRegistry::GetOrCreate("TEST_WARM"));
+    ShaderVariantCollection::Variant unlit; // a light mode past the forward ones is not warmed
+    unlit.passLightMode = 12;
+    collection.GetVariants()[PPtr<Shader>(shader)] = {plain, warm, unlit};
+    ShaderKeywordSet& global = GetDefaultPassContext().keywords;
+    const ShaderKeywordSet before = global;
+    auto& vbo = static_cast<RecordingDynamicVBO&>(device().GetDynamicVBO());
+    const size_t drawn = vbo.m_DrawnChunks.size();
+    collection.WarmUp();
+    EXPECT_EQ(vbo.m_DrawnChunks.size(), drawn + 2);
+    EXPECT_EQ(global, before);
+    const auto& program = *shader->GetRuntimeShader()->subShaders[0]->passes[0]->GetState().GetProgram(1);
+    EXPECT_NE(program.GetSubPrograms()[1]->GetGpuProgram(), nullptr) << "the keyword variant was made";
+    collection.WarmUp();
+    EXPECT_EQ(vbo.m_DrawnChunks.size(), drawn + 2) << "once per collection";
 }
