@@ -1,4 +1,5 @@
 #include "Platform/GLContext/GLContext.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
