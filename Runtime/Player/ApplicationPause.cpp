@@ -93,6 +93,8 @@ bool RequestApplicationQuit(bool /*force*/)
             manager->NetworkOnApplicationQuit();
     }
     ClearCursorFlags();
+    if (GetPlayerLoopServices().releaseCursorOnQuit != nullptr)
+        GetPlayerLoopServices().releaseCursorOnQuit();
     if (GetPlayerLoopServices().finishLoadingForQuit != nullptr)
         GetPlayerLoopServices().finishLoadingForQuit();
     return true;

@@ -34,6 +34,7 @@ struct PlayerLoopServices
     float (*screenHeight)() = nullptr;
     void (*setCursorInsideWindow)(bool inside) = nullptr;
     void (*clearCursorFlags)() = nullptr; // the cursor-inside-window flag and the cursor flag
+    void (*releaseCursorOnQuit)() = nullptr; // show the cursor and release its lock
     bool (*applyPendingResolutionChange)() = nullptr; // true when a change was applied
     void (*selectScreenDisplay)(int displayIndex) = nullptr;
     void (*setBackBufferActive)() = nullptr;

@@ -1,5 +1,8 @@
 #include "Runtime/Texturing/ScreenManager.h"
 
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Texturing/LowerResBlitTexture.h"
+
 namespace
 {
 ScreenManager* s_ScreenManager = nullptr;
@@ -117,4 +120,13 @@ void ScreenManager::OnPlayerQuit()
     OnPlayerPause();
     SetCursorVisible(true);
     SetCursorLock(false);
+}
+
+LowerResBlitTexture& ScreenManager::GetLowerResBlitTexture()
+{
+    if (auto* texture = static_cast<LowerResBlitTexture*>(Object::IDToPointer(m_LowerResBlitTexture)))
+        return *texture;
+    LowerResBlitTexture* texture = LowerResBlitTexture::Create();
+    m_LowerResBlitTexture = texture->GetInstanceID();
+    return *texture;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Runtime/ObjectModel/InstanceID.h"
+
+class LowerResBlitTexture;
+
 #include <vector>
 
 // A screen resolution as the platform reports it.
@@ -75,6 +79,9 @@ public:
     // The player pausing clears the window and lock flags; quitting also shows the cursor.
     void OnPlayerPause();
     void OnPlayerQuit();
+    // The texture through which the host presents a frame rendered at a lower resolution,
+    // made on first use (and again after the engine destroyed it with the other objects).
+    LowerResBlitTexture& GetLowerResBlitTexture();
 
     int GetRequestedOrientation() const { return m_RequestedOrientation; }
     int GetAllowedOrientations() const { return m_AllowedOrientations; }
@@ -92,6 +99,7 @@ protected:
     int m_AllowedOrientations = 0;
     int m_ScreenOrientation = kPortrait;
     int m_RequestedOrientation = 0;
+    InstanceID m_LowerResBlitTexture = 0;
 
 private:
     // Requested values with the current ones where -1.

@@ -14,7 +14,10 @@
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/RenderTexture.h"
 #include "Runtime/Texturing/Texture3D.h"
+#include "Runtime/Texturing/RenderTextureBindingCalls.h"
+#include "Runtime/Texturing/ScreenManager.h"
 #include "Runtime/Texturing/TextureBindingCalls.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 
 namespace
@@ -39,6 +42,31 @@ void ReleaseUnusedTempBuffers(int frames)
 {
     if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
         pool->ReleaseUnused(frames);
+}
+
+// Engine clean-up: the pooled textures go before the mass destruction of objects.
+void DestroyAllTempBuffers()
+{
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->DestroyAll();
+}
+
+void ClearScreenCursorFlags()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->OnPlayerPause();
+}
+
+void ReleaseScreenCursorOnQuit()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->OnPlayerQuit();
+}
+
+void SetScreenCursorInsideWindow(bool inside)
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetCursorInsideWindow(inside);
 }
 
 void ActivateBackBuffer()
@@ -89,7 +117,12 @@ void RegisterTexturingModule()
     PlayerLoopServices services = GetPlayerLoopServices();
     services.releaseUnusedRenderTextures = &ReleaseUnusedTempBuffers;
     services.setBackBufferActive = &ActivateBackBuffer;
+    services.clearCursorFlags = &ClearScreenCursorFlags;
+    services.releaseCursorOnQuit = &ReleaseScreenCursorOnQuit;
+    services.setCursorInsideWindow = &SetScreenCursorInsideWindow;
     SetPlayerLoopServices(services);
+    GetGlobalCallbacks().engineCleanupStarted.Unregister(&DestroyAllTempBuffers);
+    GetGlobalCallbacks().engineCleanupStarted.Register(&DestroyAllTempBuffers);
     GfxDeviceHooks hooks;
     hooks.createRenderSurfaceMap = &CreateRenderSurfaceOwnerMap;
     hooks.activateBackBuffer = &ActivateBackBuffer;
@@ -102,5 +135,6 @@ void RegisterTexturing()
 {
     AddProgramClassRegistration(&RegisterTexturingClasses);
     AddEngineInternalCallRegistration(&RegisterTextureBindingCalls);
+    AddEngineInternalCallRegistration(&RegisterRenderTextureBindingCalls);
     AddProgramModuleRegistration(&RegisterTexturingModule);
 }

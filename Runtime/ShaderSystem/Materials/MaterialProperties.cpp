@@ -1,7 +1,7 @@
 #include "Runtime/ShaderSystem/Materials/Material.h"
 
 #include "Runtime/ShaderSystem/Materials/PassApplication.h"
-#include "Runtime/ShaderSystem/Materials/TextureShaderInfo.h"
+#include "Runtime/Texturing/TextureShaderInfo.h"
 #include "Runtime/ShaderSystem/ShaderDef/Pass.h"
 #include "Runtime/ShaderSystem/ShaderDef/PassState.h"
 #include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"

@@ -12,7 +12,7 @@
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/Materials/Shader.h"
-#include "Runtime/ShaderSystem/Materials/TextureShaderInfo.h"
+#include "Runtime/Texturing/TextureShaderInfo.h"
 #include "Runtime/ShaderSystem/ShaderDef/Pass.h"
 #include "Runtime/ShaderSystem/ShaderDef/Program.h"
 #include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
@@ -156,8 +156,7 @@ void ApplyGrabPass(Pass& pass, ShaderPassContext& context)
         texture->SetVerticalFlip(false);
     }
     texture->SetFilterMode(1);
-    const ShaderTextureInfo info = GetShaderTextureInfo(*texture);
-    context.properties.SetTextureWithScaleOffset(propertyName, &info, 1, 1, 0, 0);
+    SetTextureUnitScaleOffset(context.properties, propertyName, *texture);
 }
 
 // The error shader's first pass, each slot's first variant.

@@ -1,6 +1,5 @@
-#include "Runtime/ShaderSystem/Materials/TextureShaderInfo.h"
+#include "Runtime/Texturing/TextureShaderInfo.h"
 
-#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Texturing/Texture.h"
 #include "Runtime/Texturing/TextureDecodeValues.h"
 
@@ -14,4 +13,10 @@ ShaderTextureInfo GetShaderTextureInfo(const Texture& texture)
     info.texelSize = Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), width, height);
     info.hdrDecode = GetTextureDecodeValues(texture.GetUsageMode(), texture.GetActiveTextureColorSpace());
     return info;
+}
+
+void SetTextureUnitScaleOffset(ShaderPropertySheet& sheet, int32_t name, const Texture& texture)
+{
+    const ShaderTextureInfo info = GetShaderTextureInfo(texture);
+    sheet.SetTextureWithScaleOffset(name, &info, 1, 1, 0, 0);
 }
