@@ -6,6 +6,7 @@
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/Tests/StubWWW.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "ScriptApi/Web/WWW.h"
 
@@ -31,32 +32,16 @@ enum WWWBindingFailure : int
     kWWWPolicyNotEnforced,
 };
 
-// A finished request whose kind and access policy a test chooses.
-class PolicyWWW : public WWW
+// A finished request of four bytes whose kind and access policy a test chooses.
+WWW* FinishedRequest(int type, int policy)
 {
-public:
-    PolicyWWW(int type, int policy) : WWW(false, Hash128(), 0), m_Type(type), m_Policy(policy) { }
-    const uint8_t* GetData() override { return reinterpret_cast<const uint8_t*>("data"); }
-    const uint8_t* GetPartialData() override { return GetData(); }
-    size_t GetSize() override { return 4; }
-    size_t GetPartialSize() override { return 4; }
-    double GetETA() override { return 0.0; }
-    void LockPartialData() override { }
-    void UnlockPartialData() override { }
-    void Cancel() override { }
-    float GetProgress() override { return 1.0f; }
-    float GetUploadProgress() override { return 1.0f; }
-    CoreString GetUrl() override { return "http://policy/"; }
-    bool IsDownloadComplete() override { return true; }
-    void BlockUntilDone() override { }
-    int GetSecurityPolicy() override { return m_Policy; }
-    int GetType() override { return m_Type; }
-    bool IsTransferDone() override { return true; }
-
-private:
-    int m_Type;
-    int m_Policy;
-};
+    StubWWW* request = new StubWWW;
+    request->bytes = "data";
+    request->done = true;
+    request->type = type;
+    request->policy = policy;
+    return request;
+}
 
 template<class F> F RegisteredWWWCall(const char* name)
 {
@@ -122,11 +107,11 @@ int CheckWWWCallsInStartedEngine(const std::string& bundle)
             return kWWWWrongDisposalException;
     }
     // Bytes of a cached download are for its asset bundle only; a refused policy raises.
-    www->m_Ptr = static_cast<WWW*>(new PolicyWWW(2, 1));
+    www->m_Ptr = FinishedRequest(2, 1);
     if (bytes(www) != nullptr)
         return kWWWCachedBytesGiven;
     destroy(www, false);
-    www->m_Ptr = static_cast<WWW*>(new PolicyWWW(1, 0));
+    www->m_Ptr = FinishedRequest(1, 0);
     try
     {
         bytes(www);

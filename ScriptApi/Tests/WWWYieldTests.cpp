@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Serialization/Tests/StubWWW.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Time.h"
@@ -20,30 +21,6 @@
 
 namespace
 {
-// A native request the test finishes by hand.
-class HandFinishedWWW : public WWW
-{
-public:
-    HandFinishedWWW() : WWW(false, Hash128(), 0) { }
-    const uint8_t* GetData() override { return nullptr; }
-    const uint8_t* GetPartialData() override { return nullptr; }
-    size_t GetSize() override { return 0; }
-    size_t GetPartialSize() override { return 0; }
-    double GetETA() override { return 0.0; }
-    void LockPartialData() override { }
-    void UnlockPartialData() override { }
-    void Cancel() override { }
-    float GetProgress() override { return 0.0f; }
-    float GetUploadProgress() override { return 0.0f; }
-    CoreString GetUrl() override { return "http://test/"; }
-    bool IsDownloadComplete() override { return done; }
-    void BlockUntilDone() override { }
-    int GetType() override { return 1; }
-    bool IsTransferDone() override { return done; }
-
-    bool done = false;
-};
-
 // Real frames; each test's host yields the script request from its routine.
 class WWWYieldFrames : public BindingTests::BindingTest
 {
@@ -54,7 +31,7 @@ protected:
         ScriptApiTests::BehaviourLog().clear();
         ScriptApiTests::CoroutineHost::s_StartInUpdate = nullptr;
         m_Frames.emplace();
-        s_Request = new HandFinishedWWW;
+        s_Request = new StubWWW;
         s_Script = ScriptApiTests::Unbound<RadirEngine::WWW>();
         s_Script->m_Ptr = static_cast<WWW*>(s_Request);
     }
@@ -90,7 +67,7 @@ protected:
     static std::string Frame(int offset) { return "@" + std::to_string(RadirEngine::Time::get_frameCount() + offset); }
 
     std::optional<PlayerFrameDriver> m_Frames;
-    static inline HandFinishedWWW* s_Request = nullptr;
+    static inline StubWWW* s_Request = nullptr;
     static inline RadirEngine::WWW* s_Script = nullptr;
 };
 } // namespace
