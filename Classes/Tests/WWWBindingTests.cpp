@@ -6,6 +6,8 @@
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Serialization/Tests/StubWWW.h"
+#include "Runtime/Serialization/WWW/WWW.h"
 #include "ScriptApi/Web/WWW.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,20 @@ enum WWWBindingFailure : int
     kWWWWrongRequest,
     kWWWNoDisposalException,
     kWWWWrongDisposalException,
+    kWWWCachedBytesGiven,
+    kWWWPolicyNotEnforced,
 };
+
+// A finished request of four bytes whose kind and access policy a test chooses.
+WWW* FinishedRequest(int type, int policy)
+{
+    StubWWW* request = new StubWWW;
+    request->bytes = "data";
+    request->done = true;
+    request->type = type;
+    request->policy = policy;
+    return request;
+}
 
 template<class F> F RegisteredWWWCall(const char* name)
 {
@@ -91,6 +106,25 @@ int CheckWWWCallsInStartedEngine(const std::string& bundle)
             || exception->message == nullptr || exception->message->ToUTF8() != "WWW class has already been disposed.")
             return kWWWWrongDisposalException;
     }
+    // Bytes of a cached download are for its asset bundle only; a refused policy raises.
+    www->m_Ptr = FinishedRequest(2, 1);
+    if (bytes(www) != nullptr)
+        return kWWWCachedBytesGiven;
+    destroy(www, false);
+    www->m_Ptr = FinishedRequest(1, 0);
+    try
+    {
+        bytes(www);
+        return kWWWPolicyNotEnforced;
+    }
+    catch (const managed::ThrownException& thrown)
+    {
+        managed::Exception* exception = thrown.GetException();
+        if (exception->message == nullptr
+            || exception->message->ToUTF8() != "No valid crossdomain policy available to allow access")
+            return kWWWPolicyNotEnforced;
+    }
+    destroy(www, false);
     ShutdownPlayer(true);
     return 0;
 }

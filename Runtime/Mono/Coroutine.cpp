@@ -13,6 +13,7 @@
 #include "Runtime/ObjectModel/AsyncOperation.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/Serialization/WWW/WWW.h"
 
 #include <cstring>
 
@@ -118,6 +119,17 @@ void HandleYield(Coroutine& coroutine, ScriptingObjectPtr value)
         }
         ++coroutine.refCount;
         LinkWaiting(coroutine, *waitedFor);
+        return;
+    }
+    if (IsClass(klass, core.www))
+    {
+        // The script request keeps its native request in its first field; a disposed one has
+        // none and the coroutine is not resumed.
+        WWW* request = *reinterpret_cast<WWW**>(reinterpret_cast<char*>(value) + 16);
+        if (request == nullptr)
+            return;
+        ++coroutine.refCount;
+        WWW::CallWhenDone(request, &ContinueCoroutine, &behaviour, &coroutine, &ReleaseCoroutine);
         return;
     }
     if (IsClass(klass, core.asyncOperation))
@@ -425,7 +437,8 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
     if (list.empty())
         return;
     if (DelayedCallManager* calls = GetDelayedCallManager())
-        calls->CancelDelayedCalls(behaviour.GetInstanceID(), &ContinueCoroutine);
+        calls->CancelDelayedCallsOfEitherKind(
+            behaviour.GetInstanceID(), &ContinueCoroutine, WWW::GetCallWhenDoneCallback());
     while (!list.empty())
         StopCoroutineRecord(*list.First()->GetOwner());
 }

@@ -203,6 +203,11 @@ void CoroutineRelease(Obj)
 {
     Record("Coroutine::ReleaseCoroutine");
 }
+// The web request's natives live with the platform; a script request's finalizer still runs here.
+void WWWDestroy(Obj, bool)
+{
+    Record("WWW::DestroyWWW");
+}
 
 struct NativeEntry
 {
@@ -244,6 +249,7 @@ const NativeEntry kRecordingNatives[] = {
     RADIR_ENTRY("Behaviour::set_enabled", BehaviourSetEnabled),
     RADIR_ENTRY("Behaviour::get_isActiveAndEnabled", BehaviourGetIsActiveAndEnabled),
     RADIR_ENTRY("Coroutine::ReleaseCoroutine", CoroutineRelease),
+    RADIR_ENTRY("WWW::DestroyWWW", WWWDestroy),
 };
 #undef RADIR_ENTRY
 } // namespace

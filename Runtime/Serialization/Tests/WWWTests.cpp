@@ -1,3 +1,4 @@
+#include "Runtime/Serialization/Tests/StubWWW.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 
 #include <gtest/gtest.h>
@@ -8,46 +9,16 @@
 namespace
 {
 // A request whose received bytes the test appends, standing in for a platform transfer.
-class FedWWW : public WWW
+class FedWWW : public StubWWW
 {
 public:
-    explicit FedWWW(bool* destroyed = nullptr) : WWW(true, Hash128(), 0x1234), m_Destroyed(destroyed) { }
+    FedWWW() : StubWWW(true, 0x1234) { url = "http://host/bundle"; }
 
-    void Receive(const std::string& bytes, bool done = false)
+    void Receive(const std::string& chunk, bool finished = false)
     {
-        m_Bytes += bytes;
-        FeedArchiveStream(done);
+        bytes += chunk;
+        FeedArchiveStream(finished);
     }
-
-    const uint8_t* GetData() override { return reinterpret_cast<const uint8_t*>(m_Bytes.data()); }
-    const uint8_t* GetPartialData() override { return GetData(); }
-    size_t GetSize() override { return m_Bytes.size(); }
-    size_t GetPartialSize() override { return m_Bytes.size(); }
-    double GetETA() override { return 0.0; }
-    void LockPartialData() override { ++m_Locks; }
-    void UnlockPartialData() override { --m_Locks; }
-    void Cancel() override { }
-    float GetProgress() override { return 0.0f; }
-    float GetUploadProgress() override { return 0.0f; }
-    CoreString GetUrl() override { return "http://host/bundle"; }
-    bool IsDownloadComplete() override { return true; }
-    void BlockUntilDone() override { }
-    int GetType() override { return 1; }
-    bool IsTransferDone() override { return m_TransferDone; }
-
-    bool m_TransferDone = false;
-    int m_Locks = 0;
-
-protected:
-    ~FedWWW() override
-    {
-        if (m_Destroyed != nullptr)
-            *m_Destroyed = true;
-    }
-
-private:
-    std::string m_Bytes;
-    bool* m_Destroyed;
 };
 
 // What the installed archive stream received.
@@ -141,14 +112,14 @@ TEST(WWWTests, NoCreatorNoRequest)
 
 TEST(WWWTests, LastReleaseDestroys)
 {
-    bool destroyed = false;
-    FedWWW* request = new FedWWW(&destroyed);
+    const int live = StubWWW::LiveCount();
+    FedWWW* request = new FedWWW;
     request->AddRef();
     request->Release();
-    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(StubWWW::LiveCount(), live + 1);
     EXPECT_EQ(request->GetRefCount(), 1);
     request->Release();
-    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(StubWWW::LiveCount(), live);
 }
 
 TEST_F(WWWArchiveStreamTest, AnArchiveIsStreamedAsItArrives)
@@ -163,7 +134,7 @@ TEST_F(WWWArchiveStreamTest, AnArchiveIsStreamedAsItArrives)
     request->Receive("", true);
     EXPECT_EQ(gStream.fed, "RadirFS\0headmore"s);
     EXPECT_TRUE(gStream.done);
-    EXPECT_EQ(request->m_Locks, 0);
+    EXPECT_EQ(request->locks, 0);
     EXPECT_EQ(request->GetArchiveStreamSize(), 4096u);
     // Done follows the stream, not the transfer.
     EXPECT_TRUE(request->IsDone());
@@ -187,7 +158,7 @@ TEST_F(WWWArchiveStreamTest, OtherDataNeverStreams)
         EXPECT_EQ(request->GetArchiveStream(), nullptr);
         EXPECT_EQ(request->GetArchiveStreamSize(), 0u);
         EXPECT_FALSE(request->IsDone());
-        request->m_TransferDone = true;
+        request->done = true;
         EXPECT_TRUE(request->IsDone());
         EXPECT_EQ(request->GetError(), "");
         request->Release();

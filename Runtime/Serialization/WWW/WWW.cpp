@@ -158,7 +158,7 @@ bool WWW::IsCached()
 
 void WWW::SetThreadPriority(int priority)
 {
-    m_ThreadPriority = priority;
+    m_ThreadPriority.store(priority, std::memory_order_relaxed);
     if (WebArchiveStream* stream = GetArchiveStream())
         gWWWArchiveStreamHooks->setPriority(stream, priority);
 }
@@ -175,7 +175,7 @@ void WWW::FeedArchiveStream(bool done)
         {
             const CoreString url = GetUrl();
             m_ArchiveStream.store(
-                gWWWArchiveStreamHooks->create(url.c_str(), m_VersionHash, m_CRC, m_Cached, m_ThreadPriority),
+                gWWWArchiveStreamHooks->create(url.c_str(), m_VersionHash, m_CRC, m_Cached, GetThreadPriority()),
                 std::memory_order_release);
         }
     }
@@ -211,4 +211,9 @@ void WWW::CallWhenDone(
     // Without a delayed-call manager the clean-up runs at once.
     ScheduleDelayedCall(
         &WWWDelayCallPoll, targetID, call, &WWWDelayCallCleanup, kRunDynamicFrameRate | kWaitForNextFrame, 0.0f, -1.0f);
+}
+
+DelayedCallback WWW::GetCallWhenDoneCallback()
+{
+    return &WWWDelayCallPoll;
 }

@@ -91,7 +91,7 @@ public:
     virtual int GetType() = 0;
     virtual WebArchiveStream* GetArchiveStream() { return m_ArchiveStream.load(std::memory_order_acquire); }
     virtual bool IsCached();
-    virtual int GetThreadPriority() { return m_ThreadPriority; }
+    virtual int GetThreadPriority() { return m_ThreadPriority.load(std::memory_order_relaxed); }
     virtual void SetThreadPriority(int priority);
     virtual AudioClip* GetAudioClip() { return m_AudioClip; }
     virtual void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
@@ -109,6 +109,8 @@ public:
     // meanwhile.
     static void CallWhenDone(
         WWW* request, DelayedCallback callback, Object* target, void* userData, DelayedCallCleanup cleanup);
+    // The delayed call that polls for CallWhenDone, so a target's waits can be cancelled.
+    static DelayedCallback GetCallWhenDoneCallback();
 
 protected:
     WWW(bool cached, const Hash128& version, uint32_t crc);
@@ -128,7 +130,7 @@ private:
     bool m_Cached;
     Hash128 m_VersionHash;
     uint32_t m_CRC;
-    int m_ThreadPriority = 2;
+    std::atomic<int> m_ThreadPriority {2}; // set on the main thread, read by the transfer thread
     std::atomic<int32_t> m_RefCount {1};
 };
 

@@ -11,6 +11,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/SettingsClassRegistration.h"
 #include "Runtime/Platform/iOS/WebRequest/HardwareInfoReporter.h"
+#include "Runtime/Serialization/Tests/StubWWW.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 
 #include <gtest/gtest.h>
@@ -29,36 +30,13 @@ struct PostedForm
     WWWHeaders headers;
 };
 std::vector<PostedForm> gPostedForms;
-int gLiveRecordedRequests = 0;
-
-class RecordedWWW : public WWW
-{
-public:
-    RecordedWWW() : WWW(false, Hash128(), 0) { ++gLiveRecordedRequests; }
-    const uint8_t* GetData() override { return nullptr; }
-    const uint8_t* GetPartialData() override { return nullptr; }
-    size_t GetSize() override { return 0; }
-    size_t GetPartialSize() override { return 0; }
-    double GetETA() override { return 0.0; }
-    void LockPartialData() override { }
-    void UnlockPartialData() override { }
-    void Cancel() override { }
-    float GetProgress() override { return 0.0f; }
-    float GetUploadProgress() override { return 0.0f; }
-    CoreString GetUrl() override { return ""; }
-    bool IsDownloadComplete() override { return true; }
-    void BlockUntilDone() override { }
-    int GetType() override { return 1; }
-    bool IsTransferDone() override { return true; }
-
-protected:
-    ~RecordedWWW() override { --gLiveRecordedRequests; }
-};
 
 WWW* RecordPost(const char* url, const void* postData, int postLength, const WWWHeaders& headers, bool, const Hash128&, uint32_t)
 {
     gPostedForms.push_back({url, std::string(static_cast<const char*>(postData), size_t(postLength)), headers});
-    return new RecordedWWW;
+    StubWWW* request = new StubWWW;
+    request->done = true;
+    return request;
 }
 
 double gReportClock = 0.0;
@@ -99,7 +77,7 @@ protected:
     void TearDown() override
     {
         ShutdownHardwareInfoReporter(GetHardwareInfoReporter());
-        EXPECT_EQ(gLiveRecordedRequests, 0);
+        EXPECT_EQ(StubWWW::LiveCount(), 0);
         SetHardwareReportSettings({});
         SetUsageReportClock(nullptr);
         WWW::SetCreator(nullptr);

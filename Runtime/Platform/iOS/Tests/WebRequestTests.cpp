@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 
 namespace
@@ -305,4 +306,71 @@ TEST(WWWRequestTests, EstimatedTimeFromTheAverageRate)
     // Elapsed time counts as at least 0.1 s; nothing left means no time.
     EXPECT_DOUBLE_EQ(EstimateDownloadETA(100, 200, 10.0, 10.0), 0.1);
     EXPECT_DOUBLE_EQ(EstimateDownloadETA(300, 200, 10.0, 11.0), 0.0);
+}
+
+namespace
+{
+// What the installed archive stream saw; written on the connection's thread under a lock.
+struct ArchiveStreamRecord
+{
+    std::mutex lock;
+    int created = 0;
+    std::string fed;
+    bool done = false;
+};
+ArchiveStreamRecord gArchiveStream;
+
+const WWWArchiveStreamHooks kArchiveStreamRecorder {
+    [](const char*, const Hash128&, uint32_t, bool, int) {
+        std::lock_guard<std::mutex> lock(gArchiveStream.lock);
+        ++gArchiveStream.created;
+        return reinterpret_cast<WebArchiveStream*>(&gArchiveStream);
+    },
+    [](WebArchiveStream*, const uint8_t* bytes, size_t size, bool done) {
+        std::lock_guard<std::mutex> lock(gArchiveStream.lock);
+        gArchiveStream.fed.append(reinterpret_cast<const char*>(bytes), size);
+        gArchiveStream.done = gArchiveStream.done || done;
+    },
+    [](WebArchiveStream*) {
+        std::lock_guard<std::mutex> lock(gArchiveStream.lock);
+        return gArchiveStream.done;
+    },
+    [](WebArchiveStream*) { return CoreString(); },
+    [](WebArchiveStream*) { return uint64_t(1 << 20); },
+    [](WebArchiveStream*, int) {},
+    [](WebArchiveStream*) { return false; },
+    [](WebArchiveStream*) {},
+    [](WebArchiveStream*) {},
+};
+} // namespace
+
+// The first chunk decides: an archive signature streams the whole response, other data never.
+// Without an announced length the archive's own size is the expected length.
+TEST(WWWRequestTests, AnArchiveResponseIsStreamedAsItArrives)
+{
+    using namespace std::string_literals;
+    const std::string archive = "RadirFS\0"s + std::string(300000, 'z');
+    LocalHttpServer server([&archive](const LocalHttpRequest& request) {
+        const std::string body = request.target == "/bundle" ? archive : "<html>RadirFS\0"s;
+        return LocalHttpReply::Raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+    });
+    SetWWWArchiveStreamHooks(&kArchiveStreamRecorder);
+    {
+        ScopedRequest request(server.Url("/bundle"));
+        request->BlockUntilDone();
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_EQ(request.Bytes(), archive);
+        std::lock_guard<std::mutex> lock(gArchiveStream.lock);
+        EXPECT_EQ(gArchiveStream.created, 1);
+        EXPECT_EQ(gArchiveStream.fed, archive);
+        EXPECT_TRUE(gArchiveStream.done);
+    }
+    {
+        ScopedRequest page(server.Url("/page"));
+        page->BlockUntilDone();
+        EXPECT_TRUE(page->IsDone());
+        std::lock_guard<std::mutex> lock(gArchiveStream.lock);
+        EXPECT_EQ(gArchiveStream.created, 1);
+    }
+    SetWWWArchiveStreamHooks(nullptr);
 }
