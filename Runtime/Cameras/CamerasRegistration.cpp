@@ -1,0 +1,19 @@
+#include "Runtime/Cameras/CamerasRegistration.h"
+
+#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/ProgramModules.h"
+
+namespace
+{
+void RegisterCamerasClasses()
+{
+    RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
+        nullptr, &RenderSettings::CleanupClass);
+}
+} // namespace
+
+void RegisterCameras()
+{
+    AddProgramClassRegistration(&RegisterCamerasClasses);
+}
