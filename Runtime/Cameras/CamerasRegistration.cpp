@@ -1,5 +1,6 @@
 #include "Runtime/Cameras/CamerasRegistration.h"
 
+#include "Runtime/Cameras/LightProbes.h"
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -10,6 +11,7 @@ void RegisterCamerasClasses()
 {
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
         nullptr, &RenderSettings::CleanupClass);
+    RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass);
 }
 } // namespace
 

@@ -216,8 +216,7 @@ template<class TransferFunction> void RenderSettings::Transfer(TransferFunction&
     transfer.Transfer(m_ReflectionBounces, "m_ReflectionBounces");
     transfer.Transfer(m_ReflectionIntensity, "m_ReflectionIntensity");
     transfer.Transfer(m_CustomReflection, "m_CustomReflection", kRenderSettingsMeta);
-    SphericalHarmonicsL2TransferProxy probe {m_AmbientProbe};
-    transfer.Transfer(probe, "m_AmbientProbe");
+    transfer.Transfer(m_AmbientProbe, "m_AmbientProbe");
     transfer.Transfer(m_GeneratedSkyboxReflection, "m_GeneratedSkyboxReflection", kRenderSettingsMeta);
     transfer.Transfer(m_Sun, "m_Sun");
 
