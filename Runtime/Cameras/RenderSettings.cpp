@@ -155,7 +155,8 @@ void RenderSettings::Reset()
     m_FlareStrength = 1.0f;
     m_FlareFadeSpeed = 3.0f;
     m_HaloTexture = PPtr<Texture2D>();
-    m_SpotCookie = PPtr<Texture2D>(GetBuiltinResourceManager().GetResource<Texture2D>(kSoftCookieName));
+    // By id: the cookie loads when first used, not when a scene is made.
+    m_SpotCookie = PPtr<Texture2D>(GetBuiltinResourceManager().GetResourceInstanceID(Texture2D::kClassID, kSoftCookieName));
     m_DefaultReflectionMode = 0;
     m_DefaultReflectionResolution = 128;
     m_ReflectionBounces = 1;
