@@ -14,13 +14,13 @@
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/Materials/Material.h"
-#include "Runtime/ShaderSystem/Materials/TextureShaderInfo.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/Cubemap.h"
 #include "Runtime/Texturing/Texture2D.h"
+#include "Runtime/Texturing/TextureShaderInfo.h"
 
 #include <algorithm>
 #include <cmath>
