@@ -86,6 +86,8 @@ public:
     uint32_t GetSortKey() const { return m_SortKey; }
     uint16_t GetLightmapIndex() const { return m_LightmapIndex; }
     uint16_t GetDynamicLightmapIndex() const { return m_DynamicLightmapIndex; }
+    void SetLightmapIndex(uint16_t index) { m_LightmapIndex = index; }
+    void SetDynamicLightmapIndex(uint16_t index) { m_DynamicLightmapIndex = index; }
     const Vector4f& GetLightmapST() const { return m_LightmapST; }
     const Vector4f& GetDynamicLightmapST() const { return m_DynamicLightmapST; }
     uint8_t GetShadowCastingMode() const { return m_ShadowCastingMode; }

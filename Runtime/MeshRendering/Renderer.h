@@ -86,7 +86,6 @@ public:
     void SetEnabled(bool enabled);
     void SetShadowCastingMode(uint8_t mode) { m_ShadowCastingMode = mode; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
-    void SetLightmapIndex(uint16_t index) { m_LightmapIndex = index; }
     // A private sheet (copied when shared), created empty on first use.
     ShaderPropertySheet& GetOrCreateCustomProperties();
     void ClearCustomProperties() { ReleaseCustomProperties(); }

@@ -115,6 +115,9 @@ void CleanupEngine()
 {
     WaitForScreenshotWriter();
     DestroyAllObjects();
+    // Destructors still queued on the deletion thread may read what the class clean-ups tear
+    // down (a collider its physics context): they finish first. Later deletions run in place.
+    StopBatchDeleteThread();
     Object::RunClassCleanups();
     RunModuleCleanups();
     if (gEngineGraphicsInitialized)
@@ -122,7 +125,6 @@ void CleanupEngine()
         GetBuiltinResourceManager().DestroyAllResources();
         gEngineGraphicsInitialized = false;
     }
-    StopBatchDeleteThread();
     GetBackgroundJobQueue().StopWorkers();
     DestroyJobSystem();
     // The dispatch table outlives every object that could receive a message.

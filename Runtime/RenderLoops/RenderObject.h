@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+namespace Radir
+{
 class Material;
+}
 class Shader;
 struct VisibleRendererNode;
 
@@ -16,7 +19,7 @@ struct RenderObject
     static constexpr uint16_t kSubShaderNotChosen = 0x7FFF;
     static constexpr uint16_t kOddNegativeScaleBit = 0x8000;
 
-    Material* material = nullptr;
+    Radir::Material* material = nullptr;
     Shader* shader = nullptr; // the replacement shader when there is one, else the material's
     const VisibleRendererNode* node = nullptr;
     InstanceID materialInstanceID = 0;

@@ -10,18 +10,22 @@ const char* GetTextureDimensionName(int32_t dimension)
     return dimension >= 0 && dimension <= kTexDimAny ? kNames[dimension] : "unknown";
 }
 
+void CheckTextureDimension(int32_t declared, int32_t assigned, int32_t textureID, int32_t propertyName)
+{
+    if (textureID == 0 && assigned == kTexDimNone)
+        return;
+    if (declared != kTexDimAny && declared != assigned)
+    {
+        const CoreString message
+            = FormatString("Error assigning %s texture to %s texture property '%s': Dimensions must match",
+                GetTextureDimensionName(assigned), GetTextureDimensionName(declared), FastPropertyName::GetName(propertyName));
+        WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, kLogModeError, 0);
+    }
+}
+
 void TexEnvData::SetTexture(int32_t newTextureID, int32_t newDimension, int32_t propertyName)
 {
     textureID = newTextureID;
     dimension = newDimension;
-    if (newTextureID == 0 && newDimension == kTexDimNone)
-        return;
-    if (declaredDimension != kTexDimAny && declaredDimension != newDimension)
-    {
-        const CoreString message
-            = FormatString("Error assigning %s texture to %s texture property '%s': Dimensions must match",
-                GetTextureDimensionName(newDimension), GetTextureDimensionName(declaredDimension),
-                FastPropertyName::GetName(propertyName));
-        WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, kLogModeError, 0);
-    }
+    CheckTextureDimension(declaredDimension, newDimension, newTextureID, propertyName);
 }

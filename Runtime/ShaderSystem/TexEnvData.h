@@ -15,6 +15,10 @@ enum TextureDimension : int32_t
 
 const char* GetTextureDimensionName(int32_t dimension);
 
+// Reports a texture of `assigned` dimension given to a property declared `declared` (any
+// accepts every dimension; taking nothing away is never reported); the caller assigns anyway.
+void CheckTextureDimension(int32_t declared, int32_t assigned, int32_t textureID, int32_t propertyName);
+
 // The value of a texture property: seven int32 in this order. The three companion offsets point
 // at vectors of the same sheet ("_ST", "_TexelSize", "_HDR"), -1 until created.
 struct TexEnvData

@@ -318,12 +318,14 @@ Cubemap* GetBlackCubeTexture()
 
 int32_t GetBlackTextureID()
 {
-    return BuiltinState().black->GetTextureID();
+    const Texture2D* black = BuiltinState().black;
+    return black != nullptr ? black->GetTextureID() : 0;
 }
 
 int32_t GetBlackCubeTextureID()
 {
-    return BuiltinState().blackCube->GetTextureID();
+    const Cubemap* blackCube = BuiltinState().blackCube;
+    return blackCube != nullptr ? blackCube->GetTextureID() : 0;
 }
 
 int32_t GetDefaultTextureID(int dimension)

@@ -6,8 +6,12 @@
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/ShaderSystem/Materials/Shader.h"
+#include "Runtime/Texturing/SharedTextureData.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -120,13 +124,39 @@ const char* GetSampleSpriteShaderText()
     return kSampleSpriteShader;
 }
 
+namespace
+{
+Texture2D* CreateSoftCookie(SampleDataSession& session)
+{
+    Texture2D* texture = session.Create<Texture2D>();
+    if (texture == nullptr
+        || !texture->InitTexture(kSampleSoftCookieSize, kSampleSoftCookieSize, kTexFormatRGBA32, 0, 1, -1, nullptr))
+        return nullptr;
+    texture->SetName("Soft");
+    uint8_t* pixel = texture->GetTextureData()->GetPixels();
+    const float centre = 0.5f * float(kSampleSoftCookieSize - 1);
+    for (int y = 0; y < kSampleSoftCookieSize; ++y)
+        for (int x = 0; x < kSampleSoftCookieSize; ++x, pixel += 4)
+        {
+            const float dx = (float(x) - centre) / centre;
+            const float dy = (float(y) - centre) / centre;
+            const float falloff = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = uint8_t(std::lround(255.0f * falloff * falloff));
+        }
+    return texture;
+}
+} // namespace
+
 bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShaders& shaders)
 {
     shaders.error = CreateSampleShader(session, kSampleErrorShader);
     shaders.clear = CreateSampleShader(session, kSampleClearShader);
     shaders.sprite = CreateSampleShader(session, kSampleSpriteShader);
     Radir::Material* material = session.Create<Radir::Material>();
-    if (shaders.error == nullptr || shaders.clear == nullptr || shaders.sprite == nullptr || material == nullptr)
+    Texture2D* softCookie = CreateSoftCookie(session);
+    if (shaders.error == nullptr || shaders.clear == nullptr || shaders.sprite == nullptr || material == nullptr
+        || softCookie == nullptr)
         return false;
     material->SetName("Sprites-Default");
     material->SetShader(shaders.sprite);
@@ -137,6 +167,7 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
         {shaders.clear, kSampleClearShaderPathID},
         {shaders.sprite, kSampleSpriteShaderPathID},
         {material, kSampleSpriteMaterialPathID},
+        {softCookie, kSampleSoftCookiePathID},
     };
     PersistentManager& manager = *GetPersistentManager();
     // The file system's current directory is the data folder; the remap needs the whole path.

@@ -15,6 +15,9 @@ inline constexpr int64_t kSampleErrorShaderPathID = 17;
 inline constexpr int64_t kSampleClearShaderPathID = 68;
 inline constexpr int64_t kSampleSpriteShaderPathID = 10753;
 inline constexpr int64_t kSampleSpriteMaterialPathID = 10754;
+// The default spot-light cookie: white with a round falloff in alpha.
+inline constexpr int64_t kSampleSoftCookiePathID = 10001;
+inline constexpr int kSampleSoftCookieSize = 32;
 inline constexpr const char* kSampleSpriteShaderName = "Sprites/Default";
 
 // The shaders written, for the shader name registry of the global managers.

@@ -1,6 +1,12 @@
+#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +19,13 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
+        RegisterTexturing();
+        RegisterMaterials();
+        RegisterCameras();
+        RegisterEngineClasses();
+        Object::BuildClassRegistry();
+        Object::RunClassInitializers();
+        RunProgramModuleRegistrations();
         m_Device = new RecordingGfxDevice(8);
         SetGfxDevice(m_Device);
         SetRealGfxDevice(m_Device);
@@ -23,6 +36,7 @@ public:
         SetRealGfxDevice(nullptr);
         delete m_Device;
         m_Device = nullptr;
+        Object::RunClassCleanups();
         RunShutdownCallbacks();
     }
 

@@ -35,7 +35,7 @@ struct SortFixture
             object.sortKey = 0x80008000u + random() % 4;
             object.queue = 2000;
             object.materialInstanceID = int32_t(random() % 16);
-            object.material = reinterpret_cast<Material*>(uintptr_t(object.materialInstanceID + 1) * 64);
+            object.material = reinterpret_cast<Radir::Material*>(uintptr_t(object.materialInstanceID + 1) * 64);
             object.shaderInstanceID = object.materialInstanceID / 4;
             object.shader = reinterpret_cast<Shader*>(uintptr_t(object.shaderInstanceID + 1) * 64);
             object.sortDistance = float(random() % 10000) * 0.01f;

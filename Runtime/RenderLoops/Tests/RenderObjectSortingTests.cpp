@@ -27,9 +27,9 @@ public:
 };
 testing::Environment* const gSortingJobsEnvironment = testing::AddGlobalTestEnvironment(new SortingJobsEnvironment);
 
-Material* FakeMaterial(int n)
+Radir::Material* FakeMaterial(int n)
 {
-    return reinterpret_cast<Material*>(uintptr_t(0x1000 * (n + 1)));
+    return reinterpret_cast<Radir::Material*>(uintptr_t(0x1000 * (n + 1)));
 }
 
 Shader* FakeShader(int n)

@@ -1,0 +1,40 @@
+#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/LightmapSettings.h"
+#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/Serialization/AwakeFromLoadQueue.h"
+
+void ShiftLoadedRendererLightmapIndices(AwakeFromLoadQueue& loaded, int lightmapShift, int atlasShift)
+{
+    const LightmapIndexShift staticShift {0, lightmapShift};
+    const LightmapIndexShift dynamicShift {0, atlasShift};
+    for (int bucket = 0; bucket < AwakeFromLoadQueue::kBucketCount; ++bucket)
+    {
+        for (const AwakeFromLoadQueue::Item& item : loaded.GetBucket(bucket))
+        {
+            if (item.object == nullptr || !Object::IsDerivedFromClassID(item.classID, Renderer::kClassID))
+                continue;
+            Renderer& renderer = *static_cast<Renderer*>(item.object);
+            renderer.SetLightmapIndex(ShiftLightmapIndex(renderer.GetLightmapIndex(), staticShift));
+            renderer.SetDynamicLightmapIndex(ShiftLightmapIndex(renderer.GetDynamicLightmapIndex(), dynamicShift));
+        }
+    }
+}
+
+void RenumberSceneRendererLightmapIndices(
+    const std::optional<LightmapIndexShift>& lightmapShift, const std::optional<LightmapIndexShift>& atlasShift)
+{
+    RendererScene* scene = GetRendererScenePtr();
+    if (scene == nullptr)
+        return;
+    for (size_t i = 0; i < scene->GetNodeCount(); ++i)
+    {
+        BaseRenderer* renderer = scene->GetNode(SceneHandle(i)).renderer;
+        if (renderer == nullptr)
+            continue;
+        if (lightmapShift)
+            renderer->SetLightmapIndex(ShiftLightmapIndex(renderer->GetLightmapIndex(), *lightmapShift));
+        if (atlasShift)
+            renderer->SetDynamicLightmapIndex(ShiftLightmapIndex(renderer->GetDynamicLightmapIndex(), *atlasShift));
+    }
+}
