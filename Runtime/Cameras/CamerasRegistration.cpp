@@ -1,0 +1,69 @@
+#include "Runtime/Cameras/CamerasRegistration.h"
+
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/GraphicsSettings.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
+#include "Runtime/Texturing/RenderTextureHooks.h"
+
+namespace
+{
+void RegisterCamerasClasses()
+{
+    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass);
+    RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
+        &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
+}
+
+void RenderOffscreenCamerasService()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RenderOffscreenCameras();
+}
+
+void RenderDisplayCamerasService(int displayIndex)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RenderCameras(displayIndex);
+}
+
+bool CurrentCameraPixelRect(Rectf& rect, bool rendering)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr || (rendering && !camera->IsRendering()))
+        return false;
+    rect = camera->GetPixelRect();
+    return true;
+}
+
+void CameraTargetSurfaceDestroyed(RenderSurfaceBase* surface)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return;
+    const RenderSurfaceOwnerMap* owners = GetRenderSurfaceOwnerMap();
+    manager->OnRenderTextureReleased(surface, owners != nullptr ? owners->Find(surface) : nullptr);
+}
+
+void RegisterCamerasModule()
+{
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.renderOffscreenCameras = &RenderOffscreenCamerasService;
+    services.renderDisplayCameras = &RenderDisplayCamerasService;
+    SetPlayerLoopServices(services);
+    RenderTextureHooks hooks = GetRenderTextureHooks();
+    hooks.currentCameraPixelRect = &CurrentCameraPixelRect;
+    hooks.surfaceDestroyed = &CameraTargetSurfaceDestroyed;
+    SetRenderTextureHooks(hooks);
+}
+} // namespace
+
+void RegisterCameras()
+{
+    AddProgramClassRegistration(&RegisterCamerasClasses);
+    AddProgramModuleRegistration(&RegisterCamerasModule);
+}
