@@ -516,6 +516,11 @@ void Camera::AssignTargetBuffers(int count, RenderSurfaceBase* const* colorSurfa
 void Camera::OnTargetReleased(RenderSurfaceBase* surface, RenderTexture* texture)
 {
     RenderTexture* target = GetTargetTexture();
+    // The owner of a surface being destroyed may already be unknown: a surface of the target
+    // texture names it.
+    if (texture == nullptr && target != nullptr && surface != nullptr
+        && (surface == target->GetColorSurface() || surface == target->GetDepthSurface()))
+        texture = target;
     if (texture != nullptr && texture == target && texture->IsPersistent())
     {
         // An asset's surfaces come back when it is created again: forget them quietly.

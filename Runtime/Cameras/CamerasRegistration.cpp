@@ -6,7 +6,6 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
-#include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/RenderTextureHooks.h"
 
 namespace
@@ -45,8 +44,8 @@ void CameraTargetSurfaceDestroyed(RenderSurfaceBase* surface)
     RenderManager* manager = GetRenderManagerPtr();
     if (manager == nullptr)
         return;
-    const RenderSurfaceOwnerMap* owners = GetRenderSurfaceOwnerMap();
-    manager->OnRenderTextureReleased(surface, owners != nullptr ? owners->Find(surface) : nullptr);
+    // The texture has already left the owner map: cameras recognise their target's surfaces.
+    manager->OnRenderTextureReleased(surface, nullptr);
 }
 
 void RegisterCamerasModule()
