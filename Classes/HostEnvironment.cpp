@@ -7,6 +7,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
@@ -127,6 +128,7 @@ void RegisterProgramModules()
     RegisterPhysics2D();
     RegisterTexturing();
     RegisterMaterials();
+    RegisterCameras();
     RegisterMeshRendering();
     RegisterGfxDeviceGLES();
     RegisterDeviceInternalCalls();

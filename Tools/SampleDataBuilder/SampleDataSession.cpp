@@ -13,6 +13,7 @@
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 
 SampleDataSession::SampleDataSession(const char* dataFolder)
@@ -36,6 +37,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterPhysics2D();
         RegisterTexturing();
         RegisterMaterials();
+        RegisterCameras();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();
