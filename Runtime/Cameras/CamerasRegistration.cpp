@@ -1,8 +1,10 @@
 #include "Runtime/Cameras/CamerasRegistration.h"
 
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/CameraBindingCalls.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -64,5 +66,6 @@ void RegisterCamerasModule()
 void RegisterCameras()
 {
     AddProgramClassRegistration(&RegisterCamerasClasses);
+    AddEngineInternalCallRegistration(&RegisterCameraBindingCalls);
     AddProgramModuleRegistration(&RegisterCamerasModule);
 }
