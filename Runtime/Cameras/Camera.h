@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
+#include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 
 #include <cstdint>
 #include <string>
@@ -306,20 +307,7 @@ private:
     bool m_IsCulling = false;
 };
 
-// The stored forms of the camera's colour, rectangle and layer mask.
-struct CameraColorProxy
-{
-    ColorRGBAf& value;
-    static const char* GetTypeString() { return "ColorRGBA"; }
-    template<class T> void Transfer(T& transfer)
-    {
-        transfer.Transfer(value.r, "r");
-        transfer.Transfer(value.g, "g");
-        transfer.Transfer(value.b, "b");
-        transfer.Transfer(value.a, "a");
-    }
-};
-
+// The stored forms of the camera's rectangle (Rectf version 2) and layer mask.
 struct CameraRectProxy
 {
     Rectf& value;
@@ -350,7 +338,7 @@ template<class TransferFunction> void Camera::Transfer(TransferFunction& transfe
     Super::Transfer(transfer);
     transfer.SetVersion(kClassVersion);
     transfer.Transfer(m_ClearFlags, "m_ClearFlags", 0x800);
-    CameraColorProxy color {m_BackgroundColor};
+    ColorRGBAfTransferProxy color {m_BackgroundColor};
     transfer.Transfer(color, "m_BackGroundColor", 0x800);
     CameraRectProxy rect {m_NormalizedViewPortRect};
     transfer.Transfer(rect, "m_NormalizedViewPortRect");

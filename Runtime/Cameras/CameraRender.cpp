@@ -8,6 +8,7 @@
 #include "Runtime/Cameras/GraphicsHelper.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
@@ -86,6 +87,24 @@ void FillCameraCullingPlanes(const Camera& camera, SceneCullingParameters& param
         planes[kPlaneFrustumFar] = Plane(-forward, along + camera.GetFar());
     }
     SetCullingPlanes(parameters, planes, kPlaneFrustumCount);
+}
+
+// The renderer scene brings its dirty bounds up to date and lends its node arrays: static and
+// dynamic nodes, then the scene's one-frame renderers. Cameras keep no renderers of their own yet.
+void FillSceneNodeLists(SceneCullingParameters& parameters)
+{
+    for (CullingNodeList& list : parameters.nodeLists)
+        list = CullingNodeList();
+    RendererScene* scene = GetRendererScenePtr();
+    if (scene == nullptr)
+        return;
+    scene->UpdateDirtyBounds();
+    parameters.nodeLists[kCullingStaticNodes] = {scene->GetBounds(), scene->GetNodes(), scene->GetStaticNodeCount()};
+    parameters.nodeLists[kCullingDynamicNodes]
+        = {scene->GetDynamicBounds(), scene->GetDynamicNodes(), scene->GetDynamicNodeCount()};
+    IntermediateRendererList& intermediate = scene->GetIntermediateRenderers();
+    parameters.nodeLists[kCullingSceneIntermediateNodes]
+        = {intermediate.GetBounds(), intermediate.GetNodes(), intermediate.GetCount()};
 }
 
 void FillLayerCulling(const Camera& camera, SceneCullingParameters& parameters)
@@ -182,10 +201,7 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     output.requestExtra[0] = request.extra[0];
     output.requestExtra[1] = request.extra[1];
 
-    // The renderer scene brings its dirty bounds up to date and lends its node arrays.
-    const CullingRendererHooks& hooks = GetCullingRendererHooks();
-    if (hooks.fillSceneNodeLists != nullptr)
-        hooks.fillSceneNodeLists(camera, parameters);
+    FillSceneNodeLists(parameters);
     AllocateCullingIndexArrays(output.results, parameters);
 
     if (request.replacementShader != nullptr)

@@ -3,7 +3,10 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/CameraBindingCalls.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
+#include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -50,8 +53,22 @@ void CameraTargetSurfaceDestroyed(RenderSurfaceBase* surface)
     manager->OnRenderTextureReleased(surface, nullptr);
 }
 
+// Every scene cull marks what it saw, so renderers hear "OnBecameVisible" once per change.
+void NotifySceneOfVisibleRenderers(CullResults& results, const SceneCullingParameters&)
+{
+    RendererScene* scene = GetRendererScenePtr();
+    if (scene == nullptr)
+        return;
+    const IndexList& statics = results.lists[kCullingStaticNodes];
+    const IndexList& dynamics = results.lists[kCullingDynamicNodes];
+    scene->NotifyVisibleRenderers(statics.indices, size_t(statics.size), dynamics.indices, size_t(dynamics.size));
+}
+
 void RegisterCamerasModule()
 {
+    CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
+    if (!afterCulling.IsRegistered(&NotifySceneOfVisibleRenderers))
+        afterCulling.Register(&NotifySceneOfVisibleRenderers);
     PlayerLoopServices services = GetPlayerLoopServices();
     services.renderOffscreenCameras = &RenderOffscreenCamerasService;
     services.renderDisplayCameras = &RenderDisplayCamerasService;

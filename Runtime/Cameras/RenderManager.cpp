@@ -2,6 +2,7 @@
 
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 
@@ -142,8 +143,13 @@ void RenderManager::RenderCameras(int displayIndex)
         }
         if (camera->GetTargetDisplay() != displayIndex || !displayActive)
             continue;
+        RendererScene* scene = GetRendererScenePtr();
+        if (scene != nullptr)
+            scene->RebindOcclusionIfDirty();
         m_CurrentCamera = id;
         RenderOneCamera(*camera);
+        if (scene != nullptr)
+            scene->ApplyPendingRemovals();
     }
     m_InsideRender = false;
     AddRemoveCamerasDelayed();

@@ -1,21 +1,24 @@
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 
+#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/Cameras/Culling/CullingJobs.h"
-#include "Runtime/Cameras/Culling/CullingSceneNode.h"
+#include "Runtime/Cameras/SceneNode.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace
 {
-CullingRendererHooks gCullingRendererHooks;
-
 constexpr int kMinimumNodesPerPreparationJob = 500;
 
 // Each range of the preparation fills its own entries and notes, in its own list, the indices
@@ -70,8 +73,6 @@ void PrepareVisibleNodesJob(void* userData)
         typeHasCallbacks[t] = callbacks.rendererNodesCulled[t].GetCount() != 0;
         anyTypeCallbacks |= typeHasCallbacks[t];
     }
-    const CullingRendererHooks& hooks = gCullingRendererHooks;
-    anyTypeCallbacks &= hooks.rendererType != nullptr;
 
     for (int i = 0; i < kCullingNodeListCount; ++i)
     {
@@ -107,7 +108,7 @@ void PrepareVisibleNodesJob(void* userData)
                     output.willRenderRenderers.push_back(node.renderer);
                 if (anyTypeCallbacks)
                 {
-                    const int type = hooks.rendererType(*node.renderer);
+                    const int type = node.renderer->GetRendererType();
                     if (type >= 0 && type < kRendererTypeCount && typeHasCallbacks[type])
                         output.rendererTypeLists[type].push_back(node.renderer);
                 }
@@ -132,16 +133,6 @@ void ReportInvalidBounds(const CullResults& results)
     }
 }
 } // namespace
-
-const CullingRendererHooks& GetCullingRendererHooks()
-{
-    return gCullingRendererHooks;
-}
-
-void SetCullingRendererHooks(const CullingRendererHooks& hooks)
-{
-    gCullingRendererHooks = hooks;
-}
 
 CullingOutput::CullingOutput()
     : visibleNodes(kMemTempAlloc)
@@ -213,19 +204,25 @@ void FinishCameraCulling(Camera& camera, CullingOutput& output)
         PrepareVisibleNodesJob(&output);
 
     (void)camera;
-    const CullingRendererHooks& hooks = gCullingRendererHooks;
-    if (hooks.sendWillRenderObject != nullptr && !output.willRenderRenderers.empty())
+    // Only renderer components ask for "OnWillRenderObject"; scripts run with the scene locked,
+    // so node indices stay put (adds refused, removals deferred).
+    if (!output.willRenderRenderers.empty())
     {
-        if (hooks.setSceneLocked != nullptr)
-            hooks.setSceneLocked(true);
+        RendererScene* scene = GetRendererScenePtr();
+        if (scene != nullptr)
+            scene->SetLocked(true);
         for (BaseRenderer* renderer : output.willRenderRenderers)
-            hooks.sendWillRenderObject(*renderer);
-        if (hooks.setSceneLocked != nullptr)
-            hooks.setSceneLocked(false);
+        {
+            if (Radir::GameObject* gameObject = static_cast<Renderer*>(renderer)->GetGameObjectPtr())
+                gameObject->DispatchMessage(kWillRenderObject);
+        }
+        if (scene != nullptr)
+            scene->SetLocked(false);
     }
-    if (hooks.refreshVisibleNode != nullptr)
+    // Renderers moved since the scene last saw them bring their bounds up to date.
+    for (VisibleNode& node : output.visibleNodes)
     {
-        for (VisibleNode& node : output.visibleNodes)
-            hooks.refreshVisibleNode(*node.renderer, node);
+        if (node.renderer->IsTransformDirty() || node.renderer->IsBoundsDirty())
+            node.worldBounds = node.renderer->GetWorldAABB();
     }
 }

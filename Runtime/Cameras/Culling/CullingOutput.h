@@ -22,25 +22,6 @@ struct VisibleNode
     float lodFade = 0.0f;
 };
 
-// What the renderer side of culling supplies; each is skipped while missing. Installed once at
-// start-up by the renderer code; main thread (the type query also on job workers).
-struct CullingRendererHooks
-{
-    // Brings the renderer scene's dirty bounds up to date and points the parameters' node lists
-    // (static, dynamic, the scene's and the camera's intermediate renderers) at its arrays.
-    void (*fillSceneNodeLists)(Camera& camera, SceneCullingParameters& parameters) = nullptr;
-    // The renderer type 0..10 whose per-type callbacks receive it.
-    int (*rendererType)(const BaseRenderer& renderer) = nullptr;
-    // Sends "OnWillRenderObject" to the renderer's game object.
-    void (*sendWillRenderObject)(BaseRenderer& renderer) = nullptr;
-    // Brings the renderer's cached scene data up to date when its bounds or transform changed,
-    // clearing both marks, and copies it into the entry.
-    void (*refreshVisibleNode)(BaseRenderer& renderer, VisibleNode& node) = nullptr;
-    // Marks the renderer scene as inside a callback phase (adds refused, removals deferred).
-    void (*setSceneLocked)(bool locked) = nullptr;
-};
-const CullingRendererHooks& GetCullingRendererHooks();
-void SetCullingRendererHooks(const CullingRendererHooks& hooks);
 
 // One camera's culling: filled by Camera::CustomCull and FinishCameraCulling, read by the render,
 // finished and destroyed by the caller. Fences are waited for before anything reads results.

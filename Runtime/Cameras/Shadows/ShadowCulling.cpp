@@ -1,6 +1,8 @@
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Culling/CullingJobs.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/CoreServices/Math/Geometry/FrustumGeometry.h"
@@ -352,4 +354,92 @@ bool Camera::NeedsShadowDepthTexture() const
         return false;
     const Matrix4x4f& projection = GetProjectionMatrix();
     return projection.m_Data[2] == 0.0f && projection.m_Data[6] == 0.0f;
+}
+
+void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullData& data,
+    SceneCullingParameters& lightParameters, CullResults& lightOutput)
+{
+    if (data.sceneCullParameters != nullptr)
+        lightParameters = *data.sceneCullParameters;
+    const bool orthographic = data.camera != nullptr && data.camera->GetOrthographic();
+    const bool directional = light.type == kShadowLightDirectional;
+    const bool noSkip[6] = {};
+    Plane planes[kMaxShadowCasterPlanes];
+    const int count = CalculateShadowCasterCullPlanes(orthographic, data.shadowPlanes, data.clipToWorld,
+        data.cameraPosition, light.type, directional ? light.direction : light.position, noSkip, 1.0f,
+        data.shadowDistanceRatio, planes);
+    SetCullingPlanes(lightParameters, planes, count);
+    lightParameters.orthographic = orthographic;
+    lightParameters.position = data.cameraPosition;
+    if (data.camera != nullptr)
+    {
+        lightParameters.fieldOfView = data.camera->GetFov();
+        lightParameters.cullingMask = data.camera->GetCullingMask();
+    }
+    lightParameters.worldToClip = data.cameraWorldToClip;
+    lightParameters.layerCullMode = kLayerCullNone;
+    lightParameters.lightDirectionForOcclusion = directional ? -light.direction : Vector3f(0.0f, 0.0f, 0.0f);
+    AllocateCullingIndexArrays(lightOutput, lightParameters);
+}
+
+void CalculateCasterCascadeMasks(const AABB* casterBounds, int casterCount, uint8_t* masks,
+    const ShadowCascadeInfo* cascades, int cascadeCount, const Vector3f (&lightAxes)[2], const Vector3f& lightDirection,
+    const ShadowCullData& data)
+{
+    cascadeCount = std::clamp(cascadeCount, 0, kMaxShadowCascades);
+    if (cascadeCount == 0 || (cascadeCount == 1 && !data.stableFit))
+        return;
+    const bool orthographic = data.camera != nullptr && data.camera->GetOrthographic();
+    CullingPlaneGroup cascadePlanes[kMaxShadowCascades][kMaxCullingPlaneGroups];
+    int cascadePlaneCount[kMaxShadowCascades] = {};
+    float projectedCentres[kMaxShadowCascades][2] = {};
+    for (int c = 0; c < cascadeCount; ++c)
+    {
+        const ShadowCascadeInfo& cascade = cascades[c];
+        if (!cascade.enabled)
+            continue;
+        projectedCentres[c][0] = Dot(cascade.sphereCenter, lightAxes[0]);
+        projectedCentres[c][1] = Dot(cascade.sphereCenter, lightAxes[1]);
+        if (cascadeCount == 1)
+            continue;
+        Plane frustum[6];
+        std::copy(data.shadowPlanes, data.shadowPlanes + 6, frustum);
+        frustum[kPlaneFrustumNear] = Plane(data.viewDirection, -(data.positionTerm + cascade.minViewDistance));
+        frustum[kPlaneFrustumFar] = Plane(-data.viewDirection, data.positionTerm + cascade.maxViewDistance);
+        const bool skip[6] = {true, true, true, true, c == 0, c == cascadeCount - 1};
+        const float nearScale = data.projectionNear != 0.0f ? cascade.minViewDistance / data.projectionNear : 0.0f;
+        const float farScale = data.projectionFar != 0.0f ? cascade.maxViewDistance / data.projectionFar : 0.0f;
+        Plane planes[kMaxShadowCasterPlanes];
+        const int count = CalculateShadowCasterCullPlanes(orthographic, frustum, data.clipToWorld, data.cameraPosition,
+            kShadowLightDirectional, lightDirection, skip, nearScale, farScale, planes);
+        SceneCullingParameters grouped;
+        SetCullingPlanes(grouped, planes, count);
+        std::copy(grouped.planeGroups, grouped.planeGroups + kMaxCullingPlaneGroups, cascadePlanes[c]);
+        cascadePlaneCount[c] = count;
+    }
+
+    const uint8_t all = uint8_t((1u << cascadeCount) - 1u);
+    for (int i = 0; i < casterCount; ++i)
+    {
+        const AABB& box = casterBounds[i];
+        uint8_t mask = all;
+        for (int c = 0; c < cascadeCount; ++c)
+        {
+            const uint8_t bit = uint8_t(1u << c);
+            if (!cascades[c].enabled)
+                continue;
+            if (data.stableFit)
+            {
+                const float dx = Dot(box.m_Center, lightAxes[0]) - projectedCentres[c][0];
+                const float dy = Dot(box.m_Center, lightAxes[1]) - projectedCentres[c][1];
+                const float reach = Magnitude(box.m_Extent) + cascades[c].sphereRadius;
+                if (dx * dx + dy * dy > reach * reach)
+                    mask &= uint8_t(~bit);
+            }
+            if (cascadeCount > 1 && (mask & bit) != 0
+                && IsAABBOutsidePlaneGroups(box, cascadePlanes[c], cascadePlaneCount[c]))
+                mask &= uint8_t(~bit);
+        }
+        masks[i] = mask;
+    }
 }

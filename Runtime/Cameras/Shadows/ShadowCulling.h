@@ -84,3 +84,36 @@ bool AreSoftShadowsEnabled();
 // Light shadow type 2 is soft.
 void SetShadowKeywords(
     ShaderKeywordSet& keywords, int lightType, int lightShadowType, bool screenSpace, bool softAllowed);
+
+// What caster culling needs of a shadowed light.
+struct ShadowCasterLight
+{
+    int type = kShadowLightDirectional;
+    Vector3f position {0.0f, 0.0f, 0.0f};
+    Vector3f direction {0.0f, 0.0f, 1.0f}; // the way the light shines
+    uint32_t cullingMask = 0xFFFFFFFFu;
+};
+
+// The light's copy of the camera's culling parameters with its caster planes (from the shadow
+// planes, far scale shadowDistanceRatio), no layer distances and the light's output lists.
+void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullData& data,
+    SceneCullingParameters& lightParameters, CullResults& lightOutput);
+
+// One directional shadow cascade: its view-distance split and bounding sphere.
+struct ShadowCascadeInfo
+{
+    bool enabled = true;
+    float minViewDistance = 0.0f;
+    float maxViewDistance = 0.0f;
+    Vector3f sphereCenter {0.0f, 0.0f, 0.0f};
+    float sphereRadius = 0.0f;
+};
+
+constexpr int kMaxShadowCascades = 4;
+
+// Per caster the cascades it may cast into (bit i: cascade i). `lightAxes` are the light's x and
+// y axes, on which stable fit compares the projected caster and cascade centres. With one cascade
+// and close fit the masks are left as they are.
+void CalculateCasterCascadeMasks(const AABB* casterBounds, int casterCount, uint8_t* masks,
+    const ShadowCascadeInfo* cascades, int cascadeCount, const Vector3f (&lightAxes)[2], const Vector3f& lightDirection,
+    const ShadowCullData& data);

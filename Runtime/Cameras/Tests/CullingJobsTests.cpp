@@ -1,6 +1,6 @@
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
-#include "Runtime/Cameras/Culling/CullingSceneNode.h"
+#include "Runtime/Cameras/SceneNode.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"

@@ -1,3 +1,4 @@
+#include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
@@ -142,4 +143,67 @@ TEST_F(ShadowCullingTest, ASpotLightNearAPlaneKeepsItWithoutSilhouetteEdges)
         false, frustum, clipToWorld, Vector3f(), kShadowLightSpot, light, noSkip, 1.0f, 1.0f, planes);
     EXPECT_EQ(count, 6) << "all six planes face the light; no silhouette edge forms";
     EXPECT_NEAR(planes[0].GetDistanceToPoint(light), 0.0f, 1e-4f) << "the left plane moved onto the light";
+}
+
+TEST_F(ShadowCullingTest, ALightCopiesTheCameraParametersWithItsCasterPlanes)
+{
+    Level().shadowDistance = 40.0f;
+    Camera& camera = MakeCamera("light", Vector3f(0, 0, -10));
+    SceneCullingParameters cameraParameters;
+    cameraParameters.cullingMask = 0x0Fu;
+    cameraParameters.layerCullMode = kLayerCullPlanar;
+    ShadowCullData data;
+    SetupShadowCullData(camera, camera.GetPosition(), nullptr, -1, cameraParameters, data);
+    ShadowCasterLight light;
+    light.direction = Normalize(Vector3f(0.3f, -1.0f, 0.5f));
+    SceneCullingParameters lightParameters;
+    CullResults lightOutput;
+    SetupLightCasterCulling(light, data, lightParameters, lightOutput);
+    EXPECT_GT(lightParameters.planeCount, 0);
+    EXPECT_LE(lightParameters.planeCount, kMaxShadowCasterPlanes);
+    EXPECT_EQ(lightParameters.layerCullMode, kLayerCullNone);
+    EXPECT_EQ(lightParameters.lightDirectionForOcclusion, -light.direction);
+    for (const IndexList& list : lightOutput.lists)
+        EXPECT_NE(list.indices, nullptr);
+    FreeCullingIndexArrays(lightOutput);
+}
+
+TEST_F(ShadowCullingTest, CascadeMasksKeepCastersNearTheirCascades)
+{
+    Level().shadowDistance = 100.0f;
+    Camera& camera = MakeCamera("cascades", Vector3f(0, 0, 0));
+    SceneCullingParameters parameters;
+    const Vector3f axes[2] = {Vector3f(1, 0, 0), Vector3f(0, 0, 1)};
+    const Vector3f down(0, -1, 0);
+    const AABB casters[] = {AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)), AABB(Vector3f(0, 0, 80), Vector3f(1, 1, 1))};
+    uint8_t masks[2] = {0xEE, 0xEE};
+
+    // Stable fit, one cascade: the sphere around the first 20 units keeps only the near caster.
+    Level().shadowProjection = 1;
+    ShadowCullData stable;
+    SetupShadowCullData(camera, camera.GetPosition(), nullptr, -1, parameters, stable);
+    ShadowCascadeInfo one;
+    one.maxViewDistance = 20.0f;
+    one.sphereCenter = Vector3f(0, 0, 10);
+    one.sphereRadius = 12.0f;
+    CalculateCasterCascadeMasks(casters, 2, masks, &one, 1, axes, down, stable);
+    EXPECT_EQ(masks[0], 1);
+    EXPECT_EQ(masks[1], 0);
+
+    // Close fit, one cascade: nothing is done.
+    Level().shadowProjection = 0;
+    ShadowCullData close;
+    SetupShadowCullData(camera, camera.GetPosition(), nullptr, -1, parameters, close);
+    masks[0] = masks[1] = 0xEE;
+    CalculateCasterCascadeMasks(casters, 2, masks, &one, 1, axes, down, close);
+    EXPECT_EQ(masks[0], 0xEE);
+
+    // Close fit, two cascades split at 20: each caster lands in its own split.
+    ShadowCascadeInfo two[2];
+    two[0].maxViewDistance = 20.0f;
+    two[1].minViewDistance = 20.0f;
+    two[1].maxViewDistance = 100.0f;
+    CalculateCasterCascadeMasks(casters, 2, masks, two, 2, axes, down, close);
+    EXPECT_EQ(masks[0], 1);
+    EXPECT_EQ(masks[1], 2);
 }
