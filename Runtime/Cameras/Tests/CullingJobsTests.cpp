@@ -47,6 +47,20 @@ struct Scene
     CullingNodeList List() const { return {bounds.data(), nodes.data(), nodes.size()}; }
 };
 
+// The scene as the dynamic list, culled by the jobs; the kept indices in their packed order.
+std::vector<int32_t> CullDynamicNodesWithJobs(const Scene& scene, SceneCullingParameters& parameters)
+{
+    parameters.nodeLists[kCullingDynamicNodes] = scene.List();
+    CullResults results;
+    std::vector<int32_t> storage(scene.nodes.size());
+    results.lists[kCullingDynamicNodes].indices = storage.data();
+    JobWaitHandle fence;
+    ScheduleSceneCullingJobs(fence, JobWaitHandle(), parameters, results);
+    WaitForJobHandle(fence);
+    storage.resize(size_t(results.lists[kCullingDynamicNodes].size));
+    return storage;
+}
+
 class CullingJobsTest : public testing::Test
 {
 protected:
@@ -110,7 +124,6 @@ TEST_F(CullingJobsTest, JobsKeepWhatTheSingleThreadedTestKeepsInAscendingOrder)
     SceneCullingParameters parameters;
     CameraParameters(parameters);
     parameters.cullingMask = ~(1u << 3);
-    parameters.nodeLists[kCullingDynamicNodes] = scene.List();
 
     std::vector<int32_t> expected(scene.nodes.size());
     int32_t firstInvalid = 0;
@@ -119,15 +132,7 @@ TEST_F(CullingJobsTest, JobsKeepWhatTheSingleThreadedTestKeepsInAscendingOrder)
     for (int32_t index : expected)
         ASSERT_TRUE(index != 10 && index != 11 && scene.nodes[size_t(index)].layer != 3);
 
-    CullResults results;
-    std::vector<int32_t> storage(scene.nodes.size());
-    results.lists[kCullingDynamicNodes].indices = storage.data();
-    JobWaitHandle fence;
-    ScheduleSceneCullingJobs(fence, JobWaitHandle(), parameters, results);
-    WaitForJobHandle(fence);
-    const IndexList& list = results.lists[kCullingDynamicNodes];
-    ASSERT_EQ(size_t(list.size), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), list.indices));
+    EXPECT_EQ(CullDynamicNodesWithJobs(scene, parameters), expected);
 }
 
 TEST_F(CullingJobsTest, BoxesOutsideAnyPlaneAreCulledAndInvalidBoundsNeverPass)
@@ -183,15 +188,8 @@ TEST_F(CullingJobsTest, AnEmptyRangeContributesNothingToThePackedList)
         scene.Add(i < 100 || i >= 1900 ? Vector3f(0, 0, 50) : Vector3f(0, 0, -50));
     SceneCullingParameters parameters;
     CameraParameters(parameters);
-    parameters.nodeLists[kCullingDynamicNodes] = scene.List();
-    CullResults results;
-    std::vector<int32_t> storage(scene.nodes.size());
-    results.lists[kCullingDynamicNodes].indices = storage.data();
-    JobWaitHandle fence;
-    ScheduleSceneCullingJobs(fence, JobWaitHandle(), parameters, results);
-    WaitForJobHandle(fence);
-    const IndexList& list = results.lists[kCullingDynamicNodes];
-    ASSERT_EQ(list.size, 200);
+    std::vector<int32_t> expected;
     for (int i = 0; i < 200; ++i)
-        EXPECT_EQ(list.indices[i], i < 100 ? i : 1800 + i);
+        expected.push_back(i < 100 ? i : 1800 + i);
+    EXPECT_EQ(CullDynamicNodesWithJobs(scene, parameters), expected);
 }
