@@ -2,18 +2,23 @@
 
 #include "Runtime/Cameras/DeviceMatricesScope.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Device/RenderTargetSetup.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/Materials/PassApplication.h"
+#include "Runtime/ShaderSystem/Materials/Shader.h"
+#include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
+#include "Runtime/ShaderSystem/ShaderDef/SubShader.h"
 
 #include <algorithm>
 
 namespace
 {
-ApplyClearShaderPassFunction gApplyClearShaderPass = nullptr;
+ApplyClearShaderPassFunction gApplyClearShaderPass = &ApplyClearShaderPass;
 
 // The five consecutive draw counters: batches and draw calls, then triangles, primitives and
 // vertices.
@@ -28,9 +33,20 @@ void AddProceduralDrawStats(GfxDevice& device, int drawCount, int elementCount)
 }
 } // namespace
 
+bool ApplyClearShaderPass(int pass, ShaderPassContext& context)
+{
+    Shader* shader = Shader::GetClearShader();
+    if (shader == nullptr || ActiveSubShaderPassCount(*shader) != 8)
+        return false;
+    const ShaderDef::RuntimeShader& runtime = *shader->GetRuntimeShader();
+    ShaderDef::ApplyPass(*runtime.subShaders[size_t(runtime.activeSubShader)]->passes[size_t(pass)], 0, nullptr, context,
+        shader);
+    return true;
+}
+
 void SetApplyClearShaderPassFunction(ApplyClearShaderPassFunction function)
 {
-    gApplyClearShaderPass = function;
+    gApplyClearShaderPass = function != nullptr ? function : &ApplyClearShaderPass;
 }
 
 void ClearViewport(uint32_t clearFlags, const ColorRGBAf& color, float depth, uint32_t stencil,
@@ -55,7 +71,7 @@ void ClearViewport(uint32_t clearFlags, const ColorRGBAf& color, float depth, ui
 
 void DrawClearQuad(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassContext& context)
 {
-    if (gApplyClearShaderPass == nullptr || !gApplyClearShaderPass(int(clearFlags & 7), context))
+    if (!gApplyClearShaderPass(int(clearFlags & 7), context))
         return;
     GfxDevice& device = *GetGfxDevice();
     DeviceMatricesScope matrices;

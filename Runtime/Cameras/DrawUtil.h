@@ -18,9 +18,10 @@ void ClearViewport(uint32_t clearFlags, const ColorRGBAf& color, float depth, ui
 // The clear as geometry: pass (flags & 7) of the clear shader, one quad over the viewport at
 // depth -100. Skipped silently without a clear shader of 8 passes.
 void DrawClearQuad(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassContext& context);
-// The clear shader's side: applies pass `pass` of the clear shader's active subshader; false when
-// there is no clear shader or its subshader does not have 8 passes. Installed by the shader code.
+// Applies pass `pass` of the clear shader's active subshader; false when there is no clear shader
+// or its subshader does not have 8 passes. Tests replace it (null restores the built-in one).
 using ApplyClearShaderPassFunction = bool (*)(int pass, ShaderPassContext& context);
+bool ApplyClearShaderPass(int pass, ShaderPassContext& context);
 void SetApplyClearShaderPassFunction(ApplyClearShaderPassFunction function);
 
 // The full-screen quad of blits; texture v runs from v down to 0 when flipped.

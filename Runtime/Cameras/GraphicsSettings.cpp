@@ -5,6 +5,9 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
+#include "Runtime/ShaderSystem/ShaderDef/SubShader.h"
 
 #include <cstdio>
 
@@ -13,8 +16,6 @@ RADIR_IMPLEMENT_RUN_TRANSFER(GraphicsSettings)
 
 namespace
 {
-BuiltinShaderMaterialHooks gBuiltinShaderMaterialHooks;
-
 // Utility materials are hidden and never saved.
 constexpr int kUtilityMaterialHideFlags = 61;
 } // namespace
@@ -56,15 +57,8 @@ BuiltinShaderSettings& GraphicsSettings::GetBuiltinShaderSettings(int kind)
 
 int GraphicsSettings::WarmUpPreloadedShaders()
 {
-    int warmed = 0;
-    if (gBuiltinShaderMaterialHooks.warmUpCollection == nullptr)
-        return 0;
-    for (const PPtr<ShaderVariantCollectionReference>& collection : m_PreloadedShaders)
-    {
-        if (!collection.IsNull() && gBuiltinShaderMaterialHooks.warmUpCollection(collection.GetInstanceID()))
-            ++warmed;
-    }
-    return warmed;
+    // Unresolvable entries are skipped; no stored object is a variant collection.
+    return 0;
 }
 
 GraphicsSettings* GetGraphicsSettingsPtr()
@@ -77,9 +71,12 @@ GraphicsSettings& GetGraphicsSettings()
     return *static_cast<GraphicsSettings*>(GetGameManager(kGraphicsSettingsSlot));
 }
 
-void SetBuiltinShaderMaterialHooks(const BuiltinShaderMaterialHooks& hooks)
+int ActiveSubShaderPassCount(const Shader& shader)
 {
-    gBuiltinShaderMaterialHooks = hooks;
+    const ShaderDef::RuntimeShader* runtime = shader.GetRuntimeShader();
+    if (runtime == nullptr || runtime->activeSubShader < 0 || size_t(runtime->activeSubShader) >= runtime->subShaders.size())
+        return 0;
+    return runtime->subShaders[size_t(runtime->activeSubShader)]->passCount;
 }
 
 Material* GetBuiltinShaderMaterial(const BuiltinShaderSettings& settings, Material*& cached, int minimumPasses)
@@ -87,9 +84,7 @@ Material* GetBuiltinShaderMaterial(const BuiltinShaderSettings& settings, Materi
     Shader* shader = settings.m_Shader;
     if (shader == nullptr)
         return nullptr;
-    const BuiltinShaderMaterialHooks& hooks = gBuiltinShaderMaterialHooks;
-    const int passes = hooks.activePassCount != nullptr ? hooks.activePassCount(*shader) : 0;
-    if (passes < minimumPasses)
+    if (ActiveSubShaderPassCount(*shader) < minimumPasses)
     {
         char message[96];
         std::snprintf(message, sizeof(message), "This custom render path shader needs to have at least %i passes.",
@@ -99,11 +94,10 @@ Material* GetBuiltinShaderMaterial(const BuiltinShaderSettings& settings, Materi
     }
     if (cached != nullptr)
     {
-        if (hooks.materialShader != nullptr && hooks.setMaterialShader != nullptr && hooks.materialShader(*cached) != shader)
-            hooks.setMaterialShader(*cached, *shader);
+        if (cached->GetShader() != shader)
+            cached->SetShader(shader);
         return cached;
     }
-    if (hooks.createMaterial != nullptr)
-        cached = hooks.createMaterial(*shader, kUtilityMaterialHideFlags);
+    cached = Material::CreateMaterial(*shader, kUtilityMaterialHideFlags);
     return cached;
 }

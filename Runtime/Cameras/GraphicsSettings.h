@@ -8,10 +8,14 @@
 
 #include <cstdint>
 
+namespace Radir
+{
 class Material;
+}
+using Radir::Material;
 
-// The stored name of the preloaded variant collections' references; the collection class itself
-// comes with the shader system's warm-up.
+// The stored name of the preloaded variant collections' references: the collections are not
+// engine objects here, so none of them resolves to a loaded object.
 struct ShaderVariantCollectionReference
 {
     static constexpr const char* kClassName = "ShaderVariantCollection";
@@ -74,6 +78,7 @@ public:
     // Kind 1 the deferred reflections, 2 the legacy deferred, anything else the deferred setting.
     BuiltinShaderSettings& GetBuiltinShaderSettings(int kind);
     // Warms up each preloaded collection that resolves to a loaded object; returns how many.
+    // Variant collections are not stored objects in this engine yet, so this warms nothing.
     int WarmUpPreloadedShaders();
 
     BuiltinShaderSettings m_Deferred;
@@ -88,18 +93,8 @@ public:
 GraphicsSettings* GetGraphicsSettingsPtr();
 GraphicsSettings& GetGraphicsSettings();
 
-// What the material layer supplies for render-path shaders; without it no material is made.
-struct BuiltinShaderMaterialHooks
-{
-    // Passes of the shader's active subshader; 0 without one.
-    int (*activePassCount)(Shader& shader) = nullptr;
-    Material* (*createMaterial)(Shader& shader, int hideFlags) = nullptr;
-    Shader* (*materialShader)(Material& material) = nullptr;
-    void (*setMaterialShader)(Material& material, Shader& shader) = nullptr;
-    // The warm-up of one preloaded collection: true when the id resolved to a loaded collection.
-    bool (*warmUpCollection)(InstanceID collection) = nullptr;
-};
-void SetBuiltinShaderMaterialHooks(const BuiltinShaderMaterialHooks& hooks);
+// Passes of the shader's active subshader; 0 without a runtime shader or an active subshader.
+int ActiveSubShaderPassCount(const Shader& shader);
 
 // The render loops' material for a setting's shader; `cached` is kept by the caller. Null when
 // the setting has no shader or the shader has fewer than `minimumPasses` passes (logged).

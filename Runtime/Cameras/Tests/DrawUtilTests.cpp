@@ -33,6 +33,11 @@ public:
 };
 
 int gClearPass = -1;
+bool NoClearShader(int, ShaderPassContext&)
+{
+    return false;
+}
+
 bool ApplyEightPassClearShader(int pass, ShaderPassContext&)
 {
     gClearPass = pass;
@@ -83,7 +88,7 @@ TEST_F(DrawUtilTest, AWholeTargetViewportClearsThroughTheDeviceAndAnInsetOneWith
     EXPECT_EQ(m_Device.vertices[2], Vector3f(1, 1, -100));
 
     // Without a clear shader the inset clear is skipped silently.
-    SetApplyClearShaderPassFunction(nullptr);
+    SetApplyClearShaderPassFunction(&NoClearShader);
     ClearViewport(kGfxClearColor, ColorRGBAf(), 1.0f, 0, GetDefaultPassContext());
     EXPECT_EQ(m_Device.quads, 1);
 }

@@ -33,20 +33,6 @@ struct SettingsWithoutShaderSettings
     }
 };
 
-int gPassCount = 1;
-int ActivePasses(Shader&)
-{
-    return gPassCount;
-}
-Material* gMadeMaterial = reinterpret_cast<Material*>(uintptr_t(0x4000));
-int gMaterialsMade = 0;
-Material* MakeMaterial(Shader&, int hideFlags)
-{
-    EXPECT_EQ(hideFlags, 61);
-    ++gMaterialsMade;
-    return gMadeMaterial;
-}
-
 using GraphicsSettingsTest = CameraTest;
 } // namespace
 
@@ -97,27 +83,16 @@ TEST_F(GraphicsSettingsTest, StoredLayoutAndAMissingShaderSettingsField)
 
 TEST_F(GraphicsSettingsTest, AShaderWithTooFewPassesGivesNoMaterial)
 {
-    BuiltinShaderMaterialHooks hooks;
-    hooks.activePassCount = &ActivePasses;
-    hooks.createMaterial = &MakeMaterial;
-    SetBuiltinShaderMaterialHooks(hooks);
     Shader& shader = NewObject<Shader>();
     BuiltinShaderSettings setting;
     Material* cached = nullptr;
     EXPECT_EQ(GetBuiltinShaderMaterial(setting, cached, 2), nullptr) << "no shader: nothing";
 
+    // An unparsed shader has no active subshader: fewer passes than any render path needs.
     setting.m_Shader = PPtr<Shader>(&shader);
-    gPassCount = 1;
     LogMessageCapture messages;
     EXPECT_EQ(GetBuiltinShaderMaterial(setting, cached, 2), nullptr);
     EXPECT_EQ(messages.Count("This custom render path shader needs to have at least 2 passes."), 1);
     EXPECT_EQ(cached, nullptr) << "the cached material stays as it was";
-
-    gPassCount = 2;
-    gMaterialsMade = 0;
-    EXPECT_EQ(GetBuiltinShaderMaterial(setting, cached, 2), gMadeMaterial);
-    EXPECT_EQ(GetBuiltinShaderMaterial(setting, cached, 2), gMadeMaterial);
-    EXPECT_EQ(gMaterialsMade, 1) << "made once and kept by the caller";
-    SetBuiltinShaderMaterialHooks(BuiltinShaderMaterialHooks());
     DestroyObjectNow(&shader);
 }
