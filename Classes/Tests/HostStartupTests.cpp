@@ -20,7 +20,9 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Image/Decoders/PngDecoder.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+#include "Tools/SampleDataBuilder/SampleScene.h"
 
 #include <gtest/gtest.h>
 
@@ -429,3 +431,31 @@ TEST(BuiltinResourcePaths, ResolveAgainstTheBundleAndTheDataFolder)
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 } // namespace
+
+// The sample scene's main camera clears the whole back buffer to its solid background on Mesa:
+// the presented frame, read back into the screenshot, is that colour in every pixel.
+TEST_F(HostStartupTests, SampleCameraClearsTheBackBufferToItsBackground)
+{
+    BuildData(SampleDataOptions {});
+    const std::string shots = m_Bundle + "/shots";
+    const ChildResult run = RunPlayer({"--frames", "4", "--screenshot-every", "2", "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream file(shots + "/frame-000004.png", std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(png.empty()) << run.output;
+    PngDecoder decoder;
+    decoder.SetMemorySource(png.data(), png.size());
+    ASSERT_FALSE(decoder.HasFailed());
+    const int width = decoder.GetWidth();
+    const int height = decoder.GetHeight();
+    ASSERT_GT(width * height, 0);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    decoder.Decode(pixels.data(), width * 4, false, kTexFormatRGBA32);
+    ASSERT_FALSE(decoder.HasFailed());
+    const uint8_t expected[4] = {uint8_t(kSampleCameraBackground[0] * 255.0f + 0.5f),
+        uint8_t(kSampleCameraBackground[1] * 255.0f + 0.5f), uint8_t(kSampleCameraBackground[2] * 255.0f + 0.5f)};
+    size_t wrong = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        wrong += pixels[i] != expected[0] || pixels[i + 1] != expected[1] || pixels[i + 2] != expected[2];
+    EXPECT_EQ(wrong, 0u) << "first pixel " << int(pixels[0]) << " " << int(pixels[1]) << " " << int(pixels[2]);
+}

@@ -1,24 +1,96 @@
 #include "Runtime/Cameras/CamerasRegistration.h"
 
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/CameraBindingCalls.h"
+#include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/LightProbes.h"
 #include "Runtime/Cameras/LightmapSettings.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Culling/CullingParameters.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Texturing/RenderTextureHooks.h"
 
 namespace
 {
 void RegisterCamerasClasses()
 {
+    RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass);
+    RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
+        &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
         nullptr, &RenderSettings::CleanupClass);
     RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass);
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass,
         &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass);
 }
+
+void RenderOffscreenCamerasService()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RenderOffscreenCameras();
+}
+
+void RenderDisplayCamerasService(int displayIndex)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RenderCameras(displayIndex);
+}
+
+bool CurrentCameraPixelRect(Rectf& rect, bool rendering)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr || (rendering && !camera->IsRendering()))
+        return false;
+    rect = camera->GetPixelRect();
+    return true;
+}
+
+void CameraTargetSurfaceDestroyed(RenderSurfaceBase* surface)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return;
+    // The texture has already left the owner map: cameras recognise their target's surfaces.
+    manager->OnRenderTextureReleased(surface, nullptr);
+}
+
+// Every scene cull marks what it saw, so renderers hear "OnBecameVisible" once per change.
+void NotifySceneOfVisibleRenderers(CullResults& results, const SceneCullingParameters&)
+{
+    RendererScene* scene = GetRendererScenePtr();
+    if (scene == nullptr)
+        return;
+    const IndexList& statics = results.lists[kCullingStaticNodes];
+    const IndexList& dynamics = results.lists[kCullingDynamicNodes];
+    scene->NotifyVisibleRenderers(statics.indices, size_t(statics.size), dynamics.indices, size_t(dynamics.size));
+}
+
+void RegisterCamerasModule()
+{
+    CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
+    if (!afterCulling.IsRegistered(&NotifySceneOfVisibleRenderers))
+        afterCulling.Register(&NotifySceneOfVisibleRenderers);
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.renderOffscreenCameras = &RenderOffscreenCamerasService;
+    services.renderDisplayCameras = &RenderDisplayCamerasService;
+    SetPlayerLoopServices(services);
+    RenderTextureHooks hooks = GetRenderTextureHooks();
+    hooks.currentCameraPixelRect = &CurrentCameraPixelRect;
+    hooks.surfaceDestroyed = &CameraTargetSurfaceDestroyed;
+    SetRenderTextureHooks(hooks);
+}
 } // namespace
 
 void RegisterCameras()
 {
     AddProgramClassRegistration(&RegisterCamerasClasses);
+    AddEngineInternalCallRegistration(&RegisterCameraBindingCalls);
+    AddProgramModuleRegistration(&RegisterCamerasModule);
 }

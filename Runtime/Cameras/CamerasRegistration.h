@@ -1,5 +1,6 @@
 #pragma once
 
-// Hands the camera, render-loop and renderer classes to the program's registration lists (the
-// engine's class list cannot name libraries above the player). Call before start-up.
+// Hands the cameras' classes (Camera, GraphicsSettings, the render and lightmap settings, light
+// probes) and their player-loop services, render-texture hooks and culling set-up to the
+// program; call before the engine starts.
 void RegisterCameras();

@@ -14,6 +14,7 @@
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 
 SampleDataSession::SampleDataSession(const char* dataFolder)

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
+#include "Runtime/Cameras/Camera.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -92,6 +93,24 @@ bool AddSampleSceneAudio(SampleDataSession& session, Radir::GameObject& camera, 
 
 namespace
 {
+// The scene's main camera: orthographic, clearing to a solid colour, tagged "MainCamera" (tag 5).
+bool AddSampleCamera(SampleDataSession& session, Radir::GameObject& gameObject, std::vector<WriteObjectEntry>& entries,
+    int64_t& pathID)
+{
+    Camera* camera = session.Create<Camera>();
+    if (camera == nullptr)
+        return false;
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(kSampleCameraOrthographicSize);
+    camera->SetClearFlags(Camera::kClearSolidColor);
+    camera->SetBackgroundColor(ColorRGBAf(kSampleCameraBackground[0], kSampleCameraBackground[1],
+        kSampleCameraBackground[2], kSampleCameraBackground[3]));
+    gameObject.SetTag(5);
+    gameObject.AttachComponent(*camera);
+    entries.push_back({camera, pathID++});
+    return true;
+}
+
 // A script asset naming one class of the sample's script image, which the player binds when it
 // loads the scene.
 MonoScript* AddSampleScriptAsset(SampleDataSession& session, const char* className,
@@ -194,6 +213,8 @@ bool BuildSampleScene(
             return false;
         gameObject->Activate();
     }
+    if (!AddSampleCamera(session, transforms[0]->GetGameObject(), entries, pathID))
+        return false;
     if (!AddSampleSceneAudio(session, transforms[0]->GetGameObject(), clipBank, entries, pathID))
         return false;
     if (!AddSampleSceneScripts(session, transforms, entries, pathID))

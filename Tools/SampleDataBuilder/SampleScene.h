@@ -31,14 +31,19 @@ struct SampleSceneNode
 std::span<const SampleSceneNode> GetSampleSceneNodes();
 
 inline constexpr const char* kSampleClipName = "Sine440";
+// The main camera's solid background, whole bytes (51, 102, 153, 255) so a read-back matches
+// exactly.
+inline constexpr float kSampleCameraBackground[4] = {51.0f / 255.0f, 102.0f / 255.0f, 153.0f / 255.0f, 1.0f};
+inline constexpr float kSampleCameraOrthographicSize = 5.0f;
 inline constexpr float kSampleSourceVolume = 0.5f;
 // Two of the values the scene stores in its script component's fields.
 inline constexpr int32_t kSampleStoredScore = 42;
 inline constexpr const char* kSampleStoredGreeting = "hello from the sample scene";
 
 // Builds the scene (each node a game object with a Transform, plus the level managers this build
-// has) into `entries`: the objects with the path ids they get in the level file. The camera's
-// object also has an audio listener and a looping, play-on-awake audio source whose clip (in the
+// has) into `entries`: the objects with the path ids they get in the level file. The first
+// object, tagged "MainCamera", has an orthographic camera clearing to kSampleCameraBackground, an
+// audio listener and a looping, play-on-awake audio source whose clip (in the
 // level file too) is the bank at `clipBank` of the sound-bank file. False when an object could not
 // be made.
 bool BuildSampleScene(

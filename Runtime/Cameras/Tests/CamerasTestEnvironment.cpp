@@ -1,18 +1,30 @@
 #include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
+#include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// One recording device for the whole program, as the main device.
+RecordingGfxDevice* s_CamerasDevice = nullptr;
+RenderSurfaceBase s_BackBufferColor {};
+RenderSurfaceBase s_BackBufferDepth {};
+
+// One recording device for the whole program, as the main device, with a back buffer of
+// kTestScreenWidth x kTestScreenHeight; the engine's classes with the cameras', as the program
+// registers them.
 class CamerasEnvironment : public testing::Environment
 {
 public:
@@ -24,25 +36,45 @@ public:
         RegisterCameras();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
+        CreateMessageDispatchTable();
+        GetGameManagerTable().InitializeClassIDs();
         Object::RunClassInitializers();
+        BuildMessageDispatchTable();
         RunProgramModuleRegistrations();
-        m_Device = new RecordingGfxDevice(8);
-        SetGfxDevice(m_Device);
-        SetRealGfxDevice(m_Device);
+        InstallComponentRulesInGameObject();
+        // A device that renders to textures, as the GL back end on Mesa does.
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.supportsRenderTextures = true;
+        caps.maxRenderTextureSize = 2048;
+        caps.npotRenderTextureSupport = 2;
+        for (bool& supported : caps.supportsRenderTextureFormat)
+            supported = true;
+        s_CamerasDevice = new RecordingGfxDevice(8);
+        s_BackBufferColor.width = s_BackBufferDepth.width = kTestScreenWidth;
+        s_BackBufferColor.height = s_BackBufferDepth.height = kTestScreenHeight;
+        s_BackBufferColor.isColor = true;
+        s_BackBufferColor.isBackBuffer = s_BackBufferDepth.isBackBuffer = true;
+        s_CamerasDevice->SetBackBufferRecords(&s_BackBufferColor, &s_BackBufferDepth);
+        SetGfxDevice(s_CamerasDevice);
+        SetRealGfxDevice(s_CamerasDevice);
+        CreateRenderSurfaceOwnerMap();
     }
     void TearDown() override
     {
         SetGfxDevice(nullptr);
         SetRealGfxDevice(nullptr);
-        delete m_Device;
-        m_Device = nullptr;
+        delete s_CamerasDevice;
+        s_CamerasDevice = nullptr;
         Object::RunClassCleanups();
+        CleanupMessageDispatchTable();
         RunShutdownCallbacks();
     }
-
-private:
-    RecordingGfxDevice* m_Device = nullptr;
 };
 [[maybe_unused]] testing::Environment* const s_CamerasEnvironment
     = testing::AddGlobalTestEnvironment(new CamerasEnvironment);
 } // namespace
+
+RecordingGfxDevice& GetCamerasTestDevice()
+{
+    return *s_CamerasDevice;
+}

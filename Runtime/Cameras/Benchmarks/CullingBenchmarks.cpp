@@ -1,0 +1,151 @@
+// Scene culling of 100,000 bounds against a camera's six planes: the culling jobs (all the
+// engine's workers, candidate filter, packing) beside a plain single-threaded structure-of-arrays
+// loop over the same boxes. Counters: millions of nodes per second (nodes per microsecond), and
+// per core for the jobs (workers + the main thread).
+#include "Runtime/Cameras/Culling/CullingJobs.h"
+#include "Runtime/Cameras/SceneNode.h"
+#include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int kCullingBenchmarkNodes = 100000;
+
+struct CullingBenchmarkScene
+{
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+    // The same boxes as plain arrays for the yardstick loop.
+    std::vector<float> cx, cy, cz, ex, ey, ez;
+    SceneCullingParameters parameters;
+
+    CullingBenchmarkScene()
+    {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> spread(-200.0f, 200.0f);
+        for (int i = 0; i < kCullingBenchmarkNodes; ++i)
+        {
+            SceneNode node;
+            node.renderer = reinterpret_cast<BaseRenderer*>(uintptr_t(0x1000 + i * 16));
+            nodes.push_back(node);
+            const AABB box(Vector3f(spread(random), spread(random), spread(random)), Vector3f(1, 1, 1));
+            bounds.push_back(box);
+            cx.push_back(box.m_Center.x);
+            cy.push_back(box.m_Center.y);
+            cz.push_back(box.m_Center.z);
+            ex.push_back(box.m_Extent.x);
+            ey.push_back(box.m_Extent.y);
+            ez.push_back(box.m_Extent.z);
+        }
+        Matrix4x4f projection;
+        projection.SetPerspective(60.0f, 1.5f, 0.3f, 150.0f);
+        Matrix4x4f view;
+        view.SetScale(Vector3f(1, 1, -1));
+        Matrix4x4f worldToClip;
+        MultiplyMatrices4x4(projection, view, worldToClip);
+        Plane planes[kPlaneFrustumCount];
+        ExtractFrustumPlanes(worldToClip, planes);
+        SetCullingPlanes(parameters, planes, kPlaneFrustumCount);
+        parameters.nodeLists[kCullingDynamicNodes] = {bounds.data(), nodes.data(), nodes.size()};
+    }
+};
+
+CullingBenchmarkScene& BenchmarkScene()
+{
+    static CullingBenchmarkScene scene;
+    return scene;
+}
+
+void EnsureJobSystem()
+{
+    static const bool created = [] {
+        RunStartupCallbacks();
+        if (GetJobQueue() == nullptr)
+            CreateJobSystem();
+        return true;
+    }();
+    (void)created;
+}
+
+void BM_CullingJobs(benchmark::State& state)
+{
+    EnsureJobSystem();
+    CullingBenchmarkScene& scene = BenchmarkScene();
+    std::vector<int32_t> storage(scene.nodes.size());
+    CullResults results;
+    results.lists[kCullingDynamicNodes].indices = storage.data();
+    for (auto _ : state)
+    {
+        JobWaitHandle fence;
+        ScheduleSceneCullingJobs(fence, JobWaitHandle(), scene.parameters, results);
+        WaitForJobHandle(fence);
+        benchmark::DoNotOptimize(results.lists[kCullingDynamicNodes].size);
+    }
+    const double cores = double(GetJobQueueWorkerThreadCount() + 1);
+    state.counters["Mnodes_per_s"]
+        = benchmark::Counter(double(kCullingBenchmarkNodes) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["Mnodes_per_s_per_core"] = benchmark::Counter(
+        double(kCullingBenchmarkNodes) * double(state.iterations()) / 1e6 / cores, benchmark::Counter::kIsRate);
+    state.counters["visible"] = double(results.lists[kCullingDynamicNodes].size);
+}
+BENCHMARK(BM_CullingJobs)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The jobs' range test on this thread alone: the engine's per-node cost without scheduling.
+void BM_CullingOneRange(benchmark::State& state)
+{
+    CullingBenchmarkScene& scene = BenchmarkScene();
+    std::vector<int32_t> output(scene.nodes.size());
+    int kept = 0;
+    for (auto _ : state)
+    {
+        int32_t firstInvalid = -1;
+        kept = CullNodeListImmediate(
+            scene.parameters.nodeLists[kCullingDynamicNodes], scene.parameters, output.data(), firstInvalid);
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.counters["Mnodes_per_s"]
+        = benchmark::Counter(double(kCullingBenchmarkNodes) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["visible"] = double(kept);
+}
+BENCHMARK(BM_CullingOneRange)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The yardstick: every box against six planes, one thread, no candidate filter.
+void BM_PlainSoALoop(benchmark::State& state)
+{
+    CullingBenchmarkScene& scene = BenchmarkScene();
+    const SceneCullingParameters& p = scene.parameters;
+    std::vector<int32_t> output(scene.nodes.size());
+    int kept = 0;
+    for (auto _ : state)
+    {
+        kept = 0;
+        for (int i = 0; i < kCullingBenchmarkNodes; ++i)
+        {
+            bool outside = false;
+            for (int k = 0; k < 6; ++k)
+            {
+                const Plane& plane = p.planes[k];
+                const float distance = plane.d + plane.normal.x * scene.cx[i] + plane.normal.y * scene.cy[i]
+                    + plane.normal.z * scene.cz[i];
+                const float radius = std::fabs(plane.normal.x) * scene.ex[i] + std::fabs(plane.normal.y) * scene.ey[i]
+                    + std::fabs(plane.normal.z) * scene.ez[i];
+                outside |= distance + radius < 0.0f;
+            }
+            output[size_t(kept)] = i;
+            kept += outside ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    state.counters["Mnodes_per_s"]
+        = benchmark::Counter(double(kCullingBenchmarkNodes) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["visible"] = double(kept);
+}
+BENCHMARK(BM_PlainSoALoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+} // namespace

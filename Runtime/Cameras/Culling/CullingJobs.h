@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Runtime/Cameras/Culling/CullingParameters.h"
+#include "Runtime/CoreServices/Jobs/JobRanges.h"
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
+
+#include <cstdint>
+
+constexpr int kMinimumNodesPerCullingJob = 256;
+constexpr int kMinimumNodesPerCasterCullingJob = 4096;
+
+// Schedules, after `dependency`, the range jobs and the packing job of every non-empty node list
+// and joins their handles into `cullFence` (left empty when every list is empty). The output
+// lists must have room for their node list's whole count; the parameters and the scene stay
+// untouched until the fence is waited for.
+void ScheduleSceneCullingJobs(JobWaitHandle& cullFence, const JobWaitHandle& dependency,
+    const SceneCullingParameters& parameters, CullResults& results);
+
+// How a list of `count` nodes is cut for `workerCount` workers: ranges of at least `minimum`,
+// at most 2 x workers + 2 and 16 of them, one range without workers. Returns the range count.
+int SplitCullingRanges(int workerCount, uint64_t count, int minimum, JobRange (&ranges)[kMaxJobRanges]);
+
+// The tests one node passes before any plane test: its layer is in the mask, it has a renderer,
+// it is not pending removal and, under a LOD group, its level is active.
+bool PassesCullingCandidateFilter(const SceneNode& node, const SceneCullingParameters& parameters, uint32_t mask);
+// True when the box lies wholly on the outer side of any of the planes (tested four at a time).
+bool IsAABBOutsidePlaneGroups(const AABB& box, const CullingPlaneGroup* groups, int planeCount);
+// The layer distance test of the parameters' layer cull mode.
+bool PassesLayerCullDistance(const AABB& box, int layer, const SceneCullingParameters& parameters);
+// Bounds with a NaN or infinite component are never visible.
+bool IsAABBFinite(const AABB& box);
+
+// The single-threaded form of one list's cull, for callers without jobs; returns the kept count.
+// `firstInvalid` is the first node with NaN or infinite bounds, -1 none.
+int CullNodeListImmediate(
+    const CullingNodeList& list, const SceneCullingParameters& parameters, int32_t* output, int32_t& firstInvalid);

@@ -1,0 +1,228 @@
+#include "Runtime/Cameras/Culling/CullingOutput.h"
+
+#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Culling/CullingJobs.h"
+#include "Runtime/Cameras/SceneNode.h"
+#include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+constexpr int kMinimumNodesPerPreparationJob = 500;
+
+// Each range of the preparation fills its own entries and notes, in its own list, the indices
+// whose renderers want a message or a per-type callback.
+struct PrepareRangeData
+{
+    CullingOutput* output;
+    int listIndex;
+    bool anyTypeCallbacks;
+    JobRange ranges[kMaxJobRanges];
+    dynamic_array<int32_t>* collected[kMaxJobRanges];
+};
+
+void PrepareVisibleRange(void* userData, unsigned index)
+{
+    auto& data = *static_cast<PrepareRangeData*>(userData);
+    CullingOutput& output = *data.output;
+    const CullingNodeList& list = output.sceneCullParameters.nodeLists[data.listIndex];
+    const IndexList& visible = output.results.lists[data.listIndex];
+    const JobRange& range = data.ranges[index];
+    const int offset = output.visibleNodeOffsets[data.listIndex];
+    for (uint64_t i = range.start; i < range.start + range.count; ++i)
+    {
+        const int32_t nodeIndex = visible.indices[i];
+        const SceneNode& node = list.nodes[nodeIndex];
+        if (node.needsWillRenderMessage != 0 || data.anyTypeCallbacks)
+            data.collected[index]->push_back(nodeIndex);
+        VisibleNode& entry = output.visibleNodes[offset + i];
+        entry.worldBounds = list.bounds[nodeIndex];
+        entry.renderer = node.renderer;
+        // LOD fades come with the LOD group managers of the render loops; whole levels show.
+        entry.lodFade = 0.0f;
+    }
+}
+
+void PrepareVisibleNodesJob(void* userData)
+{
+    CullingOutput& output = *static_cast<CullingOutput*>(userData);
+    int total = 0;
+    for (int i = 0; i < kCullingNodeListCount; ++i)
+    {
+        output.visibleNodeOffsets[i] = total;
+        total += output.results.lists[i].size;
+    }
+    output.visibleNodes.resize_initialized(size_t(total));
+
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    bool typeHasCallbacks[kRendererTypeCount];
+    bool anyTypeCallbacks = false;
+    for (int t = 0; t < kRendererTypeCount; ++t)
+    {
+        typeHasCallbacks[t] = callbacks.rendererNodesCulled[t].GetCount() != 0;
+        anyTypeCallbacks |= typeHasCallbacks[t];
+    }
+
+    for (int i = 0; i < kCullingNodeListCount; ++i)
+    {
+        const int count = output.results.lists[i].size;
+        if (count == 0)
+            continue;
+        PrepareRangeData data {};
+        data.output = &output;
+        data.listIndex = i;
+        data.anyTypeCallbacks = anyTypeCallbacks;
+        const int workers = GetJobQueue() != nullptr ? GetJobQueueWorkerThreadCount() : 0;
+        const int rangeCount = SplitCullingRanges(workers, uint64_t(count), kMinimumNodesPerPreparationJob, data.ranges);
+        for (int r = 0; r < rangeCount; ++r)
+            data.collected[r] = new dynamic_array<int32_t>(kMemTempJobAlloc);
+        if (GetJobQueue() != nullptr && rangeCount > 1)
+        {
+            JobWaitHandle fence;
+            ScheduleParallelJob(fence, &PrepareVisibleRange, &data, uint32_t(rangeCount), nullptr);
+            WaitForJobHandle(fence);
+        }
+        else
+        {
+            for (int r = 0; r < rangeCount; ++r)
+                PrepareVisibleRange(&data, unsigned(r));
+        }
+        const CullingNodeList& list = output.sceneCullParameters.nodeLists[i];
+        for (int r = 0; r < rangeCount; ++r)
+        {
+            for (int32_t nodeIndex : *data.collected[r])
+            {
+                const SceneNode& node = list.nodes[nodeIndex];
+                if (node.needsWillRenderMessage != 0)
+                    output.willRenderRenderers.push_back(node.renderer);
+                if (anyTypeCallbacks)
+                {
+                    const int type = node.renderer->GetRendererType();
+                    if (type >= 0 && type < kRendererTypeCount && typeHasCallbacks[type])
+                        output.rendererTypeLists[type].push_back(node.renderer);
+                }
+            }
+            delete data.collected[r];
+        }
+    }
+}
+
+void ReportInvalidBounds(const CullResults& results)
+{
+    for (int i = 0; i < kCullingNodeListCount; ++i)
+    {
+        if (results.firstInvalidNode[i] < 0)
+            continue;
+        char message[160];
+        std::snprintf(message, sizeof(message),
+            "Invalid AABB in renderer scene (list %d, node %d): a renderer with NaN or infinite bounds is not drawn", i,
+            int(results.firstInvalidNode[i]));
+        RADIR_LOG_WARNING(message);
+        return;
+    }
+}
+} // namespace
+
+CullingOutput::CullingOutput()
+    : visibleNodes(kMemTempAlloc)
+    , willRenderRenderers(kMemTempAlloc)
+{
+    for (dynamic_array<BaseRenderer*>& list : rendererTypeLists)
+        list.set_memory_label(kMemTempAlloc);
+}
+
+CullingOutput::~CullingOutput()
+{
+    FinishRender();
+    WaitForJobHandle(preparationFence);
+    FreeCullingIndexArrays(results);
+    DestroyShadowCullData(shadowCullData);
+}
+
+void CullingOutput::FinishRender()
+{
+    for (JobWaitHandle& fence : cullingFences)
+        WaitForJobHandle(fence);
+    for (JobWaitHandle& fence : renderLoopFences)
+        WaitForJobHandle(fence);
+}
+
+void InitSceneCullingParameters(SceneCullingParameters& parameters)
+{
+    parameters.occlusionData = nullptr;
+    parameters.occlusionVisibility = nullptr;
+    parameters.staticIndices = nullptr;
+}
+
+void AllocateCullingIndexArrays(CullResults& results, const SceneCullingParameters& parameters)
+{
+    for (int i = 0; i < kCullingNodeListCount; ++i)
+    {
+        IndexList& list = results.lists[i];
+        const size_t count = std::max<size_t>(parameters.nodeLists[i].count, 1);
+        list.indices = static_cast<int32_t*>(RADIR_MALLOC(kMemTempAlloc, count * sizeof(int32_t)));
+        list.size = 0;
+        list.reserved = int32_t(count);
+    }
+}
+
+void FreeCullingIndexArrays(CullResults& results)
+{
+    for (IndexList& list : results.lists)
+    {
+        if (list.indices != nullptr)
+            RADIR_FREE(kMemTempAlloc, list.indices);
+        list = IndexList();
+    }
+}
+
+void FinishCameraCulling(Camera& camera, CullingOutput& output)
+{
+    // cullingFences[0] is the occlusion query's; no occlusion module exists, so it stays empty.
+    ScheduleSceneCullingJobs(output.cullingFences[1], output.cullingFences[0], output.sceneCullParameters, output.results);
+    if (GetJobQueue() != nullptr && !output.cullingFences[1].IsEmpty())
+        ScheduleJobAfter(output.preparationFence, &PrepareVisibleNodesJob, &output, output.cullingFences[1]);
+    // Light culling joins here once lights exist.
+    WaitForJobHandle(output.cullingFences[1]);
+    ReportInvalidBounds(output.results);
+
+    GetGlobalCallbacks().afterCulling.Invoke(output.results, output.sceneCullParameters);
+    if (GetJobQueue() != nullptr && !output.preparationFence.IsEmpty())
+        WaitForJobHandle(output.preparationFence);
+    else
+        PrepareVisibleNodesJob(&output);
+
+    (void)camera;
+    // Only renderer components ask for "OnWillRenderObject"; scripts run with the scene locked,
+    // so node indices stay put (adds refused, removals deferred).
+    if (!output.willRenderRenderers.empty())
+    {
+        RendererScene* scene = GetRendererScenePtr();
+        if (scene != nullptr)
+            scene->SetLocked(true);
+        for (BaseRenderer* renderer : output.willRenderRenderers)
+        {
+            if (Radir::GameObject* gameObject = static_cast<Renderer*>(renderer)->GetGameObjectPtr())
+                gameObject->DispatchMessage(kWillRenderObject);
+        }
+        if (scene != nullptr)
+            scene->SetLocked(false);
+    }
+    // Renderers moved since the scene last saw them bring their bounds up to date.
+    for (VisibleNode& node : output.visibleNodes)
+    {
+        if (node.renderer->IsTransformDirty() || node.renderer->IsBoundsDirty())
+            node.worldBounds = node.renderer->GetWorldAABB();
+    }
+}

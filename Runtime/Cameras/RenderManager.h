@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+
+#include <cstdint>
+#include <map>
+
+class Camera;
+class Behaviour;
+struct CullingOutput;
+struct RenderSurfaceBase;
+class RenderTexture;
+struct ShaderPassContext;
+
+// Something drawn at a render-queue position of every camera (halos, projectors).
+class Renderable
+{
+public:
+    virtual ~Renderable() = default;
+    virtual void AddAsRenderNode(void* queue) = 0;
+    virtual void RenderRenderable(const CullingOutput& output, ShaderPassContext& context) = 0;
+};
+
+// The registry of enabled cameras in two depth-ordered lists (on-screen, and cameras with a
+// target texture), the current camera, the camera-list changes queued while cameras render, the
+// render-queue-ordered renderables and the behaviours that get "OnRenderObject". Lists hold
+// instance ids, so a destroyed camera resolves to null and is passed over.
+//
+// Threads: main thread only; culling jobs never touch the lists.
+class RenderManager
+{
+public:
+    using CameraList = dynamic_array<int32_t>;
+
+    RenderManager();
+
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    void AddRemoveCamerasDelayed();
+    void RenderOffscreenCameras();
+    void RenderCameras(int displayIndex);
+
+    void AddCameraRenderable(Renderable* renderable, int renderQueue);
+    void RemoveCameraRenderable(Renderable* renderable);
+    const std::multimap<int, Renderable*>& GetRenderables() const { return m_Renderables; }
+
+    // Script behaviours with "OnRenderObject"; the callback is installed by the scripting layer.
+    using OnRenderObjectFunction = void (*)(Behaviour& behaviour);
+    static void SetOnRenderObjectFunction(OnRenderObjectFunction function);
+    void AddOnRenderObject(Behaviour* behaviour);
+    void RemoveOnRenderObject(Behaviour* behaviour);
+    void InvokeOnRenderObjectCallbacks();
+
+    void UpdateCameraAspects();
+    void OnRenderTextureReleased(RenderSurfaceBase* surface, RenderTexture* texture);
+
+    Camera* GetCurrentCamera() const;
+    int32_t GetCurrentCameraID() const { return m_CurrentCamera; }
+    void SetCurrentCamera(Camera* camera);
+    const CameraList& GetOnscreenCameras() const { return m_Cameras; }
+    const CameraList& GetOffscreenCameras() const { return m_OffscreenCameras; }
+    bool IsInsideRender() const { return m_InsideRender; }
+
+private:
+    void RenderOneCamera(Camera& camera);
+
+    int32_t m_CurrentCamera = 0;
+    CameraList m_Cameras;
+    CameraList m_OffscreenCameras;
+    CameraList m_CamerasToAdd;
+    CameraList m_CamerasToRemove;
+    bool m_InsideRender = false;
+    std::multimap<int, Renderable*> m_Renderables;
+    dynamic_array<Behaviour*> m_OnRenderObjectBehaviours;
+};
+
+void InitializeRenderManager();
+void CleanupRenderManager();
+RenderManager& GetRenderManager();
+RenderManager* GetRenderManagerPtr();

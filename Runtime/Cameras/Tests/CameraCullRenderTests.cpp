@@ -1,0 +1,150 @@
+#include "Runtime/Cameras/CameraRenderLoop.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
+
+namespace
+{
+Camera* gReentered = nullptr;
+
+void CullAgain(CullResults&, const SceneCullingParameters&)
+{
+    CullingOutput nested;
+    Camera::Cull(*gReentered, nested);
+}
+
+void RenderAgain(int, CullingOutput& output, Camera& camera)
+{
+    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget);
+}
+
+Vector4f BuiltinVectorValue(const char* name)
+{
+    int index = -1;
+    FindBuiltinVector(name, index);
+    return GetCamerasTestDevice().GetBuiltinParams().vectors[index];
+}
+
+using CameraCullRenderTest = CameraTest;
+} // namespace
+
+TEST_F(CameraCullRenderTest, RecursiveCullingIsRefused)
+{
+    Camera& camera = MakeCamera("recursive");
+    gReentered = &camera;
+    LogMessageCapture messages;
+    GetGlobalCallbacks().afterCulling.Register(&CullAgain);
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    GetGlobalCallbacks().afterCulling.Unregister(&CullAgain);
+    EXPECT_EQ(messages.Count("Recursive culling with the same camera is not possible."), 1);
+    EXPECT_TRUE(output.culled) << "the outer cull finishes";
+    EXPECT_FALSE(camera.IsCulling());
+}
+
+TEST_F(CameraCullRenderTest, RenderingFromARenderingCameraIsRefused)
+{
+    Camera& camera = MakeCamera("rerender");
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    LogMessageCapture messages;
+    SetCameraRenderLoopFunction(&RenderAgain);
+    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget);
+    SetCameraRenderLoopFunction(nullptr);
+    EXPECT_EQ(messages.Count("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                             "camera (Camera.CopyFrom) if you wish to do this."),
+        1);
+    EXPECT_FALSE(camera.IsRendering());
+}
+
+TEST_F(CameraCullRenderTest, AnUnculledOutputRendersNothing)
+{
+    Camera& camera = MakeCamera("unculled");
+    camera.SetEnabled(false);
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    EXPECT_FALSE(output.culled);
+    const int clears = GetCamerasTestDevice().Count("Clear");
+    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget);
+    EXPECT_EQ(GetCamerasTestDevice().Count("Clear"), clears);
+}
+
+TEST_F(CameraCullRenderTest, RenderSetsViewportMatricesAndPerCameraValues)
+{
+    Camera& camera = MakeCamera("values", Vector3f(1, 2, 3));
+    camera.SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
+    camera.SetClearFlags(Camera::kClearSolidColor);
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    const int clears = GetCamerasTestDevice().Count("Clear");
+    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget);
+
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    EXPECT_EQ(device.GetViewport().width, 320);
+    EXPECT_EQ(device.GetViewport().height, 360);
+    EXPECT_EQ(std::memcmp(&device.GetViewMatrix(), &camera.GetWorldToCameraMatrix(), sizeof(Matrix4x4f)), 0);
+    const Vector4f position = BuiltinVectorValue("_WorldSpaceCameraPos");
+    EXPECT_EQ(Vector3f(position.x, position.y, position.z), Vector3f(1, 2, 3));
+    const Vector4f screen = BuiltinVectorValue("_ScreenParams");
+    EXPECT_FLOAT_EQ(screen.x, 320.0f);
+    EXPECT_FLOAT_EQ(screen.w, 1.0f + 1.0f / 360.0f);
+    const Vector4f projection = BuiltinVectorValue("_ProjectionParams");
+    EXPECT_FLOAT_EQ(projection.y, 0.3f);
+    EXPECT_FLOAT_EQ(projection.z, 1000.0f);
+    // Without render loops the camera still clears its half of the screen: an inset viewport
+    // clears with the clear shader's quad, so the device's own clear is not used.
+    EXPECT_EQ(device.Count("Clear"), clears);
+    EXPECT_EQ(GetRenderManager().GetCurrentCamera(), &camera);
+}
+
+TEST_F(CameraCullRenderTest, ZBufferParamsOfAZeroNearPlane)
+{
+    Camera& camera = MakeCamera("zbuffer");
+    camera.SetOrthographic(true);
+    camera.SetNear(0.0f);
+    camera.SetFar(50.0f);
+    CameraRenderParams params;
+    camera.BuildRenderParams(params);
+    camera.SetCameraShaderProperties(GetDefaultPassContext(), params);
+    const Vector4f z = BuiltinVectorValue("_ZBufferParams");
+    EXPECT_FLOAT_EQ(z.x, 1.0f - 50.0f);
+    EXPECT_FLOAT_EQ(z.y, 50.0f);
+    EXPECT_FLOAT_EQ(z.z, (1.0f - 50.0f) / 50.0f);
+    EXPECT_FLOAT_EQ(z.w, 1.0f);
+    const Vector4f ortho = BuiltinVectorValue("radir_OrthoParams");
+    EXPECT_FLOAT_EQ(ortho.w, 1.0f);
+
+    camera.SetOrthographic(false);
+    camera.SetNear(0.5f);
+    camera.BuildRenderParams(params);
+    camera.SetCameraShaderProperties(GetDefaultPassContext(), params);
+    const Vector4f perspective = BuiltinVectorValue("_ZBufferParams");
+    EXPECT_FLOAT_EQ(perspective.y, 100.0f);
+    EXPECT_FLOAT_EQ(perspective.w, 100.0f / 50.0f);
+    EXPECT_FLOAT_EQ(BuiltinVectorValue("radir_OrthoParams").w, 0.0f);
+}
+
+TEST_F(CameraCullRenderTest, CullingFillsPlanesAndLayerDistances)
+{
+    Camera& camera = MakeCamera("planes", Vector3f(0, 0, -10));
+    float distances[32] = {};
+    distances[3] = 25.0f;
+    camera.SetLayerCullDistances(distances);
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    const SceneCullingParameters& parameters = output.sceneCullParameters;
+    ASSERT_EQ(parameters.planeCount, 6);
+    // Near plane 0.3 in front of the camera facing forward; far plane 1000 ahead facing back.
+    EXPECT_NEAR(parameters.planes[4].GetDistanceToPoint(Vector3f(0, 0, -9.7f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(parameters.planes[5].GetDistanceToPoint(Vector3f(0, 0, 990.0f)), 0.0f, 1e-2f);
+    EXPECT_EQ(parameters.layerCullMode, kLayerCullPlanar);
+    // Planar: base (the far plane's offset without the far distance) + the layer's distance.
+    EXPECT_NEAR(parameters.layerCullDistances[3], -10.0f + 25.0f, 1e-3f);
+    EXPECT_NEAR(parameters.layerCullDistances[0], -10.0f + 1000.0f, 1e-3f);
+    EXPECT_EQ(output.renderingPath, 1);
+}

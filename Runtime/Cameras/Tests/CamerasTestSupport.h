@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Texturing/ScreenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+constexpr int kTestScreenWidth = 640;
+constexpr int kTestScreenHeight = 360;
+
+RecordingGfxDevice& GetCamerasTestDevice();
+
+class CamerasTestScreen : public ScreenManager
+{
+public:
+    int GetWidth() const override { return width; }
+    int GetHeight() const override { return height; }
+    int width = kTestScreenWidth;
+    int height = kTestScreenHeight;
+};
+
+// A screen of the test size and cameras on game objects, destroyed at the end of each test.
+class CameraTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_PreviousScreen = GetScreenManagerPtr();
+        SetScreenManager(&m_Screen);
+    }
+    void TearDown() override
+    {
+        for (Radir::GameObject* gameObject : m_GameObjects)
+            DestroyObjectWithChecks(gameObject, true);
+        m_GameObjects.clear();
+        SetScreenManager(m_PreviousScreen);
+    }
+
+    // An active game object with a reset camera at `position`, looking down +z.
+    Camera& MakeCamera(const char* name, const Vector3f& position = Vector3f(0, 0, 0), float depth = 0.0f)
+    {
+        Radir::GameObject* gameObject = CreateGameObject(name, "Transform", "Camera", nullptr);
+        m_GameObjects.push_back(gameObject);
+        gameObject->GetTransform()->SetLocalPosition(position);
+        auto* camera = static_cast<Camera*>(gameObject->GetComponentByClass(Camera::kClassID));
+        camera->SetDepth(depth);
+        return *camera;
+    }
+
+    CamerasTestScreen m_Screen;
+    ScreenManager* m_PreviousScreen = nullptr;
+    std::vector<Radir::GameObject*> m_GameObjects;
+};

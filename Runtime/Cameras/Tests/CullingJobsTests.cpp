@@ -1,0 +1,195 @@
+#include "Runtime/Cameras/Culling/CullingJobs.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/SceneNode.h"
+#include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace
+{
+BaseRenderer* FakeRenderer(size_t i)
+{
+    return reinterpret_cast<BaseRenderer*>(uintptr_t(0x1000 + i * 16));
+}
+
+// A camera at the origin looking down +z (60 degrees, aspect 1, near 1, far 100).
+void CameraParameters(SceneCullingParameters& parameters)
+{
+    Matrix4x4f projection;
+    projection.SetPerspective(60.0f, 1.0f, 1.0f, 100.0f);
+    Matrix4x4f view;
+    view.SetScale(Vector3f(1, 1, -1));
+    MultiplyMatrices4x4(projection, view, parameters.worldToClip);
+    Plane planes[kPlaneFrustumCount];
+    ExtractFrustumPlanes(parameters.worldToClip, planes);
+    SetCullingPlanes(parameters, planes, kPlaneFrustumCount);
+}
+
+struct Scene
+{
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+    void Add(const Vector3f& centre, float extent = 0.5f, int layer = 0)
+    {
+        SceneNode node;
+        node.renderer = FakeRenderer(nodes.size());
+        node.layer = layer;
+        nodes.push_back(node);
+        bounds.push_back(AABB(centre, Vector3f(extent, extent, extent)));
+    }
+    CullingNodeList List() const { return {bounds.data(), nodes.data(), nodes.size()}; }
+};
+
+// The scene as the dynamic list, culled by the jobs; the kept indices in their packed order.
+std::vector<int32_t> CullDynamicNodesWithJobs(const Scene& scene, SceneCullingParameters& parameters)
+{
+    parameters.nodeLists[kCullingDynamicNodes] = scene.List();
+    CullResults results;
+    std::vector<int32_t> storage(scene.nodes.size());
+    results.lists[kCullingDynamicNodes].indices = storage.data();
+    JobWaitHandle fence;
+    ScheduleSceneCullingJobs(fence, JobWaitHandle(), parameters, results);
+    WaitForJobHandle(fence);
+    storage.resize(size_t(results.lists[kCullingDynamicNodes].size));
+    return storage;
+}
+
+class CullingJobsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (GetJobQueue() == nullptr)
+        {
+            CreateJobSystem();
+            m_CreatedJobs = true;
+        }
+    }
+    void TearDown() override
+    {
+        if (m_CreatedJobs)
+            DestroyJobSystem();
+    }
+    bool m_CreatedJobs = false;
+};
+} // namespace
+
+TEST_F(CullingJobsTest, RangesFollowTheWorkerCount)
+{
+    JobRange ranges[kMaxJobRanges];
+    ASSERT_EQ(SplitCullingRanges(3, 1000, kMinimumNodesPerCullingJob, ranges), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(ranges[i].start, uint64_t(i * 250));
+        EXPECT_EQ(ranges[i].count, 250u);
+    }
+    EXPECT_EQ(SplitCullingRanges(0, 100000, kMinimumNodesPerCullingJob, ranges), 1) << "no workers: one job";
+    EXPECT_EQ(ranges[0].count, 100000u);
+    EXPECT_EQ(SplitCullingRanges(64, 1000000, kMinimumNodesPerCullingJob, ranges), 16) << "at most 16 ranges";
+    EXPECT_EQ(SplitCullingRanges(3, 100000, kMinimumNodesPerCasterCullingJob, ranges), 8) << "2 x workers + 2";
+}
+
+TEST_F(CullingJobsTest, PlanesAreStoredFourWideWithTheLastGroupPadded)
+{
+    SceneCullingParameters parameters;
+    Plane planes[6];
+    for (int i = 0; i < 6; ++i)
+        planes[i] = Plane(float(i), float(i + 10), float(i + 20), float(i + 30));
+    SetCullingPlanes(parameters, planes, 6);
+    EXPECT_EQ(parameters.planeCount, 6);
+    EXPECT_EQ(parameters.planeGroups[0].x[3], 3.0f);
+    EXPECT_EQ(parameters.planeGroups[1].y[1], 15.0f);
+    EXPECT_EQ(parameters.planeGroups[1].d[2], 35.0f) << "padding repeats the last plane";
+    EXPECT_EQ(parameters.planeGroups[1].z[3], 25.0f);
+}
+
+TEST_F(CullingJobsTest, JobsKeepWhatTheSingleThreadedTestKeepsInAscendingOrder)
+{
+    Scene scene;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-120.0f, 120.0f);
+    for (int i = 0; i < 5000; ++i)
+        scene.Add(Vector3f(spread(random), spread(random), spread(random)), 1.0f, i % 4);
+    // Holes the candidate filter drops.
+    scene.nodes[10].renderer = nullptr;
+    scene.nodes[11].pendingRemoval = 1;
+
+    SceneCullingParameters parameters;
+    CameraParameters(parameters);
+    parameters.cullingMask = ~(1u << 3);
+
+    std::vector<int32_t> expected(scene.nodes.size());
+    int32_t firstInvalid = 0;
+    expected.resize(size_t(CullNodeListImmediate(scene.List(), parameters, expected.data(), firstInvalid)));
+    ASSERT_GT(expected.size(), 10u);
+    for (int32_t index : expected)
+        ASSERT_TRUE(index != 10 && index != 11 && scene.nodes[size_t(index)].layer != 3);
+
+    EXPECT_EQ(CullDynamicNodesWithJobs(scene, parameters), expected);
+}
+
+TEST_F(CullingJobsTest, BoxesOutsideAnyPlaneAreCulledAndInvalidBoundsNeverPass)
+{
+    Scene scene;
+    scene.Add(Vector3f(0, 0, 50)); // inside
+    scene.Add(Vector3f(0, 0, -5)); // behind
+    scene.Add(Vector3f(0, 0, 100.4f)); // straddles the far plane
+    scene.Add(Vector3f(0, 0, 150)); // beyond
+    scene.Add(Vector3f(std::numeric_limits<float>::quiet_NaN(), 0, 50));
+    scene.Add(Vector3f(0, 0, 50), std::numeric_limits<float>::infinity());
+    SceneCullingParameters parameters;
+    CameraParameters(parameters);
+    std::vector<int32_t> kept(scene.nodes.size());
+    int32_t firstInvalid = -1;
+    kept.resize(size_t(CullNodeListImmediate(scene.List(), parameters, kept.data(), firstInvalid)));
+    EXPECT_EQ(kept, (std::vector<int32_t> {0, 2}));
+    EXPECT_EQ(firstInvalid, 4);
+}
+
+TEST_F(CullingJobsTest, LayerDistancesAndLODMasks)
+{
+    SceneCullingParameters parameters;
+    CameraParameters(parameters);
+    parameters.layerCullMode = kLayerCullSpherical;
+    parameters.layerCullDistances[1] = 20.0f;
+    Scene scene;
+    scene.Add(Vector3f(0, 0, 10), 0.5f, 1); // within 20
+    scene.Add(Vector3f(0, 0, 30), 0.5f, 1); // beyond 20
+    scene.Add(Vector3f(0, 0, 90), 0.5f, 2); // distance 0: never culled by distance
+    uint8_t activeMasks[2] = {0x1, 0x2};
+    parameters.lodDataSets[0] = {activeMasks, 2};
+    parameters.lodDataSetCount = 1;
+    scene.Add(Vector3f(0, 0, 10)); // LOD level 1 of group 0, which shows level 0
+    scene.nodes[3].lodMask = 0x2;
+    scene.Add(Vector3f(0, 0, 10)); // LOD level 1 of group 1, shown
+    scene.nodes[4].lodMask = 0x2;
+    scene.nodes[4].lodGroup = 1;
+    scene.Add(Vector3f(0, 0, 10)); // a group index outside the data cannot cull
+    scene.nodes[5].lodMask = 0x1;
+    scene.nodes[5].lodGroup = 7;
+    std::vector<int32_t> kept(scene.nodes.size());
+    int32_t firstInvalid = -1;
+    kept.resize(size_t(CullNodeListImmediate(scene.List(), parameters, kept.data(), firstInvalid)));
+    EXPECT_EQ(kept, (std::vector<int32_t> {0, 2, 4, 5}));
+}
+
+TEST_F(CullingJobsTest, AnEmptyRangeContributesNothingToThePackedList)
+{
+    Scene scene;
+    // 2000 nodes: with several workers the middle ranges see nothing.
+    for (int i = 0; i < 2000; ++i)
+        scene.Add(i < 100 || i >= 1900 ? Vector3f(0, 0, 50) : Vector3f(0, 0, -50));
+    SceneCullingParameters parameters;
+    CameraParameters(parameters);
+    std::vector<int32_t> expected;
+    for (int i = 0; i < 200; ++i)
+        expected.push_back(i < 100 ? i : 1800 + i);
+    EXPECT_EQ(CullDynamicNodesWithJobs(scene, parameters), expected);
+}
