@@ -1,3 +1,4 @@
+#include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
