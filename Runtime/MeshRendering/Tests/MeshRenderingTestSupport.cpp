@@ -2,6 +2,7 @@
 
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Texturing/Texture2D.h"
 
 #include <algorithm>
 
@@ -34,6 +36,7 @@ void HearVisibility(Object* receiver, int messageID, MessageArgument&)
 void RegisterTestRendererClass()
 {
     RegisterClassCallbacks(TestRenderer::kClassID, &TestRenderer::RegisterClass);
+    RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass);
 }
 
 void RecordMeshRenderingMessage(const char* message, const char*, int, bool)
@@ -47,6 +50,7 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
+        CreateJobSystem();
         CreateFileSystem();
         s_MeshRenderingDevice = new RecordingGfxDevice(8);
         SetGfxDevice(s_MeshRenderingDevice);
@@ -73,6 +77,7 @@ public:
         SetRealGfxDevice(nullptr);
         delete s_MeshRenderingDevice;
         s_MeshRenderingDevice = nullptr;
+        DestroyJobSystem();
         RunShutdownCallbacks();
     }
 };
