@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -36,6 +37,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterPhysics2D();
         RegisterTexturing();
         RegisterMaterials();
+        RegisterMeshRendering();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();
