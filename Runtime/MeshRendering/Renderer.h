@@ -113,6 +113,9 @@ public:
 
 protected:
     void RecomputeSortKey() { m_SortKey = MakeRendererSortKey(m_SortingLayerValue, m_SortingOrder); }
+    // The rendering transform's matrix when it changed (its type's three low bits replaced when
+    // typeLowBits is not -1), the local bounds when marked, then the world bounds.
+    void RefreshWorldMatrixAndBounds(int typeLowBits, bool boundsByCorners);
     void SetReflectionProbeUsage(int usage) { m_ReflectionProbeUsage = usage; }
     void SetLightProbeUsage(int usage) { m_LightProbeUsage = usage; }
 

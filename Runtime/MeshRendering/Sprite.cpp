@@ -87,24 +87,30 @@ Vector4f Sprite::GetPadding() const
     return Vector4f(offset.x, offset.y, m_Rect.width - offset.x - area.width, m_Rect.height - offset.y - area.height);
 }
 
-Vector4f Sprite::GetOuterUVs() const
+bool Sprite::GetTextureDeviceSize(float& width, float& height) const
 {
     const Texture2D* texture = m_RD.texture;
     if (texture == nullptr || texture->GetGLWidth() <= 0 || texture->GetGLHeight() <= 0)
+        return false;
+    width = float(texture->GetGLWidth());
+    height = float(texture->GetGLHeight());
+    return true;
+}
+
+Vector4f Sprite::GetOuterUVs() const
+{
+    float width, height;
+    if (!GetTextureDeviceSize(width, height))
         return Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
-    const float width = float(texture->GetGLWidth());
-    const float height = float(texture->GetGLHeight());
     const Rectf& area = m_RD.textureRect;
     return Vector4f(area.x / width, area.y / height, (area.x + area.width) / width, (area.y + area.height) / height);
 }
 
 Vector4f Sprite::GetInnerUVs() const
 {
-    const Texture2D* texture = m_RD.texture;
-    if (texture == nullptr || texture->GetGLWidth() <= 0 || texture->GetGLHeight() <= 0)
+    float width, height;
+    if (!GetTextureDeviceSize(width, height))
         return Vector4f(0.0f, 0.0f, 1.0f, 1.0f);
-    const float width = float(texture->GetGLWidth());
-    const float height = float(texture->GetGLHeight());
     const Rectf& area = m_RD.textureRect;
     const Vector4f padding = GetPadding();
     return Vector4f((area.x + m_Border.x - padding.x) / width, (area.y + m_Border.y - padding.y) / height,

@@ -53,6 +53,8 @@ public:
 
 private:
     Vector2f ComputePivot() const;
+    // The texture's padded device size; false without a texture.
+    bool GetTextureDeviceSize(float& width, float& height) const;
     void ReportDamagedTriangles() const;
 
     Rectf m_Rect;

@@ -284,20 +284,9 @@ void SpriteRenderer::UpdateLocalAABB()
 
 void SpriteRenderer::UpdateTransformInfo()
 {
-    const Transform* transform = GetRenderingTransform();
-    if (m_TransformDirty)
-    {
-        if (transform != nullptr)
-            m_TransformType = (transform->CalculateTransformMatrix(m_WorldMatrix) & ~7) | 2;
-        else
-        {
-            m_WorldMatrix.SetIdentity();
-            m_TransformType = 2;
-        }
-    }
-    if (m_BoundsDirty)
-        UpdateLocalAABB();
-    TransformAABBByCorners(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
+    // Sprites are flat: their type always says non-uniform scale, and their bounds come from the
+    // eight transformed corners.
+    RefreshWorldMatrixAndBounds(2, true);
 }
 
 void SpriteRenderer::Render(int subsetIndex, const VertexChannelBinding& channels)

@@ -16,6 +16,9 @@
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <algorithm>
@@ -145,4 +148,29 @@ int MeshRenderingTest::CountLogged(const std::string& text) const
 {
     return int(std::count_if(Messages().begin(), Messages().end(),
         [&](const std::string& message) { return message.find(text) != std::string::npos; }));
+}
+
+std::vector<uint8_t> WriteObjectBytes(Object& object)
+{
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer write(0);
+    write.SetWriter(writer);
+    object.RunTransfer(write);
+    write.Complete();
+    const uint32_t size = uint32_t(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), size, writer.GetCacheSize());
+    std::vector<uint8_t> bytes(size);
+    ReadFileCache(reader, bytes.data(), 0, size);
+    return bytes;
+}
+
+void ReadObjectBytes(Object& object, const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> copy(bytes);
+    copy.resize(bytes.size() + 256);
+    uint8_t* block = copy.data();
+    MemoryCacherReadBlocks reader(&block, uint32_t(bytes.size()), copy.size());
+    StreamReadTransfer read(0);
+    read.SetReader(reader, 0, bytes.size());
+    object.RunTransfer(read);
 }

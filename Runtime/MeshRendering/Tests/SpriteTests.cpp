@@ -33,30 +33,6 @@ protected:
     std::vector<Object*> m_Objects;
 };
 
-std::vector<uint8_t> WriteObject(Object& object)
-{
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer write(0);
-    write.SetWriter(writer);
-    object.RunTransfer(write);
-    write.Complete();
-    const uint32_t size = uint32_t(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), size, writer.GetCacheSize());
-    std::vector<uint8_t> bytes(size);
-    ReadFileCache(reader, bytes.data(), 0, size);
-    return bytes;
-}
-
-void ReadObject(Object& object, const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> copy(bytes);
-    copy.resize(bytes.size() + 256);
-    uint8_t* block = copy.data();
-    MemoryCacherReadBlocks reader(&block, uint32_t(bytes.size()), copy.size());
-    StreamReadTransfer read(0);
-    read.SetReader(reader, 0, bytes.size());
-    object.RunTransfer(read);
-}
 } // namespace
 
 TEST_F(SpriteTest, BoundsCentreOnThePivotAndMirrorWithTheFlips)
@@ -97,9 +73,9 @@ TEST_F(SpriteTest, ARendererKeepsTheTrianglesItHoldsWhileTheSpriteReloads)
     sprite.CreateFromTexture(nullptr, Rectf(0, 0, 100, 100), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 100.0f);
     SharedSpriteRenderData* held = sprite.GetRenderData().AcquireForDraw();
     ASSERT_NE(held, nullptr);
-    const std::vector<uint8_t> bytes = WriteObject(sprite);
+    const std::vector<uint8_t> bytes = WriteObjectBytes(sprite);
     sprite.CreateFromTexture(nullptr, Rectf(0, 0, 50, 50), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 100.0f);
-    ReadObject(sprite, bytes);
+    ReadObjectBytes(sprite, bytes);
     EXPECT_EQ(held->vertices[1].pos.x, 0.5f) << "the held block is unchanged";
     EXPECT_NE(&sprite.GetRenderData().GetSharedData(), held);
     held->Release(kMemSprites);
@@ -111,15 +87,15 @@ TEST_F(SpriteTest, StoredTrianglesThatPassTheVerticesAreRefused)
     sprite.SetName("Broken");
     sprite.CreateFromTexture(nullptr, Rectf(0, 0, 100, 100), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 100.0f);
     sprite.GetRenderData().AcquireUniqueData().indices[4] = 9;
-    const std::vector<uint8_t> bytes = WriteObject(sprite);
+    const std::vector<uint8_t> bytes = WriteObjectBytes(sprite);
     Sprite& loaded = Make<Sprite>();
-    ReadObject(loaded, bytes);
+    ReadObjectBytes(loaded, bytes);
     EXPECT_EQ(CountLogged("Sprite 'Broken' is damaged"), 1);
     EXPECT_EQ(loaded.GetRenderData().AcquireForDraw(), nullptr) << "draws nothing";
 
     // A vertex count larger than the bytes left reads no vertices: the indices then pass them.
     sprite.GetRenderData().AcquireUniqueData().indices[4] = 1;
-    std::vector<uint8_t> good = WriteObject(sprite);
+    std::vector<uint8_t> good = WriteObjectBytes(sprite);
     Messages().clear();
     // The vertex count follows the name, 10 floats, 1 float, 1 uint, 1 byte + padding and two
     // references: find it as the first 4 in the stream after the header fields.
@@ -131,7 +107,7 @@ TEST_F(SpriteTest, StoredTrianglesThatPassTheVerticesAreRefused)
     count = 100000;
     std::memcpy(good.data() + countAt, &count, 4);
     Sprite& overrun = Make<Sprite>();
-    ReadObject(overrun, good);
+    ReadObjectBytes(overrun, good);
     EXPECT_EQ(CountLogged("is damaged"), 1);
     EXPECT_EQ(overrun.GetRenderData().AcquireForDraw(), nullptr);
 }
