@@ -66,6 +66,8 @@ public:
     // No bounds check: the caller checks the index.
     void SetMaterialInstanceID(InstanceID value, int index) { m_Materials[size_t(index)].SetInstanceID(value); }
     void SetMaterialCount(int count);
+    // This renderer's own copy of material `index` (made and stored in the slot when needed).
+    Radir::Material* GetInstantiatedMaterial(int index);
     void ClearSubsetIndices();
     void FixSubsetIndices();
     const dynamic_array<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }

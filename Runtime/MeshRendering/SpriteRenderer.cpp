@@ -177,7 +177,7 @@ void SpriteRenderer::CleanupClass()
 void SpriteRenderer::LoadDefaultMaterial()
 {
     s_DefaultSpriteMaterial
-        = GetBuiltinResourceManager().GetResourceInstanceID(RendererMaterialClass::kClassID, "Sprites-Default.mat");
+        = GetBuiltinResourceManager().GetResourceInstanceID(Radir::Material::kClassID, "Sprites-Default.mat");
 }
 
 InstanceID SpriteRenderer::GetDefaultMaterialInstanceID()
@@ -245,14 +245,17 @@ void SpriteRenderer::RefreshSpriteProperties()
     const SpriteRenderData& data = sprite->GetRenderData();
     SetSpriteTextureProperties(sheet, data);
     sheet.ComputeHash();
+    // On the material itself: every renderer that shares it sees the keyword.
     const bool externalAlpha = static_cast<Texture2D*>(data.alphaTexture) != nullptr;
-    const RendererMaterialHooks& hooks = GetRendererMaterialHooks();
-    if (hooks.setKeyword == nullptr)
-        return;
     for (int slot = 0; slot < GetMaterialCount(); ++slot)
     {
-        if (Object* material = ResolveRendererMaterial(GetMaterial(slot)))
-            hooks.setKeyword(*material, "ETC1_EXTERNAL_ALPHA", externalAlpha);
+        Radir::Material* material = GetMaterial(slot);
+        if (material == nullptr)
+            continue;
+        if (externalAlpha)
+            material->EnableKeyword("ETC1_EXTERNAL_ALPHA");
+        else
+            material->DisableKeyword("ETC1_EXTERNAL_ALPHA");
     }
 }
 

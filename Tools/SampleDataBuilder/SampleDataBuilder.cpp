@@ -18,6 +18,7 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "Tools/MetadataWriter/ScriptingMetadataExport.h"
 #include "Tools/SampleDataBuilder/SampleDataArchive.h"
@@ -221,7 +222,13 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
             true, &sprite))
         return false;
     std::vector<WriteObjectEntry> scene;
-    if (!BuildSampleScene(session, banks[kSampleBankStereoPCM16], sprite, scene) || !WriteFile(kSampleLevelFile, scene))
+    // The scene's sprite renderers get the default sprite material, as a renderer added at run
+    // time does.
+    SpriteRenderer::SetDefaultMaterialInstanceID(
+        GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
+    const bool built = BuildSampleScene(session, banks[kSampleBankStereoPCM16], sprite, scene);
+    SpriteRenderer::SetDefaultMaterialInstanceID(0);
+    if (!built || !WriteFile(kSampleLevelFile, scene))
         return false;
 
     if (!options.packArchive)

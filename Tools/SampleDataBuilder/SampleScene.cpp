@@ -60,8 +60,7 @@ bool AddSamplePhysics2D(SampleDataSession& session, Radir::GameObject& gameObjec
 
 namespace
 {
-// One material slot with the default sprite material ("Sprites-Default.mat"; empty while the
-// built-in resources have none).
+// One material slot with the default sprite material ("Sprites-Default.mat").
 bool AddSampleSpriteRenderer(SampleDataSession& session, Radir::GameObject& gameObject, Sprite& sprite,
     std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {

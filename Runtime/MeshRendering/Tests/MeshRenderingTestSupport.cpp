@@ -19,6 +19,7 @@
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void RegisterTestRendererClass()
 {
     RegisterClassCallbacks(TestRenderer::kClassID, &TestRenderer::RegisterClass);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass);
+    RegisterClassCallbacks(Radir::Material::kClassID, &Radir::Material::RegisterClass);
 }
 
 void RecordMeshRenderingMessage(const char* message, const char*, int, bool)

@@ -4,6 +4,8 @@
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/MeshRendering/VertexFormats.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/Texturing/Texture2D.h"
 
 #include <cstring>
 
@@ -201,4 +203,26 @@ TEST_F(SpriteRendererTest, ANewRendererHasNoShadowsAndTheDefaultMaterial)
     Renderer::ProcessPendingSceneUpdates(true);
     EXPECT_EQ(renderer.GetWorldAABB().m_Extent, Vector3f(0.5f, 0.5f, 0.1f));
     EXPECT_EQ(renderer.GetTransformType() & 7, 2);
+}
+
+TEST_F(SpriteRendererTest, AnAlphaTextureTurnsTheExternalAlphaKeywordOnForTheSharedMaterial)
+{
+    auto* material = static_cast<Radir::Material*>(
+        Object::CreateByClassID(Radir::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->Reset();
+    auto* alpha = static_cast<Texture2D*>(
+        Object::CreateByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(alpha->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    Sprite& withAlpha = MakeSprite();
+    withAlpha.GetRenderData().alphaTexture = alpha;
+    Sprite& plain = MakeSprite();
+
+    SpriteRenderer& renderer = Add<SpriteRenderer>(MakeGameObject("Alpha"));
+    renderer.SetMaterialInstanceID(material->GetInstanceID(), 0);
+    renderer.SetSprite(withAlpha.GetInstanceID());
+    EXPECT_TRUE(material->IsKeywordEnabled("ETC1_EXTERNAL_ALPHA"));
+    renderer.SetSprite(plain.GetInstanceID());
+    EXPECT_FALSE(material->IsKeywordEnabled("ETC1_EXTERNAL_ALPHA"));
+    DestroyObjectNow(material);
+    DestroyObjectNow(alpha);
 }

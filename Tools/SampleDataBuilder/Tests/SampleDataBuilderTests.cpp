@@ -185,8 +185,10 @@ void ExpectPreloadDataListingATextAsset(const char* file, size_t assetCount = 1)
 
 // The shared assets' sprite covers the test pattern, and every node that draws it has a sprite
 // renderer of it (the scene is loaded by ExpectSampleSceneHierarchy).
-void ExpectSpritesOverTheTestPattern()
+void ExpectSpritesOverTheTestPattern(const std::string& folder)
 {
+    // Where the player finds the built-in resources that hold the default sprite material.
+    GetPersistentManager()->SetPathRemap("library/radir default resources", (folder + "/radir default resources").c_str());
     Sprite* sprite = Object::DynamicCast<Sprite>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleSpritePathID));
     ASSERT_NE(sprite, nullptr);
     EXPECT_STREQ(sprite->GetName(), kSampleSpriteName);
@@ -201,7 +203,12 @@ void ExpectSpritesOverTheTestPattern()
         drawing += node.drawsSprite ? 1 : 0;
     ASSERT_EQ(renderers.size(), drawing);
     for (Object* renderer : renderers)
+    {
         EXPECT_EQ(static_cast<SpriteRenderer*>(renderer)->GetSprite(), sprite);
+        const Radir::Material* material = static_cast<SpriteRenderer*>(renderer)->GetMaterial(0);
+        ASSERT_NE(material, nullptr);
+        EXPECT_STREQ(material->GetName(), "Sprites-Default");
+    }
 }
 
 // The scene file loaded as a scene: one game object per node, each with its Transform under the
@@ -315,7 +322,7 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
     ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 3);
     ExpectSampleSceneHierarchy();
-    ExpectSpritesOverTheTestPattern();
+    ExpectSpritesOverTheTestPattern(folder);
 
     // The shared assets' test pattern reads back readable, with its pixels.
     Texture2D* texture
