@@ -40,6 +40,8 @@ void GfxDevice::WaitAllGeometryJobs()
 
 void GfxDevice::EndDynamicVBOFrame(uint32_t frameIndex)
 {
+    // Every chunk handle of the frame that ended goes stale; its records may be reused.
+    DynamicVBO::AdvanceChunkGeneration();
     GetDynamicVBO().NewFrame(frameIndex & 0xFFFFu);
 }
 

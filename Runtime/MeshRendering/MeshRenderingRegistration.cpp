@@ -1,7 +1,11 @@
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 
 #include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Device/DynamicVBO.h"
+#include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -12,6 +16,9 @@ void RegisterMeshRenderingClasses()
 {
     RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass,
         &Renderer::PostInitializeClass, &Renderer::CleanupClass);
+    RegisterClassCallbacks(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, &SpriteRenderer::InitializeClass,
+        nullptr, &SpriteRenderer::CleanupClass);
+    RegisterClassCallbacks(Sprite::kClassID, &Sprite::RegisterClass);
 }
 
 void NotifyInvisibleRenderersOfFrame()
@@ -32,6 +39,7 @@ void RegisterMeshRenderingModule()
     services.updatePendingRenderers = &UpdateAllRenderers;
     services.clearIntermediateRenderers = &ClearSceneIntermediateRenderers;
     SetPlayerLoopServices(services);
+    SetDynamicVBOCreator(&GenericDynamicVBO::Create);
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Hands the renderer classes and the renderers' per-frame services to the program: the renderer
+// Hands the renderer and sprite classes and the renderers' per-frame services to the program: the renderer
 // scene's visibility pass, the pending scene updates, the clearing of the frame's intermediate
 // renderers and the real dynamic vertex buffer. Called before the engine starts.
 void RegisterMeshRendering();

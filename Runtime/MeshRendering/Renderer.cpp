@@ -18,8 +18,6 @@ RADIR_IMPLEMENT_RUN_TRANSFER(Renderer)
 
 namespace
 {
-RendererMaterialHooks s_RendererMaterialHooks;
-
 void RendererTransformChanged(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
 {
     static_cast<Renderer*>(receiver)->OnTransformChanged();
@@ -44,16 +42,6 @@ int SortingLayerValueOf(int id, bool& valid)
     return valid ? tags->GetSortingLayerValueFromUniqueID(uint32_t(id)) : 0;
 }
 } // namespace
-
-void SetRendererMaterialHooks(const RendererMaterialHooks& hooks)
-{
-    s_RendererMaterialHooks = hooks;
-}
-
-const RendererMaterialHooks& GetRendererMaterialHooks()
-{
-    return s_RendererMaterialHooks;
-}
 
 Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode, uint8_t rendererType)
     : Radir::Component(label, mode)
@@ -112,6 +100,21 @@ InstanceID Renderer::GetMaterialInstanceID(int index) const
 MaterialPPtr Renderer::GetMaterial(int index) const
 {
     return MaterialPPtr(GetMaterialInstanceID(index));
+}
+
+Radir::Material* Renderer::GetInstantiatedMaterial(int index)
+{
+    if (index < 0)
+        return nullptr;
+    Radir::Material* current = size_t(index) < m_Materials.size() ? static_cast<Radir::Material*>(m_Materials[size_t(index)]) : nullptr;
+    Radir::Material* instance = Radir::Material::GetInstantiatedMaterial(current, *this);
+    if (instance != nullptr && instance != current)
+    {
+        if (size_t(index) >= m_Materials.size())
+            SetMaterialCount(index + 1);
+        m_Materials[size_t(index)] = MaterialPPtr(instance);
+    }
+    return instance;
 }
 
 void Renderer::SetMaterialCount(int count)

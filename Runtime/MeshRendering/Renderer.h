@@ -66,6 +66,8 @@ public:
     // No bounds check: the caller checks the index.
     void SetMaterialInstanceID(InstanceID value, int index) { m_Materials[size_t(index)].SetInstanceID(value); }
     void SetMaterialCount(int count);
+    // This renderer's own copy of material `index` (made and stored in the slot when needed).
+    Radir::Material* GetInstantiatedMaterial(int index);
     void ClearSubsetIndices();
     void FixSubsetIndices();
     const dynamic_array<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
@@ -112,6 +114,9 @@ public:
 
 protected:
     void RecomputeSortKey() { m_SortKey = MakeRendererSortKey(m_SortingLayerValue, m_SortingOrder); }
+    // The rendering transform's matrix when it changed (its type's three low bits replaced when
+    // typeLowBits is not -1), the local bounds when marked, then the world bounds.
+    void RefreshWorldMatrixAndBounds(int typeLowBits, bool boundsByCorners);
     void SetReflectionProbeUsage(int usage) { m_ReflectionProbeUsage = usage; }
     void SetLightProbeUsage(int usage) { m_LightProbeUsage = usage; }
 

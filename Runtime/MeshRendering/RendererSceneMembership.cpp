@@ -132,6 +132,11 @@ Transform* Renderer::GetRenderingTransform() const
 
 void Renderer::UpdateTransformInfo()
 {
+    RefreshWorldMatrixAndBounds(-1, false);
+}
+
+void Renderer::RefreshWorldMatrixAndBounds(int typeLowBits, bool boundsByCorners)
+{
     const Transform* transform = GetRenderingTransform();
     if (m_TransformDirty)
     {
@@ -142,10 +147,15 @@ void Renderer::UpdateTransformInfo()
             m_WorldMatrix.SetIdentity();
             m_TransformType = 0;
         }
+        if (typeLowBits >= 0)
+            m_TransformType = (m_TransformType & ~7) | typeLowBits;
     }
     if (m_BoundsDirty)
         UpdateLocalAABB();
-    TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
+    if (boundsByCorners)
+        TransformAABBByCorners(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
+    else
+        TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
 }
 
 // ---- Pending updates -------------------------------------------------------------------------

@@ -17,6 +17,8 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "Tools/MetadataWriter/ScriptingMetadataExport.h"
 #include "Tools/SampleDataBuilder/SampleDataArchive.h"
@@ -129,9 +131,10 @@ bool WriteGlobalManagers(
 }
 
 // An assets file: its PreloadData at path id 1 listing one text asset at path id 2 and, when
-// asked, the test-pattern texture at path id 3.
-bool WriteAssetsFile(
-    SampleDataSession& session, const char* name, const char* assetName, const char* text, bool withTexture)
+// asked, the test-pattern texture at path id 3 with its sprite at path id 4 (returned in
+// `sprite`).
+bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* assetName, const char* text,
+    bool withTexture, Sprite** sprite = nullptr)
 {
     TextAsset* asset = session.Create<TextAsset>();
     PreloadData* preload = session.Create<PreloadData>();
@@ -146,8 +149,15 @@ bool WriteAssetsFile(
         Texture2D* texture = CreateSampleTexture(session);
         if (texture == nullptr)
             return false;
+        Sprite* made = CreateSampleSprite(session, *texture);
+        if (made == nullptr)
+            return false;
         preload->m_Assets.push_back(PPtr<Object>(texture));
+        preload->m_Assets.push_back(PPtr<Object>(made));
         entries.push_back({texture, kSampleTexturePathID});
+        entries.push_back({made, kSampleSpritePathID});
+        if (sprite != nullptr)
+            *sprite = made;
     }
     return WriteFile(name, entries);
 }
@@ -206,11 +216,19 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     std::vector<SampleSoundBankRange> banks;
     if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile, &banks))
         return false;
-    std::vector<WriteObjectEntry> scene;
-    if (!BuildSampleScene(session, banks[kSampleBankStereoPCM16], scene) || !WriteFile(kSampleLevelFile, scene))
-        return false;
+    // The shared assets first: the scene's sprite renderers refer to their sprite.
+    Sprite* sprite = nullptr;
     if (!WriteAssetsFile(session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.",
-            true))
+            true, &sprite))
+        return false;
+    std::vector<WriteObjectEntry> scene;
+    // The scene's sprite renderers get the default sprite material, as a renderer added at run
+    // time does.
+    SpriteRenderer::SetDefaultMaterialInstanceID(
+        GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
+    const bool built = BuildSampleScene(session, banks[kSampleBankStereoPCM16], sprite, scene);
+    SpriteRenderer::SetDefaultMaterialInstanceID(0);
+    if (!built || !WriteFile(kSampleLevelFile, scene))
         return false;
 
     if (!options.packArchive)

@@ -9,12 +9,12 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
-#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 
 SampleDataSession::SampleDataSession(const char* dataFolder)
@@ -39,6 +39,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterTexturing();
         RegisterMaterials();
         RegisterCameras();
+        RegisterMeshRendering();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();

@@ -4,6 +4,7 @@
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -25,12 +26,12 @@ constexpr SampleSceneNode kNodes[] = {
     {"Main Camera", -1, Vector3f(0, 1, -10)},
     {"World", -1, Vector3f(0, 0, 0)},
     {"Ground", 1, Vector3f(0, -1, 0), SamplePhysics2D::kGround},
-    {"Player", 1, Vector3f(-2, 0, 0)},
+    {"Player", 1, Vector3f(-2, 0, 0), SamplePhysics2D::kNone, true},
     {"Weapon", 3, Vector3f(0.5f, 0.25f, 0)},
-    {"Enemy", 1, Vector3f(4, 0, 0)},
-    {"Crate A", 1, Vector3f(-1, 2, 0), SamplePhysics2D::kCrate},
-    {"Crate B", 1, Vector3f(-0.6f, 3.5f, 0), SamplePhysics2D::kCrate},
-    {"Crate C", 1, Vector3f(-1.2f, 5, 0), SamplePhysics2D::kCrate},
+    {"Enemy", 1, Vector3f(4, 0, 0), SamplePhysics2D::kNone, true},
+    {"Crate A", 1, Vector3f(-1, 2, 0), SamplePhysics2D::kCrate, true},
+    {"Crate B", 1, Vector3f(-0.6f, 3.5f, 0), SamplePhysics2D::kCrate, true},
+    {"Crate C", 1, Vector3f(-1.2f, 5, 0), SamplePhysics2D::kCrate, true},
 };
 
 // The components of a node's 2D physics, attached before the game object is activated.
@@ -54,6 +55,24 @@ bool AddSamplePhysics2D(SampleDataSession& session, Radir::GameObject& gameObjec
         box->m_Size = Vector2f(20.0f, 1.0f);
     gameObject.AttachComponent(*box);
     entries.push_back({box, pathID++});
+    return true;
+}
+} // namespace
+
+namespace
+{
+// One material slot with the default sprite material ("Sprites-Default.mat").
+bool AddSampleSpriteRenderer(SampleDataSession& session, Radir::GameObject& gameObject, Sprite& sprite,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    SpriteRenderer* renderer = session.Create<SpriteRenderer>();
+    if (renderer == nullptr)
+        return false;
+    gameObject.AttachComponent(*renderer);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
+    renderer->SetSprite(sprite.GetInstanceID());
+    entries.push_back({renderer, pathID++});
     return true;
 }
 } // namespace
@@ -190,8 +209,8 @@ std::span<const SampleSceneNode> GetSampleSceneNodes()
     return kNodes;
 }
 
-bool BuildSampleScene(
-    SampleDataSession& session, const SampleSoundBankRange& clipBank, std::vector<WriteObjectEntry>& entries)
+bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
+    std::vector<WriteObjectEntry>& entries)
 {
     std::vector<Transform*> transforms;
     int64_t pathID = 1;
@@ -210,6 +229,9 @@ bool BuildSampleScene(
         entries.push_back({gameObject, pathID++});
         entries.push_back({transform, pathID++});
         if (!AddSamplePhysics2D(session, *gameObject, node.physics, entries, pathID))
+            return false;
+        if (node.drawsSprite && sprite != nullptr
+            && !AddSampleSpriteRenderer(session, *gameObject, *sprite, entries, pathID))
             return false;
         gameObject->Activate();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class SampleDataSession;
+class Sprite;
 
 // What a sample game object carries for 2D physics.
 enum class SamplePhysics2D
@@ -25,6 +26,7 @@ struct SampleSceneNode
     int parent;
     Vector3f localPosition;
     SamplePhysics2D physics = SamplePhysics2D::kNone;
+    bool drawsSprite = false; // a SpriteRenderer of the shared assets' sprite
 };
 
 // The sample scene's game objects, parents before their children.
@@ -45,6 +47,6 @@ inline constexpr const char* kSampleStoredGreeting = "hello from the sample scen
 // object, tagged "MainCamera", has an orthographic camera clearing to kSampleCameraBackground, an
 // audio listener and a looping, play-on-awake audio source whose clip (in the
 // level file too) is the bank at `clipBank` of the sound-bank file. False when an object could not
-// be made.
-bool BuildSampleScene(
-    SampleDataSession& session, const SampleSoundBankRange& clipBank, std::vector<WriteObjectEntry>& entries);
+// be made. Nodes that draw the sprite get a SpriteRenderer of it with the default sprite material.
+bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
+    std::vector<WriteObjectEntry>& entries);

@@ -1,5 +1,6 @@
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
+#include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
@@ -31,4 +32,15 @@ Texture2D* CreateSampleTexture(SampleDataSession& session)
                 pixel[c] = rgba[c];
         }
     return texture;
+}
+
+Sprite* CreateSampleSprite(SampleDataSession& session, Texture2D& texture)
+{
+    Sprite* sprite = session.Create<Sprite>();
+    if (sprite == nullptr)
+        return nullptr;
+    sprite->SetName(kSampleSpriteName);
+    sprite->CreateFromTexture(&texture, Rectf(0.0f, 0.0f, float(kSampleTextureSize), float(kSampleTextureSize)),
+        Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), kSampleSpritePixelsPerUnit);
+    return sprite;
 }

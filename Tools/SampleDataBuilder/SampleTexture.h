@@ -3,13 +3,19 @@
 #include <cstdint>
 
 class SampleDataSession;
+class Sprite;
 class Texture2D;
 
 inline constexpr const char* kSampleTextureName = "TestPattern";
 inline constexpr int kSampleTextureSize = 16;
 inline constexpr int64_t kSampleTexturePathID = 3;
+inline constexpr const char* kSampleSpriteName = "TestPatternSprite";
+inline constexpr int64_t kSampleSpritePathID = 4;
+inline constexpr float kSampleSpritePixelsPerUnit = 16.0f;
 
 // The readable RGBA32 test pattern of the shared assets: pixel (x, y) is
 // (16x, 16y, 255 on the dark squares of a 4-pixel checker else 0, 255).
 Texture2D* CreateSampleTexture(SampleDataSession& session);
 void SampleTexturePixel(int x, int y, uint8_t (&rgba)[4]);
+// A one-unit sprite over the whole test pattern, pivot in the middle.
+Sprite* CreateSampleSprite(SampleDataSession& session, Texture2D& texture);

@@ -79,7 +79,6 @@ void RecordingDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Ve
 void RecordingDynamicVBO::NewFrame(uint32_t frameIndex)
 {
     m_NewFrames.push_back(frameIndex);
-    AdvanceChunkGeneration();
 }
 
 RecordingDynamicVBO::ChunkRecord* RecordingDynamicVBO::Find(uint32_t id)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -15,6 +16,11 @@
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
+#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/Texturing/Texture2D.h"
 
 #include <algorithm>
 
@@ -34,6 +40,8 @@ void HearVisibility(Object* receiver, int messageID, MessageArgument&)
 void RegisterTestRendererClass()
 {
     RegisterClassCallbacks(TestRenderer::kClassID, &TestRenderer::RegisterClass);
+    RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass);
+    RegisterClassCallbacks(Radir::Material::kClassID, &Radir::Material::RegisterClass);
 }
 
 void RecordMeshRenderingMessage(const char* message, const char*, int, bool)
@@ -47,6 +55,7 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
+        CreateJobSystem();
         CreateFileSystem();
         s_MeshRenderingDevice = new RecordingGfxDevice(8);
         SetGfxDevice(s_MeshRenderingDevice);
@@ -73,6 +82,7 @@ public:
         SetRealGfxDevice(nullptr);
         delete s_MeshRenderingDevice;
         s_MeshRenderingDevice = nullptr;
+        DestroyJobSystem();
         RunShutdownCallbacks();
     }
 };
@@ -140,4 +150,29 @@ int MeshRenderingTest::CountLogged(const std::string& text) const
 {
     return int(std::count_if(Messages().begin(), Messages().end(),
         [&](const std::string& message) { return message.find(text) != std::string::npos; }));
+}
+
+std::vector<uint8_t> WriteObjectBytes(Object& object)
+{
+    BlockMemoryCacheWriter writer(kMemSerialization);
+    StreamWriteTransfer write(0);
+    write.SetWriter(writer);
+    object.RunTransfer(write);
+    write.Complete();
+    const uint32_t size = uint32_t(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), size, writer.GetCacheSize());
+    std::vector<uint8_t> bytes(size);
+    ReadFileCache(reader, bytes.data(), 0, size);
+    return bytes;
+}
+
+void ReadObjectBytes(Object& object, const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> copy(bytes);
+    copy.resize(bytes.size() + 256);
+    uint8_t* block = copy.data();
+    MemoryCacherReadBlocks reader(&block, uint32_t(bytes.size()), copy.size());
+    StreamReadTransfer read(0);
+    read.SetReader(reader, 0, bytes.size());
+    object.RunTransfer(read);
 }

@@ -11,6 +11,10 @@
 
 class RecordingGfxDevice;
 
+// An object's fields as the stream writer stores them, and read back into an object.
+std::vector<uint8_t> WriteObjectBytes(Object& object);
+void ReadObjectBytes(Object& object, const std::vector<uint8_t>& bytes);
+
 // A concrete renderer with fixed local bounds that counts its draws.
 class TestRenderer : public Renderer
 {

@@ -275,18 +275,8 @@ TEST_F(RendererTest, StoredFieldsRoundTripWithTheLightProbeFlagAsABool)
     source.SetMaterialCount(2);
     source.SetMaterialInstanceID(42, 1);
     source.SetShadowCastingMode(3);
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer write(0);
-    write.SetWriter(writer);
-    source.RunTransfer(write);
-    write.Complete();
-
     TestRenderer& target = Add<TestRenderer>(MakeGameObject("Read"));
-    const uint32_t size = uint32_t(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), size, writer.GetCacheSize());
-    StreamReadTransfer read(0);
-    read.SetReader(reader, 0, size);
-    target.RunTransfer(read);
+    ReadObjectBytes(target, WriteObjectBytes(source));
     target.OnAfterLoad(kAwakeNewObject);
     EXPECT_EQ(target.GetSortingLayerID(), 5);
     EXPECT_EQ(target.GetSortKey(), 0x80017FFCu);

@@ -24,6 +24,8 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Texturing/Texture2D.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
@@ -181,6 +183,34 @@ void ExpectPreloadDataListingATextAsset(const char* file, size_t assetCount = 1)
     EXPECT_FALSE(asset->GetScript().empty());
 }
 
+// The shared assets' sprite covers the test pattern, and every node that draws it has a sprite
+// renderer of it (the scene is loaded by ExpectSampleSceneHierarchy).
+void ExpectSpritesOverTheTestPattern(const std::string& folder)
+{
+    // Where the player finds the built-in resources that hold the default sprite material.
+    GetPersistentManager()->SetPathRemap("library/radir default resources", (folder + "/radir default resources").c_str());
+    Sprite* sprite = Object::DynamicCast<Sprite>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleSpritePathID));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_STREQ(sprite->GetName(), kSampleSpriteName);
+    EXPECT_EQ(sprite->GetRenderData().texture.GetInstanceID(),
+        GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleSharedAssetsFile, kSampleTexturePathID));
+    EXPECT_EQ(sprite->GetRenderData().GetSharedData().vertices.size(), 4u);
+    EXPECT_EQ(sprite->ComputeBounds(Vector2f(0, 0), false, false).m_Extent, Vector3f(0.5f, 0.5f, 0.1f));
+    dynamic_array<Object*> renderers(kMemTempAlloc);
+    Object::FindObjectsOfType(SpriteRenderer::kClassID, renderers, false);
+    size_t drawing = 0;
+    for (const SampleSceneNode& node : GetSampleSceneNodes())
+        drawing += node.drawsSprite ? 1 : 0;
+    ASSERT_EQ(renderers.size(), drawing);
+    for (Object* renderer : renderers)
+    {
+        EXPECT_EQ(static_cast<SpriteRenderer*>(renderer)->GetSprite(), sprite);
+        const Radir::Material* material = static_cast<SpriteRenderer*>(renderer)->GetMaterial(0);
+        ASSERT_NE(material, nullptr);
+        EXPECT_STREQ(material->GetName(), "Sprites-Default");
+    }
+}
+
 // The scene file loaded as a scene: one game object per node, each with its Transform under the
 // node's parent and at its local position, all active.
 void ExpectSampleSceneHierarchy()
@@ -290,8 +320,9 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     EXPECT_EQ(mono->GetAssemblyNames()[1], "SampleScripts.dll");
 
     ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
-    ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 2);
+    ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 3);
     ExpectSampleSceneHierarchy();
+    ExpectSpritesOverTheTestPattern(folder);
 
     // The shared assets' test pattern reads back readable, with its pixels.
     Texture2D* texture

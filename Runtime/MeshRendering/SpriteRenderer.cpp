@@ -1,0 +1,430 @@
+#include "Runtime/MeshRendering/SpriteRenderer.h"
+
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Math/ColorRGBA32.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Device/Drawing/SpriteGeometry.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/MeshRendering/MeshVertexFormat.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
+
+#include <algorithm>
+#include <cstring>
+
+RADIR_IMPLEMENT_OBJECT_CLASS(SpriteRenderer)
+RADIR_IMPLEMENT_RUN_TRANSFER(SpriteRenderer)
+
+namespace
+{
+constexpr uint32_t kSpriteBaseChannels = 0x0D; // position, colour, uv0
+constexpr uint32_t kMaxBatchVertices = 32768; // a chunk's total stays below
+constexpr int kSpritesPerJob = 64;
+constexpr int kJobsPerChunk = 128;
+
+InstanceID s_DefaultSpriteMaterial = 0;
+int32_t s_MainTexProperty = FastPropertyName::kInvalid;
+int32_t s_AlphaTexProperty = FastPropertyName::kInvalid;
+int32_t s_MainTexTexelSizeProperty = FastPropertyName::kInvalid;
+
+void InitializeSpritePropertyNames()
+{
+    FastPropertyName::Init(s_MainTexProperty, "_MainTex");
+    FastPropertyName::Init(s_AlphaTexProperty, "_AlphaTex");
+    FastPropertyName::Init(s_MainTexTexelSizeProperty, "_MainTex_TexelSize");
+}
+
+bool IsLinearColorSpace()
+{
+    return GetActiveColorSpace() == 1;
+}
+
+// One geometry job of a batch: up to 64 sprites written one after another from `firstVertex`.
+// The device fills `output` before the job runs; the job frees the record.
+struct SpriteBatchJobData
+{
+    GeometryJobOutput output;
+    SharedSpriteRenderData* data[kSpritesPerJob];
+    ColorRGBAf colors[kSpritesPerJob];
+    uint32_t masks[kSpritesPerJob];
+    Matrix4x4f matrices[kSpritesPerJob];
+    uint32_t firstVertex = 0;
+    uint32_t count = 0;
+    uint32_t vertexCount = 0;
+    uint32_t indexCount = 0;
+    bool linear = false;
+};
+
+void SpriteBatchGeometryJob(void* argument)
+{
+    SpriteBatchJobData* job = static_cast<SpriteBatchJobData*>(argument);
+    uint8_t* vertexWrite = static_cast<uint8_t*>(job->output.vertexData);
+    uint16_t* indexWrite = static_cast<uint16_t*>(job->output.indexData);
+    uint32_t vertexBase = job->firstVertex;
+    for (uint32_t i = 0; i < job->count; ++i)
+    {
+        SharedSpriteRenderData& data = *job->data[i];
+        if (vertexWrite != nullptr && indexWrite != nullptr)
+        {
+            WriteSpriteGeometry(vertexWrite, indexWrite, job->masks[i], job->matrices[i], data.vertices.data(),
+                int(data.vertices.size()), data.indices.data(), int(data.indices.size()),
+                SpriteVertexColor(job->colors[i], job->linear), int(vertexBase));
+        }
+        vertexBase += uint32_t(data.vertices.size());
+        data.Release(kMemSprites);
+    }
+    job->~SpriteBatchJobData();
+    FreeLabeled(job, kMemTempJobAlloc);
+}
+
+SpriteBatchJobData* NewSpriteBatchJob(uint32_t firstVertex, bool linear)
+{
+    void* memory = MallocLabeled(sizeof(SpriteBatchJobData), alignof(SpriteBatchJobData), kMemTempJobAlloc, 0,
+        __FILE__, __LINE__);
+    SpriteBatchJobData* job = new (memory) SpriteBatchJobData();
+    job->firstVertex = firstVertex;
+    job->linear = linear;
+    return job;
+}
+
+// The sprite layout of a pass: its channel mask, its format and the declaration for the pass.
+struct SpriteDrawLayout
+{
+    uint32_t mask = 0;
+    uint32_t stride = 0;
+    MeshVertexFormat* format = nullptr;
+    VertexDeclaration* declaration = nullptr;
+};
+
+SpriteDrawLayout SpriteLayoutFor(const VertexChannelBinding& channels)
+{
+    SpriteDrawLayout layout;
+    layout.mask = GetSpriteVertexChannels(channels.channelMask);
+    layout.stride = CalculateVertexStride(layout.mask, kDefaultChannelFormats);
+    layout.format = GetMeshVertexFormatManager().GetMeshVertexFormatForChannels(layout.mask);
+    layout.declaration = layout.format->GetVertexDeclaration(channels.channelMask);
+    return layout;
+}
+
+Matrix4x4f FlipScale(bool flipX, bool flipY)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix.GetPtr()[0] = flipX ? -1.0f : 1.0f;
+    matrix.GetPtr()[5] = flipY ? -1.0f : 1.0f;
+    return matrix;
+}
+} // namespace
+
+uint32_t GetSpriteVertexChannels(uint32_t requestedChannels)
+{
+    uint32_t mask = kSpriteBaseChannels | (requestedChannels & ((1u << kShaderChannelNormal) | (1u << kShaderChannelTangent)));
+    // Sprite vertices carry a tangent only together with a normal.
+    if ((mask & (1u << kShaderChannelNormal)) == 0)
+        mask &= ~(1u << kShaderChannelTangent);
+    return mask;
+}
+
+uint32_t SpriteVertexColor(const ColorRGBAf& color, bool linear)
+{
+    ColorRGBAf converted = color;
+    if (linear)
+    {
+        converted.r = GammaToLinearSpace(color.r);
+        converted.g = GammaToLinearSpace(color.g);
+        converted.b = GammaToLinearSpace(color.b);
+    }
+    auto toByte = [](float value) { return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const ColorRGBA32 bytes(toByte(converted.r), toByte(converted.g), toByte(converted.b), toByte(converted.a));
+    uint32_t packed;
+    std::memcpy(&packed, &bytes, sizeof(packed));
+    return packed;
+}
+
+SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode)
+    : Renderer(label, mode, kRendererTypeSprite)
+{
+    m_ShadowCastingMode = 0;
+    m_ReceiveShadows = false;
+    SetReflectionProbeUsage(0);
+    SetLightProbeUsage(0);
+}
+
+SpriteRenderer::~SpriteRenderer() = default;
+
+void SpriteRenderer::InitializeClass()
+{
+    InitializeSpritePropertyNames();
+    GetGlobalCallbacks().graphicsInitialized.Register(&SpriteRenderer::LoadDefaultMaterial);
+}
+
+void SpriteRenderer::CleanupClass()
+{
+    GetGlobalCallbacks().graphicsInitialized.Unregister(&SpriteRenderer::LoadDefaultMaterial);
+    s_DefaultSpriteMaterial = 0;
+}
+
+void SpriteRenderer::LoadDefaultMaterial()
+{
+    s_DefaultSpriteMaterial
+        = GetBuiltinResourceManager().GetResourceInstanceID(Radir::Material::kClassID, "Sprites-Default.mat");
+}
+
+InstanceID SpriteRenderer::GetDefaultMaterialInstanceID()
+{
+    return s_DefaultSpriteMaterial;
+}
+
+void SpriteRenderer::SetDefaultMaterialInstanceID(InstanceID material)
+{
+    s_DefaultSpriteMaterial = material;
+}
+
+void SpriteRenderer::ResetAfterAdd()
+{
+    SetMaterialCount(1);
+    SetMaterialInstanceID(s_DefaultSpriteMaterial, 0);
+}
+
+void SpriteRenderer::OnAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::OnAfterLoad(mode);
+    MarkBoundsDirty();
+    RefreshSpriteProperties();
+}
+
+void SpriteRenderer::SetSprite(InstanceID sprite)
+{
+    if (sprite == m_Sprite.GetInstanceID())
+        return;
+    m_Sprite.SetInstanceID(sprite);
+    MarkBoundsDirty();
+    RefreshSpriteProperties();
+}
+
+void SpriteRenderer::SetFlipX(bool flip)
+{
+    if (flip != m_FlipX)
+    {
+        m_FlipX = flip;
+        MarkBoundsDirty();
+    }
+}
+
+void SpriteRenderer::SetFlipY(bool flip)
+{
+    if (flip != m_FlipY)
+    {
+        m_FlipY = flip;
+        MarkBoundsDirty();
+    }
+}
+
+SharedSpriteRenderData* SpriteRenderer::AcquireRenderData() const
+{
+    Sprite* sprite = m_Sprite;
+    return sprite != nullptr ? sprite->GetRenderData().AcquireForDraw() : nullptr;
+}
+
+void SpriteRenderer::RefreshSpriteProperties()
+{
+    Sprite* sprite = m_Sprite;
+    if (sprite == nullptr)
+        return;
+    ShaderPropertySheet& sheet = GetOrCreateCustomProperties();
+    const SpriteRenderData& data = sprite->GetRenderData();
+    SetSpriteTextureProperties(sheet, data);
+    sheet.ComputeHash();
+    // On the material itself: every renderer that shares it sees the keyword.
+    const bool externalAlpha = static_cast<Texture2D*>(data.alphaTexture) != nullptr;
+    for (int slot = 0; slot < GetMaterialCount(); ++slot)
+    {
+        Radir::Material* material = GetMaterial(slot);
+        if (material == nullptr)
+            continue;
+        if (externalAlpha)
+            material->EnableKeyword("ETC1_EXTERNAL_ALPHA");
+        else
+            material->DisableKeyword("ETC1_EXTERNAL_ALPHA");
+    }
+}
+
+void SpriteRenderer::SetSpriteTextureProperties(ShaderPropertySheet& sheet, const SpriteRenderData& data)
+{
+    int32_t textureID = 0;
+    Vector4f texelSize(0.0f, 0.0f, 0.0f, 0.0f);
+    if (const Texture2D* texture = data.texture)
+    {
+        textureID = texture->GetTextureID();
+        texelSize = Vector4f(texture->GetTexelSizeX(), texture->GetTexelSizeY(), float(texture->GetDataWidth()),
+            float(texture->GetDataHeight()));
+    }
+    sheet.Reserve(3);
+    sheet.SetTextureID(s_MainTexProperty, textureID, 2);
+    sheet.SetVector(s_MainTexTexelSizeProperty, texelSize, false);
+    if (!data.alphaTexture.IsNull())
+    {
+        const Texture2D* alpha = data.alphaTexture;
+        sheet.SetTextureID(s_AlphaTexProperty, alpha != nullptr ? alpha->GetTextureID() : 0, 2);
+    }
+}
+
+void SpriteRenderer::UpdateLocalAABB()
+{
+    const Sprite* sprite = m_Sprite;
+    m_LocalAABB = sprite != nullptr ? sprite->ComputeBounds(Vector2f(0.0f, 0.0f), m_FlipX, m_FlipY) : AABB::zero;
+}
+
+void SpriteRenderer::UpdateTransformInfo()
+{
+    // Sprites are flat: their type always says non-uniform scale, and their bounds come from the
+    // eight transformed corners.
+    RefreshWorldMatrixAndBounds(2, true);
+}
+
+void SpriteRenderer::Render(int subsetIndex, const VertexChannelBinding& channels)
+{
+    if (subsetIndex >= 1)
+    {
+        const CoreString message = FormatString("%s has more than 1 material attached to its SpriteRenderer. Use "
+                                                "Debug Inspector to reset the SpriteRenderer's material list.",
+            GetName());
+        WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, kLogModeScriptWarning, GetInstanceID());
+        return;
+    }
+    SharedSpriteRenderData* data = AcquireRenderData();
+    if (data == nullptr)
+        return;
+    GfxDevice& device = *GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    const SpriteDrawLayout layout = SpriteLayoutFor(channels);
+    const uint32_t vertexCount = uint32_t(data->vertices.size());
+    const uint32_t indexCount = uint32_t(data->indices.size());
+    DynamicVBOChunkHandle chunk;
+    if (vbo.GetChunk(layout.stride, vertexCount, indexCount, kPrimitiveTriangles, chunk))
+    {
+        uint8_t* vertexWrite = static_cast<uint8_t*>(chunk.vertexData);
+        uint16_t* indexWrite = static_cast<uint16_t*>(chunk.indexData);
+        // Local space: the loop has set the world matrix; only the flips are applied here.
+        WriteSpriteGeometry(vertexWrite, indexWrite, layout.mask, FlipScale(m_FlipX, m_FlipY), data->vertices.data(),
+            int(vertexCount), data->indices.data(), int(indexCount), SpriteVertexColor(m_Color, IsLinearColorSpace()),
+            0);
+        vbo.ReleaseChunk(chunk, vertexCount, indexCount);
+        if (m_CustomProperties != nullptr)
+            device.SetShaderPropertiesCopied(*m_CustomProperties);
+        vbo.DrawChunk(chunk, channels, layout.format->GetAvailableChannels(), layout.declaration, nullptr, 0);
+    }
+    data->Release(kMemSprites);
+}
+
+// One pass of the walk per chunk: records of up to 64 sprites, at most 128 records and fewer
+// than 32768 vertices per chunk, one draw per chunk. A sprite too large for any chunk is drawn
+// alone.
+void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, const VertexChannelBinding& channels)
+{
+    GfxDevice& device = *GetGfxDevice();
+    device.SetWorldMatrix(Matrix4x4f::identity);
+    const SpriteDrawLayout layout = SpriteLayoutFor(channels);
+    const bool linear = IsLinearColorSpace();
+    dynamic_array<GeometryJobDesc> jobs(kMemTempAlloc);
+    jobs.reserve(kJobsPerChunk);
+
+    int next = 0;
+    while (next < count)
+    {
+        const uint32_t fence = device.GetGeometryJobHandles().Allocate();
+        uint32_t vertexTotal = 0;
+        uint32_t indexTotal = 0;
+        jobs.clear();
+        SpriteBatchJobData* open = nullptr;
+        const SpriteRenderer* first = nullptr;
+        auto closeRecord = [&]
+        {
+            GeometryJobDesc job;
+            job.handle = fence;
+            job.output = &open->output;
+            job.vertexStride = int32_t(layout.stride);
+            job.vertexCount = int32_t(open->vertexCount);
+            job.indexCount = int32_t(open->indexCount);
+            jobs.push_back(job);
+            open = nullptr;
+        };
+        for (; next < count; ++next)
+        {
+            const BatchInstance& instance = instances[next];
+            SpriteRenderer* renderer = static_cast<SpriteRenderer*>(instance.renderer);
+            SharedSpriteRenderData* data = renderer != nullptr ? renderer->AcquireRenderData() : nullptr;
+            if (data == nullptr)
+                continue;
+            const uint32_t vertices = uint32_t(data->vertices.size());
+            if (vertices >= kMaxBatchVertices)
+            {
+                // Never fits a chunk: drawn alone, so that the walk goes on past it.
+                data->Release(kMemSprites);
+                if (vertexTotal == 0)
+                {
+                    device.SetWorldMatrix(instance.matrix);
+                    renderer->Render(0, channels);
+                    device.SetWorldMatrix(Matrix4x4f::identity);
+                    continue;
+                }
+                break;
+            }
+            if (vertexTotal + vertices >= kMaxBatchVertices)
+            {
+                // Taken up again by the next chunk, which acquires it anew.
+                data->Release(kMemSprites);
+                break;
+            }
+            if (open == nullptr)
+                open = NewSpriteBatchJob(vertexTotal, linear);
+            if (first == nullptr)
+                first = renderer;
+            const uint32_t slot = open->count++;
+            open->data[slot] = data;
+            open->colors[slot] = renderer->m_Color;
+            open->masks[slot] = layout.mask;
+            open->matrices[slot] = instance.matrix;
+            if (renderer->m_FlipX || renderer->m_FlipY)
+                open->matrices[slot].Scale(Vector3f(renderer->m_FlipX ? -1.0f : 1.0f, renderer->m_FlipY ? -1.0f : 1.0f, 1.0f));
+            open->vertexCount += vertices;
+            open->indexCount += uint32_t(data->indices.size());
+            vertexTotal += vertices;
+            indexTotal += uint32_t(data->indices.size());
+            // The chunk closes once its 128th record has been started: at most 127 x 64 + 1 sprites.
+            const size_t startedRecords = jobs.size() + 1;
+            if (open->count == kSpritesPerJob)
+                closeRecord();
+            if (startedRecords == kJobsPerChunk)
+            {
+                ++next;
+                break;
+            }
+        }
+        if (open != nullptr)
+            closeRecord();
+        if (jobs.empty())
+        {
+            device.GetGeometryJobHandles().Free(fence);
+            continue;
+        }
+        DynamicVBOChunkHandle chunk;
+        device.ScheduleDynamicVBOGeometryJobs(
+            &SpriteBatchGeometryJob, jobs.data(), int(jobs.size()), kPrimitiveTriangles, &chunk);
+        device.WaitGeometryJob(fence);
+        if (first->m_CustomProperties != nullptr)
+            device.SetShaderPropertiesCopied(*first->m_CustomProperties);
+        device.GetDynamicVBO().DrawChunk(
+            chunk, channels, layout.format->GetAvailableChannels(), layout.declaration, nullptr, 0);
+    }
+}

@@ -1,0 +1,228 @@
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
+#include "Runtime/MeshRendering/VertexFormats.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/Texturing/Texture2D.h"
+
+#include <cstring>
+
+namespace
+{
+class SpriteRendererTest : public MeshRenderingTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshRenderingTest::SetUp();
+        m_Binding.Assign(kShaderChannelVertex, 0);
+        m_Binding.Assign(kShaderChannelColor, 1);
+        m_Binding.Assign(kShaderChannelTexCoord0, 4);
+        Device().Recorder().m_DrawnChunks.clear();
+        Device().Recorder().m_Chunks.clear();
+    }
+    void TearDown() override
+    {
+        MeshRenderingTest::TearDown();
+        for (Sprite* sprite : m_Sprites)
+            DestroyObjectNow(sprite);
+    }
+    // A quad sprite of 1 x 1 units, or a strip of `vertices` vertices when more are asked for.
+    Sprite& MakeSprite(uint32_t vertices = 4)
+    {
+        Sprite* sprite
+            = static_cast<Sprite*>(Object::CreateByClassID(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Sprites.push_back(sprite);
+        sprite->CreateFromTexture(nullptr, Rectf(0, 0, 100, 100), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 100.0f);
+        if (vertices != 4)
+        {
+            SharedSpriteRenderData& data = sprite->GetRenderData().AcquireUniqueData();
+            data.vertices.resize_initialized(vertices);
+            for (uint32_t i = 0; i < vertices; ++i)
+                data.vertices[i].pos = Vector3f(float(i), 0.0f, 0.0f);
+            const uint16_t triangle[3] = {0, 1, 2};
+            data.indices.assign(triangle, triangle + 3);
+        }
+        return *sprite;
+    }
+    SpriteRenderer& MakeRenderer(const char* name, Sprite& sprite)
+    {
+        SpriteRenderer& renderer = Add<SpriteRenderer>(MakeGameObject(name));
+        renderer.SetSprite(sprite.GetInstanceID());
+        return renderer;
+    }
+    RecordingDynamicVBO::ChunkRecord& LastChunk()
+    {
+        return *Device().Recorder().Find(Device().Recorder().m_DrawnChunks.back());
+    }
+
+    VertexChannelBinding m_Binding;
+    std::vector<Sprite*> m_Sprites;
+};
+
+ColorRGBA32 ColourOfVertex(const RecordingDynamicVBO::ChunkRecord& chunk, uint32_t vertex)
+{
+    ColorRGBA32 colour;
+    std::memcpy(static_cast<void*>(&colour), chunk.vertices.data() + vertex * chunk.stride + 12, 4);
+    return colour;
+}
+} // namespace
+
+TEST_F(SpriteRendererTest, TheTintIsWrittenInTheActiveColourSpace)
+{
+    const ColorRGBAf tint(1.0f, 0.5f, 0.5f, 1.0f);
+    uint32_t gamma = SpriteVertexColor(tint, false);
+    uint32_t linear = SpriteVertexColor(tint, true);
+    ColorRGBA32 bytes;
+    std::memcpy(static_cast<void*>(&bytes), &gamma, 4);
+    EXPECT_EQ(bytes, ColorRGBA32(255, 128, 128, 255));
+    std::memcpy(static_cast<void*>(&bytes), &linear, 4);
+    EXPECT_EQ(bytes, ColorRGBA32(255, 55, 55, 255));
+
+    SpriteRenderer& renderer = MakeRenderer("Tinted", MakeSprite());
+    renderer.SetColor(tint);
+    renderer.Render(0, m_Binding);
+    RecordingDynamicVBO::ChunkRecord& chunk = LastChunk();
+    EXPECT_EQ(chunk.stride, 24u);
+    EXPECT_EQ(chunk.indicesReleased, 6u);
+    EXPECT_EQ(ColourOfVertex(chunk, 3), ColorRGBA32(255, 128, 128, 255));
+}
+
+TEST_F(SpriteRendererTest, ASingleDrawStaysLocalAndMirrorsWithFlipX)
+{
+    SpriteRenderer& renderer = MakeRenderer("Flipped", MakeSprite());
+    renderer.GetGameObject().GetTransform()->SetPosition(Vector3f(5, 0, 0));
+    renderer.SetFlipX(true);
+    renderer.Render(0, m_Binding);
+    float x;
+    std::memcpy(&x, LastChunk().vertices.data() + 24, 4); // vertex 1, top right: +0.5 unflipped
+    EXPECT_EQ(x, -0.5f);
+}
+
+TEST_F(SpriteRendererTest, ASecondMaterialSlotIsReportedAndNotDrawn)
+{
+    SpriteRenderer& renderer = MakeRenderer("Doubled", MakeSprite());
+    renderer.SetMaterialCount(2);
+    renderer.Render(1, m_Binding);
+    EXPECT_EQ(CountLogged("Doubled has more than 1 material attached to its SpriteRenderer. Use Debug Inspector to "
+                          "reset the SpriteRenderer's material list."),
+        1);
+    EXPECT_TRUE(Device().Recorder().m_DrawnChunks.empty());
+}
+
+TEST_F(SpriteRendererTest, ANormalRequestGivesWiderVerticesAndATangentNeedsTheNormal)
+{
+    EXPECT_EQ(GetSpriteVertexChannels(0x08), 0x0Du);
+    EXPECT_EQ(GetSpriteVertexChannels(0x02), 0x0Fu);
+    EXPECT_EQ(GetSpriteVertexChannels(0x80), 0x0Du) << "a tangent without the normal is dropped";
+    EXPECT_EQ(GetSpriteVertexChannels(0x82), 0x8Fu);
+    SpriteRenderer& renderer = MakeRenderer("Lit", MakeSprite());
+    m_Binding.Assign(kShaderChannelNormal, 2);
+    renderer.Render(0, m_Binding);
+    RecordingDynamicVBO::ChunkRecord& chunk = LastChunk();
+    EXPECT_EQ(chunk.stride, 36u);
+    float normal[3];
+    std::memcpy(normal, chunk.vertices.data() + 12, 12);
+    EXPECT_EQ(normal[2], -1.0f);
+}
+
+TEST_F(SpriteRendererTest, BatchedSpritesShareOneChunkWithRebasedIndices)
+{
+    Sprite& sprite = MakeSprite();
+    std::vector<BatchInstance> batch;
+    for (int i = 0; i < 3; ++i)
+    {
+        SpriteRenderer& renderer = MakeRenderer(("Batched" + std::to_string(i)).c_str(), sprite);
+        BatchInstance instance;
+        instance.matrix.SetTranslate(Vector3f(float(10 * i), 0, 0));
+        instance.renderer = &renderer;
+        batch.push_back(instance);
+    }
+    static_cast<SpriteRenderer*>(batch[0].renderer)->RenderMultiple(batch.data(), 3, m_Binding);
+    ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), 1u);
+    RecordingDynamicVBO::ChunkRecord& chunk = LastChunk();
+    EXPECT_EQ(chunk.verticesReleased, 12u);
+    EXPECT_EQ(chunk.indicesReleased, 18u);
+    EXPECT_EQ(std::vector<uint16_t>(chunk.indices.begin() + 6, chunk.indices.begin() + 12),
+        (std::vector<uint16_t> {4, 5, 6, 6, 5, 7}));
+    EXPECT_EQ(chunk.indices[17], 11);
+    float x;
+    std::memcpy(&x, chunk.vertices.data() + 8 * chunk.stride, 4);
+    EXPECT_EQ(x, 19.5f) << "world space: the third sprite's top left at 20 - 0.5";
+    EXPECT_EQ(sprite.GetRenderData().GetSharedData().GetRefCount(), 1) << "every job released its reference";
+}
+
+TEST_F(SpriteRendererTest, BatchesStayBelow32768Vertices)
+{
+    Sprite& big = MakeSprite(20000);
+    SpriteRenderer& a = MakeRenderer("A", big);
+    SpriteRenderer& b = MakeRenderer("B", big);
+    BatchInstance batch[2];
+    batch[0].renderer = &a;
+    batch[1].renderer = &b;
+    a.RenderMultiple(batch, 2, m_Binding);
+    EXPECT_EQ(Device().Recorder().m_DrawnChunks.size(), 2u);
+    EXPECT_EQ(big.GetRenderData().GetSharedData().GetRefCount(), 1)
+        << "the reference of the entry left for the next chunk is released";
+}
+
+TEST_F(SpriteRendererTest, ASpriteTooLargeForAnyBatchIsDrawnAlone)
+{
+    Sprite& huge = MakeSprite(40000);
+    Sprite& small = MakeSprite();
+    SpriteRenderer& a = MakeRenderer("Small", small);
+    SpriteRenderer& b = MakeRenderer("Huge", huge);
+    SpriteRenderer& c = MakeRenderer("Small2", small);
+    BatchInstance batch[3];
+    batch[0].renderer = &a;
+    batch[1].renderer = &b;
+    batch[2].renderer = &c;
+    a.RenderMultiple(batch, 3, m_Binding);
+    // a alone (the huge one closes its chunk), the huge one by itself, then c.
+    EXPECT_EQ(Device().Recorder().m_DrawnChunks.size(), 3u);
+    EXPECT_EQ(huge.GetRenderData().GetSharedData().GetRefCount(), 1);
+}
+
+TEST_F(SpriteRendererTest, ANewRendererHasNoShadowsAndTheDefaultMaterial)
+{
+    SpriteRenderer::SetDefaultMaterialInstanceID(777);
+    SpriteRenderer& renderer = Add<SpriteRenderer>(MakeGameObject("New"));
+    SpriteRenderer::SetDefaultMaterialInstanceID(0);
+    EXPECT_EQ(renderer.GetMaterialInstanceID(0), 777);
+    EXPECT_EQ(renderer.GetShadowCastingMode(), 0);
+    EXPECT_FALSE(renderer.GetReceiveShadows());
+    EXPECT_EQ(renderer.GetRendererType(), kRendererTypeSprite);
+    EXPECT_TRUE(renderer.SupportsBatching());
+    renderer.Render(0, m_Binding);
+    EXPECT_TRUE(Device().Recorder().m_DrawnChunks.empty()) << "no sprite: nothing drawn";
+
+    Sprite& sprite = MakeSprite();
+    renderer.SetSprite(sprite.GetInstanceID());
+    Renderer::ProcessPendingSceneUpdates(true);
+    EXPECT_EQ(renderer.GetWorldAABB().m_Extent, Vector3f(0.5f, 0.5f, 0.1f));
+    EXPECT_EQ(renderer.GetTransformType() & 7, 2);
+}
+
+TEST_F(SpriteRendererTest, AnAlphaTextureTurnsTheExternalAlphaKeywordOnForTheSharedMaterial)
+{
+    auto* material = static_cast<Radir::Material*>(
+        Object::CreateByClassID(Radir::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->Reset();
+    auto* alpha = static_cast<Texture2D*>(
+        Object::CreateByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(alpha->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    Sprite& withAlpha = MakeSprite();
+    withAlpha.GetRenderData().alphaTexture = alpha;
+    Sprite& plain = MakeSprite();
+
+    SpriteRenderer& renderer = Add<SpriteRenderer>(MakeGameObject("Alpha"));
+    renderer.SetMaterialInstanceID(material->GetInstanceID(), 0);
+    renderer.SetSprite(withAlpha.GetInstanceID());
+    EXPECT_TRUE(material->IsKeywordEnabled("ETC1_EXTERNAL_ALPHA"));
+    renderer.SetSprite(plain.GetInstanceID());
+    EXPECT_FALSE(material->IsKeywordEnabled("ETC1_EXTERNAL_ALPHA"));
+    DestroyObjectNow(material);
+    DestroyObjectNow(alpha);
+}
