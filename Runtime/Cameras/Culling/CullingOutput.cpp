@@ -134,12 +134,14 @@ void ReportInvalidBounds(const CullResults& results)
 }
 } // namespace
 
+// The preparation job fills these on a worker and the main thread frees them: job memory, not
+// the per-thread temporary stacks.
 CullingOutput::CullingOutput()
-    : visibleNodes(kMemTempAlloc)
-    , willRenderRenderers(kMemTempAlloc)
+    : visibleNodes(kMemTempJobAlloc)
+    , willRenderRenderers(kMemTempJobAlloc)
 {
     for (dynamic_array<BaseRenderer*>& list : rendererTypeLists)
-        list.set_memory_label(kMemTempAlloc);
+        list.set_memory_label(kMemTempJobAlloc);
 }
 
 CullingOutput::~CullingOutput()
