@@ -64,6 +64,11 @@
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Web/WWW.h"
+#include "ScriptApi/SocialPlatforms/GameCenter/GameCenterPlatform.h"
+#include "ScriptApi/SocialPlatforms/SocialAchievementDescription.h"
+#include "ScriptApi/iOS/ADBannerView.h"
+#include "ScriptApi/iOS/ADInterstitialAd.h"
+#include "ScriptApi/iOS/NotificationServices.h"
 
 void RegisterScriptApi()
 {
@@ -91,5 +96,19 @@ void RegisterScriptApi()
         UnhandledExceptionHandler, UniqueComponentAttribute, RequiredComponentsAttribute, ComponentMenuEntryAttribute,
         AssemblyIsEditorAssembly, AttributeHelperEngine, WWW>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
+    {
+        using namespace RadirEngine::iOS;
+        using namespace RadirEngine::SocialPlatforms;
+        using namespace RadirEngine::SocialPlatforms::GameCenter;
+        static const managed::ImageDefinition platformClasses
+            = managed::MakeImageDefinition<CalendarUnit, CalendarIdentifier, NotificationType, LocalNotification,
+                RemoteNotification, NotificationServices, BannerWasClickedHandler, BannerWasLoadedHandler,
+                BannerFailedToLoadHandler, ADBannerView, InterstitialWasLoadedHandler, InterstitialWasViewedHandler,
+                ADInterstitialAd, SocialUserProfile, SocialLocalUser, SocialAchievement, SocialAchievementDescription,
+                SocialScore, ScoreRange, SocialLeaderboard, SocialBoolCallback, SocialArrayCallback,
+                GcUserProfileData, GcAchievementDescriptionData, GcAchievementData, GcScoreData, GcLeaderboard,
+                GameCenterPlatform>(kEngineScriptImageName);
+        AddEngineScriptClasses(platformClasses.classes, platformClasses.classCount);
+    }
     AddPlayerBindingCalls();
 }
