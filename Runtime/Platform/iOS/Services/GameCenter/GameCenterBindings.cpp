@@ -1,7 +1,7 @@
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterBindings.h"
 
-#include "Platform/ScriptingRuntime/String.h"
 #include "Platform/AppKit/MainQueue.h"
+#include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterAchievements.h"

@@ -1,9 +1,9 @@
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterLeaderboards.h"
 
-#include "Platform/ScriptingRuntime/String.h"
 #include "Platform/AppKit/MainQueue.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/GameService/GameService.h"
+#include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI.h"

@@ -1,8 +1,8 @@
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterPlayer.h"
 
-#include "Platform/ScriptingRuntime/String.h"
 #include "Platform/AppKit/MainQueue.h"
 #include "Platform/GameService/GameService.h"
+#include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterCallbacks.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterRecords.h"

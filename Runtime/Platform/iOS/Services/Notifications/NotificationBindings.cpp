@@ -1,10 +1,10 @@
 #include "Runtime/Platform/iOS/Services/Notifications/NotificationBindings.h"
 
-#include "Platform/ScriptingRuntime/String.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlatformLocalNotification.h"
-#include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"

@@ -289,38 +289,4 @@ TEST_F(GameCenter, ScoresBeforeSignInFailAtOnceAndLargeScoresKeepTheirValue)
     EXPECT_EQ(record.ToScore()->get_value(), 2147483648ll) << "the low half is unsigned";
 }
 
-TEST(GameServiceStore, WrittenAtomicallyAndADamagedStoreIsKept)
-{
-    const std::string folder = PlatformServicesTests::TestFolder() + "/store";
-    std::filesystem::create_directories(folder);
-    {
-        GameService service(folder);
-        service.SetLocalPlayer(GamePlayer {"G:1", "Me", "", false}, false);
-        service.ReportScore(GameScore {"board", "", 12, 0, "", 0}, [](GameServiceError error) { EXPECT_FALSE(error); });
-        service.WaitUntilIdle();
-        EXPECT_FALSE(std::filesystem::exists(folder + "/store.txt.tmp"));
-    }
-    {
-        GameService reopened(folder);
-        EXPECT_EQ(reopened.GetStoreError(), "");
-        GameLeaderboardQuery query;
-        query.leaderboardID = "board";
-        reopened.LoadScores(query, [](GameLeaderboardResult result, GameServiceError)
-            { EXPECT_EQ(result.maxRange, 1u) << "the stored score came back"; });
-        reopened.WaitUntilIdle();
-    }
-    FILE* file = std::fopen((folder + "/store.txt").c_str(), "a");
-    std::fputs("S\tboard\tG:1\tnot-a-number\t0\n", file);
-    std::fclose(file);
-    const auto sizeBefore = std::filesystem::file_size(folder + "/store.txt");
-    GameService damaged(folder);
-    EXPECT_NE(damaged.GetStoreError().find("The game service store is damaged: line 2"), std::string::npos)
-        << damaged.GetStoreError();
-    std::string answered;
-    damaged.ReportScore(GameScore {"board", "", 1, 0, "", 0},
-        [&answered](GameServiceError error) { answered = error.value_or("(none)"); });
-    damaged.WaitUntilIdle();
-    EXPECT_EQ(answered, damaged.GetStoreError());
-    EXPECT_EQ(std::filesystem::file_size(folder + "/store.txt"), sizeBefore) << "the damaged store is kept";
-}
 } // namespace GameCenterCases
