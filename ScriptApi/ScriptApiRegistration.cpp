@@ -68,6 +68,7 @@
 #include "ScriptApi/SocialPlatforms/SocialAchievementDescription.h"
 #include "ScriptApi/iOS/ADBannerView.h"
 #include "ScriptApi/iOS/ADInterstitialAd.h"
+#include "ScriptApi/iOS/Device.h"
 #include "ScriptApi/iOS/NotificationServices.h"
 
 void RegisterScriptApi()
@@ -104,8 +105,8 @@ void RegisterScriptApi()
             = managed::MakeImageDefinition<CalendarUnit, CalendarIdentifier, NotificationType, LocalNotification,
                 RemoteNotification, NotificationServices, BannerWasClickedHandler, BannerWasLoadedHandler,
                 BannerFailedToLoadHandler, ADBannerView, InterstitialWasLoadedHandler, InterstitialWasViewedHandler,
-                ADInterstitialAd, SocialUserProfile, SocialLocalUser, SocialAchievement, SocialAchievementDescription,
-                SocialScore, ScoreRange, SocialLeaderboard, SocialBoolCallback, SocialArrayCallback,
+                ADInterstitialAd, RadirEngine::iOS::Device, SocialUserProfile, SocialLocalUser, SocialAchievement,
+                SocialAchievementDescription, SocialScore, ScoreRange, SocialLeaderboard, SocialBoolCallback, SocialArrayCallback,
                 GcUserProfileData, GcAchievementDescriptionData, GcAchievementData, GcScoreData, GcLeaderboard,
                 GameCenterPlatform>(kEngineScriptImageName);
         AddEngineScriptClasses(platformClasses.classes, platformClasses.classCount);

@@ -79,6 +79,12 @@ void GameService::SetFailing(bool failing)
     m_Failing = failing;
 }
 
+void GameService::SetSignInNeedsView(bool needsView)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_SignInNeedsView = needsView;
+}
+
 void GameService::SetLeaderboardTitle(const std::string& leaderboardID, const std::string& title)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -116,20 +122,30 @@ GameServiceError GameService::FailureLocked() const
     return std::nullopt;
 }
 
-void GameService::Authenticate(std::function<void(GameServiceError)> done)
+void GameService::Authenticate(std::function<void(bool viewOffered, GameServiceError)> done)
 {
     Post(
         [this, done]
         {
             GameServiceError error;
+            bool viewOffered = false;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
                 error = FailureLocked();
                 if (!error && !m_HasLocalPlayer)
                     error = std::string("No player is signed in to the game service.");
-                m_Authenticated = !error;
+                viewOffered = !error && m_SignInNeedsView && !m_Authenticated;
+                if (viewOffered)
+                {
+                    m_ShownView = ShownView {2, std::string(), 0};
+                    m_PendingSignIn = done;
+                }
+                else
+                {
+                    m_Authenticated = !error;
+                }
             }
-            done(error);
+            done(viewOffered, error);
         });
 }
 
@@ -412,14 +428,21 @@ GameService::ShownView GameService::GetShownView() const
 void GameService::DismissView()
 {
     std::function<void()> finished;
+    std::function<void(bool, GameServiceError)> signIn;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_ShownView.viewState == 2)
+            m_Authenticated = true;
         m_ShownView = ShownView {};
         finished = std::move(m_ViewFinished);
         m_ViewFinished = nullptr;
+        signIn = std::move(m_PendingSignIn);
+        m_PendingSignIn = nullptr;
     }
     if (finished)
         Post(std::move(finished));
+    if (signIn)
+        Post([signIn] { signIn(false, std::nullopt); });
 }
 
 void GameService::WaitUntilIdle()

@@ -42,6 +42,8 @@ public:
     void AddPlayer(const GamePlayer& player);
     void AddAchievementDescription(const GameAchievementDescription& description);
     void SetFailing(bool failing);
+    // Sign-in asks for the service's sign-in view first; the user signs in when it is dismissed.
+    void SetSignInNeedsView(bool needsView);
     void SetLeaderboardTitle(const std::string& leaderboardID, const std::string& title);
     // Empty when the store read well.
     std::string GetStoreError() const;
@@ -51,8 +53,11 @@ public:
     GamePlayer GetLocalPlayer() const;
     bool IsUnderage() const;
 
-    // Requests; each completion runs once on the worker thread.
-    void Authenticate(std::function<void(GameServiceError)> done);
+    // Requests; each completion runs once on the worker thread, except sign-in's.
+    //
+    // Sign-in answers (false, error or none) once, or first (true, none) when it offers its
+    // sign-in view and again (false, none) when the view is dismissed.
+    void Authenticate(std::function<void(bool viewOffered, GameServiceError)> done);
     void LoadFriends(std::function<void(std::vector<GamePlayer>, GameServiceError)> done);
     // Unknown ids are left out.
     void LoadPlayers(
@@ -70,7 +75,8 @@ public:
     void LoadScores(
         const GameLeaderboardQuery& query, std::function<void(GameLeaderboardResult, GameServiceError)> done);
 
-    // The service's own view, on its achievements (view state 1) or leaderboards (0) page. The
+    // The service's own view, on its achievements (view state 1) or leaderboards (0) page, or its
+    // sign-in view (2). The
     // user closes it (DismissView stands for that); then `finished` runs on the worker thread.
     struct ShownView
     {
@@ -108,6 +114,8 @@ private:
     bool m_Underage = false;
     bool m_Authenticated = false;
     bool m_Failing = false;
+    bool m_SignInNeedsView = false;
+    std::function<void(bool, GameServiceError)> m_PendingSignIn;
     std::vector<GamePlayer> m_Players;
     std::vector<GameAchievementDescription> m_Descriptions;
     std::map<std::string, std::string> m_LeaderboardTitles;

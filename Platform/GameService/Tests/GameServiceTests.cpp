@@ -67,7 +67,7 @@ TEST_F(GameServiceFolder, FixturesComeFromTheFolderAndRequestsFromAnyThread)
     std::fclose(file);
     GameService service(m_Folder);
     std::atomic<int> answers {0};
-    service.Authenticate([&](GameServiceError error) { answers += error ? 100 : 1; });
+    service.Authenticate([&](bool viewOffered, GameServiceError error) { answers += error || viewOffered ? 100 : 1; });
     service.WaitUntilIdle();
     EXPECT_EQ(service.GetLocalPlayer().alias, "Me");
     EXPECT_TRUE(service.IsUnderage());

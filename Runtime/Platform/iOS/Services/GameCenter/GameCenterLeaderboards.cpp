@@ -97,7 +97,9 @@ void DeliverLeaderboardScores(const GameLeaderboardResult& result, const GameSer
     }
     const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
     ScriptingObjectPtr maxRange = ScriptingValueBox(common.uInt32, &result.maxRange);
-    CallLeaderboardMethod(board, "SetMaxRange", [maxRange](ManagedCallArgs& arguments) { arguments.AddObject(maxRange); });
+    // The boxed value crosses as its value: the method takes an unsigned int.
+    CallLeaderboardMethod(board, "SetMaxRange",
+        [maxRange](ManagedCallArgs& arguments) { arguments.AddStruct(ScriptingObjectUnbox(maxRange)); });
     ScriptingStringPtr title = LeaderboardText(result.title);
     CallLeaderboardMethod(board, "SetTitle", [title](ManagedCallArgs& arguments) { arguments.AddObject(title); });
     QueueGameCenterCallback("LeaderboardCallbackWrapper", 1);

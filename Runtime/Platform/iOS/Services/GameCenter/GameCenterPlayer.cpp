@@ -7,6 +7,7 @@
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterCallbacks.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterRecords.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterState.h"
+#include "Runtime/Player/ApplicationPause.h"
 
 #include <memory>
 #include <string>
@@ -73,8 +74,23 @@ void ProcessUsers(const std::vector<GamePlayer>& players, UserLoadKind kind)
     }
 }
 
-void HandleAuthenticationResult(bool authenticated)
+// True while the sign-in view the service asked for is up. Main thread.
+bool gSignInViewShown = false;
+
+// The service may answer twice: first offering its sign-in view, then with the outcome.
+void HandleAuthenticationResult(bool viewOffered, bool authenticated)
 {
+    if (viewOffered)
+    {
+        gSignInViewShown = true;
+        NotifyApplicationFocus(false);
+        return;
+    }
+    if (gSignInViewShown)
+    {
+        NotifyApplicationFocus(true);
+        gSignInViewShown = false;
+    }
     GameService* service = GetGameCenterService();
     if (service == nullptr || !authenticated)
     {
@@ -108,8 +124,11 @@ void AuthenticateLocalPlayer()
         return;
     }
     service->Authenticate(
-        [](GameServiceError error)
-        { DispatchToMainQueue([authenticated = !error.has_value()] { HandleAuthenticationResult(authenticated); }); });
+        [](bool viewOffered, GameServiceError error)
+        {
+            DispatchToMainQueue([viewOffered, authenticated = !error.has_value()]
+                { HandleAuthenticationResult(viewOffered, authenticated); });
+        });
 }
 
 bool IsLocalPlayerAuthenticated()

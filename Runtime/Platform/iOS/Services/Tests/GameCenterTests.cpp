@@ -138,6 +138,21 @@ TEST_F(GameCenter, SignInAnswersThroughTheQueueAfterThePhotoThenAtOnce)
     EXPECT_EQ(gHeard, std::vector<std::string> {"true"}) << "already signed in: answered within the call";
 }
 
+TEST_F(GameCenter, SignInThroughTheServicesViewAnswersOnlyAfterTheViewAndThePhoto)
+{
+    m_Service->SetSignInNeedsView(true);
+    GameCenterPlatform::Authenticate(GameCenterPlatform::get_localUser(), BoolListener());
+    Settle();
+    EXPECT_EQ(m_Service->GetShownView().viewState, 2) << "the sign-in view is up";
+    EXPECT_EQ(GetQueuedGameCenterCallbackCount(), 0u) << "nothing answered while it is";
+    m_Service->DismissView();
+    Settle();
+    ASSERT_EQ(GetQueuedGameCenterCallbackCount(), 1u);
+    EndFrame();
+    EXPECT_EQ(gHeard, std::vector<std::string> {"true"});
+    EXPECT_EQ(GameCenterPlatform::get_localUser()->get_image()->get_width(), 8);
+}
+
 TEST_F(GameCenter, PopulatingBeforeAnyLocalUserCreatesIt)
 {
     GameCenterPlatform::m_LocalUser = nullptr;
@@ -289,4 +304,40 @@ TEST_F(GameCenter, ScoresBeforeSignInFailAtOnceAndLargeScoresKeepTheirValue)
     EXPECT_EQ(record.ToScore()->get_value(), 2147483648ll) << "the low half is unsigned";
 }
 
+TEST_F(GameCenter, LeaderboardQueriesFillTheLeaderboardThenAnswer)
+{
+    SignIn();
+    m_Service->SetLeaderboardTitle("board", "Best runs");
+    for (int64_t value : {30, 10, 20})
+    {
+        GameCenterPlatform::ReportScore(value, managed::String::NewFromUTF8("board"), BoolListener());
+        Settle();
+        EndFrame();
+    }
+    gHeard.clear();
+    auto* board = GameCenterPlatform::CreateLeaderboard();
+    board->set_id(managed::String::NewFromUTF8("board"));
+    GameCenterPlatform::LoadLeaderboardScores(board, BoolListener());
+    EXPECT_TRUE(GameCenterPlatform::IsLeaderboardLoading(board));
+    Settle();
+    EXPECT_FALSE(GameCenterPlatform::IsLeaderboardLoading(board));
+    EXPECT_TRUE(gHeard.empty()) << "the answer is queued";
+    ASSERT_EQ(board->get_scores()->GetLength(), 1u) << "each player's best score";
+    EXPECT_EQ(board->get_scores()->Data()[0]->get_value(), 30);
+    EXPECT_EQ(board->get_localUserScore()->get_rank(), 1);
+    EXPECT_EQ(board->get_maxRange(), 1u);
+    EXPECT_EQ(board->get_title()->ToUTF8(), "Best runs");
+    EndFrame();
+    EXPECT_EQ(gHeard, std::vector<std::string> {"true"});
+
+    GameCenterPlatform::ShowSpecificLeaderboardUI(managed::String::NewFromUTF8("board"), 1);
+    const GameService::ShownView view = m_Service->GetShownView();
+    EXPECT_EQ(view.viewState, 0);
+    EXPECT_EQ(view.leaderboardID, "board");
+    EXPECT_EQ(view.timeScope, 1);
+    GameCenterPlatform::ShowAchievementsUI();
+    EXPECT_EQ(m_Service->GetShownView().viewState, 1);
+    m_Service->DismissView();
+    EXPECT_EQ(m_Service->GetShownView().viewState, -1);
+}
 } // namespace GameCenterCases
