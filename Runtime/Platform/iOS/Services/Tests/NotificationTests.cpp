@@ -4,7 +4,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Platform/iOS/HostNotifications.h"
-#include "Runtime/Platform/iOS/Services/Tests/PlatformServicesTestEnvironment.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/iOS/NotificationServices.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 // Named, so that its using-declarations stay out of the other sources of a unity batch.
 namespace NotificationCases
 {
-using PlatformServicesTests::CatchRaised;
+using ScriptApiTests::CatchManaged;
 using RadirEngine::iOS::CalendarIdentifier;
 using RadirEngine::iOS::LocalNotification;
 using RadirEngine::iOS::NotificationServices;
@@ -120,7 +120,7 @@ TEST_F(Notifications, ScriptsReadIndependentCopiesOfReceivedNotifications)
     EXPECT_EQ(Text(second->get_alertBody()), "hi") << "copies are independent";
     EXPECT_EQ(first->get_alertBody(), nullptr) << "a destroyed copy answers null";
 
-    const auto raised = CatchRaised([] { NotificationServices::GetRemoteNotification(0); });
+    const auto raised = CatchManaged([] { NotificationServices::GetRemoteNotification(0); });
     EXPECT_EQ(raised.className, "RadirEngine.RadirException");
     EXPECT_EQ(raised.message, "Index out of bounds.");
     EXPECT_EQ(NotificationServices::GetRemoteNotifications()->GetLength(), 0u);
@@ -195,14 +195,14 @@ TEST_F(Notifications, UserInfoRoundTripsAndBadValuesChangeNothing)
              Case {"unsigned short", unsupported}})
     {
         const auto raised
-            = CatchRaised([&] { notification->set_userInfo(reinterpret_cast<managed::IDictionary*>(c.table)); });
+            = CatchManaged([&] { notification->set_userInfo(reinterpret_cast<managed::IDictionary*>(c.table)); });
         EXPECT_EQ(raised.message, "Invalid key/value type.") << c.name;
         EXPECT_EQ(reinterpret_cast<managed::Hashtable*>(notification->get_userInfo())->get_Count(), 4) << c.name;
     }
     notification->set_userInfo(nullptr);
     EXPECT_EQ(reinterpret_cast<managed::Hashtable*>(notification->get_userInfo())->get_Count(), 0) << "null clears";
 
-    const auto raised = CatchRaised([] { NotificationServices::ScheduleLocalNotification(nullptr); });
+    const auto raised = CatchManaged([] { NotificationServices::ScheduleLocalNotification(nullptr); });
     EXPECT_EQ(raised.className, "System.NullReferenceException");
     EXPECT_EQ(raised.message, "(null)");
 }
