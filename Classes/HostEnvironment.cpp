@@ -3,6 +3,8 @@
 #include "Classes/HostState.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/GameService/GameService.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
@@ -15,6 +17,9 @@
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
+#include "Runtime/Platform/iOS/Services/GameCenter/GameCenterBindings.h"
+#include "Runtime/Platform/iOS/Services/GameCenter/GameCenterState.h"
+#include "Runtime/Platform/iOS/Services/Notifications/NotificationBindings.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
+#include <filesystem>
 #include <execinfo.h>
 #include <string>
 #include <typeinfo>
@@ -113,6 +119,23 @@ void RegisterScriptingModules()
 {
 }
 
+// The device's game service: the stand-in over "GameService" in the Library folder. It lives
+// for the process: its worker may still wait when the process ends.
+void StartGameService()
+{
+    if (GetGameCenterService() != nullptr)
+        return;
+    const std::string library = GetLibraryPath();
+    if (library.empty())
+        return;
+    const std::string folder = library + "/GameService";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return;
+    SetGameCenterService(new GameService(folder));
+}
+
 void SetHostFeatureFlags()
 {
     GetHostState().gyroscopeFeature = false;
@@ -135,5 +158,9 @@ void RegisterProgramModules()
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();
     RegisterWWWInternalCalls();
+    RegisterNotificationInternalCalls();
+    RegisterGameCenterInternalCalls();
+    InstallPlatformServiceLoopSteps();
+    StartGameService();
     InstallScreenshotDeviceServices();
 }

@@ -44,6 +44,35 @@ void InstallHostCallbacks()
     callbacks.pushMotionValues = &PushHostMotionValues;
     SetHostCallbacks(callbacks);
 }
+// What observers of the notification center see of a payload: its top-level string keys, each
+// with its text (empty for values that have none).
+PlatformDictionary DescribePayload(const PlatformValue::Ref& payload)
+{
+    PlatformDictionary details;
+    if (payload == nullptr)
+        return details;
+    for (const auto& [key, value] : payload->entries)
+    {
+        if (key != nullptr && key->IsString())
+            details[key->text] = value != nullptr ? value->TextValue() : std::string();
+    }
+    return details;
+}
+
+// The texts a local notification carries, by property name.
+PlatformDictionary DescribeLocalNotification(const PlatformLocalNotification& notification)
+{
+    PlatformDictionary details;
+    const std::pair<const char*, const std::optional<std::string>*> texts[] = {{"alertBody", &notification.alertBody},
+        {"alertAction", &notification.alertAction}, {"alertLaunchImage", &notification.alertLaunchImage},
+        {"soundName", &notification.soundName}};
+    for (const auto& [name, text] : texts)
+    {
+        if (*text)
+            details[name] = **text;
+    }
+    return details;
+}
 } // namespace
 
 RadirAppController::RadirAppController()
@@ -81,7 +110,7 @@ bool RadirAppController::DidFinishLaunching(const LaunchOptions& options)
     if (options.localNotification)
         HostApiReceivedLocalNotification(*options.localNotification);
     if (options.remoteNotification)
-        HostApiReceivedRemoteNotification(*options.remoteNotification);
+        HostApiReceivedRemoteNotification(options.remoteNotification);
     HostApiInitEngineNoGraphics(GetMainBundlePath().c_str());
     // The context's back buffer stands for the display's surface: the screen's size in pixels.
     const PlatformScreen screen = PlatformMainScreen();
@@ -208,16 +237,16 @@ void RadirAppController::RunQuitHandler()
     m_QuitHandler();
 }
 
-void RadirAppController::DidReceiveLocalNotification(const PlatformDictionary& notification)
+void RadirAppController::DidReceiveLocalNotification(const PlatformLocalNotification& notification)
 {
-    PostAppControllerNotification("kRadirDidReceiveLocalNotification", notification);
+    PostAppControllerNotification("kRadirDidReceiveLocalNotification", DescribeLocalNotification(notification));
     HostApiReceivedLocalNotification(notification);
 }
 
 void RadirAppController::DidReceiveRemoteNotification(
-    const PlatformDictionary& payload, const std::function<void(BackgroundFetchResult)>& completion)
+    const PlatformValue::Ref& payload, const std::function<void(BackgroundFetchResult)>& completion)
 {
-    PostAppControllerNotification("kRadirDidReceiveRemoteNotification", payload);
+    PostAppControllerNotification("kRadirDidReceiveRemoteNotification", DescribePayload(payload));
     HostApiReceivedRemoteNotification(payload);
     if (completion)
         completion(BackgroundFetchResult::kNoData);

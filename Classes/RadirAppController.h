@@ -29,9 +29,9 @@ public:
     void WillTerminate() override;
 
     // Each posts its notification first, then hands over to the engine.
-    void DidReceiveLocalNotification(const PlatformDictionary& notification) override;
+    void DidReceiveLocalNotification(const PlatformLocalNotification& notification) override;
     void DidReceiveRemoteNotification(
-        const PlatformDictionary& payload, const std::function<void(BackgroundFetchResult)>& completion) override;
+        const PlatformValue::Ref& payload, const std::function<void(BackgroundFetchResult)>& completion) override;
     void DidRegisterForRemoteNotifications(const std::string& deviceToken) override;
     void DidFailToRegisterForRemoteNotifications(const std::string& error) override;
     // Posts "kRadirOnOpenURL" with the keys "url", "sourceApplication" and "annotation" of the

@@ -11,6 +11,7 @@
 #include "ScriptApi/Audio/AudioClip.h"
 #include "ScriptApi/Audio/AudioSettings.h"
 #include "ScriptApi/Audio/AudioSource.h"
+#include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Component.h"
@@ -33,7 +34,6 @@
 #include "ScriptApi/Logging/LogCallback.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Logging/StackTraceUtility.h"
-#include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Math/Bounds.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Color32.h"
@@ -63,7 +63,13 @@
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
+#include "ScriptApi/SocialPlatforms/GameCenter/GameCenterPlatform.h"
+#include "ScriptApi/SocialPlatforms/SocialAchievementDescription.h"
 #include "ScriptApi/Web/WWW.h"
+#include "ScriptApi/iOS/ADBannerView.h"
+#include "ScriptApi/iOS/ADInterstitialAd.h"
+#include "ScriptApi/iOS/Device.h"
+#include "ScriptApi/iOS/NotificationServices.h"
 
 void RegisterScriptApi()
 {
@@ -91,5 +97,19 @@ void RegisterScriptApi()
         UnhandledExceptionHandler, UniqueComponentAttribute, RequiredComponentsAttribute, ComponentMenuEntryAttribute,
         AssemblyIsEditorAssembly, AttributeHelperEngine, WWW>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
+    {
+        using namespace RadirEngine::iOS;
+        using namespace RadirEngine::SocialPlatforms;
+        using namespace RadirEngine::SocialPlatforms::GameCenter;
+        static const managed::ImageDefinition platformClasses
+            = managed::MakeImageDefinition<CalendarUnit, CalendarIdentifier, NotificationType, LocalNotification,
+                RemoteNotification, NotificationServices, BannerWasClickedHandler, BannerWasLoadedHandler,
+                BannerFailedToLoadHandler, ADBannerView, InterstitialWasLoadedHandler, InterstitialWasViewedHandler,
+                ADInterstitialAd, RadirEngine::iOS::Device, SocialUserProfile, SocialLocalUser, SocialAchievement,
+                SocialAchievementDescription, SocialScore, ScoreRange, SocialLeaderboard, SocialBoolCallback, SocialArrayCallback,
+                GcUserProfileData, GcAchievementDescriptionData, GcAchievementData, GcScoreData, GcLeaderboard,
+                GameCenterPlatform>(kEngineScriptImageName);
+        AddEngineScriptClasses(platformClasses.classes, platformClasses.classCount);
+    }
     AddPlayerBindingCalls();
 }

@@ -484,8 +484,7 @@ TEST(HostNotifications, PostedFirstThenHandedToTheEngine)
                         for (const auto& [key, value] : notification.userInfo)
                             keys += key + " ";
                         seen.push_back(notification.name + ": " + keys
-                            + std::to_string(GetReceivedRemoteNotifications().size()
-                                + GetReceivedLocalNotifications().size()));
+                            + std::to_string(GetRemoteNotificationCount()));
                         if (notification.object != GetAppController())
                             seen.push_back("wrong object");
                     });
@@ -494,15 +493,18 @@ TEST(HostNotifications, PostedFirstThenHandedToTheEngine)
                 return 1;
             int completions = 0;
             int fetchResult = -1;
-            controller.DidReceiveRemoteNotification({{"aps", "{}"}},
+            controller.DidReceiveRemoteNotification(
+                PlatformValue::Dictionary({{PlatformValue::String("aps"), PlatformValue::Dictionary({})}}),
                 [&](BackgroundFetchResult result)
                 {
                     ++completions;
                     fetchResult = int(result);
-                    if (GetReceivedRemoteNotifications().size() != 1)
+                    if (GetRemoteNotificationCount() != 1)
                         fetchResult = -2;
                 });
-            controller.DidReceiveLocalNotification({{"alertBody", "hi"}});
+            PlatformLocalNotification local;
+            local.alertBody = "hi";
+            controller.DidReceiveLocalNotification(local);
             controller.DidRegisterForRemoteNotifications("token");
             for (const std::string& line : seen)
                 std::printf("%s\n", line.c_str());
@@ -513,7 +515,7 @@ TEST(HostNotifications, PostedFirstThenHandedToTheEngine)
         "kRadirOnOpenURL: annotation url 0\n"
         "kRadirDidReceiveRemoteNotification: aps 0\n"
         "kRadirDidReceiveLocalNotification: alertBody 1\n"
-        "kRadirDidRegisterForRemoteNotificationsWithDeviceToken: deviceToken 2\n");
+        "kRadirDidRegisterForRemoteNotificationsWithDeviceToken: deviceToken 1\n");
 }
 
 TEST_F(HostFrameLoopTests, OneFingerHoldsTheFirstMouseButtonAndQueuesAMouseDown)

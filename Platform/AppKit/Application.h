@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/AppKit/PlatformDictionary.h"
+#include "Platform/AppKit/PlatformLocalNotification.h"
+#include "Platform/AppKit/PlatformValue.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/AppKit/Touch.h"
 #include "Platform/AppKit/TouchScript.h"
@@ -15,8 +17,8 @@
 // What the application was launched for: a local or a remote notification the user opened.
 struct LaunchOptions
 {
-    std::optional<PlatformDictionary> localNotification;
-    std::optional<PlatformDictionary> remoteNotification;
+    std::optional<PlatformLocalNotification> localNotification;
+    PlatformValue::Ref remoteNotification; // the payload dictionary, or null
 };
 
 // Fetch results a remote-notification handler reports: new data, no data, failed.
@@ -43,10 +45,10 @@ public:
     virtual void DidReceiveMemoryWarning() {}
     virtual void WillTerminate() {}
 
-    virtual void DidReceiveLocalNotification(const PlatformDictionary& /*notification*/) {}
+    virtual void DidReceiveLocalNotification(const PlatformLocalNotification& /*notification*/) {}
     // The completion handler, when given, must be called once.
     virtual void DidReceiveRemoteNotification(
-        const PlatformDictionary& /*payload*/, const std::function<void(BackgroundFetchResult)>& /*completion*/)
+        const PlatformValue::Ref& /*payload*/, const std::function<void(BackgroundFetchResult)>& /*completion*/)
     {
     }
     virtual void DidRegisterForRemoteNotifications(const std::string& /*deviceToken*/) {}

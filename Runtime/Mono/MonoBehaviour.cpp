@@ -8,6 +8,8 @@
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/MonoBehaviourModuleHooks.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
@@ -79,6 +81,7 @@ MonoBehaviour::~MonoBehaviour()
 {
     if (m_InstanceReadBeforeBinding != 0)
         ScriptingGCHandleFree(m_InstanceReadBeforeBinding);
+    ReleaseGUIState();
 }
 
 // ---- Binding ------------------------------------------------------------------------------
@@ -594,8 +597,7 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager()->AddBehaviour(m_FixedUpdateNode, executionOrder);
     if (GetMethod(kScriptLateUpdate) != nullptr)
         GetLateBehaviourManager()->AddBehaviour(m_LateUpdateNode, executionOrder);
-    if (GetMethod(kScriptOnGUI) != nullptr)
-        PrintToConsole("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
+    RegisterRenderAndGUIHooks();
     // A filter processes audio only while its behaviour is added.
     if (AudioKit::DSP* dsp = GetOrCreateFilterDSP())
         GetScriptAudioFilterHooks().setFilterBypass(dsp, false);
@@ -612,7 +614,10 @@ void MonoBehaviour::AddToManager()
         invocation.object = GetInstance();
         invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
         InvokeIgnoringException(invocation);
+        if (GetInstance() == nullptr)
+            return;
     }
+    AddImageEffect();
 }
 
 void MonoBehaviour::UnlinkNodes()
@@ -620,11 +625,14 @@ void MonoBehaviour::UnlinkNodes()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
 }
 
 void MonoBehaviour::RemoveFromManager()
 {
     UnlinkNodes();
+    RemoveImageEffect();
     if (AudioKit::DSP* dsp = GetFilterDSP())
         GetScriptAudioFilterHooks().setFilterBypass(dsp, true);
     if (IsStateMachineAsset())
@@ -738,9 +746,13 @@ bool CanHandleScriptMessage(Object* receiver, int messageID, MessageArgument&)
 void MonoBehaviour::InitializeClass()
 {
     RegisterAllMessagesHandler(kClassID, &HandleScriptMessage, &CanHandleScriptMessage);
+    RegisterMonoBehaviourPropertyBinding();
 }
 
-void MonoBehaviour::CleanupClass() { }
+void MonoBehaviour::CleanupClass()
+{
+    UnregisterMonoBehaviourPropertyBinding();
+}
 
 const char* MonoBehaviour::GetName() const
 {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class AudioCustomFilter;
+struct ImageFilter;
 class MonoScript;
 struct MonoScriptCache;
 namespace AudioKit
@@ -98,6 +99,21 @@ public:
     AudioKit::DSP* GetFilterDSP() const;
     AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
 
+    // The modules that call the script on their own schedule (MonoBehaviourModuleCalls.cpp): the
+    // render manager's OnRenderObject receivers, the camera's image effect and the immediate-mode
+    // GUI, each through the hooks those modules install.
+    void RegisterRenderAndGUIHooks();
+    void AddImageEffect();
+    void RemoveImageEffect();
+    void RenderObject();
+    // One GUI pass with the caller's arguments, which the GUI module defines.
+    void DoGUI(const void* callerArguments);
+    // The GUI module's state record for this behaviour, made on first request; null without the
+    // module.
+    void* GetOrCreateGUIState();
+    void* GetGUIState() const { return m_GUIState; }
+    int GetGUIObjectID() const { return m_GUIObjectID; }
+
     // The coroutines running on this behaviour (Coroutine.h).
     List<Coroutine>& GetCoroutines() { return m_Coroutines; }
 
@@ -111,6 +127,9 @@ private:
     void WarnMissingScript();
     void CallLifecycleMethod(int slot);
     void UnlinkNodes();
+    ImageFilter MakeImageFilter();
+    static void RenderImageFilter(Object* behaviour, Object* source, Object* destination);
+    void ReleaseGUIState();
 
     PPtr<MonoScript> m_Script;
     CoreString m_Name;
@@ -122,6 +141,10 @@ private:
     BehaviourListNode m_UpdateNode {this};
     BehaviourListNode m_FixedUpdateNode {this};
     BehaviourListNode m_LateUpdateNode {this};
+    ListNode<MonoBehaviour> m_GUINode {this};
+    ListNode<MonoBehaviour> m_RenderObjectNode {this};
+    void* m_GUIState = nullptr;
+    int m_GUIObjectID = 1;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;

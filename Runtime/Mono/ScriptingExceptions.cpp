@@ -55,6 +55,11 @@ void RaiseNullReferenceForObject(ScriptingObjectPtr)
     RaiseNullReferenceException("%s", "");
 }
 
+void RaiseScriptingException(ScriptingExceptionPtr exception)
+{
+    managed::Raise(exception);
+}
+
 void RaiseNullReference(const char* message)
 {
     RaiseNullReferenceException("%s", message);

@@ -14,6 +14,8 @@
 [[noreturn]] void RaiseInvalidOperationException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseNullReferenceForObject(ScriptingObjectPtr object);
+// Raises again an exception a script call handed back.
+[[noreturn]] void RaiseScriptingException(ScriptingExceptionPtr exception);
 
 [[noreturn]] void RaiseNullReference(const char* message);
 template<class T> T* RaiseIfNullArgument(T* pointer)

@@ -1,7 +1,9 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptAudioFilterHooks.h"
+#include "Runtime/Player/Modules/IIMGUI.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/RenderingPluginList.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
@@ -39,6 +41,13 @@ IAnimation* GetIAnimation()
 void SetIAnimation(IAnimation* animation)
 {
     gAnimation = animation;
+    // Script behaviours sit below the player: they register their binding through this.
+    MonoBehaviourModuleHooks hooks = GetMonoBehaviourModuleHooks();
+    hooks.registerAnimationBinding = animation == nullptr
+        ? nullptr
+        : +[](int classID, int customBindingType, IAnimationBinding* binding)
+    { gAnimation->RegisterCustomBinding(classID, customBindingType, binding); };
+    SetMonoBehaviourModuleHooks(hooks);
 }
 IEnlighten* GetIEnlighten()
 {
@@ -55,6 +64,22 @@ IIMGUI* GetIIMGUI()
 void SetIIMGUI(IIMGUI* imgui)
 {
     gIMGUI = imgui;
+    MonoBehaviourModuleHooks hooks = GetMonoBehaviourModuleHooks();
+    hooks.getGUIObjectID = nullptr;
+    hooks.linkGUINode = nullptr;
+    hooks.createGUIState = nullptr;
+    hooks.destroyGUIState = nullptr;
+    hooks.runGUIPass = nullptr;
+    if (imgui != nullptr)
+    {
+        hooks.getGUIObjectID = [](ScriptingClassPtr klass) { return gIMGUI->GetGUIObjectID(klass); };
+        hooks.linkGUINode = [](ListNode<MonoBehaviour>& node, int id) { gIMGUI->LinkGUINode(node, id); };
+        hooks.createGUIState = [] { return gIMGUI->CreateGUIState(); };
+        hooks.destroyGUIState = [](void* state) { gIMGUI->DestroyGUIState(state); };
+        hooks.runGUIPass = [](void* state, ScriptingMethodPtr onGUI, ScriptingObjectPtr instance, int instanceID,
+                               const void* arguments) { gIMGUI->RunGUIPass(state, onGUI, instance, instanceID, arguments); };
+    }
+    SetMonoBehaviourModuleHooks(hooks);
 }
 IPhysics2D* GetIPhysics2D()
 {

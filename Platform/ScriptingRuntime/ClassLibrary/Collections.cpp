@@ -22,6 +22,18 @@ void IDisposable::Dispose()
 {
     RaiseMissingMethod("Dispose");
 }
+Object* IDictionaryEnumerator::get_Key()
+{
+    RaiseMissingMethod("get_Key");
+}
+Object* IDictionaryEnumerator::get_Value()
+{
+    RaiseMissingMethod("get_Value");
+}
+DictionaryEntry IDictionaryEnumerator::get_Entry()
+{
+    RaiseMissingMethod("get_Entry");
+}
 
 RADIR_MANAGED_INTERFACE(IEnumerator, "System.Collections", "IEnumerator")
 {
@@ -38,19 +50,18 @@ RADIR_MANAGED_INTERFACE(IDisposable, "System", "IDisposable")
 RADIR_MANAGED_INTERFACE(IList, "System.Collections", "IList") { }
 RADIR_MANAGED_INTERFACE(IDictionary, "System.Collections", "IDictionary") { }
 
-RADIR_MANAGED_CLASS(ArrayList, Object, "System.Collections", "ArrayList")
+RADIR_MANAGED_STRUCT(DictionaryEntry, "System.Collections", "DictionaryEntry")
 {
-    builder.AddInterface<IList>().Serializable();
+    builder.AddField("_key", &DictionaryEntry::key).Private();
+    builder.AddField("_value", &DictionaryEntry::value).Private();
 }
 
-RADIR_MANAGED_CLASS(Hashtable, Object, "System.Collections", "Hashtable")
+RADIR_MANAGED_INTERFACE(IDictionaryEnumerator, "System.Collections", "IDictionaryEnumerator")
 {
-    builder.AddInterface<IDictionary>().Serializable();
-}
-
-RADIR_MANAGED_STRUCT(DateTime, "System", "DateTime")
-{
-    RADIR_FIELD(dateData).Private();
+    builder.AddInterface<IEnumerator>();
+    RADIR_METHOD(get_Key).Abstract();
+    RADIR_METHOD(get_Value).Abstract();
+    RADIR_METHOD(get_Entry).Abstract();
 }
 
 RADIR_MANAGED_CLASS(Delegate, Object, "System", "Delegate")

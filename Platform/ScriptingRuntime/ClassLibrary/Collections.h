@@ -32,18 +32,20 @@ struct IDictionary : Object
 {
 };
 
-// System.Collections.ArrayList and System.Collections.Hashtable.
-struct ArrayList : Object
+// System.Collections.DictionaryEntry: one key and value pair of a dictionary.
+struct DictionaryEntry
 {
-};
-struct Hashtable : Object
-{
+    Object* key;
+    Object* value;
 };
 
-// System.DateTime: a count of 100-nanosecond ticks with the kind in its top two bits.
-struct DateTime
+// System.Collections.IDictionaryEnumerator: an enumerator that also answers the current key and
+// value.
+struct IDictionaryEnumerator : Object
 {
-    uint64_t dateData;
+    Object* get_Key();
+    Object* get_Value();
+    DictionaryEntry get_Entry();
 };
 
 // System.Delegate and System.MulticastDelegate, the bases of delegate types.
@@ -58,10 +60,13 @@ RADIR_MANAGED_TYPE(IEnumerator);
 RADIR_MANAGED_TYPE(IDisposable);
 RADIR_MANAGED_TYPE(IList);
 RADIR_MANAGED_TYPE(IDictionary);
-RADIR_MANAGED_TYPE(ArrayList);
-RADIR_MANAGED_TYPE(Hashtable);
-RADIR_MANAGED_TYPE(DateTime);
+RADIR_MANAGED_TYPE(DictionaryEntry);
+RADIR_MANAGED_TYPE(IDictionaryEnumerator);
 RADIR_MANAGED_TYPE(Delegate);
 RADIR_MANAGED_TYPE(MulticastDelegate);
 
 } // namespace managed
+
+#include "Platform/ScriptingRuntime/ClassLibrary/ArrayList.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/DateTime.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Hashtable.h"

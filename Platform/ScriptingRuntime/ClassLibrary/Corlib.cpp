@@ -125,7 +125,8 @@ const ImageDefinition& CorlibDefinition()
             ArgumentOutOfRangeException, InvalidOperationException, SecurityException, MemberAccessException,
             MissingMemberException, MissingMethodException, IndexOutOfRangeException, InvalidCastException,
             ArithmeticException, OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable,
-            IList, IDictionary, ArrayList, Hashtable, DateTime, Delegate, MulticastDelegate>(kCorlibName);
+            IList, IDictionary, DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable,
+            HashtableEnumerator, DateTimeKind, DateTime, Delegate, MulticastDelegate>(kCorlibName);
     return definition;
 }
 

@@ -5,6 +5,7 @@
 namespace MonoTests
 {
 RADIR_IMPLEMENT_OBJECT_CLASS(ScriptCreated)
+RADIR_IMPLEMENT_OBJECT_CLASS(CameraStandIn)
 
 ScriptCreated::ScriptCreated(MemoryLabel label, ObjectCreationMode mode)
     : NamedObject(label, mode)
@@ -19,5 +20,6 @@ ScriptCreated::~ScriptCreated()
 void RegisterMonoNativeTestClasses()
 {
     RegisterClassCallbacks(ScriptCreated::kClassID, &ScriptCreated::RegisterClass);
+    RegisterClassCallbacks(CameraStandIn::kClassID, &CameraStandIn::RegisterClass);
 }
 } // namespace MonoTests

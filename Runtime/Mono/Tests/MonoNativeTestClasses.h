@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 
 // Engine classes of the bridge's tests, registered before the class registry is built.
@@ -19,6 +20,20 @@ public:
     int resets = 0;
     int awakeMode = -1;
     static inline int s_destroyed = 0;
+};
+
+// A component with the camera's class id, for the image effects of scripts on its game object.
+class CameraStandIn : public Behaviour
+{
+    RADIR_OBJECT_CLASS(CameraStandIn, Behaviour, 20)
+
+public:
+    CameraStandIn(MemoryLabel label, ObjectCreationMode mode)
+        : Behaviour(label, mode)
+    {
+    }
+    void AddToManager() override { }
+    void RemoveFromManager() override { }
 };
 
 void RegisterMonoNativeTestClasses();

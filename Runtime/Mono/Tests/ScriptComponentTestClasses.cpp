@@ -110,6 +110,31 @@ void LifecycleScript::OnDestroy()
     Note(this, "OnDestroy");
 }
 
+void RenderHooksScript::Start()
+{
+    Note(this, "Start");
+}
+void RenderHooksScript::OnRenderObject()
+{
+    Note(this, "OnRenderObject");
+}
+void RenderHooksScript::OnRenderImage(managed::Object* source, managed::Object* destination)
+{
+    Note(this, source != nullptr && destination == nullptr ? "OnRenderImage source" : "OnRenderImage");
+}
+void RenderHooksScript::OnGUI()
+{
+    Note(this, "OnGUI");
+}
+
+RADIR_MANAGED_CLASS(RenderHooksScript, MonoBehaviourDouble, "", "RenderHooksScript")
+{
+    RADIR_METHOD(Start);
+    RADIR_METHOD(OnRenderObject);
+    RADIR_METHOD(OnRenderImage);
+    RADIR_METHOD(OnGUI);
+}
+
 RADIR_MANAGED_CLASS(LifecycleScript, MonoBehaviourDouble, "", "LifecycleScript")
 {
     RADIR_METHOD(Awake);

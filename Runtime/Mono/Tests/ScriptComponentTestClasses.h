@@ -124,4 +124,13 @@ struct MessageShapesScript : MonoBehaviourDouble
     void OnBecameVisible(int32_t value);
 };
 RADIR_MANAGED_TYPE(MessageShapesScript);
+// The methods the render manager, the cameras and the GUI module call.
+struct RenderHooksScript : MonoBehaviourDouble
+{
+    void Start();
+    void OnRenderObject();
+    void OnRenderImage(managed::Object* source, managed::Object* destination);
+    void OnGUI();
+};
+RADIR_MANAGED_TYPE(RenderHooksScript);
 } // namespace MonoTests

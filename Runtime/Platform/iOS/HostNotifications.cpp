@@ -1,21 +1,59 @@
 #include "Runtime/Platform/iOS/HostNotifications.h"
 
+#include <vector>
+
 namespace
 {
-std::vector<PlatformDictionary> gLocalNotifications;
-std::vector<PlatformDictionary> gRemoteNotifications;
-std::string gRemoteNotificationDeviceToken;
+std::vector<RemoteNotificationData> gRemoteNotifications;
+std::optional<std::string> gRemoteNotificationDeviceToken;
 std::string gRemoteNotificationError;
 } // namespace
 
-void HostApiReceivedLocalNotification(const PlatformDictionary& notification)
+RemoteNotificationData ParseRemoteNotification(const PlatformValue& payload)
 {
-    gLocalNotifications.push_back(notification);
+    RemoteNotificationData record;
+    std::vector<std::pair<PlatformValue::Ref, PlatformValue::Ref>> userInfo;
+    for (const auto& [key, value] : payload.entries)
+    {
+        if (key != nullptr && key->IsString() && key->text == "aps")
+        {
+            if (value == nullptr || !value->IsDictionary())
+                continue;
+            if (PlatformValue::Ref alert = value->Find("alert"))
+            {
+                if (alert->IsDictionary())
+                {
+                    if (PlatformValue::Ref body = alert->Find("body"))
+                        record.alertBody = body->TextValue();
+                    if (PlatformValue::Ref showView = alert->Find("show-view"))
+                        record.hasAction = showView->BoolValue();
+                }
+                else
+                {
+                    record.alertBody = alert->TextValue();
+                }
+            }
+            if (PlatformValue::Ref badge = value->Find("badge"))
+                record.applicationIconBadgeNumber = badge->Int32Value();
+            if (PlatformValue::Ref sound = value->Find("sound"))
+                record.soundName = sound->TextValue();
+            continue;
+        }
+        userInfo.emplace_back(key, value);
+    }
+    if (!userInfo.empty())
+        record.userInfo = PlatformValue::Dictionary(std::move(userInfo));
+    return record;
 }
 
-void HostApiReceivedRemoteNotification(const PlatformDictionary& payload)
+void HostApiReceivedLocalNotification(const PlatformLocalNotification&)
 {
-    gRemoteNotifications.push_back(payload);
+}
+
+void HostApiReceivedRemoteNotification(const PlatformValue::Ref& payload)
+{
+    if (payload != nullptr)
+        gRemoteNotifications.push_back(ParseRemoteNotification(*payload));
 }
 
 void HostApiSetRemoteNotificationDeviceToken(const std::string& deviceToken)
@@ -25,20 +63,25 @@ void HostApiSetRemoteNotificationDeviceToken(const std::string& deviceToken)
 
 void HostApiSetRemoteNotificationError(const std::string& error)
 {
-    gRemoteNotificationError = error;
+    gRemoteNotificationError = error.empty() ? std::string("unknown error") : error;
 }
 
-const std::vector<PlatformDictionary>& GetReceivedLocalNotifications()
+size_t GetRemoteNotificationCount()
 {
-    return gLocalNotifications;
+    return gRemoteNotifications.size();
 }
 
-const std::vector<PlatformDictionary>& GetReceivedRemoteNotifications()
+std::unique_ptr<RemoteNotificationData> CopyRemoteNotificationAt(size_t index)
 {
-    return gRemoteNotifications;
+    return std::make_unique<RemoteNotificationData>(gRemoteNotifications[index]);
 }
 
-const std::string& GetRemoteNotificationDeviceToken()
+void ClearRemoteNotifications()
+{
+    gRemoteNotifications.clear();
+}
+
+const std::optional<std::string>& GetRemoteNotificationDeviceToken()
 {
     return gRemoteNotificationDeviceToken;
 }
@@ -48,10 +91,15 @@ const std::string& GetRemoteNotificationError()
     return gRemoteNotificationError;
 }
 
+void BeginRemoteNotificationRegistration()
+{
+    gRemoteNotificationError.clear();
+    gRemoteNotificationDeviceToken.reset();
+}
+
 void ClearReceivedNotifications()
 {
-    gLocalNotifications.clear();
     gRemoteNotifications.clear();
-    gRemoteNotificationDeviceToken.clear();
+    gRemoteNotificationDeviceToken.reset();
     gRemoteNotificationError.clear();
 }

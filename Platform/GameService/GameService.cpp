@@ -1,0 +1,599 @@
+#include "Platform/GameService/GameService.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+constexpr const char* kGameServiceStoreName = "store.txt";
+constexpr size_t kGameServiceMaxPhotoBytes = 16u << 20;
+
+// A store line's fields are tab-separated; texts may not hold tabs or line ends.
+bool IsStorableText(const std::string& text)
+{
+    return text.find_first_of("\t\r\n") == std::string::npos;
+}
+
+bool ParseStoreNumber(const std::string& text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end != nullptr && *end == '\0';
+}
+
+bool ParseStoreInteger(const std::string& text, int64_t& value)
+{
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end != nullptr && *end == '\0';
+}
+} // namespace
+
+GameService::GameService(std::string folder)
+    : m_Folder(std::move(folder))
+{
+    ReadStore();
+    ReadFixtures();
+    m_Worker = std::thread(&GameService::WorkerMain, this);
+}
+
+GameService::~GameService()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stopping = true;
+    }
+    m_WorkReady.notify_all();
+    m_Worker.join();
+}
+
+void GameService::SetLocalPlayer(const GamePlayer& player, bool underage)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_LocalPlayer = player;
+    m_HasLocalPlayer = true;
+    m_Underage = underage;
+}
+
+void GameService::AddPlayer(const GamePlayer& player)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Players.push_back(player);
+}
+
+void GameService::AddAchievementDescription(const GameAchievementDescription& description)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Descriptions.push_back(description);
+}
+
+void GameService::SetFailing(bool failing)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Failing = failing;
+}
+
+void GameService::SetSignInNeedsView(bool needsView)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_SignInNeedsView = needsView;
+}
+
+void GameService::SetLeaderboardTitle(const std::string& leaderboardID, const std::string& title)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_LeaderboardTitles[leaderboardID] = title;
+}
+
+std::string GameService::GetStoreError() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_StoreError;
+}
+
+bool GameService::IsAuthenticated() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Authenticated;
+}
+
+GamePlayer GameService::GetLocalPlayer() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Authenticated ? m_LocalPlayer : GamePlayer {};
+}
+
+bool GameService::IsUnderage() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Authenticated && m_Underage;
+}
+
+GameServiceError GameService::FailureLocked() const
+{
+    if (m_Failing)
+        return std::string("The game service is not available.");
+    return std::nullopt;
+}
+
+void GameService::Authenticate(std::function<void(bool viewOffered, GameServiceError)> done)
+{
+    Post(
+        [this, done]
+        {
+            GameServiceError error;
+            bool viewOffered = false;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error && !m_HasLocalPlayer)
+                    error = std::string("No player is signed in to the game service.");
+                viewOffered = !error && m_SignInNeedsView && !m_Authenticated;
+                if (viewOffered)
+                {
+                    m_ShownView = ShownView {2, std::string(), 0};
+                    m_PendingSignIn = done;
+                }
+                else
+                {
+                    m_Authenticated = !error;
+                }
+            }
+            done(viewOffered, error);
+        });
+}
+
+void GameService::LoadFriends(std::function<void(std::vector<GamePlayer>, GameServiceError)> done)
+{
+    Post(
+        [this, done]
+        {
+            std::vector<GamePlayer> friends;
+            GameServiceError error;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error)
+                {
+                    for (const GamePlayer& player : m_Players)
+                        if (player.isFriend)
+                            friends.push_back(player);
+                }
+            }
+            done(std::move(friends), error);
+        });
+}
+
+void GameService::LoadPlayers(
+    std::vector<std::string> ids, std::function<void(std::vector<GamePlayer>, GameServiceError)> done)
+{
+    Post(
+        [this, ids = std::move(ids), done]
+        {
+            std::vector<GamePlayer> players;
+            GameServiceError error;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                for (const std::string& id : ids)
+                {
+                    for (const GamePlayer& player : m_Players)
+                        if (!error && player.playerID == id)
+                            players.push_back(player);
+                }
+            }
+            done(std::move(players), error);
+        });
+}
+
+std::string GameService::ReadPhotoLocked(const std::string& path, GameServiceError& error) const
+{
+    if (path.empty())
+    {
+        error = std::string("The player has no photo.");
+        return std::string();
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    if (file)
+    {
+        std::ostringstream stream;
+        stream << file.rdbuf();
+        bytes = stream.str();
+    }
+    if (!file || bytes.empty() || bytes.size() > kGameServiceMaxPhotoBytes)
+    {
+        error = "Cannot read the photo \"" + path + "\".";
+        return std::string();
+    }
+    return bytes;
+}
+
+void GameService::LoadPhoto(const GamePlayer& player, std::function<void(std::string, GameServiceError)> done)
+{
+    Post(
+        [this, path = player.photoPath, done]
+        {
+            GameServiceError error;
+            std::string bytes;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error)
+                    bytes = ReadPhotoLocked(path, error);
+            }
+            done(std::move(bytes), error);
+        });
+}
+
+void GameService::LoadAchievementDescriptions(
+    std::function<void(std::vector<GameAchievementDescription>, GameServiceError)> done)
+{
+    Post(
+        [this, done]
+        {
+            std::vector<GameAchievementDescription> descriptions;
+            GameServiceError error;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error)
+                    descriptions = m_Descriptions;
+            }
+            done(std::move(descriptions), error);
+        });
+}
+
+void GameService::LoadDescriptionImage(
+    const GameAchievementDescription& description, std::function<void(std::string, GameServiceError)> done)
+{
+    GamePlayer holder;
+    holder.photoPath = description.imagePath;
+    LoadPhoto(holder, std::move(done));
+}
+
+void GameService::LoadAchievements(std::function<void(std::vector<GameAchievement>, GameServiceError)> done)
+{
+    Post(
+        [this, done]
+        {
+            std::vector<GameAchievement> achievements;
+            GameServiceError error;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error && !m_StoreError.empty())
+                    error = m_StoreError;
+                if (!error)
+                    achievements = m_Achievements;
+            }
+            done(std::move(achievements), error);
+        });
+}
+
+void GameService::ReportAchievement(const GameAchievement& achievement, std::function<void(GameServiceError)> done)
+{
+    Post(
+        [this, achievement, done]
+        {
+            GameServiceError error;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error && !IsStorableText(achievement.identifier))
+                    error = std::string("Invalid achievement identifier.");
+                if (!error)
+                {
+                    auto found = std::find_if(m_Achievements.begin(), m_Achievements.end(),
+                        [&](const GameAchievement& stored) { return stored.identifier == achievement.identifier; });
+                    GameAchievement stored = achievement;
+                    stored.completed = achievement.percentComplete >= 100.0;
+                    stored.lastReportedDate = int64_t(std::time(nullptr));
+                    const std::vector<GameAchievement> before = m_Achievements;
+                    if (found != m_Achievements.end())
+                        *found = stored;
+                    else
+                        m_Achievements.push_back(stored);
+                    error = WriteStoreLocked();
+                    if (error)
+                        m_Achievements = before;
+                }
+            }
+            done(error);
+        });
+}
+
+void GameService::ResetAchievements(std::function<void(GameServiceError)> done)
+{
+    Post(
+        [this, done]
+        {
+            GameServiceError error;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error)
+                {
+                    const std::vector<GameAchievement> before = m_Achievements;
+                    m_Achievements.clear();
+                    error = WriteStoreLocked();
+                    if (error)
+                        m_Achievements = before;
+                }
+            }
+            done(error);
+        });
+}
+
+void GameService::ReportScore(const GameScore& score, std::function<void(GameServiceError)> done)
+{
+    Post(
+        [this, score, done]
+        {
+            GameServiceError error;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error && (!IsStorableText(score.leaderboardID) || score.leaderboardID.empty()))
+                    error = std::string("Invalid leaderboard identifier.");
+                if (!error)
+                {
+                    GameScore stored = score;
+                    stored.playerID = m_LocalPlayer.playerID;
+                    stored.date = int64_t(std::time(nullptr));
+                    m_Scores.push_back(stored);
+                    error = WriteStoreLocked();
+                    if (error)
+                        m_Scores.pop_back();
+                }
+            }
+            done(error);
+        });
+}
+
+void GameService::LoadScores(
+    const GameLeaderboardQuery& query, std::function<void(GameLeaderboardResult, GameServiceError)> done)
+{
+    Post(
+        [this, query, done]
+        {
+            GameLeaderboardResult result;
+            GameServiceError error;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                error = FailureLocked();
+                if (!error && !m_StoreError.empty())
+                    error = m_StoreError;
+                if (!error)
+                {
+                    // Each player's best score on the board, best first.
+                    std::map<std::string, GameScore> best;
+                    for (const GameScore& score : m_Scores)
+                    {
+                        if (score.leaderboardID != query.leaderboardID)
+                            continue;
+                        auto [at, added] = best.emplace(score.playerID, score);
+                        if (!added && score.value > at->second.value)
+                            at->second = score;
+                    }
+                    std::vector<GameScore> ranked;
+                    for (auto& [player, score] : best)
+                        ranked.push_back(score);
+                    std::stable_sort(ranked.begin(), ranked.end(),
+                        [](const GameScore& a, const GameScore& b) { return a.value > b.value; });
+                    for (size_t i = 0; i < ranked.size(); ++i)
+                    {
+                        ranked[i].rank = int32_t(i + 1);
+                        ranked[i].formattedValue = std::to_string(ranked[i].value);
+                        if (ranked[i].playerID == m_LocalPlayer.playerID)
+                            result.localPlayerScore = ranked[i];
+                        const bool wanted = query.playerIDs.empty()
+                            || std::find(query.playerIDs.begin(), query.playerIDs.end(), ranked[i].playerID)
+                                != query.playerIDs.end();
+                        const bool inRange = int64_t(i + 1) >= query.from
+                            && int64_t(i + 1) < int64_t(query.from) + int64_t(query.count);
+                        if (wanted && (inRange || !query.playerIDs.empty()))
+                            result.scores.push_back(ranked[i]);
+                    }
+                    result.maxRange = uint32_t(ranked.size());
+                    auto title = m_LeaderboardTitles.find(query.leaderboardID);
+                    if (title != m_LeaderboardTitles.end())
+                        result.title = title->second;
+                }
+            }
+            done(std::move(result), error);
+        });
+}
+
+void GameService::ShowView(
+    int viewState, const std::string& leaderboardID, int32_t timeScope, std::function<void()> finished)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_ShownView = ShownView {viewState, leaderboardID, timeScope};
+    m_ViewFinished = std::move(finished);
+}
+
+GameService::ShownView GameService::GetShownView() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_ShownView;
+}
+
+void GameService::DismissView()
+{
+    std::function<void()> finished;
+    std::function<void(bool, GameServiceError)> signIn;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_ShownView.viewState == 2)
+            m_Authenticated = true;
+        m_ShownView = ShownView {};
+        finished = std::move(m_ViewFinished);
+        m_ViewFinished = nullptr;
+        signIn = std::move(m_PendingSignIn);
+        m_PendingSignIn = nullptr;
+    }
+    if (finished)
+        Post(std::move(finished));
+    if (signIn)
+        Post([signIn] { signIn(false, std::nullopt); });
+}
+
+void GameService::WaitUntilIdle()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Idle.wait(lock, [this] { return m_Work.empty() && !m_Busy; });
+}
+
+void GameService::Post(std::function<void()> work)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Work.push_back(std::move(work));
+    }
+    m_WorkReady.notify_one();
+}
+
+void GameService::WorkerMain()
+{
+    pthread_setname_np(pthread_self(), "GameService");
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;)
+    {
+        m_WorkReady.wait(lock, [this] { return m_Stopping || !m_Work.empty(); });
+        if (m_Work.empty())
+            return;
+        std::function<void()> work = std::move(m_Work.front());
+        m_Work.pop_front();
+        m_Busy = true;
+        lock.unlock();
+        work();
+        lock.lock();
+        m_Busy = false;
+        if (m_Work.empty())
+            m_Idle.notify_all();
+    }
+}
+
+void GameService::ReadFixtures()
+{
+    std::ifstream file(m_Folder + "/players.txt");
+    auto inFolder = [this](const std::string& path)
+    { return path.empty() || path.front() == '/' ? path : m_Folder + "/" + path; };
+    std::string line;
+    while (std::getline(file, line))
+    {
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        for (std::string field; std::getline(stream, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() == 5 && (fields[0] == "local" || fields[0] == "player"))
+        {
+            GamePlayer player {fields[1], fields[2], inFolder(fields[3]), fields[4] == "1"};
+            if (fields[0] == "local")
+            {
+                player.isFriend = false;
+                SetLocalPlayer(player, fields[4] == "1");
+            }
+            else
+            {
+                AddPlayer(player);
+            }
+        }
+        else if (fields.size() == 8 && fields[0] == "achievement")
+        {
+            GameAchievementDescription description {fields[1], fields[2], fields[3], fields[4], fields[5] == "1",
+                int32_t(std::strtol(fields[6].c_str(), nullptr, 10)), inFolder(fields[7])};
+            AddAchievementDescription(description);
+        }
+        else if (fields.size() == 3 && fields[0] == "board")
+        {
+            SetLeaderboardTitle(fields[1], fields[2]);
+        }
+    }
+}
+
+void GameService::ReadStore()
+{
+    std::ifstream file(m_Folder + "/" + kGameServiceStoreName);
+    if (!file)
+        return; // no store yet
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(file, line))
+    {
+        ++lineNumber;
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        for (std::string field; std::getline(stream, field, '\t');)
+            fields.push_back(field);
+        bool good = false;
+        if (fields.size() == 5 && fields[0] == "A")
+        {
+            GameAchievement achievement;
+            achievement.identifier = fields[1];
+            int64_t completed = 0;
+            good = ParseStoreNumber(fields[2], achievement.percentComplete)
+                && ParseStoreInteger(fields[3], completed) && ParseStoreInteger(fields[4], achievement.lastReportedDate);
+            achievement.completed = completed != 0;
+            if (good)
+                m_Achievements.push_back(achievement);
+        }
+        else if (fields.size() == 5 && fields[0] == "S")
+        {
+            GameScore score;
+            score.leaderboardID = fields[1];
+            score.playerID = fields[2];
+            good = ParseStoreInteger(fields[3], score.value) && ParseStoreInteger(fields[4], score.date);
+            if (good)
+                m_Scores.push_back(score);
+        }
+        if (!good)
+        {
+            m_StoreError = "The game service store is damaged: line " + std::to_string(lineNumber)
+                + " of \"" + m_Folder + "/" + kGameServiceStoreName + "\" cannot be read.";
+            m_Achievements.clear();
+            m_Scores.clear();
+            return;
+        }
+    }
+}
+
+GameServiceError GameService::WriteStoreLocked()
+{
+    if (!m_StoreError.empty())
+        return m_StoreError;
+    const std::string path = m_Folder + "/" + kGameServiceStoreName;
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::trunc);
+        for (const GameAchievement& achievement : m_Achievements)
+        {
+            char percent[40];
+            std::snprintf(percent, sizeof(percent), "%.17g", achievement.percentComplete);
+            file << "A\t" << achievement.identifier << '\t' << percent << '\t' << (achievement.completed ? 1 : 0)
+                 << '\t' << achievement.lastReportedDate << '\n';
+        }
+        for (const GameScore& score : m_Scores)
+            file << "S\t" << score.leaderboardID << '\t' << score.playerID << '\t' << score.value << '\t'
+                 << score.date << '\n';
+        file.flush();
+        if (!file)
+        {
+            std::remove(temporary.c_str());
+            return "Cannot write the game service store \"" + temporary + "\".";
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return "Cannot replace the game service store \"" + path + "\".";
+    }
+    return std::nullopt;
+}

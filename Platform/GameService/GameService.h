@@ -1,0 +1,129 @@
+#pragma once
+
+#include "Platform/GameService/GameServiceTypes.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The device's game service as this machine has it: a local player who signs in, fixture players
+// with PNG photos, achievement descriptions, and the achievements and scores the local player
+// reported, kept in "store.txt" in the service's folder (written to a temporary file and renamed
+// into place). Every request completes on the service's worker thread, as the real service
+// completes on a thread of its choosing. With the failure switch on, every request fails.
+//
+// A store file that cannot be read is kept as it is: the service reports "The game service store
+// is damaged: <reason>" for every request that reads or writes it, and never overwrites it.
+//
+// Fixtures may also come from "players.txt" in the folder, one tab-separated record a line:
+//     local  <id> <alias> <photo> <underage 0|1>
+//     player <id> <alias> <photo> <friend 0|1>
+//     achievement <id> <title> <achieved text> <unachieved text> <hidden 0|1> <points> <image>
+//     board <id> <title>
+// Photo and image paths are relative to the folder; lines of another shape are skipped.
+//
+// Lock: one mutex guards the fixtures, the store and the request queue; completions run on the
+// worker without it.
+class GameService
+{
+public:
+    explicit GameService(std::string folder);
+    ~GameService();
+    GameService(const GameService&) = delete;
+    GameService& operator=(const GameService&) = delete;
+
+    // Fixtures.
+    void SetLocalPlayer(const GamePlayer& player, bool underage);
+    void AddPlayer(const GamePlayer& player);
+    void AddAchievementDescription(const GameAchievementDescription& description);
+    void SetFailing(bool failing);
+    // Sign-in asks for the service's sign-in view first; the user signs in when it is dismissed.
+    void SetSignInNeedsView(bool needsView);
+    void SetLeaderboardTitle(const std::string& leaderboardID, const std::string& title);
+    // Empty when the store read well.
+    std::string GetStoreError() const;
+
+    // The local player as the service knows it now.
+    bool IsAuthenticated() const;
+    GamePlayer GetLocalPlayer() const;
+    bool IsUnderage() const;
+
+    // Requests; each completion runs once on the worker thread, except sign-in's.
+    //
+    // Sign-in answers (false, error or none) once, or first (true, none) when it offers its
+    // sign-in view and again (false, none) when the view is dismissed.
+    void Authenticate(std::function<void(bool viewOffered, GameServiceError)> done);
+    void LoadFriends(std::function<void(std::vector<GamePlayer>, GameServiceError)> done);
+    // Unknown ids are left out.
+    void LoadPlayers(
+        std::vector<std::string> ids, std::function<void(std::vector<GamePlayer>, GameServiceError)> done);
+    // The PNG bytes of the player's photo.
+    void LoadPhoto(const GamePlayer& player, std::function<void(std::string, GameServiceError)> done);
+    void LoadAchievementDescriptions(
+        std::function<void(std::vector<GameAchievementDescription>, GameServiceError)> done);
+    void LoadDescriptionImage(
+        const GameAchievementDescription& description, std::function<void(std::string, GameServiceError)> done);
+    void LoadAchievements(std::function<void(std::vector<GameAchievement>, GameServiceError)> done);
+    void ReportAchievement(const GameAchievement& achievement, std::function<void(GameServiceError)> done);
+    void ResetAchievements(std::function<void(GameServiceError)> done);
+    void ReportScore(const GameScore& score, std::function<void(GameServiceError)> done);
+    void LoadScores(
+        const GameLeaderboardQuery& query, std::function<void(GameLeaderboardResult, GameServiceError)> done);
+
+    // The service's own view, on its achievements (view state 1) or leaderboards (0) page, or its
+    // sign-in view (2). The
+    // user closes it (DismissView stands for that); then `finished` runs on the worker thread.
+    struct ShownView
+    {
+        int viewState = -1;
+        std::string leaderboardID;
+        int32_t timeScope = 0;
+    };
+    void ShowView(int viewState, const std::string& leaderboardID, int32_t timeScope, std::function<void()> finished);
+    // Null view state -1 when no view is up.
+    ShownView GetShownView() const;
+    void DismissView();
+
+    // Waits until every request queued so far has completed (tests).
+    void WaitUntilIdle();
+
+private:
+    void Post(std::function<void()> work);
+    void WorkerMain();
+    void ReadStore();
+    void ReadFixtures();
+    GameServiceError WriteStoreLocked();
+    GameServiceError FailureLocked() const;
+    std::string ReadPhotoLocked(const std::string& path, GameServiceError& error) const;
+
+    std::string m_Folder;
+    mutable std::mutex m_Mutex;
+    std::condition_variable m_WorkReady;
+    std::condition_variable m_Idle;
+    std::deque<std::function<void()>> m_Work;
+    bool m_Busy = false;
+    bool m_Stopping = false;
+
+    GamePlayer m_LocalPlayer;
+    bool m_HasLocalPlayer = false;
+    bool m_Underage = false;
+    bool m_Authenticated = false;
+    bool m_Failing = false;
+    bool m_SignInNeedsView = false;
+    std::function<void(bool, GameServiceError)> m_PendingSignIn;
+    std::vector<GamePlayer> m_Players;
+    std::vector<GameAchievementDescription> m_Descriptions;
+    std::map<std::string, std::string> m_LeaderboardTitles;
+    std::vector<GameAchievement> m_Achievements;
+    std::vector<GameScore> m_Scores;
+    std::string m_StoreError;
+    ShownView m_ShownView;
+    std::function<void()> m_ViewFinished;
+
+    std::thread m_Worker; // last: started once everything above exists
+};

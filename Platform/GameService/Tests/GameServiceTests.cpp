@@ -1,0 +1,94 @@
+#include "Platform/GameService/GameService.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace
+{
+std::string MakeServiceFolder()
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "radir-gameservice-XXXXXX").string();
+    EXPECT_NE(mkdtemp(folder.data()), nullptr);
+    return folder;
+}
+
+class GameServiceFolder : public testing::Test
+{
+protected:
+    void TearDown() override { std::filesystem::remove_all(m_Folder); }
+    const std::string m_Folder = MakeServiceFolder();
+};
+} // namespace
+
+TEST_F(GameServiceFolder, StoreIsWrittenAtomicallyAndADamagedStoreIsKept)
+{
+    std::filesystem::create_directories(m_Folder);
+    {
+        GameService service(m_Folder);
+        service.SetLocalPlayer(GamePlayer {"G:1", "Me", "", false}, false);
+        service.ReportScore(GameScore {"board", "", 12, 0, "", 0}, [](GameServiceError error) { EXPECT_FALSE(error); });
+        service.WaitUntilIdle();
+        EXPECT_FALSE(std::filesystem::exists(m_Folder + "/store.txt.tmp"));
+    }
+    {
+        GameService reopened(m_Folder);
+        EXPECT_EQ(reopened.GetStoreError(), "");
+        GameLeaderboardQuery query;
+        query.leaderboardID = "board";
+        reopened.LoadScores(query, [](GameLeaderboardResult result, GameServiceError)
+            { EXPECT_EQ(result.maxRange, 1u) << "the stored score came back"; });
+        reopened.WaitUntilIdle();
+    }
+    FILE* file = std::fopen((m_Folder + "/store.txt").c_str(), "a");
+    std::fputs("S\tboard\tG:1\tnot-a-number\t0\n", file);
+    std::fclose(file);
+    const auto sizeBefore = std::filesystem::file_size(m_Folder + "/store.txt");
+    GameService damaged(m_Folder);
+    EXPECT_NE(damaged.GetStoreError().find("The game service store is damaged: line 2"), std::string::npos)
+        << damaged.GetStoreError();
+    std::string answered;
+    damaged.ReportScore(GameScore {"board", "", 1, 0, "", 0},
+        [&answered](GameServiceError error) { answered = error.value_or("(none)"); });
+    damaged.WaitUntilIdle();
+    EXPECT_EQ(answered, damaged.GetStoreError());
+    EXPECT_EQ(std::filesystem::file_size(m_Folder + "/store.txt"), sizeBefore) << "the damaged store is kept";
+}
+
+TEST_F(GameServiceFolder, FixturesComeFromTheFolderAndRequestsFromAnyThread)
+{
+    FILE* file = std::fopen((m_Folder + "/players.txt").c_str(), "w");
+    std::fputs("local\tG:1\tMe\tme.png\t1\nplayer\tG:2\tAnn\t\t1\nplayer\tG:3\tBob\t\t0\nbroken line\n", file);
+    std::fclose(file);
+    GameService service(m_Folder);
+    std::atomic<int> answers {0};
+    service.Authenticate([&](bool viewOffered, GameServiceError error) { answers += error || viewOffered ? 100 : 1; });
+    service.WaitUntilIdle();
+    EXPECT_EQ(service.GetLocalPlayer().alias, "Me");
+    EXPECT_TRUE(service.IsUnderage());
+    EXPECT_EQ(service.GetLocalPlayer().photoPath, m_Folder + "/me.png");
+
+    std::thread other([&] {
+        for (int i = 0; i < 20; ++i)
+            service.ReportScore(GameScore {"board", "", i, 0, "", 0}, [&](GameServiceError error) { answers += error ? 100 : 1; });
+    });
+    for (int i = 0; i < 20; ++i)
+        service.LoadFriends([&](std::vector<GamePlayer> friends, GameServiceError error) {
+            answers += error || friends.size() != 1 ? 100 : 1;
+        });
+    other.join();
+    service.WaitUntilIdle();
+    EXPECT_EQ(answers.load(), 41);
+
+    service.SetFailing(true);
+    service.LoadPlayers({"G:3"}, [&](std::vector<GamePlayer> players, GameServiceError error) {
+        answers += error && players.empty() ? 1 : 100;
+    });
+    service.WaitUntilIdle();
+    EXPECT_EQ(answers.load(), 42);
+}

@@ -1,0 +1,93 @@
+#include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/String.h"
+#include "Platform/ScriptingRuntime/Tests/RuntimeEnvironment.h"
+#include "Platform/ScriptingRuntime/ThrownException.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+class ClassLibraryCollections : public testing::Test
+{
+protected:
+    void SetUp() override { RuntimeTests::EnsureRuntimeStarted(); }
+
+    template<class F> static std::string Raised(F&& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const managed::ThrownException& thrown)
+        {
+            return thrown.GetException()->GetClass()->GetFullName();
+        }
+        return "(nothing raised)";
+    }
+};
+} // namespace
+
+TEST_F(ClassLibraryCollections, HashtableKeysMatchByTextAndValueAndKeepTheirOrder)
+{
+    managed::Hashtable* table = managed::Hashtable::New();
+    table->Add(managed::String::NewFromUTF8("b"), managed::Box(int32_t(2)));
+    table->Add(managed::Box(int32_t(7)), managed::String::NewFromUTF8("seven"));
+    table->Add(managed::String::NewFromUTF8("a"), nullptr);
+    EXPECT_EQ(table->get_Count(), 3);
+    EXPECT_EQ(managed::UnboxAs<int32_t>(table->get_Item(managed::String::NewFromUTF8("b"))), 2) << "a new string, same text";
+    EXPECT_TRUE(table->ContainsKey(managed::Box(int32_t(7))));
+    EXPECT_FALSE(table->ContainsKey(managed::Box(int64_t(7)))) << "another value type is another key";
+    EXPECT_EQ(Raised([&] { table->Add(managed::String::NewFromUTF8("a"), nullptr); }), "System.ArgumentException");
+    EXPECT_EQ(Raised([&] { table->Add(nullptr, nullptr); }), "System.ArgumentNullException");
+
+    table->set_Item(managed::String::NewFromUTF8("b"), managed::Box(int32_t(3)));
+    table->Remove(managed::Box(int32_t(7)));
+    managed::HashtableEnumerator* walk = table->GetEnumerator();
+    std::string keys;
+    while (walk->MoveNext())
+        keys += static_cast<managed::String*>(walk->get_Key())->ToUTF8();
+    EXPECT_EQ(keys, "ba");
+
+    managed::HashtableEnumerator* stale = table->GetEnumerator();
+    EXPECT_TRUE(stale->MoveNext());
+    table->Add(managed::String::NewFromUTF8("c"), nullptr);
+    EXPECT_EQ(Raised([&] { stale->MoveNext(); }), "System.InvalidOperationException");
+}
+
+TEST_F(ClassLibraryCollections, ArrayListGrowsAndChecksItsIndexes)
+{
+    managed::ArrayList* list = managed::ArrayList::New();
+    for (int32_t i = 0; i < 9; ++i)
+        EXPECT_EQ(list->Add(managed::Box(i)), i);
+    EXPECT_EQ(list->get_Count(), 9);
+    EXPECT_EQ(managed::UnboxAs<int32_t>(list->get_Item(8)), 8);
+    EXPECT_EQ(Raised([&] { list->get_Item(9); }), "System.ArgumentOutOfRangeException");
+    EXPECT_EQ(Raised([&] { list->get_Item(-1); }), "System.ArgumentOutOfRangeException");
+    managed::ArrayListEnumerator* walk = list->GetEnumerator();
+    int32_t sum = 0;
+    while (walk->MoveNext())
+        sum += managed::UnboxAs<int32_t>(walk->get_Current());
+    EXPECT_EQ(sum, 36);
+}
+
+TEST_F(ClassLibraryCollections, DatesKeepKindAndConvertLocalTimeToUniversal)
+{
+    managed::DateTime utc {};
+    utc.ConstructWithKind(631139040000000000ll, managed::DateTimeKind::Utc);
+    EXPECT_EQ(utc.ToUniversalTime().get_Ticks(), 631139040000000000ll);
+    EXPECT_EQ(utc.ToUniversalTime().get_Kind(), managed::DateTimeKind::Utc);
+
+    setenv("TZ", "Etc/GMT-2", 1); // two hours east of UTC
+    tzset();
+    managed::DateTime local {};
+    local.ConstructWithKind(631139040000000000ll, managed::DateTimeKind::Local);
+    EXPECT_EQ(local.ToUniversalTime().get_Ticks(), 631139040000000000ll - 2 * 3600 * 10000000ll);
+    unsetenv("TZ");
+    tzset();
+
+    managed::DateTime bad {};
+    EXPECT_EQ(Raised([&] { bad.Construct(-1); }), "System.ArgumentOutOfRangeException");
+}
