@@ -6,6 +6,7 @@
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
+#include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
@@ -133,5 +134,6 @@ void RegisterProgramModules()
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();
     RegisterWWWInternalCalls();
+    RegisterTouchScreenKeyboardInternalCalls();
     InstallScreenshotDeviceServices();
 }
