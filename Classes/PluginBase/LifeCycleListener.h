@@ -13,6 +13,10 @@ using ListenerMethod = std::function<void(const Notification&)>;
 
 struct LifeCycleListener
 {
+    // Polymorphic so that a listener and the classes built on it share one address, which keys
+    // its subscriptions.
+    virtual ~LifeCycleListener() = default;
+
     ListenerMethod didFinishLaunching;
     ListenerMethod didBecomeActive;
     ListenerMethod willResignActive;
