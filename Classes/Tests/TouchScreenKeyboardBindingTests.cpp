@@ -39,13 +39,7 @@ struct alignas(16) FakeKeyboardWrapper
 
 int CheckKeyboardCallsInStartedEngine(const std::string& bundle)
 {
-    HostCallbacks callbacks;
-    callbacks.selectedRenderingApi = [] { return int(apiOpenGLES3); };
-    SetHostCallbacks(callbacks);
-    const char* const arguments[] = {"RadirPlayer"};
-    HostApiStartRuntime(1, arguments);
-    RegisterProgramModules();
-    HostApiInitEngineNoGraphics(bundle.c_str());
+    StartEngineThroughTheHost(bundle);
     InstallKeyboardHostHooks();
 
     using Create = void (*)(ScriptingObjectPtr, const TouchScreenKeyboardArguments*, ScriptingStringPtr, ScriptingStringPtr);
@@ -90,14 +84,7 @@ int CheckKeyboardCallsInStartedEngine(const std::string& bundle)
 
 TEST(TouchScreenKeyboardBindings, ScriptsDriveTheKeyboardThroughTheRegisteredCalls)
 {
-    char pattern[] = "/tmp/radir-keyboard-calls-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string bundle = pattern;
-    const std::string data = bundle + "/Data";
-    const ChildResult built = RunInChild([&] { return BuildSampleData(data.c_str(), SampleDataOptions {}) ? 0 : 1; });
-    ASSERT_EQ(built.exitCode, 0) << built.output;
-    const ChildResult run = RunInChild([&] { return CheckKeyboardCallsInStartedEngine(bundle); });
+    const ChildResult run = RunOnSampleBundle(&CheckKeyboardCallsInStartedEngine);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::filesystem::remove_all(bundle);
 }
 } // namespace
