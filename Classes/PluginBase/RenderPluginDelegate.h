@@ -31,14 +31,3 @@ public:
 private:
     RadirDisplaySurfaceBase* m_MainDisplaySurface = nullptr;
 };
-
-// Passes every render and life-cycle call on to each member, in order, that answers it.
-class RenderPluginArrayDelegate : public RenderPluginDelegate
-{
-public:
-    RenderPluginArrayDelegate();
-    void MainDisplayInited(RadirDisplaySurfaceBase* surface) override;
-
-    // Not owned; members outlive the array delegate.
-    std::vector<RenderPluginDelegate*> delegateArray;
-};

@@ -1,6 +1,6 @@
 #include "Classes/PluginBase/AppDelegateListener.h"
 #include "Classes/PluginBase/RadirViewControllerListener.h"
-#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/PluginBase/RenderPluginArrayDelegate.h"
 #include "Classes/Tests/HostViewFixture.h"
 #include "Platform/AppKit/UI/ApplicationInterface.h"
 

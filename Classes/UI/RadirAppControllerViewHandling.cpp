@@ -3,6 +3,8 @@
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/RadirDefaultViewController.h"
+#include "Classes/UI/RadirOrientationLockedViewController.h"
 #include "Classes/UI/RadirView.h"
 #include "Classes/UI/RadirViewControllerBase.h"
 #include "Classes/UI/SplashScreenController.h"

@@ -138,27 +138,3 @@ void RadirViewControllerBase::ViewWillTransitionToSize(double width, double heig
     }
     ViewController::ViewWillTransitionToSize(width, height, coordinator);
 }
-
-int RadirDefaultViewController::SupportedInterfaceOrientations() const
-{
-    if (!HostApiIsAutorotating())
-        ReportHostAssertion("RadirDefaultViewController should be used only if radir is set to autorotate");
-    int mask = 0;
-    for (int orientation = 1; orientation <= 4; ++orientation)
-        if (HostApiIsOrientationEnabled(orientation))
-            mask |= 1 << orientation;
-    return mask;
-}
-
-RadirOrientationLockedViewController::RadirOrientationLockedViewController(int orientation)
-    : m_Orientation(orientation)
-{
-    SetInterfaceOrientation(orientation);
-}
-
-void RadirOrientationLockedViewController::ViewWillAppear(bool animated)
-{
-    RadirViewControllerBase::ViewWillAppear(animated);
-    if (RadirAppController* controller = GetAppController())
-        controller->UpdateAppOrientation(m_Orientation);
-}

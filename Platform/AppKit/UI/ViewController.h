@@ -1,31 +1,12 @@
 #pragma once
 
-#include "Platform/AppKit/UI/AffineTransform.h"
-
-#include <functional>
-#include <vector>
+#include "Platform/AppKit/UI/TransitionCoordinator.h"
 
 class View;
 
 // Interface orientations as the platform numbers them (1 portrait, 2 upside down, 3 landscape
 // right, 4 landscape left) and their mask bits (bit orientation: 2, 4, 8, 16).
 inline constexpr int kInterfaceOrientationMaskAll = 30;
-
-// What the system hands a controller whose view changes size in a rotation: the turn of the
-// content, and the completion blocks to run when the animation ends.
-class TransitionCoordinator
-{
-public:
-    explicit TransitionCoordinator(const AffineTransform& target) : m_Target(target) {}
-    const AffineTransform& TargetTransform() const { return m_Target; }
-    void AnimateAlongsideTransition(std::function<void()> completion);
-    // The system ends the animation: every completion, in order.
-    void Complete();
-
-private:
-    AffineTransform m_Target;
-    std::vector<std::function<void()>> m_Completions;
-};
 
 // A controller of one view, as the window shows it. The view is not owned. The system calls the
 // appearance and rotation methods; overrides call these base forms last or first as they need.

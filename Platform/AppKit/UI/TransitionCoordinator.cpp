@@ -1,4 +1,4 @@
-#include "Platform/AppKit/UI/ViewController.h"
+#include "Platform/AppKit/UI/TransitionCoordinator.h"
 
 void TransitionCoordinator::AnimateAlongsideTransition(std::function<void()> completion)
 {
