@@ -8,6 +8,7 @@
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
+#include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
@@ -162,5 +163,6 @@ void RegisterProgramModules()
     RegisterGameCenterInternalCalls();
     InstallPlatformServiceLoopSteps();
     StartGameService();
+    RegisterTouchScreenKeyboardInternalCalls();
     InstallScreenshotDeviceServices();
 }

@@ -69,6 +69,11 @@ void SetSystemVersionFlags(const char* systemVersion)
 
 void HostAssertionFailure(const char* text)
 {
-    SystemLog("*** Assertion failure: %s\n", text);
+    ReportHostAssertion(text);
     std::abort();
+}
+
+void ReportHostAssertion(const char* text)
+{
+    SystemLog("*** Assertion failure: %s\n", text);
 }

@@ -31,3 +31,5 @@ void SetSystemVersionFlags(const char* systemVersion);
 
 // A violation of the host's own sequence: logs the text and ends the process.
 [[noreturn]] void HostAssertionFailure(const char* text);
+// The same line for a violation the host survives: the caller keeps its state and goes on.
+void ReportHostAssertion(const char* text);

@@ -2,6 +2,13 @@
 
 #include "Classes/HostState.h"
 #include "Classes/iPhoneSensors.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/ActivityIndicator.h"
+#include "Classes/UI/Keyboard.h"
+#include "Classes/UI/SplashScreenController.h"
+#include "Classes/UI/RadirView.h"
+#include "Classes/UI/RadirViewControllerBase.h"
+#include "Platform/AppKit/UI/Window.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
@@ -85,6 +92,8 @@ RadirAppController::RadirAppController()
 
 RadirAppController::~RadirAppController()
 {
+    HideActivityIndicator();
+    HideSplashScreen();
     SetHostCallbacks(HostCallbacks {});
     gAppController = nullptr;
 }
@@ -116,21 +125,30 @@ bool RadirAppController::DidFinishLaunching(const LaunchOptions& options)
     const PlatformScreen screen = PlatformMainScreen();
     SetMasterBackBufferSizeGLES(int(screen.width * screen.scale), int(screen.height * screen.scale));
     SelectRenderingAPI();
-    RenderingAPI();
-    // The window, the views and the display manager come with the view layer; until then the
-    // main screen's whole area stands for the view, upright.
-    m_MainView = PlatformView {screen.width, screen.height};
-    // The host's view takes several fingers until a script switches that off.
-    m_MainView.multipleTouchEnabled = true;
-    SetMainTouchView(&m_MainView);
-    HostApiUpdateScreenSize(int(screen.width * screen.scale), int(screen.height * screen.scale), 1);
+    RadirRenderingView::InitializeForAPI(RenderingAPI());
+    CreateWindowAndView();
+    // The engine's view takes several fingers until a script switches that off.
+    SetMainTouchView(m_RadirView->TouchSurface());
+    InstallKeyboardHostHooks();
+    CreateUI();
     PreStartRadir();
+    KeyboardDelegate::Initialize();
     return true;
+}
+
+const PlatformView* RadirAppController::MainView() const
+{
+    return m_RadirView != nullptr ? m_RadirView->TouchSurface() : nullptr;
 }
 
 void RadirAppController::DidBecomeActive()
 {
     PrintToConsole("-> applicationDidBecomeActive()\n");
+    if (m_SnapshotView != nullptr)
+    {
+        m_SnapshotView->RemoveFromSuperview();
+        m_SnapshotView.reset();
+    }
     HostState& state = GetHostState();
     if (state.engineReady)
     {
@@ -165,6 +183,14 @@ void RadirAppController::WillResignActive()
             // One more frame now delivers "OnApplicationPause" before the player stops.
             Repaint();
             SetPaused(true);
+            // The picture of the paused game covers the view while the application is inactive.
+            RunLoop::Main().PerformOnNextPass(
+                [this]
+                {
+                    m_SnapshotView = CreateSnapshotView();
+                    if (m_SnapshotView != nullptr && m_RootView != nullptr)
+                        m_RootView->AddSubview(m_SnapshotView.get());
+                });
         }
     }
     state.appInactive = true;
@@ -178,6 +204,8 @@ void RadirAppController::DidEnterBackground()
 void RadirAppController::WillEnterForeground()
 {
     PrintToConsole("-> applicationWillEnterForeground()\n");
+    if (GetHostState().engineReady && m_RadirView != nullptr)
+        m_RadirView->RecreateGLESSurfaceIfNeeded();
 }
 
 void RadirAppController::DidReceiveMemoryWarning()
@@ -206,17 +234,6 @@ void RadirAppController::StartRadir()
     CreateDisplayLink();
     HostApiSetFocus(true);
     gHostRunStats.firstFrameSeconds = GetMonotonicSeconds();
-}
-
-void RadirAppController::ShowGameUI()
-{
-    HostState& state = GetHostState();
-    state.engineReady = true;
-    state.presentSuppressed = true;
-    if (!IsPaused())
-        RunHostFrame();
-    state.presentSuppressed = false;
-    Repaint();
 }
 
 bool RadirAppController::IsPaused() const
@@ -290,13 +307,17 @@ int GetCaptureAuthorizationStatus(int kind)
 void RadirAppController::TouchesEvent(
     const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches)
 {
+    if (m_RadirView == nullptr)
+        return;
+    // The system calls the view's handler of the callback's phase; the touch table reads each
+    // touch's own phase.
     const int phase = touches.empty() ? kTouchPhaseMoved : touches.front()->phase;
     if (phase == kTouchPhaseBegan)
-        HostApiTouchesBegan(touches, allTouches);
+        m_RadirView->TouchesBegan(touches, allTouches);
     else if (phase == kTouchPhaseEnded)
-        HostApiTouchesEnded(touches, allTouches);
+        m_RadirView->TouchesEnded(touches, allTouches);
     else if (phase == kTouchPhaseCancelled)
-        HostApiTouchesCancelled(touches, allTouches);
+        m_RadirView->TouchesCancelled(touches, allTouches);
     else
-        HostApiTouchesMoved(touches, allTouches);
+        m_RadirView->TouchesMoved(touches, allTouches);
 }

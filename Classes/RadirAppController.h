@@ -3,11 +3,18 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/DisplayLink.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 struct PlatformGLContext;
 struct RadirFrameStats;
+class RadirView;
+class RadirViewControllerBase;
+class RenderPluginDelegate;
+class View;
+class ViewController;
+class Window;
 
 // The application delegate: starts the engine in two phases (without graphics at launch, with
 // graphics on the first activation), chooses the rendering API, drives one engine frame per
@@ -40,7 +47,7 @@ public:
     // Touches of the main view go to the engine's touch table.
     void TouchesEvent(
         const std::vector<PlatformTouchRef>& touches, const std::vector<PlatformTouchRef>& allTouches) override;
-    const PlatformView* MainView() const override { return &m_MainView; }
+    const PlatformView* MainView() const override;
 
     // Portrait, upside down and both landscapes; the root view controller narrows this.
     int SupportedInterfaceOrientationsForWindow() const { return 30; }
@@ -48,8 +55,42 @@ public:
     // The engine's graphics start, the first scene and the display link; scheduled by the first
     // activation.
     void StartRadir();
-    // The first frames: one drawn but not shown, then one shown.
+    // The splash and loading indicator leave, the game's view takes the window, and the first
+    // frames run: one drawn but not shown, then one shown.
     void ShowGameUI();
+
+    // View handling: the window, the engine's view, the root view controllers and orientation
+    // requests in both directions.
+    RadirView* GetRadirView() const { return m_RadirView.get(); }
+    View* RootView() const { return m_RootView; }
+    ViewController* RootViewController() const { return m_RootController; }
+    Window* GetWindow() const { return m_Window.get(); }
+    int InterfaceOrientation() const { return m_CurOrientation; }
+    View* SnapshotView() const { return m_SnapshotView.get(); }
+    // The window with the main screen's bounds and the engine's view; at launch.
+    void CreateWindowAndView();
+    virtual std::unique_ptr<RadirView> CreateRadirView();
+    ViewController* CreateAutorotatingRadirViewController();
+    // 1-4: the controller locked to that orientation; anything else reports and answers null.
+    ViewController* CreateRadirViewControllerForOrientation(int orientation);
+    ViewController* CreateRootViewControllerForOrientation(int orientation);
+    ViewController* CreateRootViewController();
+    ViewController* TopMostController() const;
+    void WillStartWithViewController(ViewController* controller);
+    void WillTransitionToViewController(ViewController* toController, ViewController* fromController);
+    void TransitionToViewController(ViewController* controller);
+    void InterfaceWillChangeOrientationTo(int orientation);
+    void InterfaceDidChangeOrientationFrom(int orientation);
+    void UpdateAppOrientation(int orientation);
+    std::unique_ptr<View> CreateSnapshotView();
+    void CreateUI();
+    void OrientInterface(int orientation);
+    void OrientRadir(int orientation) { OrientInterface(orientation); }
+    void CheckOrientationRequest();
+
+    // Render plug-ins; the delegate is not owned and set by ShouldAttachRenderDelegate.
+    RenderPluginDelegate* RenderDelegate() const { return m_RenderDelegate; }
+    void SetRenderDelegate(RenderPluginDelegate* renderDelegate) { m_RenderDelegate = renderDelegate; }
 
     // Hooks for subclasses.
     virtual void ShouldAttachRenderDelegate() {}
@@ -79,8 +120,14 @@ public:
 
 private:
     std::unique_ptr<DisplayLink> m_DisplayLink;
-    // Until the view layer exists: the main screen's whole area, in points.
-    PlatformView m_MainView;
+    std::unique_ptr<Window> m_Window;
+    std::unique_ptr<RadirView> m_RadirView;
+    View* m_RootView = nullptr;
+    ViewController* m_RootController = nullptr;
+    std::unique_ptr<RadirViewControllerBase> m_ViewControllerForOrientation[5];
+    std::unique_ptr<View> m_SnapshotView;
+    RenderPluginDelegate* m_RenderDelegate = nullptr;
+    int64_t m_CurOrientation = 0;
     std::function<void()> m_QuitHandler;
     PlatformGLContext* m_GLContext = nullptr;
     void* m_MetalDevice = nullptr;
@@ -90,6 +137,11 @@ private:
 };
 
 RadirAppController* GetAppController();
+// The delegate's root view controller and engine view; null without a delegate.
+ViewController* GetRootViewController();
+RadirView* GetAppRadirView();
+// The engine view's content orientation; 0 without one.
+int GetAppContentOrientation();
 
 // Posts the name on the default notification center with the delegate as object.
 void PostAppControllerNotification(const char* name, const PlatformDictionary& userInfo);

@@ -1,6 +1,8 @@
 #include "Classes/HostScreenshots.h"
 #include "Classes/HostState.h"
 #include "Classes/RadirAppController.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/UI/RadirView.h"
 #include "Platform/AppKit/GraphicsApis.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/System/ProcessorCount.h"
@@ -109,7 +111,9 @@ void RadirAppController::RepaintDisplayLink()
 
 void RadirAppController::Repaint()
 {
-    // Orientation requests and surface recreation join here with the view layer.
+    CheckOrientationRequest();
+    if (m_RadirView != nullptr)
+        m_RadirView->RecreateGLESSurfaceIfNeeded();
     HostApiDeliverDeferredKeyboard();
     if (!HostApiIsPaused())
         RunHostFrame();
@@ -119,6 +123,11 @@ void RadirAppController::CallbackGfxInited()
 {
     GetHostState().graphicsInited = true;
     ShouldAttachRenderDelegate();
+    // The display's surface record comes with the display manager; plug-ins get none yet.
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->MainDisplayInited(nullptr);
+    if (m_RadirView != nullptr)
+        m_RadirView->RecreateGLESSurface();
 }
 
 void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)

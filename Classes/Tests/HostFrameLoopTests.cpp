@@ -1,5 +1,6 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/HostState.h"
+#include "Classes/PluginBase/LifeCycleListener.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/RadirAppController.h"
 #include "Classes/RadirMain.h"
@@ -9,6 +10,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/GLContext/GLContext.h"
+#include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
@@ -290,6 +292,43 @@ TEST_F(HostFrameLoopTests, ResignRunsOneFrameWithThePauseMessageAndBecomeActiveR
         << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "OnApplicationPause"), 2u) << run.output;
     EXPECT_NE(run.output.find(" 9 frames in "), std::string::npos) << run.output;
+}
+
+// Listeners hear each life-cycle event after the delegate; the paused game's snapshot covers
+// the view from the pass after resigning until the application is active again.
+TEST_F(HostFrameLoopTests, LifeCycleListenersFollowTheDelegateAndTheSnapshotCoversTheInactiveView)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            static LifeCycleListener listener;
+            const auto say = [](const char* line)
+            {
+                return [line](const Notification&)
+                {
+                    const RadirAppController* controller = GetAppController();
+                    PrintToConsole("listener %s, snapshot %d\n", line, controller->SnapshotView() != nullptr ? 1 : 0);
+                };
+            };
+            listener.didFinishLaunching = say("didFinishLaunching");
+            listener.willResignActive = say("willResignActive");
+            listener.willEnterForeground = say("willEnterForeground");
+            listener.didBecomeActive = say("didBecomeActive");
+            RegisterLifeCycleListener(&listener);
+            PlayerOptions options;
+            options.frames = 8;
+            options.events = {{3, ApplicationEventKind::kResignActive}, {5, ApplicationEventKind::kEnterForeground},
+                {5, ApplicationEventKind::kBecomeActive}};
+            return RunPlayer(options);
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(OccurInOrder(run.output,
+        {"-> applicationDidFinishLaunching()\n", "listener didFinishLaunching, snapshot 0\n",
+            "-> applicationDidBecomeActive()\n", "listener didBecomeActive, snapshot 0\n",
+            "-> applicationWillResignActive()\n", "listener willResignActive, snapshot 0\n",
+            "-> applicationWillEnterForeground()\n", "listener willEnterForeground, snapshot 1\n",
+            "-> applicationDidBecomeActive()\n", "listener didBecomeActive, snapshot 0\n"}))
+        << run.output;
 }
 
 // The scene is loaded on the loading thread; the script component's stored fields reach its

@@ -1,5 +1,8 @@
 #include "Platform/AppKit/Application.h"
 
+#include "Platform/AppKit/NotificationCenter.h"
+#include "Platform/AppKit/UI/ApplicationInterface.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -16,29 +19,41 @@ std::map<std::string, ApplicationDelegateFactory>& DelegateClasses()
 
 ApplicationDelegate* gRunningDelegate = nullptr;
 
+// Listeners hear each event after the delegate handled it.
+void PostApplicationNotification(const char* name, const ApplicationDelegate& delegate)
+{
+    PostNotification(name, &delegate, {});
+}
+
 void DeliverApplicationEvent(ApplicationDelegate& delegate, ApplicationEventKind kind)
 {
     switch (kind)
     {
     case ApplicationEventKind::kResignActive:
         delegate.WillResignActive();
+        PostApplicationNotification(kApplicationWillResignActiveNotification, delegate);
         break;
     case ApplicationEventKind::kBecomeActive:
         delegate.DidBecomeActive();
+        PostApplicationNotification(kApplicationDidBecomeActiveNotification, delegate);
         break;
     case ApplicationEventKind::kEnterBackground:
         delegate.DidEnterBackground();
+        PostApplicationNotification(kApplicationDidEnterBackgroundNotification, delegate);
         break;
     case ApplicationEventKind::kEnterForeground:
         delegate.WillEnterForeground();
+        PostApplicationNotification(kApplicationWillEnterForegroundNotification, delegate);
         break;
     case ApplicationEventKind::kMemoryWarning:
         delegate.DidReceiveMemoryWarning();
+        PostApplicationNotification(kApplicationDidReceiveMemoryWarningNotification, delegate);
         break;
     case ApplicationEventKind::kTerminate:
         // As on the device, a terminated application never returns from its main: whatever the
         // run still holds belongs to an engine that has already shut down.
         delegate.WillTerminate();
+        PostApplicationNotification(kApplicationWillTerminateNotification, delegate);
         std::fflush(nullptr);
         std::exit(0);
         break;
@@ -102,7 +117,9 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
     }
     else
     {
+        PostApplicationNotification(kApplicationDidFinishLaunchingNotification, app);
         app.DidBecomeActive();
+        PostApplicationNotification(kApplicationDidBecomeActiveNotification, app);
         activeSince = loop.Now();
         if (!options.touches.empty())
             touchPlayer = std::make_unique<TouchScriptPlayer>(options.touches, app.MainView());

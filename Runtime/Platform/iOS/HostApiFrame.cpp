@@ -7,6 +7,7 @@
 
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Platform/iOS/HostKeyboard.h"
 #include "Runtime/Platform/iOS/RadirFrameStats.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
@@ -18,8 +19,7 @@
 
 void HostApiDeliverDeferredKeyboard()
 {
-    // The on-screen keyboard is not built: a request is dropped with nothing to show.
-    TakeDeferredKeyboardRequest();
+    DeliverDeferredKeyboard();
 }
 
 void HostApiProcessInput()

@@ -1,0 +1,25 @@
+#include "Classes/UI/RadirRenderingView.h"
+
+#include "Platform/AppKit/GraphicsApis.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
+
+namespace
+{
+const char* gRenderingLayerClass = nullptr;
+constexpr const char* kQuartzCoreBundlePath = "/System/Library/Frameworks/QuartzCore.framework";
+} // namespace
+
+const char* RadirRenderingView::LayerClass()
+{
+    return gRenderingLayerClass;
+}
+
+void RadirRenderingView::InitializeForAPI(int api)
+{
+    if (api == apiOpenGLES2 || api == apiOpenGLES3)
+        gRenderingLayerClass = "CAEAGLLayer";
+    else if (api == apiMetal)
+        gRenderingLayerClass = LoadFrameworkBundle(kQuartzCoreBundlePath) ? "CAMetalLayer" : nullptr;
+    else
+        gRenderingLayerClass = nullptr;
+}

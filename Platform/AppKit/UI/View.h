@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Platform/AppKit/Touch.h"
+#include "Platform/AppKit/UI/AffineTransform.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A rectangle in points.
+struct Rect
+{
+    double x = 0.0, y = 0.0, width = 0.0, height = 0.0;
+};
+
+inline bool operator==(const Rect& left, const Rect& right)
+{
+    return left.x == right.x && left.y == right.y && left.width == right.width && left.height == right.height;
+}
+
+// The smallest rectangle holding both.
+Rect RectUnion(const Rect& first, const Rect& second);
+
+// Autoresizing mask bits.
+inline constexpr int kAutoresizingFlexibleWidth = 2;
+inline constexpr int kAutoresizingFlexibleHeight = 16;
+// The accessibility trait that lets assistive technologies pass touches through.
+inline constexpr uint64_t kAccessibilityTraitAllowsDirectInteraction = 1u << 13;
+
+// A rectangle of the screen in a tree of views, as the application kit keeps it. Views do not own
+// each other: a view removes itself from its superview and its subviews when destroyed. The
+// keyboard's first responder is one view at a time. Main thread only.
+class View
+{
+public:
+    explicit View(const Rect& frame = Rect {});
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    const Rect& Frame() const { return m_Frame; }
+    // Moves and sizes the view; the bounds keep their origin and take the new size.
+    void SetFrame(const Rect& frame);
+    const Rect& Bounds() const { return m_Bounds; }
+    void SetBounds(const Rect& bounds);
+    const AffineTransform& Transform() const { return m_Transform; }
+    void SetTransform(const AffineTransform& transform) { m_Transform = transform; }
+
+    bool IsHidden() const { return m_Hidden; }
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
+    double ContentScaleFactor() const { return m_ContentScaleFactor; }
+    void SetContentScaleFactor(double scale) { m_ContentScaleFactor = scale; }
+    int AutoresizingMask() const { return m_AutoresizingMask; }
+    void SetAutoresizingMask(int mask) { m_AutoresizingMask = mask; }
+    bool AutoresizesSubviews() const { return m_AutoresizesSubviews; }
+    void SetAutoresizesSubviews(bool on) { m_AutoresizesSubviews = on; }
+    bool IsMultipleTouchEnabled() const { return m_TouchSurface.multipleTouchEnabled; }
+    void SetMultipleTouchEnabled(bool enabled) { m_TouchSurface.multipleTouchEnabled = enabled; }
+    // The view as touches are located in and filtered by: its size and multiple-touch switch.
+    PlatformView* TouchSurface() { return &m_TouchSurface; }
+    bool IsExclusiveTouch() const { return m_ExclusiveTouch; }
+    void SetExclusiveTouch(bool exclusive) { m_ExclusiveTouch = exclusive; }
+    bool IsAccessibilityElement() const { return m_AccessibilityElement; }
+    void SetIsAccessibilityElement(bool on) { m_AccessibilityElement = on; }
+    uint64_t AccessibilityTraits() const { return m_AccessibilityTraits; }
+    void SetAccessibilityTraits(uint64_t traits) { m_AccessibilityTraits = traits; }
+
+    View* Superview() const { return m_Superview; }
+    const std::vector<View*>& Subviews() const { return m_Subviews; }
+    // Moves the view from any earlier superview to the front of this one.
+    void AddSubview(View* view);
+    void RemoveFromSuperview();
+    void BringSubviewToFront(View* view);
+
+    virtual void LayoutSubviews() {}
+
+    // The rectangle of the window's coordinates in this view's: origins of the view and its
+    // superviews subtracted (transforms are not applied by the stand-in).
+    Rect ConvertRectFromWindow(const Rect& rect) const;
+
+    bool IsFirstResponder() const;
+    virtual bool BecomeFirstResponder();
+    virtual bool ResignFirstResponder();
+
+    // A copy of the view's frame, standing for its picture.
+    std::unique_ptr<View> SnapshotViewAfterScreenUpdates(bool afterUpdates) const;
+
+private:
+    Rect m_Frame;
+    Rect m_Bounds;
+    AffineTransform m_Transform;
+    View* m_Superview = nullptr;
+    std::vector<View*> m_Subviews;
+    PlatformView m_TouchSurface;
+    double m_ContentScaleFactor = 1.0;
+    uint64_t m_AccessibilityTraits = 0;
+    int m_AutoresizingMask = 0;
+    bool m_Hidden = false;
+    bool m_AutoresizesSubviews = false;
+    bool m_ExclusiveTouch = false;
+    bool m_AccessibilityElement = false;
+};
+
+// The view that holds the keyboard focus; null when none does.
+View* GetFirstResponder();
