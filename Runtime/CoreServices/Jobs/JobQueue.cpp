@@ -242,7 +242,7 @@ bool JobQueue::WaitBrieflyForSignal()
             found = true;
             break;
         }
-        if (m_SpinnerSignals.load(std::memory_order_relaxed) > 0 && TryTakeSpinnerSignal())
+        if (m_SpinnerSignals.load(std::memory_order_relaxed) > 0 && JobQueueSemaphore::TryTakeOne(m_SpinnerSignals))
         {
             found = true;
             break;
@@ -257,17 +257,6 @@ bool JobQueue::WaitBrieflyForSignal()
     // first, and this one then sees their work, or they see this worker gone and wake a sleeper.
     m_Spinning.fetch_sub(1, std::memory_order_acq_rel);
     return found || !m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty();
-}
-
-bool JobQueue::TryTakeSpinnerSignal()
-{
-    int32_t old = m_SpinnerSignals.load(std::memory_order_relaxed);
-    while (old > 0)
-    {
-        if (m_SpinnerSignals.compare_exchange_weak(old, old - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
-            return true;
-    }
-    return false;
 }
 
 bool JobQueue::IsRealDependency(const JobWaitHandle& dependency) const

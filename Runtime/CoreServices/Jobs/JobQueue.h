@@ -99,7 +99,6 @@ private:
     static void* WorkerEntry(void* queue);
     void WorkerLoop();
     bool WaitBrieflyForSignal();
-    bool TryTakeSpinnerSignal();
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
     bool ExecuteQueuedGroup();
