@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -161,7 +162,9 @@ public:
     }
     void clear() { SetSize(0); }
 
-    bool IsHeap() const { return (m_Words[2] & kHeapBit) != 0; }
+    // The heap bit is the top bit of the length byte (little-endian): read as that one byte, so
+    // that a look right after an inline length store is forwarded from it instead of stalling.
+    bool IsHeap() const { return (static_cast<unsigned char>(Bytes()[kLengthByte]) & 0x80) != 0; }
     size_t size() const { return IsHeap() ? m_Words[1] : static_cast<unsigned char>(Bytes()[kLengthByte]); }
     size_t length() const { return size(); }
     bool empty() const { return size() == 0; }
@@ -285,6 +288,7 @@ public:
 private:
     static constexpr uint64_t kHeapBit = uint64_t(1) << 63;
     static constexpr size_t kLengthByte = 23;
+    static_assert(std::endian::native == std::endian::little, "the heap bit lies in the length byte");
 
     char* Bytes() { return reinterpret_cast<char*>(m_Words); }
     const char* Bytes() const { return reinterpret_cast<const char*>(m_Words); }

@@ -48,10 +48,16 @@ class ThreadNodeCache
 public:
     static constexpr int kCapacity = 64;
 
+    // The counted stack of freed nodes, plus an uncounted chain taken whole from the shared list.
+    // A full stack goes to the shared list in one swap, and an empty cache takes the whole shared
+    // list in one: nodes freed on one thread and allocated on another (a worker finishing what
+    // the main thread scheduled) cross over in batches instead of one contended swap each.
     struct List
     {
         AtomicNode* top = nullptr;
+        AtomicNode* bottom = nullptr;
         int count = 0;
+        AtomicNode* taken = nullptr;
 
         // The links stay atomic: a thread that lost a race for this node on a shared list may
         // still read its link.
@@ -62,17 +68,33 @@ public:
             {
                 top = node->Next();
                 --count;
+                return node;
             }
+            node = taken;
+            if (node != nullptr)
+                taken = node->Next();
             return node;
         }
-        bool Push(AtomicNode* node)
+        AtomicNode* PopOrRefill(AtomicStack* shared)
+        {
+            if (AtomicNode* node = Pop())
+                return node;
+            taken = shared->PopAll();
+            return Pop();
+        }
+        void Push(AtomicNode* node, AtomicStack* shared)
         {
             if (count == kCapacity)
-                return false;
+            {
+                shared->PushAll(top, bottom);
+                top = nullptr;
+                count = 0;
+            }
+            if (count == 0)
+                bottom = node;
             node->Link(top);
             top = node;
             ++count;
-            return true;
         }
     };
 
@@ -140,9 +162,7 @@ void JobFreeLists::Release()
 
 JobNode* JobFreeLists::AllocateJob()
 {
-    AtomicNode* node = t_Cache.Jobs().Pop();
-    if (node == nullptr)
-        node = s_Jobs->Pop();
+    AtomicNode* node = t_Cache.Jobs().PopOrRefill(s_Jobs);
     if (node != nullptr)
         return static_cast<JobNode*>(node);
     void* memory = MallocLabeled(sizeof(JobNode), kCacheLine, kMemThread, 0, __FILE__, __LINE__);
@@ -151,15 +171,12 @@ JobNode* JobFreeLists::AllocateJob()
 
 void JobFreeLists::FreeJob(JobNode* job)
 {
-    if (!t_Cache.Jobs().Push(job))
-        s_Jobs->Push(job);
+    t_Cache.Jobs().Push(job, s_Jobs);
 }
 
 JobGroup* JobFreeLists::AllocateGroup()
 {
-    AtomicNode* holder = t_Cache.Groups().Pop();
-    if (holder == nullptr)
-        holder = s_Groups->Pop();
+    AtomicNode* holder = t_Cache.Groups().PopOrRefill(s_Groups);
     if (holder != nullptr)
     {
         JobGroup* group = static_cast<JobGroup*>(holder->data[0]);
@@ -182,6 +199,5 @@ JobGroup* JobFreeLists::AllocateGroup()
 
 void JobFreeLists::FreeGroup(JobGroup* group)
 {
-    if (!t_Cache.Groups().Push(group->holder))
-        s_Groups->Push(group->holder);
+    t_Cache.Groups().Push(group->holder, s_Groups);
 }

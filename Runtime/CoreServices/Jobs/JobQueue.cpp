@@ -71,6 +71,20 @@ StateValue ExpectedIdleState(const JobGroup* group)
     return {nullptr, group->createdTag + 2};
 }
 
+// The jobs of a group whose holder the caller has just taken out of the queue: the group cannot
+// be recycled meanwhile, so a failed swap (or a torn first read) only means looking again.
+JobNode* TakeQueuedJobs(JobGroup* group)
+{
+    StateValue state = group->state.LoadGuess();
+    for (;;)
+    {
+        if (state.pointer == nullptr || (state.tag & 1) != 0)
+            return nullptr;
+        if (group->state.CompareAndSwap(state, nullptr, state.tag + 1))
+            return static_cast<JobNode*>(state.pointer);
+    }
+}
+
 // The group's jobs when nobody has taken them yet (tag even); null otherwise or when another
 // thread takes them first. Taking moves the tag to odd.
 JobNode* TakeUnstartedJobs(JobGroup* group, StateValue state)
@@ -211,19 +225,38 @@ void JobQueue::WorkerLoop()
 // A worker that just ran out of work watches the signal count (a plain read) for a few
 // microseconds before it sleeps: in a burst of scheduling, the next job usually comes sooner
 // than a sleeping thread would wake up.
+//
+//
+// While it watches it counts as spinning: scheduling hands work to spinning workers through a
+// count of their own instead of waking a sleeper (a system call on the scheduling thread, which
+// mostly woke a worker to race the waiter for its own job).
 bool JobQueue::WaitBrieflyForSignal()
 {
+    m_Spinning.fetch_add(1, std::memory_order_acq_rel);
     const uint64_t start = GetMonotonicTicks();
+    bool found = false;
     for (int round = 1;; ++round)
     {
         if (m_Semaphore.GetCount() > 0 && m_Semaphore.TryTakeSignal())
-            return true;
+        {
+            found = true;
+            break;
+        }
+        if (m_SpinnerSignals.load(std::memory_order_relaxed) > 0 && JobQueueSemaphore::TryTakeOne(m_SpinnerSignals))
+        {
+            found = true;
+            break;
+        }
         if (m_QuitMode.load(std::memory_order_relaxed) != kJobQueueRunning)
-            return false;
+            break;
         Thread::YieldProcessor();
         if (round % 64 == 0 && MachTicksToNanoseconds(GetMonotonicTicks() - start) > kWorkerSpinNanoseconds)
-            return false;
+            break;
     }
+    // Schedulers publish work, then read the count with a read-modify-write: either theirs comes
+    // first, and this one then sees their work, or they see this worker gone and wake a sleeper.
+    m_Spinning.fetch_sub(1, std::memory_order_acq_rel);
+    return found || !m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty();
 }
 
 bool JobQueue::IsRealDependency(const JobWaitHandle& dependency) const
@@ -323,8 +356,27 @@ void JobQueue::EnqueuePreparedGroups(AtomicNode* firstHolder, AtomicNode* lastHo
 
 void JobQueue::WakeWorkers(uint32_t jobCount)
 {
-    if (m_WorkerCount > 0)
-        m_Semaphore.Signal(static_cast<int32_t>(std::min<uint32_t>(jobCount, m_WorkerCount)));
+    if (m_WorkerCount == 0)
+        return;
+    // The work is published: spinning workers get their share without a system call, sleepers
+    // are woken for the rest. The count is read with a read-modify-write so that a spinner that
+    // leaves at the same time either is seen leaving or sees the work (WaitBrieflyForSignal).
+    const int32_t wanted = static_cast<int32_t>(std::min<uint32_t>(jobCount, m_WorkerCount));
+    const int32_t spinning = std::min(m_Spinning.fetch_add(0, std::memory_order_acq_rel), wanted);
+    if (spinning > 0)
+    {
+        int32_t old = m_SpinnerSignals.load(std::memory_order_relaxed);
+        int32_t added;
+        do
+        {
+            added = std::min(spinning, m_WorkerCount - old);
+            if (added <= 0)
+                break;
+        } while (!m_SpinnerSignals.compare_exchange_weak(
+            old, old + added, std::memory_order_acq_rel, std::memory_order_relaxed));
+    }
+    if (wanted > spinning)
+        m_Semaphore.Signal(wanted - spinning);
 }
 
 void JobQueue::PushReadyJobs(JobNode* first, JobNode* last, uint32_t jobCount)
@@ -413,7 +465,10 @@ void JobQueue::WaitAndHelp(JobGroup* group, uint32_t version)
     }
     if (static_cast<uint32_t>(state.tag) == version - 2)
     {
-        if (JobNode* first = TakeUnstartedJobs(group, state))
+        if (ExecuteOwnQueuedGroup(group))
+        {
+        }
+        else if (JobNode* first = TakeUnstartedJobs(group, state))
             StartTakenJobs(group, first, 1);
     }
 
@@ -492,6 +547,10 @@ bool JobQueue::ExecuteOneJobIfAny()
 
 bool JobQueue::ExecuteQueuedGroup()
 {
+    // A look that only reads first: idle workers polling an empty queue would otherwise keep the
+    // searcher count's cache line moving between them for nothing.
+    if (m_GroupQueue->IsEmpty())
+        return false;
     m_Searching.fetch_add(1, std::memory_order_seq_cst);
     AtomicNode* holder = m_GroupQueue->Dequeue();
     if (holder == nullptr)
@@ -499,12 +558,34 @@ bool JobQueue::ExecuteQueuedGroup()
         m_Searching.fetch_sub(1, std::memory_order_seq_cst);
         return false;
     }
+    RunDequeuedGroup(holder, 1);
+    return true;
+}
+
+// The waiter of a group that is first in the queue takes it out itself: a worker then never
+// touches the group's cache lines, and the waiter does not wait for a worker to finish a job it
+// could have run at once.
+//
+// It does not count as a searcher: pushing the group's other jobs wakes workers for them anyway,
+// and the count's cache line stays with the idle workers that read it.
+bool JobQueue::ExecuteOwnQueuedGroup(JobGroup* group)
+{
+    AtomicNode* holder = m_GroupQueue->DequeueIfFirst(group);
+    if (holder == nullptr)
+        return false;
+    RunDequeuedGroup(holder, 0);
+    return true;
+}
+
+// Counts `searching` off the searchers once the group's other jobs are on the ready stack.
+void JobQueue::RunDequeuedGroup(AtomicNode* holder, int32_t searching)
+{
     JobGroup* group = GroupOfHolder(holder);
     group->holder = holder;
 
     // Null when a waiter took the jobs first: then the group only leaves the queue. The holder
     // still counts in the group's count word, so the group stays ours until ClearQueuedBit.
-    JobNode* first = TakeUnstartedJobs(group, group->state.Load());
+    JobNode* first = TakeQueuedJobs(group);
     JobNode* last = group->lastJob;
     uint32_t jobCount = group->jobCount;
     JobWaitHandle dependency = group->dependency;
@@ -512,15 +593,16 @@ bool JobQueue::ExecuteQueuedGroup()
     {
         if (first != nullptr)
             ParkOnDependency(first, last, jobCount, dependency);
-        m_Searching.fetch_sub(1, std::memory_order_seq_cst);
+        if (searching != 0)
+            m_Searching.fetch_sub(searching, std::memory_order_seq_cst);
         ClearQueuedBit(group);
-        return true;
+        return;
     }
     if (JobNode* second = first->NextJob())
         PushReadyJobs(second, last, jobCount - 1);
-    m_Searching.fetch_sub(1, std::memory_order_seq_cst);
+    if (searching != 0)
+        m_Searching.fetch_sub(searching, std::memory_order_seq_cst);
     ExecuteJob(first, JobGroup::kQueuedBit + 1);
-    return true;
 }
 
 void JobQueue::MoveOneQueuedGroupToReadyJobs()

@@ -102,6 +102,8 @@ private:
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
     bool ExecuteQueuedGroup();
+    bool ExecuteOwnQueuedGroup(JobGroup* group);
+    void RunDequeuedGroup(AtomicNode* holder, int32_t searching);
     void MoveOneQueuedGroupToReadyJobs();
     void StartTakenJobs(JobGroup* group, JobNode* first, uint32_t firstCountOff);
     void ExecuteJob(JobNode* job, uint32_t countOff);
@@ -135,4 +137,7 @@ private:
     // Threads taking a group from the group queue right now: a worker does not sleep while one
     // may be about to push jobs to the ready stack.
     alignas(64) std::atomic<int32_t> m_Searching {0};
+    // Workers watching for work before they sleep, and the signals handed to them.
+    alignas(64) std::atomic<int32_t> m_Spinning {0};
+    alignas(64) std::atomic<int32_t> m_SpinnerSignals {0};
 };

@@ -26,10 +26,15 @@ void JobQueueSemaphore::WaitForSignal()
 
 bool JobQueueSemaphore::TryTakeSignal()
 {
-    int32_t old = m_Count.load(std::memory_order_relaxed);
+    return TryTakeOne(m_Count);
+}
+
+bool JobQueueSemaphore::TryTakeOne(std::atomic<int32_t>& count)
+{
+    int32_t old = count.load(std::memory_order_relaxed);
     while (old > 0)
     {
-        if (m_Count.compare_exchange_weak(old, old - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+        if (count.compare_exchange_weak(old, old - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
             return true;
     }
     return false;

@@ -37,7 +37,12 @@ struct AllocationHeader
         uint64_t word = static_cast<uint64_t>(size) << 1;
         if (padding != 0)
         {
-            memset(bytes, 0xAA, padding);
+            // Eight bytes is what 16-byte alignment of a 16-aligned system block takes: stores of
+            // a known size instead of a call.
+            if (padding == 8)
+                memset(bytes, 0xAA, 8);
+            else
+                memset(bytes, 0xAA, padding);
             uint32_t length = static_cast<uint32_t>(padding);
             memcpy(user - kSize - sizeof(length), &length, sizeof(length));
             word |= 1;

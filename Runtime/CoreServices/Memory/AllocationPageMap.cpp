@@ -216,9 +216,17 @@ bool AllocationPageMap::Set(const void* pointer, bool& usedOverflowRegion)
     bool newLeaf = leaf == nullptr;
     if (newLeaf && (leaf = NewNode<Leaf>(m_NodeBytes)) == nullptr)
         return PruneEmptyPath(address);
-    root->count += newLevel2;
-    level2->count += newLevel3;
-    level3->count += newLeaf;
+    // Only new nodes change the counts: the common case writes nothing but the leaf.
+    if (newLeaf)
+    {
+        ++level3->count;
+        if (newLevel3)
+        {
+            ++level2->count;
+            if (newLevel2)
+                ++root->count;
+        }
+    }
 
     uint32_t& word = leaf->bits[LeafWord(address)];
     if ((word & LeafBit(address)) == 0)
@@ -268,42 +276,43 @@ bool AllocationPageMap::PruneEmptyPath(uintptr_t address)
     return false;
 }
 
-void AllocationPageMap::Clear(const void* pointer)
+bool AllocationPageMap::Clear(const void* pointer)
 {
     uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     uint32_t key = static_cast<uint32_t>(RegionKey(address));
     Level1* root = FindRoot(key);
     if (root == nullptr)
-        return;
+        return false;
     Level2*& level2 = root->children[Level1Index(address)];
     if (level2 == nullptr)
-        return;
+        return false;
     Level3*& level3 = level2->children[Level2Index(address)];
     if (level3 == nullptr)
-        return;
+        return false;
     Leaf*& leaf = level3->children[Level3Index(address)];
     if (leaf == nullptr)
-        return;
+        return false;
     uint32_t& word = leaf->bits[LeafWord(address)];
     if ((word & LeafBit(address)) == 0)
-        return;
+        return false;
     word &= ~LeafBit(address);
     if (--leaf->count != 0)
-        return;
+        return true;
     FreeNode(leaf, m_NodeBytes);
     leaf = nullptr;
     if (--level3->count != 0)
-        return;
+        return true;
     FreeNode(level3, m_NodeBytes);
     level3 = nullptr;
     if (--level2->count != 0)
-        return;
+        return true;
     FreeNode(level2, m_NodeBytes);
     level2 = nullptr;
     if (--root->count != 0)
-        return;
+        return true;
     FreeNode(root, m_NodeBytes);
     RemoveRoot(key);
+    return true;
 }
 
 bool AllocationPageMap::Test(const void* pointer) const

@@ -30,7 +30,8 @@ public:
     // False when a node could not be allocated (nothing changed). `usedOverflowRegion` is set when
     // this call opened a region beyond the inline entries.
     bool Set(const void* pointer, bool& usedOverflowRegion);
-    void Clear(const void* pointer);
+    // False when the pointer was not recorded.
+    bool Clear(const void* pointer);
     bool Test(const void* pointer) const;
 
     size_t GetBookKeepingBytes() const { return m_NodeBytes; }

@@ -4,12 +4,14 @@
 #include "Runtime/CoreServices/Memory/AllocationPageMap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
-#include "Runtime/CoreServices/Threads/Mutex.h"
+#include "Runtime/CoreServices/Threads/SpinLock.h"
 
 // The general allocator over the system heap: each block carries an AllocationHeader, and the
 // page map records every user pointer so that Contains answers in four indexed steps.
 //
-// Threads: m_Mutex guards the statistics and the page map; the system calls run outside it.
+// Threads: m_Lock guards the statistics and the page map; the system calls run outside it. The
+// sections are a few dozen instructions (a node allocation at most), never re-entered, so a spin
+// lock serves: a system mutex (recursive, like every engine mutex) cost more than the page map.
 template<class LLAllocator> class RadirDefaultAllocator : public BaseAllocator
 {
 public:
@@ -36,11 +38,11 @@ public:
 
 private:
     bool RegisterAllocation(void* user, size_t size);
-    // Under the mutex; false when the pointer is not one of ours.
+    // Under the lock; false when the pointer is not one of ours.
     bool UnregisterAllocation(void* user);
 
     AllocationPageMap m_PageMap;
-    Mutex m_Mutex;
+    SpinLock m_Lock;
     bool m_RegionOverflowReported = false;
 };
 
@@ -53,7 +55,7 @@ template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::RegisterAll
     bool usedOverflowRegion = false;
     bool report = false;
     {
-        Mutex::ScopedLock lock(m_Mutex);
+        SpinLock::ScopedLock lock(m_Lock);
         if (!m_PageMap.Set(user, usedOverflowRegion))
             return false;
         AddAllocationStatistics(size, kBlockBookkeeping);
@@ -69,10 +71,9 @@ template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::RegisterAll
 
 template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::UnregisterAllocation(void* user)
 {
-    if (!m_PageMap.Test(user))
+    if (!m_PageMap.Clear(user))
         return false;
     size_t size = AllocationHeader::GetRequestedSize(user);
-    m_PageMap.Clear(user);
     RemoveAllocationStatistics(size, kBlockBookkeeping);
     m_TotalReservedBytes -= size + kBlockBookkeeping;
     return true;
@@ -107,7 +108,7 @@ void* RadirDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
     // Unregister before the system call: once realloc returns, another thread may be handed the
     // old address and register it.
     {
-        Mutex::ScopedLock lock(m_Mutex);
+        SpinLock::ScopedLock lock(m_Lock);
         if (!UnregisterAllocation(pointer))
             return nullptr;
     }
@@ -144,7 +145,7 @@ template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::TryDealloca
     if (pointer == nullptr)
         return true;
     {
-        Mutex::ScopedLock lock(m_Mutex);
+        SpinLock::ScopedLock lock(m_Lock);
         if (!UnregisterAllocation(pointer))
             return false;
     }
@@ -154,7 +155,7 @@ template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::TryDealloca
 
 template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::Contains(const void* pointer)
 {
-    Mutex::ScopedLock lock(m_Mutex);
+    SpinLock::ScopedLock lock(m_Lock);
     return m_PageMap.Test(pointer);
 }
 

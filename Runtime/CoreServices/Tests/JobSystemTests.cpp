@@ -357,6 +357,37 @@ TEST(JobQueue, IdleWorkersSleep)
     EXPECT_LT(ProcessCpuSeconds() - before, 0.03);
 }
 
+// Nobody waits or helps here: every job must reach a worker, whether it was spinning (handed the
+// work without a wake-up) or asleep, also when a spinner gives up just as the job is scheduled.
+// The jobs outnumber a thread's node cache, so nodes freed on the workers come back to this
+// thread in batches through the shared lists.
+TEST(JobQueue, JobsNobodyWaitsForReachWorkersWhetherTheySpinOrSleep)
+{
+    JobQueue queue(3, -1, 0, "Test Jobs", "Test Worker");
+    std::atomic<int> runs {0};
+    int scheduled = 0;
+    for (int round = 0; round < 40; ++round)
+    {
+        JobWaitHandle handles[100];
+        for (JobWaitHandle& handle : handles)
+            queue.ScheduleJob(handle, &CountRun, &runs, JobWaitHandle());
+        scheduled += 100;
+        for (JobWaitHandle& handle : handles)
+        {
+            for (int spins = 0; !JobQueue::IsComplete(handle); ++spins)
+            {
+                ASSERT_LT(spins, 50000) << "a job was never started";
+                if (spins > 1000)
+                    Thread::Sleep(0.0001);
+            }
+        }
+        EXPECT_EQ(runs.load(), scheduled);
+        // Alternately right away, while the workers still spin, and after they went to sleep.
+        if (round % 2 == 1)
+            Thread::Sleep(0.001);
+    }
+}
+
 TEST(JobQueue, QuitWhenIdleLetsWorkersFinishTheQueue)
 {
     JobQueue queue(2, -1, 0, "Test Jobs", "Test Worker");

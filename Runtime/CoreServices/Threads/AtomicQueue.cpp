@@ -21,6 +21,16 @@ void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicQueue::Dequeue()
 {
+    return DequeueMatching(nullptr, false);
+}
+
+AtomicNode* AtomicQueue::DequeueIfFirst(const void* payload0)
+{
+    return DequeueMatching(payload0, true);
+}
+
+AtomicNode* AtomicQueue::DequeueMatching(const void* payload0, bool match)
+{
     AtomicTaggedPointer::Value head = m_Head.LoadGuess();
     for (;;)
     {
@@ -32,6 +42,15 @@ AtomicNode* AtomicQueue::Dequeue()
         void* payload[3];
         for (int i = 0; i < 3; ++i)
             payload[i] = __atomic_load_n(&next->data[i], __ATOMIC_RELAXED);
+        // A payload read from a node that was dequeued meanwhile is stale, but then the swap fails.
+        if (match && payload[0] != payload0)
+        {
+            AtomicTaggedPointer::Value now = m_Head.LoadGuess();
+            if (now.pointer == head.pointer && now.tag == head.tag)
+                return nullptr;
+            head = now;
+            continue;
+        }
         if (m_Head.CompareAndSwap(head, next, head.tag + 1))
         {
             // A consumer that read the head before our swap may still be copying from this node.
@@ -44,7 +63,7 @@ AtomicNode* AtomicQueue::Dequeue()
 
 AtomicQueue* CreateAtomicQueue()
 {
-    void* memory = MallocLabeled(sizeof(AtomicQueue), 16, kMemThread, 0, "", __LINE__);
+    void* memory = MallocLabeled(sizeof(AtomicQueue), alignof(AtomicQueue), kMemThread, 0, "", __LINE__);
     void* dummy = MallocLabeled(sizeof(AtomicNode), 16, kMemThread, 0, "", __LINE__);
     if (memory == nullptr || dummy == nullptr)
     {

@@ -22,14 +22,19 @@ public:
     // Enqueues the chain first..last (linked through next), first leaving first.
     void EnqueueAll(AtomicNode* first, AtomicNode* last);
     AtomicNode* Dequeue();
+    // Dequeues only when the first node's payload word 0 is `payload0`; null otherwise.
+    AtomicNode* DequeueIfFirst(const void* payload0);
     bool IsEmpty() const { return static_cast<AtomicNode*>(m_Head.LoadPointer())->Next() == nullptr; }
 
     // The node the queue holds as its dummy now (freed by DestroyAtomicQueue).
     AtomicNode* GetDummy() const { return static_cast<AtomicNode*>(m_Head.LoadPointer()); }
 
 private:
-    AtomicTaggedPointer m_Head;
-    std::atomic<AtomicNode*> m_Tail;
+    AtomicNode* DequeueMatching(const void* payload0, bool match);
+
+    // Apart, so that producers and consumers do not take one cache line from each other.
+    alignas(64) AtomicTaggedPointer m_Head;
+    alignas(64) std::atomic<AtomicNode*> m_Tail;
 };
 
 // The queue and its first dummy node are allocated with label "Thread". Since nodes rotate, the

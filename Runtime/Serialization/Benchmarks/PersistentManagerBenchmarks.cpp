@@ -5,17 +5,20 @@
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 // A serialized file of 100,000 small objects loaded whole by the persistent manager (produce,
-// read, register, awaken), beside a plain read of the same file.
+// read, register, awaken), beside a plain read of the same file and a hand-written loop that
+// creates the same objects and fills them from the same bytes.
 namespace
 {
 class BenchAsset : public NamedObject
@@ -139,6 +142,64 @@ void BM_LoadFileCompletelyPersistent(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(file.size));
 }
 BENCHMARK(BM_LoadFileCompletelyPersistent)->Unit(benchmark::kMillisecond);
+
+// What a load can hardly beat: the file read whole, then each object created as the loader
+// creates it and filled by hand from its stored bytes (name, value, weight, link), with no
+// transfer, no table and no awake calls. Where the objects lie comes from the file's table,
+// looked up once before timing.
+void BM_HandWrittenLoadLoop(benchmark::State& state)
+{
+    BenchFile& file = GetBenchFile();
+    SerializedFile* serialized = SerializedFile::Create();
+    if (serialized->InitializeRead(file.path.c_str(), ResourceImageGroup {}, 7168, 0, 0, ~uint64_t(0)) != 0)
+    {
+        serialized->Release();
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    const std::vector<ObjectInfo> objects(serialized->GetObjects().begin(), serialized->GetObjects().end());
+    serialized->Release();
+
+    std::vector<char> buffer(file.size);
+    dynamic_array<InstanceID> ids;
+    auto readAt = [&buffer](size_t& at, auto& value)
+    {
+        std::memcpy(&value, buffer.data() + at, sizeof(value));
+        at += sizeof(value);
+    };
+    for (auto _ : state)
+    {
+        FILE* stream = std::fopen(file.path.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), stream));
+        std::fclose(stream);
+        ids.clear();
+        CoreString name;
+        for (const ObjectInfo& info : objects)
+        {
+            BenchAsset* asset = static_cast<BenchAsset*>(
+                Object::CreateByClassID(BenchAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            size_t at = info.byteStart;
+            int32_t length = 0;
+            readAt(at, length);
+            name.assign(buffer.data() + at, size_t(length));
+            at = (at + size_t(length) + 3) & ~size_t(3);
+            asset->SetName(name.c_str());
+            readAt(at, asset->m_Value);
+            readAt(at, asset->m_Weight);
+            FileLocalObjectID link;
+            readAt(at, link.fileID);
+            readAt(at, link.pathID);
+            asset->m_Link.SetInstanceID(InstanceID(link.pathID));
+            ids.push_back(asset->GetInstanceID());
+        }
+        state.PauseTiming();
+        DestroyLoaded(ids);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(objects.size()));
+    state.SetBytesProcessed(state.iterations() * int64_t(file.size));
+}
+BENCHMARK(BM_HandWrittenLoadLoop)->Unit(benchmark::kMillisecond);
 
 // The same bytes read whole with the C library: the floor of any load.
 void BM_RawFileRead(benchmark::State& state)
