@@ -4,6 +4,8 @@
 #include "Classes/Tests/HostViewFixture.h"
 #include "Platform/AppKit/UI/ApplicationInterface.h"
 
+#include "Platform/AppKit/PlatformLocalNotification.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +49,9 @@ TEST_F(ListenerTests, AppDelegateListenerWithoutOpenUrlStillHearsTheLifeCycle)
     // Opening a URL posts before the delegate answers.
     EXPECT_TRUE(m_Controller->OpenURL("radir://level/2", nullptr, nullptr));
     EXPECT_EQ(PostedCount("kRadirOnOpenURL"), 1);
-    m_Controller->DidReceiveLocalNotification({{"alertBody", "hi"}});
+    PlatformLocalNotification notification;
+    notification.alertBody = "hi";
+    m_Controller->DidReceiveLocalNotification(notification);
     PostNotification(kApplicationDidBecomeActiveNotification, nullptr, {});
     EXPECT_EQ(heard, (std::vector<std::string> {"kRadirDidReceiveLocalNotification", kApplicationDidBecomeActiveNotification}));
     RemoveListenerSubscriptions(&listener, nullptr);
