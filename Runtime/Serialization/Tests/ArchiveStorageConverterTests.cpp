@@ -1,0 +1,243 @@
+#include "Runtime/Serialization/Archive/ArchiveStorageConverter.h"
+#include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
+#include "Runtime/Serialization/Files/FileSystemAllocation.h"
+#include "Runtime/Serialization/Tests/ArchiveTestHelpers.h"
+#include "Runtime/Serialization/Tests/CompressionTestData.h"
+#include "Runtime/Serialization/Tests/FileTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// Opens the output on the header, as the bundle loader does, and records the callbacks.
+class RecordingConverterListener : public IArchiveStorageConverterListener
+{
+public:
+    explicit RecordingConverterListener(std::string output)
+        : m_Output(std::move(output))
+    {
+    }
+
+    bool OnHeaderParsed(ArchiveStorageConverter& converter, ArchiveStorageReader&) override
+    {
+        events += "H";
+        if (!acceptHeader)
+            return false;
+        return converter.OpenOutput(m_Output.c_str(), 2, 131072);
+    }
+    bool OnDirectoryParsed(ArchiveStorageConverter&, ArchiveStorageReader&) override
+    {
+        events += "D";
+        return true;
+    }
+
+    std::string events;
+    bool acceptHeader = true;
+
+private:
+    std::string m_Output;
+};
+
+class ArchiveStorageConverterTest : public FileTestFixture
+{
+protected:
+    // Feeds the image in random pieces; the last answer of Feed.
+    static int FeedInPieces(ArchiveStorageConverter& converter, const std::string& image, uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        int result = 0;
+        for (size_t at = 0; at < image.size() && result >= 0;)
+        {
+            size_t piece = std::min<size_t>(image.size() - at, 1 + random() % 70000);
+            result = converter.Feed(image.data() + at, piece);
+            at += piece;
+        }
+        return result;
+    }
+
+    // A "RadirWeb" stream of one LZMA block: a directory of three files, then their bytes.
+    static std::string LegacyWebImage(std::vector<uint8_t>& plain)
+    {
+        ArchiveImage stream;
+        stream.U32(3);
+        stream.Text("level0");
+        stream.U32(100);
+        stream.U32(50);
+        stream.Text("a.b/c");
+        stream.U32(150);
+        stream.U32(10);
+        stream.Text("x.resS");
+        stream.U32(160);
+        stream.U32(40);
+        stream.bytes.resize(200, 'z');
+        for (int i = 100; i < 200; ++i)
+            stream.bytes[size_t(i)] = static_cast<char>(i);
+        plain.assign(stream.bytes.begin(), stream.bytes.end());
+        std::vector<uint8_t> packed = compression_test::LzmaAloneEncode(plain);
+
+        ArchiveImage image;
+        image.Text("RadirWeb");
+        image.U32(3);
+        image.Text("5.x.x");
+        image.Text("5.3.4p5");
+        size_t headerSizeField = image.bytes.size() + 4;
+        image.U32(0);
+        image.U32(0);
+        image.U32(1);
+        image.U32(1);
+        image.U32(static_cast<uint32_t>(packed.size()));
+        image.U32(200);
+        image.U32(0);
+        image.U32(0);
+        uint32_t headerSize = static_cast<uint32_t>(image.bytes.size());
+        PutBigEndian32(image.bytes, headerSizeField, headerSize);
+        image.Raw(packed);
+        PutBigEndian32(image.bytes, headerSize - 8, static_cast<uint32_t>(image.bytes.size()));
+        return image.bytes;
+    }
+
+    std::string Lz4Image(size_t size)
+    {
+        std::vector<uint8_t> data = compression_test::CompressibleBytes(size);
+        std::string source = PathTo("source.radir");
+        ArchiveLayout layout;
+        layout.blockInfoAfterHeader = true;
+        EXPECT_TRUE(WriteTestArchive(source, layout, data, {{"CAB-1234", 0, size / 2, 4}, {"CAB-1234.resS", size / 2, size - size / 2, 0}}));
+        return ReadText(source);
+    }
+};
+} // namespace
+
+TEST_F(ArchiveStorageConverterTest, Lz4StreamsInRandomPiecesAreCopiedByteForByte)
+{
+    const std::string image = Lz4Image(700000);
+    for (bool threaded : {false, true})
+    {
+        for (uint32_t seed : {1u, 2u, 3u})
+        {
+            std::string output = PathTo("copy-" + std::to_string(threaded) + std::to_string(seed));
+            RecordingConverterListener listener(output);
+            ArchiveStorageConverter converter(&listener, threaded);
+            ASSERT_GE(FeedInPieces(converter, image, seed), 0);
+            uint32_t crc = 99;
+            ASSERT_TRUE(converter.Finish(crc));
+            EXPECT_EQ(crc, 0u);
+            EXPECT_EQ(listener.events, "HD");
+            EXPECT_TRUE(ReadText(output) == image) << "threaded " << threaded << " seed " << seed;
+            EXPECT_EQ(converter.GetArchiveSize(), image.size());
+            EXPECT_FLOAT_EQ(converter.GetProgress(), 1.0f);
+        }
+    }
+}
+
+TEST_F(ArchiveStorageConverterTest, HeadersAreTriedFromTheThirteenthByteAndRadirArchiveFails)
+{
+    const std::string image = Lz4Image(5000);
+    RecordingConverterListener listener(PathTo("out"));
+    ArchiveStorageConverter converter(&listener, false);
+    EXPECT_EQ(converter.Feed(image.data(), 12), 1);
+    EXPECT_EQ(converter.Feed(image.data() + 12, 34), 1) << "46 bytes: the header, not yet the block info";
+    EXPECT_EQ(listener.events, "");
+    EXPECT_EQ(converter.GetRequiredCacheSize(), 0u);
+
+    const std::string legacy = std::string("RadirArchive") + '\0' + std::string(100, '\1');
+    RecordingConverterListener other(PathTo("out2"));
+    ArchiveStorageConverter refused(&other, false);
+    EXPECT_EQ(refused.Feed(legacy.data(), 12), 1);
+    EXPECT_EQ(refused.Feed(legacy.data() + 12, 1), -1);
+    EXPECT_EQ(other.events, "");
+}
+
+TEST_F(ArchiveStorageConverterTest, LegacyWebStreamsBecomeRadirFSWithTheSameNodes)
+{
+    std::vector<uint8_t> plain;
+    const std::string image = LegacyWebImage(plain);
+    for (bool threaded : {false, true})
+    {
+        std::string output = PathTo(threaded ? "web-threaded" : "web-inline");
+        RecordingConverterListener listener(output);
+        ArchiveStorageConverter converter(&listener, threaded);
+        ASSERT_GE(FeedInPieces(converter, image, 7), 0);
+        uint32_t crc = 0;
+        ASSERT_TRUE(converter.Finish(crc));
+        EXPECT_EQ(listener.events, "HD") << "the directory lies in the decoded data";
+        EXPECT_NE(crc, 0u);
+
+        std::string written = ReadText(output);
+        ASSERT_EQ(written.compare(0, 8, std::string("RadirFS") + '\0'), 0);
+        ArchiveStorageReader* reader = NewFileObject<ArchiveStorageReader>(kMemFile);
+        ASSERT_EQ(reader->Initialize(output.c_str(), 0), 0);
+        EXPECT_NE(reader->GetHeader().flags & kArchiveBlockInfoAtEnd, 0u);
+        ASSERT_EQ(reader->GetNodes().size(), 3u);
+        const char* names[] = {"level0", "a.b/c", "x.resS"};
+        const uint64_t offsets[] = {100, 150, 160};
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(reader->GetNodes()[i].path, names[i]);
+            EXPECT_EQ(reader->GetNodes()[i].offset, offsets[i]);
+        }
+        std::vector<uint8_t> back(plain.size());
+        uint64_t read = 0;
+        ASSERT_TRUE(reader->Read(0, back.size(), back.data(), read));
+        EXPECT_EQ(back, plain);
+        reader->Close();
+        reader->Release(kMemFile);
+    }
+}
+
+TEST_F(ArchiveStorageConverterTest, IncompleteInputAndRefusingListenersFail)
+{
+    const std::string image = Lz4Image(200000);
+    {
+        RecordingConverterListener listener(PathTo("short"));
+        ArchiveStorageConverter converter(&listener, true);
+        ASSERT_EQ(converter.Feed(image.data(), image.size() - 10), 0);
+        uint32_t crc = 0;
+        EXPECT_FALSE(converter.Finish(crc));
+    }
+    {
+        RecordingConverterListener listener(PathTo("refused"));
+        listener.acceptHeader = false;
+        ArchiveStorageConverter converter(&listener, false);
+        EXPECT_EQ(converter.Feed(image.data(), image.size()), -1);
+    }
+    {
+        RecordingConverterListener listener(PathTo("refused-threaded"));
+        listener.acceptHeader = false;
+        ArchiveStorageConverter converter(&listener, true);
+        EXPECT_EQ(converter.Feed(image.data(), image.size()), 0);
+        int result = 0;
+        for (int i = 0; i < 500 && result == 0; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            result = converter.Feed(nullptr, 0);
+        }
+        EXPECT_EQ(result, -1);
+    }
+}
+
+TEST_F(ArchiveStorageConverterTest, DamagedStreamsNeverCrash)
+{
+    std::vector<uint8_t> plain;
+    const std::string seeds[] = {Lz4Image(40000), LegacyWebImage(plain)};
+    std::mt19937 random(99);
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string image = seeds[round % 2];
+        for (int e = 0; e < 1 + int(random() % 6); ++e)
+            image[random() % std::min<size_t>(image.size(), 400)] = char(random());
+        RecordingConverterListener listener(PathTo("fuzz"));
+        ArchiveStorageConverter converter(&listener, false);
+        if (FeedInPieces(converter, image, uint32_t(round)) >= 0)
+        {
+            uint32_t crc = 0;
+            converter.Finish(crc);
+        }
+    }
+}
