@@ -34,6 +34,7 @@ ArchiveStorageConverter::ArchiveStorageConverter(IArchiveStorageConverterListene
     , m_NoWait(false)
     , m_Threaded(threaded)
     , m_Failed(false)
+    , m_ThrottleLifted(false)
 {
     m_InputFile = NewFileObject<MemoryFile>(kMemFile, kMemFile, m_RingBuffer, kFileOpenRead);
     // The input file holds the contents from here on.
@@ -119,6 +120,7 @@ int ArchiveStorageConverter::ParseHeader()
 
     m_InputFile->Seek(0, kFileSeekBegin);
     m_Reader = NewFileObject<ArchiveStorageReader>(kMemFile);
+    m_Reader->SetSourceGrowing(true);
     int result = m_Reader->Initialize(MakeFileEntryForIFile(kMemFile, m_InputFile, false), 0);
     if (result != 0)
     {
@@ -202,9 +204,23 @@ int ArchiveStorageConverter::Convert()
                 return -1;
         }
         if (got == 0)
+        {
+            // A whole block larger than the throttled ring can only arrive if the feeder writes
+            // on past the limit; it is throttled again once the block is through.
+            if (m_Threaded && m_RingBuffer->GetHeldBytes() > RingBufferMemoryFileData::kMaxBlocksAhead * kRingBlockSize)
+            {
+                m_ThrottleLifted = true;
+                m_RingBuffer->SetBlocking(false);
+            }
             return 1;
+        }
         if (!m_Writer->AddData(m_WorkBuffer.data(), got))
             return -1;
+        if (m_ThrottleLifted)
+        {
+            m_ThrottleLifted = false;
+            m_RingBuffer->SetBlocking(true);
+        }
         processed += got;
         m_Processed.store(processed, std::memory_order_release);
         m_ReleasedPosition = std::max(m_ReleasedPosition, m_InputFile->Position());

@@ -93,4 +93,5 @@ private:
     DispatchSemaphore m_Semaphore;
     bool m_Threaded;
     std::atomic<bool> m_Failed;
+    bool m_ThrottleLifted; // worker only
 };

@@ -19,8 +19,9 @@ namespace
 class RecordingConverterListener : public IArchiveStorageConverterListener
 {
 public:
-    explicit RecordingConverterListener(std::string output)
+    explicit RecordingConverterListener(std::string output, uint32_t compression = 2)
         : m_Output(std::move(output))
+        , m_Compression(compression)
     {
     }
 
@@ -29,7 +30,7 @@ public:
         events += "H";
         if (!acceptHeader)
             return false;
-        return converter.OpenOutput(m_Output.c_str(), 2, 131072);
+        return converter.OpenOutput(m_Output.c_str(), m_Compression, 131072);
     }
     bool OnDirectoryParsed(ArchiveStorageConverter&, ArchiveStorageReader&) override
     {
@@ -42,6 +43,7 @@ public:
 
 private:
     std::string m_Output;
+    uint32_t m_Compression;
 };
 
 class ArchiveStorageConverterTest : public FileTestFixture
@@ -240,4 +242,55 @@ TEST_F(ArchiveStorageConverterTest, DamagedStreamsNeverCrash)
             converter.Finish(crc);
         }
     }
+}
+
+// A block the worker needs whole yet larger than the throttled ring: the feeder must be let past
+// the limit, or feeder and worker wait for each other forever.
+TEST_F(ArchiveStorageConverterTest, ABlockLargerThanTheRingStillConvertsOnTheWorker)
+{
+    // Half random, so a 1 MiB block still packs to more than the ring holds.
+    std::vector<uint8_t> data = compression_test::RandomBytes(1500000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = (i / 8) % 2 == 0 ? data[i] : uint8_t(0);
+    std::string source = PathTo("big-blocks.radir");
+    ArchiveLayout layout;
+    layout.blockInfoAfterHeader = true;
+    layout.blockSize = 1 << 20;
+    ASSERT_TRUE(WriteTestArchive(source, layout, data, {{"CAB-big", 0, data.size(), 4}}));
+    const std::string image = ReadText(source);
+    std::string output = PathTo("big-blocks-stored");
+    RecordingConverterListener listener(output, 0);
+    ArchiveStorageConverter converter(&listener, true);
+    // Throttling starts with the parsed header; the rest must not slip in before it.
+    ASSERT_EQ(converter.Feed(image.data(), 4096), 0);
+    for (int i = 0; i < 2000 && converter.GetArchiveSize() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(converter.GetArchiveSize(), 0u);
+    ASSERT_GE(FeedInPieces(converter, image.substr(4096), 5), 0);
+    uint32_t crc = 0;
+    ASSERT_TRUE(converter.Finish(crc));
+    ArchiveStorageReader* reader = NewFileObject<ArchiveStorageReader>(kMemFile);
+    ASSERT_EQ(reader->Initialize(output.c_str(), 0), 0);
+    std::vector<uint8_t> back(data.size());
+    uint64_t read = 0;
+    ASSERT_TRUE(reader->Read(0, back.size(), back.data(), read));
+    EXPECT_EQ(read, data.size());
+    EXPECT_TRUE(back == data);
+    reader->Close();
+    reader->Release(kMemFile);
+}
+
+// While a stream is fed its blocks may lie past what has arrived, but never past the size its
+// header announces.
+TEST_F(ArchiveStorageConverterTest, AGrowingStreamStillRefusesBlocksPastItsAnnouncedSize)
+{
+    std::string image = Lz4Image(200000);
+    // The total size field follows "RadirFS\0", the format version and two version texts.
+    size_t totalAt = image.find('\0', image.find('\0', 12) + 1) + 1;
+    ASSERT_EQ(BigEndian64(image, totalAt), image.size());
+    PutBigEndian32(image, totalAt + 4, 100);
+    RecordingConverterListener listener(PathTo("short-total"));
+    ArchiveStorageConverter converter(&listener, false);
+    EXPECT_EQ(converter.Feed(image.data(), image.size()), -1);
+    EXPECT_EQ(listener.events, "");
 }
