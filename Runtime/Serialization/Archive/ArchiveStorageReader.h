@@ -54,6 +54,9 @@ public:
     const ArchiveBlockInfo& GetBlockInfo() const { return m_BlockInfo; }
     const dynamic_array<ArchiveNode>& GetNodes() const { return m_Nodes; }
     bool IsDirectoryKnown() const { return m_DirectoryKnown; }
+    // A block archive whose directory was read or an uncompressed legacy archive; a compressed
+    // legacy stream is not.
+    bool IsReadableInPlace() const { return m_DirectoryKnown && !m_Header.IsSignature(kArchiveWebSignatureText); }
     uint64_t GetUncompressedSize() const { return m_UncompressedStarts.back(); }
     const CoreString& GetMountPoint() const { return m_MountPoint; }
     void SetMountPoint(const char* mountPoint) { m_MountPoint = mountPoint; }
