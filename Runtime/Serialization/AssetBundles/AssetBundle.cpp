@@ -6,9 +6,8 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 #include "Runtime/Serialization/Archive/AssetBundleFileSystem.h"
-#include "Runtime/Serialization/AssetBundles/AssetBundleCacheHooks.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
-#include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleWorkingFolder.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -157,16 +156,6 @@ void AssetBundle::Unload(AssetBundle& bundle, bool unloadLoadedObjects)
     GetAssetBundleFileSystem()->UnmountArchive(archive);
     archive->Release(kMemFile);
 
-    if (folderPath.empty())
-        return;
-    if (folderIsCached)
-    {
-        const AssetBundleCacheHooks* hooks = GetAssetBundleCacheHooks();
-        if (hooks != nullptr && hooks->unmarkInUse != nullptr)
-            hooks->unmarkInUse(folderPath.c_str());
-    }
-    else
-    {
-        DeletePathRecursive(folderPath.c_str());
-    }
+    if (!folderPath.empty())
+        ReleaseBundleFolder(folderPath, folderIsCached);
 }

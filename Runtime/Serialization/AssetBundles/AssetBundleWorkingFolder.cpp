@@ -47,18 +47,20 @@ AssetBundleWorkingFolder::AssetBundleWorkingFolder(const char* cacheFolderName)
 AssetBundleWorkingFolder::~AssetBundleWorkingFolder()
 {
     CloseLockFile(false);
-    if (m_Path.empty())
+    if (!m_Path.empty())
+        ReleaseBundleFolder(m_Path, m_IsCached);
+}
+
+void ReleaseBundleFolder(const CoreString& path, bool cached)
+{
+    if (!cached)
+    {
+        DeletePathRecursive(path.c_str());
         return;
+    }
     const AssetBundleCacheHooks* hooks = GetAssetBundleCacheHooks();
-    if (m_IsCached)
-    {
-        if (hooks != nullptr && hooks->unmarkInUse != nullptr)
-            hooks->unmarkInUse(m_Path.c_str());
-    }
-    else
-    {
-        DeletePathRecursive(m_Path.c_str());
-    }
+    if (hooks != nullptr && hooks->unmarkInUse != nullptr)
+        hooks->unmarkInUse(path.c_str());
 }
 
 CoreString AssetBundleWorkingFolder::GetDataPath() const
