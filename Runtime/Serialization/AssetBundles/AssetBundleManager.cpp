@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/LazySingleton.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
@@ -29,6 +30,20 @@ CoreString QueryStreamedScenePath(std::string_view sceneName)
     AssetBundleManager* manager = GetAssetBundleManagerIfExists();
     return manager != nullptr ? manager->GetStreamedScenePath(sceneName) : CoreString();
 }
+
+// The scene manager asks the bundles for scenes by name through this query.
+void InstallStreamedScenePathQuery(void*)
+{
+    SetStreamedScenePathQuery(&QueryStreamedScenePath);
+}
+
+void RemoveStreamedScenePathQuery(void*)
+{
+    SetStreamedScenePathQuery(nullptr);
+}
+
+const StartupShutdownRegistration gStreamedScenePathQueryRegistration(
+    &InstallStreamedScenePathQuery, &RemoveStreamedScenePathQuery);
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -56,13 +71,9 @@ bool IsInstanceLoaded(InstanceID instanceID)
 AssetBundleManager::AssetBundleManager()
     : m_Bundles(kMemManager)
 {
-    SetStreamedScenePathQuery(&QueryStreamedScenePath);
 }
 
-AssetBundleManager::~AssetBundleManager()
-{
-    SetStreamedScenePathQuery(nullptr);
-}
+AssetBundleManager::~AssetBundleManager() = default;
 
 AssetBundleManager::NamedBundle* AssetBundleManager::LowerBound(const char* name) const
 {
