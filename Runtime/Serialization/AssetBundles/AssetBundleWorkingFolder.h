@@ -56,10 +56,6 @@ private:
     FileStream m_LockFile;
 };
 
-// A new folder named `basePath` followed by 32 random hex digits, made through the file system
-// (so "mem:/" folders work); empty after `attempts` failures.
-CoreString CreateUniqueFolderThroughFileSystem(const char* basePath, int attempts);
-
 // Lets go of a bundle's working folder: a cached folder leaves the cache's in-use set, any other
 // folder is deleted with its contents.
 void ReleaseBundleFolder(const CoreString& path, bool cached);
