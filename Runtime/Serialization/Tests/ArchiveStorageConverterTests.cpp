@@ -1,9 +1,11 @@
 #include "Runtime/Serialization/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
+#include "Runtime/Serialization/Tests/ArchiveConverterFuzzInput.h"
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 #include "Runtime/Serialization/Tests/ArchiveTestHelpers.h"
 #include "Runtime/Serialization/Tests/CompressionTestData.h"
 #include "Runtime/Serialization/Tests/FileTestFixture.h"
+#include "Runtime/Serialization/Tests/FuzzCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -293,4 +295,35 @@ TEST_F(ArchiveStorageConverterTest, AGrowingStreamStillRefusesBlocksPastItsAnnou
     ArchiveStorageConverter converter(&listener, false);
     EXPECT_EQ(converter.Feed(image.data(), image.size()), -1);
     EXPECT_EQ(listener.events, "");
+}
+
+// The fuzz target's input over the seed archives, whole and damaged, in several piece sizes.
+TEST_F(ArchiveStorageConverterTest, FuzzInputsOverTheSeedArchivesNeverCrash)
+{
+    ArchiveLogCapture quiet;
+    const char* seeds[] = {"stored.radir", "lz4-info-after-header.radir", "lz4-info-at-end.radir", "lz4-web.radir",
+        "lzma-streamed.radir", "lzma-whole.radir", "legacy-web-lzma.radir"};
+    std::mt19937 random(31);
+    int finished = 0;
+    for (const char* seed : seeds)
+    {
+        std::vector<uint8_t> bytes = ReadCorpusFile(std::string("Archive/") + seed);
+        ASSERT_FALSE(bytes.empty()) << seed;
+        for (uint8_t mode : {uint8_t(0), uint8_t(1), uint8_t(0x85), uint8_t(0x7F)})
+        {
+            std::vector<uint8_t> input(1, mode);
+            input.insert(input.end(), bytes.begin(), bytes.end());
+            finished += RunArchiveConverterInput(input.data(), input.size()) ? 1 : 0;
+            for (int round = 0; round < 20; ++round)
+            {
+                std::vector<uint8_t> damaged = input;
+                for (int e = 0; e < 1 + int(random() % 4); ++e)
+                    damaged[1 + random() % (damaged.size() - 1)] = uint8_t(random());
+                if (random() % 3 == 0)
+                    damaged.resize(1 + random() % damaged.size());
+                RunArchiveConverterInput(damaged.data(), damaged.size());
+            }
+        }
+    }
+    EXPECT_GE(finished, 20) << "the undamaged seeds convert";
 }
