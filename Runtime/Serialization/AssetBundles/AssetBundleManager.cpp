@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/LazySingleton.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
@@ -22,8 +23,6 @@ namespace
 {
 LazySingleton<AssetBundleManager> gAssetBundleManager(
     kMemManager, 16, "AssetBundleManager", "AssetBundle", kLazySingletonCreateAtStartup, 1);
-
-constexpr int kMonoScriptClassID = 115;
 
 CoreString QueryStreamedScenePath(std::string_view sceneName)
 {
@@ -243,7 +242,7 @@ void AssetBundleManager::ExpandPreloadList(
             persistentManager->Unlock();
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const PreloadSortEntry& a, const PreloadSortEntry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const PreloadSortEntry& a, const PreloadSortEntry& b) {
         if (a.scriptFlag != b.scriptFlag)
             return a.scriptFlag < b.scriptFlag;
         if (a.serializedFileIndex != b.serializedFileIndex)
