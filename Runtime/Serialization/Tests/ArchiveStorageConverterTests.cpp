@@ -66,14 +66,14 @@ protected:
     }
 
     // A "RadirWeb" stream of one LZMA block: a directory of three files, then their bytes.
-    static std::string LegacyWebImage(std::vector<uint8_t>& plain)
+    static std::string LegacyWebImage(std::vector<uint8_t>& plain, const char* secondName = "a.b/c")
     {
         ArchiveImage stream;
         stream.U32(3);
         stream.Text("level0");
         stream.U32(100);
         stream.U32(50);
-        stream.Text("a.b/c");
+        stream.Text(secondName);
         stream.U32(150);
         stream.U32(10);
         stream.Text("x.resS");
@@ -326,4 +326,18 @@ TEST_F(ArchiveStorageConverterTest, FuzzInputsOverTheSeedArchivesNeverCrash)
         }
     }
     EXPECT_GE(finished, 20) << "the undamaged seeds convert";
+}
+
+// The writer refuses a second node of the same name: the bundle would lack that file, so the
+// conversion fails rather than finish without it.
+TEST_F(ArchiveStorageConverterTest, ANodeTheWriterRefusesFailsTheConversion)
+{
+    ArchiveLogCapture quiet;
+    std::vector<uint8_t> plain;
+    const std::string image = LegacyWebImage(plain, "level0");
+    RecordingConverterListener listener(PathTo("duplicate-nodes"));
+    ArchiveStorageConverter converter(&listener, false);
+    ASSERT_GE(FeedInPieces(converter, image, 3), 0);
+    uint32_t crc = 0;
+    EXPECT_FALSE(converter.Finish(crc));
 }

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -328,4 +331,45 @@ TEST_F(AssetBundleManagerTests, PreloadListsExpandThroughNamedDependencies)
     manager.RemoveAssetBundle(chain);
     manager.RemoveAssetBundle(a);
     manager.RemoveAssetBundle(b);
+}
+
+// Scene loads expand their preload lists on the loading thread while the main thread adds and
+// removes bundles: the tables are read under the manager's lock (ThreadSanitizer sees the rest).
+TEST_F(AssetBundleManagerTests, ExpansionOnTheLoadingThreadMeetsRegistrationOnTheMainThread)
+{
+    AssetBundleManager manager;
+    std::vector<std::unique_ptr<TestBundle>> bundles;
+    for (int i = 0; i < 8; ++i)
+    {
+        auto& bundle = bundles.emplace_back(std::make_unique<TestBundle>());
+        bundle->SetAssetBundleName(("b" + std::to_string(i)).c_str());
+        bundle->Preload({3000 + 2 * i});
+        bundle->Add("asset", 1000 + 2 * i, 0, 1);
+        bundle->RebuildLookupTables();
+    }
+    std::atomic<bool> stop {false};
+    std::thread loader(
+        [&]
+        {
+            dynamic_array<CoreString> names(kMemTempAlloc);
+            for (int i = 0; i < 8; ++i)
+                names.push_back(CoreString(("b" + std::to_string(i)).c_str()));
+            while (!stop.load())
+            {
+                dynamic_array<InstanceID> ids(kMemTempAlloc);
+                for (int i = 0; i < 8; ++i)
+                    ids.push_back(1000 + 2 * i);
+                manager.ExpandPreloadList(nullptr, names, ids);
+            }
+        });
+    for (int round = 0; round < 300; ++round)
+    {
+        for (auto& bundle : bundles)
+            manager.AddAssetBundle(*bundle);
+        for (auto& bundle : bundles)
+            manager.RemoveAssetBundle(*bundle);
+    }
+    stop.store(true);
+    loader.join();
+    EXPECT_EQ(manager.GetAssetBundleCount(), 0u);
 }
