@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Serialization/Archive/ArchiveWriter.h"
+#include "Runtime/Serialization/Benchmarks/ArchiveBenchmarkData.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
@@ -8,7 +9,6 @@
 #include <lz4.h>
 #include <zlib.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,32 +30,13 @@ struct ConverterStream
     std::vector<std::vector<uint8_t>> lz4Blocks;
 };
 
-std::vector<uint8_t> MakeStreamData()
-{
-    static const char* const kStreamWords[] = {"bundle ", "asset ", "scene ", "chunk ", "cache ", "\n", "radir ", "data "};
-    std::mt19937 random(7);
-    std::vector<uint8_t> data;
-    data.reserve(kStreamBytes);
-    while (data.size() < kStreamBytes)
-    {
-        if (random() % 16 == 0)
-        {
-            data.push_back(static_cast<uint8_t>(random()));
-            continue;
-        }
-        for (const char* word = kStreamWords[random() % 8]; *word != '\0' && data.size() < kStreamBytes; ++word)
-            data.push_back(static_cast<uint8_t>(*word));
-    }
-    return data;
-}
-
 ConverterStream& GetConverterStream()
 {
     static ConverterStream* stream = []
     {
         CreateFileSystem();
         ConverterStream* made = new ConverterStream();
-        made->data = MakeStreamData();
+        made->data = MakeArchiveBenchmarkData(kStreamBytes);
         const char* source = "mem:/converter-bench-source";
         ArchiveWriter writer;
         uint32_t crc = 0;

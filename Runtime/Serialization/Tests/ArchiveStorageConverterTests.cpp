@@ -65,47 +65,6 @@ protected:
         return result;
     }
 
-    // A "RadirWeb" stream of one LZMA block: a directory of three files, then their bytes.
-    static std::string LegacyWebImage(std::vector<uint8_t>& plain, const char* secondName = "a.b/c")
-    {
-        ArchiveImage stream;
-        stream.U32(3);
-        stream.Text("level0");
-        stream.U32(100);
-        stream.U32(50);
-        stream.Text(secondName);
-        stream.U32(150);
-        stream.U32(10);
-        stream.Text("x.resS");
-        stream.U32(160);
-        stream.U32(40);
-        stream.bytes.resize(200, 'z');
-        for (int i = 100; i < 200; ++i)
-            stream.bytes[size_t(i)] = static_cast<char>(i);
-        plain.assign(stream.bytes.begin(), stream.bytes.end());
-        std::vector<uint8_t> packed = compression_test::LzmaAloneEncode(plain);
-
-        ArchiveImage image;
-        image.Text("RadirWeb");
-        image.U32(3);
-        image.Text("5.x.x");
-        image.Text("5.3.4p5");
-        size_t headerSizeField = image.bytes.size() + 4;
-        image.U32(0);
-        image.U32(0);
-        image.U32(1);
-        image.U32(1);
-        image.U32(static_cast<uint32_t>(packed.size()));
-        image.U32(200);
-        image.U32(0);
-        image.U32(0);
-        uint32_t headerSize = static_cast<uint32_t>(image.bytes.size());
-        PutBigEndian32(image.bytes, headerSizeField, headerSize);
-        image.Raw(packed);
-        PutBigEndian32(image.bytes, headerSize - 8, static_cast<uint32_t>(image.bytes.size()));
-        return image.bytes;
-    }
-
     std::string Lz4Image(size_t size)
     {
         std::vector<uint8_t> data = compression_test::CompressibleBytes(size);
@@ -161,7 +120,7 @@ TEST_F(ArchiveStorageConverterTest, HeadersAreTriedFromTheThirteenthByteAndRadir
 TEST_F(ArchiveStorageConverterTest, LegacyWebStreamsBecomeRadirFSWithTheSameNodes)
 {
     std::vector<uint8_t> plain;
-    const std::string image = LegacyWebImage(plain);
+    const std::string image = LegacyWebArchiveImage(plain);
     for (bool threaded : {false, true})
     {
         std::string output = PathTo(threaded ? "web-threaded" : "web-inline");
@@ -229,7 +188,7 @@ TEST_F(ArchiveStorageConverterTest, IncompleteInputAndRefusingListenersFail)
 TEST_F(ArchiveStorageConverterTest, DamagedStreamsNeverCrash)
 {
     std::vector<uint8_t> plain;
-    const std::string seeds[] = {Lz4Image(40000), LegacyWebImage(plain)};
+    const std::string seeds[] = {Lz4Image(40000), LegacyWebArchiveImage(plain)};
     std::mt19937 random(99);
     for (int round = 0; round < 300; ++round)
     {
@@ -334,7 +293,7 @@ TEST_F(ArchiveStorageConverterTest, ANodeTheWriterRefusesFailsTheConversion)
 {
     ArchiveLogCapture quiet;
     std::vector<uint8_t> plain;
-    const std::string image = LegacyWebImage(plain, "level0");
+    const std::string image = LegacyWebArchiveImage(plain, "level0");
     RecordingConverterListener listener(PathTo("duplicate-nodes"));
     ArchiveStorageConverter converter(&listener, false);
     ASSERT_GE(FeedInPieces(converter, image, 3), 0);
