@@ -13,7 +13,6 @@ AssetBundleLoadFromStreamAsyncOperation::AssetBundleLoadFromStreamAsyncOperation
     , m_Converter(nullptr)
     , m_WorkingFolderSetup("")
     , m_ThreadedConversion(threadedConversion)
-    , m_ConverterReady(false)
 {
 }
 
@@ -24,7 +23,7 @@ AssetBundleLoadFromStreamAsyncOperation::~AssetBundleLoadFromStreamAsyncOperatio
 
 void AssetBundleLoadFromStreamAsyncOperation::DestroyConverter()
 {
-    m_ConverterReady.store(false, std::memory_order_release);
+    Mutex::ScopedLock lock(m_ConverterMutex);
     if (m_Converter == nullptr)
         return;
     DeleteFileObject(m_Converter, kMemFile);
@@ -38,21 +37,22 @@ void AssetBundleLoadFromStreamAsyncOperation::SetCacheFolderName(const char* nam
 
 float AssetBundleLoadFromStreamAsyncOperation::GetProgress()
 {
-    if (!m_ConverterReady.load(std::memory_order_acquire))
-        return 0.0f;
-    return m_Converter->GetProgress();
+    Mutex::ScopedLock lock(m_ConverterMutex);
+    return m_Converter != nullptr ? m_Converter->GetProgress() : 0.0f;
 }
 
 void AssetBundleLoadFromStreamAsyncOperation::SetPriority(int priority)
 {
     AssetBundleLoadFromAsyncOperation::SetPriority(priority);
-    if (m_ConverterReady.load(std::memory_order_acquire))
+    Mutex::ScopedLock lock(m_ConverterMutex);
+    if (m_Converter != nullptr)
         m_Converter->SetThreadPriority(ThreadPriority(priority));
 }
 
 uint64_t AssetBundleLoadFromStreamAsyncOperation::GetConvertedBytes() const
 {
-    return m_ConverterReady.load(std::memory_order_acquire) ? m_Converter->GetArchiveSize() : 0;
+    Mutex::ScopedLock lock(m_ConverterMutex);
+    return m_Converter != nullptr ? m_Converter->GetArchiveSize() : 0;
 }
 
 bool AssetBundleLoadFromStreamAsyncOperation::FeedData(const void* bytes, uint64_t length)
@@ -61,10 +61,11 @@ bool AssetBundleLoadFromStreamAsyncOperation::FeedData(const void* bytes, uint64
         return false;
     if (m_Converter == nullptr)
     {
-        m_Converter = NewFileObject<ArchiveStorageConverter>(
+        ArchiveStorageConverter* converter = NewFileObject<ArchiveStorageConverter>(
             kMemFile, static_cast<IArchiveStorageConverterListener*>(this), m_ThreadedConversion);
-        m_Converter->SetThreadPriority(ThreadPriority(GetPriority()));
-        m_ConverterReady.store(true, std::memory_order_release);
+        converter->SetThreadPriority(ThreadPriority(GetPriority()));
+        Mutex::ScopedLock lock(m_ConverterMutex);
+        m_Converter = converter;
     }
     if (bytes != nullptr && length != 0 && m_Converter->Feed(bytes, length) < 0)
     {

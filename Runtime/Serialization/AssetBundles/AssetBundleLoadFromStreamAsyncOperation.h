@@ -52,9 +52,10 @@ private:
     bool CompleteConversion();
     void DestroyConverter();
 
+    // Created and destroyed on the feeding thread while the main thread asks for progress and
+    // sets the priority: m_ConverterMutex guards the pointer (not the feeding itself).
     ArchiveStorageConverter* m_Converter;
+    mutable Mutex m_ConverterMutex;
     AssetBundleWorkingFolder m_WorkingFolderSetup;
     bool m_ThreadedConversion;
-    // The stream is fed on one thread while the main thread may ask for progress.
-    std::atomic<bool> m_ConverterReady;
 };

@@ -152,6 +152,11 @@ AssetBundle* StreamingBundleEntry::GetAssetBundle() const
     return m_Operation != nullptr ? m_Operation->GetAssetBundle() : nullptr;
 }
 
+uint64_t StreamingBundleEntry::GetAnnouncedSize() const
+{
+    return m_Operation != nullptr ? m_Operation->GetConvertedBytes() : 0;
+}
+
 void StreamingBundleEntry::SetPriority(int priority)
 {
     if (m_Operation != nullptr)

@@ -46,6 +46,9 @@ public:
     AssetBundle* GetAssetBundle() const;
     void SetPriority(int priority);
     uint64_t GetBytesFed() const { return m_BytesFed.load(std::memory_order_relaxed); }
+    // The incoming archive's size as its header announces it (the download's expected size when
+    // the server sends none); 0 before the header.
+    uint64_t GetAnnouncedSize() const;
     AssetBundleLoadFromStreamAsyncOperation* GetOperation() const { return m_Operation; }
 
     // Main thread: a finished entry without error is marked and leaves the registry.

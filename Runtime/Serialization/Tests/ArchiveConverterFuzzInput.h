@@ -2,14 +2,15 @@
 
 #include "Runtime/Serialization/Archive/ArchiveStorageConverter.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
 
 #include <cstddef>
 #include <cstdint>
 
 // One input of the chunk-fed converter's fuzz target, shared by the libFuzzer entry (Fuzz/) and
 // the tests: the first byte picks the piece sizes, the rest is an incoming archive stream fed
-// inline, its output written to the memory file system. Needs the file system. True when the
-// conversion finished.
+// inline, its output written to the memory file system (mounted here). Needs the file system.
+// True when the conversion finished.
 inline bool RunArchiveConverterInput(const uint8_t* data, size_t size)
 {
     class Listener : public IArchiveStorageConverterListener
@@ -22,7 +23,7 @@ inline bool RunArchiveConverterInput(const uint8_t* data, size_t size)
         bool OnDirectoryParsed(ArchiveStorageConverter&, ArchiveStorageReader&) override { return true; }
         uint32_t compression = 2;
     };
-    if (size == 0)
+    if (size == 0 || GetFileSystem() == nullptr || GetFileSystem()->GetMemoryFileSystem() == nullptr)
         return false;
     const uint8_t mode = data[0];
     Listener listener;
