@@ -100,7 +100,14 @@ void BM_ConverterFedIn64KiBPieces(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.image.size()));
 }
-BENCHMARK(BM_ConverterFedIn64KiBPieces)->Args({0, 2})->Args({1, 2})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
+// Wall time: with its own thread the feeding thread's CPU time leaves out the conversion.
+BENCHMARK(BM_ConverterFedIn64KiBPieces)
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Lz4LibraryDecodesTheStreamBlocks(benchmark::State& state)
 {
