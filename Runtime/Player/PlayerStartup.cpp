@@ -22,6 +22,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Archive/ArchiveFileSystem.h"
 #include "Runtime/Serialization/AssetBundles/StreamingBundleEntry.h"
+#include "Runtime/Serialization/AssetBundles/WebArchiveStreamHooks.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
@@ -94,6 +95,7 @@ void InstallPlayerServices()
     SetDelayedCallTimeSource(&kTimeManagerTimeSource);
     InstallLevelTransitionHooks();
     InstallAssetBundleCacheHooks();
+    InstallWebArchiveStreamHooks();
     InstallSceneManagerBuildListQuery();
 }
 

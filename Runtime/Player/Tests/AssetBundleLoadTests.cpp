@@ -13,17 +13,21 @@
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Serialization/AssetBundles/StreamingBundleEntry.h"
+#include "Runtime/Serialization/AssetBundles/WebArchiveStreamHooks.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/WWW/WWW.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -49,6 +53,39 @@ struct BundleImage
     std::string path;
     std::vector<uint8_t> bytes;
     uint32_t crc = 0; // of the uncompressed data
+};
+
+// A download whose bytes the test hands over in pieces, standing in for a platform transfer.
+class BundleDownload : public WWW
+{
+public:
+    BundleDownload()
+        : WWW(false, Hash128(), 0)
+    {
+    }
+    void Receive(const std::vector<uint8_t>& bytes, size_t from, size_t to, bool done)
+    {
+        m_Bytes.insert(m_Bytes.end(), bytes.begin() + long(from), bytes.begin() + long(to));
+        FeedArchiveStream(done);
+    }
+    const uint8_t* GetData() override { return m_Bytes.data(); }
+    const uint8_t* GetPartialData() override { return m_Bytes.data(); }
+    size_t GetSize() override { return m_Bytes.size(); }
+    size_t GetPartialSize() override { return m_Bytes.size(); }
+    double GetETA() override { return 0.0; }
+    void LockPartialData() override { }
+    void UnlockPartialData() override { }
+    void Cancel() override { }
+    float GetProgress() override { return 0.0f; }
+    float GetUploadProgress() override { return 0.0f; }
+    CoreString GetUrl() override { return "http://127.0.0.1/levels.bundle"; }
+    bool IsDownloadComplete() override { return true; }
+    void BlockUntilDone() override { }
+    int GetType() override { return 1; }
+    bool IsTransferDone() override { return true; }
+
+private:
+    std::vector<uint8_t> m_Bytes;
 };
 
 enum class BundleObject
@@ -109,7 +146,8 @@ protected:
         image.path = PathTo("bundle-" + std::to_string(m_Made++) + ".radir");
         ArchiveWriter writer;
         const char resource[] = "res!";
-        EXPECT_TRUE(writer.Open(image.path.c_str(), false, false));
+        // Block info after the header, as streamed bundles have it: readable before the rest arrives.
+        EXPECT_TRUE(writer.Open(image.path.c_str(), true, false));
         EXPECT_TRUE(writer.BeginChunkedBlock(compression, 1, 65536));
         EXPECT_TRUE(writer.AddData(file.data(), file.size()));
         EXPECT_TRUE(writer.AddData(resource, 4));
@@ -325,4 +363,40 @@ TEST_F(BundleLoadTest, AStreamingEntryReportsDoneOnlyAtTheNextFrame)
     EXPECT_EQ(GetStreamingBundleCount(), before + 1);
     failing->Release();
     EXPECT_EQ(GetStreamingBundleCount(), before);
+}
+
+// The web request's seam: a response that starts with an archive signature streams into a bundle
+// and the request is done at the next frame; a broken stream's error carries the URL.
+TEST_F(BundleLoadTest, AnArchiveResponseStreamsIntoABundleThroughTheWebRequest)
+{
+    const BundleImage image = MakeBundle(BundleObject::kStored, 2);
+    InstallWebArchiveStreamHooks();
+    const size_t before = GetStreamingBundleCount();
+    auto* download = new BundleDownload();
+    const size_t third = image.bytes.size() / 3;
+    download->Receive(image.bytes, 0, third, false);
+    ASSERT_NE(download->GetArchiveStream(), nullptr);
+    // The header is parsed on the converter's thread.
+    for (int i = 0; i < 2000 && download->GetArchiveStreamSize() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(download->GetArchiveStreamSize(), image.bytes.size()) << "the size the header announces";
+    download->Receive(image.bytes, third, image.bytes.size(), true);
+    EXPECT_FALSE(download->IsDone());
+    UpdateStreamingBundles();
+    EXPECT_TRUE(download->IsDone());
+    EXPECT_EQ(download->GetError(), "");
+    GetPreloadManager().FinishAllOperations();
+    AssetBundle* bundle = GetAssetBundleManager().FindAssetBundle("levels");
+    ASSERT_NE(bundle, nullptr);
+    AssetBundle::Unload(*bundle, true);
+    download->Release();
+    EXPECT_EQ(GetStreamingBundleCount(), before);
+
+    auto* broken = new BundleDownload();
+    broken->Receive(image.bytes, 0, image.bytes.size() - 3, true);
+    EXPECT_TRUE(broken->IsDone());
+    EXPECT_EQ(broken->GetError(), "Failed to decompress data for the AssetBundle 'http://127.0.0.1/levels.bundle'. URL: "
+                                  "http://127.0.0.1/levels.bundle");
+    broken->Release();
+    SetWWWArchiveStreamHooks(nullptr);
 }
