@@ -13,6 +13,7 @@
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 
@@ -23,6 +24,25 @@ namespace
 AsyncOperation& OperationOf(ScriptingObjectPtr wrapper)
 {
     return *ScriptingHandleToNative<AsyncOperation>(wrapper);
+}
+
+// A create request made by another operation kind has no bundle to give.
+AssetBundleLoadFromAsyncOperation* BundleLoadOf(ScriptingObjectPtr wrapper)
+{
+    return dynamic_cast<AssetBundleLoadFromAsyncOperation*>(&OperationOf(wrapper));
+}
+
+ScriptingObjectPtr AssetBundleCreateRequestGetAssetBundle(ScriptingObjectPtr wrapper)
+{
+    AssetBundleLoadFromAsyncOperation* load = BundleLoadOf(wrapper);
+    const InstanceID bundle = load != nullptr ? load->GetAssetBundleInstanceID() : 0;
+    return bundle != 0 ? GetManagedWrapperForInstanceID(bundle) : nullptr;
+}
+
+void AssetBundleCreateRequestDisableCompatibilityChecks(ScriptingObjectPtr wrapper)
+{
+    if (AssetBundleLoadFromAsyncOperation* load = BundleLoadOf(wrapper))
+        load->DisableCompatibilityChecks();
 }
 
 // The finalizer drops the script's reference; the loading thread may still hold its own.
@@ -174,6 +194,9 @@ void RegisterAssetBindingCalls()
 {
     // Grouped by class, classes in case-insensitive order.
     static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("AssetBundleCreateRequest::DisableCompatibilityChecks",
+            AssetBundleCreateRequestDisableCompatibilityChecks),
+        RADIR_ENGINE_CALL("AssetBundleCreateRequest::get_assetBundle", AssetBundleCreateRequestGetAssetBundle),
         RADIR_ENGINE_CALL("AsyncOperation::get_allowSceneActivation", AsyncOperationGetAllowSceneActivation),
         RADIR_ENGINE_CALL("AsyncOperation::get_isDone", AsyncOperationGetIsDone),
         RADIR_ENGINE_CALL("AsyncOperation::get_priority", AsyncOperationGetPriority),

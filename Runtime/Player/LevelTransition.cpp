@@ -14,15 +14,10 @@
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Player/Caching/CachingManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
-#include "Runtime/Serialization/Archive/AssetBundleFileSystem.h"
-#include "Runtime/Serialization/AssetBundles/AssetBundle.h"
-#include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Loading/LevelLoadHooks.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
@@ -67,40 +62,6 @@ void ResetLevelLoadTiming()
 {
     if (TimeManager* timeManager = GetTimeManagerPtr())
         timeManager->NotifySceneLoaded();
-}
-
-void UnmarkCachedFolderInUse(const CoreString& folder)
-{
-    if (CachingManager* manager = GetCachingManagerIfExists())
-        manager->UnmarkInUse(folder.c_str());
-}
-
-// The paths of the archive's serialized files as the asset-bundle file system lists them.
-void CollectSerializedFilePaths(const ArchiveStorageReader& archive, dynamic_array<CoreString>& paths)
-{
-    AssetBundleFileSystem& fileSystem = *GetAssetBundleFileSystem();
-    const CoreString& mountPoint = archive.GetMountPoint();
-    for (const ArchiveNode& node : archive.GetNodes())
-    {
-        if ((node.flags & kArchiveNodeSerializedFile) == 0)
-            continue;
-        const CoreString inArchive = AppendPathComponent(std::string_view(mountPoint.data(), mountPoint.size()),
-            std::string_view(node.path.data(), node.path.size()));
-        paths.push_back(fileSystem.ToAbsolutePath(inArchive.c_str()));
-    }
-}
-
-void DestroyObjectsLoadedFrom(PersistentManager& persistentManager, const CoreString& path)
-{
-    std::set<InstanceID> loaded;
-    persistentManager.GetLoadedInstanceIDsAtPath(path.c_str(), loaded);
-    Object::LockInstanceIDMap();
-    for (InstanceID instanceID : loaded)
-    {
-        if (Object* object = Object::GetInstanceIDMap()->Lookup(instanceID))
-            Object::DeleteObjectInternal(object);
-    }
-    Object::UnlockInstanceIDMap();
 }
 
 const LevelLoadHooks kLevelTransitionHooks = {
@@ -156,53 +117,6 @@ void ResetAfterLevelLoad()
         qualitySettings->ApplySettings();
     if (IAudio* audio = GetIAudio())
         audio->NotifyHook6();
-}
-
-void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadLoadedObjects)
-{
-    GetAssetBundleManager().RemoveAssetBundle(bundle);
-    ArchiveStorageReader* archive = bundle.TakeArchive();
-    if (archive == nullptr)
-    {
-        RADIR_LOG_ERROR("Resource file has already been unloaded.");
-        return;
-    }
-    // The bundle object may itself come from one of its files and go with their objects, so
-    // nothing is read from it after this point.
-    const CoreString folderPath = bundle.GetFolderPath();
-    const bool folderIsCached = bundle.IsFolderCached();
-    const InstanceID bundleID = bundle.GetInstanceID();
-
-    dynamic_array<CoreString> paths(kMemTempAlloc);
-    CollectSerializedFilePaths(*archive, paths);
-    PersistentManager* persistentManager = GetPersistentManager();
-    if (persistentManager != nullptr)
-    {
-        for (const CoreString& path : paths)
-        {
-            if (unloadLoadedObjects)
-                DestroyObjectsLoadedFrom(*persistentManager, path);
-            // What stays loaded becomes ordinary run-time objects.
-            persistentManager->ForgetFileInstanceIDs(path.c_str());
-        }
-    }
-
-    DestroyObjectByInstanceID(bundleID);
-
-    if (persistentManager != nullptr)
-    {
-        for (const CoreString& path : paths)
-            persistentManager->UnloadStream(path.c_str(), true);
-    }
-    GetAssetBundleFileSystem()->UnmountArchive(archive);
-    archive->Release(kMemFile);
-
-    if (folderPath.empty())
-        return;
-    if (folderIsCached)
-        UnmarkCachedFolderInUse(folderPath);
-    else
-        DeletePathRecursive(folderPath.c_str());
 }
 
 void InstallLevelTransitionHooks()

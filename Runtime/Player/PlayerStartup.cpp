@@ -21,6 +21,8 @@
 #include "Runtime/Player/SceneManagerBuildListQuery.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Archive/ArchiveFileSystem.h"
+#include "Runtime/Serialization/AssetBundles/StreamingBundleEntry.h"
+#include "Runtime/Serialization/AssetBundles/WebArchiveStreamHooks.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
@@ -88,10 +90,12 @@ void InstallPlayerServices()
     PlayerLoopServices services = GetPlayerLoopServices();
     services.integrateLoadingOperations = &IntegrateLoadingOperations;
     services.finishLoadingForQuit = &FinishLoadingForQuit;
+    services.updateStreamingBundles = &UpdateStreamingBundles;
     SetPlayerLoopServices(services);
     SetDelayedCallTimeSource(&kTimeManagerTimeSource);
     InstallLevelTransitionHooks();
     InstallAssetBundleCacheHooks();
+    InstallWebArchiveStreamHooks();
     InstallSceneManagerBuildListQuery();
 }
 
@@ -100,6 +104,7 @@ void RemovePlayerServices()
     PlayerLoopServices services = GetPlayerLoopServices();
     services.integrateLoadingOperations = nullptr;
     services.finishLoadingForQuit = nullptr;
+    services.updateStreamingBundles = nullptr;
     SetPlayerLoopServices(services);
     SetDelayedCallTimeSource(nullptr);
 }

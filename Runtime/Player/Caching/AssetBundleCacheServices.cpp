@@ -4,7 +4,9 @@
 #include "Runtime/Player/Caching/CachedFolderInfo.h"
 #include "Runtime/Player/Caching/CachingManager.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleCacheHooks.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 
 namespace
 {
@@ -44,6 +46,20 @@ bool BundleCacheCompression()
     return GetCachingManager().GetCompressionEnabled();
 }
 
+CoreString BundleCacheItemName(const char* url, const Hash128& version)
+{
+    return MakeCacheFolderName(url, version);
+}
+
+// Without build settings every expected hash is zero, as for a missing entry.
+Hash128 ExpectedBundleTypeHash(int classID, const Hash128& scriptID)
+{
+    const BuildSettings* buildSettings = GetBuildSettingsPtr();
+    if (buildSettings == nullptr)
+        return Hash128();
+    return classID < 0 ? buildSettings->GetScriptHash(scriptID) : buildSettings->GetRuntimeClassHash(classID);
+}
+
 const AssetBundleCacheHooks kAssetBundleCacheHooks = {
     &BundleCacheFolder,
     &BundleCacheMakeRoomFor,
@@ -54,10 +70,12 @@ const AssetBundleCacheHooks kAssetBundleCacheHooks = {
     &BundleCacheUnmarkInUse,
     &BundleCacheAddFolder,
     &BundleCacheCompression,
+    &BundleCacheItemName,
 };
 } // namespace
 
 void InstallAssetBundleCacheHooks()
 {
     SetAssetBundleCacheHooks(&kAssetBundleCacheHooks);
+    SetAssetBundleTypeHashQuery(&ExpectedBundleTypeHash);
 }

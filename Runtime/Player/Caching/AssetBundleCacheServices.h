@@ -1,4 +1,5 @@
 #pragma once
 
-// Lets bundle loading store downloads in the current download cache.
+// Lets bundle loading store downloads in the current download cache and check stored type
+// hashes against the build settings.
 void InstallAssetBundleCacheHooks();

@@ -327,7 +327,7 @@ TEST_F(BundleUnloadTests, UnloadingWithObjectsDestroysThemAndReleasesEverything)
         const InstanceID bundleID = bundle.GetInstanceID();
         ASSERT_EQ(GetAssetBundleManager().FindAssetBundle(kBundleName), &bundle);
 
-        UnloadAssetBundleFiles(bundle, true);
+        AssetBundle::Unload(bundle, true);
 
         for (InstanceID id : m_Loaded)
             EXPECT_FALSE(Alive(id));
@@ -348,7 +348,7 @@ TEST_F(BundleUnloadTests, UnloadingWithoutObjectsLeavesThemAliveAndDetached)
     const InstanceID bundleID = bundle.GetInstanceID();
     bundle.SetFolder(m_WorkingFolder.c_str(), true);
 
-    UnloadAssetBundleFiles(bundle, false);
+    AssetBundle::Unload(bundle, false);
 
     EXPECT_FALSE(Alive(bundleID));
     for (InstanceID id : m_Loaded)
@@ -373,7 +373,7 @@ TEST_F(BundleUnloadTests, UnloadingABundleWhoseFilesAreGoneLogsAndChangesNothing
     const InstanceID bundleID = bundle.GetInstanceID();
 
     SettingsLogCapture log;
-    UnloadAssetBundleFiles(bundle, true);
+    AssetBundle::Unload(bundle, true);
 
     EXPECT_EQ(log.Messages(), std::vector<std::string> {"Resource file has already been unloaded."});
     EXPECT_EQ(GetAssetBundleManager().FindAssetBundle(kBundleName), nullptr) << "unregistered all the same";

@@ -42,6 +42,7 @@ ArchiveStorageReader::ArchiveStorageReader()
     , m_DataStart(0)
     , m_OpenCount(0)
     , m_SkipLength(false)
+    , m_SourceGrowing(false)
     , m_Cache(kMemFile)
     , m_UseCounter(0)
     , m_Decompressors {}
@@ -74,7 +75,7 @@ int ArchiveStorageReader::Initialize(const FileEntry& archive, uint64_t archiveO
         return -1;
     int result = ReadHeaderAndDirectory(archiveOffset);
     if (result == 0)
-        result = ValidateLayout();
+        result = ValidateLayout(archiveOffset);
     if (result != 0)
     {
         if (result < 0)
@@ -171,7 +172,7 @@ int ArchiveStorageReader::ReadHeaderAndDirectory(uint64_t archiveOffset)
 
 // Sizes that would make reads run past the file, allocate without bound or wrap around are
 // refused at open.
-int ArchiveStorageReader::ValidateLayout()
+int ArchiveStorageReader::ValidateLayout(uint64_t archiveOffset)
 {
     const dynamic_array<ArchiveBlock>& blocks = m_BlockInfo.blocks;
     m_UncompressedStarts.resize_uninitialized(blocks.size() + 1);
@@ -197,6 +198,11 @@ int ArchiveStorageReader::ValidateLayout()
         m_CompressedStarts[i + 1] = m_CompressedStarts[i] + block.compressedSize;
     }
     uint64_t fileSize = m_File.Size();
+    if (m_SourceGrowing)
+    {
+        uint64_t announced = m_Header.totalSize;
+        fileSize = announced != 0 && announced <= UINT64_MAX - archiveOffset ? archiveOffset + announced : UINT64_MAX;
+    }
     uint64_t stored = m_CompressedStarts.back() + (m_SkipLength ? kLegacySizeFieldLength : 0);
     if (m_DataStart > fileSize || stored > fileSize - m_DataStart)
         return -1;
@@ -343,6 +349,17 @@ bool ArchiveStorageReader::ReadFromBlock(
     }
     ReleaseCacheEntry(*entry);
     return status >= 0;
+}
+
+// A file that is still growing holds only what has arrived; nothing is sized for stored bytes
+// that are not there, whatever the block info claims.
+bool ArchiveStorageReader::HasStoredBytes(uint64_t offset, uint64_t length)
+{
+    if (!m_SourceGrowing)
+        return true;
+    Mutex::ScopedLock lock(m_FileMutex);
+    uint64_t end = m_DataStart + offset + length + (m_SkipLength ? kLegacySizeFieldLength : 0);
+    return end <= m_File.Size();
 }
 
 bool ArchiveStorageReader::ReadRaw(uint64_t offset, uint64_t length, uint8_t* buffer, uint64_t& read)
@@ -530,6 +547,8 @@ bool ArchiveStorageReader::DecodeBlockInto(uint32_t block, uint8_t* buffer, uint
     IDecompressor* decompressor = DecompressorFor(record.CompressionType());
     if (decompressor == nullptr)
         return false;
+    if (!HasStoredBytes(m_CompressedStarts[block], record.compressedSize))
+        return true; // not there yet
     thread_local dynamic_array<uint8_t> input(kMemFile);
     input.resize_uninitialized(record.compressedSize);
     uint64_t got = 0;
@@ -551,6 +570,8 @@ int ArchiveStorageReader::DecodeWholeBlock(BlockCacheEntry& entry)
     const ArchiveBlock& block = m_BlockInfo.blocks[entry.blockIndex];
     uint64_t start = m_CompressedStarts[entry.blockIndex];
     entry.windowOffset = 0;
+    if (!HasStoredBytes(start, block.compressedSize))
+        return kNothingMore;
     entry.data.resize_uninitialized(block.uncompressedSize);
     uint64_t read = 0;
     if (block.compressedSize == block.uncompressedSize)

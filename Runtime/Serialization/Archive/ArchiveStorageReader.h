@@ -37,6 +37,9 @@ public:
     // failed, -1 invalid or unsupported.
     int Initialize(const FileEntry& archive, uint64_t archiveOffset);
     int Initialize(const char* path, uint64_t archiveOffset);
+    // Before Initialize: the file is still being written (a stream fed in pieces), so blocks may
+    // lie past its current end; they must still fit in the size the header announces.
+    void SetSourceGrowing(bool growing) { m_SourceGrowing = growing; }
 
     // Each Open is one use of the archive file; the first opens it, the last Close closes it
     // and frees the cache.
@@ -51,6 +54,9 @@ public:
     const ArchiveBlockInfo& GetBlockInfo() const { return m_BlockInfo; }
     const dynamic_array<ArchiveNode>& GetNodes() const { return m_Nodes; }
     bool IsDirectoryKnown() const { return m_DirectoryKnown; }
+    // A block archive whose directory was read or an uncompressed legacy archive; a compressed
+    // legacy stream is not.
+    bool IsReadableInPlace() const { return m_DirectoryKnown && !m_Header.IsSignature(kArchiveWebSignatureText); }
     uint64_t GetUncompressedSize() const { return m_UncompressedStarts.back(); }
     const CoreString& GetMountPoint() const { return m_MountPoint; }
     void SetMountPoint(const char* mountPoint) { m_MountPoint = mountPoint; }
@@ -65,8 +71,9 @@ protected:
 private:
     int ReadHeaderAndDirectory(uint64_t archiveOffset);
     int ReadRadirFSStructure(uint64_t archiveOffset);
-    int ValidateLayout();
+    int ValidateLayout(uint64_t archiveOffset);
     bool ReadFromBlock(uint32_t block, uint32_t offset, uint32_t length, uint8_t* buffer, uint32_t& read);
+    bool HasStoredBytes(uint64_t offset, uint64_t length);
     bool ReadRaw(uint64_t offset, uint64_t length, uint8_t* buffer, uint64_t& read);
     BlockCacheEntry* FindCachedBlockLocked(uint32_t block, uint32_t offset);
     BlockCacheEntry* LoadBlock(uint32_t block, uint32_t offset, int& status);
@@ -95,6 +102,7 @@ private:
     Mutex m_FileMutex;
     CoreString m_MountPoint;
     bool m_SkipLength;
+    bool m_SourceGrowing;
     dynamic_array<BlockCacheEntry*> m_Cache;
     Mutex m_CacheMutex;
     uint32_t m_UseCounter;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/CoreServices/Hashing/Hash128.h"
 
 #include <cstdint>
 
@@ -22,6 +23,8 @@ struct AssetBundleCacheHooks
     void (*addCachedFolder)(const char* folder, int64_t size);
     // Bundles are stored re-compressed with LZ4 when true.
     bool (*isCompressionEnabled)();
+    // The cache's item name of a download: its whole URL and version.
+    CoreString (*makeCacheFolderName)(const char* url, const Hash128& version);
 };
 
 // The table must outlive its use; null removes it. Thread-safe.

@@ -1,7 +1,6 @@
 #include "Runtime/Serialization/AssetBundles/AssetBundleWorkingFolder.h"
 
 #include "Runtime/CoreServices/CommandLine/EngineFolders.h"
-#include "Runtime/CoreServices/Hashing/HexText.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -22,22 +21,6 @@ bool IsSafeWorkingFolderName(std::string_view name)
 }
 } // namespace
 
-CoreString CreateUniqueFolderThroughFileSystem(const char* basePath, int attempts)
-{
-    for (int attempt = 0; attempt < attempts; ++attempt)
-    {
-        uint8_t guid[16];
-        CreateRandomGuid(guid);
-        CoreString path(basePath);
-        path += GuidToHexText(guid);
-        if (DirectoryExists(path.c_str()) || FileExists(path.c_str()))
-            continue;
-        if (CreateDirectory(path.c_str()))
-            return path;
-    }
-    return CoreString();
-}
-
 AssetBundleWorkingFolder::AssetBundleWorkingFolder(const char* cacheFolderName)
     : m_CacheFolderName(cacheFolderName != nullptr ? cacheFolderName : "")
     , m_IsCached(false)
@@ -47,18 +30,20 @@ AssetBundleWorkingFolder::AssetBundleWorkingFolder(const char* cacheFolderName)
 AssetBundleWorkingFolder::~AssetBundleWorkingFolder()
 {
     CloseLockFile(false);
-    if (m_Path.empty())
+    if (!m_Path.empty())
+        ReleaseBundleFolder(m_Path, m_IsCached);
+}
+
+void ReleaseBundleFolder(const CoreString& path, bool cached)
+{
+    if (!cached)
+    {
+        DeletePathRecursive(path.c_str());
         return;
+    }
     const AssetBundleCacheHooks* hooks = GetAssetBundleCacheHooks();
-    if (m_IsCached)
-    {
-        if (hooks != nullptr && hooks->unmarkInUse != nullptr)
-            hooks->unmarkInUse(m_Path.c_str());
-    }
-    else
-    {
-        DeletePathRecursive(m_Path.c_str());
-    }
+    if (hooks != nullptr && hooks->unmarkInUse != nullptr)
+        hooks->unmarkInUse(path.c_str());
 }
 
 CoreString AssetBundleWorkingFolder::GetDataPath() const
@@ -116,7 +101,7 @@ bool AssetBundleWorkingFolder::PrepareMemoryFolder(const char* firstEntryName)
     if (fileSystem == nullptr || fileSystem->GetMemoryFileSystem() == nullptr)
         return false;
     CoreString base = AppendPathComponent("mem:", name);
-    CoreString path = CreateUniqueFolderThroughFileSystem(base.c_str(), kUniqueFolderAttempts);
+    CoreString path = CreateTemporaryCacheDirectory(std::string_view(base.data(), base.size()), kUniqueFolderAttempts);
     if (path.empty())
         return false;
     m_Path = path;

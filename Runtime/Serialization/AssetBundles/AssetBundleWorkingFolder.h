@@ -43,6 +43,7 @@ public:
     CoreString GetDataPath() const;
     bool IsCached() const { return m_IsCached; }
     const CoreString& GetCacheFolderName() const { return m_CacheFolderName; }
+    void SetCacheFolderName(const char* name) { m_CacheFolderName = name != nullptr ? name : ""; }
     // Hands the folder over (to the bundle); this object then no longer releases or deletes it.
     CoreString TakePath();
 
@@ -55,6 +56,6 @@ private:
     FileStream m_LockFile;
 };
 
-// A new folder named `basePath` followed by 32 random hex digits, made through the file system
-// (so "mem:/" folders work); empty after `attempts` failures.
-CoreString CreateUniqueFolderThroughFileSystem(const char* basePath, int attempts);
+// Lets go of a bundle's working folder: a cached folder leaves the cache's in-use set, any other
+// folder is deleted with its contents.
+void ReleaseBundleFolder(const CoreString& path, bool cached);

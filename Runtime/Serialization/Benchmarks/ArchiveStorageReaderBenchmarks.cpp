@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 #include "Runtime/Serialization/Archive/ArchiveWriter.h"
+#include "Runtime/Serialization/Benchmarks/ArchiveBenchmarkData.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 
@@ -38,26 +39,6 @@ struct Fixture
     std::vector<StoredBlock> lz4Blocks;
     std::vector<StoredBlock> lzmaBlocks;
 };
-
-// Text-like data with some noise: compresses about 3:1 with LZ4.
-std::vector<uint8_t> MakeData()
-{
-    static const char* const kWords[] = {"archive ", "block ", "node ", "stream ", "window ", "cache ", "\n", "radir "};
-    std::mt19937 random(42);
-    std::vector<uint8_t> data;
-    data.reserve(kArchiveBytes);
-    while (data.size() < kArchiveBytes)
-    {
-        if (random() % 16 == 0)
-        {
-            data.push_back(static_cast<uint8_t>(random()));
-            continue;
-        }
-        for (const char* word = kWords[random() % 8]; *word != '\0' && data.size() < kArchiveBytes; ++word)
-            data.push_back(static_cast<uint8_t>(*word));
-    }
-    return data;
-}
 
 void Put32(std::string& out, uint32_t value)
 {
@@ -103,7 +84,7 @@ Fixture& GetFixture()
     {
         CreateFileSystem();
         Fixture* made = new Fixture();
-        std::vector<uint8_t> data = MakeData();
+        std::vector<uint8_t> data = MakeArchiveBenchmarkData(kArchiveBytes);
         static std::string folder = "/tmp/radir-archive-bench-" + std::to_string(getpid());
         mkdir(folder.c_str(), 0755);
         // The archives are large; a run leaves nothing behind.

@@ -1,6 +1,7 @@
 #include "Runtime/Serialization/Files/FileSystem.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Paths/DirectoryCreation.h"
 #include "Runtime/Serialization/Files/FileEntry.h"
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 #include "Runtime/Serialization/Files/HandlerChain.h"
@@ -16,6 +17,34 @@ namespace
 FileSystem* s_FileSystem = nullptr;
 // Process-wide, written at start-up and shutdown only.
 char s_CurrentDirectory[kFilePathBufferSize] = {};
+
+// The core's folder functions (recursive creation, temporary cache folders) go through the
+// handlers, so folders on mounted file systems such as "mem:/" work too.
+bool FileSystemIsDirectory(const char* path)
+{
+    FileEntry entry(path);
+    return entry.GetHandler() != nullptr && entry.Exists() && entry.IsDirectory();
+}
+
+bool FileSystemExists(const char* path)
+{
+    FileEntry entry(path);
+    return entry.GetHandler() != nullptr && entry.Exists();
+}
+
+bool FileSystemCreateDirectory(const char* path)
+{
+    FileEntry entry(path);
+    if (entry.GetHandler() == nullptr)
+        return false;
+    if (entry.CreateDirectory())
+        return true;
+    // Someone else may have created it meanwhile.
+    return entry.Exists() && entry.IsDirectory();
+}
+
+const DirectoryOperations kFileSystemDirectoryOperations
+    = {&FileSystemIsDirectory, &FileSystemExists, &FileSystemCreateDirectory};
 } // namespace
 
 FileSystem::FileSystem()
@@ -166,10 +195,12 @@ void CreateFileSystem()
 {
     if (s_FileSystem == nullptr)
         s_FileSystem = NewFileObject<FileSystem>(kMemFile);
+    SetDirectoryOperations(&kFileSystemDirectoryOperations);
 }
 
 void DestroyFileSystem()
 {
+    SetDirectoryOperations(nullptr);
     FileSystem* fileSystem = s_FileSystem;
     s_FileSystem = nullptr;
     DeleteFileObject(fileSystem, kMemFile);

@@ -126,6 +126,12 @@ uint64_t RingBufferMemoryFileData::GetSize()
     return m_Base + m_HeldBytes;
 }
 
+uint64_t RingBufferMemoryFileData::GetHeldBytes()
+{
+    Mutex::ScopedLock lock(m_Mutex);
+    return m_HeldBytes;
+}
+
 uint64_t RingBufferMemoryFileData::GetBase()
 {
     Mutex::ScopedLock lock(m_Mutex);
@@ -137,7 +143,8 @@ void RingBufferMemoryFileData::SetBlocking(bool on)
     Mutex::ScopedLock lock(m_Mutex);
     if (on)
     {
-        m_Semaphore.Reset();
+        // No reset of the semaphore: a waiting producer looks again at what is held after every
+        // wake, so a stale signal costs one look while a lost one would strand it.
         if (!m_Closed)
             m_NonBlocking = false;
     }

@@ -29,6 +29,7 @@ public:
     void Release(uint64_t position);
 
     uint64_t GetBase();
+    uint64_t GetHeldBytes();
 
 private:
     uint64_t m_Base; // stream position of the first held block

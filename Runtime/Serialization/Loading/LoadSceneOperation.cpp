@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleManager.h"
 #include "Runtime/Serialization/CollectReferencedObjects.h"
 #include "Runtime/Serialization/Loading/LevelLoadHooks.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -30,43 +31,6 @@ bool StreamsDuringLoad(int classID)
         || Object::IsDerivedFromClassID(classID, kAnimationClipClassID)
         || Object::IsDerivedFromClassID(classID, kTextureClassID)
         || Object::IsDerivedFromClassID(classID, kMeshClassID);
-}
-
-// Scripts first, then by serialized file, then by path id: the files are read front to back.
-// Asset bundles do not exist in this build, so nothing expands the list through them.
-void SortPreloadList(dynamic_array<InstanceID>& preloadList)
-{
-    struct Key
-    {
-        bool script;
-        int fileIndex;
-        int64_t pathID;
-        InstanceID instanceID;
-    };
-    PersistentManager& manager = *GetPersistentManager();
-    dynamic_array<Key> keys(kMemTempAlloc);
-    keys.reserve(preloadList.size());
-    manager.Lock();
-    for (InstanceID instanceID : preloadList)
-    {
-        SerializedObjectIdentifier identifier;
-        manager.GetRemapper().InstanceIDToIdentifier(instanceID, identifier);
-        const int classID = manager.GetSerializedClassID(instanceID);
-        keys.push_back({Object::IsDerivedFromClassID(classID, kMonoScriptClassID), identifier.serializedFileIndex,
-            identifier.pathID, instanceID});
-    }
-    manager.Unlock();
-    std::stable_sort(keys.begin(), keys.end(),
-        [](const Key& a, const Key& b)
-        {
-            if (a.script != b.script)
-                return a.script;
-            if (a.fileIndex != b.fileIndex)
-                return a.fileIndex < b.fileIndex;
-            return a.pathID < b.pathID;
-        });
-    for (size_t i = 0; i < keys.size(); ++i)
-        preloadList[i] = keys[i].instanceID;
 }
 
 Object* FindLiveObject(InstanceID instanceID)
@@ -131,7 +95,9 @@ void LoadSceneOperation::BuildPreloadList(dynamic_array<InstanceID>& preloadList
     if (PreloadData* preload = Object::DynamicCast<PreloadData>(object))
     {
         preload->GetAssetInstanceIDs(preloadList);
-        SortPreloadList(preloadList);
+        // Scripts first, then by serialized file and path id, so the files are read front to back;
+        // objects of loaded bundles bring the preload slices they need.
+        GetAssetBundleManager().ExpandPreloadList(nullptr, preload->m_Dependencies, preloadList);
     }
 }
 

@@ -202,43 +202,9 @@ TEST_F(ArchiveStorageReaderTests, TwoThreadsDecodeOneLz4BlockOnce)
 
 TEST_F(ArchiveStorageReaderTests, LegacyWebDirectoryBecomesKnownAfterTheFirstRead)
 {
-    // Uncompressed stream: directory, then two files.
-    ArchiveImage stream;
-    stream.U32(3);
-    stream.Text("level0");
-    stream.U32(100);
-    stream.U32(50);
-    stream.Text("a.b/c");
-    stream.U32(150);
-    stream.U32(10);
-    stream.Text("x.resS");
-    stream.U32(160);
-    stream.U32(40);
-    stream.bytes.resize(200, 'z');
-    for (int i = 100; i < 200; ++i)
-        stream.bytes[i] = static_cast<char>(i);
-    std::vector<uint8_t> plain(stream.bytes.begin(), stream.bytes.end());
-    std::vector<uint8_t> packed = LzmaAloneEncode(plain);
-    ASSERT_GE(packed.size(), 13u);
-
+    std::vector<uint8_t> plain;
     ArchiveImage image;
-    image.Text("RadirWeb");
-    image.U32(3);
-    image.Text("5.x.x");
-    image.Text("5.3.4p5");
-    size_t headerSizeField = image.bytes.size() + 4;
-    image.U32(0); // minimum streamed bytes
-    image.U32(0); // header size, patched below
-    image.U32(1);
-    image.U32(1);
-    image.U32(static_cast<uint32_t>(packed.size()));
-    image.U32(200);
-    image.U32(0); // complete size, patched below
-    image.U32(0);
-    uint32_t headerSize = static_cast<uint32_t>(image.bytes.size());
-    PutBigEndian32(image.bytes, headerSizeField, headerSize);
-    image.Raw(packed);
-    PutBigEndian32(image.bytes, headerSize - 8, static_cast<uint32_t>(image.bytes.size()));
+    image.bytes = LegacyWebArchiveImage(plain);
     std::string path = PathTo("legacy.radir");
     WriteBytesToFile(path, image.bytes);
 

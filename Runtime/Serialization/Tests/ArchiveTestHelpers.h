@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Serialization/Archive/ArchiveWriter.h"
+#include "Runtime/Serialization/Tests/CompressionTestData.h"
 #include "Runtime/Serialization/Tests/FileTestFixture.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
@@ -149,6 +150,49 @@ public:
 
     std::string bytes;
 };
+
+// A legacy "RadirWeb" stream of one LZMA block whose decoded data starts with its directory of
+// three files ("level0", `secondName`, "x.resS" at 100, 150 and 160), then their bytes; `plain`
+// receives the decoded data.
+inline std::string LegacyWebArchiveImage(std::vector<uint8_t>& plain, const char* secondName = "a.b/c")
+{
+    ArchiveImage stream;
+    stream.U32(3);
+    stream.Text("level0");
+    stream.U32(100);
+    stream.U32(50);
+    stream.Text(secondName);
+    stream.U32(150);
+    stream.U32(10);
+    stream.Text("x.resS");
+    stream.U32(160);
+    stream.U32(40);
+    stream.bytes.resize(200, 'z');
+    for (int i = 100; i < 200; ++i)
+        stream.bytes[size_t(i)] = static_cast<char>(i);
+    plain.assign(stream.bytes.begin(), stream.bytes.end());
+    std::vector<uint8_t> packed = compression_test::LzmaAloneEncode(plain);
+
+    ArchiveImage image;
+    image.Text("RadirWeb");
+    image.U32(3);
+    image.Text("5.x.x");
+    image.Text("5.3.4p5");
+    size_t headerSizeField = image.bytes.size() + 4;
+    image.U32(0); // minimum streamed bytes
+    image.U32(0); // header size, patched below
+    image.U32(1);
+    image.U32(1);
+    image.U32(static_cast<uint32_t>(packed.size()));
+    image.U32(200);
+    image.U32(0); // complete size, patched below
+    image.U32(0);
+    uint32_t headerSize = static_cast<uint32_t>(image.bytes.size());
+    PutBigEndian32(image.bytes, headerSizeField, headerSize);
+    image.Raw(packed);
+    PutBigEndian32(image.bytes, headerSize - 8, static_cast<uint32_t>(image.bytes.size()));
+    return image.bytes;
+}
 
 inline void WriteBytesToFile(const std::string& path, const std::string& bytes)
 {

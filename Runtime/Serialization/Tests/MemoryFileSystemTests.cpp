@@ -1,3 +1,5 @@
+#include "Runtime/CoreServices/CommandLine/EngineFolders.h"
+#include "Runtime/CoreServices/Paths/DirectoryCreation.h"
 #include "Runtime/Serialization/Files/FileAccessor.h"
 #include "Runtime/Serialization/Files/FileEntry.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
@@ -207,4 +209,22 @@ TEST_F(MemoryFileSystemTests, ThreadsOpenCloseAndListAtOnce)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+// The core's folder functions reach the file system once it exists, so folders on "mem:/" can be
+// made the way disk folders are.
+TEST_F(MemoryFileSystemTests, CoreFolderCreationReachesMemoryFolders)
+{
+    ASSERT_TRUE(CreateDirectoryRecursive("mem:/deep/er/est"));
+    EXPECT_TRUE(DirectoryExists("mem:/deep/er"));
+    EXPECT_TRUE(IsDirectoryAt("mem:/deep/er/est"));
+    ASSERT_TRUE(Write("mem:/deep/file", "x"));
+    EXPECT_FALSE(CreateDirectoryRecursive("mem:/deep/file/below")) << "a file stands in the way";
+
+    const CoreString first = CreateTemporaryCacheDirectory("mem:/deep/temp-", 3);
+    const CoreString second = CreateTemporaryCacheDirectory("mem:/deep/temp-", 3);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(DirectoryExists(first.c_str()));
+    EXPECT_EQ(List("mem:/deep", false).size(), 4u);
 }
