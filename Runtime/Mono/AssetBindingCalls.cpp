@@ -13,6 +13,7 @@
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleLoadAssetOperation.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
@@ -43,6 +44,28 @@ void AssetBundleCreateRequestDisableCompatibilityChecks(ScriptingObjectPtr wrapp
 {
     if (AssetBundleLoadFromAsyncOperation* load = BundleLoadOf(wrapper))
         load->DisableCompatibilityChecks();
+}
+
+AssetBundleLoadAssetOperation* BundleAssetRequestOf(ScriptingObjectPtr wrapper)
+{
+    return dynamic_cast<AssetBundleLoadAssetOperation*>(&OperationOf(wrapper));
+}
+
+ScriptingObjectPtr AssetBundleRequestGetAsset(ScriptingObjectPtr wrapper)
+{
+    AssetBundleLoadAssetOperation* request = BundleAssetRequestOf(wrapper);
+    return request != nullptr ? GetAssetBundleRequestAsset(*request) : nullptr;
+}
+
+ScriptingObjectPtr AssetBundleRequestGetAllAssets(ScriptingObjectPtr wrapper)
+{
+    std::vector<ScriptingObjectPtr> results;
+    if (AssetBundleLoadAssetOperation* request = BundleAssetRequestOf(wrapper))
+        GetAssetBundleRequestAssets(*request, results, false);
+    ScriptingArrayPtr array = ScriptingArrayNew(GetCoreScriptingClasses().object, sizeof(void*), uint32_t(results.size()));
+    for (uint32_t i = 0; i < results.size(); ++i)
+        ScriptingArraySetRef(array, i, results[i]);
+    return reinterpret_cast<ScriptingObjectPtr>(array);
 }
 
 // The finalizer drops the script's reference; the loading thread may still hold its own.
@@ -190,6 +213,41 @@ ScriptingStringPtr SceneGetNameInternal(int32_t handle)
 }
 } // namespace
 
+void GetAssetBundleRequestAssets(
+    AssetBundleLoadAssetOperation& request, std::vector<ScriptingObjectPtr>& results, bool firstOnly)
+{
+    AssetBundle* bundle = request.GetAssetBundle();
+    if (!request.IsDone() || bundle == nullptr)
+        return;
+    if (request.IsMainAssetRequest())
+    {
+        if (Object* main = DereferencePPtr(bundle->m_MainAsset.asset))
+        {
+            if (ScriptingObjectPtr wrapper = GetManagedWrapper(main))
+                results.push_back(wrapper);
+        }
+        return;
+    }
+    const ScriptingClassPtr type = static_cast<ScriptingClassPtr>(const_cast<void*>(request.GetRequestedType()));
+    for (auto entry = request.GetFirst(); entry != request.GetLast(); ++entry)
+    {
+        Object* asset = DereferencePPtr(entry->second.asset);
+        ScriptingObjectPtr wrapper = asset != nullptr ? GetManagedWrapper(asset) : nullptr;
+        if (wrapper == nullptr || (type != nullptr && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), type)))
+            continue;
+        results.push_back(wrapper);
+        if (firstOnly)
+            return;
+    }
+}
+
+ScriptingObjectPtr GetAssetBundleRequestAsset(AssetBundleLoadAssetOperation& request)
+{
+    std::vector<ScriptingObjectPtr> results;
+    GetAssetBundleRequestAssets(request, results, true);
+    return results.empty() ? nullptr : results.front();
+}
+
 void RegisterAssetBindingCalls()
 {
     // Grouped by class, classes in case-insensitive order.
@@ -197,6 +255,8 @@ void RegisterAssetBindingCalls()
         RADIR_ENGINE_CALL("AssetBundleCreateRequest::DisableCompatibilityChecks",
             AssetBundleCreateRequestDisableCompatibilityChecks),
         RADIR_ENGINE_CALL("AssetBundleCreateRequest::get_assetBundle", AssetBundleCreateRequestGetAssetBundle),
+        RADIR_ENGINE_CALL("AssetBundleRequest::get_allAssets", AssetBundleRequestGetAllAssets),
+        RADIR_ENGINE_CALL("AssetBundleRequest::get_asset", AssetBundleRequestGetAsset),
         RADIR_ENGINE_CALL("AsyncOperation::get_allowSceneActivation", AsyncOperationGetAllowSceneActivation),
         RADIR_ENGINE_CALL("AsyncOperation::get_isDone", AsyncOperationGetIsDone),
         RADIR_ENGINE_CALL("AsyncOperation::get_priority", AsyncOperationGetPriority),

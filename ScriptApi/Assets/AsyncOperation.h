@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/String.h"
+#include "Platform/ScriptingRuntime/Array.h"
 #include "ScriptApi/Core/CoroutineWaitBase.h"
 
 namespace RadirEngine
@@ -19,8 +20,13 @@ struct AssetBundleCreateRequest : AsyncOperation
 };
 RADIR_MANAGED_TYPE(AssetBundleCreateRequest);
 
+struct Object;
+
+// A bundle asset load: once done, its asset or every matched asset.
 struct AssetBundleRequest : AsyncOperation
 {
+    RadirEngine::Object* get_asset();
+    managed::ArrayOf<RadirEngine::Object*>* get_allAssets();
 };
 RADIR_MANAGED_TYPE(AssetBundleRequest);
 
