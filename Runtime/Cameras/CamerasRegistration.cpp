@@ -6,6 +6,7 @@
 #include "Runtime/Cameras/LightProbes.h"
 #include "Runtime/Cameras/LightmapSettings.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Light.h"
 #include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
@@ -21,6 +22,7 @@ namespace
 void RegisterCamerasClasses()
 {
     RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass);
+    RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr, &Light::CleanupClass);
     RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
         &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
