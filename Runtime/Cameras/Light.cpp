@@ -20,7 +20,9 @@ namespace
 SharedLightData* NewSharedLightData(MemoryLabel label)
 {
     void* memory = MallocLabeled(sizeof(SharedLightData), alignof(SharedLightData), label, 0, __FILE__, __LINE__);
-    return new (memory) SharedLightData();
+    auto* data = new (memory) SharedLightData();
+    data->m_MemoryLabel = label;
+    return data;
 }
 
 void LightTransformChanged(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
@@ -46,7 +48,7 @@ Light::~Light()
 {
     // Normally released by the clean-up before destruction.
     if (m_Data != nullptr)
-        m_Data->Release(GetMemoryLabel());
+        m_Data->Release(m_Data->m_MemoryLabel);
 }
 
 void Light::InitializeClass()
@@ -65,7 +67,7 @@ void Light::CleanupBeforeDestroy()
 {
     if (m_Data != nullptr)
     {
-        m_Data->Release(GetMemoryLabel());
+        m_Data->Release(m_Data->m_MemoryLabel);
         m_Data = nullptr;
     }
     Super::CleanupBeforeDestroy();
@@ -77,7 +79,7 @@ void Light::MakeDataUnique()
         return;
     SharedLightData* copy = NewSharedLightData(GetMemoryLabel());
     copy->CopyFrom(*m_Data);
-    m_Data->Release(GetMemoryLabel());
+    m_Data->Release(m_Data->m_MemoryLabel);
     m_Data = copy;
 }
 

@@ -76,6 +76,8 @@ public:
     void FillShadingRecord();
     void SetMatricesFromTransform(const Transform& transform);
 
+    // The label the record was allocated with; every Release names it. Not copied.
+    MemoryLabel m_MemoryLabel = kMemBaseObject;
     int32_t m_OwnerID = 0;
     ColorRGBAf m_Color {1.0f, 1.0f, 1.0f, 1.0f};
     uint32_t m_CullingMask = 0xFFFFFFFFu;

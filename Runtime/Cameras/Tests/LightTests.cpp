@@ -159,7 +159,7 @@ TEST_F(LightTest, AChangeWhileAJobHoldsTheDataGoesToAPrivateCopy)
     EXPECT_NE(&light.GetSharedData(), &held);
     EXPECT_FLOAT_EQ(light.GetSharedData().m_Intensity, 8.0f) << "intensity is clamped to 8";
     EXPECT_FLOAT_EQ(held.m_Intensity, 1.0f) << "the job's copy is unchanged";
-    held.Release(kMemBaseObject);
+    held.Release(held.m_MemoryLabel);
 }
 
 TEST_F(LightTest, DerivedShadingValuesFollowTheTypeAndTransform)
