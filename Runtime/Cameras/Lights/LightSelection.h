@@ -3,6 +3,7 @@
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
 #include "Runtime/Texturing/BuiltinTextures.h" // LightAttenuation
 
 #include <cstdint>

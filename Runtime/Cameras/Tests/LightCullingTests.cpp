@@ -1,7 +1,8 @@
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
-#include "Runtime/Cameras/Lights/Light.h"
+#include "Runtime/Cameras/Light.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
+#include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 
 namespace
@@ -132,4 +133,15 @@ TEST_F(LightCullingTest, ACameraCullGathersItsLights)
     EXPECT_TRUE(output.visibleLights.hasMainLight);
     EXPECT_EQ(output.visibleLights.directionalCount, 1);
     EXPECT_EQ(output.visibleLights.onScreenPointCount, 1);
+}
+
+TEST_F(LightCullingTest, TheRenderSettingsSunIsTheBrightestDirectionalLightWithoutOne)
+{
+    auto& settings = *static_cast<RenderSettings*>(
+        Object::CreateByClassID(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    settings.Reset();
+    MakeLight("dim", kLightDirectional, Vector3f()).GetWritableData().m_Intensity = 0.5f;
+    Light& bright = MakeLight("bright", kLightDirectional, Vector3f());
+    EXPECT_EQ(settings.GetSun(), &bright);
+    DestroyObjectNow(&settings);
 }
