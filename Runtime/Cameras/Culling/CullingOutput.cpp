@@ -158,12 +158,14 @@ void ReportInvalidBounds(const CullResults& results)
 }
 } // namespace
 
+// The preparation job grows these arrays on a worker while the main thread frees them: they take
+// the renderer label, not a per-thread temporary allocator.
 CullingOutput::CullingOutput()
-    : visibleNodes(kMemTempAlloc)
-    , willRenderRenderers(kMemTempAlloc)
+    : visibleNodes(kMemRenderer)
+    , willRenderRenderers(kMemRenderer)
 {
     for (dynamic_array<BaseRenderer*>& list : rendererTypeLists)
-        list.set_memory_label(kMemTempAlloc);
+        list.set_memory_label(kMemRenderer);
 }
 
 CullingOutput::~CullingOutput()
