@@ -6,6 +6,8 @@
 #include "Runtime/Cameras/LightProbes.h"
 #include "Runtime/Cameras/LightmapSettings.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Light.h"
+#include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
@@ -21,6 +23,7 @@ namespace
 void RegisterCamerasClasses()
 {
     RegisterClassCallbacks(Camera::kClassID, &Camera::RegisterClass, &Camera::InitializeClass);
+    RegisterClassCallbacks(Light::kClassID, &Light::RegisterClass, &Light::InitializeClass, nullptr, &Light::CleanupClass);
     RegisterClassCallbacks(GraphicsSettings::kClassID, &GraphicsSettings::RegisterClass,
         &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass);
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
@@ -72,8 +75,17 @@ void NotifySceneOfVisibleRenderers(CullResults& results, const SceneCullingParam
     scene->NotifyVisibleRenderers(statics.indices, size_t(statics.size), dynamics.indices, size_t(dynamics.size));
 }
 
+// The render settings' sun when none is set: the brightest relevant directional light.
+Light* FindSceneSun()
+{
+    return FindBrightestDirectionalLight(true);
+}
+
 void RegisterCamerasModule()
 {
+    RenderSettingsHooks renderSettingsHooks;
+    renderSettingsHooks.findBrightestDirectionalLight = &FindSceneSun;
+    SetRenderSettingsHooks(renderSettingsHooks);
     CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
     if (!afterCulling.IsRegistered(&NotifySceneOfVisibleRenderers))
         afterCulling.Register(&NotifySceneOfVisibleRenderers);

@@ -118,6 +118,30 @@ void PrepareVisibleNodesJob(void* userData)
     }
 }
 
+// The camera's side of light culling: its planes, view and shadow range.
+void CullLightsForCamera(const Camera& camera, CullingOutput& output)
+{
+    const SceneCullingParameters& parameters = output.sceneCullParameters;
+    LightCullingCamera lightCamera;
+    lightCamera.cullingMask = parameters.cullingMask;
+    lightCamera.planes = parameters.planes;
+    lightCamera.planeCount = parameters.planeCount;
+    lightCamera.worldToClip = parameters.worldToClip;
+    lightCamera.position = parameters.position;
+    lightCamera.viewDirection = parameters.viewDirection;
+    lightCamera.nearClip = camera.GetNear();
+    lightCamera.farClip = camera.GetFar();
+    lightCamera.shadowDistance = parameters.shadowDistance;
+    lightCamera.shadowsAllowed = output.shadowCullData != nullptr;
+    if (output.shadowCullData != nullptr && output.shadowCullData->stableFit)
+    {
+        lightCamera.useShadowCullingSphere = true;
+        lightCamera.shadowCullingSphereCenter = output.shadowCullData->sphereCenter;
+        lightCamera.shadowCullingSphereRadius = output.shadowCullData->sphereRadius;
+    }
+    CullSceneLights(lightCamera, output.visibleLights);
+}
+
 void ReportInvalidBounds(const CullResults& results)
 {
     for (int i = 0; i < kCullingNodeListCount; ++i)
@@ -195,7 +219,8 @@ void FinishCameraCulling(Camera& camera, CullingOutput& output)
     ScheduleSceneCullingJobs(output.cullingFences[1], output.cullingFences[0], output.sceneCullParameters, output.results);
     if (GetJobQueue() != nullptr && !output.cullingFences[1].IsEmpty())
         ScheduleJobAfter(output.preparationFence, &PrepareVisibleNodesJob, &output, output.cullingFences[1]);
-    // Light culling joins here once lights exist.
+    if (output.cullLights)
+        CullLightsForCamera(camera, output);
     WaitForJobHandle(output.cullingFences[1]);
     ReportInvalidBounds(output.results);
 

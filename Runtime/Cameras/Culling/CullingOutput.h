@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Cameras/Culling/CullingParameters.h"
+#include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 
@@ -51,6 +52,7 @@ struct CullingOutput
     dynamic_array<BaseRenderer*> rendererTypeLists[kRendererTypeCount];
 
     // Filled by light culling.
+    VisibleLights visibleLights;
     ShadowCullData* shadowCullData = nullptr;
     bool shadowDepthTextureNeeded = false;
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Runtime/Cameras/Lights/LightCulling.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
+#include "Runtime/Texturing/BuiltinTextures.h" // LightAttenuation
+
+#include <cstdint>
+
+class GfxDevice;
+class SharedLightData;
+struct ShaderPassContext;
+
+// One light the render loop scored for a renderer; lists are sorted highest score first.
+struct LightCandidate
+{
+    int32_t visibleIndex = 0;
+    float score = 0.0f;
+};
+
+// The lights one renderer is drawn with: the main directional light, per-pixel lights, then
+// per-vertex lights (in `lights`), the rest folded into spherical harmonics, and two fades.
+struct ObjectLightSet
+{
+    SphericalHarmonicsL2 sh;
+    const VisibleLight* mainLight = nullptr;
+    int32_t pixelLightCount = 0;
+    int32_t vertexLightCount = 0;
+    float pixelFade = 1.0f;
+    float vertexFade = 1.0f;
+    dynamic_array<const VisibleLight*> lights {kMemTempAlloc};
+};
+
+enum ObjectLightFlags : uint32_t
+{
+    kObjectLightLightmapped = 1u << 0,
+    kObjectLightVertexLit = 1u << 1,
+    kObjectLightNoPixelLights = 1u << 2,
+    kObjectLightProbesHaveTetrahedra = 1u << 3,
+    kObjectLightProbesHavePositions = 1u << 4,
+};
+
+// What the render loop knows of the renderer being lit.
+struct ObjectLightRenderer
+{
+    int layer = 0;
+    Vector3f centre {0.0f, 0.0f, 0.0f};
+    Vector3f extents {0.0f, 0.0f, 0.0f};
+    bool usesLightProbes = false;
+    bool onScreenLightsOnly = true;
+};
+
+struct ObjectLightSettings
+{
+    uint32_t flags = 0;
+    int pixelLightLimit = 4;
+    SphericalHarmonicsL2 ambient;
+};
+
+// 1 / (1 + 25 d² / r²) for a spot or point light at squared distance d².
+float LocalLightFalloff(float squaredDistance, float range);
+// +1000 for important lights, -1000 for unimportant ones, 0 otherwise.
+float RenderModeBias(int renderMode);
+
+void BuildObjectLightSet(ObjectLightSet& set, const LightCandidate* candidates, int count, const VisibleLights& lights,
+    const ObjectLightRenderer& renderer, const ObjectLightSettings& settings);
+// Adds a light to the spherical harmonics as seen from the renderer's box, with a weight.
+void AddLightToSH(SphericalHarmonicsL2& sh, const SharedLightData& light, const Vector3f& centre,
+    const Vector3f& extents, float weight);
+
+// The light keyword of a light type: clears keyword ids 0-4 and sets "SPOT", "DIRECTIONAL",
+// "DIRECTIONAL_COOKIE", "POINT" or "POINT_COOKIE"; area lights set none.
+void SetLightKeywords(ShaderPassContext& context, int type, bool hasCookie);
+// The "_LightMatrix0" value of a light; false (nothing to write) for a directional light without
+// a cookie and for area lights.
+bool ComputeLightMatrix(const SharedLightData& light, Matrix4x4f& matrix);
+// A light's viewport rectangle in pixels, rounded, as the device's scissor.
+void SetLightScissorRect(const Rectf& lightRect, const RectInt& viewport, bool relativeToViewport, GfxDevice& device);
