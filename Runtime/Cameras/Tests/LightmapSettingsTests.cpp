@@ -106,11 +106,7 @@ TEST_F(LightmapSettingsTest, OlderStoredVersionsResetTheModeAndTheRealtimeSwitch
 {
     TypeTreeReadTransfer::RegisterBasicTypeConversions();
     LightmapSettingsVersion1 stored;
-    const TypeTree tree = BuildTree(stored);
-    const std::vector<uint8_t> bytes = WriteBytes(stored);
-    BlockImage image(bytes, 16);
-    TypeTreeReadTransfer read(tree.Root(), image.Reader(), 0, bytes.size(), 0);
-    m_Settings->RunTransfer(read);
+    ReadObjectThroughStoredLayout(*m_Settings, stored);
     TypeTreeReadTransfer::ClearTypeConversions();
     EXPECT_EQ(m_Settings->GetLightmapsMode(), 1);
     EXPECT_TRUE(m_Settings->GetGISettings().m_EnableBakedLightmaps);

@@ -160,11 +160,7 @@ TEST_F(RenderSettingsTest, VersionOneAmbientColourLoadsAsFlatAmbient)
 {
     TypeTreeReadTransfer::RegisterBasicTypeConversions();
     RenderSettingsVersion1 stored;
-    const TypeTree tree = BuildTree(stored);
-    const std::vector<uint8_t> bytes = WriteBytes(stored);
-    BlockImage image(bytes, 16);
-    TypeTreeReadTransfer read(tree.Root(), image.Reader(), 0, bytes.size(), 0);
-    m_Settings->RunTransfer(read);
+    ReadObjectThroughStoredLayout(*m_Settings, stored);
     TypeTreeReadTransfer::ClearTypeConversions();
 
     EXPECT_TRUE(m_Settings->GetUseFog());

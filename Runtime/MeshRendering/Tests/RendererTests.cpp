@@ -3,9 +3,7 @@
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/TagManager.h"
-#include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
-#include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
-#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 namespace
@@ -17,24 +15,6 @@ struct StoredSortingLayers
     static const char* GetTypeString() { return "TagManager"; }
     template<class F> void Transfer(F& transfer) { transfer.Transfer(sortingLayers, "m_SortingLayers"); }
 };
-
-void ReadThroughTree(Object& object, StoredSortingLayers& stored)
-{
-    TypeTree tree;
-    TypeTreeBuildTransfer build(tree, 0, &stored, int32_t(sizeof(stored)));
-    build.BeginTransfer("Base", StoredSortingLayers::GetTypeString(), &stored, 0);
-    stored.Transfer(build);
-    build.EndTransfer();
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer write(0);
-    write.SetWriter(writer);
-    stored.Transfer(write);
-    write.Complete();
-    const uint32_t size = uint32_t(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), size, writer.GetCacheSize());
-    TypeTreeReadTransfer read(tree.Root(), reader, 0, size, 0);
-    object.RunTransfer(read);
-}
 
 class RendererTest : public MeshRenderingTest
 {
@@ -49,7 +29,7 @@ protected:
         stored.sortingLayers.push_back({CoreString("Back"), 17});
         stored.sortingLayers.push_back({CoreString("Default"), 0});
         stored.sortingLayers.push_back({CoreString("Front"), 5});
-        ReadThroughTree(*m_Tags, stored);
+        ReadObjectThroughStoredLayout(*m_Tags, stored);
         SetGameManager(kTagManagerSlot, m_Tags);
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -85,23 +86,8 @@ template<class T, class Configure> T& Physics2DTest::Add(Radir::GameObject& game
     return component;
 }
 
-// Reads a value stored with another (older) layout into the object through the stored tree. The
-// stored value is a plain struct with GetTypeString and Transfer.
+// Reads a value stored with another (older) layout into the object through the stored tree.
 template<class Stored> void ReadStoredLayout(Object& object, Stored& stored)
 {
-    TypeTree tree;
-    TypeTreeBuildTransfer build(tree, 0, &stored, int32_t(sizeof(Stored)));
-    build.BeginTransfer("Base", Stored::GetTypeString(), &stored, 0);
-    stored.Transfer(build);
-    build.EndTransfer();
-
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer write(0);
-    write.SetWriter(writer);
-    stored.Transfer(write);
-    write.Complete();
-    const uint32_t size = uint32_t(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), size, writer.GetCacheSize());
-    TypeTreeReadTransfer read(tree.Root(), reader, 0, size, 0);
-    object.RunTransfer(read);
+    ReadObjectThroughStoredLayout(object, stored);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,18 @@ void ReadWithTree(Target& target, const TypeTree& tree, const std::vector<uint8_
     target.Transfer(transfer);
     transfer.EndTransfer();
     transfer.End();
+}
+
+// Reads a value stored with another (older) layout into an object through the stored tree, as
+// the persistent manager reads an object whose stored layout differs. The stored value is a plain
+// struct with GetTypeString and Transfer.
+template<class Stored> void ReadObjectThroughStoredLayout(Object& object, Stored& stored)
+{
+    const TypeTree tree = BuildTree(stored);
+    const std::vector<uint8_t> bytes = WriteBytes(stored);
+    BlockImage image(bytes, 16);
+    TypeTreeReadTransfer read(tree.Root(), image.Reader(), 0, bytes.size(), 0);
+    object.RunTransfer(read);
 }
 
 // Reverses each 4-byte group of [begin, end): the big-endian form of a run of 32-bit values.
