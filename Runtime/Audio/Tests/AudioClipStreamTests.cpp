@@ -1,7 +1,9 @@
 #include "Runtime/Audio/Tests/AudioSceneFixture.h"
 
+#include "Platform/Http/Tests/LocalHttpServer.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/clip/LegacyClipData.h"
+#include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
 #include "Runtime/Serialization/Tests/StubWWW.h"
 
 #include <cstring>
@@ -258,5 +260,42 @@ TEST_F(AudioClipStreamTest, QueueFedClipPlaysTheQueueAndStarvesToSilenceUntilMor
         source.SetPitch(row.pitch);
         EXPECT_EQ(row.stored, source.GetPitch()) << row.pitch;
     }
+}
+
+using AudioClipDownloadTest = AudioSceneFixture;
+
+TEST_F(AudioClipDownloadTest, ClipOfARealDownloadFromTheLoopbackServerPlaysTheFile)
+{
+    const std::vector<int16_t> values = StreamTestRamp(4800);
+    const std::string wav = StreamTestWav(values);
+    LocalHttpServer server([&wav](const LocalHttpRequest& request) {
+        if (request.target != "/sounds/tone.wav")
+            return LocalHttpReply::Make(404, "Not Found", "");
+        return LocalHttpReply::Make(200, "OK", wav);
+    });
+    InstallPlatformWWW();
+    WWW* request = WWW::Create(server.Url("/sounds/tone.wav").c_str(), nullptr, -1, WWWHeaders());
+    ASSERT_NE(nullptr, request);
+    request->BlockUntilDone();
+    ASSERT_TRUE(request->GetError().empty()) << request->GetError().c_str();
+
+    AudioModule module;
+    AudioClip* clip = module.CreateClipFromStream(request, false, false, 0);
+    ASSERT_NE(nullptr, clip);
+    m_Objects.push_back(clip);
+    EXPECT_EQ(2, request->GetRefCount());
+    EXPECT_NEAR(0.1f, clip->GetLength(), 1e-4f);
+
+    AudioSource& source = MakeSource(clip);
+    source.Play();
+    Frame();
+    const std::vector<float> stereo = Mix(4800);
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        ASSERT_NEAR(values[i] / 32768.0f, stereo[i * 2], 1e-6f) << "frame " << i;
+    }
+    Destroy(clip);
+    EXPECT_EQ(1, request->GetRefCount()) << "the clip gave its reference back";
+    request->Release();
 }
 } // namespace
