@@ -235,6 +235,8 @@ enum SoundType : int
 {
     kSoundTypeUnknown = 0,
     kSoundTypeBank = 8,
+    kSoundTypeMpeg = 13,
+    kSoundTypeWav = 20,
 };
 
 // Open states of a sound opened without blocking.

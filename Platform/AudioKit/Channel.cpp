@@ -118,9 +118,13 @@ bool Channel::TakeEnd()
 
 int Channel::stop()
 {
-    if (const int result = Check("Channel::stop"))
-        return result;
+    if (const int refused = EnterCall("Channel::stop"))
+        return refused;
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    // A channel the mixer ended since the last update is still its owner's until the end is
+    // reported: stopping it reports the end now, or the owner would wait for it forever.
+    if (!m_Playing && !m_EndPending)
+        return kResultInvalidHandle;
     InternalCallScope internal;
     // A stop ends the channel now: its end callback runs before stop returns.
     End();

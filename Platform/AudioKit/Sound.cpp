@@ -33,6 +33,8 @@ Sound::~Sound()
     Free(m_Samples, kMemorySampleData);
     Free(m_StreamBuffer, kMemoryStreamDecode);
     Free(m_DeferredName, kMemoryNormal);
+    if (m_File != nullptr)
+        AudioKit::Delete(m_File, kMemoryNormal);
 }
 
 int Sound::BytesPerSample() const
@@ -149,7 +151,27 @@ unsigned int Sound::ReadStream(float* out, unsigned int frames)
     while (done < frames)
     {
         const unsigned int count = std::min(frames - done, m_StreamBufferBytes / frameBytes);
-        if (m_ReadCallback(this, m_StreamBuffer, count * frameBytes) != kResultOK)
+        if (m_File != nullptr)
+        {
+            // A file still arriving answers short or not ready: play what there is.
+            unsigned int got = 0;
+            const int result = m_File->Read(m_StreamBuffer, count * frameBytes, &got);
+            const unsigned int read = got / frameBytes;
+            Decode(m_StreamBuffer, read, out + static_cast<size_t>(done) * static_cast<size_t>(m_Channels));
+            done += read;
+            if (result != kResultOK || read < count)
+                break;
+            continue;
+        }
+        const int result = m_ReadCallback(this, m_StreamBuffer, count * frameBytes);
+        if (result == kResultNotReady)
+        {
+            // A producer that has nothing yet starves the stream, which plays silence meanwhile.
+            std::fill(out + static_cast<size_t>(done) * static_cast<size_t>(m_Channels),
+                out + static_cast<size_t>(frames) * static_cast<size_t>(m_Channels), 0.0f);
+            return frames;
+        }
+        if (result != kResultOK)
             break;
         Decode(m_StreamBuffer, count, out + static_cast<size_t>(done) * static_cast<size_t>(m_Channels));
         done += count;
@@ -208,6 +230,79 @@ int Sound::InitializeDecoded(Sound* parent, unsigned int mode, float frequency, 
     return m_Samples != nullptr ? kResultOK : kResultMemory;
 }
 
+FileCallbacks Sound::GetFileCallbacks(const CreateSoundInfo* info) const
+{
+    FileCallbacks callbacks;
+    if (info != nullptr && info->fileOpen != nullptr)
+    {
+        callbacks.open = info->fileOpen;
+        callbacks.close = info->fileClose;
+        callbacks.read = info->fileRead;
+        callbacks.seek = info->fileSeek;
+    }
+    else
+        m_System->GetFileCallbacks(callbacks.open, callbacks.close, callbacks.read, callbacks.seek);
+    return callbacks;
+}
+
+int Sound::OpenWav(const char* name, unsigned int mode, const CreateSoundInfo* info)
+{
+    m_Mode = mode;
+    m_UserData = info != nullptr ? info->userData : nullptr;
+    WavFileSource* file = New<WavFileSource>(kMemoryNormal);
+    if (file == nullptr)
+        return kResultMemory;
+    int result = file->Open(name, GetFileCallbacks(info));
+    if (result == kResultOK)
+    {
+        m_Format = file->Format();
+        m_Channels = file->Channels();
+        m_Frequency = float(file->Frequency());
+        const unsigned int frameBytes = unsigned(BytesPerSample() * m_Channels);
+        m_LengthFrames = file->DataBytes() / frameBytes;
+        m_LoopStart = 0;
+        m_LoopEnd = m_LengthFrames > 0 ? m_LengthFrames - 1 : 0;
+        if ((mode & kModeCreateStream) != 0)
+        {
+            unsigned int decodeBytes = info != nullptr && info->decodeBufferSize != 0 ? info->decodeBufferSize
+                                                                                       : kSoundDefaultDecodeBytes;
+            decodeBytes = std::max(frameBytes, decodeBytes / frameBytes * frameBytes);
+            m_StreamBuffer = Allocate(decodeBytes, kMemoryStreamDecode);
+            if (m_StreamBuffer == nullptr)
+                result = kResultMemory;
+            else
+            {
+                m_StreamBufferBytes = decodeBytes;
+                m_IsStream = true;
+                m_File = file;
+                return kResultOK;
+            }
+        }
+        else
+        {
+            const size_t bytes = size_t(m_LengthFrames) * frameBytes;
+            void* data = Allocate(std::max<size_t>(bytes, 1), kMemoryStreamFile);
+            m_Samples = static_cast<float*>(
+                Allocate(std::max<size_t>(size_t(m_LengthFrames) * size_t(m_Channels), 1) * sizeof(float), kMemorySampleData));
+            unsigned int got = 0;
+            if (data == nullptr || m_Samples == nullptr)
+                result = kResultMemory;
+            else
+            {
+                result = file->Read(data, unsigned(bytes), &got);
+                // A sample needs the whole data chunk.
+                if (got != bytes)
+                    result = result == kResultOK || result == kResultFileEOF ? kResultFileBad : result;
+                else
+                    result = Decode(data, m_LengthFrames, m_Samples) ? kResultOK : kResultFormat;
+            }
+            Free(data, kMemoryStreamFile);
+        }
+    }
+    AudioKit::Delete(file, kMemoryNormal);
+    return result;
+}
+
 int Sound::ReadBankBytes(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info, uint8_t*& bytes,
     size_t& size, bool& owned)
 {
@@ -224,12 +319,14 @@ int Sound::ReadBankBytes(const char* nameOrData, unsigned int mode, const Create
         return kResultInvalidParam;
     const unsigned int offset = info != nullptr ? info->fileOffset : 0;
     const unsigned int wanted = info != nullptr ? info->length : 0;
-    FileOpenCallback open = nullptr;
-    FileCloseCallback close = nullptr;
-    FileReadCallback read = nullptr;
-    FileSeekCallback seek = nullptr;
-    m_System->GetFileCallbacks(open, close, read, seek);
-    if (open == nullptr)
+    // A caller's own callbacks read names that are no path (a download): never hand those to the
+    // system's file callbacks.
+    const FileCallbacks callbacks = GetFileCallbacks(info);
+    const FileOpenCallback open = callbacks.open;
+    const FileCloseCallback close = callbacks.close;
+    const FileReadCallback read = callbacks.read;
+    const FileSeekCallback seek = callbacks.seek;
+    if (open == nullptr || close == nullptr || read == nullptr || seek == nullptr)
         return kResultFileNotFound;
     unsigned int fileSize = 0;
     void* handle = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/WavFileSource.h"
 
 namespace AudioKit
 {
@@ -21,6 +22,9 @@ public:
     // Opens a sound bank from memory (kModeOpenMemory: `nameOrData` holds `info->length` bytes)
     // or from a file range through the system's file callbacks; every sample becomes a subsound.
     int OpenBank(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info);
+    // Opens a WAV file through the creation info's file callbacks (else the system's): a stream
+    // reads it while it plays, a sample decodes the whole data chunk now.
+    int OpenWav(const char* name, unsigned int mode, const CreateSoundInfo* info);
     // A non-blocking open: remembered now, done by the system's next update.
     void DeferOpen(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info);
     void CompleteDeferredOpen();
@@ -59,6 +63,7 @@ public:
 
 private:
     int BytesPerSample() const;
+    FileCallbacks GetFileCallbacks(const CreateSoundInfo* info) const;
     int ReadBankBytes(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info, uint8_t*& bytes,
         size_t& size, bool& owned);
     int InitializeDecoded(Sound* parent, unsigned int mode, float frequency, int channels, unsigned int frames);
@@ -77,6 +82,7 @@ private:
     void* m_StreamBuffer = nullptr;
     unsigned int m_StreamBufferBytes = 0;
     SoundPCMReadCallback m_ReadCallback = nullptr;
+    WavFileSource* m_File = nullptr; // a streaming file sound
     void* m_UserData = nullptr;
     Sound* m_Parent = nullptr;
     Sound** m_SubSounds = nullptr;

@@ -487,7 +487,10 @@ int System::createSound(const char* nameOrData, unsigned int mode, CreateSoundIn
     *sound = nullptr;
     if (!m_Initialized)
         return kResultUninitialized;
-    const bool isBank = (mode & (kModeOpenUser | kModeOpenRaw)) == 0;
+    const bool isWav = (mode & (kModeOpenUser | kModeOpenRaw | kModeOpenMemory)) == 0 && info != nullptr
+        && info->suggestedSoundType == kSoundTypeWav;
+    const bool isBank = (mode & (kModeOpenUser | kModeOpenRaw)) == 0 && !isWav;
+    // Of files other than banks this kit reads WAV only.
     if (isBank && info != nullptr && info->suggestedSoundType != kSoundTypeUnknown
         && info->suggestedSoundType != kSoundTypeBank)
         return kResultFormat;
@@ -505,7 +508,9 @@ int System::createSound(const char* nameOrData, unsigned int mode, CreateSoundIn
         *sound = created;
         return kResultOK;
     }
-    const int result = isBank ? created->OpenBank(nameOrData, mode, info) : created->Initialize(nameOrData, mode, info);
+    const int result = isWav ? created->OpenWav(nameOrData, mode, info)
+        : isBank             ? created->OpenBank(nameOrData, mode, info)
+                             : created->Initialize(nameOrData, mode, info);
     if (result != kResultOK)
     {
         created->Destroy();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Audio/AudioElement.h"
+#include "Runtime/Audio/sound/SoundHandle.h"
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
@@ -8,6 +9,8 @@
 
 #include <cstdint>
 
+class AudioClip;
+class AudioDownload;
 class NativeEffect;
 class ScriptFilterBufferPool;
 class SoundManager;
@@ -61,6 +64,13 @@ public:
     // The clock value a scheduled start time stands for: t > 0 is t x rate plus the time spent
     // paused, t < 0 is now plus -t x rate.
     uint64_t GetScheduledStartClock(double time) const;
+
+    // A kit sound over a download still arriving (DownloadFileCallbacks: `download` is the kit's
+    // file) or over a clip's PCM queue, made by the sound manager; null on failure, whose kit text
+    // and code become the last error.
+    SoundHandle::Instance* CreateSoundFromStream(AudioDownload* download, int audioType, int format, int frequency,
+        int channels, bool stream, bool compressed, AudioClip* clip);
+    SoundHandle::Instance* CreateSoundFromMovie(AudioClip* clip);
 
     // Logs `message` followed by the kit's text for a failure and keeps it as the last error;
     // true for success.

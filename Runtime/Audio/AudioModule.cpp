@@ -40,6 +40,22 @@ void AudioModule::Update()
         sounds->Update();
 }
 
+AudioClip* AudioModule::CreateClipFromStream(WWW* stream, bool /*threeD*/, bool streaming, int audioType)
+{
+    AudioClip* clip
+        = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (clip == nullptr)
+        return nullptr;
+    clip->GetOrCreateLegacyData();
+    clip->Reset();
+    if (!clip->InitStream(stream, nullptr, streaming, false, audioType))
+    {
+        DestroyObjectNow(clip);
+        return nullptr;
+    }
+    return clip;
+}
+
 bool AudioModule::IsURLTypeSupported(const char* path)
 {
     return path != nullptr && IsAudioURLTypeSupported(path);

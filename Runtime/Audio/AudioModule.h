@@ -3,8 +3,7 @@
 #include "Runtime/Player/Modules/IAudio.h"
 
 // The audio module as the core sees it (GetIAudio): every slot forwards to the audio manager when
-// one exists. Slots 4-8 walk a registry nothing fills here, so they keep the empty defaults, and so
-// does 9 (no download class yet).
+// one exists. Slots 4-8 walk a registry nothing fills here, so they keep the empty defaults.
 class AudioModule : public IAudio
 {
 public:
@@ -12,6 +11,7 @@ public:
     void SetPausedByPlayer(bool paused) override;
     void FixedUpdate() override;
     void Update() override;
+    AudioClip* CreateClipFromStream(WWW* stream, bool threeD, bool streaming, int audioType) override;
     bool IsURLTypeSupported(const char* path) override;
     AudioKit::DSP* GetFilterDSP(MonoBehaviour* behaviour) override;
     AudioCustomFilter* CreateCustomFilter(MonoBehaviour* behaviour) override;

@@ -57,6 +57,7 @@ void AudioClip::CleanupBeforeDestroy()
 {
     if (!ClipAudioDisabled())
         m_Sound.Release();
+    ReleaseDownload();
     m_ModifiedClipNode.RemoveFromList();
     SampleClip::CleanupBeforeDestroy();
 }
@@ -204,8 +205,9 @@ SoundChannel AudioClip::CreateChannel(bool paused, uint64_t startTime)
 {
     if (ClipAudioDisabled())
         return SoundChannel();
+    // A download that was not complete when the clip was made opens once it is.
     if (m_Sound.IsNull())
-        LoadSound();
+        ReloadSound();
     SoundChannel channel = m_Sound.CreateChannel(paused);
     if (!channel.IsNull() && startTime != 0)
         AUDIO_KIT_CHECK(channel->setDelay(kClipDelayDSPClockStart, uint32_t(startTime >> 32), uint32_t(startTime)),
@@ -215,12 +217,18 @@ SoundChannel AudioClip::CreateChannel(bool paused, uint64_t startTime)
 
 uint32_t AudioClip::GetFrequency() const
 {
-    return uint32_t(m_Frequency);
+    if (ClipAudioDisabled() || m_LegacyData == nullptr)
+        return uint32_t(m_Frequency);
+    return m_Sound.IsNull() ? 0u : uint32_t(m_Sound->GetFrequency());
 }
 
 float AudioClip::GetLength() const
 {
-    return m_Length;
+    if (ClipAudioDisabled() || m_LegacyData == nullptr)
+        return m_Length;
+    if (m_LegacyData->movie != nullptr)
+        return 0.0f;
+    return m_Sound.IsNull() ? 0.0f : m_Sound->GetLengthMS() * 0.001f;
 }
 
 void AudioClip::RevertFromFile()
@@ -296,7 +304,7 @@ int AudioClip::QueuePCMRead(AudioKit::Sound* sound, void* data, unsigned int len
     return clip->GetQueuedAudioData(&data, length) ? AudioKit::kResultOK : AudioKit::kResultNotReady;
 }
 
-int32_t GetAudioTypeFromExtension(const char* path)
+std::string GetAudioURLExtension(const char* path)
 {
     const char* slash = std::strrchr(path, '/');
     const char* name = slash != nullptr ? slash + 1 : path;
@@ -307,6 +315,12 @@ int32_t GetAudioTypeFromExtension(const char* path)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     }
+    return extension;
+}
+
+int32_t GetAudioTypeFromExtension(const char* path)
+{
+    const std::string extension = GetAudioURLExtension(path);
     struct ExtensionType
     {
         const char* extension;

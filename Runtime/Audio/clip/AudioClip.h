@@ -4,10 +4,12 @@
 #include "Runtime/Audio/sound/SoundChannel.h"
 
 #include <mutex>
+#include <string>
 
 #include <cstdint>
 
 struct LegacyClipData;
+class WWW;
 namespace AudioKit
 {
 class Sound;
@@ -44,6 +46,15 @@ public:
     uint32_t GetFrequency() const;
     float GetLength() const;
     int32_t GetCompressionFormat() const { return m_CompressionFormat; }
+    // A clip fed by a download (the audio type given, else the URL's) and/or by a producer of the
+    // PCM queue (`movie`, opaque). False, with the reason logged, for an unknown or unplayable
+    // type or a tracker module asked to stream; the clip then never gets a sound.
+    bool InitStream(WWW* download, void* movie, bool stream, bool createSample, int32_t audioType);
+    // Releases the sound and makes it again: the stream's sound for a clip fed by one, else the
+    // asset's. True when there is a sound.
+    bool ReloadSound();
+    // The producer feeding the queue; null for other clips.
+    void* GetMovie() const;
     // Leaves the modified-clip list and reads the clip again from its file.
     void RevertFromFile();
 
@@ -69,10 +80,16 @@ public:
     static std::mutex& GetQueueMutex();
 
 private:
+    SoundHandle CreateLegacySound();
+    // Forgets the download: the request no longer names the clip and loses the clip's reference.
+    void ReleaseDownload();
+
     LegacyClipData* m_LegacyData = nullptr;
     SoundHandle::Instance* m_ThreadedSound = nullptr;
 };
 
+// The extension of a path's or URL's last element, lower-cased (ASCII); empty without one.
+std::string GetAudioURLExtension(const char* path);
 // The kit's sound type for the extension of a path or URL (0 when unknown).
 int32_t GetAudioTypeFromExtension(const char* path);
 // Types this platform can play from a URL: known ones except Ogg Vorbis.

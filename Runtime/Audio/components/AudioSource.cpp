@@ -544,6 +544,9 @@ void AudioSource::SetPitch(float pitch)
             0, __FILE__, __LINE__, kLogModeScriptWarning, GetInstanceID());
         return;
     }
+    // A movie's sound is fed in real time: it cannot run backwards or far ahead.
+    if (clip != nullptr && clip->GetMovie() != nullptr)
+        pitch = std::clamp(pitch, 0.0f, 3.0f);
     m_Data.m_Pitch = pitch;
     ForEachChannel([pitch](SoundChannelInstance& channel, bool) {
         channel.pitch = pitch;

@@ -2,6 +2,7 @@
 // source has no clip, and the reads of its output.
 #include "Runtime/Audio/components/AudioSource.h"
 
+#include "Platform/AudioKit/AudioKitErrors.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"

@@ -119,7 +119,7 @@ int SoundManager::CreateSound(const char* name, uint32_t mode, AudioKit::CreateS
     if (result != AudioKit::kResultOK)
     {
         const CoreString message = FormatString("Error: Cannot create FMOD::Sound instance for resource %s, (%s)",
-            name != nullptr && (mode & AudioKit::kModeOpenMemory) == 0 ? name : "", AudioKit::ErrorString(result));
+            name != nullptr && (mode & AudioKit::kModeOpenMemory) == 0 && info->fileOpen == nullptr ? name : "", AudioKit::ErrorString(result));
         RADIR_LOG_ERROR(message.c_str());
         DestroySoundInstance(made);
         *instance = nullptr;
