@@ -52,6 +52,7 @@ Radir::Material* ResolveSlotMaterial(const BaseRenderer& renderer, int slot)
     Radir::Material* material = id != 0 ? Object::DynamicCast<Radir::Material>(Object::IDToPointer(id)) : nullptr;
     return material != nullptr ? material : Radir::GetHiddenDefaultMaterial();
 }
+} // namespace
 
 void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
 {
@@ -116,7 +117,6 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
         }
     }
 }
-} // namespace
 
 void DoRenderLoop(
     RenderLoopContext& context, int /*renderingPath*/, CullingOutput& output, void* shadowMapCache, bool renderSubset)

@@ -47,6 +47,9 @@ void DeleteRenderLoopContext(RenderLoopContext* context);
 // The per-frame camera values; empties both object lists and the built-in texture slots.
 void PrepareRenderLoopContext(RenderLoopContext& context, bool renderSubset, bool hasReplacement);
 
+// One render object per material slot of each visible renderer (none for shadows-only ones), into
+// the opaque list up to queue 2500 and the transparent list above it.
+void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output);
 // Renders one camera: render objects from the visible renderers, split at queue 2500, the opaque
 // list through the rendering path's loop and the transparent list through the forward loop.
 // Only the forward loop exists, so every path renders forward.
