@@ -23,6 +23,7 @@
 #include "Runtime/Image/Decoders/PngDecoder.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include <iterator>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -432,30 +434,170 @@ TEST(BuiltinResourcePaths, ResolveAgainstTheBundleAndTheDataFolder)
 }
 } // namespace
 
-// The sample scene's main camera clears the whole back buffer to its solid background on Mesa:
-// the presented frame, read back into the screenshot, is that colour in every pixel.
-TEST_F(HostStartupTests, SampleCameraClearsTheBackBufferToItsBackground)
+namespace
+{
+struct ScenePixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba; // top row first, as the PNG stores it
+
+    const uint8_t* At(int column, int rowFromTop) const
+    {
+        return &rgba[(size_t(rowFromTop) * size_t(width) + size_t(column)) * 4];
+    }
+};
+
+bool DecodeScreenshot(const std::string& path, ScenePixels& out)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (png.empty())
+        return false;
+    PngDecoder decoder;
+    decoder.SetMemorySource(png.data(), png.size());
+    if (decoder.HasFailed())
+        return false;
+    out.width = decoder.GetWidth();
+    out.height = decoder.GetHeight();
+    out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+    decoder.Decode(out.rgba.data(), out.width * 4, false, kTexFormatRGBA32);
+    return !decoder.HasFailed() && out.width > 0 && out.height > 0;
+}
+
+// Where the sample camera (orthographic, size 5, at (0, 1)) puts a world point on an image of
+// this size: the pixel's column and row from the top.
+void WorldToPixel(const ScenePixels& image, float x, float y, int& column, int& rowFromTop)
+{
+    const float pixelsPerUnit = float(image.height) / (2.0f * kSampleCameraOrthographicSize);
+    const float left = -kSampleCameraOrthographicSize * float(image.width) / float(image.height);
+    const float bottom = 1.0f - kSampleCameraOrthographicSize;
+    column = int(std::floor((x - left) * pixelsPerUnit));
+    rowFromTop = image.height - 1 - int(std::floor((y - bottom) * pixelsPerUnit));
+}
+
+// The centre of texel (tx, ty) of a one-unit sprite whose pivot (its middle) is at (x, y).
+void TexelCentre(float x, float y, int tx, int ty, float& worldX, float& worldY)
+{
+    worldX = x - 0.5f + (float(tx) + 0.5f) / float(kSampleTextureSize);
+    worldY = y - 0.5f + (float(ty) + 0.5f) / float(kSampleTextureSize);
+}
+
+const SampleSceneNode& FindSampleNode(const char* name)
+{
+    for (const SampleSceneNode& node : GetSampleSceneNodes())
+    {
+        if (std::string(node.name) == name)
+            return node;
+    }
+    ADD_FAILURE() << "no node " << name;
+    return GetSampleSceneNodes()[0];
+}
+
+::testing::AssertionResult PixelNear(const ScenePixels& image, float x, float y, const float (&expected)[3])
+{
+    int column = 0;
+    int row = 0;
+    WorldToPixel(image, x, y, column, row);
+    if (column < 0 || row < 0 || column >= image.width || row >= image.height)
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is off the image";
+    const uint8_t* pixel = image.At(column, row);
+    for (int c = 0; c < 3; ++c)
+    {
+        if (std::fabs(float(pixel[c]) - expected[c]) > 3.0f)
+            return ::testing::AssertionFailure()
+                << "pixel (" << column << ", " << row << ") is " << int(pixel[0]) << " " << int(pixel[1]) << " "
+                << int(pixel[2]) << ", expected " << expected[0] << " " << expected[1] << " " << expected[2];
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// The first frame of the sample scene, presented on Mesa and written as a PNG, shows what the
+// scene says: the background, each sprite's texels tinted where the orthographic camera puts
+// them, the higher sorting order on top though it lies farther away, the half-transparent sprite
+// blended, and edges within a pixel.
+TEST_F(HostStartupTests, SampleSceneFrameShowsItsSpritesSortedTintedAndBlended)
 {
     BuildData(SampleDataOptions {});
     const std::string shots = m_Bundle + "/shots";
-    const ChildResult run = RunPlayer({"--frames", "4", "--screenshot-every", "2", "--screenshot-dir", shots});
+    const ChildResult run = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    std::ifstream file(shots + "/frame-000004.png", std::ios::binary);
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(png.empty()) << run.output;
-    PngDecoder decoder;
-    decoder.SetMemorySource(png.data(), png.size());
-    ASSERT_FALSE(decoder.HasFailed());
-    const int width = decoder.GetWidth();
-    const int height = decoder.GetHeight();
-    ASSERT_GT(width * height, 0);
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    decoder.Decode(pixels.data(), width * 4, false, kTexFormatRGBA32);
-    ASSERT_FALSE(decoder.HasFailed());
-    const uint8_t expected[4] = {uint8_t(kSampleCameraBackground[0] * 255.0f + 0.5f),
-        uint8_t(kSampleCameraBackground[1] * 255.0f + 0.5f), uint8_t(kSampleCameraBackground[2] * 255.0f + 0.5f)};
-    size_t wrong = 0;
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        wrong += pixels[i] != expected[0] || pixels[i + 1] != expected[1] || pixels[i + 2] != expected[2];
-    EXPECT_EQ(wrong, 0u) << "first pixel " << int(pixels[0]) << " " << int(pixels[1]) << " " << int(pixels[2]);
+    const std::string path = shots + "/frame-000001.png";
+    ScenePixels image;
+    ASSERT_TRUE(DecodeScreenshot(path, image)) << run.output;
+    EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+
+    const float background[3] = {kSampleCameraBackground[0] * 255.0f, kSampleCameraBackground[1] * 255.0f,
+        kSampleCameraBackground[2] * 255.0f};
+    // Top left: nothing is drawn there.
+    EXPECT_TRUE(PixelNear(image, -2.6f, 5.8f, background));
+
+    const auto texel = [](int tx, int ty, const ColorRGBAf& tint, float (&out)[3])
+    {
+        uint8_t rgba[4];
+        SampleTexturePixel(tx, ty, rgba);
+        out[0] = float(rgba[0]) * tint.r;
+        out[1] = float(rgba[1]) * tint.g;
+        out[2] = float(rgba[2]) * tint.b;
+    };
+    const SampleSceneNode& player = FindSampleNode("Player");
+    const SampleSceneNode& weapon = FindSampleNode("Weapon");
+    const SampleSceneNode& enemy = FindSampleNode("Enemy");
+    const float playerX = player.localPosition.x;
+    const float playerY = player.localPosition.y;
+    const float weaponX = playerX + weapon.localPosition.x;
+    const float weaponY = playerY + weapon.localPosition.y;
+    ASSERT_GT(weapon.sortingOrder, player.sortingOrder);
+    ASSERT_GT(weapon.localPosition.z, 0.0f) << "the weapon must lie behind the player for the order to matter";
+
+    // Player texels the weapon does not cover.
+    for (const auto& [tx, ty] : {std::pair {3, 3}, std::pair {1, 12}, std::pair {6, 1}})
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float expected[3];
+        TexelCentre(playerX, playerY, tx, ty, x, y);
+        texel(tx, ty, player.spriteColor, expected);
+        EXPECT_TRUE(PixelNear(image, x, y, expected)) << "player texel " << tx << ", " << ty;
+    }
+    // Where the two overlap the weapon's tinted texels show.
+    for (const auto& [tx, ty] : {std::pair {2, 4}, std::pair {7, 1}, std::pair {0, 9}})
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float expected[3];
+        TexelCentre(weaponX, weaponY, tx, ty, x, y);
+        ASSERT_LT(std::fabs(x - playerX), 0.5f);
+        ASSERT_LT(std::fabs(y - playerY), 0.5f);
+        texel(tx, ty, weapon.spriteColor, expected);
+        EXPECT_TRUE(PixelNear(image, x, y, expected)) << "weapon texel " << tx << ", " << ty;
+    }
+    // The half-transparent enemy over the background.
+    ASSERT_LT(enemy.spriteColor.a, 1.0f);
+    for (const auto& [tx, ty] : {std::pair {8, 8}, std::pair {5, 10}, std::pair {14, 2}})
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float expected[3];
+        TexelCentre(enemy.localPosition.x, enemy.localPosition.y, tx, ty, x, y);
+        texel(tx, ty, enemy.spriteColor, expected);
+        for (int c = 0; c < 3; ++c)
+            expected[c] = expected[c] * enemy.spriteColor.a + background[c] * (1.0f - enemy.spriteColor.a);
+        EXPECT_TRUE(PixelNear(image, x, y, expected)) << "enemy texel " << tx << ", " << ty;
+    }
+
+    // The player's left edge, on a row through its lower texels, within a pixel of where it lies.
+    int edgeColumn = 0;
+    int row = 0;
+    WorldToPixel(image, playerX - 0.5f, playerY - 0.3f, edgeColumn, row);
+    int firstDrawn = -1;
+    for (int column = 0; column < image.width && firstDrawn < 0; ++column)
+    {
+        const uint8_t* pixel = image.At(column, row);
+        if (std::fabs(float(pixel[0]) - background[0]) > 3.0f || std::fabs(float(pixel[1]) - background[1]) > 3.0f
+            || std::fabs(float(pixel[2]) - background[2]) > 3.0f)
+            firstDrawn = column;
+    }
+    EXPECT_LE(std::abs(firstDrawn - edgeColumn), 1) << "edge at " << firstDrawn << ", expected " << edgeColumn;
 }

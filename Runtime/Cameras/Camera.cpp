@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -37,10 +38,14 @@ void CameraTransformChanged(Object* receiver, int /*messageID*/, MessageArgument
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode)
+    , m_RenderLoopContext(CreateRenderLoopContext(*this))
 {
 }
 
-Camera::~Camera() = default;
+Camera::~Camera()
+{
+    DeleteRenderLoopContext(m_RenderLoopContext);
+}
 
 void Camera::InitializeClass()
 {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+struct RenderLoopContext;
+
 class RenderTexture;
 class Shader;
 class Transform;
@@ -198,6 +200,8 @@ public:
     // ---- Decisions ---------------------------------------------------------------------------
     bool CanRender() const;
     bool IsRendering() const { return m_IsRendering; }
+    // Created with the camera, deleted with it.
+    RenderLoopContext& GetRenderLoopContext() { return *m_RenderLoopContext; }
     bool IsCulling() const { return m_IsCulling; }
     int GetRenderingPath() const;
     bool IsStereoEnabled() const { return false; }
@@ -294,6 +298,7 @@ private:
     int32_t m_DepthTextureMode = 0;
     float m_LayerCullDistances[kLayerCount] = {};
     bool m_LayerCullSpherical = false;
+    RenderLoopContext* m_RenderLoopContext = nullptr;
     Vector3f m_Velocity {0.0f, 0.0f, 0.0f};
     Vector3f m_LastPosition {0.0f, 0.0f, 0.0f};
     RenderTexture* m_DepthTexture = nullptr;

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Texturing/RenderTextureHooks.h"
 
@@ -97,6 +98,7 @@ void RegisterCamerasModule()
     hooks.currentCameraPixelRect = &CurrentCameraPixelRect;
     hooks.surfaceDestroyed = &CameraTargetSurfaceDestroyed;
     SetRenderTextureHooks(hooks);
+    RegisterRenderLoops();
 }
 } // namespace
 

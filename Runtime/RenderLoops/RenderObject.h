@@ -9,7 +9,7 @@ namespace Radir
 class Material;
 }
 class Shader;
-struct VisibleRendererNode;
+struct VisibleNode;
 
 // One visible renderer with one of its material slots, with every key the sorts compare
 // precomputed: a comparison reads nothing outside this record.
@@ -21,7 +21,7 @@ struct RenderObject
 
     Radir::Material* material = nullptr;
     Shader* shader = nullptr; // the replacement shader when there is one, else the material's
-    const VisibleRendererNode* node = nullptr;
+    const VisibleNode* node = nullptr;
     InstanceID materialInstanceID = 0;
     InstanceID shaderInstanceID = 0;
     uint32_t lightmapIndices = 0xFFFFFFFFu; // static in the low half, dynamic in the high half

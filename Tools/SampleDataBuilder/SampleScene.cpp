@@ -27,8 +27,10 @@ constexpr SampleSceneNode kNodes[] = {
     {"World", -1, Vector3f(0, 0, 0)},
     {"Ground", 1, Vector3f(0, -1, 0), SamplePhysics2D::kGround},
     {"Player", 1, Vector3f(-2, 0, 0), SamplePhysics2D::kNone, true},
-    {"Weapon", 3, Vector3f(0.5f, 0.25f, 0)},
-    {"Enemy", 1, Vector3f(4, 0, 0), SamplePhysics2D::kNone, true},
+    // Behind the player but above it by sorting order, tinted.
+    {"Weapon", 3, Vector3f(0.5f, 0.25f, 1), SamplePhysics2D::kNone, true, 1, ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f)},
+    // Half transparent.
+    {"Enemy", 1, Vector3f(1.5f, 0, 0), SamplePhysics2D::kNone, true, 0, ColorRGBAf(1.0f, 1.0f, 1.0f, 0.5f)},
     {"Crate A", 1, Vector3f(-1, 2, 0), SamplePhysics2D::kCrate, true},
     {"Crate B", 1, Vector3f(-0.6f, 3.5f, 0), SamplePhysics2D::kCrate, true},
     {"Crate C", 1, Vector3f(-1.2f, 5, 0), SamplePhysics2D::kCrate, true},
@@ -63,7 +65,7 @@ namespace
 {
 // One material slot with the default sprite material ("Sprites-Default.mat").
 bool AddSampleSpriteRenderer(SampleDataSession& session, Radir::GameObject& gameObject, Sprite& sprite,
-    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+    const SampleSceneNode& node, std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
     SpriteRenderer* renderer = session.Create<SpriteRenderer>();
     if (renderer == nullptr)
@@ -72,6 +74,8 @@ bool AddSampleSpriteRenderer(SampleDataSession& session, Radir::GameObject& game
     renderer->SetMaterialCount(1);
     renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
     renderer->SetSprite(sprite.GetInstanceID());
+    renderer->SetSortingOrder(node.sortingOrder);
+    renderer->SetColor(node.spriteColor);
     entries.push_back({renderer, pathID++});
     return true;
 }
@@ -231,7 +235,7 @@ bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& cl
         if (!AddSamplePhysics2D(session, *gameObject, node.physics, entries, pathID))
             return false;
         if (node.drawsSprite && sprite != nullptr
-            && !AddSampleSpriteRenderer(session, *gameObject, *sprite, entries, pathID))
+            && !AddSampleSpriteRenderer(session, *gameObject, *sprite, node, entries, pathID))
             return false;
         gameObject->Activate();
     }

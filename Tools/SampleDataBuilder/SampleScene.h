@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
@@ -27,6 +28,8 @@ struct SampleSceneNode
     Vector3f localPosition;
     SamplePhysics2D physics = SamplePhysics2D::kNone;
     bool drawsSprite = false; // a SpriteRenderer of the shared assets' sprite
+    int16_t sortingOrder = 0;
+    ColorRGBAf spriteColor {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // The sample scene's game objects, parents before their children.
@@ -47,6 +50,7 @@ inline constexpr const char* kSampleStoredGreeting = "hello from the sample scen
 // object, tagged "MainCamera", has an orthographic camera clearing to kSampleCameraBackground, an
 // audio listener and a looping, play-on-awake audio source whose clip (in the
 // level file too) is the bank at `clipBank` of the sound-bank file. False when an object could not
-// be made. Nodes that draw the sprite get a SpriteRenderer of it with the default sprite material.
+// be made. Nodes that draw the sprite get a SpriteRenderer of it with the default sprite material,
+// their sorting order and their tint.
 bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
     std::vector<WriteObjectEntry>& entries);

@@ -1,0 +1,169 @@
+// The render loops' batcher and forward pass selection, drawn on the cameras' recording device.
+#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/ShaderSystem/ShaderTags.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Writes "R<name>" for a single draw and "M<name...>" for a multi-draw into a shared log.
+class LoggingRenderer : public BaseRenderer
+{
+public:
+    LoggingRenderer(char name, uint8_t type, bool batches, std::string& log)
+        : BaseRenderer(type)
+        , m_Name(name)
+        , m_Batches(batches)
+        , m_Log(log)
+    {
+    }
+    void Render(int, const VertexChannelBinding&) override { m_Log += std::string("R") + m_Name + " "; }
+    bool SupportsBatching() const override { return m_Batches; }
+    void RenderMultiple(const BatchInstance* instances, int count, const VertexChannelBinding&) override
+    {
+        m_Log += "M";
+        for (int i = 0; i < count; ++i)
+            m_Log += static_cast<LoggingRenderer*>(instances[i].renderer)->m_Name;
+        m_Log += " ";
+    }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    InstanceID GetMaterialInstanceID(int) const override { return 0; }
+    void UpdateTransformInfo() override { }
+
+private:
+    char m_Name;
+    bool m_Batches;
+    std::string& m_Log;
+};
+
+struct BatchDraw
+{
+    char renderer;
+    int pass; // 0 or 1: which of two passes was applied
+};
+
+struct BatchingCase
+{
+    const char* name;
+    std::vector<BatchDraw> draws;
+    const char* expected;
+};
+
+// a, b, c: sprites; m: a batchable renderer of another type; n: a sprite that cannot batch.
+TEST(RenderNodeBatcher, JoinsOnlyConsecutiveBatchableDrawsOfOnePassAndOneRendererType)
+{
+    const BatchingCase cases[] = {
+        {"one pass", {{'a', 0}, {'b', 0}, {'c', 0}}, "Mabc "},
+        {"alone", {{'a', 0}}, "Ra "},
+        {"pass change breaks", {{'a', 0}, {'b', 1}, {'c', 1}}, "Ra Mbc "},
+        {"types never mix", {{'a', 0}, {'m', 0}, {'b', 0}}, "Ra Rm Rb "},
+        {"unbatchable flushes first", {{'a', 0}, {'b', 0}, {'n', 0}, {'c', 0}}, "Mab Rn Rc "},
+    };
+    for (const BatchingCase& test : cases)
+    {
+        std::string log;
+        LoggingRenderer a('a', kRendererTypeSprite, true, log);
+        LoggingRenderer b('b', kRendererTypeSprite, true, log);
+        LoggingRenderer c('c', kRendererTypeSprite, true, log);
+        LoggingRenderer m('m', kRendererTypeMesh, true, log);
+        LoggingRenderer n('n', kRendererTypeSprite, false, log);
+        const VertexChannelBinding channels[2] = {};
+        // Two passes with equal channel bindings still differ.
+        const ShaderDef::Pass* passes[2] = {
+            reinterpret_cast<const ShaderDef::Pass*>(&channels[0]), reinterpret_cast<const ShaderDef::Pass*>(&log)};
+        {
+            RenderNodeBatcher batcher;
+            for (const BatchDraw& draw : test.draws)
+            {
+                LoggingRenderer& renderer = draw.renderer == 'a' ? a
+                    : draw.renderer == 'b'                       ? b
+                    : draw.renderer == 'c'                       ? c
+                    : draw.renderer == 'm'                       ? m
+                                                                 : n;
+                batcher.AddRenderer(renderer, RendererDrawData(), 0, passes[draw.pass], channels[0]);
+            }
+            batcher.Flush();
+            EXPECT_EQ(batcher.GetPendingCount(), 0);
+        }
+        EXPECT_EQ(log, test.expected) << test.name;
+    }
+}
+
+TEST(RenderNodeBatcher, DrawingNowLeavesThePendingDrawsInPlace)
+{
+    std::string log;
+    LoggingRenderer a('a', kRendererTypeSprite, true, log);
+    LoggingRenderer b('b', kRendererTypeSprite, true, log);
+    LoggingRenderer now('x', kRendererTypeSprite, true, log);
+    const VertexChannelBinding channels = {};
+    RenderNodeBatcher batcher;
+    batcher.AddRenderer(a, RendererDrawData(), 0, nullptr, channels);
+    batcher.RenderRendererNow(now, RendererDrawData(), 0, channels);
+    batcher.AddRenderer(b, RendererDrawData(), 0, nullptr, channels);
+    batcher.Flush();
+    EXPECT_EQ(log, "Rx Mab ");
+}
+
+// Light modes: 0 always, 1 vertex, 2 vertex lightmapped, 3 vertex RGBM lightmapped, 4 forward
+// base, 5 forward add.
+TEST(ForwardRenderLoop, PassEligibilityFollowsLightModeLightmapsAndLights)
+{
+    struct Case
+    {
+        int lightMode;
+        bool lightmapped, rgbm, vertexLit, pixelLights, softVegetationPass;
+        bool expected;
+    };
+    const Case cases[] = {
+        {ShaderDef::kLightModeAlways, false, false, false, false, false, true},
+        {ShaderDef::kLightModeForwardBase, false, false, false, false, false, true},
+        {ShaderDef::kLightModeForwardAdd, false, false, false, false, false, false},
+        {ShaderDef::kLightModeForwardAdd, false, false, false, true, false, true},
+        {ShaderDef::kLightModeVertex, false, false, false, false, false, false},
+        {ShaderDef::kLightModeVertex, false, false, true, false, false, true},
+        {ShaderDef::kLightModeVertex, true, false, true, false, false, false},
+        {ShaderDef::kLightModeVertexLM, true, false, true, false, false, true},
+        {ShaderDef::kLightModeVertexLM, true, true, true, false, false, false},
+        {ShaderDef::kLightModeVertexLMRGBM, true, true, true, false, false, true},
+        {ShaderDef::kLightModeForwardBase, false, false, true, false, false, false},
+        {ShaderDef::kLightModeAlways, false, false, false, false, true, false},
+    };
+    for (const Case& test : cases)
+    {
+        EXPECT_EQ(IsForwardPassEligible(false, test.softVegetationPass, test.lightMode, test.lightmapped, test.rgbm,
+                      test.vertexLit, test.pixelLights),
+            test.expected)
+            << "light mode " << test.lightMode << " lightmapped " << test.lightmapped << " rgbm " << test.rgbm
+            << " vertex-lit " << test.vertexLit << " pixel lights " << test.pixelLights;
+    }
+    EXPECT_TRUE(IsForwardPassEligible(true, true, ShaderDef::kLightModeAlways, false, false, false, false));
+}
+
+TEST(ForwardRenderLoop, PassStateKeyTellsLodFadesApartBySignAndSixteenths)
+{
+    PassStateKey a;
+    PassStateKey b;
+    const struct
+    {
+        float first, second;
+        bool changed;
+    } cases[] = {{0.0f, 0.0f, false}, {0.0f, 0.01f, true}, {0.01f, 0.05f, false}, {0.05f, 0.07f, true},
+        {-0.5f, -0.5f, false}, {-0.5f, -0.5001f, true}, {-0.1f, 0.1f, true}};
+    for (const auto& test : cases)
+    {
+        a.lodFade = test.first;
+        b.lodFade = test.second;
+        EXPECT_EQ(PassStateKeyChanged(a, b), test.changed) << test.first << " vs " << test.second;
+    }
+    b = a;
+    b.subshader = uint16_t(a.subshader | 0x8000);
+    EXPECT_TRUE(PassStateKeyChanged(a, b));
+}
+} // namespace

@@ -1,0 +1,155 @@
+#include "Runtime/RenderLoops/RenderLoopContext.h"
+
+#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/CameraRenderLoop.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/ObjectRenderOperations.h"
+#include "Runtime/CoreServices/Memory/MemoryLabels.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/ShaderSystem/Materials/Shader.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
+#include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
+#include "Runtime/Texturing/RenderTexture.h"
+
+RenderLoopContext* CreateRenderLoopContext(Camera& camera)
+{
+    return new RenderLoopContext(camera);
+}
+
+void DeleteRenderLoopContext(RenderLoopContext* context)
+{
+    delete context;
+}
+
+void PrepareRenderLoopContext(RenderLoopContext& context, bool renderSubset, bool hasReplacement)
+{
+    Camera& camera = *context.camera;
+    context.worldToCamera = camera.GetWorldToCameraMatrix();
+    context.cameraPosition = camera.GetPosition();
+    const RenderTexture* target = camera.GetTargetTexture();
+    context.viewport = target != nullptr ? Rectf(0.0f, 0.0f, float(target->GetWidth()), float(target->GetHeight()))
+                                         : camera.GetPixelRect();
+    // Cameras have no transparency sort mode setting yet: it starts at 0, the orthographic flag.
+    context.orthographicSort = camera.GetOrthographic();
+    context.renderSubset = renderSubset;
+    context.hasReplacement = hasReplacement;
+    context.opaqueObjects.clear();
+    context.transparentObjects.clear();
+    for (RenderTexture*& texture : context.builtinTextures)
+        texture = nullptr;
+}
+
+namespace
+{
+Radir::Material* ResolveSlotMaterial(const BaseRenderer& renderer, int slot)
+{
+    const InstanceID id = renderer.GetMaterialInstanceID(slot);
+    Radir::Material* material = id != 0 ? Object::DynamicCast<Radir::Material>(Object::IDToPointer(id)) : nullptr;
+    return material != nullptr ? material : Radir::GetHiddenDefaultMaterial();
+}
+} // namespace
+
+void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
+{
+    const Matrix4x4f& view = context.worldToCamera;
+    for (const VisibleNode& node : output.visibleNodes)
+    {
+        BaseRenderer* renderer = node.renderer;
+        if (renderer == nullptr || renderer->GetShadowCastingMode() == 3)
+            continue;
+        const Vector3f center = node.worldBounds.m_Center;
+        const float z = view.Get(2, 0) * center.x + view.Get(2, 1) * center.y + view.Get(2, 2) * center.z + view.Get(2, 3);
+        const Vector3f offset = center - context.cameraPosition;
+        const float base = context.orthographicSort ? z : -(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+        const float sortDistance = base - renderer->GetSortDistanceOffset();
+        const uint16_t oddNegative = (renderer->GetTransformType() & 4) != 0 ? RenderObject::kOddNegativeScaleBit : 0;
+        const int count = renderer->GetMaterialCount();
+        for (int slot = 0; slot < count; ++slot)
+        {
+            Radir::Material* material = ResolveSlotMaterial(*renderer, slot);
+            Shader* shader = material->GetShader();
+            uint16_t subshader = RenderObject::kSubShaderNotChosen;
+            int queue;
+            if (context.replacementShader != nullptr)
+            {
+                const int32_t tagValue
+                    = context.replacementTag >= 0 ? material->FindTagValue(context.replacementTag) : -1;
+                const int index = shader != nullptr ? GetReplacementSubShaderIndex(
+                                      *shader, context.replacementShader, context.replacementTag, tagValue)
+                                                    : -1;
+                if (index < 0)
+                    continue;
+                subshader = uint16_t(index);
+                shader = context.replacementShader;
+                const ShaderDef::RuntimeShader* runtime = shader->GetRuntimeShader();
+                queue = runtime != nullptr ? runtime->GetRenderQueue(index) : 2000;
+            }
+            else
+            {
+                queue = material->GetActualRenderQueue();
+            }
+            if (material->GetCustomRenderQueue() >= 0)
+                queue = material->GetCustomRenderQueue();
+
+            RenderObject object;
+            object.material = material;
+            object.shader = shader;
+            object.node = &node;
+            object.materialInstanceID = material->GetInstanceID();
+            object.shaderInstanceID = shader != nullptr ? shader->GetInstanceID() : 0;
+            object.lightmapIndices
+                = uint32_t(renderer->GetLightmapIndex()) | (uint32_t(renderer->GetDynamicLightmapIndex()) << 16);
+            object.sortKey = renderer->GetSortKey();
+            object.staticBatchIndex = renderer->GetStaticBatchIndex();
+            object.sortDistance = sortDistance;
+            object.depth = -z;
+            object.queue = int16_t(queue);
+            object.subsetIndex = int16_t(renderer->GetSubsetIndex(slot));
+            object.materialIndex = int16_t(slot);
+            object.subshader = uint16_t(subshader | oddNegative);
+            object.sortingFudge = renderer->GetSortingFudge();
+            (queue > 2500 ? context.transparentObjects : context.opaqueObjects).push_back(object);
+        }
+    }
+}
+
+void DoRenderLoop(
+    RenderLoopContext& context, int /*renderingPath*/, CullingOutput& output, void* shadowMapCache, bool renderSubset)
+{
+    GfxDevice& device = *GetGfxDevice();
+    context.cullResults = &output;
+    context.shadowCullData = output.shadowCullData;
+    context.shadowMapCache = shadowMapCache;
+    context.replacementShader = output.replacementShader;
+    context.replacementTag = output.replacementTag;
+    PrepareRenderLoopContext(context, renderSubset, output.replacementShader != nullptr);
+    BuildRenderObjects(context, output);
+    device.SetSRGBWrite(IsLinearShaderColorSpace());
+
+    // Only the forward loop exists: the deferred paths fall back to it.
+    context.queueBegin = 0;
+    context.queueEnd = 2501;
+    RenderForwardLoop(context, context.opaqueObjects, true, false, true);
+    context.queueBegin = 2501;
+    context.queueEnd = 5000;
+    RenderForwardLoop(context, context.transparentObjects, false, false, false);
+
+    context.cullResults = nullptr;
+    context.shadowCullData = nullptr;
+    context.shadowMapCache = nullptr;
+}
+
+void RenderCameraLoop(int renderingPath, CullingOutput& output, Camera& camera)
+{
+    DoRenderLoop(camera.GetRenderLoopContext(), renderingPath, output, nullptr, false);
+}
+
+void RegisterRenderLoops()
+{
+    SetCameraRenderLoopFunction(&RenderCameraLoop);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/CoreServices/Math/Rectf.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/RenderLoops/RenderObject.h"
+
+#include <cstdint>
+
+class Camera;
+class RenderTexture;
+class Shader;
+struct CullingOutput;
+struct ShadowCullData;
+
+constexpr int kBuiltinRenderTextureCount = 15;
+
+// One camera's render-loop state, created with the camera and reused every frame, so the object
+// lists keep their capacity. Main thread.
+struct RenderLoopContext
+{
+    explicit RenderLoopContext(Camera& owner) : camera(&owner) { }
+
+    Camera* camera;
+    CullingOutput* cullResults = nullptr;
+    ShadowCullData* shadowCullData = nullptr;
+    void* shadowMapCache = nullptr;
+    Matrix4x4f worldToCamera;
+    Rectf viewport;
+    Vector3f cameraPosition;
+    bool orthographicSort = false;
+    bool renderSubset = false;
+    bool hasReplacement = false;
+    Shader* replacementShader = nullptr;
+    int32_t replacementTag = -1;
+    int queueBegin = 0;
+    int queueEnd = 5000;
+    dynamic_array<RenderObject> opaqueObjects;
+    dynamic_array<RenderObject> transparentObjects;
+    RenderTexture* builtinTextures[kBuiltinRenderTextureCount] = {};
+};
+
+RenderLoopContext* CreateRenderLoopContext(Camera& camera);
+// Null is accepted.
+void DeleteRenderLoopContext(RenderLoopContext* context);
+// The per-frame camera values; empties both object lists and the built-in texture slots.
+void PrepareRenderLoopContext(RenderLoopContext& context, bool renderSubset, bool hasReplacement);
+
+// One render object per material slot of each visible renderer (none for shadows-only ones), into
+// the opaque list up to queue 2500 and the transparent list above it.
+void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output);
+// Renders one camera: render objects from the visible renderers, split at queue 2500, the opaque
+// list through the rendering path's loop and the transparent list through the forward loop.
+// Only the forward loop exists, so every path renders forward.
+void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullingOutput& output, void* shadowMapCache,
+    bool renderSubset);
+// The loop the cameras call; installed by RegisterRenderLoops.
+void RenderCameraLoop(int renderingPath, CullingOutput& output, Camera& camera);
+void RegisterRenderLoops();

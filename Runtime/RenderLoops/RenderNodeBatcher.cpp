@@ -1,0 +1,66 @@
+#include "Runtime/RenderLoops/RenderNodeBatcher.h"
+
+#include "Runtime/Cameras/ObjectRenderOperations.h"
+#include "Runtime/CoreServices/Memory/MemoryLabels.h"
+
+RenderNodeBatcher::RenderNodeBatcher()
+    : m_Pending(kMemTempAlloc)
+    , m_PendingDraws(kMemTempAlloc)
+{
+    m_Pending.reserve(128);
+    m_PendingDraws.reserve(128);
+}
+
+RenderNodeBatcher::~RenderNodeBatcher()
+{
+    Flush();
+}
+
+void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex,
+    const ShaderDef::Pass* pass, const VertexChannelBinding& channels, bool allowBatching)
+{
+    const bool batchable = allowBatching && renderer.SupportsBatching();
+    const uint32_t group = renderer.GetRendererType();
+    if (pass != m_CurrentPass || &channels != m_CurrentChannels || group != m_CurrentGroup || !batchable)
+    {
+        Flush();
+        m_CurrentPass = pass;
+        m_CurrentChannels = &channels;
+        m_CurrentGroup = group;
+    }
+    if (batchable)
+    {
+        BatchInstance instance;
+        instance.matrix = data.matrix;
+        instance.renderer = &renderer;
+        m_Pending.push_back(instance);
+        m_PendingDraws.push_back({subsetIndex, data.transformType});
+        return;
+    }
+    SetObjectMatrixOnDevice(data.matrix, data.transformType);
+    renderer.Render(subsetIndex, channels);
+}
+
+void RenderNodeBatcher::RenderRendererNow(
+    BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex, const VertexChannelBinding& channels)
+{
+    SetObjectMatrixOnDevice(data.matrix, data.transformType);
+    renderer.Render(subsetIndex, channels);
+}
+
+void RenderNodeBatcher::Flush()
+{
+    if (m_Pending.empty())
+        return;
+    if (m_Pending.size() == 1)
+    {
+        SetObjectMatrixOnDevice(m_Pending[0].matrix, m_PendingDraws[0].transformType);
+        m_Pending[0].renderer->Render(m_PendingDraws[0].subsetIndex, *m_CurrentChannels);
+    }
+    else
+    {
+        m_Pending[0].renderer->RenderMultiple(m_Pending.data(), int(m_Pending.size()), *m_CurrentChannels);
+    }
+    m_Pending.clear();
+    m_PendingDraws.clear();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
+
+#include <cstdint>
+
+struct VertexChannelBinding;
+namespace ShaderDef
+{
+class Pass;
+}
+
+// Where a renderer added without a render node draws: its world matrix and transform type.
+struct RendererDrawData
+{
+    Matrix4x4f matrix;
+    int transformType = 0;
+};
+
+// Collects consecutive batchable draws of one applied pass and one renderer type and issues them
+// as one RenderMultiple call; anything else is drawn alone. A change of pass or batch group, or a
+// draw that cannot batch, flushes what is pending first. One per loop call; main thread.
+class RenderNodeBatcher
+{
+public:
+    RenderNodeBatcher();
+    RenderNodeBatcher(const RenderNodeBatcher&) = delete;
+    RenderNodeBatcher& operator=(const RenderNodeBatcher&) = delete;
+    ~RenderNodeBatcher();
+
+    // `channels` is what applying `pass` answered. The loop flushes itself when the material or
+    // the pass's state changes under an unchanged pass.
+    void AddRenderer(BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex,
+        const ShaderDef::Pass* pass, const VertexChannelBinding& channels, bool allowBatching = true);
+    // Draws at once, leaving the pending draws in place.
+    void RenderRendererNow(
+        BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex, const VertexChannelBinding& channels);
+    void Flush();
+
+    int GetPendingCount() const { return int(m_Pending.size()); }
+
+private:
+    struct PendingDraw
+    {
+        int subsetIndex = 0;
+        int transformType = 0;
+    };
+
+    dynamic_array<BatchInstance> m_Pending;
+    dynamic_array<PendingDraw> m_PendingDraws;
+    const ShaderDef::Pass* m_CurrentPass = nullptr;
+    const VertexChannelBinding* m_CurrentChannels = nullptr;
+    uint32_t m_CurrentGroup = 0;
+};
