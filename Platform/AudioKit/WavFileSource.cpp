@@ -36,6 +36,16 @@ int WavSampleFormat(uint16_t tag, uint16_t bits)
     default: return kFormatNone;
     }
 }
+uint32_t WavSampleBytes(int format)
+{
+    switch (format)
+    {
+    case kFormatPCM8: return 1;
+    case kFormatPCM16: return 2;
+    case kFormatPCM24: return 3;
+    default: return 4;
+    }
+}
 } // namespace
 
 int WavFileSource::ReadExactly(void* buffer, unsigned int size)
@@ -73,10 +83,7 @@ int WavFileSource::Open(const char* name, const FileCallbacks& callbacks)
         {
             if (!haveFormat)
                 return kResultFormat;
-            const uint32_t frameBytes = uint32_t(m_Channels) * uint32_t(m_Format == kFormatPCM8 ? 1
-                    : m_Format == kFormatPCM16                                                    ? 2
-                    : m_Format == kFormatPCM24                                                    ? 3
-                                                                                                  : 4);
+            const uint32_t frameBytes = uint32_t(m_Channels) * WavSampleBytes(m_Format);
             m_DataBytes = size / frameBytes * frameBytes;
             m_DataRead = 0;
             return kResultOK;
