@@ -61,6 +61,26 @@ void BuildLists(std::vector<ObjectLightListRenderer>& renderers, const VisibleLi
     ScheduleObjectLightLists(fence, path, renderers.data(), renderers.size(), lights, list, offsets);
     WaitForJobHandle(fence);
 }
+
+// With workers, so that the ranges run as jobs and are combined on completion.
+class ObjectLightListsJobsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (GetJobQueue() == nullptr)
+        {
+            CreateJobSystem();
+            m_CreatedJobs = true;
+        }
+    }
+    void TearDown() override
+    {
+        if (m_CreatedJobs)
+            DestroyJobSystem();
+    }
+    bool m_CreatedJobs = false;
+};
 } // namespace
 
 TEST(ObjectLightListsTest, ScoresOrderTheLightsOfEachRenderer)
@@ -83,7 +103,7 @@ TEST(ObjectLightListsTest, ScoresOrderTheLightsOfEachRenderer)
     EXPECT_FLOAT_EQ(list[2].importance, 1.0f / (25.0f / 25.0f * 1.0f + 1.0f));
 }
 
-TEST(ObjectLightListsTest, LightmappedRenderersSkipBakedLightsAndOffsetsRunOn)
+TEST_F(ObjectLightListsJobsTest, LightmappedRenderersSkipBakedLightsAndOffsetsRunOn)
 {
     ListLightScene scene;
     SharedLightData& baked = scene.Add(kLightDirectional, {0, 0, 0}, 10, 1.0f);
