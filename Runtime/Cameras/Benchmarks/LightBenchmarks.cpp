@@ -2,7 +2,7 @@
 // point, 30 spot) and 1,000 renderer boxes scattered in front of it. The engine's path (cull the
 // lights, list the lights touching each renderer in job ranges, select each renderer's main,
 // pixel and vertex lights) beside a plain single-threaded loop that tests every light sphere
-// against every renderer box. Counters: renderers per microsecond.
+// against every renderer box. Counters: millions of renderers per second.
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
 #include "Runtime/Cameras/Light.h"
@@ -135,7 +135,7 @@ void BM_LightCullingAndSelection(benchmark::State& state)
         }
         benchmark::DoNotOptimize(selected);
     }
-    state.counters["renderers_per_us"] = benchmark::Counter(
+    state.counters["Mrenderers_per_s"] = benchmark::Counter(
         double(kLightBenchmarkRenderers) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     state.counters["light_entries"] = double(list.size());
     state.counters["selected"] = double(selected);
@@ -162,7 +162,7 @@ void BM_PlainLightSphereBoxLoop(benchmark::State& state)
                 touching += IntersectSphereAABB(renderer.worldAABB, sphere) ? 1 : 0;
         benchmark::DoNotOptimize(touching);
     }
-    state.counters["renderers_per_us"] = benchmark::Counter(
+    state.counters["Mrenderers_per_s"] = benchmark::Counter(
         double(kLightBenchmarkRenderers) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     state.counters["touching"] = double(touching);
 }
