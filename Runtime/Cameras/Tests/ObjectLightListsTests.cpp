@@ -1,6 +1,7 @@
 #include "Runtime/Cameras/Lights/ObjectLightLists.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 
 #include <gtest/gtest.h>
@@ -63,23 +64,8 @@ void BuildLists(std::vector<ObjectLightListRenderer>& renderers, const VisibleLi
 }
 
 // With workers, so that the ranges run as jobs and are combined on completion.
-class ObjectLightListsJobsTest : public testing::Test
+class ObjectLightListsJobsTest : public WithJobSystemTest
 {
-protected:
-    void SetUp() override
-    {
-        if (GetJobQueue() == nullptr)
-        {
-            CreateJobSystem();
-            m_CreatedJobs = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (m_CreatedJobs)
-            DestroyJobSystem();
-    }
-    bool m_CreatedJobs = false;
 };
 } // namespace
 
