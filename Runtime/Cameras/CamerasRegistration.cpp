@@ -8,6 +8,7 @@
 #include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Cameras/Light.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
@@ -38,6 +39,8 @@ void RenderOffscreenCamerasService()
 {
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->RenderOffscreenCameras();
+    if (ReflectionProbes* probes = GetReflectionProbes())
+        probes->Update();
 }
 
 void RenderDisplayCamerasService(int displayIndex)
@@ -77,6 +80,12 @@ void NotifySceneOfVisibleRenderers(CullResults& results, const SceneCullingParam
 }
 
 // The render settings' sun when none is set: the brightest relevant directional light.
+void SetSceneDefaultReflection(Cubemap* cubemap, float intensity)
+{
+    if (ReflectionProbes* probes = GetReflectionProbes())
+        probes->SetDefaultReflection(cubemap, intensity);
+}
+
 Light* FindSceneSun()
 {
     return FindBrightestDirectionalLight(true);
@@ -86,6 +95,7 @@ void RegisterCamerasModule()
 {
     RenderSettingsHooks renderSettingsHooks;
     renderSettingsHooks.findBrightestDirectionalLight = &FindSceneSun;
+    renderSettingsHooks.setDefaultReflection = &SetSceneDefaultReflection;
     SetRenderSettingsHooks(renderSettingsHooks);
     CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
     if (!afterCulling.IsRegistered(&NotifySceneOfVisibleRenderers))

@@ -1,6 +1,7 @@
 #include "Runtime/Cameras/RenderSettings.h"
 
 #include "Runtime/Cameras/Light.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -123,11 +124,13 @@ void RenderSettings::InitializeClass()
     TypeTreeReadTransfer::RegisterFieldRename(kClassName, "m_Ambient", "m_AmbientLight");
     TypeTreeReadTransfer::RegisterFieldRename(kClassName, "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     GetGlobalCallbacks().activeSceneChanged.Register(&RenderSettings::OnActiveSceneChanged);
+    CreateReflectionProbes();
 }
 
 void RenderSettings::CleanupClass()
 {
     GetGlobalCallbacks().activeSceneChanged.Unregister(&RenderSettings::OnActiveSceneChanged);
+    DestroyReflectionProbes();
 }
 
 void RenderSettings::OnActiveSceneChanged(RuntimeScene*, RuntimeScene*)

@@ -1,11 +1,19 @@
 #include "Runtime/Cameras/Lights/LightSelection.h"
 
+#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
+#include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/Texture2D.h"
+#include "Runtime/Texturing/TextureShaderInfo.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -95,14 +103,16 @@ void BuildObjectLightSet(ObjectLightSet& set, const LightCandidate* candidates, 
     }
 
     const bool lightmapped = (settings.flags & kObjectLightLightmapped) != 0;
+    const bool usesLightProbes = renderer.source != nullptr ? ObjectUsesLightProbes(*renderer.source, settings.flags)
+                                                            : renderer.usesLightProbes;
     if (lights.hasMainLight && !lights.lights.empty())
     {
         const VisibleLight& first = lights.lights[0];
         if ((first.cullingMask & (1u << (renderer.layer & 31))) != 0 && !first.hasCookie
-            && !(renderer.usesLightProbes && first.bakeState == 1))
+            && !(usesLightProbes && first.bakeState == 1))
             set.mainLight = &first;
     }
-    if (renderer.usesLightProbes)
+    if (usesLightProbes)
         set.sh.SetZero();
     else
         set.sh = settings.ambient;
@@ -174,6 +184,10 @@ void BuildObjectLightSet(ObjectLightSet& set, const LightCandidate* candidates, 
         set.lights.push_back(v);
     set.pixelLightCount = int32_t(pixels.size());
     set.vertexLightCount = int32_t(vertices.size());
+
+    SphericalHarmonicsL2 probe;
+    if (usesLightProbes && renderer.source != nullptr && GetRendererLightProbe(*renderer.source, renderer.centre, probe))
+        set.sh.AddWeighted(probe, 1.0f);
 }
 
 void SetLightKeywords(ShaderPassContext& context, int type, bool hasCookie)
@@ -248,4 +262,227 @@ void SetLightScissorRect(const Rectf& lightRect, const RectInt& viewport, bool r
     scissor.width = int(x + width + 0.5f) - scissor.x;
     scissor.height = int(y + height + 0.5f) - scissor.y;
     device.SetScissorRect(scissor);
+}
+
+bool ObjectUsesLightProbes(const BaseRenderer& renderer, uint32_t flags)
+{
+    const int usage = renderer.GetLightProbeUsage();
+    const bool available = (usage == 1 && (flags & kObjectLightProbesHaveTetrahedra) != 0)
+        || (usage == 2 && (flags & kObjectLightProbesHavePositions) != 0);
+    return available && renderer.GetLightmapIndex() >= kFirstReservedLightmapIndex
+        && renderer.GetDynamicLightmapIndex() >= kFirstReservedLightmapIndex;
+}
+
+namespace
+{
+// Built-in value indices of the light values, looked up once.
+struct LightShaderIndices
+{
+    int worldSpaceLightPos = -1;
+    int lightColor = -1;
+    int lightMatrix = -1;
+    int fourPosX = -1, fourPosY = -1, fourPosZ = -1, fourAtten = -1;
+    int vertexColor[kMaxVertexLitLights] {};
+    int vertexPosition[kMaxVertexLitLights] {};
+    int vertexSpotDirection[kMaxVertexLitLights] {};
+    int vertexAtten[kMaxVertexLitLights] {};
+    int vertexLightParams = -1;
+    int32_t lightTexture = FastPropertyName::kInvalid;
+
+    LightShaderIndices()
+    {
+        FindBuiltinVector("_WorldSpaceLightPos0", worldSpaceLightPos);
+        FindBuiltinVector("_LightColor0", lightColor);
+        FindBuiltinMatrix("_LightMatrix0", lightMatrix);
+        FindBuiltinVector("radir_4LightPosX0", fourPosX);
+        FindBuiltinVector("radir_4LightPosY0", fourPosY);
+        FindBuiltinVector("radir_4LightPosZ0", fourPosZ);
+        FindBuiltinVector("radir_4LightAtten0", fourAtten);
+        FindBuiltinVector("radir_VertexLightParams", vertexLightParams);
+        char name[32];
+        for (int i = 0; i < kMaxVertexLitLights; ++i)
+        {
+            std::snprintf(name, sizeof(name), "radir_LightColor%d", i);
+            FindBuiltinVector(name, vertexColor[i]);
+            std::snprintf(name, sizeof(name), "radir_LightPosition%d", i);
+            FindBuiltinVector(name, vertexPosition[i]);
+            std::snprintf(name, sizeof(name), "radir_SpotDirection%d", i);
+            FindBuiltinVector(name, vertexSpotDirection[i]);
+            std::snprintf(name, sizeof(name), "radir_LightAtten%d", i);
+            FindBuiltinVector(name, vertexAtten[i]);
+        }
+        FastPropertyName::Init(lightTexture, "_LightTexture0");
+    }
+};
+
+const LightShaderIndices& GetLightShaderIndices()
+{
+    static const LightShaderIndices indices;
+    return indices;
+}
+
+void SetLightVector(GfxDevice& device, int index, const Vector4f& value)
+{
+    if (index >= 0)
+        device.GetBuiltinParams().vectors[index] = value;
+}
+
+constexpr int32_t kVertexLightKeyword = 24;
+
+void ApplyLightMatrix(const SharedLightData& light, GfxDevice& device)
+{
+    Matrix4x4f matrix;
+    const int index = GetLightShaderIndices().lightMatrix;
+    if (index >= 0 && ComputeLightMatrix(light, matrix))
+        device.GetBuiltinParams().matrices[index] = matrix;
+}
+} // namespace
+
+void SetLightColorAndTexture(const SharedLightData& light, ShaderPassContext& context, float fade, GfxDevice& device)
+{
+    const LightShaderIndices& indices = GetLightShaderIndices();
+    const Vector4f& color = light.m_Precalc.color;
+    SetLightVector(device, indices.lightColor, Vector4f(color.x * fade, color.y * fade, color.z * fade, color.w * fade));
+
+    const Texture* texture = nullptr;
+    Texture* cookie = DereferencePPtr(light.m_Cookie);
+    switch (light.m_Type)
+    {
+    case kLightPoint: texture = cookie != nullptr ? static_cast<const Texture*>(cookie) : GetAttenuationTexture(); break;
+    case kLightDirectional: texture = cookie; break;
+    case kLightSpot:
+        if (cookie != nullptr)
+            texture = cookie;
+        else if (RenderSettings* settings = GetRenderSettingsPtr())
+            texture = settings->GetSpotCookie();
+        break;
+    default: break;
+    }
+    if (texture == nullptr)
+        return;
+    const ShaderTextureInfo info = GetShaderTextureInfo(*texture);
+    context.properties.SetTexture(indices.lightTexture, &info);
+}
+
+void SetupForwardBaseLights(const ObjectLightSet& set, ShaderPassContext& context, GfxDevice& device)
+{
+    const LightShaderIndices& indices = GetLightShaderIndices();
+    Vector4f posX(0.0f, 0.0f, 0.0f, 0.0f), posY = posX, posZ = posX, atten(1.0f, 1.0f, 1.0f, 1.0f);
+    const int vertexCount = std::min<int>(set.vertexLightCount, kMaxVertexLights);
+    Vector4f colors[kMaxVertexLights];
+    for (int i = 0; i < kMaxVertexLights; ++i)
+    {
+        Vector4f& color = colors[i];
+        color = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+        if (i < vertexCount)
+        {
+            const SharedLightData& light = *set.lights[size_t(set.pixelLightCount + i)]->data;
+            const Vector3f position = light.m_LocalToWorld.GetPosition();
+            posX[i] = position.x;
+            posY[i] = position.y;
+            posZ[i] = position.z;
+            atten[i] = 25.0f / (light.m_Range * light.m_Range);
+            float weight = 1.0f;
+            if (i == 0 && set.pixelFade != 1.0f)
+                weight = 1.0f - set.pixelFade;
+            else if (i == vertexCount - 1)
+                weight = set.vertexFade;
+            const Vector4f& c = light.m_Precalc.color;
+            color = Vector4f(c.x * weight, c.y * weight, c.z * weight, c.w * weight);
+        }
+    }
+    if (vertexCount > 0)
+    {
+        for (int i = 0; i < kMaxVertexLights; ++i)
+            SetLightVector(device, indices.vertexColor[i], colors[i]);
+        SetLightVector(device, indices.fourPosX, posX);
+        SetLightVector(device, indices.fourPosY, posY);
+        SetLightVector(device, indices.fourPosZ, posZ);
+        SetLightVector(device, indices.fourAtten, atten);
+        context.keywords.Enable(kVertexLightKeyword);
+    }
+    else
+        context.keywords.Disable(kVertexLightKeyword);
+
+    if (set.mainLight == nullptr)
+    {
+        SetLightVector(device, indices.lightColor, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+        return;
+    }
+    const SharedLightData& main = *set.mainLight->data;
+    SetLightVector(device, indices.worldSpaceLightPos, Vector4f(-main.m_LocalToWorld.GetAxisZ(), 0.0f));
+    ApplyLightMatrix(main, device);
+    SetLightKeywords(context, main.m_Type, main.m_HasCookie);
+    SetLightColorAndTexture(main, context, 1.0f, device);
+}
+
+void SetupForwardAddLight(const SharedLightData& light, ShaderPassContext& context, float fade, GfxDevice& device)
+{
+    const Vector4f position = light.m_Type == kLightDirectional ? Vector4f(-light.m_LocalToWorld.GetAxisZ(), 0.0f)
+                                                                : Vector4f(light.m_LocalToWorld.GetPosition(), 1.0f);
+    SetLightVector(device, GetLightShaderIndices().worldSpaceLightPos, position);
+    ApplyLightMatrix(light, device);
+    SetLightKeywords(context, light.m_Type, light.m_HasCookie);
+    SetLightColorAndTexture(light, context, fade, device);
+}
+
+void SetupVertexLitLights(int count, const VisibleLight* const* lights, ShaderPassContext& context, GfxDevice& device)
+{
+    const LightShaderIndices& indices = GetLightShaderIndices();
+    const Matrix4x4f& view = device.GetViewMatrix();
+    const int n = std::clamp(count, 0, kMaxVertexLitLights);
+    bool anySpot = false;
+    bool anyLocal = false;
+    for (int i = 0; i < n; ++i)
+    {
+        const VisibleLight& visible = *lights[i];
+        const LightPrecalc& precalc = visible.data->m_Precalc;
+        const float fade = visible.fade;
+        SetLightVector(device, indices.vertexColor[i],
+            Vector4f(precalc.color.x * fade, precalc.color.y * fade, precalc.color.z * fade, 1.0f));
+        const Vector3f stored(precalc.positionOrDirection.x, precalc.positionOrDirection.y, precalc.positionOrDirection.z);
+        const float range2 = precalc.range * precalc.range;
+        if (precalc.type == kLightDirectional)
+            SetLightVector(device, indices.vertexPosition[i], Vector4f(-view.MultiplyVector3(stored), 0.0f));
+        else
+            SetLightVector(device, indices.vertexPosition[i], Vector4f(view.MultiplyPoint3(stored), 1.0f));
+        if (precalc.type == kLightSpot)
+        {
+            const Vector3f spot(precalc.spotDirection.x, precalc.spotDirection.y, precalc.spotDirection.z);
+            SetLightVector(device, indices.vertexSpotDirection[i], Vector4f(-view.MultiplyVector3(spot), 0.0f));
+            const float angle = precalc.spotAngle * 3.14159265f / 180.0f;
+            const float outer = std::cos(angle * 0.5f);
+            const float difference = std::cos(angle * 0.25f) - outer;
+            SetLightVector(device, indices.vertexAtten[i],
+                Vector4f(outer, difference != 0.0f ? 1.0f / difference : 1.0f, precalc.attenuationFactor, range2));
+            anySpot = true;
+        }
+        else
+        {
+            SetLightVector(device, indices.vertexSpotDirection[i], Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
+            SetLightVector(device, indices.vertexAtten[i], Vector4f(-1.0f, 1.0f, precalc.attenuationFactor, range2));
+        }
+        if (precalc.type != kLightDirectional)
+            anyLocal = true;
+    }
+    for (int i = n; i < kMaxVertexLitLights; ++i)
+    {
+        SetLightVector(device, indices.vertexColor[i], Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+        SetLightVector(device, indices.vertexPosition[i], Vector4f(0.0f, 0.0f, 1.0f, 0.0f));
+    }
+    SetLightVector(device, indices.vertexLightParams, Vector4f(float(n), 0.0f, 1.0f, 0.0f));
+    for (int32_t id = 0; id <= 4; ++id)
+        context.keywords.Disable(id);
+    if (anySpot)
+        context.keywords.Enable(0);
+    else if (anyLocal)
+        context.keywords.Enable(3);
+}
+
+void SetScissorEnabled(bool enabled, const RectInt& rect, GfxDevice& device)
+{
+    if (enabled)
+        device.SetScissorRect(rect);
+    else
+        device.DisableScissor();
 }

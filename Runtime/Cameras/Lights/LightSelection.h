@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class BaseRenderer;
 class GfxDevice;
 class SharedLightData;
 struct ShaderPassContext;
@@ -47,6 +48,9 @@ struct ObjectLightRenderer
     int layer = 0;
     Vector3f centre {0.0f, 0.0f, 0.0f};
     Vector3f extents {0.0f, 0.0f, 0.0f};
+    // With a source the probe use comes from it (and `usesLightProbes` is ignored) and its light
+    // probe is added to the harmonics.
+    BaseRenderer* source = nullptr;
     bool usesLightProbes = false;
     bool onScreenLightsOnly = true;
 };
@@ -65,6 +69,9 @@ float RenderModeBias(int renderMode);
 
 void BuildObjectLightSet(ObjectLightSet& set, const LightCandidate* candidates, int count, const VisibleLights& lights,
     const ObjectLightRenderer& renderer, const ObjectLightSettings& settings);
+// Whether a renderer is lit by the scene's light probes: interpolated ones when the probes have
+// cells, a given one when they have positions, and never with a lightmap.
+bool ObjectUsesLightProbes(const BaseRenderer& renderer, uint32_t flags);
 // Adds a light to the spherical harmonics as seen from the renderer's box, with a weight.
 void AddLightToSH(SphericalHarmonicsL2& sh, const SharedLightData& light, const Vector3f& centre,
     const Vector3f& extents, float weight);
@@ -77,3 +84,14 @@ void SetLightKeywords(ShaderPassContext& context, int type, bool hasCookie);
 bool ComputeLightMatrix(const SharedLightData& light, Matrix4x4f& matrix);
 // A light's viewport rectangle in pixels, rounded, as the device's scissor.
 void SetLightScissorRect(const Rectf& lightRect, const RectInt& viewport, bool relativeToViewport, GfxDevice& device);
+
+// The built-in values of a forward base pass: the four vertex lights ("VERTEXLIGHT_ON") and the
+// main light, or a black "_LightColor0" without one.
+void SetupForwardBaseLights(const ObjectLightSet& set, ShaderPassContext& context, GfxDevice& device);
+// The built-in values of one additive light, its colour scaled by `fade`.
+void SetupForwardAddLight(const SharedLightData& light, ShaderPassContext& context, float fade, GfxDevice& device);
+// Up to eight lights in view space for vertex-lit passes.
+void SetupVertexLitLights(int count, const VisibleLight* const* lights, ShaderPassContext& context, GfxDevice& device);
+// "_LightColor0" and the light's texture in "_LightTexture0" (cookie, attenuation or spot cookie).
+void SetLightColorAndTexture(const SharedLightData& light, ShaderPassContext& context, float fade, GfxDevice& device);
+void SetScissorEnabled(bool enabled, const RectInt& rect, GfxDevice& device);

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/Texturing/Cubemap.h"
 #include "Runtime/Texturing/Texture.h"
@@ -130,4 +131,12 @@ void SharedLightData::SetMatricesFromTransform(const Transform& transform)
 {
     m_LocalToWorld = transform.GetLocalToWorldMatrixNoScale();
     m_WorldToLocal = transform.GetWorldToLocalMatrixNoScale();
+}
+
+int SharedLightData::GetShadowResolution() const
+{
+    if (m_Shadows.m_Resolution != -1)
+        return m_Shadows.m_Resolution;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().shadowResolution : 0;
 }

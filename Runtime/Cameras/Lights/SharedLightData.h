@@ -75,6 +75,8 @@ public:
     void ComputeDerived();
     void FillShadingRecord();
     void SetMatricesFromTransform(const Transform& transform);
+    // "m_Resolution" of the shadows, or the current quality level's when it is -1.
+    int GetShadowResolution() const;
 
     // The label the record was allocated with; every Release names it. Not copied.
     MemoryLabel m_MemoryLabel = kMemBaseObject;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -23,6 +24,26 @@ public:
     int GetHeight() const override { return height; }
     int width = kTestScreenWidth;
     int height = kTestScreenHeight;
+};
+
+// Tests whose work runs as jobs: the engine's job system for the test, unless one exists.
+class WithJobSystemTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (GetJobQueue() == nullptr)
+        {
+            CreateJobSystem();
+            m_CreatedJobs = true;
+        }
+    }
+    void TearDown() override
+    {
+        if (m_CreatedJobs)
+            DestroyJobSystem();
+    }
+    bool m_CreatedJobs = false;
 };
 
 // A screen of the test size and cameras on game objects, destroyed at the end of each test.

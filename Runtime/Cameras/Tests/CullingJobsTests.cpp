@@ -2,6 +2,7 @@
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/SceneNode.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 
@@ -61,23 +62,8 @@ std::vector<int32_t> CullDynamicNodesWithJobs(const Scene& scene, SceneCullingPa
     return storage;
 }
 
-class CullingJobsTest : public testing::Test
+class CullingJobsTest : public WithJobSystemTest
 {
-protected:
-    void SetUp() override
-    {
-        if (GetJobQueue() == nullptr)
-        {
-            CreateJobSystem();
-            m_CreatedJobs = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (m_CreatedJobs)
-            DestroyJobSystem();
-    }
-    bool m_CreatedJobs = false;
 };
 } // namespace
 

@@ -1,11 +1,15 @@
+#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,6 +38,35 @@ struct CandidateScene
         light.cullingMask = 0xFFFFFFFFu;
         visible.lights.push_back(light);
     }
+};
+
+Vector4f BuiltinLightVector(RecordingGfxDevice& device, const char* name)
+{
+    int index = -1;
+    EXPECT_TRUE(FindBuiltinVector(name, index)) << name;
+    return index >= 0 ? device.GetBuiltinParams().vectors[index] : Vector4f(0, 0, 0, 0);
+}
+
+bool LightKeywordOn(const ShaderPassContext& context, const char* name)
+{
+    return context.keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate(name));
+}
+
+// A renderer whose probe use and lightmaps a test sets.
+class ProbeTestRenderer : public BaseRenderer
+{
+public:
+    ProbeTestRenderer(int probeUsage, uint16_t lightmap, uint16_t dynamicLightmap) : BaseRenderer(kRendererTypeDefault)
+    {
+        m_LightProbeUsage = probeUsage;
+        m_LightmapIndex = lightmap;
+        m_DynamicLightmapIndex = dynamicLightmap;
+    }
+    void Render(int, const VertexChannelBinding&) override { }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    InstanceID GetMaterialInstanceID(int) const override { return 0; }
+    void UpdateTransformInfo() override { }
 };
 } // namespace
 
@@ -113,4 +146,129 @@ TEST(LightSelectionTest, ScissorRectanglesRoundToWholePixels)
     EXPECT_EQ(device.GetScissorRect(), (RectInt {35, 40, 50, 10}));
     SetLightScissorRect(Rectf(0.25f, 0.5f, 0.5f, 0.25f), RectInt {10, 20, 100, 40}, true, device);
     EXPECT_EQ(device.GetScissorRect(), (RectInt {25, 20, 50, 10}));
+}
+
+TEST(LightSelectionTest, RenderersUseLightProbesOnlyWhenTheSceneHasThemAndNoLightmapApplies)
+{
+    struct Case
+    {
+        int usage;
+        uint16_t lightmap, dynamicLightmap;
+        uint32_t flags;
+        bool expected;
+    };
+    const Case cases[] = {
+        {1, 0xFFFF, 0xFFFF, kObjectLightProbesHaveTetrahedra, true},
+        {1, 0xFFFF, 0xFFFF, kObjectLightProbesHavePositions, false},
+        {2, 0xFFFF, 0xFFFE, kObjectLightProbesHavePositions, true},
+        {2, 0xFFFF, 0xFFFF, kObjectLightProbesHaveTetrahedra, false},
+        {1, 3, 0xFFFF, kObjectLightProbesHaveTetrahedra, false},
+        {1, 0xFFFF, 0xFFFD, kObjectLightProbesHaveTetrahedra, false},
+        {0, 0xFFFF, 0xFFFF, kObjectLightProbesHaveTetrahedra | kObjectLightProbesHavePositions, false},
+    };
+    for (const Case& c : cases)
+    {
+        ProbeTestRenderer renderer(c.usage, c.lightmap, c.dynamicLightmap);
+        EXPECT_EQ(ObjectUsesLightProbes(renderer, c.flags), c.expected) << c.usage << " " << c.lightmap;
+    }
+}
+
+TEST(LightSelectionTest, ForwardBaseValuesWeighTheFadingVertexLights)
+{
+    ShaderKeywordRegistry::RegisterBuiltins();
+    CandidateScene scene;
+    for (int i = 0; i < 5; ++i)
+    {
+        scene.Add(kLightPoint);
+        SharedLightData& data = *scene.data.back();
+        data.m_Range = 5.0f;
+        data.m_LocalToWorld.SetTranslate(Vector3f(float(i), 2.0f, 3.0f));
+        data.m_Precalc.color = Vector4f(1, 1, 1, 1);
+    }
+    const LightCandidate candidates[] = {{0, 10}, {1, 8}, {2, 6}, {3, 4}, {4, 2}};
+    ObjectLightSettings settings;
+    settings.pixelLightLimit = 2;
+    ObjectLightSet set;
+    BuildObjectLightSet(set, candidates, 5, scene.visible, ObjectLightRenderer(), settings);
+    set.vertexFade = 0.25f;
+
+    RecordingGfxDevice device(8);
+    ShaderPassContext context;
+    SetupForwardBaseLights(set, context, device);
+    EXPECT_TRUE(LightKeywordOn(context, "VERTEXLIGHT_ON"));
+    EXPECT_FLOAT_EQ(BuiltinLightVector(device, "radir_LightColor0").x, 1.0f - set.pixelFade);
+    EXPECT_FLOAT_EQ(BuiltinLightVector(device, "radir_LightColor1").x, 1.0f);
+    EXPECT_FLOAT_EQ(BuiltinLightVector(device, "radir_LightColor3").x, 0.25f) << "the last vertex light fades";
+    EXPECT_EQ(BuiltinLightVector(device, "radir_4LightPosX0"), Vector4f(1, 2, 3, 4)) << "light 1 repeats first";
+    EXPECT_FLOAT_EQ(BuiltinLightVector(device, "radir_4LightAtten0").y, 1.0f);
+    EXPECT_EQ(BuiltinLightVector(device, "_LightColor0"), Vector4f(0, 0, 0, 0)) << "no main light";
+
+    ObjectLightSet empty;
+    SetupForwardBaseLights(empty, context, device);
+    EXPECT_FALSE(LightKeywordOn(context, "VERTEXLIGHT_ON"));
+}
+
+TEST(LightSelectionTest, AdditiveLightValuesAndTheStaleDirectionalMatrix)
+{
+    ShaderKeywordRegistry::RegisterBuiltins();
+    RecordingGfxDevice device(8);
+    ShaderPassContext context;
+    int matrixIndex = -1;
+    ASSERT_TRUE(FindBuiltinMatrix("_LightMatrix0", matrixIndex));
+
+    SharedLightData point;
+    point.m_Type = kLightPoint;
+    point.m_Range = 4.0f;
+    point.m_LocalToWorld.SetTranslate(Vector3f(1, 2, 3));
+    point.m_Precalc.color = Vector4f(0.5f, 1, 1, 1);
+    SetupForwardAddLight(point, context, 0.5f, device);
+    EXPECT_EQ(BuiltinLightVector(device, "_WorldSpaceLightPos0"), Vector4f(1, 2, 3, 1));
+    EXPECT_EQ(BuiltinLightVector(device, "_LightColor0"), Vector4f(0.25f, 0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(LightKeywordOn(context, "POINT"));
+    const Matrix4x4f pointMatrix = device.GetBuiltinParams().matrices[matrixIndex];
+
+    SharedLightData sun;
+    sun.m_Type = kLightDirectional;
+    SetupForwardAddLight(sun, context, 1.0f, device);
+    EXPECT_EQ(BuiltinLightVector(device, "_WorldSpaceLightPos0"), Vector4f(0, 0, -1, 0));
+    EXPECT_TRUE(LightKeywordOn(context, "DIRECTIONAL"));
+    EXPECT_FALSE(LightKeywordOn(context, "POINT"));
+    EXPECT_EQ(std::memcmp(&device.GetBuiltinParams().matrices[matrixIndex], &pointMatrix, sizeof(Matrix4x4f)), 0)
+        << "no cookie: the matrix is not written";
+}
+
+TEST(LightSelectionTest, VertexLitValuesFillEightSlotsInViewSpace)
+{
+    ShaderKeywordRegistry::RegisterBuiltins();
+    CandidateScene scene;
+    scene.Add(kLightSpot);
+    scene.Add(kLightDirectional);
+    for (int i = 0; i < 2; ++i)
+    {
+        SharedLightData& data = *scene.data[size_t(i)];
+        data.m_Type = i == 0 ? kLightSpot : kLightDirectional;
+        data.m_Range = 2.0f;
+        data.m_SpotAngle = 90.0f;
+        data.m_LocalToWorld.SetTranslate(Vector3f(0, 0, 5));
+        data.FillShadingRecord();
+        scene.visible.lights[size_t(i)].fade = 0.5f;
+    }
+    const VisibleLight* lights[] = {&scene.visible.lights[0], &scene.visible.lights[1]};
+    RecordingGfxDevice device(8);
+    ShaderPassContext context;
+    SetupVertexLitLights(2, lights, context, device);
+
+    const float outer = std::cos(3.14159265f / 4.0f);
+    const Vector4f spotAtten = BuiltinLightVector(device, "radir_LightAtten0");
+    EXPECT_FLOAT_EQ(spotAtten.x, outer);
+    EXPECT_FLOAT_EQ(spotAtten.y, 1.0f / (std::cos(3.14159265f / 8.0f) - outer));
+    EXPECT_FLOAT_EQ(spotAtten.w, 4.0f);
+    EXPECT_EQ(BuiltinLightVector(device, "radir_LightAtten1").x, -1.0f);
+    EXPECT_EQ(BuiltinLightVector(device, "radir_LightPosition0").w, 1.0f);
+    EXPECT_EQ(BuiltinLightVector(device, "radir_LightPosition1").w, 0.0f) << "a direction";
+    EXPECT_EQ(BuiltinLightVector(device, "radir_LightColor1").w, 1.0f);
+    EXPECT_EQ(BuiltinLightVector(device, "radir_LightColor2"), Vector4f(0, 0, 0, 0));
+    EXPECT_EQ(BuiltinLightVector(device, "radir_LightPosition7"), Vector4f(0, 0, 1, 0));
+    EXPECT_EQ(BuiltinLightVector(device, "radir_VertexLightParams"), Vector4f(2, 0, 1, 0));
+    EXPECT_TRUE(LightKeywordOn(context, "SPOT"));
 }

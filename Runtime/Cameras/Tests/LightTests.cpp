@@ -1,5 +1,7 @@
 #include "Runtime/Cameras/Light.h"
 #include "Runtime/Cameras/Lights/SceneLightList.h"
+#include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
@@ -223,4 +225,14 @@ TEST_F(LightTest, StoredLightsReadBackAndOlderLayoutsAreUpgraded)
     EXPECT_EQ(upgraded.GetSharedData().m_CullingMask, (1u << 5) | 0xFFFF0000u);
     for (Light* light : {&written, &read, &old, &upgraded})
         DestroyObjectNow(light);
+}
+
+TEST(SharedLightDataTest, ShadowResolutionFallsBackToTheQualityLevel)
+{
+    SharedLightData data;
+    data.m_Shadows.m_Resolution = 2;
+    EXPECT_EQ(data.GetShadowResolution(), 2);
+    data.m_Shadows.m_Resolution = -1;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    EXPECT_EQ(data.GetShadowResolution(), quality != nullptr ? quality->GetCurrent().shadowResolution : 0);
 }

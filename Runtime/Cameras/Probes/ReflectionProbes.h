@@ -1,0 +1,137 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Geometry/AABB.h"
+#include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
+#include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/ObjectModel/InstanceID.h"
+
+#include <cstdint>
+
+class BaseRenderer;
+class Cubemap;
+class Transform;
+
+// One probe's share of a renderer's reflection: the box it covers, its texture and decode values.
+struct ReflectionProbeSlot
+{
+    Vector3f boxCenter {0.0f, 0.0f, 0.0f};
+    Vector3f boxExtent {0.0f, 0.0f, 0.0f};
+    float textureID = 0.0f; // an int32 id kept in a float slot
+    Vector4f decodeValues {1.0f, 1.0f, 0.0f, 0.0f};
+    Vector3f position {0.0f, 0.0f, 0.0f};
+    float boxProjection = 0.0f;
+};
+static_assert(sizeof(ReflectionProbeSlot) == 15 * sizeof(float));
+
+// What the render loops bind for one renderer: two probes and the blend between them.
+struct ReflectionData
+{
+    ReflectionProbeSlot slots[2];
+    float blend = 0.0f;
+};
+static_assert(sizeof(ReflectionData) == 31 * sizeof(float));
+
+// What the manager reads of a registered probe. Probes are owned by their caller and stay
+// registered until removed.
+struct ReflectionProbeRecord
+{
+    enum Type : int32_t { kCube = 0, kPlanar = 1 };
+    enum Mode : int32_t { kBaked = 0, kRealtime = 1, kCustom = 2 };
+
+    int32_t type = kCube;
+    int32_t mode = kBaked;
+    int32_t importance = 1;
+    Vector3f boxSize {10.0f, 10.0f, 10.0f};
+    Vector3f boxOffset {0.0f, 0.0f, 0.0f};
+    bool boxProjection = false;
+    float intensity = 1.0f;
+    Cubemap* bakedTexture = nullptr;
+    Cubemap* customTexture = nullptr;
+    Cubemap* realtimeTexture = nullptr;
+    bool realtimeReady = false;
+    // Where the probe stands; its scale for planar probes.
+    Transform* transform = nullptr;
+    Vector3f position {0.0f, 0.0f, 0.0f};
+    int32_t dataIndex = -1;
+};
+
+enum ReflectionProbeUsage : int32_t
+{
+    kReflectionProbesOff = 0,
+    kReflectionProbesBlend = 1,
+    kReflectionProbesBlendWithSkybox = 2,
+    kReflectionProbesSimple = 3,
+};
+
+// Every drawn renderer's reflection data: the scene's default reflection (handed over by the
+// render settings) and, where registered probes overlap the renderer, up to two of them blended.
+// Created with the render settings class, destroyed at its clean-up. Main thread.
+class ReflectionProbes
+{
+public:
+    ReflectionProbes();
+
+    // Rebuilds the default data from a cubemap (null: the built-in black cube) and intensity.
+    void SetDefaultReflection(Cubemap* cubemap, float intensity);
+    const ReflectionData& GetDefaultReflectionData() const { return m_DefaultData; }
+
+    void AddProbe(ReflectionProbeRecord* probe);
+    void RemoveProbe(ReflectionProbeRecord* probe);
+    int GetProbeCount() const { return int(m_Probes.size()); }
+
+    // The default data, then one slot per registered probe.
+    void RebuildProbeData();
+    // The data of the probes overlapping `box` (or of probe `probeIndex` alone), blended.
+    ReflectionData BlendReflectionData(const AABB& box, int probeIndex, int importance, int usage) const;
+    // The per-frame step: refreshes every probe's slot.
+    void Update();
+
+private:
+    struct CubeProbeData
+    {
+        int32_t textureID = 0;
+        Vector4f decodeValues;
+        Vector3f position;
+        float boxProjection = 0.0f;
+        int32_t importance = 0;
+    };
+    struct PlanarProbeData
+    {
+        Vector3f position;
+        Vector3f axisX;
+        Vector3f axisY;
+        int32_t textureID = 0;
+        Vector4f decodeValues;
+    };
+
+    void FillSlot(ReflectionProbeSlot& slot, int cubeIndex) const;
+
+    InstanceID m_DefaultCubemap = 0;
+    float m_DefaultIntensity = 1.0f;
+    dynamic_array<ReflectionProbeRecord*> m_Probes {kMemRenderer};
+    dynamic_array<AABB> m_CubeBounds {kMemRenderer};
+    dynamic_array<CubeProbeData> m_CubeData {kMemRenderer};
+    dynamic_array<PlanarProbeData> m_PlanarData {kMemRenderer};
+    ReflectionData m_DefaultData;
+};
+
+// Null outside the render settings class's lifetime.
+ReflectionProbes* GetReflectionProbes();
+void CreateReflectionProbes();
+void DestroyReflectionProbes();
+
+// The texture a probe shows now: baked, the realtime one once ready (else the default cube) or
+// custom; an unknown mode logs an error and gives 0.
+int32_t GetReflectionProbeTextureID(const ReflectionProbeRecord& probe);
+
+// A renderer's reflection: `defaultData` when it does not use probes.
+ReflectionData GetRendererReflectionData(BaseRenderer& renderer, const ReflectionData& defaultData);
+
+// Whether a renderer takes its ambient light from light probes in a pass of `passMode`.
+bool RendererUsesLightProbes(const BaseRenderer& renderer, int passMode, uint32_t flags);
+// The renderer's light probe: a stored probe (usage 2) or the scene's probes interpolated at the
+// anchor or `position` (usage 1). False without a result.
+bool GetRendererLightProbe(BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out);
+void GetRendererLightProbeOrAmbient(BaseRenderer& renderer, const Vector3f& position,
+    const SphericalHarmonicsL2& ambient, bool useProbes, SphericalHarmonicsL2& out);
