@@ -12,6 +12,7 @@
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -82,6 +83,23 @@ Light* FindSceneSun()
     return FindBrightestDirectionalLight(true);
 }
 
+List<MonoBehaviour>* OnRenderObjectReceivers()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    return manager != nullptr ? &manager->GetOnRenderObjectReceivers() : nullptr;
+}
+
+// Scripts hand over the component they found by exact class id, so it is a camera.
+void AddCameraImageFilter(Radir::Component& camera, const ImageFilter& filter)
+{
+    static_cast<Camera&>(camera).AddImageFilter(filter);
+}
+
+void RemoveCameraImageFilter(Radir::Component& camera, const ImageFilter& filter)
+{
+    static_cast<Camera&>(camera).RemoveImageFilter(filter);
+}
+
 void RegisterCamerasModule()
 {
     RenderSettingsHooks renderSettingsHooks;
@@ -99,6 +117,11 @@ void RegisterCamerasModule()
     hooks.surfaceDestroyed = &CameraTargetSurfaceDestroyed;
     SetRenderTextureHooks(hooks);
     RegisterRenderLoops();
+    MonoBehaviourModuleHooks scriptHooks = GetMonoBehaviourModuleHooks();
+    scriptHooks.renderObjectReceivers = &OnRenderObjectReceivers;
+    scriptHooks.addImageFilter = &AddCameraImageFilter;
+    scriptHooks.removeImageFilter = &RemoveCameraImageFilter;
+    SetMonoBehaviourModuleHooks(scriptHooks);
 }
 } // namespace
 
