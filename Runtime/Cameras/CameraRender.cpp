@@ -139,8 +139,6 @@ void DoRenderLoop(int renderingPath, CullingOutput& output, Camera& camera)
     }
     // Without render loops the camera still clears its target, so the frame shows its background.
     camera.ClearTarget(false);
-    if (RenderManager* manager = GetRenderManagerPtr())
-        manager->InvokeOnRenderObjectCallbacks();
 }
 
 void Camera::Cull(Camera& camera, CullingOutput& output)
@@ -279,7 +277,12 @@ void Camera::DoRender(Camera& camera, CullingOutput& output, CustomRenderFunctio
     if (custom != nullptr)
         custom(camera, output, flags);
     else
+    {
         DoRenderLoop(output.renderingPath, output, camera);
+        // Scripts draw over the scene whichever render loop drew it.
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->InvokeOnRenderObjectCallbacks();
+    }
     if ((flags & kRenderFlagReplacement) == 0)
         SendToGameObject(camera, kPostRender);
     if (HasGfxDevice())

@@ -1,6 +1,7 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -10,6 +11,8 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
+#include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
@@ -34,11 +37,14 @@ public:
     {
         RunStartupCallbacks();
         RegisterTexturing();
+        RegisterMaterials();
+        RegisterCameras();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         Object::BuildClassRegistry();
         Object::RunClassInitializers();
         InstallComponentRulesInGameObject();
+        CreateRenderSurfaceOwnerMap();
         s_DelayedCalls = static_cast<DelayedCallManager*>(
             Object::CreateByClassID(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetGameManager(kDelayedCallManagerSlot, s_DelayedCalls);
