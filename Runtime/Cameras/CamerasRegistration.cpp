@@ -2,6 +2,8 @@
 
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/CameraBindingCalls.h"
+#include "Runtime/Cameras/GUI/GUIElement.h"
+#include "Runtime/Cameras/GUI/GUILayer.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/LightProbes.h"
 #include "Runtime/Cameras/LightmapSettings.h"
@@ -31,6 +33,9 @@ void RegisterCamerasClasses()
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
         nullptr, &RenderSettings::CleanupClass);
     RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass);
+    RegisterClassCallbacks(GUIElement::kClassID, &GUIElement::RegisterClass);
+    RegisterClassCallbacks(
+        GUILayer::kClassID, &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass);
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass,
         &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass);
 }

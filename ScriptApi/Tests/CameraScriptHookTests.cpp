@@ -1,4 +1,5 @@
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/GUI/GUILayer.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
@@ -6,6 +7,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Texturing/ScreenManager.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
+#include "ScriptApi/Tests/TestGUIBox.h"
 
 #include <gtest/gtest.h>
 
@@ -199,5 +202,94 @@ TEST_F(CameraScriptHooks, OnRenderImageRegistersOnItsCameraInComponentOrderWhile
     EXPECT_TRUE(filters.GetOpaqueFilters().empty());
     eye.SetActive(false);
     EXPECT_FALSE(filters.HasFilters()) << "an inactive game object's scripts leave their camera";
+}
+using ScriptApiTests::TestGUIBox;
+
+class GUILayerHits : public CameraScriptHooks
+{
+protected:
+    void SetUp() override
+    {
+        CameraScriptHooks::SetUp();
+        TestGUIBox::DrawLog().clear();
+    }
+
+    TestGUIBox& AddBox(const char* name, const Rectf& rect, float z, int layer = 0)
+    {
+        Radir::GameObject& gameObject = m_Frames->NewObject(name);
+        gameObject.GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, z));
+        gameObject.SetLayer(layer);
+        CoreString error;
+        auto* box = static_cast<TestGUIBox*>(AddComponent(gameObject, TestGUIBox::kClassID, nullptr, &error));
+        EXPECT_NE(box, nullptr) << error.c_str();
+        box->rect = rect;
+        return *box;
+    }
+
+    static GUILayer& AddLayer(Radir::GameObject& cameraObject)
+    {
+        CoreString error;
+        auto* layer = static_cast<GUILayer*>(AddComponent(cameraObject, GUILayer::kClassID, nullptr, &error));
+        EXPECT_NE(layer, nullptr) << error.c_str();
+        return *layer;
+    }
+
+    // Through the registered call, as script code makes it: the native element hit, or null.
+    static Object* HitTest(GUILayer& layer, float x, float y)
+    {
+        using HitTestCall = ScriptingObjectPtr (*)(ScriptingObjectPtr, const Vector3f*);
+        const Vector3f position(x, y, 0.0f);
+        ScriptingObjectPtr hit
+            = Native<HitTestCall>("RadirEngine.GUILayer::INTERNAL_CALL_HitTest")(GetManagedWrapper(&layer), &position);
+        return hit != nullptr ? ScriptingObjectGetCachedPtr(hit) : nullptr;
+    }
+};
+
+TEST_F(GUILayerHits, TheNearestElementOnTheCamerasLayersWinsOnceALayerHasRendered)
+{
+    Radir::GameObject& eye = NewCameraObject("eye", 0.0f);
+    GUILayer& layer = AddLayer(eye);
+    TestGUIBox& wide = AddBox("wide", Rectf(10, 10, 300, 100), 1.0f);
+    TestGUIBox& near = AddBox("near", Rectf(10, 10, 100, 100), 2.0f);
+    AddBox("ignored", Rectf(0, 0, 320, 240), 5.0f, 2);
+    EXPECT_EQ(HitTest(layer, 50, 50), nullptr) << "queued elements wait for a layer's render";
+
+    RenderedFrame();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {"wide", "near", "ignored"})) << "drawn far to near, layer 2 included";
+    struct Case
+    {
+        float x, y;
+        Object* hit;
+    };
+    for (const Case& c : {Case {50, 50, &near}, Case {10, 10, &near}, Case {110, 50, &wide}, Case {150, 50, &wide},
+             Case {310, 50, nullptr}, Case {50, 110, nullptr}, Case {-1, 50, nullptr}})
+        EXPECT_EQ(HitTest(layer, c.x, c.y), c.hit) << c.x << ", " << c.y;
+
+    // Outside the camera's pixel rectangle nothing is hit, even over an element.
+    CameraOf(eye).SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(HitTest(layer, 200, 50), nullptr);
+}
+
+TEST_F(GUILayerHits, ElementsEnabledAndDisabledBeforeARenderStayOutAndTheSRGBStateIsKept)
+{
+    Radir::GameObject& eye = NewCameraObject("eye", 0.0f);
+    GUILayer& layer = AddLayer(eye);
+    TestGUIBox& blink = AddBox("blink", Rectf(0, 0, 320, 240), 1.0f);
+    blink.SetEnabled(false);
+    GetGfxDevice()->SetSRGBWrite(true);
+    RenderedFrame();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {}));
+    EXPECT_EQ(HitTest(layer, 5, 5), nullptr);
+    EXPECT_TRUE(GetGfxDevice()->GetSRGBWrite());
+
+    blink.SetEnabled(true);
+    layer.SetEnabled(false);
+    RenderedFrame();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {})) << "a disabled layer neither draws nor applies the queue";
+    layer.SetEnabled(true);
+    RenderedFrame();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {"blink"}));
+    EXPECT_EQ(HitTest(layer, 5, 5), &blink);
+    GetGfxDevice()->SetSRGBWrite(false);
 }
 } // namespace CameraScriptHookCases

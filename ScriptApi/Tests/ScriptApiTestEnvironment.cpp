@@ -18,6 +18,7 @@
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/RecordingNatives.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
+#include "ScriptApi/Tests/TestGUIBox.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,7 @@ public:
         RegisterCameras();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
+        RegisterClassCallbacks(TestGUIBox::kClassID, &TestGUIBox::RegisterClass);
         Object::BuildClassRegistry();
         Object::RunClassInitializers();
         InstallComponentRulesInGameObject();
