@@ -276,11 +276,9 @@ TEST_F(GUILayerHits, ElementsEnabledAndDisabledBeforeARenderStayOutAndTheSRGBSta
     GUILayer& layer = AddLayer(eye);
     TestGUIBox& blink = AddBox("blink", Rectf(0, 0, 320, 240), 1.0f);
     blink.SetEnabled(false);
-    GetGfxDevice()->SetSRGBWrite(true);
     RenderedFrame();
     EXPECT_EQ(TestGUIBox::DrawLog(), (Log {}));
     EXPECT_EQ(HitTest(layer, 5, 5), nullptr);
-    EXPECT_TRUE(GetGfxDevice()->GetSRGBWrite());
 
     blink.SetEnabled(true);
     layer.SetEnabled(false);
@@ -290,6 +288,12 @@ TEST_F(GUILayerHits, ElementsEnabledAndDisabledBeforeARenderStayOutAndTheSRGBSta
     RenderedFrame();
     EXPECT_EQ(TestGUIBox::DrawLog(), (Log {"blink"}));
     EXPECT_EQ(HitTest(layer, 5, 5), &blink);
+
+    TestGUIBox::DrawLog().clear();
+    GetGfxDevice()->SetSRGBWrite(true);
+    layer.Render();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {"blink"})) << "drawn with sRGB writing off";
+    EXPECT_TRUE(GetGfxDevice()->GetSRGBWrite()) << "and the state is given back";
     GetGfxDevice()->SetSRGBWrite(false);
 }
 } // namespace CameraScriptHookCases

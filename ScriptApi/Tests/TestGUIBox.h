@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Runtime/Cameras/GUI/GUIElement.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 
 #include <string>
 #include <vector>
 
 namespace ScriptApiTests
 {
-// A GUI element covering a fixed pixel rectangle; notes its name in one shared log when drawn.
+// A GUI element covering a fixed pixel rectangle; notes its name in one shared log when drawn,
+// with " (sRGB)" when the device writes sRGB.
 class TestGUIBox : public GUIElement
 {
     RADIR_OBJECT_CLASS(TestGUIBox, GUIElement, 311)
@@ -18,7 +21,10 @@ public:
     {
     }
 
-    void RenderGUIElement(const Rectf&) override { DrawLog().push_back(GetName()); }
+    void RenderGUIElement(const Rectf&) override
+    {
+        DrawLog().push_back(std::string(GetName()) + (GetGfxDevice()->GetSRGBWrite() ? " (sRGB)" : ""));
+    }
     Rectf GetScreenRect(const Rectf&) override { return rect; }
 
     static std::vector<std::string>& DrawLog()
