@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Rectf.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/Cameras/ImageFilters.h"
 #include "Runtime/Device/PixelRect.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/PPtr.h"
@@ -251,6 +252,11 @@ public:
     static int32_t GetGammaKeyword();
     static int32_t GetSoftParticlesKeyword();
 
+    // Script image effects on this camera's game object (registered while they are enabled).
+    void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddImageFilter(filter); }
+    void RemoveImageFilter(const ImageFilter& filter) { m_ImageFilters.RemoveImageFilter(filter); }
+    const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
+
 private:
     void ApplyRenderManagerChange(); // remove and add again while registered
 
@@ -310,6 +316,7 @@ private:
     bool m_IsRendering = false;
     bool m_IsRenderingStereo = false;
     bool m_IsCulling = false;
+    ImageFilters m_ImageFilters;
 };
 
 // The stored forms of the camera's rectangle (Rectf version 2) and layer mask.

@@ -1,6 +1,8 @@
 #include "Runtime/Cameras/CameraBindingCalls.h"
 
 #include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/GUI/GUIElement.h"
+#include "Runtime/Cameras/GUI/GUILayer.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
 #include "Runtime/Mono/InternalCallTable.h"
@@ -192,6 +194,11 @@ void CameraCalculateObliqueMatrix(ScriptingObjectPtr self, const Vector4f* plane
     for (int column = 0; column < 4; ++column)
         result->Get(2, column) = scale * values[column] - projection.Get(3, column);
 }
+
+ScriptingObjectPtr GUILayerHitTest(ScriptingObjectPtr self, const Vector3f* screenPosition)
+{
+    return GetManagedWrapper(ScriptingObjectToNative<GUILayer>(self)->HitTest(*screenPosition));
+}
 } // namespace
 
 void RegisterCameraBindingCalls()
@@ -234,6 +241,7 @@ void RegisterCameraBindingCalls()
         RADIR_ENGINE_CALL("Camera::get_allCamerasCount", CameraGetAllCamerasCount),
         RADIR_ENGINE_CALL("Camera::GetAllCameras", CameraGetAllCameras),
         RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_CalculateObliqueMatrix", CameraCalculateObliqueMatrix),
+        RADIR_ENGINE_CALL("GUILayer::INTERNAL_CALL_HitTest", GUILayerHitTest),
     };
     ScriptingAddInternalCalls(calls);
 }

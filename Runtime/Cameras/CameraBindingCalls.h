@@ -1,5 +1,5 @@
 #pragma once
 
-// The internal calls of the script class RadirEngine.Camera. Added to the runtime's list by
-// RegisterCameras.
+// The internal calls of the script classes RadirEngine.Camera and RadirEngine.GUILayer. Added to
+// the runtime's list by RegisterCameras.
 void RegisterCameraBindingCalls();

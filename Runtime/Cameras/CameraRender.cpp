@@ -5,6 +5,7 @@
 #include "Runtime/Cameras/CameraRenderLoop.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/DrawUtil.h"
+#include "Runtime/Cameras/GUI/GUILayer.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/RenderManager.h"
@@ -64,6 +65,15 @@ void SendToGameObject(Camera& camera, const NativeMessage& message)
 {
     if (Radir::GameObject* gameObject = camera.GetGameObjectPtr())
         gameObject->DispatchMessage(message);
+}
+
+void RenderGUILayer(Camera& camera)
+{
+    Radir::GameObject* gameObject = camera.GetGameObjectPtr();
+    auto* layer = gameObject != nullptr ? static_cast<GUILayer*>(gameObject->GetComponentExactClass(GUILayer::kClassID))
+                                        : nullptr;
+    if (layer != nullptr && layer->GetEnabled())
+        layer->Render();
 }
 
 bool IsCameraGameObjectActive(const Camera& camera)
@@ -139,8 +149,6 @@ void DoRenderLoop(int renderingPath, CullingOutput& output, Camera& camera)
     }
     // Without render loops the camera still clears its target, so the frame shows its background.
     camera.ClearTarget(false);
-    if (RenderManager* manager = GetRenderManagerPtr())
-        manager->InvokeOnRenderObjectCallbacks();
 }
 
 void Camera::Cull(Camera& camera, CullingOutput& output)
@@ -264,9 +272,18 @@ void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& co
     camera.UpdateDepthTextures(context, output);
     SetupRender(camera, context, *params, flags | kRenderFlagPrepareImageFilters);
     DoRender(camera, output, nullptr, flags);
+    const bool drawsExtras = (flags & kRenderFlagStandalone) != 0 || camera.GetEnabled();
+    // Scripts draw over the scene whichever render loop drew it.
+    if (drawsExtras && output.replacementShader == nullptr)
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->InvokeOnRenderObjectCallbacks();
+    }
 
     camera.m_CurrentTargetTexture = camera.GetTargetTexture();
     camera.m_IsRendering = false;
+    if (drawsExtras && (flags & kRenderFlagReplacement) == 0)
+        RenderGUILayer(camera);
 
     output.FinishRender();
     camera.CleanupAfterRender(&output);

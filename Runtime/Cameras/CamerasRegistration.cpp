@@ -2,6 +2,8 @@
 
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/CameraBindingCalls.h"
+#include "Runtime/Cameras/GUI/GUIElement.h"
+#include "Runtime/Cameras/GUI/GUILayer.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/LightProbes.h"
 #include "Runtime/Cameras/LightmapSettings.h"
@@ -13,6 +15,7 @@
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -31,6 +34,9 @@ void RegisterCamerasClasses()
     RegisterClassCallbacks(RenderSettings::kClassID, &RenderSettings::RegisterClass, &RenderSettings::InitializeClass,
         nullptr, &RenderSettings::CleanupClass);
     RegisterClassCallbacks(LightProbes::kClassID, &LightProbes::RegisterClass);
+    RegisterClassCallbacks(GUIElement::kClassID, &GUIElement::RegisterClass);
+    RegisterClassCallbacks(
+        GUILayer::kClassID, &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass);
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass,
         &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass);
 }
@@ -91,6 +97,23 @@ Light* FindSceneSun()
     return FindBrightestDirectionalLight(true);
 }
 
+List<MonoBehaviour>* OnRenderObjectReceivers()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    return manager != nullptr ? &manager->GetOnRenderObjectReceivers() : nullptr;
+}
+
+// Scripts hand over the component they found by exact class id, so it is a camera.
+void AddCameraImageFilter(Radir::Component& camera, const ImageFilter& filter)
+{
+    static_cast<Camera&>(camera).AddImageFilter(filter);
+}
+
+void RemoveCameraImageFilter(Radir::Component& camera, const ImageFilter& filter)
+{
+    static_cast<Camera&>(camera).RemoveImageFilter(filter);
+}
+
 void RegisterCamerasModule()
 {
     RenderSettingsHooks renderSettingsHooks;
@@ -109,6 +132,11 @@ void RegisterCamerasModule()
     hooks.surfaceDestroyed = &CameraTargetSurfaceDestroyed;
     SetRenderTextureHooks(hooks);
     RegisterRenderLoops();
+    MonoBehaviourModuleHooks scriptHooks = GetMonoBehaviourModuleHooks();
+    scriptHooks.renderObjectReceivers = &OnRenderObjectReceivers;
+    scriptHooks.addImageFilter = &AddCameraImageFilter;
+    scriptHooks.removeImageFilter = &RemoveCameraImageFilter;
+    SetMonoBehaviourModuleHooks(scriptHooks);
 }
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/RendererScene.h"
-#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 namespace
 {
 RenderManager* gRenderManager = nullptr;
-RenderManager::OnRenderObjectFunction gOnRenderObject = nullptr;
 
 Camera* ResolveCamera(int32_t id)
 {
@@ -29,7 +28,6 @@ RenderManager::RenderManager()
     , m_OffscreenCameras(kMemRenderer)
     , m_CamerasToAdd(kMemRenderer)
     , m_CamerasToRemove(kMemRenderer)
-    , m_OnRenderObjectBehaviours(kMemRenderer)
 {
 }
 
@@ -166,40 +164,18 @@ void RenderManager::RemoveCameraRenderable(Renderable* renderable)
         it = it->second == renderable ? m_Renderables.erase(it) : std::next(it);
 }
 
-void RenderManager::SetOnRenderObjectFunction(OnRenderObjectFunction function)
-{
-    gOnRenderObject = function;
-}
-
-void RenderManager::AddOnRenderObject(Behaviour* behaviour)
-{
-    if (std::find(m_OnRenderObjectBehaviours.begin(), m_OnRenderObjectBehaviours.end(), behaviour)
-        == m_OnRenderObjectBehaviours.end())
-        m_OnRenderObjectBehaviours.push_back(behaviour);
-}
-
-void RenderManager::RemoveOnRenderObject(Behaviour* behaviour)
-{
-    auto it = std::find(m_OnRenderObjectBehaviours.begin(), m_OnRenderObjectBehaviours.end(), behaviour);
-    if (it != m_OnRenderObjectBehaviours.end())
-        m_OnRenderObjectBehaviours.erase(it);
-}
-
 void RenderManager::InvokeOnRenderObjectCallbacks()
 {
-    // Walk a moved-out list: each entry goes back before its call, so behaviours that remove
-    // themselves are skipped and behaviours added meanwhile wait for the next walk.
-    dynamic_array<Behaviour*> pending(kMemTempAlloc);
-    pending.swap(m_OnRenderObjectBehaviours);
-    size_t next = 0;
-    while (next < pending.size())
+    // Walk a moved-out list: each node goes back before its call, so behaviours that unlink
+    // themselves are skipped and behaviours linked meanwhile wait for the next walk.
+    List<MonoBehaviour> pending;
+    while (!m_OnRenderObjectReceivers.empty())
+        pending.push_back(*m_OnRenderObjectReceivers.First());
+    while (!pending.empty())
     {
-        Behaviour* behaviour = pending[next++];
-        if (behaviour == nullptr)
-            continue;
-        m_OnRenderObjectBehaviours.push_back(behaviour);
-        if (gOnRenderObject != nullptr)
-            gOnRenderObject(*behaviour);
+        ListNode<MonoBehaviour>& node = *pending.First();
+        m_OnRenderObjectReceivers.push_back(node);
+        node.GetOwner()->RenderObject();
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/ObjectModel/ListNode.h"
 
 #include <cstdint>
 #include <map>
 
 class Camera;
-class Behaviour;
+class MonoBehaviour;
 struct CullingOutput;
 struct RenderSurfaceBase;
 class RenderTexture;
@@ -44,11 +45,9 @@ public:
     void RemoveCameraRenderable(Renderable* renderable);
     const std::multimap<int, Renderable*>& GetRenderables() const { return m_Renderables; }
 
-    // Script behaviours with "OnRenderObject"; the callback is installed by the scripting layer.
-    using OnRenderObjectFunction = void (*)(Behaviour& behaviour);
-    static void SetOnRenderObjectFunction(OnRenderObjectFunction function);
-    void AddOnRenderObject(Behaviour* behaviour);
-    void RemoveOnRenderObject(Behaviour* behaviour);
+    // Script behaviours with "OnRenderObject" link their own nodes in (at the front) and unlink
+    // them when they leave their managers or die.
+    List<MonoBehaviour>& GetOnRenderObjectReceivers() { return m_OnRenderObjectReceivers; }
     void InvokeOnRenderObjectCallbacks();
 
     void UpdateCameraAspects();
@@ -71,7 +70,7 @@ private:
     CameraList m_CamerasToRemove;
     bool m_InsideRender = false;
     std::multimap<int, Renderable*> m_Renderables;
-    dynamic_array<Behaviour*> m_OnRenderObjectBehaviours;
+    List<MonoBehaviour> m_OnRenderObjectReceivers;
 };
 
 void InitializeRenderManager();

@@ -3,7 +3,10 @@
 #include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/ObjectModel/Object.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
+#include "ScriptApi/Attributes/ScriptAttributes.h"
 #include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/Time.h"
@@ -13,6 +16,12 @@ namespace ScriptApiTests
 {
 namespace
 {
+void NoteRenderCall(const RadirEngine::MonoBehaviour* self, const char* call)
+{
+    const ::Object* native = ScriptingObjectGetCachedPtr(const_cast<RadirEngine::MonoBehaviour*>(self));
+    BehaviourLog().push_back(std::string(native != nullptr ? native->GetName() : "?") + "." + call);
+}
+
 std::string FrameSuffix()
 {
     return "@" + std::to_string(RadirEngine::Time::get_frameCount());
@@ -142,6 +151,38 @@ managed::Object* RequireTransform()
 }
 } // namespace
 
+void RenderHookScript::Start()
+{
+    NoteRenderCall(this, "Start");
+}
+
+void RenderHookScript::OnRenderObject()
+{
+    NoteRenderCall(this, "OnRenderObject");
+}
+
+void RenderHookScript::OnRenderImage(managed::Object* source, managed::Object* destination)
+{
+    NoteRenderCall(this, source != nullptr && destination == nullptr ? "OnRenderImage source" : "OnRenderImage");
+}
+
+void OpaqueEffectScript::OnRenderImage(managed::Object*, managed::Object*)
+{
+    NoteRenderCall(this, "OnRenderImage opaque");
+}
+
+RADIR_MANAGED_CLASS(RenderHookScript, RadirEngine::MonoBehaviour, "", "RenderHookScript")
+{
+    RADIR_METHOD(Start);
+    RADIR_METHOD(OnRenderObject);
+    RADIR_METHOD(OnRenderImage);
+}
+
+RADIR_MANAGED_CLASS(OpaqueEffectScript, RadirEngine::MonoBehaviour, "", "OpaqueEffectScript")
+{
+    RADIR_METHOD(OnRenderImage).Attribute<RadirEngine::ImageEffectOpaque>();
+}
+
 RADIR_MANAGED_CLASS(UniqueBaseScript, RadirEngine::MonoBehaviour, "", "UniqueBaseScript")
 {
     builder.AddAttribute<RadirEngine::UniqueComponentAttribute>();
@@ -174,5 +215,5 @@ RADIR_MANAGED_CLASS(EditModeScript, PlainScript, "", "EditModeScript")
 const managed::ImageDefinition kBehaviourTestImage
     = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler, UniqueBaseScript,
         UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript, PlainScript, DeeperNeedsScript,
-        EditModeScript>("ScriptApiTests.dll");
+        EditModeScript, RenderHookScript, OpaqueEffectScript>("ScriptApiTests.dll");
 } // namespace ScriptApiTests

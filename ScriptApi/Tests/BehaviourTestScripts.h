@@ -55,6 +55,22 @@ struct RecordingLogHandler : managed::Object
 RADIR_MANAGED_TYPE(RecordingLogHandler);
 
 // Script classes with component attributes along their base chains.
+// Notes "<game object>.<call>" for its start and its camera calls; its image effect runs on the
+// final image, OpaqueEffectScript's on the opaque one.
+struct RenderHookScript : RadirEngine::MonoBehaviour
+{
+    void Start();
+    void OnRenderObject();
+    void OnRenderImage(managed::Object* source, managed::Object* destination);
+};
+RADIR_MANAGED_TYPE(RenderHookScript);
+
+struct OpaqueEffectScript : RadirEngine::MonoBehaviour
+{
+    void OnRenderImage(managed::Object* source, managed::Object* destination);
+};
+RADIR_MANAGED_TYPE(OpaqueEffectScript);
+
 struct UniqueBaseScript : RadirEngine::MonoBehaviour
 {
 };

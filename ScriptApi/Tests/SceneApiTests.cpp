@@ -152,10 +152,12 @@ TEST_F(SceneApi, MouseDispatchAndNonAllocatingQueriesAllocateNothingPerFrame)
     EXPECT_EQ(managed::Heap::GetThreadAllocatedBytes(), allocatedBefore);
 }
 
-TEST_F(SceneApi, CameraNativesAreMissingUntilTheCamerasLand)
+TEST_F(SceneApi, WithoutCamerasThereIsNoMainCameraAndNoHandlerRuns)
 {
-    const auto raised = CatchManaged([] { RadirEngine::Camera::get_main(); });
-    EXPECT_EQ(raised.className, "System.MissingMethodException");
+    RadirEngine::Camera* main = reinterpret_cast<RadirEngine::Camera*>(1);
+    const auto raised = CatchManaged([&] { main = RadirEngine::Camera::get_main(); });
+    EXPECT_EQ(raised.className, "(nothing raised)");
+    EXPECT_EQ(main, nullptr);
     RadirEngine::Camera::FireOnPreRender(StandInCamera()) /* no handlers: nothing */;
 }
 

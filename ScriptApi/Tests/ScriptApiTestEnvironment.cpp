@@ -1,6 +1,7 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -10,11 +11,14 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
+#include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/RecordingNatives.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
+#include "ScriptApi/Tests/TestGUIBox.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,11 +38,15 @@ public:
     {
         RunStartupCallbacks();
         RegisterTexturing();
+        RegisterMaterials();
+        RegisterCameras();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
+        RegisterClassCallbacks(TestGUIBox::kClassID, &TestGUIBox::RegisterClass);
         Object::BuildClassRegistry();
         Object::RunClassInitializers();
         InstallComponentRulesInGameObject();
+        CreateRenderSurfaceOwnerMap();
         s_DelayedCalls = static_cast<DelayedCallManager*>(
             Object::CreateByClassID(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         SetGameManager(kDelayedCallManagerSlot, s_DelayedCalls);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+// The registered legacy GUI elements, by instance id in ascending order. Elements queue their
+// additions and removals; a GUI layer's render applies them in order, so a hit test sees the set as
+// last applied.
+//
+// Threads: main thread only.
+class GUIManager
+{
+public:
+    static void Create();
+    static void Destroy();
+    static GUIManager* Get();
+
+    void QueueAdd(int32_t instanceID) { m_Pending.push_back({true, instanceID}); }
+    void QueueRemove(int32_t instanceID) { m_Pending.push_back({false, instanceID}); }
+    void ApplyPendingChanges();
+    const std::set<int32_t>& GetElements() const { return m_Elements; }
+
+private:
+    struct PendingChange
+    {
+        bool add;
+        int32_t instanceID;
+    };
+
+    std::set<int32_t> m_Elements;
+    std::vector<PendingChange> m_Pending;
+};

@@ -1,0 +1,299 @@
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/GUI/GUILayer.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourModuleHooks.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Player/Tests/PlayerFrameDriver.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/Texturing/ScreenManager.h"
+#include "ScriptApi/Tests/BehaviourTestScripts.h"
+#include "ScriptApi/Tests/BindingTestSupport.h"
+#include "ScriptApi/Tests/TestGUIBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CameraScriptHookCases
+{
+using Log = std::vector<std::string>;
+
+class HookTestScreen : public ScreenManager
+{
+public:
+    int GetWidth() const override { return 320; }
+    int GetHeight() const override { return 240; }
+};
+
+// Script components on cameras that render in real player-loop frames, on a recording device,
+// with the hooks the cameras' module registration installs.
+class CameraScriptHooks : public BindingTests::BindingTest
+{
+protected:
+    void SetUp() override
+    {
+        BindingTest::SetUp();
+        ScriptApiTests::BehaviourLog().clear();
+        m_SavedHooks = GetMonoBehaviourModuleHooks();
+        m_SavedCaps = GetGraphicsCaps();
+        GraphicsCaps& caps = GetGraphicsCaps();
+        caps.supportsRenderTextures = true;
+        caps.maxRenderTextureSize = 2048;
+        caps.npotRenderTextureSupport = 2;
+        m_Device = std::make_unique<RecordingGfxDevice>(8);
+        m_BackBufferColor.width = m_BackBufferDepth.width = 320;
+        m_BackBufferColor.height = m_BackBufferDepth.height = 240;
+        m_BackBufferColor.isColor = true;
+        m_BackBufferColor.isBackBuffer = m_BackBufferDepth.isBackBuffer = true;
+        m_Device->SetBackBufferRecords(&m_BackBufferColor, &m_BackBufferDepth);
+        SetGfxDevice(m_Device.get());
+        SetRealGfxDevice(m_Device.get());
+        m_PreviousScreen = GetScreenManagerPtr();
+        SetScreenManager(&m_Screen);
+        m_Frames.emplace();
+        // The driver starts from empty services: the program's modules install theirs again.
+        RunProgramModuleRegistrations();
+    }
+
+    void TearDown() override
+    {
+        m_Frames.reset();
+        SetScreenManager(m_PreviousScreen);
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+        m_Device.reset();
+        GetGraphicsCaps() = m_SavedCaps;
+        SetMonoBehaviourModuleHooks(m_SavedHooks);
+        BindingTest::TearDown();
+    }
+
+    // One rendering frame, as the player runs it.
+    void RenderedFrame()
+    {
+        PlayerFrameDriver::AdvanceClock(1.0 / 30.0);
+        PlayerLoop(false, true, nullptr);
+    }
+
+    Radir::GameObject& NewCameraObject(const char* name, float depth)
+    {
+        Radir::GameObject& gameObject = m_Frames->NewObject(name);
+        CoreString error;
+        auto* camera = static_cast<Camera*>(AddComponent(gameObject, Camera::kClassID, nullptr, &error));
+        EXPECT_NE(camera, nullptr) << error.c_str();
+        camera->SetDepth(depth);
+        return gameObject;
+    }
+
+    static MonoBehaviour& AddScript(Radir::GameObject& gameObject, const char* className)
+    {
+        CoreString error;
+        ScriptingClassPtr klass = ScriptingClassFromName("", "", className);
+        EXPECT_NE(klass, nullptr) << className;
+        auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
+        EXPECT_NE(behaviour, nullptr) << error.c_str();
+        return *behaviour;
+    }
+
+    static Camera& CameraOf(Radir::GameObject& gameObject)
+    {
+        return *static_cast<Camera*>(gameObject.GetComponentByClass(Camera::kClassID));
+    }
+
+    static Log TakeLog()
+    {
+        Log log;
+        log.swap(ScriptApiTests::BehaviourLog());
+        return log;
+    }
+
+    static std::vector<Object*> FilterOwners(const dynamic_array<ImageFilter>& filters)
+    {
+        std::vector<Object*> owners;
+        for (const ImageFilter& filter : filters)
+            owners.push_back(filter.behaviour);
+        return owners;
+    }
+
+    std::optional<PlayerFrameDriver> m_Frames;
+
+private:
+    std::unique_ptr<RecordingGfxDevice> m_Device;
+    RenderSurfaceBase m_BackBufferColor {};
+    RenderSurfaceBase m_BackBufferDepth {};
+    HookTestScreen m_Screen;
+    ScreenManager* m_PreviousScreen = nullptr;
+    GraphicsCaps m_SavedCaps;
+    MonoBehaviourModuleHooks m_SavedHooks;
+};
+
+TEST_F(CameraScriptHooks, OnRenderObjectRunsOncePerRenderedCameraAfterStartUntilTheScriptLeaves)
+{
+    NewCameraObject("eye", 0.0f);
+    Radir::GameObject& probe = m_Frames->NewObject("probe");
+    MonoBehaviour& script = AddScript(probe, "RenderHookScript");
+    ASSERT_EQ(GetRenderManager().GetOnRenderObjectReceivers().size(), 1u);
+    TakeLog();
+
+    RenderedFrame();
+    EXPECT_EQ(TakeLog(), (Log {"probe.Start", "probe.OnRenderObject"})) << "Start first, then one call per camera";
+
+    NewCameraObject("second eye", 1.0f);
+    RenderedFrame();
+    EXPECT_EQ(TakeLog(), (Log {"probe.OnRenderObject", "probe.OnRenderObject"}));
+
+    script.SetEnabled(false);
+    EXPECT_TRUE(GetRenderManager().GetOnRenderObjectReceivers().empty());
+    RenderedFrame();
+    EXPECT_EQ(TakeLog(), (Log {})) << "a disabled script is no receiver";
+
+    script.SetEnabled(true);
+    probe.SetActive(false);
+    RenderedFrame();
+    EXPECT_EQ(TakeLog(), (Log {})) << "nor one on an inactive game object";
+
+    probe.SetActive(true);
+    DestroyObjectWithChecks(&script, true);
+    EXPECT_TRUE(GetRenderManager().GetOnRenderObjectReceivers().empty());
+    RenderedFrame();
+    EXPECT_EQ(TakeLog(), (Log {}));
+}
+
+TEST_F(CameraScriptHooks, OnRenderImageRegistersOnItsCameraInComponentOrderWhileEnabled)
+{
+    Radir::GameObject& plain = m_Frames->NewObject("plain");
+    AddScript(plain, "RenderHookScript");
+    Radir::GameObject& eye = NewCameraObject("eye", 0.0f);
+    Camera& camera = CameraOf(eye);
+    EXPECT_FALSE(camera.GetImageFilters().HasFilters()) << "a script without a camera adds no filter";
+
+    MonoBehaviour& first = AddScript(eye, "RenderHookScript");
+    MonoBehaviour& opaque = AddScript(eye, "OpaqueEffectScript");
+    MonoBehaviour& second = AddScript(eye, "RenderHookScript");
+    const ImageFilters& filters = camera.GetImageFilters();
+    EXPECT_EQ(FilterOwners(filters.GetFinalFilters()), (std::vector<Object*> {&first, &second}));
+    EXPECT_EQ(FilterOwners(filters.GetOpaqueFilters()), (std::vector<Object*> {&opaque}));
+    EXPECT_TRUE(filters.GetOpaqueFilters()[0].opaque);
+
+    // Re-enabled, the first component's effect goes back before the second's.
+    first.SetEnabled(false);
+    EXPECT_EQ(FilterOwners(filters.GetFinalFilters()), (std::vector<Object*> {&second}));
+    first.SetEnabled(true);
+    EXPECT_EQ(FilterOwners(filters.GetFinalFilters()), (std::vector<Object*> {&first, &second}));
+
+    TakeLog();
+    const ImageFilter& filter = filters.GetFinalFilters()[0];
+    filter.callback(filter.behaviour, &camera, nullptr);
+    filters.GetOpaqueFilters()[0].callback(&opaque, nullptr, nullptr);
+    EXPECT_EQ(TakeLog(), (Log {"eye.Start", "eye.OnRenderImage source", "eye.OnRenderImage opaque"}));
+
+    DestroyObjectWithChecks(&opaque, true);
+    EXPECT_TRUE(filters.GetOpaqueFilters().empty());
+    eye.SetActive(false);
+    EXPECT_FALSE(filters.HasFilters()) << "an inactive game object's scripts leave their camera";
+}
+using ScriptApiTests::TestGUIBox;
+
+class GUILayerHits : public CameraScriptHooks
+{
+protected:
+    void SetUp() override
+    {
+        CameraScriptHooks::SetUp();
+        TestGUIBox::DrawLog().clear();
+    }
+
+    TestGUIBox& AddBox(const char* name, const Rectf& rect, float z, int layer = 0)
+    {
+        Radir::GameObject& gameObject = m_Frames->NewObject(name);
+        gameObject.GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, z));
+        gameObject.SetLayer(layer);
+        CoreString error;
+        auto* box = static_cast<TestGUIBox*>(AddComponent(gameObject, TestGUIBox::kClassID, nullptr, &error));
+        EXPECT_NE(box, nullptr) << error.c_str();
+        box->rect = rect;
+        return *box;
+    }
+
+    static GUILayer& AddLayer(Radir::GameObject& cameraObject)
+    {
+        CoreString error;
+        auto* layer = static_cast<GUILayer*>(AddComponent(cameraObject, GUILayer::kClassID, nullptr, &error));
+        EXPECT_NE(layer, nullptr) << error.c_str();
+        return *layer;
+    }
+
+    // Through the registered call, as script code makes it: the native element hit, or null.
+    static Object* HitTest(GUILayer& layer, float x, float y)
+    {
+        using HitTestCall = ScriptingObjectPtr (*)(ScriptingObjectPtr, const Vector3f*);
+        const Vector3f position(x, y, 0.0f);
+        ScriptingObjectPtr hit
+            = Native<HitTestCall>("RadirEngine.GUILayer::INTERNAL_CALL_HitTest")(GetManagedWrapper(&layer), &position);
+        return hit != nullptr ? ScriptingObjectGetCachedPtr(hit) : nullptr;
+    }
+};
+
+TEST_F(GUILayerHits, TheNearestElementOnTheCamerasLayersWinsOnceALayerHasRendered)
+{
+    Radir::GameObject& eye = NewCameraObject("eye", 0.0f);
+    GUILayer& layer = AddLayer(eye);
+    TestGUIBox& wide = AddBox("wide", Rectf(10, 10, 300, 100), 1.0f);
+    TestGUIBox& near = AddBox("near", Rectf(10, 10, 100, 100), 2.0f);
+    AddBox("ignored", Rectf(0, 0, 320, 240), 5.0f, 2);
+    EXPECT_EQ(HitTest(layer, 50, 50), nullptr) << "queued elements wait for a layer's render";
+
+    RenderedFrame();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {"wide", "near", "ignored"})) << "drawn far to near, layer 2 included";
+    struct Case
+    {
+        float x, y;
+        Object* hit;
+    };
+    for (const Case& c : {Case {50, 50, &near}, Case {10, 10, &near}, Case {110, 50, &wide}, Case {150, 50, &wide},
+             Case {310, 50, nullptr}, Case {50, 110, nullptr}, Case {-1, 50, nullptr}})
+        EXPECT_EQ(HitTest(layer, c.x, c.y), c.hit) << c.x << ", " << c.y;
+
+    // Outside the camera's pixel rectangle nothing is hit, even over an element.
+    CameraOf(eye).SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(HitTest(layer, 200, 50), nullptr);
+}
+
+TEST_F(GUILayerHits, ElementsEnabledAndDisabledBeforeARenderStayOutAndTheSRGBStateIsKept)
+{
+    Radir::GameObject& eye = NewCameraObject("eye", 0.0f);
+    GUILayer& layer = AddLayer(eye);
+    TestGUIBox& blink = AddBox("blink", Rectf(0, 0, 320, 240), 1.0f);
+    blink.SetEnabled(false);
+    RenderedFrame();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {}));
+    EXPECT_EQ(HitTest(layer, 5, 5), nullptr);
+
+    blink.SetEnabled(true);
+    layer.SetEnabled(false);
+    RenderedFrame();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {})) << "a disabled layer neither draws nor applies the queue";
+    layer.SetEnabled(true);
+    RenderedFrame();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {"blink"}));
+    EXPECT_EQ(HitTest(layer, 5, 5), &blink);
+
+    TestGUIBox::DrawLog().clear();
+    GetGfxDevice()->SetSRGBWrite(true);
+    layer.Render();
+    EXPECT_EQ(TestGUIBox::DrawLog(), (Log {"blink"})) << "drawn with sRGB writing off";
+    EXPECT_TRUE(GetGfxDevice()->GetSRGBWrite()) << "and the state is given back";
+    GetGfxDevice()->SetSRGBWrite(false);
+}
+} // namespace CameraScriptHookCases
