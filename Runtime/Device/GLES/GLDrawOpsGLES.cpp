@@ -28,7 +28,7 @@ GLenum GLInterfaceGLES::DrawMode(int topology) const
 void GLInterfaceGLES::DrawArrays(int topology, int firstVertex, int vertexCount, int instanceCount)
 {
     const GLenum mode = DrawMode(topology);
-    const DriverDrawLeakScope leakScope;
+    [[maybe_unused]] const DriverDrawLeakScope leakScope;
     if (instanceCount > 1 && GetGraphicsCaps().supportsInstancing)
         gl.glDrawArraysInstanced(mode, firstVertex, vertexCount, instanceCount);
     else
@@ -41,7 +41,7 @@ void GLInterfaceGLES::DrawElements(int topology, uintptr_t byteOffset, int index
     const GLenum mode = DrawMode(topology);
     const void* offset = reinterpret_cast<const void*>(byteOffset);
     const bool instanced = instanceCount >= 2 && caps.supportsInstancing;
-    const DriverDrawLeakScope leakScope;
+    [[maybe_unused]] const DriverDrawLeakScope leakScope;
     if (baseVertex != 0 && caps.gl.hasBaseVertex)
     {
         if (instanced)
