@@ -62,10 +62,14 @@
 #include "ScriptApi/Rendering/Cursor.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Playable.h"
 #include "ScriptApi/Rendering/RenderBuffer.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
+#include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
@@ -85,7 +89,8 @@ void RegisterScriptApi()
         Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
         ScriptableObject, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
-        RenderTextureReadWrite, RenderTexture, CubemapFace, Graphics, Screen, Cursor, Display,
+        RenderTextureReadWrite, RenderTexture, CubemapFace, Graphics, Screen, Cursor, Material, ShadowCastingMode,
+        Renderer, SpriteRenderer, SpriteMeshType, Sprite, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
         AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,
         BitStream, HostData, NetworkMessageInfo,

@@ -10,6 +10,8 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
@@ -34,6 +36,8 @@ public:
     {
         RunStartupCallbacks();
         RegisterTexturing();
+        RegisterMaterials();
+        RegisterMeshRendering();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         Object::BuildClassRegistry();
