@@ -30,6 +30,7 @@
 #include "ScriptApi/EngineCallbacks/Display.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Input/SendMouseEvents.h"
+#include "ScriptApi/Input/TouchScreenKeyboard.h"
 #include "ScriptApi/Logging/DebugLogHandler.h"
 #include "ScriptApi/Logging/LogCallback.h"
 #include "ScriptApi/Logging/ScriptLog.h"
@@ -58,8 +59,17 @@
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Ray.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Cursor.h"
 #include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/Graphics.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Playable.h"
+#include "ScriptApi/Rendering/RenderBuffer.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
+#include "ScriptApi/Rendering/Renderer.h"
+#include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
@@ -78,13 +88,16 @@ void RegisterScriptApi()
         Component, SendMessageOptions, Behaviour, Transform, GameObject, CoroutineWaitBase, Coroutine, Vector3,
         Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
-        ScriptableObject, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, Display,
+        ScriptableObject, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
+        RenderTextureReadWrite, RenderTexture, CubemapFace, Graphics, Screen, Cursor, Material, ShadowCastingMode,
+        Renderer, SpriteRenderer, SpriteMeshType, Sprite, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
         AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,
         BitStream, HostData, NetworkMessageInfo,
         NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
         Color32, ColorText, Bounds, Rect, RectOffset, Random, Space, TransformChildEnumerator, RectTransform,
-        ReapplyDrivenProperties, Touch, IMECompositionMode, Input, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
+        ReapplyDrivenProperties, Touch, IMECompositionMode, Input, TouchScreenKeyboardType,
+        TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
         RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord,
         SendMouseEvents, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
         ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit, ContactPoint2D, Collision2D, Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D,

@@ -2,6 +2,7 @@
 #include "Classes/Tests/ChildProcess.h"
 #include "Classes/UI/Keyboard.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "ScriptApi/Input/TouchScreenKeyboard.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include <gtest/gtest.h>
@@ -82,9 +84,55 @@ int CheckKeyboardCallsInStartedEngine(const std::string& bundle)
     return right ? 0 : kKeyboardWrongAnswer;
 }
 
+std::string ScriptText(managed::String* text)
+{
+    return text != nullptr ? text->ToUTF8() : "(null)";
+}
+
+// The same round through the script class, as game scripts make it.
+int CheckKeyboardScriptClassInStartedEngine(const std::string& bundle)
+{
+    StartEngineThroughTheHost(bundle);
+    InstallKeyboardHostHooks();
+    using RadirEngine::TouchScreenKeyboard;
+    using RadirEngine::TouchScreenKeyboardType;
+
+    TouchScreenKeyboard::set_hideInput(true);
+    TouchScreenKeyboard* keyboard = TouchScreenKeyboard::Open(managed::String::NewFromUTF8("42"),
+        TouchScreenKeyboardType::EmailAddress, true, false, false, false, managed::String::NewFromUTF8("mail"));
+    bool right = keyboard != nullptr && keyboard->keyboardWrapper != nullptr;
+    right = right && keyboard->get_active() && !keyboard->get_done() && ScriptText(keyboard->get_text()) == "42";
+    right = right && KeyboardDelegate::ExistingInstance()->KeyboardType() == 7
+        && KeyboardDelegate::ExistingInstance()->InputHidden();
+    keyboard->set_text(managed::String::NewFromUTF8("a@b"));
+    right = right && ScriptText(keyboard->get_text()) == "a@b";
+    keyboard->set_active(false);
+    right = right && keyboard->get_done() && !keyboard->get_wasCanceled();
+
+    // The finalizer lets go of the engine's record; the instance then answers as for none.
+    keyboard->Finalize();
+    right = right && keyboard->keyboardWrapper == nullptr && !keyboard->get_active() && !keyboard->get_done();
+    right = right && ScriptText(keyboard->get_text()).empty();
+    keyboard->Finalize();
+
+    // The short form: the default layout, no placeholder.
+    TouchScreenKeyboard* plain = TouchScreenKeyboard::OpenText(managed::String::NewFromUTF8("hi"));
+    right = right && plain->get_active() && ScriptText(plain->get_text()) == "hi"
+        && KeyboardDelegate::ExistingInstance()->KeyboardType() == 0;
+    plain->Finalize();
+    ShutdownPlayer(true);
+    return right ? 0 : kKeyboardWrongAnswer;
+}
+
 TEST(TouchScreenKeyboardBindings, ScriptsDriveTheKeyboardThroughTheRegisteredCalls)
 {
     const ChildResult run = RunOnSampleBundle(&CheckKeyboardCallsInStartedEngine);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(TouchScreenKeyboardBindings, TheScriptClassOpensEditsAndReleasesTheKeyboard)
+{
+    const ChildResult run = RunOnSampleBundle(&CheckKeyboardScriptClassInStartedEngine);
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 } // namespace

@@ -4,8 +4,10 @@
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/MeshRendering/RendererBindingCalls.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -51,5 +53,6 @@ void UpdateAllRenderers()
 void RegisterMeshRendering()
 {
     AddProgramClassRegistration(&RegisterMeshRenderingClasses);
+    AddEngineInternalCallRegistration(&RegisterRendererBindingCalls);
     AddProgramModuleRegistration(&RegisterMeshRenderingModule);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
@@ -40,6 +41,7 @@ public:
         RegisterTexturing();
         RegisterMaterials();
         RegisterCameras();
+        RegisterMeshRendering();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         RegisterClassCallbacks(TestGUIBox::kClassID, &TestGUIBox::RegisterClass);

@@ -2,10 +2,12 @@
 
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/ShaderSystem/Materials/MaterialBindingCalls.h"
 #include "Runtime/ShaderSystem/Materials/PassApplication.h"
 #include "Runtime/ShaderSystem/Materials/ScriptMapper.h"
 #include "Runtime/ShaderSystem/Materials/Shader.h"
@@ -53,5 +55,6 @@ void RegisterMaterialsModule()
 void RegisterMaterials()
 {
     AddProgramClassRegistration(&RegisterMaterialsClasses);
+    AddEngineInternalCallRegistration(&RegisterMaterialBindingCalls);
     AddProgramModuleRegistration(&RegisterMaterialsModule);
 }

@@ -1,0 +1,115 @@
+#include "Runtime/MeshRendering/RendererBindingCalls.h"
+
+#include "Runtime/CoreServices/Math/Rectf.h"
+#include "Runtime/CoreServices/Math/Vector2f.h"
+#include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/Texturing/Texture2D.h"
+
+namespace
+{
+Renderer& ScriptRenderer(ScriptingObjectPtr self)
+{
+    return *ScriptingObjectToNative<Renderer>(self);
+}
+
+ScriptingObjectPtr MaterialWrapper(Radir::Material* material)
+{
+    return material != nullptr ? GetManagedWrapper(material) : nullptr;
+}
+
+bool RendererGetEnabled(ScriptingObjectPtr self)
+{
+    return ScriptRenderer(self).GetEnabled();
+}
+
+void RendererSetShadowCastingMode(ScriptingObjectPtr self, int32_t mode)
+{
+    ScriptRenderer(self).SetShadowCastingMode(uint8_t(mode));
+}
+
+void RendererSetReceiveShadows(ScriptingObjectPtr self, bool receive)
+{
+    ScriptRenderer(self).SetReceiveShadows(receive);
+}
+
+ScriptingObjectPtr RendererGetMaterial(ScriptingObjectPtr self)
+{
+    return MaterialWrapper(ScriptRenderer(self).GetInstantiatedMaterial(0));
+}
+
+ScriptingObjectPtr RendererGetSharedMaterial(ScriptingObjectPtr self)
+{
+    Renderer& renderer = ScriptRenderer(self);
+    return renderer.GetMaterialCount() > 0 ? MaterialWrapper(renderer.GetMaterial(0)) : nullptr;
+}
+
+void RendererSetSharedMaterial(ScriptingObjectPtr self, ScriptingObjectPtr material)
+{
+    Renderer& renderer = ScriptRenderer(self);
+    if (renderer.GetMaterialCount() < 2)
+        renderer.SetMaterialCount(1);
+    Object* native = ScriptingObjectGetCachedPtr(material);
+    renderer.SetMaterialInstanceID(native != nullptr ? native->GetInstanceID() : InstanceID(0), 0);
+}
+
+void RendererSetSortingLayerName(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    ScriptRenderer(self).SetSortingLayerName(name != nullptr ? ScriptingStringToUTF8(name).c_str() : "");
+}
+
+int32_t RendererGetSortingLayerID(ScriptingObjectPtr self)
+{
+    return ScriptRenderer(self).GetSortingLayerID();
+}
+
+int32_t RendererGetSortingOrder(ScriptingObjectPtr self)
+{
+    return ScriptRenderer(self).GetSortingOrder();
+}
+
+void RendererSetSortingOrder(ScriptingObjectPtr self, int32_t order)
+{
+    ScriptRenderer(self).SetSortingOrder(int16_t(order));
+}
+
+ScriptingObjectPtr SpriteInternalCallCreate(ScriptingObjectPtr texture, const Rectf* rect, const Vector2f* pivot,
+    float pixelsToUnits, uint32_t extrude, int32_t meshType, const Vector4f* border)
+{
+    Texture2D* source = ScriptingObjectToNative<Texture2D>(texture);
+    if (rect->x + rect->width > float(source->GetDataWidth()) || rect->y + rect->height > float(source->GetDataHeight()))
+        RaiseArgumentException("Could not create sprite (%f, %f, %f, %f) from a %dx%d texture.", rect->x, rect->y,
+            rect->width, rect->height, source->GetDataWidth(), source->GetDataHeight());
+    auto* sprite = static_cast<Sprite*>(
+        Object::CreateByClassID(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->Reset();
+    sprite->CreateFromTexture(source, *rect, *pivot, extrude, meshType, *border, pixelsToUnits);
+    sprite->OnAfterLoad(kAwakeNewObject);
+    return GetManagedWrapper(sprite);
+}
+} // namespace
+
+void RegisterRendererBindingCalls()
+{
+    static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("Renderer::get_enabled", RendererGetEnabled),
+        RADIR_ENGINE_CALL("Renderer::set_shadowCastingMode", RendererSetShadowCastingMode),
+        RADIR_ENGINE_CALL("Renderer::set_receiveShadows", RendererSetReceiveShadows),
+        RADIR_ENGINE_CALL("Renderer::get_material", RendererGetMaterial),
+        RADIR_ENGINE_CALL("Renderer::get_sharedMaterial", RendererGetSharedMaterial),
+        RADIR_ENGINE_CALL("Renderer::set_sharedMaterial", RendererSetSharedMaterial),
+        RADIR_ENGINE_CALL("Renderer::set_sortingLayerName", RendererSetSortingLayerName),
+        RADIR_ENGINE_CALL("Renderer::get_sortingLayerID", RendererGetSortingLayerID),
+        RADIR_ENGINE_CALL("Renderer::get_sortingOrder", RendererGetSortingOrder),
+        RADIR_ENGINE_CALL("Renderer::set_sortingOrder", RendererSetSortingOrder),
+        RADIR_ENGINE_CALL("Sprite::INTERNAL_CALL_Create", SpriteInternalCallCreate),
+    };
+    ScriptingAddInternalCalls(calls);
+}

@@ -1,0 +1,71 @@
+#include "ScriptApi/Rendering/Graphics.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
+
+namespace RadirEngine
+{
+void Graphics::SetRenderTarget(RenderTexture* rt)
+{
+    SetRenderTargetFace(rt, 0, CubemapFace::Unknown);
+}
+
+void Graphics::SetRenderTargetMip(RenderTexture* rt, int32_t mipLevel)
+{
+    SetRenderTargetFace(rt, mipLevel, CubemapFace::Unknown);
+}
+
+// No texture means the screen; a destroyed one yields empty buffers, which the engine refuses.
+void Graphics::SetRenderTargetFace(RenderTexture* rt, int32_t mipLevel, CubemapFace face)
+{
+    if (rt == nullptr)
+    {
+        Internal_SetNullRT();
+        return;
+    }
+    SetRenderTargetBuffersFace(rt->get_colorBuffer(), rt->get_depthBuffer(), mipLevel, face);
+}
+
+void Graphics::SetRenderTargetBuffers(RenderBuffer colorBuffer, RenderBuffer depthBuffer)
+{
+    SetRenderTargetBuffersFace(colorBuffer, depthBuffer, 0, CubemapFace::Unknown);
+}
+
+void Graphics::SetRenderTargetBuffersMip(RenderBuffer colorBuffer, RenderBuffer depthBuffer, int32_t mipLevel)
+{
+    SetRenderTargetBuffersFace(colorBuffer, depthBuffer, mipLevel, CubemapFace::Unknown);
+}
+
+void Graphics::SetRenderTargetBuffersFace(
+    RenderBuffer colorBuffer, RenderBuffer depthBuffer, int32_t mipLevel, CubemapFace face)
+{
+    Internal_SetRTSimple(&colorBuffer, &depthBuffer, mipLevel, face);
+}
+
+void Graphics::Internal_SetNullRT()
+{
+    RADIR_INTERNAL_CALL(void (*)(), "RadirEngine.Graphics::Internal_SetNullRT()")();
+}
+
+void Graphics::Internal_SetRTSimple(RenderBuffer* color, RenderBuffer* depth, int32_t mip, CubemapFace face)
+{
+    RADIR_INTERNAL_CALL(void (*)(RenderBuffer*, RenderBuffer*, int32_t, CubemapFace),
+        "RadirEngine.Graphics::Internal_SetRTSimple(RadirEngine.RenderBuffer&,RadirEngine.RenderBuffer&,System."
+        "Int32,RadirEngine.CubemapFace)")(color, depth, mip, face);
+}
+
+RADIR_MANAGED_ENUM(CubemapFace, "RadirEngine", "CubemapFace")
+
+RADIR_MANAGED_CLASS(Graphics, managed::Object, "RadirEngine", "Graphics")
+{
+    builder.Sealed();
+    RADIR_METHOD(SetRenderTarget);
+    RADIR_METHOD_AS("SetRenderTarget", &Graphics::SetRenderTargetMip);
+    RADIR_METHOD_AS("SetRenderTarget", &Graphics::SetRenderTargetFace);
+    RADIR_METHOD_AS("SetRenderTarget", &Graphics::SetRenderTargetBuffers);
+    RADIR_METHOD_AS("SetRenderTarget", &Graphics::SetRenderTargetBuffersMip);
+    RADIR_METHOD_AS("SetRenderTarget", &Graphics::SetRenderTargetBuffersFace);
+    RADIR_METHOD(Internal_SetNullRT).Private();
+}
+} // namespace RadirEngine

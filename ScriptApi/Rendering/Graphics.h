@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/Object.h"
+#include "ScriptApi/Rendering/RenderBuffer.h"
+
+#include <cstdint>
+
+namespace RadirEngine
+{
+struct RenderTexture;
+
+// The face of a cube map to draw into; Unknown for other textures.
+enum class CubemapFace : int32_t
+{
+    Unknown = -1,
+    PositiveX = 0,
+    NegativeX = 1,
+    PositiveY = 2,
+    NegativeY = 3,
+    PositiveZ = 4,
+    NegativeZ = 5,
+};
+RADIR_MANAGED_TYPE(CubemapFace);
+
+// Where scripts draw: a render texture's surfaces, or the screen for none.
+struct Graphics : managed::Object
+{
+    static void SetRenderTarget(RenderTexture* rt);
+    static void SetRenderTargetMip(RenderTexture* rt, int32_t mipLevel);
+    static void SetRenderTargetFace(RenderTexture* rt, int32_t mipLevel, CubemapFace face);
+    static void SetRenderTargetBuffers(RenderBuffer colorBuffer, RenderBuffer depthBuffer);
+    static void SetRenderTargetBuffersMip(RenderBuffer colorBuffer, RenderBuffer depthBuffer, int32_t mipLevel);
+    static void SetRenderTargetBuffersFace(
+        RenderBuffer colorBuffer, RenderBuffer depthBuffer, int32_t mipLevel, CubemapFace face);
+
+    static void Internal_SetNullRT();
+    static void Internal_SetRTSimple(RenderBuffer* color, RenderBuffer* depth, int32_t mip, CubemapFace face);
+};
+RADIR_MANAGED_TYPE(Graphics);
+} // namespace RadirEngine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ScriptApi/Core/Object.h"
+#include "ScriptApi/Math/Rect.h"
+#include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Math/Vector4.h"
+#include "ScriptApi/Rendering/Texture.h"
+
+#include <cstdint>
+
+namespace RadirEngine
+{
+// The geometry of a new sprite: the whole rectangle, or a tight outline of its opaque pixels.
+enum class SpriteMeshType : int32_t
+{
+    FullRect = 0,
+    Tight = 1,
+};
+RADIR_MANAGED_TYPE(SpriteMeshType);
+
+// A rectangle of a texture drawn as a 2D object.
+struct Sprite : Object
+{
+    static Sprite* Create(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t extrude,
+        SpriteMeshType meshType, Vector4 border);
+    static Sprite* CreateWithMeshType(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
+        uint32_t extrude, SpriteMeshType meshType);
+    static Sprite* CreateWithExtrude(
+        Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, uint32_t extrude);
+    static Sprite* CreateWithPixelsPerUnit(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit);
+    static Sprite* CreateDefault(Texture2D* texture, Rect rect, Vector2 pivot);
+
+    static Sprite* INTERNAL_CALL_Create(Texture2D* texture, Rect* rect, Vector2* pivot, float pixelsPerUnit,
+        uint32_t extrude, SpriteMeshType meshType, Vector4* border);
+};
+RADIR_MANAGED_TYPE(Sprite);
+} // namespace RadirEngine
