@@ -115,5 +115,5 @@ TEST_F(GenericDynamicVBOTest, HandlesLastOneFrameAndBuffersAreReused)
     DynamicVBO::AdvanceChunkGeneration();
     vbo.NewFrame(0);
     Chunk(vbo, 24, 4, 6);
-    EXPECT_EQ(Device().Count("UpdateBuffer"), updates) << "same size at the same position: no re-specification";
+    EXPECT_EQ(Device().Count("UpdateBuffer"), updates) << "same size at the same position: the storage is kept";
 }
