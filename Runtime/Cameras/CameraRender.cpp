@@ -16,6 +16,8 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -65,6 +67,14 @@ void SendToGameObject(Camera& camera, const NativeMessage& message)
 {
     if (Radir::GameObject* gameObject = camera.GetGameObjectPtr())
         gameObject->DispatchMessage(message);
+}
+
+// The script side's static camera event ("FireOnPreCull" and the like); its method is only known
+// while scripting runs.
+void FireScriptCameraEvent(ScriptingMethodPtr method, Camera& camera)
+{
+    if (method != nullptr)
+        InvokeStaticWithNativeObject(method, &camera);
 }
 
 void RenderGUILayer(Camera& camera)
@@ -182,6 +192,7 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
         return;
     // Scripts may move the camera before it culls, even a disabled one.
     SendToGameObject(camera, kPreCull);
+    FireScriptCameraEvent(GetCoreScriptingClasses().fireOnPreCull, camera);
     if ((!IsCameraGameObjectActive(camera) || !camera.GetEnabled()) && (request.cullFlags & kCullFlagForceEvenIfDisabled) == 0)
         return;
     camera.m_IsCulling = true;
@@ -261,7 +272,10 @@ void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& co
         manager->SetCurrentCamera(&camera);
     GetGlobalCallbacks().cameraRender.Invoke(camera);
     if ((flags & kRenderFlagReplacement) == 0)
+    {
         SendToGameObject(camera, kPreRender);
+        FireScriptCameraEvent(GetCoreScriptingClasses().fireOnPreRender, camera);
+    }
 
     CameraRenderParams ownParams;
     if (params == nullptr)
@@ -298,7 +312,10 @@ void Camera::DoRender(Camera& camera, CullingOutput& output, CustomRenderFunctio
     else
         DoRenderLoop(output.renderingPath, output, camera);
     if ((flags & kRenderFlagReplacement) == 0)
+    {
         SendToGameObject(camera, kPostRender);
+        FireScriptCameraEvent(GetCoreScriptingClasses().fireOnPostRender, camera);
+    }
     if (HasGfxDevice())
         GetGfxDevice()->SetInvertCulling(false);
 }

@@ -15,6 +15,7 @@
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/ScreenManager.h"
+#include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/TestGUIBox.h"
@@ -137,6 +138,29 @@ private:
     GraphicsCaps m_SavedCaps;
     MonoBehaviourModuleHooks m_SavedHooks;
 };
+
+void LogCameraEvent(managed::Object* target, RadirEngine::Camera* camera)
+{
+    const std::string name(static_cast<managed::String*>(target)->ToUTF8().c_str());
+    ScriptApiTests::BehaviourLog().push_back(name + (camera != nullptr ? "" : " without a camera"));
+}
+
+TEST_F(CameraScriptHooks, ScriptCameraEventsFireAroundEachRenderInOrder)
+{
+    NewCameraObject("Main", 0.0f);
+    RadirEngine::Camera::onPreCull = RadirEngine::CameraCallback::Create(&LogCameraEvent, managed::String::NewFromUTF8("cull"));
+    RadirEngine::Camera::onPreRender
+        = RadirEngine::CameraCallback::Create(&LogCameraEvent, managed::String::NewFromUTF8("pre"));
+    RadirEngine::Camera::onPostRender
+        = RadirEngine::CameraCallback::Create(&LogCameraEvent, managed::String::NewFromUTF8("post"));
+    TakeLog();
+    RenderedFrame();
+    const Log log = TakeLog();
+    RadirEngine::Camera::onPreCull = nullptr;
+    RadirEngine::Camera::onPreRender = nullptr;
+    RadirEngine::Camera::onPostRender = nullptr;
+    EXPECT_EQ(log, (Log {"cull", "pre", "post"}));
+}
 
 TEST_F(CameraScriptHooks, OnRenderObjectRunsOncePerRenderedCameraAfterStartUntilTheScriptLeaves)
 {
