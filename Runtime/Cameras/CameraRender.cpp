@@ -337,14 +337,8 @@ void Camera::SetupRenderFromCurrent(Camera& camera, ShaderPassContext& context, 
 void Camera::SetupRender(Camera& camera, ShaderPassContext& context, const CameraRenderParams& params, uint32_t flags)
 {
     camera.m_UsingHDR = camera.CalculateUsingHDR();
-    if (camera.m_UsingHDR)
-        context.keywords.Enable(GetHDRKeyword());
-    else
-        context.keywords.Disable(GetHDRKeyword());
-    if (IsLinearShaderColorSpace())
-        context.keywords.Disable(GetGammaKeyword());
-    else
-        context.keywords.Enable(GetGammaKeyword());
+    context.keywords.Set(GetHDRKeyword(), camera.m_UsingHDR);
+    context.keywords.Set(GetGammaKeyword(), !IsLinearShaderColorSpace());
 
     // Image filters come with the render loops: without them every camera renders directly or
     // into its target texture.

@@ -50,16 +50,6 @@ const LightmapBindingNames& GetLightmapBindingNames()
     return names;
 }
 
-void SetKeyword(ShaderKeywordSet& keywords, int32_t keyword, bool enabled)
-{
-    if (keyword < 0)
-        return;
-    if (enabled)
-        keywords.Enable(keyword);
-    else
-        keywords.Disable(keyword);
-}
-
 // A 2D texture into a built-in slot, reported when the slot declares another dimension.
 void SetBuiltinLightmapTexture(int slot, int32_t textureID)
 {
@@ -102,16 +92,16 @@ void SetLightmapTexturesAndKeywords(
     const bool hasDynamic = dynamicIndex != kNoDynamicLightmap;
     const int mode = settings.GetLightmapsMode();
 
-    SetKeyword(keywords, names.dirOff, false);
-    SetKeyword(keywords, names.dirCombined, false);
-    SetKeyword(keywords, names.dirSeparate, false);
+    keywords.Set(names.dirOff, false);
+    keywords.Set(names.dirCombined, false);
+    keywords.Set(names.dirSeparate, false);
     if (!hasStatic && !hasDynamic)
-        SetKeyword(keywords, names.dirOff, true);
+        keywords.Set(names.dirOff, true);
     else
-        SetKeyword(keywords, mode == 2 ? names.dirSeparate : mode == 1 ? names.dirCombined : names.dirOff, true);
+        keywords.Set(mode == 2 ? names.dirSeparate : mode == 1 ? names.dirCombined : names.dirOff, true);
 
-    SetKeyword(keywords, names.lightmapOff, !hasStatic);
-    SetKeyword(keywords, names.lightmapOn, hasStatic);
+    keywords.Set(names.lightmapOff, !hasStatic);
+    keywords.Set(names.lightmapOn, hasStatic);
     if (hasStatic)
     {
         const LightmapSettings::TexturePair pair = settings.GetLightmapTextures(staticIndex);
@@ -119,8 +109,8 @@ void SetLightmapTexturesAndKeywords(
         SetBuiltinLightmapTexture(names.lightmapInd, pair.indirect);
     }
 
-    SetKeyword(keywords, names.dynamicOff, !hasDynamic);
-    SetKeyword(keywords, names.dynamicOn, hasDynamic);
+    keywords.Set(names.dynamicOff, !hasDynamic);
+    keywords.Set(names.dynamicOn, hasDynamic);
     if (hasDynamic)
     {
         const LightmapSettings::TextureTriple triple = settings.GetRealtimeLightmapTextures(dynamicIndex);

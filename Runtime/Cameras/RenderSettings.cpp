@@ -97,13 +97,7 @@ void SetGlobalTexture(const char* name, const Texture* texture)
 
 void SetFogKeyword(const char* keyword, bool enabled)
 {
-    const int32_t index = ShaderKeywordRegistry::GetOrCreate(keyword);
-    if (index < 0)
-        return;
-    if (enabled)
-        GetDefaultPassContext().keywords.Enable(index);
-    else
-        GetDefaultPassContext().keywords.Disable(index);
+    GetDefaultPassContext().keywords.Set(ShaderKeywordRegistry::GetOrCreate(keyword), enabled);
 }
 } // namespace
 

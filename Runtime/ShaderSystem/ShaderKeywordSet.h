@@ -21,6 +21,13 @@ struct ShaderKeywordSet
         if (IsValidIndex(index))
             words[index >> 6] &= ~(uint64_t(1) << (index & 63));
     }
+    void Set(int32_t index, bool enabled)
+    {
+        if (enabled)
+            Enable(index);
+        else
+            Disable(index);
+    }
     bool IsEnabled(int32_t index) const
     {
         return IsValidIndex(index) && (words[index >> 6] & (uint64_t(1) << (index & 63))) != 0;
