@@ -203,10 +203,11 @@ void CameraRender(ScriptingObjectPtr self)
     Camera::StandaloneRender(SelfCamera(self), kRenderFlagSetTarget, nullptr, "");
 }
 
-// The ray of a mouse-event cast with a unit direction, and the layers it may hit: the camera's
-// culling and event masks without the ignore-raycast layer (the caller's mask takes no part).
-// False when the cast cannot hit anything.
-bool PrepareCameraEventRay(const Camera& camera, const Ray& ray, float distance, Ray& unitRay, int32_t& layerMask)
+// The ray of a mouse-event cast with a unit direction, and the layers it may hit: the caller's
+// mask within the camera's culling and event masks, never the ignore-raycast layer. False when
+// the cast cannot hit anything.
+bool PrepareCameraEventRay(
+    const Camera& camera, const Ray& ray, float distance, int32_t callerMask, Ray& unitRay, int32_t& layerMask)
 {
     if (!(distance >= 1.1920929e-7f))
         return false;
@@ -214,7 +215,7 @@ bool PrepareCameraEventRay(const Camera& camera, const Ray& ray, float distance,
     if (!(length > 1e-5f))
         return false;
     unitRay = Ray(ray.origin, ray.direction / length);
-    layerMask = int32_t(camera.GetCullingMask() & camera.GetEventMask() & ~(1u << 2));
+    layerMask = int32_t(uint32_t(callerMask) & camera.GetCullingMask() & camera.GetEventMask() & ~(1u << 2));
     return true;
 }
 
@@ -227,12 +228,12 @@ ScriptingObjectPtr CameraRaycastTry(ScriptingObjectPtr self, const Ray* /*ray*/,
     return nullptr;
 }
 
-ScriptingObjectPtr CameraRaycastTry2D(ScriptingObjectPtr self, const Ray* ray, float distance, int32_t /*layerMask*/)
+ScriptingObjectPtr CameraRaycastTry2D(ScriptingObjectPtr self, const Ray* ray, float distance, int32_t layerMask)
 {
     IPhysics2D* physics = GetIPhysics2D();
     Ray unitRay;
     int32_t layers = 0;
-    if (physics == nullptr || !PrepareCameraEventRay(SelfCamera(self), *ray, distance, unitRay, layers))
+    if (physics == nullptr || !PrepareCameraEventRay(SelfCamera(self), *ray, distance, layerMask, unitRay, layers))
         return nullptr;
     RaycastHit2D hit {};
     if (!physics->Raycast(unitRay, layers, hit, distance))

@@ -335,14 +335,18 @@ TEST_F(CameraScriptHooks, EventRayCastsTestTheCamerasLayersWithAUnitRayAndAnswer
     };
     RadirEngine::Camera* script = ScriptCamera(camera);
 
-    RadirEngine::GameObject* hit = script->RaycastTry2D(ray(Vector3f(0.0f, 0.0f, 4.0f)), 25.0f, 0);
+    RadirEngine::GameObject* hit = script->RaycastTry2D(ray(Vector3f(0.0f, 0.0f, 4.0f)), 25.0f, 0x3F);
     ASSERT_EQ(physics.casts.size(), 1u);
     EXPECT_EQ(hit != nullptr ? ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObjectPtr>(hit)) : nullptr, &target);
-    const RecordingPhysics2D::Cast& cast = physics.casts[0];
-    EXPECT_EQ(cast.layerMask, 0x13) << "the camera's layers without layer 2; the argument takes no part";
+    const RecordingPhysics2D::Cast cast = physics.casts[0];
+    EXPECT_EQ(cast.layerMask, 0x13) << "within the camera's layers, never layer 2";
     EXPECT_EQ(cast.ray.direction, Vector3f(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(cast.ray.origin, Vector3f(1.0f, 2.0f, -10.0f));
     EXPECT_EQ(cast.distance, 25.0f);
+    script->RaycastTry2D(ray(Vector3f(0.0f, 0.0f, 1.0f)), 25.0f, 0x6);
+    ASSERT_EQ(physics.casts.size(), 2u);
+    EXPECT_EQ(physics.casts[1].layerMask, 0x2) << "and within the caller's";
+    physics.casts.resize(1);
 
     struct Case
     {
