@@ -239,6 +239,10 @@ public:
     static void DoRender(Camera& camera, CullingOutput& output, CustomRenderFunction custom, uint32_t flags);
     static void SetupRender(Camera& camera, ShaderPassContext& context, const CameraRenderParams& params, uint32_t flags);
     static void SetupRenderFromCurrent(Camera& camera, ShaderPassContext& context, uint32_t flags);
+    // Culls and renders at once as the current camera, outside the camera pass; unless
+    // kRenderFlagDontRestoreState, the rendering state is put back afterwards
+    // (CameraStandaloneRender.cpp).
+    static void StandaloneRender(Camera& camera, uint32_t flags, Shader* replacement, const char* replacementTag);
     void BuildRenderParams(CameraRenderParams& params) const;
     void SetCameraShaderProperties(ShaderPassContext& context, const CameraRenderParams& params);
     void ClearTarget(bool colorOnly);

@@ -9,6 +9,9 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Physics2D/Queries/RaycastHit2D.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
 #include <cmath>
@@ -195,6 +198,49 @@ void CameraCalculateObliqueMatrix(ScriptingObjectPtr self, const Vector4f* plane
         result->Get(2, column) = scale * values[column] - projection.Get(3, column);
 }
 
+void CameraRender(ScriptingObjectPtr self)
+{
+    Camera::StandaloneRender(SelfCamera(self), kRenderFlagSetTarget, nullptr, "");
+}
+
+// The ray of a mouse-event cast with a unit direction, and the layers it may hit: the caller's
+// mask within the camera's culling and event masks, never the ignore-raycast layer. False when
+// the cast cannot hit anything.
+bool PrepareCameraEventRay(
+    const Camera& camera, const Ray& ray, float distance, int32_t callerMask, Ray& unitRay, int32_t& layerMask)
+{
+    if (!(distance >= 1.1920929e-7f))
+        return false;
+    const float length = Magnitude(ray.direction);
+    if (!(length > 1e-5f))
+        return false;
+    unitRay = Ray(ray.origin, ray.direction / length);
+    layerMask = int32_t(uint32_t(callerMask) & camera.GetCullingMask() & camera.GetEventMask() & ~(1u << 2));
+    return true;
+}
+
+ScriptingObjectPtr CameraRaycastTry(ScriptingObjectPtr self, const Ray* /*ray*/, float /*distance*/,
+    int32_t /*layerMask*/, int32_t /*queryTriggerInteraction*/)
+{
+    // No module of this engine publishes the 3D ray-cast interface, so a 3D cast never hits; the
+    // camera is still checked like every instance call's.
+    SelfCamera(self);
+    return nullptr;
+}
+
+ScriptingObjectPtr CameraRaycastTry2D(ScriptingObjectPtr self, const Ray* ray, float distance, int32_t layerMask)
+{
+    IPhysics2D* physics = GetIPhysics2D();
+    Ray unitRay;
+    int32_t layers = 0;
+    if (physics == nullptr || !PrepareCameraEventRay(SelfCamera(self), *ray, distance, layerMask, unitRay, layers))
+        return nullptr;
+    RaycastHit2D hit {};
+    if (!physics->Raycast(unitRay, layers, hit, distance))
+        return nullptr;
+    return GetManagedWrapper(physics->GetHitGameObject(hit));
+}
+
 ScriptingObjectPtr GUILayerHitTest(ScriptingObjectPtr self, const Vector3f* screenPosition)
 {
     return GetManagedWrapper(ScriptingObjectToNative<GUILayer>(self)->HitTest(*screenPosition));
@@ -240,6 +286,9 @@ void RegisterCameraBindingCalls()
         RADIR_ENGINE_CALL("Camera::get_current", CameraGetCurrent),
         RADIR_ENGINE_CALL("Camera::get_allCamerasCount", CameraGetAllCamerasCount),
         RADIR_ENGINE_CALL("Camera::GetAllCameras", CameraGetAllCameras),
+        RADIR_ENGINE_CALL("Camera::Render", CameraRender),
+        RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_RaycastTry", CameraRaycastTry),
+        RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_RaycastTry2D", CameraRaycastTry2D),
         RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_CalculateObliqueMatrix", CameraCalculateObliqueMatrix),
         RADIR_ENGINE_CALL("GUILayer::INTERNAL_CALL_HitTest", GUILayerHitTest),
     };

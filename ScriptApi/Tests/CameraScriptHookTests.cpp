@@ -10,6 +10,9 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Physics2D/Queries/RaycastHit2D.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -226,6 +230,144 @@ TEST_F(CameraScriptHooks, OnRenderImageRegistersOnItsCameraInComponentOrderWhile
     EXPECT_TRUE(filters.GetOpaqueFilters().empty());
     eye.SetActive(false);
     EXPECT_FALSE(filters.HasFilters()) << "an inactive game object's scripts leave their camera";
+}
+// Logs which native camera a script camera event was raised for.
+void LogCameraEventByName(managed::Object* target, RadirEngine::Camera* camera)
+{
+    const std::string event(static_cast<managed::String*>(target)->ToUTF8().c_str());
+    Object* native = camera != nullptr ? ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObjectPtr>(camera)) : nullptr;
+    ScriptApiTests::BehaviourLog().push_back(
+        (native != nullptr ? std::string(native->GetName()) : std::string("none")) + " " + event);
+}
+
+RadirEngine::Camera* ScriptCamera(Camera& camera)
+{
+    return reinterpret_cast<RadirEngine::Camera*>(GetManagedWrapper(&camera));
+}
+
+TEST_F(CameraScriptHooks, CameraRenderFromAScriptRendersAtOnceEvenDisabledAndPutsTheRenderingStateBack)
+{
+    Radir::GameObject& mainObject = NewCameraObject("Main", 0.0f);
+    Camera& manual = CameraOf(NewCameraObject("manual", 1.0f));
+    manual.SetEnabled(false);
+    RenderedFrame();
+    ASSERT_EQ(GetRenderManager().GetCurrentCamera(), &CameraOf(mainObject));
+
+    RadirEngine::Camera::onPreCull
+        = RadirEngine::CameraCallback::Create(&LogCameraEventByName, managed::String::NewFromUTF8("cull"));
+    RadirEngine::Camera::onPreRender
+        = RadirEngine::CameraCallback::Create(&LogCameraEventByName, managed::String::NewFromUTF8("pre"));
+    RadirEngine::Camera::onPostRender
+        = RadirEngine::CameraCallback::Create(&LogCameraEventByName, managed::String::NewFromUTF8("post"));
+    auto& device = static_cast<RecordingGfxDevice&>(*GetGfxDevice());
+    const RectInt viewport {3, 4, 50, 60};
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(1.0f, 2.0f, 3.0f));
+    device.SetViewport(viewport);
+    device.SetViewMatrix(view);
+    if (device.IsInsideFrame())
+        device.EndFrame(); // a script's render between frames begins and ends its own
+    const int clears = device.Count("Clear");
+    TakeLog();
+
+    ScriptCamera(manual)->Render();
+
+    const Log log = TakeLog();
+    RadirEngine::Camera::onPreCull = nullptr;
+    RadirEngine::Camera::onPreRender = nullptr;
+    RadirEngine::Camera::onPostRender = nullptr;
+    EXPECT_EQ(log, (Log {"manual cull", "manual pre", "manual post"}));
+    EXPECT_GT(device.Count("Clear"), clears) << "the camera cleared its target";
+    EXPECT_FALSE(device.IsInsideFrame()) << "the frame it began is ended";
+    EXPECT_EQ(GetRenderManager().GetCurrentCamera(), &CameraOf(mainObject));
+    const RectInt restored = device.GetViewport();
+    EXPECT_EQ((std::vector<int> {restored.x, restored.y, restored.width, restored.height}),
+        (std::vector<int> {viewport.x, viewport.y, viewport.width, viewport.height}));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(device.GetViewMatrix().m_Data[i], view.m_Data[i]) << i;
+}
+
+// The 2D physics module as the camera's event ray casts see it: records each cast and answers
+// with a fixed game object.
+class RecordingPhysics2D : public IPhysics2D
+{
+public:
+    struct Cast
+    {
+        Ray ray;
+        int32_t layerMask;
+        float distance;
+    };
+    void Physics2DFixedUpdate() override { }
+    void Physics2DInterpolate() override { }
+    ScriptingObjectPtr CreateManagedCollision2D(const ContactRecord2D&) override { return nullptr; }
+    bool Raycast(const Ray& ray, int32_t layerMask, RaycastHit2D& hit, float distance) override
+    {
+        casts.push_back({ray, layerMask, distance});
+        hit = RaycastHit2D {};
+        return hitObject != nullptr;
+    }
+    Radir::GameObject* GetHitGameObject(const RaycastHit2D&) override { return hitObject; }
+    int32_t ParticleWorldCollision2D(
+        const ParticleCollisionSegment2D*, int32_t, ParticleCollision2D*, int32_t, int32_t) override
+    {
+        return 0;
+    }
+
+    std::vector<Cast> casts;
+    Radir::GameObject* hitObject = nullptr;
+};
+
+TEST_F(CameraScriptHooks, EventRayCastsTestTheCamerasLayersWithAUnitRayAndAnswerTheHitGameObject)
+{
+    Camera& camera = CameraOf(NewCameraObject("eye", 0.0f));
+    camera.SetCullingMask(0x17u); // layers 0, 1, 2 and 4
+    Radir::GameObject& target = m_Frames->NewObject("target");
+    RecordingPhysics2D physics;
+    physics.hitObject = &target;
+    IPhysics2D* previous = GetIPhysics2D();
+    SetIPhysics2D(&physics);
+    const auto ray = [](Vector3f direction) {
+        RadirEngine::Ray value {};
+        value.m_Origin = {1.0f, 2.0f, -10.0f};
+        value.m_Direction = {direction.x, direction.y, direction.z};
+        return value;
+    };
+    RadirEngine::Camera* script = ScriptCamera(camera);
+
+    RadirEngine::GameObject* hit = script->RaycastTry2D(ray(Vector3f(0.0f, 0.0f, 4.0f)), 25.0f, 0x3F);
+    ASSERT_EQ(physics.casts.size(), 1u);
+    EXPECT_EQ(hit != nullptr ? ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObjectPtr>(hit)) : nullptr, &target);
+    const RecordingPhysics2D::Cast cast = physics.casts[0];
+    EXPECT_EQ(cast.layerMask, 0x13) << "within the camera's layers, never layer 2";
+    EXPECT_EQ(cast.ray.direction, Vector3f(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(cast.ray.origin, Vector3f(1.0f, 2.0f, -10.0f));
+    EXPECT_EQ(cast.distance, 25.0f);
+    script->RaycastTry2D(ray(Vector3f(0.0f, 0.0f, 1.0f)), 25.0f, 0x6);
+    ASSERT_EQ(physics.casts.size(), 2u);
+    EXPECT_EQ(physics.casts[1].layerMask, 0x2) << "and within the caller's";
+    physics.casts.resize(1);
+
+    struct Case
+    {
+        const char* what;
+        Vector3f direction;
+        float distance;
+    };
+    for (const Case& c : {Case {"zero distance", Vector3f(0, 0, 1), 0.0f}, Case {"tiny distance", Vector3f(0, 0, 1), 1e-8f},
+             Case {"NaN distance", Vector3f(0, 0, 1), std::nanf("")}, Case {"zero direction", Vector3f(0, 0, 0), 10.0f},
+             Case {"tiny direction", Vector3f(0, 5e-6f, 0), 10.0f}})
+    {
+        EXPECT_EQ(script->RaycastTry2D(ray(c.direction), c.distance, -1), nullptr) << c.what;
+        EXPECT_EQ(physics.casts.size(), 1u) << c.what << " casts nothing";
+    }
+
+    physics.hitObject = nullptr;
+    EXPECT_EQ(script->RaycastTry2D(ray(Vector3f(0, 0, 1)), 10.0f, -1), nullptr) << "a miss";
+    SetIPhysics2D(nullptr);
+    EXPECT_EQ(script->RaycastTry2D(ray(Vector3f(0, 0, 1)), 10.0f, -1), nullptr) << "no 2D physics module";
+    EXPECT_EQ(script->RaycastTry(ray(Vector3f(0, 0, 1)), 10.0f, -1), nullptr) << "no 3D physics module";
+    SetIPhysics2D(previous);
 }
 using ScriptApiTests::TestGUIBox;
 

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 
+static_assert(kRendererTypeCount == GlobalCallbacks::kRendererNodeTypeCount, "one callback slot per renderer type");
+
 namespace
 {
 constexpr int kMinimumNodesPerPreparationJob = 500;
@@ -110,7 +112,7 @@ void PrepareVisibleNodesJob(void* userData)
                 {
                     const int type = node.renderer->GetRendererType();
                     if (type >= 0 && type < kRendererTypeCount && typeHasCallbacks[type])
-                        output.rendererTypeLists[type].push_back(node.renderer);
+                        output.rendererTypeLists[type].push_back(RendererCullData {node.renderer});
                 }
             }
             delete data.collected[r];
@@ -164,7 +166,7 @@ CullingOutput::CullingOutput()
     : visibleNodes(kMemTempJobAlloc)
     , willRenderRenderers(kMemTempJobAlloc)
 {
-    for (dynamic_array<BaseRenderer*>& list : rendererTypeLists)
+    for (dynamic_array<RendererCullData>& list : rendererTypeLists)
         list.set_memory_label(kMemTempJobAlloc);
 }
 
@@ -213,6 +215,17 @@ void FreeCullingIndexArrays(CullResults& results)
     }
 }
 
+void InvokeRendererTypeCallbacks(Camera& camera, const CullingOutput& output)
+{
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    for (int type = 0; type < kRendererTypeCount; ++type)
+    {
+        const dynamic_array<RendererCullData>& list = output.rendererTypeLists[type];
+        if (!list.empty())
+            callbacks.rendererNodesCulled[type].Invoke(list.data(), int(list.size()), camera);
+    }
+}
+
 void FinishCameraCulling(Camera& camera, CullingOutput& output)
 {
     // cullingFences[0] is the occlusion query's; no occlusion module exists, so it stays empty.
@@ -230,7 +243,7 @@ void FinishCameraCulling(Camera& camera, CullingOutput& output)
     else
         PrepareVisibleNodesJob(&output);
 
-    (void)camera;
+    InvokeRendererTypeCallbacks(camera, output);
     // Only renderer components ask for "OnWillRenderObject"; scripts run with the scene locked,
     // so node indices stay put (adds refused, removals deferred).
     if (!output.willRenderRenderers.empty())

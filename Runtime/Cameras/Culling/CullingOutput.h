@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Cameras/Culling/CullingParameters.h"
+#include "Runtime/Cameras/Culling/RendererCullData.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
@@ -49,7 +50,8 @@ struct CullingOutput
     dynamic_array<VisibleNode> visibleNodes;
     int32_t visibleNodeOffsets[kCullingNodeListCount] = {};
     dynamic_array<BaseRenderer*> willRenderRenderers;
-    dynamic_array<BaseRenderer*> rendererTypeLists[kRendererTypeCount];
+    // Filled only for the renderer types someone listens to.
+    dynamic_array<RendererCullData> rendererTypeLists[kRendererTypeCount];
 
     // Filled by light culling.
     VisibleLights visibleLights;
@@ -75,3 +77,6 @@ void FreeCullingIndexArrays(CullResults& results);
 // Runs the scene culling of the camera and prepares the visible-node entries, then the culling
 // callbacks and messages, in that order.
 void FinishCameraCulling(Camera& camera, CullingOutput& output);
+// Hands each renderer type's listeners the culled renderers of that type; types with no culled
+// renderer call nobody.
+void InvokeRendererTypeCallbacks(Camera& camera, const CullingOutput& output);

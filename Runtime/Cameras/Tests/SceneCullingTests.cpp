@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -14,8 +15,8 @@ namespace
 class BoxRenderer : public BaseRenderer
 {
 public:
-    explicit BoxRenderer(const AABB& box, int layer = 0)
-        : BaseRenderer(kRendererTypeDefault)
+    explicit BoxRenderer(const AABB& box, int layer = 0, uint8_t type = kRendererTypeDefault)
+        : BaseRenderer(type)
         , m_Box(box)
         , m_Layer(layer)
     {
@@ -44,6 +45,22 @@ void CountAfterCulling(CullResults&, const SceneCullingParameters&)
     ++gAfterCullingCalls;
 }
 
+// What the listeners of the per-type culling callbacks were handed.
+struct TypeCallbackCall
+{
+    int type;
+    std::vector<BaseRenderer*> renderers;
+    Camera* camera;
+};
+std::vector<TypeCallbackCall> gTypeCallbackCalls;
+template<int Type> void RecordTypeCallback(const RendererCullData* nodes, int count, Camera& camera)
+{
+    TypeCallbackCall call {Type, {}, &camera};
+    for (int i = 0; i < count; ++i)
+        call.renderers.push_back(nodes[i].renderer);
+    gTypeCallbackCalls.push_back(std::move(call));
+}
+
 class SceneCullingTest : public CameraTest
 {
 protected:
@@ -54,9 +71,9 @@ protected:
         m_Renderers.clear();
         CameraTest::TearDown();
     }
-    BoxRenderer& AddBox(const Vector3f& centre, int layer = 0)
+    BoxRenderer& AddBox(const Vector3f& centre, int layer = 0, uint8_t type = kRendererTypeDefault)
     {
-        auto renderer = std::make_unique<BoxRenderer>(AABB(centre, Vector3f(0.5f, 0.5f, 0.5f)), layer);
+        auto renderer = std::make_unique<BoxRenderer>(AABB(centre, Vector3f(0.5f, 0.5f, 0.5f)), layer, type);
         const SceneHandle handle = GetRendererScene().AddRenderer(*renderer);
         EXPECT_GE(handle, 0);
         renderer->SetSceneHandle(handle);
@@ -119,4 +136,86 @@ TEST_F(SceneCullingTest, ACameraThatSeesNothingStillRunsTheCullingCallbacks)
     EXPECT_TRUE(output.willRenderRenderers.empty());
     output.FinishRender();
     output.FinishRender(); // a second finish waits for nothing
+}
+
+TEST_F(SceneCullingTest, EachRendererTypeListenerGetsExactlyTheCulledRenderersOfItsType)
+{
+    Camera& camera = MakeCamera("types", Vector3f(0, 0, -10));
+    BoxRenderer& sprite = AddBox(Vector3f(0, 0, 0), 0, kRendererTypeSprite);
+    AddBox(Vector3f(0, 0, -50), 0, kRendererTypeSprite); // behind the camera
+    BoxRenderer& otherSprite = AddBox(Vector3f(1, 0, 0), 0, kRendererTypeSprite);
+    AddBox(Vector3f(0, 1, 0), 0, kRendererTypeDefault);
+    AddBox(Vector3f(0, -1, 0), 0, kRendererTypeParticleSystem); // nobody listens to its type
+    AddBox(Vector3f(0, 0, -60), 0, kRendererTypeMesh); // listened to, but not visible
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.rendererNodesCulled[kRendererTypeSprite].Register(&RecordTypeCallback<kRendererTypeSprite>);
+    callbacks.rendererNodesCulled[kRendererTypeMesh].Register(&RecordTypeCallback<kRendererTypeMesh>);
+    gTypeCallbackCalls.clear();
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    callbacks.rendererNodesCulled[kRendererTypeSprite].Unregister(&RecordTypeCallback<kRendererTypeSprite>);
+    callbacks.rendererNodesCulled[kRendererTypeMesh].Unregister(&RecordTypeCallback<kRendererTypeMesh>);
+
+    ASSERT_EQ(gTypeCallbackCalls.size(), 1u) << "the mesh listener has no culled mesh renderer";
+    EXPECT_EQ(gTypeCallbackCalls[0].type, kRendererTypeSprite);
+    EXPECT_EQ(gTypeCallbackCalls[0].camera, &camera);
+    EXPECT_EQ(gTypeCallbackCalls[0].renderers, (std::vector<BaseRenderer*> {&sprite, &otherSprite}));
+    EXPECT_EQ(output.visibleNodes.size(), 4u);
+    for (int type = 0; type < kRendererTypeCount; ++type)
+        EXPECT_EQ(output.rendererTypeLists[type].empty(), type != kRendererTypeSprite) << "type " << type;
+}
+
+TEST_F(SceneCullingTest, WithoutListenersNoRendererTypeListIsCollected)
+{
+    Camera& camera = MakeCamera("unheard", Vector3f(0, 0, -10));
+    for (uint8_t type : {kRendererTypeDefault, kRendererTypeMesh, kRendererTypeSprite, kRendererTypeParticleSystem})
+        AddBox(Vector3f(float(type), 0, 0), 0, type);
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    EXPECT_EQ(output.visibleNodes.size(), 4u);
+    for (int type = 0; type < kRendererTypeCount; ++type)
+        EXPECT_TRUE(output.rendererTypeLists[type].empty()) << "type " << type;
+}
+
+// Enough visible renderers that the preparation splits into parallel ranges, each collecting
+// its own part of the per-type lists.
+TEST_F(SceneCullingTest, RendererTypeListsCollectedOnWorkersHoldEveryCulledRendererOnce)
+{
+    struct JobSystemScope
+    {
+        JobSystemScope()
+        {
+            if (created)
+                CreateJobSystem();
+        }
+        ~JobSystemScope()
+        {
+            if (created)
+                DestroyJobSystem();
+        }
+        bool created = GetJobQueue() == nullptr;
+    } jobs;
+    ASSERT_GT(GetJobQueueWorkerThreadCount(), 0);
+    {
+        Camera& camera = MakeCamera("many", Vector3f(0, 0, -50));
+        std::vector<BaseRenderer*> sprites;
+        for (int i = 0; i < 1500; ++i)
+        {
+            const uint8_t type = i % 3 == 0 ? kRendererTypeSprite : kRendererTypeDefault;
+            BoxRenderer& box = AddBox(Vector3f(float(i % 30) - 15.0f, float(i / 30) * 0.2f - 5.0f, 0), 0, type);
+            if (type == kRendererTypeSprite)
+                sprites.push_back(&box);
+        }
+        GetGlobalCallbacks().rendererNodesCulled[kRendererTypeSprite].Register(&RecordTypeCallback<kRendererTypeSprite>);
+        gTypeCallbackCalls.clear();
+        CullingOutput output;
+        Camera::Cull(camera, output);
+        GetGlobalCallbacks().rendererNodesCulled[kRendererTypeSprite].Unregister(&RecordTypeCallback<kRendererTypeSprite>);
+        EXPECT_EQ(output.visibleNodes.size(), 1500u);
+        ASSERT_EQ(gTypeCallbackCalls.size(), 1u);
+        std::vector<BaseRenderer*> received = gTypeCallbackCalls[0].renderers;
+        std::sort(received.begin(), received.end());
+        std::sort(sprites.begin(), sprites.end());
+        EXPECT_EQ(received, sprites);
+    }
 }
