@@ -287,6 +287,59 @@ RADIR_NO_SANITIZE_ADDRESS BlockHeader* LocateFree(Control* control, size_t size)
     return block;
 }
 
+// `replacement` takes the place of `block` in list (first, second), bitmaps untouched. Removing the
+// head of a list and inserting a block into the same list leaves exactly this state, so the
+// shortcut changes nothing a walk or a later search could tell.
+RADIR_NO_SANITIZE_ADDRESS void ReplaceFree(
+    Control* control, BlockHeader* block, BlockHeader* replacement, int firstLevel, int secondLevel)
+{
+    BlockHeader* previous = block->previousFree;
+    BlockHeader* next = block->nextFree;
+    replacement->nextFree = next;
+    replacement->previousFree = previous;
+    next->previousFree = replacement;
+    previous->nextFree = replacement;
+    if (control->blocks[firstLevel][secondLevel] == block)
+        control->blocks[firstLevel][secondLevel] = replacement;
+}
+
+// The head of the first list that can serve `size`, left in its list; null when none can.
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* FindFree(Control* control, size_t size, int& firstLevel, int& secondLevel)
+{
+    if (size == 0 || !TlsfMapSearch(size, firstLevel, secondLevel))
+        return nullptr;
+    return FindSuitable(control, firstLevel, secondLevel);
+}
+
+// Takes the head `block` of list (first, second) for `size` bytes, as LocateFree then PrepareUsed
+// would. A split-off rest that falls into the same list (the usual case while a pool is carved
+// from one large block) simply takes the block's place in it.
+RADIR_NO_SANITIZE_ADDRESS void* TakeFree(
+    Control* control, BlockHeader* block, int firstLevel, int secondLevel, size_t size)
+{
+    if (CanSplit(block, size))
+    {
+        BlockHeader* remaining = Split(block, size);
+        LinkNext(block);
+        SetPreviousFree(remaining, true);
+        int restFirst, restSecond;
+        MapInsert(BlockSize(remaining), restFirst, restSecond);
+        if (restFirst == firstLevel && restSecond == secondLevel)
+            ReplaceFree(control, block, remaining, firstLevel, secondLevel);
+        else
+        {
+            RemoveFree(control, block, firstLevel, secondLevel);
+            InsertFree(control, remaining, restFirst, restSecond);
+        }
+        PoisonMemoryRegion(ToUser(remaining), BlockSize(remaining));
+    }
+    else
+        RemoveFree(control, block, firstLevel, secondLevel);
+    MarkUsed(block);
+    UnpoisonMemoryRegion(ToUser(block), BlockSize(block));
+    return ToUser(block);
+}
+
 RADIR_NO_SANITIZE_ADDRESS void* PrepareUsed(Control* control, BlockHeader* block, size_t size)
 {
     if (block == nullptr)
@@ -367,20 +420,23 @@ RADIR_NO_SANITIZE_ADDRESS void* tlsf_memalign(tlsf_t tlsf, size_t alignment, siz
     size_t adjusted = TlsfAdjustRequestSize(size);
     if (adjusted == 0 || alignment == 0 || alignment > kMaxBlockSize)
         return nullptr;
+    int firstLevel = 0, secondLevel = 0;
     if (alignment <= kAlignSize)
-        return PrepareUsed(control, LocateFree(control, adjusted), adjusted);
+    {
+        BlockHeader* block = FindFree(control, adjusted, firstLevel, secondLevel);
+        return block != nullptr ? TakeFree(control, block, firstLevel, secondLevel, adjusted) : nullptr;
+    }
     if (alignment == kPairedAlignment)
     {
         // The engine asks for 16 almost always. Blocks whose size is 8 modulo 16 keep the next
         // user start 16-aligned, so in a pool used this way the first block found fits as it is
-        // and the gap search below is the exception.
+        // and the gap search below is the exception (the block found stays at its list's head).
         size_t paired = PairedSize(adjusted);
-        BlockHeader* block = LocateFree(control, paired);
+        BlockHeader* block = FindFree(control, paired, firstLevel, secondLevel);
         if (block == nullptr)
             return nullptr;
         if (IsAligned(reinterpret_cast<uintptr_t>(ToUser(block)), kPairedAlignment))
-            return PrepareUsed(control, block, paired);
-        InsertBlock(control, block);
+            return TakeFree(control, block, firstLevel, secondLevel, paired);
     }
 
     // Room for an aligned start and, before it, a leading gap large enough to be a free block.
@@ -413,6 +469,30 @@ RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tlsf, void* pointer)
     Control* control = static_cast<Control*>(tlsf);
     BlockHeader* block = FromUser(pointer);
     MarkFree(block);
+    // One free neighbour that heads its list, with the merged block mapping to that list too: the
+    // merged block takes the neighbour's place, as removing and inserting again would leave it.
+    BlockHeader* next = NextPhysical(block);
+    bool previousFree = IsPreviousFree(block);
+    if (previousFree != IsFree(next))
+    {
+        BlockHeader* neighbour = previousFree ? block->previousPhysical : next;
+        int firstLevel, secondLevel, mergedFirst, mergedSecond;
+        MapInsert(BlockSize(neighbour), firstLevel, secondLevel);
+        MapInsert(BlockSize(neighbour) + BlockSize(block) + kBlockOverhead, mergedFirst, mergedSecond);
+        if (mergedFirst == firstLevel && mergedSecond == secondLevel
+            && control->blocks[firstLevel][secondLevel] == neighbour)
+        {
+            if (previousFree)
+                block = Absorb(neighbour, block);
+            else
+            {
+                ReplaceFree(control, next, block, firstLevel, secondLevel);
+                block = Absorb(block, next);
+            }
+            PoisonMemoryRegion(ToUser(block), BlockSize(block));
+            return;
+        }
+    }
     block = MergePrevious(control, block);
     block = MergeNext(control, block);
     InsertBlock(control, block);
