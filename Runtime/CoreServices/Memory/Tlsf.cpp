@@ -311,32 +311,41 @@ RADIR_NO_SANITIZE_ADDRESS BlockHeader* FindFree(Control* control, size_t size, i
     return FindSuitable(control, firstLevel, secondLevel);
 }
 
-// Takes the head `block` of list (first, second) for `size` bytes, as LocateFree then PrepareUsed
-// would. A split-off rest that falls into the same list (the usual case while a pool is carved
-// from one large block) simply takes the block's place in it.
+// Takes the head `block` of list (first, second) for `size` bytes and leaves the state LocateFree
+// then PrepareUsed would, with the size words kept in registers. A split-off rest that falls into
+// the same list (the usual case while a pool is carved from one large block) simply takes the
+// block's place in it.
 RADIR_NO_SANITIZE_ADDRESS void* TakeFree(
     Control* control, BlockHeader* block, int firstLevel, int secondLevel, size_t size)
 {
-    if (CanSplit(block, size))
+    size_t blockWord = block->size;
+    size_t blockSize = blockWord & ~(kBlockFreeBit | kPreviousFreeBit);
+    if (blockSize < sizeof(BlockHeader) + size)
     {
-        BlockHeader* remaining = Split(block, size);
-        LinkNext(block);
-        SetPreviousFree(remaining, true);
-        int restFirst, restSecond;
-        MapInsert(BlockSize(remaining), restFirst, restSecond);
-        if (restFirst == firstLevel && restSecond == secondLevel)
-            ReplaceFree(control, block, remaining, firstLevel, secondLevel);
-        else
-        {
-            RemoveFree(control, block, firstLevel, secondLevel);
-            InsertFree(control, remaining, restFirst, restSecond);
-        }
-        PoisonMemoryRegion(ToUser(remaining), BlockSize(remaining));
-    }
-    else
         RemoveFree(control, block, firstLevel, secondLevel);
-    MarkUsed(block);
-    UnpoisonMemoryRegion(ToUser(block), BlockSize(block));
+        MarkUsed(block);
+        UnpoisonMemoryRegion(ToUser(block), blockSize);
+        return ToUser(block);
+    }
+    BlockHeader* remaining = reinterpret_cast<BlockHeader*>(ToUser(block) + size - kBlockOverhead);
+    size_t remainingSize = blockSize - (size + kBlockOverhead);
+    BlockHeader* after = reinterpret_cast<BlockHeader*>(ToUser(remaining) + remainingSize - kBlockOverhead);
+    int restFirst, restSecond;
+    MapInsert(remainingSize, restFirst, restSecond);
+    if (restFirst == firstLevel && restSecond == secondLevel)
+        ReplaceFree(control, block, remaining, firstLevel, secondLevel);
+    else
+    {
+        RemoveFree(control, block, firstLevel, secondLevel);
+        InsertFree(control, remaining, restFirst, restSecond);
+    }
+    block->size = size | (blockWord & kPreviousFreeBit);
+    remaining->size = remainingSize | kBlockFreeBit;
+    remaining->previousPhysical = block;
+    after->previousPhysical = remaining;
+    after->size |= kPreviousFreeBit;
+    PoisonMemoryRegion(ToUser(remaining), remainingSize);
+    UnpoisonMemoryRegion(ToUser(block), size);
     return ToUser(block);
 }
 
@@ -468,31 +477,43 @@ RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tlsf, void* pointer)
         return;
     Control* control = static_cast<Control*>(tlsf);
     BlockHeader* block = FromUser(pointer);
-    MarkFree(block);
     // One free neighbour that heads its list, with the merged block mapping to that list too: the
     // merged block takes the neighbour's place, as removing and inserting again would leave it.
-    BlockHeader* next = NextPhysical(block);
-    bool previousFree = IsPreviousFree(block);
-    if (previousFree != IsFree(next))
+    size_t blockWord = block->size;
+    size_t blockSize = blockWord & ~(kBlockFreeBit | kPreviousFreeBit);
+    BlockHeader* next = reinterpret_cast<BlockHeader*>(ToUser(block) + blockSize - kBlockOverhead);
+    size_t nextWord = next->size;
+    bool previousFree = (blockWord & kPreviousFreeBit) != 0;
+    if (previousFree != ((nextWord & kBlockFreeBit) != 0))
     {
         BlockHeader* neighbour = previousFree ? block->previousPhysical : next;
+        size_t neighbourSize = BlockSize(neighbour);
+        size_t mergedSize = neighbourSize + blockSize + kBlockOverhead;
         int firstLevel, secondLevel, mergedFirst, mergedSecond;
-        MapInsert(BlockSize(neighbour), firstLevel, secondLevel);
-        MapInsert(BlockSize(neighbour) + BlockSize(block) + kBlockOverhead, mergedFirst, mergedSecond);
+        MapInsert(neighbourSize, firstLevel, secondLevel);
+        MapInsert(mergedSize, mergedFirst, mergedSecond);
         if (mergedFirst == firstLevel && mergedSecond == secondLevel
             && control->blocks[firstLevel][secondLevel] == neighbour)
         {
+            // A free block never follows a free block, so the merged block's previous-free bit is clear.
             if (previousFree)
-                block = Absorb(neighbour, block);
+            {
+                neighbour->size = mergedSize | kBlockFreeBit;
+                next->previousPhysical = neighbour;
+                next->size = nextWord | kPreviousFreeBit;
+            }
             else
             {
                 ReplaceFree(control, next, block, firstLevel, secondLevel);
-                block = Absorb(block, next);
+                block->size = mergedSize | kBlockFreeBit;
+                NextPhysical(block)->previousPhysical = block;
+                neighbour = block;
             }
-            PoisonMemoryRegion(ToUser(block), BlockSize(block));
+            PoisonMemoryRegion(ToUser(neighbour), mergedSize);
             return;
         }
     }
+    MarkFree(block);
     block = MergePrevious(control, block);
     block = MergeNext(control, block);
     InsertBlock(control, block);
