@@ -128,6 +128,13 @@ void MapInsert(size_t size, int& firstLevel, int& secondLevel)
     firstLevel = highest - (kFirstLevelShift - 1);
 }
 
+// Whether `larger` (at least `size`) maps to the list `size` maps to: the same highest bit and the
+// same five bits below it; sizes in class 0 are 8 apart per list and never share one this way.
+bool SameList(size_t size, size_t larger)
+{
+    return size >= kSmallBlockSize && ((size ^ larger) >> (HighestBit(size) - kSecondLevelLog2)) == 0;
+}
+
 RADIR_NO_SANITIZE_ADDRESS void RemoveFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
 {
     BlockHeader* previous = block->previousFree;
@@ -330,12 +337,12 @@ RADIR_NO_SANITIZE_ADDRESS void* TakeFree(
     BlockHeader* remaining = reinterpret_cast<BlockHeader*>(ToUser(block) + size - kBlockOverhead);
     size_t remainingSize = blockSize - (size + kBlockOverhead);
     BlockHeader* after = reinterpret_cast<BlockHeader*>(ToUser(remaining) + remainingSize - kBlockOverhead);
-    int restFirst, restSecond;
-    MapInsert(remainingSize, restFirst, restSecond);
-    if (restFirst == firstLevel && restSecond == secondLevel)
+    if (SameList(remainingSize, blockSize))
         ReplaceFree(control, block, remaining, firstLevel, secondLevel);
     else
     {
+        int restFirst, restSecond;
+        MapInsert(remainingSize, restFirst, restSecond);
         RemoveFree(control, block, firstLevel, secondLevel);
         InsertFree(control, remaining, restFirst, restSecond);
     }
@@ -489,11 +496,8 @@ RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tlsf, void* pointer)
         BlockHeader* neighbour = previousFree ? block->previousPhysical : next;
         size_t neighbourSize = BlockSize(neighbour);
         size_t mergedSize = neighbourSize + blockSize + kBlockOverhead;
-        int firstLevel, secondLevel, mergedFirst, mergedSecond;
-        MapInsert(neighbourSize, firstLevel, secondLevel);
-        MapInsert(mergedSize, mergedFirst, mergedSecond);
-        if (mergedFirst == firstLevel && mergedSecond == secondLevel
-            && control->blocks[firstLevel][secondLevel] == neighbour)
+        // A list's head is the one block whose previous link is the null block.
+        if (SameList(neighbourSize, mergedSize) && neighbour->previousFree == &control->nullBlock)
         {
             // A free block never follows a free block, so the merged block's previous-free bit is clear.
             if (previousFree)
@@ -504,6 +508,8 @@ RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tlsf, void* pointer)
             }
             else
             {
+                int firstLevel, secondLevel;
+                MapInsert(neighbourSize, firstLevel, secondLevel);
                 ReplaceFree(control, next, block, firstLevel, secondLevel);
                 block->size = mergedSize | kBlockFreeBit;
                 NextPhysical(block)->previousPhysical = block;
