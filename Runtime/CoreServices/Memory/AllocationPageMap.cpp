@@ -6,11 +6,7 @@
 
 namespace
 {
-struct Leaf
-{
-    uint32_t bits[16];
-    uint32_t count;
-};
+using Leaf = AllocationPageMap::Leaf;
 
 struct Level3
 {
@@ -41,15 +37,6 @@ constexpr unsigned Level3Index(uintptr_t address)
 {
     return (address >> 13) & 31;
 }
-constexpr unsigned LeafWord(uintptr_t address)
-{
-    return (address >> 9) & 15;
-}
-constexpr uint32_t LeafBit(uintptr_t address)
-{
-    return 1u << ((address >> 4) & 31);
-}
-
 // The overflow regions are sorted by key.
 template<typename Region> Region* LowerBoundByKey(Region* begin, Region* end, uint32_t key)
 {
@@ -188,9 +175,8 @@ void AllocationPageMap::RemoveRoot(uint32_t key)
     }
 }
 
-bool AllocationPageMap::Set(const void* pointer, bool& usedOverflowRegion)
+bool AllocationPageMap::SetOnPath(uintptr_t address, bool& usedOverflowRegion)
 {
-    uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     uint32_t key = static_cast<uint32_t>(RegionKey(address));
     bool openedOverflow = false;
     Level1** rootSlot = FindOrAddRootSlot(key, openedOverflow);
@@ -234,6 +220,7 @@ bool AllocationPageMap::Set(const void* pointer, bool& usedOverflowRegion)
         word |= LeafBit(address);
         ++leaf->count;
     }
+    RememberLeaf(address, leaf);
     usedOverflowRegion = openedOverflow;
     return true;
 }
@@ -253,6 +240,7 @@ bool AllocationPageMap::PruneEmptyPath(uintptr_t address)
             Leaf*& leaf = level3->children[Level3Index(address)];
             if (leaf != nullptr && leaf->count == 0)
             {
+                ForgetLeaf(address);
                 FreeNode(leaf, m_NodeBytes);
                 leaf = nullptr;
             }
@@ -276,9 +264,8 @@ bool AllocationPageMap::PruneEmptyPath(uintptr_t address)
     return false;
 }
 
-bool AllocationPageMap::Clear(const void* pointer)
+bool AllocationPageMap::ClearOnPath(uintptr_t address)
 {
-    uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     uint32_t key = static_cast<uint32_t>(RegionKey(address));
     Level1* root = FindRoot(key);
     if (root == nullptr)
@@ -297,7 +284,11 @@ bool AllocationPageMap::Clear(const void* pointer)
         return false;
     word &= ~LeafBit(address);
     if (--leaf->count != 0)
+    {
+        RememberLeaf(address, leaf);
         return true;
+    }
+    ForgetLeaf(address);
     FreeNode(leaf, m_NodeBytes);
     leaf = nullptr;
     if (--level3->count != 0)
@@ -315,9 +306,8 @@ bool AllocationPageMap::Clear(const void* pointer)
     return true;
 }
 
-bool AllocationPageMap::Test(const void* pointer) const
+bool AllocationPageMap::TestOnPath(uintptr_t address) const
 {
-    uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
     const Level1* root = FindRoot(static_cast<uint32_t>(RegionKey(address)));
     if (root == nullptr)
         return false;

@@ -16,7 +16,9 @@
 // overflow table.
 //
 // Not thread-safe: the owning allocator's mutex guards it. Node memory comes straight from the
-// system, never from the memory manager.
+// system, never from the memory manager. The blocks in use at one time mostly sit in a few leaves,
+// so the leaves used last are remembered (one per slot, by address) and answer without the walk
+// while they live.
 class AllocationPageMap
 {
 public:
@@ -27,12 +29,54 @@ public:
     AllocationPageMap(const AllocationPageMap&) = delete;
     AllocationPageMap& operator=(const AllocationPageMap&) = delete;
 
+    struct Leaf
+    {
+        uint32_t bits[16];
+        uint32_t count;
+    };
+
     // False when a node could not be allocated (nothing changed). `usedOverflowRegion` is set when
     // this call opened a region beyond the inline entries.
-    bool Set(const void* pointer, bool& usedOverflowRegion);
+    bool Set(const void* pointer, bool& usedOverflowRegion)
+    {
+        uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        unsigned slot = CacheSlot(address);
+        if (LeafKey(address) != m_CachedLeafKeys[slot])
+            return SetOnPath(address, usedOverflowRegion);
+        Leaf* leaf = m_CachedLeaves[slot];
+        uint32_t& word = leaf->bits[LeafWord(address)];
+        if ((word & LeafBit(address)) == 0)
+        {
+            word |= LeafBit(address);
+            ++leaf->count;
+        }
+        usedOverflowRegion = false;
+        return true;
+    }
     // False when the pointer was not recorded.
-    bool Clear(const void* pointer);
-    bool Test(const void* pointer) const;
+    bool Clear(const void* pointer)
+    {
+        uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        // Emptying the leaf frees nodes up the path, so the last bit of a leaf takes the walk.
+        unsigned slot = CacheSlot(address);
+        Leaf* leaf = m_CachedLeaves[slot];
+        if (LeafKey(address) != m_CachedLeafKeys[slot] || leaf->count <= 1)
+            return ClearOnPath(address);
+        uint32_t& word = leaf->bits[LeafWord(address)];
+        if ((word & LeafBit(address)) == 0)
+            return false;
+        word &= ~LeafBit(address);
+        --leaf->count;
+        return true;
+    }
+    bool Test(const void* pointer) const
+    {
+        uintptr_t address = reinterpret_cast<uintptr_t>(pointer);
+        unsigned slot = CacheSlot(address);
+        if (LeafKey(address) != m_CachedLeafKeys[slot])
+            return TestOnPath(address);
+        return (m_CachedLeaves[slot]->bits[LeafWord(address)] & LeafBit(address)) != 0;
+    }
 
     size_t GetBookKeepingBytes() const { return m_NodeBytes; }
     int GetRegionCount() const;
@@ -46,6 +90,26 @@ private:
         Level1* root;
     };
 
+    // A leaf covers 8 KiB; no address has the key kNoLeaf.
+    static constexpr uintptr_t kNoLeaf = ~uintptr_t(0);
+    static constexpr int kCachedLeafCount = 16;
+    static constexpr uintptr_t LeafKey(uintptr_t address) { return address >> 13; }
+    static constexpr unsigned CacheSlot(uintptr_t address) { return LeafKey(address) % kCachedLeafCount; }
+    static constexpr unsigned LeafWord(uintptr_t address) { return (address >> 9) & 15; }
+    static constexpr uint32_t LeafBit(uintptr_t address) { return 1u << ((address >> 4) & 31); }
+
+    bool SetOnPath(uintptr_t address, bool& usedOverflowRegion);
+    bool ClearOnPath(uintptr_t address);
+    bool TestOnPath(uintptr_t address) const;
+    void RememberLeaf(uintptr_t address, Leaf* leaf)
+    {
+        m_CachedLeafKeys[CacheSlot(address)] = LeafKey(address);
+        m_CachedLeaves[CacheSlot(address)] = leaf;
+    }
+    void ForgetLeaf(uintptr_t address)
+    {
+        m_CachedLeafKeys[CacheSlot(address)] = kNoLeaf;
+    }
     Level1* FindRoot(uint32_t key) const;
     Level1** FindOrAddRootSlot(uint32_t key, bool& usedOverflowRegion);
     void RemoveRoot(uint32_t key);
@@ -57,4 +121,7 @@ private:
     int m_OverflowCount = 0;
     int m_OverflowCapacity = 0;
     size_t m_NodeBytes = 0;
+    uintptr_t m_CachedLeafKeys[kCachedLeafCount] = {kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf,
+        kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf};
+    Leaf* m_CachedLeaves[kCachedLeafCount] = {};
 };

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Runtime/CoreServices/Memory/SystemBlockCache.h"
+
 #include <cstddef>
 #include <cstdlib>
 
-// The system layer under the template heap allocators.
+// The system layer under the template heap allocators: malloc, realloc and free, with small
+// blocks kept per thread for reuse (SystemBlockCache).
 struct LowLevelAllocator
 {
-    static void* Malloc(size_t size) { return malloc(size); }
+    static void* Malloc(size_t size) { return SystemBlockCache::Allocate(size); }
     static void* Realloc(void* pointer, size_t size, size_t /*oldSize*/) { return realloc(pointer, size); }
-    static void Free(void* pointer, size_t /*size*/) { free(pointer); }
+    static void Free(void* pointer, size_t /*size*/) { SystemBlockCache::Free(pointer); }
 };

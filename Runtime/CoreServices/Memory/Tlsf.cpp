@@ -128,6 +128,13 @@ void MapInsert(size_t size, int& firstLevel, int& secondLevel)
     firstLevel = highest - (kFirstLevelShift - 1);
 }
 
+// Whether `larger` (at least `size`) maps to the list `size` maps to: the same highest bit and the
+// same five bits below it; sizes in class 0 are 8 apart per list and never share one this way.
+bool SameList(size_t size, size_t larger)
+{
+    return size >= kSmallBlockSize && ((size ^ larger) >> (HighestBit(size) - kSecondLevelLog2)) == 0;
+}
+
 RADIR_NO_SANITIZE_ADDRESS void RemoveFree(Control* control, BlockHeader* block, int firstLevel, int secondLevel)
 {
     BlockHeader* previous = block->previousFree;
@@ -287,6 +294,68 @@ RADIR_NO_SANITIZE_ADDRESS BlockHeader* LocateFree(Control* control, size_t size)
     return block;
 }
 
+// `replacement` takes the place of `block` in list (first, second), bitmaps untouched. Removing the
+// head of a list and inserting a block into the same list leaves exactly this state, so the
+// shortcut changes nothing a walk or a later search could tell.
+RADIR_NO_SANITIZE_ADDRESS void ReplaceFree(
+    Control* control, BlockHeader* block, BlockHeader* replacement, int firstLevel, int secondLevel)
+{
+    BlockHeader* previous = block->previousFree;
+    BlockHeader* next = block->nextFree;
+    replacement->nextFree = next;
+    replacement->previousFree = previous;
+    next->previousFree = replacement;
+    previous->nextFree = replacement;
+    if (control->blocks[firstLevel][secondLevel] == block)
+        control->blocks[firstLevel][secondLevel] = replacement;
+}
+
+// The head of the first list that can serve `size`, left in its list; null when none can.
+RADIR_NO_SANITIZE_ADDRESS BlockHeader* FindFree(Control* control, size_t size, int& firstLevel, int& secondLevel)
+{
+    if (size == 0 || !TlsfMapSearch(size, firstLevel, secondLevel))
+        return nullptr;
+    return FindSuitable(control, firstLevel, secondLevel);
+}
+
+// Takes the head `block` of list (first, second) for `size` bytes and leaves the state LocateFree
+// then PrepareUsed would, with the size words kept in registers. A split-off rest that falls into
+// the same list (the usual case while a pool is carved from one large block) simply takes the
+// block's place in it.
+RADIR_NO_SANITIZE_ADDRESS void* TakeFree(
+    Control* control, BlockHeader* block, int firstLevel, int secondLevel, size_t size)
+{
+    size_t blockWord = block->size;
+    size_t blockSize = blockWord & ~(kBlockFreeBit | kPreviousFreeBit);
+    if (blockSize < sizeof(BlockHeader) + size)
+    {
+        RemoveFree(control, block, firstLevel, secondLevel);
+        MarkUsed(block);
+        UnpoisonMemoryRegion(ToUser(block), blockSize);
+        return ToUser(block);
+    }
+    BlockHeader* remaining = reinterpret_cast<BlockHeader*>(ToUser(block) + size - kBlockOverhead);
+    size_t remainingSize = blockSize - (size + kBlockOverhead);
+    BlockHeader* after = reinterpret_cast<BlockHeader*>(ToUser(remaining) + remainingSize - kBlockOverhead);
+    if (SameList(remainingSize, blockSize))
+        ReplaceFree(control, block, remaining, firstLevel, secondLevel);
+    else
+    {
+        int restFirst, restSecond;
+        MapInsert(remainingSize, restFirst, restSecond);
+        RemoveFree(control, block, firstLevel, secondLevel);
+        InsertFree(control, remaining, restFirst, restSecond);
+    }
+    block->size = size | (blockWord & kPreviousFreeBit);
+    remaining->size = remainingSize | kBlockFreeBit;
+    remaining->previousPhysical = block;
+    after->previousPhysical = remaining;
+    after->size |= kPreviousFreeBit;
+    PoisonMemoryRegion(ToUser(remaining), remainingSize);
+    UnpoisonMemoryRegion(ToUser(block), size);
+    return ToUser(block);
+}
+
 RADIR_NO_SANITIZE_ADDRESS void* PrepareUsed(Control* control, BlockHeader* block, size_t size)
 {
     if (block == nullptr)
@@ -367,20 +436,23 @@ RADIR_NO_SANITIZE_ADDRESS void* tlsf_memalign(tlsf_t tlsf, size_t alignment, siz
     size_t adjusted = TlsfAdjustRequestSize(size);
     if (adjusted == 0 || alignment == 0 || alignment > kMaxBlockSize)
         return nullptr;
+    int firstLevel = 0, secondLevel = 0;
     if (alignment <= kAlignSize)
-        return PrepareUsed(control, LocateFree(control, adjusted), adjusted);
+    {
+        BlockHeader* block = FindFree(control, adjusted, firstLevel, secondLevel);
+        return block != nullptr ? TakeFree(control, block, firstLevel, secondLevel, adjusted) : nullptr;
+    }
     if (alignment == kPairedAlignment)
     {
         // The engine asks for 16 almost always. Blocks whose size is 8 modulo 16 keep the next
         // user start 16-aligned, so in a pool used this way the first block found fits as it is
-        // and the gap search below is the exception.
+        // and the gap search below is the exception (the block found stays at its list's head).
         size_t paired = PairedSize(adjusted);
-        BlockHeader* block = LocateFree(control, paired);
+        BlockHeader* block = FindFree(control, paired, firstLevel, secondLevel);
         if (block == nullptr)
             return nullptr;
         if (IsAligned(reinterpret_cast<uintptr_t>(ToUser(block)), kPairedAlignment))
-            return PrepareUsed(control, block, paired);
-        InsertBlock(control, block);
+            return TakeFree(control, block, firstLevel, secondLevel, paired);
     }
 
     // Room for an aligned start and, before it, a leading gap large enough to be a free block.
@@ -412,6 +484,41 @@ RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tlsf, void* pointer)
         return;
     Control* control = static_cast<Control*>(tlsf);
     BlockHeader* block = FromUser(pointer);
+    // One free neighbour that heads its list, with the merged block mapping to that list too: the
+    // merged block takes the neighbour's place, as removing and inserting again would leave it.
+    size_t blockWord = block->size;
+    size_t blockSize = blockWord & ~(kBlockFreeBit | kPreviousFreeBit);
+    BlockHeader* next = reinterpret_cast<BlockHeader*>(ToUser(block) + blockSize - kBlockOverhead);
+    size_t nextWord = next->size;
+    bool previousFree = (blockWord & kPreviousFreeBit) != 0;
+    if (previousFree != ((nextWord & kBlockFreeBit) != 0))
+    {
+        BlockHeader* neighbour = previousFree ? block->previousPhysical : next;
+        size_t neighbourSize = BlockSize(neighbour);
+        size_t mergedSize = neighbourSize + blockSize + kBlockOverhead;
+        // A list's head is the one block whose previous link is the null block.
+        if (SameList(neighbourSize, mergedSize) && neighbour->previousFree == &control->nullBlock)
+        {
+            // A free block never follows a free block, so the merged block's previous-free bit is clear.
+            if (previousFree)
+            {
+                neighbour->size = mergedSize | kBlockFreeBit;
+                next->previousPhysical = neighbour;
+                next->size = nextWord | kPreviousFreeBit;
+            }
+            else
+            {
+                int firstLevel, secondLevel;
+                MapInsert(neighbourSize, firstLevel, secondLevel);
+                ReplaceFree(control, next, block, firstLevel, secondLevel);
+                block->size = mergedSize | kBlockFreeBit;
+                NextPhysical(block)->previousPhysical = block;
+                neighbour = block;
+            }
+            PoisonMemoryRegion(ToUser(neighbour), mergedSize);
+            return;
+        }
+    }
     MarkFree(block);
     block = MergePrevious(control, block);
     block = MergeNext(control, block);

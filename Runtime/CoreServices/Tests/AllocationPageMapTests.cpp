@@ -78,3 +78,39 @@ TEST(AllocationPageMap, KeepsWorkingPastTheInlineRegions)
     ASSERT_TRUE(map.Set(Address(uintptr_t(0x9999) << 32), overflow));
     EXPECT_FALSE(overflow);
 }
+
+// Recently used leaves answer without the walk; one that empties is freed, and neither it nor a
+// leaf sharing its remembered slot (128 KiB apart) may answer for it afterwards.
+TEST(AllocationPageMap, RememberedLeavesNeverAnswerAfterTheyAreFreed)
+{
+    AllocationPageMap map;
+    bool overflow = false;
+    constexpr uintptr_t kA = 0x7f0000000010;
+    constexpr uintptr_t kSameLeaf = kA + 0x20;
+    constexpr uintptr_t kSameSlot = kA + 0x20000;
+    for (uintptr_t address : {kA, kSameLeaf, kSameSlot})
+        ASSERT_TRUE(map.Set(Address(address), overflow));
+    for (uintptr_t address : {kA, kSameLeaf, kSameSlot})
+        EXPECT_TRUE(map.Test(Address(address))) << std::hex << address;
+    EXPECT_FALSE(map.Test(Address(kA + 0x10)));
+
+    EXPECT_TRUE(map.Clear(Address(kA)));
+    EXPECT_FALSE(map.Clear(Address(kA)));
+    EXPECT_TRUE(map.Test(Address(kSameLeaf)));
+    EXPECT_TRUE(map.Clear(Address(kSameLeaf))); // the leaf's last bit: the leaf is freed
+    for (uintptr_t address : {kA, kSameLeaf})
+    {
+        EXPECT_FALSE(map.Test(Address(address))) << std::hex << address;
+        EXPECT_FALSE(map.Clear(Address(address))) << std::hex << address;
+    }
+    EXPECT_TRUE(map.Test(Address(kSameSlot)));
+
+    // A new leaf over the same addresses starts empty.
+    ASSERT_TRUE(map.Set(Address(kSameLeaf), overflow));
+    EXPECT_FALSE(map.Test(Address(kA)));
+    EXPECT_TRUE(map.Test(Address(kSameLeaf)));
+    EXPECT_TRUE(map.Clear(Address(kSameLeaf)));
+    EXPECT_TRUE(map.Clear(Address(kSameSlot)));
+    EXPECT_EQ(map.GetBookKeepingBytes(), 0u);
+    EXPECT_FALSE(map.Test(Address(kSameSlot)));
+}
