@@ -317,6 +317,8 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     reflectionBinder.Bind(defaultReflection);
 
     RenderSettings* settings = GetRenderSettingsPtr();
+    if (settings != nullptr)
+        settings->SetupAmbient();
     const SphericalHarmonicsL2 kBlack;
     const SphericalHarmonicsL2& ambientProbe = settings != nullptr ? settings->GetAmbientProbe() : kBlack;
     const LightmapSettings* lightmaps = GetLightmapSettingsIfPresent();

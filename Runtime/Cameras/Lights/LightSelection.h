@@ -48,6 +48,8 @@ struct ForwardLightBlock
 };
 // What the forward loop reserves per object: the header and three light pointers.
 constexpr size_t kForwardLightBlockReserve = sizeof(ForwardLightBlock) + 3 * sizeof(const VisibleLight*);
+static_assert(sizeof(void*) != 8 || kForwardLightBlockReserve == 160);
+static_assert(sizeof(ForwardLightBlock) % alignof(const VisibleLight*) == 0, "light pointers follow the header");
 
 enum ObjectLightFlags : uint32_t
 {
