@@ -200,12 +200,7 @@ int32_t SelectForwardLights(dynamic_array<uint8_t>& buffer, ObjectLightSet& scra
     const size_t pointers = scratch.lights.size() * sizeof(const VisibleLight*);
     buffer.resize_uninitialized(buffer.size() + sizeof(ForwardLightBlock) + pointers);
     ForwardLightBlock* block = new (buffer.data() + offset) ForwardLightBlock();
-    block->sh = scratch.sh;
-    block->mainLight = scratch.mainLight;
-    block->pixelLightCount = scratch.pixelLightCount;
-    block->vertexLightCount = scratch.vertexLightCount;
-    block->pixelFade = scratch.pixelFade;
-    block->vertexFade = scratch.vertexFade;
+    static_cast<ObjectLightHeader&>(*block) = scratch;
     if (pointers != 0)
         std::memcpy(static_cast<void*>(block + 1), scratch.lights.data(), pointers);
     return offset;
@@ -387,12 +382,16 @@ void SetLightColorAndTexture(const SharedLightData& light, ShaderPassContext& co
 
 namespace
 {
-void SetupForwardBaseLightValues(const VisibleLight* mainLight, int pixelLightCount, int vertexLightCount,
-    float pixelFade, float vertexFade, const VisibleLight* const* lights, ShaderPassContext& context, GfxDevice& device)
+void SetupForwardBaseLightValues(const ObjectLightHeader& header, const VisibleLight* const* lights,
+    ShaderPassContext& context, GfxDevice& device)
 {
+    const VisibleLight* const mainLight = header.mainLight;
+    const int pixelLightCount = header.pixelLightCount;
+    const float pixelFade = header.pixelFade;
+    const float vertexFade = header.vertexFade;
     const LightShaderIndices& indices = GetLightShaderIndices();
     Vector4f posX(0.0f, 0.0f, 0.0f, 0.0f), posY = posX, posZ = posX, atten(1.0f, 1.0f, 1.0f, 1.0f);
-    const int vertexCount = std::min<int>(vertexLightCount, kMaxVertexLights);
+    const int vertexCount = std::min<int>(header.vertexLightCount, kMaxVertexLights);
     Vector4f colors[kMaxVertexLights];
     for (int i = 0; i < kMaxVertexLights; ++i)
     {
@@ -443,14 +442,12 @@ void SetupForwardBaseLightValues(const VisibleLight* mainLight, int pixelLightCo
 
 void SetupForwardBaseLights(const ObjectLightSet& set, ShaderPassContext& context, GfxDevice& device)
 {
-    SetupForwardBaseLightValues(set.mainLight, set.pixelLightCount, set.vertexLightCount, set.pixelFade, set.vertexFade,
-        set.lights.data(), context, device);
+    SetupForwardBaseLightValues(set, set.lights.data(), context, device);
 }
 
 void SetupForwardBaseLights(const ForwardLightBlock& block, ShaderPassContext& context, GfxDevice& device)
 {
-    SetupForwardBaseLightValues(block.mainLight, block.pixelLightCount, block.vertexLightCount, block.pixelFade,
-        block.vertexFade, block.GetLights(), context, device);
+    SetupForwardBaseLightValues(block, block.GetLights(), context, device);
 }
 
 void SetupForwardAddLight(const SharedLightData& light, ShaderPassContext& context, float fade, GfxDevice& device)

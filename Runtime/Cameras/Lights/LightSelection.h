@@ -20,9 +20,10 @@ struct LightCandidate
     float score = 0.0f;
 };
 
-// The lights one renderer is drawn with: the main directional light, per-pixel lights, then
-// per-vertex lights (in `lights`), the rest folded into spherical harmonics, and two fades.
-struct ObjectLightSet
+// What a renderer is lit with besides its light pointers: harmonics (the ambient and the lights
+// folded into them), the main directional light, the numbers of per-pixel and per-vertex lights
+// and the fades of the last of each.
+struct ObjectLightHeader
 {
     SphericalHarmonicsL2 sh;
     const VisibleLight* mainLight = nullptr;
@@ -30,20 +31,18 @@ struct ObjectLightSet
     int32_t vertexLightCount = 0;
     float pixelFade = 1.0f;
     float vertexFade = 1.0f;
+};
+
+// The lights one renderer is drawn with: per-pixel lights, then per-vertex lights.
+struct ObjectLightSet : ObjectLightHeader
+{
     dynamic_array<const VisibleLight*> lights {kMemTempAlloc};
 };
 
 // The same selection as a flat record in a byte buffer, as the forward loop keeps one per object:
-// this header, then pixelLightCount + vertexLightCount light pointers (pixel lights first).
-struct ForwardLightBlock
+// the header, then pixelLightCount + vertexLightCount light pointers (pixel lights first).
+struct ForwardLightBlock : ObjectLightHeader
 {
-    SphericalHarmonicsL2 sh;
-    const VisibleLight* mainLight = nullptr;
-    int32_t pixelLightCount = 0;
-    int32_t vertexLightCount = 0;
-    float pixelFade = 1.0f;
-    float vertexFade = 1.0f;
-
     const VisibleLight* const* GetLights() const { return reinterpret_cast<const VisibleLight* const*>(this + 1); }
 };
 // What the forward loop reserves per object: the header and three light pointers.

@@ -136,10 +136,6 @@ protected:
     void SetUp() override
     {
         CameraTest::SetUp();
-        m_Quality = static_cast<QualitySettings*>(
-            Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Quality->Reset();
-        SetGameManager(kQualitySettingsSlot, m_Quality);
         Level().pixelLightCount = 4;
         Level().softVegetation = false;
         m_SavedCaps = GetGraphicsCaps();
@@ -159,11 +155,9 @@ protected:
             DestroyObjectNow(object);
         SetGlslGpuProgramFactory(nullptr);
         GetGraphicsCaps() = m_SavedCaps;
-        SetGameManager(kQualitySettingsSlot, nullptr);
-        DestroyObjectNow(m_Quality);
         CameraTest::TearDown();
     }
-    QualitySetting& Level() { return const_cast<QualitySetting&>(m_Quality->GetCurrent()); }
+    QualitySetting& Level() { return m_Quality.Level(); }
 
     Radir::Material* MakeMaterial(const char* shaderText, int queue = -1)
     {
@@ -223,7 +217,7 @@ protected:
             light.data = nullptr;
     }
 
-    QualitySettings* m_Quality = nullptr;
+    TestQualityManager m_Quality;
     GraphicsCaps m_SavedCaps;
     Camera* m_Camera = nullptr;
     std::vector<Object*> m_Objects;
