@@ -8,6 +8,7 @@
 #include "Runtime/Cameras/GUI/GUILayer.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
+#include "Runtime/Cameras/Lights/ForwardObjectLights.h"
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
@@ -243,6 +244,8 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     }
 
     FinishCameraCulling(camera, output);
+    if (output.cullLights)
+        ScheduleForwardObjectLights(output);
     output.culled = true;
     camera.m_IsCulling = false;
 }

@@ -3,14 +3,25 @@
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Lights/LightSelection.h"
+#include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/LightmapSettings.h"
 #include "Runtime/Cameras/ObjectRenderOperations.h"
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/ShaderDef/SubShader.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/PixelRect.h"
+#include "Runtime/RenderLoops/ForwardLightBinders.h"
+#include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/RenderLoops/RenderObjectSorting.h"
@@ -23,6 +34,7 @@
 #include "Runtime/ShaderSystem/ShaderTags.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 bool IsForwardPassEligible(bool softVegetation, bool passNeedsSoftVegetation, int lightMode, bool lightmapped,
@@ -71,31 +83,46 @@ bool PassStateKeyChanged(const PassStateKey& a, const PassStateKey& b)
     return std::floor(a.lodFade * 16.0f) != std::floor(b.lodFade * 16.0f);
 }
 
-bool AppendForwardPassEntries(RenderObject& object, int index, bool vertexLitPath, bool softVegetation,
-    bool rgbmLightmaps, bool hasAdditionalPixelLights, dynamic_array<RenderPassEntry>& entries)
+int ChooseForwardSubShader(RenderObject& object, bool vertexLitPath, bool& vertexLit)
 {
+    vertexLit = false;
     const ShaderDef::RuntimeShader* runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr || runtime->subShaders.empty())
-        return false;
-    const bool lightmapped = (object.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex;
-    bool vertexLit = false;
+        return -1;
     if (object.GetSubShaderIndex() == RenderObject::kSubShaderNotChosen)
     {
+        const bool lightmapped = (object.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex;
         int chosen = vertexLitPath ? -1 : runtime->renderPathSubShader[ShaderDef::kRenderPathGroupForward];
         if (chosen < 0)
         {
             chosen = runtime->renderPathSubShader[lightmapped ? ShaderDef::kRenderPathGroupVertexLightmapped : ShaderDef::kRenderPathGroupVertex];
             vertexLit = true;
             if (chosen < 0)
-                return false;
+                return -1;
         }
         object.subshader = uint16_t((object.subshader & RenderObject::kOddNegativeScaleBit) | (uint16_t(chosen) & 0x7FFF));
     }
     const int subShaderIndex = object.GetSubShaderIndex();
-    if (size_t(subShaderIndex) >= runtime->subShaders.size())
-        return false;
-    const ShaderDef::SubShader& subShader = *runtime->subShaders[size_t(subShaderIndex)];
+    return size_t(subShaderIndex) < runtime->subShaders.size() ? subShaderIndex : -1;
+}
 
+bool AppendForwardPassEntries(RenderObject& object, int index, bool vertexLitPath, bool softVegetation,
+    bool rgbmLightmaps, bool hasAdditionalPixelLights, dynamic_array<RenderPassEntry>& entries)
+{
+    bool vertexLit = false;
+    const int subShaderIndex = ChooseForwardSubShader(object, vertexLitPath, vertexLit);
+    if (subShaderIndex < 0)
+        return false;
+    AppendEligiblePassEntries(*object.shader->GetRuntimeShader()->subShaders[size_t(subShaderIndex)], object, index,
+        vertexLit, softVegetation, rgbmLightmaps, hasAdditionalPixelLights, entries);
+    return true;
+}
+
+void AppendEligiblePassEntries(const ShaderDef::SubShader& subShader, const RenderObject& object, int index,
+    bool vertexLit, bool softVegetation, bool rgbmLightmaps, bool hasAdditionalPixelLights,
+    dynamic_array<RenderPassEntry>& entries)
+{
+    const bool lightmapped = (object.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex;
     const auto eligible = [&](const ShaderDef::Pass& pass)
     {
         return IsForwardPassEligible(softVegetation, pass.NeedsSoftVegetation(), pass.GetLightMode(), lightmapped,
@@ -122,7 +149,24 @@ bool AppendForwardPassEntries(RenderObject& object, int index, bool vertexLitPat
         entries.push_back(entry);
         first = false;
     }
-    return true;
+}
+
+bool ForwardPassStateEquals(const ForwardPassState& a, const ForwardPassState& b)
+{
+    if (a.entry == b.entry)
+        return true;
+    if (a.entry == nullptr || b.entry == nullptr || a.entry->pass != b.entry->pass || PassStateKeyChanged(a.key, b.key))
+        return false;
+    if (a.lights == nullptr || b.lights == nullptr)
+        return false;
+    const ForwardLightBlock& x = *a.lights;
+    const ForwardLightBlock& y = *b.lights;
+    if (x.mainLight != y.mainLight || x.pixelLightCount != y.pixelLightCount || x.vertexLightCount != y.vertexLightCount)
+        return false;
+    const int count = x.pixelLightCount + x.vertexLightCount;
+    if (count > 0 && std::memcmp(x.GetLights(), y.GetLights(), size_t(count) * sizeof(const VisibleLight*)) != 0)
+        return false;
+    return std::fabs(x.pixelFade - y.pixelFade) <= 1e-6f && std::fabs(x.vertexFade - y.vertexFade) <= 1e-6f;
 }
 
 namespace
@@ -138,32 +182,153 @@ void RenderRenderablesUpTo(RenderableMap::const_iterator& next, const Renderable
         next->second->RenderRenderable(output, context);
 }
 
-void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>& objects,
-    dynamic_array<RenderPassEntry>& entries, JobWaitHandle& sortFence, bool opaque, bool leftover, bool mainPass)
+// What one forward-loop call builds before it draws; freed with it.
+struct ForwardLoopData
+{
+    dynamic_array<int32_t> lightBlockOffsets = dynamic_array<int32_t>(kMemTempAlloc);
+    dynamic_array<uint8_t> lightBlocks = dynamic_array<uint8_t>(kMemTempAlloc);
+    dynamic_array<RenderPassEntry> entries {kMemTempAlloc};
+    ForwardShadows shadows;
+    int pixelLightCount = 0;
+
+    const ForwardLightBlock& Block(int objectIndex) const
+    {
+        return GetForwardLightBlock(lightBlocks, lightBlockOffsets[size_t(objectIndex)]);
+    }
+};
+
+bool IsObliqueProjection(const Matrix4x4f& projection)
+{
+    return projection.m_Data[2] != 0.0f || projection.m_Data[6] != 0.0f;
+}
+
+bool ReceivesShadowsHere(const ForwardShadows& shadows, const RenderObject& object)
+{
+    return shadows.enabled && shadows.cullData != nullptr && object.node->renderer->GetReceiveShadows()
+        && IsInShadowRange(*shadows.cullData, object.node->worldBounds);
+}
+
+// The lights of a "FORWARDBASE" pass, and the shadows of its main light when it has a map.
+void SetupForwardBasePass(ForwardLoopData& data, const ForwardLightBlock& block, bool receivesShadows,
+    ShaderPassContext& passContext, GfxDevice& device, float cameraFar)
+{
+    SetupForwardBaseLights(block, passContext, device);
+    if (!receivesShadows || block.mainLight == nullptr)
+        return;
+    const ForwardShadowLight* record = data.shadows.Find(block.mainLight);
+    if (record == nullptr || !record->HasShadowMap())
+        return;
+    SetupForwardShadowReceiver(*record, passContext, cameraFar, data.shadows.shadowDistance);
+    const bool screenSpace = record == &data.shadows.main || block.mainLight->type == kLightDirectional;
+    SetShadowKeywords(passContext.keywords, block.mainLight->type, block.mainLight->data->m_Shadows.m_Type, screenSpace,
+        AreSoftShadowsEnabled());
+}
+
+// One additive draw per per-pixel light, each in the light's screen rectangle.
+void DrawForwardAddLights(ForwardLoopData& data, RenderLoopContext& context, RenderObject& object,
+    const RenderPassEntry& entry, const ForwardLightBlock& block, bool receivesShadows, RenderNodeBatcher& batcher,
+    ShaderPassContext& passContext, GfxDevice& device)
+{
+    const RectInt viewport = RectfToRectInt(context.viewport);
+    const bool scissorWasOn = device.IsScissorEnabled();
+    const RectInt previousScissor = device.GetScissorRect();
+    BaseRenderer& renderer = *object.node->renderer;
+    RendererDrawData draw;
+    draw.matrix = renderer.GetWorldMatrix();
+    draw.transformType = renderer.GetTransformType();
+    const VisibleLight* const* lights = block.GetLights();
+    for (int i = 0; i < block.pixelLightCount; ++i)
+    {
+        const VisibleLight& light = *lights[i];
+        const float fade = i == block.pixelLightCount - 1 ? block.pixelFade : 1.0f;
+        SetupForwardAddLight(*light.data, passContext, fade, device);
+        const bool local = light.type != kLightDirectional;
+        if (local)
+            SetLightScissorRect(light.screenRect, viewport, false, device);
+        const bool lightShadows = receivesShadows && LightHasShadows(light);
+        if (lightShadows)
+        {
+            const ForwardShadowLight* record = data.shadows.Find(&light);
+            if (record != nullptr && record->HasShadowMap())
+            {
+                SetupForwardShadowReceiver(*record, passContext, context.camera->GetFar(), data.shadows.shadowDistance);
+                SetShadowKeywords(passContext.keywords, light.type, light.data->m_Shadows.m_Type, false,
+                    AreSoftShadowsEnabled());
+            }
+        }
+        const VertexChannelBinding* channels = object.material->ApplyPass(
+            const_cast<ShaderDef::Pass&>(*entry.pass), passContext, object.shader, int(entry.GetPassIndex()));
+        if (channels != nullptr)
+            batcher.RenderRendererNow(renderer, draw, object.subsetIndex, *channels);
+        if (lightShadows)
+            SetShadowsOffKeyword(passContext.keywords);
+        if (local)
+            SetScissorEnabled(scissorWasOn, previousScissor, device);
+    }
+}
+
+void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data,
+    JobWaitHandle& sortFence, bool opaque, bool leftover, bool mainPass)
 {
     GfxDevice& device = *GetGfxDevice();
     ShaderPassContext& passContext = GetDefaultPassContext();
+    Camera& camera = *context.camera;
     RenderManager* manager = GetRenderManagerPtr();
     static const RenderableMap kNoRenderables;
     const RenderableMap& renderables = manager != nullptr ? manager->GetRenderables() : kNoRenderables;
     RenderableMap::const_iterator nextRenderable = renderables.lower_bound(context.queueBegin);
     const CullingOutput& output = *context.cullResults;
 
+    const RectInt savedViewport = device.GetViewport();
+    const bool savedScissorOn = device.IsScissorEnabled();
+    const RectInt savedScissor = device.GetScissorRect();
+    float fadeRadius = 0.0f;
+    static int fadeCenterIndex = -1;
+    if (fadeCenterIndex < 0)
+        FindBuiltinVector("radir_ShadowFadeCenterAndType", fadeCenterIndex);
+    if (fadeCenterIndex >= 0)
+        device.GetBuiltinParams().vectors[fadeCenterIndex]
+            = CalculateShadowFadeCenter(camera, data.shadows.shadowDistance, fadeRadius);
+
+    // Shadow maps render before the target is set up and cleared.
+    if (PrepareAndRenderForwardShadowMaps(data.shadows, passContext))
+    {
+        Camera::SetupRenderFromCurrent(camera, passContext, kRenderFlagSetTarget);
+        SetShadowsOffKeyword(passContext.keywords);
+    }
+
     if (const LightmapSettings* lightmaps = GetLightmapSettingsIfPresent())
         SetLightmapDecodeValues(*lightmaps, passContext.properties);
     device.SetViewMatrix(context.worldToCamera);
     if (mainPass)
-        context.camera->ClearTarget(false);
+        camera.ClearTarget(false);
     (void)opaque;
     WaitForJobHandle(sortFence);
 
     RenderNodeBatcher batcher;
-    int lastQueue = -0x8000;
-    const RenderPassEntry* current = nullptr;
-    PassStateKey currentKey;
-    const VertexChannelBinding* channels = nullptr;
+    LightProbeSHBinder shBinder(batcher);
+    LightmapScaleOffsetBinder lightmapBinder(batcher);
+    lightmapBinder.Reset();
+    ReflectionProbeBinder reflectionBinder(batcher);
+    reflectionBinder.Init();
+    static const ReflectionData kNoReflection {};
+    const ReflectionProbes* probes = GetReflectionProbes();
+    const ReflectionData& defaultReflection = probes != nullptr ? probes->GetDefaultReflectionData() : kNoReflection;
+    reflectionBinder.Bind(defaultReflection);
+
     RenderSettings* settings = GetRenderSettingsPtr();
-    for (const RenderPassEntry& entry : entries)
+    if (settings != nullptr)
+        settings->SetupAmbient();
+    const SphericalHarmonicsL2 kBlack;
+    const SphericalHarmonicsL2& ambientProbe = settings != nullptr ? settings->GetAmbientProbe() : kBlack;
+    const LightmapSettings* lightmaps = GetLightmapSettingsIfPresent();
+    const float cameraFar = camera.GetFar();
+
+    int lastQueue = -0x8000;
+    ForwardPassState current;
+    bool mustApply = false;
+    const VertexChannelBinding* channels = nullptr;
+    for (const RenderPassEntry& entry : data.entries)
     {
         RenderObject& object = objects[size_t(entry.objectIndex)];
         if (object.queue > lastQueue)
@@ -173,13 +338,18 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
                 RenderRenderablesUpTo(nextRenderable, renderables.end(), object.queue, true, output, passContext);
             lastQueue = object.queue;
         }
-        const PassStateKey key = MakePassStateKey(object);
+        ForwardPassState state;
+        state.entry = &entry;
+        state.key = MakePassStateKey(object);
+        state.lights = &data.Block(entry.objectIndex);
+        const ForwardLightBlock& block = *state.lights;
+        const bool receivesShadows = ReceivesShadowsHere(data.shadows, object);
         const int lightMode = int((entry.passWord >> RenderPassEntry::kLightModeShift) & 0xFFu);
-        const bool sameState = current != nullptr && lightMode != ShaderDef::kLightModeForwardAdd && entry.pass == current->pass
-            && !PassStateKeyChanged(key, currentKey);
+        BaseRenderer& renderer = *object.node->renderer;
         const float lodFade = object.node->lodFade;
         const bool batchingDisabled = object.shader != nullptr && object.shader->IsBatchingDisabled(lodFade);
-        if (sameState)
+
+        if (lightMode != ShaderDef::kLightModeForwardAdd && current.entry != nullptr && ForwardPassStateEquals(state, current))
         {
             const bool multiplePasses = (entry.passWord & RenderPassEntry::kMultiplePassesBit) != 0;
             if ((object.staticBatchIndex == 0 && (multiplePasses || leftover)) || batchingDisabled)
@@ -188,50 +358,162 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         else
         {
             batcher.Flush();
-            current = &entry;
-            currentKey = key;
-            device.SetLODFadeParameter(std::fabs(lodFade));
+            current = state;
+            SetLODFadeState(device, passContext.keywords, lodFade);
+            SetOddNegativeScaleParam(device, (object.subshader & RenderObject::kOddNegativeScaleBit) != 0);
+            mustApply = true;
             channels = nullptr;
-            if (lightMode == ShaderDef::kLightModeForwardBase && settings != nullptr)
-                settings->SetupAmbient();
-            const LightmapSettings* lightmaps = GetLightmapSettingsIfPresent();
-            if (lightmaps != nullptr && lightMode != ShaderDef::kLightModeForwardAdd)
-                SetLightmapTexturesAndKeywords(*lightmaps, uint16_t(object.lightmapIndices & 0xFFFFu),
-                    uint16_t(object.lightmapIndices >> 16), passContext.keywords);
+        }
+
+        lightmapBinder.Apply(renderer, object.staticBatchIndex);
+        shBinder.Bind(lightMode == ShaderDef::kLightModeForwardBase ? block.sh : ambientProbe);
+        reflectionBinder.Bind(GetRendererReflectionData(renderer, defaultReflection));
+
+        if (lightMode == ShaderDef::kLightModeForwardAdd)
+        {
+            DrawForwardAddLights(data, context, object, entry, block, receivesShadows, batcher, passContext, device);
+            mustApply = false;
+            continue;
+        }
+        if (mustApply)
+        {
+            const uint16_t staticIndex = uint16_t(object.lightmapIndices & 0xFFFFu);
+            const uint16_t dynamicIndex = uint16_t(object.lightmapIndices >> 16);
+            switch (lightMode)
+            {
+            case ShaderDef::kLightModeVertex:
+            case ShaderDef::kLightModeVertexLM:
+            case ShaderDef::kLightModeVertexLMRGBM:
+                device.SetWorldMatrix(Matrix4x4f::identity);
+                if (lightmaps != nullptr)
+                    SetLightmapTexturesAndKeywords(*lightmaps, staticIndex, dynamicIndex, passContext.keywords);
+                SetupVertexLitLights(block.vertexLightCount, block.GetLights() + block.pixelLightCount, passContext,
+                    device);
+                break;
+            case ShaderDef::kLightModeForwardBase:
+                SetupForwardBasePass(data, block, receivesShadows, passContext, device, cameraFar);
+                if (lightmaps != nullptr)
+                    SetLightmapTexturesAndKeywords(*lightmaps, staticIndex, dynamicIndex, passContext.keywords);
+                break;
+            default:
+                SetupVertexLitLights(0, nullptr, passContext, device);
+                if (lightmaps != nullptr)
+                    SetLightmapTexturesAndKeywords(*lightmaps, staticIndex, dynamicIndex, passContext.keywords);
+                break;
+            }
             // A failing pass (no channel bindings) draws nothing for its entries.
-            if (lightMode != ShaderDef::kLightModeForwardAdd)
-                channels = object.material->ApplyPass(
-                    const_cast<ShaderDef::Pass&>(*entry.pass), passContext, object.shader, int(entry.GetPassIndex()));
+            channels = object.material->ApplyPass(
+                const_cast<ShaderDef::Pass&>(*entry.pass), passContext, object.shader, int(entry.GetPassIndex()));
+            mustApply = false;
+            if (lightMode == ShaderDef::kLightModeForwardBase)
+                SetShadowsOffKeyword(passContext.keywords);
         }
         if (channels == nullptr)
             continue;
-        BaseRenderer& renderer = *object.node->renderer;
-        RendererDrawData data;
-        data.matrix = renderer.GetWorldMatrix();
-        data.transformType = renderer.GetTransformType();
-        batcher.AddRenderer(renderer, data, object.subsetIndex, entry.pass, *channels, !batchingDisabled);
+        RendererDrawData draw;
+        draw.matrix = renderer.GetWorldMatrix();
+        draw.transformType = renderer.GetTransformType();
+        batcher.AddRenderer(renderer, draw, object.subsetIndex, entry.pass, *channels, !batchingDisabled);
     }
     batcher.Flush();
+    SetShadowsOffKeyword(passContext.keywords);
+    device.SetViewport(savedViewport);
+    SetScissorEnabled(savedScissorOn, savedScissor, device);
     if (!context.renderSubset)
         RenderRenderablesUpTo(nextRenderable, renderables.end(), context.queueEnd, false, output, passContext);
     device.SetViewMatrix(context.worldToCamera);
+}
+
+// The lights, shadow receivers and pass entries of every object, in list order.
+void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data,
+    bool vertexLitPath)
+{
+    const bool softVegetation = GetSoftVegetation();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool rgbmLightmaps = caps.maxTextureImageUnits >= 3 && caps.gl.hasES3Compatibility;
+    CullingOutput& output = *context.cullResults;
+    if (output.objectLights.scheduled)
+        output.objectLights.Wait();
+
+    ObjectLightSettings lightSettings;
+    lightSettings.pixelLightLimit = data.pixelLightCount;
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        lightSettings.ambient = settings->GetAmbientProbe();
+    uint32_t probeFlags = 0;
+    if (const LightmapSettings* lightmaps = GetLightmapSettingsIfPresent())
+        probeFlags = (lightmaps->HasLightProbeTetrahedra() ? kObjectLightProbesHaveTetrahedra : 0u)
+            | (lightmaps->HasLightProbes() ? kObjectLightProbesHavePositions : 0u);
+
+    data.lightBlockOffsets.reserve(objects.size());
+    data.lightBlocks.reserve(objects.size() * kForwardLightBlockReserve);
+    data.entries.reserve(objects.size());
+    ObjectLightSet scratch;
+    dynamic_array<LightCandidate> candidates(kMemTempAlloc);
+    for (size_t n = 0; n < objects.size(); ++n)
+    {
+        RenderObject& object = objects[n];
+        const bool lightmapped = (object.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex;
+        bool vertexLit = false;
+        const int subShaderIndex = ChooseForwardSubShader(object, vertexLitPath, vertexLit);
+        if (subShaderIndex < 0)
+        {
+            data.lightBlockOffsets.push_back(0);
+            continue;
+        }
+        const ShaderDef::SubShader& subShader = *object.shader->GetRuntimeShader()->subShaders[size_t(subShaderIndex)];
+
+        const size_t nodeIndex = size_t(object.node - output.visibleNodes.data());
+        int lightCount = 0;
+        const ObjectLightEntry* lights = nodeIndex < output.visibleNodes.size()
+            ? output.objectLights.GetLights(nodeIndex, lightCount)
+            : nullptr;
+        candidates.resize_initialized(size_t(lightCount));
+        for (int i = 0; i < lightCount; ++i)
+            candidates[size_t(i)] = LightCandidate {lights[i].lightIndex, lights[i].importance};
+
+        ObjectLightRenderer lit;
+        lit.source = object.node->renderer;
+        lit.layer = lit.source->GetLayer();
+        lit.centre = object.node->worldBounds.m_Center;
+        lit.extents = object.node->worldBounds.m_Extent;
+        lit.onScreenLightsOnly = !(nodeIndex < output.objectLights.renderers.size()
+            && output.objectLights.renderers[nodeIndex].litByOffscreenLight);
+        lightSettings.flags = probeFlags | (lightmapped ? kObjectLightLightmapped : 0u)
+            | (vertexLit ? kObjectLightVertexLit : 0u) | (!vertexLit && !subShader.hasForwardAddPass ? kObjectLightNoPixelLights : 0u);
+        data.lightBlockOffsets.push_back(SelectForwardLights(data.lightBlocks, scratch, candidates.data(), lightCount,
+            output.visibleLights, lit, lightSettings));
+        const ForwardLightBlock& block = data.Block(int(n));
+
+        if (ReceivesShadowsHere(data.shadows, object))
+            CollectForwardShadowReceivers(data.shadows, object.node->worldBounds, block, subShader.forwardAddUsesShadows);
+
+        AppendEligiblePassEntries(subShader, object, int(n), vertexLit, softVegetation, rgbmLightmaps,
+            block.pixelLightCount > 0, data.entries);
+    }
 }
 } // namespace
 
 void RenderForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool leftover,
     bool mainPass)
 {
-    const bool vertexLitPath = context.cullResults != nullptr && context.cullResults->renderingPath == 0;
-    const bool softVegetation = GetSoftVegetation();
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool rgbmLightmaps = caps.maxTextureImageUnits >= 3 && caps.gl.hasES3Compatibility;
+    Camera& camera = *context.camera;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool vertexLitPath = context.cullResults->renderingPath == 0;
 
-    dynamic_array<RenderPassEntry> entries(kMemTempAlloc);
-    entries.reserve(objects.size());
-    for (size_t n = 0; n < objects.size(); ++n)
-        AppendForwardPassEntries(objects[n], int(n), vertexLitPath, softVegetation, rgbmLightmaps, false, entries);
+    ForwardLoopData data;
+    data.pixelLightCount = vertexLitPath || quality == nullptr ? 0 : quality->GetCurrent().pixelLightCount;
+    ForwardShadows& shadows = data.shadows;
+    shadows.shadowDistance = quality != nullptr ? quality->GetCurrentShadowDistance() : 0.0f;
+    shadows.cullData = context.shadowCullData;
+    shadows.worldToCamera = context.worldToCamera;
+    shadows.enabled = opaque && !vertexLitPath && context.shadowCullData != nullptr && AreShadowsEnabled(true)
+        && !IsObliqueProjection(camera.GetProjectionMatrix());
+    const BuildSettings* build = GetBuildSettingsPtr();
+    shadows.additionalAllowed = shadows.enabled && build != nullptr && build->hasLocalLightShadows;
 
-    JobWaitHandle fence = opaque ? ScheduleOpaquePassSort(entries, objects.data(), false)
-                                 : ScheduleTransparentPassSort(entries, objects.data(), false);
-    RenderForwardPasses(context, objects, entries, fence, opaque, leftover, mainPass);
+    BuildForwardPassEntries(context, objects, data, vertexLitPath);
+
+    JobWaitHandle fence = opaque ? ScheduleOpaquePassSort(data.entries, objects.data(), false)
+                                 : ScheduleTransparentPassSort(data.entries, objects.data(), false);
+    RenderForwardPasses(context, objects, data, fence, opaque, leftover, mainPass);
 }

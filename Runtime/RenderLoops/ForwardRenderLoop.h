@@ -5,11 +5,17 @@
 
 #include <cstdint>
 
+struct ForwardLightBlock;
 struct RenderLoopContext;
+namespace ShaderDef
+{
+class SubShader;
+}
 
 // Draws a list of render objects with the forward passes of their shaders, in the forward sort
-// order, through a batcher. The main opaque pass clears the camera target first. Without lights
-// the base passes draw with ambient light only.
+// order, through a batcher: per object its forward lights (base pass with the main light, one
+// additive draw per extra per-pixel light, or the vertex-lit lights), lightmaps, probes and shadow
+// receiving. The main opaque pass clears the camera target first.
 void RenderForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool leftover,
     bool mainPass);
 
@@ -30,6 +36,25 @@ struct PassStateKey
 };
 PassStateKey MakePassStateKey(const RenderObject& object);
 bool PassStateKeyChanged(const PassStateKey& a, const PassStateKey& b);
+
+// Chooses the object's subshader when none is chosen: the forward one, or on the vertex-lit path
+// (or without a forward one) the vertex-lit one that fits, which sets `vertexLit`. -1 when the
+// shader has none it can draw with.
+int ChooseForwardSubShader(RenderObject& object, bool vertexLitPath, bool& vertexLit);
+void AppendEligiblePassEntries(const ShaderDef::SubShader& subShader, const RenderObject& object, int index,
+    bool vertexLit, bool softVegetation, bool rgbmLightmaps, bool hasAdditionalPixelLights,
+    dynamic_array<RenderPassEntry>& entries);
+
+// One drawn entry with its pass state key and light block.
+struct ForwardPassState
+{
+    const RenderPassEntry* entry = nullptr;
+    PassStateKey key;
+    const ForwardLightBlock* lights = nullptr;
+};
+// Whether two consecutive entries can share the applied pass: the same entry, or equal keys and
+// passes with the same lights and fades.
+bool ForwardPassStateEquals(const ForwardPassState& a, const ForwardPassState& b);
 
 // Appends the eligible forward pass entries of one object (object index `index`), choosing its
 // subshader first when none is chosen; false when the shader has no subshader it can draw with.

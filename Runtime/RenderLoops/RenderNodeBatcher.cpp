@@ -2,6 +2,11 @@
 
 #include "Runtime/Cameras/ObjectRenderOperations.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
+
+#include <cmath>
 
 RenderNodeBatcher::RenderNodeBatcher()
     : m_Pending(kMemTempAlloc)
@@ -63,4 +68,26 @@ void RenderNodeBatcher::Flush()
     }
     m_Pending.clear();
     m_PendingDraws.clear();
+}
+
+void SetLODFadeState(GfxDevice& device, ShaderKeywordSet& keywords, float fade)
+{
+    device.SetLODFadeParameter(std::fabs(fade));
+    static const int32_t percentage = ShaderKeywordRegistry::GetOrCreate("LOD_FADE_PERCENTAGE");
+    static const int32_t crossFade = ShaderKeywordRegistry::GetOrCreate("LOD_FADE_CROSSFADE");
+    keywords.Disable(percentage);
+    keywords.Disable(crossFade);
+    if (fade > 0.0f)
+        keywords.Enable(crossFade);
+    else if (fade < 0.0f)
+        keywords.Enable(percentage);
+}
+
+void SetOddNegativeScaleParam(GfxDevice& device, bool oddNegativeScale)
+{
+    static int index = -1;
+    if (index < 0)
+        FindBuiltinVector("radir_WorldTransformParams", index);
+    if (index >= 0)
+        device.GetBuiltinParams().vectors[index].w = oddNegativeScale ? -1.0f : 1.0f;
 }

@@ -54,3 +54,12 @@ private:
     const VertexChannelBinding* m_CurrentChannels = nullptr;
     uint32_t m_CurrentGroup = 0;
 };
+
+class GfxDevice;
+struct ShaderKeywordSet;
+
+// The LOD fade value and keywords of the next draws: "LOD_FADE_CROSSFADE" for a positive fade,
+// "LOD_FADE_PERCENTAGE" for a negative one, neither for 0.
+void SetLODFadeState(GfxDevice& device, ShaderKeywordSet& keywords, float fade);
+// The w of "radir_WorldTransformParams": -1 for an odd negative scale, else 1.
+void SetOddNegativeScaleParam(GfxDevice& device, bool oddNegativeScale);

@@ -142,6 +142,46 @@ void BM_LightCullingAndSelection(benchmark::State& state)
 }
 BENCHMARK(BM_LightCullingAndSelection)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// What the forward loop adds per frame on top of the lists: one light block per renderer, into a
+// byte buffer reserved at 160 bytes per object.
+void BM_ForwardLightBlocks(benchmark::State& state)
+{
+    LightBenchmarkScene& scene = GetLightBenchmarkScene();
+    dynamic_array<ObjectLightEntry> list(kMemTempAlloc);
+    dynamic_array<int32_t> offsets(kMemTempAlloc);
+    VisibleLights visible;
+    CullSceneLights(scene.camera, visible);
+    JobWaitHandle fence;
+    ScheduleObjectLightLists(fence, 1, scene.renderers.data(), scene.renderers.size(), visible, list, offsets);
+    WaitForJobHandle(fence);
+    dynamic_array<LightCandidate> candidates(kMemTempAlloc);
+    ObjectLightSettings settings;
+    settings.pixelLightLimit = 4;
+    ObjectLightSet scratch;
+    dynamic_array<uint8_t> blocks(kMemTempAlloc);
+    for (auto _ : state)
+    {
+        blocks.clear();
+        blocks.reserve(scene.renderers.size() * kForwardLightBlockReserve);
+        for (size_t r = 0; r < scene.renderers.size() && !offsets.empty(); ++r)
+        {
+            const int count = offsets[r + 1] - offsets[r];
+            candidates.resize_initialized(size_t(count));
+            for (int e = 0; e < count; ++e)
+                candidates[size_t(e)] = {list[size_t(offsets[r] + e)].lightIndex, list[size_t(offsets[r] + e)].importance};
+            ObjectLightRenderer renderer;
+            renderer.centre = scene.renderers[r].worldAABB.m_Center;
+            renderer.extents = scene.renderers[r].worldAABB.m_Extent;
+            SelectForwardLights(blocks, scratch, candidates.data(), count, visible, renderer, settings);
+        }
+        benchmark::DoNotOptimize(blocks.data());
+    }
+    state.counters["Mrenderers_per_s"] = benchmark::Counter(
+        double(kLightBenchmarkRenderers) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["block_bytes_per_renderer"] = double(blocks.size()) / double(kLightBenchmarkRenderers);
+}
+BENCHMARK(BM_ForwardLightBlocks)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 // The yardstick: every light's sphere against every renderer's box, one thread, no culling, no
 // scores and no selection.
 void BM_PlainLightSphereBoxLoop(benchmark::State& state)

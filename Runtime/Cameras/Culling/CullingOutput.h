@@ -2,6 +2,7 @@
 
 #include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/Culling/RendererCullData.h"
+#include "Runtime/Cameras/Lights/ForwardObjectLights.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
@@ -55,6 +56,8 @@ struct CullingOutput
 
     // Filled by light culling.
     VisibleLights visibleLights;
+    // Per visible node, after the cull; destroyed (and waited for) before the lights it reads.
+    ForwardObjectLights objectLights;
     ShadowCullData* shadowCullData = nullptr;
     bool shadowDepthTextureNeeded = false;
 

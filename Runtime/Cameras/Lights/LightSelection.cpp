@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 namespace
 {
@@ -190,6 +192,20 @@ void BuildObjectLightSet(ObjectLightSet& set, const LightCandidate* candidates, 
         set.sh.AddWeighted(probe, 1.0f);
 }
 
+int32_t SelectForwardLights(dynamic_array<uint8_t>& buffer, ObjectLightSet& scratch, const LightCandidate* candidates,
+    int count, const VisibleLights& lights, const ObjectLightRenderer& renderer, const ObjectLightSettings& settings)
+{
+    BuildObjectLightSet(scratch, candidates, count, lights, renderer, settings);
+    const int32_t offset = int32_t(buffer.size());
+    const size_t pointers = scratch.lights.size() * sizeof(const VisibleLight*);
+    buffer.resize_uninitialized(buffer.size() + sizeof(ForwardLightBlock) + pointers);
+    ForwardLightBlock* block = new (buffer.data() + offset) ForwardLightBlock();
+    static_cast<ObjectLightHeader&>(*block) = scratch;
+    if (pointers != 0)
+        std::memcpy(static_cast<void*>(block + 1), scratch.lights.data(), pointers);
+    return offset;
+}
+
 void SetLightKeywords(ShaderPassContext& context, int type, bool hasCookie)
 {
     // Keyword ids 0-4: "SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE".
@@ -364,11 +380,18 @@ void SetLightColorAndTexture(const SharedLightData& light, ShaderPassContext& co
     context.properties.SetTexture(indices.lightTexture, &info);
 }
 
-void SetupForwardBaseLights(const ObjectLightSet& set, ShaderPassContext& context, GfxDevice& device)
+namespace
 {
+void SetupForwardBaseLightValues(const ObjectLightHeader& header, const VisibleLight* const* lights,
+    ShaderPassContext& context, GfxDevice& device)
+{
+    const VisibleLight* const mainLight = header.mainLight;
+    const int pixelLightCount = header.pixelLightCount;
+    const float pixelFade = header.pixelFade;
+    const float vertexFade = header.vertexFade;
     const LightShaderIndices& indices = GetLightShaderIndices();
     Vector4f posX(0.0f, 0.0f, 0.0f, 0.0f), posY = posX, posZ = posX, atten(1.0f, 1.0f, 1.0f, 1.0f);
-    const int vertexCount = std::min<int>(set.vertexLightCount, kMaxVertexLights);
+    const int vertexCount = std::min<int>(header.vertexLightCount, kMaxVertexLights);
     Vector4f colors[kMaxVertexLights];
     for (int i = 0; i < kMaxVertexLights; ++i)
     {
@@ -376,17 +399,17 @@ void SetupForwardBaseLights(const ObjectLightSet& set, ShaderPassContext& contex
         color = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
         if (i < vertexCount)
         {
-            const SharedLightData& light = *set.lights[size_t(set.pixelLightCount + i)]->data;
+            const SharedLightData& light = *lights[pixelLightCount + i]->data;
             const Vector3f position = light.m_LocalToWorld.GetPosition();
             posX[i] = position.x;
             posY[i] = position.y;
             posZ[i] = position.z;
             atten[i] = 25.0f / (light.m_Range * light.m_Range);
             float weight = 1.0f;
-            if (i == 0 && set.pixelFade != 1.0f)
-                weight = 1.0f - set.pixelFade;
+            if (i == 0 && pixelFade != 1.0f)
+                weight = 1.0f - pixelFade;
             else if (i == vertexCount - 1)
-                weight = set.vertexFade;
+                weight = vertexFade;
             const Vector4f& c = light.m_Precalc.color;
             color = Vector4f(c.x * weight, c.y * weight, c.z * weight, c.w * weight);
         }
@@ -404,16 +427,27 @@ void SetupForwardBaseLights(const ObjectLightSet& set, ShaderPassContext& contex
     else
         context.keywords.Disable(kVertexLightKeyword);
 
-    if (set.mainLight == nullptr)
+    if (mainLight == nullptr)
     {
         SetLightVector(device, indices.lightColor, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
         return;
     }
-    const SharedLightData& main = *set.mainLight->data;
+    const SharedLightData& main = *mainLight->data;
     SetLightVector(device, indices.worldSpaceLightPos, Vector4f(-main.m_LocalToWorld.GetAxisZ(), 0.0f));
     ApplyLightMatrix(main, device);
     SetLightKeywords(context, main.m_Type, main.m_HasCookie);
     SetLightColorAndTexture(main, context, 1.0f, device);
+}
+} // namespace
+
+void SetupForwardBaseLights(const ObjectLightSet& set, ShaderPassContext& context, GfxDevice& device)
+{
+    SetupForwardBaseLightValues(set, set.lights.data(), context, device);
+}
+
+void SetupForwardBaseLights(const ForwardLightBlock& block, ShaderPassContext& context, GfxDevice& device)
+{
+    SetupForwardBaseLightValues(block, block.GetLights(), context, device);
 }
 
 void SetupForwardAddLight(const SharedLightData& light, ShaderPassContext& context, float fade, GfxDevice& device)

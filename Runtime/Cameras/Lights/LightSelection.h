@@ -20,9 +20,10 @@ struct LightCandidate
     float score = 0.0f;
 };
 
-// The lights one renderer is drawn with: the main directional light, per-pixel lights, then
-// per-vertex lights (in `lights`), the rest folded into spherical harmonics, and two fades.
-struct ObjectLightSet
+// What a renderer is lit with besides its light pointers: harmonics (the ambient and the lights
+// folded into them), the main directional light, the numbers of per-pixel and per-vertex lights
+// and the fades of the last of each.
+struct ObjectLightHeader
 {
     SphericalHarmonicsL2 sh;
     const VisibleLight* mainLight = nullptr;
@@ -30,8 +31,24 @@ struct ObjectLightSet
     int32_t vertexLightCount = 0;
     float pixelFade = 1.0f;
     float vertexFade = 1.0f;
+};
+
+// The lights one renderer is drawn with: per-pixel lights, then per-vertex lights.
+struct ObjectLightSet : ObjectLightHeader
+{
     dynamic_array<const VisibleLight*> lights {kMemTempAlloc};
 };
+
+// The same selection as a flat record in a byte buffer, as the forward loop keeps one per object:
+// the header, then pixelLightCount + vertexLightCount light pointers (pixel lights first).
+struct ForwardLightBlock : ObjectLightHeader
+{
+    const VisibleLight* const* GetLights() const { return reinterpret_cast<const VisibleLight* const*>(this + 1); }
+};
+// What the forward loop reserves per object: the header and three light pointers.
+constexpr size_t kForwardLightBlockReserve = sizeof(ForwardLightBlock) + 3 * sizeof(const VisibleLight*);
+static_assert(sizeof(void*) != 8 || kForwardLightBlockReserve == 160);
+static_assert(sizeof(ForwardLightBlock) % alignof(const VisibleLight*) == 0, "light pointers follow the header");
 
 enum ObjectLightFlags : uint32_t
 {
@@ -69,6 +86,15 @@ float RenderModeBias(int renderMode);
 
 void BuildObjectLightSet(ObjectLightSet& set, const LightCandidate* candidates, int count, const VisibleLights& lights,
     const ObjectLightRenderer& renderer, const ObjectLightSettings& settings);
+// Selects the lights of one object into a block appended to `buffer` (8-byte aligned) and answers
+// its offset; `scratch` is reused between calls.
+int32_t SelectForwardLights(dynamic_array<uint8_t>& buffer, ObjectLightSet& scratch, const LightCandidate* candidates,
+    int count, const VisibleLights& lights, const ObjectLightRenderer& renderer, const ObjectLightSettings& settings);
+inline const ForwardLightBlock& GetForwardLightBlock(const dynamic_array<uint8_t>& buffer, int32_t offset)
+{
+    return *reinterpret_cast<const ForwardLightBlock*>(buffer.data() + offset);
+}
+
 // Whether a renderer is lit by the scene's light probes: interpolated ones when the probes have
 // cells, a given one when they have positions, and never with a lightmap.
 bool ObjectUsesLightProbes(const BaseRenderer& renderer, uint32_t flags);
@@ -88,6 +114,7 @@ void SetLightScissorRect(const Rectf& lightRect, const RectInt& viewport, bool r
 // The built-in values of a forward base pass: the four vertex lights ("VERTEXLIGHT_ON") and the
 // main light, or a black "_LightColor0" without one.
 void SetupForwardBaseLights(const ObjectLightSet& set, ShaderPassContext& context, GfxDevice& device);
+void SetupForwardBaseLights(const ForwardLightBlock& block, ShaderPassContext& context, GfxDevice& device);
 // The built-in values of one additive light, its colour scaled by `fade`.
 void SetupForwardAddLight(const SharedLightData& light, ShaderPassContext& context, float fade, GfxDevice& device);
 // Up to eight lights in view space for vertex-lit passes.

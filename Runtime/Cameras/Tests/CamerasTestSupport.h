@@ -4,8 +4,10 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Texturing/ScreenManager.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +79,28 @@ protected:
     CamerasTestScreen m_Screen;
     ScreenManager* m_PreviousScreen = nullptr;
     std::vector<Radir::GameObject*> m_GameObjects;
+};
+
+// A reset quality manager in its slot while it lives, whose current level a test edits.
+class TestQualityManager
+{
+public:
+    TestQualityManager()
+        : m_Quality(static_cast<QualitySettings*>(
+              Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault)))
+    {
+        m_Quality->Reset();
+        SetGameManager(kQualitySettingsSlot, m_Quality);
+    }
+    ~TestQualityManager()
+    {
+        SetGameManager(kQualitySettingsSlot, nullptr);
+        DestroyObjectNow(m_Quality);
+    }
+    TestQualityManager(const TestQualityManager&) = delete;
+    TestQualityManager& operator=(const TestQualityManager&) = delete;
+    QualitySetting& Level() { return const_cast<QualitySetting&>(m_Quality->GetCurrent()); }
+
+private:
+    QualitySettings* m_Quality;
 };

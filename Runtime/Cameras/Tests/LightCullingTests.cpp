@@ -1,15 +1,64 @@
+#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
 #include "Runtime/Cameras/Light.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+
+#include <memory>
 
 namespace
 {
+// A renderer of fixed bounds in the renderer scene.
+class LitBoxRenderer : public BaseRenderer
+{
+public:
+    explicit LitBoxRenderer(const AABB& box) : BaseRenderer(kRendererTypeDefault), m_Box(box) { }
+    void Render(int, const VertexChannelBinding&) override { }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    InstanceID GetMaterialInstanceID(int) const override { return 0; }
+    void UpdateTransformInfo() override { m_WorldAABB = m_LocalAABB = m_Box; }
+    void SetSceneHandle(int handle) override { m_Handle = handle; }
+    int GetSceneHandle() const override { return m_Handle; }
+
+private:
+    AABB m_Box;
+    int m_Handle = -1;
+};
+
 class LightCullingTest : public CameraTest
 {
 protected:
+    void TearDown() override
+    {
+        for (auto& renderer : m_Boxes)
+            GetRendererScene().RemoveRenderer(renderer->GetSceneHandle());
+        m_Boxes.clear();
+        CameraTest::TearDown();
+    }
+    LitBoxRenderer& AddBox(const Vector3f& centre)
+    {
+        m_Boxes.push_back(std::make_unique<LitBoxRenderer>(AABB(centre, Vector3f(0.5f, 0.5f, 0.5f))));
+        m_Boxes.back()->SetSceneHandle(GetRendererScene().AddRenderer(*m_Boxes.back()));
+        return *m_Boxes.back();
+    }
+    // The lights listed for `renderer` by the cull, or -1 when it is not visible.
+    static int ListedLightCount(const CullingOutput& output, const BaseRenderer& renderer)
+    {
+        for (size_t i = 0; i < output.visibleNodes.size(); ++i)
+            if (output.visibleNodes[i].renderer == &renderer)
+            {
+                int count = 0;
+                output.objectLights.GetLights(i, count);
+                return count;
+            }
+        return -1;
+    }
+    std::vector<std::unique_ptr<LitBoxRenderer>> m_Boxes;
+
     Light& MakeLight(const char* name, int type, const Vector3f& position, float range = 10.0f)
     {
         Radir::GameObject* gameObject = CreateGameObject(name, "Transform", "Light", nullptr);
@@ -133,6 +182,29 @@ TEST_F(LightCullingTest, ACameraCullGathersItsLights)
     EXPECT_TRUE(output.visibleLights.hasMainLight);
     EXPECT_EQ(output.visibleLights.directionalCount, 1);
     EXPECT_EQ(output.visibleLights.onScreenPointCount, 1);
+}
+
+TEST_F(LightCullingTest, ACullThatNeedsLightingListsTheLightsOfEachVisibleRenderer)
+{
+    Camera& camera = MakeCamera("lists", Vector3f(0, 0, -10));
+    MakeLight("sun", kLightDirectional, Vector3f());
+    MakeLight("lamp", kLightPoint, Vector3f(0, 0, 0), 2.0f);
+    const LitBoxRenderer& nearLamp = AddBox(Vector3f(0, 0, 0));
+    const LitBoxRenderer& farFromLamp = AddBox(Vector3f(0, 4, 0));
+    {
+        CullingOutput output;
+        Camera::Cull(camera, output);
+        output.objectLights.Wait();
+        EXPECT_EQ(ListedLightCount(output, nearLamp), 2);
+        EXPECT_EQ(ListedLightCount(output, farFromLamp), 1) << "the sun only";
+        EXPECT_EQ(output.objectLights.offsets.size(), output.visibleNodes.size() + 1);
+    }
+    CullingOutput unlit;
+    CullRequest request;
+    request.camera = &camera;
+    Camera::CustomCull(camera, request, unlit);
+    EXPECT_TRUE(unlit.culled);
+    EXPECT_FALSE(unlit.objectLights.scheduled) << "no lighting asked for";
 }
 
 TEST_F(LightCullingTest, TheRenderSettingsSunIsTheBrightestDirectionalLightWithoutOne)

@@ -13,23 +13,9 @@ namespace
 class ShadowCullingTest : public CameraTest
 {
 protected:
-    void SetUp() override
-    {
-        CameraTest::SetUp();
-        m_Quality = static_cast<QualitySettings*>(
-            Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Quality->Reset();
-        SetGameManager(kQualitySettingsSlot, m_Quality);
-    }
-    void TearDown() override
-    {
-        SetGameManager(kQualitySettingsSlot, nullptr);
-        DestroyObjectNow(m_Quality);
-        CameraTest::TearDown();
-    }
-    QualitySetting& Level() { return const_cast<QualitySetting&>(m_Quality->GetCurrent()); }
+    QualitySetting& Level() { return m_Quality.Level(); }
 
-    QualitySettings* m_Quality = nullptr;
+    TestQualityManager m_Quality;
 };
 } // namespace
 

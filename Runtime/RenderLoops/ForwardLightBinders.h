@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
+#include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
+#include "Runtime/CoreServices/Math/Vector4f.h"
+
+#include <cstdint>
+
+class BaseRenderer;
+class RenderNodeBatcher;
+
+// Per-draw values of the forward loop. They live in the device's built-in values, which every
+// draw reads, so a pending batch is flushed before any of them changes; each is rebound only
+// when it differs from what is bound.
+
+// The seven spherical-harmonics vectors "radir_SHAr" .. "radir_SHC" of 27 coefficients stored
+// per colour channel (red 0-8, green 9-17, blue 18-26).
+class LightProbeSHBinder
+{
+public:
+    explicit LightProbeSHBinder(RenderNodeBatcher& batcher) : m_Batcher(batcher) { }
+    void Bind(const SphericalHarmonicsL2& sh);
+    // The seven vectors of `sh`: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.
+    static void ComputeVectors(const SphericalHarmonicsL2& sh, Vector4f (&out)[7]);
+
+private:
+    RenderNodeBatcher& m_Batcher;
+    SphericalHarmonicsL2 m_Bound;
+    bool m_HasBound = false;
+};
+
+// "radir_LightmapST" and "radir_DynamicLightmapST": the renderer's scale-offsets while it has a
+// lightmap and is not statically batched, else identity (1, 1, 0, 0).
+class LightmapScaleOffsetBinder
+{
+public:
+    explicit LightmapScaleOffsetBinder(RenderNodeBatcher& batcher) : m_Batcher(batcher) { }
+    void Reset();
+    void Apply(const BaseRenderer& renderer, int staticBatchIndex);
+
+private:
+    void Set(const Vector4f& lightmapST, const Vector4f& dynamicST);
+
+    RenderNodeBatcher& m_Batcher;
+    Vector4f m_LightmapST {1.0f, 1.0f, 0.0f, 0.0f};
+    Vector4f m_DynamicST {1.0f, 1.0f, 0.0f, 0.0f};
+    bool m_Identity = false;
+    bool m_Set = false;
+};
+
+// The two reflection probes of a renderer: "radir_SpecCube0"/"radir_SpecCube1" and their
+// decode, box and position vectors.
+class ReflectionProbeBinder
+{
+public:
+    explicit ReflectionProbeBinder(RenderNodeBatcher& batcher) : m_Batcher(batcher) { }
+    // Empties the bound data and binds it once.
+    void Init();
+    void Bind(const ReflectionData& data);
+
+private:
+    RenderNodeBatcher& m_Batcher;
+    ReflectionData m_Bound;
+};
+
+// Binds both slots of `data`, flushing pending draws first.
+void BindReflectionProbes(RenderNodeBatcher& batcher, const ReflectionData& data);

@@ -1,0 +1,156 @@
+#include "Runtime/RenderLoops/ForwardShadows.h"
+
+#include "Runtime/Cameras/Lights/LightSelection.h"
+#include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/Device/BuiltinShaderParams.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/ShaderSystem/TexEnvData.h"
+
+#include <algorithm>
+
+void ForwardShadowLight::GrowReceivers(const AABB& bounds)
+{
+    const Vector3f low = bounds.m_Center - bounds.m_Extent;
+    const Vector3f high = bounds.m_Center + bounds.m_Extent;
+    receiverMin = Vector3f(std::min(receiverMin.x, low.x), std::min(receiverMin.y, low.y), std::min(receiverMin.z, low.z));
+    receiverMax
+        = Vector3f(std::max(receiverMax.x, high.x), std::max(receiverMax.y, high.y), std::max(receiverMax.z, high.z));
+}
+
+ForwardShadowLight* ForwardShadows::Find(const VisibleLight* light)
+{
+    if (light == nullptr)
+        return nullptr;
+    if (main.light == light)
+        return &main;
+    for (ForwardShadowLight& record : additional)
+        if (record.light == light)
+            return &record;
+    return nullptr;
+}
+
+bool LightHasShadows(const VisibleLight& light)
+{
+    return light.data != nullptr && light.data->m_Shadows.m_Type != 0;
+}
+
+void AddShadowReceiverBounds(ForwardShadows& shadows, const AABB& bounds, const VisibleLight& light)
+{
+    if (ForwardShadowLight* record = shadows.Find(&light))
+    {
+        record->GrowReceivers(bounds);
+        return;
+    }
+    if (light.type != kLightDirectional)
+    {
+        // A light whose sphere starts beyond the shadow distance casts nothing here.
+        const Vector3f position = light.data->m_LocalToWorld.GetPosition();
+        const Matrix4x4f& view = shadows.worldToCamera;
+        const float inFront = -(view.Get(2, 0) * position.x + view.Get(2, 1) * position.y
+            + view.Get(2, 2) * position.z + view.Get(2, 3));
+        if (shadows.shadowDistance < inFront - light.data->m_Range)
+            return;
+    }
+    ForwardShadowLight record;
+    record.light = &light;
+    record.GrowReceivers(bounds);
+    shadows.additional.push_back(record);
+}
+
+void CollectForwardShadowReceivers(
+    ForwardShadows& shadows, const AABB& bounds, const ForwardLightBlock& block, bool additivePassesWantShadows)
+{
+    if (block.mainLight != nullptr && LightHasShadows(*block.mainLight))
+    {
+        if (shadows.main.light == nullptr)
+            shadows.main.light = block.mainLight;
+        if (shadows.main.light == block.mainLight)
+            shadows.main.GrowReceivers(bounds);
+        else
+            AddShadowReceiverBounds(shadows, bounds, *block.mainLight);
+    }
+    if (!shadows.additionalAllowed || !additivePassesWantShadows)
+        return;
+    const VisibleLight* const* lights = block.GetLights();
+    for (int i = 0; i < block.pixelLightCount; ++i)
+    {
+        const VisibleLight& light = *lights[i];
+        if (LightHasShadows(light) && &light != shadows.main.light && light.shadows)
+            AddShadowReceiverBounds(shadows, bounds, light);
+    }
+}
+
+bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context)
+{
+    (void)shadows;
+    (void)context;
+    return false;
+}
+
+void SetupForwardShadowReceiver(
+    const ForwardShadowLight& record, ShaderPassContext& context, float cameraFar, float shadowDistance)
+{
+    if (!HasGfxDevice() || record.light == nullptr)
+        return;
+    struct ReceiverIndices
+    {
+        int worldToShadow = -1;
+        int lightShadowData = -1;
+        int lightmapFade = -1;
+        int offsets[4] = {-1, -1, -1, -1};
+        int32_t shadowMapTexture = FastPropertyName::kInvalid;
+        int32_t lightPositionRange = FastPropertyName::kInvalid;
+        ReceiverIndices()
+        {
+            FindBuiltinMatrix("_World2Shadow", worldToShadow);
+            FindBuiltinVector("_LightShadowData", lightShadowData);
+            FindBuiltinVector("radir_LightmapFade", lightmapFade);
+            FindBuiltinVector("_ShadowOffsets0", offsets[0]);
+            FindBuiltinVector("_ShadowOffsets1", offsets[1]);
+            FindBuiltinVector("_ShadowOffsets2", offsets[2]);
+            FindBuiltinVector("_ShadowOffsets3", offsets[3]);
+            FastPropertyName::Init(shadowMapTexture, "_ShadowMapTexture");
+            FastPropertyName::Init(lightPositionRange, "_LightPositionRange");
+        }
+    };
+    static const ReceiverIndices indices;
+    BuiltinShaderParams& params = GetGfxDevice()->GetBuiltinParams();
+    const auto setVector = [&](int index, const Vector4f& value) {
+        if (index >= 0)
+            params.vectors[index] = value;
+    };
+    if (indices.worldToShadow >= 0)
+        params.matrices[indices.worldToShadow] = record.worldToShadow;
+    ShaderTextureInfo texture;
+    texture.textureID = record.shadowMapTexture;
+    texture.dimension = kTexDim2D;
+    context.properties.SetTexture(indices.shadowMapTexture, &texture);
+    const SharedLightData& light = *record.light->data;
+    if (light.m_Type == kLightPoint)
+        context.properties.SetVector(
+            indices.lightPositionRange, Vector4f(light.m_LocalToWorld.GetPosition(), 1.0f / light.m_Range), false);
+    const Vector4f fade = CalculateShadowFadeParameters(cameraFar, light.m_Shadows.m_Strength, shadowDistance, 0.0f);
+    setVector(indices.lightmapFade, fade);
+    setVector(indices.lightShadowData, fade);
+    const float w = record.shadowMapWidth > 0 ? 0.5f / float(record.shadowMapWidth) : 0.0f;
+    const float h = record.shadowMapHeight > 0 ? 0.5f / float(record.shadowMapHeight) : 0.0f;
+    setVector(indices.offsets[0], Vector4f(-w, -h, 0.0f, 0.0f));
+    setVector(indices.offsets[1], Vector4f(w, -h, 0.0f, 0.0f));
+    setVector(indices.offsets[2], Vector4f(-w, h, 0.0f, 0.0f));
+    setVector(indices.offsets[3], Vector4f(w, h, 0.0f, 0.0f));
+}
+
+void SetShadowsOffKeyword(ShaderKeywordSet& keywords)
+{
+    static const char* const kShadowKeywords[] = {"SHADOWS_SCREEN", "SHADOWS_DEPTH", "SHADOWS_CUBE", "SHADOWS_SOFT",
+        "SHADOWS_NATIVE", "SHADOWS_SPLIT_SPHERES"};
+    for (const char* name : kShadowKeywords)
+        keywords.Disable(ShaderKeywordRegistry::GetOrCreate(name));
+    keywords.Enable(ShaderKeywordRegistry::GetOrCreate("SHADOWS_OFF"));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Geometry/AABB.h"
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
+
+#include <cstdint>
+#include <limits>
+
+struct ForwardLightBlock;
+struct ShaderKeywordSet;
+struct ShaderPassContext;
+struct ShadowCullData;
+struct VisibleLight;
+
+// One light whose shadows the objects of a forward list receive, with the bounds of those
+// receivers. The map fields stay empty until shadow maps are rendered for it.
+struct ForwardShadowLight
+{
+    const VisibleLight* light = nullptr;
+    int32_t shadowMapTexture = 0;
+    int32_t shadowMapWidth = 0;
+    int32_t shadowMapHeight = 0;
+    Matrix4x4f worldToShadow = Matrix4x4f::identity;
+    Vector3f receiverMin {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::infinity()};
+    Vector3f receiverMax {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity()};
+    void* cachedData = nullptr;
+    void* job = nullptr;
+    bool* releaseAfterUse = nullptr;
+
+    void GrowReceivers(const AABB& bounds);
+    bool HasShadowMap() const { return shadowMapTexture != 0; }
+};
+
+// The shadow decisions of one forward-loop call.
+struct ForwardShadows
+{
+    bool enabled = false;           // this list receives shadows at all (opaque, camera qualifies)
+    bool additionalAllowed = false; // lights other than the main directional one may cast them
+    float shadowDistance = 0.0f;
+    const ShadowCullData* cullData = nullptr;
+    Matrix4x4f worldToCamera = Matrix4x4f::identity;
+    ForwardShadowLight main;
+    dynamic_array<ForwardShadowLight> additional = dynamic_array<ForwardShadowLight>(kMemTempAlloc);
+
+    // The record of `light` (main or additional), or null.
+    ForwardShadowLight* Find(const VisibleLight* light);
+    bool AnyLights() const { return main.light != nullptr || !additional.empty(); }
+};
+
+// Whether a light casts shadows at all ("m_Shadows" type not 0).
+bool LightHasShadows(const VisibleLight& light);
+
+// Grows the shadow receiver bounds of an object's lights: its main light (the first shadowed one
+// met becomes the main shadow light, later different ones are additional) and, when
+// `additivePassesWantShadows`, its shadow-capable per-pixel lights. The caller checks that the
+// object receives shadows and lies within shadow range.
+void CollectForwardShadowReceivers(
+    ForwardShadows& shadows, const AABB& bounds, const ForwardLightBlock& block, bool additivePassesWantShadows);
+// Grows the record of `light` or adds one, unless a local light starts beyond the shadow distance.
+void AddShadowReceiverBounds(ForwardShadows& shadows, const AABB& bounds, const VisibleLight& light);
+
+// Shadow maps are not rendered by this engine yet: preparing and rendering them is a hook that
+// leaves every record without a map, so receivers draw with "SHADOWS_OFF". Answers whether any
+// map was made (the camera target must then be set up again).
+bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context);
+
+// Binds a rendered shadow map for the following draws.
+void SetupForwardShadowReceiver(
+    const ForwardShadowLight& record, ShaderPassContext& context, float cameraFar, float shadowDistance);
+// Turns every shadow keyword off but "SHADOWS_OFF".
+void SetShadowsOffKeyword(ShaderKeywordSet& keywords);
