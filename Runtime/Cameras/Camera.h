@@ -9,6 +9,7 @@
 #include "Runtime/Device/PixelRect.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/RenderLoops/CommandBufferLists.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 #include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 
@@ -87,7 +88,6 @@ public:
     static constexpr int kClassVersion = 2;
     static constexpr int kLayerCount = 32;
     static constexpr int kMaxColorSurfaces = 8;
-    static constexpr int kCameraEventCount = 23;
 
     enum ClearFlags : uint32_t
     {
@@ -260,6 +260,11 @@ public:
     void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddImageFilter(filter); }
     void RemoveImageFilter(const ImageFilter& filter) { m_ImageFilters.RemoveImageFilter(filter); }
     const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+
+    // One list of command buffers per camera event.
+    CommandBufferLists& GetCommandBuffers() { return m_CommandBuffers; }
+    const CommandBufferLists& GetCommandBuffers() const { return m_CommandBuffers; }
 
 private:
     void ApplyRenderManagerChange(); // remove and add again while registered
@@ -321,6 +326,7 @@ private:
     bool m_IsRenderingStereo = false;
     bool m_IsCulling = false;
     ImageFilters m_ImageFilters;
+    CommandBufferLists m_CommandBuffers {kCameraEventCount};
 };
 
 // The stored forms of the camera's rectangle (Rectf version 2) and layer mask.

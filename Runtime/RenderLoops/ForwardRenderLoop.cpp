@@ -154,7 +154,8 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     device.SetViewMatrix(context.worldToCamera);
     if (mainPass)
         context.camera->ClearTarget(false);
-    (void)opaque;
+    context.camera->GetCommandBuffers().Execute(
+        opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardAlpha, passContext);
     WaitForJobHandle(sortFence);
 
     RenderNodeBatcher batcher;
@@ -215,6 +216,8 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     if (!context.renderSubset)
         RenderRenderablesUpTo(nextRenderable, renderables.end(), context.queueEnd, false, output, passContext);
     device.SetViewMatrix(context.worldToCamera);
+    context.camera->GetCommandBuffers().Execute(
+        opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha, passContext);
 }
 } // namespace
 

@@ -14,7 +14,36 @@
 #include "Runtime/ShaderSystem/Materials/Shader.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
+
+RenderTexture* GetBuiltinRenderTexture(Camera& camera, int type)
+{
+    if (type == 1)
+        return RenderTexture::GetActive(0);
+    if (type == 2)
+        return camera.GetCurrentTargetTexture();
+    if (type < 3 || type >= kBuiltinRenderTextureCount)
+        return nullptr;
+    return camera.GetRenderLoopContext().builtinTextures[type];
+}
+
+void SetBuiltinRenderTexture(RenderLoopContext& context, int type, RenderTexture* texture)
+{
+    if (type >= 0 && type < kBuiltinRenderTextureCount)
+        context.builtinTextures[type] = texture;
+}
+
+void ReleaseBuiltinRenderTextures(RenderLoopContext& context)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    for (RenderTexture*& texture : context.builtinTextures)
+    {
+        if (texture != nullptr && pool != nullptr)
+            pool->ReleaseTempBuffer(texture);
+        texture = nullptr;
+    }
+}
 
 RenderLoopContext* CreateRenderLoopContext(Camera& camera)
 {

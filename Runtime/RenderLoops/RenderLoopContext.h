@@ -41,6 +41,13 @@ struct RenderLoopContext
     RenderTexture* builtinTextures[kBuiltinRenderTextureCount] = {};
 };
 
+// A camera's built-in texture of a command's type: 1 the active render texture, 2 the camera's
+// current target, 3..14 the render loop's table; null for none.
+RenderTexture* GetBuiltinRenderTexture(Camera& camera, int type);
+void SetBuiltinRenderTexture(RenderLoopContext& context, int type, RenderTexture* texture);
+// Returns the table's textures to the temporary pool and empties it.
+void ReleaseBuiltinRenderTextures(RenderLoopContext& context);
+
 RenderLoopContext* CreateRenderLoopContext(Camera& camera);
 // Null is accepted.
 void DeleteRenderLoopContext(RenderLoopContext* context);
