@@ -224,6 +224,8 @@ public:
     RenderSurfaceBase* GetTargetColorSurface(int index) const { return m_TargetColorSurfaces[index]; }
     RenderSurfaceBase* GetTargetDepthSurface() const { return m_TargetDepthSurface; }
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // The render loop moves the camera onto the image-effect chain's target.
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
     // Binds the current target; true when the first bound colour surface is a back buffer.
     bool ActivateTarget();
     Rectf CurrentTargetRect() const;
@@ -249,6 +251,9 @@ public:
     void UpdateDepthTextures(ShaderPassContext& context, const CullingOutput& output);
     void ReleaseFrameTextures();
     void CleanupAfterRender(CullingOutput* output);
+    // The skybox for clear flags 1 between camera events 14 and 15: the camera's own skybox
+    // component's material, else the render settings'.
+    void RenderSkybox();
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
 
     // The keyword ids registered with the class.

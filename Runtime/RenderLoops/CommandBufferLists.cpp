@@ -12,6 +12,15 @@ CommandBufferLists::CommandBufferLists(int eventCount)
 CommandBufferLists::CommandBufferLists(const CommandBufferLists& source)
     : m_EventCount(source.m_EventCount)
 {
+    CopyFrom(source);
+}
+
+void CommandBufferLists::CopyFrom(const CommandBufferLists& source)
+{
+    if (&source == this)
+        return;
+    ReleaseAll();
+    m_EventCount = source.m_EventCount;
     for (int event = 0; event < m_EventCount; ++event)
     {
         for (const RenderingCommandBuffer* buffer : source.m_Lists[event])

@@ -57,6 +57,9 @@ public:
     CommandBufferLists& operator=(const CommandBufferLists&) = delete;
     ~CommandBufferLists();
 
+    // Replaces every list with copies of the source's buffers.
+    void CopyFrom(const CommandBufferLists& source);
+
     int GetEventCount() const { return m_EventCount; }
     // Null for an event outside the lists.
     const dynamic_array<RenderingCommandBuffer*>* GetList(int event) const;

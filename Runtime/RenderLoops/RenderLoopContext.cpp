@@ -4,18 +4,26 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/CameraRenderLoop.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/Cameras/ImageFilters.h"
 #include "Runtime/Cameras/ObjectRenderOperations.h"
+#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/ShaderSystem/Materials/Shader.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
+
+#include <algorithm>
 
 RenderTexture* GetBuiltinRenderTexture(Camera& camera, int type)
 {
@@ -147,6 +155,64 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
     }
 }
 
+void RenderImageEffects(RenderLoopContext& context, RenderTexture* targetTexture, bool opaqueOnly)
+{
+    Camera& camera = *context.camera;
+    ShaderPassContext& globals = GetDefaultPassContext();
+    CommandBufferLists& buffers = camera.GetCommandBuffers();
+    buffers.Execute(opaqueOnly ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects, globals);
+
+    ImageFilters& filters = camera.GetImageFilters();
+    const bool intermediate = camera.UsesImageFilterTarget();
+    const bool grab = filters.HasFilters() && camera.RendersDirectly(intermediate);
+    if (grab)
+    {
+        RenderTexture* source = opaqueOnly
+            ? (filters.GetOpaqueFilters().empty() ? nullptr : filters.GetFirstTexture())
+            : filters.GetCameraTarget(intermediate, true);
+        if (source != nullptr)
+        {
+            const RectInt pixels = RectfToRectInt(camera.GetPixelRect());
+            const int x = std::max(pixels.x, 0);
+            const int y = std::max(pixels.y, 0);
+            const int width = std::min(pixels.width, source->GetWidth() - x);
+            const int height = std::min(pixels.height, source->GetHeight() - y);
+            if (width > 0 && height > 0)
+                source->GrabPixels(x, y, width, height);
+            source->SetVerticalFlip(false);
+        }
+    }
+    filters.DoRender(targetTexture, intermediate, opaqueOnly, grab, camera.GetUsingHDR());
+    if (opaqueOnly && !grab && !filters.GetOpaqueFilters().empty())
+        camera.SetCurrentTargetTexture(filters.GetLastDestination());
+
+    buffers.Execute(opaqueOnly ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects, globals);
+}
+
+void RenderForwardIntoDepthTextures(Camera& /*camera*/, RenderTexture* depthTarget, RenderTexture* /*depthNormals*/,
+    dynamic_array<RenderObject>& objects, bool /*depthCopied*/, bool /*skipDepth*/, bool /*renderToTexture*/)
+{
+    // Only the deferred and pre-pass loops make these targets, and neither is built; the forward
+    // path has none.
+    if (depthTarget == nullptr || objects.empty())
+        return;
+}
+
+void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool depthCopied, RenderTexture* depthTarget,
+    RenderTexture* depthNormals, dynamic_array<RenderObject>& leftovers)
+{
+    if (leftovers.empty())
+        return;
+    RenderSettings* settings = renderingPath == 3 ? GetRenderSettingsPtr() : nullptr;
+    const bool fog = settings != nullptr && settings->GetUseFog();
+    if (fog)
+        settings->SetUseFog(false);
+    RenderForwardLoop(context, leftovers, true, true, false);
+    if (fog)
+        settings->SetUseFog(true);
+    RenderForwardIntoDepthTextures(*context.camera, depthTarget, depthNormals, leftovers, depthCopied, true, true);
+}
+
 void DoRenderLoop(
     RenderLoopContext& context, int /*renderingPath*/, CullingOutput& output, void* shadowMapCache, bool renderSubset)
 {
@@ -160,13 +226,17 @@ void DoRenderLoop(
     BuildRenderObjects(context, output);
     device.SetSRGBWrite(IsLinearShaderColorSpace());
 
-    // Only the forward loop exists: the deferred paths fall back to it.
+    // Only the forward loop exists: the deferred paths fall back to it, so no pass hands back
+    // leftovers or depth textures.
     context.queueBegin = 0;
     context.queueEnd = 2501;
     RenderForwardLoop(context, context.opaqueObjects, true, false, true);
+    context.camera->RenderSkybox();
+    RenderImageEffects(context, context.camera->GetTargetTexture(), true);
     context.queueBegin = 2501;
     context.queueEnd = 5000;
     RenderForwardLoop(context, context.transparentObjects, false, false, false);
+    RenderForwardIntoDepthTextures(*context.camera, nullptr, nullptr, context.transparentObjects, false, false, false);
 
     context.cullResults = nullptr;
     context.shadowCullData = nullptr;
@@ -181,4 +251,5 @@ void RenderCameraLoop(int renderingPath, CullingOutput& output, Camera& camera)
 void RegisterRenderLoops()
 {
     SetCameraRenderLoopFunction(&RenderCameraLoop);
+    GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseSkyboxMeshes);
 }
