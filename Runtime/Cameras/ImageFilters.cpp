@@ -179,6 +179,11 @@ void ImageFilters::DoRender(
     RenderTexture* s = source;
     RenderTexture* t = nullptr;
     bool h = hdr;
+    // Scratch textures this run took; each goes back once, even one a longer chain no longer
+    // holds when it ends.
+    dynamic_array<RenderTexture*> scratch(kMemTempAlloc);
+    const auto forget = [&](RenderTexture* texture)
+    { scratch.erase(std::remove(scratch.begin(), scratch.end(), texture), scratch.end()); };
     for (size_t i = 0; i < filters.size(); ++i)
     {
         const ImageFilter& filter = filters[i];
@@ -191,11 +196,18 @@ void ImageFilters::DoRender(
         {
             if (filter.transformsToLDR && h)
             {
+                forget(t);
                 t = SwitchToLDRTexture(t);
+                if (t != nullptr && t != m_FirstTexture && t != m_SecondTexture)
+                    scratch.push_back(t);
                 h = false;
             }
             if (t == nullptr)
+            {
                 t = GetTempTexture(false, h, 1);
+                if (t != nullptr)
+                    scratch.push_back(t);
+            }
             target = t;
         }
         chain.active = true;
@@ -214,6 +226,7 @@ void ImageFilters::DoRender(
         chain.active = false;
         if (filter.transformsToLDR && hdr && s != nullptr && !h)
         {
+            forget(s);
             ReleaseTexture(s);
             s = nullptr;
         }
@@ -250,9 +263,9 @@ void ImageFilters::DoRender(
 
     if (!filters.empty() || copied)
         m_LastDestination = destination;
-    for (RenderTexture* left : {s, t})
+    for (RenderTexture* left : scratch)
     {
-        if (left != nullptr && left != m_FirstTexture && left != m_SecondTexture && left != destination)
+        if (left != m_FirstTexture && left != m_SecondTexture && left != destination)
             ReturnImageFilterTexture(left);
     }
     if (!opaqueStage)
