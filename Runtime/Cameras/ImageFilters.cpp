@@ -154,6 +154,14 @@ void ImageFilters::DoRender(
 {
     if (!CanUseImageFilters())
         return;
+    // A stage without effects and nothing to copy leaves the bound target alone.
+    const bool copies = forcesIntermediate && !opaqueStage;
+    if ((opaqueStage ? m_OpaqueFilters : m_FinalFilters).empty() && !copies)
+    {
+        if (!opaqueStage)
+            ReleaseTextures();
+        return;
+    }
     RenderTexture::SetActive(m_LastDestination);
     RenderTexture* source;
     if (opaqueStage)
