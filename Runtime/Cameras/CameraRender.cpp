@@ -28,6 +28,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/Materials/PassApplication.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
@@ -571,6 +572,8 @@ void Camera::CleanupAfterRender(CullingOutput* output)
     m_ImageFilters.ReleaseTextures();
     ReleaseBuiltinRenderTextures(*m_RenderLoopContext);
     ReleaseFrameTextures();
+    // Named grabs are taken once per camera.
+    ShaderDef::ReleaseGrabTextures();
 }
 
 void Camera::RenderSkybox()

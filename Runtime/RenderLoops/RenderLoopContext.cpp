@@ -68,9 +68,11 @@ void PrepareRenderLoopContext(RenderLoopContext& context, bool renderSubset, boo
     Camera& camera = *context.camera;
     context.worldToCamera = camera.GetWorldToCameraMatrix();
     context.cameraPosition = camera.GetPosition();
-    const RenderTexture* target = camera.GetTargetTexture();
-    context.viewport = target != nullptr ? Rectf(0.0f, 0.0f, float(target->GetWidth()), float(target->GetHeight()))
-                                         : camera.GetPixelRect();
+    // An image-effect intermediate is drawn whole; any other target through the pixel rect.
+    const RenderTexture* current = camera.GetCurrentTargetTexture();
+    context.viewport = current != nullptr && current != camera.GetTargetTexture()
+        ? Rectf(0.0f, 0.0f, float(current->GetWidth()), float(current->GetHeight()))
+        : camera.GetPixelRect();
     // Cameras have no transparency sort mode setting yet: it starts at 0, the orthographic flag.
     context.orthographicSort = camera.GetOrthographic();
     context.renderSubset = renderSubset;
