@@ -5,6 +5,11 @@
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/ShaderSystem/Materials/Shader.h"
 #include "Runtime/RenderLoops/CommandBufferLists.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderingCommandBuffer.h"
@@ -260,4 +265,45 @@ TEST_F(CommandBufferTest, ALightCopiesItsBuffersWhenItsSharedDataIsCopied)
     EXPECT_EQ(held.m_CommandBuffers.GetBufferCount(kLightEventAfterShadowMap), 1);
     held.Release(held.m_MemoryLabel);
     EXPECT_EQ(buffer->GetRefCount(), 1) << "the old record released its reference with it";
+}
+
+// Pass -1 draws the renderer once per pass of a two-pass material; a pass past the last logs once
+// and draws nothing.
+TEST_F(CommandBufferTest, DrawRendererDrawsEverySelectedPassAndRefusesABadOne)
+{
+    auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
+    Object::AssignNewInstanceID(shader);
+    const std::string pass = "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
+    shader->SetScript(CoreString(("Shader \"Test/TwoPass\" { SubShader { " + pass + pass + "} Fallback Off }").c_str()));
+    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
+    ASSERT_EQ(material->GetPassCount(), 2);
+    auto* sprite = static_cast<Sprite*>(Object::CreateByClassID(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->CreateFromTexture(nullptr, Rectf(0, 0, 16, 16), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 16.0f);
+    Radir::GameObject* gameObject = CreateGameObject("Drawn", "Transform", "SpriteRenderer", nullptr);
+    m_GameObjects.push_back(gameObject);
+    auto* renderer = static_cast<SpriteRenderer*>(gameObject->GetComponentByClass(SpriteRenderer::kClassID));
+    renderer->SetSprite(sprite->GetInstanceID());
+
+    const int32_t rendererID = renderer->GetInstanceID();
+    const int32_t materialID = material->GetInstanceID();
+    RecordingDynamicVBO& recorder = GetCamerasTestDevice().Recorder();
+    LogMessageCapture log;
+    struct DrawCase
+    {
+        int16_t pass;
+        int draws;
+        int errors;
+    };
+    for (const DrawCase& test : {DrawCase {-1, 2, 0}, DrawCase {1, 1, 0}, DrawCase {3, 0, 1}})
+    {
+        const int32_t passWord = int32_t(uint32_t(uint16_t(test.pass)) << 16); // submesh 0
+        BufferHandle buffer("draws");
+        WriteCommandWords(*buffer, {kRenderCommandDrawRenderer, rendererID, materialID, passWord});
+        const size_t before = recorder.m_DrawnChunks.size();
+        buffer->Execute(m_Globals);
+        EXPECT_EQ(int(recorder.m_DrawnChunks.size() - before), test.draws) << "pass " << test.pass;
+        EXPECT_EQ(LogMessageCapture::Count("RenderingCommandBuffer: invalid pass index 3 in DrawRenderer"), test.errors);
+    }
+    for (Object* object : std::initializer_list<Object*> {material, shader, sprite})
+        DestroyObjectNow(object);
 }
