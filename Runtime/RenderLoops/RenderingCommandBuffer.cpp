@@ -369,9 +369,11 @@ private:
         int height = ReadCommandValue<int32_t>(command, 12);
         width = width < 1 ? -1 : width;
         height = height < 1 ? -1 : height;
-        RenderTexture* texture = pool->GetTempBuffer(width, height, ReadCommandValue<int32_t>(command, 20),
-            ReadCommandValue<int32_t>(command, 16), 0, ReadCommandValue<int32_t>(command, 28),
-            std::max(ReadCommandValue<int32_t>(command, 32), 1));
+        // The command stores depth bits; the pool takes a depth format (none, 16 or 24 bits).
+        const int depthBits = ReadCommandValue<int32_t>(command, 20);
+        const int depthFormat = depthBits <= 0 ? 0 : (depthBits <= 16 ? 1 : 2);
+        RenderTexture* texture = pool->GetTempBuffer(width, height, depthFormat, ReadCommandValue<int32_t>(command, 16),
+            0, ReadCommandValue<int32_t>(command, 28), std::max(ReadCommandValue<int32_t>(command, 32), 1));
         if (texture == nullptr)
             return;
         texture->SetFilterMode(ReadCommandValue<int32_t>(command, 24));

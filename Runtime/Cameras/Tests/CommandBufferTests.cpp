@@ -131,6 +131,14 @@ TEST_F(CommandBufferTest, AnUnknownCodeStopsTheBufferWithOneErrorAndTheRestoresS
     EXPECT_EQ(LogMessageCapture::Count("Unknown RenderingCommandBuffer command: 99 (previous command: 10) in broken"), 1);
     EXPECT_FLOAT_EQ(m_Globals.properties.GetFloat(m_Globals.properties.FindFloat(id)), 1.0f);
     EXPECT_FALSE(m_Globals.applyStencil);
+
+    // A command cut off by the end of the stream is never read past the end.
+    BufferHandle truncated("truncated");
+    WriteCommandWords(*truncated, {kRenderCommandSetGlobalFloat, id, CommandFloatWord(3.0f)});
+    WriteCommandWords(*truncated, {kRenderCommandSetGlobalMatrix, id, 0, 0});
+    truncated->Execute(m_Globals);
+    EXPECT_EQ(LogMessageCapture::Count("Unknown RenderingCommandBuffer command: 12 (previous command: 10) in truncated"), 1);
+    EXPECT_FLOAT_EQ(m_Globals.properties.GetFloat(m_Globals.properties.FindFloat(id)), 3.0f);
 }
 
 TEST_F(CommandBufferTest, CommandsRunOnAlignedOffsetsUpToThePluginCallback)
@@ -166,7 +174,7 @@ TEST_F(CommandBufferTest, TemporariesAreReleasedOnceAndTheCameraReturnsTheRestAf
     const int32_t second = CommandPropertyID("_CommandTempB");
     BufferHandle buffer("temporaries");
     for (int32_t id : {first, second})
-        WriteCommandWords(*buffer, {kRenderCommandAcquireTemporaryRT, id, 64, 32, 0, 0, 0, 0, 1});
+        WriteCommandWords(*buffer, {kRenderCommandAcquireTemporaryRT, id, 64, 32, 0, 24, 0, 0, 1});
     WriteCommandWords(*buffer, {kRenderCommandReleaseTemporaryRT, first});
     WriteCommandWords(*buffer, {kRenderCommandReleaseTemporaryRT, first});
     camera.GetCommandBuffers().Add(kCameraEventBeforeForwardOpaque, *buffer);
@@ -176,6 +184,7 @@ TEST_F(CommandBufferTest, TemporariesAreReleasedOnceAndTheCameraReturnsTheRestAf
     ASSERT_EQ(buffer->GetTemporaryTextures().size(), 1u);
     EXPECT_EQ(buffer->GetTemporaryTextures()[0].nameID, second);
     EXPECT_EQ(buffer->GetTemporaryTextures()[0].texture->GetWidth(), 64);
+    EXPECT_EQ(buffer->GetTemporaryTextures()[0].texture->GetDepthFormat(), 2) << "24 depth bits";
     EXPECT_GE(m_Globals.properties.FindTexture(second), 0) << "acquired textures become global";
     EXPECT_EQ(LogMessageCapture::Count("Attempting to release"), 0);
 
