@@ -533,6 +533,7 @@ void Camera::UpdateDepthTextures(ShaderPassContext& context, const CullingOutput
         return;
     RenderTexture::SetActive(m_DepthTexture);
     GetGfxDevice()->Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0, context);
+    m_CommandBuffers.Execute(kCameraEventBeforeDepthTexture, context);
     static int32_t depthID = -1;
     static int32_t lastDepthID = -1;
     if (depthID == -1)
@@ -542,6 +543,7 @@ void Camera::UpdateDepthTextures(ShaderPassContext& context, const CullingOutput
     }
     context.properties.SetTextureID(depthID, m_DepthTexture->GetTextureID(), m_DepthTexture->GetDimension());
     context.properties.SetTextureID(lastDepthID, m_DepthTexture->GetTextureID(), m_DepthTexture->GetDimension());
+    m_CommandBuffers.Execute(kCameraEventAfterDepthTexture, context);
     if (m_CurrentTargetTexture != nullptr || m_TargetTexture.GetInstanceID() != 0)
         RenderTexture::SetActive(m_CurrentTargetTexture, 0, -1);
 }
