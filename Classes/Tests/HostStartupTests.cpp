@@ -1,6 +1,7 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
+#include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/ObjectModel/GameManager.h"
@@ -115,13 +116,16 @@ protected:
         ASSERT_EQ(built.exitCode, 0) << built.output;
     }
 
-    // The whole program on the data folder, with the extra arguments.
-    ChildResult RunPlayer(std::vector<std::string> arguments)
+    // The whole program on the data folder, with the extra arguments; `screen` stands in another
+    // device's main screen.
+    ChildResult RunPlayer(std::vector<std::string> arguments, const PlatformScreen* screen = nullptr)
     {
         arguments.insert(arguments.begin(), {"RadirPlayer", "--data", m_DataFolder});
         return RunInChild(
             [&]
             {
+                if (screen != nullptr)
+                    SetPlatformMainScreen(*screen);
                 std::vector<char*> argv;
                 for (std::string& argument : arguments)
                     argv.push_back(argument.data());
@@ -494,6 +498,8 @@ const SampleSceneNode& FindSampleNode(const char* name)
     return GetSampleSceneNodes()[0];
 }
 
+void ExpectSampleScenePixels(const ScenePixels& image);
+
 ::testing::AssertionResult PixelNear(const ScenePixels& image, float x, float y, const float (&expected)[3])
 {
     int column = 0;
@@ -516,18 +522,46 @@ const SampleSceneNode& FindSampleNode(const char* name)
 // The first frame of the sample scene, presented on Mesa and written as a PNG, shows what the
 // scene says: the background, each sprite's texels tinted where the orthographic camera puts
 // them, the higher sorting order on top though it lies farther away, the half-transparent sprite
-// blended, and edges within a pixel.
+// blended, and edges within a pixel. On the default portrait screen and on a 640 x 360 landscape
+// one (36 pixels per unit).
 TEST_F(HostStartupTests, SampleSceneFrameShowsItsSpritesSortedTintedAndBlended)
 {
-    BuildData(SampleDataOptions {});
-    const std::string shots = m_Bundle + "/shots";
-    const ChildResult run = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string path = shots + "/frame-000001.png";
-    ScenePixels image;
-    ASSERT_TRUE(DecodeScreenshot(path, image)) << run.output;
-    EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+    struct ScreenCase
+    {
+        const char* name;
+        PlatformScreen screen;
+        bool landscape;
+        int width;
+        int height;
+    };
+    const ScreenCase screens[] = {
+        {"portrait", PlatformMainScreen(), false, 750, 1334},
+        {"640x360", PlatformScreen {640.0f, 360.0f, 1.0f}, true, 640, 360},
+    };
+    for (const ScreenCase& screen : screens)
+    {
+        SCOPED_TRACE(screen.name);
+        SampleDataOptions options;
+        options.landscape = screen.landscape;
+        BuildData(options);
+        const std::string shots = m_Bundle + "/shots-" + screen.name;
+        const ChildResult run
+            = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots}, &screen.screen);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string path = shots + "/frame-000001.png";
+        ScenePixels image;
+        ASSERT_TRUE(DecodeScreenshot(path, image)) << run.output;
+        EXPECT_EQ(image.width, screen.width);
+        EXPECT_EQ(image.height, screen.height);
+        EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+        ExpectSampleScenePixels(image);
+    }
+}
 
+namespace
+{
+void ExpectSampleScenePixels(const ScenePixels& image)
+{
     const float background[3] = {kSampleCameraBackground[0] * 255.0f, kSampleCameraBackground[1] * 255.0f,
         kSampleCameraBackground[2] * 255.0f};
     // Top left: nothing is drawn there.
@@ -601,3 +635,4 @@ TEST_F(HostStartupTests, SampleSceneFrameShowsItsSpritesSortedTintedAndBlended)
     }
     EXPECT_LE(std::abs(firstDrawn - edgeColumn), 1) << "edge at " << firstDrawn << ", expected " << edgeColumn;
 }
+} // namespace

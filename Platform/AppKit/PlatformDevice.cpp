@@ -18,6 +18,7 @@ std::vector<std::string> gPlatformLanguages;
 bool gPlatformLanguagesSet = false;
 bool gPlatformIdleTimerDisabled = false;
 std::string gMainBundlePath;
+PlatformScreen gPlatformMainScreen {375.0f, 667.0f, 2.0f};
 
 // "en_GB.UTF-8" -> "en-GB"; "C" and "POSIX" name no language.
 std::string LanguageTagFromLocale(std::string locale)
@@ -148,7 +149,12 @@ void SetPlatformIdleTimerDisabled(bool disabled)
 
 PlatformScreen PlatformMainScreen()
 {
-    return PlatformScreen {375.0f, 667.0f, 2.0f};
+    return gPlatformMainScreen;
+}
+
+void SetPlatformMainScreen(const PlatformScreen& screen)
+{
+    gPlatformMainScreen = screen;
 }
 
 std::string GetMainBundlePath()

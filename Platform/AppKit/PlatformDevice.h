@@ -36,6 +36,8 @@ struct PlatformScreen
     float scale;
 };
 PlatformScreen PlatformMainScreen();
+// Tests stand another device's screen in (375 x 667 points at 2x until then).
+void SetPlatformMainScreen(const PlatformScreen& screen);
 
 // The folder of the application bundle: its player data folder is "<bundle>/Data". Set by the
 // program at start; empty until then.

@@ -137,6 +137,7 @@ void Camera::RemoveFromManager()
 
 void Camera::CleanupBeforeDestroy()
 {
+    m_CommandBuffers.ReleaseAll();
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     CleanupAfterRender(nullptr);

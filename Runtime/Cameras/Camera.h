@@ -9,6 +9,7 @@
 #include "Runtime/Device/PixelRect.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/RenderLoops/CommandBufferLists.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 #include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 
@@ -87,7 +88,6 @@ public:
     static constexpr int kClassVersion = 2;
     static constexpr int kLayerCount = 32;
     static constexpr int kMaxColorSurfaces = 8;
-    static constexpr int kCameraEventCount = 23;
 
     enum ClearFlags : uint32_t
     {
@@ -224,6 +224,8 @@ public:
     RenderSurfaceBase* GetTargetColorSurface(int index) const { return m_TargetColorSurfaces[index]; }
     RenderSurfaceBase* GetTargetDepthSurface() const { return m_TargetDepthSurface; }
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // The render loop moves the camera onto the image-effect chain's target.
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
     // Binds the current target; true when the first bound colour surface is a back buffer.
     bool ActivateTarget();
     Rectf CurrentTargetRect() const;
@@ -249,6 +251,9 @@ public:
     void UpdateDepthTextures(ShaderPassContext& context, const CullingOutput& output);
     void ReleaseFrameTextures();
     void CleanupAfterRender(CullingOutput* output);
+    // The skybox for clear flags 1 between camera events 14 and 15: the camera's own skybox
+    // component's material, else the render settings'.
+    void RenderSkybox();
     RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
 
     // The keyword ids registered with the class.
@@ -260,6 +265,11 @@ public:
     void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddImageFilter(filter); }
     void RemoveImageFilter(const ImageFilter& filter) { m_ImageFilters.RemoveImageFilter(filter); }
     const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+
+    // One list of command buffers per camera event.
+    CommandBufferLists& GetCommandBuffers() { return m_CommandBuffers; }
+    const CommandBufferLists& GetCommandBuffers() const { return m_CommandBuffers; }
 
 private:
     void ApplyRenderManagerChange(); // remove and add again while registered
@@ -321,6 +331,7 @@ private:
     bool m_IsRenderingStereo = false;
     bool m_IsCulling = false;
     ImageFilters m_ImageFilters;
+    CommandBufferLists m_CommandBuffers {kCameraEventCount};
 };
 
 // The stored forms of the camera's rectangle (Rectf version 2) and layer mask.

@@ -197,8 +197,7 @@ bool Camera::UsesImageFilterTarget() const
         return true;
     if (GetGraphicsCaps().supportsRenderTextureMSAA && CurrentAntiAliasing() > 1 && !kCameraMsaaFlag)
         return false;
-    // The render loop's image filters come with the render loops; none exist yet.
-    return false;
+    return m_ImageFilters.HasFilters();
 }
 
 int Camera::TargetAntiAliasing() const

@@ -6,7 +6,9 @@
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/DrawUtil.h"
 #include "Runtime/Cameras/GUI/GUILayer.h"
+#include "Runtime/Cameras/GraphicsBlit.h"
 #include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/GraphicsSettings.h"
 #include "Runtime/Cameras/Lights/ForwardObjectLights.h"
 #include "Runtime/Cameras/RenderManager.h"
@@ -22,9 +24,12 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/RenderLoops/RenderLoopContext.h"
+#include "Runtime/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/Materials/PassApplication.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
@@ -297,10 +302,17 @@ void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& co
             manager->InvokeOnRenderObjectCallbacks();
     }
 
+    if (drawsExtras)
+        RenderImageEffects(camera.GetRenderLoopContext(), camera.GetTargetTexture(), false);
+
     camera.m_CurrentTargetTexture = camera.GetTargetTexture();
     camera.m_IsRendering = false;
-    if (drawsExtras && (flags & kRenderFlagReplacement) == 0)
-        RenderGUILayer(camera);
+    if (drawsExtras)
+    {
+        if ((flags & kRenderFlagReplacement) == 0)
+            RenderGUILayer(camera);
+        camera.m_CommandBuffers.Execute(kCameraEventAfterEverything, context);
+    }
 
     output.FinishRender();
     camera.CleanupAfterRender(&output);
@@ -343,9 +355,23 @@ void Camera::SetupRender(Camera& camera, ShaderPassContext& context, const Camer
     context.keywords.Set(GetHDRKeyword(), camera.m_UsingHDR);
     context.keywords.Set(GetGammaKeyword(), !IsLinearShaderColorSpace());
 
-    // Image filters come with the render loops: without them every camera renders directly or
-    // into its target texture.
-    camera.m_CurrentTargetTexture = camera.GetTargetTexture();
+    const bool usesIntermediate = camera.UsesImageFilterTarget();
+    if ((flags & kRenderFlagPrepareImageFilters) != 0)
+        camera.m_ImageFilters.Prepare(usesIntermediate, camera.m_UsingHDR, camera.TargetAntiAliasing());
+    camera.m_CurrentTargetTexture = nullptr;
+    RenderTexture* target = camera.GetTargetTexture();
+    if (!camera.RendersDirectly(usesIntermediate))
+    {
+        RenderTexture* first = camera.m_ImageFilters.GetFirstTexture();
+        camera.m_CurrentTargetTexture
+            = (flags & kRenderFlagSecondImageFilterTexture) != 0 ? camera.m_ImageFilters.GetSecondTexture() : first;
+        if (first != nullptr && target != nullptr
+            && (camera.m_ClearFlags == kClearDepthOnly || camera.m_ClearFlags == kClearNothing)
+            && (flags & kRenderFlagDontCopyTarget) == 0)
+            CopyTextureToTarget(target, first);
+    }
+    if (camera.m_CurrentTargetTexture == nullptr)
+        camera.m_CurrentTargetTexture = target;
     GfxDevice& device = *GetGfxDevice();
     if ((flags & kRenderFlagSetTarget) != 0)
     {
@@ -510,6 +536,7 @@ void Camera::UpdateDepthTextures(ShaderPassContext& context, const CullingOutput
         return;
     RenderTexture::SetActive(m_DepthTexture);
     GetGfxDevice()->Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0, context);
+    m_CommandBuffers.Execute(kCameraEventBeforeDepthTexture, context);
     static int32_t depthID = -1;
     static int32_t lastDepthID = -1;
     if (depthID == -1)
@@ -519,6 +546,7 @@ void Camera::UpdateDepthTextures(ShaderPassContext& context, const CullingOutput
     }
     context.properties.SetTextureID(depthID, m_DepthTexture->GetTextureID(), m_DepthTexture->GetDimension());
     context.properties.SetTextureID(lastDepthID, m_DepthTexture->GetTextureID(), m_DepthTexture->GetDimension());
+    m_CommandBuffers.Execute(kCameraEventAfterDepthTexture, context);
     if (m_CurrentTargetTexture != nullptr || m_TargetTexture.GetInstanceID() != 0)
         RenderTexture::SetActive(m_CurrentTargetTexture, 0, -1);
 }
@@ -534,9 +562,34 @@ void Camera::ReleaseFrameTextures()
     }
 }
 
-void Camera::CleanupAfterRender(CullingOutput* /*output*/)
+void Camera::CleanupAfterRender(CullingOutput* output)
 {
-    // Command buffers, the render loop's temporaries and the shadow-map cache come with the
-    // render loops and lights.
+    if (output != nullptr)
+    {
+        for (const VisibleLight& light : output->visibleLights.lights)
+        {
+            if (light.data != nullptr)
+                light.data->m_CommandBuffers.ReleaseTemporaryRTs();
+        }
+    }
+    m_CommandBuffers.ReleaseTemporaryRTs();
+    // A render that ended before its final image effects still returns their textures.
+    m_ImageFilters.ReleaseTextures();
+    ReleaseBuiltinRenderTextures(*m_RenderLoopContext);
     ReleaseFrameTextures();
+    // Named grabs are taken once per camera.
+    ShaderDef::ReleaseGrabTextures();
+}
+
+void Camera::RenderSkybox()
+{
+    if (m_ClearFlags != kClearSkybox)
+        return;
+    Radir::Material* material = GetCameraSkyboxMaterial(*this);
+    if (material == nullptr)
+        return;
+    ShaderPassContext& context = GetDefaultPassContext();
+    m_CommandBuffers.Execute(kCameraEventBeforeSkybox, context);
+    ::RenderSkybox(material, *this);
+    m_CommandBuffers.Execute(kCameraEventAfterSkybox, context);
 }

@@ -83,6 +83,26 @@ void Light::MakeDataUnique()
     m_Data = copy;
 }
 
+bool Light::AddCommandBuffer(int event, RenderingCommandBuffer& buffer)
+{
+    return GetWritableData().m_CommandBuffers.Add(event, buffer);
+}
+
+void Light::RemoveCommandBuffer(int event, const RenderingCommandBuffer& buffer)
+{
+    GetWritableData().m_CommandBuffers.Remove(event, buffer);
+}
+
+void Light::RemoveCommandBuffers(int event)
+{
+    GetWritableData().m_CommandBuffers.ClearEvent(event);
+}
+
+void Light::RemoveAllCommandBuffers()
+{
+    GetWritableData().m_CommandBuffers.ReleaseAll();
+}
+
 void Light::Reset()
 {
     Super::Reset();

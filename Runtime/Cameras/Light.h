@@ -53,6 +53,12 @@ public:
         MakeDataUnique();
         return *m_Data;
     }
+    // The command buffers of the light events; edits go to a private copy of the data.
+    const CommandBufferLists& GetCommandBuffers() const { return m_Data->m_CommandBuffers; }
+    bool AddCommandBuffer(int event, RenderingCommandBuffer& buffer);
+    void RemoveCommandBuffer(int event, const RenderingCommandBuffer& buffer);
+    void RemoveCommandBuffers(int event);
+    void RemoveAllCommandBuffers();
     float GetBounceIntensity() const { return m_BounceIntensity; }
     ListNode<Light>& GetListNode() { return m_ListNode; }
 

@@ -361,6 +361,11 @@ Light* RenderSettings::GetSun() const
                                                                           : nullptr;
 }
 
+Radir::Material* RenderSettings::GetSkyboxMaterial() const
+{
+    return DereferencePPtr(m_SkyboxMaterial);
+}
+
 Texture2D* RenderSettings::GetSpotCookie() const
 {
     return DereferencePPtr(m_SpotCookie);

@@ -73,6 +73,7 @@ public:
     float CalcFogFactor(float distance) const;
 
     Light* GetSun() const;
+    Radir::Material* GetSkyboxMaterial() const;
     Texture2D* GetSpotCookie() const;
     ColorRGBAf GetAmbientSkyColorScaled() const;
     const SphericalHarmonicsL2& GetAmbientProbe() const { return m_ActiveAmbientProbe; }

@@ -302,7 +302,8 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     device.SetViewMatrix(context.worldToCamera);
     if (mainPass)
         camera.ClearTarget(false);
-    (void)opaque;
+    camera.GetCommandBuffers().Execute(
+        opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardAlpha, passContext);
     WaitForJobHandle(sortFence);
 
     RenderNodeBatcher batcher;
@@ -422,6 +423,8 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     if (!context.renderSubset)
         RenderRenderablesUpTo(nextRenderable, renderables.end(), context.queueEnd, false, output, passContext);
     device.SetViewMatrix(context.worldToCamera);
+    context.camera->GetCommandBuffers().Execute(
+        opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha, passContext);
 }
 
 // The lights, shadow receivers and pass entries of every object, in list order.

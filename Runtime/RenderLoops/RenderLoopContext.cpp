@@ -4,17 +4,54 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/CameraRenderLoop.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/Cameras/ImageFilters.h"
 #include "Runtime/Cameras/ObjectRenderOperations.h"
+#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/ShaderSystem/Materials/Shader.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
+
+#include <algorithm>
+
+RenderTexture* GetBuiltinRenderTexture(Camera& camera, int type)
+{
+    if (type == 1)
+        return RenderTexture::GetActive(0);
+    if (type == 2)
+        return camera.GetCurrentTargetTexture();
+    if (type < 3 || type >= kBuiltinRenderTextureCount)
+        return nullptr;
+    return camera.GetRenderLoopContext().builtinTextures[type];
+}
+
+void SetBuiltinRenderTexture(RenderLoopContext& context, int type, RenderTexture* texture)
+{
+    if (type >= 0 && type < kBuiltinRenderTextureCount)
+        context.builtinTextures[type] = texture;
+}
+
+void ReleaseBuiltinRenderTextures(RenderLoopContext& context)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    for (RenderTexture*& texture : context.builtinTextures)
+    {
+        if (texture != nullptr && pool != nullptr)
+            pool->ReleaseTempBuffer(texture);
+        texture = nullptr;
+    }
+}
 
 RenderLoopContext* CreateRenderLoopContext(Camera& camera)
 {
@@ -31,9 +68,11 @@ void PrepareRenderLoopContext(RenderLoopContext& context, bool renderSubset, boo
     Camera& camera = *context.camera;
     context.worldToCamera = camera.GetWorldToCameraMatrix();
     context.cameraPosition = camera.GetPosition();
-    const RenderTexture* target = camera.GetTargetTexture();
-    context.viewport = target != nullptr ? Rectf(0.0f, 0.0f, float(target->GetWidth()), float(target->GetHeight()))
-                                         : camera.GetPixelRect();
+    // An image-effect intermediate is drawn whole; any other target through the pixel rect.
+    const RenderTexture* current = camera.GetCurrentTargetTexture();
+    context.viewport = current != nullptr && current != camera.GetTargetTexture()
+        ? Rectf(0.0f, 0.0f, float(current->GetWidth()), float(current->GetHeight()))
+        : camera.GetPixelRect();
     // Cameras have no transparency sort mode setting yet: it starts at 0, the orthographic flag.
     context.orthographicSort = camera.GetOrthographic();
     context.renderSubset = renderSubset;
@@ -118,6 +157,64 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
     }
 }
 
+void RenderImageEffects(RenderLoopContext& context, RenderTexture* targetTexture, bool opaqueOnly)
+{
+    Camera& camera = *context.camera;
+    ShaderPassContext& globals = GetDefaultPassContext();
+    CommandBufferLists& buffers = camera.GetCommandBuffers();
+    buffers.Execute(opaqueOnly ? kCameraEventBeforeImageEffectsOpaque : kCameraEventBeforeImageEffects, globals);
+
+    ImageFilters& filters = camera.GetImageFilters();
+    const bool intermediate = camera.UsesImageFilterTarget();
+    const bool grab = filters.HasFilters() && camera.RendersDirectly(intermediate);
+    if (grab)
+    {
+        RenderTexture* source = opaqueOnly
+            ? (filters.GetOpaqueFilters().empty() ? nullptr : filters.GetFirstTexture())
+            : filters.GetCameraTarget(intermediate, true);
+        if (source != nullptr)
+        {
+            const RectInt pixels = RectfToRectInt(camera.GetPixelRect());
+            const int x = std::max(pixels.x, 0);
+            const int y = std::max(pixels.y, 0);
+            const int width = std::min(pixels.width, source->GetWidth() - x);
+            const int height = std::min(pixels.height, source->GetHeight() - y);
+            if (width > 0 && height > 0)
+                source->GrabPixels(x, y, width, height);
+            source->SetVerticalFlip(false);
+        }
+    }
+    filters.DoRender(targetTexture, intermediate, opaqueOnly, grab, camera.GetUsingHDR());
+    if (opaqueOnly && !grab && !filters.GetOpaqueFilters().empty())
+        camera.SetCurrentTargetTexture(filters.GetLastDestination());
+
+    buffers.Execute(opaqueOnly ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects, globals);
+}
+
+void RenderForwardIntoDepthTextures(Camera& /*camera*/, RenderTexture* depthTarget, RenderTexture* /*depthNormals*/,
+    dynamic_array<RenderObject>& objects, bool /*depthCopied*/, bool /*skipDepth*/, bool /*renderToTexture*/)
+{
+    // Only the deferred and pre-pass loops make these targets, and neither is built; the forward
+    // path has none.
+    if (depthTarget == nullptr || objects.empty())
+        return;
+}
+
+void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool depthCopied, RenderTexture* depthTarget,
+    RenderTexture* depthNormals, dynamic_array<RenderObject>& leftovers)
+{
+    if (leftovers.empty())
+        return;
+    RenderSettings* settings = renderingPath == 3 ? GetRenderSettingsPtr() : nullptr;
+    const bool fog = settings != nullptr && settings->GetUseFog();
+    if (fog)
+        settings->SetUseFog(false);
+    RenderForwardLoop(context, leftovers, true, true, false);
+    if (fog)
+        settings->SetUseFog(true);
+    RenderForwardIntoDepthTextures(*context.camera, depthTarget, depthNormals, leftovers, depthCopied, true, true);
+}
+
 void DoRenderLoop(
     RenderLoopContext& context, int /*renderingPath*/, CullingOutput& output, void* shadowMapCache, bool renderSubset)
 {
@@ -131,13 +228,17 @@ void DoRenderLoop(
     BuildRenderObjects(context, output);
     device.SetSRGBWrite(IsLinearShaderColorSpace());
 
-    // Only the forward loop exists: the deferred paths fall back to it.
+    // Only the forward loop exists: the deferred paths fall back to it, so no pass hands back
+    // leftovers or depth textures.
     context.queueBegin = 0;
     context.queueEnd = 2501;
     RenderForwardLoop(context, context.opaqueObjects, true, false, true);
+    context.camera->RenderSkybox();
+    RenderImageEffects(context, context.camera->GetTargetTexture(), true);
     context.queueBegin = 2501;
     context.queueEnd = 5000;
     RenderForwardLoop(context, context.transparentObjects, false, false, false);
+    RenderForwardIntoDepthTextures(*context.camera, nullptr, nullptr, context.transparentObjects, false, false, false);
 
     context.cullResults = nullptr;
     context.shadowCullData = nullptr;
@@ -152,4 +253,5 @@ void RenderCameraLoop(int renderingPath, CullingOutput& output, Camera& camera)
 void RegisterRenderLoops()
 {
     SetCameraRenderLoopFunction(&RenderCameraLoop);
+    GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseSkyboxMeshes);
 }

@@ -41,6 +41,13 @@ struct RenderLoopContext
     RenderTexture* builtinTextures[kBuiltinRenderTextureCount] = {};
 };
 
+// A camera's built-in texture of a command's type: 1 the active render texture, 2 the camera's
+// current target, 3..14 the render loop's table; null for none.
+RenderTexture* GetBuiltinRenderTexture(Camera& camera, int type);
+void SetBuiltinRenderTexture(RenderLoopContext& context, int type, RenderTexture* texture);
+// Returns the table's textures to the temporary pool and empties it.
+void ReleaseBuiltinRenderTextures(RenderLoopContext& context);
+
 RenderLoopContext* CreateRenderLoopContext(Camera& camera);
 // Null is accepted.
 void DeleteRenderLoopContext(RenderLoopContext* context);
@@ -55,6 +62,16 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
 // Only the forward loop exists, so every path renders forward.
 void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullingOutput& output, void* shadowMapCache,
     bool renderSubset);
+// One image-effect step: the opaque-only effects after the opaque pass, or the final effects into
+// `targetTexture` after the camera rendered, between their camera events. A camera drawing straight
+// to the back buffer grabs the screen into the effects' source first.
+void RenderImageEffects(RenderLoopContext& context, RenderTexture* targetTexture, bool opaqueOnly);
+// The objects a deferred or pre-pass loop hands back, drawn forward (without fog on the deferred
+// path), then into that loop's depth textures.
+void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool depthCopied, RenderTexture* depthTarget,
+    RenderTexture* depthNormals, dynamic_array<RenderObject>& leftovers);
+void RenderForwardIntoDepthTextures(Camera& camera, RenderTexture* depthTarget, RenderTexture* depthNormals,
+    dynamic_array<RenderObject>& objects, bool depthCopied, bool skipDepth, bool renderToTexture);
 // The loop the cameras call; installed by RegisterRenderLoops.
 void RenderCameraLoop(int renderingPath, CullingOutput& output, Camera& camera);
 void RegisterRenderLoops();

@@ -91,6 +91,8 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
     {
         settings->companyName = "Radir Samples";
         settings->productName = "Sample";
+        if (options.landscape)
+            settings->defaultScreenOrientation = 3;
     }
     else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
         mono->SetAssemblyNames({kEngineScriptImageName, kSampleScriptsImageName});

@@ -40,6 +40,8 @@ struct SampleDataOptions
     const char* omitManager = nullptr;
     // Store the build settings with an empty scene list.
     bool emptySceneList = false;
+    // Fix the player to landscape-left instead of letting it rotate with the device.
+    bool landscape = false;
 };
 
 // Writes the sample data into the folder, creating it when missing; any earlier sample data

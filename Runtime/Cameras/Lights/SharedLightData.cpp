@@ -33,6 +33,7 @@ void SharedLightData::CopyFrom(const SharedLightData& source)
     m_Shadows = source.m_Shadows;
     m_Precalc = source.m_Precalc;
     m_LinearColor = source.m_LinearColor;
+    m_CommandBuffers.CopyFrom(source.m_CommandBuffers);
     m_LocalToWorld = source.m_LocalToWorld;
     m_WorldToLocal = source.m_WorldToLocal;
 }

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Math/Vector4f.h"
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/RenderLoops/CommandBufferLists.h"
 
 #include <cstdint>
 
@@ -65,7 +66,8 @@ class SharedLightData : public ThreadSharedObject
 {
 public:
     SharedLightData() = default;
-    // A copy of every field after the reference count.
+    // A copy of every field after the reference count; the command buffers are copied as new
+    // buffers, so the two records never share one.
     void CopyFrom(const SharedLightData& source);
 
     void SetDefaults();
@@ -100,6 +102,8 @@ public:
     ShadowSettings m_Shadows;
     LightPrecalc m_Precalc;
     ColorRGBAf m_LinearColor {1.0f, 1.0f, 1.0f, 1.0f};
+    // Per light event; released with the record.
+    CommandBufferLists m_CommandBuffers {kLightEventCount};
     Matrix4x4f m_LocalToWorld = Matrix4x4f::identity;
     Matrix4x4f m_WorldToLocal = Matrix4x4f::identity;
 };

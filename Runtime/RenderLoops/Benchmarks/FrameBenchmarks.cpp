@@ -1,0 +1,230 @@
+// One frame of 2,000 sprites of one material through the camera and the forward loop on the
+// OpenGL ES device (Mesa): cull, render objects, sort, pass application, batching and the
+// sprite vertex writes, against the 33.3 ms budget of a 30 Hz frame; beside it a hand-written
+// GLES draw of the same 2,000 quads (pre-transformed vertices, one buffer upload, one draw).
+// Counters: the sprites the camera saw and the vertices and set-pass calls of one frame.
+#include "Platform/GLContext/GLContext.h"
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GfxDeviceStats.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
+#include "Runtime/ShaderSystem/Materials/Shader.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
+#include "Runtime/Texturing/ScreenManager.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int kFrameSprites = 2000;
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 360;
+
+#define FRAME_SPRITE_GLSL \
+    "#version 300 es\n" \
+    "#ifdef VERTEX\n" \
+    "uniform highp mat4 glstate_matrix_mvp;\n" \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n" \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n" \
+    "void main() { vs_COLOR0 = in_COLOR0; vs_TEXCOORD0 = in_TEXCOORD0;\n" \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
+    "#endif\n" \
+    "#ifdef FRAGMENT\n" \
+    "precision mediump float; uniform sampler2D _MainTex;\n" \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n" \
+    "void main() { color = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0; }\n" \
+    "#endif\n"
+
+const char kFrameSpriteShader[] = "Shader \"Benchmark/Sprite\" {\n"
+                                  "Properties { _MainTex (\"Sprite Texture\", 2D) = \"white\" {} }\n"
+                                  "SubShader {\n"
+                                  "  Tags { \"Queue\"=\"Transparent\" }\n"
+                                  "  Cull Off ZWrite Off Blend One OneMinusSrcAlpha\n"
+                                  "  Pass {\n"
+                                  "    Program \"vp\" { SubProgram \"gles3 \" { \"" FRAME_SPRITE_GLSL "\" } }\n"
+                                  "    Program \"fp\" { SubProgram \"gles3 \" { \"" FRAME_SPRITE_GLSL "\" } }\n"
+                                  "  }\n"
+                                  "}\n"
+                                  "Fallback Off\n"
+                                  "}\n";
+#undef FRAME_SPRITE_GLSL
+
+class FrameScreen : public ScreenManager
+{
+public:
+    int GetWidth() const override { return kFrameWidth; }
+    int GetHeight() const override { return kFrameHeight; }
+};
+
+struct FrameFixture
+{
+    GfxDeviceGLES* device = nullptr;
+    Camera* camera = nullptr;
+    bool drawable = false;
+};
+
+// The engine's classes, the job system, a GL device, an orthographic camera and 2,000 sprite
+// renderers on a 50 x 40 grid inside its view, made once for the whole run.
+FrameFixture& Fixture()
+{
+    static FrameFixture fixture = []
+    {
+        FrameFixture made;
+        RunStartupCallbacks();
+        CreateJobSystem();
+        RegisterTexturing();
+        RegisterMaterials();
+        RegisterCameras();
+        RegisterMeshRendering();
+        RegisterEngineClasses();
+        Object::BuildClassRegistry();
+        CreateMessageDispatchTable();
+        GetGameManagerTable().InitializeClassIDs();
+        Object::RunClassInitializers();
+        BuildMessageDispatchTable();
+        RunProgramModuleRegistrations();
+        InstallComponentRulesInGameObject();
+        static FrameScreen screen;
+        SetScreenManager(&screen);
+        SetMasterBackBufferSizeGLES(kFrameWidth, kFrameHeight);
+        if (!CreateMasterGraphicsContext(3))
+            return made;
+        RegisterGfxDeviceGLES();
+        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
+        made.device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+        if (made.device == nullptr)
+            return made;
+        SetGfxDevice(made.device);
+        SetRealGfxDevice(made.device);
+        CreateRenderSurfaceOwnerMap();
+
+        auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
+        Object::AssignNewInstanceID(shader);
+        shader->SetScript(CoreString(kFrameSpriteShader));
+        made.drawable = shader->IsSupported();
+        Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
+        auto* sprite = static_cast<Sprite*>(Object::CreateByClassID(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        sprite->CreateFromTexture(nullptr, Rectf(0, 0, 16, 16), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 64.0f);
+
+        Radir::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        cameraObject->GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, -10.0f));
+        made.camera = static_cast<Camera*>(cameraObject->GetComponentByClass(Camera::kClassID));
+        made.camera->SetOrthographic(true);
+        made.camera->SetOrthographicSize(5.0f);
+        made.camera->SetClearFlags(Camera::kClearSolidColor);
+        for (int i = 0; i < kFrameSprites; ++i)
+        {
+            Radir::GameObject* gameObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
+            gameObject->GetTransform()->SetLocalPosition(
+                Vector3f(-8.0f + float(i % 50) * 0.32f, -4.5f + float(i / 50) * 0.23f, 0.0f));
+            auto* renderer = static_cast<SpriteRenderer*>(gameObject->GetComponentByClass(SpriteRenderer::kClassID));
+            renderer->SetSprite(sprite->GetInstanceID());
+            renderer->SetMaterialCount(1);
+            renderer->SetMaterialInstanceID(material->GetInstanceID(), 0);
+        }
+        return made;
+    }();
+    return fixture;
+}
+
+void BM_Frame2000SpritesThroughCameraAndForwardLoop(benchmark::State& state)
+{
+    FrameFixture& fixture = Fixture();
+    if (fixture.device == nullptr || fixture.camera == nullptr)
+        return state.SkipWithError("no GL context");
+    if (!fixture.drawable)
+        return state.SkipWithError("the sprite shader does not build");
+    ShaderPassContext& context = GetDefaultPassContext();
+    size_t visible = 0;
+    GfxDeviceStats& stats = fixture.device->GetFrameStats();
+    int64_t drawnVertices = 0;
+    for (auto _ : state)
+    {
+        UpdateAllRenderers();
+        stats.Reset();
+        fixture.device->BeginFrame();
+        CullingOutput output;
+        Camera::Cull(*fixture.camera, output);
+        Camera::Render(*fixture.camera, output, context, nullptr, kRenderFlagSetTarget);
+        fixture.device->EndFrame();
+        fixture.device->EndDynamicVBOFrame(0);
+        visible = output.visibleNodes.size();
+        drawnVertices = stats.vertices + stats.dynamicBatchStats[3];
+    }
+    // What one frame did: the sprites the camera saw, and the vertices and set-pass calls drawn.
+    state.counters["visible"] = double(visible);
+    state.counters["vertices"] = double(drawnVertices);
+    state.counters["set_pass"] = double(stats.setPassCalls);
+    // A 30 Hz frame's budget in milliseconds, for the report beside the time.
+    state.counters["budget_ms"] = 33.3;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFrameSprites);
+}
+BENCHMARK(BM_Frame2000SpritesThroughCameraAndForwardLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HandWrittenGLESDrawOf2000Quads(benchmark::State& state)
+{
+    FrameFixture& fixture = Fixture();
+    if (fixture.device == nullptr)
+        return state.SkipWithError("no GL context");
+    constexpr size_t kVertexBytes = 24;
+    std::vector<uint8_t> vertices(size_t(kFrameSprites) * 4 * kVertexBytes);
+    std::vector<uint16_t> indices(size_t(kFrameSprites) * 6);
+    const float corners[4][4] = {{-0.125f, 0.125f, 0, 1}, {0.125f, 0.125f, 1, 1}, {-0.125f, -0.125f, 0, 0},
+        {0.125f, -0.125f, 1, 0}};
+    uint8_t* out = vertices.data();
+    for (int q = 0; q < kFrameSprites; ++q)
+    {
+        for (const auto& corner : corners)
+        {
+            const float position[3] = {corner[0] - 0.8f + float(q % 50) * 0.032f, corner[1] - 0.8f + float(q / 50) * 0.04f, 0.0f};
+            const uint32_t white = 0xFFFFFFFFu;
+            std::memcpy(out, position, 12);
+            std::memcpy(out + 12, &white, 4);
+            std::memcpy(out + 16, &corner[2], 8);
+            out += kVertexBytes;
+        }
+        const uint16_t quad[6] = {0, 1, 2, 2, 1, 3};
+        for (int i = 0; i < 6; ++i)
+            indices[size_t(q) * 6 + size_t(i)] = uint16_t(quad[i] + 4 * q);
+    }
+    GLEntryPointsGLES& gl = fixture.device->GetGLInterface().gl;
+    GLuint buffers[2] = {0, 0};
+    gl.glGenBuffers(2, buffers);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size()), nullptr, GL_STREAM_DRAW);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), nullptr, GL_STREAM_DRAW);
+    for (auto _ : state)
+    {
+        gl.glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices.size()), vertices.data());
+        gl.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(indices.size() * 2), indices.data());
+        gl.glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    }
+    gl.glDeleteBuffers(2, buffers);
+    fixture.device->InvalidateState();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFrameSprites);
+}
+BENCHMARK(BM_HandWrittenGLESDrawOf2000Quads)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
