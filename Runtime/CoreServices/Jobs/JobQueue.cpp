@@ -228,11 +228,11 @@ void JobQueue::WorkerLoop()
 //
 // It watches the ready stack and the group queue themselves, with plain reads, and counts as
 // spinning meanwhile: scheduling then needs neither a wake-up nor a hand-off for it, only a look
-// at the count. It looks only every few pauses, and at the queue more rarely still, since each
-// look shares cache lines that the scheduling thread is about to write. A group that has just
-// been queued is left alone for a while, since the thread that scheduled it usually waits for it
-// right away and runs it itself; taking it from under that thread costs both of them the
-// group's cache lines.
+// at the count. It looks only every few pauses and a yield, and at the queue more rarely still,
+// since each look shares cache lines that the scheduling thread is about to write. A group that
+// has just been queued is left alone for a while, since the thread that scheduled it usually
+// waits for it right away and runs it itself; taking it from under that thread costs both of
+// them the group's cache lines.
 bool JobQueue::WaitBrieflyForSignal()
 {
     m_Spinning.fetch_add(1, std::memory_order_seq_cst);
@@ -250,31 +250,11 @@ bool JobQueue::WaitBrieflyForSignal()
         }
         // The queue's lines are the ones the scheduling thread writes for every group: look
         // there less often.
-        if (look % kLooksPerQueueLook != 0)
+        if (look % kLooksPerQueueLook == 0 && QueuedGroupNeedsWorker(queuedStamp, queuedLooks))
         {
+            found = true;
+            break;
         }
-        else if (!m_GroupQueue->IsEmpty())
-        {
-            // Only a lone group gets the grace: behind it, work is waiting for workers anyway.
-            const uint64_t stamp = m_GroupQueue->GetHeadStamp();
-            if (m_GroupQueue->HasMoreThanOne())
-            {
-                found = true;
-                break;
-            }
-            if (queuedLooks == 0 || stamp != queuedStamp)
-            {
-                queuedStamp = stamp;
-                queuedLooks = 1;
-            }
-            else if (++queuedLooks > kQueuedGroupGraceLooks)
-            {
-                found = true;
-                break;
-            }
-        }
-        else
-            queuedLooks = 0;
         if (m_Semaphore.GetCount() > 0 && m_Semaphore.TryTakeSignal())
         {
             found = true;
@@ -284,6 +264,9 @@ bool JobQueue::WaitBrieflyForSignal()
             break;
         for (int pause = 0; pause < kPausesPerLook; ++pause)
             Thread::YieldProcessor();
+        // On a busy machine a watcher must not keep a processor from a thread with work: the
+        // waiter it leaves a group to, or a worker running a job the waiter waits for.
+        sched_yield();
         if (look % (4 * kLooksPerQueueLook) == 0)
         {
             // Groups taken from the queue (by waiters too) count as activity: while a thread keeps
@@ -304,6 +287,28 @@ bool JobQueue::WaitBrieflyForSignal()
     // worker's leaving does, and they see it gone and wake a sleeper.
     m_Spinning.fetch_sub(1, std::memory_order_seq_cst);
     return found || !m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty();
+}
+
+// A watching worker's look at the group queue: true when a group there should be taken now.
+// `queuedLooks` counts the looks that saw the same group first in the queue (0: none queued).
+bool JobQueue::QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const
+{
+    if (m_GroupQueue->IsEmpty())
+    {
+        queuedLooks = 0;
+        return false;
+    }
+    // Only a lone group gets the grace: behind it, work is waiting for workers anyway.
+    const uint64_t stamp = m_GroupQueue->GetHeadStamp();
+    if (m_GroupQueue->HasMoreThanOne())
+        return true;
+    if (queuedLooks == 0 || stamp != queuedStamp)
+    {
+        queuedStamp = stamp;
+        queuedLooks = 1;
+        return false;
+    }
+    return ++queuedLooks > kQueuedGroupGraceLooks;
 }
 
 bool JobQueue::IsRealDependency(const JobWaitHandle& dependency) const

@@ -96,17 +96,18 @@ private:
     // How long a worker that ran out of work keeps watching for more after the last activity
     // before it sleeps.
     static constexpr uint64_t kWorkerSpinNanoseconds = 50000;
-    // Pauses between two looks of a watching worker.
+    // Pauses between two looks of a watching worker (which also yields the processor once).
     static constexpr int kPausesPerLook = 4;
     // Looks at the ready stack per look at the group queue.
-    static constexpr int kLooksPerQueueLook = 8;
-    // How many looks at the queue a watching worker leaves a newly queued group to the thread that scheduled
-    // it, which most often waits for it at once.
+    static constexpr int kLooksPerQueueLook = 2;
+    // How many looks at the queue a watching worker leaves a newly queued group to the thread
+    // that scheduled it, which most often waits for it at once.
     static constexpr int kQueuedGroupGraceLooks = 2;
 
     static void* WorkerEntry(void* queue);
     void WorkerLoop();
     bool WaitBrieflyForSignal();
+    bool QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const;
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
     bool ExecuteQueuedGroup();
