@@ -222,41 +222,93 @@ void JobQueue::WorkerLoop()
     }
 }
 
-// A worker that just ran out of work watches the signal count (a plain read) for a few
-// microseconds before it sleeps: in a burst of scheduling, the next job usually comes sooner
-// than a sleeping thread would wake up.
+// A worker that just ran out of work watches for more before it sleeps: in a burst of scheduling,
+// the next job usually comes sooner than a sleeping thread would wake up. It sleeps once nothing
+// has been queued or taken for a few microseconds.
 //
-//
-// While it watches it counts as spinning: scheduling hands work to spinning workers through a
-// count of their own instead of waking a sleeper (a system call on the scheduling thread, which
-// mostly woke a worker to race the waiter for its own job).
+// It watches the ready stack and the group queue themselves, with plain reads, and counts as
+// spinning meanwhile: scheduling then needs neither a wake-up nor a hand-off for it, only a look
+// at the count. It looks only every few pauses and a yield, and at the queue more rarely still,
+// since each look shares cache lines that the scheduling thread is about to write. A group that
+// has just been queued is left alone for a while, since the thread that scheduled it usually
+// waits for it right away and runs it itself; taking it from under that thread costs both of
+// them the group's cache lines.
 bool JobQueue::WaitBrieflyForSignal()
 {
-    m_Spinning.fetch_add(1, std::memory_order_acq_rel);
-    const uint64_t start = GetMonotonicTicks();
+    m_Spinning.fetch_add(1, std::memory_order_seq_cst);
+    uint64_t lastActivity = GetMonotonicTicks();
+    uint64_t activityStamp = m_GroupQueue->GetHeadStamp();
     bool found = false;
-    for (int round = 1;; ++round)
+    uint64_t queuedStamp = 0;
+    int queuedLooks = 0;
+    for (int look = 1;; ++look)
     {
-        if (m_Semaphore.GetCount() > 0 && m_Semaphore.TryTakeSignal())
+        if (!m_ReadyJobs->IsEmpty())
         {
             found = true;
             break;
         }
-        if (m_SpinnerSignals.load(std::memory_order_relaxed) > 0 && JobQueueSemaphore::TryTakeOne(m_SpinnerSignals))
+        // The queue's lines are the ones the scheduling thread writes for every group: look
+        // there less often.
+        if (look % kLooksPerQueueLook == 0 && QueuedGroupNeedsWorker(queuedStamp, queuedLooks))
+        {
+            found = true;
+            break;
+        }
+        if (m_Semaphore.GetCount() > 0 && m_Semaphore.TryTakeSignal())
         {
             found = true;
             break;
         }
         if (m_QuitMode.load(std::memory_order_relaxed) != kJobQueueRunning)
             break;
-        Thread::YieldProcessor();
-        if (round % 64 == 0 && MachTicksToNanoseconds(GetMonotonicTicks() - start) > kWorkerSpinNanoseconds)
-            break;
+        for (int pause = 0; pause < kPausesPerLook; ++pause)
+            Thread::YieldProcessor();
+        // On a busy machine a watcher must not keep a processor from a thread with work: the
+        // waiter it leaves a group to, or a worker running a job the waiter waits for.
+        sched_yield();
+        if (look % (4 * kLooksPerQueueLook) == 0)
+        {
+            // Groups taken from the queue (by waiters too) count as activity: while a thread keeps
+            // scheduling and waiting, the next group is near.
+            const uint64_t now = GetMonotonicTicks();
+            const uint64_t stamp = m_GroupQueue->GetHeadStamp();
+            if (stamp != activityStamp || queuedLooks != 0)
+            {
+                activityStamp = stamp;
+                lastActivity = now;
+            }
+            else if (MachTicksToNanoseconds(now - lastActivity) > kWorkerSpinNanoseconds)
+                break;
+        }
     }
-    // Schedulers publish work, then read the count with a read-modify-write: either theirs comes
-    // first, and this one then sees their work, or they see this worker gone and wake a sleeper.
-    m_Spinning.fetch_sub(1, std::memory_order_acq_rel);
+    // Schedulers publish work with a read-modify-write, then read the count: either their
+    // publishing comes first in the total order, and the look below sees the work, or this
+    // worker's leaving does, and they see it gone and wake a sleeper.
+    m_Spinning.fetch_sub(1, std::memory_order_seq_cst);
     return found || !m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty();
+}
+
+// A watching worker's look at the group queue: true when a group there should be taken now.
+// `queuedLooks` counts the looks that saw the same group first in the queue (0: none queued).
+bool JobQueue::QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const
+{
+    if (m_GroupQueue->IsEmpty())
+    {
+        queuedLooks = 0;
+        return false;
+    }
+    // Only a lone group gets the grace: behind it, work is waiting for workers anyway.
+    const uint64_t stamp = m_GroupQueue->GetHeadStamp();
+    if (m_GroupQueue->HasMoreThanOne())
+        return true;
+    if (queuedLooks == 0 || stamp != queuedStamp)
+    {
+        queuedStamp = stamp;
+        queuedLooks = 1;
+        return false;
+    }
+    return ++queuedLooks > kQueuedGroupGraceLooks;
 }
 
 bool JobQueue::IsRealDependency(const JobWaitHandle& dependency) const
@@ -358,23 +410,10 @@ void JobQueue::WakeWorkers(uint32_t jobCount)
 {
     if (m_WorkerCount == 0)
         return;
-    // The work is published: spinning workers get their share without a system call, sleepers
-    // are woken for the rest. The count is read with a read-modify-write so that a spinner that
-    // leaves at the same time either is seen leaving or sees the work (WaitBrieflyForSignal).
+    // The work is published (by a read-modify-write, see WaitBrieflyForSignal): spinning workers
+    // find it by themselves; sleepers are woken for the rest.
     const int32_t wanted = static_cast<int32_t>(std::min<uint32_t>(jobCount, m_WorkerCount));
-    const int32_t spinning = std::min(m_Spinning.fetch_add(0, std::memory_order_acq_rel), wanted);
-    if (spinning > 0)
-    {
-        int32_t old = m_SpinnerSignals.load(std::memory_order_relaxed);
-        int32_t added;
-        do
-        {
-            added = std::min(spinning, m_WorkerCount - old);
-            if (added <= 0)
-                break;
-        } while (!m_SpinnerSignals.compare_exchange_weak(
-            old, old + added, std::memory_order_acq_rel, std::memory_order_relaxed));
-    }
+    const int32_t spinning = m_Spinning.load(std::memory_order_seq_cst);
     if (wanted > spinning)
         m_Semaphore.Signal(wanted - spinning);
 }
@@ -548,7 +587,7 @@ bool JobQueue::ExecuteOneJobIfAny()
 bool JobQueue::ExecuteQueuedGroup()
 {
     // A look that only reads first: idle workers polling an empty queue would otherwise keep the
-    // searcher count's cache line moving between them for nothing.
+    // queue's head moving between them for nothing.
     if (m_GroupQueue->IsEmpty())
         return false;
     m_Searching.fetch_add(1, std::memory_order_seq_cst);
@@ -558,7 +597,7 @@ bool JobQueue::ExecuteQueuedGroup()
         m_Searching.fetch_sub(1, std::memory_order_seq_cst);
         return false;
     }
-    RunDequeuedGroup(holder, 1);
+    RunDequeuedGroup(holder, true);
     return true;
 }
 
@@ -573,12 +612,13 @@ bool JobQueue::ExecuteOwnQueuedGroup(JobGroup* group)
     AtomicNode* holder = m_GroupQueue->DequeueIfFirst(group);
     if (holder == nullptr)
         return false;
-    RunDequeuedGroup(holder, 0);
+    RunDequeuedGroup(holder, false);
     return true;
 }
 
-// Counts `searching` off the searchers once the group's other jobs are on the ready stack.
-void JobQueue::RunDequeuedGroup(AtomicNode* holder, int32_t searching)
+// A searcher counts as one while it unpacks a group with jobs for others, so that idle workers
+// stay awake for them; a group of one job has nothing to unpack, and most are single jobs.
+void JobQueue::RunDequeuedGroup(AtomicNode* holder, bool searcher)
 {
     JobGroup* group = GroupOfHolder(holder);
     group->holder = holder;
@@ -593,15 +633,15 @@ void JobQueue::RunDequeuedGroup(AtomicNode* holder, int32_t searching)
     {
         if (first != nullptr)
             ParkOnDependency(first, last, jobCount, dependency);
-        if (searching != 0)
-            m_Searching.fetch_sub(searching, std::memory_order_seq_cst);
+        if (searcher)
+            m_Searching.fetch_sub(1, std::memory_order_seq_cst);
         ClearQueuedBit(group);
         return;
     }
     if (JobNode* second = first->NextJob())
         PushReadyJobs(second, last, jobCount - 1);
-    if (searching != 0)
-        m_Searching.fetch_sub(searching, std::memory_order_seq_cst);
+    if (searcher)
+        m_Searching.fetch_sub(1, std::memory_order_seq_cst);
     ExecuteJob(first, JobGroup::kQueuedBit + 1);
 }
 
@@ -671,7 +711,17 @@ void JobQueue::ExecuteJob(JobNode* job, uint32_t countOff)
 
 void JobQueue::FinishJobs(JobGroup* group, uint32_t countOff)
 {
-    uint32_t remaining = group->count.fetch_sub(countOff, std::memory_order_acq_rel) - countOff;
+    // When what is left is exactly this thread's share (a single job, with the queued bit when
+    // this thread took the group out of the queue), nobody else can change the count any more:
+    // a store does instead of a locked subtraction.
+    uint32_t remaining;
+    if (group->count.load(std::memory_order_acquire) == countOff)
+    {
+        group->count.store(0, std::memory_order_relaxed);
+        remaining = 0;
+    }
+    else
+        remaining = group->count.fetch_sub(countOff, std::memory_order_acq_rel) - countOff;
     if ((remaining & JobGroup::kCountMask) != 0)
         return;
 

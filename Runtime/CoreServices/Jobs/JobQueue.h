@@ -93,17 +93,26 @@ public:
     void EnqueuePreparedGroups(AtomicNode* firstHolder, AtomicNode* lastHolder, uint32_t jobCount);
 
 private:
-    // How long a worker that ran out of work waits for more before it sleeps.
+    // How long a worker that ran out of work keeps watching for more after the last activity
+    // before it sleeps.
     static constexpr uint64_t kWorkerSpinNanoseconds = 50000;
+    // Pauses between two looks of a watching worker (which also yields the processor once).
+    static constexpr int kPausesPerLook = 4;
+    // Looks at the ready stack per look at the group queue.
+    static constexpr int kLooksPerQueueLook = 2;
+    // How many looks at the queue a watching worker leaves a newly queued group to the thread
+    // that scheduled it, which most often waits for it at once.
+    static constexpr int kQueuedGroupGraceLooks = 2;
 
     static void* WorkerEntry(void* queue);
     void WorkerLoop();
     bool WaitBrieflyForSignal();
+    bool QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const;
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
     bool ExecuteQueuedGroup();
     bool ExecuteOwnQueuedGroup(JobGroup* group);
-    void RunDequeuedGroup(AtomicNode* holder, int32_t searching);
+    void RunDequeuedGroup(AtomicNode* holder, bool searcher);
     void MoveOneQueuedGroupToReadyJobs();
     void StartTakenJobs(JobGroup* group, JobNode* first, uint32_t firstCountOff);
     void ExecuteJob(JobNode* job, uint32_t countOff);
@@ -134,10 +143,9 @@ private:
     // The counters every worker touches each get a cache line of their own.
     alignas(64) JobQueueSemaphore m_Semaphore;
     alignas(64) std::atomic<int32_t> m_QuitMode {kJobQueueRunning};
-    // Threads taking a group from the group queue right now: a worker does not sleep while one
-    // may be about to push jobs to the ready stack.
+    // Threads unpacking a group they took from the group queue right now: a worker does not
+    // sleep while one is about to push jobs to the ready stack.
     alignas(64) std::atomic<int32_t> m_Searching {0};
-    // Workers watching for work before they sleep, and the signals handed to them.
+    // Workers watching the ready stack and the group queue before they sleep.
     alignas(64) std::atomic<int32_t> m_Spinning {0};
-    alignas(64) std::atomic<int32_t> m_SpinnerSignals {0};
 };

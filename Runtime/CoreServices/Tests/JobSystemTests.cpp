@@ -388,6 +388,28 @@ TEST(JobQueue, JobsNobodyWaitsForReachWorkersWhetherTheySpinOrSleep)
     }
 }
 
+// Watching workers leave a lone queued group to its waiter for a moment; when nobody waits, one
+// of them must still take it, whether it watched the queue or slept.
+TEST(JobQueue, ALoneJobNobodyWaitsForReachesAWorker)
+{
+    JobQueue queue(2, -1, 0, "Test Jobs", "Test Worker");
+    std::atomic<int> runs {0};
+    for (int round = 0; round < 60; ++round)
+    {
+        JobWaitHandle handle;
+        queue.ScheduleJob(handle, &CountRun, &runs, JobWaitHandle());
+        for (int spins = 0; !JobQueue::IsComplete(handle); ++spins)
+        {
+            ASSERT_LT(spins, 50000) << "a lone job was never started";
+            if (spins > 1000)
+                Thread::Sleep(0.0001);
+        }
+        EXPECT_EQ(runs.load(), round + 1);
+        if (round % 3 == 2)
+            Thread::Sleep(0.001);
+    }
+}
+
 TEST(JobQueue, QuitWhenIdleLetsWorkersFinishTheQueue)
 {
     JobQueue queue(2, -1, 0, "Test Jobs", "Test Worker");

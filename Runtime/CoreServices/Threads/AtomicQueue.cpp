@@ -1,6 +1,7 @@
 #include "Runtime/CoreServices/Threads/AtomicQueue.h"
 
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <new>
 
@@ -16,7 +17,7 @@ void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
     last->Link(nullptr);
     AtomicNode* previous = m_Tail.exchange(last, std::memory_order_acq_rel);
     // Until this store the chain is invisible to consumers, which see the queue end at previous.
-    previous->Link(first);
+    static_cast<void>(__atomic_exchange_n(&previous->next, first, __ATOMIC_SEQ_CST));
 }
 
 AtomicNode* AtomicQueue::Dequeue()
@@ -29,9 +30,17 @@ AtomicNode* AtomicQueue::DequeueIfFirst(const void* payload0)
     return DequeueMatching(payload0, true);
 }
 
+namespace
+{
+constexpr int kDequeueMaxBackoffRounds = 32;
+}
+
 AtomicNode* AtomicQueue::DequeueMatching(const void* payload0, bool match)
 {
     AtomicTaggedPointer::Value head = m_Head.LoadGuess();
+    // Consumers that lost a race step back before they try again: retrying at once would only
+    // pull the head's cache line away from the one that is about to win the next round.
+    int backoff = 1;
     for (;;)
     {
         AtomicNode* dummy = static_cast<AtomicNode*>(head.pointer);
@@ -58,6 +67,10 @@ AtomicNode* AtomicQueue::DequeueMatching(const void* payload0, bool match)
                 __atomic_store_n(&dummy->data[i], payload[i], __ATOMIC_RELAXED);
             return dummy;
         }
+        for (int round = 0; round < backoff; ++round)
+            Thread::YieldProcessor();
+        backoff = backoff < kDequeueMaxBackoffRounds ? backoff * 2 : backoff;
+        head = m_Head.LoadGuess();
     }
 }
 

@@ -19,12 +19,28 @@ public:
     explicit AtomicQueue(AtomicNode* dummy);
 
     void Enqueue(AtomicNode* node) { EnqueueAll(node, node); }
-    // Enqueues the chain first..last (linked through next), first leaving first.
+    // Enqueues the chain first..last (linked through next), first leaving first. The chain is
+    // published with a read-modify-write, so it also orders as a full barrier: a look at another
+    // thread's state after it sees what that thread did before it looked at this queue.
     void EnqueueAll(AtomicNode* first, AtomicNode* last);
     AtomicNode* Dequeue();
     // Dequeues only when the first node's payload word 0 is `payload0`; null otherwise.
     AtomicNode* DequeueIfFirst(const void* payload0);
-    bool IsEmpty() const { return static_cast<AtomicNode*>(m_Head.LoadPointer())->Next() == nullptr; }
+    bool IsEmpty() const
+    {
+        const AtomicNode* dummy = static_cast<AtomicNode*>(m_Head.LoadPointer());
+        return __atomic_load_n(&dummy->next, __ATOMIC_SEQ_CST) == nullptr;
+    }
+    // Whether at least two nodes are queued; a plain look that may be out of date at once.
+    bool HasMoreThanOne() const
+    {
+        const AtomicNode* dummy = static_cast<AtomicNode*>(m_Head.LoadPointer());
+        const AtomicNode* first = __atomic_load_n(&dummy->next, __ATOMIC_ACQUIRE);
+        return first != nullptr && __atomic_load_n(&first->next, __ATOMIC_RELAXED) != nullptr;
+    }
+    // Moves on with every dequeue: the same stamp and a non-empty queue a while later mean that
+    // the first node has waited all that time.
+    uint64_t GetHeadStamp() const { return m_Head.LoadTag(); }
 
     // The node the queue holds as its dummy now (freed by DestroyAtomicQueue).
     AtomicNode* GetDummy() const { return static_cast<AtomicNode*>(m_Head.LoadPointer()); }

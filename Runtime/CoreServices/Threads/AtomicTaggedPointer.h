@@ -34,10 +34,12 @@ public:
     // The whole cell at one instant. A cmpxchg16b: it takes the cache line for writing.
     Value Load() const { return Unpack(CompareExchange(0, 0)); }
     // One word each, with plain loads that leave the cache line shared: polling threads then do
-    // not take it away from the thread that works on the cell.
+    // not take it away from the thread that works on the cell. The pointer is read in the single
+    // total order, so that an emptiness check after a read-modify-write elsewhere is ordered with
+    // the swaps of this cell (plain loads on x86 either way).
     void* LoadPointer() const
     {
-        void* pointer = reinterpret_cast<void*>(__atomic_load_n(&Words()[0], __ATOMIC_ACQUIRE));
+        void* pointer = reinterpret_cast<void*>(__atomic_load_n(&Words()[0], __ATOMIC_SEQ_CST));
         AnnotateAcquire();
         return pointer;
     }
