@@ -101,8 +101,13 @@ void AwakeFromLoadQueue::RegisterObjectsInIDMap()
     Object::LockInstanceIDMap();
     for (dynamic_array<Item>& bucket : m_Buckets)
     {
-        for (Item& item : bucket)
+        // A loaded file's objects come in hash order: each is fetched a few places ahead.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < bucket.size(); ++i)
         {
+            if (i + kAhead < bucket.size())
+                __builtin_prefetch(bucket[i + kAhead].object);
+            Item& item = bucket[i];
             // InsertWithClassID refreshes the class bits from the object's own class.
             Object::InsertWithClassID(item.object);
             item.classID = item.object->GetClassID();
@@ -117,10 +122,22 @@ void AwakeFromLoadQueue::AwakeAllAfterFileLoad()
     {
         std::sort(
             bucket.begin(), bucket.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
-        for (const Item& item : bucket)
+        // Each object is looked up again right before its call (an earlier call may have destroyed
+        // it). A lookup in a large map misses the caches; a run of lookups with nothing between
+        // them waits for those misses together, and the lookups before the calls then hit.
+        constexpr size_t kRun = 32;
+        for (size_t begin = 0; begin < bucket.size(); begin += kRun)
         {
-            if (Object* object = Object::IDToPointer(item.instanceID))
-                object->OnAfterLoad(kAwakeFromFileLoad);
+            const size_t end = std::min(bucket.size(), begin + kRun);
+            uintptr_t seen = 0;
+            for (size_t i = begin; i < end; ++i)
+                seen |= reinterpret_cast<uintptr_t>(Object::IDToPointer(bucket[i].instanceID));
+            asm volatile("" : : "r"(seen));
+            for (size_t i = begin; i < end; ++i)
+            {
+                if (Object* object = Object::IDToPointer(bucket[i].instanceID))
+                    object->OnAfterLoad(kAwakeFromFileLoad);
+            }
         }
     }
 }

@@ -37,6 +37,17 @@ private:
 
 constexpr size_t kRegistrationRun = 64;
 
+// A table much larger than the caches misses on nearly every probe. Probing a run of ids in a
+// loop of nothing else lets the processor wait for those misses together; the probes that
+// follow, one per produced object, then hit.
+template<class Table> void WarmTableBuckets(const Table& table, const InstanceID* ids, size_t count)
+{
+    size_t found = 0;
+    for (size_t i = 0; i < count; ++i)
+        found += table.find(ids[i]) != table.end() ? 1 : 0;
+    asm volatile("" : : "r"(found));
+}
+
 // Path ids mostly come in the table's own order, so the entry after the previous find is tried
 // before a search.
 const ObjectInfo* FindObjectInfoAfter(const SerializedFile& file, const ObjectInfo* previous, int64_t pathID)
@@ -299,8 +310,19 @@ void PersistentManager::AwakeAllThreadedObjects()
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
         Mutex::ScopedLock lock(m_IntegrationMutex);
+        // The table's order is hash order, scattered over the objects' memory: the objects are
+        // listed first and each is fetched a few places ahead of its turn.
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        objects.reserve(m_ThreadedObjects.size());
         for (const ThreadedLoadTable::value_type& item : m_ThreadedObjects)
-            queue.Add(*item.second.object);
+            objects.push_back(item.second.object);
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            if (i + kAhead < objects.size())
+                __builtin_prefetch(objects[i + kAhead]);
+            queue.Add(*objects[i]);
+        }
         ResetThreadedTable();
     }
     queue.RegisterObjectsInIDMap();
@@ -446,6 +468,7 @@ int PersistentManager::LoadFileCompletely(const char* path, const dynamic_array<
         size_t items = 0;
         {
             Mutex::ScopedLock integrationLock(m_IntegrationMutex);
+            WarmTableBuckets(m_ThreadedObjects, ids.data() + runBegin, std::min(count - runBegin, kRegistrationRun));
             for (; runEnd < count && items < kRegistrationRun; ++runEnd)
             {
                 if (ids[runEnd] == 0)
