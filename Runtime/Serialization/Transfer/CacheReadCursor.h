@@ -51,8 +51,12 @@ public:
     {
         if (size_t(m_End - m_Current) >= sizeof(T))
         {
-            std::memcpy(&value, m_Current, sizeof(T));
+            // Stored as a T, not copied bytewise into place: a T store cannot change the
+            // cursor, which then stays in registers across a run of reads.
+            T read;
+            std::memcpy(&read, m_Current, sizeof(T));
             m_Current += sizeof(T);
+            value = read;
         }
         else
             ReadAcrossBlocks(&value, sizeof(T), GetPosition());
