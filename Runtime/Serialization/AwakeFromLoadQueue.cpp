@@ -30,6 +30,43 @@ int ExecutionOrderOf(Object& object)
         return 0;
     return gExecutionOrderQuery(object);
 }
+// Ascending instance id. A loaded file fills a bucket with many thousands of objects in hash
+// order; three counting passes over 11 bits of the id cost less than a comparison sort there.
+void SortByInstanceID(dynamic_array<AwakeFromLoadQueue::Item>& items)
+{
+    using Item = AwakeFromLoadQueue::Item;
+    constexpr size_t kRadixMinimum = 512;
+    if (items.size() < kRadixMinimum)
+    {
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        return;
+    }
+    constexpr int kBits = 11;
+    constexpr uint32_t kMask = (1u << kBits) - 1;
+    dynamic_array<Item> spare(kMemTempAlloc);
+    spare.resize_uninitialized(items.size());
+    Item* from = items.data();
+    Item* to = spare.data();
+    for (int shift = 0; shift < 32; shift += kBits)
+    {
+        // Flipping the sign bit orders negative ids before positive ones.
+        size_t counts[kMask + 1] = {};
+        for (size_t i = 0; i < items.size(); ++i)
+            ++counts[((uint32_t(from[i].instanceID) ^ 0x80000000u) >> shift) & kMask];
+        size_t start = 0;
+        for (size_t& count : counts)
+        {
+            const size_t next = start + count;
+            count = start;
+            start = next;
+        }
+        for (size_t i = 0; i < items.size(); ++i)
+            to[counts[((uint32_t(from[i].instanceID) ^ 0x80000000u) >> shift) & kMask]++] = from[i];
+        std::swap(from, to);
+    }
+    // Three passes leave the result in the spare array.
+    std::copy(from, from + items.size(), items.data());
+}
 } // namespace
 
 void AwakeFromLoadQueue::SetExecutionOrderQuery(ExecutionOrderQuery query)
@@ -120,8 +157,7 @@ void AwakeFromLoadQueue::AwakeAllAfterFileLoad()
 {
     for (dynamic_array<Item>& bucket : m_Buckets)
     {
-        std::sort(
-            bucket.begin(), bucket.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        SortByInstanceID(bucket);
         // Each object is looked up again right before its call (an earlier call may have destroyed
         // it). A lookup in a large map misses the caches; a run of lookups with nothing between
         // them waits for those misses together, and the lookups before the calls then hit.
