@@ -137,29 +137,25 @@ public:
 private:
     // Strings and small arrays of objects are a few bytes long: copied in place, with two
     // overlapping moves, instead of through a call.
+    // The first and the last word of [source, source + size), for sizeof(Word) <= size <= 2 words.
+    template<class Word> static void CopyHeadAndTail(uint8_t* out, const uint8_t* source, size_t size)
+    {
+        Word head;
+        Word tail;
+        std::memcpy(&head, source, sizeof(Word));
+        std::memcpy(&tail, source + size - sizeof(Word), sizeof(Word));
+        std::memcpy(out, &head, sizeof(Word));
+        std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
+    }
     static void CopySmallOrLarge(void* destination, const uint8_t* source, size_t size)
     {
         uint8_t* out = static_cast<uint8_t*>(destination);
         if (size > 16)
             std::memcpy(out, source, size);
         else if (size >= 8)
-        {
-            uint64_t head;
-            uint64_t tail;
-            std::memcpy(&head, source, 8);
-            std::memcpy(&tail, source + size - 8, 8);
-            std::memcpy(out, &head, 8);
-            std::memcpy(out + size - 8, &tail, 8);
-        }
+            CopyHeadAndTail<uint64_t>(out, source, size);
         else if (size >= 4)
-        {
-            uint32_t head;
-            uint32_t tail;
-            std::memcpy(&head, source, 4);
-            std::memcpy(&tail, source + size - 4, 4);
-            std::memcpy(out, &head, 4);
-            std::memcpy(out + size - 4, &tail, 4);
-        }
+            CopyHeadAndTail<uint32_t>(out, source, size);
         else if (size != 0)
         {
             const uint8_t first = source[0];
