@@ -123,6 +123,17 @@ void AsyncReadManager::CloseFile(const char* path)
     WaitDone(command);
 }
 
+void AsyncReadManager::RunNow(AsyncReadCommand& command)
+{
+    m_ExecuteMutex.Lock();
+    {
+        Mutex::ScopedLock lock(m_Mutex);
+        __atomic_store_n(&command.status, AsyncReadCommand::kStatusQueued, __ATOMIC_RELEASE);
+    }
+    Execute(command);
+    m_ExecuteMutex.Unlock();
+}
+
 void* AsyncReadManager::WorkerEntry(void* manager)
 {
     static_cast<AsyncReadManager*>(manager)->WorkerLoop();
@@ -283,6 +294,11 @@ void AsyncReadRequest(AsyncReadCommand& command)
 void AsyncReadWaitDone(AsyncReadCommand& command)
 {
     s_AsyncReadManager->WaitDone(command);
+}
+
+void AsyncReadRunNow(AsyncReadCommand& command)
+{
+    s_AsyncReadManager->RunNow(command);
 }
 
 void AsyncReadCloseFile(const char* path)

@@ -41,6 +41,10 @@ public:
     void WaitDone(AsyncReadCommand& command);
     // Closes the cached file of the path and returns once that is done.
     void CloseFile(const char* path);
+    // Runs a command on the calling thread, through the same open-file cache, one at a time with
+    // the commands of the queue, for a caller that would only submit it and wait: handing a block
+    // read to the worker and its bytes back costs more than the read.
+    void RunNow(AsyncReadCommand& command);
 
     // How many times the worker has opened a file; for tests of the cache.
     int GetOpenCount() const { return m_OpenCount; }
@@ -84,3 +88,4 @@ AsyncReadManager* GetAsyncReadManager();
 void AsyncReadRequest(AsyncReadCommand& command);
 void AsyncReadWaitDone(AsyncReadCommand& command);
 void AsyncReadCloseFile(const char* path);
+void AsyncReadRunNow(AsyncReadCommand& command);

@@ -30,6 +30,43 @@ int ExecutionOrderOf(Object& object)
         return 0;
     return gExecutionOrderQuery(object);
 }
+// Ascending instance id. A loaded file fills a bucket with many thousands of objects in hash
+// order; three counting passes over 11 bits of the id cost less than a comparison sort there.
+void SortByInstanceID(dynamic_array<AwakeFromLoadQueue::Item>& items)
+{
+    using Item = AwakeFromLoadQueue::Item;
+    constexpr size_t kRadixMinimum = 512;
+    if (items.size() < kRadixMinimum)
+    {
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        return;
+    }
+    constexpr int kBits = 11;
+    constexpr uint32_t kMask = (1u << kBits) - 1;
+    dynamic_array<Item> spare(kMemTempAlloc);
+    spare.resize_uninitialized(items.size());
+    Item* from = items.data();
+    Item* to = spare.data();
+    for (int shift = 0; shift < 32; shift += kBits)
+    {
+        // Flipping the sign bit orders negative ids before positive ones.
+        size_t counts[kMask + 1] = {};
+        for (size_t i = 0; i < items.size(); ++i)
+            ++counts[((uint32_t(from[i].instanceID) ^ 0x80000000u) >> shift) & kMask];
+        size_t start = 0;
+        for (size_t& count : counts)
+        {
+            const size_t next = start + count;
+            count = start;
+            start = next;
+        }
+        for (size_t i = 0; i < items.size(); ++i)
+            to[counts[((uint32_t(from[i].instanceID) ^ 0x80000000u) >> shift) & kMask]++] = from[i];
+        std::swap(from, to);
+    }
+    // Three passes leave the result in the spare array.
+    std::copy(from, from + items.size(), items.data());
+}
 } // namespace
 
 void AwakeFromLoadQueue::SetExecutionOrderQuery(ExecutionOrderQuery query)
@@ -101,8 +138,13 @@ void AwakeFromLoadQueue::RegisterObjectsInIDMap()
     Object::LockInstanceIDMap();
     for (dynamic_array<Item>& bucket : m_Buckets)
     {
-        for (Item& item : bucket)
+        // A loaded file's objects come in hash order: each is fetched a few places ahead.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < bucket.size(); ++i)
         {
+            if (i + kAhead < bucket.size())
+                __builtin_prefetch(bucket[i + kAhead].object);
+            Item& item = bucket[i];
             // InsertWithClassID refreshes the class bits from the object's own class.
             Object::InsertWithClassID(item.object);
             item.classID = item.object->GetClassID();
@@ -115,12 +157,23 @@ void AwakeFromLoadQueue::AwakeAllAfterFileLoad()
 {
     for (dynamic_array<Item>& bucket : m_Buckets)
     {
-        std::sort(
-            bucket.begin(), bucket.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
-        for (const Item& item : bucket)
+        SortByInstanceID(bucket);
+        // Each object is looked up again right before its call (an earlier call may have destroyed
+        // it). A lookup in a large map misses the caches; a run of lookups with nothing between
+        // them waits for those misses together, and the lookups before the calls then hit.
+        constexpr size_t kRun = 32;
+        for (size_t begin = 0; begin < bucket.size(); begin += kRun)
         {
-            if (Object* object = Object::IDToPointer(item.instanceID))
-                object->OnAfterLoad(kAwakeFromFileLoad);
+            const size_t end = std::min(bucket.size(), begin + kRun);
+            uintptr_t seen = 0;
+            for (size_t i = begin; i < end; ++i)
+                seen |= reinterpret_cast<uintptr_t>(Object::IDToPointer(bucket[i].instanceID));
+            asm volatile("" : : "r"(seen));
+            for (size_t i = begin; i < end; ++i)
+            {
+                if (Object* object = Object::IDToPointer(bucket[i].instanceID))
+                    object->OnAfterLoad(kAwakeFromFileLoad);
+            }
         }
     }
 }

@@ -160,6 +160,13 @@ public:
             memset(data() + oldSize, c, length - oldSize);
         SetSize(length);
     }
+    // For a caller that writes every new character at once (a reader filling it from a stream).
+    void resize_uninitialized(size_t length)
+    {
+        if (length > capacity())
+            Grow(length);
+        SetSize(length);
+    }
     void clear() { SetSize(0); }
 
     // The heap bit is the top bit of the length byte (little-endian): read as that one byte, so

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <vector>
 
 namespace
@@ -157,5 +159,34 @@ TEST_F(AwakeFromLoadQueueTest, LoadedObjectsWakeInIdOrderWithModeThree)
 
     queue.Clear();
     EXPECT_TRUE(queue.IsEmpty());
+}
+
+// A loaded file brings thousands of objects in hash order; they still wake in ascending id
+// order, negative ids first.
+TEST_F(AwakeFromLoadQueueTest, ManyLoadedObjectsWakeInIdOrder)
+{
+    std::vector<InstanceID> ids;
+    for (int i = 0; i < 1500; ++i)
+        ids.push_back((i - 700) * 4098 + 2);
+    ids.push_back(0x7FFFFFFE);
+    ids.push_back(-0x7FFFFFFE);
+    std::mt19937 random(7);
+    std::shuffle(ids.begin(), ids.end(), random);
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    std::map<InstanceID, Object*> byID;
+    for (InstanceID id : ids)
+    {
+        Object* object = Object::CreateByClassID(
+            stand_in::MeshRenderer::kClassID, id, kMemBaseObject, kCreateObjectFromLoadingThread);
+        objects.push_back(object);
+        byID[id] = object;
+        queue.Add(*object);
+    }
+    queue.RegisterObjectsInIDMap();
+    queue.AwakeAllAfterFileLoad();
+    ASSERT_EQ(calls.size(), byID.size());
+    size_t at = 0;
+    for (const auto& [id, object] : byID)
+        EXPECT_EQ(calls[at++].object, object) << "id " << id;
 }
 } // namespace

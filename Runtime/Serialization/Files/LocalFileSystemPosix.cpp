@@ -7,7 +7,9 @@
 #include "Runtime/Serialization/Files/FileEntry.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/Files/FileSystemAllocation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -40,9 +42,33 @@ int SeekWhence(int origin)
 }
 } // namespace
 
+// An open entry's data. A positioned read of a read-only stream is one pread, which leaves the
+// descriptor's offset and stdio's buffer alone; where the stream then stands is kept here and
+// given to stdio only when a sequential operation needs it.
+struct LocalFileSystemPosix::OpenFile
+{
+    FILE* stream = nullptr;
+    bool readOnly = false;
+    bool detached = false; // stdio's position is stale; `position` is the stream's
+    uint64_t position = 0;
+};
+
+LocalFileSystemPosix::OpenFile* LocalFileSystemPosix::OpenFileOf(const FileEntry& entry)
+{
+    return static_cast<OpenFile*>(entry.GetOpenFileData());
+}
+
 FILE* LocalFileSystemPosix::StreamOf(const FileEntry& entry)
 {
-    return static_cast<FILE*>(entry.GetOpenFileData());
+    OpenFile* open = OpenFileOf(entry);
+    if (open == nullptr)
+        return nullptr;
+    if (open->detached)
+    {
+        open->detached = false;
+        fseeko(open->stream, off_t(open->position), SEEK_SET);
+    }
+    return open->stream;
 }
 
 LocalFileSystemPosix::LocalFileSystemPosix()
@@ -95,7 +121,14 @@ bool LocalFileSystemPosix::Open(FileEntry& entry, int mode, uint32_t)
         break;
     }
     entry.BindHandler(this);
-    entry.SetOpenFileData(file);
+    OpenFile* open = nullptr;
+    if (file != nullptr)
+    {
+        open = NewFileObject<OpenFile>(kMemFile);
+        open->stream = file;
+        open->readOnly = mode == kFileOpenRead;
+    }
+    entry.SetOpenFileData(open);
     entry.SetLastError(file != nullptr ? kFileErrorNone : ErrorFromErrno(errno != 0 ? errno : EIO));
     return file != nullptr;
 }
@@ -113,6 +146,9 @@ bool LocalFileSystemPosix::ReadAt(
     FileEntry& entry, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead)
 {
     bytesRead = 0;
+    OpenFile* open = OpenFileOf(entry);
+    if (open != nullptr && open->readOnly)
+        return PositionedRead(entry, *open, position, length, buffer, bytesRead);
     FILE* file = StreamOf(entry);
     if (file == nullptr || !SeekForTransfer(entry, file, position))
         return false;
@@ -120,6 +156,37 @@ bool LocalFileSystemPosix::ReadAt(
     bytesRead = fread(buffer, 1, length, file);
     entry.SetLastError(ferror(file) ? ErrorFromErrno(errno) : kFileErrorNone);
     return entry.GetLastError() == kFileErrorNone;
+}
+
+// Nothing is written through a read-only stream, so stdio holds no bytes the file lacks.
+bool LocalFileSystemPosix::PositionedRead(
+    FileEntry& entry, OpenFile& open, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead)
+{
+    if (position > uint64_t(INT64_MAX))
+    {
+        entry.SetLastError(ErrorFromErrno(EINVAL));
+        return false;
+    }
+    const int descriptor = fileno(open.stream);
+    int error = 0;
+    while (bytesRead < length)
+    {
+        // One call moves at most this much (Linux caps a transfer just below 2 GiB).
+        const size_t chunk = size_t(std::min<uint64_t>(length - bytesRead, 0x40000000));
+        const ssize_t got
+            = pread(descriptor, static_cast<uint8_t*>(buffer) + bytesRead, chunk, off_t(position + bytesRead));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
+            break;
+        bytesRead += uint64_t(got);
+    }
+    open.detached = true;
+    open.position = position + bytesRead;
+    entry.SetLastError(ErrorFromErrno(error));
+    return error == 0;
 }
 
 bool LocalFileSystemPosix::Read(FileEntry& entry, uint64_t length, void* buffer, uint64_t& bytesRead)
@@ -160,9 +227,11 @@ bool LocalFileSystemPosix::Write(FileEntry& entry, uint64_t length, const void* 
 
 bool LocalFileSystemPosix::Close(FileEntry& entry)
 {
-    FILE* file = StreamOf(entry);
-    if (file == nullptr)
+    OpenFile* open = OpenFileOf(entry);
+    if (open == nullptr)
         return true;
+    FILE* file = open->stream;
+    DeleteFileObject(open, kMemFile);
     entry.SetLastError(kFileErrorNone);
     entry.SetOpenFileData(nullptr);
     if (fclose(file) == 0)
@@ -179,6 +248,8 @@ bool LocalFileSystemPosix::Seek(FileEntry& entry, int64_t offset, int origin)
 
 uint64_t LocalFileSystemPosix::Position(const FileEntry& entry)
 {
+    if (const OpenFile* open = OpenFileOf(entry); open != nullptr && open->detached)
+        return open->position;
     FILE* file = StreamOf(entry);
     if (file == nullptr)
         return 0;

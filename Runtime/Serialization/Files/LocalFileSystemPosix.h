@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-// The device's files through stdio streams and POSIX calls. An open entry's data is its FILE.
+// The device's files through stdio streams and POSIX calls. An open entry's data is its OpenFile.
 // Paths are used as given, except that Move makes both sides absolute.
 //
 // Threads: no lock for file work; each entry's stream belongs to the thread holding the entry.
@@ -64,6 +64,9 @@ public:
     static FileError ErrorFromErrno(int error);
 
 protected:
+    struct OpenFile;
+    static OpenFile* OpenFileOf(const FileEntry& entry);
+    // The entry's stdio stream, positioned where the entry's reads and writes left it.
     static FILE* StreamOf(const FileEntry& entry);
 
 private:
@@ -73,6 +76,8 @@ private:
         uint64_t inode;
     };
     static bool SeekForTransfer(FileEntry& entry, FILE* file, uint64_t position);
+    static bool PositionedRead(
+        FileEntry& entry, OpenFile& open, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead);
     bool EnumerateDirectory(const char* path, dynamic_array<FileEntryInfo>& out, bool recursive, uint32_t filter,
         dynamic_array<DirectoryIdentity>& ancestors);
     const CoreString& HomeDirectory();

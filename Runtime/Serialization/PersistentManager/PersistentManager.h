@@ -183,6 +183,10 @@ private:
     ThreadedLoadEntry* ProduceAndRegisterThreaded(
         SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted);
     void CompleteThreadedLoad(InstanceID instanceID, const TypeTree* storedTree, bool safeRead);
+    // The same under m_IntegrationMutex, held by the caller.
+    ThreadedLoadEntry* ProduceAndRegisterThreadedLocked(
+        SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted);
+    void CompleteThreadedLoadLocked(InstanceID instanceID, const TypeTree* storedTree, bool safeRead);
     Object* ReadObjectOfID(InstanceID instanceID, bool persistent);
     void ReadEntry(
         SerializedFile& file, int fileIndex, const ObjectInfo& info, ThreadedLoadEntry& entry, bool persistent);

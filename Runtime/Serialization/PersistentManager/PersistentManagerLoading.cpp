@@ -35,6 +35,19 @@ private:
     int m_Previous;
 };
 
+constexpr size_t kRegistrationRun = 64;
+
+// A table much larger than the caches misses on nearly every probe. Probing a run of ids in a
+// loop of nothing else lets the processor wait for those misses together; the probes that
+// follow, one per produced object, then hit.
+template<class Table> void WarmTableBuckets(const Table& table, const InstanceID* ids, size_t count)
+{
+    size_t found = 0;
+    for (size_t i = 0; i < count; ++i)
+        found += table.find(ids[i]) != table.end() ? 1 : 0;
+    asm volatile("" : : "r"(found));
+}
+
 // Path ids mostly come in the table's own order, so the entry after the previous find is tried
 // before a search.
 const ObjectInfo* FindObjectInfoAfter(const SerializedFile& file, const ObjectInfo* previous, int64_t pathID)
@@ -89,23 +102,39 @@ PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThrea
     SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted)
 {
     Mutex::ScopedLock lock(m_IntegrationMutex);
-    ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
-    if (found != m_ThreadedObjects.end())
+    return ProduceAndRegisterThreadedLocked(file, info, instanceID, readStarted);
+}
+
+// One probe of the table: a new id gets an empty entry (every entry has an object), which is
+// filled or taken out again.
+PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThreadedLocked(
+    SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted)
+{
+    ThreadedLoadEntry& entry = m_ThreadedObjects[instanceID];
+    if (entry.object != nullptr)
     {
         if (readStarted)
-            found->second.readStarted = true;
-        return &found->second;
+            entry.readStarted = true;
+        return &entry;
     }
     Object* object = ProduceObject(file, info, instanceID);
     if (object == nullptr)
+    {
+        m_ThreadedObjects.erase(instanceID);
         return nullptr;
-    ThreadedLoadEntry entry {instanceID, nullptr, object, false, false, readStarted};
-    return &m_ThreadedObjects.insert(ThreadedLoadTable::value_type(instanceID, entry)).first->second;
+    }
+    entry = ThreadedLoadEntry {instanceID, nullptr, object, false, false, readStarted};
+    return &entry;
 }
 
 void PersistentManager::CompleteThreadedLoad(InstanceID instanceID, const TypeTree* storedTree, bool safeRead)
 {
     Mutex::ScopedLock lock(m_IntegrationMutex);
+    CompleteThreadedLoadLocked(instanceID, storedTree, safeRead);
+}
+
+void PersistentManager::CompleteThreadedLoadLocked(InstanceID instanceID, const TypeTree* storedTree, bool safeRead)
+{
     ThreadedLoadTable::iterator found = m_ThreadedObjects.find(instanceID);
     if (found == m_ThreadedObjects.end())
         return;
@@ -281,8 +310,19 @@ void PersistentManager::AwakeAllThreadedObjects()
     AwakeFromLoadQueue queue(kMemTempAlloc);
     {
         Mutex::ScopedLock lock(m_IntegrationMutex);
+        // The table's order is hash order, scattered over the objects' memory: the objects are
+        // listed first and each is fetched a few places ahead of its turn.
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        objects.reserve(m_ThreadedObjects.size());
         for (const ThreadedLoadTable::value_type& item : m_ThreadedObjects)
-            queue.Add(*item.second.object);
+            objects.push_back(item.second.object);
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            if (i + kAhead < objects.size())
+                __builtin_prefetch(objects[i + kAhead]);
+            queue.Add(*objects[i]);
+        }
         ResetThreadedTable();
     }
     queue.RegisterObjectsInIDMap();
@@ -409,23 +449,60 @@ int PersistentManager::LoadFileCompletely(const char* path, const dynamic_array<
         RemoveLoadedIDs(ids.data(), int(count));
     ReserveThreadedTable(count);
 
-    const ObjectInfo* info = nullptr;
-    for (size_t i = 0; i < count; ++i)
+    // Objects are produced and registered, and later marked complete, a run at a time under one
+    // hold of the integration mutex rather than two holds per object; each object is read
+    // outside it, so the main thread can take finished objects meanwhile.
+    struct RunItem
     {
+        size_t index;
+        const ObjectInfo* info;
+        Object* object;
+        const TypeTree* storedTree;
+        bool safeRead;
+    };
+    RunItem run[kRegistrationRun];
+    const ObjectInfo* info = nullptr;
+    for (size_t runBegin = 0; runBegin < count;)
+    {
+        size_t runEnd = runBegin;
+        size_t items = 0;
+        {
+            Mutex::ScopedLock integrationLock(m_IntegrationMutex);
+            WarmTableBuckets(m_ThreadedObjects, ids.data() + runBegin, std::min(count - runBegin, kRegistrationRun));
+            for (; runEnd < count && items < kRegistrationRun; ++runEnd)
+            {
+                if (ids[runEnd] == 0)
+                    continue;
+                info = FindObjectInfoAfter(file, info, (*pathIDs)[runEnd]);
+                if (info == nullptr || IsDestroyed(*stream, info->pathID))
+                    continue;
+                ThreadedLoadEntry* entry = ProduceAndRegisterThreadedLocked(file, *info, ids[runEnd], true);
+                if (entry != nullptr)
+                    run[items++] = RunItem {runEnd, info, entry->object, nullptr, false};
+            }
+        }
+        size_t next = 0;
+        for (size_t i = runBegin; i < runEnd; ++i)
+        {
+            if (progress != nullptr)
+                progress->Step();
+            if (next == items || run[next].index != i)
+                continue;
+            RunItem& item = run[next++];
+            ActiveReadScope scope(m_ActiveReadFileIndex, fileIndex);
+            item.storedTree = file.ReadObject(*item.info, true, !sceneMode, *item.object, item.safeRead);
+        }
+        {
+            Mutex::ScopedLock integrationLock(m_IntegrationMutex);
+            for (size_t k = 0; k < items; ++k)
+                CompleteThreadedLoadLocked(ids[run[k].index], run[k].storedTree, run[k].safeRead);
+        }
         if (progress != nullptr)
-            progress->Step();
-        if (ids[i] == 0)
-            continue;
-        info = FindObjectInfoAfter(file, info, (*pathIDs)[i]);
-        if (info == nullptr || IsDestroyed(*stream, info->pathID))
-            continue;
-        ThreadedLoadEntry* entry = ProduceAndRegisterThreaded(file, *info, ids[i], true);
-        if (entry == nullptr)
-            continue;
-        Object* object = entry->object;
-        ReadEntry(file, fileIndex, *info, *entry, !sceneMode);
-        if (progress != nullptr)
-            progress->ObjectRead(object);
+        {
+            for (size_t k = 0; k < items; ++k)
+                progress->ObjectRead(run[k].object);
+        }
+        runBegin = runEnd;
     }
     LoadPendingObjects();
     if (useBlock)

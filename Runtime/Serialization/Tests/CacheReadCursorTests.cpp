@@ -136,3 +136,26 @@ TEST(CacheWriteCursorTests, WritesCrossBlocksAndOnlyMoveForward)
         ASSERT_EQ(read.ReadSInt32(), i);
     EXPECT_EQ(read.ReadUInt32(), 1u);
 }
+
+// Cursors find the block of a position by multiplying with the reader's reciprocal of the block
+// size; it must agree with the division everywhere, up to and past 32-bit positions.
+TEST(CacheReaderGeometry, BlockOfAgreesWithDivision)
+{
+    const size_t blockSizes[] = {1, 3, 16, 7168, 65536, 131071, 0xFFFFFFFFu};
+    const size_t positions[] = {0, 1, 7167, 7168, 7169, 1000003, 0x7FFFFFFFu, 0xFFFFFFFEu, 0xFFFFFFFFu,
+        0x100000000ull, 0x100001C00ull, 0x7FFFFFFFFFFFull};
+    for (size_t blockSize : blockSizes)
+    {
+        std::vector<uint8_t> block(1);
+        uint8_t* blocks[] = {block.data()};
+        MemoryCacherReadBlocks reader(blocks, 1, blockSize);
+        const CacheReaderBase::Geometry& geometry = reader.GetGeometry();
+        EXPECT_EQ(geometry.blockSize, blockSize);
+        EXPECT_EQ(geometry.length, 1u);
+        for (size_t position : positions)
+            EXPECT_EQ(geometry.BlockOf(position), position / blockSize) << position << " / " << blockSize;
+        for (size_t position = 0xFFFFFFFFu - 3 * blockSize; position < 0xFFFFFFFFu - 3 * blockSize + 100000;
+             position += 7)
+            ASSERT_EQ(geometry.BlockOf(position), position / blockSize) << position << " / " << blockSize;
+    }
+}

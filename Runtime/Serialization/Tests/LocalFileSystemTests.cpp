@@ -102,6 +102,37 @@ TEST_F(LocalFileSystemTests, ReadAtEndFailsWhileReadAtSucceedsWithNothing)
     EXPECT_EQ(buffer[0], 'y');
 }
 
+// A positioned read of a read-only file does not go through the stream's buffer; whatever
+// follows it still starts where it ended.
+TEST_F(LocalFileSystemTests, SequentialWorkContinuesWherePositionedReadsEnd)
+{
+    std::string path = PathTo("positioned.txt");
+    WriteText(path, "0123456789");
+    FileAccessor file;
+    ASSERT_TRUE(file.Open(path.c_str(), kFileOpenRead));
+    char buffer[8] = {};
+    uint64_t bytesRead = 0;
+    ASSERT_TRUE(file.Read(2, buffer, bytesRead)); // fills the stream's buffer from the start
+    ASSERT_TRUE(file.ReadAt(5, 2, buffer, bytesRead));
+    EXPECT_EQ(std::string(buffer, 2), "56");
+    EXPECT_EQ(file.Position(), 7u);
+    ASSERT_TRUE(file.Read(2, buffer, bytesRead));
+    EXPECT_EQ(std::string(buffer, 2), "78");
+
+    ASSERT_TRUE(file.ReadAt(1, 2, buffer, bytesRead));
+    EXPECT_TRUE(file.Seek(-2, kFileSeekCurrent));
+    EXPECT_EQ(file.Position(), 1u);
+    ASSERT_TRUE(file.ReadAt(4, 1, buffer, bytesRead));
+    ASSERT_TRUE(file.ReadAt(0, 1, buffer, bytesRead));
+    EXPECT_EQ(buffer[0], '0');
+    ASSERT_TRUE(file.Read(3, buffer, bytesRead));
+    EXPECT_EQ(std::string(buffer, 3), "123");
+
+    ASSERT_TRUE(file.ReadAt(8, 8, buffer, bytesRead));
+    EXPECT_EQ(bytesRead, 2u) << "a read past the end delivers what there is";
+    EXPECT_FALSE(file.Read(1, buffer, bytesRead)) << "and leaves the stream at the end";
+}
+
 TEST_F(LocalFileSystemTests, SeekOriginsCountFromEndAsSizePlusOffset)
 {
     std::string path = PathTo("seek.txt");

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <iterator>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -380,4 +381,65 @@ TEST_F(PersistentManagerTest, ReloadRestoresTheStoredValues)
     PersistenceTestAsset* runtime = CreateAsset(1);
     EXPECT_FALSE(Manager().ReloadObjectFromFile(runtime));
     EXPECT_TRUE(log.Contains("Trying to reload asset from disk that is not stored on disk"));
+}
+
+// A whole file is produced, read and completed in runs of objects. References across runs, in
+// both directions, resolve to the one object of their id; another thread looking objects up
+// meanwhile finds only finished ones; every object is read and reported once, in file order.
+TEST_F(PersistentManagerTest, ObjectsLoadedInRunsAreFoundFinishedFromAnotherThread)
+{
+    const std::string path = PathTo("runs");
+    constexpr int kCount = 150;
+    std::vector<PersistenceTestAsset*> assets;
+    for (int i = 0; i < kCount; ++i)
+        assets.push_back(CreateAsset(1000 + i));
+    std::vector<WriteObjectEntry> entries;
+    for (int i = 0; i < kCount; ++i)
+    {
+        assets[size_t(i)]->m_Other = assets[size_t((i + 67) % kCount)];
+        entries.push_back({assets[size_t(i)], i + 1});
+    }
+    WriteAndForget(path, entries);
+    const InstanceID first = Manager().GetRemapper().GetHighestInstanceID() + 2;
+    auto idOf = [first](int index) { return first + 2 * (index + 1); };
+    const int readsBefore = PersistenceTestAsset::s_ReadCount;
+
+    LoadProgress progress;
+    std::vector<Object*> reported;
+    progress.callbacks.push_back(
+        {[](Object* object, void* user) { static_cast<std::vector<Object*>*>(user)->push_back(object); }, &reported});
+    std::atomic<bool> loaded {false};
+    dynamic_array<InstanceID> ids;
+    std::thread loader(
+        [&]
+        {
+            Manager().LoadFileCompletely(path.c_str(), nullptr, &ids, kLoadFileSceneMode, &progress);
+            loaded.store(true);
+        });
+    for (int probe = 0; !loaded.load(); probe = (probe + 37) % kCount)
+    {
+        Object* found = Object::FindByInstanceIDThreadSafe(idOf(probe), Object::kFindThreadSafe);
+        if (found == nullptr)
+            continue;
+        PersistenceTestAsset* asset = static_cast<PersistenceTestAsset*>(found);
+        EXPECT_EQ(asset->m_Value, 1000 + probe);
+        EXPECT_EQ(asset->m_ThreadedCalls, 1);
+    }
+    loader.join();
+    ASSERT_EQ(ids.size(), size_t(kCount));
+    Manager().AwakeAllThreadedObjects();
+
+    EXPECT_EQ(PersistenceTestAsset::s_ReadCount, readsBefore + kCount);
+    ASSERT_EQ(reported.size(), size_t(kCount));
+    for (int i = 0; i < kCount; ++i)
+    {
+        PersistenceTestAsset* asset = static_cast<PersistenceTestAsset*>(Object::IDToPointer(idOf(i)));
+        ASSERT_NE(asset, nullptr) << i;
+        EXPECT_EQ(reported[size_t(i)], asset) << i;
+        EXPECT_EQ(asset->m_Value, 1000 + i);
+        const int other = (i + 67) % kCount;
+        EXPECT_EQ(asset->m_Other.GetInstanceID(), idOf(other));
+        EXPECT_EQ(asset->m_OtherObject, Object::IDToPointer(idOf(other))) << i;
+        EXPECT_EQ(asset->m_AfterLoadMode, kAwakeFromFileLoad);
+    }
 }

@@ -8,17 +8,17 @@
 void CacheReadCursor::Init(CacheReaderBase& reader, size_t position, size_t size)
 {
     m_Reader = &reader;
-    m_BlockSize = reader.GetCacheSize();
+    m_Geometry = reader.GetGeometry();
     m_RangeStart = position;
     m_RangeEnd = position + size;
-    m_FileLength = reader.GetFileLength();
     m_OutOfBounds = false;
     m_Block = -1;
     m_Current = m_Begin = m_End = nullptr;
     if (!CheckBounds(position, 0))
         return;
-    LockBlock(int(position / m_BlockSize));
-    m_Current = m_Begin + position % m_BlockSize;
+    const size_t block = m_Geometry.BlockOf(position);
+    LockBlock(int(block));
+    m_Current = m_Begin + (position - block * m_Geometry.blockSize);
 }
 
 // The block end is cut to the range so that the unchecked fast path never leaves the range.
@@ -28,21 +28,10 @@ void CacheReadCursor::LockBlock(int block)
         m_Reader->UnlockCacheBlock(m_Block);
     m_Block = block;
     m_Reader->LockCacheBlock(block, &m_Begin, &m_End);
-    const size_t blockStart = size_t(block) * m_BlockSize;
+    const size_t blockStart = size_t(block) * m_Geometry.blockSize;
     const size_t available = m_RangeEnd > blockStart ? m_RangeEnd - blockStart : 0;
     if (size_t(m_End - m_Begin) > available)
         m_End = m_Begin + available;
-}
-
-size_t CacheReadCursor::End()
-{
-    const size_t position = GetPosition();
-    CheckBounds(position, 0);
-    if (m_Block >= 0)
-        m_Reader->UnlockCacheBlock(m_Block);
-    m_Block = -1;
-    m_Current = m_Begin = m_End = nullptr;
-    return position;
 }
 
 bool CacheReadCursor::ReportOutOfBounds()
@@ -62,10 +51,10 @@ void CacheReadCursor::SetPosition(size_t position)
 {
     if (!CheckBounds(position, 0))
         return;
-    const int block = int(position / m_BlockSize);
+    const int block = int(m_Geometry.BlockOf(position));
     if (block != m_Block)
         LockBlock(block);
-    m_Current = m_Begin + (position - size_t(block) * m_BlockSize);
+    m_Current = m_Begin + (position - size_t(block) * m_Geometry.blockSize);
 }
 
 void CacheReadCursor::ReadAcrossBlocks(void* destination, size_t size, size_t position)
@@ -97,12 +86,13 @@ void CacheReadCursor::ReadBulkAcrossBlocks(void* destination, size_t size)
         return;
     }
     size_t done = 0;
-    if (const size_t offset = position % m_BlockSize; offset != 0)
+    const size_t blockSize = m_Geometry.blockSize;
+    if (const size_t offset = position - m_Geometry.BlockOf(position) * blockSize; offset != 0)
     {
-        done = std::min(size, m_BlockSize - offset);
+        done = std::min(size, blockSize - offset);
         ReadAcrossBlocks(out, done, position);
     }
-    const size_t whole = (size - done) / m_BlockSize * m_BlockSize;
+    const size_t whole = (size - done) / blockSize * blockSize;
     if (whole != 0)
     {
         m_Reader->DirectRead(out + done, position + done, whole);
@@ -111,7 +101,7 @@ void CacheReadCursor::ReadBulkAcrossBlocks(void* destination, size_t size)
     }
     while (done < size)
     {
-        const size_t piece = std::min(m_BlockSize, size - done);
+        const size_t piece = std::min(blockSize, size - done);
         ReadAcrossBlocks(out + done, piece, position + done);
         done += piece;
     }

@@ -14,16 +14,25 @@ class CacheReadCursor
 public:
     void Init(CacheReaderBase& reader, size_t position, size_t size);
     // The final position after a bounds check; releases the block.
-    size_t End();
+    size_t End()
+    {
+        const size_t position = GetPosition();
+        CheckBounds(position, 0);
+        if (m_Block >= 0)
+            m_Reader->UnlockCacheBlock(m_Block);
+        m_Block = -1;
+        m_Current = m_Begin = m_End = nullptr;
+        return position;
+    }
 
-    size_t GetPosition() const { return size_t(m_Current - m_Begin) + size_t(m_Block) * m_BlockSize; }
+    size_t GetPosition() const { return size_t(m_Current - m_Begin) + size_t(m_Block) * m_Geometry.blockSize; }
     void SetPosition(size_t position);
     // Whether [position, position + size) lies in the stream and in the range; the first failure
     // reports the file corrupted, and every later check then fails.
     bool CheckBounds(size_t position, size_t size)
     {
         const size_t end = position + size;
-        if (!m_OutOfBounds && end <= m_FileLength && end <= m_RangeEnd && position >= m_RangeStart && end >= position)
+        if (!m_OutOfBounds && end <= m_Geometry.length && end <= m_RangeEnd && position >= m_RangeStart && end >= position)
             return true;
         return ReportOutOfBounds();
     }
@@ -42,8 +51,12 @@ public:
     {
         if (size_t(m_End - m_Current) >= sizeof(T))
         {
-            std::memcpy(&value, m_Current, sizeof(T));
+            // Stored as a T, not copied bytewise into place: a T store cannot change the
+            // cursor, which then stays in registers across a run of reads.
+            T read;
+            std::memcpy(&read, m_Current, sizeof(T));
             m_Current += sizeof(T);
+            value = read;
         }
         else
             ReadAcrossBlocks(&value, sizeof(T), GetPosition());
@@ -52,7 +65,7 @@ public:
     template<class T> T ReadAt(size_t position)
     {
         T value;
-        const size_t blockStart = size_t(m_Block) * m_BlockSize;
+        const size_t blockStart = size_t(m_Block) * m_Geometry.blockSize;
         if (m_Block >= 0 && position >= blockStart && position - blockStart <= size_t(m_End - m_Begin)
             && size_t(m_End - m_Begin) - (position - blockStart) >= sizeof(T))
         {
@@ -70,7 +83,7 @@ public:
             return;
         if (size_t(m_End - m_Current) >= size)
         {
-            std::memcpy(destination, m_Current, size);
+            CopySmallOrLarge(destination, m_Current, size);
             m_Current += size;
         }
         else
@@ -84,7 +97,7 @@ public:
         if (offset <= size_t(m_End - m_Begin))
             m_Current = m_Begin + offset;
         else
-            SetPosition(size_t(m_Block) * m_BlockSize + offset);
+            SetPosition(size_t(m_Block) * m_Geometry.blockSize + offset);
     }
 
     // Typed forms that other subsystems call.
@@ -122,6 +135,37 @@ public:
     }
 
 private:
+    // Strings and small arrays of objects are a few bytes long: copied in place, with two
+    // overlapping moves, instead of through a call.
+    // The first and the last word of [source, source + size), for sizeof(Word) <= size <= 2 words.
+    template<class Word> static void CopyHeadAndTail(uint8_t* out, const uint8_t* source, size_t size)
+    {
+        Word head;
+        Word tail;
+        std::memcpy(&head, source, sizeof(Word));
+        std::memcpy(&tail, source + size - sizeof(Word), sizeof(Word));
+        std::memcpy(out, &head, sizeof(Word));
+        std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
+    }
+    static void CopySmallOrLarge(void* destination, const uint8_t* source, size_t size)
+    {
+        uint8_t* out = static_cast<uint8_t*>(destination);
+        if (size > 16)
+            std::memcpy(out, source, size);
+        else if (size >= 8)
+            CopyHeadAndTail<uint64_t>(out, source, size);
+        else if (size >= 4)
+            CopyHeadAndTail<uint32_t>(out, source, size);
+        else if (size != 0)
+        {
+            const uint8_t first = source[0];
+            const uint8_t middle = source[size / 2];
+            const uint8_t last = source[size - 1];
+            out[0] = first;
+            out[size / 2] = middle;
+            out[size - 1] = last;
+        }
+    }
     void ReadAcrossBlocks(void* destination, size_t size, size_t position);
     void ReadBulkAcrossBlocks(void* destination, size_t size);
     void LockBlock(int block);
@@ -132,9 +176,8 @@ private:
     uint8_t* m_End = nullptr;
     int m_Block = -1;
     CacheReaderBase* m_Reader = nullptr;
-    size_t m_BlockSize = 1;
+    CacheReaderBase::Geometry m_Geometry {1, 0, 0};
     size_t m_RangeStart = 0;
     size_t m_RangeEnd = 0;
-    size_t m_FileLength = 0; // the reader's stream length, fixed while the cursor reads
     bool m_OutOfBounds = false;
 };

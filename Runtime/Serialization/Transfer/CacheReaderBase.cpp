@@ -11,6 +11,14 @@ void* CacheReaderBase::GetAddressOfMemory()
     return nullptr;
 }
 
+void CacheReaderBase::LearnGeometry()
+{
+    const size_t blockSize = GetCacheSize();
+    m_Geometry.length = GetFileLength();
+    m_Geometry.reciprocal = blockSize > 1 && blockSize <= UINT32_MAX ? ~uint64_t(0) / blockSize + 1 : 0;
+    m_Geometry.blockSize = blockSize;
+}
+
 void ReadFileCache(CacheReaderBase& reader, void* destination, size_t position, size_t size)
 {
     if (size == 0)

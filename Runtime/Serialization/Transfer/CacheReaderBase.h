@@ -17,6 +17,35 @@ public:
     virtual const char* GetPathName() const = 0;
     virtual size_t GetFileLength() const = 0;
     virtual void* GetAddressOfMemory();
+
+    // Block size and stream length, asked once through the operations above (neither changes
+    // while a reader lives), with what divides stream positions by the block size without a
+    // division: a cursor is opened for every object read.
+    struct Geometry
+    {
+        size_t blockSize;
+        size_t length;
+        uint64_t reciprocal; // ceil(2^64 / block size); 0 when positions must be divided
+
+        size_t BlockOf(size_t position) const
+        {
+            // Exact for 32-bit positions and block sizes (Lemire, Kaser and Kurz).
+            if (reciprocal != 0 && (position >> 32) == 0)
+                return size_t((unsigned __int128)reciprocal * position >> 64);
+            return position / blockSize;
+        }
+    };
+    const Geometry& GetGeometry()
+    {
+        if (m_Geometry.blockSize == 0)
+            LearnGeometry();
+        return m_Geometry;
+    }
+
+private:
+    void LearnGeometry();
+
+    Geometry m_Geometry {0, 0, 0};
 };
 
 // Copies [position, position + size) block by block through lock and unlock.

@@ -25,14 +25,11 @@ FileCacherRead::FileCacherRead(const char* path, size_t blockSize)
 FileCacherRead::~FileCacherRead()
 {
     for (int i = 0; i < 2; ++i)
-    {
-        if (IsInProgress(i))
-            AsyncReadWaitDone(m_Commands[i]);
         RADIR_FREE(kMemFile, m_Slots[i].buffer);
-    }
     AsyncReadCloseFile(m_Path.c_str());
 }
 
+// A failed read must not hand out the bytes of the block the buffer held before.
 void FileCacherRead::IssueRead(int slot, int block)
 {
     const size_t offset = size_t(block) * m_BlockSize;
@@ -47,9 +44,17 @@ void FileCacherRead::IssueRead(int slot, int block)
     command.destination = m_Slots[slot].buffer;
     command.fileOffset = offset;
     command.byteCount = std::min(m_BlockSize, m_FileSize - offset);
-    AsyncReadRequest(command);
+    AsyncReadRunNow(command);
+    if (command.status == AsyncReadCommand::kStatusFailed)
+    {
+        std::memset(m_Slots[slot].buffer, 0, m_BlockSize);
+        command.status = AsyncReadCommand::kStatusDone;
+        ReportFailedRead();
+    }
 }
 
+// Reads finish before they are handed out, so no slot is ever in progress: a block not held
+// goes into the last slot.
 int FileCacherRead::ChooseSlot(int block)
 {
     for (int i = 0; i < 2; ++i)
@@ -57,15 +62,8 @@ int FileCacherRead::ChooseSlot(int block)
         if (m_Slots[i].block == block)
             return i;
     }
-    int slot = 0;
-    if (!IsInProgress(1))
-        slot = 1;
-    else if (!IsInProgress(0))
-        slot = 0;
-    else
-        AsyncReadWaitDone(m_Commands[0]);
-    IssueRead(slot, block);
-    return slot;
+    IssueRead(1, block);
+    return 1;
 }
 
 void FileCacherRead::ReportFailedRead()
@@ -76,27 +74,12 @@ void FileCacherRead::ReportFailedRead()
     RADIR_LOG_ERROR(message.c_str());
 }
 
-// A failed read must not hand out the bytes of the block the buffer held before.
-void FileCacherRead::WaitForSlot(int slot)
-{
-    AsyncReadCommand& command = m_Commands[slot];
-    if (IsInProgress(slot))
-        AsyncReadWaitDone(command);
-    if (command.status == AsyncReadCommand::kStatusFailed)
-    {
-        std::memset(m_Slots[slot].buffer, 0, m_BlockSize);
-        command.status = AsyncReadCommand::kStatusDone;
-        ReportFailedRead();
-    }
-}
-
 void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 {
     const int slot = ChooseSlot(block);
     const int other = 1 - slot;
-    if (!IsInProgress(other) && m_Slots[other].block != block + 1 && !m_Slots[other].locked)
+    if (m_Slots[other].block != block + 1 && !m_Slots[other].locked)
         IssueRead(other, block + 1);
-    WaitForSlot(slot);
     m_Slots[slot].locked = true;
     *begin = m_Slots[slot].buffer;
     *end = *begin + m_Commands[slot].byteCount;
@@ -129,8 +112,7 @@ void FileCacherRead::DirectRead(void* destination, size_t position, size_t size)
     m_DirectCommand.destination = destination;
     m_DirectCommand.fileOffset = position;
     m_DirectCommand.byteCount = size;
-    AsyncReadRequest(m_DirectCommand);
-    AsyncReadWaitDone(m_DirectCommand);
+    AsyncReadRunNow(m_DirectCommand);
     if (m_DirectCommand.status == AsyncReadCommand::kStatusFailed)
     {
         std::memset(destination, 0, size);

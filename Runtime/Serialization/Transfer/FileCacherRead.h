@@ -5,7 +5,9 @@
 #include "Runtime/Serialization/Transfer/CacheReaderBase.h"
 
 // Reads a file through two block buffers, the second filled ahead with the next block while the
-// first is in use. The reads go through the asynchronous read manager.
+// first is in use. The reads go through the asynchronous read manager's open files, run on the
+// calling thread: the reader waits for every block it asks for, and a block handed over by the
+// manager's thread costs more than reading it (it then also arrives in another core's cache).
 class FileCacherRead : public CacheReaderBase
 {
 public:
@@ -27,14 +29,8 @@ private:
         bool locked = false;
     };
 
-    // The worker stores the status under the manager's mutex; this look needs only atomicity.
-    bool IsInProgress(int slot) const
-    {
-        return m_Commands[slot].GetStatus() == AsyncReadCommand::kStatusQueued;
-    }
     int ChooseSlot(int block);
     void IssueRead(int slot, int block);
-    void WaitForSlot(int slot);
     void ReportFailedRead();
 
     size_t m_BlockSize;

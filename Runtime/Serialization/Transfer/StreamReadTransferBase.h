@@ -51,7 +51,7 @@ public:
         else if constexpr (IsCoreStringType<T>::value)
         {
             const int32_t length = ReadCount(1);
-            data.resize(size_t(length));
+            data.resize_uninitialized(size_t(length));
             if constexpr (kSwap)
             {
                 for (int32_t i = 0; i < length; ++i)
