@@ -20,6 +20,7 @@ struct RenderLoopContext;
 
 class RenderTexture;
 class Shader;
+class ShadowMapCache;
 class Transform;
 struct RenderSurfaceBase;
 struct CullingOutput;
@@ -203,6 +204,8 @@ public:
     bool IsRendering() const { return m_IsRendering; }
     // Created with the camera, deleted with it.
     RenderLoopContext& GetRenderLoopContext() { return *m_RenderLoopContext; }
+    // The lights' shadow data of the current render; emptied when the render ends.
+    ShadowMapCache& GetShadowMapCache() { return *m_ShadowMapCache; }
     bool IsCulling() const { return m_IsCulling; }
     int GetRenderingPath() const;
     bool IsStereoEnabled() const { return false; }
@@ -319,6 +322,7 @@ private:
     float m_LayerCullDistances[kLayerCount] = {};
     bool m_LayerCullSpherical = false;
     RenderLoopContext* m_RenderLoopContext = nullptr;
+    ShadowMapCache* m_ShadowMapCache = nullptr;
     Vector3f m_Velocity {0.0f, 0.0f, 0.0f};
     Vector3f m_LastPosition {0.0f, 0.0f, 0.0f};
     RenderTexture* m_DepthTexture = nullptr;

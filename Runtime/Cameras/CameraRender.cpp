@@ -14,6 +14,7 @@
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -577,6 +578,7 @@ void Camera::CleanupAfterRender(CullingOutput* output)
     m_ImageFilters.ReleaseTextures();
     ReleaseBuiltinRenderTextures(*m_RenderLoopContext);
     ReleaseFrameTextures();
+    m_ShadowMapCache->Clear();
     // Named grabs are taken once per camera.
     ShaderDef::ReleaseGrabTextures();
 }
