@@ -220,6 +220,9 @@ public:
     // ---- Target ------------------------------------------------------------------------------
     RenderTexture* GetTargetTexture() const;
     void SetTargetTexture(RenderTexture* texture);
+    // The cube face a cube target texture renders into (-1: the first).
+    int GetTargetCubeFace() const { return m_TargetCubeFace; }
+    void SetTargetCubeFace(int face) { m_TargetCubeFace = face; }
     void AssignTargetBuffers(int count, RenderSurfaceBase* const* colorSurfaces, RenderSurfaceBase* depthSurface,
         RenderTexture* const* textures, RenderTexture* targetTexture);
     void OnTargetReleased(RenderSurfaceBase* surface, RenderTexture* texture);
@@ -323,6 +326,7 @@ private:
     bool m_LayerCullSpherical = false;
     RenderLoopContext* m_RenderLoopContext = nullptr;
     ShadowMapCache* m_ShadowMapCache = nullptr;
+    int m_TargetCubeFace = -1;
     Vector3f m_Velocity {0.0f, 0.0f, 0.0f};
     Vector3f m_LastPosition {0.0f, 0.0f, 0.0f};
     RenderTexture* m_DepthTexture = nullptr;

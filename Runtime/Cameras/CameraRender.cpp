@@ -475,7 +475,7 @@ bool Camera::ActivateTarget()
     {
         RenderSurfaceBase* surface = m_CurrentTargetTexture->GetColorSurface();
         RenderTexture* textures[1] = {m_CurrentTargetTexture};
-        RenderTexture::SetActiveMRT(1, &surface, m_CurrentTargetTexture->GetDepthSurface(), textures, 0, -1, 1);
+        RenderTexture::SetActiveMRT(1, &surface, m_CurrentTargetTexture->GetDepthSurface(), textures, 0, m_TargetCubeFace, 1);
         return surface != nullptr && surface->isBackBuffer;
     }
     RenderSurfaceBase* colors[kMaxColorSurfaces];
