@@ -4,7 +4,6 @@
 #include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/RenderManager.h"
-#include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/CoreServices/Hashing/SpookyHash.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -108,12 +107,6 @@ bool RealtimeProbesAllowed()
 {
     const QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr && quality->GetCurrent().realtimeReflectionProbes;
-}
-
-int ProbeBounceCount()
-{
-    const RenderSettings* settings = GetRenderSettingsPtr();
-    return settings != nullptr ? settings->GetReflectionBounces() : 1;
 }
 } // namespace
 
@@ -306,7 +299,7 @@ void ReflectionProbes::RunRequest(const ProbeRequest& request)
     case kRequestFinish: FinishProbe(*probe); return;
     case kRequestImmediate:
     {
-        const int bounces = std::max(ProbeBounceCount(), 1);
+        const int bounces = std::max(GetBounceCount(), 1);
         for (int bounce = 0; bounce < bounces; ++bounce)
             RunRequest({kRequestRender, probe, 63u});
         FinishProbe(*probe);

@@ -82,12 +82,6 @@ Vector4f ReflectionDecodeValues(const Texture* texture, float intensity)
     return GetTextureDecodeValuesScaled(texture != nullptr ? texture->GetUsageMode() : 0, linear, intensity);
 }
 
-int ReflectionBounceCount()
-{
-    const RenderSettings* settings = GetRenderSettingsPtr();
-    return settings != nullptr ? settings->GetReflectionBounces() : 1;
-}
-
 Vector3f ReflectionProbePosition(const ReflectionProbeRecord& probe)
 {
     return probe.transform != nullptr ? probe.transform->GetPosition() : probe.position;
@@ -97,6 +91,12 @@ Vector3f ReflectionProbePosition(const ReflectionProbeRecord& probe)
 ReflectionProbes::ReflectionProbes()
 {
     SetDefaultReflection(nullptr, 1.0f);
+}
+
+int ReflectionProbes::GetBounceCount()
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetReflectionBounces() : 1;
 }
 
 void ReflectionProbes::SetDefaultReflection(Cubemap* cubemap, float intensity)
@@ -144,7 +144,7 @@ void ReflectionProbes::RebuildProbeData()
         const Vector3f position = ReflectionProbePosition(*probe);
         // While one probe renders with a single bounce the others must not show what it is
         // overwriting, so they fall back to the default cube.
-        const bool singleBounce = m_RenderingProbe != nullptr && m_RenderingProbe != probe && ReflectionBounceCount() == 1;
+        const bool singleBounce = m_RenderingProbe != nullptr && m_RenderingProbe != probe && GetBounceCount() == 1;
         int32_t textureID = singleBounce ? GetDefaultTextureID(4) : GetReflectionProbeTextureID(*probe);
         if (textureID == 0)
             textureID = GetBlackCubeTextureID();

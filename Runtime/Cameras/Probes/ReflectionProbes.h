@@ -157,6 +157,7 @@ private:
         uint32_t faceMask = 63;
     };
 
+    static int GetBounceCount(); // the render settings' reflection bounces
     void FillSlot(ReflectionProbeSlot& slot, int cubeIndex) const;
     void RunRequest(const ProbeRequest& request);
     ReflectionProbeCapture* AcquireCapture(const ReflectionProbeRecord& probe);

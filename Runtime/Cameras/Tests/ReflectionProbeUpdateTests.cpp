@@ -281,3 +281,17 @@ TEST(ReflectionProbeCaptureTest, EachFaceLooksAlongItsAxis)
         EXPECT_EQ(view.MultiplyPoint3(position), Vector3f(0, 0, 0));
     }
 }
+
+TEST_F(ReflectionProbeUpdateTest, APlanarProbeRendersOnceIntoAFlatTarget)
+{
+    ReflectionProbeRecord& probe = AddRealtimeProbe(Vector3f(0, 1, 0), 32);
+    probe.type = ReflectionProbeRecord::kPlanar;
+    m_Manager->RequestUpdate(&probe, ReflectionProbeRecord::kNoTimeSlicing, nullptr, false);
+    Frame();
+    EXPECT_EQ(gProbeRenders.faces.back(), std::vector<int> {-1});
+    ASSERT_TRUE(probe.realtimeReady);
+    EXPECT_EQ(probe.realtimeTexture->GetDimension(), RenderTexture::kDimension2D);
+    Camera* capture = m_Manager->GetCaptureCamera();
+    EXPECT_FALSE(capture->GetOrthographic()) << "the capture camera's settings come back";
+    EXPECT_EQ(capture->GetTargetTexture(), nullptr);
+}
