@@ -186,8 +186,11 @@ void CaptureFlatReflection(ReflectionProbeCapture& capture, Camera& camera, cons
     camera.SetOrthographic(true);
     camera.SetOrthographicSize(height);
     camera.SetAspect(width / height);
+    RenderTexture* target = RenderTexture::EnsureCreated(probe.updateTarget != nullptr ? probe.updateTarget : capture.renderTarget);
+    if (target == nullptr)
+        return;
     RenderTexture* previousTarget = camera.GetTargetTexture();
-    camera.SetTargetTexture(probe.updateTarget != nullptr ? probe.updateTarget : capture.renderTarget);
+    camera.SetTargetTexture(target);
     CullingOutput output;
     Camera::CullWithReplacement(camera, nullptr, "", output);
     Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
