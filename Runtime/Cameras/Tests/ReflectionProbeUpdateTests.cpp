@@ -9,6 +9,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
 #include <deque>
@@ -21,6 +22,7 @@ struct ProbeRenderLog
 {
     std::vector<std::vector<int>> faces;
     std::vector<int32_t> cameras;
+    std::vector<RenderTexture*> targets;
     ReflectionProbes* manager = nullptr;
     AABB watchedBox;
     std::vector<float> watchedTextures;
@@ -33,6 +35,7 @@ void RecordProbeRender(int, CullingOutput&, Camera& camera)
         gProbeRenders.faces.emplace_back();
     gProbeRenders.faces.back().push_back(camera.GetTargetCubeFace());
     gProbeRenders.cameras.push_back(camera.GetInstanceID());
+    gProbeRenders.targets.push_back(camera.GetTargetTexture());
     if (gProbeRenders.manager != nullptr)
         gProbeRenders.watchedTextures.push_back(
             gProbeRenders.manager->BlendReflectionData(gProbeRenders.watchedBox, -1, 0, kReflectionProbesBlend)
@@ -294,4 +297,25 @@ TEST_F(ReflectionProbeUpdateTest, APlanarProbeRendersOnceIntoAFlatTarget)
     Camera* capture = m_Manager->GetCaptureCamera();
     EXPECT_FALSE(capture->GetOrthographic()) << "the capture camera's settings come back";
     EXPECT_EQ(capture->GetTargetTexture(), nullptr);
+}
+
+TEST_F(ReflectionProbeUpdateTest, AGivenTargetReceivesTheRenderAndTheProbeKeepsItsTexture)
+{
+    ReflectionProbeRecord& probe = AddRealtimeProbe(Vector3f(0, 0, 0));
+    m_Manager->RequestUpdate(&probe, ReflectionProbeRecord::kNoTimeSlicing, nullptr, false);
+    Frame();
+    RenderTexture* own = probe.realtimeTexture;
+    ASSERT_NE(own, nullptr);
+
+    RenderTexture* given = RenderTexture::EnsureCreated(GetRenderBufferManager().GetTempBuffer(
+        64, 64, 2, RenderTexture::kFormatDefault, RenderBufferManager::kRequestCube));
+    ASSERT_NE(given, nullptr);
+    gProbeRenders.targets.clear();
+    m_Manager->RequestUpdate(&probe, ReflectionProbeRecord::kNoTimeSlicing, given, false);
+    Frame();
+    EXPECT_EQ(gProbeRenders.targets, std::vector<RenderTexture*>(6, given));
+    EXPECT_EQ(probe.realtimeTexture, own);
+    EXPECT_TRUE(probe.realtimeReady);
+    EXPECT_FALSE(m_Manager->IsUpdatePending(&probe));
+    GetRenderBufferManager().ReleaseTempBuffer(given);
 }
