@@ -119,6 +119,15 @@ void TakeProbeCameraSettings(Camera& camera, const ReflectionProbeRecord& probe,
     camera.SetUseOcclusionCulling(occlusion);
 }
 
+// One render of the capture camera outside the render manager, into its target.
+void RenderCaptureCamera(Camera& camera)
+{
+    CullingOutput output;
+    Camera::CullWithReplacement(camera, nullptr, "", output);
+    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
+    output.FinishRender();
+}
+
 Transform* CaptureCameraTransform(Camera& camera)
 {
     Radir::GameObject* gameObject = camera.GetGameObjectPtr();
@@ -168,7 +177,8 @@ void CaptureFlatReflection(ReflectionProbeCapture& capture, Camera& camera, cons
         scale = probe.transform->GetLossyScale();
     }
     Transform* transform = CaptureCameraTransform(camera);
-    if (transform == nullptr)
+    RenderTexture* target = RenderTexture::EnsureCreated(probe.updateTarget != nullptr ? probe.updateTarget : capture.renderTarget);
+    if (transform == nullptr || target == nullptr)
         return;
     transform->SetPosition(position + forward * probe.nearClip);
     Quaternionf rotation;
@@ -186,15 +196,9 @@ void CaptureFlatReflection(ReflectionProbeCapture& capture, Camera& camera, cons
     camera.SetOrthographic(true);
     camera.SetOrthographicSize(height);
     camera.SetAspect(width / height);
-    RenderTexture* target = RenderTexture::EnsureCreated(probe.updateTarget != nullptr ? probe.updateTarget : capture.renderTarget);
-    if (target == nullptr)
-        return;
     RenderTexture* previousTarget = camera.GetTargetTexture();
     camera.SetTargetTexture(target);
-    CullingOutput output;
-    Camera::CullWithReplacement(camera, nullptr, "", output);
-    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
-    output.FinishRender();
+    RenderCaptureCamera(camera);
     camera.SetTargetTexture(previousTarget);
     camera.ResetAspect();
     camera.SetOrthographic(false);
@@ -257,10 +261,7 @@ bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t fac
         camera.SetWorldToCameraMatrix(GetCubeFaceWorldToCamera(face, position));
         camera.SetTargetCubeFace(face);
         device.SetInvertCulling(true);
-        CullingOutput output;
-        Camera::CullWithReplacement(camera, nullptr, "", output);
-        Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
-        output.FinishRender();
+        RenderCaptureCamera(camera);
     }
     device.SetInvertCulling(false);
     camera.SetTargetCubeFace(-1);

@@ -31,11 +31,7 @@ protected:
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);
         SetRealGfxDevice(m_Device);
-        m_Quality = static_cast<QualitySettings*>(
-            Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Quality->Reset();
-        const_cast<QualitySetting&>(m_Quality->GetCurrent()).realtimeReflectionProbes = true;
-        SetGameManager(kQualitySettingsSlot, m_Quality);
+        m_Quality.Level().realtimeReflectionProbes = true;
         m_Manager = std::make_unique<ReflectionProbes>();
     }
     void TearDown() override
@@ -44,8 +40,6 @@ protected:
         {
             // The probe textures and the capture camera go while their device is current.
             m_Manager.reset();
-            SetGameManager(kQualitySettingsSlot, nullptr);
-            DestroyObjectNow(m_Quality);
             SetGfxDevice(&GetCamerasTestDevice());
             SetRealGfxDevice(&GetCamerasTestDevice());
             DestroyGfxDevice(m_Device);
@@ -70,7 +64,7 @@ protected:
 
     GfxDeviceGLES* m_Device = nullptr;
     GraphicsCaps m_SavedCaps;
-    QualitySettings* m_Quality = nullptr;
+    TestQualityManager m_Quality;
     std::unique_ptr<ReflectionProbes> m_Manager;
 };
 } // namespace

@@ -51,11 +51,7 @@ protected:
     void SetUp() override
     {
         CameraTest::SetUp();
-        m_Quality = static_cast<QualitySettings*>(
-            Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Quality->Reset();
         Level().realtimeReflectionProbes = true;
-        SetGameManager(kQualitySettingsSlot, m_Quality);
         m_CubeSupport = GetGraphicsCaps().supportsRenderToCubemap;
         GetGraphicsCaps().supportsRenderToCubemap = true;
         gProbeRenders = ProbeRenderLog();
@@ -66,11 +62,9 @@ protected:
         SetCameraRenderLoopFunction(nullptr);
         m_Manager.reset();
         GetGraphicsCaps().supportsRenderToCubemap = m_CubeSupport;
-        SetGameManager(kQualitySettingsSlot, nullptr);
-        DestroyObjectNow(m_Quality);
         CameraTest::TearDown();
     }
-    QualitySetting& Level() { return const_cast<QualitySetting&>(m_Quality->GetCurrent()); }
+    QualitySetting& Level() { return m_Quality.Level(); }
 
     ReflectionProbeRecord& AddRealtimeProbe(Vector3f position, int resolution = 64)
     {
@@ -90,7 +84,7 @@ protected:
         m_Manager->Update();
     }
 
-    QualitySettings* m_Quality = nullptr;
+    TestQualityManager m_Quality;
     bool m_CubeSupport = false;
     std::deque<ReflectionProbeRecord> m_Records;
     std::unique_ptr<ReflectionProbes> m_Manager = std::make_unique<ReflectionProbes>();
