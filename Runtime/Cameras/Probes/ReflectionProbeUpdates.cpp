@@ -186,17 +186,16 @@ int ReflectionProbes::RequestUpdate(ReflectionProbeRecord* probe, int timeSlicin
     return probe->lastRequestFrame;
 }
 
-void ReflectionProbes::DropRequestsOf(const ReflectionProbeRecord* probe)
+void ReflectionProbes::DropRequestsOf(ReflectionProbeRecord* probe)
 {
     auto ofProbe = [probe](const ProbeRequest& request) { return request.probe == probe; };
     m_Immediate.erase(std::remove_if(m_Immediate.begin(), m_Immediate.end(), ofProbe), m_Immediate.end());
     m_TimeSliced.erase(std::remove_if(m_TimeSliced.begin(), m_TimeSliced.end(), ofProbe), m_TimeSliced.end());
-    auto* record = const_cast<ReflectionProbeRecord*>(probe);
-    if (record->capture != nullptr)
-        record->capture->free = 1;
-    record->capture = nullptr;
-    record->updateTarget = nullptr;
-    record->updatePending = false;
+    if (probe->capture != nullptr)
+        probe->capture->free = 1;
+    probe->capture = nullptr;
+    probe->updateTarget = nullptr;
+    probe->updatePending = false;
 }
 
 void ReflectionProbes::ForgetProbe(ReflectionProbeRecord* probe)

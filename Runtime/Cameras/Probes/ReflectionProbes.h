@@ -162,7 +162,7 @@ private:
     void RunRequest(const ProbeRequest& request);
     ReflectionProbeCapture* AcquireCapture(const ReflectionProbeRecord& probe);
     void FinishProbe(ReflectionProbeRecord& probe);
-    void DropRequestsOf(const ReflectionProbeRecord* probe);
+    void DropRequestsOf(ReflectionProbeRecord* probe);
     // Drops a leaving probe's requests and the texture the manager made for it.
     void ForgetProbe(ReflectionProbeRecord* probe);
     void DestroyCaptures();
