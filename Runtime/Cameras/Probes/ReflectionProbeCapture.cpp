@@ -3,12 +3,15 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RenderingStateSnapshot.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -119,15 +122,6 @@ void TakeProbeCameraSettings(Camera& camera, const ReflectionProbeRecord& probe,
     camera.SetUseOcclusionCulling(occlusion);
 }
 
-// One render of the capture camera outside the render manager, into its target.
-void RenderCaptureCamera(Camera& camera)
-{
-    CullingOutput output;
-    Camera::CullWithReplacement(camera, nullptr, "", output);
-    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
-    output.FinishRender();
-}
-
 Transform* CaptureCameraTransform(Camera& camera)
 {
     Radir::GameObject* gameObject = camera.GetGameObjectPtr();
@@ -198,7 +192,7 @@ void CaptureFlatReflection(ReflectionProbeCapture& capture, Camera& camera, cons
     camera.SetAspect(width / height);
     RenderTexture* previousTarget = camera.GetTargetTexture();
     camera.SetTargetTexture(target);
-    RenderCaptureCamera(camera);
+    Camera::StandaloneRender(camera, kRenderFlagSetTarget, nullptr, "");
     camera.SetTargetTexture(previousTarget);
     camera.ResetAspect();
     camera.SetOrthographic(false);
@@ -241,7 +235,20 @@ bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t fac
     GfxDevice& device = *GetGfxDevice();
     const bool beganFrame = !device.IsInsideFrame();
     if (beganFrame)
+    {
         device.BeginFrame();
+        if (!device.IsValidState())
+        {
+            device.EndFrame();
+            return false;
+        }
+    }
+    // Renderers changed since the frame's update must be in the scene before the faces cull.
+    if (void (*updateRenderers)() = GetPlayerLoopServices().updatePendingRenderers)
+        updateRenderers();
+    const RenderingStateSnapshot snapshot;
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetCurrentCamera(&camera);
 
     const float fov = camera.GetFov();
     const float aspect = camera.GetAspect();
@@ -261,7 +268,10 @@ bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t fac
         camera.SetWorldToCameraMatrix(GetCubeFaceWorldToCamera(face, position));
         camera.SetTargetCubeFace(face);
         device.SetInvertCulling(true);
-        RenderCaptureCamera(camera);
+        CullingOutput output;
+        Camera::CullWithReplacement(camera, nullptr, "", output);
+        Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
+        output.FinishRender();
     }
     device.SetInvertCulling(false);
     camera.SetTargetCubeFace(-1);
@@ -273,7 +283,7 @@ bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t fac
         camera.ResetAspect();
     else
         camera.SetAspect(aspect);
-    RenderTexture::SetBackBufferActive();
+    snapshot.Restore();
     if (beganFrame)
         device.EndFrame();
     return true;

@@ -3,7 +3,6 @@
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
-#include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/CoreServices/Hashing/SpookyHash.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -280,16 +279,11 @@ void ReflectionProbes::RunRequest(const ProbeRequest& request)
             probe->capture = AcquireCapture(*probe);
         if (camera == nullptr)
             return;
-        // The hidden camera never stays the current one.
-        RenderManager* manager = GetRenderManagerPtr();
-        const int32_t current = manager != nullptr ? manager->GetCurrentCameraID() : 0;
         m_RenderingProbe = probe;
         RebuildProbeData();
         RenderReflectionProbe(*probe->capture, *camera, probe, request.faceMask, probe->occlusionCulling);
         m_RenderingProbe = nullptr;
         RebuildProbeData();
-        if (manager != nullptr)
-            manager->SetCurrentCamera(Object::DynamicCast<Camera>(Object::IDToPointer(current)));
         return;
     }
     case kRequestFilter:
