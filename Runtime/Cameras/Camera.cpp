@@ -1,6 +1,7 @@
 #include "Runtime/Cameras/Camera.h"
 
 #include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -39,11 +40,13 @@ void CameraTransformChanged(Object* receiver, int /*messageID*/, MessageArgument
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode)
     , m_RenderLoopContext(CreateRenderLoopContext(*this))
+    , m_ShadowMapCache(new ShadowMapCache())
 {
 }
 
 Camera::~Camera()
 {
+    delete m_ShadowMapCache;
     DeleteRenderLoopContext(m_RenderLoopContext);
 }
 

@@ -20,6 +20,7 @@ struct RenderLoopContext;
 
 class RenderTexture;
 class Shader;
+class ShadowMapCache;
 class Transform;
 struct RenderSurfaceBase;
 struct CullingOutput;
@@ -203,6 +204,8 @@ public:
     bool IsRendering() const { return m_IsRendering; }
     // Created with the camera, deleted with it.
     RenderLoopContext& GetRenderLoopContext() { return *m_RenderLoopContext; }
+    // The lights' shadow data of the current render; emptied when the render ends.
+    ShadowMapCache& GetShadowMapCache() { return *m_ShadowMapCache; }
     bool IsCulling() const { return m_IsCulling; }
     int GetRenderingPath() const;
     bool IsStereoEnabled() const { return false; }
@@ -217,6 +220,9 @@ public:
     // ---- Target ------------------------------------------------------------------------------
     RenderTexture* GetTargetTexture() const;
     void SetTargetTexture(RenderTexture* texture);
+    // The cube face a cube target texture renders into (-1: the first).
+    int GetTargetCubeFace() const { return m_TargetCubeFace; }
+    void SetTargetCubeFace(int face) { m_TargetCubeFace = face; }
     void AssignTargetBuffers(int count, RenderSurfaceBase* const* colorSurfaces, RenderSurfaceBase* depthSurface,
         RenderTexture* const* textures, RenderTexture* targetTexture);
     void OnTargetReleased(RenderSurfaceBase* surface, RenderTexture* texture);
@@ -319,6 +325,8 @@ private:
     float m_LayerCullDistances[kLayerCount] = {};
     bool m_LayerCullSpherical = false;
     RenderLoopContext* m_RenderLoopContext = nullptr;
+    ShadowMapCache* m_ShadowMapCache = nullptr;
+    int m_TargetCubeFace = -1;
     Vector3f m_Velocity {0.0f, 0.0f, 0.0f};
     Vector3f m_LastPosition {0.0f, 0.0f, 0.0f};
     RenderTexture* m_DepthTexture = nullptr;

@@ -14,6 +14,7 @@
 #include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -474,7 +475,7 @@ bool Camera::ActivateTarget()
     {
         RenderSurfaceBase* surface = m_CurrentTargetTexture->GetColorSurface();
         RenderTexture* textures[1] = {m_CurrentTargetTexture};
-        RenderTexture::SetActiveMRT(1, &surface, m_CurrentTargetTexture->GetDepthSurface(), textures, 0, -1, 1);
+        RenderTexture::SetActiveMRT(1, &surface, m_CurrentTargetTexture->GetDepthSurface(), textures, 0, m_TargetCubeFace, 1);
         return surface != nullptr && surface->isBackBuffer;
     }
     RenderSurfaceBase* colors[kMaxColorSurfaces];
@@ -577,6 +578,7 @@ void Camera::CleanupAfterRender(CullingOutput* output)
     m_ImageFilters.ReleaseTextures();
     ReleaseBuiltinRenderTextures(*m_RenderLoopContext);
     ReleaseFrameTextures();
+    m_ShadowMapCache->Clear();
     // Named grabs are taken once per camera.
     ShaderDef::ReleaseGrabTextures();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/Cameras/Light.h"
 
+#include "Runtime/Cameras/LightPropertyBinding.h"
 #include "Runtime/Cameras/Lights/SceneLightList.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -56,10 +57,12 @@ void Light::InitializeClass()
     RegisterMessageCallback(kClassID, kTransformChanged, &LightTransformChanged, kMessageParameterInt);
     TypeTreeReadTransfer::RegisterFieldRename("Light", "m_IndirectIntensity", "m_BounceIntensity");
     CreateSceneLightList();
+    RegisterLightPropertyBinding();
 }
 
 void Light::CleanupClass()
 {
+    UnregisterLightPropertyBinding();
     DestroySceneLightList();
 }
 

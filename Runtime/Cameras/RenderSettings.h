@@ -96,6 +96,7 @@ public:
     void SetAmbientIntensity(float intensity) { m_AmbientIntensity = intensity; }
     float GetAmbientIntensity() const { return m_AmbientIntensity; }
     float GetReflectionIntensity() const { return m_ReflectionIntensity; }
+    int GetReflectionBounces() const { return m_ReflectionBounces; }
     const ColorRGBAf& GetAmbientSkyColor() const { return m_AmbientSkyColor; }
     const ColorRGBAf& GetAmbientEquatorColor() const { return m_AmbientEquatorColor; }
     const ColorRGBAf& GetAmbientGroundColor() const { return m_AmbientGroundColor; }

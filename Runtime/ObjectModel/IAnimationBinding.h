@@ -10,6 +10,8 @@ struct BoundCurve
 {
     Object* targetObject = nullptr; // the component whose property the curve drives
     uint32_t customType = 0; // the custom binding type it was bound through
+    uint32_t attributeHash = 0; // what the binding recorded of the curve's attribute path
+    bool isObjectReference = false;
 };
 
 // A custom animation binding: how the animation module reads and writes a property that a

@@ -3,12 +3,14 @@
 #include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/LightProbes.h"
 #include "Runtime/Cameras/LightmapSettings.h"
+#include "Runtime/Cameras/RenderSettings.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/Cubemap.h"
+#include "Runtime/Texturing/RenderTexture.h"
 #include "Runtime/Texturing/TextureDecodeValues.h"
 
 #include <algorithm>
@@ -74,10 +76,10 @@ struct ReflectionCandidate
     int32_t importance = 0;
 };
 
-Vector4f ReflectionDecodeValues(const Cubemap* cubemap, float intensity)
+Vector4f ReflectionDecodeValues(const Texture* texture, float intensity)
 {
-    const int linear = GetActiveColorSpace() == 1 && cubemap != nullptr ? cubemap->GetStoredColorSpace() : 0;
-    return GetTextureDecodeValuesScaled(cubemap != nullptr ? cubemap->GetUsageMode() : 0, linear, intensity);
+    const int linear = GetActiveColorSpace() == 1 && texture != nullptr ? texture->GetStoredColorSpace() : 0;
+    return GetTextureDecodeValuesScaled(texture != nullptr ? texture->GetUsageMode() : 0, linear, intensity);
 }
 
 Vector3f ReflectionProbePosition(const ReflectionProbeRecord& probe)
@@ -89,6 +91,12 @@ Vector3f ReflectionProbePosition(const ReflectionProbeRecord& probe)
 ReflectionProbes::ReflectionProbes()
 {
     SetDefaultReflection(nullptr, 1.0f);
+}
+
+int ReflectionProbes::GetBounceCount()
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    return settings != nullptr ? settings->GetReflectionBounces() : 1;
 }
 
 void ReflectionProbes::SetDefaultReflection(Cubemap* cubemap, float intensity)
@@ -112,6 +120,7 @@ void ReflectionProbes::RemoveProbe(ReflectionProbeRecord* probe)
     if (it == m_Probes.end())
         return;
     m_Probes.erase(it);
+    ForgetProbe(probe);
     probe->dataIndex = -1;
     RebuildProbeData();
 }
@@ -133,12 +142,16 @@ void ReflectionProbes::RebuildProbeData()
     for (ReflectionProbeRecord* probe : m_Probes)
     {
         const Vector3f position = ReflectionProbePosition(*probe);
-        int32_t textureID = GetReflectionProbeTextureID(*probe);
+        // While one probe renders with a single bounce the others must not show what it is
+        // overwriting, so they fall back to the default cube.
+        const bool singleBounce = m_RenderingProbe != nullptr && m_RenderingProbe != probe && GetBounceCount() == 1;
+        int32_t textureID = singleBounce ? GetDefaultTextureID(4) : GetReflectionProbeTextureID(*probe);
         if (textureID == 0)
             textureID = GetBlackCubeTextureID();
-        Cubemap* shown = probe->mode == ReflectionProbeRecord::kBaked ? probe->bakedTexture
-            : probe->mode == ReflectionProbeRecord::kCustom                ? probe->customTexture
-                                                                           : probe->realtimeTexture;
+        const Texture* shown = singleBounce             ? nullptr
+            : probe->mode == ReflectionProbeRecord::kBaked  ? static_cast<const Texture*>(probe->bakedTexture)
+            : probe->mode == ReflectionProbeRecord::kCustom ? static_cast<const Texture*>(probe->customTexture)
+                                                            : static_cast<const Texture*>(probe->realtimeTexture);
         const Vector4f decode = ReflectionDecodeValues(shown, probe->intensity);
         if (probe->type == ReflectionProbeRecord::kCube)
         {
@@ -173,13 +186,6 @@ void ReflectionProbes::RebuildProbeData()
             m_PlanarData.push_back(planar);
         }
     }
-}
-
-void ReflectionProbes::Update()
-{
-    // Realtime probes are never rendered here (no capture camera): their slots show the default
-    // cube until a texture is marked ready.
-    RebuildProbeData();
 }
 
 void ReflectionProbes::FillSlot(ReflectionProbeSlot& slot, int cubeIndex) const

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/CoreServices/Math/Geometry/AABB.h"
 #include "Runtime/CoreServices/Math/SphericalHarmonicsL2.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
 #include "Runtime/ObjectModel/InstanceID.h"
 
 #include <cstdint>
+#include <deque>
 
 class BaseRenderer;
+class Camera;
 class Cubemap;
+class RenderTexture;
+class Texture;
 class Transform;
+struct ReflectionProbeCapture;
 
 // One probe's share of a renderer's reflection: the box it covers, its texture and decode values.
 struct ReflectionProbeSlot
@@ -38,22 +44,42 @@ struct ReflectionProbeRecord
 {
     enum Type : int32_t { kCube = 0, kPlanar = 1 };
     enum Mode : int32_t { kBaked = 0, kRealtime = 1, kCustom = 2 };
+    enum RefreshMode : int32_t { kRefreshOnAwake = 0, kRefreshEveryFrame = 1, kRefreshViaScripting = 2 };
+    enum TimeSlicing : int32_t { kAllFacesAtOnce = 0, kIndividualFaces = 1, kNoTimeSlicing = 2 };
 
     int32_t type = kCube;
     int32_t mode = kBaked;
+    int32_t refreshMode = kRefreshOnAwake;
+    int32_t timeSlicingMode = kAllFacesAtOnce;
+    int32_t resolution = 128;
     int32_t importance = 1;
     Vector3f boxSize {10.0f, 10.0f, 10.0f};
     Vector3f boxOffset {0.0f, 0.0f, 0.0f};
     bool boxProjection = false;
+    bool hdr = true;
     float intensity = 1.0f;
     Cubemap* bakedTexture = nullptr;
     Cubemap* customTexture = nullptr;
-    Cubemap* realtimeTexture = nullptr;
+    // Made by the first finished realtime update; owned by the manager from then on.
+    RenderTexture* realtimeTexture = nullptr;
     bool realtimeReady = false;
+    // What the capture camera takes over.
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    float shadowDistance = 100.0f;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    int32_t clearFlags = 1;
+    ColorRGBAf backgroundColor {0.192157f, 0.301961f, 0.474510f, 0.0f};
+    bool occlusionCulling = true;
     // Where the probe stands; its scale for planar probes.
     Transform* transform = nullptr;
     Vector3f position {0.0f, 0.0f, 0.0f};
     int32_t dataIndex = -1;
+    // Update bookkeeping of the manager.
+    bool updatePending = false;
+    int32_t lastRequestFrame = -1;
+    ReflectionProbeCapture* capture = nullptr;
+    RenderTexture* updateTarget = nullptr;
 };
 
 enum ReflectionProbeUsage : int32_t
@@ -71,6 +97,9 @@ class ReflectionProbes
 {
 public:
     ReflectionProbes();
+    ~ReflectionProbes();
+    ReflectionProbes(const ReflectionProbes&) = delete;
+    ReflectionProbes& operator=(const ReflectionProbes&) = delete;
 
     // Rebuilds the default data from a cubemap (null: the built-in black cube) and intensity.
     void SetDefaultReflection(Cubemap* cubemap, float intensity);
@@ -84,8 +113,22 @@ public:
     void RebuildProbeData();
     // The data of the probes overlapping `box` (or of probe `probeIndex` alone), blended.
     ReflectionData BlendReflectionData(const AABB& box, int probeIndex, int importance, int usage) const;
-    // The per-frame step: refreshes every probe's slot.
+    // The per-frame step, after the off-screen cameras: queues the every-frame probes, refreshes
+    // every slot and runs the pending requests (every immediate one, then one time-sliced one)
+    // when the quality level allows realtime probes.
     void Update();
+
+    // Queues a realtime render of `probe` (into `target` when given, a cube render texture of the
+    // probe's resolution, else the probe's own texture). Ignored while one is pending unless
+    // forced, and for probes that are not registered. The frame of the request, or -1.
+    int RequestUpdate(ReflectionProbeRecord* probe, int timeSlicing, RenderTexture* target, bool force);
+    bool IsUpdatePending(const ReflectionProbeRecord* probe) const;
+    int GetQueuedRequestCount() const { return int(m_Immediate.size() + m_TimeSliced.size()); }
+    // The hidden camera that renders the probes; made on first use.
+    Camera* GetCaptureCamera();
+    int GetCaptureCount() const { return int(m_Captures.size()); }
+    // The capture being rendered: every other probe shows its default texture meanwhile.
+    const ReflectionProbeRecord* GetRenderingProbe() const { return m_RenderingProbe; }
 
 private:
     struct CubeProbeData
@@ -105,7 +148,24 @@ private:
         Vector4f decodeValues;
     };
 
+    // A request's step: 0 render faces, 1 filter, 2 finish, 3 all of them at once.
+    enum RequestType : int32_t { kRequestRender = 0, kRequestFilter = 1, kRequestFinish = 2, kRequestImmediate = 3 };
+    struct ProbeRequest
+    {
+        int32_t type = kRequestRender;
+        ReflectionProbeRecord* probe = nullptr;
+        uint32_t faceMask = 63;
+    };
+
+    static int GetBounceCount(); // the render settings' reflection bounces
     void FillSlot(ReflectionProbeSlot& slot, int cubeIndex) const;
+    void RunRequest(const ProbeRequest& request);
+    ReflectionProbeCapture* AcquireCapture(const ReflectionProbeRecord& probe);
+    void FinishProbe(ReflectionProbeRecord& probe);
+    void DropRequestsOf(ReflectionProbeRecord* probe);
+    // Drops a leaving probe's requests and the texture the manager made for it.
+    void ForgetProbe(ReflectionProbeRecord* probe);
+    void DestroyCaptures();
 
     InstanceID m_DefaultCubemap = 0;
     float m_DefaultIntensity = 1.0f;
@@ -114,6 +174,14 @@ private:
     dynamic_array<CubeProbeData> m_CubeData {kMemRenderer};
     dynamic_array<PlanarProbeData> m_PlanarData {kMemRenderer};
     ReflectionData m_DefaultData;
+    InstanceID m_CaptureCamera = 0;
+    int m_LastRealtimeSetting = -1;
+    dynamic_array<ReflectionProbeCapture*> m_Captures {kMemRenderer};
+    dynamic_array<ProbeRequest> m_Immediate {kMemRenderer};
+    std::deque<ProbeRequest> m_TimeSliced;
+    const ReflectionProbeRecord* m_RenderingProbe = nullptr;
+    // The realtime textures handed to probes; the records may be gone when the manager goes.
+    dynamic_array<InstanceID> m_ProbeTextures = dynamic_array<InstanceID>(kMemRenderer);
 };
 
 // Null outside the render settings class's lifetime.

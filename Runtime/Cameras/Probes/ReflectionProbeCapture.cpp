@@ -1,0 +1,304 @@
+#include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
+
+#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RenderingStateSnapshot.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Math/ColorRGBA32.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+int gRunningReflectionCaptures = 0;
+
+struct RunningReflectionCapture
+{
+    RunningReflectionCapture() { ++gRunningReflectionCaptures; }
+    ~RunningReflectionCapture() { --gRunningReflectionCaptures; }
+    RunningReflectionCapture(const RunningReflectionCapture&) = delete;
+    RunningReflectionCapture& operator=(const RunningReflectionCapture&) = delete;
+};
+
+// Rows of each face's rotation.
+constexpr float kCubeFaceRows[6][3][3] = {
+    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}},
+    {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
+    {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+};
+
+// The probe's background as the device stores it: bytes, opaque.
+ColorRGBAf OpaqueProbeBackground(const ColorRGBAf& color)
+{
+    uint8_t bytes[3];
+    for (int i = 0; i < 3; ++i)
+        bytes[i] = uint8_t(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255.0f));
+    return ColorRGBA32(bytes[0], bytes[1], bytes[2], 255).ToColorRGBAf();
+}
+
+// The camera's settings a capture overrides, put back when it ends.
+class CaptureCameraState
+{
+public:
+    explicit CaptureCameraState(Camera& camera)
+        : m_Camera(camera)
+        , m_ClearFlags(camera.GetClearFlags())
+        , m_Background(camera.GetBackgroundColor())
+        , m_Near(camera.GetNear())
+        , m_Far(camera.GetFar())
+        , m_CullingMask(camera.GetCullingMask())
+        , m_Occlusion(camera.GetUseOcclusionCulling())
+    {
+    }
+    ~CaptureCameraState()
+    {
+        m_Camera.SetClearFlags(m_ClearFlags);
+        m_Camera.SetBackgroundColor(m_Background);
+        m_Camera.SetNear(m_Near);
+        m_Camera.SetFar(m_Far);
+        m_Camera.SetCullingMask(m_CullingMask);
+        m_Camera.SetUseOcclusionCulling(m_Occlusion);
+    }
+    CaptureCameraState(const CaptureCameraState&) = delete;
+    CaptureCameraState& operator=(const CaptureCameraState&) = delete;
+
+private:
+    Camera& m_Camera;
+    uint32_t m_ClearFlags;
+    ColorRGBAf m_Background;
+    float m_Near;
+    float m_Far;
+    uint32_t m_CullingMask;
+    bool m_Occlusion;
+};
+
+// The quality level's shadow distance replaced by the probe's for one capture.
+class ProbeShadowDistanceScope
+{
+public:
+    explicit ProbeShadowDistanceScope(float distance)
+        : m_Quality(GetQualitySettingsPtr())
+    {
+        if (m_Quality == nullptr)
+            return;
+        m_Saved = m_Quality->GetCurrentShadowDistance();
+        m_Quality->SetCurrentShadowDistance(distance);
+    }
+    ~ProbeShadowDistanceScope()
+    {
+        if (m_Quality != nullptr)
+            m_Quality->SetCurrentShadowDistance(m_Saved);
+    }
+    ProbeShadowDistanceScope(const ProbeShadowDistanceScope&) = delete;
+    ProbeShadowDistanceScope& operator=(const ProbeShadowDistanceScope&) = delete;
+
+private:
+    QualitySettings* m_Quality;
+    float m_Saved = 0.0f;
+};
+
+void TakeProbeCameraSettings(Camera& camera, const ReflectionProbeRecord& probe, bool occlusion)
+{
+    camera.SetNear(probe.nearClip);
+    camera.SetFar(probe.farClip);
+    camera.SetClearFlags(uint32_t(probe.clearFlags));
+    camera.SetBackgroundColor(OpaqueProbeBackground(probe.backgroundColor));
+    camera.SetCullingMask(probe.cullingMask);
+    camera.SetUseOcclusionCulling(occlusion);
+}
+
+Transform* CaptureCameraTransform(Camera& camera)
+{
+    Radir::GameObject* gameObject = camera.GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+}
+
+void CaptureCubeReflection(
+    ReflectionProbeCapture& capture, Camera& camera, const ReflectionProbeRecord* probe, uint32_t faceMask, bool occlusion)
+{
+    RenderTexture* target = probe != nullptr && probe->updateTarget != nullptr ? probe->updateTarget : capture.renderTarget;
+    if ((faceMask & 63u) == 63u)
+        RenderTexture::DiscardIfCreated(target, true, true);
+    Transform* transform = CaptureCameraTransform(camera);
+    if (transform == nullptr)
+        return;
+    transform->SetRotation(Quaternionf::identity);
+    camera.SetOrthographic(false);
+    RunningReflectionCapture running;
+    CaptureCameraState saved(camera);
+    if (probe == nullptr)
+    {
+        // Nothing of the scene passes an empty culling mask, so only the sky is drawn.
+        transform->SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+        camera.SetClearFlags(Camera::kClearSkybox);
+        camera.SetCullingMask(0);
+        RenderCameraToCubeFaces(camera, target, faceMask);
+        return;
+    }
+    transform->SetPosition(probe->transform != nullptr ? probe->transform->GetPosition() : probe->position);
+    ProbeShadowDistanceScope shadowDistance(probe->shadowDistance);
+    TakeProbeCameraSettings(camera, *probe, occlusion);
+    RenderCameraToCubeFaces(camera, target, faceMask);
+}
+
+void CaptureFlatReflection(ReflectionProbeCapture& capture, Camera& camera, const ReflectionProbeRecord& probe, bool occlusion)
+{
+    Vector3f position = probe.position;
+    Vector3f forward(0.0f, 0.0f, 1.0f);
+    Vector3f up(0.0f, 1.0f, 0.0f);
+    Vector3f scale(1.0f, 1.0f, 1.0f);
+    if (probe.transform != nullptr)
+    {
+        const Matrix4x4f world = probe.transform->GetLocalToWorldMatrixNoScale();
+        position = world.GetPosition();
+        forward = world.GetAxisZ();
+        up = world.GetAxisY();
+        scale = probe.transform->GetLossyScale();
+    }
+    Transform* transform = CaptureCameraTransform(camera);
+    RenderTexture* target = RenderTexture::EnsureCreated(probe.updateTarget != nullptr ? probe.updateTarget : capture.renderTarget);
+    if (transform == nullptr || target == nullptr)
+        return;
+    transform->SetPosition(position + forward * probe.nearClip);
+    Quaternionf rotation;
+    if (LookRotationToQuaternion(-forward, -up, rotation))
+        transform->SetRotation(rotation);
+
+    RunningReflectionCapture running;
+    CaptureCameraState saved(camera);
+    ProbeShadowDistanceScope shadowDistance(probe.shadowDistance);
+    TakeProbeCameraSettings(camera, probe, occlusion);
+    const Rectf viewport = camera.GetNormalizedViewportRect();
+    const float width = std::max(scale.x, 0.01f);
+    const float height = std::max(scale.y, 0.01f);
+    camera.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(height);
+    camera.SetAspect(width / height);
+    RenderTexture* previousTarget = camera.GetTargetTexture();
+    camera.SetTargetTexture(target);
+    Camera::StandaloneRender(camera, kRenderFlagSetTarget, nullptr, "");
+    camera.SetTargetTexture(previousTarget);
+    camera.ResetAspect();
+    camera.SetOrthographic(false);
+    camera.SetNormalizedViewportRect(viewport);
+}
+} // namespace
+
+Matrix4x4f GetCubeFaceWorldToCamera(int face, const Vector3f& position)
+{
+    const float(&rows)[3][3] = kCubeFaceRows[std::clamp(face, 0, 5)];
+    Matrix4x4f rotation = Matrix4x4f::identity;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            rotation.Get(row, column) = rows[row][column];
+    Matrix4x4f translation;
+    translation.SetTranslate(-position);
+    Matrix4x4f result;
+    MultiplyMatrices4x4(rotation, translation, result);
+    return result;
+}
+
+bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t faceMask)
+{
+    if (target == nullptr)
+    {
+        RADIR_LOG_ERROR("A valid Cubemap texture or render texture must be provided");
+        return false;
+    }
+    if (target->GetDimension() != RenderTexture::kDimensionCube)
+    {
+        RADIR_LOG_ERROR("Render texture must be a cubemap");
+        return false;
+    }
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.supportsRenderTextures || !caps.supportsRenderToCubemap)
+        return false;
+    if (RenderTexture::EnsureCreated(target) == nullptr)
+        return false;
+
+    GfxDevice& device = *GetGfxDevice();
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+    {
+        device.BeginFrame();
+        if (!device.IsValidState())
+        {
+            device.EndFrame();
+            return false;
+        }
+    }
+    // Renderers changed since the frame's update must be in the scene before the faces cull.
+    if (void (*updateRenderers)() = GetPlayerLoopServices().updatePendingRenderers)
+        updateRenderers();
+    const RenderingStateSnapshot snapshot;
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetCurrentCamera(&camera);
+
+    const float fov = camera.GetFov();
+    const float aspect = camera.GetAspect();
+    const bool implicitAspect = camera.IsImplicitAspect();
+    const int32_t path = camera.GetStoredRenderingPath();
+    RenderTexture* previousTarget = camera.GetTargetTexture();
+    camera.SetFov(90.0f);
+    camera.SetAspect(1.0f);
+    if (path > 1)
+        camera.SetRenderingPath(1);
+    camera.SetTargetTexture(target);
+    const Vector3f position = camera.GetPosition();
+    for (int face = 0; face < 6; ++face)
+    {
+        if ((faceMask & (1u << face)) == 0)
+            continue;
+        camera.SetWorldToCameraMatrix(GetCubeFaceWorldToCamera(face, position));
+        camera.SetTargetCubeFace(face);
+        device.SetInvertCulling(true);
+        CullingOutput output;
+        Camera::CullWithReplacement(camera, nullptr, "", output);
+        Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
+        output.FinishRender();
+    }
+    device.SetInvertCulling(false);
+    camera.SetTargetCubeFace(-1);
+    camera.ResetWorldToCameraMatrix();
+    camera.SetTargetTexture(previousTarget);
+    camera.SetRenderingPath(path);
+    camera.SetFov(fov);
+    if (implicitAspect)
+        camera.ResetAspect();
+    else
+        camera.SetAspect(aspect);
+    snapshot.Restore();
+    if (beganFrame)
+        device.EndFrame();
+    return true;
+}
+
+void RenderReflectionProbe(
+    ReflectionProbeCapture& capture, Camera& camera, const ReflectionProbeRecord* probe, uint32_t faceMask, bool occlusion)
+{
+    if (probe == nullptr || probe->type == ReflectionProbeRecord::kCube)
+        CaptureCubeReflection(capture, camera, probe, faceMask, occlusion);
+    else if (probe->type == ReflectionProbeRecord::kPlanar)
+        CaptureFlatReflection(capture, camera, *probe, occlusion);
+}
+
+int GetRunningReflectionCaptureCount()
+{
+    return gRunningReflectionCaptures;
+}

@@ -1,0 +1,100 @@
+#include "Platform/GLContext/GLContext.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Image/ImageReference.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/Texturing/RenderTexture.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Realtime probes on the real OpenGL ES device on Mesa in place of the recording device.
+class ReflectionProbeCaptureGLESTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
+        if (!CreateMasterGraphicsContext(3))
+            GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
+        RegisterGfxDeviceGLES();
+        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
+        m_Device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+        ASSERT_NE(m_Device, nullptr);
+        SetGfxDevice(m_Device);
+        SetRealGfxDevice(m_Device);
+        m_Quality.Level().realtimeReflectionProbes = true;
+        m_Manager = std::make_unique<ReflectionProbes>();
+    }
+    void TearDown() override
+    {
+        if (m_Device != nullptr)
+        {
+            // The probe textures and the capture camera go while their device is current.
+            m_Manager.reset();
+            SetGfxDevice(&GetCamerasTestDevice());
+            SetRealGfxDevice(&GetCamerasTestDevice());
+            DestroyGfxDevice(m_Device);
+            m_Device = nullptr;
+        }
+        SetHostRenderingApi(kHostRenderingApiNone);
+        GetGraphicsCaps() = m_SavedCaps;
+        CameraTest::TearDown();
+    }
+
+    std::array<uint8_t, 4> FaceCenterPixel(RenderTexture* cube, int face)
+    {
+        const int size = cube->GetWidth();
+        EXPECT_TRUE(RenderTexture::SetActive(cube, 0, face));
+        std::vector<uint8_t> pixels(size_t(size) * size * 4, 0);
+        ImageReference image(size, size, size * 4, kTexFormatRGBA32, pixels.data());
+        EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, size, size, 0, 0));
+        const size_t center = (size_t(size / 2) * size + size / 2) * 4;
+        RenderTexture::SetBackBufferActive();
+        return {pixels[center], pixels[center + 1], pixels[center + 2], pixels[center + 3]};
+    }
+
+    GfxDeviceGLES* m_Device = nullptr;
+    GraphicsCaps m_SavedCaps;
+    TestQualityManager m_Quality;
+    std::unique_ptr<ReflectionProbes> m_Manager;
+};
+} // namespace
+
+TEST_F(ReflectionProbeCaptureGLESTest, EachTimeSlicedFaceLandsInItsOwnCubeFace)
+{
+    ASSERT_TRUE(GetGraphicsCaps().supportsRenderToCubemap);
+    ReflectionProbeRecord probe;
+    probe.mode = ReflectionProbeRecord::kRealtime;
+    probe.refreshMode = ReflectionProbeRecord::kRefreshViaScripting;
+    probe.resolution = 16;
+    probe.hdr = false;
+    probe.clearFlags = Camera::kClearSolidColor;
+    m_Manager->AddProbe(&probe);
+    m_Manager->RequestUpdate(&probe, ReflectionProbeRecord::kIndividualFaces, nullptr, false);
+
+    // One face per frame, each cleared to a colour of its own.
+    const std::array<std::array<uint8_t, 4>, 6> colors = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+        {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}}};
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        if (frame < 6)
+            probe.backgroundColor = ColorRGBAf(colors[frame][0] / 255.0f, colors[frame][1] / 255.0f,
+                colors[frame][2] / 255.0f, 0.0f);
+        m_Manager->Update();
+    }
+    ASSERT_TRUE(probe.realtimeReady);
+    RenderTexture* cube = probe.realtimeTexture;
+    ASSERT_NE(cube, nullptr);
+    ASSERT_TRUE(cube->IsCreated());
+    for (int face = 0; face < 6; ++face)
+        EXPECT_EQ(FaceCenterPixel(cube, face), colors[face]) << "face " << face << " (alpha is forced opaque)";
+}
