@@ -60,7 +60,7 @@ int BaseRenderer::FlattenToRenderNode(RenderNodeQueue& queue, int listIndex, int
     if (materialCount <= 0)
         return -1;
     const AABB& worldBounds = GetWorldAABB();
-    // Reserved before the node is taken: the buffer may move, the node array must not.
+    // Offsets, not pointers: later additions may move the data buffer.
     const uint32_t materialsOffset = queue.AllocateData(sizeof(RenderNodeMaterial) * size_t(materialCount));
     const uint32_t subsetsOffset = queue.AllocateData(sizeof(uint32_t) * size_t(materialCount));
     const int index = queue.AddNode();
