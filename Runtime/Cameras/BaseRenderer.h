@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class RenderNodeQueue;
 class ShaderPropertySheet;
 struct VertexChannelBinding;
 
@@ -56,6 +57,10 @@ public:
 
     // Draws material `subsetIndex` with the pass the caller applied.
     virtual void Render(int subsetIndex, const VertexChannelBinding& channels) = 0;
+    // Appends this renderer's render node for list `listIndex`, entry `nodeIndex`, with each
+    // material's value of `replacementTag` (-1: none asked); the node's index, or -1 when there
+    // is nothing to draw. Renderers that draw from a record of their own override it.
+    virtual int AddAsRenderNode(RenderNodeQueue& queue, int listIndex, int nodeIndex, int replacementTag);
     virtual bool SupportsBatching() const { return false; }
     // Draws several instances in one batch; nothing by default.
     virtual void RenderMultiple(const BatchInstance* instances, int count, const VertexChannelBinding& channels);
@@ -75,6 +80,9 @@ public:
     // The renderer scene moved this renderer's node (or took it out: -1).
     virtual void SetSceneHandle(int /*handle*/) { }
     virtual int GetSceneHandle() const { return -1; }
+
+    // The common node: everything but a renderer record and callbacks. -1 without material slots.
+    int FlattenToRenderNode(RenderNodeQueue& queue, int listIndex, int nodeIndex, int replacementTag);
 
     const AABB& GetWorldAABB();
     const AABB& GetLocalAABB();

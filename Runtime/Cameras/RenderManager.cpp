@@ -2,6 +2,7 @@
 
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/RenderNodeQueue.h"
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -151,6 +152,16 @@ void RenderManager::RenderCameras(int displayIndex)
     }
     m_InsideRender = false;
     AddRemoveCamerasDelayed();
+}
+
+int Renderable::AddAsRenderNode(RenderNodeQueue& queue, int renderQueue)
+{
+    const int index = queue.AddNode();
+    RenderNode& node = queue.GetNode(index);
+    node.flags = kRenderNodeCustomRenderable;
+    node.renderQueue = renderQueue;
+    node.renderable = this;
+    return index;
 }
 
 void RenderManager::AddCameraRenderable(Renderable* renderable, int renderQueue)

@@ -8,6 +8,7 @@
 
 class Camera;
 class MonoBehaviour;
+class RenderNodeQueue;
 struct CullingOutput;
 struct RenderSurfaceBase;
 class RenderTexture;
@@ -18,7 +19,9 @@ class Renderable
 {
 public:
     virtual ~Renderable() = default;
-    virtual void AddAsRenderNode(void* queue) = 0;
+    // Appends a zeroed node marked as a custom renderable, holding the queue value and this
+    // renderable; its index.
+    virtual int AddAsRenderNode(RenderNodeQueue& queue, int renderQueue);
     virtual void RenderRenderable(const CullingOutput& output, ShaderPassContext& context) = 0;
 };
 

@@ -34,7 +34,10 @@ void DynamicVBO::DrawChunk(const DynamicVBOChunkHandle&, const VertexChannelBind
 {
 }
 
-void DynamicVBO::NewFrame(uint32_t) { }
+void DynamicVBO::NewFrame(uint32_t)
+{
+    m_OwnChunkCounter = 0;
+}
 
 bool DynamicVBO::IsChunkValid(const DynamicVBOChunkHandle& chunk) const
 {
@@ -56,22 +59,27 @@ void DynamicVBO::AdvanceChunkGeneration()
     s_ChunkIDCounter.store(0, std::memory_order_relaxed);
 }
 
-void DynamicVBO::AssignChunkID(DynamicVBOChunkHandle& chunk)
+DynamicVBOChunkHandle DynamicVBO::NewChunkHandle()
 {
-    if (chunk.id != DynamicVBOChunkHandle::kNoChunkID && (m_CreatedOffMainThread || IsChunkValid(chunk)))
-        return;
-    chunk.vertexData = nullptr;
-    chunk.indexData = nullptr;
+    DynamicVBOChunkHandle chunk;
     if (m_CreatedOffMainThread)
     {
-        chunk.id = ++m_OwnChunkCounter;
+        chunk.id = m_OwnChunkCounter++;
         chunk.frame = DynamicVBOChunkHandle::kAnyFrame;
     }
     else
     {
-        chunk.id = s_ChunkIDCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+        chunk.id = s_ChunkIDCounter.fetch_add(1, std::memory_order_relaxed);
         chunk.frame = GetChunkGeneration();
     }
+    return chunk;
+}
+
+void DynamicVBO::AssignChunkID(DynamicVBOChunkHandle& chunk)
+{
+    if (chunk.id != DynamicVBOChunkHandle::kNoChunkID && (m_CreatedOffMainThread || IsChunkValid(chunk)))
+        return;
+    chunk = NewChunkHandle();
 }
 
 void SetDynamicVBOCreator(DynamicVBOCreator creator)

@@ -58,7 +58,8 @@ public:
     // Draws the committed chunk: the given ranges, or the whole chunk without them.
     virtual void DrawChunk(const DynamicVBOChunkHandle& chunk, const VertexChannelBinding& binding,
         uint32_t channelMask, VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, int rangeCount);
-    // A frame ended; frameIndex is cut to 16 bits by the device.
+    // A frame ended; frameIndex is cut to 16 bits by the device. The base part restarts the ids
+    // of a dynamic VBO that lives off the main thread; overrides call it first.
     virtual void NewFrame(uint32_t frameIndex);
 
     // False for a record without an id; true on a dynamic VBO that lives off the main thread;
@@ -70,9 +71,15 @@ public:
     static uint32_t GetChunkGeneration();
     static void AdvanceChunkGeneration();
 
+    // A fresh record without memory. Ids count from 0: off the main thread this VBO's own count
+    // (frame word kAnyFrame); otherwise the process-wide count of the generation, which job
+    // threads may take from at the same time (frame word: the generation).
+    DynamicVBOChunkHandle NewChunkHandle();
+
 protected:
     // Gives a record without an id (or, on the main thread's dynamic VBO, one of an earlier
-    // generation) a fresh id and frame word, with both pointers cleared; keeps a valid one.
+    // generation) a fresh id and frame word, with both pointers cleared; keeps a valid one, and
+    // off the main thread any id it carries (a chunk named by the thread that queued it).
     void AssignChunkID(DynamicVBOChunkHandle& chunk);
 
     dynamic_array<uint16_t> m_Indices; // scratch indices, temporary label

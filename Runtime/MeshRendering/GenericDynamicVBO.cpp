@@ -296,8 +296,9 @@ void GenericDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Vert
         buffers.indexBuffer, buffers.streams, buffers.streamCount, converted, rangeCount, declaration, binding);
 }
 
-void GenericDynamicVBO::NewFrame(uint32_t)
+void GenericDynamicVBO::NewFrame(uint32_t frameIndex)
 {
+    DynamicVBO::NewFrame(frameIndex);
     // The generation has already advanced: the table of the one that ended is emptied, and the
     // new one's was emptied a frame ago.
     m_Records[(GetChunkGeneration() + 1) & 1].resize_initialized(0);

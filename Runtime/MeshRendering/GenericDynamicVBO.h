@@ -31,7 +31,9 @@ struct DynamicVBOChunk
 // stride so that it draws with a base vertex. Quads become triangles at release where the
 // device has no quads.
 //
-// Threads: the thread that owns it (the main thread); only the chunk ids are atomic.
+// Threads: the thread that made it; only the main thread's chunk ids are atomic (job threads make
+// handles). One made on a device worker keeps its records in a table of their own, valid in
+// any frame until its own frame reset, and keeps the ids that queued chunks arrive with.
 class GenericDynamicVBO : public DynamicVBO
 {
 public:

@@ -1,6 +1,7 @@
 #include "Runtime/MeshRendering/Renderer.h"
 
 #include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -75,8 +76,11 @@ void Renderer::CleanupBeforeDestroy()
 {
     Super::CleanupBeforeDestroy();
     SetPendingSceneUpdate(false);
-    // LOD groups do not exist yet; the pointer is never set.
-    m_LODGroup = nullptr;
+    if (RendererLODGroup* group = m_LODGroup)
+    {
+        m_LODGroup = nullptr;
+        group->RemoveRenderer(*this);
+    }
 }
 
 void Renderer::CheckConsistency()

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class Renderer;
+class RendererLODGroup;
 using RendererListNode = ListNode<Renderer>;
 
 // The component base of everything that draws a mesh or sprite from a game object: materials,
@@ -99,7 +100,11 @@ public:
     bool GetRenderingAllowed() const { return m_RenderingAllowed; }
     void SetRenderingAllowed(bool allowed);
     void UpdateSceneNode();
+    // The node's LOD set is 0; its group and level mask come from the LOD group (0 and 0 without).
     void UpdateSceneNodeLOD();
+    // Set and cleared by the group; the scene node follows at once.
+    void SetLODGroup(RendererLODGroup* group);
+    RendererLODGroup* GetLODGroup() const { return m_LODGroup; }
     void MarkBoundsDirty();
     Transform* GetRenderingTransform() const;
     void SetPendingSceneUpdate(bool pending);
@@ -125,7 +130,7 @@ private:
     dynamic_array<MaterialPPtr> m_Materials;
     dynamic_array<uint32_t> m_SubsetIndices;
     PPtr<Transform> m_StaticBatchRoot;
-    void* m_LODGroup = nullptr;
+    RendererLODGroup* m_LODGroup = nullptr;
     RendererListNode m_PendingNode;
     bool m_Enabled = true;
     bool m_RenderingAllowed = true;

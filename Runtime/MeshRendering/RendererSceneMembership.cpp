@@ -2,6 +2,7 @@
 // the pending-update lists and the visibility notifications.
 #include "Runtime/Cameras/RendererScene.h"
 #include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
@@ -97,11 +98,16 @@ void Renderer::UpdateSceneNodeLOD()
 {
     if (m_SceneHandle == kInvalidSceneHandle)
         return;
-    // No LOD group exists yet, so no group ever controls a renderer.
     SceneNode& node = GetRendererScene().GetNode(m_SceneHandle);
     node.lodSet = 0;
-    node.lodGroup = 0;
-    node.lodMask = 0;
+    node.lodGroup = m_LODGroup != nullptr ? int16_t(m_LODGroup->GetLODGroupIndex()) : int16_t(0);
+    node.lodMask = m_LODGroup != nullptr ? int32_t(m_LODGroup->GetRendererLODMask(*this)) : 0;
+}
+
+void Renderer::SetLODGroup(RendererLODGroup* group)
+{
+    m_LODGroup = group;
+    UpdateSceneNodeLOD();
 }
 
 void Renderer::MarkBoundsDirty()

@@ -1,5 +1,6 @@
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 
+#include "Runtime/Cameras/RenderNodeQueue.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(SpriteRenderer)
 RADIR_IMPLEMENT_RUN_TRANSFER(SpriteRenderer)
@@ -292,39 +294,104 @@ void SpriteRenderer::UpdateTransformInfo()
     RefreshWorldMatrixAndBounds(2, true);
 }
 
+namespace
+{
+void WarnSpriteMaterialSlot(const SpriteRenderer& renderer)
+{
+    const CoreString message = FormatString("%s has more than 1 material attached to its SpriteRenderer. Use "
+                                            "Debug Inspector to reset the SpriteRenderer's material list.",
+        renderer.GetName());
+    WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, kLogModeScriptWarning, renderer.GetInstanceID());
+}
+
+// Local space: the loop has set the world matrix; only the flips are applied here.
+void DrawSpriteAlone(const SharedSpriteRenderData& data, const ColorRGBAf& color, bool flipX, bool flipY,
+    const ShaderPropertySheet* properties, const VertexChannelBinding& channels)
+{
+    GfxDevice& device = *GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    const SpriteDrawLayout layout = SpriteLayoutFor(channels);
+    const uint32_t vertexCount = uint32_t(data.vertices.size());
+    const uint32_t indexCount = uint32_t(data.indices.size());
+    DynamicVBOChunkHandle chunk;
+    if (!vbo.GetChunk(layout.stride, vertexCount, indexCount, kPrimitiveTriangles, chunk))
+        return;
+    uint8_t* vertexWrite = static_cast<uint8_t*>(chunk.vertexData);
+    uint16_t* indexWrite = static_cast<uint16_t*>(chunk.indexData);
+    WriteSpriteGeometry(vertexWrite, indexWrite, layout.mask, FlipScale(flipX, flipY), data.vertices.data(), int(vertexCount), data.indices.data(), int(indexCount),
+        SpriteVertexColor(color, IsLinearColorSpace()), 0);
+    vbo.ReleaseChunk(chunk, vertexCount, indexCount);
+    if (properties != nullptr)
+        device.SetShaderPropertiesCopied(*properties);
+    vbo.DrawChunk(chunk, channels, layout.format->GetAvailableChannels(), layout.declaration, nullptr, 0);
+}
+
+// What a sprite's render node draws from: the acquired triangles (a reference the node holds
+// until the queue is cleaned up), the tint and the flips, as they were when the node was made.
+struct SpriteRenderNodeData
+{
+    SharedSpriteRenderData* data;
+    ColorRGBAf color;
+    bool flipX;
+    bool flipY;
+};
+
+void DrawSpriteRenderNode(const RenderNodeQueue& queue, int nodeIndex, const VertexChannelBinding& channels, int subsetIndex)
+{
+    const RenderNode& node = queue.GetNode(nodeIndex);
+    if (subsetIndex >= 1)
+    {
+        WarnSpriteMaterialSlot(*static_cast<const SpriteRenderer*>(node.renderer));
+        return;
+    }
+    const SpriteRenderNodeData& sprite = *queue.GetData<SpriteRenderNodeData>(uint32_t(node.rendererDataOffset));
+    if (sprite.data != nullptr)
+        DrawSpriteAlone(*sprite.data, sprite.color, sprite.flipX, sprite.flipY, node.customProperties, channels);
+}
+
+void ReleaseSpriteRenderNode(RenderNodeQueue& queue, int nodeIndex)
+{
+    SpriteRenderNodeData& sprite
+        = *queue.GetData<SpriteRenderNodeData>(uint32_t(queue.GetNode(nodeIndex).rendererDataOffset));
+    if (sprite.data != nullptr)
+        sprite.data->Release(kMemSprites);
+    sprite.data = nullptr;
+}
+} // namespace
+
 void SpriteRenderer::Render(int subsetIndex, const VertexChannelBinding& channels)
 {
     if (subsetIndex >= 1)
     {
-        const CoreString message = FormatString("%s has more than 1 material attached to its SpriteRenderer. Use "
-                                                "Debug Inspector to reset the SpriteRenderer's material list.",
-            GetName());
-        WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, kLogModeScriptWarning, GetInstanceID());
+        WarnSpriteMaterialSlot(*this);
         return;
     }
     SharedSpriteRenderData* data = AcquireRenderData();
     if (data == nullptr)
         return;
-    GfxDevice& device = *GetGfxDevice();
-    DynamicVBO& vbo = device.GetDynamicVBO();
-    const SpriteDrawLayout layout = SpriteLayoutFor(channels);
-    const uint32_t vertexCount = uint32_t(data->vertices.size());
-    const uint32_t indexCount = uint32_t(data->indices.size());
-    DynamicVBOChunkHandle chunk;
-    if (vbo.GetChunk(layout.stride, vertexCount, indexCount, kPrimitiveTriangles, chunk))
-    {
-        uint8_t* vertexWrite = static_cast<uint8_t*>(chunk.vertexData);
-        uint16_t* indexWrite = static_cast<uint16_t*>(chunk.indexData);
-        // Local space: the loop has set the world matrix; only the flips are applied here.
-        WriteSpriteGeometry(vertexWrite, indexWrite, layout.mask, FlipScale(m_FlipX, m_FlipY), data->vertices.data(),
-            int(vertexCount), data->indices.data(), int(indexCount), SpriteVertexColor(m_Color, IsLinearColorSpace()),
-            0);
-        vbo.ReleaseChunk(chunk, vertexCount, indexCount);
-        if (m_CustomProperties != nullptr)
-            device.SetShaderPropertiesCopied(*m_CustomProperties);
-        vbo.DrawChunk(chunk, channels, layout.format->GetAvailableChannels(), layout.declaration, nullptr, 0);
-    }
+    DrawSpriteAlone(*data, m_Color, m_FlipX, m_FlipY, m_CustomProperties, channels);
     data->Release(kMemSprites);
+}
+
+int SpriteRenderer::AddAsRenderNode(RenderNodeQueue& queue, int listIndex, int nodeIndex, int replacementTag)
+{
+    // Without triangles there is nothing to draw.
+    SharedSpriteRenderData* data = AcquireRenderData();
+    if (data == nullptr)
+        return -1;
+    const int index = FlattenToRenderNode(queue, listIndex, nodeIndex, replacementTag);
+    if (index < 0)
+    {
+        data->Release(kMemSprites);
+        return -1;
+    }
+    const uint32_t offset = queue.AllocateData(sizeof(SpriteRenderNodeData));
+    new (queue.GetData<SpriteRenderNodeData>(offset)) SpriteRenderNodeData {data, m_Color, m_FlipX, m_FlipY};
+    RenderNode& node = queue.GetNode(index);
+    node.rendererDataOffset = int32_t(offset);
+    node.drawCallback = &DrawSpriteRenderNode;
+    node.releaseCallback = &ReleaseSpriteRenderNode;
+    return index;
 }
 
 // One pass of the walk per chunk: records of up to 64 sprites, at most 128 records and fewer

@@ -42,6 +42,9 @@ public:
     void Render(int subsetIndex, const VertexChannelBinding& channels) override;
     bool SupportsBatching() const override { return true; }
     void RenderMultiple(const BatchInstance* instances, int count, const VertexChannelBinding& channels) override;
+    // The node draws from its own copy of the sprite's triangles, tint and flips; -1 without a
+    // sprite to draw.
+    int AddAsRenderNode(RenderNodeQueue& queue, int listIndex, int nodeIndex, int replacementTag) override;
 
     static void InitializeClass();
     static void CleanupClass();

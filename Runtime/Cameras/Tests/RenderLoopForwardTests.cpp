@@ -104,7 +104,6 @@ class ForwardLogRenderable : public Renderable
 {
 public:
     ForwardLogRenderable(std::string name, std::vector<std::string>& log) : m_Name(std::move(name)), m_Log(log) { }
-    void AddAsRenderNode(void*) override { }
     void RenderRenderable(const CullingOutput&, ShaderPassContext&) override { m_Log.push_back(m_Name); }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -40,7 +41,7 @@ TEST(DynamicVBOBase, ChunkIdsLastForTheirGeneration)
     EXPECT_FALSE(vbo.IsChunkValid(chunk)) << "a record of an earlier generation";
     vbo.Assign(chunk);
     EXPECT_TRUE(vbo.IsChunkValid(chunk));
-    EXPECT_EQ(chunk.id, 1u) << "the new generation counts ids from the start";
+    EXPECT_EQ(chunk.id, 0u) << "the new generation counts ids from the start";
     EXPECT_EQ(chunk.vertexData, nullptr);
 
     DynamicVBOChunkHandle anyFrame;
@@ -58,11 +59,45 @@ TEST(DynamicVBOBase, OneMadeOffTheMainThreadCountsItsOwnIds)
     DynamicVBOChunkHandle first, second;
     vbo->Assign(first);
     vbo->Assign(second);
-    EXPECT_EQ(first.id, 1u);
-    EXPECT_EQ(second.id, 2u);
+    EXPECT_EQ(first.id, 0u);
+    EXPECT_EQ(second.id, 1u);
     EXPECT_EQ(first.frame, DynamicVBOChunkHandle::kAnyFrame);
     DynamicVBO::AdvanceChunkGeneration();
     EXPECT_TRUE(vbo->IsChunkValid(first)) << "valid in any frame";
+    DynamicVBOChunkHandle queued;
+    queued.id = 7;
+    queued.frame = DynamicVBO::GetChunkGeneration() + 1;
+    vbo->Assign(queued);
+    EXPECT_EQ(queued.id, 7u) << "a chunk named by the thread that queued it keeps its id";
+    vbo->NewFrame(0);
+    EXPECT_EQ(vbo->NewChunkHandle().id, 0u) << "the frame reset restarts its own ids";
+}
+
+TEST(DynamicVBOBase, JobThreadsTakeDistinctIdsOfOneGeneration)
+{
+    Thread::InitializeMainThreadID();
+    IdOnlyDynamicVBO vbo;
+    DynamicVBO::AdvanceChunkGeneration();
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 200;
+    std::vector<DynamicVBOChunkHandle> handles(kThreads * kPerThread);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i)
+                handles[size_t(t * kPerThread + i)] = vbo.NewChunkHandle();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<bool> seen(handles.size(), false);
+    for (const DynamicVBOChunkHandle& handle : handles)
+    {
+        ASSERT_LT(handle.id, handles.size());
+        EXPECT_FALSE(seen[handle.id]) << handle.id;
+        seen[handle.id] = true;
+        EXPECT_EQ(handle.frame, DynamicVBO::GetChunkGeneration());
+        EXPECT_EQ(handle.vertexData, nullptr);
+    }
 }
 
 TEST(DynamicVBOBase, WithoutARealOneNoChunkIsGranted)

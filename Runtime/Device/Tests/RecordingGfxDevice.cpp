@@ -78,6 +78,7 @@ void RecordingDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Ve
 
 void RecordingDynamicVBO::NewFrame(uint32_t frameIndex)
 {
+    DynamicVBO::NewFrame(frameIndex);
     m_NewFrames.push_back(frameIndex);
 }
 

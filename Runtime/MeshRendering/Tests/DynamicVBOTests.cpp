@@ -5,6 +5,10 @@
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
+#include <functional>
+#include <memory>
+#include <thread>
+
 namespace
 {
 class GenericDynamicVBOTest : public MeshRenderingTest
@@ -29,6 +33,12 @@ protected:
     }
     VertexChannelBinding m_Binding;
 };
+
+// Runs `step` on a thread of its own and waits for it, as a device worker would run it.
+void OnDeviceWorker(const std::function<void()>& step)
+{
+    std::thread(step).join();
+}
 } // namespace
 
 TEST_F(GenericDynamicVBOTest, LargeBuffersPlaceChunksOnWholeVerticesOfTheirStride)
@@ -116,4 +126,43 @@ TEST_F(GenericDynamicVBOTest, HandlesLastOneFrameAndBuffersAreReused)
     vbo.NewFrame(0);
     Chunk(vbo, 24, 4, 6);
     EXPECT_EQ(Device().Count("UpdateBuffer"), updates) << "same size at the same position: the storage is kept";
+}
+
+TEST_F(GenericDynamicVBOTest, OneOwnedByAWorkerThreadKeepsItsChunksAcrossFramesUntilItsOwnReset)
+{
+    std::unique_ptr<GenericDynamicVBO> vbo;
+    DynamicVBOChunkHandle own;
+    DynamicVBOChunkHandle queued; // named by the main thread, filled on the worker
+    queued.id = 5;
+    queued.frame = DynamicVBO::GetChunkGeneration();
+    OnDeviceWorker([&] {
+        vbo = std::make_unique<GenericDynamicVBO>(Device(), 2, 1024, 1024);
+        own = Chunk(*vbo, 24, 10, 6);
+        EXPECT_TRUE(vbo->GetChunk(24, 5, 0, kPrimitiveTriangles, queued));
+        vbo->ReleaseChunk(queued, 5, 0);
+    });
+    ASSERT_TRUE(vbo->IsCreatedOffMainThread());
+    EXPECT_EQ(own.id, 0u);
+    EXPECT_EQ(own.frame, DynamicVBOChunkHandle::kAnyFrame);
+    EXPECT_EQ(queued.id, 5u) << "the queued chunk keeps the id its draw will name";
+
+    DynamicVBO::AdvanceChunkGeneration(); // the main thread's frame moves on
+    OnDeviceWorker([&] {
+        vbo->DrawChunk(queued, m_Binding, 0x0D, nullptr, nullptr, 0);
+        vbo->DrawChunk(own, m_Binding, 0x0D, nullptr, nullptr, 0);
+    });
+    ASSERT_EQ(Device().m_Draws.size(), 2u) << "both still drawable in the next main-thread frame";
+    EXPECT_EQ(Device().m_Draws[0].ranges[0].firstVertex, 10);
+
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        OnDeviceWorker([&] {
+            vbo->NewFrame(0);
+            EXPECT_EQ(vbo->GetChunkRecord(own), nullptr) << "the reset empties the worker's table";
+            own = Chunk(*vbo, 24, 4, 6);
+            Chunk(*vbo, 24, 4, 6);
+        });
+        EXPECT_EQ(own.id, 0u) << "ids restart each frame, so the table does not grow";
+    }
+    OnDeviceWorker([&] { vbo.reset(); });
 }

@@ -1,7 +1,10 @@
+#include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
@@ -54,6 +57,18 @@ protected:
     }
 
     TagManager* m_Tags = nullptr;
+};
+
+// A group that lists its renderers at the levels given by hand.
+class HandLODGroup : public RendererLODGroup
+{
+public:
+    int GetLODGroupIndex() const override { return 1; }
+    uint32_t GetRendererLODMask(const Renderer&) const override { return mask; }
+    void RemoveRenderer(Renderer& renderer) override { removed.push_back(&renderer); }
+
+    uint32_t mask = 0x2;
+    std::vector<Renderer*> removed;
 };
 } // namespace
 
@@ -264,4 +279,33 @@ TEST_F(RendererTest, StoredFieldsRoundTripWithTheLightProbeFlagAsABool)
     EXPECT_EQ(target.GetMaterialInstanceID(1), 42);
     EXPECT_EQ(target.GetShadowCastingMode(), 3);
     EXPECT_EQ(target.GetLightProbeUsage(), 1);
+}
+
+TEST_F(RendererTest, AnLODGroupsMaskDecidesWhetherCullingKeepsTheRenderer)
+{
+    TestRenderer& renderer = RendererInScene("Detailed");
+    const SceneNode& node = GetRendererScene().GetNodes()[renderer.GetSceneHandle()];
+    EXPECT_EQ(node.lodMask, 0) << "no group: never culled by level";
+    HandLODGroup group;
+    renderer.SetLODGroup(&group);
+    EXPECT_EQ(node.lodGroup, 1);
+    EXPECT_EQ(node.lodMask, 0x2);
+    group.mask = 0x5;
+    renderer.UpdateSceneNode();
+    EXPECT_EQ(node.lodMask, 0x5);
+
+    SceneCullingParameters parameters;
+    parameters.cullingMask = ~0u;
+    uint8_t activeLevels[2] = {0x1, 0x2};
+    parameters.lodDataSets[0] = {activeLevels, 2};
+    parameters.lodDataSetCount = 1;
+    const CullingNodeList list {GetRendererScene().GetBounds(), GetRendererScene().GetNodes(), 1};
+    int32_t kept[1];
+    int32_t firstInvalid = -1;
+    EXPECT_EQ(CullNodeListImmediate(list, parameters, kept, firstInvalid), 0) << "group 1 shows level 1 only";
+    activeLevels[1] = 0x4;
+    EXPECT_EQ(CullNodeListImmediate(list, parameters, kept, firstInvalid), 1);
+
+    DestroyObjectWithChecks(&renderer, true);
+    EXPECT_EQ(group.removed, (std::vector<Renderer*> {&renderer})) << "a destroyed renderer leaves its group";
 }

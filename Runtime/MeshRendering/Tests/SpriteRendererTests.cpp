@@ -1,3 +1,4 @@
+#include "Runtime/Cameras/RenderNodeQueue.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/MeshRendering/Sprite.h"
@@ -110,6 +111,48 @@ TEST_F(SpriteRendererTest, ASecondMaterialSlotIsReportedAndNotDrawn)
                           "reset the SpriteRenderer's material list."),
         1);
     EXPECT_TRUE(Device().Recorder().m_DrawnChunks.empty());
+}
+
+TEST_F(SpriteRendererTest, ASpriteNodeDrawsFromItsOwnCopyAndReleasesItOnce)
+{
+    Sprite& sprite = MakeSprite();
+    SpriteRenderer& renderer = MakeRenderer("Node", sprite);
+    renderer.SetColor(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    SharedSpriteRenderData& shared = sprite.GetRenderData().GetSharedData();
+    const int held = shared.GetRefCount();
+    {
+        RenderNodeQueue queue;
+        ASSERT_EQ(renderer.AddAsRenderNode(queue, 1, 4, -1), 0);
+        const RenderNode& node = queue.GetNode(0);
+        EXPECT_EQ(node.rendererType, kRendererTypeSprite);
+        EXPECT_NE(node.flags & kRenderNodeCanBatch, 0);
+        EXPECT_GE(node.rendererDataOffset, 0);
+        ASSERT_NE(node.drawCallback, nullptr);
+        EXPECT_EQ(shared.GetRefCount(), held + 1);
+
+        renderer.SetColor(ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+        renderer.SetFlipX(true);
+        node.drawCallback(queue, 0, m_Binding, 0);
+        ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), 1u);
+        EXPECT_EQ(ColourOfVertex(LastChunk(), 0), ColorRGBA32(255, 0, 0, 255)) << "the tint when the node was made";
+        float x = 0.0f;
+        std::memcpy(&x, LastChunk().vertices.data() + 24, 4);
+        EXPECT_EQ(x, 0.5f) << "and its flips";
+        node.drawCallback(queue, 0, m_Binding, 1);
+        EXPECT_EQ(Device().Recorder().m_DrawnChunks.size(), 1u) << "a second slot draws nothing";
+        EXPECT_EQ(CountLogged("Node has more than 1 material attached to its SpriteRenderer. Use Debug Inspector to "
+                              "reset the SpriteRenderer's material list."),
+            1);
+        queue.Cleanup();
+        EXPECT_EQ(shared.GetRefCount(), held);
+        ASSERT_EQ(renderer.AddAsRenderNode(queue, 1, 4, -1), 0);
+    }
+    EXPECT_EQ(shared.GetRefCount(), held) << "the queue's destructor releases the last node once";
+
+    renderer.SetSprite(0);
+    RenderNodeQueue queue;
+    EXPECT_EQ(renderer.AddAsRenderNode(queue, 0, 0, -1), -1) << "nothing to draw without a sprite";
+    EXPECT_EQ(queue.GetNodeCount(), 0);
 }
 
 TEST_F(SpriteRendererTest, ANormalRequestGivesWiderVerticesAndATangentNeedsTheNormal)

@@ -1,0 +1,167 @@
+#include "Runtime/Cameras/CanvasBatchIntermediateRenderer.h"
+#include "Runtime/Cameras/IntermediateRendererList.h"
+#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/RenderNodeQueue.h"
+#include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
+#include "Runtime/ShaderSystem/Materials/Material.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
+#include "Runtime/ShaderSystem/ShaderTags.h"
+
+namespace
+{
+class RenderNodeQueueTest : public MeshRenderingTest
+{
+protected:
+    void TearDown() override
+    {
+        MeshRenderingTest::TearDown();
+        for (Radir::Material* material : m_Materials)
+            DestroyObjectNow(material);
+    }
+    Radir::Material& MakeMaterial()
+    {
+        m_Materials.push_back(static_cast<Radir::Material*>(
+            Object::CreateByClassID(Radir::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
+        return *m_Materials.back();
+    }
+    std::vector<Radir::Material*> m_Materials;
+};
+
+class QueuedRenderable : public Renderable
+{
+public:
+    void RenderRenderable(const CullingOutput&, ShaderPassContext&) override { }
+};
+
+int s_ReleaseCalls = 0;
+void CountNodeRelease(RenderNodeQueue& queue, int nodeIndex)
+{
+    ++s_ReleaseCalls;
+    // The node's sheet and materials are still held while its record is released.
+    EXPECT_NE(queue.GetNode(nodeIndex).customProperties, nullptr);
+    EXPECT_NE(queue.GetMaterials(queue.GetNode(nodeIndex))[0].sharedMaterial, nullptr);
+}
+} // namespace
+
+TEST_F(RenderNodeQueueTest, ANodeCopiesTheRendererAndItsMaterialSlots)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Node"));
+    Radir::Material& tagged = MakeMaterial();
+    const int32_t tag = ShaderDef::GetShaderTagID("RenderType");
+    tagged.GetTagMap()[tag] = ShaderDef::GetShaderTagID("Opaque");
+    renderer.SetMaterialCount(3);
+    renderer.SetMaterialInstanceID(tagged.GetInstanceID(), 0);
+    renderer.SetMaterialInstanceID(MakeMaterial().GetInstanceID(), 2); // slot 1 stays empty
+    renderer.SetSubsetIndex(2, 7);
+    renderer.SetLightmapIndex(3);
+    renderer.SetShadowCastingMode(2);
+    renderer.SetReceiveShadows(false);
+    renderer.m_Bounds = AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1));
+    renderer.GetOrCreateCustomProperties();
+
+    RenderNodeQueue queue;
+    EXPECT_EQ(renderer.AddAsRenderNode(queue, 1, 9, tag), 0);
+    ASSERT_EQ(queue.GetNodeCount(), 1);
+    const RenderNode& node = queue.GetNode(0);
+    EXPECT_EQ(node.listIndex, 1);
+    EXPECT_EQ(node.nodeIndex, 9);
+    EXPECT_EQ(node.renderer, &renderer);
+    EXPECT_EQ(node.rendererType, kRendererTypeMesh);
+    EXPECT_EQ(node.materialCount, 3);
+    EXPECT_EQ(node.worldAABB.m_Center, Vector3f(1, 2, 3));
+    EXPECT_EQ(node.lightmapIndex, 3);
+    EXPECT_EQ(node.dynamicLightmapIndex, kNoLightmapIndex);
+    EXPECT_EQ(node.lightmapST, Vector4f(1, 1, 0, 0));
+    EXPECT_EQ(node.flags, kRenderNodeTwoSidedShadows) << "no batching, no received shadows";
+    EXPECT_EQ(node.rendererDataOffset, -1);
+    EXPECT_EQ(node.drawCallback, nullptr);
+    EXPECT_EQ(node.releaseCallback, nullptr);
+    EXPECT_EQ(node.customProperties, renderer.GetCustomProperties());
+
+    const RenderNodeMaterial* materials = queue.GetMaterials(node);
+    EXPECT_EQ(materials[0].sharedMaterial, &tagged.GetSharedMaterialData());
+    EXPECT_EQ(materials[0].tagValue, ShaderDef::GetShaderTagID("Opaque"));
+    EXPECT_EQ(materials[1].sharedMaterial, &Radir::GetHiddenDefaultMaterial()->GetSharedMaterialData())
+        << "an empty slot draws with the hidden default material";
+    EXPECT_EQ(materials[1].tagValue, -1);
+    EXPECT_EQ(materials[2].tagValue, -1) << "a material without the tag";
+    const uint32_t* subsets = queue.GetSubsets(node);
+    EXPECT_EQ(std::vector<uint32_t>(subsets, subsets + 3), (std::vector<uint32_t> {0, 1, 7}));
+
+    EXPECT_EQ(renderer.AddAsRenderNode(queue, 0, 0, -1), 1);
+    EXPECT_EQ(queue.GetMaterials(queue.GetNode(1))[0].tagValue, -1) << "no tag asked for";
+}
+
+TEST_F(RenderNodeQueueTest, NothingToDrawAddsNoNode)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Empty"));
+    renderer.SetMaterialCount(0);
+    RenderNodeQueue queue;
+    EXPECT_EQ(renderer.AddAsRenderNode(queue, 0, 0, -1), -1);
+    EXPECT_EQ(queue.GetNodeCount(), 0);
+}
+
+TEST_F(RenderNodeQueueTest, TheQueueHoldsSheetsAndMaterialsUntilCleanupAndReleasesRecordsOnce)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Held"));
+    Radir::Material& material = MakeMaterial();
+    renderer.SetMaterialInstanceID(material.GetInstanceID(), 0);
+    ShaderPropertySheet& sheet = renderer.GetOrCreateCustomProperties();
+    SharedMaterialData& shared = material.GetSharedMaterialData();
+    const int sheetCount = sheet.GetRefCount();
+    const int sharedCount = shared.GetRefCount();
+    s_ReleaseCalls = 0;
+    {
+        RenderNodeQueue queue;
+        for (int i = 0; i < 2; ++i)
+            queue.GetNode(renderer.AddAsRenderNode(queue, 0, i, -1)).releaseCallback = &CountNodeRelease;
+        EXPECT_EQ(sheet.GetRefCount(), sheetCount + 2);
+        EXPECT_EQ(shared.GetRefCount(), sharedCount + 2);
+        queue.Cleanup();
+        EXPECT_EQ(s_ReleaseCalls, 2);
+        EXPECT_EQ(sheet.GetRefCount(), sheetCount);
+        EXPECT_EQ(shared.GetRefCount(), sharedCount);
+        EXPECT_EQ(queue.GetNodeCount(), 0);
+        queue.GetNode(renderer.AddAsRenderNode(queue, 0, 0, -1)).releaseCallback = &CountNodeRelease;
+    }
+    EXPECT_EQ(s_ReleaseCalls, 3) << "the destructor cleans up what is left, once";
+    EXPECT_EQ(sheet.GetRefCount(), sheetCount);
+    EXPECT_EQ(shared.GetRefCount(), sharedCount);
+}
+
+TEST_F(RenderNodeQueueTest, AnIntermediateRenderersSheetOutlivesTheRendererWhileQueued)
+{
+    IntermediateRendererList list;
+    List<IntermediateRenderer> batches;
+    Matrix4x4f matrix;
+    matrix.SetTranslate(Vector3f(0.0f, 4.0f, 0.0f));
+    CanvasBatchIntermediateRenderer* batch = CanvasBatchIntermediateRenderer::Create(batches, nullptr, nullptr, 24,
+        nullptr, matrix, 3, AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0, 5, 1, true, &list);
+    RenderNodeQueue queue;
+    ASSERT_EQ(batch->AddAsRenderNode(queue, 2, 0, -1), 0);
+    const RenderNode& node = queue.GetNode(0);
+    EXPECT_EQ(node.rendererType, kRendererTypeIntermediate);
+    EXPECT_EQ(node.worldAABB.m_Center, Vector3f(0, 4, 0));
+    EXPECT_EQ(node.flags, kRenderNodeReceiveShadows);
+    ASSERT_NE(node.customProperties, nullptr);
+    EXPECT_EQ(node.customProperties->GetRefCount(), 2);
+    list.Clear(0);
+    EXPECT_EQ(node.customProperties->GetRefCount(), 1) << "the node's reference keeps the sheet";
+    queue.Cleanup();
+}
+
+TEST_F(RenderNodeQueueTest, ARenderableAddsAZeroedCustomNode)
+{
+    QueuedRenderable renderable;
+    RenderNodeQueue queue;
+    queue.AllocateData(40);
+    EXPECT_EQ(renderable.AddAsRenderNode(queue, 2501), 0);
+    const RenderNode& node = queue.GetNode(0);
+    EXPECT_EQ(node.flags, kRenderNodeCustomRenderable);
+    EXPECT_EQ(node.renderQueue, 2501);
+    EXPECT_EQ(node.renderable, &renderable);
+    EXPECT_EQ(node.renderer, nullptr);
+    EXPECT_EQ(node.materialCount, 0);
+    EXPECT_EQ(node.worldMatrix.m_Data[0], 0.0f);
+    EXPECT_EQ(queue.AllocateData(1) % 16, 0u) << "data stays 16-byte aligned";
+}
