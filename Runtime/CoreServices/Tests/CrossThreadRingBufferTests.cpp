@@ -239,10 +239,14 @@ TEST(CrossThreadRingBuffer, WaitNotificationsBracketEachSleep)
         (beforeWaiting ? self->before : self->after).fetch_add(1);
     };
     ring.SetWaitNotifications(note, note, &notes);
+    // Writing only once the reader has announced its sleep keeps a preempted reader, still
+    // spinning when a fixed delay ends, from never sleeping at all on a loaded machine.
     std::thread writer(
         [&]
         {
-            Thread::Sleep(0.05);
+            while (notes.before.load() == 0)
+                Thread::Sleep(0.001);
+            Thread::Sleep(0.01);
             ring.WriteValue(uint32_t(9));
             ring.PublishWritePosition();
         });
