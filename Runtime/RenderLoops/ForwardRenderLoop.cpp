@@ -31,6 +31,7 @@
 #include "Runtime/ShaderSystem/ShaderDef/Pass.h"
 #include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
 
 #include <cmath>
@@ -63,17 +64,49 @@ PassStateKey MakePassStateKey(const RenderObject& object)
     key.material = object.material;
     key.shader = object.shader;
     const BaseRenderer* renderer = object.node != nullptr ? object.node->renderer : nullptr;
-    key.customProperties = renderer != nullptr ? renderer->GetCustomProperties() : nullptr;
+    const ShaderPropertySheet* sheet = renderer != nullptr ? renderer->GetCustomProperties() : nullptr;
+    if (sheet != nullptr && sheet->GetPropertyCount() > 0)
+    {
+        key.customProperties = sheet;
+        key.customPropertiesHash = sheet->GetHash();
+    }
     key.subshader = object.subshader;
     key.lightmapIndices = object.lightmapIndices;
     key.lodFade = object.node != nullptr ? object.node->lodFade : 0.0f;
     return key;
 }
 
+namespace
+{
+// The hash only narrows: a stale or colliding hash must not hand one sheet's values to another.
+bool SameSheetValues(const ShaderPropertySheet* a, const ShaderPropertySheet* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    for (int bound = 0; bound <= kShaderPropKindCount; ++bound)
+    {
+        if (a->GetRangeBound(bound) != b->GetRangeBound(bound))
+            return false;
+    }
+    const int count = a->GetPropertyCount();
+    for (int i = 0; i < count; ++i)
+    {
+        if (a->GetPropertyName(i) != b->GetPropertyName(i) || a->GetValueOffset(i) != b->GetValueOffset(i)
+            || a->GetPropertyFlags(i) != b->GetPropertyFlags(i))
+            return false;
+    }
+    return a->GetValueSize() == b->GetValueSize()
+        && std::memcmp(a->GetValueData(), b->GetValueData(), a->GetValueSize()) == 0;
+}
+} // namespace
+
 bool PassStateKeyChanged(const PassStateKey& a, const PassStateKey& b)
 {
-    if (a.material != b.material || a.shader != b.shader || a.customProperties != b.customProperties
-        || a.subshader != b.subshader || a.lightmapIndices != b.lightmapIndices)
+    if (a.material != b.material || a.shader != b.shader || a.customPropertiesHash != b.customPropertiesHash
+        || a.subshader != b.subshader || a.lightmapIndices != b.lightmapIndices
+        || !SameSheetValues(a.customProperties, b.customProperties))
         return true;
     const auto sign = [](float fade) { return fade > 0.0f ? 1 : (fade < 0.0f ? -1 : 0); };
     if (sign(a.lodFade) != sign(b.lodFade))

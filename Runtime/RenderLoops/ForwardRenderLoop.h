@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class ShaderPropertySheet;
 struct ForwardLightBlock;
 struct RenderLoopContext;
 namespace ShaderDef
@@ -24,12 +25,14 @@ void RenderForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& 
 bool IsForwardPassEligible(bool softVegetation, bool passNeedsSoftVegetation, int lightMode, bool lightmapped,
     bool rgbmLightmaps, bool vertexLit, bool hasAdditionalPixelLights);
 
-// What must match between consecutive objects for the applied pass to be kept.
+// What must match between consecutive objects for the applied pass to be kept. Renderers whose
+// custom property sheets hold equal values match, so that sprites of one texture share a pass.
 struct PassStateKey
 {
     const void* material = nullptr;
     const void* shader = nullptr;
-    const void* customProperties = nullptr;
+    const ShaderPropertySheet* customProperties = nullptr; // null: no values of its own
+    int32_t customPropertiesHash = 0; // the sheet's content hash, 0 without values
     uint16_t subshader = 0;
     uint32_t lightmapIndices = 0;
     float lodFade = 0.0f;

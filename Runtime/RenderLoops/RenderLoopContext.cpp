@@ -107,6 +107,8 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
         const float base = context.orthographicSort ? z : -(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
         const float sortDistance = base - renderer->GetSortDistanceOffset();
         const uint16_t oddNegative = (renderer->GetTransformType() & 4) != 0 ? RenderObject::kOddNegativeScaleBit : 0;
+        const ShaderPropertySheet* sheet = renderer->GetCustomProperties();
+        const int32_t sheetHash = sheet != nullptr && sheet->GetPropertyCount() > 0 ? sheet->GetHash() : 0;
         const int count = renderer->GetMaterialCount();
         for (int slot = 0; slot < count; ++slot)
         {
@@ -144,6 +146,7 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
             object.lightmapIndices
                 = uint32_t(renderer->GetLightmapIndex()) | (uint32_t(renderer->GetDynamicLightmapIndex()) << 16);
             object.sortKey = renderer->GetSortKey();
+            object.customPropertiesHash = sheetHash;
             object.staticBatchIndex = renderer->GetStaticBatchIndex();
             object.sortDistance = sortDistance;
             object.depth = -z;

@@ -26,6 +26,7 @@ struct RenderObject
     InstanceID shaderInstanceID = 0;
     uint32_t lightmapIndices = 0xFFFFFFFFu; // static in the low half, dynamic in the high half
     uint32_t sortKey = 0; // sorting layer and order
+    int32_t customPropertiesHash = 0; // the renderer's own shader values, 0 without any
     int32_t staticBatchIndex = 0;
     float sortDistance = 0.0f;
     float depth = 0.0f; // in front of the camera along its view axis

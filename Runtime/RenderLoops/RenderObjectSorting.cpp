@@ -35,6 +35,7 @@ bool CompareOpaquePassEntries::operator()(const RenderPassEntry& a, const Render
     if (oa.material != ob.material)
         RADIR_SORT_KEY_LESS(oa.materialInstanceID, ob.materialInstanceID);
     RADIR_SORT_KEY_LESS(a.GetPassIndex(), b.GetPassIndex());
+    RADIR_SORT_KEY_LESS(oa.customPropertiesHash, ob.customPropertiesHash);
     RADIR_SORT_KEY_LESS(ob.sortDistance, oa.sortDistance);
     RADIR_SORT_KEY_LESS(ob.sortingFudge, oa.sortingFudge);
     return a.objectIndex < b.objectIndex;
@@ -59,6 +60,7 @@ bool CompareTransparentPassEntries::operator()(const RenderPassEntry& a, const R
     if (oa.material != ob.material)
         RADIR_SORT_KEY_LESS(oa.materialInstanceID, ob.materialInstanceID);
     RADIR_SORT_KEY_LESS(a.GetPassIndex(), b.GetPassIndex());
+    RADIR_SORT_KEY_LESS(oa.customPropertiesHash, ob.customPropertiesHash);
     return a.objectIndex < b.objectIndex;
 }
 

@@ -10,7 +10,8 @@
 // from the render objects, and ties end on a unique index, so each order is total.
 
 // Forward opaque passes: layer/order, queue, first pass, [distance bucket], lightmaps, static
-// batch, shader, material, pass, nearer first, fudge, object.
+// batch, shader, material, pass, custom values (so renderers with equal values end up adjacent
+// and share a batch), nearer first, fudge, object.
 struct CompareOpaquePassEntries
 {
     const RenderObject* objects;
@@ -19,7 +20,8 @@ struct CompareOpaquePassEntries
 };
 
 // Forward transparent passes: layer/order, queue, farther first, fudge, material slot, first
-// pass, [distance bucket], lightmaps, static batch, shader, material, pass, object.
+// pass, [distance bucket], lightmaps, static batch, shader, material, pass, custom values,
+// object.
 struct CompareTransparentPassEntries
 {
     const RenderObject* objects;

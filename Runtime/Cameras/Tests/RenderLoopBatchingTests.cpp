@@ -3,6 +3,8 @@
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/CoreServices/Memory/MemoryLabels.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
 
 #include <gtest/gtest.h>
@@ -165,5 +167,45 @@ TEST(ForwardRenderLoop, PassStateKeyTellsLodFadesApartBySignAndSixteenths)
     b = a;
     b.subshader = uint16_t(a.subshader | 0x8000);
     EXPECT_TRUE(PassStateKeyChanged(a, b));
+}
+
+TEST(ForwardRenderLoop, PassStateKeyMatchesSheetsByTheirValuesNotTheirAddress)
+{
+    const auto fill = [](ShaderPropertySheet& sheet, int32_t texture, float size) {
+        sheet.SetTextureID(11, texture, 2);
+        sheet.SetVector(12, Vector4f(size, size, 1, 1), false);
+        sheet.ComputeHash();
+    };
+    ShaderPropertySheet first(kMemShader);
+    ShaderPropertySheet same(kMemShader);
+    ShaderPropertySheet otherTexture(kMemShader);
+    ShaderPropertySheet otherSize(kMemShader);
+    ShaderPropertySheet stale(kMemShader);
+    fill(first, 7, 0.5f);
+    fill(same, 7, 0.5f);
+    fill(otherTexture, 9, 0.5f);
+    fill(otherSize, 7, 0.25f);
+    fill(stale, 7, 0.5f);
+    // Changed after hashing: the hash still says 7, 0.5.
+    stale.SetTextureID(11, 9, 2);
+    const auto key = [](const ShaderPropertySheet* properties) {
+        PassStateKey made;
+        made.customProperties = properties;
+        made.customPropertiesHash = properties != nullptr ? properties->GetHash() : 0;
+        return made;
+    };
+    const struct
+    {
+        const char* name;
+        const ShaderPropertySheet* other;
+        bool changed;
+    } cases[] = {{"the same sheet", &first, false}, {"equal values", &same, false},
+        {"another texture", &otherTexture, true}, {"another vector", &otherSize, true},
+        {"a hash that no longer tells", &stale, true}, {"no sheet", nullptr, true}};
+    for (const auto& test : cases)
+    {
+        EXPECT_EQ(PassStateKeyChanged(key(&first), key(test.other)), test.changed) << test.name;
+        EXPECT_EQ(PassStateKeyChanged(key(test.other), key(&first)), test.changed) << test.name;
+    }
 }
 } // namespace

@@ -21,9 +21,11 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/ShaderSystem/Materials/Shader.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -98,6 +100,21 @@ private:
     std::string m_Name;
     InstanceID m_Material;
     std::vector<std::string>& m_Log;
+};
+
+// A logging renderer with shader values of its own, as a sprite holds its texture.
+class ForwardSheetRenderer : public ForwardLogRenderer
+{
+public:
+    static constexpr int32_t kTextureProperty = 4711;
+    ForwardSheetRenderer(std::string name, InstanceID material, std::vector<std::string>& log, int32_t textureID)
+        : ForwardLogRenderer(std::move(name), material, log)
+    {
+        void* memory = AllocateForNew(sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
+        m_CustomProperties = new (memory) ShaderPropertySheet(kMemShader);
+        m_CustomProperties->SetTextureID(kTextureProperty, textureID, 2);
+        m_CustomProperties->ComputeHash();
+    }
 };
 
 class ForwardLogRenderable : public Renderable
@@ -191,6 +208,12 @@ protected:
     {
         m_Renderers.push_back(std::make_unique<ForwardLogRenderer>(name, material->GetInstanceID(), m_Log));
         m_RendererLights.push_back(std::move(lights));
+    }
+    void AddSheetRenderer(const char* name, Radir::Material* material, int32_t textureID)
+    {
+        m_Renderers.push_back(
+            std::make_unique<ForwardSheetRenderer>(name, material->GetInstanceID(), m_Log, textureID));
+        m_RendererLights.emplace_back();
     }
     // Renders the camera through the loop with everything added so far.
     void Render(int renderingPath = 1)
@@ -318,6 +341,28 @@ TEST_F(ForwardLoopTest, ObjectsSharingMaterialAndLightsShareOneAppliedPass)
     Render();
     EXPECT_EQ(stats.setPassCalls - before, 2) << "a and b share one application, c has other lights";
     EXPECT_EQ(m_Log, (Log {"Mab", "c:0"}));
+}
+
+TEST_F(ForwardLoopTest, RenderersWithEqualOwnValuesShareOneAppliedPassAndOneMultiDraw)
+{
+    for (const int queue : {2000, 3000})
+    {
+        m_Log.clear();
+        m_Renderers.clear();
+        m_RendererLights.clear();
+        Radir::Material* material = MakeMaterial(kBaseOnlyShaderText, queue);
+        // Each has a sheet of its own; c's other texture sits between a and b in list order.
+        AddSheetRenderer("a", material, 7);
+        AddSheetRenderer("c", material, 9);
+        AddSheetRenderer("b", material, 7);
+        GfxDeviceStats& stats = GetGfxDevice()->GetFrameStats();
+        const int32_t before = stats.setPassCalls;
+        Render();
+        EXPECT_EQ(stats.setPassCalls - before, 2) << "a and b share one application, c's texture breaks it; queue " << queue;
+        Log drawn = m_Log;
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, (Log {"Mab", "c:0"})) << "queue " << queue;
+    }
 }
 
 TEST_F(ForwardLoopTest, ASoftVegetationPassDrawsOnlyWithSoftVegetationOn)

@@ -2,7 +2,8 @@
 // OpenGL ES device (Mesa): cull, render objects, sort, pass application, batching and the
 // sprite vertex writes, against the 33.3 ms budget of a 30 Hz frame; beside it a hand-written
 // GLES draw of the same 2,000 quads (pre-transformed vertices, one buffer upload, one draw).
-// Counters: the sprites the camera saw and the vertices and set-pass calls of one frame.
+// Counters: the sprites the camera saw and the vertices, set-pass calls and device draws of one
+// frame.
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/Cameras/Camera.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
@@ -173,10 +174,12 @@ void BM_Frame2000SpritesThroughCameraAndForwardLoop(benchmark::State& state)
         visible = output.visibleNodes.size();
         drawnVertices = stats.vertices + stats.dynamicBatchStats[3];
     }
-    // What one frame did: the sprites the camera saw, and the vertices and set-pass calls drawn.
+    // What one frame did: the sprites the camera saw, and the vertices, set-pass calls and device
+    // draws (one per batch of fewer than 32768 vertices when the sprites batch) it took.
     state.counters["visible"] = double(visible);
     state.counters["vertices"] = double(drawnVertices);
     state.counters["set_pass"] = double(stats.setPassCalls);
+    state.counters["draws"] = double(stats.drawCalls);
     // A 30 Hz frame's budget in milliseconds, for the report beside the time.
     state.counters["budget_ms"] = 33.3;
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrameSprites);
