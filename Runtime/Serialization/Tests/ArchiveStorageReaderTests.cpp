@@ -207,9 +207,13 @@ TEST_F(ArchiveStorageReaderTests, DamagedBlockMetWhileTheNextIsReadAhead)
 {
     constexpr uint32_t kPiece = 100000;
     std::vector<uint8_t> data = MixedData(4 * kPiece);
+    // Blocks 0 and 2 differ in their last byte, always a literal: same compressed size, other bytes.
+    std::copy(data.begin(), data.begin() + kPiece, data.begin() + 2 * kPiece);
+    data[3 * kPiece - 1] ^= 1;
     std::vector<ArchiveImage::Block> blocks;
     for (uint32_t i = 0; i < 4; ++i)
         blocks.push_back({Lz4Block(Slice(data, i * kPiece, (i + 1) * kPiece), false), kPiece, 2});
+    ASSERT_EQ(blocks[0].stored.size(), blocks[2].stored.size());
     std::fill(blocks[1].stored.begin(), blocks[1].stored.end(), 0xFF);
     std::string path = PathTo("ahead.radir");
     WriteBytesToFile(path, ArchiveImage::RadirFS(blocks, {{"all", 0, 4 * kPiece, 0}}));
