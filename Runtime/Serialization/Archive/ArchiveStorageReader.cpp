@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 #include "Runtime/Serialization/Files/FileTypes.h"
 #include "Runtime/Serialization/Files/IFileAdapter.h"
+#include "Runtime/Serialization/Files/LocalFileSystemHandler.h"
 #include "Runtime/Serialization/Files/MemoryFile.h"
 #include "Runtime/Serialization/Files/MultiBlocksMemoryFileData.h"
 
@@ -594,11 +595,12 @@ bool ArchiveStorageReader::TakePrefetchedBlock(uint32_t block, dynamic_array<uin
     return taken;
 }
 
-// Only whole compressed blocks of a complete file are read ahead, one at a time, and only when
-// the engine's workers run.
+// Only whole compressed blocks of a complete device file are read ahead (the kernel's copy is
+// what overlaps the decoding), one at a time, and only when the engine's workers run.
 void ArchiveStorageReader::StartPrefetch(uint32_t block)
 {
-    if (m_SourceGrowing || block >= m_BlockInfo.blocks.size() || GetJobQueue() == nullptr)
+    if (m_SourceGrowing || block >= m_BlockInfo.blocks.size() || GetJobQueue() == nullptr
+        || dynamic_cast<LocalFileSystemHandler*>(m_File.GetEntry().GetAccessorHandler()) == nullptr)
         return;
     const ArchiveBlock& record = m_BlockInfo.blocks[block];
     if (record.CompressionType() == kCompressionNone || record.IsStreamed()
