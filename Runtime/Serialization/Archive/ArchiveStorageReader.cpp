@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 #include "Runtime/Serialization/Files/FileTypes.h"
 #include "Runtime/Serialization/Files/IFileAdapter.h"
+#include "Runtime/Serialization/Files/LocalFileSystemHandler.h"
 #include "Runtime/Serialization/Files/MemoryFile.h"
 #include "Runtime/Serialization/Files/MultiBlocksMemoryFileData.h"
 
@@ -47,12 +49,17 @@ ArchiveStorageReader::ArchiveStorageReader()
     , m_UseCounter(0)
     , m_Decompressors {}
     , m_DecodeCount(0)
+    , m_PrefetchBlock(BlockCacheEntry::kNoBlock)
+    , m_PrefetchOk(false)
+    , m_PrefetchGot(0)
+    , m_PrefetchBytes(kMemFile)
 {
     memset(m_BlockInfo.hash, 0, sizeof(m_BlockInfo.hash));
 }
 
 ArchiveStorageReader::~ArchiveStorageReader()
 {
+    DrainPrefetch();
     DeleteFileObject(m_LegacyDirectoryCollector, kMemFile);
     FreeCache();
     for (IDecompressor*& decompressor : m_Decompressors)
@@ -233,6 +240,8 @@ bool ArchiveStorageReader::Open()
 
 void ArchiveStorageReader::Close()
 {
+    // The worker's read takes the file mutex: it must end before the file closes.
+    DrainPrefetch();
     Mutex::ScopedLock cacheLock(m_CacheMutex);
     Mutex::ScopedLock lock(m_FileMutex);
     if (m_OpenCount <= 0)
@@ -550,12 +559,16 @@ bool ArchiveStorageReader::DecodeBlockInto(uint32_t block, uint8_t* buffer, uint
     if (!HasStoredBytes(m_CompressedStarts[block], record.compressedSize))
         return true; // not there yet
     thread_local dynamic_array<uint8_t> input(kMemFile);
-    input.resize_uninitialized(record.compressedSize);
-    uint64_t got = 0;
-    if (!ReadRaw(m_CompressedStarts[block], record.compressedSize, input.data(), got))
-        return false;
-    if (got != record.compressedSize)
-        return true; // not there yet
+    if (!TakePrefetchedBlock(block, input))
+    {
+        input.resize_uninitialized(record.compressedSize);
+        uint64_t got = 0;
+        if (!ReadRaw(m_CompressedStarts[block], record.compressedSize, input.data(), got))
+            return false;
+        if (got != record.compressedSize)
+            return true; // not there yet
+    }
+    StartPrefetch(block + 1);
     size_t sourceLength = input.size();
     size_t produced = record.uncompressedSize;
     if (!decompressor->Decompress(input.data(), sourceLength, buffer, produced) || produced != record.uncompressedSize)
@@ -563,6 +576,63 @@ bool ArchiveStorageReader::DecodeBlockInto(uint32_t block, uint8_t* buffer, uint
     m_DecodeCount.fetch_add(1, std::memory_order_relaxed);
     read = record.uncompressedSize;
     return true;
+}
+
+// A prefetch that failed or came up short is dropped: the caller's own read then meets (and
+// reports) whatever the worker met.
+bool ArchiveStorageReader::TakePrefetchedBlock(uint32_t block, dynamic_array<uint8_t>& input)
+{
+    Mutex::ScopedLock lock(m_PrefetchMutex);
+    if (m_PrefetchBlock != block)
+        return false;
+    WaitForJobHandle(m_PrefetchJob);
+    if (m_PrefetchBlock != block)
+        return false;
+    bool taken = m_PrefetchOk && m_PrefetchGot == m_BlockInfo.blocks[block].compressedSize;
+    if (taken)
+        input.swap(m_PrefetchBytes);
+    m_PrefetchBlock = BlockCacheEntry::kNoBlock;
+    return taken;
+}
+
+// Only whole compressed blocks of a complete device file are read ahead (the kernel's copy is
+// what overlaps the decoding), one at a time, and only when the engine's workers run.
+void ArchiveStorageReader::StartPrefetch(uint32_t block)
+{
+    if (m_SourceGrowing || block >= m_BlockInfo.blocks.size() || GetJobQueue() == nullptr
+        || dynamic_cast<LocalFileSystemHandler*>(m_File.GetEntry().GetAccessorHandler()) == nullptr)
+        return;
+    const ArchiveBlock& record = m_BlockInfo.blocks[block];
+    if (record.CompressionType() == kCompressionNone || record.IsStreamed()
+        || record.compressedSize == record.uncompressedSize || DecompressorFor(record.CompressionType()) == nullptr)
+        return;
+    Mutex::ScopedLock lock(m_PrefetchMutex);
+    if (m_PrefetchBlock != BlockCacheEntry::kNoBlock)
+        return;
+    WaitForJobHandle(m_PrefetchJob);
+    m_PrefetchBlock = block;
+    m_PrefetchOk = false;
+    m_PrefetchGot = 0;
+    m_PrefetchBytes.resize_uninitialized(record.compressedSize);
+    ScheduleJob(m_PrefetchJob, &ArchiveStorageReader::PrefetchJob, this);
+}
+
+void ArchiveStorageReader::PrefetchJob(void* userData)
+{
+    ArchiveStorageReader* reader = static_cast<ArchiveStorageReader*>(userData);
+    uint32_t block = reader->m_PrefetchBlock;
+    uint64_t got = 0;
+    bool ok = reader->ReadRaw(reader->m_CompressedStarts[block], reader->m_PrefetchBytes.size(),
+        reader->m_PrefetchBytes.data(), got);
+    reader->m_PrefetchOk = ok;
+    reader->m_PrefetchGot = got;
+}
+
+void ArchiveStorageReader::DrainPrefetch()
+{
+    Mutex::ScopedLock lock(m_PrefetchMutex);
+    WaitForJobHandle(m_PrefetchJob);
+    m_PrefetchBlock = BlockCacheEntry::kNoBlock;
 }
 
 int ArchiveStorageReader::DecodeWholeBlock(BlockCacheEntry& entry)

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
 #include "Runtime/Serialization/Archive/ArchiveFormat.h"
@@ -87,6 +88,10 @@ private:
     void FreeCache();
     void DiscoverLegacyDirectory(uint64_t position, const uint8_t* bytes, uint64_t count);
     bool IsStreamedBlock(uint32_t block) const;
+    bool TakePrefetchedBlock(uint32_t block, dynamic_array<uint8_t>& input);
+    void StartPrefetch(uint32_t block);
+    void DrainPrefetch();
+    static void PrefetchJob(void* userData);
 
     ArchiveHeader m_Header;
     ArchiveBlockInfo m_BlockInfo;
@@ -108,4 +113,11 @@ private:
     uint32_t m_UseCounter;
     IDecompressor* m_Decompressors[kDecompressorSlots];
     std::atomic<uint32_t> m_DecodeCount;
+    // The next whole block's compressed bytes, read on a worker while the caller decodes.
+    Mutex m_PrefetchMutex;
+    JobWaitHandle m_PrefetchJob;
+    uint32_t m_PrefetchBlock;
+    bool m_PrefetchOk;
+    uint64_t m_PrefetchGot;
+    dynamic_array<uint8_t> m_PrefetchBytes;
 };

@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 #include "Runtime/Serialization/Archive/ArchiveWriter.h"
 #include "Runtime/Serialization/Benchmarks/ArchiveBenchmarkData.h"
@@ -156,9 +157,13 @@ void ReadArchive(benchmark::State& state, const std::string& path)
     reader->Release(kMemFile);
 }
 
+// With the engine's workers running, as in the player: they read the next block ahead.
 void BM_ArchiveReadLz4(benchmark::State& state)
 {
-    ReadArchive(state, GetFixture().lz4Path);
+    const std::string& path = GetFixture().lz4Path;
+    CreateJobSystem();
+    ReadArchive(state, path);
+    DestroyJobSystem();
 }
 
 void BM_Lz4LibraryDecodeSameBlocks(benchmark::State& state)

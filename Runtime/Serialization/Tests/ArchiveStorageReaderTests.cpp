@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/Serialization/Archive/ArchiveReadFile.h"
 #include "Runtime/Serialization/Archive/ArchiveStorageReader.h"
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
@@ -198,6 +199,46 @@ TEST_F(ArchiveStorageReaderTests, TwoThreadsDecodeOneLz4BlockOnce)
         EXPECT_TRUE(std::equal(first.begin(), first.end(), data.begin()));
         EXPECT_TRUE(std::equal(second.begin(), second.end(), data.begin() + (3 << 20)));
     }
+}
+
+// With workers running, the next block's bytes are read ahead while a block decodes: a damaged
+// block fails as before, and the bytes already in flight for its successor go to that block only.
+TEST_F(ArchiveStorageReaderTests, DamagedBlockMetWhileTheNextIsReadAhead)
+{
+    constexpr uint32_t kPiece = 100000;
+    std::vector<uint8_t> data = MixedData(4 * kPiece);
+    // Blocks 0 and 2 differ in their last byte, always a literal: same compressed size, other bytes.
+    std::copy(data.begin(), data.begin() + kPiece, data.begin() + 2 * kPiece);
+    data[3 * kPiece - 1] ^= 1;
+    std::vector<ArchiveImage::Block> blocks;
+    for (uint32_t i = 0; i < 4; ++i)
+        blocks.push_back({Lz4Block(Slice(data, i * kPiece, (i + 1) * kPiece), false), kPiece, 2});
+    ASSERT_EQ(blocks[0].stored.size(), blocks[2].stored.size());
+    std::fill(blocks[1].stored.begin(), blocks[1].stored.end(), 0xFF);
+    std::string path = PathTo("ahead.radir");
+    WriteBytesToFile(path, ArchiveImage::RadirFS(blocks, {{"all", 0, 4 * kPiece, 0}}));
+
+    CreateJobSystem();
+    {
+        OpenedReader reader(path);
+        ASSERT_EQ(reader.Result(), 0);
+        std::vector<uint8_t> out(kPiece);
+        auto readBlock = [&](uint32_t block)
+        {
+            uint64_t read = 0;
+            bool ok = reader->Read(uint64_t(block) * kPiece, kPiece, out.data(), read);
+            return ok && read == kPiece && std::equal(out.begin(), out.end(), data.begin() + block * kPiece);
+        };
+        EXPECT_TRUE(readBlock(0));
+        EXPECT_FALSE(readBlock(1));
+        EXPECT_TRUE(readBlock(0)) << "took the bytes read ahead for block 2";
+        EXPECT_TRUE(readBlock(2));
+        EXPECT_TRUE(readBlock(3));
+        EXPECT_FALSE(readBlock(1));
+        EXPECT_EQ(reader->GetDecodeCount(), 4u);
+        // Closed with block 2's bytes in flight.
+    }
+    DestroyJobSystem();
 }
 
 TEST_F(ArchiveStorageReaderTests, LegacyWebDirectoryBecomesKnownAfterTheFirstRead)
