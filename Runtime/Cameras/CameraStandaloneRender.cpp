@@ -8,6 +8,7 @@
 #include "Runtime/Cameras/RenderingStateSnapshot.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceFrameScope.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -31,17 +32,9 @@ void Camera::StandaloneRender(Camera& camera, uint32_t flags, Shader* replacemen
     CullingOutput output;
     CullWithReplacement(camera, replacement, replacementTag, output);
 
-    GfxDevice& device = *GetGfxDevice();
-    const bool beganFrame = !device.IsInsideFrame();
-    if (beganFrame)
-    {
-        device.BeginFrame();
-        if (!device.IsValidState())
-        {
-            device.EndFrame();
-            return;
-        }
-    }
+    const GfxDeviceFrameScope frame(*GetGfxDevice());
+    if (!frame.IsValid())
+        return;
     uint32_t renderFlags = flags | kRenderFlagStandalone;
     if (replacement != nullptr)
         renderFlags |= kRenderFlagReplacement;
@@ -50,6 +43,4 @@ void Camera::StandaloneRender(Camera& camera, uint32_t flags, Shader* replacemen
     if (snapshot)
         snapshot->Restore();
     output.FinishRender();
-    if (beganFrame)
-        device.EndFrame();
 }

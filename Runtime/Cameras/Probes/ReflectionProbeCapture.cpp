@@ -8,6 +8,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceFrameScope.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -233,16 +234,9 @@ bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t fac
         return false;
 
     GfxDevice& device = *GetGfxDevice();
-    const bool beganFrame = !device.IsInsideFrame();
-    if (beganFrame)
-    {
-        device.BeginFrame();
-        if (!device.IsValidState())
-        {
-            device.EndFrame();
-            return false;
-        }
-    }
+    const GfxDeviceFrameScope frame(device);
+    if (!frame.IsValid())
+        return false;
     // Renderers changed since the frame's update must be in the scene before the faces cull.
     if (void (*updateRenderers)() = GetPlayerLoopServices().updatePendingRenderers)
         updateRenderers();
@@ -284,8 +278,6 @@ bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t fac
     else
         camera.SetAspect(aspect);
     snapshot.Restore();
-    if (beganFrame)
-        device.EndFrame();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceFrameScope.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/VertexDeclaration.h"
@@ -56,16 +57,9 @@ void ShaderVariantCollection::WarmUp()
     GfxDevice* device = GetGfxDevice();
     if (m_Variants.empty() || device == nullptr)
         return;
-    const bool beganFrame = !device->IsInsideFrame();
-    if (beganFrame)
-    {
-        device->BeginFrame();
-        if (!device->IsValidState())
-        {
-            device->EndFrame();
-            return;
-        }
-    }
+    const GfxDeviceFrameScope frame(*device);
+    if (!frame.IsValid())
+        return;
     DynamicVBOChunkHandle chunk;
     DynamicVBO* vbo = nullptr;
     if (device->GetRenderer() != kGfxRendererNull)
@@ -116,6 +110,4 @@ void ShaderVariantCollection::WarmUp()
         device->SetViewMatrix(view);
         device->SetProjectionMatrix(projection);
     }
-    if (beganFrame)
-        device->EndFrame();
 }
