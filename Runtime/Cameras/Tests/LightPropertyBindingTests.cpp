@@ -3,26 +3,12 @@
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Tests/RecordingAnimationModule.h"
 
 #include <cmath>
 
 namespace
 {
-class LightBindingAnimation : public IAnimation
-{
-public:
-    void Update() override { }
-    void RegisterCustomBinding(int classID, int customBindingType, IAnimationBinding* binding) override
-    {
-        registeredClassID = classID;
-        registeredType = customBindingType;
-        registered = binding;
-    }
-    int registeredClassID = 0;
-    int registeredType = 0;
-    IAnimationBinding* registered = nullptr;
-};
-
 // The binding registered with a stand-in animation module, and lights to drive.
 class LightPropertyBindingTest : public CameraTest
 {
@@ -56,7 +42,7 @@ protected:
         return curve;
     }
 
-    LightBindingAnimation m_Animation;
+    RecordingAnimationModule m_Animation;
     IAnimation* m_Previous = nullptr;
     const LightPropertyBinding* m_Binding = nullptr;
 };

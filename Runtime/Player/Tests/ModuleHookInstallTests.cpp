@@ -2,26 +2,12 @@
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Modules/IIMGUI.h"
+#include "Runtime/Player/Tests/RecordingAnimationModule.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class BindingRecordingAnimation : public IAnimation
-{
-public:
-    void Update() override { }
-    void RegisterCustomBinding(int classID, int customBindingType, IAnimationBinding* binding) override
-    {
-        registeredClassID = classID;
-        registeredType = customBindingType;
-        registered = binding;
-    }
-    int registeredClassID = 0;
-    int registeredType = 0;
-    IAnimationBinding* registered = nullptr;
-};
-
 class GUIIdentifyingModule : public IIMGUI
 {
 public:
@@ -35,7 +21,7 @@ public:
 
 TEST(ModuleHookInstall, PublishedModulesReachScriptBehavioursThroughTheirHooks)
 {
-    BindingRecordingAnimation animation;
+    RecordingAnimationModule animation;
     SetIAnimation(&animation);
     UnregisterMonoBehaviourPropertyBinding();
     RegisterMonoBehaviourPropertyBinding();
