@@ -1,6 +1,6 @@
-#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/GUI/GUILayer.h"
-#include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
