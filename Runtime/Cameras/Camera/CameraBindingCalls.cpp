@@ -9,9 +9,9 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
-#include "Runtime/Physics2D/Queries/RaycastHit2D.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics2D.h"
+#include "Runtime/Player/Modules/RaycastHit2D.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
 #include <cmath>
