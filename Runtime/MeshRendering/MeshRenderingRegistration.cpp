@@ -1,6 +1,6 @@
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/MeshRendering/Renderer.h"

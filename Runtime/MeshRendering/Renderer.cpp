@@ -1,6 +1,6 @@
 #include "Runtime/MeshRendering/Renderer.h"
 
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"

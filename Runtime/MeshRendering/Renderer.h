@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/Cameras/BaseRenderer.h"
-#include "Runtime/Cameras/SceneNode.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/MeshRendering/RendererMaterial.h"
 #include "Runtime/ObjectModel/Component.h"

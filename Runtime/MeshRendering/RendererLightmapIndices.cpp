@@ -1,6 +1,6 @@
-#include "Runtime/Cameras/BaseRenderer.h"
-#include "Runtime/Cameras/LightmapSettings.h"
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"
 

@@ -1,6 +1,6 @@
 // Renderer: when it joins and leaves the renderer scene, its node, its world matrix and bounds,
 // the pending-update lists and the visibility notifications.
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/ObjectModel/GameObject.h"

@@ -1,6 +1,6 @@
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 
-#include "Runtime/Cameras/RenderNodeQueue.h"
+#include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"

@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/ListNode.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Physics2D/IgnoredColliderPairs.h"
+#include "Runtime/Player/Modules/IPhysics2D.h"
 
 #include <cstdint>
 

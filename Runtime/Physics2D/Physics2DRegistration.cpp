@@ -5,7 +5,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Player/Modules/IPhysics2D.h"
 #include "Runtime/Physics2D/Joints/HingeJoint2D.h"
 #include "Runtime/Physics2D/Joints/SpringJoint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"

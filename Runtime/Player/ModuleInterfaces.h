@@ -5,7 +5,8 @@
 
 // The optional modules, reached only through these slots: each module publishes its interface
 // object when it starts and stores null when it stops; every caller tests for null and skips the
-// work. The interfaces other than audio and animation belong wholly to their modules.
+// work. The interfaces that code below their module calls (Modules/) live here; the others belong
+// wholly to their modules.
 class IAnimationStateNetworkProvider;
 class IEnlighten;
 class IIMGUI;

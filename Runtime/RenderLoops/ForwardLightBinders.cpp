@@ -1,6 +1,6 @@
 #include "Runtime/RenderLoops/ForwardLightBinders.h"
 
-#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Device/BuiltinShaderParams.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"

@@ -1,6 +1,6 @@
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"
 
-#include "Runtime/Cameras/ObjectRenderOperations.h"
+#include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 

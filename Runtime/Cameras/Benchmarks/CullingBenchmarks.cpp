@@ -3,8 +3,8 @@
 // loop over the same boxes. Counters: millions of nodes per second (nodes per microsecond), and
 // per core for the jobs (workers + the main thread).
 #include "Runtime/Cameras/Culling/CullingJobs.h"
-#include "Runtime/Cameras/SceneNode.h"
-#include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/Cameras/Renderers/SceneNode.h"
+#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 

@@ -4,8 +4,8 @@
 // pixel and vertex lights) beside a plain single-threaded loop that tests every light sphere
 // against every renderer box. Counters: millions of renderers per second.
 #include "Runtime/Cameras/CamerasRegistration.h"
-#include "Runtime/Cameras/GraphicsHelper.h"
-#include "Runtime/Cameras/Light.h"
+#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/ObjectLightLists.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"

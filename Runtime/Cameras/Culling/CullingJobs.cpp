@@ -1,6 +1,6 @@
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 
-#include "Runtime/Cameras/SceneNode.h"
+#include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/CoreServices/Jobs/JobFenceList.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"

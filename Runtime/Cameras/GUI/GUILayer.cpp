@@ -1,6 +1,6 @@
 #include "Runtime/Cameras/GUI/GUILayer.h"
 
-#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/GUI/GUIElement.h"
 #include "Runtime/Cameras/GUI/GUIManager.h"
 #include "Runtime/Device/GfxDevice.h"

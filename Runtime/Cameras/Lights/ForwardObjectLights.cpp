@@ -1,7 +1,7 @@
 #include "Runtime/Cameras/Lights/ForwardObjectLights.h"
 
-#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 

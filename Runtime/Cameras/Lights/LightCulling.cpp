@@ -1,7 +1,7 @@
 #include "Runtime/Cameras/Lights/LightCulling.h"
 
 #include "Runtime/Cameras/Culling/CullingJobs.h"
-#include "Runtime/Cameras/Light.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Lights/SceneLightList.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"

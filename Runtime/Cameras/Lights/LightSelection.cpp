@@ -1,9 +1,9 @@
 #include "Runtime/Cameras/Lights/LightSelection.h"
 
-#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
-#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"

@@ -1,10 +1,10 @@
 #include "Runtime/Cameras/Lights/ObjectLightLists.h"
 
-#include "Runtime/Cameras/BaseRenderer.h"
-#include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
-#include "Runtime/Cameras/LightmapSettings.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"

@@ -1,6 +1,6 @@
 #include "Runtime/Cameras/Lights/SceneLightList.h"
 
-#include "Runtime/Cameras/Light.h"
+#include "Runtime/Cameras/Lights/Light.h"
 
 namespace
 {

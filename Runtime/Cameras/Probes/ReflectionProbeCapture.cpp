@@ -1,10 +1,10 @@
 #include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
 
-#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Drawing/RenderingStateSnapshot.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
-#include "Runtime/Cameras/RenderManager.h"
-#include "Runtime/Cameras/RenderingStateSnapshot.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
 #include "Runtime/Device/GfxDevice.h"

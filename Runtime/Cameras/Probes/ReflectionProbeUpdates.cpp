@@ -1,6 +1,6 @@
 // The realtime half of the reflection probe manager: update requests, their time slicing, the
 // capture camera and the pool of capture targets.
-#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/CoreServices/Hashing/SpookyHash.h"

@@ -1,9 +1,9 @@
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
 
-#include "Runtime/Cameras/BaseRenderer.h"
-#include "Runtime/Cameras/LightProbes.h"
-#include "Runtime/Cameras/LightmapSettings.h"
-#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Probes/LightProbes.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
+#include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/ObjectModel/Transform.h"

@@ -1,10 +1,10 @@
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 
-#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
-#include "Runtime/Cameras/GraphicsHelper.h"
-#include "Runtime/Cameras/GraphicsSettings.h"
+#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/CoreServices/Math/Geometry/FrustumGeometry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Player/BuildSettings.h"

@@ -1,6 +1,6 @@
-#include "Runtime/Cameras/CameraRenderLoop.h"
+#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
-#include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Texturing/RenderTexture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ObjectModel/GameObject.h"

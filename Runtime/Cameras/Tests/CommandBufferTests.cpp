@@ -1,7 +1,7 @@
 // Command buffers replayed on the cameras' recording device, their per-event lists and the
 // copies a light's shared data makes of them.
-#include "Runtime/Cameras/Light.h"
-#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/Lights/Light.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/DrawUtil.h"
+#include "Runtime/Cameras/Drawing/DrawUtil.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/GfxDeviceSetup.h"

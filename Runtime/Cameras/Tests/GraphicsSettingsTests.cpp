@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/GraphicsSettings.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"

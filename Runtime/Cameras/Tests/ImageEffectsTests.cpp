@@ -1,6 +1,6 @@
 // A camera's image-effect chains and the render loop's image-effect steps on the recording device.
-#include "Runtime/Cameras/ImageFilters.h"
-#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/ImageEffects/ImageFilters.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/QualitySettings.h"

@@ -1,10 +1,10 @@
-#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
-#include "Runtime/Cameras/GraphicsHelper.h"
-#include "Runtime/Cameras/Light.h"
+#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
-#include "Runtime/Cameras/RenderSettings.h"
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
+#include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 
 #include <memory>

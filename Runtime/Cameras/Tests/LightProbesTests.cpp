@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/LightProbes.h"
+#include "Runtime/Cameras/Probes/LightProbes.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "Runtime/Cameras/Light.h"
-#include "Runtime/Cameras/LightPropertyBinding.h"
+#include "Runtime/Cameras/Lights/Light.h"
+#include "Runtime/Cameras/Lights/LightPropertyBinding.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Player/ModuleInterfaces.h"

@@ -1,6 +1,6 @@
-#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/Light.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Lights/SceneLightList.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Player/QualitySettings.h"

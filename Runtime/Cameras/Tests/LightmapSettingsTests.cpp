@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/LightmapSettings.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 

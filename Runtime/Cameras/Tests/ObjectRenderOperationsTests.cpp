@@ -1,5 +1,5 @@
-#include "Runtime/Cameras/LightmapSettings.h"
-#include "Runtime/Cameras/ObjectRenderOperations.h"
+#include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/Object.h"

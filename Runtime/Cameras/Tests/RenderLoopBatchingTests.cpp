@@ -1,5 +1,5 @@
 // The render loops' batcher and forward pass selection, drawn on the cameras' recording device.
-#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"

@@ -1,10 +1,10 @@
 // The forward loop end to end on the cameras' recording device: shaders with lit passes, lights
 // handed in as a cull would, and renderers that log what each draw saw.
-#include "Runtime/Cameras/BaseRenderer.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
-#include "Runtime/Cameras/RenderManager.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"

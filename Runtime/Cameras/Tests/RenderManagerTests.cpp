@@ -1,5 +1,5 @@
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingParameters.h"
-#include "Runtime/Cameras/RenderManager.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Texturing/RenderTexture.h"

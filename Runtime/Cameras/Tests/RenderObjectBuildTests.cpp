@@ -1,6 +1,6 @@
 // Render objects built from a camera's visible renderers: one per material slot, split by queue.
-#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/RenderSettings.h"
+#include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/Object.h"

@@ -1,6 +1,6 @@
-#include "Runtime/Cameras/BaseRenderer.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"

@@ -1,5 +1,5 @@
 #include "Runtime/Cameras/Culling/CullingOutput.h"
-#include "Runtime/Cameras/GraphicsHelper.h"
+#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"

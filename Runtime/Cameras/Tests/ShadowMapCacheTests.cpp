@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/CameraRenderLoop.h"
+#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"

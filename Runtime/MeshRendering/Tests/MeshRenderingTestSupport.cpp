@@ -1,6 +1,6 @@
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"

@@ -1,5 +1,5 @@
-#include "Runtime/Cameras/LightmapSettings.h"
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"

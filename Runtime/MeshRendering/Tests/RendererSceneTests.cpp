@@ -1,5 +1,5 @@
-#include "Runtime/Cameras/BaseRenderer.h"
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 
 #include <vector>

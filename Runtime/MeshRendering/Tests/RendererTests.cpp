@@ -1,5 +1,5 @@
 #include "Runtime/Cameras/Culling/CullingJobs.h"
-#include "Runtime/Cameras/RendererScene.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Runtime/Cameras/RenderNodeQueue.h"
+#include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/MeshRendering/Sprite.h"

@@ -8,11 +8,11 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics2D/Benchmarks/Physics2DBenchmarkSupport.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Physics2D/Solver/Collision/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2Fixture.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics2D.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,12 +15,12 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Queries/Physics2DQueries.h"
 #include "Runtime/Physics2D/Solver/Benchmarks/SolverBenchmarkScenes.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics2D.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Vector2f.h"
-#include "Runtime/Physics2D/Queries/RaycastHit2D.h"
+#include "Runtime/Player/Modules/RaycastHit2D.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/Physics2D/Queries/RaycastHit2D.h"
+#include "Runtime/Player/Modules/RaycastHit2D.h"
 
 #include <cstdint>
 

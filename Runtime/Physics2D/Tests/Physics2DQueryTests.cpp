@@ -3,10 +3,10 @@
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
 #include "Runtime/Physics2D/Queries/Physics2DQueries.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics2D.h"
 
 #include <cmath>
 #include <string>

@@ -17,7 +17,7 @@
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
-#include "Runtime/Physics2D/IPhysics2D.h"
+#include "Runtime/Player/Modules/IPhysics2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"

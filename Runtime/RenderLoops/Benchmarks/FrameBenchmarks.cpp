@@ -5,7 +5,7 @@
 // Counters: the sprites the camera saw and the vertices, set-pass calls and device draws of one
 // frame.
 #include "Platform/GLContext/GLContext.h"
-#include "Runtime/Cameras/Camera.h"
+#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"

@@ -1,0 +1,163 @@
+#include "Runtime/Cameras/Drawing/DrawUtil.h"
+
+#include "Runtime/Cameras/Drawing/DeviceMatricesScope.h"
+#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Device/RenderTargetSetup.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/Materials/PassApplication.h"
+#include "Runtime/ShaderSystem/Materials/Shader.h"
+#include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
+#include "Runtime/ShaderSystem/ShaderDef/SubShader.h"
+
+#include <algorithm>
+
+namespace
+{
+ApplyClearShaderPassFunction gApplyClearShaderPass = &ApplyClearShaderPass;
+
+// The five consecutive draw counters: batches and draw calls, then triangles, primitives and
+// vertices.
+void AddProceduralDrawStats(GfxDevice& device, int drawCount, int elementCount)
+{
+    GfxDeviceStats& stats = device.GetFrameStats();
+    stats.batches += drawCount;
+    stats.drawCalls += drawCount;
+    stats.triangles += elementCount;
+    stats.primitives += elementCount;
+    stats.vertices += elementCount;
+}
+} // namespace
+
+bool ApplyClearShaderPass(int pass, ShaderPassContext& context)
+{
+    Shader* shader = Shader::GetClearShader();
+    if (shader == nullptr || ActiveSubShaderPassCount(*shader) != 8)
+        return false;
+    const ShaderDef::RuntimeShader& runtime = *shader->GetRuntimeShader();
+    ShaderDef::ApplyPass(*runtime.subShaders[size_t(runtime.activeSubShader)]->passes[size_t(pass)], 0, nullptr, context,
+        shader);
+    return true;
+}
+
+void SetApplyClearShaderPassFunction(ApplyClearShaderPassFunction function)
+{
+    gApplyClearShaderPass = function != nullptr ? function : &ApplyClearShaderPass;
+}
+
+void ClearViewport(uint32_t clearFlags, const ColorRGBAf& color, float depth, uint32_t stencil,
+    ShaderPassContext& context)
+{
+    GfxDevice& device = *GetGfxDevice();
+    const RectInt viewport = device.GetViewport();
+    int targetWidth = 0;
+    int targetHeight = 0;
+    if (const RenderSurfaceBase* surface = device.GetActiveRenderColorSurface(0))
+    {
+        targetWidth = surface->width;
+        targetHeight = surface->height;
+    }
+    const bool wholeTarget
+        = viewport.x == 0 && viewport.y == 0 && viewport.width == targetWidth && viewport.height == targetHeight;
+    if (GetGraphicsCaps().supportsViewportClear || wholeTarget)
+        device.Clear(clearFlags, color, depth, stencil, context);
+    else
+        DrawClearQuad(clearFlags, color, context);
+}
+
+void DrawClearQuad(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassContext& context)
+{
+    if (!gApplyClearShaderPass(int(clearFlags & 7), context))
+        return;
+    GfxDevice& device = *GetGfxDevice();
+    DeviceMatricesScope matrices;
+    ApplyFullScreenOrtho(false, device, -1.0f, 100.0f);
+    device.ImmediateBegin(kPrimitiveQuads, nullptr);
+    device.ImmediateColor(color.r, color.g, color.b, color.a);
+    device.ImmediateVertex(0.0f, 0.0f, -100.0f);
+    device.ImmediateVertex(0.0f, 1.0f, -100.0f);
+    device.ImmediateVertex(1.0f, 1.0f, -100.0f);
+    device.ImmediateVertex(1.0f, 0.0f, -100.0f);
+    device.ImmediateEnd();
+}
+
+void DrawBlitQuad(GfxDevice& device, bool flip, float u, float v)
+{
+    const float a = flip ? v : 0.0f;
+    const float b = flip ? 0.0f : v;
+    device.ImmediateBegin(kPrimitiveQuads, nullptr);
+    device.ImmediateColor(1.0f, 1.0f, 1.0f, 1.0f);
+    device.ImmediateTexCoordAll(0.0f, a, 0.0f);
+    device.ImmediateVertex(0.0f, 0.0f, 0.1f);
+    device.ImmediateTexCoordAll(0.0f, b, 0.0f);
+    device.ImmediateVertex(0.0f, 1.0f, 0.1f);
+    device.ImmediateTexCoordAll(u, b, 0.0f);
+    device.ImmediateVertex(1.0f, 1.0f, 0.1f);
+    device.ImmediateTexCoordAll(u, a, 0.0f);
+    device.ImmediateVertex(1.0f, 0.0f, 0.1f);
+    device.ImmediateEnd();
+}
+
+void DrawProcedural(int topology, int vertexCount, int instanceCount)
+{
+    if (instanceCount > 1 && !GetGraphicsCaps().supportsInstancing)
+    {
+        RADIR_LOG_ERROR("Can't do instanced Graphics.DrawProcedural");
+        return;
+    }
+    GfxDevice& device = *GetGfxDevice();
+    device.DrawNullGeometry(topology, vertexCount, instanceCount);
+    AddProceduralDrawStats(device, 1, vertexCount * instanceCount);
+}
+
+void DrawProceduralIndirect(int topology, ComputeBufferID argumentBuffer, uint32_t argumentOffset)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.supportsInstancing || !caps.supportsComputeShaders)
+    {
+        RADIR_LOG_ERROR("Can't do indirect Graphics.DrawProcedural");
+        return;
+    }
+    if (argumentBuffer == 0)
+    {
+        RADIR_LOG_ERROR("Graphics.DrawProcedural with invalid buffer");
+        return;
+    }
+    GfxDevice& device = *GetGfxDevice();
+    device.DrawNullGeometryIndirect(topology, argumentBuffer, argumentOffset);
+    AddProceduralDrawStats(device, 1, 1);
+}
+
+void SetRenderTargetsFromSurfaces(GfxDevice& device, int colorCount, RenderSurfaceBase* const* colorSurfaces,
+    RenderSurfaceBase* depthSurface, int mipLevel, int cubeFace, int flags)
+{
+    RenderTargetSetup setup;
+    setup.colorCount = std::clamp(colorCount, 0, RenderTargetSetup::kMaxColorSurfaces);
+    for (int i = 0; i < setup.colorCount; ++i)
+    {
+        RenderSurfaceBase* surface = colorSurfaces[i];
+        setup.color[i] = surface;
+        if (surface == nullptr)
+            continue;
+        setup.colorLoadAction[i] = surface->loadAction;
+        setup.colorStoreAction[i] = surface->storeAction;
+        surface->loadAction = 0;
+        surface->storeAction = 0;
+    }
+    setup.depthSurface = depthSurface;
+    if (depthSurface != nullptr)
+    {
+        setup.depthLoadAction = depthSurface->loadAction;
+        setup.depthStoreAction = depthSurface->storeAction;
+        depthSurface->loadAction = 0;
+        depthSurface->storeAction = 0;
+    }
+    setup.mipLevel = mipLevel;
+    setup.cubeFace = cubeFace;
+    setup.flags = flags;
+    device.SetRenderTargets(setup);
+}

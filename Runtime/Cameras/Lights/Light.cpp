@@ -1,0 +1,183 @@
+#include "Runtime/Cameras/Lights/Light.h"
+
+#include "Runtime/Cameras/Lights/LightPropertyBinding.h"
+#include "Runtime/Cameras/Lights/SceneLightList.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+#include <algorithm>
+#include <new>
+
+RADIR_IMPLEMENT_OBJECT_CLASS(Light)
+RADIR_IMPLEMENT_RUN_TRANSFER(Light)
+
+namespace
+{
+SharedLightData* NewSharedLightData(MemoryLabel label)
+{
+    void* memory = MallocLabeled(sizeof(SharedLightData), alignof(SharedLightData), label, 0, __FILE__, __LINE__);
+    auto* data = new (memory) SharedLightData();
+    data->m_MemoryLabel = label;
+    return data;
+}
+
+void LightTransformChanged(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
+{
+    static_cast<Light*>(receiver)->OnTransformChanged();
+}
+
+Transform* LightTransform(const Light& light)
+{
+    Radir::GameObject* gameObject = light.GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+}
+} // namespace
+
+Light::Light(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode)
+    , m_ListNode(this)
+    , m_Data(NewSharedLightData(label))
+{
+}
+
+Light::~Light()
+{
+    // Normally released by the clean-up before destruction.
+    if (m_Data != nullptr)
+        m_Data->Release(m_Data->m_MemoryLabel);
+}
+
+void Light::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kTransformChanged, &LightTransformChanged, kMessageParameterInt);
+    TypeTreeReadTransfer::RegisterFieldRename("Light", "m_IndirectIntensity", "m_BounceIntensity");
+    CreateSceneLightList();
+    RegisterLightPropertyBinding();
+}
+
+void Light::CleanupClass()
+{
+    UnregisterLightPropertyBinding();
+    DestroySceneLightList();
+}
+
+void Light::CleanupBeforeDestroy()
+{
+    if (m_Data != nullptr)
+    {
+        m_Data->Release(m_Data->m_MemoryLabel);
+        m_Data = nullptr;
+    }
+    Super::CleanupBeforeDestroy();
+}
+
+void Light::MakeDataUnique()
+{
+    if (m_Data->GetRefCount() == 1)
+        return;
+    SharedLightData* copy = NewSharedLightData(GetMemoryLabel());
+    copy->CopyFrom(*m_Data);
+    m_Data->Release(m_Data->m_MemoryLabel);
+    m_Data = copy;
+}
+
+bool Light::AddCommandBuffer(int event, RenderingCommandBuffer& buffer)
+{
+    return GetWritableData().m_CommandBuffers.Add(event, buffer);
+}
+
+void Light::RemoveCommandBuffer(int event, const RenderingCommandBuffer& buffer)
+{
+    GetWritableData().m_CommandBuffers.Remove(event, buffer);
+}
+
+void Light::RemoveCommandBuffers(int event)
+{
+    GetWritableData().m_CommandBuffers.ClearEvent(event);
+}
+
+void Light::RemoveAllCommandBuffers()
+{
+    GetWritableData().m_CommandBuffers.ReleaseAll();
+}
+
+void Light::Reset()
+{
+    Super::Reset();
+    MakeDataUnique();
+    m_Data->SetDefaults();
+    m_BounceIntensity = 1.0f;
+}
+
+void Light::CheckConsistency()
+{
+    Super::CheckConsistency();
+    MakeDataUnique();
+    m_Data->Validate();
+}
+
+void Light::OnAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::OnAfterLoad(mode);
+    MakeDataUnique();
+    m_Data->m_OwnerID = GetInstanceID();
+    Radir::GameObject* gameObject = GetGameObjectPtr();
+    if ((static_cast<int>(mode) & 1) == 0 && GetEnabled() && gameObject != nullptr && gameObject->IsActiveInHierarchy())
+    {
+        if (Transform* transform = LightTransform(*this))
+            m_Data->SetMatricesFromTransform(*transform);
+    }
+    RefreshDerivedState();
+}
+
+void Light::AddToManager()
+{
+    MakeDataUnique();
+    if (Transform* transform = LightTransform(*this))
+        m_Data->SetMatricesFromTransform(*transform);
+    if (SceneLightList* lights = GetSceneLightListPtr())
+        lights->push_back(m_ListNode);
+    // Halos and lens flares are drawn by managers this build does not have.
+}
+
+void Light::RemoveFromManager()
+{
+    m_ListNode.RemoveFromList();
+    m_HaloHandle = 0;
+    m_FlareHandle = -1;
+}
+
+void Light::OnTransformChanged()
+{
+    if (!IsAddedToManager())
+        return;
+    MakeDataUnique();
+    if (Transform* transform = LightTransform(*this))
+        m_Data->SetMatricesFromTransform(*transform);
+    RefreshDerivedState();
+}
+
+void Light::RefreshDerivedState()
+{
+    MakeDataUnique();
+    m_Data->ComputeDerived();
+}
+
+void Light::SetColor(const ColorRGBAf& color)
+{
+    MakeDataUnique();
+    m_Data->m_Color = color;
+    RefreshDerivedState();
+}
+
+void Light::SetIntensity(float intensity)
+{
+    MakeDataUnique();
+    m_Data->m_Intensity = std::clamp(intensity, 0.0f, 8.0f);
+    RefreshDerivedState();
+}
