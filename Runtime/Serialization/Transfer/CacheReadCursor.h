@@ -12,14 +12,34 @@
 class CacheReadCursor
 {
 public:
-    void Init(CacheReaderBase& reader, size_t position, size_t size);
+    void Init(CacheReaderBase& reader, size_t position, size_t size)
+    {
+        m_Reader = &reader;
+        m_RangeStart = position;
+        m_RangeEnd = position + size;
+        m_OutOfBounds = false;
+        // Usually the previous object's block, still parked in the reader: no call, no lock. A
+        // position inside a block is inside the stream, so only the range can fail the check.
+        const CacheReaderBase::HeldBlock* parked = m_RangeEnd >= position ? reader.TakeParkedBlockAt(position) : nullptr;
+        if (parked == nullptr)
+        {
+            InitLocking(position);
+            return;
+        }
+        m_Geometry = reader.GetGeometry();
+        m_Block = parked->block;
+        m_Begin = parked->begin;
+        const size_t available = m_RangeEnd - parked->start;
+        m_End = size_t(parked->end - parked->begin) > available ? m_Begin + available : parked->end;
+        m_Current = m_Begin + (position - parked->start);
+    }
     // The final position after a bounds check; releases the block.
     size_t End()
     {
         const size_t position = GetPosition();
         CheckBounds(position, 0);
         if (m_Block >= 0)
-            m_Reader->UnlockCacheBlock(m_Block);
+            m_Reader->ReleaseBlock(m_Block);
         m_Block = -1;
         m_Current = m_Begin = m_End = nullptr;
         return position;
@@ -45,6 +65,8 @@ public:
         const size_t position = GetPosition();
         return position < m_RangeEnd ? m_RangeEnd - position : 0;
     }
+    // Bytes the unchecked fast path may still read: never more than are left in the range.
+    size_t GetBytesLeftInBlock() const { return size_t(m_End - m_Current); }
     CacheReaderBase* GetReader() const { return m_Reader; }
 
     template<class T> void Read(T& value)
@@ -166,6 +188,7 @@ private:
             out[size - 1] = last;
         }
     }
+    void InitLocking(size_t position);
     void ReadAcrossBlocks(void* destination, size_t size, size_t position);
     void ReadBulkAcrossBlocks(void* destination, size_t size);
     void LockBlock(int block);

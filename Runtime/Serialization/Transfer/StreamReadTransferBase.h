@@ -136,6 +136,9 @@ protected:
     {
         int32_t count = 0;
         ReadValue(count);
+        // Elements that fit before the cut block end fit in the range: no position needed.
+        if (count >= 0 && size_t(count) * elementSize <= m_Cursor.GetBytesLeftInBlock())
+            return count;
         if (count < 0 || (elementSize != 0 && size_t(count) > m_Cursor.GetBytesLeft() / elementSize))
         {
             const size_t position = m_Cursor.GetPosition();
