@@ -8,8 +8,7 @@
 void CacheReadCursor::InitLocking(size_t position)
 {
     m_Geometry = m_Reader->GetGeometry();
-    m_Block = -1;
-    m_Current = m_Begin = m_End = nullptr;
+    SetNoBlock();
     if (!CheckBounds(position, 0))
         return;
     const size_t block = m_Geometry.BlockOf(position);
@@ -25,6 +24,7 @@ void CacheReadCursor::LockBlock(int block)
     m_Block = block;
     m_Reader->AcquireBlock(block, &m_Begin, &m_End);
     const size_t blockStart = size_t(block) * m_Geometry.blockSize;
+    m_BlockStart = blockStart;
     const size_t available = m_RangeEnd > blockStart ? m_RangeEnd - blockStart : 0;
     if (size_t(m_End - m_Begin) > available)
         m_End = m_Begin + available;

@@ -65,7 +65,7 @@ public:
             UnlockCacheBlock(block);
     }
     // The parked block, when [position, position + 1) lies in it, is handed to the caller (which
-    // then releases it as usual); else null.
+    // then releases it as usual); else null. Parking learnt the geometry (GetParkedGeometry).
     struct HeldBlock
     {
         uint8_t* begin = nullptr;
@@ -81,6 +81,7 @@ public:
         m_Held.parked = false;
         return &m_Held;
     }
+    const Geometry& GetParkedGeometry() const { return m_Geometry; }
     // Unlocks the parked block, if any.
     void UnparkBlock()
     {
