@@ -114,35 +114,48 @@ void BM_RawSequentialRead(benchmark::State& state)
 }
 BENCHMARK(BM_RawSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+template<class Kind> [[gnu::always_inline]] inline void ReadObject(CacheReaderBase& reader, const ObjectFile& file, int i, SmallObject& object)
+{
+    const size_t start = file.starts[size_t(i)];
+    const size_t size = file.starts[size_t(i) + 1] - start;
+    if constexpr (std::is_same_v<Kind, TypeTreeReadTransfer>)
+    {
+        TypeTreeReadTransfer transfer(file.tree.Root(), reader, start, size, kTransferReadFromSerializedFile);
+        transfer.BeginTransfer("Base", SmallObject::GetTypeString(), nullptr, true);
+        object.Transfer(transfer);
+        transfer.EndTransfer();
+        transfer.End();
+    }
+    else
+    {
+        Kind transfer(kTransferReadFromSerializedFile);
+        transfer.SetReader(reader, start, size);
+        object.Transfer(transfer);
+        transfer.End();
+    }
+}
+
 // Reads every object of the file. A loader's new objects bring their own allocations (here the
 // value array), which have nothing to do with the stream: by default one object is read over
-// and over, the way a caller refills existing storage.
-template<class Kind, bool kNewObjects = false> int64_t ReadAllObjects(CacheReaderBase& reader, const ObjectFile& file)
+// and over, the way a caller refills existing storage (and no object is built per read).
+// Kept out of line so that profiles attribute the reads to it.
+template<class Kind, bool kNewObjects = false> [[gnu::noinline]] int64_t ReadAllObjects(CacheReaderBase& reader, const ObjectFile& file)
 {
     SmallObject reused;
     int64_t sum = 0;
     for (int i = 0; i < kTransferredObjectCount; ++i)
     {
-        const size_t start = file.starts[size_t(i)];
-        const size_t size = file.starts[size_t(i) + 1] - start;
-        SmallObject created;
-        SmallObject& object = kNewObjects ? created : reused;
-        if constexpr (std::is_same_v<Kind, TypeTreeReadTransfer>)
+        if constexpr (kNewObjects)
         {
-            TypeTreeReadTransfer transfer(file.tree.Root(), reader, start, size, kTransferReadFromSerializedFile);
-            transfer.BeginTransfer("Base", SmallObject::GetTypeString(), nullptr, true);
-            object.Transfer(transfer);
-            transfer.EndTransfer();
-            transfer.End();
+            SmallObject created;
+            ReadObject<Kind>(reader, file, i, created);
+            sum += created.id + created.values[2];
         }
         else
         {
-            Kind transfer(kTransferReadFromSerializedFile);
-            transfer.SetReader(reader, start, size);
-            object.Transfer(transfer);
-            transfer.End();
+            ReadObject<Kind>(reader, file, i, reused);
+            sum += reused.id + reused.values[2];
         }
-        sum += object.id + object.values[2];
     }
     return sum;
 }

@@ -69,3 +69,25 @@ TEST_F(FileCacherReadTests, FailedReadGivesZerosAndReportsTheFile)
         reported |= message.find("is corrupted!") != std::string::npos;
     EXPECT_TRUE(reported);
 }
+
+// A closed cursor leaves its block parked in the reader. A caller that then locks another block
+// directly must not get the parked block's buffer refilled under a later cursor.
+TEST_F(FileCacherReadTests, ADirectLockAfterACursorDoesNotRefillTheParkedBlock)
+{
+    FileCacherRead reader(m_Path.c_str(), 16);
+    CacheReadCursor first;
+    first.Init(reader, 0, 8);
+    EXPECT_EQ(first.ReadUInt32(), 0x03020100u);
+    EXPECT_EQ(first.End(), 4u);
+
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    reader.LockCacheBlock(4, &begin, &end);
+    EXPECT_EQ(*begin, 64);
+    reader.UnlockCacheBlock(4);
+
+    CacheReadCursor second;
+    second.Init(reader, 4, 8);
+    EXPECT_EQ(second.ReadUInt32(), 0x07060504u);
+    EXPECT_EQ(second.End(), 8u);
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -89,6 +90,28 @@ private:
     std::vector<uint8_t> m_Bytes;
     std::vector<uint8_t> m_Storage;
     std::vector<uint8_t*> m_Blocks;
+    std::unique_ptr<MemoryCacherReadBlocks> m_Reader;
+};
+
+// Like BlockImage, but every block is an allocation of its own, the last cut to the stream's
+// length: a read past a block's end is caught by the address sanitizer instead of finding the
+// next block's bytes.
+class SeparateBlockImage
+{
+public:
+    SeparateBlockImage(const std::vector<uint8_t>& bytes, size_t blockSize)
+    {
+        for (size_t at = 0; at < bytes.size(); at += blockSize)
+            m_Blocks.emplace_back(bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(std::min(bytes.size(), at + blockSize)));
+        for (std::vector<uint8_t>& block : m_Blocks)
+            m_Pointers.push_back(block.data());
+        m_Reader = std::make_unique<MemoryCacherReadBlocks>(m_Pointers.data(), uint32_t(bytes.size()), blockSize);
+    }
+    MemoryCacherReadBlocks& Reader() { return *m_Reader; }
+
+private:
+    std::vector<std::vector<uint8_t>> m_Blocks;
+    std::vector<uint8_t*> m_Pointers;
     std::unique_ptr<MemoryCacherReadBlocks> m_Reader;
 };
 

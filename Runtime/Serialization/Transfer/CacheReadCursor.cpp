@@ -5,15 +5,10 @@
 
 #include <algorithm>
 
-void CacheReadCursor::Init(CacheReaderBase& reader, size_t position, size_t size)
+void CacheReadCursor::InitLocking(size_t position)
 {
-    m_Reader = &reader;
-    m_Geometry = reader.GetGeometry();
-    m_RangeStart = position;
-    m_RangeEnd = position + size;
-    m_OutOfBounds = false;
-    m_Block = -1;
-    m_Current = m_Begin = m_End = nullptr;
+    m_Geometry = m_Reader->GetGeometry();
+    SetNoBlock();
     if (!CheckBounds(position, 0))
         return;
     const size_t block = m_Geometry.BlockOf(position);
@@ -25,10 +20,11 @@ void CacheReadCursor::Init(CacheReaderBase& reader, size_t position, size_t size
 void CacheReadCursor::LockBlock(int block)
 {
     if (m_Block >= 0)
-        m_Reader->UnlockCacheBlock(m_Block);
+        m_Reader->ReleaseBlock(m_Block);
     m_Block = block;
-    m_Reader->LockCacheBlock(block, &m_Begin, &m_End);
+    m_Reader->AcquireBlock(block, &m_Begin, &m_End);
     const size_t blockStart = size_t(block) * m_Geometry.blockSize;
+    m_BlockStart = blockStart;
     const size_t available = m_RangeEnd > blockStart ? m_RangeEnd - blockStart : 0;
     if (size_t(m_End - m_Begin) > available)
         m_End = m_Begin + available;

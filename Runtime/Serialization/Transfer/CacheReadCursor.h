@@ -12,20 +12,40 @@
 class CacheReadCursor
 {
 public:
-    void Init(CacheReaderBase& reader, size_t position, size_t size);
+    void Init(CacheReaderBase& reader, size_t position, size_t size)
+    {
+        m_Reader = &reader;
+        m_RangeStart = position;
+        m_RangeEnd = position + size;
+        m_OutOfBounds = false;
+        // Usually the previous object's block, still parked in the reader: no call, no lock. A
+        // position inside a block is inside the stream, so only the range can fail the check.
+        const CacheReaderBase::HeldBlock* parked = m_RangeEnd >= position ? reader.TakeParkedBlockAt(position) : nullptr;
+        if (parked == nullptr)
+        {
+            InitLocking(position);
+            return;
+        }
+        m_Geometry = reader.GetParkedGeometry();
+        m_Block = parked->block;
+        m_BlockStart = parked->start;
+        m_Begin = parked->begin;
+        const size_t available = m_RangeEnd - parked->start;
+        m_End = size_t(parked->end - parked->begin) > available ? m_Begin + available : parked->end;
+        m_Current = m_Begin + (position - parked->start);
+    }
     // The final position after a bounds check; releases the block.
     size_t End()
     {
         const size_t position = GetPosition();
         CheckBounds(position, 0);
         if (m_Block >= 0)
-            m_Reader->UnlockCacheBlock(m_Block);
-        m_Block = -1;
-        m_Current = m_Begin = m_End = nullptr;
+            m_Reader->ReleaseBlock(m_Block);
+        SetNoBlock();
         return position;
     }
 
-    size_t GetPosition() const { return size_t(m_Current - m_Begin) + size_t(m_Block) * m_Geometry.blockSize; }
+    size_t GetPosition() const { return size_t(m_Current - m_Begin) + m_BlockStart; }
     void SetPosition(size_t position);
     // Whether [position, position + size) lies in the stream and in the range; the first failure
     // reports the file corrupted, and every later check then fails.
@@ -45,6 +65,8 @@ public:
         const size_t position = GetPosition();
         return position < m_RangeEnd ? m_RangeEnd - position : 0;
     }
+    // Bytes the unchecked fast path may still read: never more than are left in the range.
+    size_t GetBytesLeftInBlock() const { return size_t(m_End - m_Current); }
     CacheReaderBase* GetReader() const { return m_Reader; }
 
     template<class T> void Read(T& value)
@@ -65,7 +87,7 @@ public:
     template<class T> T ReadAt(size_t position)
     {
         T value;
-        const size_t blockStart = size_t(m_Block) * m_Geometry.blockSize;
+        const size_t blockStart = m_BlockStart;
         if (m_Block >= 0 && position >= blockStart && position - blockStart <= size_t(m_End - m_Begin)
             && size_t(m_End - m_Begin) - (position - blockStart) >= sizeof(T))
         {
@@ -89,15 +111,28 @@ public:
         else
             ReadBulkAcrossBlocks(destination, size);
     }
+    // The next size bytes when the fast path may read them all (the cursor then moves past them),
+    // else null and the cursor stays: lets a caller size its storage between the check and the copy.
+    const uint8_t* TakeInBlock(size_t size)
+    {
+        if (size_t(m_End - m_Current) < size)
+            return nullptr;
+        const uint8_t* bytes = m_Current;
+        m_Current += size;
+        return bytes;
+    }
     void Skip(size_t size);
     // Block sizes are multiples of 4, so rounding the offset in the block rounds the position.
     void Align()
     {
-        const size_t offset = (size_t(m_Current - m_Begin) + 3) & ~size_t(3);
+        const size_t inBlock = size_t(m_Current - m_Begin);
+        if ((inBlock & 3) == 0) // aligned already, as after a string followed by an Align
+            return;
+        const size_t offset = (inBlock + 3) & ~size_t(3);
         if (offset <= size_t(m_End - m_Begin))
             m_Current = m_Begin + offset;
         else
-            SetPosition(size_t(m_Block) * m_Geometry.blockSize + offset);
+            SetPosition(m_BlockStart + offset);
     }
 
     // Typed forms that other subsystems call.
@@ -134,7 +169,6 @@ public:
         return ReadAt<uint8_t>(position) != 0;
     }
 
-private:
     // Strings and small arrays of objects are a few bytes long: copied in place, with two
     // overlapping moves, instead of through a call.
     // The first and the last word of [source, source + size), for sizeof(Word) <= size <= 2 words.
@@ -166,6 +200,14 @@ private:
             out[size - 1] = last;
         }
     }
+private:
+    void SetNoBlock()
+    {
+        m_Block = -1;
+        m_BlockStart = size_t(-1) * m_Geometry.blockSize;
+        m_Current = m_Begin = m_End = nullptr;
+    }
+    void InitLocking(size_t position);
     void ReadAcrossBlocks(void* destination, size_t size, size_t position);
     void ReadBulkAcrossBlocks(void* destination, size_t size);
     void LockBlock(int block);
@@ -177,6 +219,7 @@ private:
     int m_Block = -1;
     CacheReaderBase* m_Reader = nullptr;
     CacheReaderBase::Geometry m_Geometry {1, 0, 0};
+    size_t m_BlockStart = size_t(-1); // m_Block * block size, as the position arithmetic wants it
     size_t m_RangeStart = 0;
     size_t m_RangeEnd = 0;
     bool m_OutOfBounds = false;

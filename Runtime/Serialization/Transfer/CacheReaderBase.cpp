@@ -19,6 +19,19 @@ void CacheReaderBase::LearnGeometry()
     m_Geometry.blockSize = blockSize;
 }
 
+void CacheReaderBase::LockHeldBlock(int block, uint8_t** begin, uint8_t** end)
+{
+    UnparkBlock();
+    LockCacheBlock(block, begin, end);
+    if (m_ParksBlocks)
+    {
+        m_Held.begin = *begin;
+        m_Held.end = *end;
+        m_Held.start = size_t(block) * GetGeometry().blockSize;
+        m_Held.block = block;
+    }
+}
+
 void ReadFileCache(CacheReaderBase& reader, void* destination, size_t position, size_t size)
 {
     if (size == 0)
@@ -30,7 +43,7 @@ void ReadFileCache(CacheReaderBase& reader, void* destination, size_t position, 
     {
         uint8_t* begin = nullptr;
         uint8_t* blockEnd = nullptr;
-        reader.LockCacheBlock(int(block), &begin, &blockEnd);
+        reader.AcquireBlock(int(block), &begin, &blockEnd);
         const size_t blockStart = block * blockSize;
         const size_t from = std::max(position, blockStart);
         const size_t to = std::min(end, blockStart + size_t(blockEnd - begin));
@@ -38,6 +51,6 @@ void ReadFileCache(CacheReaderBase& reader, void* destination, size_t position, 
             std::memcpy(out + (from - position), begin + (from - blockStart), to - from);
         else
             std::memset(out + (from - position), 0, std::min(end, blockStart + blockSize) - from);
-        reader.UnlockCacheBlock(int(block));
+        reader.ReleaseBlock(int(block));
     }
 }

@@ -42,10 +42,68 @@ public:
         return m_Geometry;
     }
 
+    // Cursors lock and unlock through these. A reader that parks blocks keeps the block a cursor
+    // lets go of locked until another block is wanted: a cursor is opened and closed for every
+    // object, and consecutive objects mostly lie in one block, so the next cursor takes the parked
+    // block with no virtual call. The reader sees the same locks and unlocks, only later.
+    void AcquireBlock(int block, uint8_t** begin, uint8_t** end)
+    {
+        if (m_Held.parked && m_Held.block == block)
+        {
+            m_Held.parked = false;
+            *begin = m_Held.begin;
+            *end = m_Held.end;
+            return;
+        }
+        LockHeldBlock(block, begin, end);
+    }
+    void ReleaseBlock(int block)
+    {
+        if (block == m_Held.block)
+            m_Held.parked = true;
+        else
+            UnlockCacheBlock(block);
+    }
+    // The parked block, when [position, position + 1) lies in it, is handed to the caller (which
+    // then releases it as usual); else null. Parking learnt the geometry (GetParkedGeometry).
+    struct HeldBlock
+    {
+        uint8_t* begin = nullptr;
+        uint8_t* end = nullptr;
+        size_t start = 0; // stream position of begin
+        int block = -1; // -1: none
+        bool parked = false;
+    };
+    const HeldBlock* TakeParkedBlockAt(size_t position)
+    {
+        if (!m_Held.parked || position - m_Held.start >= size_t(m_Held.end - m_Held.begin))
+            return nullptr;
+        m_Held.parked = false;
+        return &m_Held;
+    }
+    const Geometry& GetParkedGeometry() const { return m_Geometry; }
+    // Unlocks the parked block, if any.
+    void UnparkBlock()
+    {
+        if (m_Held.parked)
+        {
+            m_Held.parked = false;
+            UnlockCacheBlock(m_Held.block);
+        }
+    }
+
+protected:
+    // Set by readers whose blocks stay valid while locked and that unpark before any lock that
+    // does not come through AcquireBlock.
+    void ParkReleasedBlocks() { m_ParksBlocks = true; }
+
 private:
     void LearnGeometry();
+    void LockHeldBlock(int block, uint8_t** begin, uint8_t** end);
 
     Geometry m_Geometry {0, 0, 0};
+    HeldBlock m_Held;
+    bool m_ParksBlocks = false;
 };
 
 // Copies [position, position + size) block by block through lock and unlock.

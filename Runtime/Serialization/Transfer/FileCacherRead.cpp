@@ -13,6 +13,7 @@ FileCacherRead::FileCacherRead(const char* path, size_t blockSize)
     , m_FileSize(size_t(::GetFileLength(path)))
     , m_Path(path)
 {
+    ParkReleasedBlocks();
     for (int i = 0; i < 2; ++i)
     {
         m_Slots[i].buffer = static_cast<uint8_t*>(RADIR_MALLOC_ALIGNED(kMemFile, blockSize, 16));
@@ -76,6 +77,8 @@ void FileCacherRead::ReportFailedRead()
 
 void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 {
+    // A caller that locks directly must not have the parked block's slot refilled under it.
+    UnparkBlock();
     const int slot = ChooseSlot(block);
     const int other = 1 - slot;
     if (m_Slots[other].block != block + 1 && !m_Slots[other].locked)

@@ -7,6 +7,7 @@ MemoryCacherReadBlocks::MemoryCacherReadBlocks(uint8_t* const* blocks, uint32_t 
     , m_Length(length)
     , m_BlockSize(blockSize)
 {
+    ParkReleasedBlocks();
 }
 
 void MemoryCacherReadBlocks::DirectRead(void* destination, size_t position, size_t size)

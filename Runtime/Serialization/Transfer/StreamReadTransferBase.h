@@ -51,8 +51,12 @@ public:
         else if constexpr (IsCoreStringType<T>::value)
         {
             const int32_t length = ReadCount(1);
+            // Taken before the string is sized: its bytes then need no second check after it.
+            const uint8_t* bytes = m_Cursor.TakeInBlock(size_t(length));
             data.resize_uninitialized(size_t(length));
-            if constexpr (kSwap)
+            if (bytes != nullptr)
+                CacheReadCursor::CopySmallOrLarge(data.data(), bytes, size_t(length));
+            else if constexpr (kSwap)
             {
                 for (int32_t i = 0; i < length; ++i)
                     m_Cursor.Read(data.data()[i]);
@@ -68,8 +72,13 @@ public:
             if constexpr (kIsBulkTransferType<Element>)
             {
                 // Stored exactly as in memory: one copy, then swapped in place when needed.
+                const size_t size = size_t(count) * sizeof(Element);
+                const uint8_t* bytes = m_Cursor.TakeInBlock(size);
                 data.resize_uninitialized(size_t(count));
-                m_Cursor.ReadBulk(data.data(), size_t(count) * sizeof(Element));
+                if (bytes != nullptr)
+                    CacheReadCursor::CopySmallOrLarge(data.data(), bytes, size);
+                else
+                    m_Cursor.ReadBulk(data.data(), size);
                 if constexpr (kSwap)
                 {
                     for (auto& element : data)
@@ -104,8 +113,22 @@ public:
         else if constexpr (IsPPtrType<T>::value)
         {
             FileLocalObjectID identifier;
-            ReadValue(identifier.fileID);
-            ReadValue(identifier.pathID);
+            if (const uint8_t* bytes = m_Cursor.TakeInBlock(12))
+            {
+                // Both halves in one check: each would have taken the fast path.
+                std::memcpy(&identifier.fileID, bytes, 4);
+                std::memcpy(&identifier.pathID, bytes + 4, 8);
+                if constexpr (kSwap)
+                {
+                    SwapEndianBytes(identifier.fileID);
+                    SwapEndianBytes(identifier.pathID);
+                }
+            }
+            else
+            {
+                ReadValue(identifier.fileID);
+                ReadValue(identifier.pathID);
+            }
             InstanceID instanceID = identifier.fileID;
             if (m_Flags & kTransferPersistentReferences)
                 FileLocalObjectIDToInstanceID(identifier, instanceID);
@@ -136,6 +159,9 @@ protected:
     {
         int32_t count = 0;
         ReadValue(count);
+        // Elements that fit before the cut block end fit in the range: no position needed.
+        if (count >= 0 && size_t(count) * elementSize <= m_Cursor.GetBytesLeftInBlock())
+            return count;
         if (count < 0 || (elementSize != 0 && size_t(count) > m_Cursor.GetBytesLeft() / elementSize))
         {
             const size_t position = m_Cursor.GetPosition();
