@@ -130,7 +130,12 @@ int AwakeFromLoadQueue::DetermineBucket(int classID)
 void AwakeFromLoadQueue::Add(Object& object)
 {
     const int classID = object.GetClassID();
-    m_Buckets[DetermineBucket(classID)].push_back({&object, object.GetInstanceID(), classID});
+    if (m_LastBucket < 0 || classID != m_LastClassID)
+    {
+        m_LastBucket = DetermineBucket(classID);
+        m_LastClassID = classID;
+    }
+    m_Buckets[m_LastBucket].push_back({&object, object.GetInstanceID(), classID});
 }
 
 void AwakeFromLoadQueue::RegisterObjectsInIDMap()
