@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/CoreServices/Containers/TempString.h"
 #include "Runtime/CoreServices/Strings/SharedNameString.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
@@ -31,12 +32,20 @@ template<class TransferFunction> void NamedObject::Transfer(TransferFunction& tr
 {
     Super::Transfer(transfer);
     // Through a temporary: the shared string is immutable and common texts must stay shared.
-    CoreString name(m_Name.c_str());
-    transfer.Transfer(name, "m_Name", 0x1);
-    transfer.Align();
     if constexpr (TransferFunction::kIsReading)
     {
+        // The text lives only until it is copied into the shared string: the thread's stack
+        // allocator holds a long name far more cheaply than the heap.
+        TempString name(m_Name.c_str());
+        transfer.Transfer(name, "m_Name", 0x1);
+        transfer.Align();
         if (name != m_Name.c_str())
             m_Name.assign(name.c_str(), kMemString);
+    }
+    else
+    {
+        CoreString name(m_Name.c_str());
+        transfer.Transfer(name, "m_Name", 0x1);
+        transfer.Align();
     }
 }

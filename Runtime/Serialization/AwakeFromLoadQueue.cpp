@@ -130,12 +130,25 @@ int AwakeFromLoadQueue::DetermineBucket(int classID)
 void AwakeFromLoadQueue::Add(Object& object)
 {
     const int classID = object.GetClassID();
-    m_Buckets[DetermineBucket(classID)].push_back({&object, object.GetInstanceID(), classID});
+    if (m_LastBucket < 0 || classID != m_LastClassID)
+    {
+        m_LastBucket = DetermineBucket(classID);
+        m_LastClassID = classID;
+    }
+    m_Buckets[m_LastBucket].push_back({&object, object.GetInstanceID(), classID});
 }
 
 void AwakeFromLoadQueue::RegisterObjectsInIDMap()
 {
     Object::LockInstanceIDMap();
+    // Sized once for the whole batch: a map that shrank after many objects were destroyed would
+    // otherwise be rehashed again and again as it grows back while the batch goes in.
+    size_t count = 0;
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+        count += bucket.size();
+    InstanceIDMap& map = *Object::GetInstanceIDMap();
+    if (count != 0)
+        map.resize(map.size() + count);
     for (dynamic_array<Item>& bucket : m_Buckets)
     {
         // A loaded file's objects come in hash order: each is fetched a few places ahead.

@@ -54,4 +54,8 @@ public:
 
 private:
     dynamic_array<Item> m_Buckets[kBucketCount];
+    // Loaded objects come in long runs of one class: the last class's bucket is kept so that
+    // most additions skip the derivation queries.
+    int32_t m_LastClassID = 0;
+    int m_LastBucket = -1;
 };

@@ -175,6 +175,8 @@ private:
     void BuildNameSpaces(int fileIndex);
     void ResetThreadedTable();
     void ReserveThreadedTable(size_t count);
+    // Under m_IntegrationMutex: removes an entry, keeping the unstarted count.
+    void EraseThreadedEntry(ThreadedLoadTable::iterator entry);
     bool IsDestroyed(const StreamNameSpace& entry, int64_t pathID) const;
 
     // Loading steps (PersistentManagerLoading.cpp).
@@ -207,6 +209,9 @@ private:
     Mutex m_IntegrationMutex;
     Mutex m_ExternalStreamMutex;
     ThreadedLoadTable m_ThreadedObjects;
+    // Entries of m_ThreadedObjects whose read has not started, so that a load with nothing
+    // pending need not walk the table.
+    size_t m_UnstartedThreadedCount = 0;
     std::set<CoreString> m_ExternalStreams;
     // The files that LoadExternalStream opened; they stay when unused streams are unloaded.
     std::set<int> m_KeptStreams;

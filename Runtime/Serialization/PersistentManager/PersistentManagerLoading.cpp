@@ -63,6 +63,14 @@ void PersistentManager::ResetThreadedTable()
 {
     // clear() also shrinks the table back to its starting bucket count.
     m_ThreadedObjects.clear();
+    m_UnstartedThreadedCount = 0;
+}
+
+void PersistentManager::EraseThreadedEntry(ThreadedLoadTable::iterator entry)
+{
+    if (!entry->second.readStarted)
+        --m_UnstartedThreadedCount;
+    m_ThreadedObjects.erase(entry);
 }
 
 // Grown once for a whole batch rather than rehashed step by step while it fills.
@@ -113,8 +121,11 @@ PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThrea
     ThreadedLoadEntry& entry = m_ThreadedObjects[instanceID];
     if (entry.object != nullptr)
     {
-        if (readStarted)
+        if (readStarted && !entry.readStarted)
+        {
             entry.readStarted = true;
+            --m_UnstartedThreadedCount;
+        }
         return &entry;
     }
     Object* object = ProduceObject(file, info, instanceID);
@@ -124,6 +135,8 @@ PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThrea
         return nullptr;
     }
     entry = ThreadedLoadEntry {instanceID, nullptr, object, false, false, readStarted};
+    if (!readStarted)
+        ++m_UnstartedThreadedCount;
     return &entry;
 }
 
@@ -200,6 +213,8 @@ void PersistentManager::LoadPendingObjects()
         pending.clear();
         {
             Mutex::ScopedLock integrationLock(m_IntegrationMutex);
+            if (m_UnstartedThreadedCount == 0)
+                return;
             for (const ThreadedLoadTable::value_type& item : m_ThreadedObjects)
             {
                 if (!item.second.readStarted)
@@ -252,7 +267,7 @@ Object* PersistentManager::RegisterCompletedThreadedObject(InstanceID instanceID
     if (found == m_ThreadedObjects.end() || !found->second.completed)
         return nullptr;
     Object* object = found->second.object;
-    m_ThreadedObjects.erase(found);
+    EraseThreadedEntry(found);
     Object::LockInstanceIDMap();
     Object::InsertWithClassID(object);
     Object::UnlockInstanceIDMap();
@@ -340,7 +355,7 @@ void PersistentManager::CollectThreadedObjectsByID(const InstanceID* instanceIDs
             continue;
         if (found->second.object != nullptr)
             queue.Add(*found->second.object);
-        m_ThreadedObjects.erase(found);
+        EraseThreadedEntry(found);
     }
 }
 

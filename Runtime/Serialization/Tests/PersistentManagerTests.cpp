@@ -443,3 +443,26 @@ TEST_F(PersistentManagerTest, ObjectsLoadedInRunsAreFoundFinishedFromAnotherThre
         EXPECT_EQ(asset->m_AfterLoadMode, kAwakeFromFileLoad);
     }
 }
+
+// Entries taken out of the table one by one must not hide an entry still waiting for its read.
+TEST_F(PersistentManagerTest, TakingAReadObjectLeavesAnUnreadOneToBeRead)
+{
+    const std::string path = PathTo("pending");
+    WriteAndForget(path, {{CreateAsset(22, "B"), 2}, {CreateAsset(33, "C"), 3}});
+    const InstanceID idB = Manager().GetInstanceIDFromPathAndPathID(path.c_str(), 2);
+    const InstanceID idC = Manager().GetInstanceIDFromPathAndPathID(path.c_str(), 3);
+
+    Manager().LoadObjectsThreaded(&idC, 1, nullptr);
+    PersistenceTestAsset* unread = static_cast<PersistenceTestAsset*>(Manager().ProduceObjectWithoutReading(idB));
+    ASSERT_NE(unread, nullptr);
+    EXPECT_EQ(unread->m_Value, 0);
+    // C is complete and is taken alone; B's read has not started.
+    ASSERT_NE(Manager().LoadObjectByInstanceID(idC), nullptr);
+    ASSERT_TRUE(Manager().HasThreadedObjects());
+
+    Manager().IntegrateAllThreadedObjects();
+    EXPECT_FALSE(Manager().HasThreadedObjects());
+    EXPECT_EQ(Object::IDToPointer(idB), unread);
+    EXPECT_EQ(unread->m_Value, 22);
+    EXPECT_STREQ(unread->GetName(), "B");
+}
