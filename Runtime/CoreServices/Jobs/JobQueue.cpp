@@ -193,6 +193,12 @@ void* JobQueue::WorkerEntry(void* queue)
 
 void JobQueue::WorkerLoop()
 {
+    // Whether this worker takes queued groups as soon as it sees them. Handing a group to a
+    // worker costs the thread that scheduled it (and most often waits for it) a few cache misses
+    // on the group and the queue: more than running a tiny job itself. So after a queued job that
+    // ran shorter than that, the worker leaves the queue to those threads and takes from it again
+    // only when a look finds the queue's head standing still, or when it is woken.
+    bool eager = true;
     while (m_QuitMode.load(std::memory_order_acquire) != kJobQueueQuit)
     {
         if (AtomicNode* job = m_ReadyJobs->Pop())
@@ -200,8 +206,15 @@ void JobQueue::WorkerLoop()
             ExecuteJob(static_cast<JobNode*>(job), 1);
             continue;
         }
-        if (ExecuteQueuedGroup())
-            continue;
+        if (eager)
+        {
+            const uint64_t start = GetMonotonicTicks();
+            if (ExecuteQueuedGroup())
+            {
+                eager = MachTicksToNanoseconds(GetMonotonicTicks() - start) >= kWorthAWorkerNanoseconds;
+                continue;
+            }
+        }
         // Another thread is unpacking a group: its jobs are about to appear on the ready stack.
         // Wait for it by reading only; searching again would make this worker a searcher that
         // the others wait for in turn, and idle workers would keep each other (and the shared
@@ -213,12 +226,14 @@ void JobQueue::WorkerLoop()
                 backoff.Pause();
         }
         // An unpacker may have pushed and left between our look at the stack and at the counter.
-        if (!m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty())
+        if (!m_ReadyJobs->IsEmpty() || (eager && !m_GroupQueue->IsEmpty()))
             continue;
-        if (m_QuitMode.load(std::memory_order_acquire) == kJobQueueQuitWhenIdle)
+        if (m_QuitMode.load(std::memory_order_acquire) == kJobQueueQuitWhenIdle && m_GroupQueue->IsEmpty())
             break;
+        // A worker that finds work by watching, or is woken for it, takes what it finds.
         if (!WaitBrieflyForSignal())
             m_Semaphore.WaitForSignal();
+        eager = true;
     }
 }
 
@@ -229,10 +244,10 @@ void JobQueue::WorkerLoop()
 // It watches the ready stack and the group queue themselves, with plain reads, and counts as
 // spinning meanwhile: scheduling then needs neither a wake-up nor a hand-off for it, only a look
 // at the count. It looks only every few pauses and a yield, and at the queue more rarely still,
-// since each look shares cache lines that the scheduling thread is about to write. A group that
-// has just been queued is left alone for a while, since the thread that scheduled it usually
-// waits for it right away and runs it itself; taking it from under that thread costs both of
-// them the group's cache lines.
+// since each look shares cache lines that the scheduling thread is about to write. A queued group
+// is left alone while the queue moves, since the thread that scheduled it usually waits for it
+// right away and runs it itself; taking it from under that thread costs both of them the group's
+// cache lines.
 bool JobQueue::WaitBrieflyForSignal()
 {
     m_Spinning.fetch_add(1, std::memory_order_seq_cst);
@@ -289,8 +304,9 @@ bool JobQueue::WaitBrieflyForSignal()
     return found || !m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty();
 }
 
-// A watching worker's look at the group queue: true when a group there should be taken now.
-// `queuedLooks` counts the looks that saw the same group first in the queue (0: none queued).
+// A watching worker's look at the group queue: true when the group first in it has stayed first
+// for a few looks, so that nobody is taking from the queue. `queuedLooks` counts the looks that
+// saw the same group first (0: none queued).
 bool JobQueue::QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const
 {
     if (m_GroupQueue->IsEmpty())
@@ -298,10 +314,7 @@ bool JobQueue::QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) c
         queuedLooks = 0;
         return false;
     }
-    // Only a lone group gets the grace: behind it, work is waiting for workers anyway.
     const uint64_t stamp = m_GroupQueue->GetHeadStamp();
-    if (m_GroupQueue->HasMoreThanOne())
-        return true;
     if (queuedLooks == 0 || stamp != queuedStamp)
     {
         queuedStamp = stamp;
