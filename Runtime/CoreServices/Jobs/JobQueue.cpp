@@ -254,8 +254,8 @@ bool JobQueue::WaitBrieflyForSignal()
     uint64_t lastActivity = GetMonotonicTicks();
     uint64_t activityStamp = m_GroupQueue->GetHeadStamp();
     bool found = false;
-    uint64_t queuedStamp = 0;
-    int queuedLooks = 0;
+    uint64_t queueStamp = activityStamp;
+    bool queueSeenBusy = false;
     for (int look = 1;; ++look)
     {
         if (!m_ReadyJobs->IsEmpty())
@@ -265,7 +265,7 @@ bool JobQueue::WaitBrieflyForSignal()
         }
         // The queue's lines are the ones the scheduling thread writes for every group: look
         // there less often.
-        if (look % kLooksPerQueueLook == 0 && QueuedGroupNeedsWorker(queuedStamp, queuedLooks))
+        if (look % kLooksPerQueueLook == 0 && QueuedGroupNeedsWorker(queueStamp, queueSeenBusy))
         {
             found = true;
             break;
@@ -288,7 +288,7 @@ bool JobQueue::WaitBrieflyForSignal()
             // scheduling and waiting, the next group is near.
             const uint64_t now = GetMonotonicTicks();
             const uint64_t stamp = m_GroupQueue->GetHeadStamp();
-            if (stamp != activityStamp || queuedLooks != 0)
+            if (stamp != activityStamp || queueSeenBusy)
             {
                 activityStamp = stamp;
                 lastActivity = now;
@@ -304,24 +304,18 @@ bool JobQueue::WaitBrieflyForSignal()
     return found || !m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty();
 }
 
-// A watching worker's look at the group queue: true when the group first in it has stayed first
-// for a few looks, so that nobody is taking from the queue. `queuedLooks` counts the looks that
-// saw the same group first (0: none queued).
-bool JobQueue::QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const
+// A watching worker's look at the group queue: true when groups were queued at this look and the
+// last one (`queueSeenBusy`) and nobody has taken one in between (`queueStamp`). A queue that
+// moves is being run through by the threads that scheduled it, and a group just queued is left
+// to its scheduler, which most often waits for it at once.
+bool JobQueue::QueuedGroupNeedsWorker(uint64_t& queueStamp, bool& queueSeenBusy) const
 {
-    if (m_GroupQueue->IsEmpty())
-    {
-        queuedLooks = 0;
-        return false;
-    }
     const uint64_t stamp = m_GroupQueue->GetHeadStamp();
-    if (queuedLooks == 0 || stamp != queuedStamp)
-    {
-        queuedStamp = stamp;
-        queuedLooks = 1;
-        return false;
-    }
-    return ++queuedLooks > kQueuedGroupGraceLooks;
+    const uint64_t moved = stamp - queueStamp;
+    const bool wasBusy = queueSeenBusy;
+    queueStamp = stamp;
+    queueSeenBusy = !m_GroupQueue->IsEmpty();
+    return wasBusy && queueSeenBusy && moved == 0;
 }
 
 bool JobQueue::IsRealDependency(const JobWaitHandle& dependency) const

@@ -100,16 +100,13 @@ private:
     static constexpr int kPausesPerLook = 4;
     // Looks at the ready stack per look at the group queue.
     static constexpr int kLooksPerQueueLook = 8;
-    // How many looks at the queue a watching worker leaves the group first in it to the thread
-    // that scheduled it, which most often waits for it at once.
-    static constexpr int kQueuedGroupGraceLooks = 2;
     // A queued job that runs at least this long is worth handing to a worker (see WorkerLoop).
     static constexpr uint64_t kWorthAWorkerNanoseconds = 1000;
 
     static void* WorkerEntry(void* queue);
     void WorkerLoop();
     bool WaitBrieflyForSignal();
-    bool QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const;
+    bool QueuedGroupNeedsWorker(uint64_t& queueStamp, bool& queueSeenBusy) const;
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
     bool ExecuteQueuedGroup();
