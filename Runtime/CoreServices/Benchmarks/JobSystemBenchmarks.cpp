@@ -213,33 +213,30 @@ BENCHMARK(BM_ScheduleAndWait_MutexPool)->UseRealTime();
 
 // --- A burst of empty jobs, then one wait for all of them: the cost per job.
 
-void BM_Burst_JobSystem(benchmark::State& state)
+// Each job scheduled on its own, then waited for in order.
+void RunJobSystemBurst(benchmark::State& state, JobFunc function)
 {
     JobSystemScope jobs;
     JobWaitHandle handles[kBurstJobs];
     for (auto _ : state)
     {
         for (JobWaitHandle& handle : handles)
-            ScheduleJob(handle, &EmptyJob, nullptr);
+            ScheduleJob(handle, function, nullptr);
         for (JobWaitHandle& handle : handles)
             WaitForJobHandle(handle);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBurstJobs);
 }
+
+void BM_Burst_JobSystem(benchmark::State& state)
+{
+    RunJobSystemBurst(state, &EmptyJob);
+}
 BENCHMARK(BM_Burst_JobSystem)->UseRealTime();
 
 void BM_BurstOfSmallWork_JobSystem(benchmark::State& state)
 {
-    JobSystemScope jobs;
-    JobWaitHandle handles[kBurstJobs];
-    for (auto _ : state)
-    {
-        for (JobWaitHandle& handle : handles)
-            ScheduleJob(handle, &SmallWorkJob, nullptr);
-        for (JobWaitHandle& handle : handles)
-            WaitForJobHandle(handle);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kBurstJobs);
+    RunJobSystemBurst(state, &SmallWorkJob);
 }
 BENCHMARK(BM_BurstOfSmallWork_JobSystem)->UseRealTime();
 
@@ -339,31 +336,28 @@ void BM_ScheduleAndWait_TBB(benchmark::State& state)
 }
 BENCHMARK(BM_ScheduleAndWait_TBB)->UseRealTime();
 
-void BM_Burst_TBB(benchmark::State& state)
+template<class Task> void RunTbbBurst(benchmark::State& state, Task task)
 {
     tbb::global_control threads = TbbThreads();
     tbb::task_group group;
     for (auto _ : state)
     {
         for (int i = 0; i < kBurstJobs; ++i)
-            group.run([] {});
+            group.run(task);
         group.wait();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBurstJobs);
+}
+
+void BM_Burst_TBB(benchmark::State& state)
+{
+    RunTbbBurst(state, [] {});
 }
 BENCHMARK(BM_Burst_TBB)->UseRealTime();
 
 void BM_BurstOfSmallWork_TBB(benchmark::State& state)
 {
-    tbb::global_control threads = TbbThreads();
-    tbb::task_group group;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < kBurstJobs; ++i)
-            group.run([] { SmallWorkJob(nullptr); });
-        group.wait();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kBurstJobs);
+    RunTbbBurst(state, [] { SmallWorkJob(nullptr); });
 }
 BENCHMARK(BM_BurstOfSmallWork_TBB)->UseRealTime();
 
