@@ -212,6 +212,9 @@ void JobQueue::WorkerLoop()
             if (ExecuteQueuedGroup())
             {
                 eager = MachTicksToNanoseconds(GetMonotonicTicks() - start) >= kWorthAWorkerNanoseconds;
+                // Tells the watchers that the queue moves with work worth their joining in.
+                if (eager)
+                    m_LongQueuedJobs.fetch_add(1, std::memory_order_relaxed);
                 continue;
             }
         }
@@ -254,8 +257,7 @@ bool JobQueue::WaitBrieflyForSignal()
     uint64_t lastActivity = GetMonotonicTicks();
     uint64_t activityStamp = m_GroupQueue->GetHeadStamp();
     bool found = false;
-    uint64_t queueStamp = activityStamp;
-    bool queueSeenBusy = false;
+    QueueLook queueLook {activityStamp, m_LongQueuedJobs.load(std::memory_order_relaxed), false};
     for (int look = 1;; ++look)
     {
         if (!m_ReadyJobs->IsEmpty())
@@ -265,7 +267,7 @@ bool JobQueue::WaitBrieflyForSignal()
         }
         // The queue's lines are the ones the scheduling thread writes for every group: look
         // there less often.
-        if (look % kLooksPerQueueLook == 0 && QueuedGroupNeedsWorker(queueStamp, queueSeenBusy))
+        if (look % kLooksPerQueueLook == 0 && QueuedGroupNeedsWorker(queueLook))
         {
             found = true;
             break;
@@ -288,7 +290,7 @@ bool JobQueue::WaitBrieflyForSignal()
             // scheduling and waiting, the next group is near.
             const uint64_t now = GetMonotonicTicks();
             const uint64_t stamp = m_GroupQueue->GetHeadStamp();
-            if (stamp != activityStamp || queueSeenBusy)
+            if (stamp != activityStamp || queueLook.busy)
             {
                 activityStamp = stamp;
                 lastActivity = now;
@@ -305,17 +307,19 @@ bool JobQueue::WaitBrieflyForSignal()
 }
 
 // A watching worker's look at the group queue: true when groups were queued at this look and the
-// last one (`queueSeenBusy`) and nobody has taken one in between (`queueStamp`). A queue that
-// moves is being run through by the threads that scheduled it, and a group just queued is left
-// to its scheduler, which most often waits for it at once.
-bool JobQueue::QueuedGroupNeedsWorker(uint64_t& queueStamp, bool& queueSeenBusy) const
+// last one, and since then nobody has taken one, or workers have finished queued jobs long enough
+// to be worth sharing. A queue that moves otherwise is being run through by the threads that
+// scheduled its tiny jobs. A group just queued is left to its scheduler for a look, since that
+// thread most often waits for it at once.
+bool JobQueue::QueuedGroupNeedsWorker(QueueLook& last) const
 {
     const uint64_t stamp = m_GroupQueue->GetHeadStamp();
-    const uint64_t moved = stamp - queueStamp;
-    const bool wasBusy = queueSeenBusy;
-    queueStamp = stamp;
-    queueSeenBusy = !m_GroupQueue->IsEmpty();
-    return wasBusy && queueSeenBusy && moved == 0;
+    const uint32_t longJobs = m_LongQueuedJobs.load(std::memory_order_relaxed);
+    const bool stoodStill = stamp == last.stamp;
+    const bool longJobsRan = longJobs != last.longJobs;
+    const bool wasBusy = last.busy;
+    last = {stamp, longJobs, !m_GroupQueue->IsEmpty()};
+    return wasBusy && last.busy && (stoodStill || longJobsRan);
 }
 
 bool JobQueue::IsRealDependency(const JobWaitHandle& dependency) const

@@ -106,7 +106,14 @@ private:
     static void* WorkerEntry(void* queue);
     void WorkerLoop();
     bool WaitBrieflyForSignal();
-    bool QueuedGroupNeedsWorker(uint64_t& queueStamp, bool& queueSeenBusy) const;
+    // What a watching worker saw at its last look at the group queue.
+    struct QueueLook
+    {
+        uint64_t stamp;
+        uint32_t longJobs;
+        bool busy;
+    };
+    bool QueuedGroupNeedsWorker(QueueLook& last) const;
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
     bool ExecuteQueuedGroup();
@@ -147,4 +154,6 @@ private:
     alignas(64) std::atomic<int32_t> m_Searching {0};
     // Workers watching the ready stack and the group queue before they sleep.
     alignas(64) std::atomic<int32_t> m_Spinning {0};
+    // Queued jobs that workers ran for long enough to be worth handing to a worker.
+    alignas(64) std::atomic<uint32_t> m_LongQueuedJobs {0};
 };
