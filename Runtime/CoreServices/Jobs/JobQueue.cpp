@@ -231,8 +231,14 @@ void JobQueue::WorkerLoop()
         // An unpacker may have pushed and left between our look at the stack and at the counter.
         if (!m_ReadyJobs->IsEmpty() || (eager && !m_GroupQueue->IsEmpty()))
             continue;
-        if (m_QuitMode.load(std::memory_order_acquire) == kJobQueueQuitWhenIdle && m_GroupQueue->IsEmpty())
-            break;
+        if (m_QuitMode.load(std::memory_order_acquire) == kJobQueueQuitWhenIdle)
+        {
+            if (m_GroupQueue->IsEmpty())
+                break;
+            // Nobody is left to wait for what is queued: take it rather than watch for a waiter.
+            eager = true;
+            continue;
+        }
         // A worker that finds work by watching, or is woken for it, takes what it finds.
         if (!WaitBrieflyForSignal())
             m_Semaphore.WaitForSignal();
