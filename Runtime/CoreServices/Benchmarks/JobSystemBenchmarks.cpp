@@ -27,10 +27,24 @@ namespace
 {
 constexpr int kBurstJobs = 1000;
 constexpr uint32_t kParallelForIndices = 1 << 20;
+// The job system's parallel-for cuts the range into this many jobs per thread, as a caller that
+// wants a thread held up by the machine's other work to leave little behind it would.
+constexpr int kParallelForJobsPerThread = 4;
+constexpr int kParallelForMaxRanges = kParallelForJobsPerThread * (JobQueue::kMaxWorkers + 1);
 
 void EmptyJob(void*) { }
 
 void EmptyIndexJob(void*, unsigned) { }
+
+// A small job with real work in it (a few microseconds): a burst of these must be shared out to
+// the workers, not run by the scheduling thread alone.
+void SmallWorkJob(void*)
+{
+    uint32_t value = 1;
+    for (int i = 0; i < 4000; ++i)
+        value = value * 1664525u + 1013904223u;
+    benchmark::DoNotOptimize(value);
+}
 
 // The yardstick pool: one queue behind one mutex, workers sleeping on a condition variable, and
 // a counting latch for completion.
@@ -148,7 +162,7 @@ struct Transform
 {
     std::vector<uint32_t> input;
     std::vector<uint32_t> output;
-    JobRange ranges[kMaxJobRanges];
+    JobRange ranges[kParallelForMaxRanges];
 
     Transform()
         : input(kParallelForIndices)
@@ -199,20 +213,32 @@ BENCHMARK(BM_ScheduleAndWait_MutexPool)->UseRealTime();
 
 // --- A burst of empty jobs, then one wait for all of them: the cost per job.
 
-void BM_Burst_JobSystem(benchmark::State& state)
+// Each job scheduled on its own, then waited for in order.
+void RunJobSystemBurst(benchmark::State& state, JobFunc function)
 {
     JobSystemScope jobs;
     JobWaitHandle handles[kBurstJobs];
     for (auto _ : state)
     {
         for (JobWaitHandle& handle : handles)
-            ScheduleJob(handle, &EmptyJob, nullptr);
+            ScheduleJob(handle, function, nullptr);
         for (JobWaitHandle& handle : handles)
             WaitForJobHandle(handle);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBurstJobs);
 }
+
+void BM_Burst_JobSystem(benchmark::State& state)
+{
+    RunJobSystemBurst(state, &EmptyJob);
+}
 BENCHMARK(BM_Burst_JobSystem)->UseRealTime();
+
+void BM_BurstOfSmallWork_JobSystem(benchmark::State& state)
+{
+    RunJobSystemBurst(state, &SmallWorkJob);
+}
+BENCHMARK(BM_BurstOfSmallWork_JobSystem)->UseRealTime();
 
 // The same jobs as one group: the per-job cost inside a parallel job.
 void BM_BurstGroup_JobSystem(benchmark::State& state)
@@ -243,7 +269,7 @@ void BM_Burst_MutexPool(benchmark::State& state)
 }
 BENCHMARK(BM_Burst_MutexPool)->UseRealTime();
 
-// --- A parallel-for over 1M trivial indices, cut into the job system's job ranges.
+// --- A parallel-for over 1M trivial indices, cut into job ranges.
 
 void BM_ParallelFor_JobSystem(benchmark::State& state)
 {
@@ -252,7 +278,8 @@ void BM_ParallelFor_JobSystem(benchmark::State& state)
     JobWaitHandle handle;
     for (auto _ : state)
     {
-        const int count = SplitIndicesIntoJobRanges(transform.ranges, kParallelForIndices, 1024);
+        const int count = SplitIndicesIntoJobRangesWithCount(
+            transform.ranges, kParallelForIndices, kParallelForJobsPerThread * (WorkerCount() + 1));
         ScheduleParallelJob(handle, &Transform::RunRange, &transform, uint32_t(count), nullptr);
         WaitForJobHandle(handle);
     }
@@ -309,19 +336,30 @@ void BM_ScheduleAndWait_TBB(benchmark::State& state)
 }
 BENCHMARK(BM_ScheduleAndWait_TBB)->UseRealTime();
 
-void BM_Burst_TBB(benchmark::State& state)
+template<class Task> void RunTbbBurst(benchmark::State& state, Task task)
 {
     tbb::global_control threads = TbbThreads();
     tbb::task_group group;
     for (auto _ : state)
     {
         for (int i = 0; i < kBurstJobs; ++i)
-            group.run([] {});
+            group.run(task);
         group.wait();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBurstJobs);
 }
+
+void BM_Burst_TBB(benchmark::State& state)
+{
+    RunTbbBurst(state, [] {});
+}
 BENCHMARK(BM_Burst_TBB)->UseRealTime();
+
+void BM_BurstOfSmallWork_TBB(benchmark::State& state)
+{
+    RunTbbBurst(state, [] { SmallWorkJob(nullptr); });
+}
+BENCHMARK(BM_BurstOfSmallWork_TBB)->UseRealTime();
 
 void BM_ParallelFor_TBB(benchmark::State& state)
 {

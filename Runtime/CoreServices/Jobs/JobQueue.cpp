@@ -193,6 +193,12 @@ void* JobQueue::WorkerEntry(void* queue)
 
 void JobQueue::WorkerLoop()
 {
+    // Whether this worker takes queued groups as soon as it sees them. Handing a group to a
+    // worker costs the thread that scheduled it (and most often waits for it) a few cache misses
+    // on the group and the queue: more than running a tiny job itself. So after a queued job that
+    // ran shorter than that, the worker leaves the queue to those threads and takes from it again
+    // only when a look finds the queue's head standing still, or when it is woken.
+    bool eager = true;
     while (m_QuitMode.load(std::memory_order_acquire) != kJobQueueQuit)
     {
         if (AtomicNode* job = m_ReadyJobs->Pop())
@@ -200,8 +206,18 @@ void JobQueue::WorkerLoop()
             ExecuteJob(static_cast<JobNode*>(job), 1);
             continue;
         }
-        if (ExecuteQueuedGroup())
-            continue;
+        if (eager)
+        {
+            const uint64_t start = GetMonotonicTicks();
+            if (ExecuteQueuedGroup())
+            {
+                eager = MachTicksToNanoseconds(GetMonotonicTicks() - start) >= kWorthAWorkerNanoseconds;
+                // Tells the watchers that the queue moves with work worth their joining in.
+                if (eager)
+                    m_LongQueuedJobs.fetch_add(1, std::memory_order_relaxed);
+                continue;
+            }
+        }
         // Another thread is unpacking a group: its jobs are about to appear on the ready stack.
         // Wait for it by reading only; searching again would make this worker a searcher that
         // the others wait for in turn, and idle workers would keep each other (and the shared
@@ -213,12 +229,20 @@ void JobQueue::WorkerLoop()
                 backoff.Pause();
         }
         // An unpacker may have pushed and left between our look at the stack and at the counter.
-        if (!m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty())
+        if (!m_ReadyJobs->IsEmpty() || (eager && !m_GroupQueue->IsEmpty()))
             continue;
         if (m_QuitMode.load(std::memory_order_acquire) == kJobQueueQuitWhenIdle)
-            break;
+        {
+            if (m_GroupQueue->IsEmpty())
+                break;
+            // Nobody is left to wait for what is queued: take it rather than watch for a waiter.
+            eager = true;
+            continue;
+        }
+        // A worker that finds work by watching, or is woken for it, takes what it finds.
         if (!WaitBrieflyForSignal())
             m_Semaphore.WaitForSignal();
+        eager = true;
     }
 }
 
@@ -229,18 +253,17 @@ void JobQueue::WorkerLoop()
 // It watches the ready stack and the group queue themselves, with plain reads, and counts as
 // spinning meanwhile: scheduling then needs neither a wake-up nor a hand-off for it, only a look
 // at the count. It looks only every few pauses and a yield, and at the queue more rarely still,
-// since each look shares cache lines that the scheduling thread is about to write. A group that
-// has just been queued is left alone for a while, since the thread that scheduled it usually
-// waits for it right away and runs it itself; taking it from under that thread costs both of
-// them the group's cache lines.
+// since each look shares cache lines that the scheduling thread is about to write. A queued group
+// is left alone while the queue moves, since the thread that scheduled it usually waits for it
+// right away and runs it itself; taking it from under that thread costs both of them the group's
+// cache lines.
 bool JobQueue::WaitBrieflyForSignal()
 {
     m_Spinning.fetch_add(1, std::memory_order_seq_cst);
     uint64_t lastActivity = GetMonotonicTicks();
     uint64_t activityStamp = m_GroupQueue->GetHeadStamp();
     bool found = false;
-    uint64_t queuedStamp = 0;
-    int queuedLooks = 0;
+    QueueLook queueLook {activityStamp, m_LongQueuedJobs.load(std::memory_order_relaxed), false};
     for (int look = 1;; ++look)
     {
         if (!m_ReadyJobs->IsEmpty())
@@ -250,7 +273,7 @@ bool JobQueue::WaitBrieflyForSignal()
         }
         // The queue's lines are the ones the scheduling thread writes for every group: look
         // there less often.
-        if (look % kLooksPerQueueLook == 0 && QueuedGroupNeedsWorker(queuedStamp, queuedLooks))
+        if (look % kLooksPerQueueLook == 0 && QueuedGroupNeedsWorker(queueLook))
         {
             found = true;
             break;
@@ -273,7 +296,7 @@ bool JobQueue::WaitBrieflyForSignal()
             // scheduling and waiting, the next group is near.
             const uint64_t now = GetMonotonicTicks();
             const uint64_t stamp = m_GroupQueue->GetHeadStamp();
-            if (stamp != activityStamp || queuedLooks != 0)
+            if (stamp != activityStamp || queueLook.busy)
             {
                 activityStamp = stamp;
                 lastActivity = now;
@@ -289,26 +312,20 @@ bool JobQueue::WaitBrieflyForSignal()
     return found || !m_ReadyJobs->IsEmpty() || !m_GroupQueue->IsEmpty();
 }
 
-// A watching worker's look at the group queue: true when a group there should be taken now.
-// `queuedLooks` counts the looks that saw the same group first in the queue (0: none queued).
-bool JobQueue::QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const
+// A watching worker's look at the group queue: true when groups were queued at this look and the
+// last one, and since then nobody has taken one, or workers have finished queued jobs long enough
+// to be worth sharing. A queue that moves otherwise is being run through by the threads that
+// scheduled its tiny jobs. A group just queued is left to its scheduler for a look, since that
+// thread most often waits for it at once.
+bool JobQueue::QueuedGroupNeedsWorker(QueueLook& last) const
 {
-    if (m_GroupQueue->IsEmpty())
-    {
-        queuedLooks = 0;
-        return false;
-    }
-    // Only a lone group gets the grace: behind it, work is waiting for workers anyway.
     const uint64_t stamp = m_GroupQueue->GetHeadStamp();
-    if (m_GroupQueue->HasMoreThanOne())
-        return true;
-    if (queuedLooks == 0 || stamp != queuedStamp)
-    {
-        queuedStamp = stamp;
-        queuedLooks = 1;
-        return false;
-    }
-    return ++queuedLooks > kQueuedGroupGraceLooks;
+    const uint32_t longJobs = m_LongQueuedJobs.load(std::memory_order_relaxed);
+    const bool stoodStill = stamp == last.stamp;
+    const bool longJobsRan = longJobs != last.longJobs;
+    const bool wasBusy = last.busy;
+    last = {stamp, longJobs, !m_GroupQueue->IsEmpty()};
+    return wasBusy && last.busy && (stoodStill || longJobsRan);
 }
 
 bool JobQueue::IsRealDependency(const JobWaitHandle& dependency) const

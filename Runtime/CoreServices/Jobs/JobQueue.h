@@ -99,15 +99,21 @@ private:
     // Pauses between two looks of a watching worker (which also yields the processor once).
     static constexpr int kPausesPerLook = 4;
     // Looks at the ready stack per look at the group queue.
-    static constexpr int kLooksPerQueueLook = 2;
-    // How many looks at the queue a watching worker leaves a newly queued group to the thread
-    // that scheduled it, which most often waits for it at once.
-    static constexpr int kQueuedGroupGraceLooks = 2;
+    static constexpr int kLooksPerQueueLook = 8;
+    // A queued job that runs at least this long is worth handing to a worker (see WorkerLoop).
+    static constexpr uint64_t kWorthAWorkerNanoseconds = 1000;
 
     static void* WorkerEntry(void* queue);
     void WorkerLoop();
     bool WaitBrieflyForSignal();
-    bool QueuedGroupNeedsWorker(uint64_t& queuedStamp, int& queuedLooks) const;
+    // What a watching worker saw at its last look at the group queue.
+    struct QueueLook
+    {
+        uint64_t stamp;
+        uint32_t longJobs;
+        bool busy;
+    };
+    bool QueuedGroupNeedsWorker(QueueLook& last) const;
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
     bool ExecuteQueuedGroup();
@@ -148,4 +154,6 @@ private:
     alignas(64) std::atomic<int32_t> m_Searching {0};
     // Workers watching the ready stack and the group queue before they sleep.
     alignas(64) std::atomic<int32_t> m_Spinning {0};
+    // Queued jobs that workers ran for long enough to be worth handing to a worker.
+    alignas(64) std::atomic<uint32_t> m_LongQueuedJobs {0};
 };

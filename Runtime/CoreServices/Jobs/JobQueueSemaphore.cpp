@@ -26,15 +26,10 @@ void JobQueueSemaphore::WaitForSignal()
 
 bool JobQueueSemaphore::TryTakeSignal()
 {
-    return TryTakeOne(m_Count);
-}
-
-bool JobQueueSemaphore::TryTakeOne(std::atomic<int32_t>& count)
-{
-    int32_t old = count.load(std::memory_order_relaxed);
+    int32_t old = m_Count.load(std::memory_order_relaxed);
     while (old > 0)
     {
-        if (count.compare_exchange_weak(old, old - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+        if (m_Count.compare_exchange_weak(old, old - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
             return true;
     }
     return false;

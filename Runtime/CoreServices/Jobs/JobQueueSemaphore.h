@@ -25,8 +25,6 @@ public:
     void WaitForSignal();
     // Takes a signal when one is there; never sleeps.
     bool TryTakeSignal();
-    // Takes one from a count of signals when it is positive.
-    static bool TryTakeOne(std::atomic<int32_t>& count);
 
     int32_t GetCount() const { return m_Count.load(std::memory_order_relaxed); }
 

@@ -410,6 +410,51 @@ TEST(JobQueue, ALoneJobNobodyWaitsForReachesAWorker)
     }
 }
 
+// A job that holds its thread until another job has run elsewhere; false when it gave up.
+struct HeldJob
+{
+    std::atomic<bool> released {false};
+    bool sawRelease = false;
+
+    static void Hold(void* self)
+    {
+        HeldJob* job = static_cast<HeldJob*>(self);
+        for (int spins = 0; spins < 50000 && !job->released.load(); ++spins)
+        {
+            if (spins > 1000)
+                Thread::Sleep(0.0001);
+        }
+        job->sawRelease = job->released.load();
+    }
+    static void Release(void* self) { static_cast<HeldJob*>(self)->released.store(true); }
+};
+
+// Workers leave the queue to a waiter that keeps taking tiny jobs from it. Once the waiter is
+// held up in a job, the one queued behind it must still reach a worker.
+TEST(JobQueue, AfterTinyJobsWorkersStillTakeWhatTheWaiterCannotReach)
+{
+    JobQueue queue(2, -1, 0, "Test Jobs", "Test Worker");
+    std::atomic<int> runs {0};
+    for (int round = 0; round < 20; ++round)
+    {
+        JobWaitHandle tiny[64];
+        for (JobWaitHandle& handle : tiny)
+            queue.ScheduleJob(handle, &CountRun, &runs, JobWaitHandle());
+        for (JobWaitHandle& handle : tiny)
+            queue.WaitForJobHandle(handle);
+
+        HeldJob held;
+        JobWaitHandle holding;
+        JobWaitHandle releasing;
+        queue.ScheduleJob(holding, &HeldJob::Hold, &held, JobWaitHandle());
+        queue.ScheduleJob(releasing, &HeldJob::Release, &held, JobWaitHandle());
+        queue.WaitForJobHandle(holding);
+        queue.WaitForJobHandle(releasing);
+        ASSERT_TRUE(held.sawRelease) << "the job behind the held one never reached a worker";
+    }
+    EXPECT_EQ(runs.load(), 20 * 64);
+}
+
 TEST(JobQueue, QuitWhenIdleLetsWorkersFinishTheQueue)
 {
     JobQueue queue(2, -1, 0, "Test Jobs", "Test Worker");

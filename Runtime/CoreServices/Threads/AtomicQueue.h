@@ -31,13 +31,6 @@ public:
         const AtomicNode* dummy = static_cast<AtomicNode*>(m_Head.LoadPointer());
         return __atomic_load_n(&dummy->next, __ATOMIC_SEQ_CST) == nullptr;
     }
-    // Whether at least two nodes are queued; a plain look that may be out of date at once.
-    bool HasMoreThanOne() const
-    {
-        const AtomicNode* dummy = static_cast<AtomicNode*>(m_Head.LoadPointer());
-        const AtomicNode* first = __atomic_load_n(&dummy->next, __ATOMIC_ACQUIRE);
-        return first != nullptr && __atomic_load_n(&first->next, __ATOMIC_RELAXED) != nullptr;
-    }
     // Moves on with every dequeue: the same stamp and a non-empty queue a while later mean that
     // the first node has waited all that time.
     uint64_t GetHeadStamp() const { return m_Head.LoadTag(); }
