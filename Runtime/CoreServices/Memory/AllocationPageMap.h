@@ -98,6 +98,17 @@ private:
     static constexpr unsigned LeafWord(uintptr_t address) { return (address >> 9) & 15; }
     static constexpr uint32_t LeafBit(uintptr_t address) { return 1u << ((address >> 4) & 31); }
 
+    // A burst that empties a leaf and the next that fills it again would free and allocate the
+    // same nodes each time: a few emptied nodes of each kind are kept, outside the bookkeeping.
+    static constexpr int kSpareNodeCount = 4;
+    struct SpareNodes
+    {
+        void* nodes[kSpareNodeCount];
+        int count;
+    };
+    template<typename Node> Node* NewNode();
+    template<typename Node> void FreeNode(Node* node);
+
     bool SetOnPath(uintptr_t address, bool& usedOverflowRegion);
     bool ClearOnPath(uintptr_t address);
     bool TestOnPath(uintptr_t address) const;
@@ -121,6 +132,7 @@ private:
     int m_OverflowCount = 0;
     int m_OverflowCapacity = 0;
     size_t m_NodeBytes = 0;
+    SpareNodes m_Spares[4] {};
     uintptr_t m_CachedLeafKeys[kCachedLeafCount] = {kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf,
         kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf};
     Leaf* m_CachedLeaves[kCachedLeafCount] = {};

@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Memory/AllocationPageMap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
-#include "Runtime/CoreServices/Threads/SpinLock.h"
+#include "Runtime/CoreServices/Threads/BiasedSpinLock.h"
 
 // The general allocator over the system heap: each block carries an AllocationHeader, and the
 // page map records every user pointer so that Contains answers in four indexed steps.
@@ -12,6 +12,8 @@
 // Threads: m_Lock guards the statistics and the page map; the system calls run outside it. The
 // sections are a few dozen instructions (a node allocation at most), never re-entered, so a spin
 // lock serves: a system mutex (recursive, like every engine mutex) cost more than the page map.
+// Most blocks of an allocator are made and freed on one thread (the main thread for the default
+// label), so the lock is biased to that thread: it enters without a locked instruction.
 template<class LLAllocator> class RadirDefaultAllocator : public BaseAllocator
 {
 public:
@@ -42,7 +44,7 @@ private:
     bool UnregisterAllocation(void* user);
 
     AllocationPageMap m_PageMap;
-    SpinLock m_Lock;
+    BiasedSpinLock m_Lock;
     bool m_RegionOverflowReported = false;
 };
 
@@ -55,7 +57,7 @@ template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::RegisterAll
     bool usedOverflowRegion = false;
     bool report = false;
     {
-        SpinLock::ScopedLock lock(m_Lock);
+        BiasedSpinLock::ScopedLock lock(m_Lock);
         if (!m_PageMap.Set(user, usedOverflowRegion))
             return false;
         AddAllocationStatistics(size, kBlockBookkeeping);
@@ -108,7 +110,7 @@ void* RadirDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
     // Unregister before the system call: once realloc returns, another thread may be handed the
     // old address and register it.
     {
-        SpinLock::ScopedLock lock(m_Lock);
+        BiasedSpinLock::ScopedLock lock(m_Lock);
         if (!UnregisterAllocation(pointer))
             return nullptr;
     }
@@ -145,17 +147,19 @@ template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::TryDealloca
     if (pointer == nullptr)
         return true;
     {
-        SpinLock::ScopedLock lock(m_Lock);
+        BiasedSpinLock::ScopedLock lock(m_Lock);
         if (!UnregisterAllocation(pointer))
             return false;
     }
-    LLAllocator::Free(AllocationHeader::GetBase(pointer), 0);
+    // Every block was asked with at least the size at the smallest alignment.
+    LLAllocator::Free(AllocationHeader::GetBase(pointer),
+        AllocationHeader::CalculateNeededAllocationSize(AllocationHeader::GetRequestedSize(pointer), 16));
     return true;
 }
 
 template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::Contains(const void* pointer)
 {
-    SpinLock::ScopedLock lock(m_Lock);
+    BiasedSpinLock::ScopedLock lock(m_Lock);
     return m_PageMap.Test(pointer);
 }
 

@@ -68,14 +68,22 @@ void* SystemBlockCache::Allocate(size_t size)
     return malloc(blockClass * kGranule);
 }
 
-void SystemBlockCache::Free(void* block)
+void* SystemBlockCache::Reallocate(void* block, size_t size)
+{
+    size_t blockClass = (size + kGranule - 1) / kGranule;
+    if (!RADIR_SYSTEM_BLOCK_CACHE || blockClass >= kBlockClassCount)
+        return realloc(block, size);
+    return realloc(block, blockClass * kGranule);
+}
+
+void SystemBlockCache::Free(void* block, size_t size)
 {
     if (block == nullptr)
         return;
     if (RADIR_SYSTEM_BLOCK_CACHE)
     {
-        // The class the block can serve in full.
-        size_t blockClass = malloc_usable_size(block) / kGranule;
+        // The class the block can serve in full: small blocks were asked as whole classes.
+        size_t blockClass = size != 0 ? (size + kGranule - 1) / kGranule : malloc_usable_size(block) / kGranule;
         ThreadBlocks& blocks = t_Blocks;
         if (blockClass < kBlockClassCount && blocks.counts[blockClass] < kMaxBlocksPerClass
             && blocks.state != ThreadBlocksState::Exited)

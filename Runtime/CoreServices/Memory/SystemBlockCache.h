@@ -20,8 +20,11 @@ public:
 
     // A system block of at least `size` bytes, or null.
     static void* Allocate(size_t size);
-    // Takes back a block from Allocate (or from the system heap); null does nothing.
-    static void Free(void* block);
+    // realloc, keeping small blocks whole classes.
+    static void* Reallocate(void* block, size_t size);
+    // Takes back a block from Allocate or Reallocate (or from the system heap); null does nothing.
+    // `size` is the size the block was asked with, or less; 0 when unknown (the system is asked).
+    static void Free(void* block, size_t size = 0);
 
     // Frees the calling thread's blocks now; they go at its exit anyway.
     static void FreeThreadBlocks();
