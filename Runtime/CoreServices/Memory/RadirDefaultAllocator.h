@@ -37,11 +37,13 @@ public:
     }
 
     int GetPageMapRegionCount() const { return m_PageMap.GetRegionCount(); }
+    bool IsLockBiased() const { return m_Lock.IsBiased(); }
 
 private:
-    bool RegisterAllocation(void* user, size_t size);
+    // Inlined into the calls that make and free blocks: they are the whole of those calls.
+    __attribute__((always_inline)) bool RegisterAllocation(void* user, size_t size);
     // Under the lock; false when the pointer is not one of ours.
-    bool UnregisterAllocation(void* user);
+    __attribute__((always_inline)) bool UnregisterAllocation(void* user);
 
     AllocationPageMap m_PageMap;
     BiasedSpinLock m_Lock;
@@ -52,7 +54,7 @@ private:
 // holds inline; the blocks stay usable.
 void ReportPageMapRegionOverflow();
 
-template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::RegisterAllocation(void* user, size_t size)
+template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::RegisterAllocation(void* user, size_t size)
 {
     bool usedOverflowRegion = false;
     bool report = false;
@@ -71,7 +73,7 @@ template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::RegisterAll
     return true;
 }
 
-template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::UnregisterAllocation(void* user)
+template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::UnregisterAllocation(void* user)
 {
     if (!m_PageMap.Clear(user))
         return false;

@@ -12,7 +12,8 @@
 // to leave; from then on everyone, the owner included, takes the inner lock. The owner is the
 // first thread that takes the inner lock kRebiasRun times in a row; once it has done so again
 // after a revocation the bias comes back. Every revocation doubles that run (up to a cap), so
-// that threads that share the lock often stay on the plain lock and do not pay a barrier each.
+// that a barrier is paid at most once per few thousand entries of the owner, each of which saved
+// a locked instruction.
 //
 // Without the process-wide barrier (an old kernel, or the thread sanitizer, which cannot see it)
 // the bias is never given and this is the inner spin lock. Not recursive.
@@ -20,7 +21,7 @@ class BiasedSpinLock
 {
 public:
     static constexpr uint32_t kRebiasRun = 64;
-    static constexpr uint32_t kMaxRebiasRun = 1u << 16;
+    static constexpr uint32_t kMaxRebiasRun = 4096;
 
     class ScopedLock
     {
