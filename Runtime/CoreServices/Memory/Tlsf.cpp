@@ -322,7 +322,7 @@ RADIR_NO_SANITIZE_ADDRESS BlockHeader* FindFree(Control* control, size_t size, i
 // then PrepareUsed would, with the size words kept in registers. A split-off rest that falls into
 // the same list (the usual case while a pool is carved from one large block) simply takes the
 // block's place in it.
-RADIR_NO_SANITIZE_ADDRESS void* TakeFree(
+__attribute__((always_inline)) RADIR_NO_SANITIZE_ADDRESS inline void* TakeFree(
     Control* control, BlockHeader* block, int firstLevel, int secondLevel, size_t size)
 {
     size_t blockWord = block->size;
