@@ -31,9 +31,15 @@ public:
     bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
     size_t GetPtrSize(const void* pointer) const override { return AllocationHeader::GetRequestedSize(pointer); }
+    // Every block adds its size plus kBlockBookkeeping to the reserved bytes and kBlockBookkeeping
+    // to the bookkeeping, so both follow from the live count and bytes in use.
+    size_t GetReservedMemorySize() const override
+    {
+        return m_TotalRequestedBytes + kBlockBookkeeping * static_cast<size_t>(m_NumAllocations);
+    }
     size_t GetBookKeepingMemorySize() const override
     {
-        return m_BookKeepingMemoryUsage + m_PageMap.GetBookKeepingBytes();
+        return kBlockBookkeeping * static_cast<size_t>(m_NumAllocations) + m_PageMap.GetBookKeepingBytes();
     }
 
     int GetPageMapRegionCount() const { return m_PageMap.GetRegionCount(); }
@@ -62,8 +68,9 @@ template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::Regi
         BiasedSpinLock::ScopedLock lock(m_Lock);
         if (!m_PageMap.Set(user, usedOverflowRegion))
             return false;
-        AddAllocationStatistics(size, kBlockBookkeeping);
-        m_TotalReservedBytes += size + kBlockBookkeeping;
+        m_TotalRequestedBytes += size;
+        m_NumAllocations += 1;
+        UpdatePeak();
         if (usedOverflowRegion && !m_RegionOverflowReported)
             report = m_RegionOverflowReported = true;
     }
@@ -78,8 +85,8 @@ template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::Unre
     if (!m_PageMap.Clear(user))
         return false;
     size_t size = AllocationHeader::GetRequestedSize(user);
-    RemoveAllocationStatistics(size, kBlockBookkeeping);
-    m_TotalReservedBytes -= size + kBlockBookkeeping;
+    m_TotalRequestedBytes -= size;
+    m_NumAllocations -= 1;
     return true;
 }
 
