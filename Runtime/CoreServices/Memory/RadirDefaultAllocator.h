@@ -14,7 +14,7 @@
 // lock serves: a system mutex (recursive, like every engine mutex) cost more than the page map.
 // Most blocks of an allocator are made and freed on one thread (the main thread for the default
 // label), so the lock is biased to that thread: it enters without a locked instruction.
-template<class LLAllocator> class RadirDefaultAllocator : public BaseAllocator
+template<class LLAllocator> class RadirDefaultAllocator final : public BaseAllocator
 {
 public:
     // Bookkeeping counted per block: the header and the worst-case padding.
@@ -90,7 +90,7 @@ template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::Unre
     return true;
 }
 
-template<class LLAllocator> void* RadirDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
+template<class LLAllocator> inline void* RadirDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
 {
     size_t needed = AllocationHeader::CalculateNeededAllocationSize(size, alignment);
     if (needed < size)
@@ -151,7 +151,7 @@ template<class LLAllocator> void RadirDefaultAllocator<LLAllocator>::Deallocate(
     TryDeallocate(pointer);
 }
 
-template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
+template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
