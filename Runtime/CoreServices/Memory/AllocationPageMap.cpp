@@ -81,6 +81,12 @@ template<typename Node> Node* AllocationPageMap::NewNode()
 
 template<typename Node> void AllocationPageMap::FreeNode(Node* node)
 {
+    if constexpr (std::is_same_v<Node, Level3>)
+    {
+        for (int i = 0; i < kCachedLevel3Count; ++i)
+            if (m_CachedLevel3s[i] == node)
+                m_CachedLevel3Keys[i] = kNoLeaf;
+    }
     m_NodeBytes -= sizeof(Node);
     SpareNodes& spares = m_Spares[SpareKind<Node>()];
     if (spares.count < kSpareNodeCount)
@@ -204,6 +210,26 @@ void AllocationPageMap::RemoveRoot(uint32_t key)
 
 bool AllocationPageMap::SetOnPath(uintptr_t address, bool& usedOverflowRegion)
 {
+    if (m_CachedLevel3Keys[Level3Slot(address)] == Level3Key(address))
+    {
+        Level3* level3 = static_cast<Level3*>(m_CachedLevel3s[Level3Slot(address)]);
+        Leaf*& leaf = level3->children[Level3Index(address)];
+        if (leaf == nullptr)
+        {
+            if ((leaf = NewNode<Leaf>()) == nullptr)
+                return false;
+            ++level3->count;
+        }
+        uint32_t& word = leaf->bits[LeafWord(address)];
+        if ((word & LeafBit(address)) == 0)
+        {
+            word |= LeafBit(address);
+            ++leaf->count;
+        }
+        RememberLeaf(address, leaf, level3);
+        usedOverflowRegion = false;
+        return true;
+    }
     uint32_t key = static_cast<uint32_t>(RegionKey(address));
     bool openedOverflow = false;
     Level1** rootSlot = FindOrAddRootSlot(key, openedOverflow);
@@ -247,7 +273,7 @@ bool AllocationPageMap::SetOnPath(uintptr_t address, bool& usedOverflowRegion)
         word |= LeafBit(address);
         ++leaf->count;
     }
-    RememberLeaf(address, leaf);
+    RememberLeaf(address, leaf, level3);
     usedOverflowRegion = openedOverflow;
     return true;
 }
@@ -312,7 +338,7 @@ bool AllocationPageMap::ClearOnPath(uintptr_t address)
     word &= ~LeafBit(address);
     if (--leaf->count != 0)
     {
-        RememberLeaf(address, leaf);
+        RememberLeaf(address, leaf, level3);
         return true;
     }
     ForgetLeaf(address);
@@ -330,6 +356,22 @@ bool AllocationPageMap::ClearOnPath(uintptr_t address)
         return true;
     FreeNode(root);
     RemoveRoot(key);
+    return true;
+}
+
+bool AllocationPageMap::ClearLastOfLeaf(uintptr_t address, unsigned slot)
+{
+    Level3* level3 = static_cast<Level3*>(m_CachedLeafParents[slot]);
+    // The parent empties too: the walk frees the nodes above it.
+    if (level3->count <= 1)
+        return ClearOnPath(address);
+    Leaf* leaf = m_CachedLeaves[slot];
+    leaf->bits[LeafWord(address)] &= ~LeafBit(address);
+    leaf->count = 0;
+    ForgetLeaf(address);
+    FreeNode(leaf);
+    level3->children[Level3Index(address)] = nullptr;
+    --level3->count;
     return true;
 }
 
