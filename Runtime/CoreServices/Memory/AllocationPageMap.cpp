@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -43,19 +44,6 @@ template<typename Region> Region* LowerBoundByKey(Region* begin, Region* end, ui
     return std::lower_bound(begin, end, key, [](const Region& region, uint32_t k) { return region.key < k; });
 }
 
-template<typename Node> Node* NewNode(size_t& nodeBytes)
-{
-    void* memory = calloc(1, sizeof(Node));
-    if (memory != nullptr)
-        nodeBytes += sizeof(Node);
-    return static_cast<Node*>(memory);
-}
-
-template<typename Node> void FreeNode(Node* node, size_t& nodeBytes)
-{
-    free(node);
-    nodeBytes -= sizeof(Node);
-}
 } // namespace
 
 struct AllocationPageMap::Level1
@@ -64,6 +52,48 @@ struct AllocationPageMap::Level1
     size_t count;
 };
 static_assert(sizeof(AllocationPageMap::Level1) == 1032);
+
+namespace
+{
+// Spares of each node kind, in Leaf, Level3, Level2, Level1 order.
+template<typename Node> constexpr int SpareKind()
+{
+    if constexpr (sizeof(Node) == sizeof(Leaf))
+        return 0;
+    else if constexpr (sizeof(Node) == sizeof(Level3))
+        return 1;
+    else if constexpr (std::is_same_v<Node, Level2>)
+        return 2;
+    else
+        return 3;
+}
+} // namespace
+
+// A node is freed only once it is empty, so it is all zero: a spare is handed out as it is.
+template<typename Node> Node* AllocationPageMap::NewNode()
+{
+    SpareNodes& spares = m_Spares[SpareKind<Node>()];
+    void* memory = spares.count != 0 ? spares.nodes[--spares.count] : calloc(1, sizeof(Node));
+    if (memory != nullptr)
+        m_NodeBytes += sizeof(Node);
+    return static_cast<Node*>(memory);
+}
+
+template<typename Node> void AllocationPageMap::FreeNode(Node* node)
+{
+    if constexpr (std::is_same_v<Node, Level3>)
+    {
+        for (int i = 0; i < kCachedLevel3Count; ++i)
+            if (m_CachedLevel3s[i] == node)
+                m_CachedLevel3Keys[i] = kNoLeaf;
+    }
+    m_NodeBytes -= sizeof(Node);
+    SpareNodes& spares = m_Spares[SpareKind<Node>()];
+    if (spares.count < kSpareNodeCount)
+        spares.nodes[spares.count++] = node;
+    else
+        free(node);
+}
 
 AllocationPageMap::~AllocationPageMap()
 {
@@ -81,18 +111,21 @@ AllocationPageMap::~AllocationPageMap()
                     continue;
                 for (Leaf* leaf : level3->children)
                     if (leaf != nullptr)
-                        FreeNode(leaf, m_NodeBytes);
-                FreeNode(level3, m_NodeBytes);
+                        FreeNode(leaf);
+                FreeNode(level3);
             }
-            FreeNode(level2, m_NodeBytes);
+            FreeNode(level2);
         }
-        FreeNode(root, m_NodeBytes);
+        FreeNode(root);
     };
     for (Region& region : m_Regions)
         freeRoot(region.root);
     for (int i = 0; i < m_OverflowCount; ++i)
         freeRoot(m_OverflowRegions[i].root);
     free(m_OverflowRegions);
+    for (SpareNodes& spares : m_Spares)
+        for (int i = 0; i < spares.count; ++i)
+            free(spares.nodes[i]);
 }
 
 AllocationPageMap::Level1* AllocationPageMap::FindRoot(uint32_t key) const
@@ -177,12 +210,32 @@ void AllocationPageMap::RemoveRoot(uint32_t key)
 
 bool AllocationPageMap::SetOnPath(uintptr_t address, bool& usedOverflowRegion)
 {
+    if (m_CachedLevel3Keys[Level3Slot(address)] == Level3Key(address))
+    {
+        Level3* level3 = static_cast<Level3*>(m_CachedLevel3s[Level3Slot(address)]);
+        Leaf*& leaf = level3->children[Level3Index(address)];
+        if (leaf == nullptr)
+        {
+            if ((leaf = NewNode<Leaf>()) == nullptr)
+                return false;
+            ++level3->count;
+        }
+        uint32_t& word = leaf->bits[LeafWord(address)];
+        if ((word & LeafBit(address)) == 0)
+        {
+            word |= LeafBit(address);
+            ++leaf->count;
+        }
+        RememberLeaf(address, leaf, level3);
+        usedOverflowRegion = false;
+        return true;
+    }
     uint32_t key = static_cast<uint32_t>(RegionKey(address));
     bool openedOverflow = false;
     Level1** rootSlot = FindOrAddRootSlot(key, openedOverflow);
     if (rootSlot == nullptr)
         return false;
-    if (*rootSlot == nullptr && (*rootSlot = NewNode<Level1>(m_NodeBytes)) == nullptr)
+    if (*rootSlot == nullptr && (*rootSlot = NewNode<Level1>()) == nullptr)
     {
         RemoveRoot(key);
         return false;
@@ -192,15 +245,15 @@ bool AllocationPageMap::SetOnPath(uintptr_t address, bool& usedOverflowRegion)
     Level1* root = *rootSlot;
     Level2*& level2 = root->children[Level1Index(address)];
     bool newLevel2 = level2 == nullptr;
-    if (newLevel2 && (level2 = NewNode<Level2>(m_NodeBytes)) == nullptr)
+    if (newLevel2 && (level2 = NewNode<Level2>()) == nullptr)
         return PruneEmptyPath(address);
     Level3*& level3 = level2->children[Level2Index(address)];
     bool newLevel3 = level3 == nullptr;
-    if (newLevel3 && (level3 = NewNode<Level3>(m_NodeBytes)) == nullptr)
+    if (newLevel3 && (level3 = NewNode<Level3>()) == nullptr)
         return PruneEmptyPath(address);
     Leaf*& leaf = level3->children[Level3Index(address)];
     bool newLeaf = leaf == nullptr;
-    if (newLeaf && (leaf = NewNode<Leaf>(m_NodeBytes)) == nullptr)
+    if (newLeaf && (leaf = NewNode<Leaf>()) == nullptr)
         return PruneEmptyPath(address);
     // Only new nodes change the counts: the common case writes nothing but the leaf.
     if (newLeaf)
@@ -220,7 +273,7 @@ bool AllocationPageMap::SetOnPath(uintptr_t address, bool& usedOverflowRegion)
         word |= LeafBit(address);
         ++leaf->count;
     }
-    RememberLeaf(address, leaf);
+    RememberLeaf(address, leaf, level3);
     usedOverflowRegion = openedOverflow;
     return true;
 }
@@ -241,24 +294,24 @@ bool AllocationPageMap::PruneEmptyPath(uintptr_t address)
             if (leaf != nullptr && leaf->count == 0)
             {
                 ForgetLeaf(address);
-                FreeNode(leaf, m_NodeBytes);
+                FreeNode(leaf);
                 leaf = nullptr;
             }
             if (level3->count == 0)
             {
-                FreeNode(level3, m_NodeBytes);
+                FreeNode(level3);
                 level3 = nullptr;
             }
         }
         if (level2->count == 0)
         {
-            FreeNode(level2, m_NodeBytes);
+            FreeNode(level2);
             level2 = nullptr;
         }
     }
     if (root->count == 0)
     {
-        FreeNode(root, m_NodeBytes);
+        FreeNode(root);
         RemoveRoot(key);
     }
     return false;
@@ -285,24 +338,40 @@ bool AllocationPageMap::ClearOnPath(uintptr_t address)
     word &= ~LeafBit(address);
     if (--leaf->count != 0)
     {
-        RememberLeaf(address, leaf);
+        RememberLeaf(address, leaf, level3);
         return true;
     }
     ForgetLeaf(address);
-    FreeNode(leaf, m_NodeBytes);
+    FreeNode(leaf);
     leaf = nullptr;
     if (--level3->count != 0)
         return true;
-    FreeNode(level3, m_NodeBytes);
+    FreeNode(level3);
     level3 = nullptr;
     if (--level2->count != 0)
         return true;
-    FreeNode(level2, m_NodeBytes);
+    FreeNode(level2);
     level2 = nullptr;
     if (--root->count != 0)
         return true;
-    FreeNode(root, m_NodeBytes);
+    FreeNode(root);
     RemoveRoot(key);
+    return true;
+}
+
+bool AllocationPageMap::ClearLastOfLeaf(uintptr_t address, unsigned slot)
+{
+    Level3* level3 = static_cast<Level3*>(m_CachedLeafParents[slot]);
+    // The parent empties too: the walk frees the nodes above it.
+    if (level3->count <= 1)
+        return ClearOnPath(address);
+    Leaf* leaf = m_CachedLeaves[slot];
+    leaf->bits[LeafWord(address)] &= ~LeafBit(address);
+    leaf->count = 0;
+    ForgetLeaf(address);
+    FreeNode(leaf);
+    level3->children[Level3Index(address)] = nullptr;
+    --level3->count;
     return true;
 }
 

@@ -18,7 +18,8 @@
 // Not thread-safe: the owning allocator's mutex guards it. Node memory comes straight from the
 // system, never from the memory manager. The blocks in use at one time mostly sit in a few leaves,
 // so the leaves used last are remembered (one per slot, by address) and answer without the walk
-// while they live.
+// while they live. Their level-3 parents are remembered too (the last few by address), so that a
+// leaf emptied and made again under a level-3 node that lives on needs no walk either.
 class AllocationPageMap
 {
 public:
@@ -60,11 +61,13 @@ public:
         // Emptying the leaf frees nodes up the path, so the last bit of a leaf takes the walk.
         unsigned slot = CacheSlot(address);
         Leaf* leaf = m_CachedLeaves[slot];
-        if (LeafKey(address) != m_CachedLeafKeys[slot] || leaf->count <= 1)
+        if (LeafKey(address) != m_CachedLeafKeys[slot])
             return ClearOnPath(address);
         uint32_t& word = leaf->bits[LeafWord(address)];
         if ((word & LeafBit(address)) == 0)
             return false;
+        if (leaf->count == 1)
+            return ClearLastOfLeaf(address, slot);
         word &= ~LeafBit(address);
         --leaf->count;
         return true;
@@ -97,14 +100,34 @@ private:
     static constexpr unsigned CacheSlot(uintptr_t address) { return LeafKey(address) % kCachedLeafCount; }
     static constexpr unsigned LeafWord(uintptr_t address) { return (address >> 9) & 15; }
     static constexpr uint32_t LeafBit(uintptr_t address) { return 1u << ((address >> 4) & 31); }
+    // A level-3 node covers 256 KiB.
+    static constexpr int kCachedLevel3Count = 4;
+    static constexpr uintptr_t Level3Key(uintptr_t address) { return address >> 18; }
+    static constexpr unsigned Level3Slot(uintptr_t address) { return Level3Key(address) % kCachedLevel3Count; }
+
+    // A burst that empties a leaf and the next that fills it again would free and allocate the
+    // same nodes each time: a few emptied nodes of each kind are kept, outside the bookkeeping.
+    static constexpr int kSpareNodeCount = 4;
+    struct SpareNodes
+    {
+        void* nodes[kSpareNodeCount];
+        int count;
+    };
+    template<typename Node> Node* NewNode();
+    template<typename Node> void FreeNode(Node* node);
 
     bool SetOnPath(uintptr_t address, bool& usedOverflowRegion);
     bool ClearOnPath(uintptr_t address);
+    // The remembered leaf in `slot` holds only this address's bit.
+    bool ClearLastOfLeaf(uintptr_t address, unsigned slot);
     bool TestOnPath(uintptr_t address) const;
-    void RememberLeaf(uintptr_t address, Leaf* leaf)
+    void RememberLeaf(uintptr_t address, Leaf* leaf, void* level3)
     {
         m_CachedLeafKeys[CacheSlot(address)] = LeafKey(address);
         m_CachedLeaves[CacheSlot(address)] = leaf;
+        m_CachedLeafParents[CacheSlot(address)] = level3;
+        m_CachedLevel3Keys[Level3Slot(address)] = Level3Key(address);
+        m_CachedLevel3s[Level3Slot(address)] = level3;
     }
     void ForgetLeaf(uintptr_t address)
     {
@@ -121,7 +144,11 @@ private:
     int m_OverflowCount = 0;
     int m_OverflowCapacity = 0;
     size_t m_NodeBytes = 0;
+    SpareNodes m_Spares[4] {};
     uintptr_t m_CachedLeafKeys[kCachedLeafCount] = {kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf,
         kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf};
     Leaf* m_CachedLeaves[kCachedLeafCount] = {};
+    void* m_CachedLeafParents[kCachedLeafCount] = {};
+    uintptr_t m_CachedLevel3Keys[kCachedLevel3Count] = {kNoLeaf, kNoLeaf, kNoLeaf, kNoLeaf};
+    void* m_CachedLevel3s[kCachedLevel3Count] = {};
 };

@@ -10,6 +10,10 @@
 struct LowLevelAllocator
 {
     static void* Malloc(size_t size) { return SystemBlockCache::Allocate(size); }
-    static void* Realloc(void* pointer, size_t size, size_t /*oldSize*/) { return realloc(pointer, size); }
-    static void Free(void* pointer, size_t /*size*/) { SystemBlockCache::Free(pointer); }
+    static void* Realloc(void* pointer, size_t size, size_t /*oldSize*/)
+    {
+        return SystemBlockCache::Reallocate(pointer, size);
+    }
+    // `size`: what the block was asked with (or less), 0 when unknown.
+    static void Free(void* pointer, size_t size) { SystemBlockCache::Free(pointer, size); }
 };

@@ -98,9 +98,9 @@ void MemoryManager::AddAllocator(BaseAllocator* allocator)
 
 void MemoryManager::CreateDefaultAllocators()
 {
-    BaseAllocator* defaultAllocator = ConstructInStaticRegion<DefaultAllocator>("ALLOC_DEFAULT");
-    AddAllocator(defaultAllocator);
-    RouteAllLabels(defaultAllocator);
+    m_DefaultAllocator = ConstructInStaticRegion<DefaultAllocator>("ALLOC_DEFAULT");
+    AddAllocator(m_DefaultAllocator);
+    RouteAllLabels(m_DefaultAllocator);
 
     BaseAllocator* tempJob
         = ConstructInStaticRegion<ThreadsafeLinearAllocator>(kTempJobBlockSize, kTempJobMaxBlocks, "ALLOC_TEMP_JOB");
@@ -177,7 +177,10 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, 
                 m_ThreadTempAllocator->Allocate(size, alignment), size, alignment, label, options, file, line);
         allocator = GetAllocator(kMemTempOverflow);
     }
-    return ReportIfFailed(allocator->Allocate(size, alignment), size, alignment, label, options, file, line);
+    // The main label's allocator is called directly: it serves most of the engine's blocks.
+    void* pointer = allocator == m_DefaultAllocator ? m_DefaultAllocator->Allocate(size, alignment)
+                                                    : allocator->Allocate(size, alignment);
+    return ReportIfFailed(pointer, size, alignment, label, options, file, line);
 }
 
 void* MemoryManager::Reallocate(
@@ -245,7 +248,9 @@ void MemoryManager::Deallocate(void* pointer, MemoryLabel label)
     BaseAllocator* allocator = GetAllocator(label);
     if (label > kMemTempOverflow)
     {
-        if (!allocator->TryDeallocate(pointer))
+        bool freed = allocator == m_DefaultAllocator ? m_DefaultAllocator->TryDeallocate(pointer)
+                                                     : allocator->TryDeallocate(pointer);
+        if (!freed)
             FreeWithOwningAllocator(pointer);
         return;
     }
@@ -313,6 +318,7 @@ void MemoryManager::ThreadCleanup()
 
     m_Ready.store(false, std::memory_order_release);
     m_ThreadTempAllocator = nullptr;
+    m_DefaultAllocator = nullptr;
     for (int i = m_NumAllocators - 1; i >= 0; --i)
         m_Allocators[i]->~BaseAllocator();
     m_NumAllocators = 0;

@@ -7,6 +7,8 @@
 
 class BaseAllocator;
 class StackAllocator;
+struct LowLevelAllocator;
+template<class LLAllocator> class RadirDefaultAllocator;
 template<class ThreadAllocator> class TLSAllocator;
 
 // Bit 0 of an allocation's options: the caller accepts failure (null without the out-of-memory report).
@@ -98,6 +100,8 @@ private:
     std::atomic<bool> m_Ready {false};
     TLSAllocator<StackAllocator>* m_ThreadTempAllocator = nullptr;
     BaseAllocator* m_FallbackAllocator = nullptr;
+    // "ALLOC_DEFAULT" while it is routed, so that its calls skip the virtual dispatch.
+    RadirDefaultAllocator<LowLevelAllocator>* m_DefaultAllocator = nullptr;
     BaseAllocator* m_AllocatorMap[kMemLabelCount] = {};
 };
 

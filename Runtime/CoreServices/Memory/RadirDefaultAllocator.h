@@ -4,7 +4,7 @@
 #include "Runtime/CoreServices/Memory/AllocationPageMap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
-#include "Runtime/CoreServices/Threads/SpinLock.h"
+#include "Runtime/CoreServices/Threads/BiasedSpinLock.h"
 
 // The general allocator over the system heap: each block carries an AllocationHeader, and the
 // page map records every user pointer so that Contains answers in four indexed steps.
@@ -12,7 +12,9 @@
 // Threads: m_Lock guards the statistics and the page map; the system calls run outside it. The
 // sections are a few dozen instructions (a node allocation at most), never re-entered, so a spin
 // lock serves: a system mutex (recursive, like every engine mutex) cost more than the page map.
-template<class LLAllocator> class RadirDefaultAllocator : public BaseAllocator
+// Most blocks of an allocator are made and freed on one thread (the main thread for the default
+// label), so the lock is biased to that thread: it enters without a locked instruction.
+template<class LLAllocator> class RadirDefaultAllocator final : public BaseAllocator
 {
 public:
     // Bookkeeping counted per block: the header and the worst-case padding.
@@ -29,20 +31,28 @@ public:
     bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
     size_t GetPtrSize(const void* pointer) const override { return AllocationHeader::GetRequestedSize(pointer); }
+    // Every block adds its size plus kBlockBookkeeping to the reserved bytes and kBlockBookkeeping
+    // to the bookkeeping, so both follow from the live count and bytes in use.
+    size_t GetReservedMemorySize() const override
+    {
+        return m_TotalRequestedBytes + kBlockBookkeeping * static_cast<size_t>(m_NumAllocations);
+    }
     size_t GetBookKeepingMemorySize() const override
     {
-        return m_BookKeepingMemoryUsage + m_PageMap.GetBookKeepingBytes();
+        return kBlockBookkeeping * static_cast<size_t>(m_NumAllocations) + m_PageMap.GetBookKeepingBytes();
     }
 
     int GetPageMapRegionCount() const { return m_PageMap.GetRegionCount(); }
+    bool IsLockBiased() const { return m_Lock.IsBiased(); }
 
 private:
-    bool RegisterAllocation(void* user, size_t size);
+    // Inlined into the calls that make and free blocks: they are the whole of those calls.
+    __attribute__((always_inline)) bool RegisterAllocation(void* user, size_t size);
     // Under the lock; false when the pointer is not one of ours.
-    bool UnregisterAllocation(void* user);
+    __attribute__((always_inline)) bool UnregisterAllocation(void* user);
 
     AllocationPageMap m_PageMap;
-    SpinLock m_Lock;
+    BiasedSpinLock m_Lock;
     bool m_RegionOverflowReported = false;
 };
 
@@ -50,16 +60,17 @@ private:
 // holds inline; the blocks stay usable.
 void ReportPageMapRegionOverflow();
 
-template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::RegisterAllocation(void* user, size_t size)
+template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::RegisterAllocation(void* user, size_t size)
 {
     bool usedOverflowRegion = false;
     bool report = false;
     {
-        SpinLock::ScopedLock lock(m_Lock);
+        BiasedSpinLock::ScopedLock lock(m_Lock);
         if (!m_PageMap.Set(user, usedOverflowRegion))
             return false;
-        AddAllocationStatistics(size, kBlockBookkeeping);
-        m_TotalReservedBytes += size + kBlockBookkeeping;
+        m_TotalRequestedBytes += size;
+        m_NumAllocations += 1;
+        UpdatePeak();
         if (usedOverflowRegion && !m_RegionOverflowReported)
             report = m_RegionOverflowReported = true;
     }
@@ -69,17 +80,17 @@ template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::RegisterAll
     return true;
 }
 
-template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::UnregisterAllocation(void* user)
+template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::UnregisterAllocation(void* user)
 {
     if (!m_PageMap.Clear(user))
         return false;
     size_t size = AllocationHeader::GetRequestedSize(user);
-    RemoveAllocationStatistics(size, kBlockBookkeeping);
-    m_TotalReservedBytes -= size + kBlockBookkeeping;
+    m_TotalRequestedBytes -= size;
+    m_NumAllocations -= 1;
     return true;
 }
 
-template<class LLAllocator> void* RadirDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
+template<class LLAllocator> inline void* RadirDefaultAllocator<LLAllocator>::Allocate(size_t size, size_t alignment)
 {
     size_t needed = AllocationHeader::CalculateNeededAllocationSize(size, alignment);
     if (needed < size)
@@ -108,7 +119,7 @@ void* RadirDefaultAllocator<LLAllocator>::Reallocate(void* pointer, size_t size,
     // Unregister before the system call: once realloc returns, another thread may be handed the
     // old address and register it.
     {
-        SpinLock::ScopedLock lock(m_Lock);
+        BiasedSpinLock::ScopedLock lock(m_Lock);
         if (!UnregisterAllocation(pointer))
             return nullptr;
     }
@@ -140,22 +151,24 @@ template<class LLAllocator> void RadirDefaultAllocator<LLAllocator>::Deallocate(
     TryDeallocate(pointer);
 }
 
-template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
+template<class LLAllocator> inline bool RadirDefaultAllocator<LLAllocator>::TryDeallocate(void* pointer)
 {
     if (pointer == nullptr)
         return true;
     {
-        SpinLock::ScopedLock lock(m_Lock);
+        BiasedSpinLock::ScopedLock lock(m_Lock);
         if (!UnregisterAllocation(pointer))
             return false;
     }
-    LLAllocator::Free(AllocationHeader::GetBase(pointer), 0);
+    // Every block was asked with at least the size at the smallest alignment.
+    LLAllocator::Free(AllocationHeader::GetBase(pointer),
+        AllocationHeader::CalculateNeededAllocationSize(AllocationHeader::GetRequestedSize(pointer), 16));
     return true;
 }
 
 template<class LLAllocator> bool RadirDefaultAllocator<LLAllocator>::Contains(const void* pointer)
 {
-    SpinLock::ScopedLock lock(m_Lock);
+    BiasedSpinLock::ScopedLock lock(m_Lock);
     return m_PageMap.Test(pointer);
 }
 

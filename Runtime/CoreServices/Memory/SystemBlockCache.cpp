@@ -4,79 +4,49 @@
 #include <cstdlib>
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RADIR_SYSTEM_BLOCK_CACHE 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RADIR_SYSTEM_BLOCK_CACHE 0
-#endif
-#endif
-#ifndef RADIR_SYSTEM_BLOCK_CACHE
-#define RADIR_SYSTEM_BLOCK_CACHE 1
-#endif
+constinit thread_local SystemBlockCache::ThreadBlocks SystemBlockCache::s_ThreadBlocks {};
 
-namespace
+struct SystemBlockCacheExitHook
 {
-constexpr size_t kBlockClassCount = SystemBlockCache::kMaxBlockSize / SystemBlockCache::kGranule + 1;
-
-struct CachedBlock
-{
-    CachedBlock* next;
-};
-
-enum class ThreadBlocksState : uint8_t
-{
-    Unused,
-    Registered, // the exit hook is set
-    Exited,     // past the exit hook: blocks go straight back
-};
-
-// Trivial, so that reaching it costs no initialisation check.
-struct ThreadBlocks
-{
-    CachedBlock* heads[kBlockClassCount];
-    uint8_t counts[kBlockClassCount];
-    ThreadBlocksState state;
-};
-constinit thread_local ThreadBlocks t_Blocks {};
-
-struct ThreadBlocksExitHook
-{
-    ~ThreadBlocksExitHook()
+    ~SystemBlockCacheExitHook()
     {
         SystemBlockCache::FreeThreadBlocks();
-        t_Blocks.state = ThreadBlocksState::Exited;
+        SystemBlockCache::s_ThreadBlocks.state = SystemBlockCache::ThreadBlocksState::Exited;
     }
     void Arm() { }
 };
-thread_local ThreadBlocksExitHook t_BlocksExitHook;
+
+namespace
+{
+thread_local SystemBlockCacheExitHook t_BlocksExitHook;
 } // namespace
 
-void* SystemBlockCache::Allocate(size_t size)
+void* SystemBlockCache::AllocateFromSystem(size_t size)
 {
     size_t blockClass = (size + kGranule - 1) / kGranule;
-    if (!RADIR_SYSTEM_BLOCK_CACHE || blockClass >= kBlockClassCount)
+    if (!kEnabled || blockClass >= kBlockClassCount)
         return malloc(size);
-    ThreadBlocks& blocks = t_Blocks;
-    if (CachedBlock* block = blocks.heads[blockClass])
-    {
-        blocks.heads[blockClass] = block->next;
-        --blocks.counts[blockClass];
-        return block;
-    }
     // The whole class, so that the block returns to this class when freed.
     return malloc(blockClass * kGranule);
 }
 
-void SystemBlockCache::Free(void* block)
+void* SystemBlockCache::Reallocate(void* block, size_t size)
+{
+    size_t blockClass = (size + kGranule - 1) / kGranule;
+    if (!kEnabled || blockClass >= kBlockClassCount)
+        return realloc(block, size);
+    return realloc(block, blockClass * kGranule);
+}
+
+__attribute__((noinline)) void SystemBlockCache::FreeSlow(void* block, size_t size)
 {
     if (block == nullptr)
         return;
-    if (RADIR_SYSTEM_BLOCK_CACHE)
+    if (kEnabled)
     {
-        // The class the block can serve in full.
-        size_t blockClass = malloc_usable_size(block) / kGranule;
-        ThreadBlocks& blocks = t_Blocks;
+        // The class the block can serve in full: small blocks were asked as whole classes.
+        size_t blockClass = size != 0 ? (size + kGranule - 1) / kGranule : malloc_usable_size(block) / kGranule;
+        ThreadBlocks& blocks = s_ThreadBlocks;
         if (blockClass < kBlockClassCount && blocks.counts[blockClass] < kMaxBlocksPerClass
             && blocks.state != ThreadBlocksState::Exited)
         {
@@ -97,7 +67,7 @@ void SystemBlockCache::Free(void* block)
 
 void SystemBlockCache::FreeThreadBlocks()
 {
-    ThreadBlocks& blocks = t_Blocks;
+    ThreadBlocks& blocks = s_ThreadBlocks;
     for (size_t i = 0; i < kBlockClassCount; ++i)
     {
         while (CachedBlock* block = blocks.heads[i])
@@ -112,14 +82,12 @@ void SystemBlockCache::FreeThreadBlocks()
 int SystemBlockCache::GetThreadBlockCount()
 {
     int count = 0;
-    for (uint8_t classCount : t_Blocks.counts)
+    for (uint8_t classCount : s_ThreadBlocks.counts)
         count += classCount;
     return count;
 }
 
 bool SystemBlockCache::IsEnabled()
 {
-    return RADIR_SYSTEM_BLOCK_CACHE != 0;
+    return kEnabled;
 }
-
-#undef RADIR_SYSTEM_BLOCK_CACHE

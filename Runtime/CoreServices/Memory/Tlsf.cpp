@@ -322,7 +322,7 @@ RADIR_NO_SANITIZE_ADDRESS BlockHeader* FindFree(Control* control, size_t size, i
 // then PrepareUsed would, with the size words kept in registers. A split-off rest that falls into
 // the same list (the usual case while a pool is carved from one large block) simply takes the
 // block's place in it.
-RADIR_NO_SANITIZE_ADDRESS void* TakeFree(
+__attribute__((always_inline)) RADIR_NO_SANITIZE_ADDRESS inline void* TakeFree(
     Control* control, BlockHeader* block, int firstLevel, int secondLevel, size_t size)
 {
     size_t blockWord = block->size;
@@ -430,7 +430,10 @@ RADIR_NO_SANITIZE_ADDRESS tlsf_t tlsf_create(void* memory, size_t bytes)
 
 void tlsf_destroy(tlsf_t) { }
 
-RADIR_NO_SANITIZE_ADDRESS void* tlsf_memalign(tlsf_t tlsf, size_t alignment, size_t size)
+// The two hot entry points start on a cache line, so that their branches fall the same way across
+// 32-byte boundaries whatever code the library places before them: unaligned, the same code ran
+// up to 7% apart between builds.
+__attribute__((aligned(64))) RADIR_NO_SANITIZE_ADDRESS void* tlsf_memalign(tlsf_t tlsf, size_t alignment, size_t size)
 {
     Control* control = static_cast<Control*>(tlsf);
     size_t adjusted = TlsfAdjustRequestSize(size);
@@ -478,7 +481,7 @@ RADIR_NO_SANITIZE_ADDRESS void* tlsf_memalign(tlsf_t tlsf, size_t alignment, siz
     return PrepareUsed(control, block, adjusted);
 }
 
-RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tlsf, void* pointer)
+__attribute__((aligned(64))) RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tlsf, void* pointer)
 {
     if (pointer == nullptr)
         return;

@@ -113,4 +113,14 @@ TEST(AllocationPageMap, RememberedLeavesNeverAnswerAfterTheyAreFreed)
     EXPECT_TRUE(map.Clear(Address(kSameSlot)));
     EXPECT_EQ(map.GetBookKeepingBytes(), 0u);
     EXPECT_FALSE(map.Test(Address(kSameSlot)));
+
+    // The level-3 node went with its last leaf: a new block there builds the whole path again
+    // instead of hanging a leaf under what was remembered of the old node.
+    AllocationPageMap fresh;
+    ASSERT_TRUE(fresh.Set(Address(kA), overflow));
+    ASSERT_TRUE(map.Set(Address(kA), overflow));
+    EXPECT_EQ(map.GetBookKeepingBytes(), fresh.GetBookKeepingBytes());
+    EXPECT_TRUE(map.Test(Address(kA)));
+    EXPECT_TRUE(map.Clear(Address(kA)));
+    EXPECT_EQ(map.GetBookKeepingBytes(), 0u);
 }

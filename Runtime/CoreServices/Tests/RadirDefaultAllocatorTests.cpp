@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <sys/mman.h>
+#include <thread>
 #include <vector>
 
 TEST(RadirDefaultAllocator, HeaderAndPaddingPrecedeTheUserPointer)
@@ -126,6 +130,109 @@ TEST(RadirDefaultAllocator, BlocksBeyondTheFifthRegionStayUsableAndFreeable)
     }
     for (char* block : blocks)
         EXPECT_TRUE(allocator.TryDeallocate(block));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetBookKeepingMemorySize(), 0u);
+}
+
+// The thread the lock is biased to and other threads allocate, free each other's blocks and ask
+// for ownership at once; every answer and every total stays exact. The others come in short bursts,
+// so that the owner keeps regaining its bias between them.
+TEST(RadirDefaultAllocator, StatisticsAndOwnershipStayExactWhileThreadsShareIt)
+{
+    RadirDefaultAllocator<LowLevelAllocator> allocator("ALLOC_TEST");
+    for (int i = 0; i < 256; ++i)
+        allocator.Deallocate(allocator.Allocate(32, 16));
+    bool biasAvailable = BiasedSpinLock::IsBiasAvailable();
+    EXPECT_EQ(allocator.IsLockBiased(), biasAvailable);
+
+    constexpr int kWorkers = 2;
+    constexpr int kOwnerBursts = 20000;
+    constexpr int kBurst = 32;
+    std::mutex handOffMutex;
+    std::vector<void*> handedOff; // made on the owner, freed by the workers
+    std::atomic<bool> ownerDone {false};
+    std::atomic<int> wrongAnswers {0};
+
+    auto checkOwn = [&](void* block, size_t size)
+    {
+        if (block == nullptr || !allocator.Contains(block) || allocator.GetPtrSize(block) != size)
+            ++wrongAnswers;
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+        workers.emplace_back(
+            [&, w]
+            {
+                for (int round = 0; !ownerDone; ++round)
+                {
+                    size_t size = 16 + (round * 7 + w) % 600;
+                    void* block = allocator.Allocate(size, 16);
+                    checkOwn(block, size);
+                    void* foreign = nullptr;
+                    {
+                        std::lock_guard<std::mutex> guard(handOffMutex);
+                        if (!handedOff.empty())
+                        {
+                            foreign = handedOff.back();
+                            handedOff.pop_back();
+                        }
+                    }
+                    if (foreign != nullptr && !allocator.TryDeallocate(foreign))
+                        ++wrongAnswers;
+                    allocator.Deallocate(block);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(4 + w));
+                }
+            });
+
+    void* blocks[kBurst];
+    int rebiased = 0;
+    bool wasBiased = true;
+    for (int burst = 0; burst < kOwnerBursts; ++burst)
+    {
+        for (int i = 0; i < kBurst; ++i)
+        {
+            size_t size = 8 + (burst + i * 13) % 500;
+            blocks[i] = allocator.Allocate(size, 16);
+            checkOwn(blocks[i], size);
+        }
+        for (int i = kBurst - 1; i >= 1; --i)
+            allocator.Deallocate(blocks[i]);
+        bool biased = allocator.IsLockBiased();
+        rebiased += biased && !wasBiased;
+        wasBiased = biased;
+        std::lock_guard<std::mutex> guard(handOffMutex);
+        handedOff.push_back(blocks[0]);
+    }
+    ownerDone = true;
+    for (std::thread& worker : workers)
+        worker.join();
+    for (void* block : handedOff)
+        allocator.Deallocate(block);
+
+    EXPECT_EQ(wrongAnswers.load(), 0);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetBookKeepingMemorySize(), 0u);
+    if (biasAvailable)
+    {
+        EXPECT_GT(rebiased, 10); // the owner's path was taken and revoked again and again
+    }
+}
+
+// The peak is exact across a revocation: blocks of the owner and of another thread overlap.
+TEST(RadirDefaultAllocator, ThePeakCountsBlocksOfTheOwnerAndOfOtherThreads)
+{
+    RadirDefaultAllocator<LowLevelAllocator> allocator("ALLOC_TEST");
+    for (int i = 0; i < 256; ++i)
+        allocator.Deallocate(allocator.Allocate(32, 16));
+    void* mine = allocator.Allocate(1000, 16);
+    void* theirs = nullptr;
+    std::thread([&] { theirs = allocator.Allocate(300, 16); }).join();
+    EXPECT_TRUE(allocator.Contains(theirs));
+    allocator.Deallocate(mine);
+    std::thread([&] { allocator.Deallocate(theirs); }).join();
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 1300u);
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
     EXPECT_EQ(allocator.GetBookKeepingMemorySize(), 0u);
 }

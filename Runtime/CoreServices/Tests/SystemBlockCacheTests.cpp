@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <malloc.h>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,18 @@ TEST_F(SystemBlockCacheTest, AThreadReusesItsSmallBlocksUpToACapPerClass)
     SystemBlockCache::FreeThreadBlocks();
     SystemBlockCache::Free(SystemBlockCache::Allocate(SystemBlockCache::kMaxBlockSize * 4));
     EXPECT_EQ(SystemBlockCache::GetThreadBlockCount(), 0);
+}
+
+// A block freed with the size it was asked with goes to that size's class without asking the
+// system, so a reallocated block must have grown to the whole class too.
+TEST_F(SystemBlockCacheTest, AReallocatedBlockFreedWithItsSizeServesItsWholeClass)
+{
+    void* block = SystemBlockCache::Reallocate(SystemBlockCache::Allocate(24), 100);
+    ASSERT_NE(block, nullptr);
+    SystemBlockCache::Free(block, 100);
+    EXPECT_EQ(SystemBlockCache::Allocate(112), block);
+    EXPECT_GE(malloc_usable_size(block), 112u);
+    SystemBlockCache::Free(block, 112);
 }
 
 // A block freed on another thread joins that thread's lists, not its maker's, and is handed out
