@@ -22,11 +22,11 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Physics2D/Tests/ContactProbeScript.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "ScriptApi/ScriptApiRegistration.h"
-#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 
 #include <algorithm>
 #include <cstdlib>
