@@ -8,10 +8,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
-#include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/ObjectModel/MessageDispatchTable.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "ScriptApi/Benchmarks/BenchmarkScripts.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 
@@ -26,14 +23,7 @@ void StartEngineForBenchmarks()
         return;
     s_Started = true;
     RunStartupCallbacks();
-    RegisterEngineClasses();
-    ::Object::BuildClassRegistry();
-    CreateMessageDispatchTable();
-    GetGameManagerTable().InitializeClassIDs();
-    ::Object::RunClassInitializers();
-    ::Object::RunClassPostInitializers();
-    BuildMessageDispatchTable();
-    InstallComponentRulesInGameObject();
+    StartObjectModelForTests({.postInitializers = true});
 
     RegisterScriptApi();
     RegisterEngineScriptImage();

@@ -12,14 +12,11 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Math/Geometry/Intersection.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Player/ProgramModules.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 
@@ -46,14 +43,7 @@ struct LightBenchmarkScene
         RegisterTexturing();
         RegisterMaterials();
         RegisterCameras();
-        RegisterEngineClasses();
-        Object::BuildClassRegistry();
-        CreateMessageDispatchTable();
-        GetGameManagerTable().InitializeClassIDs();
-        Object::RunClassInitializers();
-        BuildMessageDispatchTable();
-        RunProgramModuleRegistrations();
-        InstallComponentRulesInGameObject();
+        StartObjectModelForTests();
         if (GetJobQueue() == nullptr)
             CreateJobSystem();
 

@@ -4,12 +4,9 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
-#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/Player/ProgramModules.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
@@ -36,14 +33,7 @@ public:
         RegisterMaterials();
         RegisterCameras();
         RegisterMeshRendering();
-        RegisterEngineClasses();
-        Object::BuildClassRegistry();
-        CreateMessageDispatchTable();
-        GetGameManagerTable().InitializeClassIDs();
-        Object::RunClassInitializers();
-        BuildMessageDispatchTable();
-        RunProgramModuleRegistrations();
-        InstallComponentRulesInGameObject();
+        StartObjectModelForTests();
         // A device that renders to textures, as the GL back end on Mesa does.
         GraphicsCaps& caps = GetGraphicsCaps();
         caps.supportsRenderTextures = true;

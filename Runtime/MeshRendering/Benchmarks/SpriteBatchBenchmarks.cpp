@@ -9,10 +9,7 @@
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
-#include "Runtime/ObjectModel/MessageDispatchTable.h"
-#include "Runtime/Player/ProgramModules.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,13 +45,7 @@ SpriteBatchFixture& Fixture()
         RunStartupCallbacks();
         CreateJobSystem();
         RegisterMeshRendering();
-        RegisterEngineClasses();
-        Object::BuildClassRegistry();
-        CreateMessageDispatchTable();
-        GetGameManagerTable().InitializeClassIDs();
-        RunProgramModuleRegistrations();
-        Object::RunClassInitializers();
-        BuildMessageDispatchTable();
+        StartObjectModelForTests({.componentRules = false});
         if (!CreateMasterGraphicsContext(3))
             return made;
         RegisterGfxDeviceGLES();

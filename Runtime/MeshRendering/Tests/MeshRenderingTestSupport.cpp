@@ -8,13 +8,12 @@
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/ProgramModules.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
@@ -62,16 +61,11 @@ public:
         SetRealGfxDevice(s_MeshRenderingDevice);
         RegisterMeshRendering();
         AddProgramClassRegistration(&RegisterTestRendererClass);
-        RegisterEngineClasses();
-        Object::BuildClassRegistry();
-        CreateMessageDispatchTable();
-        GetGameManagerTable().InitializeClassIDs();
-        RunProgramModuleRegistrations();
-        Object::RunClassInitializers();
-        for (const NativeMessage* message : {&kBecameVisible, &kBecameInvisible})
-            RegisterMessageCallback(Transform::kClassID, *message, &HearVisibility, kMessageParameterNone);
-        BuildMessageDispatchTable();
-        InstallComponentRulesInGameObject();
+        StartObjectModelForTests({.registerMessages = []
+            {
+                for (const NativeMessage* message : {&kBecameVisible, &kBecameInvisible})
+                    RegisterMessageCallback(Transform::kClassID, *message, &HearVisibility, kMessageParameterNone);
+            }});
         Object::RunClassPostInitializers();
     }
     void TearDown() override

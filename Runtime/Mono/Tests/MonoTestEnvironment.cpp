@@ -9,9 +9,9 @@
 #include "Runtime/Mono/Tests/MonoNativeTestClasses.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/RadirException.h"
@@ -49,14 +49,13 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
-        RegisterEngineClasses();
-        RegisterMonoNativeTestClasses();
-        Object::BuildClassRegistry();
-        CreateMessageDispatchTable();
-        GetGameManagerTable().InitializeClassIDs();
-        Object::RunClassInitializers();
-        Object::RunClassPostInitializers();
-        BuildMessageDispatchTable();
+        StartObjectModelForTests({.registerClasses = []
+            {
+                RegisterEngineClasses();
+                RegisterMonoNativeTestClasses();
+            },
+            .postInitializers = true,
+            .componentRules = false});
 
         // Only the wrapper base (with the types its members use) and the engine's exception from the
         // script library: the test images stand in for the component bases themselves.

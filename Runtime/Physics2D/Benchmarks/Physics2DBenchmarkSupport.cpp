@@ -1,14 +1,11 @@
 #include "Runtime/Physics2D/Benchmarks/Physics2DBenchmarkSupport.h"
 
-#include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
-#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
-#include "Runtime/Player/BuiltInModules.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
@@ -80,14 +77,8 @@ void StartPhysics2DEngine()
     RunStartupCallbacks();
     CreateFileSystem();
     RegisterPhysics2D();
-    RegisterEngineClasses();
-    Object::BuildClassRegistry();
-    CreateMessageDispatchTable();
-    GetGameManagerTable().InitializeClassIDs();
-    SetBuiltInModuleRegistration(&RegisterBuiltInModules);
-    RunModuleInitializers();
-    Object::RunClassInitializers();
-    BuildMessageDispatchTable();
+    StartObjectModelForTests(
+        {.modules = ObjectModelTestStart::Modules::kPlayerModuleStart, .componentRules = false});
     Object* time = Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     time->Reset();
     SetGameManager(kTimeManagerSlot, static_cast<GameManager*>(time));

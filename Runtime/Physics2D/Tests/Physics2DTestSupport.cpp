@@ -21,9 +21,8 @@
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
-#include "Runtime/Player/BuiltInModules.h"
 #include "Runtime/Player/ModuleInterfaces.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Physics2D/Tests/ContactProbeScript.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -69,6 +68,15 @@ void HearMessage2D(Object* receiver, int messageID, MessageArgument& argument)
         Physics2DTest::HeardHook()();
 }
 
+void RegisterPhysics2DTestMessages()
+{
+    for (const NativeMessage* message : {&kCollisionEnter2D, &kCollisionStay2D, &kCollisionExit2D})
+        RegisterMessageCallback(Transform::kClassID, *message, &HearMessage2D, kMessageParameterCollision2D);
+    for (const NativeMessage* message : {&kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D})
+        RegisterMessageCallback(Transform::kClassID, *message, &HearMessage2D, Collider2D::kClassID);
+    RegisterMessageCallback(Transform::kClassID, kJointBreak2D, &HearMessage2D, 230);
+}
+
 std::string gPhysics2DScriptFolder;
 MonoManager* gPhysics2DMonoManager = nullptr;
 DelayedCallManager* gPhysics2DDelayedCalls = nullptr;
@@ -81,20 +89,8 @@ public:
         RunStartupCallbacks();
         CreateFileSystem();
         RegisterPhysics2D();
-        RegisterEngineClasses();
-        Object::BuildClassRegistry();
-        CreateMessageDispatchTable();
-        GetGameManagerTable().InitializeClassIDs();
-        SetBuiltInModuleRegistration(&RegisterBuiltInModules);
-        RunModuleInitializers();
-        Object::RunClassInitializers();
-        for (const NativeMessage* message : {&kCollisionEnter2D, &kCollisionStay2D, &kCollisionExit2D})
-            RegisterMessageCallback(Transform::kClassID, *message, &HearMessage2D, kMessageParameterCollision2D);
-        for (const NativeMessage* message : {&kTriggerEnter2D, &kTriggerStay2D, &kTriggerExit2D})
-            RegisterMessageCallback(Transform::kClassID, *message, &HearMessage2D, Collider2D::kClassID);
-        RegisterMessageCallback(Transform::kClassID, kJointBreak2D, &HearMessage2D, 230);
-        BuildMessageDispatchTable();
-        InstallComponentRulesInGameObject();
+        StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
+            .registerMessages = &RegisterPhysics2DTestMessages});
         StartScripting();
     }
     void TearDown() override

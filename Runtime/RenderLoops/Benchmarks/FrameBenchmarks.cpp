@@ -17,13 +17,10 @@
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Transform.h"
-#include "Runtime/Player/ProgramModules.h"
-#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/ShaderSystem/Materials/Shader.h"
@@ -99,14 +96,7 @@ FrameFixture& Fixture()
         RegisterMaterials();
         RegisterCameras();
         RegisterMeshRendering();
-        RegisterEngineClasses();
-        Object::BuildClassRegistry();
-        CreateMessageDispatchTable();
-        GetGameManagerTable().InitializeClassIDs();
-        Object::RunClassInitializers();
-        BuildMessageDispatchTable();
-        RunProgramModuleRegistrations();
-        InstallComponentRulesInGameObject();
+        StartObjectModelForTests();
         static FrameScreen screen;
         SetScreenManager(&screen);
         SetMasterBackBufferSizeGLES(kFrameWidth, kFrameHeight);
