@@ -1,11 +1,11 @@
 // Alloc/free pairs per second for small mixed sizes, each allocator beside glibc malloc on the same
 // pattern: a burst of 32 allocations of 8 to 512 bytes, freed newest first, as temporary and
 // per-frame engine allocations mostly are. mimalloc (when built with it) is a second yardstick.
-#include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/DynamicHeapAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/Tlsf.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/CoreServices/Memory/StackAllocator.h"
-#include "Runtime/CoreServices/Memory/ThreadsafeLinearAllocator.h"
-#include "Runtime/CoreServices/Memory/Tlsf.h"
+#include "Runtime/CoreServices/Memory/Temporary/StackAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/ThreadsafeLinearAllocator.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <benchmark/benchmark.h>

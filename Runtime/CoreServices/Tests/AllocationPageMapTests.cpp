@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/AllocationPageMap.h"
+#include "Runtime/CoreServices/Memory/Heaps/AllocationPageMap.h"
 
 #include <gtest/gtest.h>
 

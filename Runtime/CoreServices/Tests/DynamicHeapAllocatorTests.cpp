@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/DynamicHeapAllocator.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryAlignment.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/CoreServices/Memory/StackAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/StackAllocator.h"
 #include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/StackAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/StackAllocator.h"
 #include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 
 #include <gtest/gtest.h>

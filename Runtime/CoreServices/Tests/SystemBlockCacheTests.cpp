@@ -1,5 +1,5 @@
-#include "Runtime/CoreServices/Memory/RadirDefaultAllocator.h"
-#include "Runtime/CoreServices/Memory/SystemBlockCache.h"
+#include "Runtime/CoreServices/Memory/Heaps/RadirDefaultAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/SystemBlockCache.h"
 
 #include <gtest/gtest.h>
 

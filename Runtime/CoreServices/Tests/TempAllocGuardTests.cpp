@@ -1,5 +1,5 @@
 #include "Runtime/CoreServices/Containers/TempAllocGuard.h"
-#include "Runtime/CoreServices/Memory/StackAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/StackAllocator.h"
 #include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/ThreadsafeLinearAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/ThreadsafeLinearAllocator.h"
 #include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 

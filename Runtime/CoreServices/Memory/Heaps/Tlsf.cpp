@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/Tlsf.h"
+#include "Runtime/CoreServices/Memory/Heaps/Tlsf.h"
 
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Memory/MemoryAlignment.h"

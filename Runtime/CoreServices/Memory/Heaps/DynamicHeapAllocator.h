@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/AllocationHeader.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
-#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
-#include "Runtime/CoreServices/Memory/Tlsf.h"
+#include "Runtime/CoreServices/Memory/Heaps/AllocationHeader.h"
+#include "Runtime/CoreServices/Memory/Heaps/LowLevelAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/Tlsf.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 
 // A heap of pools, each managed by a TLSF heap, plus system blocks for requests a pool cannot

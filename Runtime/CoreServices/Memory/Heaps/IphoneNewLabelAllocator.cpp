@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/IphoneNewLabelAllocator.h"
 
 #include "Runtime/CoreServices/Memory/MemoryAlignment.h"
 

@@ -1,6 +1,6 @@
-#include "Runtime/CoreServices/Memory/StackAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/StackAllocator.h"
 
-#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/LowLevelAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryAlignment.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Memory/MemoryPoisoning.h"

@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/DynamicHeapAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/DynamicHeapAllocator.h"
 
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"

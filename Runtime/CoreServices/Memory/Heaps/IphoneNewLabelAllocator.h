@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/AllocationPageMap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/AllocationPageMap.h"
 #include "Runtime/CoreServices/Threads/SpinLock.h"
 
 // The allocator behind global operator new and delete: plain system blocks, no statistics.

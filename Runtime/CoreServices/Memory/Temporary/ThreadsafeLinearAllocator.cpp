@@ -1,7 +1,7 @@
-#include "Runtime/CoreServices/Memory/ThreadsafeLinearAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/ThreadsafeLinearAllocator.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
-#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/LowLevelAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryAlignment.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 

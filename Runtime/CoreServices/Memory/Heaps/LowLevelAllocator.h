@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/SystemBlockCache.h"
+#include "Runtime/CoreServices/Memory/Heaps/SystemBlockCache.h"
 
 #include <cstddef>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/SystemBlockCache.h"
+#include "Runtime/CoreServices/Memory/Heaps/SystemBlockCache.h"
 
 #include <cstdint>
 #include <cstdlib>

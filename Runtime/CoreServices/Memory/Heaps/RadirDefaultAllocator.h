@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Runtime/CoreServices/Memory/AllocationHeader.h"
-#include "Runtime/CoreServices/Memory/AllocationPageMap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
-#include "Runtime/CoreServices/Memory/LowLevelAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/AllocationHeader.h"
+#include "Runtime/CoreServices/Memory/Heaps/AllocationPageMap.h"
+#include "Runtime/CoreServices/Memory/Heaps/LowLevelAllocator.h"
 #include "Runtime/CoreServices/Threads/BiasedSpinLock.h"
 
 // The general allocator over the system heap: each block carries an AllocationHeader, and the

@@ -1,8 +1,8 @@
-#include "Runtime/CoreServices/Memory/TLSAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/TLSAllocator.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/CoreServices/Memory/StackAllocator.h"
+#include "Runtime/CoreServices/Memory/Temporary/StackAllocator.h"
 
 template<class ThreadAllocator>
 constinit thread_local ThreadAllocator* TLSAllocator<ThreadAllocator>::t_ThreadAllocator = nullptr;

@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/RadirDefaultAllocator.h"
+#include "Runtime/CoreServices/Memory/Heaps/RadirDefaultAllocator.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 
