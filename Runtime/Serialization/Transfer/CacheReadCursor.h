@@ -171,16 +171,6 @@ public:
 
     // Strings and small arrays of objects are a few bytes long: copied in place, with two
     // overlapping moves, instead of through a call.
-    // The first and the last word of [source, source + size), for sizeof(Word) <= size <= 2 words.
-    template<class Word> static void CopyHeadAndTail(uint8_t* out, const uint8_t* source, size_t size)
-    {
-        Word head;
-        Word tail;
-        std::memcpy(&head, source, sizeof(Word));
-        std::memcpy(&tail, source + size - sizeof(Word), sizeof(Word));
-        std::memcpy(out, &head, sizeof(Word));
-        std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
-    }
     static void CopySmallOrLarge(void* destination, const uint8_t* source, size_t size)
     {
         uint8_t* out = static_cast<uint8_t*>(destination);
@@ -200,7 +190,18 @@ public:
             out[size - 1] = last;
         }
     }
+
 private:
+    // The first and the last word of [source, source + size), for sizeof(Word) <= size <= 2 words.
+    template<class Word> static void CopyHeadAndTail(uint8_t* out, const uint8_t* source, size_t size)
+    {
+        Word head;
+        Word tail;
+        std::memcpy(&head, source, sizeof(Word));
+        std::memcpy(&tail, source + size - sizeof(Word), sizeof(Word));
+        std::memcpy(out, &head, sizeof(Word));
+        std::memcpy(out + size - sizeof(Word), &tail, sizeof(Word));
+    }
     void SetNoBlock()
     {
         m_Block = -1;
