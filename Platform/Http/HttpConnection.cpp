@@ -39,6 +39,37 @@ bool HasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// RFC 9110 token: what a method and a header name may be made of.
+bool IsToken(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+    {
+        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view lowered)
+{
+    return text.size() == lowered.size() && StartsWithIgnoringCase(text, lowered);
+}
+
+// Headers that frame the message or route it: the transport sets them from the body and the URL,
+// and a caller's value would let script data split one request into two or send it elsewhere.
+bool IsTransportHeader(std::string_view name)
+{
+    for (std::string_view reserved : {"content-length", "transfer-encoding", "host", "connection", "expect"})
+    {
+        if (EqualsIgnoringCase(name, reserved))
+            return true;
+    }
+    return false;
+}
+
 std::string_view TrimHeaderBlanks(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -55,6 +86,13 @@ HttpConnection::HttpConnection(
 {
     std::call_once(gCurlGlobalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_Url = SplitCredentials(url != nullptr ? url : "", m_User, m_Password);
+    std::erase_if(m_Headers, [](const auto& header) {
+        if (!IsTransportHeader(header.first))
+            return false;
+        SystemLog("The request header '%s' is set by the transport; the given value is ignored.\n",
+            header.first.c_str());
+        return true;
+    });
     if (StartsWithIgnoringCase(m_Url, "http:"))
         SystemLog("You are using download over http. Currently radir adds NSAllowsArbitraryLoads to Info.plist to "
                   "simplify transition, but it will be removed soon. Please consider updating to https.\n");
@@ -155,14 +193,24 @@ template<class Call> bool HttpConnection::CallHook(Call call)
     return true;
 }
 
-bool HttpConnection::HeadersAreSendable() const
+const char* HttpConnection::RequestLineFault() const
 {
+    if (!IsToken(m_Method))
+        return "The request method is not a valid token";
     for (const auto& [name, value] : m_Headers)
     {
         if (HasLineBreak(name) || HasLineBreak(value))
-            return false;
+            return "A request header name or value contains a line break";
+        if (!IsToken(name))
+            return "A request header name is not a valid token";
     }
-    return true;
+    return nullptr;
+}
+
+const char* HttpConnection::RedirectProtocolsFor(std::string_view url)
+{
+    // Once on https, a redirect must not carry the rest of the exchange in the clear.
+    return StartsWithIgnoringCase(url, "https:") ? "https" : "http,https";
 }
 
 size_t HttpConnection::OnHeaderLine(char* data, size_t size, size_t count, void* self)
@@ -273,9 +321,9 @@ void HttpConnection::Run()
         CallHook([&] { m_Hooks.onFinished(m_UserData); });
         SignalDone();
     };
-    if (!HeadersAreSendable())
+    if (const char* fault = RequestLineFault())
     {
-        fail(-1, "A request header name or value contains a line break");
+        fail(-1, fault);
         return;
     }
     CURL* curl = curl_easy_init();
@@ -290,7 +338,7 @@ void HttpConnection::Run()
     curl_easy_setopt(curl, CURLOPT_URL, m_Url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocolsFor(m_Url));
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kIdleTimeoutSeconds);

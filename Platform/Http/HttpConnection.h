@@ -6,13 +6,15 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 // One HTTP(S) request over libcurl on a worker thread of its own, standing in for the system's
 // URL loading: redirects are followed so only the final response is reported, credentials in
 // the URL are offered once when the server asks for them (over https only: over plain http they
 // would travel readable, so they are not sent), and the hooks of WWWConnection.h are called in
-// their order.
+// their order. Headers that frame or route the message (Content-Length, Transfer-Encoding, Host,
+// Connection, Expect) are the transport's: a caller's are dropped with a warning.
 //
 // Threads: the engine thread creates, starts, aborts, waits and destroys; the worker runs the
 // transfer and the hooks. m_HookLock is held while a hook runs and while Abort raises
@@ -37,6 +39,8 @@ public:
     // The URL that is requested: the given one without user and password (query and fragment
     // kept); user and password come out separately. Unparseable URLs are returned unchanged.
     static std::string SplitCredentials(const std::string& url, std::string& user, std::string& password);
+    // The schemes a redirect from this URL may lead to: never from https down to http.
+    static const char* RedirectProtocolsFor(std::string_view url);
 
 private:
     static size_t OnHeaderLine(char* data, size_t size, size_t count, void* self);
@@ -44,7 +48,9 @@ private:
     static int OnProgress(void* self, int64_t downloadTotal, int64_t downloadNow, int64_t uploadTotal, int64_t uploadNow);
 
     void Run();
-    bool HeadersAreSendable() const;
+    // Why the method or a header cannot be sent as given (line breaks, non-token names); null when
+    // they can.
+    const char* RequestLineFault() const;
     void DeliverResponse();
     void SignalDone();
     // Runs the hook under m_HookLock unless the connection was aborted; false when it did not run.

@@ -251,6 +251,65 @@ TEST(HttpConnectionTests, HeaderWithLineBreakIsRefusedBeforeSending)
     EXPECT_TRUE(server.Requests().empty());
 }
 
+// Framing and routing headers from script data would split one request into two on a kept
+// connection or send it to another host; the transport keeps its own.
+TEST(HttpConnectionTests, CallersCannotSetFramingOrRoutingHeaders)
+{
+    LocalHttpServer server([](const LocalHttpRequest&) { return LocalHttpReply::Make(200, "OK", "done"); });
+    HookRecord record;
+    RunToEnd(record, "POST", server.Url("/form"), "a=1&b=2",
+        {{"Content-Length", "0"}, {"transfer-encoding", "chunked"}, {"Host", "elsewhere.example"},
+            {"Connection", "keep-alive"}, {"Expect", "100-continue"}, {"X-Kept", "yes"}});
+    EXPECT_EQ(record.events, (Events {"response", "data", "finished"}));
+    const std::vector<LocalHttpRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body, "a=1&b=2");
+    EXPECT_EQ(requests[0].Header("Content-Length"), "7");
+    EXPECT_EQ(requests[0].Header("Host"), "127.0.0.1:" + std::to_string(server.Port()));
+    EXPECT_FALSE(requests[0].HasHeader("Transfer-Encoding"));
+    EXPECT_FALSE(requests[0].HasHeader("Expect"));
+    EXPECT_NE(requests[0].Header("Connection"), "keep-alive");
+    EXPECT_EQ(requests[0].Header("X-Kept"), "yes");
+}
+
+TEST(HttpConnectionTests, MethodsAndHeaderNamesMustBeTokens)
+{
+    LocalHttpServer server([](const LocalHttpRequest&) { return LocalHttpReply::Make(200, "OK", ""); });
+    struct Case
+    {
+        const char* method;
+        WWWConnectionHeaders headers;
+    };
+    const Case cases[] = {
+        {"GET", {{"X\tName", "v"}}},
+        {"GET", {{"X:Name", "v"}}},
+        {"GET", {{"X Name", "v"}}},
+        {"GET", {{"", "v"}}},
+        {"GET\r\nX-Injected: 1\r\nY", {}},
+        {"GE T", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+    {
+        HookRecord record;
+        RunToEnd(record, c.method, server.Url("/"), "", c.headers);
+        EXPECT_EQ(record.events, (Events {"error", "finished"})) << c.method;
+    }
+    EXPECT_TRUE(server.Requests().empty());
+
+    HookRecord accepted;
+    RunToEnd(accepted, "PATCH", server.Url("/"), "x", {{"X-Custom_Name.1", "v"}});
+    EXPECT_EQ(accepted.events, (Events {"response", "finished"}));
+}
+
+// No https server runs here, so the rule the transfer is given is checked directly.
+TEST(HttpConnectionTests, RedirectsFromHttpsStayOnHttps)
+{
+    EXPECT_STREQ(HttpConnection::RedirectProtocolsFor("https://host/a"), "https");
+    EXPECT_STREQ(HttpConnection::RedirectProtocolsFor("HTTPS://host/a"), "https");
+    EXPECT_STREQ(HttpConnection::RedirectProtocolsFor("http://host/a"), "http,https");
+}
+
 TEST(HttpConnectionTests, WaitOnAConnectionNeverStartedReturns)
 {
     HookRecord record;
