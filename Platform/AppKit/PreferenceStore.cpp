@@ -25,6 +25,8 @@ std::string gLoadedFrom;
 bool gLoaded = false;
 bool gChanged = false;
 std::map<std::string, PreferenceValue> gValues;
+// The file read did not parse whole: it is set aside before anything overwrites it.
+bool gFileDamaged = false;
 
 std::string PreferencesPath(const std::string& folder)
 {
@@ -34,6 +36,11 @@ std::string PreferencesPath(const std::string& folder)
 std::string TemporaryPath(const std::string& path)
 {
     return path + ".tmp";
+}
+
+std::string DamagedPath(const std::string& path)
+{
+    return path + ".damaged";
 }
 
 bool IsIntegerTypeCode(char type)
@@ -123,25 +130,26 @@ bool ParsePreferenceLine(const std::string& line, std::map<std::string, Preferen
 
 bool ParsePreferenceFile(const std::string& contents, std::map<std::string, PreferenceValue>& values)
 {
+    // A damaged line costs only its own value: the lines around it still read.
+    bool whole = true;
     size_t at = 0;
     bool first = true;
     while (at < contents.size())
     {
         size_t end = contents.find('\n', at);
         if (end == std::string::npos)
-            return false; // every line ends with a line feed: a cut file is damaged
+            return false; // every line ends with a line feed: a cut line may hold a cut value
         const std::string line = contents.substr(at, end - at);
         at = end + 1;
         if (first)
         {
-            if (line != kPreferencesHeader)
-                return false;
+            whole = line == kPreferencesHeader;
             first = false;
         }
         else if (!ParsePreferenceLine(line, values))
-            return false;
+            whole = false;
     }
-    return !first || contents.empty();
+    return whole;
 }
 
 std::string FormatPreferenceFile(const std::map<std::string, PreferenceValue>& values)
@@ -183,6 +191,7 @@ void LoadPreferencesIfNeeded()
     gLoadedFrom = folder;
     gLoaded = true;
     gChanged = false;
+    gFileDamaged = false;
     const std::string path = PreferencesPath(folder);
     if (path.empty())
         return;
@@ -196,14 +205,14 @@ void LoadPreferencesIfNeeded()
     for (size_t read; (read = fread(buffer, 1, sizeof(buffer), file)) > 0;)
         contents.append(buffer, read);
     fclose(file);
-    std::map<std::string, PreferenceValue> values;
-    if (!ParsePreferenceFile(contents, values))
+    if (!ParsePreferenceFile(contents, gValues))
     {
         // Its values are not shown: they may be private.
-        SystemLog("Preferences file '%s' is damaged; starting with no preferences.\n", path.c_str());
-        return;
+        gFileDamaged = true;
+        SystemLog("Preferences file '%s' is damaged; keeping the values that could be read. The file is kept as "
+                  "'%s' when preferences are next saved.\n",
+            path.c_str(), DamagedPath(path).c_str());
     }
-    gValues.swap(values);
 }
 
 bool CreateFolderAndParents(const std::string& path)
@@ -214,7 +223,7 @@ bool CreateFolderAndParents(const std::string& path)
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !CreateFolderAndParents(path.substr(0, slash)))
         return false;
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 // The rename is durable only once the folder's entry is on disk too. File systems that cannot
@@ -238,9 +247,24 @@ bool WritePreferencesFile()
     const std::string text = FormatPreferenceFile(gValues);
     const std::string path = PreferencesPath(gLoadedFrom);
     const std::string temporary = TemporaryPath(path);
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
+    // What a damaged file held beyond the values read is kept for its owner, never overwritten.
+    if (gFileDamaged)
+    {
+        if (rename(path.c_str(), DamagedPath(path).c_str()) != 0 && errno != ENOENT)
+            return false;
+        gFileDamaged = false;
+    }
+    // Only the player's user reads its preferences, whatever the umask.
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0)
         return false;
+    FILE* file = fchmod(descriptor, 0600) == 0 ? fdopen(descriptor, "wb") : nullptr;
+    if (file == nullptr)
+    {
+        close(descriptor);
+        remove(temporary.c_str());
+        return false;
+    }
     const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
     const bool flushed = fflush(file) == 0 && fsync(fileno(file)) == 0;
     const bool closed = fclose(file) == 0;

@@ -6,8 +6,9 @@
 
 // The stand-in for the platform's user defaults: typed values by key, kept in memory and written
 // to the file "Preferences.txt" of the player data folder when synchronised. Read once per
-// folder. A damaged file reads as empty (one line on the system log, no values shown) and is
-// replaced by the next write. Thread-safe.
+// folder. Of a damaged file the lines that parse are read (one line on the system log, no values
+// shown); the next write first renames it to "Preferences.txt.damaged". The file is the user's
+// alone (0600, its folders 0700). Thread-safe.
 
 // A stored value. Numbers carry the platform's type code of what was stored ("q" a 64-bit
 // integer, "f" a float, "d" a double, or any other one-letter code another writer used); text
@@ -35,6 +36,7 @@ void SetPreferenceValue(const std::string& key, const PreferenceValue& value);
 bool SynchronizePreferences();
 bool HasUnsynchronizedPreferences();
 
-// The file's text from and to values. False, with `values` partly filled, for a damaged file.
+// The file's text from and to values. False for a damaged file, with the values of the lines that
+// parse filled in (a last line without its line feed is left out: its value may be cut).
 bool ParsePreferenceFile(const std::string& contents, std::map<std::string, PreferenceValue>& values);
 std::string FormatPreferenceFile(const std::map<std::string, PreferenceValue>& values);

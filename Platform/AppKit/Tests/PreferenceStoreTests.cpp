@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,20 +80,27 @@ TEST_F(PreferenceStore, TypedValuesSurviveASyncAndAReload)
     EXPECT_EQ(value.type, '@');
 }
 
-TEST_F(PreferenceStore, DamagedFileReadsAsEmptyWithOneWarningAndIsReplacedByTheNextWrite)
+// One bad line costs only its own value, and the file is set aside rather than overwritten.
+TEST_F(PreferenceStore, DamagedFileKeepsItsReadableValuesAndIsSetAsideBeforeTheNextWrite)
 {
-    const char* damaged[] = {
-        "no header\n",
-        "RadirPreferences 1\nq key=12x\n",
-        "RadirPreferences 1\nq key=12", // cut before its line feed
-        "RadirPreferences 1\n@ key=dangling\\",
-        "RadirPreferences 1\n@ no separator\n",
-        "RadirPreferences 1\n% key=1\n",
+    struct Case
+    {
+        const char* contents;
+        bool goodReadable; // "good" parses; "key" never does
     };
-    for (const char* contents : damaged)
+    const Case cases[] = {
+        {"no header\n", false},
+        {"not the header\nq good=3\n", true},
+        {"RadirPreferences 1\nq key=12x\nq good=3\n", true},
+        {"RadirPreferences 1\nq good=3\nq key=12", true}, // cut before its line feed
+        {"RadirPreferences 1\n@ key=dangling\\\nq good=3\n", true},
+        {"RadirPreferences 1\n@ no separator\nq good=3\n", true},
+        {"RadirPreferences 1\n% key=1\nq good=3\n", true},
+    };
+    for (const Case& c : cases)
     {
         std::filesystem::create_directories(m_Root + "/player");
-        std::ofstream(File(), std::ios::binary) << contents;
+        std::ofstream(File(), std::ios::binary) << c.contents;
         Reload();
 
         char logPattern[] = "/tmp/radir-prefs-log-XXXXXX";
@@ -101,7 +109,8 @@ TEST_F(PreferenceStore, DamagedFileReadsAsEmptyWithOneWarningAndIsReplacedByTheN
         const int savedError = dup(STDERR_FILENO);
         dup2(logFile, STDERR_FILENO);
         PreferenceValue value;
-        const bool found = GetPreferenceValue("key", value);
+        const bool foundKey = GetPreferenceValue("key", value);
+        const bool foundGood = GetPreferenceValue("good", value);
         GetPreferenceValue("other", value);
         fflush(stderr);
         dup2(savedError, STDERR_FILENO);
@@ -112,17 +121,43 @@ TEST_F(PreferenceStore, DamagedFileReadsAsEmptyWithOneWarningAndIsReplacedByTheN
         close(logFile);
         std::remove(logPattern);
 
-        EXPECT_FALSE(found) << contents;
-        EXPECT_EQ(logged.str(), "Preferences file '" + File() + "' is damaged; starting with no preferences.\n")
-            << contents;
+        EXPECT_FALSE(foundKey) << c.contents;
+        EXPECT_EQ(foundGood, c.goodReadable) << c.contents;
+        if (foundGood)
+        {
+            EXPECT_EQ(value.integer, 3) << c.contents;
+        }
+        EXPECT_EQ(logged.str(),
+            "Preferences file '" + File() + "' is damaged; keeping the values that could be read. The file is kept as '"
+                + File() + ".damaged' when preferences are next saved.\n")
+            << c.contents;
 
         SetPreferenceValue("fresh", PreferenceValue::Integer(1));
         ASSERT_TRUE(SynchronizePreferences());
+        std::ifstream kept(File() + ".damaged", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.contents);
         Reload();
-        EXPECT_TRUE(GetPreferenceValue("fresh", value)) << contents;
-        EXPECT_FALSE(GetPreferenceValue("key", value)) << contents;
+        EXPECT_TRUE(GetPreferenceValue("fresh", value)) << c.contents;
+        EXPECT_EQ(GetPreferenceValue("good", value), c.goodReadable) << c.contents;
+        EXPECT_FALSE(GetPreferenceValue("key", value)) << c.contents;
         std::filesystem::remove(File());
+        std::filesystem::remove(File() + ".damaged");
     }
+}
+
+// The file may hold what the player keeps private; nobody else on the device reads it.
+TEST_F(PreferenceStore, FileAndFoldersAreTheUsersAloneWhateverTheUmask)
+{
+    const mode_t saved = umask(0);
+    SetPreferenceValue("k", PreferenceValue::Text("v"));
+    const bool synced = SynchronizePreferences();
+    umask(saved);
+    ASSERT_TRUE(synced);
+    struct stat info;
+    ASSERT_EQ(stat(File().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(stat((m_Root + "/player").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
 }
 
 // A write killed at any moment leaves the file as it was before that write or after it: every
