@@ -148,6 +148,24 @@ TEST(HardwareReportFormTests, FieldsInOrderWithFormEscaping)
     EXPECT_EQ(second.substr(second.size() - 14), "&projectId=p-1");
 }
 
+// The identifier file, the device model, the build text and the project id come from outside the
+// report: '&' or '=' in one of them must not add or replace a field.
+TEST(HardwareReportFormTests, EveryFieldIsEscaped)
+{
+    HardwareReportValues values = FixtureValues();
+    values.uuid = "U&ram=1";
+    values.model = "M&flags=0";
+    values.build = "1.0 & more";
+    values.projectId = "p=2&x";
+    const std::string body = BuildHardwareReportBody(values, "0123456789012345678901234567").c_str();
+    const std::string rest = body.substr(body.find("&appId="));
+    EXPECT_EQ(rest,
+        "&appId=com.example.game&uuid=U%26ram%3d1&model=M%26flags%3d0&radir=5.3.4p5&build=1.0+%26+more"
+        "&projectId=p%3d2%26x");
+    EXPECT_EQ(BuildUsageReportBody("p&q", "e=n", "iOS", "a", "U&lang=xx"),
+        "&projectId=p%26q&lang=e%3dn&radir=5.3.4p5&os=iOS&appId=a&uuid=U%26lang%3dxx&platform=8");
+}
+
 TEST(HardwareReportFormTests, EscapingAndVersionText)
 {
     EXPECT_EQ(UrlEncodeFormValue("a b/c@&;:<>=?\"'\\!#%+~\x7f\x01"),

@@ -42,11 +42,12 @@ CoreString JoinReportText(std::initializer_list<std::string_view> parts)
     return text;
 }
 
-// "&<name>=<value>" onto the body.
+// "&<name>=<value>" onto the body. Every value is encoded: one read from a file or the system
+// holding '&' or '=' would otherwise add fields of its own.
 void AppendField(CoreString& body, const char* name, const CoreString& value)
 {
     body += name;
-    body += value;
+    body += UrlEncodeFormValue(value);
 }
 
 double UsageReportNow()
@@ -222,12 +223,12 @@ CoreString BuildHardwareReportBody(const HardwareReportValues& values, const Cor
 
     CoreString body;
     body.reserve(1024);
-    AppendField(body, "os=", UrlEncodeFormValue(values.os));
-    AppendField(body, "&cpu=", UrlEncodeFormValue(values.cpu));
-    AppendField(body, "&gfxname=", UrlEncodeFormValue(values.gfxName));
-    AppendField(body, "&gfxvendor=", UrlEncodeFormValue(values.gfxVendor));
-    AppendField(body, "&gfxversion=", UrlEncodeFormValue(values.gfxVersion));
-    AppendField(body, "&gfxdriver=", UrlEncodeFormValue(values.gfxDriver));
+    AppendField(body, "os=", values.os);
+    AppendField(body, "&cpu=", values.cpu);
+    AppendField(body, "&gfxname=", values.gfxName);
+    AppendField(body, "&gfxvendor=", values.gfxVendor);
+    AppendField(body, "&gfxversion=", values.gfxVersion);
+    AppendField(body, "&gfxdriver=", values.gfxDriver);
     AppendNumber(body, "&gfxshader=", values.gfxShader);
     if (values.hasGfxDevice)
         AppendNumber(body, "&gfxapi=", values.gfxApi);
@@ -238,12 +239,12 @@ CoreString BuildHardwareReportBody(const HardwareReportValues& values, const Cor
     AppendNumber(body, "&cpufreq=", values.cpuFreq);
     AppendNumber(body, "&ram=", values.ram);
     AppendNumber(body, "&vram=", values.vram);
-    AppendField(body, "&screen=", UrlEncodeFormValue(values.screen));
+    AppendField(body, "&screen=", values.screen);
     AppendNumber(body, "&dpi=", values.dpi);
     AppendNumber(body, "&platform=", values.platform);
     AppendNumber(body, "&flags=", values.flags);
     AppendField(body, "&hash=", BytesToHexString(digest, sizeof(digest)));
-    AppendField(body, "&appId=", UrlEncodeFormValue(values.appId));
+    AppendField(body, "&appId=", values.appId);
     AppendField(body, "&uuid=", values.uuid);
     AppendField(body, "&model=", values.model);
     AppendField(body, "&radir=", kRadirVersion);
@@ -261,8 +262,8 @@ CoreString BuildUsageReportBody(
         AppendField(body, "&projectId=", projectId);
     AppendField(body, "&lang=", language);
     AppendField(body, "&radir=", kRadirVersion);
-    AppendField(body, "&os=", UrlEncodeFormValue(os));
-    AppendField(body, "&appId=", UrlEncodeFormValue(appId));
+    AppendField(body, "&os=", os);
+    AppendField(body, "&appId=", appId);
     AppendField(body, "&uuid=", uuid);
     AppendNumber(body, "&platform=", kRuntimePlatformiOS);
     return body;

@@ -52,7 +52,7 @@ CoreString StripDriverFromVersion(const CoreString& version, const CoreString& d
 // Form escaping: a space becomes "+"; control bytes, bytes above 0x7E and @&;:<>=?"'/\!#%+
 // become "%" and two lower-case hex digits.
 CoreString UrlEncodeFormValue(const CoreString& text);
-// "os=...&cpu=...", the fields in their order.
+// "os=...&cpu=...", the fields in their order, every value form-escaped.
 CoreString BuildHardwareReportBody(const HardwareReportValues& values, const CoreString& digestPrefix);
 CoreString BuildUsageReportBody(
     const CoreString& projectId, const char* language, const CoreString& os, const CoreString& appId, const CoreString& uuid);
