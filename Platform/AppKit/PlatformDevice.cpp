@@ -1,16 +1,34 @@
 #include "Platform/AppKit/PlatformDevice.h"
 
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/System/PrivateFiles.h"
 #include "Platform/System/Uuid.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 
 namespace
 {
+// "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in hex digits.
+bool IsUuidText(std::string_view text)
+{
+    if (text.size() != 36)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        if (dash ? c != '-' : !hex)
+            return false;
+    }
+    return true;
+}
+
 std::string gPlatformSystemVersion = "9.3";
 std::string gPlatformMachineName;
 bool gPlatformMachineNameSet = false;
@@ -118,9 +136,10 @@ std::string PlatformIdentifierForVendor()
     char text[64] = {};
     if (FILE* file = std::fopen(path.c_str(), "rb"))
     {
-        const size_t read = std::fread(text, 1, 36, file);
+        const size_t read = std::fread(text, 1, 37, file);
         std::fclose(file);
-        if (read == 36)
+        // Anything but one identifier is replaced: its text travels in reports.
+        if (read == 36 && IsUuidText(std::string_view(text, 36)))
             return std::string(text, 36);
     }
     uint8_t bytes[16];
@@ -128,13 +147,12 @@ std::string PlatformIdentifierForVendor()
     std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
         bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10], bytes[11],
         bytes[12], bytes[13], bytes[14], bytes[15]);
-    mkdir(folder.c_str(), 0755);
-    FILE* file = std::fopen(path.c_str(), "wb");
+    CreatePrivateFolders(folder);
+    FILE* file = OpenPrivateFileForWriting(path);
     if (file == nullptr)
         return std::string();
     const bool written = std::fwrite(text, 1, 36, file) == 36;
-    std::fclose(file);
-    return written ? std::string(text, 36) : std::string();
+    return SyncAndCloseFile(file) && written ? std::string(text, 36) : std::string();
 }
 
 bool PlatformIdleTimerDisabled()

@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/System/PrivateFiles.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -215,17 +216,6 @@ void LoadPreferencesIfNeeded()
     }
 }
 
-bool CreateFolderAndParents(const std::string& path)
-{
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode);
-    const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !CreateFolderAndParents(path.substr(0, slash)))
-        return false;
-    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 // The rename is durable only once the folder's entry is on disk too. File systems that cannot
 // sync a folder say EINVAL; nothing more can be done there.
 bool SyncFolder(const std::string& folder)
@@ -242,7 +232,7 @@ bool SyncFolder(const std::string& folder)
 // leaves the old file or the new one, never an empty or partial one.
 bool WritePreferencesFile()
 {
-    if (gLoadedFrom.empty() || !CreateFolderAndParents(gLoadedFrom))
+    if (gLoadedFrom.empty() || !CreatePrivateFolders(gLoadedFrom))
         return false;
     const std::string text = FormatPreferenceFile(gValues);
     const std::string path = PreferencesPath(gLoadedFrom);
@@ -254,21 +244,12 @@ bool WritePreferencesFile()
             return false;
         gFileDamaged = false;
     }
-    // Only the player's user reads its preferences, whatever the umask.
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0)
-        return false;
-    FILE* file = fchmod(descriptor, 0600) == 0 ? fdopen(descriptor, "wb") : nullptr;
+    FILE* file = OpenPrivateFileForWriting(temporary);
     if (file == nullptr)
-    {
-        close(descriptor);
-        remove(temporary.c_str());
         return false;
-    }
     const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const bool closed = fclose(file) == 0;
-    if (!written || !flushed || !closed || rename(temporary.c_str(), path.c_str()) != 0)
+    const bool synced = SyncAndCloseFile(file);
+    if (!written || !synced || rename(temporary.c_str(), path.c_str()) != 0)
     {
         remove(temporary.c_str());
         return false;

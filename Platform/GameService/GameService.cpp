@@ -1,5 +1,7 @@
 #include "Platform/GameService/GameService.h"
 
+#include "Platform/System/PrivateFiles.h"
+
 #include <pthread.h>
 
 #include <algorithm>
@@ -571,24 +573,26 @@ GameServiceError GameService::WriteStoreLocked()
         return m_StoreError;
     const std::string path = m_Folder + "/" + kGameServiceStoreName;
     const std::string temporary = path + ".tmp";
+    std::ostringstream text;
+    for (const GameAchievement& achievement : m_Achievements)
     {
-        std::ofstream file(temporary, std::ios::trunc);
-        for (const GameAchievement& achievement : m_Achievements)
-        {
-            char percent[40];
-            std::snprintf(percent, sizeof(percent), "%.17g", achievement.percentComplete);
-            file << "A\t" << achievement.identifier << '\t' << percent << '\t' << (achievement.completed ? 1 : 0)
-                 << '\t' << achievement.lastReportedDate << '\n';
-        }
-        for (const GameScore& score : m_Scores)
-            file << "S\t" << score.leaderboardID << '\t' << score.playerID << '\t' << score.value << '\t'
-                 << score.date << '\n';
-        file.flush();
-        if (!file)
-        {
-            std::remove(temporary.c_str());
-            return "Cannot write the game service store \"" + temporary + "\".";
-        }
+        char percent[40];
+        std::snprintf(percent, sizeof(percent), "%.17g", achievement.percentComplete);
+        text << "A\t" << achievement.identifier << '\t' << percent << '\t' << (achievement.completed ? 1 : 0) << '\t'
+             << achievement.lastReportedDate << '\n';
+    }
+    for (const GameScore& score : m_Scores)
+        text << "S\t" << score.leaderboardID << '\t' << score.playerID << '\t' << score.value << '\t' << score.date
+             << '\n';
+    const std::string contents = text.str();
+    // Synced before the rename: after a power cut the store is the old one or the new one, never
+    // an empty file under the store's name.
+    FILE* file = OpenPrivateFileForWriting(temporary);
+    const bool written = file != nullptr && std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    if (file == nullptr || !SyncAndCloseFile(file) || !written)
+    {
+        std::remove(temporary.c_str());
+        return "Cannot write the game service store \"" + temporary + "\".";
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
     {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 
 namespace
@@ -58,6 +59,22 @@ TEST_F(GameServiceFolder, StoreIsWrittenAtomicallyAndADamagedStoreIsKept)
     damaged.WaitUntilIdle();
     EXPECT_EQ(answered, damaged.GetStoreError());
     EXPECT_EQ(std::filesystem::file_size(m_Folder + "/store.txt"), sizeBefore) << "the damaged store is kept";
+}
+
+// Scores and achievements are the player's: no other local user reads the store.
+TEST_F(GameServiceFolder, StoreIsTheUsersAloneWhateverTheUmask)
+{
+    const mode_t saved = umask(0);
+    {
+        GameService service(m_Folder);
+        service.SetLocalPlayer(GamePlayer {"G:1", "Me", "", false}, false);
+        service.ReportScore(GameScore {"board", "", 12, 0, "", 0}, [](GameServiceError error) { EXPECT_FALSE(error); });
+        service.WaitUntilIdle();
+    }
+    umask(saved);
+    struct stat info;
+    ASSERT_EQ(stat((m_Folder + "/store.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(GameServiceFolder, FixturesComeFromTheFolderAndRequestsFromAnyThread)
