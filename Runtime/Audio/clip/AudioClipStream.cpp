@@ -5,6 +5,7 @@
 #include "Runtime/Audio/clip/LegacyClipData.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/RedactUrl.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 
@@ -38,7 +39,8 @@ bool AudioClip::InitStream(WWW* download, void* movie, bool stream, bool createS
         if (type == 0)
         {
             const CoreString message = FormatString(
-                "Unable to determine the audio type from the URL (%s) . Please specify the type.", url.c_str());
+                "Unable to determine the audio type from the URL (%s) . Please specify the type.",
+                RedactUrl(std::string_view(url)).c_str());
             WriteLogEntry(message.c_str(), 0, __FILE__, __LINE__, kLogModeError, GetInstanceID());
             return false;
         }

@@ -365,6 +365,21 @@ TEST_F(BundleLoadTest, AStreamingEntryReportsDoneOnlyAtTheNextFrame)
     EXPECT_EQ(GetStreamingBundleCount(), before);
 }
 
+// The bundle's name is in every error its load logs; the cache item keeps the name it always had,
+// the hash of the whole URL.
+TEST_F(BundleLoadTest, AStreamedBundleNamesItsUrlWithoutCredentialsOrQuery)
+{
+    const BundleImage image = MakeBundle(BundleObject::kStored, 2);
+    const char* url = "https://user:secret@127.0.0.1/short.bundle?sig=TOKEN";
+    auto* failing = new StreamingBundleEntry(url, Hash128(), 0, true);
+    failing->Retain();
+    EXPECT_EQ(failing->GetOperation()->GetCacheFolderName(), MakeCacheFolderName(url, Hash128()));
+    failing->FeedData(image.bytes.data(), image.bytes.size() - 5, true);
+    EXPECT_TRUE(failing->IsDone());
+    EXPECT_EQ(failing->GetError(), "Failed to decompress data for the AssetBundle 'https://***@127.0.0.1/short.bundle'.");
+    failing->Release();
+}
+
 // The web request's seam: a response that starts with an archive signature streams into a bundle
 // and the request is done at the next frame; a broken stream's error carries the URL.
 TEST_F(BundleLoadTest, AnArchiveResponseStreamsIntoABundleThroughTheWebRequest)

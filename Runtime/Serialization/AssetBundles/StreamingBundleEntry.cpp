@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/AssetBundles/StreamingBundleEntry.h"
 
+#include "Runtime/CoreServices/Strings/RedactUrl.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
@@ -76,7 +77,8 @@ StreamingBundleEntry::StreamingBundleEntry(const char* url, const Hash128& cache
     , m_Done(false)
     , m_Error(false)
     , m_StoredInCache(false)
-    , m_Operation(new AssetBundleLoadFromStreamAsyncOperation(url, true))
+    // The name is in every error the load logs: it must not carry credentials or tokens.
+    , m_Operation(new AssetBundleLoadFromStreamAsyncOperation(RedactUrl(url != nullptr ? url : "").c_str(), true))
     , m_BytesFed(0)
 {
     if (useCache)

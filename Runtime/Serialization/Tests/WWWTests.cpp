@@ -69,6 +69,18 @@ protected:
 };
 } // namespace
 
+// Errors reach scripts and the log: the URL in them shows no credentials and no signed query.
+TEST_F(WWWArchiveStreamTest, AStreamErrorShowsTheUrlWithoutCredentialsOrQuery)
+{
+    using namespace std::string_literals;
+    FedWWW* request = new FedWWW;
+    request->url = "https://user:secret@host/levels.bundle?sig=TOKEN";
+    request->Receive("RadirFS\0head"s, true);
+    gStream.error = "CRC Mismatch.";
+    EXPECT_EQ(request->GetError(), "CRC Mismatch. URL: https://***@host/levels.bundle");
+    request->Release();
+}
+
 TEST(WWWTests, VersionHeaderOnlyForUrlsStartingWithLowerCaseHttp)
 {
     struct Case

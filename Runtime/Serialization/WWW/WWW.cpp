@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/WWW/WWW.h"
 
+#include "Runtime/CoreServices/Strings/RedactUrl.h"
 #include "Runtime/CoreServices/Version.h"
 #include "Runtime/ObjectModel/Object.h"
 
@@ -131,7 +132,7 @@ CoreString WWW::GetError()
                 const CoreString url = GetUrl();
                 m_Error = streamError;
                 m_Error += " URL: ";
-                m_Error += url;
+                m_Error += RedactUrl(std::string_view(url));
             }
         }
     }
