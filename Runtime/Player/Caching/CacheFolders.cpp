@@ -12,6 +12,7 @@
 #include "Runtime/Serialization/Files/FileEntryInfo.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/Files/FileTypes.h"
 
 #include <set>
 
@@ -50,6 +51,15 @@ CoreString GetCacheRoot()
     return AppendPathComponent(library, "RadirCache");
 }
 
+bool IsUsableCacheFolder(const char* path)
+{
+    CoreString reason;
+    if (IsPrivateDirectory(path, reason))
+        return true;
+    RADIR_LOG_WARNING(FormatString("Caching: not using the folder '%s': %s.", path, reason.c_str()).c_str());
+    return false;
+}
+
 CoreString GetCachePath(const char* relativePath, bool create)
 {
     CoreString root = GetCacheRoot();
@@ -71,7 +81,7 @@ CoreString GetCachePath(const char* relativePath, bool create)
 CoreString GetCacheTempFolder()
 {
     CoreString temp = GetCachePath("Temp", true);
-    if (temp.empty())
+    if (temp.empty() || !IsUsableCacheFolder(GetCacheRoot().c_str()) || !IsUsableCacheFolder(temp.c_str()))
     {
         RADIR_LOG_ERROR("Failed to get Caching Temp directory!");
         return CoreString();
@@ -107,8 +117,10 @@ void CleanCacheTempFolder()
     CoreString temp = GetCachePath("Temp", false);
     if (temp.empty() || !DirectoryExists(temp.c_str()))
         return;
+    if (!IsUsableCacheFolder(GetCacheRoot().c_str()) || !IsUsableCacheFolder(temp.c_str()))
+        return;
     std::set<CoreString> contents;
-    GetFolderContents(temp.c_str(), 0, contents);
+    GetFolderContents(temp.c_str(), kEnumerateSkipLinksAndSpecialFiles, contents);
     for (const CoreString& path : contents)
     {
         CoreString lock = AppendPathComponent(std::string_view(path), kCacheLockFileName);
@@ -126,7 +138,7 @@ int64_t GetFolderSize(const char* path)
     if (fileSystem == nullptr)
         return 0;
     dynamic_array<FileEntryInfo> listing(kMemFile);
-    if (!fileSystem->Enumerate(path, listing, true, 0))
+    if (!fileSystem->Enumerate(path, listing, true, kEnumerateSkipLinksAndSpecialFiles))
         return 0;
     int64_t total = 0;
     for (const FileEntryInfo& info : listing)

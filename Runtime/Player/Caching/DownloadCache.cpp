@@ -6,6 +6,7 @@
 #include "Runtime/Player/Caching/CachedFolderInfo.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/Files/FileTypes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -81,7 +82,10 @@ void DownloadCache::ReadCacheIndex()
 {
     CoreString folder = GetFolderPath("", false);
     std::set<CoreString> contents;
-    GetFolderContents(folder.c_str(), 0, contents);
+    // Items are plain folders: a link among them would make an eviction delete what it points at.
+    if (DirectoryExists(folder.c_str()) && IsUsableCacheFolder(GetCacheRoot().c_str())
+        && IsUsableCacheFolder(folder.c_str()))
+        GetFolderContents(folder.c_str(), kEnumerateSkipLinksAndSpecialFiles, contents);
     for (const CoreString& path : contents)
     {
         if (IsIndexComplete() || m_IndexThread.IsQuitSignaled())
@@ -103,7 +107,8 @@ void DownloadCache::WaitForIndex()
 void DownloadCache::WriteInfoFile(bool renew)
 {
     CoreString folder = GetFolderPath("", false);
-    if (!DirectoryExists(folder.c_str()))
+    CoreString reason;
+    if (!IsPrivateDirectory(folder.c_str(), reason))
         return;
     if (renew)
         m_ExpiryTime = DownloadCacheNow() + m_ExpirationPeriod;
@@ -208,7 +213,9 @@ uint64_t DownloadCache::GetFreeSpace()
 bool DownloadCache::TryEvict(size_t index)
 {
     const IndexEntry& entry = m_Index[index];
-    if (!DirectoryExists(entry.path.c_str()) || m_InUse.count(entry.path) != 0 || IsPathLocked(entry.path.c_str())
+    CoreString reason;
+    if (!IsPrivateDirectory(entry.path.c_str(), reason) || m_InUse.count(entry.path) != 0
+        || IsPathLocked(entry.path.c_str())
         || !DeletePathRecursive(entry.path.c_str()))
         return false;
     m_BytesUsed -= entry.size;
@@ -233,6 +240,16 @@ bool DownloadCache::MakeRoomFor(int64_t bytes)
     Mutex::ScopedLock lock(m_Mutex);
     uint64_t request = bytes > 0 ? static_cast<uint64_t>(bytes) : 0;
     uint64_t free = GetFreeSpace();
+    // Eviction frees at most what is stored and not in use: a request that cannot fit even then
+    // (a hostile size in an archive header) is refused before anything is deleted.
+    uint64_t evictable = 0;
+    for (const IndexEntry& entry : m_Index)
+    {
+        if (m_InUse.count(entry.path) == 0)
+            evictable += static_cast<uint64_t>(std::max<int64_t>(entry.size, 0));
+    }
+    if (bytes > m_SizeLimit || request > free + evictable)
+        return false;
     size_t i = 0;
     while (free < request && i < m_Index.size())
     {

@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace
@@ -265,8 +267,13 @@ TEST_F(DownloadCacheTest, EvictionSkipsItemsInUseAndLockedAndKeepsTheLimit)
     EXPECT_TRUE(std::filesystem::exists(newest));
     EXPECT_EQ(IndexPaths(cache), (std::vector<std::string> {oldest, locked, newest}));
 
-    // Asking for more than can be freed evicts what it may and answers false.
+    // More than the limit, or more than eviction could ever free, is refused before anything goes.
     EXPECT_FALSE(cache.MakeRoomFor(used * 10));
+    EXPECT_FALSE(cache.MakeRoomFor(used + item));
+    EXPECT_TRUE(std::filesystem::exists(newest));
+    EXPECT_EQ(IndexPaths(cache), (std::vector<std::string> {oldest, locked, newest}));
+    // Half an item is left under the limit: two need the newest gone.
+    EXPECT_TRUE(cache.MakeRoomFor(item * 2));
     EXPECT_FALSE(std::filesystem::exists(newest));
     EXPECT_EQ(IndexPaths(cache), (std::vector<std::string> {oldest, locked}));
 
@@ -304,6 +311,104 @@ TEST_F(DownloadCacheTest, TempFoldersSurviveCleaningOnlyWhileTheirLockIsHeld)
     holder.Close();
     CleanCacheTempFolder();
     EXPECT_FALSE(std::filesystem::exists(writing.c_str()));
+}
+
+// An archive header may announce any size: without a limit the disk is the bound, and a size
+// no eviction can make room for must not empty the cache on its way to failing.
+TEST_F(DownloadCacheTest, RoomForAHostileSizeIsRefusedWithoutEvicting)
+{
+    const int64_t now = int64_t(time(nullptr));
+    std::vector<std::string> items {MakeItem("a", 100, now - 2), MakeItem("b", 100, now - 1)};
+    DownloadCache cache;
+    ASSERT_TRUE(cache.Open("Shared", true));
+    cache.WaitForIndex();
+    EXPECT_FALSE(cache.MakeRoomFor(int64_t(1) << 50));
+    EXPECT_FALSE(cache.MakeRoomFor(INT64_MAX));
+    EXPECT_EQ(IndexPaths(cache), items);
+    for (const std::string& item : items)
+        EXPECT_TRUE(std::filesystem::exists(item));
+}
+
+// Another local user who makes "Temp" a link must not have the start-up clean-up delete what it
+// points at.
+TEST_F(DownloadCacheTest, TempCleaningRefusesALinkedTemp)
+{
+    SettingsLogCapture log;
+    const std::string victim = m_Root + "/victim";
+    std::filesystem::create_directories(victim + "/folder");
+    std::ofstream(victim + "/save") << "progress";
+    const std::string temp = std::string(GetCacheRoot().c_str()) + "/Temp";
+    std::filesystem::remove_all(temp);
+    std::filesystem::create_directory_symlink(victim, temp);
+
+    CleanCacheTempFolder();
+    EXPECT_EQ(ReadAll(victim + "/save"), "progress");
+    EXPECT_TRUE(std::filesystem::exists(victim + "/folder"));
+    EXPECT_TRUE(GetCacheTempFolder().empty());
+    const std::string warning = "Caching: not using the folder '" + temp + "': it is a symbolic link.";
+    EXPECT_GE(std::count(SettingsLogCapture::Messages().begin(), SettingsLogCapture::Messages().end(), warning), 1);
+}
+
+// A cache folder linked to a folder of saves, or an item linked to one, must never be indexed:
+// eviction would delete the saves.
+TEST_F(DownloadCacheTest, LinkedCacheFoldersAndItemsAreNeverIndexedOrEvicted)
+{
+    SettingsLogCapture log;
+    const std::string saves = m_Root + "/saves";
+    std::filesystem::create_directories(saves + "/slot1");
+    std::ofstream(saves + "/slot1/save.dat") << "progress";
+    std::ofstream(saves + "/large.dat") << std::string(5000, 'x');
+    const std::string linkedCache = std::string(GetCacheRoot().c_str()) + "/Linked";
+    std::filesystem::create_directory_symlink(saves, linkedCache);
+    {
+        DownloadCache cache;
+        ASSERT_TRUE(cache.Open("Linked", true));
+        cache.WaitForIndex();
+        EXPECT_TRUE(IndexPaths(cache).empty());
+        EXPECT_TRUE(cache.MakeRoomFor(1));
+        cache.SetSizeLimit(1);
+        cache.ReserveSpace(1);
+    }
+    const std::string warning = "Caching: not using the folder '" + linkedCache + "': it is a symbolic link.";
+    EXPECT_GE(std::count(SettingsLogCapture::Messages().begin(), SettingsLogCapture::Messages().end(), warning), 1);
+
+    const int64_t now = int64_t(time(nullptr));
+    const std::string item = MakeItem("real", 10, now);
+    std::filesystem::create_directory_symlink(saves + "/slot1", m_Shared + "/linked-item");
+    std::filesystem::create_directory_symlink(saves, item + "/linked-inside");
+    DownloadCache shared;
+    ASSERT_TRUE(shared.Open("Shared", true));
+    shared.WaitForIndex();
+    EXPECT_EQ(IndexPaths(shared), (std::vector<std::string> {item}));
+    const int64_t used = shared.GetBytesUsed();
+    EXPECT_LT(used, 1000) << "a link inside an item is not counted as its size";
+    shared.SetSizeLimit(used);
+    EXPECT_TRUE(shared.ReserveSpace(used));
+    EXPECT_FALSE(std::filesystem::exists(item));
+    EXPECT_EQ(ReadAll(saves + "/slot1/save.dat"), "progress");
+}
+
+TEST_F(DownloadCacheTest, CacheFoldersOthersMayWriteToAreRefused)
+{
+    SettingsLogCapture log;
+    const std::string item = MakeItem("item", 10, int64_t(time(nullptr)));
+    ASSERT_EQ(chmod(m_Shared.c_str(), 0777), 0);
+    DownloadCache cache;
+    ASSERT_TRUE(cache.Open("Shared", true));
+    cache.WaitForIndex();
+    EXPECT_TRUE(IndexPaths(cache).empty());
+    const std::string warning = "Caching: not using the folder '" + m_Shared + "': other users may write to it.";
+    EXPECT_GE(std::count(SettingsLogCapture::Messages().begin(), SettingsLogCapture::Messages().end(), warning), 1);
+}
+
+// Only plain files hold a writer's lock: a FIFO named "__lock" must not stall the clean-up.
+TEST_F(DownloadCacheTest, AFifoNamedLockDoesNotBlockTheTempCleaning)
+{
+    CoreString abandoned = GetCacheTempFolder();
+    ASSERT_FALSE(abandoned.empty());
+    ASSERT_EQ(mkfifo((std::string(abandoned.c_str()) + "/__lock").c_str(), 0600), 0);
+    CleanCacheTempFolder();
+    EXPECT_FALSE(std::filesystem::exists(abandoned.c_str()));
 }
 
 TEST_F(DownloadCacheTest, MovingIntoTheCacheNeverReplacesAnItem)

@@ -206,6 +206,17 @@ bool IsPathLocked(const char* path)
     return FileEntry(path).IsLocked();
 }
 
+bool IsPrivateDirectory(const char* path, CoreString& reason)
+{
+    FileEntry entry(path);
+    if (entry.GetHandler() == nullptr)
+    {
+        reason = "no file system serves it";
+        return false;
+    }
+    return entry.GetHandler()->IsPrivateDirectory(entry, reason);
+}
+
 bool CopyFileContents(FileEntry& from, FileEntry& to)
 {
     FileAccessor source;

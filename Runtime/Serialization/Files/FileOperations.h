@@ -32,6 +32,8 @@ bool CreateDirectory(const char* path);
 uint64_t GetFileLength(const char* path);
 bool SetFileFlags(const char* path, uint32_t mask, uint32_t values);
 bool IsPathLocked(const char* path);
+// See FileSystemHandler::IsPrivateDirectory; false with a reason when no handler serves the path.
+bool IsPrivateDirectory(const char* path, CoreString& reason);
 
 // Flags of the copy and the move.
 enum FileTransferFlags : uint32_t

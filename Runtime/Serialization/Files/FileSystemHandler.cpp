@@ -58,6 +58,14 @@ bool FileSystemHandler::IsSymLink(const FileEntry&)
     return false;
 }
 
+bool FileSystemHandler::IsPrivateDirectory(const FileEntry& entry, CoreString& reason)
+{
+    if (IsDirectory(entry))
+        return true;
+    reason = "it is not a folder";
+    return false;
+}
+
 FileModificationTime FileSystemHandler::GetModificationTime(const FileEntry&)
 {
     return FileModificationTime();

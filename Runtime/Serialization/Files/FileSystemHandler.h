@@ -35,6 +35,10 @@ public:
     virtual bool IsDirectory(const FileEntry& entry);
     virtual bool ReservedQueryA(const FileEntry& entry);
     virtual bool IsSymLink(const FileEntry& entry);
+    // Whether the directory is one to keep private data in and delete below: a directory itself
+    // (not a link to one), owned by this user and writable by nobody else. When not, `reason`
+    // says why. Handlers without owners or links answer whether it is a directory.
+    virtual bool IsPrivateDirectory(const FileEntry& entry, CoreString& reason);
     virtual FileModificationTime GetModificationTime(const FileEntry& entry);
     // Whether another holder keeps the file (or a file below the directory) locked.
     virtual bool IsLocked(const FileEntry& entry);

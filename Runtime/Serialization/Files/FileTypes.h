@@ -59,6 +59,8 @@ enum FileEnumerationFilter : uint32_t
     kEnumerateSkipVisibleDirectories = 0x10,
     kEnumerateSkipVersionControlAndBackups = 0x20, // ".*", "cvs" in any case, "*~"
     kEnumerateSkipTemporaryFiles = 0x40, // files ending in ".tmp" in any case
+    // Only plain files and folders: links (never followed), FIFOs, sockets and devices are left out.
+    kEnumerateSkipLinksAndSpecialFiles = 0x80,
 };
 
 // A path lives in a fixed buffer of this size: at most 1,039 bytes of text and the terminator.

@@ -152,6 +152,15 @@ bool HandlerChain::IsSymLink(const FileEntry& entry)
     return member != nullptr && member->IsSymLink(entry);
 }
 
+bool HandlerChain::IsPrivateDirectory(const FileEntry& entry, CoreString& reason)
+{
+    FileSystemHandler* member = FirstExistingMember(entry);
+    if (member != nullptr)
+        return member->IsPrivateDirectory(entry, reason);
+    reason = "it does not exist";
+    return false;
+}
+
 FileModificationTime HandlerChain::GetModificationTime(const FileEntry& entry)
 {
     FileSystemHandler* member = FirstExistingMember(entry);

@@ -36,6 +36,7 @@ public:
     bool IsDirectory(const FileEntry& entry) override;
     bool ReservedQueryA(const FileEntry& entry) override;
     bool IsSymLink(const FileEntry& entry) override;
+    bool IsPrivateDirectory(const FileEntry& entry, CoreString& reason) override;
     FileModificationTime GetModificationTime(const FileEntry& entry) override;
     bool IsLocked(const FileEntry& entry) override;
     bool ReservedQueryB(const FileEntry& entry, uint32_t word) override;

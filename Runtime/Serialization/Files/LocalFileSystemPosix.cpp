@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,6 +27,22 @@ namespace
 bool StatPath(const char* path, struct stat& info)
 {
     return stat(path, &info) == 0;
+}
+
+// A stream on a file the call may create: created files are the user's alone, whatever the umask.
+FILE* OpenCreatingStream(const char* path, int flags, const char* mode)
+{
+    const int descriptor = open(path, flags | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return nullptr;
+    FILE* file = fdopen(descriptor, mode);
+    if (file == nullptr)
+    {
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
 }
 
 int SeekWhence(int origin)
@@ -104,15 +121,15 @@ bool LocalFileSystemPosix::Open(FileEntry& entry, int mode, uint32_t)
         file = fopen(entry.Path(), "rb");
         break;
     case kFileOpenWrite:
-        file = fopen(entry.Path(), "wb");
+        file = OpenCreatingStream(entry.Path(), O_WRONLY | O_TRUNC, "wb");
         break;
     case kFileOpenReadWrite:
         file = fopen(entry.Path(), "r+b");
         if (file == nullptr)
-            file = fopen(entry.Path(), "w+b");
+            file = OpenCreatingStream(entry.Path(), O_RDWR | O_TRUNC, "w+b");
         break;
     case kFileOpenAppend:
-        file = fopen(entry.Path(), "ab");
+        file = OpenCreatingStream(entry.Path(), O_WRONLY | O_APPEND, "ab");
         if (file != nullptr)
             fseeko(file, 0, SEEK_END);
         break;
@@ -346,6 +363,24 @@ bool LocalFileSystemPosix::IsSymLink(const FileEntry& entry)
     return lstat(entry.Path(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+bool LocalFileSystemPosix::IsPrivateDirectory(const FileEntry& entry, CoreString& reason)
+{
+    struct stat info;
+    if (lstat(entry.Path(), &info) != 0)
+        reason = "it cannot be examined";
+    else if (S_ISLNK(info.st_mode))
+        reason = "it is a symbolic link";
+    else if (!S_ISDIR(info.st_mode))
+        reason = "it is not a folder";
+    else if (info.st_uid != geteuid())
+        reason = "it belongs to another user";
+    else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        reason = "other users may write to it";
+    else
+        return true;
+    return false;
+}
+
 FileModificationTime LocalFileSystemPosix::GetModificationTime(const FileEntry& entry)
 {
     FileModificationTime time;
@@ -355,13 +390,18 @@ FileModificationTime LocalFileSystemPosix::GetModificationTime(const FileEntry& 
     return time;
 }
 
+// Only plain files hold locks: opening a FIFO to probe it would wait for a writer, and a link
+// would probe some file elsewhere.
 bool LocalFileSystemPosix::IsLocked(const FileEntry& entry)
 {
-    if (DirectoryExists(entry.Path()))
+    struct stat info;
+    if (lstat(entry.Path(), &info) != 0)
+        return false;
+    if (S_ISDIR(info.st_mode))
     {
         std::set<CoreString> contents;
         // A folder that cannot be listed may hold a locked file: eviction must keep it.
-        if (!GetFolderContents(entry.Path(), 0, contents))
+        if (!GetFolderContents(entry.Path(), kEnumerateSkipLinksAndSpecialFiles, contents))
             return true;
         for (const CoreString& path : contents)
         {
@@ -370,19 +410,15 @@ bool LocalFileSystemPosix::IsLocked(const FileEntry& entry)
         }
         return false;
     }
-    if (!FileExists(entry.Path()))
+    if (!S_ISREG(info.st_mode))
         return false;
 
-    FileEntry probe(entry);
-    if (!Open(probe, kFileOpenRead, 0))
-    {
-        Close(probe);
+    const int descriptor = open(entry.Path(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
         return true;
-    }
-    int descriptor = fileno(StreamOf(probe));
-    bool lockedElsewhere = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
+    const bool lockedElsewhere = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
     flock(descriptor, LOCK_UN | LOCK_NB);
-    Close(probe);
+    close(descriptor);
     return lockedElsewhere;
 }
 
@@ -393,7 +429,7 @@ bool LocalFileSystemPosix::SetFlags(FileEntry&, uint32_t, uint32_t)
 
 bool LocalFileSystemPosix::CreateFile(FileEntry& entry)
 {
-    FILE* file = fopen(entry.Path(), "w");
+    FILE* file = OpenCreatingStream(entry.Path(), O_WRONLY | O_TRUNC, "w");
     if (file == nullptr)
     {
         entry.SetLastError(ErrorFromErrno(errno));
@@ -405,7 +441,7 @@ bool LocalFileSystemPosix::CreateFile(FileEntry& entry)
 
 bool LocalFileSystemPosix::CreateDirectory(FileEntry& entry)
 {
-    if (mkdir(entry.Path(), 0755) == 0)
+    if (mkdir(entry.Path(), 0700) == 0)
         return true;
     entry.SetLastError(ErrorFromErrno(errno));
     return false;
@@ -413,29 +449,93 @@ bool LocalFileSystemPosix::CreateDirectory(FileEntry& entry)
 
 bool LocalFileSystemPosix::Delete(FileEntry& entry, bool recursive)
 {
-    int result;
-    if (IsDirectory(entry))
-    {
-        bool isLink = IsSymLink(entry);
-        if (recursive && !isLink)
-        {
-            dynamic_array<FileEntryInfo> children(kMemFile);
-            Enumerate(entry, children, false, nullptr, 0);
-            for (const FileEntryInfo& child : children)
-            {
-                FileEntry childEntry(child.path);
-                childEntry.Delete(true);
-            }
-        }
-        result = isLink ? unlink(entry.Path()) : rmdir(entry.Path());
-    }
+    struct stat info;
+    int error = 0;
+    if (lstat(entry.Path(), &info) != 0)
+        error = errno;
+    else if (!S_ISDIR(info.st_mode))
+        error = unlink(entry.Path()) == 0 ? 0 : errno;
+    else if (!recursive)
+        error = rmdir(entry.Path()) == 0 ? 0 : errno;
     else
     {
-        result = unlink(entry.Path());
+        // Below the named folder everything goes through descriptors, so a link swapped in
+        // while the tree is removed is removed itself, not followed.
+        CoreString folder(entry.Path());
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        const size_t slash = folder.rfind('/');
+        const CoreString parent = slash == CoreString::npos ? CoreString(".") : slash == 0 ? CoreString("/") : folder.substr(0, slash);
+        const CoreString name = slash == CoreString::npos ? folder : folder.substr(slash + 1);
+        const int parentDescriptor = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        FileSystem* fileSystem = GetFileSystem();
+        FileSystemHandler* owner = fileSystem != nullptr ? fileSystem->HandlerForPath(folder.c_str()) : nullptr;
+        if (parentDescriptor < 0)
+            error = errno;
+        else
+        {
+            RemoveTreeAt(parentDescriptor, name.c_str(), folder, owner, error);
+            close(parentDescriptor);
+        }
     }
-    if (result != 0)
-        entry.SetLastError(ErrorFromErrno(errno));
-    return result == 0;
+    if (error != 0)
+        entry.SetLastError(ErrorFromErrno(error));
+    return error == 0;
+}
+
+bool LocalFileSystemPosix::RemoveTreeAt(
+    int parent, const char* name, CoreString& path, FileSystemHandler* owner, int& error)
+{
+    auto failed = [&error] {
+        if (error == 0)
+            error = errno != 0 ? errno : EIO;
+        return false;
+    };
+    if (FileSystem* fileSystem = GetFileSystem(); owner != nullptr && fileSystem != nullptr)
+    {
+        if (FileSystemHandler* handler = fileSystem->HandlerForPath(path.c_str()); handler != owner)
+        {
+            FileEntry served(path.c_str());
+            if (served.Delete(true))
+                return true;
+            errno = served.GetLastError() == kFileErrorAccessDenied ? EACCES : EIO;
+            return failed();
+        }
+    }
+    struct stat info;
+    if (fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return failed();
+    if (!S_ISDIR(info.st_mode))
+        return unlinkat(parent, name, 0) == 0 || failed();
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return failed();
+    DIR* listing = fdopendir(folder);
+    if (listing == nullptr)
+    {
+        failed();
+        close(folder);
+        return false;
+    }
+    dynamic_array<CoreString> names(kMemFile);
+    while (struct dirent* item = readdir(listing))
+    {
+        if (strcmp(item->d_name, ".") != 0 && strcmp(item->d_name, "..") != 0)
+            names.emplace_back(item->d_name);
+    }
+    bool complete = true;
+    const size_t pathLength = path.size();
+    for (const CoreString& child : names)
+    {
+        path += '/';
+        path += child;
+        complete &= RemoveTreeAt(dirfd(listing), child.c_str(), path, owner, error);
+        path.resize(pathLength);
+    }
+    closedir(listing);
+    if (unlinkat(parent, name, AT_REMOVEDIR) != 0)
+        return failed();
+    return complete;
 }
 
 bool LocalFileSystemPosix::DeleteRecursive(FileEntry& entry)
@@ -502,14 +602,20 @@ bool LocalFileSystemPosix::Enumerate(
     return EnumerateDirectory(directory.Path(), out, recursive, filter, ancestors);
 }
 
-// Recursive listings follow links to directories; the identities of the directories being listed
-// keep a link back to one of them from looping.
+// Recursive listings follow links to directories, unless the filter leaves links out; the
+// identities of the directories being listed keep a link back to one of them from looping.
 bool LocalFileSystemPosix::EnumerateDirectory(const char* path, dynamic_array<FileEntryInfo>& out, bool recursive,
     uint32_t filter, dynamic_array<DirectoryIdentity>& ancestors)
 {
-    DIR* directory = opendir(path);
+    const bool plainOnly = (filter & kEnumerateSkipLinksAndSpecialFiles) != 0;
+    const int descriptor = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (plainOnly ? O_NOFOLLOW : 0));
+    DIR* directory = descriptor >= 0 ? fdopendir(descriptor) : nullptr;
     if (directory == nullptr)
+    {
+        if (descriptor >= 0)
+            close(descriptor);
         return false;
+    }
 
     struct stat directoryInfo;
     if (fstat(dirfd(directory), &directoryInfo) == 0)
@@ -532,7 +638,10 @@ bool LocalFileSystemPosix::EnumerateDirectory(const char* path, dynamic_array<Fi
         prefix += name;
 
         struct stat info;
-        bool haveInfo = StatPath(prefix.c_str(), info);
+        bool haveInfo = plainOnly ? fstatat(dirfd(directory), name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                                  : StatPath(prefix.c_str(), info);
+        if (plainOnly && (!haveInfo || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))))
+            continue;
         bool isDirectory = haveInfo && S_ISDIR(info.st_mode);
         bool hidden = name[0] == '.';
         FileModificationTime time;

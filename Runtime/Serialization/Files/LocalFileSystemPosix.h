@@ -6,7 +6,8 @@
 #include <cstdio>
 
 // The device's files through stdio streams and POSIX calls. An open entry's data is its OpenFile.
-// Paths are used as given, except that Move makes both sides absolute.
+// Paths are used as given, except that Move makes both sides absolute. What it creates is the
+// user's alone (files 0600, folders 0700); recursive deletes never follow a link.
 //
 // Threads: no lock for file work; each entry's stream belongs to the thread holding the entry.
 // m_HomeMutex guards the first fill of the home-directory cache.
@@ -35,6 +36,7 @@ public:
     bool GetParentDirectory(const char* path, CoreString& parent) override;
     bool IsDirectory(const FileEntry& entry) override;
     bool IsSymLink(const FileEntry& entry) override;
+    bool IsPrivateDirectory(const FileEntry& entry, CoreString& reason) override;
     FileModificationTime GetModificationTime(const FileEntry& entry) override;
     bool IsLocked(const FileEntry& entry) override;
     bool SetFlags(FileEntry& entry, uint32_t mask, uint32_t values) override;
@@ -80,6 +82,11 @@ private:
         FileEntry& entry, OpenFile& open, uint64_t position, uint64_t length, void* buffer, uint64_t& bytesRead);
     bool EnumerateDirectory(const char* path, dynamic_array<FileEntryInfo>& out, bool recursive, uint32_t filter,
         dynamic_array<DirectoryIdentity>& ancestors);
+    // Removes the name below the open folder and, for a folder, everything in it, through
+    // descriptors: a link is removed itself, never what it points at. A path another handler
+    // serves (a mount) is left to that handler. The first errno is kept in `error`.
+    static bool RemoveTreeAt(
+        int parent, const char* name, CoreString& path, FileSystemHandler* owner, int& error);
     const CoreString& HomeDirectory();
 
     CoreString m_HomeDirectory;

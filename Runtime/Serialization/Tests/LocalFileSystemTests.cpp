@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <dirent.h>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -240,6 +242,78 @@ TEST_F(LocalFileSystemTests, RecursiveDeleteOfALinkKeepsItsTarget)
     EXPECT_FALSE(folder.Delete(false)) << "a folder that still holds an entry";
     EXPECT_TRUE(folder.Delete(true));
     EXPECT_FALSE(PathExists(target));
+}
+
+// A link anywhere in a deleted tree is removed itself; what it points at stays.
+TEST_F(LocalFileSystemTests, RecursiveDeleteNeverFollowsLinksInside)
+{
+    std::string saves = PathTo("saves");
+    MakeFolder(saves);
+    WriteText(saves + "/slot1", "progress");
+    std::string tree = PathTo("tree");
+    MakeFolder(tree);
+    MakeFolder(tree + "/inner");
+    WriteText(tree + "/inner/file", "");
+    ASSERT_EQ(symlink(saves.c_str(), (tree + "/inner/to-saves").c_str()), 0);
+    ASSERT_EQ(symlink((saves + "/slot1").c_str(), (tree + "/to-slot").c_str()), 0);
+    ASSERT_EQ(mkfifo((tree + "/pipe").c_str(), 0600), 0);
+
+    FileEntry entry(tree.c_str());
+    EXPECT_TRUE(entry.Delete(true));
+    EXPECT_FALSE(PathExists(tree));
+    EXPECT_EQ(ReadText(saves + "/slot1"), "progress");
+}
+
+TEST_F(LocalFileSystemTests, PlainListingsLeaveOutLinksAndSpecialFiles)
+{
+    std::string outside = PathTo("outside");
+    MakeFolder(outside);
+    WriteText(outside + "/secret", "");
+    std::string folder = PathTo("plain");
+    MakeFolder(folder);
+    MakeFolder(folder + "/sub");
+    WriteText(folder + "/sub/file", "");
+    ASSERT_EQ(symlink(outside.c_str(), (folder + "/sub/linked-folder").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/secret").c_str(), (folder + "/linked-file").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder + "/__lock").c_str(), 0600), 0);
+
+    EXPECT_EQ(ListNames(folder, kEnumerateSkipLinksAndSpecialFiles, true),
+        (std::set<std::string> {"sub", "sub/file"}));
+    EXPECT_EQ(ListNames(folder, 0, true).count("sub/linked-folder/secret"), 1u) << "other listings follow links";
+
+    dynamic_array<FileEntryInfo> listing(kMemFile);
+    FileEntry linked((folder + "/sub/linked-folder").c_str());
+    EXPECT_FALSE(m_Local->Enumerate(linked, listing, false, nullptr, kEnumerateSkipLinksAndSpecialFiles));
+
+    // Opening a FIFO to probe its lock would wait for a writer that never comes.
+    FileEntry pipe((folder + "/__lock").c_str());
+    EXPECT_FALSE(m_Local->IsLocked(pipe));
+    FileEntry holder(folder.c_str());
+    EXPECT_FALSE(m_Local->IsLocked(holder));
+}
+
+TEST_F(LocalFileSystemTests, CreatedFilesAndFoldersAreTheUsersAlone)
+{
+    const mode_t saved = umask(0);
+    std::string folder = PathTo("private");
+    FileEntry folderEntry(folder.c_str());
+    const bool madeFolder = m_Local->CreateDirectory(folderEntry);
+    FileEntry created((folder + "/created").c_str());
+    const bool madeFile = madeFolder && m_Local->CreateFile(created);
+    FileEntry written((folder + "/written").c_str());
+    FileAccessor writer;
+    const bool opened = madeFolder && writer.Open(written, kFileOpenWrite);
+    writer.Close();
+    umask(saved);
+    ASSERT_TRUE(madeFolder && madeFile && opened);
+    struct stat info;
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    for (const char* name : {"/created", "/written"})
+    {
+        ASSERT_EQ(stat((folder + name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
+    }
 }
 
 TEST_F(LocalFileSystemTests, RecursiveDeleteReportsFailure)
