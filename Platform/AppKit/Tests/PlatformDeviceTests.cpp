@@ -1,9 +1,8 @@
 #include "Platform/AppKit/PlatformDevice.h"
-#include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/AppKit/Tests/PlayerDataFolderFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,30 +10,15 @@
 
 namespace
 {
-class VendorIdentifier : public testing::Test
+class VendorIdentifier : public PlayerDataFolderFixture
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/radir-device-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        SetPlayerDataFolder(m_Root + "/player");
-    }
-    void TearDown() override
-    {
-        SetPlayerDataFolder("");
-        std::filesystem::remove_all(m_Root);
-    }
-
     std::string File() const { return m_Root + "/player/VendorIdentifier"; }
     std::string Stored() const
     {
         std::ifstream in(File(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-
-    std::string m_Root;
 };
 } // namespace
 

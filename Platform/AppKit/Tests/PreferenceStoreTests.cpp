@@ -1,5 +1,6 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/AppKit/PreferenceStore.h"
+#include "Platform/AppKit/Tests/PlayerDataFolderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,9 @@
 
 namespace
 {
-class PreferenceStore : public testing::Test
+class PreferenceStore : public PlayerDataFolderFixture
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/radir-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        SetPlayerDataFolder(m_Root + "/player");
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Root); }
-
     std::string File() const { return m_Root + "/player/Preferences.txt"; }
 
     // Points elsewhere and back, which forces a fresh read of the file.
@@ -39,8 +31,6 @@ protected:
         GetPreferenceValue("", none);
         SetPlayerDataFolder(m_Root + "/player");
     }
-
-    std::string m_Root;
 };
 
 TEST_F(PreferenceStore, TypedValuesSurviveASyncAndAReload)
