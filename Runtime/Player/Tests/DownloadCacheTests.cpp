@@ -18,6 +18,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -388,17 +389,37 @@ TEST_F(DownloadCacheTest, LinkedCacheFoldersAndItemsAreNeverIndexedOrEvicted)
     EXPECT_EQ(ReadAll(saves + "/slot1/save.dat"), "progress");
 }
 
-TEST_F(DownloadCacheTest, CacheFoldersOthersMayWriteToAreRefused)
+TEST_F(DownloadCacheTest, CacheFoldersOfOtherUsersOrWritableByThemAreRefused)
 {
-    SettingsLogCapture log;
-    const std::string item = MakeItem("item", 10, int64_t(time(nullptr)));
-    ASSERT_EQ(chmod(m_Shared.c_str(), 0777), 0);
+    MakeItem("item", 10, int64_t(time(nullptr)));
+    struct Case
+    {
+        mode_t mode;
+        uid_t owner;
+        const char* reason;
+    };
+    // Only the superuser can give a folder away; as anyone else that case is left out.
+    std::vector<Case> cases {{0777, geteuid(), "other users may write to it"}, {0720, geteuid(), "other users may write to it"}};
+    if (geteuid() == 0)
+        cases.push_back({0700, 65534, "it belongs to another user"});
+    for (const Case& c : cases)
+    {
+        SettingsLogCapture log;
+        ASSERT_EQ(chmod(m_Shared.c_str(), c.mode), 0);
+        ASSERT_EQ(chown(m_Shared.c_str(), c.owner, gid_t(-1)), 0);
+        DownloadCache cache;
+        ASSERT_TRUE(cache.Open("Shared", true));
+        cache.WaitForIndex();
+        EXPECT_TRUE(IndexPaths(cache).empty()) << c.reason;
+        const std::string warning = "Caching: not using the folder '" + m_Shared + "': " + c.reason + ".";
+        EXPECT_GE(std::count(SettingsLogCapture::Messages().begin(), SettingsLogCapture::Messages().end(), warning), 1);
+    }
+    ASSERT_EQ(chown(m_Shared.c_str(), geteuid(), gid_t(-1)), 0);
+    ASSERT_EQ(chmod(m_Shared.c_str(), 0700), 0);
     DownloadCache cache;
     ASSERT_TRUE(cache.Open("Shared", true));
     cache.WaitForIndex();
-    EXPECT_TRUE(IndexPaths(cache).empty());
-    const std::string warning = "Caching: not using the folder '" + m_Shared + "': other users may write to it.";
-    EXPECT_GE(std::count(SettingsLogCapture::Messages().begin(), SettingsLogCapture::Messages().end(), warning), 1);
+    EXPECT_EQ(IndexPaths(cache).size(), 1u);
 }
 
 // Only plain files hold a writer's lock: a FIFO named "__lock" must not stall the clean-up.
