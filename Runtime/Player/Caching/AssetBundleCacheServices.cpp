@@ -10,9 +10,13 @@
 
 namespace
 {
+// Items are neither read from nor stored into a folder another local user could have placed.
 CoreString BundleCacheFolder()
 {
-    return GetCachingManager().GetCurrentCache().GetFolderPath("", true);
+    CoreString folder = GetCachingManager().GetCurrentCache().GetFolderPath("", true);
+    if (folder.empty() || !IsUsableCacheFolder(GetCacheRoot().c_str()) || !IsUsableCacheFolder(folder.c_str()))
+        return CoreString();
+    return folder;
 }
 
 bool BundleCacheMakeRoomFor(int64_t bytes)

@@ -1,9 +1,12 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Runtime/CoreServices/Hashing/SHA1HexString.h"
 #include "Runtime/Player/Tests/SettingsTestSupport.h"
+#include "Runtime/Player/Caching/AssetBundleCacheServices.h"
 #include "Runtime/Player/Caching/CacheFolders.h"
+#include "Runtime/Player/Caching/CachingManager.h"
 #include "Runtime/Player/Caching/CachedFolderInfo.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
+#include "Runtime/Serialization/AssetBundles/AssetBundleCacheHooks.h"
 #include "Runtime/Serialization/Files/FileAccessor.h"
 #include "Runtime/Serialization/Files/FileEntry.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -420,6 +423,24 @@ TEST_F(DownloadCacheTest, CacheFoldersOfOtherUsersOrWritableByThemAreRefused)
     ASSERT_TRUE(cache.Open("Shared", true));
     cache.WaitForIndex();
     EXPECT_EQ(IndexPaths(cache).size(), 1u);
+}
+
+// Bundle loads neither read cached items from nor store them into a linked cache folder.
+TEST_F(DownloadCacheTest, BundleLoadsGetNoCacheFolderThatIsALink)
+{
+    SettingsLogCapture log;
+    InstallAssetBundleCacheHooks();
+    const AssetBundleCacheHooks* hooks = GetAssetBundleCacheHooks();
+    ASSERT_NE(hooks, nullptr);
+    const std::string current = std::string(GetCachingManager().GetCurrentCache().GetFolderPath("", true).c_str());
+    EXPECT_EQ(std::string(hooks->getCacheFolder().c_str()), current);
+
+    const std::string elsewhere = m_Root + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::remove_all(current);
+    std::filesystem::create_directory_symlink(elsewhere, current);
+    EXPECT_TRUE(hooks->getCacheFolder().empty());
+    std::filesystem::remove(current);
 }
 
 // Only plain files hold a writer's lock: a FIFO named "__lock" must not stall the clean-up.
