@@ -5,6 +5,9 @@
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
+#include "ScriptApi/Assets/Resources.h"
+#include "ScriptApi/Assets/Scene.h"
+#include "ScriptApi/Assets/SceneManager.h"
 #include "ScriptApi/Assets/ScriptableObject.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
 #include "ScriptApi/Attributes/ScriptAttributes.h"
@@ -19,9 +22,13 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Object.h"
+#include "ScriptApi/Core/PlayerPrefs.h"
+#include "ScriptApi/Core/PreferenceStoreException.h"
+#include "ScriptApi/Core/QualitySettings.h"
 #include "ScriptApi/Core/RadirException.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
+#include "ScriptApi/Core/RunOnLoadAttribute.h"
 #include "ScriptApi/Core/SetupCoroutine.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
@@ -88,7 +95,8 @@ void RegisterScriptApi()
         Component, SendMessageOptions, Behaviour, Transform, GameObject, CoroutineWaitBase, Coroutine, Vector3,
         Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
-        ScriptableObject, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
+        ScriptableObject, Resources, SceneManagement::Scene, SceneManagement::SceneManager, PlayerPrefs,
+        PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
         RenderTextureReadWrite, RenderTexture, CubemapFace, Graphics, Screen, Cursor, Material, ShadowCastingMode,
         Renderer, SpriteRenderer, SpriteMeshType, Sprite, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,

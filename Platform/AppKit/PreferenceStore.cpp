@@ -25,6 +25,9 @@ std::mutex gStoreMutex;
 std::string gLoadedFrom;
 bool gLoaded = false;
 bool gChanged = false;
+// The last write of the file failed; cleared by the next one that succeeds.
+bool gLastWriteFailed = false;
+bool gWritesFailForTesting = false;
 std::map<std::string, PreferenceValue> gValues;
 // The file read did not parse whole: it is set aside before anything overwrites it.
 bool gFileDamaged = false;
@@ -193,6 +196,7 @@ void LoadPreferencesIfNeeded()
     gLoaded = true;
     gChanged = false;
     gFileDamaged = false;
+    gLastWriteFailed = false;
     const std::string path = PreferencesPath(folder);
     if (path.empty())
         return;
@@ -301,12 +305,15 @@ bool GetPreferenceValue(const std::string& key, PreferenceValue& value)
     return true;
 }
 
-void SetPreferenceValue(const std::string& key, const PreferenceValue& value)
+bool SetPreferenceValue(const std::string& key, const PreferenceValue& value)
 {
     std::lock_guard<std::mutex> lock(gStoreMutex);
     LoadPreferencesIfNeeded();
+    if (gLoadedFrom.empty() || gLastWriteFailed)
+        return false;
     gValues[key] = value;
     gChanged = true;
+    return true;
 }
 
 bool SynchronizePreferences()
@@ -315,7 +322,8 @@ bool SynchronizePreferences()
     LoadPreferencesIfNeeded();
     if (!gChanged)
         return true;
-    if (!WritePreferencesFile())
+    gLastWriteFailed = gWritesFailForTesting || !WritePreferencesFile();
+    if (gLastWriteFailed)
         return false;
     gChanged = false;
     return true;
@@ -325,4 +333,10 @@ bool HasUnsynchronizedPreferences()
 {
     std::lock_guard<std::mutex> lock(gStoreMutex);
     return gLoaded && gChanged;
+}
+
+void SetPreferenceWritesFailForTesting(bool fail)
+{
+    std::lock_guard<std::mutex> lock(gStoreMutex);
+    gWritesFailForTesting = fail;
 }

@@ -28,13 +28,17 @@ struct PreferenceValue
 
 // False when nothing is stored under the key.
 bool GetPreferenceValue(const std::string& key, PreferenceValue& value);
-// Replaces whatever was stored under the key, whatever its type; written at the next sync.
-void SetPreferenceValue(const std::string& key, const PreferenceValue& value);
+// Replaces whatever was stored under the key, whatever its type; written at the next sync. False,
+// with nothing changed, when the store refuses the value: it has no folder to write to, or its
+// last write failed (a value taken then could be lost while it reads as stored).
+bool SetPreferenceValue(const std::string& key, const PreferenceValue& value);
 // Writes the store when it changed since it was read or last written, atomically and durably (a
 // synced temporary file renamed over the old one, then the folder synced). True when there was
 // nothing to write or the write succeeded.
 bool SynchronizePreferences();
 bool HasUnsynchronizedPreferences();
+// Tests: while on, every write of the file fails as a full disk would.
+void SetPreferenceWritesFailForTesting(bool fail);
 
 // The file's text from and to values. False for a damaged file, with the values of the lines that
 // parse filled in (a last line without its line feed is left out: its value may be cut).

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ComponentSearch.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -71,12 +72,9 @@ ScriptingObjectPtr AssetBundleRequestGetAllAssets(ScriptingObjectPtr wrapper)
 // The finalizer drops the script's reference; the loading thread may still hold its own.
 void AsyncOperationInternalDestroy(ScriptingObjectPtr wrapper)
 {
-    if (wrapper == nullptr)
-        return;
-    void** slot = ScriptingHandleSlot(wrapper);
-    if (*slot != nullptr)
-        static_cast<AsyncOperation*>(*slot)->Release();
-    *slot = nullptr;
+    AsyncOperation& operation = OperationOf(wrapper);
+    *ScriptingHandleSlot(wrapper) = nullptr;
+    operation.Release();
 }
 
 bool AsyncOperationGetIsDone(ScriptingObjectPtr wrapper)
@@ -205,6 +203,16 @@ ScriptingObjectPtr SceneManagerLoadSceneAsync(
     return wrapper;
 }
 
+ScriptingObjectPtr ScriptableObjectCreateInstance(ScriptingStringPtr className)
+{
+    return CreateScriptableObjectByName(ScriptingStringToUTF8(className).c_str());
+}
+
+ScriptingObjectPtr ScriptableObjectCreateInstanceFromType(ScriptingObjectPtr systemType)
+{
+    return CreateScriptableObjectFromType(systemType, true);
+}
+
 ScriptingStringPtr SceneGetNameInternal(int32_t handle)
 {
     RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
@@ -269,6 +277,9 @@ void RegisterAssetBindingCalls()
         RADIR_ENGINE_CALL("SceneManagement.Scene::GetNameInternal", SceneGetNameInternal),
         RADIR_ENGINE_CALL("SceneManagement.SceneManager::INTERNAL_CALL_GetActiveScene", SceneManagerGetActiveScene),
         RADIR_ENGINE_CALL("SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal", SceneManagerLoadSceneAsync),
+        RADIR_ENGINE_CALL("ScriptableObject::CreateInstance", ScriptableObjectCreateInstance),
+        RADIR_ENGINE_CALL("ScriptableObject::CreateInstanceFromType", ScriptableObjectCreateInstanceFromType),
+        RADIR_ENGINE_CALL("ScriptableObject::Internal_CreateScriptableObject", BindScriptableObjectConstructedWithNew),
     };
     ScriptingAddInternalCalls(calls);
 }

@@ -37,7 +37,8 @@ RADIR_IMPLEMENT_RUN_TRANSFER(MonoBehaviour)
 
 namespace
 {
-constinit thread_local int t_ScriptConstructionDepth = 0;
+// The instance whose constructor the engine runs on this thread; constructors may nest.
+constinit thread_local ScriptingObjectPtr t_InstanceUnderConstruction = nullptr;
 // Set at start-up by the 2D physics module; main thread.
 ManagedCollision2DBuilder s_ManagedCollision2DBuilder = nullptr;
 
@@ -59,10 +60,22 @@ void DelayedCallStart(Object* target, void*)
 }
 } // namespace
 
-int GetScriptConstructionDepth()
+bool IsScriptInstanceUnderEngineConstruction(ScriptingObjectPtr instance)
 {
-    return t_ScriptConstructionDepth;
+    return instance != nullptr && instance == t_InstanceUnderConstruction;
 }
+
+namespace
+{
+// Runs the constructor of an instance the engine made.
+void ConstructScriptInstance(ScriptingObjectPtr instance, ScriptingExceptionPtr* exception)
+{
+    const ScriptingObjectPtr outer = t_InstanceUnderConstruction;
+    t_InstanceUnderConstruction = instance;
+    ScriptingObjectInit(instance, exception);
+    t_InstanceUnderConstruction = outer;
+}
+} // namespace
 
 void ResetAndAwakeObject(Object& object, bool awake)
 {
@@ -226,9 +239,7 @@ void MonoBehaviour::Rebind(ScriptingClassPtr klass, MonoScript* script, Scriptin
     {
         ConnectManagedWrapper(created, this);
         ScriptingExceptionPtr exception = nullptr;
-        ++t_ScriptConstructionDepth;
-        ScriptingObjectInit(created, &exception);
-        --t_ScriptConstructionDepth;
+        ConstructScriptInstance(created, &exception);
         if (exception != nullptr)
             LogScriptingException(exception, int(GetInstanceID()), "");
     }
@@ -830,9 +841,7 @@ template<class TransferFunction> void MonoBehaviour::ReadFieldsBeforeBinding(Tra
     if (instance == nullptr)
         return;
     ScriptingExceptionPtr exception = nullptr;
-    ++t_ScriptConstructionDepth;
-    ScriptingObjectInit(instance, &exception);
-    --t_ScriptConstructionDepth;
+    ConstructScriptInstance(instance, &exception);
     if (exception != nullptr)
         LogScriptingException(exception, int(GetInstanceID()), "");
     TransferScriptInstance(transfer, instance, klass, nullptr);

@@ -154,9 +154,10 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
-// Raised while the engine runs a script instance's constructor; read by the scriptable-object
-// constructor of the script API.
-int GetScriptConstructionDepth();
+// Whether the engine is running this instance's constructor on this thread (while binding it,
+// or before it reads a stored behaviour's fields into it): the scriptable-object constructor
+// then leaves the binding to the engine.
+bool IsScriptInstanceUnderEngineConstruction(ScriptingObjectPtr instance);
 
 // The object's reset, reset-after-add and, with awake, its after-load as a new object.
 void ResetAndAwakeObject(Object& object, bool awake);

@@ -72,6 +72,41 @@ void Application::CaptureScreenshot(managed::String* filename, int32_t superSize
         "RadirEngine.Application::CaptureScreenshot(System.String,System.Int32)")(filename, superSize);
 }
 
+bool Application::get_isPlaying()
+{
+    return RADIR_INTERNAL_CALL(bool (*)(), "RadirEngine.Application::get_isPlaying()")();
+}
+
+bool Application::get_isEditor()
+{
+    return RADIR_INTERNAL_CALL(bool (*)(), "RadirEngine.Application::get_isEditor()")();
+}
+
+int32_t Application::get_platform()
+{
+    return RADIR_INTERNAL_CALL(int32_t (*)(), "RadirEngine.Application::get_platform()")();
+}
+
+managed::String* Application::get_persistentDataPath()
+{
+    return RADIR_INTERNAL_CALL(managed::String* (*)(), "RadirEngine.Application::get_persistentDataPath()")();
+}
+
+void Application::OpenURL(managed::String* url)
+{
+    RADIR_INTERNAL_CALL(void (*)(managed::String*), "RadirEngine.Application::OpenURL(System.String)")(url);
+}
+
+void Application::set_targetFrameRate(int32_t rate)
+{
+    RADIR_INTERNAL_CALL(void (*)(int32_t), "RadirEngine.Application::set_targetFrameRate(System.Int32)")(rate);
+}
+
+int32_t Application::get_systemLanguage()
+{
+    return RADIR_INTERNAL_CALL(int32_t (*)(), "RadirEngine.Application::get_systemLanguage()")();
+}
+
 RADIR_MANAGED_CLASS(Application, managed::Object, "RadirEngine", "Application")
 {
     builder.Sealed();
@@ -88,5 +123,12 @@ RADIR_MANAGED_CLASS(Application, managed::Object, "RadirEngine", "Application")
     RADIR_METHOD(CallLogCallback).Private();
     RADIR_METHOD(SetLogCallbackDefined).Private();
     RADIR_METHOD(CaptureScreenshot);
+    RADIR_METHOD(get_isPlaying);
+    RADIR_METHOD(get_isEditor);
+    RADIR_METHOD(get_platform);
+    RADIR_METHOD(get_persistentDataPath);
+    RADIR_METHOD(OpenURL);
+    RADIR_METHOD(set_targetFrameRate);
+    RADIR_METHOD(get_systemLanguage);
 }
 } // namespace RadirEngine

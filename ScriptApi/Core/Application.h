@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Logging/LogCallback.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace RadirEngine
 {
-// The log side of the application class: script handlers of the engine's log entries.
+// The player's global facts and actions, and the script handlers of the engine's log entries.
 struct Application : managed::Object
 {
     static inline LogCallback* s_LogCallbackHandler = nullptr;
@@ -27,6 +29,18 @@ struct Application : managed::Object
     static void SetLogCallbackDefined(bool defined);
     // Written as PNG at the next present, into the documents folder.
     static void CaptureScreenshot(managed::String* filename, int32_t superSize);
+
+    static bool get_isPlaying();
+    // Always false in the player.
+    static bool get_isEditor();
+    // The iOS player's constant, 8.
+    static int32_t get_platform();
+    // The application's writable documents folder.
+    static managed::String* get_persistentDataPath();
+    static void OpenURL(managed::String* url);
+    // Read by the host's frame clock.
+    static void set_targetFrameRate(int32_t rate);
+    static int32_t get_systemLanguage();
 };
 RADIR_MANAGED_TYPE(Application);
 } // namespace RadirEngine

@@ -212,8 +212,25 @@ RADIR_MANAGED_CLASS(EditModeScript, PlainScript, "", "EditModeScript")
     builder.AddAttribute<RadirEngine::EditModeExecutionAttribute>();
 }
 
+void NoteData::Awake()
+{
+    BehaviourLog().push_back("NoteData.Awake");
+}
+
+void NoteData::OnEnable()
+{
+    BehaviourLog().push_back("NoteData.OnEnable");
+}
+
+RADIR_MANAGED_CLASS(NoteData, RadirEngine::ScriptableObject, "ScriptTests", "NoteData")
+{
+    RADIR_FIELD(value);
+    RADIR_METHOD(Awake).Private();
+    RADIR_METHOD(OnEnable).Private();
+}
+
 const managed::ImageDefinition kBehaviourTestImage
     = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler, UniqueBaseScript,
         UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript, PlainScript, DeeperNeedsScript,
-        EditModeScript, RenderHookScript, OpaqueEffectScript>("ScriptApiTests.dll");
+        EditModeScript, RenderHookScript, OpaqueEffectScript, NoteData>("ScriptApiTests.dll");
 } // namespace ScriptApiTests

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/Registry.h"
+#include "ScriptApi/Assets/ScriptableObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Logging/ScriptLogHandler.h"
 
@@ -99,6 +100,17 @@ struct EditModeScript : PlainScript
 {
 };
 RADIR_MANAGED_TYPE(EditModeScript);
+
+// A script data object in a namespace ("ScriptTests.NoteData"): notes "NoteData.Awake" and
+// "NoteData.OnEnable".
+struct NoteData : RadirEngine::ScriptableObject
+{
+    int32_t value;
+
+    void Awake();
+    void OnEnable();
+};
+RADIR_MANAGED_TYPE(NoteData);
 
 extern const managed::ImageDefinition kBehaviourTestImage;
 } // namespace ScriptApiTests

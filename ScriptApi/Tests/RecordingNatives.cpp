@@ -1,6 +1,7 @@
 #include "ScriptApi/Tests/RecordingNatives.h"
 
 #include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/TypeOf.h"
@@ -209,6 +210,27 @@ void WWWDestroy(Obj, bool)
     Record("WWW::DestroyWWW");
 }
 
+int32_t ApplicationGetSystemLanguage()
+{
+    Record("Application::get_systemLanguage");
+    return 0;
+}
+void ApplicationOpenURL(Obj url)
+{
+    Record("Application::OpenURL", url);
+}
+
+constexpr const char* kSceneLoadName = "RadirEngine.SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal";
+using SceneLoad = Obj (*)(Obj, int32_t, bool, bool);
+SceneLoad s_BridgeSceneLoad = nullptr;
+Obj SceneManagerLoadScene(Obj name, int32_t buildIndex, bool additive, bool mustCompleteNextFrame)
+{
+    Record("SceneManager::LoadSceneAsyncNameIndexInternal", name, buildIndex, additive, mustCompleteNextFrame);
+    if (SceneLoadAnswer() != nullptr || s_BridgeSceneLoad == nullptr)
+        return SceneLoadAnswer();
+    return s_BridgeSceneLoad(name, buildIndex, additive, mustCompleteNextFrame);
+}
+
 struct NativeEntry
 {
     const char* name;
@@ -250,6 +272,9 @@ const NativeEntry kRecordingNatives[] = {
     RADIR_ENTRY("Behaviour::get_isActiveAndEnabled", BehaviourGetIsActiveAndEnabled),
     RADIR_ENTRY("Coroutine::ReleaseCoroutine", CoroutineRelease),
     RADIR_ENTRY("WWW::DestroyWWW", WWWDestroy),
+    RADIR_ENTRY("Application::get_systemLanguage", ApplicationGetSystemLanguage),
+    RADIR_ENTRY("Application::OpenURL", ApplicationOpenURL),
+    RADIR_ENTRY("SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal", SceneManagerLoadScene),
 };
 #undef RADIR_ENTRY
 } // namespace
@@ -271,8 +296,18 @@ std::string LastRecordedCall()
     return RecordedCalls().empty() ? std::string() : RecordedCalls().back();
 }
 
+managed::Object*& SceneLoadAnswer()
+{
+    static managed::Object* answer = nullptr;
+    return answer;
+}
+
 void RegisterRecordingNatives()
 {
+    // The bridge's scene load, taken before the recorder replaces it (again after a binding test).
+    auto current = reinterpret_cast<SceneLoad>(managed::InternalCalls::Resolve(kSceneLoadName));
+    if (current != nullptr && current != &SceneManagerLoadScene)
+        s_BridgeSceneLoad = current;
     for (const NativeEntry& entry : kRecordingNatives)
         ScriptingAddInternalCall(entry.name, entry.function);
 }

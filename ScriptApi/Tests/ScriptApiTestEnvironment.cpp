@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
@@ -61,6 +62,7 @@ public:
         std::filesystem::create_directories(s_Folder + "/Metadata");
         std::string error;
         ASSERT_TRUE(managed::MetadataFile::Write(s_Folder + "/Metadata/global-metadata.dat", &error)) << error;
+        RegisterPlayerPrefsInternalCalls();
         AddEngineInternalCallRegistration(&RegisterRecordingNatives);
         const char* arguments[] = {""};
         ASSERT_TRUE(InitScriptingRuntime(s_Folder.c_str(), s_Folder.c_str(), 1, arguments));

@@ -227,6 +227,32 @@ TEST_F(PreferenceStore, UnwritableFolderKeepsTheValueForThisRun)
     EXPECT_TRUE(HasUnsynchronizedPreferences()) << "still waits to be written";
 }
 
+// A value taken after a failed write could be lost while it reads as stored: the store refuses
+// values until a write succeeds again, and keeps what it had.
+TEST_F(PreferenceStore, FailedWriteRefusesValuesUntilAWriteSucceeds)
+{
+    ASSERT_TRUE(SetPreferenceValue("k", PreferenceValue::Text("saved")));
+    ASSERT_TRUE(SynchronizePreferences());
+    ASSERT_TRUE(SetPreferenceValue("k", PreferenceValue::Text("pending")));
+    SetPreferenceWritesFailForTesting(true);
+    EXPECT_FALSE(SynchronizePreferences());
+    EXPECT_FALSE(SetPreferenceValue("k", PreferenceValue::Text("refused")));
+    EXPECT_FALSE(SetPreferenceValue("other", PreferenceValue::Integer(1)));
+    PreferenceValue value;
+    ASSERT_TRUE(GetPreferenceValue("k", value));
+    EXPECT_EQ(value.text, "pending");
+    EXPECT_FALSE(GetPreferenceValue("other", value));
+
+    SetPreferenceWritesFailForTesting(false);
+    EXPECT_TRUE(SynchronizePreferences()) << "the pending value is written at the next sync";
+    EXPECT_TRUE(SetPreferenceValue("other", PreferenceValue::Integer(1)));
+    ASSERT_TRUE(SynchronizePreferences());
+    Reload();
+    ASSERT_TRUE(GetPreferenceValue("k", value));
+    EXPECT_EQ(value.text, "pending");
+    EXPECT_TRUE(GetPreferenceValue("other", value));
+}
+
 TEST(PlayerDataFolder, FoldersLiveInsideThePlayerDataFolder)
 {
     SetPlayerDataFolder("/data/player/");

@@ -29,20 +29,18 @@ CoreString PlayerPrefs::ToDefaultsKey(const CoreString& key)
 
 bool PlayerPrefs::SetInt(const CoreString& key, int32_t value)
 {
-    SetPreferenceValue(DefaultsKey(key), PreferenceValue::Integer(int64_t(value)));
-    return true;
+    return SetPreferenceValue(DefaultsKey(key), PreferenceValue::Integer(int64_t(value)));
 }
 
 bool PlayerPrefs::SetFloat(const CoreString& key, float value)
 {
-    SetPreferenceValue(DefaultsKey(key), PreferenceValue::Float(value));
-    return true;
+    return SetPreferenceValue(DefaultsKey(key), PreferenceValue::Float(value));
 }
 
 bool PlayerPrefs::SetString(const CoreString& key, const CoreString& value)
 {
-    SetPreferenceValue(DefaultsKey(key), PreferenceValue::Text(std::string(value.c_str(), strnlen(value.c_str(), value.size()))));
-    return true;
+    return SetPreferenceValue(
+        DefaultsKey(key), PreferenceValue::Text(std::string(value.c_str(), strnlen(value.c_str(), value.size()))));
 }
 
 int32_t PlayerPrefs::GetInt(const CoreString& key, int32_t defaultValue)

@@ -14,7 +14,7 @@ class PlayerPrefs
 public:
     static CoreString ToDefaultsKey(const CoreString& key);
 
-    // Always true.
+    // False, with nothing stored, when the store refuses the value (SetPreferenceValue).
     static bool SetInt(const CoreString& key, int32_t value);
     static bool SetFloat(const CoreString& key, float value);
     static bool SetString(const CoreString& key, const CoreString& value);

@@ -5,7 +5,6 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/HostApi.h"
-#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 
 namespace
@@ -43,33 +42,16 @@ int32_t InputGetTouchCount()
     return GetTouchCount();
 }
 
-int32_t ScreenGetWidth()
-{
-    return ScreenManagerIPhone::RenderingWidth();
-}
-
-int32_t ScreenGetHeight()
-{
-    return ScreenManagerIPhone::RenderingHeight();
-}
-
-float ScreenGetDpi()
-{
-    return ScreenManagerIPhone::HostDPI();
-}
-
 void AddHostQueryInternalCalls()
 {
-    // Grouped by class, classes in case-insensitive order.
+    // Grouped by class, classes in case-insensitive order. The screen's calls are the texturing
+    // library's, over whichever screen manager is installed (the host's here).
     static const InternalCallEntry calls[] = {
         RADIR_ENGINE_CALL("Application::get_systemLanguage", ApplicationGetSystemLanguage),
         RADIR_ENGINE_CALL("Application::OpenURL", ApplicationOpenURL),
         RADIR_ENGINE_CALL("Input::get_touchCount", InputGetTouchCount),
         RADIR_ENGINE_CALL("Input::GetTouch", InputGetTouch),
         RADIR_ENGINE_CALL("Input::set_multiTouchEnabled", InputSetMultiTouchEnabled),
-        RADIR_ENGINE_CALL("Screen::get_dpi", ScreenGetDpi),
-        RADIR_ENGINE_CALL("Screen::get_height", ScreenGetHeight),
-        RADIR_ENGINE_CALL("Screen::get_width", ScreenGetWidth),
     };
     ScriptingAddInternalCalls(calls);
 }

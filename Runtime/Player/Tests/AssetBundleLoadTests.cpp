@@ -279,6 +279,7 @@ TEST_F(BundleLoadTest, AStreamedBundleIsCachedByteForByteAndLoadsOnTheMainThread
         FeedInPieces(*operation, image.bytes, threaded ? 3 : 4);
         ASSERT_TRUE(operation->FinishData()) << operation->GetErrorMessage().c_str();
         EXPECT_EQ(operation->GetConvertedBytes(), 0u) << "the converter is gone once finished";
+        EXPECT_FLOAT_EQ(operation->GetProgress(), 1.0f) << "its last progress stays";
 
         const std::string folder
             = std::string(GetCachingManager().GetCurrentCache().GetFolderPath("", false).c_str()) + "/" + item.c_str();
@@ -286,6 +287,7 @@ TEST_F(BundleLoadTest, AStreamedBundleIsCachedByteForByteAndLoadsOnTheMainThread
         EXPECT_TRUE(ReadFileBytes(folder + "/__data") == image.bytes) << "an LZ4 bundle is stored as it arrived";
 
         GetPreloadManager().FinishAllOperations();
+        EXPECT_EQ(operation->GetProgress(), 1.0f);
         AssetBundle* bundle = operation->GetAssetBundle();
         ASSERT_NE(bundle, nullptr) << operation->GetErrorMessage().c_str();
         EXPECT_TRUE(bundle->IsFolderCached());

@@ -26,6 +26,7 @@ void AssetBundleLoadFromStreamAsyncOperation::DestroyConverter()
     Mutex::ScopedLock lock(m_ConverterMutex);
     if (m_Converter == nullptr)
         return;
+    m_LastProgress = m_Converter->GetProgress();
     DeleteFileObject(m_Converter, kMemFile);
     m_Converter = nullptr;
 }
@@ -35,10 +36,13 @@ void AssetBundleLoadFromStreamAsyncOperation::SetCacheFolderName(const char* nam
     m_WorkingFolderSetup.SetCacheFolderName(name);
 }
 
+// The converter goes once its data is finished; its last figure stays until the load is done.
 float AssetBundleLoadFromStreamAsyncOperation::GetProgress()
 {
+    if (IsDone())
+        return 1.0f;
     Mutex::ScopedLock lock(m_ConverterMutex);
-    return m_Converter != nullptr ? m_Converter->GetProgress() : 0.0f;
+    return m_Converter != nullptr ? m_Converter->GetProgress() : m_LastProgress;
 }
 
 void AssetBundleLoadFromStreamAsyncOperation::SetPriority(int priority)

@@ -55,6 +55,8 @@ private:
     // Created and destroyed on the feeding thread while the main thread asks for progress and
     // sets the priority: m_ConverterMutex guards the pointer (not the feeding itself).
     ArchiveStorageConverter* m_Converter;
+    // The converter's progress when it was destroyed; guarded by m_ConverterMutex.
+    float m_LastProgress = 0.0f;
     mutable Mutex m_ConverterMutex;
     AssetBundleWorkingFolder m_WorkingFolderSetup;
     bool m_ThreadedConversion;
