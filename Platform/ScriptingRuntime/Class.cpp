@@ -111,6 +111,36 @@ Method* Class::FindMethod(const char* name, int parameterCount, uint32_t flags) 
     return nullptr;
 }
 
+Method* Class::FindMethodWithParameters(
+    const char* name, const std::vector<const Type*>& parameterTypes, uint32_t bindingFlags) const
+{
+    for (const Class* klass = this; klass != nullptr; klass = klass->m_parent)
+    {
+        for (Method* method : klass->m_methodList)
+        {
+            if (method->IsGenericDefinition() || std::strcmp(method->GetName(), name) != 0)
+                continue;
+            const uint32_t placement = method->IsStatic() ? kBindingStatic : kBindingInstance;
+            const uint32_t access = (method->GetFlags() & kMethodAccessMask) == kMethodPublic ? kBindingPublic
+                                                                                               : kBindingNonPublic;
+            if ((bindingFlags & placement) == 0 || (bindingFlags & access) == 0)
+                continue;
+            if (klass != this && (method->GetFlags() & kMethodAccessMask) == kMethodPrivate)
+                continue;
+            if (method->GetParameterCount() != static_cast<int>(parameterTypes.size()))
+                continue;
+            bool same = true;
+            for (size_t i = 0; i < parameterTypes.size() && same; ++i)
+                same = method->GetParameterType(static_cast<int>(i)) == parameterTypes[i];
+            if (same)
+                return method;
+        }
+        if ((bindingFlags & kBindingDeclaredOnly) != 0)
+            break;
+    }
+    return nullptr;
+}
+
 bool Class::HasParent(const Class* other) const
 {
     if (other == nullptr || other->m_supertypes.empty() || other->m_supertypes.size() > m_supertypes.size())
