@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/String.h"
@@ -136,7 +137,8 @@ const ImageDefinition& CorlibDefinition()
             NotImplementedException,
             ArithmeticException, OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable,
             IList, IDictionary, DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable,
-            HashtableEnumerator, DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition>(kCorlibName);
+            HashtableEnumerator, DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition,
+            RuntimeMethodHandle>(kCorlibName);
     return definition;
 }
 

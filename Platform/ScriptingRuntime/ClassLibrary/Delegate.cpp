@@ -25,14 +25,17 @@ bool ParameterFits(const Type* delegateParameter, const Type* methodParameter)
     return delegateParameter->GetClass()->IsSubclassOf(methodParameter->GetClass(), true);
 }
 
-bool MethodFits(const Method& signature, const Method& method)
+bool MethodFits(const Method& signature, const Method& method, bool checkTypes)
 {
     if (signature.GetParameterCount() != method.GetParameterCount()
         || signature.GetReturnType() != method.GetReturnType())
         return false;
     for (int i = 0; i < signature.GetParameterCount(); ++i)
     {
-        if (!ParameterFits(signature.GetParameterType(i), method.GetParameterType(i)))
+        const Type* expected = signature.GetParameterType(i);
+        const Type* actual = method.GetParameterType(i);
+        if (checkTypes ? !ParameterFits(expected, actual)
+                       : expected != actual && (!expected->IsReference() || !actual->IsReference()))
             return false;
     }
     return true;
@@ -73,7 +76,7 @@ MulticastDelegate* FromCalls(Class* delegateClass, const std::vector<MulticastDe
 }
 } // namespace
 
-MulticastDelegate* CreateDelegate(Class* delegateClass, Object* target, const Method* method)
+static MulticastDelegate* BindDelegate(Class* delegateClass, Object* target, const Method* method, bool checkTypes)
 {
     if (delegateClass == nullptr)
         RaiseArgumentNull("type");
@@ -84,7 +87,7 @@ MulticastDelegate* CreateDelegate(Class* delegateClass, Object* target, const Me
         : nullptr;
     if (signature == nullptr)
         RaiseArgument("Type must derive from Delegate.");
-    if (!MethodFits(*signature, *method))
+    if (!MethodFits(*signature, *method, checkTypes))
         RaiseArgument("method arguments are incompatible");
     if (method->IsStatic() ? target != nullptr : !IsInstanceOf(target, method->GetClass()))
         RaiseArgument("The target does not fit the method.");
@@ -92,6 +95,16 @@ MulticastDelegate* CreateDelegate(Class* delegateClass, Object* target, const Me
     delegate->m_target = target;
     delegate->m_method = const_cast<Method*>(method);
     return delegate;
+}
+
+MulticastDelegate* CreateDelegate(Class* delegateClass, Object* target, const Method* method)
+{
+    return BindDelegate(delegateClass, target, method, true);
+}
+
+MulticastDelegate* BindDelegateUnchecked(Class* delegateClass, Object* target, const Method* method)
+{
+    return BindDelegate(delegateClass, target, method, false);
 }
 
 MulticastDelegate* CombineDelegates(MulticastDelegate* first, MulticastDelegate* second)

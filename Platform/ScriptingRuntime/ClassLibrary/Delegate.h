@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/Object.h"
 #include "Platform/ScriptingRuntime/TypeOf.h"
 
@@ -20,6 +21,7 @@ struct Delegate : Object
 
     Object* GetTarget() const { return m_target; }
     const Method* GetMethod() const { return static_cast<const Method*>(m_method); }
+    RuntimeMethodHandle GetMethodHandle() const { return RuntimeMethodHandle::Of(GetMethod()); }
     // The same target (the same reference, or both none) and the same method.
     bool BindsSameCall(const Delegate* other) const
     {
@@ -55,6 +57,11 @@ RADIR_MANAGED_TYPE(MulticastDelegate);
 // when an instance method lacks a target of its class or a static one is given a target, and
 // System.ArgumentNullException for a missing class or method.
 MulticastDelegate* CreateDelegate(Class* delegateClass, Object* target, const Method* method);
+
+// The same binding without the type checks of the parameters (only their count and kinds, value
+// or reference): for a caller that itself guarantees each argument is of the method's parameter
+// type, as a call that stores its one argument does after checking it.
+MulticastDelegate* BindDelegateUnchecked(Class* delegateClass, Object* target, const Method* method);
 
 // The calls of `first` followed by those of `second`, as a new delegate; either may be null.
 // Raises System.ArgumentException when the two are of different delegate classes.

@@ -116,6 +116,15 @@ TEST_F(Reflection, MethodLookupByParameterTypesTakesExactTypesAndBindingFlags)
     EXPECT_NE(
         dog->FindMethodWithParameters("Add", {intType, intType}, managed::kBindingStatic | managed::kBindingPublic),
         nullptr);
+    // Conversions answer only when no method takes the exact types: an int goes into a System.Object
+    // parameter, a Dog into an Animal one, never the other way.
+    const managed::Type* objectType = managed::TypeOf<managed::Object*>();
+    EXPECT_EQ(dog->FindMethodWithParameters("Fetch", {objectType}, kInstanceAnyAccess, true), nullptr);
+    EXPECT_EQ(dog->FindMethodWithParameters("Fetch", {intType}, kInstanceAnyAccess, true), MethodOf(dog, "Fetch", 1));
+    EXPECT_EQ(managed::ClassOf<Animal>()->FindMethodWithParameters(
+                  "Jump", {managed::TypeOf<int16_t>()}, kInstanceAnyAccess, true),
+        nullptr)
+        << "no numeric widening";
     EXPECT_EQ(dog->FindMethodWithParameters("Fetch", {intType}, managed::kBindingInstance | managed::kBindingNonPublic),
         nullptr)
         << "a public method needs the public flag";
