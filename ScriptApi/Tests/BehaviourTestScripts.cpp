@@ -11,6 +11,7 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Tests/EventTestScripts.h"
 
 namespace ScriptApiTests
 {
@@ -215,5 +216,6 @@ RADIR_MANAGED_CLASS(EditModeScript, PlainScript, "", "EditModeScript")
 const managed::ImageDefinition kBehaviourTestImage
     = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler, UniqueBaseScript,
         UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript, PlainScript, DeeperNeedsScript,
-        EditModeScript, RenderHookScript, OpaqueEffectScript>("ScriptApiTests.dll");
+        EditModeScript, RenderHookScript, OpaqueEffectScript, EventProbe, PrimitiveBase, PrimitiveDerived>(
+        "ScriptApiTests.dll");
 } // namespace ScriptApiTests
