@@ -216,6 +216,6 @@ RADIR_MANAGED_CLASS(EditModeScript, PlainScript, "", "EditModeScript")
 const managed::ImageDefinition kBehaviourTestImage
     = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler, UniqueBaseScript,
         UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript, PlainScript, DeeperNeedsScript,
-        EditModeScript, RenderHookScript, OpaqueEffectScript, EventProbe, PrimitiveBase, PrimitiveDerived>(
+        EditModeScript, RenderHookScript, OpaqueEffectScript, EventProbe, EventHolder, PrimitiveBase, PrimitiveDerived>(
         "ScriptApiTests.dll");
 } // namespace ScriptApiTests

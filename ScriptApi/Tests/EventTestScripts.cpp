@@ -97,6 +97,11 @@ RADIR_MANAGED_CLASS(EventProbe, RadirEngine::MonoBehaviour, "", "EventProbe")
     RADIR_METHOD(Refire);
 }
 
+RADIR_MANAGED_CLASS(EventHolder, RadirEngine::MonoBehaviour, "", "EventHolder")
+{
+    RADIR_FIELD(onFire);
+}
+
 void PrimitiveBase::Pick(float value)
 {
     Note(this, "basePick:" + FloatText(value));

@@ -30,6 +30,13 @@ struct EventProbe : RadirEngine::MonoBehaviour
 };
 RADIR_MANAGED_TYPE(EventProbe);
 
+// A script whose event is stored with the scene.
+struct EventHolder : RadirEngine::MonoBehaviour
+{
+    RadirEngine::Events::SerializableEvent<>* onFire;
+};
+RADIR_MANAGED_TYPE(EventHolder);
+
 // A float argument finds the base's Pick(float) and the derived Pick(object) through boxing; the
 // derived one is skipped because its parameter is not primitive.
 struct PrimitiveBase : RadirEngine::MonoBehaviour

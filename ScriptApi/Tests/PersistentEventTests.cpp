@@ -5,8 +5,10 @@
 
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/EventTestScripts.h"
@@ -324,4 +326,101 @@ TEST_F(PersistentEvents, StoredTypeNamesLoseTheirVersionCultureAndKeyParts)
     EXPECT_EQ(event->m_TypeName->ToUTF8(),
         "RadirEngine.Events.SerializableEvent`1<System.Int32>, RadirEngine, Version=0.0.0.0, Culture=neutral, "
         "PublicKeyToken=null");
+}
+
+namespace
+{
+// An event as older data stored it: the group under "m_PersistentListeners" with its calls under
+// "m_Listeners", each call's fields under their first names.
+struct OlderReference
+{
+    int32_t m_FileID = 0;
+    int64_t m_PathID = 0;
+    static const char* GetTypeString() { return "PPtr<$Object>"; }
+    template<class T> void Transfer(T& transfer)
+    {
+        transfer.Transfer(m_FileID, "m_FileID");
+        transfer.Transfer(m_PathID, "m_PathID");
+    }
+};
+struct OlderArguments
+{
+    CoreString objectArgumentAssemblyTypeName;
+    int32_t intArgument = 0;
+    static const char* GetTypeString() { return "PersistentCallArguments"; }
+    template<class T> void Transfer(T& transfer)
+    {
+        transfer.Transfer(objectArgumentAssemblyTypeName, "objectArgumentAssemblyTypeName");
+        transfer.Transfer(intArgument, "intArgument");
+    }
+};
+struct OlderCall
+{
+    OlderReference instance;
+    CoreString methodName;
+    int32_t mode = 0;
+    OlderArguments arguments;
+    int32_t enabled = 0;
+    static const char* GetTypeString() { return "PersistentEventCall"; }
+    template<class T> void Transfer(T& transfer)
+    {
+        transfer.Transfer(instance, "instance");
+        transfer.Transfer(methodName, "methodName");
+        transfer.Transfer(mode, "mode");
+        transfer.Transfer(arguments, "arguments");
+        transfer.Transfer(enabled, "enabled");
+    }
+};
+struct OlderGroup
+{
+    dynamic_array<OlderCall> m_Listeners;
+    static const char* GetTypeString() { return "PersistentEventCallGroup"; }
+    template<class T> void Transfer(T& transfer) { transfer.Transfer(m_Listeners, "m_Listeners"); }
+};
+struct OlderEvent
+{
+    OlderGroup m_PersistentListeners;
+    static const char* GetTypeString() { return "SerializableEvent"; }
+    template<class T> void Transfer(T& transfer) { transfer.Transfer(m_PersistentListeners, "m_PersistentListeners"); }
+};
+struct OlderHolder
+{
+    OlderEvent onFire;
+    static const char* GetTypeString() { return "MonoBehaviour"; }
+    template<class T> void Transfer(T& transfer) { transfer.Transfer(onFire, "onFire"); }
+};
+} // namespace
+
+TEST_F(PersistentEvents, StoredCallsReadUnderTheirFormerNamesAndTidyTheirTypeNames)
+{
+    EventProbe* probe = Add("probe");
+    auto* holder = Add<ScriptApiTests::EventHolder>("holder", "EventHolder");
+    OlderHolder stored;
+    OlderCall& call = stored.onFire.m_PersistentListeners.m_Listeners.emplace_back();
+    call.instance.m_FileID = probe->GetInstanceID(); // without persistent references an id reads as itself
+    call.methodName = "Count";
+    call.mode = int32_t(PersistentCallMode::IntArgument);
+    call.arguments.objectArgumentAssemblyTypeName
+        = "RadirEngine.Transform, RadirEngine, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    call.arguments.intArgument = 12;
+    call.enabled = int32_t(EventCallState::EditorAndRuntime);
+
+    const TypeTree tree = BuildTree(stored);
+    const std::vector<uint8_t> bytes = WriteBytes(stored);
+    BlockImage image(bytes, 16);
+    TypeTreeReadTransfer transfer(tree.Root(), image.Reader(), 0, bytes.size(), 0);
+    TransferScriptInstance(transfer, holder, holder->GetClass(), nullptr);
+
+    ASSERT_NE(holder->onFire, nullptr);
+    managed::List<PersistentEventCall*>* calls = holder->onFire->m_PersistentCalls->m_Calls;
+    ASSERT_EQ(calls->get_Count(), 1);
+    PersistentEventCall* read = calls->get_Item(0);
+    EXPECT_EQ(read->m_Target, probe);
+    EXPECT_EQ(read->m_MethodName->ToUTF8(), "Count");
+    EXPECT_EQ(read->m_Mode, PersistentCallMode::IntArgument);
+    EXPECT_EQ(read->m_CallState, EventCallState::EditorAndRuntime);
+    EXPECT_EQ(read->m_Arguments->m_IntArgument, 12);
+    EXPECT_EQ(read->m_Arguments->m_ObjectArgumentAssemblyTypeName->ToUTF8(), "RadirEngine.Transform, RadirEngine");
+    holder->onFire->Fire();
+    EXPECT_EQ(TakeLog(), (Log {"count:12@probe"}));
 }
