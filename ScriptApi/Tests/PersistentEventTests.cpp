@@ -409,7 +409,10 @@ TEST_F(PersistentEvents, StoredCallsReadUnderTheirFormerNamesAndTidyTheirTypeNam
     const std::vector<uint8_t> bytes = WriteBytes(stored);
     BlockImage image(bytes, 16);
     TypeTreeReadTransfer transfer(tree.Root(), image.Reader(), 0, bytes.size(), 0);
+    // The behaviour's own transfer opens the root node the script's fields are read under.
+    transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, true);
     TransferScriptInstance(transfer, holder, holder->GetClass(), nullptr);
+    transfer.EndTransfer();
 
     ASSERT_NE(holder->onFire, nullptr);
     managed::List<PersistentEventCall*>* calls = holder->onFire->m_PersistentCalls->m_Calls;
