@@ -23,6 +23,7 @@
 #include "Runtime/Platform/iOS/Services/Notifications/NotificationBindings.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
+#include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
 #include <cstdio>
@@ -147,6 +148,7 @@ void RegisterProgramModules()
 {
     // Each library above the player adds its registration call here, before the engine starts.
     RegisterScriptApi();
+    RegisterWidgets();
     RegisterSampleScripts();
     RegisterAudio();
     RegisterPhysics2D();

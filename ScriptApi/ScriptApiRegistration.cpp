@@ -35,6 +35,7 @@
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/EngineCallbacks/CullingGroup.h"
 #include "ScriptApi/EngineCallbacks/Display.h"
+#include "ScriptApi/Events/EventsRegistration.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Input/SendMouseEvents.h"
 #include "ScriptApi/Input/TouchScreenKeyboard.h"
@@ -118,6 +119,7 @@ void RegisterScriptApi()
         UnhandledExceptionHandler, UniqueComponentAttribute, RequiredComponentsAttribute, ComponentMenuEntryAttribute,
         AssemblyIsEditorAssembly, AttributeHelperEngine, WWW>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
+    Events::AddEventScriptClasses();
     {
         using namespace RadirEngine::iOS;
         using namespace RadirEngine::SocialPlatforms;

@@ -111,6 +111,60 @@ Method* Class::FindMethod(const char* name, int parameterCount, uint32_t flags) 
     return nullptr;
 }
 
+namespace
+{
+// Whether a parameter of type `parameter` takes a value of type `argument` without a conversion
+// operator: the type itself, a base or implemented interface, or a box of a value.
+bool ParameterTakes(const Type* parameter, const Type* argument)
+{
+    if (parameter == argument)
+        return true;
+    if (parameter->IsByRef() || argument->IsByRef())
+        return false;
+    const Class* to = parameter->GetClass();
+    const Class* from = argument->GetClass();
+    if (to->IsValueType())
+        return false;
+    return from->IsSubclassOf(to, true);
+}
+} // namespace
+
+Method* Class::FindMethodWithParameters(const char* name, const std::vector<const Type*>& parameterTypes,
+    uint32_t bindingFlags, bool acceptConversions) const
+{
+    for (int pass = 0; pass < (acceptConversions ? 2 : 1); ++pass)
+    {
+        for (const Class* klass = this; klass != nullptr; klass = klass->m_parent)
+        {
+            for (Method* method : klass->m_methodList)
+            {
+                if (method->IsGenericDefinition() || std::strcmp(method->GetName(), name) != 0)
+                    continue;
+                const uint32_t placement = method->IsStatic() ? kBindingStatic : kBindingInstance;
+                const uint32_t access
+                    = (method->GetFlags() & kMethodAccessMask) == kMethodPublic ? kBindingPublic : kBindingNonPublic;
+                if ((bindingFlags & placement) == 0 || (bindingFlags & access) == 0)
+                    continue;
+                if (klass != this && (method->GetFlags() & kMethodAccessMask) == kMethodPrivate)
+                    continue;
+                if (method->GetParameterCount() != static_cast<int>(parameterTypes.size()))
+                    continue;
+                bool fits = true;
+                for (size_t i = 0; i < parameterTypes.size() && fits; ++i)
+                {
+                    const Type* parameter = method->GetParameterType(static_cast<int>(i));
+                    fits = pass == 0 ? parameter == parameterTypes[i] : ParameterTakes(parameter, parameterTypes[i]);
+                }
+                if (fits)
+                    return method;
+            }
+            if ((bindingFlags & kBindingDeclaredOnly) != 0)
+                break;
+        }
+    }
+    return nullptr;
+}
+
 bool Class::HasParent(const Class* other) const
 {
     if (other == nullptr || other->m_supertypes.empty() || other->m_supertypes.size() > m_supertypes.size())

@@ -99,6 +99,14 @@ public:
     // First method of the class (then of its bases unless kSearchDeclaredOnly) with that name and
     // parameter count (-1 for any) that passes the flags; open generic definitions never match.
     Method* FindMethod(const char* name, int parameterCount, uint32_t flags) const;
+    // Reflection's lookup of a method by name and parameter types under BindingFlags: the class's
+    // own methods first, then (without kBindingDeclaredOnly) its bases' non-private ones. Instance
+    // or static and public or not must each pass one of the given flags. A method taking exactly
+    // those types wins; with `acceptConversions`, the first one whose parameters take values of
+    // those types (a base class, an implemented interface, a value boxed as System.Object,
+    // System.ValueType or System.Enum) answers when none does.
+    Method* FindMethodWithParameters(const char* name, const std::vector<const Type*>& parameterTypes,
+        uint32_t bindingFlags, bool acceptConversions = false) const;
 
     // True when the class is, derives from or (with interfaces) implements the other.
     bool IsSubclassOf(const Class* other, bool checkInterfaces) const;

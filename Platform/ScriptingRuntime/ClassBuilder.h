@@ -28,6 +28,12 @@ public:
     FieldSettings& Internal() { return Access(kFieldAssembly); }
     FieldSettings& NotSerialized() { return AddFlags(kFieldNotSerialized); }
     FieldSettings& InitOnly() { return AddFlags(kFieldInitOnly); }
+    // A name the field was stored under before (what a former-name attribute says).
+    FieldSettings& FormerlySerializedAs(const char* oldName)
+    {
+        m_field.AddFormerName(oldName);
+        return *this;
+    }
     FieldSettings& AddFlags(uint32_t flags);
     template<class A> FieldSettings& Attribute()
     {
@@ -270,6 +276,32 @@ template<class T> ClassDescriptor MakeEnumDescriptor(const char* namespaze, cons
     return ClassDescriptor {namespaze, name, ClassCategory::Enum, TypeKind::ValueType,
         kTypePublic | kTypeSealed | kTypeSerializable, sizeof(T), alignof(T), &EnumBaseDescriptor,
         &DescribeTrampoline<T, &DescribeEnum<T>>, &typeid(T), nullptr, 0};
+}
+
+// Generic classes are C++ templates. The open definition is a struct of its own, named with its
+// parameter count ("Name`1"), listed in its image and never instantiated; each instantiation the
+// program uses is registered by a descriptor that names the definition and whose Describe calls
+// GenericArguments. The descriptors of instantiations are made in the templates' headers.
+template<class T, class Base>
+ClassDescriptor MakeGenericDefinitionDescriptor(
+    const char* namespaze, const char* name, int parameterCount, uint32_t typeFlags = 0)
+{
+    static_assert(std::is_base_of_v<Object, T> && std::is_base_of_v<Base, T>, "a managed class derives from its base");
+    return ClassDescriptor {namespaze, name, ClassCategory::Reference, TypeKind::Class, kTypePublic | typeFlags,
+        sizeof(T), alignof(T), &DescriptorOf<Base>, nullptr, &typeid(T), nullptr, parameterCount};
+}
+
+template<class T, class Base, class Definition, void (*Describe)(ClassBuilder<T>&)>
+ClassDescriptor MakeGenericInstanceDescriptor(const char* namespaze, const char* name, uint32_t typeFlags = 0)
+{
+    static_assert(std::is_base_of_v<Object, T> && std::is_base_of_v<Base, T>, "a managed class derives from its base");
+    static_assert(IsManagedLayout<T>,
+        "a managed class has no C++ constructor, destructor, virtual function or member "
+        "initialiser");
+    static_assert(alignof(T) <= 16, "collected memory is 16-byte aligned");
+    return ClassDescriptor {namespaze, name, ClassCategory::Reference, TypeKind::GenericInst, kTypePublic | typeFlags,
+        sizeof(T), alignof(T), &DescriptorOf<Base>, &DescribeTrampoline<T, Describe>, &typeid(T),
+        &DescriptorOf<Definition>, 0};
 }
 
 } // namespace managed

@@ -41,6 +41,10 @@ public:
     void SetFlags(uint32_t flags) { m_flags = flags; }
     void AddAttribute(Class* attributeClass) { m_attributes.push_back(attributeClass); }
     const std::vector<Class*>& GetAttributes() const { return m_attributes; }
+    // Names the field was stored under before it was renamed (its former-name attributes), which
+    // readers of stored data also accept.
+    void AddFormerName(std::string name) { m_formerNames.push_back(std::move(name)); }
+    const std::vector<std::string>& GetFormerNames() const { return m_formerNames; }
 
 private:
     Class* m_parent;
@@ -50,6 +54,7 @@ private:
     int32_t m_offset;
     void* m_staticAddress;
     std::vector<Class*> m_attributes;
+    std::vector<std::string> m_formerNames;
 };
 
 } // namespace managed

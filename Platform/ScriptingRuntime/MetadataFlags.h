@@ -99,4 +99,15 @@ enum MethodSearchFlags : uint32_t
     kSearchDeclaredOnly = 8,
 };
 
+// Reflection's binding flags (System.Reflection.BindingFlags), as member lookups by parameter
+// types take them.
+enum BindingFlags : uint32_t
+{
+    kBindingDeclaredOnly = 2,
+    kBindingInstance = 4,
+    kBindingStatic = 8,
+    kBindingPublic = 16,
+    kBindingNonPublic = 32,
+};
+
 } // namespace managed

@@ -49,6 +49,17 @@ RADIR_MANAGED_CLASS(BenchUpdateBehaviour, RadirEngine::MonoBehaviour, "", "Bench
     RADIR_METHOD(Update);
 }
 
+void BenchListener::Hear(managed::Object* argument)
+{
+    heard += argument != nullptr ? 1 : 0;
+}
+
+RADIR_MANAGED_CLASS(BenchListener, managed::Object, "", "BenchListener")
+{
+    RADIR_FIELD(heard);
+    RADIR_METHOD(Hear);
+}
+
 const managed::ImageDefinition kBenchmarkScriptImage
-    = managed::MakeImageDefinition<BenchYieldNullForever, BenchCoroutineBehaviour, BenchUpdateBehaviour>(
+    = managed::MakeImageDefinition<BenchYieldNullForever, BenchCoroutineBehaviour, BenchUpdateBehaviour, BenchListener>(
         "ScriptApiBenchmarks.dll");

@@ -35,4 +35,13 @@ struct BenchUpdateBehaviour : RadirEngine::MonoBehaviour
 };
 RADIR_MANAGED_TYPE(BenchUpdateBehaviour);
 
+// A plain listener of the event benchmarks: counts what it hears.
+struct BenchListener : managed::Object
+{
+    int32_t heard;
+
+    void Hear(managed::Object* argument);
+};
+RADIR_MANAGED_TYPE(BenchListener);
+
 extern const managed::ImageDefinition kBenchmarkScriptImage;

@@ -79,6 +79,7 @@ RADIR_MANAGED_CLASS(ScriptLog, managed::Object, "RadirEngine", "ScriptLog")
     RADIR_METHOD_AS("Warning", static_cast<void (*)(managed::Object*, RadirEngine::Object*)>(&ScriptLog::Warning));
     RADIR_METHOD_AS("Error", static_cast<void (*)(managed::Object*)>(&ScriptLog::Error));
     RADIR_METHOD_AS("Error", static_cast<void (*)(managed::Object*, RadirEngine::Object*)>(&ScriptLog::Error));
+    RADIR_METHOD(ErrorWithContext);
     RADIR_METHOD_AS("Exception", static_cast<void (*)(managed::Exception*)>(&ScriptLog::Exception));
     RADIR_METHOD_AS(
         "Exception", static_cast<void (*)(managed::Exception*, RadirEngine::Object*)>(&ScriptLog::Exception));

@@ -16,6 +16,7 @@ struct ScriptLog : managed::Object
     static void Warning(managed::Object* message, RadirEngine::Object* context);
     static void Error(managed::Object* message);
     static void Error(managed::Object* message, RadirEngine::Object* context);
+    static void ErrorWithContext(managed::Object* message, RadirEngine::Object* context) { Error(message, context); }
     static void Exception(managed::Exception* exception);
     static void Exception(managed::Exception* exception, RadirEngine::Object* context);
 };

@@ -11,6 +11,7 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Tests/EventTestScripts.h"
 
 namespace ScriptApiTests
 {
@@ -232,5 +233,6 @@ RADIR_MANAGED_CLASS(NoteData, RadirEngine::ScriptableObject, "ScriptTests", "Not
 const managed::ImageDefinition kBehaviourTestImage
     = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler, UniqueBaseScript,
         UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript, PlainScript, DeeperNeedsScript,
-        EditModeScript, RenderHookScript, OpaqueEffectScript, NoteData>("ScriptApiTests.dll");
+        EditModeScript, RenderHookScript, OpaqueEffectScript, NoteData, EventProbe, EventHolder, PrimitiveBase,
+        PrimitiveDerived>("ScriptApiTests.dll");
 } // namespace ScriptApiTests

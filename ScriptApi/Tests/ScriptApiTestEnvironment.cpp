@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -10,7 +11,6 @@
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
@@ -32,6 +32,8 @@ namespace
 MonoManager* s_Manager = nullptr;
 DelayedCallManager* s_DelayedCalls = nullptr;
 std::string s_Folder;
+void (*s_RegisterProgramImages)() = nullptr;
+const char* s_ProgramImages[2] = {"", ""};
 
 class Environment : public testing::Environment
 {
@@ -57,6 +59,8 @@ public:
         RegisterScriptApi();
         RegisterEngineScriptImage();
         managed::Registry::RegisterImage(kBehaviourTestImage);
+        if (s_RegisterProgramImages != nullptr)
+            s_RegisterProgramImages();
         s_Folder = (std::filesystem::temp_directory_path() / "radir-scriptapi-XXXXXX").string();
         ASSERT_NE(mkdtemp(s_Folder.data()), nullptr);
         std::filesystem::create_directories(s_Folder + "/Metadata");
@@ -70,7 +74,8 @@ public:
         s_Manager = static_cast<MonoManager*>(
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(s_Manager, nullptr);
-        s_Manager->SetAssemblyNames({kEngineScriptImageName, kBehaviourTestImage.name});
+        s_Manager->SetAssemblyNames(
+            {kEngineScriptImageName, kBehaviourTestImage.name, s_ProgramImages[0], s_ProgramImages[1]});
         // The classes of other script API parts are still missing; their lookups report each.
         testing::internal::CaptureStdout();
         s_Manager->OnAfterLoad(kAwakeFromFileLoad);
@@ -93,6 +98,13 @@ public:
 
 [[maybe_unused]] testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new Environment);
 } // namespace
+
+void SetProgramScriptImages(void (*registerImages)(), const char* first, const char* second)
+{
+    s_RegisterProgramImages = registerImages;
+    s_ProgramImages[0] = first != nullptr ? first : "";
+    s_ProgramImages[1] = second != nullptr ? second : "";
+}
 
 void RunDelayedCalls()
 {

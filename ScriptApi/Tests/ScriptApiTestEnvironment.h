@@ -21,6 +21,11 @@ template<class T> T* Unbound()
     return static_cast<T*>(managed::NewObject(managed::ClassOf<T>()));
 }
 
+// A test program built on this environment (the UI library's) adds up to two script images of its
+// own: the registration runs before the metadata is written, and the images join the MonoManager's
+// assemblies. Called before the tests start (from a static initialiser).
+void SetProgramScriptImages(void (*registerImages)(), const char* first, const char* second);
+
 // Runs the delayed calls that are due in the Update pass (a destruction with delay 0 among them).
 void RunDelayedCalls();
 
@@ -39,7 +44,8 @@ template<class F> RaisedException CatchManaged(F&& call)
     catch (const managed::ThrownException& thrown)
     {
         managed::Exception* exception = thrown.GetException();
-        return {exception->GetClass()->GetFullName(), exception->message != nullptr ? exception->message->ToUTF8() : ""};
+        return {
+            exception->GetClass()->GetFullName(), exception->message != nullptr ? exception->message->ToUTF8() : ""};
     }
     return {"(nothing raised)", ""};
 }

@@ -26,6 +26,8 @@
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Runtime/ShaderSystem/Materials/ScriptMapper.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "ScriptApi/Widgets/WidgetsNames.h"
+#include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
 #include <cstring>
@@ -95,7 +97,7 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
             settings->defaultScreenOrientation = 3;
     }
     else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
-        mono->SetAssemblyNames({kEngineScriptImageName, kSampleScriptsImageName});
+        mono->SetAssemblyNames({kEngineScriptImageName, RadirEngine::UI::kWidgetsImageName, kSampleScriptsImageName});
     // The mix runs at the clips' rate, so the sample scene's sine reaches the output unresampled.
     else if (AudioManager* audio = Object::DynamicCast<AudioManager>(&manager))
         audio->SetSampleRate(kSampleSoundBankRate);
@@ -287,8 +289,9 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
     }
 
     std::string error;
-    // The sample's script image is described beside the engine's; the scene's script fields are
-    // written by the runtime that reads this description.
+    // The UI library's and the sample's script images are described beside the engine's; the
+    // scene's script fields are written by the runtime that reads this description.
+    RegisterWidgets();
     RegisterSampleScripts();
     if (!WriteScriptingMetadataFile(root + "/" + kSampleManagedFolder, nullptr, &error))
     {

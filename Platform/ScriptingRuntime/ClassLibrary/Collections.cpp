@@ -64,14 +64,4 @@ RADIR_MANAGED_INTERFACE(IDictionaryEnumerator, "System.Collections", "IDictionar
     RADIR_METHOD(get_Entry).Abstract();
 }
 
-RADIR_MANAGED_CLASS(Delegate, Object, "System", "Delegate")
-{
-    builder.Abstract().Serializable();
-}
-
-RADIR_MANAGED_CLASS(MulticastDelegate, Delegate, "System", "MulticastDelegate")
-{
-    builder.Abstract().Serializable();
-}
-
 } // namespace managed

@@ -48,25 +48,16 @@ struct IDictionaryEnumerator : Object
     DictionaryEntry get_Entry();
 };
 
-// System.Delegate and System.MulticastDelegate, the bases of delegate types.
-struct Delegate : Object
-{
-};
-struct MulticastDelegate : Delegate
-{
-};
-
 RADIR_MANAGED_TYPE(IEnumerator);
 RADIR_MANAGED_TYPE(IDisposable);
 RADIR_MANAGED_TYPE(IList);
 RADIR_MANAGED_TYPE(IDictionary);
 RADIR_MANAGED_TYPE(DictionaryEntry);
 RADIR_MANAGED_TYPE(IDictionaryEnumerator);
-RADIR_MANAGED_TYPE(Delegate);
-RADIR_MANAGED_TYPE(MulticastDelegate);
 
 } // namespace managed
 
 #include "Platform/ScriptingRuntime/ClassLibrary/ArrayList.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/DateTime.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Hashtable.h"

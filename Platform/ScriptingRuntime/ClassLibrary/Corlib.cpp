@@ -3,7 +3,9 @@
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/String.h"
@@ -116,6 +118,14 @@ const ClassDescriptor& ManagedDescriptorOf(TypeTag<ListDefinition>)
     return descriptor;
 }
 
+const ClassDescriptor& ManagedDescriptorOf(TypeTag<DictionaryDefinition>)
+{
+    static const ClassDescriptor descriptor {"System.Collections.Generic", "Dictionary`2", ClassCategory::Reference,
+        TypeKind::Class, kTypePublic | kTypeSerializable, sizeof(DictionaryDefinition), alignof(DictionaryDefinition),
+        &DescriptorOf<Object>, nullptr, &typeid(DictionaryDefinition), nullptr, 2};
+    return descriptor;
+}
+
 const ImageDefinition& CorlibDefinition()
 {
     static const ImageDefinition definition
@@ -123,10 +133,12 @@ const ImageDefinition& CorlibDefinition()
             int32_t, uint32_t, int64_t, uint64_t, float, double, void*, String, Array, Attribute, SystemType,
             RuntimeType, Exception, SystemException, NullReferenceException, ArgumentException, ArgumentNullException,
             ArgumentOutOfRangeException, InvalidOperationException, SecurityException, MemberAccessException,
-            MissingMemberException, MissingMethodException, IndexOutOfRangeException, InvalidCastException,
+            MissingMemberException, MissingMethodException, IndexOutOfRangeException, InvalidCastException, KeyNotFoundException, NotSupportedException,
+            NotImplementedException,
             ArithmeticException, OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable,
             IList, IDictionary, DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable,
-            HashtableEnumerator, DateTimeKind, DateTime, Delegate, MulticastDelegate>(kCorlibName);
+            HashtableEnumerator, DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition,
+            RuntimeMethodHandle>(kCorlibName);
     return definition;
 }
 

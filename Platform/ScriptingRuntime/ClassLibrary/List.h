@@ -17,7 +17,8 @@ struct ListDefinition : Object
 };
 RADIR_MANAGED_TYPE(ListDefinition);
 
-// An instance List<T>. Its fields in declaration order are a constant, the item array and the
+// An instance List<T>; items compare by identity (references) or by their bits (values). Its
+// fields in declaration order are a constant, the item array and the
 // count, as the engine's list-field serialization expects: the item array is the second field and
 // the count the int32 right after it.
 template<class T> struct List : Object
@@ -59,6 +60,34 @@ template<class T> struct List : Object
         items->Data()[size++] = value;
         ++version;
     }
+    int32_t IndexOf(T value) const
+    {
+        for (int32_t i = 0; i < size; ++i)
+        {
+            if (std::memcmp(&items->Data()[i], &value, sizeof(T)) == 0)
+                return i;
+        }
+        return -1;
+    }
+    bool Contains(T value) const { return IndexOf(value) >= 0; }
+    void RemoveAt(int32_t index)
+    {
+        if (index < 0 || index >= size)
+            RaiseArgumentOutOfRange("index");
+        --size;
+        if (index < size)
+            std::memmove(static_cast<void*>(items->Data() + index), items->Data() + index + 1,
+                sizeof(T) * static_cast<size_t>(size - index));
+        items->Data()[size] = T {};
+        ++version;
+    }
+    bool Remove(T value)
+    {
+        const int32_t index = IndexOf(value);
+        if (index >= 0)
+            RemoveAt(index);
+        return index >= 0;
+    }
     void Clear()
     {
         if (items != nullptr && size > 0)
@@ -92,6 +121,10 @@ template<class T> void DescribeList(ClassBuilder<List<T>>& builder)
     builder.template AddMethod<&Self::get_Item>("get_Item");
     builder.template AddMethod<&Self::set_Item>("set_Item");
     builder.template AddMethod<&Self::Add>("Add");
+    builder.template AddMethod<&Self::IndexOf>("IndexOf");
+    builder.template AddMethod<&Self::Contains>("Contains");
+    builder.template AddMethod<&Self::RemoveAt>("RemoveAt");
+    builder.template AddMethod<&Self::Remove>("Remove");
     builder.template AddMethod<&Self::Clear>("Clear");
 }
 

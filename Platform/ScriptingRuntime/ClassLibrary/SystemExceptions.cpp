@@ -27,6 +27,9 @@ RADIR_MANAGED_CLASS(MemberAccessException, SystemException, "System", "MemberAcc
 RADIR_MANAGED_CLASS(MissingMemberException, MemberAccessException, "System", "MissingMemberException") { }
 RADIR_MANAGED_CLASS(MissingMethodException, MissingMemberException, "System", "MissingMethodException") { }
 RADIR_MANAGED_CLASS(IndexOutOfRangeException, SystemException, "System", "IndexOutOfRangeException") { }
+RADIR_MANAGED_CLASS(KeyNotFoundException, SystemException, "System.Collections.Generic", "KeyNotFoundException") { }
+RADIR_MANAGED_CLASS(NotSupportedException, SystemException, "System", "NotSupportedException") { }
+RADIR_MANAGED_CLASS(NotImplementedException, SystemException, "System", "NotImplementedException") { }
 RADIR_MANAGED_CLASS(InvalidCastException, SystemException, "System", "InvalidCastException") { }
 RADIR_MANAGED_CLASS(ArithmeticException, SystemException, "System", "ArithmeticException") { }
 RADIR_MANAGED_CLASS(OverflowException, ArithmeticException, "System", "OverflowException") { }

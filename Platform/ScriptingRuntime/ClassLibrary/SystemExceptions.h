@@ -44,6 +44,15 @@ struct IndexOutOfRangeException : SystemException
 struct InvalidCastException : SystemException
 {
 };
+struct KeyNotFoundException : SystemException
+{
+};
+struct NotSupportedException : SystemException
+{
+};
+struct NotImplementedException : SystemException
+{
+};
 struct ArithmeticException : SystemException
 {
 };
@@ -66,6 +75,9 @@ RADIR_MANAGED_TYPE(MissingMemberException);
 RADIR_MANAGED_TYPE(MissingMethodException);
 RADIR_MANAGED_TYPE(IndexOutOfRangeException);
 RADIR_MANAGED_TYPE(InvalidCastException);
+RADIR_MANAGED_TYPE(KeyNotFoundException);
+RADIR_MANAGED_TYPE(NotSupportedException);
+RADIR_MANAGED_TYPE(NotImplementedException);
 RADIR_MANAGED_TYPE(ArithmeticException);
 RADIR_MANAGED_TYPE(OverflowException);
 RADIR_MANAGED_TYPE(OutOfMemoryException);

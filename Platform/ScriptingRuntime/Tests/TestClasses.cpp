@@ -1,6 +1,7 @@
 #include "Platform/ScriptingRuntime/Tests/TestClasses.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Boxing.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 
 #include <mutex>
@@ -192,10 +193,21 @@ RADIR_MANAGED_CLASS(Duplicate, managed::Object, "RuntimeTests", "Duplicate")
     RADIR_FIELD(second);
 }
 
+int32_t JumpCall::Invoke(int32_t height)
+{
+    return managed::UnboxAs<int32_t>(managed::InvokeDelegateWith(this, height));
+}
+
+RADIR_MANAGED_CLASS(JumpCall, managed::MulticastDelegate, "RuntimeTests", "JumpCall")
+{
+    builder.Sealed();
+    RADIR_METHOD(Invoke);
+}
+
 RADIR_MANAGED_CLASS(Unlisted, managed::Object, "RuntimeTests", "Unlisted") { }
 
 const managed::ImageDefinition kFirstImage = managed::MakeImageDefinition<SampleAttribute, OtherAttribute, Vector2,
-    Label, Mood, IGreeter, Animal, Dog, Puppy, Kennel, Kennel::Door, Tracked, DuplicateFirst>("RuntimeTests.dll");
+    Label, Mood, IGreeter, Animal, Dog, Puppy, Kennel, Kennel::Door, Tracked, DuplicateFirst, JumpCall>("RuntimeTests.dll");
 const managed::ImageDefinition kSecondImage = managed::MakeImageDefinition<Duplicate>("RuntimeTestsExtra.dll");
 
 } // namespace RuntimeTests

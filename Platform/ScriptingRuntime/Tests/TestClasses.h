@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Corlib.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/Object.h"
 #include "Platform/ScriptingRuntime/Registry.h"
@@ -118,6 +119,13 @@ struct Tracked : managed::Object
     static bool WasFinalized(int32_t payload);
 };
 RADIR_MANAGED_TYPE(Tracked);
+
+// A delegate type: calls taking and giving an int.
+struct JumpCall : managed::MulticastDelegate
+{
+    int32_t Invoke(int32_t height);
+};
+RADIR_MANAGED_TYPE(JumpCall);
 
 // Lives in the second image; also declared (by name) in the first.
 struct Duplicate : managed::Object

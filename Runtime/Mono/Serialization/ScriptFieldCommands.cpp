@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 
+#include "Platform/ScriptingRuntime/Field.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -529,9 +531,33 @@ void AddFieldCommand(ScriptingClassPtr walked, ScriptingFieldPtr field, Serializ
         list.commands.push_back(inner);
 }
 
+// Stored data of a renamed field is read under its former names too: each is registered with the
+// type-tree reader under the type its node is stored as (the script's root node, or the class of a
+// nested object), for the class's own fields and those of its bases.
+void RegisterFormerFieldNames(ScriptingClassPtr klass, int32_t depth, const CoreScriptingClasses& core)
+{
+    const char* nodeType = depth == 0 ? "MonoBehaviour" : ScriptingClassGetName(klass);
+    std::vector<ScriptingFieldPtr> fields;
+    for (ScriptingClassPtr walked = klass;
+         walked != nullptr && walked != core.monoBehaviour && walked != core.scriptableObject && walked != core.object;
+         walked = ScriptingClassGetParent(walked))
+    {
+        fields.clear();
+        ScriptingClassGetFields(walked, fields);
+        for (ScriptingFieldPtr field : fields)
+        {
+            for (const std::string& formerName : field->GetFormerNames())
+                TypeTreeReadTransfer::RegisterFieldRename(
+                    nodeType, formerName.c_str(), ScriptingFieldGetName(field));
+        }
+    }
+}
+
 void BuildClassCommands(ScriptingClassPtr klass, SerializationCommandList& list, uint16_t key, int32_t depth,
     bool isBase, const CoreScriptingClasses& core)
 {
+    if (!isBase && key == kScriptListTypeTreeRead)
+        RegisterFormerFieldNames(klass, depth, core);
     if (!isBase)
         AddSerializationCallbackCommand(klass, list, key, core, true);
     ScriptingClassPtr parent = ScriptingClassGetParent(klass);

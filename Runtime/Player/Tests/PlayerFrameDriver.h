@@ -61,9 +61,11 @@ public:
     PlayerFrameDriver(const PlayerFrameDriver&) = delete;
     PlayerFrameDriver& operator=(const PlayerFrameDriver&) = delete;
 
-    void Frame()
+    void Frame() { Frame(1.0 / 30.0); }
+    // A frame the given time after the last one.
+    void Frame(double seconds)
     {
-        s_Clock += 1.0 / 30.0;
+        s_Clock += seconds;
         PlayerLoop(true, true, nullptr);
     }
     // Moves the clock without a frame.

@@ -315,9 +315,10 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     MonoManager* mono
         = Object::DynamicCast<MonoManager>(SampleDataReader::Load(kSampleGlobalManagersFile, kMonoManagerSlot + 1));
     ASSERT_NE(mono, nullptr);
-    ASSERT_EQ(mono->GetAssemblyNames().size(), 2u);
+    ASSERT_EQ(mono->GetAssemblyNames().size(), 3u);
     EXPECT_EQ(mono->GetAssemblyNames()[0], "RadirEngine.dll");
-    EXPECT_EQ(mono->GetAssemblyNames()[1], "SampleScripts.dll");
+    EXPECT_EQ(mono->GetAssemblyNames()[1], "RadirEngine.UI.dll");
+    EXPECT_EQ(mono->GetAssemblyNames()[2], "SampleScripts.dll");
 
     ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
     ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 3);
