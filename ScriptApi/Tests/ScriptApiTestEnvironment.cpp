@@ -18,6 +18,7 @@
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/RecordingNatives.h"
+#include "ScriptApi/Tests/StandInParticleSystem.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
 #include "ScriptApi/Tests/TestGUIBox.h"
 
@@ -45,6 +46,7 @@ public:
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         RegisterClassCallbacks(TestGUIBox::kClassID, &TestGUIBox::RegisterClass);
+        RegisterClassCallbacks(stand_in::ParticleSystem::kClassID, &stand_in::ParticleSystem::RegisterClass);
         Object::BuildClassRegistry();
         Object::RunClassInitializers();
         InstallComponentRulesInGameObject();
