@@ -11,7 +11,6 @@ namespace RadirEngine
 enum class PlayMode : int32_t
 {
     StopSameLayer = 0,
-    StopAll = 4,
 };
 RADIR_MANAGED_TYPE(PlayMode);
 

@@ -21,8 +21,8 @@ RADIR_MANAGED_STRUCT(ParticleSystemParticle, "", "Particle")
     RADIR_FIELD(m_RandomSeed).Private();
     RADIR_FIELD(m_Lifetime).Private();
     RADIR_FIELD(m_StartLifetime).Private();
-    RADIR_FIELD(m_EmitAccumulator0).Private();
-    RADIR_FIELD(m_EmitAccumulator1).Private();
+    RADIR_FIELD(m_Reserved0).Private();
+    RADIR_FIELD(m_Reserved1).Private();
     RADIR_METHOD(set_position);
     RADIR_METHOD(SetMotionVector);
     RADIR_METHOD(set_startLifetime);

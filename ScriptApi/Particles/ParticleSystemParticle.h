@@ -27,8 +27,8 @@ struct ParticleSystemParticle
     uint32_t m_RandomSeed;
     float m_Lifetime;
     float m_StartLifetime;
-    float m_EmitAccumulator0;
-    float m_EmitAccumulator1;
+    float m_Reserved0;
+    float m_Reserved1;
 
     void set_position(Vector3 value) { m_Position = value; }
     void SetMotionVector(Vector3 value) { m_Velocity = value; }
