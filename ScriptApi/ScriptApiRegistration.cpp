@@ -2,7 +2,20 @@
 
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Player/ScriptBindings/PlayerBindingCalls.h"
+#include "ScriptApi/Animation/Animation.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
+#include "ScriptApi/Animation/AnimationEvent.h"
+#include "ScriptApi/Animation/AnimationNameKey.h"
+#include "ScriptApi/Animation/AnimationState.h"
+#include "ScriptApi/Animation/Animator.h"
+#include "ScriptApi/Animation/AnimatorClipInfo.h"
+#include "ScriptApi/Animation/AnimatorControllerPlayable.h"
+#include "ScriptApi/Animation/AnimatorStateInfo.h"
+#include "ScriptApi/Animation/AnimatorTransitionInfo.h"
+#include "ScriptApi/Animation/HumanBone.h"
+#include "ScriptApi/Animation/HumanBoneLimit.h"
+#include "ScriptApi/Animation/RuntimeAnimatorController.h"
+#include "ScriptApi/Animation/TrackedReference.h"
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/Resources.h"
@@ -63,6 +76,7 @@
 #include "ScriptApi/Networking/NetworkPlayer.h"
 #include "ScriptApi/Networking/NetworkViewID.h"
 #include "ScriptApi/Networking/RPC.h"
+#include "ScriptApi/Particles/ParticleSystem.h"
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Ray.h"
@@ -120,6 +134,12 @@ void RegisterScriptApi()
         AssemblyIsEditorAssembly, AttributeHelperEngine, WWW>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     Events::AddEventScriptClasses();
+    static const managed::ImageDefinition animationClasses = managed::MakeImageDefinition<PlayMode, TrackedReference,
+        AnimationState, Animation, AnimationStateEnumerator, AnimatorStateInfo, AnimatorTransitionInfo, AnimatorClipInfo,
+        RuntimeAnimatorController, Animator, AnimatorControllerPlayable, AnimationEvent, AnimationNameKey,
+        HumanBoneLimit, HumanBone, ParticleSystem, ParticleSystemParticle, ParticleSystemEmitParams,
+        ParticleSystemEmissionModule, ParticleSystemIteratorDelegate>(kEngineScriptImageName);
+    AddEngineScriptClasses(animationClasses.classes, animationClasses.classCount);
     {
         using namespace RadirEngine::iOS;
         using namespace RadirEngine::SocialPlatforms;

@@ -155,6 +155,14 @@ String* String::NewFromUTF8(const char* text)
     return NewFromUTF8(text, text != nullptr ? std::strlen(text) : 0);
 }
 
+int32_t String::GetHashCode() const
+{
+    uint32_t hash = 0;
+    for (char16_t unit : View())
+        hash = hash * 31u + unit;
+    return static_cast<int32_t>(hash);
+}
+
 String* String::Empty()
 {
     // In uncollectable memory: referenced from this static only.

@@ -29,6 +29,8 @@ struct String : Object
     // UTF-8 of the text; an unpaired surrogate becomes its own three-byte sequence.
     std::string ToUTF8() const;
     bool Equals(std::u16string_view text) const { return View() == text; }
+    // The class library's string hash: h = h * 31 + unit over the units, wrapping.
+    int32_t GetHashCode() const;
 
     // New strings; null only when the collected heap is exhausted. Malformed UTF-8 input becomes
     // U+FFFD per bad sequence.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
 #include "Platform/ScriptingRuntime/Object.h"
+#include "ScriptApi/Math/Keyframe.h"
 
 #include <cstdint>
 
@@ -12,9 +14,19 @@ struct AnimationCurve : managed::Object
 {
     void* m_Ptr;
 
-    // The parameterless constructor makes the native value; the finalizer frees it.
-    void Construct();
+    // Both constructors make the native curve: from the keys, or empty.
+    void ConstructWithKeys(managed::ArrayOf<Keyframe>* keys) { Init(keys); }
+    void Construct() { Init(nullptr); }
+    // Frees the native curve; System.Object's finalizer runs after it even when the clean-up
+    // raised, and the exception passes on afterwards.
     void Finalize();
+    float Evaluate(float time);
+
+    // A curve from (timeStart, valueStart) to (timeEnd, valueEnd), both keys flat.
+    static AnimationCurve* MakeEaseCurve(float timeStart, float valueStart, float timeEnd, float valueEnd);
+
+    void Init(managed::ArrayOf<Keyframe>* keys);
+    void Cleanup();
 };
 RADIR_MANAGED_TYPE(AnimationCurve);
 } // namespace RadirEngine

@@ -2,6 +2,8 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Animation/Animator.h"
+#include "ScriptApi/Animation/AnimatorControllerPlayable.h"
 
 namespace RadirEngine
 {
@@ -40,6 +42,25 @@ RADIR_MANAGED_CLASS(ScriptableObject, Object, "RadirEngine", "ScriptableObject")
 
 RADIR_MANAGED_CLASS(StateMachineBehaviour, ScriptableObject, "RadirEngine", "StateMachineBehaviour")
 {
+    using Self = StateMachineBehaviour;
+    using State = void (Self::*)(Animator*, AnimatorStateInfo, int32_t);
+    using StateMachine = void (Self::*)(Animator*, int32_t);
+    using PlayableState = void (Self::*)(Animator*, AnimatorStateInfo, int32_t, AnimatorControllerPlayable*);
+    using PlayableStateMachine = void (Self::*)(Animator*, int32_t, AnimatorControllerPlayable*);
     builder.Abstract();
+    RADIR_METHOD_AS("OnStateEnter", static_cast<State>(&Self::OnStateEnter)).Virtual();
+    RADIR_METHOD_AS("OnStateUpdate", static_cast<State>(&Self::OnStateUpdate)).Virtual();
+    RADIR_METHOD_AS("OnStateExit", static_cast<State>(&Self::OnStateExit)).Virtual();
+    RADIR_METHOD_AS("OnStateMove", static_cast<State>(&Self::OnStateMove)).Virtual();
+    RADIR_METHOD_AS("OnStateIK", static_cast<State>(&Self::OnStateIK)).Virtual();
+    RADIR_METHOD_AS("OnStateMachineEnter", static_cast<StateMachine>(&Self::OnStateMachineEnter)).Virtual();
+    RADIR_METHOD_AS("OnStateMachineExit", static_cast<StateMachine>(&Self::OnStateMachineExit)).Virtual();
+    RADIR_METHOD_AS("OnStateEnter", static_cast<PlayableState>(&Self::OnStateEnter)).Virtual();
+    RADIR_METHOD_AS("OnStateUpdate", static_cast<PlayableState>(&Self::OnStateUpdate)).Virtual();
+    RADIR_METHOD_AS("OnStateExit", static_cast<PlayableState>(&Self::OnStateExit)).Virtual();
+    RADIR_METHOD_AS("OnStateMove", static_cast<PlayableState>(&Self::OnStateMove)).Virtual();
+    RADIR_METHOD_AS("OnStateIK", static_cast<PlayableState>(&Self::OnStateIK)).Virtual();
+    RADIR_METHOD_AS("OnStateMachineEnter", static_cast<PlayableStateMachine>(&Self::OnStateMachineEnter)).Virtual();
+    RADIR_METHOD_AS("OnStateMachineExit", static_cast<PlayableStateMachine>(&Self::OnStateMachineExit)).Virtual();
 }
 } // namespace RadirEngine

@@ -3,7 +3,10 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Binding/ScriptCast.h"
+#include "ScriptApi/Animation/AnimatorStateInfo.h"
 #include "ScriptApi/Core/Object.h"
+
+#include <cstdint>
 
 namespace RadirEngine
 {
@@ -22,9 +25,27 @@ struct ScriptableObject : Object
 };
 RADIR_MANAGED_TYPE(ScriptableObject);
 
-// A scriptable object the animator calls on state changes.
+struct Animator;
+struct AnimatorControllerPlayable;
+
+// A scriptable object the animator calls on state changes. The callbacks are virtual and do
+// nothing here: the animator calls only those a script class overrides.
 struct StateMachineBehaviour : ScriptableObject
 {
+    void OnStateEnter(Animator*, AnimatorStateInfo, int32_t) { }
+    void OnStateUpdate(Animator*, AnimatorStateInfo, int32_t) { }
+    void OnStateExit(Animator*, AnimatorStateInfo, int32_t) { }
+    void OnStateMove(Animator*, AnimatorStateInfo, int32_t) { }
+    void OnStateIK(Animator*, AnimatorStateInfo, int32_t) { }
+    void OnStateMachineEnter(Animator*, int32_t) { }
+    void OnStateMachineExit(Animator*, int32_t) { }
+    void OnStateEnter(Animator*, AnimatorStateInfo, int32_t, AnimatorControllerPlayable*) { }
+    void OnStateUpdate(Animator*, AnimatorStateInfo, int32_t, AnimatorControllerPlayable*) { }
+    void OnStateExit(Animator*, AnimatorStateInfo, int32_t, AnimatorControllerPlayable*) { }
+    void OnStateMove(Animator*, AnimatorStateInfo, int32_t, AnimatorControllerPlayable*) { }
+    void OnStateIK(Animator*, AnimatorStateInfo, int32_t, AnimatorControllerPlayable*) { }
+    void OnStateMachineEnter(Animator*, int32_t, AnimatorControllerPlayable*) { }
+    void OnStateMachineExit(Animator*, int32_t, AnimatorControllerPlayable*) { }
 };
 RADIR_MANAGED_TYPE(StateMachineBehaviour);
 } // namespace RadirEngine

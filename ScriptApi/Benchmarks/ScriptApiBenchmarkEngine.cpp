@@ -11,10 +11,22 @@
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "ScriptApi/Benchmarks/BenchmarkScripts.h"
 #include "ScriptApi/ScriptApiRegistration.h"
+#include "ScriptApi/Tests/StandInParticleSystem.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+namespace
+{
+// The engine's classes and a particle component, for the particle-system walks.
+void RegisterBenchmarkClasses()
+{
+    RegisterEngineClasses();
+    RegisterClassCallbacks(
+        ScriptApiTests::stand_in::ParticleSystem::kClassID, &ScriptApiTests::stand_in::ParticleSystem::RegisterClass);
+}
+} // namespace
 
 void StartEngineForBenchmarks()
 {
@@ -23,7 +35,7 @@ void StartEngineForBenchmarks()
         return;
     s_Started = true;
     RunStartupCallbacks();
-    StartObjectModelForTests({.postInitializers = true});
+    StartObjectModelForTests({.registerClasses = &RegisterBenchmarkClasses, .postInitializers = true});
 
     RegisterScriptApi();
     RegisterEngineScriptImage();

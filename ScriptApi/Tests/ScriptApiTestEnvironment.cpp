@@ -19,6 +19,7 @@
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/RecordingNatives.h"
+#include "ScriptApi/Tests/StandInParticleSystem.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
 #include "ScriptApi/Tests/TestGUIBox.h"
 
@@ -48,6 +49,7 @@ public:
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         RegisterClassCallbacks(TestGUIBox::kClassID, &TestGUIBox::RegisterClass);
+        RegisterClassCallbacks(stand_in::ParticleSystem::kClassID, &stand_in::ParticleSystem::RegisterClass);
         Object::BuildClassRegistry();
         Object::RunClassInitializers();
         InstallComponentRulesInGameObject();
