@@ -9,6 +9,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
+#include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
@@ -148,6 +149,7 @@ void RegisterProgramModules()
     // Each library above the player adds its registration call here, before the engine starts.
     RegisterScriptApi();
     RegisterSampleScripts();
+    RegisterAnimation();
     RegisterAudio();
     RegisterPhysics2D();
     RegisterTexturing();
