@@ -6,8 +6,7 @@
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
 #include "Runtime/AnimationClips/Director/Playable.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
-#include "Runtime/CoreServices/Memory/BaseAllocator.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/Heaps/SystemBlockCache.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -19,8 +18,58 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* pointer, size_t size);
+extern "C" void* __libc_memalign(size_t alignment, size_t size);
+
+namespace
+{
+std::atomic<long>& SystemAllocationCount();
+} // namespace
+
+extern "C" void* malloc(size_t size) noexcept
+{
+    SystemAllocationCount().fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) noexcept
+{
+    SystemAllocationCount().fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* pointer, size_t size) noexcept
+{
+    SystemAllocationCount().fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+
+extern "C" void* memalign(size_t alignment, size_t size) noexcept
+{
+    SystemAllocationCount().fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+
+extern "C" void* aligned_alloc(size_t alignment, size_t size) noexcept
+{
+    SystemAllocationCount().fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+
+extern "C" int posix_memalign(void** out, size_t alignment, size_t size) noexcept
+{
+    SystemAllocationCount().fetch_add(1, std::memory_order_relaxed);
+    *out = __libc_memalign(alignment, size);
+    return *out != nullptr ? 0 : 12;
+}
+#endif
 
 namespace
 {
@@ -77,18 +126,21 @@ void StartDirectorEngine()
     SetGameManager(kTimeManagerSlot, gBenchTime);
 }
 
-// Engine allocations still alive, over every allocator: a per-frame allocation that is kept
-// (an array that grows, a message not freed) shows here.
-long LiveEngineAllocations()
+// Every call into the system heap (glibc's own functions do the work). The engine's default
+// allocators take a system block per call but keep a few freed ones per thread; the counted loops
+// start with the calling thread's kept blocks freed, so an allocation in every frame reaches the
+// system at least once. Sanitizer builds keep their own allocator and count nothing.
+std::atomic<long>& SystemAllocationCount()
 {
-    const MemoryManager& manager = GetMemoryManager();
-    long count = 0;
-    for (int i = 0; i < manager.GetAllocatorCount(); ++i)
-    {
-        if (const BaseAllocator* allocator = manager.GetAllocatorAt(i))
-            count += allocator->GetNumberOfAllocations();
-    }
+    // Constant-initialised: counted from the first allocation of the process on.
+    static constinit std::atomic<long> count {0};
     return count;
+}
+
+long SystemAllocations()
+{
+    SystemBlockCache::FreeThreadBlocks();
+    return SystemAllocationCount().load(std::memory_order_relaxed);
 }
 
 // `graphs` players, each with a root over seven nodes: root <- two mixers <- two leaves each.
@@ -147,10 +199,10 @@ void BM_DirectorStageOverGraphs(benchmark::State& state)
 {
     GraphScene scene(int(state.range(0)));
     DirectorManager& manager = GetDirectorManager();
-    const long before = LiveEngineAllocations();
+    const long before = SystemAllocations();
     for (auto _ : state)
         manager.RunStage(kDirectorStageProcessFrame);
-    state.counters["liveAllocationsGained"] = double(LiveEngineAllocations() - before);
+    state.counters["systemAllocations"] = double(SystemAllocations() - before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DirectorStageOverGraphs)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -175,10 +227,10 @@ void BM_DirectorAdvanceFrameTimeJob(benchmark::State& state)
 {
     GraphScene scene(int(state.range(0)));
     DirectorManager& manager = GetDirectorManager();
-    const long before = LiveEngineAllocations();
+    const long before = SystemAllocations();
     for (auto _ : state)
         manager.AdvanceFrameTime();
-    state.counters["liveAllocationsGained"] = double(LiveEngineAllocations() - before);
+    state.counters["systemAllocations"] = double(SystemAllocations() - before);
 }
 BENCHMARK(BM_DirectorAdvanceFrameTimeJob)->DenseRange(1, 4);
 

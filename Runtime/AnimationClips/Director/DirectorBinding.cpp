@@ -11,8 +11,19 @@
 #include <cmath>
 #include <new>
 
+namespace
+{
+int gLiveDirectorBindings = 0;
+} // namespace
+
+int DirectorBinding::GetLiveCount()
+{
+    return __atomic_load_n(&gLiveDirectorBindings, __ATOMIC_RELAXED);
+}
+
 DirectorBinding* DirectorBinding::Create()
 {
+    __atomic_add_fetch(&gLiveDirectorBindings, 1, __ATOMIC_RELAXED);
     void* memory = AllocateForNew(sizeof(DirectorBinding), kMemDirector, 16, __FILE__, __LINE__);
     return new (memory) DirectorBinding();
 }
@@ -23,6 +34,7 @@ void DirectorBinding::Destroy(DirectorBinding* binding)
         return;
     binding->~DirectorBinding();
     FreeLabeled(binding, kMemDirector);
+    __atomic_sub_fetch(&gLiveDirectorBindings, 1, __ATOMIC_RELAXED);
 }
 
 DirectorBinding::DirectorBinding() = default;

@@ -21,6 +21,8 @@ public:
     // Allocated with label Director.
     static DirectorBinding* Create();
     static void Destroy(DirectorBinding* binding);
+    // Bindings made and not yet freed, over all threads.
+    static int GetLiveCount();
 
     DirectorBinding();
     ~DirectorBinding();

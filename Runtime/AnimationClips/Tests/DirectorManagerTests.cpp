@@ -214,12 +214,14 @@ TEST_F(DirectorTest, PlayingANullRootLogsAndLeavesAnEmptyRegisteredBinding)
 TEST_F(DirectorTest, ASecondPlayReleasesTheFirstBinding)
 {
     TestDirectorPlayer& player = MakePlayer();
+    const int liveBefore = DirectorBinding::GetLiveCount();
     player.Play(MakeNode<RecordingNode>(1), nullptr);
     player.Play(MakeNode<RecordingNode>(2), nullptr);
     EXPECT_EQ(Manager().GetFrameTimeBindings().size(), 2u) << "the first leaves at the next stage run";
     Calls().clear();
     Manager().RunStage(kDirectorStageProcessFrame);
     EXPECT_EQ(Manager().GetFrameTimeBindings().size(), 1u);
+    EXPECT_EQ(DirectorBinding::GetLiveCount(), liveBefore + 1) << "the first is freed";
     EXPECT_EQ(CallsOf("ProcessFrame"), std::vector<std::string> {"2:ProcessFrame:0"});
 }
 
@@ -310,6 +312,22 @@ TEST_F(DirectorTest, AReleasedNodeIsCutOutOfItsGraphAndItsBindings)
     EXPECT_TRUE(Calls().empty()) << "a released root is walked no more";
 }
 
+TEST_F(DirectorTest, AReleasedNodeLeavesEvenAnInputWhoseOutputConnectionFailed)
+{
+    Playable* source = MakeNode(1);
+    Playable* consumer = MakeNode(2);
+    Playable* refused = MakeNode(3);
+    ASSERT_TRUE(Playable::Connect(source, consumer, -1, -1));
+    ASSERT_FALSE(Playable::Connect(source, refused, -1, -1));
+    ASSERT_EQ(refused->GetInputPort(0).node, source) << "the input side stays";
+    Manager().RunStage(kDirectorStageProcessFrame);
+
+    Call<void (*)(ScriptingObjectPtr)>("ReleaseEnginePlayable")(WrapperOf(source));
+    Manager().RunStage(kDirectorStageProcessFrame);
+    EXPECT_EQ(consumer->GetInputPort(0).node, nullptr);
+    EXPECT_EQ(refused->GetInputPort(0).node, nullptr) << "its output never named this holder";
+}
+
 // Fault mended: a graph bound as thread-safe that later gains a script node must not be walked
 // on a worker thread, where its script callbacks would run.
 TEST_F(DirectorTest, AWorkerGraphThatGainsAScriptNodeMovesToTheMainThread)
@@ -329,17 +347,34 @@ TEST_F(DirectorTest, AWorkerGraphThatGainsAScriptNodeMovesToTheMainThread)
     EXPECT_EQ(player.graphChanges, 1);
 }
 
-// Fault mended: a binding released without ever entering the manager's lists was never freed
-// (the leak checker reports it at exit).
-TEST_F(DirectorTest, AManualTimeBindingIsFreedWhenReleased)
+TEST_F(DirectorTest, AManualTimeBindingIsNeitherListedNorAdvanced)
 {
     TestDirectorPlayer& player = MakePlayer();
     player.timeMode = kDirectorTimeModeManual;
     player.Play(MakeNode(), nullptr);
+    EXPECT_TRUE(player.GetBinding()->IsRegistered());
     EXPECT_TRUE(Manager().GetFrameTimeBindings().empty());
     Frame();
-    EXPECT_EQ(player.GetBinding()->GetFrameInfo().updateId, 0u) << "manual time is not advanced";
+    EXPECT_EQ(player.GetBinding()->GetFrameInfo().updateId, 0u);
     player.Stop();
+}
+
+// Fault mended: a binding released before it was ever registered went on no queue and was never
+// freed.
+TEST_F(DirectorTest, ABindingReleasedBeforeRegistrationIsFreed)
+{
+    Playable* root = MakeNode();
+    TestDirectorPlayer& player = MakePlayer();
+    ScriptingObjectPtr playerData = MakeWrapper(managed::ClassOf<PlainNode>(), 1);
+    Manager().RunStage(kDirectorStageProcessFrame);
+    const int before = DirectorBinding::GetLiveCount();
+
+    DirectorBinding* binding = DirectorBinding::Create();
+    binding->SetTimeMode(kDirectorTimeModeManual);
+    binding->Bind(root, &player, -1, playerData);
+    binding->Release();
+    Manager().RunStage(kDirectorStageProcessFrame);
+    EXPECT_EQ(DirectorBinding::GetLiveCount(), before);
 }
 
 // Fault mended: ticks divided in integers held the time at whole seconds.
