@@ -65,27 +65,29 @@ PlayableScriptFrame ScriptFrameOf(const PlayableFrameInfo& frame)
 }
 } // namespace
 
-void Playable::PrepareFrame(const PlayableFrameInfo& frame)
+// The frame callbacks take the script frame record; ProcessFrame also the binding's player data.
+void Playable::InvokeFrameCallback(int callback, const PlayableFrameInfo& frame, ScriptingObjectPtr playerData)
 {
-    ScriptingMethodPtr method = GetScriptCallback(PlayableScriptCallbacks::kPrepareFrame);
+    ScriptingMethodPtr method = GetScriptCallback(callback);
     if (method == nullptr)
         return;
     PlayableScriptFrame scriptFrame = ScriptFrameOf(frame);
     ManagedCallArgs arguments;
     arguments.AddStruct(&scriptFrame);
+    if (callback == PlayableScriptCallbacks::kProcessFrame)
+        arguments.AddObject(playerData);
     InvokeScriptCallback(method, arguments);
+}
+
+void Playable::PrepareFrame(const PlayableFrameInfo& frame)
+{
+    InvokeFrameCallback(PlayableScriptCallbacks::kPrepareFrame, frame, nullptr);
 }
 
 void Playable::ProcessFrame(int, const PlayableFrameInfo& frame, DirectorPlayer* player, void*)
 {
-    ScriptingMethodPtr method = GetScriptCallback(PlayableScriptCallbacks::kProcessFrame);
-    if (method == nullptr)
-        return;
-    PlayableScriptFrame scriptFrame = ScriptFrameOf(frame);
-    ManagedCallArgs arguments;
-    arguments.AddStruct(&scriptFrame);
-    arguments.AddObject(player != nullptr ? player->GetPlayerData() : nullptr);
-    InvokeScriptCallback(method, arguments);
+    InvokeFrameCallback(
+        PlayableScriptCallbacks::kProcessFrame, frame, player != nullptr ? player->GetPlayerData() : nullptr);
 }
 
 void Playable::SetTime(double time)

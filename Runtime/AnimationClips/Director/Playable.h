@@ -78,6 +78,7 @@ protected:
     void InvokeScriptCallback(ScriptingMethodPtr method, ManagedCallArgs& arguments);
 
 private:
+    void InvokeFrameCallback(int callback, const PlayableFrameInfo& frame, ScriptingObjectPtr playerData);
     void ForgetOutput(const Playable* target);
 
     ScriptingObjectPtr m_ScriptObject = nullptr;
