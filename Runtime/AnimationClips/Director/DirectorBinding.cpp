@@ -123,7 +123,7 @@ void DirectorBinding::SetTimeMode(DirectorTimeMode mode)
 
 void DirectorBinding::SetStage(DirectorStage stage)
 {
-    if (m_Registered == 0)
+    if (m_Registered == 0 && stage >= 0 && stage < kDirectorStageCount)
         m_Stage = stage;
 }
 

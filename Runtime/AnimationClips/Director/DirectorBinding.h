@@ -39,7 +39,7 @@ public:
     // that was never registered is freed at once. Either way the caller forgets the pointer.
     void Release();
     void SetTimeMode(DirectorTimeMode mode);
-    // Ignored once registered.
+    // Ignored once registered, and for a stage outside 0 to 6.
     void SetStage(DirectorStage stage);
     void SetTime(double time) { m_Frame.time = time; }
     void AdvanceTime(float delta);

@@ -214,6 +214,8 @@ void DirectorManager::RegisterBinding(DirectorBinding* binding)
         player->GetStageCallbacks(m_StageCallbackScratch);
         for (const DirectorStageCallback& callback : m_StageCallbackScratch)
         {
+            if (callback.stage < 0 || callback.stage >= kDirectorStageCount || callback.function == nullptr)
+                continue;
             dynamic_array<CallbackGroup>& groups = m_CallbackGroups[callback.stage];
             CallbackGroup* group = nullptr;
             for (CallbackGroup& candidate : groups)

@@ -192,6 +192,23 @@ TEST_F(DirectorTest, StageCallbacksOfOneFunctionAndStageShareOneGroup)
     EXPECT_EQ(gGroupCallSizes, (std::vector<size_t> {2, 1})) << "a released binding's entries leave at the next run";
 }
 
+TEST_F(DirectorTest, StagesOutsideTheSevenAreIgnored)
+{
+    TestDirectorPlayer& player = MakePlayer();
+    player.stage = kDirectorStageCount;
+    player.extraCallbacks = {{&CountingStageCallback, kDirectorStageCount}, {&CountingStageCallback, -1}};
+    player.Play(MakeNode(), nullptr);
+    EXPECT_EQ(player.GetBinding()->GetStage(), kDirectorStageProcessFrame);
+    // Groups outlive their entries, so the entries are counted.
+    for (int stage = 0; stage < kDirectorStageCount; ++stage)
+    {
+        size_t entries = 0;
+        for (int group = 0; group < Manager().GetCallbackGroupCount(stage); ++group)
+            entries += Manager().GetCallbackGroupEntries(stage, group).size();
+        EXPECT_EQ(entries, stage == kDirectorStageProcessFrame ? 1u : 0u) << stage;
+    }
+}
+
 TEST_F(DirectorTest, PlayingANullRootLogsAndLeavesAnEmptyRegisteredBinding)
 {
     TestDirectorPlayer& player = MakePlayer();
