@@ -9,6 +9,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
+#include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
@@ -150,6 +151,7 @@ void RegisterProgramModules()
     RegisterScriptApi();
     RegisterWidgets();
     RegisterSampleScripts();
+    RegisterAnimation();
     RegisterAudio();
     RegisterPhysics2D();
     RegisterTexturing();

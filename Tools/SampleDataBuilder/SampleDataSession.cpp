@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
@@ -34,6 +35,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         // A fresh object model: the engine's classes, registered and initialised as the engine's
         // own initialisation does it.
         m_RegisteredEngineClasses = true;
+        RegisterAnimation();
         RegisterAudio();
         RegisterPhysics2D();
         RegisterTexturing();

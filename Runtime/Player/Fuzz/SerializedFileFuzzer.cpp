@@ -1,6 +1,7 @@
 // libFuzzer entry over whole serialized files (header, metadata and the object reads of every
-// engine class, audio's included, as the player registers them); built only with RADIR_FUZZ and
+// engine class, animation's and audio's included, as the player registers them); built only with RADIR_FUZZ and
 // run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
+#include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Player/EngineInitialization.h"
@@ -22,6 +23,7 @@ const std::string& StartEngine()
     static const std::string path = []
     {
         SetConsoleHandler(&QuietFileConsole);
+        RegisterAnimation();
         RegisterAudio();
         const char* const arguments[] = {"SerializedFileFuzzer"};
         StartRuntime(1, arguments);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Runtime/AnimationClips/Director/PlayableConnections.h"
+#include "Runtime/AnimationClips/Director/PlayableFrameInfo.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+
+#include <cstdint>
+
+class DirectorPlayer;
+
+// One node of a playable graph: numbered input ports, each holding another node and a weight,
+// and one output port pointing back at the consumer. Script-made nodes keep their behaviour in
+// the four script methods of their managed class; the animation nodes derive from this class and
+// override its operations instead. Nodes with a managed wrapper join the director manager's live
+// list and are destroyed by it, at its next stage run after their release; engine-owned nodes
+// are destroyed by their owners.
+//
+// Threads: connections, script callbacks and the lifecycle on the main thread; the graph walk
+// may call IsThreadSafe, PrepareFrame and GetPlayState on a worker for graphs of thread-safe
+// nodes only.
+class Playable
+{
+public:
+    // A script-made node for its wrapper (null for none).
+    explicit Playable(ScriptingObjectPtr wrapper);
+    // An engine-owned node: no wrapper, never on the live list.
+    Playable();
+    virtual ~Playable();
+    Playable(const Playable&) = delete;
+    Playable& operator=(const Playable&) = delete;
+
+    virtual bool IsThreadSafe() const;
+    virtual void PrepareFrame(const PlayableFrameInfo& frame);
+    virtual void SetTime(double time);
+    virtual double GetTime() const;
+    virtual void SetPlayState(PlayState state);
+    virtual PlayState GetPlayState() const;
+    virtual void ForwardToInputs(int message, void* data);
+    virtual void ProcessFrame(int port, const PlayableFrameInfo& frame, DirectorPlayer* player, void* extra);
+    virtual void ReleaseScriptHandle();
+    virtual bool SetInputConnection(Playable* source, int port);
+    virtual bool SetOutputConnection(Playable* target, int port);
+
+    // Connects source's output to target's input; the output side's failure leaves the input
+    // side connected. Either node may be null (and target the player marker).
+    static bool Connect(Playable* source, Playable* target, int sourceOutputPort, int targetInputPort);
+    void DisconnectInput(int port);
+    // Disconnects every input; the output port and what it points at stay.
+    void ClearInputs();
+    // Negative weights and bad ports are ignored; a bad port reads -1.
+    void SetInputWeight(int port, float weight);
+    float GetInputWeight(int port) const;
+    // Queues the node's destruction at the manager's next stage run; its wrapper lets go now.
+    void Release();
+    // Cuts the node out of its graph: its inputs forget their consumer and its consumer forgets
+    // it, so no port points at a destroyed node.
+    void DetachFromGraph();
+    // Empties every port of this node that holds the other one.
+    void ForgetNode(const Playable* other);
+
+    int GetInputCount() const { return int(m_Connections->inputs.size()); }
+    int GetOutputCount() const { return int(m_Connections->outputs.size()); }
+    const PlayablePort& GetInputPort(int port) const { return m_Connections->inputs[port]; }
+    const PlayablePort& GetOutputPort(int port) const { return m_Connections->outputs[port]; }
+    const PlayableConnections& GetConnections() const { return *m_Connections; }
+
+    ScriptingObjectPtr GetScriptObject() const { return m_ScriptObject; }
+    void ClearScriptObject() { m_ScriptObject = nullptr; }
+    int16_t GetCallbackIndex() const { return m_CallbackIndex; }
+    ScriptingGCHandle GetScriptHandle() const { return m_ScriptHandle; }
+
+protected:
+    bool HasScriptCallbacks() const { return m_CallbackIndex >= 1; }
+    // The method of the node's class for one of the four script callbacks (PlayableScriptCallbacks
+    // order), or null.
+    ScriptingMethodPtr GetScriptCallback(int callback) const;
+    // On the wrapper; an exception is logged by the invocation and the caller goes on.
+    void InvokeScriptCallback(ScriptingMethodPtr method, ManagedCallArgs& arguments);
+
+private:
+    void InvokeFrameCallback(int callback, const PlayableFrameInfo& frame, ScriptingObjectPtr playerData);
+    void ForgetOutput(const Playable* target);
+
+    ScriptingObjectPtr m_ScriptObject = nullptr;
+    PlayableConnections* m_Connections = nullptr;
+    int32_t m_PlayState = kPlayStatePlaying;
+    int16_t m_CallbackIndex = -1;
+    ScriptingGCHandle m_ScriptHandle = 0;
+};
+
+// The wrapper of the node a port holds; null for an empty port and for the player marker.
+ScriptingObjectPtr PlayableToScriptingObject(Playable* node);

@@ -1,0 +1,134 @@
+#include "Runtime/AnimationClips/Director/PlayableConnectionPool.h"
+
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Threads/AtomicStack.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+PlayableConnectionPool gPlayableConnectionPool;
+
+PlayableConnections* RecordOfLink(AtomicNode* link)
+{
+    static_assert(offsetof(PlayableConnections, link) == 0);
+    return reinterpret_cast<PlayableConnections*>(link);
+}
+} // namespace
+
+PlayableConnectionPool& GetPlayableConnectionPool()
+{
+    return gPlayableConnectionPool;
+}
+
+void PlayableConnectionPool::Create()
+{
+    for (AtomicStack*& list : m_FreeLists)
+    {
+        if (list == nullptr)
+            list = CreateAtomicStack();
+    }
+}
+
+void PlayableConnectionPool::Destroy()
+{
+    for (int sizeClass = 0; sizeClass < kSizeClassCount; ++sizeClass)
+    {
+        AtomicStack* list = m_FreeLists[sizeClass];
+        if (list == nullptr)
+            continue;
+        for (AtomicNode* link = list->PopAll(); link != nullptr;)
+        {
+            AtomicNode* next = link->next;
+            DeleteRecord(RecordOfLink(link));
+            link = next;
+        }
+        DestroyAtomicStack(list);
+        m_FreeLists[sizeClass] = nullptr;
+    }
+    // Records still held by nodes are freed by their last release (the lists are gone by then).
+    std::fill(std::begin(m_Created), std::end(m_Created), 0);
+    m_RefillNeeded = 0;
+}
+
+PlayableConnections* PlayableConnectionPool::NewRecord(int sizeClass)
+{
+    void* memory = AllocateForNew(sizeof(PlayableConnections), kMemDirector, 16, __FILE__, __LINE__);
+    auto* record = new (memory) PlayableConnections {{}, dynamic_array<PlayablePort>(kMemDynamicArray),
+        dynamic_array<PlayablePort>(kMemDynamicArray), sizeClass};
+    record->link.next = nullptr;
+    record->inputs.reserve(PlayableConnections::CapacityOfSizeClass(sizeClass));
+    record->outputs.reserve(PlayableConnections::CapacityOfSizeClass(sizeClass));
+    return record;
+}
+
+void PlayableConnectionPool::DeleteRecord(PlayableConnections* record)
+{
+    record->~PlayableConnections();
+    FreeLabeled(record, kMemDirector);
+}
+
+PlayableConnections* PlayableConnectionPool::Acquire(int sizeClass)
+{
+    AtomicStack* list = m_FreeLists[sizeClass];
+    PlayableConnections* record = nullptr;
+    if (AtomicNode* link = list != nullptr ? list->Pop() : nullptr)
+        record = RecordOfLink(link);
+    else
+    {
+        record = NewRecord(sizeClass);
+        __atomic_add_fetch(&m_Created[sizeClass], 1, __ATOMIC_SEQ_CST);
+        int32_t expected = 0;
+        __atomic_compare_exchange_n(&m_RefillNeeded, &expected, 1, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    }
+    __atomic_add_fetch(&m_InUse[sizeClass], 1, __ATOMIC_SEQ_CST);
+    record->inputs.resize_uninitialized(0);
+    record->outputs.resize_uninitialized(0);
+    return record;
+}
+
+void PlayableConnectionPool::ReleaseRecord(PlayableConnections* record)
+{
+    const int sizeClass = record->sizeClass;
+    __atomic_sub_fetch(&m_InUse[sizeClass], 1, __ATOMIC_SEQ_CST);
+    if (m_FreeLists[sizeClass] == nullptr)
+    {
+        DeleteRecord(record);
+        return;
+    }
+    m_FreeLists[sizeClass]->Push(&record->link);
+}
+
+PlayableConnections* PlayableConnectionPool::Grow(PlayableConnections* record)
+{
+    if (record->sizeClass >= kSizeClassCount - 1)
+    {
+        record->inputs.reserve(record->inputs.capacity() * 2);
+        record->outputs.reserve(record->outputs.capacity() * 2);
+        return record;
+    }
+    PlayableConnections* grown = Acquire(record->sizeClass + 1);
+    grown->inputs.assign(record->inputs.begin(), record->inputs.end());
+    grown->outputs.assign(record->outputs.begin(), record->outputs.end());
+    ReleaseRecord(record);
+    return grown;
+}
+
+void PlayableConnectionPool::Refill()
+{
+    if (__atomic_load_n(&m_RefillNeeded, __ATOMIC_ACQUIRE) == 0)
+        return;
+    for (int sizeClass = 0; sizeClass < kSizeClassCount; ++sizeClass)
+    {
+        AtomicStack* list = m_FreeLists[sizeClass];
+        const int created = GetCreatedCount(sizeClass);
+        if (list == nullptr || created < 1 || !list->IsEmpty())
+            continue;
+        const int count = int(float(created) * m_RefillFactor);
+        for (int i = 0; i < count; ++i)
+            list->Push(&NewRecord(sizeClass)->link);
+        __atomic_add_fetch(&m_Created[sizeClass], count, __ATOMIC_SEQ_CST);
+    }
+    __atomic_store_n(&m_RefillNeeded, 0, __ATOMIC_RELEASE);
+}
