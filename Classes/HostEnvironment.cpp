@@ -10,6 +10,7 @@
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
@@ -149,6 +150,7 @@ void RegisterProgramModules()
     RegisterScriptApi();
     RegisterSampleScripts();
     RegisterAudio();
+    RegisterParticles();
     RegisterPhysics2D();
     RegisterTexturing();
     RegisterMaterials();

@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
@@ -35,6 +36,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         // own initialisation does it.
         m_RegisteredEngineClasses = true;
         RegisterAudio();
+        RegisterParticles();
         RegisterPhysics2D();
         RegisterTexturing();
         RegisterMaterials();

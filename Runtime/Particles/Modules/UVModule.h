@@ -2,7 +2,10 @@
 
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 
+#include <cstddef>
 #include <cstdint>
+
+class ParticleStore;
 
 // Texture sheet animation: the frame each particle shows, by normalized age.
 class UVModule : public ParticleSystemModule
@@ -14,6 +17,8 @@ public:
     }
 
     void CheckConsistency();
+    // The sheet position (0..1) of rows first..end-1 into out[0 ..].
+    void ComputeSheetPositions(const ParticleStore& store, float* out, size_t first, size_t end) const;
 
     static const char* GetTypeString() { return "UVModule"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)

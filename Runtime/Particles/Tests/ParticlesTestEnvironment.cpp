@@ -3,6 +3,8 @@
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
+#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
+        CreateFileSystem();
+        CreateAsyncReadManager();
         RegisterParticles();
         StartObjectModelForTests();
     }
@@ -27,6 +31,7 @@ public:
     {
         Object::RunClassCleanups();
         CleanupMessageDispatchTable();
+        DestroyFileSystem();
     }
 };
 

@@ -2,6 +2,7 @@
 // engine class, audio's included, as the player registers them); built only with RADIR_FUZZ and
 // run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -23,6 +24,7 @@ const std::string& StartEngine()
     {
         SetConsoleHandler(&QuietFileConsole);
         RegisterAudio();
+        RegisterParticles();
         const char* const arguments[] = {"SerializedFileFuzzer"};
         StartRuntime(1, arguments);
         InitializeEngine();
