@@ -28,9 +28,7 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
+        TransferAxisCurves(transfer, x, y, z);
         transfer.Transfer(magnitude, "magnitude");
         transfer.Transfer(separateAxis, "separateAxis");
         transfer.Transfer(inWorldSpace, "inWorldSpace");

@@ -16,9 +16,7 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
+        TransferAxisCurves(transfer, x, y, z);
         transfer.Transfer(inWorldSpace, "inWorldSpace");
         transfer.Transfer(randomizePerFrame, "randomizePerFrame");
         transfer.Align();

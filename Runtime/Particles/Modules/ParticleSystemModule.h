@@ -42,6 +42,14 @@ template<class TransferFunction> bool IsStoredVersionAtMost(TransferFunction& tr
         return false;
 }
 
+// The per-axis curves "x", "y" and "z" that several modules store in that order.
+template<class TransferFunction> void TransferAxisCurves(TransferFunction& transfer, MinMaxCurve& x, MinMaxCurve& y, MinMaxCurve& z)
+{
+    transfer.Transfer(x, "x");
+    transfer.Transfer(y, "y");
+    transfer.Transfer(z, "z");
+}
+
 // Clamps a curve's scalar and rebuilds its fast forms, as the modules' consistency checks do.
 inline void ClampCurveScalar(MinMaxCurve& curve, float low, float high)
 {

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Math/Vector2f.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
+#include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 
 // Rotation by speed: angular speed by the particle's speed mapped through "range".
@@ -20,11 +21,7 @@ public:
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         ParticleSystemModule::Transfer(transfer);
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(curve, "curve");
-        transfer.Transfer(separateAxes, "separateAxes");
-        transfer.Align();
+        TransferRotationFields(transfer, x, y, curve, separateAxes);
         Vector2fTransferProxy rangeProxy {range};
         transfer.Transfer(rangeProxy, "range", 0x200000);
     }
