@@ -11,6 +11,7 @@
 #include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
@@ -153,6 +154,7 @@ void RegisterProgramModules()
     RegisterSampleScripts();
     RegisterAnimation();
     RegisterAudio();
+    RegisterParticles();
     RegisterPhysics2D();
     RegisterTexturing();
     RegisterMaterials();

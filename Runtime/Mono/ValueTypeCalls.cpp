@@ -50,22 +50,14 @@ void QuaternionFromEulerRad(const Vector3f* euler, Quaternionf* result)
     *result = EulerToQuaternion(*euler, kOrderZXY);
 }
 
-// One xorshift128 step of the engine's global state; the new w.
 uint32_t NextRandomWord()
 {
-    GlobalRandomState& state = GetGlobalRandom();
-    const uint32_t t = state.x ^ (state.x << 11);
-    state.x = state.y;
-    state.y = state.z;
-    state.z = state.w;
-    state.w = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
-    return state.w;
+    return GetGlobalRandom().Next();
 }
 
-// The factor is one unit above 2^-23, so the largest mantissa can round to 1.
 float NextRandomUnit()
 {
-    return float(NextRandomWord() & 0x7FFFFFu) * std::bit_cast<float>(0x34000001u);
+    return GetGlobalRandom().NextFloat();
 }
 
 float RandomRange(float min, float max)

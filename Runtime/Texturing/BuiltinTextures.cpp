@@ -1,5 +1,6 @@
 #include "Runtime/Texturing/BuiltinTextures.h"
 
+#include "Runtime/CoreServices/Math/XorShiftRandom.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -20,25 +21,11 @@ namespace
 constexpr int kBuiltinHideFlags = 61;
 constexpr int kDefaultTableSize = 6;
 
-// Fixed seed, so every start of the program builds the same rotation texture.
-struct XorShift128
-{
-    uint32_t x = 0, y = 1, z = 1812433254u, w = 1900727103u;
-    uint32_t Next()
-    {
-        const uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return w;
-    }
-};
-
 struct BuiltinTextureState
 {
     bool initialized = false;
-    XorShift128 random;
+    // Seed 0, so every start of the program builds the same rotation texture.
+    XorShiftRandom random;
     PPtr<Texture2D> normalMap, white, black, randomRotation, red, grey, grayscaleRamp, halo, attenuation;
     PPtr<Texture2D> default2D, ditherMask2D, nhxRoughness;
     PPtr<Cubemap> blackCube, defaultCube;

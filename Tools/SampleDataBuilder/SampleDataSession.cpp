@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
@@ -37,6 +38,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         m_RegisteredEngineClasses = true;
         RegisterAnimation();
         RegisterAudio();
+        RegisterParticles();
         RegisterPhysics2D();
         RegisterTexturing();
         RegisterMaterials();

@@ -4,11 +4,6 @@
 
 namespace
 {
-uint32_t NextSeedWord(uint32_t word)
-{
-    return word * 1812433253u + 1u;
-}
-
 // Seeds the state during static initialisation, before main; an earlier user in another unit's
 // initialisation seeds it first, and this then finds it seeded.
 [[maybe_unused]] const GlobalRandomState& s_SeededAtStart = GetGlobalRandom();
@@ -16,12 +11,7 @@ uint32_t NextSeedWord(uint32_t word)
 
 GlobalRandomState SeedGlobalRandom(uint32_t seconds)
 {
-    GlobalRandomState state;
-    state.x = seconds;
-    state.y = NextSeedWord(state.x);
-    state.z = NextSeedWord(state.y);
-    state.w = NextSeedWord(state.z);
-    return state;
+    return XorShiftRandom::Seeded(seconds);
 }
 
 GlobalRandomState& GetGlobalRandom()

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/XorShiftRandom.h"
+
 #include <cstdint>
 
-// The engine's shared xorshift128 state: four 32-bit words, seeded once at program start.
-struct GlobalRandomState
-{
-    uint32_t x;
-    uint32_t y;
-    uint32_t z;
-    uint32_t w;
-};
-static_assert(sizeof(GlobalRandomState) == 16, "the random state is four 32-bit words");
+// The engine's shared xorshift128 state, seeded once at program start.
+using GlobalRandomState = XorShiftRandom;
 
 // Threads: the state is stepped in place without a lock; the main thread owns it.
 GlobalRandomState& GetGlobalRandom();

@@ -3,6 +3,7 @@
 // run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -25,6 +26,7 @@ const std::string& StartEngine()
         SetConsoleHandler(&QuietFileConsole);
         RegisterAnimation();
         RegisterAudio();
+        RegisterParticles();
         const char* const arguments[] = {"SerializedFileFuzzer"};
         StartRuntime(1, arguments);
         InitializeEngine();

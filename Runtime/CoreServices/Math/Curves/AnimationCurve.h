@@ -92,6 +92,14 @@ public:
     void FindIndexForSampling(const Cache& cache, float t, int& lhs, int& rhs) const;
     // t moved into [first time, last time] by the pre- or post-wrap mode.
     float WrapTime(float t) const;
+    // The cubic between keys index and index + 1, u measured from key index's time; for callers
+    // that keep their own fast form of a short curve.
+    Cache BuildSegmentCache(int index) const
+    {
+        Cache cache;
+        CalculateCacheData(cache, index, index + 1, 0.0f);
+        return cache;
+    }
 
 private:
     T EvaluateAndCache(float t);

@@ -47,14 +47,36 @@ static_assert(sizeof(OptimizedGradient) == 192);
 
 void BuildOptimizedGradient(const Gradient& gradient, OptimizedGradient& out);
 
-// A key's four bytes as the one 32-bit value "rgba" of a "ColorRGBA" node.
-struct GradientColorKeyBits
+// A colour's four bytes as the one 32-bit value "rgba" of a "ColorRGBA" node (version 2).
+struct ColorRGBA32TransferBits
 {
     uint32_t rgba = 0;
 
     static const char* GetTypeString() { return "ColorRGBA"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.Transfer(rgba, "rgba"); }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(rgba, "rgba");
+    }
 };
+
+// Transfers a packed colour as a "ColorRGBA" field; red is the lowest byte of the stored word.
+template<class TransferFunction> void TransferColorRGBA32(TransferFunction& transfer, ColorRGBA32& color, const char* name)
+{
+    ColorRGBA32TransferBits bits {
+        uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24};
+    transfer.Transfer(bits, name);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        // A byte-swapped stream delivered the bytes reversed; the byte order is what counts.
+        if constexpr (requires { TransferFunction::kSwapsBytes; })
+        {
+            if constexpr (TransferFunction::kSwapsBytes)
+                bits.rgba = __builtin_bswap32(bits.rgba);
+        }
+        color = ColorRGBA32(uint8_t(bits.rgba), uint8_t(bits.rgba >> 8), uint8_t(bits.rgba >> 16), uint8_t(bits.rgba >> 24));
+    }
+}
 
 template<class TransferFunction> void Gradient::Transfer(TransferFunction& transfer)
 {
@@ -64,23 +86,7 @@ template<class TransferFunction> void Gradient::Transfer(TransferFunction& trans
     static constexpr const char* kAlphaTimeNames[kMaxKeys]
         = {"atime0", "atime1", "atime2", "atime3", "atime4", "atime5", "atime6", "atime7"};
     for (int i = 0; i < kMaxKeys; ++i)
-    {
-        const ColorRGBA32& key = m_Keys[i];
-        GradientColorKeyBits bits {
-            uint32_t(key.r) | uint32_t(key.g) << 8 | uint32_t(key.b) << 16 | uint32_t(key.a) << 24};
-        transfer.Transfer(bits, kKeyNames[i]);
-        if constexpr (TransferFunction::kIsReading)
-        {
-            // A byte-swapped stream delivered the bytes reversed; the byte order is what counts.
-            if constexpr (requires { TransferFunction::kSwapsBytes; })
-            {
-                if constexpr (TransferFunction::kSwapsBytes)
-                    bits.rgba = __builtin_bswap32(bits.rgba);
-            }
-            m_Keys[i] = ColorRGBA32(
-                uint8_t(bits.rgba), uint8_t(bits.rgba >> 8), uint8_t(bits.rgba >> 16), uint8_t(bits.rgba >> 24));
-        }
-    }
+        TransferColorRGBA32(transfer, m_Keys[i], kKeyNames[i]);
     for (int i = 0; i < kMaxKeys; ++i)
         transfer.Transfer(m_ColorTimes[i], kColorTimeNames[i]);
     for (int i = 0; i < kMaxKeys; ++i)

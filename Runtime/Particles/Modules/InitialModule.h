@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/XorShiftRandom.h"
+#include "Runtime/Particles/Modules/ParticleSystemModule.h"
+
+#include <cstdint>
+
+struct ParticleSystemParameters;
+
+// Start values of new particles, the gravity modifier and the particle limit. The system runs it
+// whatever its enabled flag says; the flag is written as true.
+class InitialModule : public ParticleSystemModule
+{
+public:
+    InitialModule()
+        : ParticleSystemModule(true)
+    {
+    }
+
+    // Seeds the generator from the system's "randomSeed", or the next automatic seed when it is 0.
+    void ResetSeed(const ParticleSystemParameters& parameters);
+    void CheckConsistency();
+
+    static const char* GetTypeString() { return "InitialModule"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    MinMaxCurve startLifetime;
+    MinMaxCurve startSpeed;
+    MinMaxGradient startColor;
+    MinMaxCurve startSize;
+    MinMaxCurve startRotationX;
+    MinMaxCurve startRotationY;
+    MinMaxCurve startRotation;
+    float randomizeRotationDirection = 0.0f;
+    float gravityModifier = 0.0f;
+    // Read from version 1 data only; the system turns a positive value into an enabled
+    // inherit-velocity module.
+    float inheritVelocity = 0.0f;
+    int32_t maxNumParticles = 1000;
+    bool rotation3D = false;
+    XorShiftRandom random;
+};
+
+template<class TransferFunction> void InitialModule::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    enabled = true;
+    ParticleSystemModule::Transfer(transfer);
+    transfer.Transfer(startLifetime, "startLifetime");
+    transfer.Transfer(startSpeed, "startSpeed");
+    transfer.Transfer(startColor, "startColor");
+    transfer.Transfer(startSize, "startSize");
+    transfer.Transfer(startRotationX, "startRotationX");
+    transfer.Transfer(startRotationY, "startRotationY");
+    transfer.Transfer(startRotation, "startRotation");
+    transfer.Transfer(randomizeRotationDirection, "randomizeRotationDirection");
+    transfer.Transfer(gravityModifier, "gravityModifier");
+    if (IsStoredVersionAtMost(transfer, 1))
+        transfer.Transfer(inheritVelocity, "inheritVelocity");
+    transfer.Transfer(maxNumParticles, "maxNumParticles");
+    transfer.Transfer(rotation3D, "rotation3D");
+    transfer.Align();
+}

@@ -1,0 +1,18 @@
+#include "Runtime/Particles/ParticlesRegistration.h"
+
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Player/ProgramModules.h"
+
+namespace
+{
+void RegisterParticlesClasses()
+{
+    RegisterClassCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass);
+}
+} // namespace
+
+void RegisterParticles()
+{
+    AddProgramClassRegistration(&RegisterParticlesClasses);
+}
