@@ -11,6 +11,8 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
@@ -394,6 +396,55 @@ void ExitWithPresentCheck()
     std::printf("frames %d, device presents %d, shown %d\n", stats.frames, gDevicePresents, stats.presentedFrames);
     std::fflush(stdout);
     _exit(stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 ? 0 : 2);
+}
+
+// The engine's own heap between two frames of the running sample scene: every allocator's bytes.
+size_t EngineAllocatedBytes()
+{
+    size_t bytes = 0;
+    const MemoryManager& memory = GetMemoryManager();
+    for (int i = 0; i < memory.GetAllocatorCount(); ++i)
+        bytes += memory.GetAllocatorAt(i)->GetAllocatedMemorySize();
+    return bytes;
+}
+
+size_t gEngineBytesAtPresent[2] = {};
+void RecordEngineMemoryAtPresents()
+{
+    ++gDevicePresents;
+    HostApiReportFrameStats();
+    if (gDevicePresents == 100)
+        gEngineBytesAtPresent[0] = EngineAllocatedBytes();
+    if (gDevicePresents == 400)
+        gEngineBytesAtPresent[1] = EngineAllocatedBytes();
+}
+
+void ExitWithEngineMemoryCheck()
+{
+    const long long grown = static_cast<long long>(gEngineBytesAtPresent[1]) - static_cast<long long>(gEngineBytesAtPresent[0]);
+    std::printf("engine heap at present 100: %zu bytes, at present 400: %zu bytes\n", gEngineBytesAtPresent[0],
+        gEngineBytesAtPresent[1]);
+    std::fflush(stdout);
+    _exit(gEngineBytesAtPresent[1] != 0 && grown < 16384 ? 0 : 2);
+}
+
+// Frames of a steady scene keep nothing: the geometry of each frame goes into the dynamic vertex
+// buffer's chunks and buffers of the frames before, so the engine's heap (and the GL driver's
+// buffers behind those chunks) stays as it was.
+TEST_F(HostFrameLoopTests, SteadyFramesKeepTheEngineHeapAsItWas)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            SetGraphicsPresentHook(&RecordEngineMemoryAtPresents);
+            PlayerOptions options;
+            options.frames = 402;
+            std::atexit(&ExitWithEngineMemoryCheck);
+            RunPlayer(options);
+            return 3; // not reached: termination ends the process
+        });
+    const size_t line = run.output.rfind("engine heap");
+    EXPECT_EQ(run.exitCode, 0) << (line != std::string::npos ? run.output.substr(line) : run.output);
 }
 
 TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
