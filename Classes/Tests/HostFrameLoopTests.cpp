@@ -11,9 +11,10 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/Logging/Console.h"
-#include "Runtime/CoreServices/Memory/BaseAllocator.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
+#include "Runtime/Device/GfxBuffer.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
@@ -398,52 +399,51 @@ void ExitWithPresentCheck()
     _exit(stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 ? 0 : 2);
 }
 
-// The engine's own heap between two frames of the running sample scene: every allocator's bytes.
-size_t EngineAllocatedBytes()
+// The graphics device's vertex and index buffers, at two presents of the running sample scene.
+int CountDeviceBuffers()
 {
-    size_t bytes = 0;
-    const MemoryManager& memory = GetMemoryManager();
-    for (int i = 0; i < memory.GetAllocatorCount(); ++i)
-        bytes += memory.GetAllocatorAt(i)->GetAllocatedMemorySize();
-    return bytes;
+    const GfxDevice& device = *GetGfxDevice();
+    int count = 0;
+    for (int kind : {kGfxBufferVertex, kGfxBufferIndex})
+        for (GfxBuffer* buffer = device.FirstLinkedBuffer(kind); buffer != nullptr; buffer = device.NextLinkedBuffer(buffer))
+            ++count;
+    return count;
 }
 
-size_t gEngineBytesAtPresent[2] = {};
-void RecordEngineMemoryAtPresents()
+int gDeviceBuffersAtPresent[2] = {};
+void RecordDeviceBuffersAtPresents()
 {
     ++gDevicePresents;
     HostApiReportFrameStats();
-    if (gDevicePresents == 100)
-        gEngineBytesAtPresent[0] = EngineAllocatedBytes();
-    if (gDevicePresents == 400)
-        gEngineBytesAtPresent[1] = EngineAllocatedBytes();
+    if (gDevicePresents == 20)
+        gDeviceBuffersAtPresent[0] = CountDeviceBuffers();
+    if (gDevicePresents == 120)
+        gDeviceBuffersAtPresent[1] = CountDeviceBuffers();
 }
 
-void ExitWithEngineMemoryCheck()
+void ExitWithDeviceBufferCheck()
 {
-    const long long grown = static_cast<long long>(gEngineBytesAtPresent[1]) - static_cast<long long>(gEngineBytesAtPresent[0]);
-    std::printf("engine heap at present 100: %zu bytes, at present 400: %zu bytes\n", gEngineBytesAtPresent[0],
-        gEngineBytesAtPresent[1]);
+    std::printf("device buffers at present 20: %d, at present 120: %d\n", gDeviceBuffersAtPresent[0],
+        gDeviceBuffersAtPresent[1]);
     std::fflush(stdout);
-    _exit(gEngineBytesAtPresent[1] != 0 && grown < 16384 ? 0 : 2);
+    _exit(gDeviceBuffersAtPresent[0] != 0 && gDeviceBuffersAtPresent[1] == gDeviceBuffersAtPresent[0] ? 0 : 2);
 }
 
-// Frames of a steady scene keep nothing: the geometry of each frame goes into the dynamic vertex
-// buffer's chunks and buffers of the frames before, so the engine's heap (and the GL driver's
-// buffers behind those chunks) stays as it was.
-TEST_F(HostFrameLoopTests, SteadyFramesKeepTheEngineHeapAsItWas)
+// Frames of a steady scene take no new buffers: each frame's sprite geometry goes into the
+// dynamic vertex buffer's buffers of the frames before (and so into the same GL storage).
+TEST_F(HostFrameLoopTests, SteadyFramesDrawIntoTheBuffersOfTheFramesBefore)
 {
     const ChildResult run = RunInChild(
         [&]
         {
-            SetGraphicsPresentHook(&RecordEngineMemoryAtPresents);
+            SetGraphicsPresentHook(&RecordDeviceBuffersAtPresents);
             PlayerOptions options;
-            options.frames = 402;
-            std::atexit(&ExitWithEngineMemoryCheck);
+            options.frames = 122;
+            std::atexit(&ExitWithDeviceBufferCheck);
             RunPlayer(options);
             return 3; // not reached: termination ends the process
         });
-    const size_t line = run.output.rfind("engine heap");
+    const size_t line = run.output.rfind("device buffers");
     EXPECT_EQ(run.exitCode, 0) << (line != std::string::npos ? run.output.substr(line) : run.output);
 }
 

@@ -298,10 +298,12 @@ TEST_F(HostStartupTests, ErrorsDuringTheRunEndWithStatusOneAndReachTheErrorLog)
         if (entry.logged == nullptr)
         {
             EXPECT_EQ(run.exitCode, 0) << entry.name << "\n" << run.output;
-            // Script classes the script API does not have yet are looked up at start-up.
+            // As the smoke run of scripts/test allows: the start-up lookups of script classes the
+            // script API does not have yet, and the allocator's note under the sanitizer.
             std::istringstream lines(logged);
             for (std::string line; std::getline(lines, line);)
-                EXPECT_TRUE(line.rfind("Unable to find ", 0) == 0 || line.rfind("  ", 0) == 0)
+                EXPECT_TRUE(line.rfind("Unable to find ", 0) == 0 || line.rfind("  ", 0) == 0
+                    || line == "Using memoryadresses from more that 16GB of memory")
                     << entry.name << ": " << line;
         }
         else

@@ -229,13 +229,30 @@ void LoadSceneOperation::RefuseGameObjectsWithoutTransform()
                             .c_str());
         refused.push_back(item.instanceID);
     }
+    if (refused.empty())
+        return;
+    m_Failed = true;
+    // A damaged file may also hold components that name a refused game object without being in
+    // its list: they go first, while the game object they point to still exists.
+    dynamic_array<InstanceID> strays(kMemTempAlloc);
+    for (int index = 0; index < AwakeFromLoadQueue::kBucketCount; ++index)
+    {
+        for (const AwakeFromLoadQueue::Item& item : m_AwakeQueue.GetBucket(index))
+        {
+            const Radir::Component* component = Object::DynamicCast<Radir::Component>(Object::IDToPointer(item.instanceID));
+            const Radir::GameObject* owner = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+            if (owner != nullptr && std::find(refused.begin(), refused.end(), owner->GetInstanceID()) != refused.end()
+                && owner->GetComponentIndex(component) < 0)
+                strays.push_back(item.instanceID);
+        }
+    }
+    for (InstanceID instanceID : strays)
+        DestroyObjectByInstanceID(instanceID);
     for (InstanceID instanceID : refused)
     {
         if (Radir::GameObject* gameObject = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(instanceID)))
             DestroyGameObjectHierarchy(*gameObject);
     }
-    if (!refused.empty())
-        m_Failed = true;
 }
 
 void LoadSceneOperation::AwakeSceneObjects()
