@@ -255,6 +255,22 @@ protected:
         return controller;
     }
 
+    // In the child: the player's run of `frames` with `present` as the device's present hook; the
+    // terminated process ends through `check`, whose status is the child's.
+    ChildResult RunPlayerWithPresentCheck(void (*present)(), int frames, void (*check)())
+    {
+        return RunInChild(
+            [&]
+            {
+                SetGraphicsPresentHook(present);
+                PlayerOptions options;
+                options.frames = frames;
+                std::atexit(check);
+                RunPlayer(options);
+                return 3; // not reached: termination ends the process
+            });
+    }
+
     std::string m_Bundle;
 };
 
@@ -433,32 +449,14 @@ void ExitWithDeviceBufferCheck()
 // dynamic vertex buffer's buffers of the frames before (and so into the same GL storage).
 TEST_F(HostFrameLoopTests, SteadyFramesDrawIntoTheBuffersOfTheFramesBefore)
 {
-    const ChildResult run = RunInChild(
-        [&]
-        {
-            SetGraphicsPresentHook(&RecordDeviceBuffersAtPresents);
-            PlayerOptions options;
-            options.frames = 122;
-            std::atexit(&ExitWithDeviceBufferCheck);
-            RunPlayer(options);
-            return 3; // not reached: termination ends the process
-        });
+    const ChildResult run = RunPlayerWithPresentCheck(&RecordDeviceBuffersAtPresents, 122, &ExitWithDeviceBufferCheck);
     const size_t line = run.output.rfind("device buffers");
     EXPECT_EQ(run.exitCode, 0) << (line != std::string::npos ? run.output.substr(line) : run.output);
 }
 
 TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
 {
-    const ChildResult run = RunInChild(
-        [&]
-        {
-            SetGraphicsPresentHook(&PresentThroughTheHost);
-            PlayerOptions options;
-            options.frames = 4;
-            std::atexit(&ExitWithPresentCheck);
-            RunPlayer(options);
-            return 3; // not reached: termination ends the process
-        });
+    const ChildResult run = RunPlayerWithPresentCheck(&PresentThroughTheHost, 4, &ExitWithPresentCheck);
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
