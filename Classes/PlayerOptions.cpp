@@ -1,6 +1,8 @@
 #include "Classes/PlayerOptions.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +69,22 @@ bool ResolveBundlePath(const std::string& dataFolder, std::string& bundlePath, s
         return false;
     }
     bundlePath = folder.parent_path().string();
+    return true;
+}
+
+bool CheckOutputFile(const std::string& path, std::string& error)
+{
+    std::error_code code;
+    const bool existed = std::filesystem::exists(path, code);
+    FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr)
+    {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    if (!existed)
+        std::filesystem::remove(path, code);
     return true;
 }
 

@@ -31,5 +31,8 @@ struct PlayerOptions
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
 // Reads and checks the touch script; false with "<file>: line <n>: <reason>" in `error`.
 bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error);
+// Whether a file can be written at `path` (its folder exists and takes a new file); an existing
+// file is left as it is, a file made for the check is removed. False with the reason in `error`.
+bool CheckOutputFile(const std::string& path, std::string& error);
 // The bundle folder of an existing data folder named "Data"; false with the reason otherwise.
 bool ResolveBundlePath(const std::string& dataFolder, std::string& bundlePath, std::string& error);

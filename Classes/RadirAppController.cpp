@@ -21,6 +21,7 @@
 #include "Runtime/Platform/iOS/HostNotifications.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/ErrorLogFile.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cstdlib>
@@ -220,6 +221,11 @@ void RadirAppController::WillTerminate()
     StopHostMotionSensors();
 }
 
+int RadirAppController::TerminationStatus() const
+{
+    return GetErrorLogEntryCount() > 0 ? 1 : 0;
+}
+
 void RadirAppController::StartRadir()
 {
     HostState& state = GetHostState();
@@ -250,7 +256,7 @@ void RadirAppController::RunQuitHandler()
 {
     GetHostState().appInactive = true;
     if (!m_QuitHandler)
-        std::exit(0);
+        std::exit(TerminationStatus());
     m_QuitHandler();
 }
 

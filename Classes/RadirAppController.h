@@ -34,6 +34,8 @@ public:
     void WillEnterForeground() override;
     void DidReceiveMemoryWarning() override;
     void WillTerminate() override;
+    // 1 when an error, assert or exception was logged during the run, 0 otherwise.
+    int TerminationStatus() const override;
 
     // Each posts its notification first, then hands over to the engine.
     void DidReceiveLocalNotification(const PlatformLocalNotification& notification) override;

@@ -57,6 +57,13 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
         return 2;
     }
+    // The mix is written from the first frame on: a file that cannot be made stops the run now
+    // rather than leaving it to go on without one.
+    if (!options.audioWav.empty() && !CheckOutputFile(options.audioWav, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: --audio-wav: %s\n", error.c_str());
+        return 2;
+    }
     if (!SetUpPeriodicScreenshots(options.screenshotEvery, options.screenshotDir, error))
     {
         std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());

@@ -12,6 +12,9 @@
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
+#include "Runtime/Device/GfxBuffer.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
@@ -252,6 +255,22 @@ protected:
         return controller;
     }
 
+    // In the child: the player's run of `frames` with `present` as the device's present hook; the
+    // terminated process ends through `check`, whose status is the child's.
+    ChildResult RunPlayerWithPresentCheck(void (*present)(), int frames, void (*check)())
+    {
+        return RunInChild(
+            [&]
+            {
+                SetGraphicsPresentHook(present);
+                PlayerOptions options;
+                options.frames = frames;
+                std::atexit(check);
+                RunPlayer(options);
+                return 3; // not reached: termination ends the process
+            });
+    }
+
     std::string m_Bundle;
 };
 
@@ -396,18 +415,48 @@ void ExitWithPresentCheck()
     _exit(stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 ? 0 : 2);
 }
 
+// The graphics device's vertex and index buffers, at two presents of the running sample scene.
+int CountDeviceBuffers()
+{
+    const GfxDevice& device = *GetGfxDevice();
+    int count = 0;
+    for (int kind : {kGfxBufferVertex, kGfxBufferIndex})
+        for (GfxBuffer* buffer = device.FirstLinkedBuffer(kind); buffer != nullptr; buffer = device.NextLinkedBuffer(buffer))
+            ++count;
+    return count;
+}
+
+int gDeviceBuffersAtPresent[2] = {};
+void RecordDeviceBuffersAtPresents()
+{
+    ++gDevicePresents;
+    HostApiReportFrameStats();
+    if (gDevicePresents == 20)
+        gDeviceBuffersAtPresent[0] = CountDeviceBuffers();
+    if (gDevicePresents == 120)
+        gDeviceBuffersAtPresent[1] = CountDeviceBuffers();
+}
+
+void ExitWithDeviceBufferCheck()
+{
+    std::printf("device buffers at present 20: %d, at present 120: %d\n", gDeviceBuffersAtPresent[0],
+        gDeviceBuffersAtPresent[1]);
+    std::fflush(stdout);
+    _exit(gDeviceBuffersAtPresent[0] != 0 && gDeviceBuffersAtPresent[1] == gDeviceBuffersAtPresent[0] ? 0 : 2);
+}
+
+// Frames of a steady scene take no new buffers: each frame's sprite geometry goes into the
+// dynamic vertex buffer's buffers of the frames before (and so into the same GL storage).
+TEST_F(HostFrameLoopTests, SteadyFramesDrawIntoTheBuffersOfTheFramesBefore)
+{
+    const ChildResult run = RunPlayerWithPresentCheck(&RecordDeviceBuffersAtPresents, 122, &ExitWithDeviceBufferCheck);
+    const size_t line = run.output.rfind("device buffers");
+    EXPECT_EQ(run.exitCode, 0) << (line != std::string::npos ? run.output.substr(line) : run.output);
+}
+
 TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
 {
-    const ChildResult run = RunInChild(
-        [&]
-        {
-            SetGraphicsPresentHook(&PresentThroughTheHost);
-            PlayerOptions options;
-            options.frames = 4;
-            std::atexit(&ExitWithPresentCheck);
-            RunPlayer(options);
-            return 3; // not reached: termination ends the process
-        });
+    const ChildResult run = RunPlayerWithPresentCheck(&PresentThroughTheHost, 4, &ExitWithPresentCheck);
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 

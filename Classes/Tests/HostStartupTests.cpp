@@ -32,7 +32,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sstream>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -220,6 +222,100 @@ TEST_F(HostStartupTests, MissingOrDamagedFirstSceneEndsWithStatusOne)
     }
 }
 
+// A game object stored without its Transform (a damaged "level0") is refused by name, file and
+// path id instead of taking its components down with it.
+TEST_F(HostStartupTests, SceneWithAGameObjectWithoutTransformEndsWithStatusOne)
+{
+    BuildData(SampleDataOptions {});
+    std::filesystem::copy_file(RADIR_SERIALIZED_FILE_CORPUS "/player-level0-missing-transform",
+        m_DataFolder + "/level0", std::filesystem::copy_options::overwrite_existing);
+    const ChildResult run = RunPlayer({"--frames", "3"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("' (path id "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" of 'level0') has no Transform: it is not loaded, nor are its components."),
+        std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("   first scene load failed\n"), std::string::npos) << run.output;
+}
+
+// Whatever goes wrong during a run shows in its status and in the error log, not in the console
+// alone: the run goes on to its end and then ends with status 1.
+TEST_F(HostStartupTests, ErrorsDuringTheRunEndWithStatusOneAndReachTheErrorLog)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string& data)> damage;
+        std::vector<std::string> arguments;
+        const char* logged; // a part of the error log's text
+    };
+    const std::string touches = m_Bundle + "/touches.txt";
+    const Case cases[] = {
+        {"undamaged", [](const std::string&) {}, {}, nullptr},
+        {"zeroed sound banks",
+            [](const std::string& data)
+            {
+                const std::string path = data + "/sharedassets0.resource";
+                const auto size = std::filesystem::file_size(path);
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size_t(size), '\0');
+            },
+            {}, "for resource sharedassets0.resource"},
+        {"sprite shader text replaced",
+            [](const std::string& data)
+            {
+                const std::string path = data + "/radir default resources";
+                std::ifstream in(path, std::ios::binary);
+                std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                in.close();
+                const size_t at = bytes.find("Shader \"Sprites/Default\"");
+                ASSERT_NE(at, std::string::npos);
+                bytes.replace(at, 8, "%%%%%%%%");
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+            },
+            {}, "Parse error"},
+        {"stale touch",
+            [touches](const std::string&)
+            {
+                // The same finger pressed again without lifting: the first touch goes stale.
+                std::ofstream(touches) << "0.0 0 began 100 100\n0.1 0 began 120 120\n0.2 0 ended 120 120\n";
+            },
+            {"--touches", touches}, "Stale touch detected!"},
+    };
+    for (const Case& entry : cases)
+    {
+        BuildData(SampleDataOptions {});
+        entry.damage(m_DataFolder);
+        const std::string errorLog = m_Bundle + "/errors.log";
+        std::vector<std::string> arguments = {"--frames", "20"};
+        arguments.insert(arguments.end(), entry.arguments.begin(), entry.arguments.end());
+        setenv("RADIR_ERROR_LOG", errorLog.c_str(), 1);
+        const ChildResult run = RunPlayer(arguments);
+        unsetenv("RADIR_ERROR_LOG");
+        std::ifstream file(errorLog);
+        const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        file.close();
+        EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << entry.name << "\n" << run.output;
+        if (entry.logged == nullptr)
+        {
+            EXPECT_EQ(run.exitCode, 0) << entry.name << "\n" << run.output;
+            // As the smoke run of scripts/test allows: the start-up lookups of script classes the
+            // script API does not have yet, and the allocator's note under the sanitizer.
+            std::istringstream lines(logged);
+            for (std::string line; std::getline(lines, line);)
+                EXPECT_TRUE(line.rfind("Unable to find ", 0) == 0 || line.rfind("  ", 0) == 0
+                    || line == "Using memoryadresses from more that 16GB of memory")
+                    << entry.name << ": " << line;
+        }
+        else
+        {
+            EXPECT_EQ(run.exitCode, 1) << entry.name << "\n" << run.output;
+            EXPECT_NE(logged.find(entry.logged), std::string::npos) << entry.name << "\n" << logged;
+        }
+        std::filesystem::remove_all(m_DataFolder);
+        std::filesystem::remove(errorLog);
+    }
+}
+
 TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
 {
     BuildData(SampleDataOptions {});
@@ -228,6 +324,8 @@ TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
     { std::ofstream(m_Bundle + "/plain") << "x"; }
     const std::vector<std::vector<std::string>> cases = {
         {"RadirPlayer", "--data", m_DataFolder, "--screenshot-every", "2", "--screenshot-dir", m_Bundle + "/plain/shots"},
+        {"RadirPlayer", "--data", m_DataFolder, "--audio-wav", m_Bundle + "/Missing/mix.wav"},
+        {"RadirPlayer", "--data", m_DataFolder, "--audio-wav", m_Bundle + "/Other"},
         {"RadirPlayer", "--frames", "x"},
         {"RadirPlayer", "--bogus"},
         {"RadirPlayer", "--data", m_Bundle + "/Missing/Data"},

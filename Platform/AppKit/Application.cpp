@@ -55,7 +55,7 @@ void DeliverApplicationEvent(ApplicationDelegate& delegate, ApplicationEventKind
         delegate.WillTerminate();
         PostApplicationNotification(kApplicationWillTerminateNotification, delegate);
         std::fflush(nullptr);
-        std::exit(0);
+        std::exit(delegate.TerminationStatus());
         break;
     }
 }

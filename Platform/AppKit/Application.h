@@ -44,6 +44,9 @@ public:
     virtual void WillEnterForeground() {}
     virtual void DidReceiveMemoryWarning() {}
     virtual void WillTerminate() {}
+    // The status the process ends with when the system terminates the application, asked after
+    // WillTerminate: how the run went, for whoever started it on this machine.
+    virtual int TerminationStatus() const { return 0; }
 
     virtual void DidReceiveLocalNotification(const PlatformLocalNotification& /*notification*/) {}
     // The completion handler, when given, must be called once.

@@ -34,7 +34,8 @@ template<auto F, class... Arguments> decltype(auto) CallVirtual(Object* self, Ar
     if (implementation == nullptr || implementation->GetDirect() == nullptr)
         RaiseMissingMethod(method->GetName());
     assert(*implementation->GetDirectSignature() == typeid(typename Thunk::Direct));
-    auto direct = reinterpret_cast<typename Thunk::Direct>(implementation->GetDirect());
+    // The stored address is code, never written through: dropping its const is only for the cast.
+    auto direct = reinterpret_cast<typename Thunk::Direct>(const_cast<void*>(implementation->GetDirect()));
     return direct(self, std::forward<Arguments>(arguments)...);
 }
 

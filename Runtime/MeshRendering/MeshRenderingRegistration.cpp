@@ -14,6 +14,9 @@
 
 namespace
 {
+// Main thread: only the player loop advances it.
+int gFrameCounter = 0;
+
 void RegisterMeshRenderingClasses()
 {
     RegisterClassCallbacks(Renderer::kClassID, &Renderer::RegisterClass, &Renderer::InitializeClass,
@@ -40,10 +43,16 @@ void RegisterMeshRenderingModule()
     services.notifyVisibilityChanges = &NotifyInvisibleRenderersOfFrame;
     services.updatePendingRenderers = &UpdateAllRenderers;
     services.clearIntermediateRenderers = &ClearSceneIntermediateRenderers;
+    services.advanceFrameCounter = &AdvanceFrameCounter;
     SetPlayerLoopServices(services);
     SetDynamicVBOCreator(&GenericDynamicVBO::Create);
 }
 } // namespace
+
+int AdvanceFrameCounter()
+{
+    return gFrameCounter++;
+}
 
 void UpdateAllRenderers()
 {

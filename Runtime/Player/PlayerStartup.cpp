@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Logging/LogHookDelivery.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -158,12 +159,14 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* contentsFold
     if (!FileExists(AppendPathComponent(dataFolder, kGlobalManagersFile).c_str()))
     {
         PrintToConsole("No GlobalGameManagers file was found, quitting player!\n");
+        DeliverErrorToLogHooks("No GlobalGameManagers file was found, quitting player!");
         return false;
     }
     const CoreString error = LoadFirstGlobalManagers(kGlobalManagersFile);
     if (!error.empty())
     {
         PrintToConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        DeliverErrorToLogHooks(error.c_str());
         return false;
     }
     GetGlobalCallbacks().playerStartedWithoutGraphics.Invoke();
@@ -183,6 +186,7 @@ bool PlayerInitEngineGraphics()
     if (!error.empty())
     {
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());
+        DeliverErrorToLogHooks(error.c_str());
         return false;
     }
     return true;

@@ -109,6 +109,12 @@ TEST(WavFileSource, HeadersAreCheckedBeforeTheDataIsTrusted)
     WavLE(dataFirst, 12, 4);
     dataFirst += "WAVEdata";
     WavLE(dataFirst, 0, 4);
+    // A format chunk whose size cannot hold its fields, or wraps when padded to an even size.
+    const auto formatOfSize = [](uint32_t size) {
+        std::string wav = WavHeader(1, 1, 8000, 8, 4) + std::string(4, '\0');
+        wav.replace(16, 4, std::string {char(size), char(size >> 8), char(size >> 16), char(size >> 24)});
+        return wav;
+    };
     const struct
     {
         const char* name;
@@ -126,6 +132,8 @@ TEST(WavFileSource, HeadersAreCheckedBeforeTheDataIsTrusted)
         {"compressed tag", WavHeader(2, 1, 8000, 16, 0), AudioKit::kResultFormat},
         {"cut in the format chunk", WavHeader(1, 1, 8000, 8, 0).substr(0, 30), AudioKit::kResultFileBad},
         {"chunk larger than the file", junkFirst, AudioKit::kResultFileBad},
+        {"format chunk shorter than its fields", formatOfSize(14), AudioKit::kResultFormat},
+        {"format chunk of 4 GiB", formatOfSize(0xFFFFFFFFu), AudioKit::kResultFormat},
     };
     for (const auto& row : cases)
     {

@@ -262,9 +262,12 @@ TEST_F(SoundManagerTest, CallFromAnotherThreadLogsAndStops)
     // The process runs the scripting runtime's threads: the child starts afresh rather than from a
     // fork of them (a forked child may not start threads under ThreadSanitizer).
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The log goes to standard output; the death test reads standard error.
+    // The log goes to standard output; the death test reads standard error. The child's own SetUp
+    // wrote a bank its TearDown never removes, so it removes it before it dies.
+    const std::string path = m_Path;
     EXPECT_DEATH(
         {
+            std::remove(path.c_str());
             dup2(STDERR_FILENO, STDOUT_FILENO);
             std::thread([sounds] { sounds->Update(); }).join();
         },

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Logging/LogHookDelivery.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <atomic>
@@ -91,6 +92,16 @@ void WriteLogEntry(const char* message, int errorNumber, const char* file, int l
     FormatAndDeliverLogEntry(
         message, stackTrace.c_str(), consoleText.c_str(), errorNumber, fileText.c_str(), line, mode);
 
+    t_Delivering = false;
+}
+
+void DeliverErrorToLogHooks(const char* message)
+{
+    if (t_Delivering)
+        return;
+    t_Delivering = true;
+    GetGlobalCallbacks().logMessage.Invoke(
+        message != nullptr ? message : "", "", kLogTypeError, Thread::CurrentThreadIsMainThread());
     t_Delivering = false;
 }
 

@@ -38,6 +38,9 @@ const std::string& StartEngine()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    RunSerializedFileInput(data, size, StartEngine().c_str());
+    const std::string& path = StartEngine();
+    RunSerializedFileInput(data, size, path.c_str());
+    // Nothing is left in the temporary folder, however the run ends between inputs.
+    unlink(path.c_str());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Logging/LogHookDelivery.h"
 #include "Runtime/Player/ErrorLogFile.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ TEST(ErrorLogFile, HoldsTheErrorLevelEntriesOnly)
     WriteLogEntry("a message", 0, "", 0, kLogModeLog, 0);
     WriteLogEntry("an assert", 0, "", 0, kLogModeAssert, 0);
     WriteLogEntry("an exception", 0, "", 0, kLogModeException, 0);
+    DeliverErrorToLogHooks("an error the console showed in its own form");
     RemoveErrorLogFile();
     WriteLogEntry("after removal", 0, "", 0, kLogModeError, 0);
     SetConsoleHandler(nullptr);
@@ -40,5 +42,22 @@ TEST(ErrorLogFile, HoldsTheErrorLevelEntriesOnly)
     std::ifstream file(pattern);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(pattern);
-    EXPECT_EQ(text, "an error\n  over two lines\nan assert\nan exception\n");
+    EXPECT_EQ(text, "an error\n  over two lines\nan assert\nan exception\nan error the console showed in its own form\n");
+    EXPECT_EQ(GetErrorLogEntryCount(), 4);
+}
+
+// The player's exit status rests on the count, which runs without a file too.
+TEST(ErrorLogFile, CountsErrorLevelEntriesWithoutAFileUntilRemoved)
+{
+    unsetenv("RADIR_ERROR_LOG");
+    SetConsoleHandler(&QuietErrorLogConsole);
+    InstallErrorLogFileFromEnvironment();
+    EXPECT_EQ(GetErrorLogEntryCount(), 0);
+    WriteLogEntry("a warning", 0, "", 0, kLogModeScriptWarning, 0);
+    WriteLogEntry("an error", 0, "", 0, kLogModeError, 0);
+    DeliverErrorToLogHooks("a start-up failure");
+    RemoveErrorLogFile();
+    WriteLogEntry("after removal", 0, "", 0, kLogModeError, 0);
+    SetConsoleHandler(nullptr);
+    EXPECT_EQ(GetErrorLogEntryCount(), 2);
 }

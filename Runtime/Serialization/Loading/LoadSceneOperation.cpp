@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
@@ -58,6 +59,7 @@ LoadSceneOperation::LoadSceneOperation(
     : m_Scene(scene)
     , m_ScenePath(scenePath != nullptr ? scenePath : "")
     , m_AwakeQueue(kMemSerialization)
+    , m_GameObjectPathIDs(kMemSerialization)
     , m_LoadMode(loadMode)
     , m_MustCompleteNextFrame(mustCompleteNextFrame)
 {
@@ -135,6 +137,7 @@ void LoadSceneOperation::RunOnLoadingThread()
     manager.GetAllPathIDsAndClassIDs(scenePath, stored);
     dynamic_array<int64_t> pathIDs(kMemSerialization);
     dynamic_array<int> awakePositions(kMemSerialization);
+    dynamic_array<int> gameObjectPositions(kMemTempAlloc);
     pathIDs.reserve(stored.size());
     for (const std::pair<int64_t, int>& entry : stored)
     {
@@ -143,6 +146,8 @@ void LoadSceneOperation::RunOnLoadingThread()
             continue;
         if (!StreamsDuringLoad(entry.second))
             awakePositions.push_back(int(pathIDs.size()));
+        if (entry.second == kGameObjectClassID)
+            gameObjectPositions.push_back(int(pathIDs.size()));
         pathIDs.push_back(entry.first);
     }
     manager.Unlock();
@@ -168,6 +173,11 @@ void LoadSceneOperation::RunOnLoadingThread()
     {
         if (size_t(position) < instanceIDs.size())
             awakeIDs.push_back(instanceIDs[size_t(position)]);
+    }
+    for (int position : gameObjectPositions)
+    {
+        if (size_t(position) < instanceIDs.size())
+            m_GameObjectPathIDs.push_back({instanceIDs[size_t(position)], pathIDs[size_t(position)]});
     }
     manager.CollectThreadedObjectsByID(awakeIDs.data(), int(awakeIDs.size()), m_AwakeQueue);
     manager.CollectThreadedIDs(m_Queues.objects);
@@ -197,9 +207,58 @@ bool LoadSceneOperation::IntegrateWithinBudget(int milliseconds)
     return true;
 }
 
+// Every component reaches its pose and hierarchy through its game object's Transform, so a game
+// object stored without one (a damaged file) cannot wake: it is destroyed with its components
+// before anything awakes, and the load has failed.
+void LoadSceneOperation::RefuseGameObjectsWithoutTransform()
+{
+    const dynamic_array<AwakeFromLoadQueue::Item>& bucket
+        = m_AwakeQueue.GetBucket(AwakeFromLoadQueue::DetermineBucket(kGameObjectClassID));
+    dynamic_array<InstanceID> refused(kMemTempAlloc);
+    for (const AwakeFromLoadQueue::Item& item : bucket)
+    {
+        Radir::GameObject* gameObject = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(item.instanceID));
+        if (gameObject == nullptr || gameObject->GetTransform() != nullptr)
+            continue;
+        const auto stored = std::find_if(m_GameObjectPathIDs.begin(), m_GameObjectPathIDs.end(),
+            [&item](const std::pair<InstanceID, int64_t>& entry) { return entry.first == item.instanceID; });
+        const long long pathID = stored != m_GameObjectPathIDs.end() ? static_cast<long long>(stored->second) : 0;
+        RADIR_LOG_ERROR(FormatString("The game object '%s' (path id %lld of '%s') has no Transform: it is not "
+                                     "loaded, nor are its components.",
+            gameObject->GetName(), pathID, m_ScenePath.c_str())
+                            .c_str());
+        refused.push_back(item.instanceID);
+    }
+    if (refused.empty())
+        return;
+    m_Failed = true;
+    // A damaged file may also hold components that name a refused game object without being in
+    // its list: they go first, while the game object they point to still exists.
+    dynamic_array<InstanceID> strays(kMemTempAlloc);
+    for (int index = 0; index < AwakeFromLoadQueue::kBucketCount; ++index)
+    {
+        for (const AwakeFromLoadQueue::Item& item : m_AwakeQueue.GetBucket(index))
+        {
+            const Radir::Component* component = Object::DynamicCast<Radir::Component>(Object::IDToPointer(item.instanceID));
+            const Radir::GameObject* owner = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+            if (owner != nullptr && std::find(refused.begin(), refused.end(), owner->GetInstanceID()) != refused.end()
+                && owner->GetComponentIndex(component) < 0)
+                strays.push_back(item.instanceID);
+        }
+    }
+    for (InstanceID instanceID : strays)
+        DestroyObjectByInstanceID(instanceID);
+    for (InstanceID instanceID : refused)
+    {
+        if (Radir::GameObject* gameObject = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(instanceID)))
+            DestroyGameObjectHierarchy(*gameObject);
+    }
+}
+
 void LoadSceneOperation::AwakeSceneObjects()
 {
     m_AwakeQueue.RegisterObjectsInIDMap();
+    RefuseGameObjectsWithoutTransform();
     if (m_Scene != nullptr)
     {
         m_Scene->CollectLevelManagers(m_AwakeQueue);
@@ -288,6 +347,7 @@ void LoadSceneOperation::IntegrateMainThread()
         sceneManager->FinishLoadingScene();
     m_Scene = nullptr;
     m_AwakeQueue.Clear();
+    m_GameObjectPathIDs.clear_dealloc();
     m_Queues.FreeBlocks();
     m_Progress = 1.0f;
 }

@@ -5,6 +5,9 @@
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"
 #include "Runtime/Serialization/Loading/LoadOperation.h"
 
+#include <cstdint>
+#include <utility>
+
 class RuntimeScene;
 
 // Every live GameObject that is neither persistent nor kept by hide flag 4: what the world
@@ -44,6 +47,7 @@ protected:
 private:
     void CheckReadable(const char* path);
     void BuildPreloadList(dynamic_array<InstanceID>& preloadList);
+    void RefuseGameObjectsWithoutTransform();
     void AwakeSceneObjects();
     void ActivateSingleOrFirstScene();
 
@@ -51,6 +55,9 @@ private:
     CoreString m_ScenePath;
     CoreString m_SharedAssetsPath;
     AwakeFromLoadQueue m_AwakeQueue;
+    // The scene's game objects with their path ids, for the errors that name them; written on the
+    // loading thread, read on the main thread after it.
+    dynamic_array<std::pair<InstanceID, int64_t>> m_GameObjectPathIDs;
     int m_LoadMode;
     bool m_AllowSceneActivation = true;
     bool m_Ready = false;

@@ -1,6 +1,8 @@
 #include "Runtime/ShaderSystem/Materials/Shader.h"
 
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Logging/LogHookDelivery.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/LazySingleton.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -189,8 +191,12 @@ void Shader::Parse()
     {
         for (const ShaderErrorRecord& record : errors.GetRecords())
             if (!record.warning)
-                PrintToConsole("ERROR: Shader %s: %s (line %d)\n", m_ShaderName.c_str(), record.message.c_str(),
-                    int(record.line));
+            {
+                const CoreString line = FormatString("Shader %s: %s (line %d)", m_ShaderName.c_str(),
+                    record.message.c_str(), int(record.line));
+                PrintToConsole("ERROR: %s\n", line.c_str());
+                DeliverErrorToLogHooks(line.c_str());
+            }
         PrintToConsole("WARNING: Shader ");
         PrintToConsole("Unsupported: '%s' - Setting to default shader.\n", m_ShaderName.c_str());
         m_RuntimeShader = s_DefaultRuntimeShader;

@@ -1,9 +1,12 @@
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/TextureIdRegistry.h"
 #include "Runtime/Texturing/Tests/RenderTargetTestSupport.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -154,6 +157,29 @@ TEST_F(RenderTextureTest, StoredBadValuesAreClampedOrRefusedWithoutCrashing)
     cube->SetDimension(4);
     cube->OnAfterLoad(kAwakeNewObject);
     EXPECT_EQ(cube->GetHeight(), 16);
+}
+
+TEST_F(RenderTextureTest, StoredColorFormatPastTheTablesLoadsAsARGB32)
+{
+    RenderTexture* source = MakeTexture(32, 32);
+    source->SetDepthFormat(1);
+    source->SetColorFormat(5);
+    std::vector<uint8_t> bytes = WriteBytes(*source);
+    // Width, height, anti-aliasing, depth and colour format, as stored one after the other.
+    const uint8_t stored[] = {32, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(stored), std::end(stored));
+    ASSERT_NE(at, bytes.end());
+    at[16] = 99;
+
+    RenderTexture* damaged = MakeTexture(32, 32);
+    ReadBytes<StreamReadTransfer>(*damaged, bytes);
+    ASSERT_EQ(damaged->GetColorFormat(), 99);
+    LogMessageCapture messages;
+    damaged->OnAfterLoad(kAwakeNewObject);
+    EXPECT_EQ(messages.Count("Invalid RenderTextureFormat!"), 1);
+    EXPECT_EQ(damaged->GetColorFormat(), RenderTexture::kFormatARGB32);
+    EXPECT_EQ(damaged->GetDepthFormat(), 1);
+    EXPECT_TRUE(damaged->Create());
 }
 
 TEST_F(RenderTextureTest, CreationRegistersSurfacesMemoryAndIds)
