@@ -1,8 +1,10 @@
+#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -12,7 +14,6 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
-#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
@@ -42,6 +43,7 @@ public:
         RegisterMaterials();
         RegisterCameras();
         RegisterMeshRendering();
+        RegisterRenderLoops();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         RegisterClassCallbacks(TestGUIBox::kClassID, &TestGUIBox::RegisterClass);
