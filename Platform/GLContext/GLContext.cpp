@@ -1,5 +1,7 @@
 #include "Platform/GLContext/GLContext.h"
 
+#include "Platform/GLContext/DriverLeakScope.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -48,6 +50,7 @@ EGLDisplay OpenSurfacelessDisplay()
 
 bool CreateMasterGraphicsContext(int apiVersion)
 {
+    const DriverLeakScope leakScope;
     if (s_Master.context != EGL_NO_CONTEXT)
         return MakeMasterContextCurrentGLES();
     if (apiVersion != 2 && apiVersion != 3)
@@ -84,6 +87,7 @@ bool CreateMasterGraphicsContext(int apiVersion)
 
 void DestroyMasterGraphicsContext()
 {
+    const DriverLeakScope leakScope;
     if (s_Master.display != EGL_NO_DISPLAY)
     {
         eglMakeCurrent(s_Master.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -121,11 +125,13 @@ bool MakeMasterContextCurrentGLES()
 {
     if (s_Master.context == EGL_NO_CONTEXT)
         return false;
+    const DriverLeakScope leakScope;
     return eglMakeCurrent(s_Master.display, s_Master.surface, s_Master.surface, s_Master.context) == EGL_TRUE;
 }
 
 void ClearCurrentContextGLES()
 {
+    const DriverLeakScope leakScope;
     EGLDisplay display = eglGetCurrentDisplay();
     if (display != EGL_NO_DISPLAY)
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -165,7 +171,10 @@ int GetMasterBackBufferHeightGLES()
 void PresentFrameGLES()
 {
     if (s_Master.surface != EGL_NO_SURFACE)
+    {
+        const DriverLeakScope leakScope;
         eglSwapBuffers(s_Master.display, s_Master.surface);
+    }
     if (s_PresentHook != nullptr)
         s_PresentHook();
 }

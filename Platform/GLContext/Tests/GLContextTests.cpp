@@ -1,8 +1,13 @@
 #include "Platform/GLContext/GLContext.h"
 
+#include "Platform/GLContext/DriverLeakScope.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace
 {
@@ -78,3 +83,45 @@ TEST(GLContext, LibraryExportsCoreNamesOnly)
     EXPECT_NE(GetGLLibraryProcAddress("glClear"), nullptr);
     EXPECT_EQ(GetGLLibraryProcAddress("glNoSuchEntryPoint"), nullptr);
 }
+
+#if defined(RADIR_DRIVER_LEAK_SCOPE)
+namespace
+{
+// Blocks of ours lost for good: made in a frame of their own and only ever stored to a sink that
+// is overwritten, so no stale copy of an address keeps one reachable.
+void* volatile s_LeakSink = nullptr;
+[[gnu::noinline]] void LoseBlocksOfOurOwn()
+{
+    for (int i = 0; i < 32; ++i)
+        s_LeakSink = std::malloc(48);
+    s_LeakSink = nullptr;
+}
+
+// Makes and ends a master context as the player does, optionally losing blocks of ours just
+// before and after, then exits with the leak checker's verdict (1 when it found leaks).
+[[noreturn]] void RunContextAndCheckLeaks(bool loseBlocksOfOurOwn)
+{
+    if (loseBlocksOfOurOwn)
+        LoseBlocksOfOurOwn();
+    if (CreateMasterGraphicsContext(3))
+        MakeMasterContextCurrentGLES();
+    ClearCurrentContextGLES();
+    DestroyMasterGraphicsContext();
+    if (loseBlocksOfOurOwn)
+        LoseBlocksOfOurOwn();
+    // _exit: the checker's own pass at exit would replace the status with its own.
+    _exit(__lsan_do_recoverable_leak_check() != 0 ? 1 : 0);
+}
+} // namespace
+
+// What the GL stack keeps while the master context is made and ended is not ours to report, but
+// the scopes around those calls must not hide a leak of the code that calls them.
+TEST(GLContextDeathTest, OnlyTheDriverIsKeptOutOfTheLeakReport)
+{
+    if (!CreateMasterGraphicsContext(3))
+        GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunContextAndCheckLeaks(false), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunContextAndCheckLeaks(true), testing::ExitedWithCode(1), "Direct leak of [0-9]+ byte");
+}
+#endif

@@ -1,24 +1,7 @@
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-namespace
-{
-// Mesa's software rasterizer builds its shader variants at the first draw of a state and keeps
-// them in compiler objects it never frees; the sanitizer's unwinder cannot walk the driver's
-// frames to match a suppression, so its allocations during a draw are not leak-checked.
-struct DriverDrawLeakScope
-{
-#if defined(__SANITIZE_ADDRESS__)
-    DriverDrawLeakScope() { __lsan_disable(); }
-    ~DriverDrawLeakScope() { __lsan_enable(); }
-#endif
-};
-} // namespace
+#include "Platform/GLContext/DriverLeakScope.h"
 
 GLenum GLInterfaceGLES::DrawMode(int topology) const
 {
@@ -28,7 +11,7 @@ GLenum GLInterfaceGLES::DrawMode(int topology) const
 void GLInterfaceGLES::DrawArrays(int topology, int firstVertex, int vertexCount, int instanceCount)
 {
     const GLenum mode = DrawMode(topology);
-    [[maybe_unused]] const DriverDrawLeakScope leakScope;
+    const DriverLeakScope leakScope;
     if (instanceCount > 1 && GetGraphicsCaps().supportsInstancing)
         gl.glDrawArraysInstanced(mode, firstVertex, vertexCount, instanceCount);
     else
@@ -41,7 +24,7 @@ void GLInterfaceGLES::DrawElements(int topology, uintptr_t byteOffset, int index
     const GLenum mode = DrawMode(topology);
     const void* offset = reinterpret_cast<const void*>(byteOffset);
     const bool instanced = instanceCount >= 2 && caps.supportsInstancing;
-    [[maybe_unused]] const DriverDrawLeakScope leakScope;
+    const DriverLeakScope leakScope;
     if (baseVertex != 0 && caps.gl.hasBaseVertex)
     {
         if (instanced)

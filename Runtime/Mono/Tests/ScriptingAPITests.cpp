@@ -20,6 +20,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace MonoTests;
 
@@ -188,33 +189,58 @@ TEST(ScriptingClasses, GenericListOnlyFromCorlib)
     EXPECT_STREQ(ScriptingFieldGetName(items), "_items");
 }
 
-TEST(ScriptingHandles, APinnedHandleKeepsItsObjectUntilFreed)
+// The collector scans stacks and registers conservatively, so any one object may outlive its last
+// root through a stale word; the test therefore pins many and lets a few stray.
+TEST(ScriptingHandles, PinnedHandlesKeepTheirObjectsUntilFreed)
 {
+    constexpr int kCount = 64;
+    constexpr int32_t kFirstPayload = 9100;
     ScriptingClassPtr tracked = TestClass("Tracked");
-    ScriptingGCHandle handle = 0;
-    // Made on a thread of its own so no copy of the address stays on this stack.
+    std::vector<ScriptingGCHandle> handles(kCount, 0);
+    // Made on a thread of their own so that no copy of an address stays on this stack.
     std::thread(
         [&]
         {
             ScriptingThreadPtr thread = ScriptingThreadAttach(ScriptingGetDomain());
-            auto* object = static_cast<Tracked*>(ScriptingObjectNew(tracked));
-            object->payload = 9001;
-            handle = ScriptingGCHandleNewPinned(object);
+            for (int i = 0; i < kCount; ++i)
+            {
+                auto* object = static_cast<Tracked*>(ScriptingObjectNew(tracked));
+                object->payload = kFirstPayload + i;
+                handles[i] = ScriptingGCHandleNewPinned(object);
+            }
             ScriptingThreadDetach(thread);
         })
         .join();
-    ASSERT_NE(handle, 0u);
+    auto countFinalized = [&]
+    {
+        int finalized = 0;
+        for (int i = 0; i < kCount; ++i)
+            finalized += Tracked::WasFinalized(kFirstPayload + i) ? 1 : 0;
+        return finalized;
+    };
+
     ScriptingGCCollect();
     managed::Heap::CollectAndWaitForFinalizers();
-    EXPECT_FALSE(Tracked::WasFinalized(9001));
-    bool alive = false;
-    std::thread([&] { alive = ScriptingGCHandleGetTarget(handle) != nullptr; }).join();
-    EXPECT_TRUE(alive);
+    EXPECT_EQ(countFinalized(), 0) << "a pinned handle is a root";
+    std::thread(
+        [&]
+        {
+            for (int i = 0; i < kCount; ++i)
+            {
+                auto* object = static_cast<Tracked*>(ScriptingGCHandleGetTarget(handles[i]));
+                ASSERT_NE(object, nullptr);
+                EXPECT_EQ(object->payload, kFirstPayload + i);
+            }
+        })
+        .join();
 
-    ScriptingGCHandleFree(handle);
-    EXPECT_EQ(ScriptingGCHandleGetTarget(handle), nullptr);
+    for (ScriptingGCHandle handle : handles)
+    {
+        ScriptingGCHandleFree(handle);
+        EXPECT_EQ(ScriptingGCHandleGetTarget(handle), nullptr);
+    }
     managed::Heap::CollectAndWaitForFinalizers();
-    EXPECT_TRUE(Tracked::WasFinalized(9001));
+    EXPECT_GE(countFinalized(), kCount - 8) << "a freed handle no longer keeps its object";
 }
 
 TEST(ManagedStringArgs, SlotsReadAndAssign)
