@@ -5,6 +5,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/GameService/GameService.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
@@ -17,13 +18,13 @@
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
+#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterBindings.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterState.h"
 #include "Runtime/Platform/iOS/Services/Notifications/NotificationBindings.h"
-#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
@@ -160,6 +161,7 @@ void RegisterProgramModules()
     RegisterMaterials();
     RegisterCameras();
     RegisterMeshRendering();
+    RegisterRenderLoops();
     RegisterGfxDeviceGLES();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();

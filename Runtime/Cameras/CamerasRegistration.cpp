@@ -19,7 +19,6 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
-#include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Texturing/RenderTextureHooks.h"
 
@@ -131,7 +130,6 @@ void RegisterCamerasModule()
     hooks.currentCameraPixelRect = &CurrentCameraPixelRect;
     hooks.surfaceDestroyed = &CameraTargetSurfaceDestroyed;
     SetRenderTextureHooks(hooks);
-    RegisterRenderLoops();
     MonoBehaviourModuleHooks scriptHooks = GetMonoBehaviourModuleHooks();
     scriptHooks.renderObjectReceivers = &OnRenderObjectReceivers;
     scriptHooks.addImageFilter = &AddCameraImageFilter;

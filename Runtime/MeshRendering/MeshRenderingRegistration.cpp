@@ -1,10 +1,13 @@
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 
+#include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/MeshRendering/RendererBindingCalls.h"
+#include "Runtime/MeshRendering/RendererLightmapIndices.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -37,6 +40,12 @@ void ClearSceneIntermediateRenderers()
         scene->ClearIntermediateRenderers();
 }
 
+// Only renderer components ask for "OnWillRenderObject".
+Radir::GameObject* RendererGameObject(BaseRenderer& renderer)
+{
+    return static_cast<Renderer&>(renderer).GetGameObjectPtr();
+}
+
 void RegisterMeshRenderingModule()
 {
     PlayerLoopServices services = GetPlayerLoopServices();
@@ -46,6 +55,8 @@ void RegisterMeshRenderingModule()
     services.advanceFrameCounter = &AdvanceFrameCounter;
     SetPlayerLoopServices(services);
     SetDynamicVBOCreator(&GenericDynamicVBO::Create);
+    SetRendererGameObjectFunction(&RendererGameObject);
+    SetLoadedRendererLightmapShiftFunction(&ShiftLoadedRendererLightmapIndices);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Rectf.h"
 #include "Runtime/CoreServices/Math/Vector2f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -10,7 +11,6 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/MeshRendering/Sprite.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 namespace

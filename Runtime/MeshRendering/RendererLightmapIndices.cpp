@@ -1,5 +1,5 @@
-#include "Runtime/Cameras/Renderers/BaseRenderer.h"
-#include "Runtime/Cameras/Renderers/RendererScene.h"
+#include "Runtime/MeshRendering/RendererLightmapIndices.h"
+
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"
@@ -18,23 +18,5 @@ void ShiftLoadedRendererLightmapIndices(AwakeFromLoadQueue& loaded, int lightmap
             renderer.SetLightmapIndex(ShiftLightmapIndex(renderer.GetLightmapIndex(), staticShift));
             renderer.SetDynamicLightmapIndex(ShiftLightmapIndex(renderer.GetDynamicLightmapIndex(), dynamicShift));
         }
-    }
-}
-
-void RenumberSceneRendererLightmapIndices(
-    const std::optional<LightmapIndexShift>& lightmapShift, const std::optional<LightmapIndexShift>& atlasShift)
-{
-    RendererScene* scene = GetRendererScenePtr();
-    if (scene == nullptr)
-        return;
-    for (size_t i = 0; i < scene->GetNodeCount(); ++i)
-    {
-        BaseRenderer* renderer = scene->GetNode(SceneHandle(i)).renderer;
-        if (renderer == nullptr)
-            continue;
-        if (lightmapShift)
-            renderer->SetLightmapIndex(ShiftLightmapIndex(renderer->GetLightmapIndex(), *lightmapShift));
-        if (atlasShift)
-            renderer->SetDynamicLightmapIndex(ShiftLightmapIndex(renderer->GetDynamicLightmapIndex(), *atlasShift));
     }
 }

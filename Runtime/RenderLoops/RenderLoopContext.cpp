@@ -2,24 +2,21 @@
 
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Camera/Camera.h"
-#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/Cameras/ImageEffects/ImageFilters.h"
 #include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
-#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
-#include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
-#include "Runtime/ShaderSystem/Materials/Shader.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
-#include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
@@ -251,10 +248,4 @@ void DoRenderLoop(
 void RenderCameraLoop(int renderingPath, CullingOutput& output, Camera& camera)
 {
     DoRenderLoop(camera.GetRenderLoopContext(), renderingPath, output, nullptr, false);
-}
-
-void RegisterRenderLoops()
-{
-    SetCameraRenderLoopFunction(&RenderCameraLoop);
-    GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseSkyboxMeshes);
 }

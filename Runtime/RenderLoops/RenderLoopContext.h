@@ -74,4 +74,3 @@ void RenderForwardIntoDepthTextures(Camera& camera, RenderTexture* depthTarget, 
     dynamic_array<RenderObject>& objects, bool depthCopied, bool skipDepth, bool renderToTexture);
 // The loop the cameras call; installed by RegisterRenderLoops.
 void RenderCameraLoop(int renderingPath, CullingOutput& output, Camera& camera);
-void RegisterRenderLoops();

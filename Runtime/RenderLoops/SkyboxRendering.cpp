@@ -10,14 +10,14 @@
 #include "Runtime/Device/GfxBuffer.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/Shader.h"
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/ShaderDef/Pass.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
-#include "Runtime/ShaderSystem/Materials/Shader.h"
-#include "Runtime/ShaderSystem/ShaderDef/Pass.h"
-#include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -13,7 +14,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
-#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
+#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
@@ -46,6 +47,7 @@ public:
         RegisterMaterials();
         RegisterCameras();
         RegisterMeshRendering();
+        RegisterRenderLoops();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         RegisterClassCallbacks(TestGUIBox::kClassID, &TestGUIBox::RegisterClass);

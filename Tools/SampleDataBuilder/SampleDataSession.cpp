@@ -1,8 +1,10 @@
+#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
@@ -16,7 +18,6 @@
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
-#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 
 SampleDataSession::SampleDataSession(const char* dataFolder)
@@ -44,6 +45,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterMaterials();
         RegisterCameras();
         RegisterMeshRendering();
+        RegisterRenderLoops();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();

@@ -1,20 +1,20 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 
+#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
-#include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
-#include "Runtime/ShaderSystem/Materials/Shader.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 #include "Runtime/Texturing/RenderTexture.h"
 #include "Runtime/Texturing/ScreenManager.h"
@@ -39,7 +39,8 @@ void CameraTransformChanged(Object* receiver, int /*messageID*/, MessageArgument
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode)
-    , m_RenderLoopContext(CreateRenderLoopContext(*this))
+    , m_RenderLoopContext(
+          GetRenderLoopHooks().createContext != nullptr ? GetRenderLoopHooks().createContext(*this) : nullptr)
     , m_ShadowMapCache(new ShadowMapCache())
 {
 }
@@ -47,7 +48,8 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 Camera::~Camera()
 {
     delete m_ShadowMapCache;
-    DeleteRenderLoopContext(m_RenderLoopContext);
+    if (m_RenderLoopContext != nullptr && GetRenderLoopHooks().deleteContext != nullptr)
+        GetRenderLoopHooks().deleteContext(m_RenderLoopContext);
 }
 
 void Camera::InitializeClass()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
+#include "Runtime/Cameras/Camera/CommandBufferLists.h"
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Rectf.h"
@@ -9,7 +10,6 @@
 #include "Runtime/Device/PixelRect.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/RenderLoops/CommandBufferLists.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 #include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 

@@ -20,17 +20,15 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Materials/PassApplication.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Player/QualitySettings.h"
-#include "Runtime/RenderLoops/RenderLoopContext.h"
-#include "Runtime/RenderLoops/SkyboxRendering.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
-#include "Runtime/ShaderSystem/Materials/PassApplication.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
@@ -42,7 +40,7 @@
 
 namespace
 {
-CameraRenderLoopFunction gRenderLoop = nullptr;
+RenderLoopHooks gRenderLoopHooks;
 
 int BuiltinVector(const char* name)
 {
@@ -152,16 +150,26 @@ void FillLayerCulling(const Camera& camera, SceneCullingParameters& parameters)
 }
 } // namespace
 
+void SetRenderLoopHooks(const RenderLoopHooks& hooks)
+{
+    gRenderLoopHooks = hooks;
+}
+
+const RenderLoopHooks& GetRenderLoopHooks()
+{
+    return gRenderLoopHooks;
+}
+
 void SetCameraRenderLoopFunction(CameraRenderLoopFunction function)
 {
-    gRenderLoop = function;
+    gRenderLoopHooks.renderLoop = function;
 }
 
 void DoRenderLoop(int renderingPath, CullingOutput& output, Camera& camera)
 {
-    if (gRenderLoop != nullptr)
+    if (gRenderLoopHooks.renderLoop != nullptr)
     {
-        gRenderLoop(renderingPath, output, camera);
+        gRenderLoopHooks.renderLoop(renderingPath, output, camera);
         return;
     }
     // Without render loops the camera still clears its target, so the frame shows its background.
@@ -303,8 +311,8 @@ void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& co
             manager->InvokeOnRenderObjectCallbacks();
     }
 
-    if (drawsExtras)
-        RenderImageEffects(camera.GetRenderLoopContext(), camera.GetTargetTexture(), false);
+    if (drawsExtras && gRenderLoopHooks.renderImageEffects != nullptr && camera.m_RenderLoopContext != nullptr)
+        gRenderLoopHooks.renderImageEffects(*camera.m_RenderLoopContext, camera.GetTargetTexture(), false);
 
     camera.m_CurrentTargetTexture = camera.GetTargetTexture();
     camera.m_IsRendering = false;
@@ -576,7 +584,8 @@ void Camera::CleanupAfterRender(CullingOutput* output)
     m_CommandBuffers.ReleaseTemporaryRTs();
     // A render that ended before its final image effects still returns their textures.
     m_ImageFilters.ReleaseTextures();
-    ReleaseBuiltinRenderTextures(*m_RenderLoopContext);
+    if (gRenderLoopHooks.releaseBuiltinRenderTextures != nullptr && m_RenderLoopContext != nullptr)
+        gRenderLoopHooks.releaseBuiltinRenderTextures(*m_RenderLoopContext);
     ReleaseFrameTextures();
     m_ShadowMapCache->Clear();
     // Named grabs are taken once per camera.
@@ -585,13 +594,14 @@ void Camera::CleanupAfterRender(CullingOutput* output)
 
 void Camera::RenderSkybox()
 {
-    if (m_ClearFlags != kClearSkybox)
+    if (m_ClearFlags != kClearSkybox || gRenderLoopHooks.getSkyboxMaterial == nullptr
+        || gRenderLoopHooks.renderSkybox == nullptr)
         return;
-    Radir::Material* material = GetCameraSkyboxMaterial(*this);
+    Radir::Material* material = gRenderLoopHooks.getSkyboxMaterial(*this);
     if (material == nullptr)
         return;
     ShaderPassContext& context = GetDefaultPassContext();
     m_CommandBuffers.Execute(kCameraEventBeforeSkybox, context);
-    ::RenderSkybox(material, *this);
+    gRenderLoopHooks.renderSkybox(material, *this);
     m_CommandBuffers.Execute(kCameraEventAfterSkybox, context);
 }

@@ -10,7 +10,6 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
-#include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 
@@ -21,6 +20,8 @@ static_assert(kRendererTypeCount == GlobalCallbacks::kRendererNodeTypeCount, "on
 
 namespace
 {
+RendererGameObjectFunction gRendererGameObject = nullptr;
+
 constexpr int kMinimumNodesPerPreparationJob = 500;
 
 // Each range of the preparation fills its own entries and notes, in its own list, the indices
@@ -226,6 +227,11 @@ void InvokeRendererTypeCallbacks(Camera& camera, const CullingOutput& output)
     }
 }
 
+void SetRendererGameObjectFunction(RendererGameObjectFunction function)
+{
+    gRendererGameObject = function;
+}
+
 void FinishCameraCulling(Camera& camera, CullingOutput& output)
 {
     // cullingFences[0] is the occlusion query's; no occlusion module exists, so it stays empty.
@@ -246,14 +252,14 @@ void FinishCameraCulling(Camera& camera, CullingOutput& output)
     InvokeRendererTypeCallbacks(camera, output);
     // Only renderer components ask for "OnWillRenderObject"; scripts run with the scene locked,
     // so node indices stay put (adds refused, removals deferred).
-    if (!output.willRenderRenderers.empty())
+    if (!output.willRenderRenderers.empty() && gRendererGameObject != nullptr)
     {
         RendererScene* scene = GetRendererScenePtr();
         if (scene != nullptr)
             scene->SetLocked(true);
         for (BaseRenderer* renderer : output.willRenderRenderers)
         {
-            if (Radir::GameObject* gameObject = static_cast<Renderer*>(renderer)->GetGameObjectPtr())
+            if (Radir::GameObject* gameObject = gRendererGameObject(*renderer))
                 gameObject->DispatchMessage(kWillRenderObject);
         }
         if (scene != nullptr)

@@ -13,6 +13,10 @@ class BaseRenderer;
 class Camera;
 class Shader;
 struct ShadowCullData;
+namespace Radir
+{
+class GameObject;
+}
 
 constexpr int kRendererTypeCount = 11;
 
@@ -80,6 +84,11 @@ void FreeCullingIndexArrays(CullResults& results);
 // Runs the scene culling of the camera and prepares the visible-node entries, then the culling
 // callbacks and messages, in that order.
 void FinishCameraCulling(Camera& camera, CullingOutput& output);
+// The game object of a renderer that asked for "OnWillRenderObject" (null for none). The renderer
+// components are a library above the cameras: RegisterMeshRendering installs it; without it no
+// renderer hears the message.
+using RendererGameObjectFunction = Radir::GameObject* (*)(BaseRenderer& renderer);
+void SetRendererGameObjectFunction(RendererGameObjectFunction function);
 // Hands each renderer type's listeners the culled renderers of that type; types with no culled
 // renderer call nobody.
 void InvokeRendererTypeCallbacks(Camera& camera, const CullingOutput& output);

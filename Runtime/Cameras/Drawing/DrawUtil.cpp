@@ -8,11 +8,11 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Device/RenderTargetSetup.h"
+#include "Runtime/Materials/PassApplication.h"
+#include "Runtime/Materials/Shader.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
+#include "Runtime/ShaderDef/SubShader.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
-#include "Runtime/ShaderSystem/Materials/PassApplication.h"
-#include "Runtime/ShaderSystem/Materials/Shader.h"
-#include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
-#include "Runtime/ShaderSystem/ShaderDef/SubShader.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/ScriptMapper.h"
+#include "Runtime/Materials/Shader.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
-#include "Runtime/ShaderSystem/Materials/ScriptMapper.h"
-#include "Runtime/ShaderSystem/Materials/Shader.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderTexture.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
+#include "Runtime/Cameras/Camera/CommandBufferLists.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
 #include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/RenderLoops/CommandBufferLists.h"
 
 #include <cstdint>
 

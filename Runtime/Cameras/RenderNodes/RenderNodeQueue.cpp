@@ -1,6 +1,6 @@
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 
-#include "Runtime/ShaderSystem/Materials/SharedMaterialData.h"
+#include "Runtime/Materials/SharedMaterialData.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 BaseRenderer::BaseRenderer(uint8_t rendererType)

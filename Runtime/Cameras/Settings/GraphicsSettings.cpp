@@ -2,12 +2,12 @@
 
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
-#include "Runtime/ShaderSystem/ShaderDef/RuntimeShader.h"
-#include "Runtime/ShaderSystem/ShaderDef/SubShader.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
+#include "Runtime/ShaderDef/SubShader.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
-#include "Runtime/ShaderSystem/Materials/Shader.h"
 
 #include <cstdint>
 

@@ -1,6 +1,8 @@
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 
 #include "Runtime/Cameras/Probes/LightProbes.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -22,6 +24,8 @@ RADIR_IMPLEMENT_RUN_TRANSFER(LightmapSettings)
 
 namespace
 {
+LoadedRendererLightmapShiftFunction gLoadedRendererLightmapShift = nullptr;
+
 // Scene load modes whose level managers do not replace the active ones.
 bool IsAdditiveLoadMode(int loadMode)
 {
@@ -252,8 +256,8 @@ void LightmapSettings::MergeAdditiveScene(int sceneHandle, AwakeFromLoadQueue& l
         }
         const int lightmapShift = int(m_Lightmaps.size());
         const int atlasShift = int(m_EnlightenSceneMapping.GetSystemAtlases().size());
-        if (lightmapShift > 0 || atlasShift > 0)
-            ShiftLoadedRendererLightmapIndices(loaded, lightmapShift, atlasShift);
+        if ((lightmapShift > 0 || atlasShift > 0) && gLoadedRendererLightmapShift != nullptr)
+            gLoadedRendererLightmapShift(loaded, lightmapShift, atlasShift);
         AppendLightmaps(sceneHandle, other->m_Lightmaps);
         if (!otherMapping.GetSystems().empty())
             m_EnlightenSceneMapping.AppendSceneData(sceneHandle, otherMapping);
@@ -290,6 +294,29 @@ void LightmapSettings::OnSceneUnloaded(int sceneHandle)
     const std::optional<LightmapIndexShift> staticShift = active->RemoveLightmaps(sceneHandle);
     if (staticShift || dynamicShift)
         RenumberSceneRendererLightmapIndices(staticShift, dynamicShift);
+}
+
+void SetLoadedRendererLightmapShiftFunction(LoadedRendererLightmapShiftFunction function)
+{
+    gLoadedRendererLightmapShift = function;
+}
+
+void RenumberSceneRendererLightmapIndices(
+    const std::optional<LightmapIndexShift>& lightmapShift, const std::optional<LightmapIndexShift>& atlasShift)
+{
+    RendererScene* scene = GetRendererScenePtr();
+    if (scene == nullptr)
+        return;
+    for (size_t i = 0; i < scene->GetNodeCount(); ++i)
+    {
+        BaseRenderer* renderer = scene->GetNode(SceneHandle(i)).renderer;
+        if (renderer == nullptr)
+            continue;
+        if (lightmapShift)
+            renderer->SetLightmapIndex(ShiftLightmapIndex(renderer->GetLightmapIndex(), *lightmapShift));
+        if (atlasShift)
+            renderer->SetDynamicLightmapIndex(ShiftLightmapIndex(renderer->GetDynamicLightmapIndex(), *atlasShift));
+    }
 }
 
 LightmapSettings* GetLightmapSettingsIfPresent()

@@ -135,10 +135,12 @@ LightmapSettings& GetLightmapSettings();
 // The current scene's light probes, or null.
 LightProbes* GetSceneLightProbes();
 
-// The renderer side of scene merges, with the renderers: loaded renderers' indices move past the
-// active tables (0xFFFE and above stay), and after an unload every renderer of the renderer
-// scene follows the shifts.
-void ShiftLoadedRendererLightmapIndices(AwakeFromLoadQueue& loaded, int lightmapShift, int atlasShift);
+// The renderer side of scene merges: loaded renderers' indices move past the active tables
+// (0xFFFE and above stay) through a function of the renderer components, a library above the
+// cameras that installs it (RegisterMeshRendering; without it no loaded index moves), and after an
+// unload every renderer of the renderer scene follows the shifts.
+using LoadedRendererLightmapShiftFunction = void (*)(AwakeFromLoadQueue& loaded, int lightmapShift, int atlasShift);
+void SetLoadedRendererLightmapShiftFunction(LoadedRendererLightmapShiftFunction function);
 void RenumberSceneRendererLightmapIndices(
     const std::optional<LightmapIndexShift>& lightmapShift, const std::optional<LightmapIndexShift>& atlasShift);
 

@@ -102,6 +102,25 @@ TEST_F(CameraCullRenderTest, RenderSetsViewportMatricesAndPerCameraValues)
     EXPECT_EQ(GetRenderManager().GetCurrentCamera(), &camera);
 }
 
+TEST_F(CameraCullRenderTest, WithoutTheRenderLoopsACameraHasNoLoopStateAndOnlyClears)
+{
+    // The cameras' own tests register no render loops, so every hook is missing.
+    ASSERT_EQ(GetRenderLoopHooks().createContext, nullptr);
+    ASSERT_EQ(GetRenderLoopHooks().renderLoop, nullptr);
+    Camera& camera = MakeCamera("unhooked");
+    camera.SetClearFlags(Camera::kClearSkybox);
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    const int clears = device.Count("Clear");
+    const size_t draws = device.m_Draws.size();
+    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget);
+    camera.RenderSkybox();
+    EXPECT_EQ(device.Count("Clear"), clears + 1);
+    EXPECT_EQ(device.m_Draws.size(), draws) << "no loop, skybox or image effect drew";
+    EXPECT_FALSE(camera.IsRendering());
+}
+
 TEST_F(CameraCullRenderTest, ZBufferParamsOfAZeroNearPlane)
 {
     Camera& camera = MakeCamera("zbuffer");

@@ -3,12 +3,11 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
-#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
-#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 
@@ -21,8 +20,8 @@ RenderSurfaceBase s_BackBufferColor {};
 RenderSurfaceBase s_BackBufferDepth {};
 
 // One recording device for the whole program, as the main device, with a back buffer of
-// kTestScreenWidth x kTestScreenHeight; the engine's classes with the cameras', as the program
-// registers them.
+// kTestScreenWidth x kTestScreenHeight; the engine's classes with the cameras' and those of the
+// libraries above that the program links, as the player registers them.
 class CamerasEnvironment : public testing::Environment
 {
 public:
@@ -32,7 +31,7 @@ public:
         RegisterTexturing();
         RegisterMaterials();
         RegisterCameras();
-        RegisterMeshRendering();
+        RegisterLibrariesAboveCamerasForTests();
         StartObjectModelForTests();
         // A device that renders to textures, as the GL back end on Mesa does.
         GraphicsCaps& caps = GetGraphicsCaps();

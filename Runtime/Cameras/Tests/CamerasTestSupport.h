@@ -18,6 +18,10 @@ constexpr int kTestScreenWidth = 640;
 constexpr int kTestScreenHeight = 360;
 
 RecordingGfxDevice& GetCamerasTestDevice();
+// The registrations of the libraries above the cameras that the test program links, run by the
+// cameras' test environment (Tests/CamerasTestEnvironment.cpp, which the render loops' tests share)
+// before the object model starts. Each program that uses the environment defines it.
+void RegisterLibrariesAboveCamerasForTests();
 
 class CamerasTestScreen : public ScreenManager
 {

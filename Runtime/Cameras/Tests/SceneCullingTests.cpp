@@ -61,6 +61,13 @@ template<int Type> void RecordTypeCallback(const RendererCullData* nodes, int co
     gTypeCallbackCalls.push_back(std::move(call));
 }
 
+std::vector<BaseRenderer*> gWillRenderAsks;
+Radir::GameObject* RecordWillRenderAsk(BaseRenderer& renderer)
+{
+    gWillRenderAsks.push_back(&renderer);
+    return nullptr;
+}
+
 class SceneCullingTest : public CameraTest
 {
 protected:
@@ -218,4 +225,23 @@ TEST_F(SceneCullingTest, RendererTypeListsCollectedOnWorkersHoldEveryCulledRende
         std::sort(sprites.begin(), sprites.end());
         EXPECT_EQ(received, sprites);
     }
+}
+
+TEST_F(SceneCullingTest, OnlyAnInstalledFunctionFindsTheGameObjectOfARendererThatWantsOnWillRenderObject)
+{
+    Camera& camera = MakeCamera("will render", Vector3f(0, 0, -10));
+    BoxRenderer& box = AddBox(Vector3f(0, 0, 0));
+    GetRendererScene().GetNode(box.GetSceneHandle()).needsWillRenderMessage = 1;
+    gWillRenderAsks.clear();
+    // The cameras' own tests have no renderer components, so no function is installed.
+    CullingOutput unhooked;
+    Camera::Cull(camera, unhooked);
+    ASSERT_EQ(unhooked.willRenderRenderers.size(), 1u);
+    EXPECT_TRUE(gWillRenderAsks.empty());
+
+    SetRendererGameObjectFunction(&RecordWillRenderAsk);
+    CullingOutput hooked;
+    Camera::Cull(camera, hooked);
+    SetRendererGameObjectFunction(nullptr);
+    EXPECT_EQ(gWillRenderAsks, std::vector<BaseRenderer*> {&box});
 }

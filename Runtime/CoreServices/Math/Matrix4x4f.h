@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
-#include "Runtime/Device/Kernels/MatrixKernels.h"
+#include "Runtime/DeviceKernels/MatrixKernels.h"
 
 #include <cstddef>
 

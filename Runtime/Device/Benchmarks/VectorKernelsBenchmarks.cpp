@@ -1,5 +1,5 @@
-#include "Runtime/Device/Kernels/MatrixKernels.h"
-#include "Runtime/Device/Kernels/VertexKernels.h"
+#include "Runtime/DeviceKernels/MatrixKernels.h"
+#include "Runtime/DeviceKernels/VertexKernels.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/type_ptr.hpp>

@@ -1,6 +1,6 @@
 #include "Runtime/Device/Drawing/MeshVertexTransform.h"
 
-#include "Runtime/Device/Kernels/VertexKernels.h"
+#include "Runtime/DeviceKernels/VertexKernels.h"
 
 #include <cmath>
 #include <cstring>

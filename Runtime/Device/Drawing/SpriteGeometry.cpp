@@ -1,7 +1,7 @@
 #include "Runtime/Device/Drawing/SpriteGeometry.h"
 
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
-#include "Runtime/Device/Kernels/VertexKernels.h"
+#include "Runtime/DeviceKernels/VertexKernels.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 #include "Runtime/Cameras/Renderers/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Cameras/Renderers/IntermediateRendererList.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
 

@@ -1,6 +1,7 @@
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/MeshRendering/RendererLightmapIndices.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"
 

@@ -1,11 +1,11 @@
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/MeshRendering/VertexFormats.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <cstring>

@@ -13,6 +13,9 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxDeviceStats.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
+#include "Runtime/Materials/Shader.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
@@ -21,9 +24,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
-#include "Runtime/ShaderSystem/Materials/Material.h"
-#include "Runtime/ShaderSystem/Materials/MaterialsRegistration.h"
-#include "Runtime/ShaderSystem/Materials/Shader.h"
+#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
 #include "Runtime/Texturing/ScreenManager.h"
@@ -96,6 +97,7 @@ FrameFixture& Fixture()
         RegisterMaterials();
         RegisterCameras();
         RegisterMeshRendering();
+        RegisterRenderLoops();
         StartObjectModelForTests();
         static FrameScreen screen;
         SetScreenManager(&screen);

@@ -1,0 +1,106 @@
+#include "Runtime/Materials/MaterialBindingCalls.h"
+
+#include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/Texturing/Texture.h"
+
+namespace
+{
+Radir::Material& ScriptMaterial(ScriptingObjectPtr self)
+{
+    return *ScriptingObjectToNative<Radir::Material>(self);
+}
+
+// Scripts name properties by text; the material works on their ids.
+int32_t MaterialPropertyID(ScriptingStringPtr name)
+{
+    int32_t id = -1;
+    const CoreString text = name != nullptr ? ScriptingStringToUTF8(name) : CoreString();
+    FastPropertyName::Init(id, text.c_str());
+    return id;
+}
+
+void MaterialInternalCreateWithMaterial(ScriptingObjectPtr self, ScriptingObjectPtr source)
+{
+    Radir::Material* copy = Radir::Material::CreateMaterialCopy(*ScriptingObjectToNative<Radir::Material>(source), 0);
+    ConnectManagedWrapper(self, copy);
+}
+
+void MaterialSetColor(ScriptingObjectPtr self, ScriptingStringPtr name, const ColorRGBAf* color)
+{
+    ScriptMaterial(self).SetColor(MaterialPropertyID(name), *color);
+}
+
+void MaterialGetColor(ScriptingObjectPtr self, ScriptingStringPtr name, ColorRGBAf* color)
+{
+    *color = ScriptMaterial(self).GetColor(MaterialPropertyID(name));
+}
+
+void MaterialSetFloat(ScriptingObjectPtr self, ScriptingStringPtr name, float value)
+{
+    ScriptMaterial(self).SetFloat(MaterialPropertyID(name), value);
+}
+
+void MaterialSetTexture(ScriptingObjectPtr self, ScriptingStringPtr name, ScriptingObjectPtr texture)
+{
+    ScriptMaterial(self).SetTexture(
+        MaterialPropertyID(name), static_cast<Texture*>(ScriptingObjectGetCachedPtr(texture)));
+}
+
+ScriptingObjectPtr MaterialGetTexture(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    Texture* texture = ScriptMaterial(self).GetTexture(MaterialPropertyID(name));
+    return texture != nullptr ? GetManagedWrapper(texture) : nullptr;
+}
+
+// Scale only: the offset the material has stays.
+void MaterialSetTextureScale(ScriptingObjectPtr self, ScriptingStringPtr name, const Vector2f* scale)
+{
+    Radir::Material& material = ScriptMaterial(self);
+    const int32_t id = MaterialPropertyID(name);
+    const Vector4f current = material.GetTextureScaleAndOffset(id);
+    material.SetTextureScaleAndOffset(id, *scale, Vector2f(current.z, current.w));
+}
+
+void MaterialGetTextureScaleAndOffset(ScriptingObjectPtr self, ScriptingStringPtr name, Vector4f* scaleOffset)
+{
+    *scaleOffset = ScriptMaterial(self).GetTextureScaleAndOffset(MaterialPropertyID(name));
+}
+
+bool MaterialHasProperty(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    return ScriptMaterial(self).HasProperty(MaterialPropertyID(name));
+}
+
+void MaterialEnableKeyword(ScriptingObjectPtr self, ScriptingStringPtr keyword)
+{
+    ScriptMaterial(self).EnableKeyword(keyword != nullptr ? ScriptingStringToUTF8(keyword).c_str() : "");
+}
+
+void MaterialDisableKeyword(ScriptingObjectPtr self, ScriptingStringPtr keyword)
+{
+    ScriptMaterial(self).DisableKeyword(keyword != nullptr ? ScriptingStringToUTF8(keyword).c_str() : "");
+}
+} // namespace
+
+void RegisterMaterialBindingCalls()
+{
+    static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("Material::Internal_CreateWithMaterial", MaterialInternalCreateWithMaterial),
+        RADIR_ENGINE_CALL("Material::INTERNAL_CALL_SetColor", MaterialSetColor),
+        RADIR_ENGINE_CALL("Material::INTERNAL_CALL_GetColor", MaterialGetColor),
+        RADIR_ENGINE_CALL("Material::SetFloat", MaterialSetFloat),
+        RADIR_ENGINE_CALL("Material::SetTexture", MaterialSetTexture),
+        RADIR_ENGINE_CALL("Material::GetTexture", MaterialGetTexture),
+        RADIR_ENGINE_CALL("Material::INTERNAL_CALL_SetTextureScale", MaterialSetTextureScale),
+        RADIR_ENGINE_CALL("Material::Internal_GetTextureScaleAndOffset", MaterialGetTextureScaleAndOffset),
+        RADIR_ENGINE_CALL("Material::HasProperty", MaterialHasProperty),
+        RADIR_ENGINE_CALL("Material::EnableKeyword", MaterialEnableKeyword),
+        RADIR_ENGINE_CALL("Material::DisableKeyword", MaterialDisableKeyword),
+    };
+    ScriptingAddInternalCalls(calls);
+}

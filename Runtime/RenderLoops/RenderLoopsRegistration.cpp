@@ -1,0 +1,55 @@
+#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
+
+#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Player/ProgramModules.h"
+#include "Runtime/RenderLoops/RenderLoopContext.h"
+#include "Runtime/RenderLoops/RenderingCommandBuffer.h"
+#include "Runtime/RenderLoops/SkyboxRendering.h"
+
+namespace
+{
+void RetainCommandBuffer(RenderingCommandBuffer& buffer)
+{
+    buffer.AddRef();
+}
+
+void ReleaseCommandBufferReference(RenderingCommandBuffer& buffer)
+{
+    buffer.Release(RenderingCommandBuffer::kLabel);
+}
+
+void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& globals)
+{
+    buffer.Execute(globals);
+}
+
+void ReleaseCommandBufferTemporaries(RenderingCommandBuffer& buffer)
+{
+    buffer.ReleaseTemporaryRTs();
+}
+
+void RegisterRenderLoopsModule()
+{
+    RenderLoopHooks hooks;
+    hooks.renderLoop = &RenderCameraLoop;
+    hooks.createContext = &CreateRenderLoopContext;
+    hooks.deleteContext = &DeleteRenderLoopContext;
+    hooks.releaseBuiltinRenderTextures = &ReleaseBuiltinRenderTextures;
+    hooks.renderImageEffects = &RenderImageEffects;
+    hooks.getSkyboxMaterial = &GetCameraSkyboxMaterial;
+    hooks.renderSkybox = &RenderSkybox;
+    hooks.copyCommandBuffer = &RenderingCommandBuffer::CreateCopy;
+    hooks.retainCommandBuffer = &RetainCommandBuffer;
+    hooks.releaseCommandBuffer = &ReleaseCommandBufferReference;
+    hooks.executeCommandBuffer = &ExecuteCommandBuffer;
+    hooks.releaseCommandBufferTemporaries = &ReleaseCommandBufferTemporaries;
+    SetRenderLoopHooks(hooks);
+    GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseSkyboxMeshes);
+}
+} // namespace
+
+void RegisterRenderLoops()
+{
+    AddProgramModuleRegistration(&RegisterRenderLoopsModule);
+}

@@ -1,0 +1,116 @@
+// The sky meshes, the sky projection and the sky draws on the recording device.
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/Shader.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace
+{
+Shader* MakeSkyShader(int passes, bool grabFirst)
+{
+    std::string text = "Shader \"Test/Sky\" { SubShader { ";
+    if (grabFirst)
+        text += "GrabPass { } ";
+    for (int i = 0; i < passes; ++i)
+        text += "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
+    text += "} Fallback Off }";
+    auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
+    Object::AssignNewInstanceID(shader);
+    shader->SetScript(CoreString(text.c_str()));
+    return shader;
+}
+} // namespace
+
+TEST(Skybox, TheSphereIsUnitDirectionsRefinedTowardsTheHorizon)
+{
+    dynamic_array<Vector3f> vertices(kMemTempAlloc);
+    BuildSkyboxSphere(vertices);
+    ASSERT_EQ(vertices.size() % 3, 0u);
+    // 512 triangles after three subdivisions; the horizon refinements split some into three.
+    EXPECT_GT(vertices.size(), 512u * 3u);
+    int nearHorizon = 0;
+    for (const Vector3f& v : vertices)
+    {
+        EXPECT_NEAR(Magnitude(v), 1.0f, 1e-5f);
+        nearHorizon += std::fabs(v.y) < 0.25f ? 1 : 0;
+    }
+    dynamic_array<Vector3f> again(kMemTempAlloc);
+    BuildSkyboxSphere(again);
+    EXPECT_EQ(again.size(), vertices.size());
+    EXPECT_GT(nearHorizon, 0);
+}
+
+TEST_F(CameraTest, TheSkyProjectionKeepsTheSkyInsideTheDepthRange)
+{
+    Camera& camera = MakeCamera("Sky");
+    camera.SetNear(0.3f);
+    camera.SetFar(1000.0f);
+    const float skyNear = camera.GetNear() * 0.01f;
+    for (bool orthographic : {false, true})
+    {
+        camera.SetOrthographic(orthographic);
+        Matrix4x4f p = BuildSkyboxProjection(camera, skyNear);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &p.Get(2, 2), sizeof(bits));
+        EXPECT_EQ(bits, 0xBF7FFFEFu);
+        EXPECT_EQ(p.Get(3, 2), -1.0f);
+        EXPECT_FLOAT_EQ(p.Get(2, 3), -1.999999f * 0.003f);
+        if (orthographic)
+        {
+            EXPECT_EQ(p.Get(0, 0), 1.0f);
+            EXPECT_EQ(p.Get(3, 3), 1.0f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(p.Get(1, 1), camera.ProjectionForNearPlane(skyNear).Get(1, 1));
+        }
+    }
+}
+
+// A six-pass sky draws one cube face per pass; any other draws the sphere with every pass but
+// grabs.
+TEST_F(CameraTest, SixPassSkiesDrawTheCubeFacesAndOthersTheSphere)
+{
+    Camera& camera = MakeCamera("Sky");
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    Shader* six = MakeSkyShader(6, false);
+    Shader* sphere = MakeSkyShader(2, true);
+    if (!six->IsSupported() || !sphere->IsSupported())
+        GTEST_SKIP() << "the recording device builds no programs here";
+    Radir::Material* sixMaterial = Radir::Material::CreateMaterial(*six, 0);
+    Radir::Material* sphereMaterial = Radir::Material::CreateMaterial(*sphere, 0);
+
+    device.m_Draws.clear();
+    RenderSkybox(sixMaterial, camera);
+    ASSERT_EQ(device.m_Draws.size(), 6u);
+    for (int face = 0; face < 6; ++face)
+    {
+        ASSERT_EQ(device.m_Draws[size_t(face)].ranges.size(), 1u);
+        EXPECT_EQ(device.m_Draws[size_t(face)].ranges[0].firstVertex, face * 6);
+        EXPECT_EQ(device.m_Draws[size_t(face)].ranges[0].vertexCount, 6);
+        EXPECT_EQ(device.m_Draws[size_t(face)].streams[0].stride, 24u);
+    }
+
+    device.m_Draws.clear();
+    RenderSkybox(sphereMaterial, camera);
+    ASSERT_EQ(device.m_Draws.size(), 2u) << "the grab pass is skipped";
+    dynamic_array<Vector3f> vertices(kMemTempAlloc);
+    BuildSkyboxSphere(vertices);
+    EXPECT_EQ(device.m_Draws[0].ranges[0].vertexCount, int(vertices.size()));
+    EXPECT_EQ(device.m_Draws[0].streams[0].stride, 28u);
+
+    device.m_Draws.clear();
+    RenderSkybox(nullptr, camera);
+    EXPECT_TRUE(device.m_Draws.empty());
+    ReleaseSkyboxMeshes();
+    for (Object* object : std::initializer_list<Object*> {sixMaterial, sphereMaterial, six, sphere})
+        DestroyObjectNow(object);
+}

@@ -1,0 +1,74 @@
+#include "Runtime/ShaderDef/VariantCache.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+namespace ShaderDef
+{
+size_t VariantCache::FirstWordHash::operator()(const ShaderKeywordSet& key) const
+{
+    uint64_t h = key.words[0];
+    h = h + (h << 12) + 0x7ED55D16u;
+    h = h ^ (h >> 19);
+    h = h ^ 0xC761C23Cu;
+    h = h + (h << 5);
+    h = h + 0x165667B1u;
+    return size_t(h);
+}
+
+VariantCache::VariantCache()
+{
+    m_Map.set_empty_key(EmptyKey());
+}
+
+ShaderKeywordSet VariantCache::EmptyKey()
+{
+    ShaderKeywordSet empty;
+    empty.words[0] = ~uint64_t(0);
+    return empty;
+}
+
+bool VariantCache::Find(const ShaderKeywordSet& request, int32_t& variant) const
+{
+    if (request == EmptyKey())
+        return false;
+    auto it = m_Map.find(request);
+    if (it == m_Map.end())
+        return false;
+    variant = it->second;
+    return true;
+}
+
+void VariantCache::Insert(const ShaderKeywordSet& request, int32_t variant)
+{
+    // The map cannot hold its empty key: that one request is scored anew each time.
+    if (!(request == EmptyKey()))
+        m_Map[request] = variant;
+}
+
+void VariantCache::Clear()
+{
+    m_Map.clear();
+}
+
+int32_t VariantCache::FindBestVariant(const ShaderKeywordSet& request, std::span<const ShaderKeywordSet> keys,
+    std::span<const ShaderKeywordSet> unsupported)
+{
+    int32_t best = std::numeric_limits<int32_t>::min();
+    int32_t result = -1;
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        const ShaderKeywordSet& key = keys[i];
+        int32_t score = 0;
+        for (int w = 0; w < 2; ++w)
+            score += std::popcount(request.words[w] & key.words[w]) - 16 * std::popcount(key.words[w] & ~request.words[w]);
+        if (score > best && std::find(unsupported.begin(), unsupported.end(), key) == unsupported.end())
+        {
+            best = score;
+            result = int32_t(i);
+        }
+    }
+    return result;
+}
+} // namespace ShaderDef
