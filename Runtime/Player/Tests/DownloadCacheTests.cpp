@@ -432,6 +432,8 @@ TEST_F(DownloadCacheTest, BundleLoadsGetNoCacheFolderThatIsALink)
     InstallAssetBundleCacheHooks();
     const AssetBundleCacheHooks* hooks = GetAssetBundleCacheHooks();
     ASSERT_NE(hooks, nullptr);
+    // The manager's index thread ends before the test does.
+    GetCachingManager().GetCurrentCache().WaitForIndex();
     const std::string current = std::string(GetCachingManager().GetCurrentCache().GetFolderPath("", true).c_str());
     EXPECT_EQ(std::string(hooks->getCacheFolder().c_str()), current);
 
