@@ -17,6 +17,7 @@
 #include "ScriptApi/Core/RadirException.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Color32.h"
+#include "ScriptApi/Math/Keyframe.h"
 #include "ScriptApi/Math/Matrix4x4.h"
 #include "ScriptApi/Math/RectOffset.h"
 #include "ScriptApi/Math/Vector4.h"
@@ -63,7 +64,7 @@ public:
             = managed::MakeImageDefinition<RadirEngine::Object, RadirEngine::HideFlags, RadirEngine::Vector3,
                 RadirEngine::Quaternion, RadirEngine::RadirException, RadirEngine::Vector4, RadirEngine::Matrix4x4,
                 RadirEngine::Color32, RadirEngine::Color, RadirEngine::ISerializationCallbackReceiver,
-                RadirEngine::AnimationCurve, RadirEngine::Gradient, RadirEngine::RectOffset>(
+                RadirEngine::AnimationCurve, RadirEngine::Keyframe, RadirEngine::Gradient, RadirEngine::RectOffset>(
                 kEngineScriptImageName);
         AddEngineScriptClasses(engineClasses.classes, engineClasses.classCount);
         RegisterEngineScriptImage();
