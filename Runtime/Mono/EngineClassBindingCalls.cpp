@@ -114,11 +114,6 @@ void GizmosIgnore()
 {
 }
 
-// This platform has no cursor to show or hide.
-void CursorSetVisible(bool)
-{
-}
-
 // Only the main thread's unhandled exception ends the process; others leave it running.
 void UnhandledExceptionHandlerNative()
 {
@@ -141,7 +136,6 @@ void RegisterEngineClassBindingCalls()
         RADIR_ENGINE_CALL("AnimationCurve::Init", AnimationCurveInit),
         RADIR_ENGINE_CALL("CullingGroup::Dispose", CullingGroupDispose),
         RADIR_ENGINE_CALL("CullingGroup::FinalizerFailure", CullingGroupFinalizerFailure),
-        RADIR_ENGINE_CALL("Cursor::set_visible", CursorSetVisible),
         RADIR_ENGINE_CALL("Gizmos::INTERNAL_CALL_DrawLine", GizmosIgnore),
         RADIR_ENGINE_CALL("Gizmos::INTERNAL_CALL_DrawSphere", GizmosIgnore),
         RADIR_ENGINE_CALL("Gizmos::INTERNAL_CALL_DrawWireSphere", GizmosIgnore),
