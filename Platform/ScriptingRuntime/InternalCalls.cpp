@@ -1,6 +1,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
 
 #include <cstring>
 #include <mutex>
@@ -12,10 +13,17 @@ namespace managed
 {
 namespace
 {
+struct Registration
+{
+    void* function;
+    const char* origin;
+};
+
 struct Table
 {
     std::mutex mutex;
-    std::unordered_map<std::string, void*> functions;
+    std::unordered_map<std::string, Registration> functions;
+    int replacementScopes = 0;
 };
 
 Table& GetTable()
@@ -23,15 +31,61 @@ Table& GetTable()
     static Table* table = new Table;
     return *table;
 }
+
+const char* OriginName(const char* origin)
+{
+    if (origin == nullptr || *origin == '\0')
+        return "an unnamed registration";
+    // A source path is named by its file: build folders differ between machines.
+    const char* slash = std::strrchr(origin, '/');
+    return slash != nullptr ? slash + 1 : origin;
+}
 } // namespace
 
-void InternalCalls::Add(const char* name, const void* function)
+bool InternalCalls::Add(const char* name, const void* function, const char* origin)
+{
+    if (name == nullptr)
+        return false;
+    Table& table = GetTable();
+    std::string refusal;
+    {
+        std::lock_guard lock(table.mutex);
+        auto [slot, added] = table.functions.try_emplace(name, Registration {const_cast<void*>(function), origin});
+        if (added || table.replacementScopes > 0)
+        {
+            slot->second = {const_cast<void*>(function), origin};
+            return true;
+        }
+        refusal = std::string("Internal call \"") + name + "\" is registered twice, by "
+            + OriginName(slot->second.origin) + " and again by " + OriginName(origin)
+            + "; the first registration is kept.";
+    }
+    // Reported outside the lock: the message handler logs, which takes locks of its own.
+    Runtime::ReportMessage(refusal);
+    return false;
+}
+
+void InternalCalls::Replace(const char* name, const void* function)
 {
     if (name == nullptr)
         return;
     Table& table = GetTable();
     std::lock_guard lock(table.mutex);
-    table.functions.insert_or_assign(name, const_cast<void*>(function));
+    table.functions.insert_or_assign(name, Registration {const_cast<void*>(function), nullptr});
+}
+
+InternalCalls::ReplacementScope::ReplacementScope()
+{
+    Table& table = GetTable();
+    std::lock_guard lock(table.mutex);
+    ++table.replacementScopes;
+}
+
+InternalCalls::ReplacementScope::~ReplacementScope()
+{
+    Table& table = GetTable();
+    std::lock_guard lock(table.mutex);
+    --table.replacementScopes;
 }
 
 void* InternalCalls::Resolve(const char* resolutionName)
@@ -42,13 +96,13 @@ void* InternalCalls::Resolve(const char* resolutionName)
     std::lock_guard lock(table.mutex);
     std::string name = resolutionName;
     if (auto found = table.functions.find(name); found != table.functions.end())
-        return found->second;
+        return found->second.function;
     size_t parenthesis = name.find('(');
     if (parenthesis == std::string::npos)
         return nullptr;
     name.resize(parenthesis);
     auto found = table.functions.find(name);
-    return found != table.functions.end() ? found->second : nullptr;
+    return found != table.functions.end() ? found->second.function : nullptr;
 }
 
 size_t InternalCalls::GetCount()

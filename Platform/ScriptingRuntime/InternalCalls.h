@@ -11,8 +11,26 @@ namespace managed
 // Lock: a mutex guards the table; lookups happen once per extern method, so they are rare.
 namespace InternalCalls
 {
-// Registers a function; a name registered again keeps the later function.
-void Add(const char* name, const void* function);
+// Registers a function under a name. A name that is already registered keeps its first function:
+// the later registration is refused and reported through the runtime's message handler, naming
+// both registrations by `origin` (the registering source file; a string that lives as long as the
+// program, or null). Which function a script
+// gets must never depend on the order libraries register in. False when refused.
+bool Add(const char* name, const void* function, const char* origin = nullptr);
+// Puts a function in place of whatever the name had: a test double, or the real function back.
+void Replace(const char* name, const void* function);
+
+// While one is alive, Add replaces instead of refusing: for tests that register a library's real
+// calls again over their recording doubles.
+class ReplacementScope
+{
+public:
+    ReplacementScope();
+    ~ReplacementScope();
+    ReplacementScope(const ReplacementScope&) = delete;
+    ReplacementScope& operator=(const ReplacementScope&) = delete;
+};
+
 // The function for a resolution name "Namespace.Class::Method(ParameterTypes)": the whole name
 // first, then the part before "("; null when neither is registered.
 void* Resolve(const char* resolutionName);

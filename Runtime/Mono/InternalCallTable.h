@@ -9,6 +9,8 @@ struct InternalCallEntry
 {
     const char* name;
     const void* function;
+    // The binding file, named when another file registers the same call.
+    const char* origin = __builtin_FILE();
 };
 
 // Row of a "RadirEngine." call: RADIR_ENGINE_CALL("Transform::get_root", TransformGetRoot).
@@ -17,5 +19,5 @@ struct InternalCallEntry
 template<size_t N> void ScriptingAddInternalCalls(const InternalCallEntry (&entries)[N])
 {
     for (const InternalCallEntry& entry : entries)
-        ScriptingAddInternalCall(entry.name, entry.function);
+        ScriptingAddInternalCall(entry.name, entry.function, entry.origin);
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Mono/TransformBindingCalls.h"
 #include "Runtime/Mono/ValueTypeCalls.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -34,36 +35,49 @@ void RouteRuntimeMessage(const char* message)
 }
 } // namespace
 
-void ScriptingAddInternalCall(const char* name, const void* implementation)
+void ScriptingAddInternalCall(const char* name, const void* implementation, const char* origin)
 {
-    managed::InternalCalls::Add(name, implementation);
+    managed::InternalCalls::Add(name, implementation, origin);
 }
 
 void AddEngineInternalCallRegistration(InternalCallRegistration registration)
 {
-    GetRegistrations().push_back(registration);
+    // A library's registration function may be handed in by every set-up that uses it; its calls
+    // are registered once.
+    std::vector<InternalCallRegistration>& registrations = GetRegistrations();
+    if (std::find(registrations.begin(), registrations.end(), registration) == registrations.end())
+        registrations.push_back(registration);
 }
 
 void RegisterEngineInternalCalls()
 {
-    RegisterEngineClassBindingCalls();
-    RegisterAssetBindingCalls();
-    RegisterObjectBindingCalls();
-    RegisterTransformBindingCalls();
-    RegisterRectTransformUtilityCalls();
-    RegisterValueTypeCalls();
-    RegisterCoroutineBindingCalls();
-    RegisterMonoBehaviourBindingCalls();
-    for (InternalCallRegistration registration : GetRegistrations())
-        registration();
+    static bool s_BridgeCallsAdded = false;
+    static size_t s_RegistrationsRun = 0;
+    if (!s_BridgeCallsAdded)
+    {
+        s_BridgeCallsAdded = true;
+        RegisterEngineClassBindingCalls();
+        RegisterAssetBindingCalls();
+        RegisterObjectBindingCalls();
+        RegisterTransformBindingCalls();
+        RegisterRectTransformUtilityCalls();
+        RegisterValueTypeCalls();
+        RegisterCoroutineBindingCalls();
+        RegisterMonoBehaviourBindingCalls();
+    }
+    // By index: a registration may add further ones to the list.
+    std::vector<InternalCallRegistration>& registrations = GetRegistrations();
+    for (; s_RegistrationsRun < registrations.size(); ++s_RegistrationsRun)
+        registrations[s_RegistrationsRun]();
 }
 
 bool InitScriptingRuntime(
     const char* configurationFolder, const char* dataFolder, int argumentCount, const char* const* arguments)
 {
+    // The handler first: a refused registration is reported through it.
+    managed::Runtime::SetMessageHandler(&RouteRuntimeMessage);
     RegisterEngineInternalCalls();
     RegisterEngineScriptImage();
-    managed::Runtime::SetMessageHandler(&RouteRuntimeMessage);
     managed::Runtime::SetUnhandledExceptionPolicy(0);
     managed::Runtime::SetCommandLine(argumentCount, arguments);
     managed::Runtime::SetFolders(configurationFolder, dataFolder);

@@ -30,6 +30,11 @@ protected:
         EXPECT_NE(function, nullptr) << name;
         return reinterpret_cast<F>(function);
     }
+
+private:
+    // The engine's registrations replace the recording natives instead of being refused as
+    // duplicates, for the whole test (fixtures register further libraries in their own set-up).
+    managed::InternalCalls::ReplacementScope m_Replacing;
 };
 
 // A binding test with an input manager in its slot, for the input calls.

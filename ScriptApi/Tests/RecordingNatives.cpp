@@ -309,6 +309,6 @@ void RegisterRecordingNatives()
     if (current != nullptr && current != &SceneManagerLoadScene)
         s_BridgeSceneLoad = current;
     for (const NativeEntry& entry : kRecordingNatives)
-        ScriptingAddInternalCall(entry.name, entry.function);
+        managed::InternalCalls::Replace(entry.name, entry.function);
 }
 } // namespace ScriptApiTests

@@ -138,9 +138,11 @@ int32_t NoHits(Vector2*, Vector2*, managed::Object*, float, int32_t, float, floa
 // The per-frame paths reuse their arrays and pass the caller's results through.
 TEST_F(SceneApi, MouseDispatchAndNonAllocatingQueriesAllocateNothingPerFrame)
 {
-    ScriptingAddInternalCall("RadirEngine.Camera::get_allCamerasCount", reinterpret_cast<const void*>(&NoCameras));
-    ScriptingAddInternalCall("RadirEngine.Camera::GetAllCameras", reinterpret_cast<const void*>(&FillNoCameras));
-    ScriptingAddInternalCall("RadirEngine.Physics2D::INTERNAL_CALL_RaycastNonAlloc", reinterpret_cast<const void*>(&NoHits));
+    managed::InternalCalls::Replace(
+        "RadirEngine.Camera::get_allCamerasCount", reinterpret_cast<const void*>(&NoCameras));
+    managed::InternalCalls::Replace("RadirEngine.Camera::GetAllCameras", reinterpret_cast<const void*>(&FillNoCameras));
+    managed::InternalCalls::Replace(
+        "RadirEngine.Physics2D::INTERNAL_CALL_RaycastNonAlloc", reinterpret_cast<const void*>(&NoHits));
     auto* results = RadirEngine::RaycastHit2DArray::New(4);
     RadirEngine::SendMouseEvents::DoSendMouseEvents(1); // the first frame makes the camera array
     const size_t allocatedBefore = managed::Heap::GetThreadAllocatedBytes();

@@ -1,5 +1,6 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/Tests/RuntimeEnvironment.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,11 +57,38 @@ std::string MissingMessage()
 }
 } // namespace
 
-TEST_F(ManagedInternalCallTest, ALaterRegistrationOfANameWins)
+// Which function a script gets must not hang on the order libraries register in.
+TEST_F(ManagedInternalCallTest, ASecondRegistrationOfANameIsRefusedNamingBoth)
 {
-    managed::InternalCalls::Add("Tests.Calls::Twice", reinterpret_cast<const void*>(&First));
-    managed::InternalCalls::Add("Tests.Calls::Twice", reinterpret_cast<const void*>(&Second));
-    EXPECT_EQ(managed::InternalCalls::Resolve("Tests.Calls::Twice()"), reinterpret_cast<void*>(&Second));
+    static std::vector<std::string>* s_messages = nullptr;
+    std::vector<std::string> messages;
+    s_messages = &messages;
+    managed::Runtime::SetMessageHandler([](const char* message) { s_messages->push_back(message); });
+    using managed::InternalCalls::Add;
+    const void* first = reinterpret_cast<const void*>(&First);
+    const void* second = reinterpret_cast<const void*>(&Second);
+
+    EXPECT_TRUE(Add("Tests.Calls::Twice", first, "/build/one/Runtime/FirstBindings.cpp"));
+    EXPECT_FALSE(Add("Tests.Calls::Twice", second, "SecondBindings.cpp"));
+    EXPECT_FALSE(Add("Tests.Calls::Twice", first, nullptr)) << "the same library registered again";
+    EXPECT_EQ(managed::InternalCalls::Resolve("Tests.Calls::Twice()"), first);
+    EXPECT_EQ(messages,
+        (std::vector<std::string> {"Internal call \"Tests.Calls::Twice\" is registered twice, by FirstBindings.cpp and "
+                                   "again by SecondBindings.cpp; the first registration is kept.",
+            "Internal call \"Tests.Calls::Twice\" is registered twice, by FirstBindings.cpp and again by an unnamed "
+            "registration; the first registration is kept."}));
+
+    // Tests put doubles in place and the real functions back.
+    {
+        managed::InternalCalls::ReplacementScope replacing;
+        EXPECT_TRUE(Add("Tests.Calls::Twice", second, "SecondBindings.cpp"));
+    }
+    EXPECT_EQ(managed::InternalCalls::Resolve("Tests.Calls::Twice()"), second);
+    managed::InternalCalls::Replace("Tests.Calls::Twice", first);
+    EXPECT_EQ(managed::InternalCalls::Resolve("Tests.Calls::Twice()"), first);
+    EXPECT_FALSE(Add("Tests.Calls::Twice", second, "SecondBindings.cpp")) << "refused again once the scope ends";
+    EXPECT_EQ(messages.size(), 3u);
+    managed::Runtime::SetMessageHandler(nullptr);
 }
 
 TEST_F(ManagedInternalCallTest, ResolutionTriesTheWholeNameThenTheNameWithoutParameters)

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ManagedStringArg.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/Mono/Tests/MonoLogRecorder.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
@@ -147,7 +148,7 @@ int32_t SecondAnswer()
 }
 } // namespace
 
-TEST(ScriptingInternalCalls, ALaterRegistrationWinsAndAMissingOneRaises)
+TEST(ScriptingInternalCalls, AMissingOneRaisesAndASecondRegistrationIsLoggedAndIgnored)
 {
     ScriptingMethodPtr call = ScriptingFindMethod(TestClass("Derived"), "CallAnswer", 0);
     ASSERT_NE(call, nullptr);
@@ -160,13 +161,19 @@ TEST(ScriptingInternalCalls, ALaterRegistrationWinsAndAMissingOneRaises)
     ASSERT_NE(exception, nullptr);
     EXPECT_STREQ(ScriptingClassGetName(ScriptingObjectGetClass(exception)), "MissingMethodException");
 
+    MonoTests::LogRecorder log;
     ScriptingAddInternalCall("MonoTests.Derived::Answer", reinterpret_cast<const void*>(&FirstAnswer));
     ScriptingAddInternalCall("MonoTests.Derived::Answer", reinterpret_cast<const void*>(&SecondAnswer));
+    ASSERT_EQ(MonoTests::LogRecorder::Entries().size(), 1u);
+    EXPECT_EQ(MonoTests::LogRecorder::Entries()[0].mode, kLogModeError);
+    EXPECT_EQ(MonoTests::LogRecorder::Entries()[0].message,
+        "Internal call \"MonoTests.Derived::Answer\" is registered twice, by ScriptingAPITests.cpp and again by "
+        "ScriptingAPITests.cpp; the first registration is kept.");
     ScriptingObjectPtr result
         = ScriptingMethodInvoke(MakeScriptingMethod(call), target, arguments, &exception, false);
     ASSERT_EQ(exception, nullptr) << MessageOf(exception);
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(result)), 2);
+    EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(result)), 1);
 }
 
 TEST(ScriptingStrings, UTF8ConversionKeepsLoneSurrogates)
