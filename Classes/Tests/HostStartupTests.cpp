@@ -4,6 +4,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Image/Decoders/PngDecoder.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -15,13 +16,13 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/HostKeyboard.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
-#include "Runtime/Image/Decoders/PngDecoder.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
@@ -30,12 +31,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,8 +105,8 @@ class HostStartupTests : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Bundle = pattern;
         m_DataFolder = m_Bundle + "/Data";
     }
@@ -314,6 +316,40 @@ TEST_F(HostStartupTests, ErrorsDuringTheRunEndWithStatusOneAndReachTheErrorLog)
         std::filesystem::remove_all(m_DataFolder);
         std::filesystem::remove(errorLog);
     }
+}
+
+// Every library the player registers hands its script calls in once: a name claimed twice would
+// leave scripts with whichever library registered first.
+TEST_F(HostStartupTests, ThePlayerRegistersNoInternalCallTwice)
+{
+    BuildData(SampleDataOptions {});
+    const ChildResult run = RunPlayer({"--frames", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("registered twice"), std::string::npos) << run.output;
+}
+
+// The keyboard a script left up goes before the old level does.
+TEST_F(HostStartupTests, ALevelLoadHidesTheKeyboardBeforeItUnloads)
+{
+    BuildData(SampleDataOptions {});
+    const std::string bundle = m_Bundle;
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            static std::vector<std::string> steps;
+            HostKeyboardHooks keyboard;
+            keyboard.isActive = [] { return true; };
+            keyboard.hide = [] { steps.push_back("hide keyboard"); };
+            SetHostKeyboardHooks(keyboard);
+            StartEngineThroughTheHost(bundle);
+            GetGlobalCallbacks().earlierScenesUnloadedForSingleLoad.Register([] { steps.push_back("unloaded"); });
+            LoadLevelZero(false);
+            for (const std::string& step : steps)
+                std::printf("step: %s\n", step.c_str());
+            std::fflush(stdout);
+            return steps == std::vector<std::string> {"hide keyboard", "unloaded"} ? 0 : 1;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)

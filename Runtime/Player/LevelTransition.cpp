@@ -15,6 +15,7 @@
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
@@ -64,7 +65,14 @@ void ResetLevelLoadTiming()
         timeManager->NotifySceneLoaded();
 }
 
+void HideOnScreenKeyboard()
+{
+    if (void (*hide)() = GetPlayerHostServices().hideOnScreenKeyboard)
+        hide();
+}
+
 const LevelLoadHooks kLevelTransitionHooks = {
+    &HideOnScreenKeyboard,
     &UnloadPreviousLevel,
     &ResetAfterLevelLoad,
     &ResetLevelLoadTiming,

@@ -9,6 +9,7 @@ struct PlayerHostServices
     void (*savePlayerPreferences)() = nullptr;    // shut-down, once the loading thread stopped
     void (*resetTouchState)() = nullptr;          // shut-down, after the scripting runtime
     void (*shutdownHardwareReport)() = nullptr;   // shut-down, the last step
+    void (*hideOnScreenKeyboard)() = nullptr; // a single or first-scene load, before it unloads
 };
 
 const PlayerHostServices& GetPlayerHostServices();

@@ -3,15 +3,15 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Mono/ScriptingStartup.h"
-#include "Runtime/Player/Screenshots.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/AssetCatalogFileSystemHandler.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Platform/iOS/HostKeyboard.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Platform/iOS/WebRequest/HardwareInfoReporter.h"
@@ -20,6 +20,7 @@
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/Screenshots.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,7 @@ void InstallHostLoopServices()
     host.resetTouchState = &ShutdownInput;
     host.initializeHardwareReport = &SendProcessHardwareReport;
     host.shutdownHardwareReport = &ShutdownProcessHardwareReport;
+    host.hideOnScreenKeyboard = &HostApiHideKeyboard;
     SetPlayerHostServices(host);
     InstallScreenManagerServices();
 }

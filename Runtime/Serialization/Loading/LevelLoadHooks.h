@@ -4,6 +4,8 @@
 // object model. Null entries are skipped.
 struct LevelLoadHooks
 {
+    // Hides the on-screen keyboard, first in a single or first-scene activation.
+    void (*hideOnScreenKeyboard)();
     // Destroys the previous level's objects and scenes and reports the time it took.
     void (*unloadPreviousLevel)();
     // The player's after-level-load step.

@@ -273,7 +273,10 @@ void LoadSceneOperation::AwakeSceneObjects()
 
 void LoadSceneOperation::ActivateSingleOrFirstScene()
 {
-    // This platform shows no on-screen keyboard during loads and has no audio module to tell.
+    const LevelLoadHooks* hooks = GetLevelLoadHooks();
+    if (hooks != nullptr && hooks->hideOnScreenKeyboard != nullptr)
+        hooks->hideOnScreenKeyboard();
+
     dynamic_array<Object*> marked(kMemTempAlloc);
     if (RuntimeSceneManager* sceneManager = GetRuntimeSceneManagerPtr())
     {
@@ -289,7 +292,6 @@ void LoadSceneOperation::ActivateSingleOrFirstScene()
         }
     }
 
-    const LevelLoadHooks* hooks = GetLevelLoadHooks();
     if (hooks != nullptr && hooks->unloadPreviousLevel != nullptr)
         hooks->unloadPreviousLevel();
 

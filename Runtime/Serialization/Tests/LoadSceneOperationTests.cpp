@@ -36,6 +36,7 @@ void RecordLevelWasLoaded(Object*, int, MessageArgument& argument)
 }
 
 const LevelLoadHooks kRecordingHooks = {
+    [] { s_Steps.push_back("hideKeyboard"); },
     []
     {
         // The kept object carries hide flag 4 exactly while the world is unloaded.
@@ -335,9 +336,9 @@ TEST_F(LoadSceneOperationTest, LevelStepsAndLevelWasLoadedByLoadMode)
         std::vector<int> levelWasLoaded;
     };
     const Case cases[] = {
-        {RuntimeSceneManager::kLoadSingle, {"unload(kept)", "afterLoad", "timing"}, {3, 3, 3}},
+        {RuntimeSceneManager::kLoadSingle, {"hideKeyboard", "unload(kept)", "afterLoad", "timing"}, {3, 3, 3}},
         {RuntimeSceneManager::kLoadAdditive, {}, {}},
-        {RuntimeSceneManager::kLoadFirstScene, {"unload(kept)", "afterLoad", "timing"}, {}},
+        {RuntimeSceneManager::kLoadFirstScene, {"hideKeyboard", "unload(kept)", "afterLoad", "timing"}, {}},
     };
     const std::string path = WriteScene("level3", 2, 1, true);
     for (const Case& test : cases)
