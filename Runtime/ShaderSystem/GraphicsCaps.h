@@ -223,6 +223,10 @@ struct GraphicsCaps
     bool hasMultisampledRenderToTexture = false;
     bool hasS3TC = false;
     bool hasSRGBBlitControl = false;
+    // Driver workarounds no OpenGL ES rule turns on; a back end whose driver needs one sets it.
+    bool finishBeforeTextureUpload = false; // glFinish once a frame before the first texture upload
+    bool avoidZeroColorMask = false; // "no colour write" keeps the colour through blending instead
+    bool linearTargetsSkipSRGBWrite = false; // sRGB write stays off while a linear render texture is bound
     bool allowsDeferredShading = false;
     bool hasStencil = true;
     bool hasTwoSidedStencil = true;

@@ -114,6 +114,7 @@ struct DeviceStateGLES
     bool requestedSRGBWrite = false;
     int appliedSRGBWrite = -1; // -1 unknown
     int linearTarget = -1; // the current target is a linear off-screen one; -1 unknown
+    bool finishedThisFrame = false; // glFinish issued for a texture upload in this frame
 };
 
 // The state record of the GL device that was initialised last; null before. The GL layer and

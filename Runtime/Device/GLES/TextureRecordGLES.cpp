@@ -73,7 +73,8 @@ void SetTextureParamsGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t t
         settings.hasMipMap, settings.compareMode, settings.mipBias, settings.colorSpace);
 }
 
-TextureRecordGLES& PrepareTextureUploadGLES(GLInterfaceGLES& gl, int32_t textureID, int targetIndex)
+TextureRecordGLES& PrepareTextureUploadGLES(
+    GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int targetIndex)
 {
     TextureRecordGLES& record = GetOrCreateTextureRecordGLES(textureID);
     if (record.name == 0)
@@ -81,20 +82,25 @@ TextureRecordGLES& PrepareTextureUploadGLES(GLInterfaceGLES& gl, int32_t texture
         record.name = gl.GenTexture();
         record.targetIndex = uint32_t(targetIndex);
     }
+    if (GetGraphicsCaps().finishBeforeTextureUpload && record.name != 0 && !state.finishedThisFrame)
+    {
+        gl.gl.glFinish();
+        state.finishedThisFrame = true;
+    }
     return record;
 }
 
 void UploadTexture2DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int dimension,
     const uint8_t* data, size_t size, int width, int height, int format, int mipCount, int colorSpace)
 {
-    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, dimension);
+    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, state, textureID, dimension);
     UploadTextureGLES(gl, &state, record.name, 2, format, data, size, 0, width, height, 1, mipCount, colorSpace == 1);
 }
 
 void UploadTextureSubData2DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
     size_t size, int mipLevel, int x, int y, int width, int height, int format, int colorSpace)
 {
-    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, 2);
+    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, state, textureID, 2);
     UploadTextureSubImageGLES(
         gl, &state, record.name, format, data, size, mipLevel, x, y, width, height, colorSpace == 1);
 }
@@ -102,7 +108,7 @@ void UploadTextureSubData2DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int
 void UploadTextureCubeGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
     size_t size, size_t faceDataSize, int faceSize, int format, int mipCount, int colorSpace)
 {
-    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, 4);
+    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, state, textureID, 4);
     UploadTextureGLES(gl, &state, record.name, 4, format, data, size, faceDataSize, faceSize, faceSize, 1, mipCount,
         colorSpace == 1);
 }
@@ -110,14 +116,14 @@ void UploadTextureCubeGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t 
 void UploadTexture3DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, const uint8_t* data,
     size_t size, int width, int height, int depth, int format, int mipCount)
 {
-    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, 3);
+    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, state, textureID, 3);
     UploadTextureGLES(gl, &state, record.name, 3, format, data, size, 0, width, height, depth, mipCount, false);
 }
 
 SparseTextureInfo CreateSparseTextureRecordGLES(
     GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int width, int height, int format, int mipCount)
 {
-    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, textureID, 2);
+    const TextureRecordGLES& record = PrepareTextureUploadGLES(gl, state, textureID, 2);
     return CreateSparseTextureGLES(gl, &state, textureID, record.name, width, height,
         gl.tables.FormatRowForTexture(format, false), mipCount);
 }

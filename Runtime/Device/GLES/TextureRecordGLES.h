@@ -38,8 +38,10 @@ TextureRecordGLES& GetOrCreateTextureRecordGLES(int32_t textureID);
 void SetTexturesGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int count, const GfxTextureBinding* bindings);
 void SetTextureParamsGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int dimension,
     const GfxSamplerSettings& settings);
-// The record of an upload's texture with its GL name made (target index for a new name).
-TextureRecordGLES& PrepareTextureUploadGLES(GLInterfaceGLES& gl, int32_t textureID, int targetIndex);
+// The record of an upload's texture with its GL name made (target index for a new name). With
+// the finish-before-upload workaround, the frame's first upload waits for the GPU first.
+TextureRecordGLES& PrepareTextureUploadGLES(
+    GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int targetIndex);
 // Uploads through the texture upload code, which refuses data shorter than the levels need.
 void UploadTexture2DGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int dimension,
     const uint8_t* data, size_t size, int width, int height, int format, int mipCount, int colorSpace);

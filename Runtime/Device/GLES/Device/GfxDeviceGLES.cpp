@@ -175,7 +175,8 @@ void GfxDeviceGLES::EndFrame()
     if (GetGraphicsCaps().gl.hasInvalidateFramebuffer && m_GL.BoundFramebuffer(0) == framebuffers.DefaultFramebuffer())
         framebuffers.InvalidateAttachments(0, true);
     GetBufferManager().AdvanceFrame();
-    // The per-frame finish before texture uploads comes with the texture path.
+    if (GetGraphicsCaps().finishBeforeTextureUpload)
+        m_State.finishedThisFrame = false;
     insideFrame = false;
 }
 

@@ -83,10 +83,17 @@ const DeviceRasterState* GfxDeviceGLES::CreateRasterState(const RasterStateDesc&
 void GfxDeviceGLES::InitRenderState()
 {
     m_State.defaultDepthState = FromHandle<DepthStateGLES>(CreateDepthState(DepthStateDesc {}));
-    // Drivers that mishandle a zero colour mask would keep the colour through blending instead;
-    // no OpenGL ES driver is marked so.
+    // Drivers that mishandle a zero colour mask keep the colour through blending instead.
     BlendStateDesc noColor;
     noColor.writeMask = 0;
+    if (GetGraphicsCaps().avoidZeroColorMask)
+    {
+        noColor.writeMask = kColorWriteAll;
+        noColor.sourceColor = kBlendFactorZero;
+        noColor.destinationColor = kBlendFactorOne;
+        noColor.sourceAlpha = kBlendFactorZero;
+        noColor.destinationAlpha = kBlendFactorOne;
+    }
     m_State.noColorWriteState = FromHandle<BlendStateGLES>(CreateBlendState(noColor));
     for (GLuint& sampler : m_State.presetSamplers)
         sampler = 0;
@@ -307,8 +314,8 @@ void GfxDeviceGLES::UpdateSRGBWrite()
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (!caps.hasSRGBBlitControl)
         return;
-    // No back end here marks linear targets as not converting, so the request decides.
-    const int effective = m_State.requestedSRGBWrite ? 1 : 0;
+    const bool linearTarget = caps.linearTargetsSkipSRGBWrite && m_State.linearTarget == 1;
+    const int effective = m_State.requestedSRGBWrite && !linearTarget ? 1 : 0;
     if (effective == m_State.appliedSRGBWrite)
         return;
     if (caps.gl.hasSRGBWriteControl)

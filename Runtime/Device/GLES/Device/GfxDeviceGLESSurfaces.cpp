@@ -41,8 +41,17 @@ DeviceContextGLES GfxDeviceGLES::GetSurfaceContext()
 
 void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
 {
-    if (GetFramebufferManager().SetRenderTargets(setup))
-        ++frameStats.renderTargetChanges;
+    if (!GetFramebufferManager().SetRenderTargets(setup))
+        return;
+    ++frameStats.renderTargetChanges;
+    if (!GetGraphicsCaps().linearTargetsSkipSRGBWrite)
+        return;
+    // Linear: no colour surface is sRGB and the first is not the screen's.
+    bool linear = setup.color[0] != nullptr && !setup.color[0]->isBackBuffer;
+    for (int i = 0; i < setup.colorCount && i < RenderTargetSetup::kMaxColorSurfaces; ++i)
+        linear = linear && (setup.color[i] == nullptr || (setup.color[i]->flags & kSurfaceSRGB) == 0);
+    m_State.linearTarget = linear ? 1 : 0;
+    UpdateSRGBWrite();
 }
 
 void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)

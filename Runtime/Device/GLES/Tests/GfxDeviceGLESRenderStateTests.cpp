@@ -24,6 +24,7 @@ class GfxDeviceGLESRenderStateTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        SetUpCaps();
         if (!MakeTestGLContext(2))
             GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
         RegisterGfxDeviceGLES();
@@ -43,6 +44,9 @@ protected:
         SetHostRenderingApi(kHostRenderingApiNone);
         GetGraphicsCaps() = GraphicsCaps {};
     }
+
+    // Capabilities a test forces before the device is made.
+    virtual void SetUpCaps() { }
 
     GLint Get(GLenum parameter)
     {
@@ -254,3 +258,83 @@ TEST_F(GfxDeviceGLESRenderStateTest, FrontFaceFollowsInvertedCullingAndNegativeS
     EXPECT_EQ(recorder->Counts().glFrontFace, 0);
 }
 } // namespace
+
+// Drivers that mishandle a zero colour mask get "no colour write" as blending that keeps the target.
+class AvoidZeroColorMaskTest : public GfxDeviceGLESRenderStateTest
+{
+protected:
+    void SetUpCaps() override { GetGraphicsCaps().avoidZeroColorMask = true; }
+};
+
+TEST_F(AvoidZeroColorMaskTest, NoColourWriteBlendsZeroWithOneInsteadOfMaskingEverything)
+{
+    BlendStateDesc noWrite;
+    noWrite.writeMask = 0;
+    device->SetBlendState(device->CreateBlendState(noWrite));
+    GLboolean mask[4] = {0, 0, 0, 0};
+    GetBooleans(GL_COLOR_WRITEMASK, mask);
+    EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+    EXPECT_TRUE(Enabled(GL_BLEND));
+    EXPECT_EQ(Get(GL_BLEND_SRC_RGB), GL_ZERO);
+    EXPECT_EQ(Get(GL_BLEND_DST_RGB), GL_ONE);
+    EXPECT_EQ(Get(GL_BLEND_SRC_ALPHA), GL_ZERO);
+    EXPECT_EQ(Get(GL_BLEND_DST_ALPHA), GL_ONE);
+}
+
+TEST_F(GfxDeviceGLESRenderStateTest, MesaNeedsNoneOfTheDriverWorkarounds)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    EXPECT_FALSE(caps.finishBeforeTextureUpload);
+    EXPECT_FALSE(caps.avoidZeroColorMask);
+    EXPECT_FALSE(caps.linearTargetsSkipSRGBWrite);
+}
+
+// Where linear targets must not convert, sRGB write follows the bound target as well as the request.
+TEST_F(GfxDeviceGLESRenderStateTest, SRGBWriteStaysOffWhileALinearTargetIsBound)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasSRGBBlitControl = true;
+    caps.linearTargetsSkipSRGBWrite = true;
+    caps.gl.hasSRGBWriteControl = false; // the decision only: no GL switch to flip on every driver
+    const DeviceStateGLES& state = *GetCurrentDeviceStateGLES();
+    auto surface = [](uint32_t flags, bool backBuffer)
+    {
+        RenderSurfaceGLES surface = {};
+        surface.width = surface.height = 16;
+        surface.isColor = true;
+        surface.isBackBuffer = backBuffer;
+        surface.flags = flags | kSurfaceNoStorage;
+        return surface;
+    };
+    RenderSurfaceGLES linear = surface(0, false);
+    RenderSurfaceGLES srgb = surface(kSurfaceSRGB, false);
+    RenderSurfaceGLES screen = surface(0, true);
+    struct Case
+    {
+        const char* name;
+        RenderSurfaceGLES* color[2];
+        int colorCount;
+        int applied;
+    } cases[] = {
+        {"linear render texture", {&linear}, 1, 0},
+        {"sRGB render texture", {&srgb}, 1, 1},
+        {"the screen", {&screen}, 1, 1},
+        {"an sRGB surface among linear ones", {&linear, &srgb}, 2, 1},
+        {"two linear surfaces", {&linear, &linear}, 2, 0},
+    };
+    device->SetSRGBWrite(true);
+    for (const Case& test : cases)
+    {
+        RenderTargetSetup setup;
+        setup.color[0] = test.color[0];
+        setup.color[1] = test.color[1];
+        setup.colorCount = test.colorCount;
+        setup.depthSurface = nullptr;
+        setup.flags = kRenderTargetForceSet;
+        device->SetRenderTargets(setup);
+        EXPECT_EQ(state.appliedSRGBWrite, test.applied) << test.name;
+    }
+    // Off when asked, whatever the target.
+    device->SetSRGBWrite(false);
+    EXPECT_EQ(state.appliedSRGBWrite, 0);
+}

@@ -69,3 +69,35 @@ TEST_F(TextureRecordTest, TheDeviceRefusesUploadsShorterThanTheirLevels)
     EXPECT_EQ(recorder.Counts().glTexSubImage2D + recorder.Counts().glTexImage2D, 2);
     device->DeleteTexture(id);
 }
+
+// The workaround's glFinish comes once a frame, before the frame's first upload of any kind.
+TEST_F(TextureRecordTest, FinishBeforeUploadRunsOncePerFrameWhenTheCapabilityAsks)
+{
+    EXPECT_FALSE(GetGraphicsCaps().finishBeforeTextureUpload) << "no OpenGL ES rule asks for it";
+    const std::vector<uint8_t> pixels(8 * 8 * 4 * 6, 7);
+    struct Case
+    {
+        bool finish;
+        int finishesInFirstFrame;
+        int finishesInSecondFrame;
+    } cases[] = {{false, 0, 0}, {true, 1, 1}};
+    for (const Case& test : cases)
+    {
+        GetGraphicsCaps().finishBeforeTextureUpload = test.finish;
+        const int32_t a = device->CreateTextureID();
+        const int32_t b = device->CreateTextureID();
+        GLCallRecorder recorder(*gl);
+        device->UploadTexture2D(a, 2, pixels.data(), 256, 8, 8, kTexFormatRGBA32, 1, 0, 0);
+        device->UploadTextureSubData2D(a, pixels.data(), 64, 0, 0, 0, 4, 4, kTexFormatRGBA32, 0);
+        device->UploadTextureCube(b, pixels.data(), pixels.size(), 256, 8, kTexFormatRGBA32, 1, 0, 0);
+        EXPECT_EQ(recorder.Counts().glFinish, test.finishesInFirstFrame) << test.finish;
+        device->EndFrame();
+        device->UploadTexture2D(a, 2, pixels.data(), 256, 8, 8, kTexFormatRGBA32, 1, 0, 0);
+        device->UploadTexture2D(a, 2, pixels.data(), 256, 8, 8, kTexFormatRGBA32, 1, 0, 0);
+        EXPECT_EQ(recorder.Counts().glFinish, test.finishesInFirstFrame + test.finishesInSecondFrame) << test.finish;
+        device->EndFrame();
+        DeleteTextureGLES(*gl, *state, a);
+        DeleteTextureGLES(*gl, *state, b);
+    }
+    GetGraphicsCaps().finishBeforeTextureUpload = false;
+}
