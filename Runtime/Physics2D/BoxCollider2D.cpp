@@ -84,6 +84,17 @@ void BoxCollider2D::Reset()
     m_Size = Vector2f(1.0f, 1.0f);
 }
 
+void BoxCollider2D::ResetAfterAdd()
+{
+    Super::ResetAfterAdd();
+    Vector2f center;
+    Vector2f extents;
+    if (!GetRendererBoundsToFit(center, extents))
+        return;
+    m_Size = Vector2f(2.0f * extents.x, 2.0f * extents.y);
+    m_Offset = center;
+}
+
 void BoxCollider2D::CheckConsistency()
 {
     Super::CheckConsistency();

@@ -19,6 +19,8 @@ public:
     ~BoxCollider2D() override;
 
     void Reset() override;
+    // Fits the collider to the bounds of a renderer on its game object, when it has one.
+    void ResetAfterAdd() override;
     void CheckConsistency() override;
     RADIR_DECLARE_RUN_TRANSFER
 

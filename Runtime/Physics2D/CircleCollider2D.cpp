@@ -8,6 +8,7 @@
 #include "Runtime/Physics2D/Solver/Dynamics/b2Fixture.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
+#include <algorithm>
 #include <cmath>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(CircleCollider2D)
@@ -30,6 +31,17 @@ void CircleCollider2D::Reset()
 {
     Super::Reset();
     m_Radius = 0.5f;
+}
+
+void CircleCollider2D::ResetAfterAdd()
+{
+    Super::ResetAfterAdd();
+    Vector2f center;
+    Vector2f extents;
+    if (!GetRendererBoundsToFit(center, extents))
+        return;
+    m_Radius = ClampPhysics2D(std::max(extents.x, extents.y), kCircleRadiusMin, kCircleRadiusMax);
+    m_Offset = center;
 }
 
 void CircleCollider2D::CheckConsistency()

@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/Collider2D.h"
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
@@ -96,6 +97,17 @@ void Collider2D::CheckConsistency()
 bool Collider2D::IsActiveAndPresent() const
 {
     return GetGameObjectPtr() != nullptr && GetGameObject().IsActiveInHierarchy();
+}
+
+bool Collider2D::GetRendererBoundsToFit(Vector2f& center, Vector2f& extents) const
+{
+    Vector3f center3;
+    Vector3f extents3;
+    if (GetGameObjectPtr() == nullptr || !CalculateLocalRendererBounds(GetGameObject(), center3, extents3))
+        return false;
+    center = Vector2f(center3.x, center3.y);
+    extents = Vector2f(extents3.x, extents3.y);
+    return true;
 }
 
 void Collider2D::OnAfterLoad(AwakeFromLoadMode mode)

@@ -71,6 +71,9 @@ public:
 protected:
     void SetShapeInvalid() { m_ShapeInvalid = 1; }
     bool IsActiveAndPresent() const;
+    // The bounds of a renderer on the game object, in the game object's own space, that a new
+    // collider fits itself to; false when there is no renderer or its bounds are empty.
+    bool GetRendererBoundsToFit(Vector2f& center, Vector2f& extents) const;
 
 private:
     int32_t m_ShapeInvalid = 0;

@@ -1,6 +1,9 @@
 #include "Runtime/Physics2D/Tests/Physics2DTestSupport.h"
 
 #include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
@@ -284,4 +287,41 @@ TEST_F(Physics2DTest, DensityReachesFixturesOnlyUnderAutomaticMass)
     box.Recreate(false, nullptr);
     EXPECT_FLOAT_EQ(box.GetFixtures()[0]->m_density, 3.0f);
     EXPECT_NEAR(body.m_Mass, 3.0f, 1e-4f) << "the body takes the mass of a 1 x 1 box of density 3";
+}
+
+// A collider added beside a renderer takes the renderer's bounds in its own game object's space,
+// whatever the parent's scale and rotation; with no renderer it keeps its reset values.
+TEST_F(Physics2DTest, CollidersAddedBesideASpriteRendererFitItsLocalBounds)
+{
+    // 2 x 1 units with the pivot a quarter in: it spans x -0.5 .. 1.5.
+    auto* sprite
+        = static_cast<Sprite*>(Object::CreateByClassID(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite->CreateFromTexture(nullptr, Rectf(0, 0, 200, 100), Vector2f(0.25f, 0.5f), 0, 0, Vector4f(), 100.0f);
+    Radir::GameObject& parent = MakeGameObject("parent");
+    parent.GetTransform()->SetLocalScale(Vector3f(3.0f, 0.5f, 1.0f));
+    parent.GetTransform()->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), 0.5f));
+    Radir::GameObject& drawn = MakeGameObject("drawn", Vector3f(1.0f, 2.0f, 0.0f), parent.GetTransform());
+    Radir::GameObject& bare = MakeGameObject("bare");
+    CoreString error;
+    auto* renderer = static_cast<SpriteRenderer*>(AddComponent(drawn, SpriteRenderer::kClassID, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    renderer->SetSprite(sprite->GetInstanceID());
+
+    auto* box = static_cast<BoxCollider2D*>(AddComponent(drawn, BoxCollider2D::kClassID, nullptr, &error));
+    auto* circle = static_cast<CircleCollider2D*>(AddComponent(drawn, CircleCollider2D::kClassID, nullptr, &error));
+    ASSERT_TRUE(box != nullptr && circle != nullptr) << error.c_str();
+    EXPECT_NEAR(box->m_Size.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(box->m_Size.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(box->m_Offset.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(box->m_Offset.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(circle->m_Radius, 1.0f, 1e-5f) << "the larger half-extent";
+    EXPECT_NEAR(circle->m_Offset.x, 0.5f, 1e-5f);
+
+    auto* bareBox = static_cast<BoxCollider2D*>(AddComponent(bare, BoxCollider2D::kClassID, nullptr, &error));
+    auto* bareCircle = static_cast<CircleCollider2D*>(AddComponent(bare, CircleCollider2D::kClassID, nullptr, &error));
+    ASSERT_TRUE(bareBox != nullptr && bareCircle != nullptr) << error.c_str();
+    EXPECT_EQ(bareBox->m_Size, Vector2f(1.0f, 1.0f));
+    EXPECT_EQ(bareBox->m_Offset, Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(bareCircle->m_Radius, 0.5f);
+    DestroyObjectNow(sprite);
 }

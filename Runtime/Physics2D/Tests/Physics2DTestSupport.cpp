@@ -4,27 +4,28 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
-#include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Contacts/CollisionListener2D.h"
-#include "Runtime/Player/Modules/IPhysics2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
+#include "Runtime/Physics2D/Tests/ContactProbeScript.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics2D.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Physics2D/Tests/ContactProbeScript.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 
@@ -89,6 +90,8 @@ public:
         RunStartupCallbacks();
         CreateFileSystem();
         RegisterPhysics2D();
+        // Colliders added beside a sprite renderer fit themselves to it.
+        RegisterMeshRendering();
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &RegisterPhysics2DTestMessages});
         StartScripting();
