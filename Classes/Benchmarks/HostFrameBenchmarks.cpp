@@ -151,8 +151,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    char pattern[] = "/tmp/radir-host-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
         return 1;
     gBundle = pattern;
     std::fflush(stdout);

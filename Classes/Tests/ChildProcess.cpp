@@ -11,14 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 ChildResult RunInChild(const std::function<int()>& body)
 {
     ChildResult result;
-    char outputPath[] = "/tmp/radir-host-output-XXXXXX";
-    const int outputFile = mkstemp(outputPath);
+    std::string outputPath = (std::filesystem::temp_directory_path() / "radir-host-output-XXXXXX").string();
+    const int outputFile = mkstemp(outputPath.data());
     if (outputFile < 0)
         return result;
     std::fflush(stdout);
@@ -80,8 +81,8 @@ void StartEngineThroughTheHost(const std::string& bundle, bool withGraphics)
 
 ChildResult RunOnSampleBundle(const std::function<int(const std::string& bundle)>& check)
 {
-    char pattern[] = "/tmp/radir-host-bundle-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-bundle-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
         return ChildResult();
     const std::string bundle = pattern;
     const std::string data = bundle + "/Data";

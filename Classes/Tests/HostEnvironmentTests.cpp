@@ -4,6 +4,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,8 +28,8 @@ TEST(HostEnvironment, ConsoleLinesAlsoReachTheSystemLogOnlyWhenStandardOutputIsA
     const ChildResult onFile = RunInChild(
         []
         {
-            char pattern[] = "/tmp/radir-host-stderr-XXXXXX";
-            const int logFile = mkstemp(pattern);
+            std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-stderr-XXXXXX").string();
+            const int logFile = mkstemp(pattern.data());
             dup2(logFile, STDERR_FILENO);
             InitHostEnvironment();
             PrintToConsole("console line\n");

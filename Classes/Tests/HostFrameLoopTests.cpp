@@ -223,8 +223,8 @@ class HostFrameLoopTests : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-host-loop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-loop-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Bundle = pattern;
         const std::string folder = m_Bundle + "/Data";
         const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), SampleDataOptions {}) ? 0 : 1; });

@@ -93,8 +93,8 @@ protected:
     void SetUp() override
     {
         HostViewFixture::SetUp();
-        char pattern[] = "/tmp/radir-splash-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-splash-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Bundle = pattern;
         std::filesystem::create_directories(m_Bundle + "/Assets");
         m_PreviousBundle = GetMainBundlePath();

@@ -15,8 +15,8 @@ class PlayerDataFolderFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-player-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-player-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         SetPlayerDataFolder(m_Root + "/player");
     }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,8 +94,8 @@ TEST_F(PreferenceStore, DamagedFileKeepsItsReadableValuesAndIsSetAsideBeforeTheN
         std::ofstream(File(), std::ios::binary) << c.contents;
         Reload();
 
-        char logPattern[] = "/tmp/radir-prefs-log-XXXXXX";
-        const int logFile = mkstemp(logPattern);
+        std::string logPattern = (std::filesystem::temp_directory_path() / "radir-prefs-log-XXXXXX").string();
+        const int logFile = mkstemp(logPattern.data());
         fflush(stderr);
         const int savedError = dup(STDERR_FILENO);
         dup2(logFile, STDERR_FILENO);

@@ -105,8 +105,8 @@ TEST(ViewStandIn, KeyboardFramesTravelAsText)
 
 TEST(ViewStandIn, BundleResourcesStayInsideTheBundle)
 {
-    char pattern[] = "/tmp/radir-bundle-info-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-bundle-info-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::string bundle = pattern;
     std::filesystem::create_directories(bundle + "/Assets");
     for (const char* file : {"/Launch.png", "/Assets/Catalog.png"})

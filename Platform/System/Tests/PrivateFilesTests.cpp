@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +16,8 @@ class PrivateFiles : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-private-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-private-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         // The widest umask there is: the modes must not come from it.
         m_SavedMask = umask(0);

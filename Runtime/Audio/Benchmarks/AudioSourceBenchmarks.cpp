@@ -16,6 +16,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include <cstdio>
 #include <fstream>
@@ -51,7 +52,8 @@ std::string WriteOneShotBank(uint64_t& size)
     put(uint32_t(header >> 32));
     bank.resize(bank.size() + kOneShotFrames * 2, 0x10);
     size = bank.size();
-    const std::string path = "/tmp/radir-oneshot-bench-" + std::to_string(getpid()) + ".bank";
+    const std::string path = (std::filesystem::temp_directory_path() / "radir-oneshot-bench-").string()
+        + std::to_string(getpid()) + ".bank";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bank.data()), std::streamsize(bank.size()));
     return path;
 }

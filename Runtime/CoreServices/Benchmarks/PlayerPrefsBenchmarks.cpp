@@ -18,8 +18,8 @@ struct PreferencesFolder
 {
     PreferencesFolder()
     {
-        char pattern[] = "/tmp/radir-prefs-bench-XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-prefs-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
             path = pattern;
         SetPlayerDataFolder(path);
         for (int i = 0; i < 1000; ++i)

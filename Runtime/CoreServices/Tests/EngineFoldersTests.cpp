@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace
 {
@@ -15,8 +16,8 @@ protected:
     void SetUp() override
     {
         ConsoleCapture::SetUp();
-        char pattern[] = "/tmp/radir-folders-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-folders-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         SetPlayerDataFolder(m_Root + "/player");
     }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace
 {
@@ -79,8 +80,8 @@ struct DirectoryCreation : testing::Test
 {
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-dirs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-dirs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(m_Root); }

@@ -7,6 +7,7 @@
 #include "Platform/System/MonotonicClock.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +51,8 @@ void BM_AsyncUploadFrameTime(benchmark::State& state)
     RunStartupCallbacks();
     CreateFileSystem();
     CreateAsyncReadManager();
-    const std::string path = "/tmp/radir-upload-bench-" + std::to_string(getpid()) + ".bin";
+    const std::string path
+        = (std::filesystem::temp_directory_path() / "radir-upload-bench-").string() + std::to_string(getpid()) + ".bin";
     {
         std::vector<char> bytes(size_t(kStreamBytes) * kStreamTextures, 7);
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));

@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -78,7 +79,8 @@ protected:
         ASSERT_NE(manager, nullptr);
         CreateFileSystem();
         CreateAsyncReadManager();
-        path = "/tmp/radir-upload-queue-" + std::to_string(getpid()) + ".bin";
+        path = (std::filesystem::temp_directory_path() / "radir-upload-queue-").string() + std::to_string(getpid())
+            + ".bin";
         s_QueueConsole.clear();
         SetConsoleHandler(&CaptureQueueConsole);
     }

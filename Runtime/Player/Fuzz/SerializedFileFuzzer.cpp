@@ -9,6 +9,7 @@
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/Tests/SerializedFileFuzzInput.h"
 
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ const std::string& StartEngine()
         const char* const arguments[] = {"SerializedFileFuzzer"};
         StartRuntime(1, arguments);
         InitializeEngine();
-        return "/tmp/radir-file-fuzz-" + std::to_string(getpid());
+        return (std::filesystem::temp_directory_path() / "radir-file-fuzz-").string() + std::to_string(getpid());
     }();
     return path;
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
 #include <sys/wait.h>
 
 namespace
@@ -26,8 +27,8 @@ protected:
     void SetUp() override
     {
         CreateFileSystem();
-        char pattern[] = "/tmp/radir-bundlecache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-bundlecache-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         SetPlayerDataFolder(m_Root + "/player");
         InstallAssetBundleCacheHooks();

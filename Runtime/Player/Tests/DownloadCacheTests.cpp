@@ -19,6 +19,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +34,8 @@ protected:
     void SetUp() override
     {
         CreateFileSystem();
-        char pattern[] = "/tmp/radir-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-cache-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         SetPlayerDataFolder(m_Root + "/player");
         m_Shared = std::string(GetCachePath("Shared", true).c_str());

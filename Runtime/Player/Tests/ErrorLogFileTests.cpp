@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -21,8 +22,8 @@ int QuietErrorLogConsole(int, const char*, va_list)
 
 TEST(ErrorLogFile, HoldsTheErrorLevelEntriesOnly)
 {
-    char pattern[] = "/tmp/radir-errors-XXXXXX";
-    const int descriptor = mkstemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-errors-XXXXXX").string();
+    const int descriptor = mkstemp(pattern.data());
     ASSERT_GE(descriptor, 0);
     close(descriptor);
     setenv("RADIR_ERROR_LOG", pattern, 1);

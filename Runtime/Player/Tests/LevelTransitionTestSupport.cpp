@@ -19,7 +19,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(LevelProbe)
 RADIR_IMPLEMENT_OBJECT_CLASS(AfterLoadRecorder)
@@ -113,8 +115,8 @@ void LevelTransitionTest::SetUp()
         CreateRuntimeSceneManager();
     GetRuntimeSceneManager().CreateAndActivateEmptyScene();
 
-    char pattern[] = "/tmp/radir-transition-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-transition-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_Folder = pattern;
 }
 

@@ -86,7 +86,8 @@ Fixture& GetFixture()
         CreateFileSystem();
         Fixture* made = new Fixture();
         std::vector<uint8_t> data = MakeArchiveBenchmarkData(kArchiveBytes);
-        static std::string folder = "/tmp/radir-archive-bench-" + std::to_string(getpid());
+        static std::string folder
+            = (std::filesystem::temp_directory_path() / "radir-archive-bench-").string() + std::to_string(getpid());
         mkdir(folder.c_str(), 0755);
         // The archives are large; a run leaves nothing behind.
         atexit([] { std::filesystem::remove_all(folder); });

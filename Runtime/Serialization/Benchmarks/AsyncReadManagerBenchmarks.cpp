@@ -4,6 +4,7 @@
 #include "Runtime/Serialization/Files/FileTypes.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +26,8 @@ const std::string& LargeFile()
     static std::string path;
     if (path.empty())
     {
-        char pattern[] = "/tmp/radir-readbench-XXXXXX";
-        int descriptor = mkstemp(pattern);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-readbench-XXXXXX").string();
+        int descriptor = mkstemp(pattern.data());
         std::vector<char> chunk(1 << 20);
         for (size_t i = 0; i < chunk.size(); ++i)
             chunk[i] = char(i * 31);

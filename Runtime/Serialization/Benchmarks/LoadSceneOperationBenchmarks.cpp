@@ -10,6 +10,7 @@
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,7 +70,7 @@ struct BenchScene
         Object::BuildClassRegistry();
         CreatePersistentManager();
 
-        path = "/tmp/radir-scene-bench-" + std::to_string(getpid());
+        path = (std::filesystem::temp_directory_path() / "radir-scene-bench-").string() + std::to_string(getpid());
         std::vector<WriteObjectEntry> entries;
         for (int i = 0; i < kSceneObjectCount; ++i)
         {

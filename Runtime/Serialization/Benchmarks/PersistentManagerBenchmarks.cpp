@@ -9,6 +9,7 @@
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include <cstdio>
 #include <cstring>
@@ -62,7 +63,8 @@ struct BenchFile
         Object::BuildClassRegistry();
         CreatePersistentManager();
 
-        path = "/tmp/radir-persistent-bench-" + std::to_string(getpid()) + ".assets";
+        path = (std::filesystem::temp_directory_path() / "radir-persistent-bench-").string() + std::to_string(getpid())
+            + ".assets";
         std::vector<WriteObjectEntry> entries;
         BenchAsset* previous = nullptr;
         for (int i = 0; i < kLoadedObjectCount; ++i)

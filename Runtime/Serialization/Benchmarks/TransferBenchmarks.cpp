@@ -6,6 +6,7 @@
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -52,7 +53,8 @@ struct ObjectFile
     {
         CreateFileSystem();
         CreateAsyncReadManager();
-        path = "/tmp/radir-transfer-bench-" + std::to_string(getpid()) + ".bin";
+        path = (std::filesystem::temp_directory_path() / "radir-transfer-bench-").string() + std::to_string(getpid())
+            + ".bin";
         std::vector<uint8_t> bytes;
         for (int i = 0; i < kTransferredObjectCount; ++i)
         {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Serialization/Files/FileSystem.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,8 +19,8 @@ protected:
     void SetUp() override
     {
         CreateFileSystem();
-        char pattern[] = "/tmp/radir-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Folder = pattern;
     }
 

@@ -8,7 +8,9 @@
 #include "Runtime/ObjectModel/Transform.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(PersistenceTestAsset)
 RADIR_IMPLEMENT_RUN_TRANSFER(PersistenceTestAsset)
@@ -21,8 +23,8 @@ void PersistentManagerTest::SetUp()
     CreateAsyncReadManager();
     RebuildRegistry(Classes());
     CreatePersistentManager();
-    char pattern[] = "/tmp/radir-persistent-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-persistent-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_Folder = pattern;
     PersistenceTestAsset::s_ReadCount = 0;
     PersistenceTestAsset::s_DereferenceWhileReading = false;

@@ -9,6 +9,7 @@
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -42,7 +43,8 @@ protected:
         TextureDeviceTest::SetUp();
         CreateFileSystem();
         CreateAsyncReadManager();
-        path = "/tmp/radir-texture-stream-" + std::to_string(getpid()) + ".resS";
+        path = (std::filesystem::temp_directory_path() / "radir-texture-stream-").string() + std::to_string(getpid())
+            + ".resS";
         // 64 bytes of something else, then the 16x16 RGBA32 pixels.
         filePixels.resize(64 + 1024);
         for (size_t i = 0; i < filePixels.size(); ++i)

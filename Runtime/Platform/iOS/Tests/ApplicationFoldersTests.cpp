@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace
 {
 TEST(BackupExclusion, FlagsOneAndEightFollowOneRule)
 {
-    char pattern[] = "/tmp/radir-backup-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-backup-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::string path = std::string(pattern) + "/save.dat";
     std::ofstream(path) << "x";
     auto excluded = [&]

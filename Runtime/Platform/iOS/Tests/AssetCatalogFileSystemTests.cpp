@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace
 {
@@ -16,8 +17,8 @@ class AssetCatalogFileSystemTests : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-assets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-assets-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Bundle = pattern;
         std::filesystem::create_directories(m_Bundle + "/Assets/sub");
         std::ofstream(m_Bundle + "/Assets/ten.bin", std::ios::binary) << "0123456789";

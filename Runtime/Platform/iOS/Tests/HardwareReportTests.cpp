@@ -55,8 +55,8 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-hwstats-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-hwstats-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         SetPlayerDataFolder(m_Root + "/player");
         m_Player = static_cast<PlayerSettings*>(
