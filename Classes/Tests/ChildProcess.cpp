@@ -40,7 +40,7 @@ ChildResult RunInChild(const std::function<int()>& body)
     std::stringstream contents;
     contents << stream.rdbuf();
     result.output = contents.str();
-    std::remove(outputPath);
+    std::remove(outputPath.c_str());
     return result;
 }
 

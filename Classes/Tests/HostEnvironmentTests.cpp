@@ -34,7 +34,7 @@ TEST(HostEnvironment, ConsoleLinesAlsoReachTheSystemLogOnlyWhenStandardOutputIsA
             InitHostEnvironment();
             PrintToConsole("console line\n");
             const bool logged = lseek(logFile, 0, SEEK_END) > 0;
-            unlink(pattern);
+            unlink(pattern.c_str());
             return logged ? 1 : 0;
         });
     EXPECT_EQ(onFile.exitCode, 0) << onFile.output;

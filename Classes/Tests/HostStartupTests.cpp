@@ -2,6 +2,10 @@
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/RenderSurfaceBase.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Image/Decoders/PngDecoder.h"
@@ -326,6 +330,66 @@ TEST_F(HostStartupTests, ThePlayerRegistersNoInternalCallTwice)
     const ChildResult run = RunPlayer({"--frames", "1"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("registered twice"), std::string::npos) << run.output;
+}
+
+// Scripts and the render targets read one screen: while a camera renders, Screen.width and
+// Screen.height are the back buffer's size, on the default portrait screen and on a 640 x 360
+// landscape one.
+TEST_F(HostStartupTests, ScriptScreenSizeIsTheBackBuffersOnEachScreen)
+{
+    struct ScreenCase
+    {
+        const char* name;
+        PlatformScreen screen;
+        bool landscape;
+        int width;
+        int height;
+    };
+    const ScreenCase screens[] = {
+        {"portrait", PlatformMainScreen(), false, 750, 1334},
+        {"640x360", PlatformScreen {640.0f, 360.0f, 1.0f}, true, 640, 360},
+    };
+    for (const ScreenCase& screen : screens)
+    {
+        SCOPED_TRACE(screen.name);
+        SampleDataOptions options;
+        options.landscape = screen.landscape;
+        BuildData(options);
+        std::vector<std::string> argumentList = {"RadirPlayer", "--data", m_DataFolder, "--frames", "1"};
+        const ChildResult run = RunInChild(
+            [&]
+            {
+                static int sizes[4] = {-1, -1, -1, -1}; // script width, height; back buffer width, height
+                GetGlobalCallbacks().beforeCameraRender.Register(
+                    [](Camera&)
+                    {
+                        using SizeCall = int32_t (*)();
+                        auto width
+                            = reinterpret_cast<SizeCall>(managed::InternalCalls::Resolve("RadirEngine.Screen::get_width"));
+                        auto height
+                            = reinterpret_cast<SizeCall>(managed::InternalCalls::Resolve("RadirEngine.Screen::get_height"));
+                        const RenderSurfaceBase* backBuffer = GetRealGfxDevice()->GetBackBufferColorSurface();
+                        if (width == nullptr || height == nullptr || backBuffer == nullptr)
+                            return;
+                        sizes[0] = width();
+                        sizes[1] = height();
+                        sizes[2] = int(backBuffer->width);
+                        sizes[3] = int(backBuffer->height);
+                    });
+                SetPlatformMainScreen(screen.screen);
+                std::vector<char*> argv;
+                for (std::string& argument : argumentList)
+                    argv.push_back(argument.data());
+                const int status = RadirMain(int(argv.size()), argv.data());
+                std::printf("script %dx%d, back buffer %dx%d\n", sizes[0], sizes[1], sizes[2], sizes[3]);
+                std::fflush(stdout);
+                const bool same = sizes[0] == screen.width && sizes[1] == screen.height && sizes[2] == screen.width
+                    && sizes[3] == screen.height;
+                return status != 0 ? status : same ? 0 : 100;
+            });
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::filesystem::remove_all(m_DataFolder);
+    }
 }
 
 // The keyboard a script left up goes before the old level does.

@@ -110,7 +110,7 @@ TEST_F(PreferenceStore, DamagedFileKeepsItsReadableValuesAndIsSetAsideBeforeTheN
         std::stringstream logged;
         logged << log.rdbuf();
         close(logFile);
-        std::remove(logPattern);
+        std::remove(logPattern.c_str());
 
         EXPECT_FALSE(foundKey) << c.contents;
         EXPECT_EQ(foundGood, c.goodReadable) << c.contents;

@@ -26,7 +26,7 @@ TEST(ErrorLogFile, HoldsTheErrorLevelEntriesOnly)
     const int descriptor = mkstemp(pattern.data());
     ASSERT_GE(descriptor, 0);
     close(descriptor);
-    setenv("RADIR_ERROR_LOG", pattern, 1);
+    setenv("RADIR_ERROR_LOG", pattern.c_str(), 1);
     SetConsoleHandler(&QuietErrorLogConsole);
     InstallErrorLogFileFromEnvironment();
     WriteLogEntry("an error\nover two lines", 0, "", 0, kLogModeError, 0);
