@@ -85,6 +85,8 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
 
 ParticleSystem::~ParticleSystem()
 {
+    // The list must never keep a freed system.
+    RemovePlayingParticleSystem(*this);
     delete m_State;
     delete m_Parameters;
     delete m_VelocityModule;
