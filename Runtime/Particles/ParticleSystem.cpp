@@ -780,17 +780,31 @@ void ParticleSystem::UpdateModules(ParticleStore& store, size_t first, size_t en
 
 namespace
 {
-void IntegrateRow(ParticleStore& store, size_t i, float h)
+// Rows [first, end) move by their total velocity and turn by their spin over h; the branches are
+// chosen once per range.
+void IntegrateRows(ParticleStore& store, size_t first, size_t end, float h)
 {
-    store.position[i] = store.position[i] + (store.velocity[i] + store.animatedVelocity[i]) * h;
+    Vector3f* position = store.position.data();
+    const Vector3f* velocity = store.velocity.data();
+    const Vector3f* animated = store.animatedVelocity.data();
+    for (size_t i = first; i < end; ++i)
+    {
+        position[i].x += (velocity[i].x + animated[i].x) * h;
+        position[i].y += (velocity[i].y + animated[i].y) * h;
+        position[i].z += (velocity[i].z + animated[i].z) * h;
+    }
     if (!store.hasRotationalSpeed)
         return;
     if (store.has3DRotation)
     {
-        store.rotationX[i] += store.rotationalSpeedX[i] * h;
-        store.rotationY[i] += store.rotationalSpeedY[i] * h;
+        for (size_t i = first; i < end; ++i)
+        {
+            store.rotationX[i] += store.rotationalSpeedX[i] * h;
+            store.rotationY[i] += store.rotationalSpeedY[i] * h;
+        }
     }
-    store.rotationZ[i] += store.rotationalSpeedZ[i] * h;
+    for (size_t i = first; i < end; ++i)
+        store.rotationZ[i] += store.rotationalSpeedZ[i] * h;
 }
 } // namespace
 
@@ -810,8 +824,7 @@ void ParticleSystem::SimulateParticles(ParticleStore& store, size_t first, float
         ++i;
     }
     store.Resize(count);
-    for (size_t i = first; i < count; ++i)
-        IntegrateRow(store, i, h);
+    IntegrateRows(store, first, count, h);
 }
 
 void ParticleSystem::SpawnParticles(ParticleStore& store, int rateCount, int n, float t, float dt, float stepsBehind)
@@ -848,7 +861,7 @@ void ParticleSystem::SpawnAndPresimulate(const float accumulator[2], const Vecto
             store.Kill(i, count);
             continue;
         }
-        IntegrateRow(store, i, w);
+        IntegrateRows(store, i, i + 1, w);
         ++i;
     }
     store.Resize(count);
@@ -928,13 +941,20 @@ void ParticleSystem::ComputeBounds(const ParticleStore& store)
     const size_t count = store.Count();
     if (count > 0)
     {
-        low = high = store.position[0];
+        const Vector3f* position = store.position.data();
+        float lowX = position[0].x, lowY = position[0].y, lowZ = position[0].z;
+        float highX = lowX, highY = lowY, highZ = lowZ;
         for (size_t i = 1; i < count; ++i)
         {
-            const Vector3f& p = store.position[i];
-            low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-            high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+            lowX = std::min(lowX, position[i].x);
+            lowY = std::min(lowY, position[i].y);
+            lowZ = std::min(lowZ, position[i].z);
+            highX = std::max(highX, position[i].x);
+            highY = std::max(highY, position[i].y);
+            highZ = std::max(highZ, position[i].z);
         }
+        low = Vector3f(lowX, lowY, lowZ);
+        high = Vector3f(highX, highY, highZ);
     }
     float margin = 0.71f * m_InitialModule->startSize.GetRange().second;
     if (m_SizeModule->enabled)

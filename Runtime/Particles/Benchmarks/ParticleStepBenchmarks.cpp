@@ -23,7 +23,7 @@
 
 namespace
 {
-constexpr int kParticles = 10000;
+constexpr int kStepParticles = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class BenchmarkPhysics : public IPhysics
@@ -68,10 +68,10 @@ ParticleSystem& NewPlayingSystem(const char* name)
 void BM_StepTenThousandParticles(benchmark::State& state)
 {
     ParticleSystem& system = NewPlayingSystem("Step");
-    system.GetInitialModule().maxNumParticles = kParticles;
+    system.GetInitialModule().maxNumParticles = kStepParticles;
     system.GetInitialModule().startLifetime = MinMaxCurve(100000.0f);
     system.GetEmissionModule().rate = MinMaxCurve(600.0f);
-    system.EmitFromModules(kParticles - 100);
+    system.EmitFromModules(kStepParticles - 100);
     system.Play(false);
     for (auto _ : state)
     {
@@ -86,11 +86,11 @@ BENCHMARK(BM_StepTenThousandParticles)->Unit(benchmark::kMicrosecond);
 // Peer: the integration alone, over plain arrays.
 void BM_PlainArraysIntegrate(benchmark::State& state)
 {
-    std::vector<float> px(kParticles, 0.0f), py(kParticles, 0.0f), pz(kParticles, 0.0f);
-    std::vector<float> vx(kParticles, 0.5f), vy(kParticles, -1.0f), vz(kParticles, 2.0f);
+    std::vector<float> px(kStepParticles, 0.0f), py(kStepParticles, 0.0f), pz(kStepParticles, 0.0f);
+    std::vector<float> vx(kStepParticles, 0.5f), vy(kStepParticles, -1.0f), vz(kStepParticles, 2.0f);
     for (auto _ : state)
     {
-        for (int i = 0; i < kParticles; ++i)
+        for (int i = 0; i < kStepParticles; ++i)
         {
             px[size_t(i)] += vx[size_t(i)] * kFrame;
             py[size_t(i)] += vy[size_t(i)] * kFrame;

@@ -66,13 +66,17 @@ void InitialModule::Update(const ParticleSystemParameters& parameters, const Par
     ParticleStore& store, size_t first, size_t end, float dt, bool spinModulesEnabled) const
 {
     const Vector3f step = GetGravity(parameters, runState) * dt;
+    Vector3f* velocity = store.velocity.data();
     if (SqrMagnitude(step) > kNegligibleGravityStep)
     {
         for (size_t i = first; i < end; ++i)
-            store.velocity[i] = store.velocity[i] + step;
+        {
+            velocity[i].x += step.x;
+            velocity[i].y += step.y;
+            velocity[i].z += step.z;
+        }
     }
-    for (size_t i = first; i < end; ++i)
-        store.animatedVelocity[i] = Vector3f();
+    std::fill(store.animatedVelocity.data() + first, store.animatedVelocity.data() + end, Vector3f());
     if (!store.hasRotationalSpeed || !spinModulesEnabled)
         return;
     for (size_t i = first; i < end; ++i)
