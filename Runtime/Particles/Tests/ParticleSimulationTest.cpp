@@ -43,8 +43,9 @@ void ParticleSimulationTest::SetUp()
 
 void ParticleSimulationTest::TearDown()
 {
-    for (Radir::GameObject* gameObject : m_GameObjects)
-        DestroyObjectWithChecks(gameObject, true);
+    // Newest first: a test may have parented later objects under earlier ones.
+    for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
+        DestroyObjectWithChecks(*it, true);
     m_GameObjects.clear();
     SetGameManager(kTimeManagerSlot, nullptr);
     DestroyObjectNow(m_Time);
