@@ -522,11 +522,43 @@ bool ParticleSystem::ComputePrewarmSpan(float x, float& span)
 
 namespace
 {
+// The run state's emitter block, put back when the scope ends: script emits and a culled system's
+// bounds look at the emitter as it is now without changing the update's view of it.
+class SavedEmitterTransform
+{
+public:
+    explicit SavedEmitterTransform(ParticleSystemRunState& state)
+        : m_State(state)
+        , m_LocalToWorld(state.localToWorld)
+        , m_WorldToLocal(state.worldToLocal)
+        , m_ShapeScale(state.shapeScale)
+        , m_EmitterScale(state.emitterScale)
+    {
+    }
+    SavedEmitterTransform(const SavedEmitterTransform&) = delete;
+    SavedEmitterTransform& operator=(const SavedEmitterTransform&) = delete;
+    ~SavedEmitterTransform()
+    {
+        m_State.localToWorld = m_LocalToWorld;
+        m_State.worldToLocal = m_WorldToLocal;
+        m_State.shapeScale = m_ShapeScale;
+        m_State.emitterScale = m_EmitterScale;
+    }
+
+private:
+    ParticleSystemRunState& m_State;
+    Matrix4x4f m_LocalToWorld;
+    Matrix4x4f m_WorldToLocal;
+    Vector3f m_ShapeScale;
+    Vector3f m_EmitterScale;
+};
+
 ParticleSystem* ResolveSubEmitter(const PPtr<ParticleSystemReference>& reference)
 {
     Object* object = Object::IDToPointer(reference.GetInstanceID());
-    return object != nullptr && object->QueryClassID() == ParticleSystem::kClassID ? static_cast<ParticleSystem*>(object)
-                                                                                     : nullptr;
+    return object != nullptr && object->QueryClassID() == ParticleSystem::kClassID
+        ? static_cast<ParticleSystem*>(object)
+        : nullptr;
 }
 } // namespace
 
@@ -541,9 +573,8 @@ float ParticleSystem::MaxSubEmitterLifetime(float base, dynamic_array<const Part
 {
     float result = 0.0f;
     const SubModule& sub = *m_SubModule;
-    for (const PPtr<ParticleSystemReference>* reference :
-        {&sub.subEmitterBirth, &sub.subEmitterBirth1, &sub.subEmitterCollision, &sub.subEmitterCollision1,
-            &sub.subEmitterDeath, &sub.subEmitterDeath1})
+    for (const PPtr<ParticleSystemReference>* reference : {&sub.subEmitterBirth, &sub.subEmitterBirth1,
+             &sub.subEmitterCollision, &sub.subEmitterCollision1, &sub.subEmitterDeath, &sub.subEmitterDeath1})
     {
         const ParticleSystem* system = ResolveSubEmitter(*reference);
         // A chain that comes back to a system already counted (A -> B -> A) adds nothing more.
@@ -583,10 +614,7 @@ void ParticleSystem::EmitFromModules(int count)
     if (m_Particles->Count() == 0)
         EnsureParticleArrays();
     ParticleSystemRunState& state = *m_State;
-    const Matrix4x4f savedLocalToWorld = state.localToWorld;
-    const Matrix4x4f savedWorldToLocal = state.worldToLocal;
-    const Vector3f savedShapeScale = state.shapeScale;
-    const Vector3f savedEmitterScale = state.emitterScale;
+    const SavedEmitterTransform saved(state);
     CaptureEmitterTransform(state.localToWorld);
     InvertMatrixAffine(state.localToWorld, state.worldToLocal);
 
@@ -594,17 +622,13 @@ void ParticleSystem::EmitFromModules(int count)
     const size_t first = ReserveForNewParticles(*m_Particles, size_t(count));
     const float noAccumulator[2] = {0.0f, 0.0f};
     SpawnAndPresimulate(noAccumulator, Vector3f(), GetEmitterMatrix(), *m_Particles, first, 0.0f, state.time, 0.0f, 0);
-
-    state.localToWorld = savedLocalToWorld;
-    state.worldToLocal = savedWorldToLocal;
-    state.shapeScale = savedShapeScale;
-    state.emitterScale = savedEmitterScale;
 }
 
 void ParticleSystem::EmitTemplates(const ParticleEmitParams& params, int count)
 {
     // The limit holds for script emits as for emission.
-    const int room = std::max(m_InitialModule->maxNumParticles - int(std::min<size_t>(m_Particles->Count(), INT32_MAX)), 0);
+    const int room
+        = std::max(m_InitialModule->maxNumParticles - int(std::min<size_t>(m_Particles->Count(), INT32_MAX)), 0);
     count = std::min(count, room);
     if (count <= 0)
         return;
@@ -658,22 +682,22 @@ void ParticleSystem::CaptureEmitterTransform(Matrix4x4f& emitterMatrix)
     ParticleSystemRunState& state = *m_State;
     switch (m_Parameters->scalingMode)
     {
-        case ParticleSystemParameters::kScalingHierarchy:
-            state.emitterScale = transform->GetLossyScale();
-            state.shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
-            emitterMatrix = transform->GetLocalToWorldMatrix();
-            break;
-        case ParticleSystemParameters::kScalingLocal:
-            state.emitterScale = transform->GetLocalScale();
-            state.shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
-            emitterMatrix = transform->GetLocalToWorldMatrixNoScale();
-            emitterMatrix.Scale(transform->GetLocalScale());
-            break;
-        default:
-            state.emitterScale = Vector3f(1.0f, 1.0f, 1.0f);
-            state.shapeScale = transform->GetLossyScale();
-            emitterMatrix = transform->GetLocalToWorldMatrixNoScale();
-            break;
+    case ParticleSystemParameters::kScalingHierarchy:
+        state.emitterScale = transform->GetLossyScale();
+        state.shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
+        emitterMatrix = transform->GetLocalToWorldMatrix();
+        break;
+    case ParticleSystemParameters::kScalingLocal:
+        state.emitterScale = transform->GetLocalScale();
+        state.shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
+        emitterMatrix = transform->GetLocalToWorldMatrixNoScale();
+        emitterMatrix.Scale(transform->GetLocalScale());
+        break;
+    default:
+        state.emitterScale = Vector3f(1.0f, 1.0f, 1.0f);
+        state.shapeScale = transform->GetLossyScale();
+        emitterMatrix = transform->GetLocalToWorldMatrixNoScale();
+        break;
     }
 }
 
@@ -878,7 +902,8 @@ void ParticleSystem::ApplyStartVelocity(
     {
         const MinMaxCurve& speed = m_InitialModule->startSpeed;
         for (size_t i = first; i < count; ++i)
-            store.velocity[i] = store.velocity[i] * speed.Evaluate(u, Random01FromSeed(store.randomSeed[i] + kStartSpeedSalt));
+            store.velocity[i]
+                = store.velocity[i] * speed.Evaluate(u, Random01FromSeed(store.randomSeed[i] + kStartSpeedSalt));
     }
     const MinMaxCurve& inherit = m_InheritVelocityModule->m_Curve;
     if (!m_Parameters->moveWithTransform && m_InheritVelocityModule->enabled && m_InheritVelocityModule->m_Mode == 0
@@ -923,7 +948,8 @@ bool ParticleSystem::ComputeProceduralEligibility() const
         return false;
     const ForceModule& force = *m_ForceModule;
     if (force.enabled
-        && (!force.x.IsSegmentable() || !force.y.IsSegmentable() || !force.z.IsSegmentable() || force.randomizePerFrame))
+        && (!force.x.IsSegmentable() || !force.y.IsSegmentable() || !force.z.IsSegmentable()
+            || force.randomizePerFrame))
         return false;
     return true;
 }
@@ -1035,16 +1061,9 @@ void ParticleSystem::OnTransformChanged(int mask)
     if (m_State->culled)
     {
         ParticleSystemRunState& state = *m_State;
-        const Matrix4x4f savedLocalToWorld = state.localToWorld;
-        const Matrix4x4f savedWorldToLocal = state.worldToLocal;
-        const Vector3f savedShapeScale = state.shapeScale;
-        const Vector3f savedEmitterScale = state.emitterScale;
+        const SavedEmitterTransform saved(state);
         CaptureEmitterTransform(state.localToWorld);
         InvertMatrixAffine(state.localToWorld, state.worldToLocal);
         ComputeBounds(*m_Particles);
-        state.localToWorld = savedLocalToWorld;
-        state.worldToLocal = savedWorldToLocal;
-        state.shapeScale = savedShapeScale;
-        state.emitterScale = savedEmitterScale;
     }
 }

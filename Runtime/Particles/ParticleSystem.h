@@ -151,8 +151,9 @@ private:
     void SimulateInOneUpdate(float dt, bool procedural);
     void SubstepLoop(ParticleStore& store, size_t first, bool procedural, float h0);
     void AdvanceTime(float h);
-    void SpawnAndPresimulate(const float accumulator[2], const Vector3f& emitterVelocity, const Matrix4x4f& emitterMatrix,
-        ParticleStore& store, size_t first, float dt, float t, float stepsBehind, int rateCount);
+    void SpawnAndPresimulate(const float accumulator[2], const Vector3f& emitterVelocity,
+        const Matrix4x4f& emitterMatrix, ParticleStore& store, size_t first, float dt, float t, float stepsBehind,
+        int rateCount);
     // Runs the per-particle modules of one step on rows [first, end).
     void UpdateModules(ParticleStore& store, size_t first, size_t end, float dt);
     void MarkPlayingAndStopping();

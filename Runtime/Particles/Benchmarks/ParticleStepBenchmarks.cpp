@@ -46,7 +46,8 @@ void EnsureEnvironment()
     GetGameManagerTable().InitializeClassIDs();
     CreateMessageDispatchTable();
     BuildMessageDispatchTable();
-    auto* time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* time = static_cast<TimeManager*>(
+        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     time->Reset();
     SetGameManager(kTimeManagerSlot, time);
     static BenchmarkPhysics physics;

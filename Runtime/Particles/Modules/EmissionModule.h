@@ -32,8 +32,8 @@ public:
 
     // The particles of the step from cycle time t0 to t1 (t1 < t0 when the cycle wrapped) of
     // length dt. accumulator is the caller's pair {interval, fractional carry}, updated here.
-    Count CalculateEmission(float accumulator[2], const Vector3f& emitterVelocity, float t0, float t1, float dt,
-        float duration);
+    Count CalculateEmission(
+        float accumulator[2], const Vector3f& emitterVelocity, float t0, float t1, float dt, float duration);
     // The burst particles with burst time in [from, to); one draw per firing burst of unequal
     // counts, in burst order.
     int CountBursts(float from, float to);

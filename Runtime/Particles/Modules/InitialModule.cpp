@@ -46,7 +46,8 @@ void InitialModule::CheckConsistency()
     randomizeRotationDirection = std::clamp(randomizeRotationDirection, 0.0f, 1.0f);
 }
 
-Vector3f InitialModule::GetGravity(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState) const
+Vector3f InitialModule::GetGravity(
+    const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState) const
 {
     if (gravityModifier == 0.0f)
         return Vector3f();
@@ -145,7 +146,8 @@ void InitialModule::StartRows(const ParticleSystemParameters& parameters, const 
 void InitialModule::FillTemplates(const ParticleEmitParams& overrides, ParticleTemplate* templates, size_t count,
     const Matrix4x4f& emitterMatrix, const ParticleStore& store)
 {
-    const auto forEach = [&](auto&& fill) {
+    const auto forEach = [&](auto&& fill)
+    {
         for (size_t i = 0; i < count; ++i)
             fill(templates[i]);
     };
@@ -157,15 +159,17 @@ void InitialModule::FillTemplates(const ParticleEmitParams& overrides, ParticleT
         forEach([&](ParticleTemplate& p) { p.axisOfRotation = Vector3f(0.0f, 0.0f, 1.0f); });
     if (!overrides.rotationSet)
     {
-        forEach([&](ParticleTemplate& p) {
-            p.rotation = Vector3f(0.0f, 0.0f, startRotation.Evaluate(0.0f, random.NextFloat()));
-            if (store.has3DRotation)
+        forEach(
+            [&](ParticleTemplate& p)
             {
-                p.rotation.x = startRotationX.Evaluate(0.0f, random.NextFloat());
-                p.rotation.y = startRotationY.Evaluate(0.0f, random.NextFloat());
-                p.rotation.z = startRotation.Evaluate(0.0f, random.NextFloat());
-            }
-        });
+                p.rotation = Vector3f(0.0f, 0.0f, startRotation.Evaluate(0.0f, random.NextFloat()));
+                if (store.has3DRotation)
+                {
+                    p.rotation.x = startRotationX.Evaluate(0.0f, random.NextFloat());
+                    p.rotation.y = startRotationY.Evaluate(0.0f, random.NextFloat());
+                    p.rotation.z = startRotation.Evaluate(0.0f, random.NextFloat());
+                }
+            });
     }
     if (!overrides.rotationalSpeedSet)
         forEach([&](ParticleTemplate& p) { p.rotationalSpeed = Vector3f(); });
@@ -178,16 +182,20 @@ void InitialModule::FillTemplates(const ParticleEmitParams& overrides, ParticleT
     if (overrides.startLifetimeSet)
     {
         // A given lifetime gets the floor drawn lifetimes get, so no particle lives 0 s.
-        forEach([&](ParticleTemplate& p) {
-            p.startLifetime = std::max(overrides.particle.startLifetime, 1e-5f);
-            p.lifetime = p.startLifetime;
-        });
+        forEach(
+            [&](ParticleTemplate& p)
+            {
+                p.startLifetime = std::max(overrides.particle.startLifetime, 1e-5f);
+                p.lifetime = p.startLifetime;
+            });
     }
     else
     {
-        forEach([&](ParticleTemplate& p) {
-            p.startLifetime = std::max(startLifetime.Evaluate(0.0f, random.NextFloat()), 1e-5f);
-            p.lifetime = p.startLifetime;
-        });
+        forEach(
+            [&](ParticleTemplate& p)
+            {
+                p.startLifetime = std::max(startLifetime.Evaluate(0.0f, random.NextFloat()), 1e-5f);
+                p.lifetime = p.startLifetime;
+            });
     }
 }

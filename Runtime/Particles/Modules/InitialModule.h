@@ -32,8 +32,8 @@ public:
     Vector3f GetGravity(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState) const;
     // The per-step work on rows [first, end): gravity, and the animated velocity and spin that
     // other modules add afresh each step cleared.
-    void Update(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState, ParticleStore& store,
-        size_t first, size_t end, float dt, bool spinModulesEnabled) const;
+    void Update(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,
+        ParticleStore& store, size_t first, size_t end, float dt, bool spinModulesEnabled) const;
     // Start values for the rows [first, count) the caller has just appended, at cycle time
     // systemTime. Five draws per particle: colour byte, size, lifetime, rotation, seed.
     void StartRows(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,

@@ -21,7 +21,8 @@ float FirstKeyValue(const AnimationCurve& curve)
 // segments.
 void ExtendByCurveRange(const AnimationCurve& curve, float& low, float& high)
 {
-    const auto add = [&](float value) {
+    const auto add = [&](float value)
+    {
         low = std::min(low, value);
         high = std::max(high, value);
     };
@@ -39,7 +40,8 @@ void ExtendByCurveRange(const AnimationCurve& curve, float& low, float& high)
         const float start = curve.GetKey(i).time;
         const float length = curve.GetKey(i + 1).time - start;
         const auto valueAt = [&](float u) { return d + u * (c + u * (b + u * a)); };
-        const auto addStationary = [&](float u) {
+        const auto addStationary = [&](float u)
+        {
             if (u >= 0.0f && start + u < curve.GetKey(i + 1).time)
                 add(valueAt(u));
         };
@@ -67,8 +69,8 @@ bool CurveIsSegmentable(const AnimationCurve& curve)
     const int keyCount = curve.GetKeyCount();
     if (keyCount < 2)
         return true;
-    const int segments = (keyCount - 1) + (curve.GetKey(0).time != 0.0f ? 1 : 0)
-        + (curve.GetKey(keyCount - 1).time != 1.0f ? 1 : 0);
+    const int segments
+        = (keyCount - 1) + (curve.GetKey(0).time != 0.0f ? 1 : 0) + (curve.GetKey(keyCount - 1).time != 1.0f ? 1 : 0);
     return segments <= 8;
 }
 } // namespace
@@ -150,20 +152,21 @@ float MinMaxCurve::Evaluate(float t, float r) const
 {
     switch (minMaxState)
     {
-        case kMinMaxCurveConstant:
-            return scalar;
-        case kMinMaxCurveTwoConstants:
-            return (1.0f - r) * (FirstKeyValue(minCurve) * scalar) + r * (FirstKeyValue(maxCurve) * scalar);
-        case kMinMaxCurveCurve:
-            if (isOptimized)
-                return maxPolynomial.Evaluate(t);
-            return maxCurve.EvaluateWithoutCache(t) * scalar;
-        case kMinMaxCurveTwoCurves:
-            if (isOptimized)
-                return (1.0f - r) * minPolynomial.Evaluate(t) + r * maxPolynomial.Evaluate(t);
-            return r * (maxCurve.EvaluateWithoutCache(t) * scalar) + (1.0f - r) * (minCurve.EvaluateWithoutCache(t) * scalar);
-        default:
-            // A stored state outside the four evaluates as its constant.
-            return scalar;
+    case kMinMaxCurveConstant:
+        return scalar;
+    case kMinMaxCurveTwoConstants:
+        return (1.0f - r) * (FirstKeyValue(minCurve) * scalar) + r * (FirstKeyValue(maxCurve) * scalar);
+    case kMinMaxCurveCurve:
+        if (isOptimized)
+            return maxPolynomial.Evaluate(t);
+        return maxCurve.EvaluateWithoutCache(t) * scalar;
+    case kMinMaxCurveTwoCurves:
+        if (isOptimized)
+            return (1.0f - r) * minPolynomial.Evaluate(t) + r * maxPolynomial.Evaluate(t);
+        return r * (maxCurve.EvaluateWithoutCache(t) * scalar)
+            + (1.0f - r) * (minCurve.EvaluateWithoutCache(t) * scalar);
+    default:
+        // A stored state outside the four evaluates as its constant.
+        return scalar;
     }
 }

@@ -31,7 +31,8 @@ TEST(EmissionModuleTests, ARateBelowOnePerStepIsCarriedToTheNextStep)
     float t = 0.0f;
     for (int i = 0; i < 6; ++i)
     {
-        const EmissionModule::Count count = module.CalculateEmission(accumulator, Vector3f(), t, t + 0.05f, 0.05f, 5.0f);
+        const EmissionModule::Count count
+            = module.CalculateEmission(accumulator, Vector3f(), t, t + 0.05f, 0.05f, 5.0f);
         t += 0.05f;
         EXPECT_EQ(count.total, expected[i]) << "step " << i;
         EXPECT_EQ(count.continuous, count.total);

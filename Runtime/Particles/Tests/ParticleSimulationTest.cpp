@@ -35,7 +35,8 @@ void ParticleSimulationTest::SetUp()
 {
     Messages().clear();
     GetGlobalCallbacks().logMessage.Register(&RecordParticleMessage);
-    m_Time = static_cast<TimeManager*>(Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Time = static_cast<TimeManager*>(
+        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     m_Time->Reset();
     SetGameManager(kTimeManagerSlot, m_Time);
     m_System = &NewSystem("Effect");

@@ -94,7 +94,8 @@ TEST(ParticleSubstepTests, TheStartDelayEatsPendingTimeFirst)
     {
         float delay, t, delayAfter, tAfter;
     };
-    for (const Case& c : {Case {2.0f, 0.5f, 1.5f, 0.0f}, Case {0.5f, 0.75f, 0.0f, 0.25f}, Case {0.0f, 0.5f, 0.0f, 0.5f}})
+    for (const Case& c :
+        {Case {2.0f, 0.5f, 1.5f, 0.0f}, Case {0.5f, 0.75f, 0.0f, 0.25f}, Case {0.0f, 0.5f, 0.0f, 0.5f}})
     {
         float delay = c.delay;
         float t = c.t;
@@ -252,7 +253,8 @@ TEST_F(ParticleStepTests, GravityIsScaledAndExpressedInTheSimulationSpace)
     // In local space under an emitter turned +90 degrees about z, world down is local -x.
     system.GetParameters().moveWithTransform = true;
     system.GetInitialModule().gravityModifier = 1.0f;
-    system.GetGameObject().GetTransform()->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), 1.5707964f));
+    system.GetGameObject().GetTransform()->SetLocalRotation(
+        AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), 1.5707964f));
     system.PrepareUpdate(0.0f);
     const Vector3f gravity = system.GetInitialModule().GetGravity(system.GetParameters(), system.GetRunState());
     EXPECT_NEAR(gravity.x, -9.81f, 1e-4f);

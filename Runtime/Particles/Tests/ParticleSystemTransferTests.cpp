@@ -118,10 +118,10 @@ void ExpectConfigured(ParticleSystem& system)
     EXPECT_EQ(system.GetSubModule().subEmitterDeath1.GetInstanceID(), -8);
 }
 
-const char* const kModuleNames[] = {"InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule",
-    "ColorModule", "UVModule", "VelocityModule", "InheritVelocityModule", "ForceModule", "ExternalForcesModule",
-    "ClampVelocityModule", "SizeBySpeedModule", "RotationBySpeedModule", "ColorBySpeedModule", "CollisionModule",
-    "SubModule"};
+const char* const kModuleNames[]
+    = {"InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule", "ColorModule", "UVModule",
+        "VelocityModule", "InheritVelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule",
+        "SizeBySpeedModule", "RotationBySpeedModule", "ColorBySpeedModule", "CollisionModule", "SubModule"};
 } // namespace
 
 TEST_F(ParticleSystemTransferTests, RoundTripsThroughStreamSwappedAndTypeTreeReads)
