@@ -279,3 +279,18 @@ TEST_F(ParticleStepTests, WithoutPhysicsTheDefaultGravityIsUsedAndTheWarningLogg
                             "default value for gravity. Disable stripping in Player Settings to fix this."),
         1);
 }
+
+TEST(InitialModuleTests, StoredStartLifetimesAreClamped)
+{
+    struct Case
+    {
+        float stored, checked;
+    };
+    for (const Case& c : {Case {0.0f, 0.05f}, Case {1e9f, 100000.0f}, Case {3.0f, 3.0f}})
+    {
+        InitialModule module;
+        module.startLifetime.scalar = c.stored;
+        module.CheckConsistency();
+        EXPECT_EQ(module.startLifetime.scalar, c.checked) << c.stored;
+    }
+}
