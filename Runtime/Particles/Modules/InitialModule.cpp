@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/Particles/EmissionBatch.h"
 #include "Runtime/Particles/Modules/ParticleColor32.h"
 #include "Runtime/Particles/Modules/ParticleRandom.h"
 #include "Runtime/Particles/Modules/ParticleSalts.h"
@@ -92,6 +93,67 @@ void InitialModule::Update(const ParticleSystemParameters& parameters, const Par
     }
 }
 
+// The fields every new particle gets the same way, whichever entry point made it.
+void InitialModule::FillCommonFields(const ParticleSystemRunState& runState, ParticleStore& store, size_t i) const
+{
+    store.animatedVelocity[i] = Vector3f();
+    if (store.hasRotationalSpeed)
+    {
+        store.rotationalSpeedZ[i] = 0.0f;
+        if (store.has3DRotation)
+        {
+            store.rotationalSpeedX[i] = 0.0f;
+            store.rotationalSpeedY[i] = 0.0f;
+        }
+    }
+    if (store.hasEmitterVelocity)
+        store.emitterVelocity[i] = runState.emitterVelocity;
+    if (store.hasAxisOfRotation)
+        store.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
+    for (int channel = 0; channel < store.extraChannelCount; ++channel)
+        store.extraChannels[channel][i] = 0.0f;
+}
+
+void InitialModule::StartBatch(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,
+    ParticleStore& store, const EmissionBatch& batch)
+{
+    const float t = batch.birthTime / parameters.lengthInSec;
+    const Matrix4x4f& emitterMatrix = parameters.moveWithTransform ? Matrix4x4f::identity : runState.localToWorld;
+    store.Reserve(ParticleStore::RoundUpToRowBlock(store.Count() + size_t(std::max(batch.count, 0))));
+    for (int32_t i = 0; i < batch.count; ++i)
+    {
+        const uint32_t colorByte = random.NextByte();
+        const float sizeFraction = random.NextFloat();
+        const float lifetimeFraction = random.NextFloat();
+        const float rotationFraction = random.NextFloat();
+        const float lifetime = std::max(startLifetime.Evaluate(t, lifetimeFraction), 0.0f);
+        // Rate particles were born spread over the sub-step, burst particles at its end.
+        const float age = i < batch.rateCount ? batch.age + (float(i) + batch.carry) * batch.spacing : batch.age;
+        const float remaining = lifetime - age;
+        if (remaining <= 0.0f)
+            continue;
+
+        const uint32_t seed = random.Next();
+        const float sign = RotationSign(seed, randomizeRotationDirection);
+        const size_t row = store.Count();
+        store.Resize(row + 1);
+        store.randomSeed[row] = seed;
+        store.position[row] = emitterMatrix.GetPosition();
+        store.velocity[row] = emitterMatrix.GetAxisZ();
+        store.agePercent[row] = (1.0f - remaining / lifetime) * 100.0f;
+        store.inverseStartLifetime[row] = 1.0f / lifetime;
+        store.color[row] = UnpackColor32(startColor.Evaluate(t, colorByte));
+        store.size[row] = std::max(startSize.Evaluate(t, sizeFraction), 0.0f);
+        store.rotationZ[row] = sign * startRotation.Evaluate(t, rotationFraction);
+        if (store.has3DRotation)
+        {
+            store.rotationX[row] = sign * startRotationX.Evaluate(t, rotationFraction);
+            store.rotationY[row] = sign * startRotationY.Evaluate(t, rotationFraction);
+        }
+        FillCommonFields(runState, store, row);
+    }
+}
+
 void InitialModule::StartRows(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,
     ParticleStore& store, size_t first, const Matrix4x4f& emitterMatrix, float systemTime)
 {
@@ -113,7 +175,6 @@ void InitialModule::StartRows(const ParticleSystemParameters& parameters, const 
         const float sign = RotationSign(seed, randomizeRotationDirection);
         store.position[i] = origin;
         store.velocity[i] = direction;
-        store.animatedVelocity[i] = Vector3f();
         store.color[i] = UnpackColor32(startColor.Evaluate(t, colorByte));
         store.size[i] = std::max(startSize.Evaluate(t, sizeFraction), 0.0f);
         store.randomSeed[i] = seed;
@@ -125,21 +186,7 @@ void InitialModule::StartRows(const ParticleSystemParameters& parameters, const 
             store.rotationX[i] = rotation3D ? sign * startRotationX.Evaluate(t, rotationFraction) : 0.0f;
             store.rotationY[i] = rotation3D ? sign * startRotationY.Evaluate(t, rotationFraction) : 0.0f;
         }
-        if (store.hasRotationalSpeed)
-        {
-            store.rotationalSpeedZ[i] = 0.0f;
-            if (store.has3DRotation)
-            {
-                store.rotationalSpeedX[i] = 0.0f;
-                store.rotationalSpeedY[i] = 0.0f;
-            }
-        }
-        if (store.hasEmitterVelocity)
-            store.emitterVelocity[i] = runState.emitterVelocity;
-        if (store.hasAxisOfRotation)
-            store.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
-        for (int channel = 0; channel < store.extraChannelCount; ++channel)
-            store.extraChannels[channel][i] = 0.0f;
+        FillCommonFields(runState, store, i);
     }
 }
 

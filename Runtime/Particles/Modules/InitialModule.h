@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class ParticleStore;
+struct EmissionBatch;
 class Matrix4x4f;
 struct ParticleEmitParams;
 struct ParticleSystemParameters;
@@ -34,6 +35,10 @@ public:
     // other modules add afresh each step cleared.
     void Update(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,
         ParticleStore& store, size_t first, size_t end, float dt, bool spinModulesEnabled) const;
+    // Appends the particles of one procedural emission batch that are still alive, at their ages.
+    // A particle already past its lifetime gets no row and only four draws.
+    void StartBatch(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,
+        ParticleStore& store, const EmissionBatch& batch);
     // Start values for the rows [first, count) the caller has just appended, at cycle time
     // systemTime. Five draws per particle: colour byte, size, lifetime, rotation, seed.
     void StartRows(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,
@@ -61,6 +66,9 @@ public:
     int32_t maxNumParticles = 1000;
     bool rotation3D = false;
     XorShiftRandom random;
+
+private:
+    void FillCommonFields(const ParticleSystemRunState& runState, ParticleStore& store, size_t i) const;
 };
 
 template<class TransferFunction> void InitialModule::Transfer(TransferFunction& transfer)

@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Particles/EmissionBatch.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/Modules/ParticleColor32.h"
 #include "Runtime/Particles/Modules/ParticleRandom.h"
@@ -293,4 +294,29 @@ TEST(InitialModuleTests, StoredStartLifetimesAreClamped)
         module.CheckConsistency();
         EXPECT_EQ(module.startLifetime.scalar, c.checked) << c.stored;
     }
+}
+
+TEST_F(ParticleStepTests, ABatchSkipsParticlesPastTheirLifetimeButStillDrawsForThem)
+{
+    ParticleSystem& system = *m_System;
+    InitialModule& initial = system.GetInitialModule();
+    initial.startLifetime = MinMaxCurve(0.8f);
+    EmissionBatch batch;
+    batch.birthTime = 1.0f;
+    batch.age = 0.5f;
+    batch.spacing = 0.2f;
+    batch.count = 5;
+    batch.rateCount = 4;
+    XorShiftRandom expected = initial.random;
+    initial.StartBatch(system.GetParameters(), system.GetRunState(), system.GetParticles(), batch);
+    // Rate particles aged 0.5, 0.7, 0.9 and 1.1; the burst particle 0.5.
+    const ParticleStore& store = system.GetParticles();
+    ASSERT_EQ(store.Count(), 3u);
+    EXPECT_FLOAT_EQ(store.agePercent[0], 62.5f);
+    EXPECT_NEAR(store.agePercent[1], 87.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(store.agePercent[2], 62.5f);
+    for (int draw = 0; draw < 5 + 5 + 4 + 4 + 5; ++draw)
+        expected.Next();
+    EXPECT_EQ(initial.random.w, expected.w) << "four draws for each skipped particle";
+    EXPECT_EQ(store.position.capacity() % 64, 0u);
 }
