@@ -926,7 +926,7 @@ void ParticleSystem::FinishUpdate()
         if (Radir::GameObject* gameObject = GetGameObjectPtr())
         {
             if (Transform* transform = gameObject->GetTransform())
-                transform->NotifyTransformChanged(8);
+                transform->NotifyTransformChanged(kScaleChanged);
         }
     }
 }
@@ -1045,11 +1045,9 @@ void CopyPlayOnAwakeToChildren(const Transform& transform, bool playOnAwake)
 
 void ParticleSystem::OnTransformChanged(int mask)
 {
-    constexpr int kParentChanged = 0x20;
-    constexpr int kParentChangeFromScript = 0x100;
     const Radir::GameObject* gameObject = GetGameObjectPtr();
     const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    if (transform != nullptr && (mask & kParentChanged) != 0 && (mask & kParentChangeFromScript) == 0)
+    if (transform != nullptr && (mask & kParentChanged) != 0 && (mask & kChangedThroughAncestor) == 0)
     {
         // A system re-parented under other systems follows the chain's root.
         const Transform* root = transform;

@@ -53,12 +53,11 @@ TEST_F(ParticleBoundsTests, AReparentedSystemTakesTheChainsPlayOnAwake)
     Transform& childTransform = *child.GetGameObject().GetTransform();
     childTransform.SetParent(&rootTransform);
     grandchild.GetGameObject().GetTransform()->SetParent(&childTransform);
-    // The message as a parent change other than a script's would send it.
-    grandchild.OnTransformChanged(0x20);
+    grandchild.OnTransformChanged(kParentChanged);
     EXPECT_FALSE(child.GetParameters().playOnAwake);
     EXPECT_FALSE(grandchild.GetParameters().playOnAwake);
 
     root.GetParameters().playOnAwake = true;
-    grandchild.OnTransformChanged(0x20 | 0x100);
-    EXPECT_FALSE(child.GetParameters().playOnAwake) << "a script's re-parenting leaves it alone";
+    grandchild.OnTransformChanged(kParentChanged | kChangedThroughAncestor);
+    EXPECT_FALSE(child.GetParameters().playOnAwake) << "only a system's own re-parenting takes the chain's value";
 }
