@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -21,11 +22,17 @@
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
+#include "Runtime/Particles/ParticleEmitParams.h"
+#include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/AnimationCurveTransfer.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -78,6 +85,8 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode)
 
 ParticleSystem::~ParticleSystem()
 {
+    // The list must never keep a freed system.
+    RemovePlayingParticleSystem(*this);
     delete m_State;
     delete m_Parameters;
     delete m_VelocityModule;
@@ -180,8 +189,7 @@ template<class TransferFunction> void ParticleSystem::Transfer(TransferFunction&
 
 void ParticleSystem::AfterRead(int32_t scalingModeBefore)
 {
-    // Whether the closed-form simulation may run is decided again by the next update.
-    m_State->proceduralAllowed = false;
+    m_State->proceduralAllowed = ComputeProceduralEligibility();
     m_State->proceduralDisabled = true;
     if (m_Parameters->scalingMode != scalingModeBefore)
         m_State->transformDirty = true;
@@ -198,13 +206,17 @@ void ParticleSystem::OnAfterLoad(AwakeFromLoadMode mode)
     Radir::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy() || mode == 0)
         return;
-    if (const Transform* transform = gameObject->GetTransform())
-    {
-        m_State->localToWorld = transform->GetLocalToWorldMatrix();
-        m_State->worldToLocal = transform->GetWorldToLocalMatrix();
-    }
+    CaptureEmitterTransform(m_State->localToWorld);
+    InvertMatrixAffine(m_State->localToWorld, m_State->worldToLocal);
     m_State->largestScriptedSize = 0.0f;
     m_State->proceduralDisabled = false;
+
+    // Mode 16 loads without starting playback.
+    constexpr int kAwakeWithoutPlay = 16;
+    if (IsPlayModeActive() && mode != kAwakeWithoutPlay && m_Parameters->playOnAwake)
+        Play(true);
+    if (m_Particles->Count() > 0 || m_State->playing)
+        AddPlayingParticleSystem(*this);
 }
 
 void ParticleSystem::ResetAfterAdd()
@@ -250,8 +262,9 @@ void ParticleSystem::Deactivate(Radir::DeactivateOperation operation)
     Super::Deactivate(operation);
     m_State->needsRestart = true;
     m_State->stopEmitting = true;
-    m_State->culledTime = 0.0f;
-    ClearParticles();
+    m_State->culledTime = 0.0;
+    Clear(false, false);
+    RemovePlayingParticleSystem(*this);
 }
 
 void ParticleSystem::ClearParticles()
@@ -309,5 +322,746 @@ void ParticleSystem::EnsureParticleArrays()
             store->EnableRotationalSpeed();
         if (emitterVelocity && !store->hasEmitterVelocity)
             store->EnableEmitterVelocity();
+    }
+}
+
+void ConsumeStartDelay(float& delay, float& t)
+{
+    if (!(delay > 0.0f))
+        return;
+    const float left = delay - t;
+    t = left > 0.0f ? 0.0f : -left;
+    delay = std::max(left, 0.0f);
+}
+
+float ChooseSubstep(bool useFixedStep, float fixedStep, float e)
+{
+    if (useFixedStep)
+        return fixedStep;
+    // Equal steps of at most 0.03 s keep the integration stable.
+    return e > 0.03f ? e / std::ceil(e / 0.03f) : e;
+}
+
+float AdaptSubstep(float pendingTime, float h0, float lengthInSec)
+{
+    // A long backlog (prewarm, catch-up) takes coarser steps so that it stays affordable: 1 s
+    // down to 10 s left, then 0.2 s down to 5 s. The update's own step is never made smaller.
+    if (pendingTime > 10.0f)
+        return h0 <= 1.0f ? std::min(lengthInSec, 1.0f) : h0;
+    if (pendingTime > 5.0f)
+        return h0 <= 0.2f ? std::min(lengthInSec, 0.2f) : h0;
+    return h0;
+}
+
+float ParticleSystem::EvaluateStartDelay() const
+{
+    return m_Parameters->startDelay.Evaluate(0.0f, Random01FromSeed(m_Parameters->randomSeed));
+}
+
+void ParticleSystem::Play(bool allowPrewarm)
+{
+    const Radir::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
+        return;
+    ParticleSystemRunState& state = *m_State;
+    if (state.drivenAsSubEmitter)
+    {
+        if (!state.playing)
+        {
+            state.playing = true;
+            state.needsRestart = true;
+            AddPlayingParticleSystem(*this);
+        }
+        return;
+    }
+    state.stopEmitting = false;
+    state.playing = true;
+    state.firstUpdate = true;
+    if (state.needsRestart)
+    {
+        if (!m_Parameters->prewarm)
+            state.startDelayRemaining = EvaluateStartDelay();
+        else if (allowPrewarm)
+            PrewarmIfLooping();
+        // needsRestart stays set: every later Play restarts the cycle, keeping the particles.
+        state.playing = true;
+        state.time = 0.0f;
+        state.loopCount = 0;
+        state.proceduralDisabled = false;
+        state.proceduralAllowed = ComputeProceduralEligibility();
+        state.pendingTime = 0.0f;
+        state.emissionAccumulator[0] = 0.0f;
+        state.emissionAccumulator[1] = 0.0f;
+    }
+    if (state.culled && CanSimulateProcedurally())
+        SuspendWhileCulled();
+    else
+        AddPlayingParticleSystem(*this);
+}
+
+void ParticleSystem::PrewarmIfLooping()
+{
+    if (m_Parameters->prewarm && m_Parameters->looping)
+        SimulateAhead(0.0f, true);
+}
+
+void ParticleSystem::Clear(bool finish, bool keepPlaying)
+{
+    m_Particles->Resize(0);
+    m_PendingParticles.Resize(0);
+    if (m_State->stopEmitting)
+    {
+        if (!keepPlaying)
+            m_State->playing = false;
+        RemovePlayingParticleSystem(*this);
+    }
+    if (finish)
+    {
+        ComputeBounds(*m_Particles);
+        FinishUpdate();
+    }
+}
+
+void ParticleSystem::SimulateAhead(float t, bool restart)
+{
+    ParticleSystemRunState& state = *m_State;
+    if (!restart)
+    {
+        // A catch-up is never procedural.
+        state.playing = true;
+        SimulateInOneUpdate(t, false);
+        state.playing = false;
+        state.needsRestart = false;
+        RemovePlayingParticleSystem(*this);
+        return;
+    }
+
+    m_InitialModule->ResetSeed(*m_Parameters);
+    m_EmissionModule.ResetSeed(*m_Parameters);
+    m_ShapeModule.AfterLoad(*m_Parameters);
+    m_CollisionModule->AfterLoad(*m_Parameters);
+    state.needsRestart = true;
+    state.stopEmitting = true;
+    state.culledTime = 0.0;
+    Clear(true, true);
+    Play(false);
+    ConsumeStartDelay(state.startDelayRemaining, t);
+    float span = 0.0f;
+    if (ComputePrewarmSpan(t, span))
+    {
+        SimulateInOneUpdate(span, CanSimulateProcedurally());
+        state.playing = false;
+        state.needsRestart = false;
+        RemovePlayingParticleSystem(*this);
+    }
+    else
+    {
+        state.needsRestart = true;
+        state.stopEmitting = true;
+        state.culledTime = 0.0;
+        Clear(true, true);
+    }
+}
+
+void ParticleSystem::SimulateInOneUpdate(float dt, bool procedural)
+{
+    m_State->recordSubEmitterBirths = false;
+    PrepareUpdate(dt);
+    Step(*m_Particles, true, procedural, m_CollisionRayBudget, dt);
+    FinishUpdate();
+}
+
+bool ParticleSystem::ComputePrewarmSpan(float x, float& span)
+{
+    ParticleSystemRunState& state = *m_State;
+    const float a = GetTimeManager().GetFixedDeltaTime();
+    float b = m_InitialModule->startLifetime.GetRange().second;
+    const float c = m_Parameters->lengthInSec;
+    if (!m_Parameters->looping && b + c < x)
+        return false;
+    if (m_SubModule->enabled)
+        b = std::max(b, MaxSubEmitterLifetime(b));
+    const float e = std::fmod(x, a);
+    float f = x - b - e;
+    span = e + b;
+    if (!m_Parameters->prewarm)
+    {
+        f = std::max(f, 0.0f);
+        span = std::min(e + b, x);
+    }
+    // The first non-negative f + k * c. Adding c one cycle at a time never ends once c no longer
+    // changes g, so the remainder is taken at once.
+    float g = f;
+    if (g < 0.0f)
+    {
+        g = std::fmod(g, c);
+        if (g < 0.0f)
+            g += c;
+    }
+    state.time = std::fmod(g, c);
+    const float l = std::fabs(f) + g;
+    if (!(l + a > l) || g + a == g || g + a < g)
+    {
+        RADIR_LOG_ERROR_OBJECT("Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is "
+                               "likely a too large value.",
+            GetInstanceID());
+        return false;
+    }
+    // The emission carry the window starts with, as a run from the cycle start would have left it.
+    float accumulator[2] = {0.0f, 0.0f};
+    while (g + 1e-4f < l)
+    {
+        const float o = g + a;
+        m_EmissionModule.CalculateEmission(accumulator, state.emitterVelocity, std::fmod(g, c), std::fmod(o, c), a, c);
+        g = o;
+    }
+    const float m = accumulator[1];
+    state.emissionAccumulator[1] = (f >= 0.0f ? m : 1.0f - m) + 1e-4f;
+    return true;
+}
+
+namespace
+{
+// The run state's emitter block, put back when the scope ends: script emits and a culled system's
+// bounds look at the emitter as it is now without changing the update's view of it.
+class SavedEmitterTransform
+{
+public:
+    explicit SavedEmitterTransform(ParticleSystemRunState& state)
+        : m_State(state)
+        , m_LocalToWorld(state.localToWorld)
+        , m_WorldToLocal(state.worldToLocal)
+        , m_ShapeScale(state.shapeScale)
+        , m_EmitterScale(state.emitterScale)
+    {
+    }
+    SavedEmitterTransform(const SavedEmitterTransform&) = delete;
+    SavedEmitterTransform& operator=(const SavedEmitterTransform&) = delete;
+    ~SavedEmitterTransform()
+    {
+        m_State.localToWorld = m_LocalToWorld;
+        m_State.worldToLocal = m_WorldToLocal;
+        m_State.shapeScale = m_ShapeScale;
+        m_State.emitterScale = m_EmitterScale;
+    }
+
+private:
+    ParticleSystemRunState& m_State;
+    Matrix4x4f m_LocalToWorld;
+    Matrix4x4f m_WorldToLocal;
+    Vector3f m_ShapeScale;
+    Vector3f m_EmitterScale;
+};
+
+ParticleSystem* ResolveSubEmitter(const PPtr<ParticleSystemReference>& reference)
+{
+    Object* object = Object::IDToPointer(reference.GetInstanceID());
+    return object != nullptr && object->QueryClassID() == ParticleSystem::kClassID
+        ? static_cast<ParticleSystem*>(object)
+        : nullptr;
+}
+} // namespace
+
+float ParticleSystem::MaxSubEmitterLifetime(float base) const
+{
+    dynamic_array<const ParticleSystem*> visited(kMemTempAlloc);
+    visited.push_back(this);
+    return MaxSubEmitterLifetime(base, visited);
+}
+
+float ParticleSystem::MaxSubEmitterLifetime(float base, dynamic_array<const ParticleSystem*>& visited) const
+{
+    float result = 0.0f;
+    const SubModule& sub = *m_SubModule;
+    for (const PPtr<ParticleSystemReference>* reference : {&sub.subEmitterBirth, &sub.subEmitterBirth1,
+             &sub.subEmitterCollision, &sub.subEmitterCollision1, &sub.subEmitterDeath, &sub.subEmitterDeath1})
+    {
+        const ParticleSystem* system = ResolveSubEmitter(*reference);
+        // A chain that comes back to a system already counted (A -> B -> A) adds nothing more.
+        if (system == nullptr || std::find(visited.begin(), visited.end(), system) != visited.end())
+            continue;
+        visited.push_back(system);
+        const float lifetime = system->m_InitialModule->startLifetime.GetRange().second + base;
+        result = std::max(result, lifetime);
+        if (system->m_SubModule->enabled)
+            result = std::max(result, system->MaxSubEmitterLifetime(lifetime, visited));
+    }
+    return result;
+}
+
+void ParticleSystem::MarkPlayingAndStopping()
+{
+    const Radir::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
+        return;
+    m_State->playing = true;
+    m_State->stopEmitting = true;
+    AddPlayingParticleSystem(*this);
+}
+
+Matrix4x4f ParticleSystem::GetEmitterMatrix() const
+{
+    if (m_Parameters->moveWithTransform)
+        return Matrix4x4f::identity;
+    return m_State->localToWorld;
+}
+
+void ParticleSystem::EmitFromModules(int count)
+{
+    if (count <= 0)
+        return;
+    MarkPlayingAndStopping();
+    if (m_Particles->Count() == 0)
+        EnsureParticleArrays();
+    ParticleSystemRunState& state = *m_State;
+    const SavedEmitterTransform saved(state);
+    CaptureEmitterTransform(state.localToWorld);
+    InvertMatrixAffine(state.localToWorld, state.worldToLocal);
+
+    // No spreading over a step and no emitter-velocity correction: they appear where they are.
+    const size_t first = ReserveForNewParticles(*m_Particles, size_t(count));
+    const float noAccumulator[2] = {0.0f, 0.0f};
+    SpawnAndPresimulate(noAccumulator, Vector3f(), GetEmitterMatrix(), *m_Particles, first, 0.0f, state.time, 0.0f, 0);
+}
+
+void ParticleSystem::EmitTemplates(const ParticleEmitParams& params, int count)
+{
+    // The limit holds for script emits as for emission.
+    const int room
+        = std::max(m_InitialModule->maxNumParticles - int(std::min<size_t>(m_Particles->Count(), INT32_MAX)), 0);
+    count = std::min(count, room);
+    if (count <= 0)
+        return;
+    ParticleSystemRunState& state = *m_State;
+    state.proceduralDisabled = true;
+    MarkPlayingAndStopping();
+    const ParticleTemplate& particle = params.particle;
+    if (particle.rotationalSpeed.x != 0.0f || particle.rotationalSpeed.y != 0.0f || particle.rotationalSpeed.z != 0.0f)
+    {
+        m_Particles->EnableRotationalSpeed();
+        m_PendingParticles.EnableRotationalSpeed();
+    }
+    if (particle.rotation.x != 0.0f || particle.rotation.y != 0.0f || particle.rotationalSpeed.x != 0.0f
+        || particle.rotationalSpeed.y != 0.0f)
+    {
+        m_Particles->Enable3DRotation();
+        m_PendingParticles.Enable3DRotation();
+    }
+
+    // Small emits copy on the stack, larger ones into temporary memory.
+    constexpr int kStackCopies = 17;
+    std::array<ParticleTemplate, kStackCopies> stackCopies;
+    dynamic_array<ParticleTemplate> heapCopies(kMemTempAlloc);
+    ParticleTemplate* copies = stackCopies.data();
+    if (count > kStackCopies)
+    {
+        heapCopies.resize_initialized(size_t(count), particle);
+        copies = heapCopies.data();
+    }
+    else
+        std::fill(copies, copies + count, particle);
+    m_InitialModule->FillTemplates(params, copies, size_t(count), GetEmitterMatrix(), *m_Particles);
+    for (int i = 0; i < count; ++i)
+    {
+        copies[i].lifetime = std::min(copies[i].lifetime, copies[i].startLifetime);
+        state.largestScriptedSize = std::max(state.largestScriptedSize, copies[i].size);
+    }
+    const size_t first = m_Particles->Count();
+    m_Particles->Append(copies, size_t(count), state.emitterVelocity);
+    ApplyStartVelocity(*m_Particles, first, state.emitterVelocity, !params.velocitySet, state.time);
+    if (!state.playing)
+        ComputeBounds(*m_Particles);
+}
+
+void ParticleSystem::CaptureEmitterTransform(Matrix4x4f& emitterMatrix)
+{
+    const Radir::GameObject* gameObject = GetGameObjectPtr();
+    const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform == nullptr)
+        return;
+    ParticleSystemRunState& state = *m_State;
+    switch (m_Parameters->scalingMode)
+    {
+    case ParticleSystemParameters::kScalingHierarchy:
+        state.emitterScale = transform->GetLossyScale();
+        state.shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
+        emitterMatrix = transform->GetLocalToWorldMatrix();
+        break;
+    case ParticleSystemParameters::kScalingLocal:
+        state.emitterScale = transform->GetLocalScale();
+        state.shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
+        emitterMatrix = transform->GetLocalToWorldMatrixNoScale();
+        emitterMatrix.Scale(transform->GetLocalScale());
+        break;
+    default:
+        state.emitterScale = Vector3f(1.0f, 1.0f, 1.0f);
+        state.shapeScale = transform->GetLossyScale();
+        emitterMatrix = transform->GetLocalToWorldMatrixNoScale();
+        break;
+    }
+}
+
+void ParticleSystem::PrepareUpdate(float /*dt*/)
+{
+    ParticleSystemRunState& state = *m_State;
+    state.previousEmitterPosition = state.localToWorld.GetPosition();
+    CaptureEmitterTransform(state.localToWorld);
+    InvertMatrixAffine(state.localToWorld, state.worldToLocal);
+    MergePendingParticles();
+}
+
+void ParticleSystem::Step(ParticleStore& store, bool fixedSubstep, bool procedural, int64_t rayBudget, float dt)
+{
+    ParticleSystemRunState& state = *m_State;
+    const ParticleSystemParameters& parameters = *m_Parameters;
+    state.collisionRayBudget = rayBudget;
+    if (state.firstUpdate)
+    {
+        state.previousEmitterPosition = state.localToWorld.GetPosition();
+        if (state.culledTime == 0.0)
+            state.startDelayRemaining = EvaluateStartDelay();
+        state.firstUpdate = false;
+    }
+    if (dt > 1e-4f && state.playing)
+    {
+        state.emitterVelocity = parameters.moveWithTransform
+            ? Vector3f()
+            : (state.localToWorld.GetPosition() - state.previousEmitterPosition) / dt;
+    }
+    EnsureParticleArrays();
+
+    const float e = std::max(parameters.speed, 0.0f) * dt;
+    const float h = ChooseSubstep(fixedSubstep, GetTimeManager().GetFixedDeltaTime(), e);
+    if (!(h >= 1e-5f))
+        return;
+    if (state.playing)
+    {
+        state.pendingTime += e;
+        if (m_EmissionModule.enabled && m_EmissionModule.m_Type == 1 && !state.stopEmitting)
+        {
+            float t1 = state.pendingTime + state.time;
+            t1 = parameters.looping ? std::fmod(t1, parameters.lengthInSec) : std::min(t1, parameters.lengthInSec);
+            const EmissionModule::Count count = m_EmissionModule.CalculateEmission(
+                state.emissionAccumulator, state.emitterVelocity, state.time, t1, e, parameters.lengthInSec);
+            SpawnParticles(store, count.continuous, count.total, t1, e, 0.0f);
+        }
+        SubstepLoop(store, 0, procedural, h);
+    }
+    ComputeBounds(store);
+}
+
+void ParticleSystem::SubstepLoop(ParticleStore& store, size_t first, bool /*procedural*/, float h0)
+{
+    ParticleSystemRunState& state = *m_State;
+    const ParticleSystemParameters& parameters = *m_Parameters;
+    ConsumeStartDelay(state.startDelayRemaining, state.pendingTime);
+    float h = h0;
+    while (state.pendingTime >= h)
+    {
+        h = AdaptSubstep(state.pendingTime, h0, parameters.lengthInSec);
+        const float t0 = state.time;
+        AdvanceTime(h);
+        const float t1 = state.time;
+        const float stepsBehind = std::max(state.pendingTime / h - 1.0f, 0.0f);
+        if (t1 >= parameters.lengthInSec && !parameters.looping)
+        {
+            state.needsRestart = true;
+            state.stopEmitting = true;
+            state.culledTime = 0.0;
+        }
+        SimulateParticles(store, first, h);
+        if (m_EmissionModule.enabled && m_EmissionModule.m_Type != 1 && !state.stopEmitting)
+        {
+            const EmissionModule::Count count = m_EmissionModule.CalculateEmission(
+                state.emissionAccumulator, state.emitterVelocity, t0, t1, h, parameters.lengthInSec);
+            SpawnParticles(store, count.continuous, count.total, t1, h, stepsBehind);
+        }
+        state.pendingTime -= h;
+        MergePendingParticles();
+        if (state.pendingTime >= h && m_ExternalForcesModule->enabled)
+            ComputeBounds(store);
+    }
+}
+
+void ParticleSystem::AdvanceTime(float h)
+{
+    ParticleSystemRunState& state = *m_State;
+    state.time += h;
+    if (!m_Parameters->looping)
+        state.time = std::min(state.time, m_Parameters->lengthInSec);
+    else if (state.time > m_Parameters->lengthInSec)
+    {
+        state.time -= m_Parameters->lengthInSec;
+        state.loopCount += 1;
+    }
+}
+
+void ParticleSystem::UpdateModules(ParticleStore& store, size_t first, size_t end, float dt)
+{
+    const bool spinModulesEnabled = m_RotationModule->enabled || m_RotationBySpeedModule->enabled;
+    m_InitialModule->Update(*m_Parameters, *m_State, store, first, end, dt, spinModulesEnabled);
+}
+
+namespace
+{
+// Rows [first, end) move by their total velocity and turn by their spin over h; the branches are
+// chosen once per range.
+void IntegrateRows(ParticleStore& store, size_t first, size_t end, float h)
+{
+    Vector3f* position = store.position.data();
+    const Vector3f* velocity = store.velocity.data();
+    const Vector3f* animated = store.animatedVelocity.data();
+    for (size_t i = first; i < end; ++i)
+    {
+        position[i].x += (velocity[i].x + animated[i].x) * h;
+        position[i].y += (velocity[i].y + animated[i].y) * h;
+        position[i].z += (velocity[i].z + animated[i].z) * h;
+    }
+    if (!store.hasRotationalSpeed)
+        return;
+    if (store.has3DRotation)
+    {
+        for (size_t i = first; i < end; ++i)
+        {
+            store.rotationX[i] += store.rotationalSpeedX[i] * h;
+            store.rotationY[i] += store.rotationalSpeedY[i] * h;
+        }
+    }
+    for (size_t i = first; i < end; ++i)
+        store.rotationZ[i] += store.rotationalSpeedZ[i] * h;
+}
+} // namespace
+
+void ParticleSystem::SimulateParticles(ParticleStore& store, size_t first, float h)
+{
+    UpdateModules(store, first, store.Count(), h);
+    size_t count = store.Count();
+    for (size_t i = first; i < count;)
+    {
+        store.agePercent[i] += h * 100.0f * store.inverseStartLifetime[i];
+        if (store.agePercent[i] > 100.0f)
+        {
+            // The last particle moves into row i, which is looked at again.
+            store.Kill(i, count);
+            continue;
+        }
+        ++i;
+    }
+    store.Resize(count);
+    IntegrateRows(store, first, count, h);
+}
+
+void ParticleSystem::SpawnParticles(ParticleStore& store, int rateCount, int n, float t, float dt, float stepsBehind)
+{
+    if (n <= 0)
+        return;
+    const size_t first = ReserveForNewParticles(store, size_t(n));
+    SpawnAndPresimulate(m_State->emissionAccumulator, m_State->emitterVelocity, GetEmitterMatrix(), store, first, dt, t,
+        stepsBehind, rateCount);
+}
+
+void ParticleSystem::SpawnAndPresimulate(const float accumulator[2], const Vector3f& emitterVelocity,
+    const Matrix4x4f& emitterMatrix, ParticleStore& store, size_t first, float dt, float t, float stepsBehind,
+    int rateCount)
+{
+    m_InitialModule->StartRows(*m_Parameters, *m_State, store, first, emitterMatrix, t);
+    ApplyStartVelocity(store, first, emitterVelocity, true, t);
+    size_t count = store.Count();
+    for (size_t i = first; i < count;)
+    {
+        const size_t k = i - first;
+        // The share of the step that has passed since this particle's birth.
+        const float passed = k >= size_t(std::max(rateCount, 0))
+            ? 0.0f
+            : std::clamp((float(k) + accumulator[1]) * accumulator[0], 0.0f, 1.0f);
+        const float w = passed * dt;
+        UpdateModules(store, i, i + 1, w);
+        // It starts where the emitter was at its birth.
+        store.position[i] = store.position[i] - emitterVelocity * ((passed + stepsBehind) * dt);
+        store.agePercent[i] += w * 100.0f * store.inverseStartLifetime[i];
+        if (store.agePercent[i] > 100.0f)
+        {
+            // Dies unseen; the particle moved into row i is examined with the same k.
+            store.Kill(i, count);
+            continue;
+        }
+        IntegrateRows(store, i, i + 1, w);
+        ++i;
+    }
+    store.Resize(count);
+}
+
+void ParticleSystem::ApplyStartVelocity(
+    ParticleStore& store, size_t first, const Vector3f& emitterVelocity, bool applyStartSpeed, float t)
+{
+    constexpr uint32_t kStartSpeedSalt = uint32_t(-1767223837);
+    constexpr uint32_t kInheritVelocitySalt = 3401255u;
+    const float u = t / m_Parameters->lengthInSec;
+    const size_t count = store.Count();
+    if (applyStartSpeed)
+    {
+        const MinMaxCurve& speed = m_InitialModule->startSpeed;
+        for (size_t i = first; i < count; ++i)
+            store.velocity[i]
+                = store.velocity[i] * speed.Evaluate(u, Random01FromSeed(store.randomSeed[i] + kStartSpeedSalt));
+    }
+    const MinMaxCurve& inherit = m_InheritVelocityModule->m_Curve;
+    if (!m_Parameters->moveWithTransform && m_InheritVelocityModule->enabled && m_InheritVelocityModule->m_Mode == 0
+        && (inherit.minMaxState == kMinMaxCurveConstant || inherit.minMaxState == kMinMaxCurveTwoConstants))
+    {
+        for (size_t i = first; i < count; ++i)
+        {
+            const float factor = inherit.Evaluate(u, Random01FromSeed(store.randomSeed[i] + kInheritVelocitySalt));
+            store.velocity[i] = store.velocity[i] + emitterVelocity * factor;
+        }
+    }
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    MergePendingParticles();
+    if (m_State->transformDirty)
+    {
+        m_State->transformDirty = false;
+        if (Radir::GameObject* gameObject = GetGameObjectPtr())
+        {
+            if (Transform* transform = gameObject->GetTransform())
+                transform->NotifyTransformChanged(kScaleChanged);
+        }
+    }
+}
+
+bool ParticleSystem::ComputeProceduralEligibility() const
+{
+    if (!m_Parameters->moveWithTransform || m_EmissionModule.m_Type == 1)
+        return false;
+    if (m_ExternalForcesModule->enabled || m_ClampVelocityModule->enabled || m_RotationBySpeedModule->enabled
+        || m_CollisionModule->enabled || m_SubModule->enabled)
+        return false;
+    const RotationModule& rotation = *m_RotationModule;
+    if (rotation.enabled
+        && (!rotation.curve.IsSegmentable()
+            || (rotation.separateAxes && (!rotation.x.IsSegmentable() || !rotation.y.IsSegmentable()))))
+        return false;
+    const VelocityModule& velocity = *m_VelocityModule;
+    if (velocity.enabled && (!velocity.x.IsSegmentable() || !velocity.y.IsSegmentable() || !velocity.z.IsSegmentable()))
+        return false;
+    const ForceModule& force = *m_ForceModule;
+    if (force.enabled
+        && (!force.x.IsSegmentable() || !force.y.IsSegmentable() || !force.z.IsSegmentable()
+            || force.randomizePerFrame))
+        return false;
+    return true;
+}
+
+bool ParticleSystem::CanSimulateProcedurally() const
+{
+    return m_State->proceduralAllowed && !m_State->proceduralDisabled;
+}
+
+void ParticleSystem::ComputeBounds(const ParticleStore& store)
+{
+    ParticleSystemRunState& state = *m_State;
+    Vector3f low(0.0f, 0.0f, 0.0f);
+    Vector3f high(0.0f, 0.0f, 0.0f);
+    const size_t count = store.Count();
+    if (count > 0)
+    {
+        const Vector3f* position = store.position.data();
+        float lowX = position[0].x, lowY = position[0].y, lowZ = position[0].z;
+        float highX = lowX, highY = lowY, highZ = lowZ;
+        for (size_t i = 1; i < count; ++i)
+        {
+            lowX = std::min(lowX, position[i].x);
+            lowY = std::min(lowY, position[i].y);
+            lowZ = std::min(lowZ, position[i].z);
+            highX = std::max(highX, position[i].x);
+            highY = std::max(highY, position[i].y);
+            highZ = std::max(highZ, position[i].z);
+        }
+        low = Vector3f(lowX, lowY, lowZ);
+        high = Vector3f(highX, highY, highZ);
+    }
+    float margin = 0.71f * m_InitialModule->startSize.GetRange().second;
+    if (m_SizeModule->enabled)
+        margin *= m_SizeModule->curve.GetRange().second;
+    if (m_SizeBySpeedModule->enabled)
+        margin *= m_SizeBySpeedModule->curve.GetRange().second;
+    margin = std::max(margin, state.largestScriptedSize);
+    const Vector3f grow(margin, margin, margin);
+    state.boundsMin = low - grow;
+    state.boundsMax = high + grow;
+}
+
+void ParticleSystem::GetWorldBounds(Vector3f& center, Vector3f& extent) const
+{
+    const ParticleSystemRunState& state = *m_State;
+    center = (state.boundsMin + state.boundsMax) * 0.5f;
+    extent = (state.boundsMax - state.boundsMin) * 0.5f;
+    if (!m_Parameters->moveWithTransform)
+        return;
+    const Matrix4x4f& m = state.localToWorld;
+    const Vector3f localExtent = extent;
+    center = m.MultiplyPoint3(center);
+    for (int row = 0; row < 3; ++row)
+    {
+        (&extent.x)[row] = std::fabs(m.Get(row, 0)) * localExtent.x + std::fabs(m.Get(row, 1)) * localExtent.y
+            + std::fabs(m.Get(row, 2)) * localExtent.z;
+    }
+}
+
+void ParticleSystem::SuspendWhileCulled()
+{
+    if (!IsPlayModeActive())
+        return;
+    m_State->culled = true;
+    m_State->culledTime = GetTimeManager().GetCurTime();
+    RemovePlayingParticleSystem(*this);
+}
+
+namespace
+{
+ParticleSystem* FindParticleSystem(const Transform& transform)
+{
+    const Radir::GameObject* gameObject = transform.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return nullptr;
+    return static_cast<ParticleSystem*>(gameObject->GetComponentExactClass(ParticleSystem::kClassID));
+}
+
+void CopyPlayOnAwakeToChildren(const Transform& transform, bool playOnAwake)
+{
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        const Transform& child = transform.GetChild(i);
+        if (ParticleSystem* system = FindParticleSystem(child))
+        {
+            system->GetParameters().playOnAwake = playOnAwake;
+            CopyPlayOnAwakeToChildren(child, playOnAwake);
+        }
+    }
+}
+} // namespace
+
+void ParticleSystem::OnTransformChanged(int mask)
+{
+    const Radir::GameObject* gameObject = GetGameObjectPtr();
+    const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    if (transform != nullptr && (mask & kParentChanged) != 0 && (mask & kChangedThroughAncestor) == 0)
+    {
+        // A system re-parented under other systems follows the chain's root.
+        const Transform* root = transform;
+        while (root->GetParent() != nullptr && FindParticleSystem(*root->GetParent()) != nullptr)
+            root = root->GetParent();
+        const bool playOnAwake = FindParticleSystem(*root)->GetParameters().playOnAwake;
+        CopyPlayOnAwakeToChildren(*root, playOnAwake);
+    }
+    if (m_State->culled)
+    {
+        ParticleSystemRunState& state = *m_State;
+        const SavedEmitterTransform saved(state);
+        CaptureEmitterTransform(state.localToWorld);
+        InvertMatrixAffine(state.localToWorld, state.worldToLocal);
+        ComputeBounds(*m_Particles);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/ObjectModel/Component.h"
 #include "Runtime/Particles/Modules/EmissionModule.h"
 #include "Runtime/Particles/Modules/ShapeModule.h"
@@ -18,7 +19,18 @@ class ForceModule;
 class InheritVelocityModule;
 class SubModule;
 class VelocityModule;
+struct ParticleEmitParams;
 struct ParticleSystemRunState;
+
+// The delay eats t first: with delay > 0, t becomes the time past the delay (0 while it lasts)
+// and the delay what is left of it.
+void ConsumeStartDelay(float& delay, float& t);
+// The sub-step of an update of e scaled seconds: the fixed step, or e split into equal steps of at
+// most 0.03 s.
+float ChooseSubstep(bool useFixedStep, float fixedStep, float e);
+// The step the sub-step loop takes with `pendingTime` left: 1 s above 10 s pending and 0.2 s above
+// 5 s (each capped by the cycle length and never below h0), else the update's own step h0.
+float AdaptSubstep(float pendingTime, float h0, float lengthInSec);
 
 // One particle effect: its main parameters, seventeen module records, the live particle store
 // (shared by reference count with render jobs) and a staging store for births that arrive on the
@@ -52,6 +64,48 @@ public:
     void EnsureParticleArrays();
     // Empties both stores.
     void ClearParticles();
+
+    // Playback. Play restarts the cycle when needsRestart (which stays set) and lists the system;
+    // allowPrewarm lets a prewarming system simulate ahead first.
+    void Play(bool allowPrewarm);
+    // Empties the stores; a stopping system stops (unless keepPlaying) and leaves the playing
+    // list; finish also recomputes the bounds and runs the post-update finish.
+    void Clear(bool finish, bool keepPlaying);
+    // Prewarm (restart, from the cycle start) or catch-up by t, simulated at once on this thread.
+    void SimulateAhead(float t, bool restart);
+    float EvaluateStartDelay() const;
+    // The span a prewarm simulates for the requested time x, setting the cycle time and the
+    // emission carry it starts from; false (logged) when float precision cannot step it, or when
+    // a non-looping run would already be over.
+    bool ComputePrewarmSpan(float x, float& span);
+    // The longest lifetime a chain of sub-emitters adds to base; each system is counted once.
+    float MaxSubEmitterLifetime(float base) const;
+    // Script emits: count particles from the module settings, or count copies of a script record.
+    // Both mark a stopped system playing and stopping.
+    void EmitFromModules(int count);
+    void EmitTemplates(const ParticleEmitParams& params, int count);
+
+    // The update, in its three stages: main-thread preparation, the step (on a job, or here for a
+    // simulation done at once) and the main-thread finish.
+    void CaptureEmitterTransform(Matrix4x4f& emitterMatrix);
+    void PrepareUpdate(float dt);
+    void Step(ParticleStore& store, bool fixedSubstep, bool procedural, int64_t rayBudget, float dt);
+    void FinishUpdate();
+    // One sub-step h of rows first.. : modules, ageing and kills, integration.
+    void SimulateParticles(ParticleStore& store, size_t first, float h);
+    // n new particles at cycle time t, rateCount of them spread over the step dt by the emission
+    // carry; stepsBehind further steps of this update follow.
+    void SpawnParticles(ParticleStore& store, int rateCount, int n, float t, float dt, float stepsBehind);
+    void ApplyStartVelocity(
+        ParticleStore& store, size_t first, const Vector3f& emitterVelocity, bool applyStartSpeed, float t);
+
+    // Bounds and transform changes.
+    bool ComputeProceduralEligibility() const;
+    bool CanSimulateProcedurally() const;
+    void ComputeBounds(const ParticleStore& store);
+    void GetWorldBounds(Vector3f& center, Vector3f& extent) const;
+    void SuspendWhileCulled();
+    void OnTransformChanged(int mask);
 
     // The live store and the eight modules a render job reads, with one more reference taken;
     // the job hands it to ReleaseParticleRenderShare when done.
@@ -92,6 +146,19 @@ private:
     // The run state's flags after a read (not after a write or a reference remap).
     void AfterRead(int32_t scalingModeBefore);
     void ResetRecords();
+    void PrewarmIfLooping();
+    // Runs one whole update of dt here: preparation, the step with the fixed sub-step, the finish.
+    void SimulateInOneUpdate(float dt, bool procedural);
+    void SubstepLoop(ParticleStore& store, size_t first, bool procedural, float h0);
+    void AdvanceTime(float h);
+    void SpawnAndPresimulate(const float accumulator[2], const Vector3f& emitterVelocity,
+        const Matrix4x4f& emitterMatrix, ParticleStore& store, size_t first, float dt, float t, float stepsBehind,
+        int rateCount);
+    // Runs the per-particle modules of one step on rows [first, end).
+    void UpdateModules(ParticleStore& store, size_t first, size_t end, float dt);
+    void MarkPlayingAndStopping();
+    Matrix4x4f GetEmitterMatrix() const;
+    float MaxSubEmitterLifetime(float base, dynamic_array<const ParticleSystem*>& visited) const;
 
     ParticleStore* m_Particles = nullptr;
     ParticleStore m_PendingParticles;

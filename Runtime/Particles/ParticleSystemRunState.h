@@ -3,8 +3,13 @@
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 
+#include <cstdint>
+
 // A particle system's mutable playback and update state; never serialized. Main thread, or the
 // system's update job while it runs.
+//
+// Stopped: playing false, needsRestart true. Playing: playing true. Stopping: playing and
+// stopEmitting, particles still alive. Culled: culled, out of the playing list, culledTime set.
 struct ParticleSystemRunState
 {
     ParticleSystemRunState()
@@ -13,19 +18,40 @@ struct ParticleSystemRunState
         worldToLocal.SetIdentity();
     }
 
+    // Scaled time added by updates and not yet consumed by sub-steps.
+    float pendingTime = 0.0f;
+    float startDelayRemaining = 0.0f;
     bool playing = false;
+    // Stays set once set: every later Play restarts the cycle.
     bool needsRestart = true;
     bool stopEmitting = false;
-    float culledTime = 0.0f;
-    // Whether the system may run the procedural (closed-form) simulation, and a veto on it until
-    // the next after-load step.
-    bool proceduralAllowed = false;
+    int64_t collisionRayBudget = 0;
+    int64_t collisionRayCursor = 0;
+    bool drivenAsSubEmitter = false;
+    bool recordSubEmitterBirths = false;
+    // Whether the system may run the procedural (closed-form) simulation, and a veto on it for
+    // this run.
+    bool proceduralAllowed = true;
     bool proceduralDisabled = false;
     // Set when the scaling changed; the next sync sends the system its own transform change.
     bool transformDirty = false;
-    float largestScriptedSize = 0.0f;
+    bool culled = false;
+    bool firstUpdate = true;
+    double culledTime = 0.0;
+    int32_t loopCount = 0;
     // The emitter of the current update.
     Matrix4x4f localToWorld;
     Matrix4x4f worldToLocal;
+    Vector3f previousEmitterPosition;
     Vector3f emitterVelocity;
+    Vector3f shapeScale {1.0f, 1.0f, 1.0f};
+    Vector3f emitterScale {1.0f, 1.0f, 1.0f};
+    // In the simulation space: emitter-local when the system moves with its transform.
+    Vector3f boundsMin;
+    Vector3f boundsMax;
+    float largestScriptedSize = 0.0f;
+    // Position in the current cycle, 0 .. lengthInSec.
+    float time = 0.0f;
+    // The emission step's interval (1 / last amount) and its fractional carry.
+    float emissionAccumulator[2] = {0.0f, 0.0f};
 };

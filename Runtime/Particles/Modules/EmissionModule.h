@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Math/XorShiftRandom.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 
@@ -19,8 +20,23 @@ public:
     {
     }
 
+    // What one step emits: `total` particles, of which `continuous` come from the rate.
+    struct Count
+    {
+        int total = 0;
+        int continuous = 0;
+    };
+
     void ResetSeed(const ParticleSystemParameters& parameters);
     void CheckConsistency();
+
+    // The particles of the step from cycle time t0 to t1 (t1 < t0 when the cycle wrapped) of
+    // length dt. accumulator is the caller's pair {interval, fractional carry}, updated here.
+    Count CalculateEmission(
+        float accumulator[2], const Vector3f& emitterVelocity, float t0, float t1, float dt, float duration);
+    // The burst particles with burst time in [from, to); one draw per firing burst of unequal
+    // counts, in burst order.
+    int CountBursts(float from, float to);
 
     static const char* GetTypeString() { return "EmissionModule"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer);

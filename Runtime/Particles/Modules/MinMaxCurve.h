@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 enum MinMaxCurveState : int16_t
 {
@@ -42,6 +43,11 @@ struct MinMaxCurve
     bool BuildOptimized();
     // t a normalized time, r a random value in [0, 1].
     float Evaluate(float t, float r) const;
+    // The lowest and highest value the parameter can take, lowest first.
+    std::pair<float, float> GetRange() const;
+    // Whether the closed-form simulation can integrate it: each curve it uses spans at most eight
+    // segments.
+    bool IsSegmentable() const;
 
     static const char* GetTypeString() { return "MinMaxCurve"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer);

@@ -1,11 +1,18 @@
 #include "Runtime/Particles/Modules/ClampVelocityModule.h"
 #include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/ColorBySpeedModule.h"
+#include "Runtime/Particles/Modules/ColorModule.h"
+#include "Runtime/Particles/Modules/ExternalForcesModule.h"
+#include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InheritVelocityModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/Modules/RotationBySpeedModule.h"
+#include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/SizeBySpeedModule.h"
+#include "Runtime/Particles/Modules/SizeModule.h"
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/Modules/UVModule.h"
+#include "Runtime/Particles/Modules/VelocityModule.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
 #include "Runtime/Serialization/AnimationCurveTransfer.h"
@@ -111,10 +118,10 @@ void ExpectConfigured(ParticleSystem& system)
     EXPECT_EQ(system.GetSubModule().subEmitterDeath1.GetInstanceID(), -8);
 }
 
-const char* const kModuleNames[] = {"InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule",
-    "ColorModule", "UVModule", "VelocityModule", "InheritVelocityModule", "ForceModule", "ExternalForcesModule",
-    "ClampVelocityModule", "SizeBySpeedModule", "RotationBySpeedModule", "ColorBySpeedModule", "CollisionModule",
-    "SubModule"};
+const char* const kModuleNames[]
+    = {"InitialModule", "ShapeModule", "EmissionModule", "SizeModule", "RotationModule", "ColorModule", "UVModule",
+        "VelocityModule", "InheritVelocityModule", "ForceModule", "ExternalForcesModule", "ClampVelocityModule",
+        "SizeBySpeedModule", "RotationBySpeedModule", "ColorBySpeedModule", "CollisionModule", "SubModule"};
 } // namespace
 
 TEST_F(ParticleSystemTransferTests, RoundTripsThroughStreamSwappedAndTypeTreeReads)

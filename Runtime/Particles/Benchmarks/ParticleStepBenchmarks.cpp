@@ -1,0 +1,123 @@
+// One frame of 10,000 particles stepped with the initial and emission modules and gravity, beside
+// a plain structure-of-arrays position += velocity * dt loop over arrays of the same size; and a
+// 100 s prewarm stepped at once.
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int kStepParticles = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+
+class BenchmarkPhysics : public IPhysics
+{
+public:
+    Vector3f GetGravity() const override { return Vector3f(0.0f, -9.81f, 0.0f); }
+};
+
+void EnsureEnvironment()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    ready = true;
+    RunStartupCallbacks();
+    CreateFileSystem();
+    RegisterParticles();
+    RegisterEngineClasses();
+    Object::BuildClassRegistry();
+    GetGameManagerTable().InitializeClassIDs();
+    CreateMessageDispatchTable();
+    BuildMessageDispatchTable();
+    auto* time = static_cast<TimeManager*>(
+        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    SetGameManager(kTimeManagerSlot, time);
+    static BenchmarkPhysics physics;
+    SetIPhysics(&physics);
+}
+
+ParticleSystem& NewPlayingSystem(const char* name)
+{
+    EnsureEnvironment();
+    Radir::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
+    CoreString error;
+    auto* system = static_cast<ParticleSystem*>(AddComponent(*gameObject, ParticleSystem::kClassID, nullptr, &error));
+    system->GetShapeModule().enabled = false;
+    system->GetParameters().randomSeed = 3;
+    system->GetInitialModule().gravityModifier = 1.0f;
+    return *system;
+}
+
+void BM_StepTenThousandParticles(benchmark::State& state)
+{
+    ParticleSystem& system = NewPlayingSystem("Step");
+    system.GetInitialModule().maxNumParticles = kStepParticles;
+    system.GetInitialModule().startLifetime = MinMaxCurve(100000.0f);
+    system.GetEmissionModule().rate = MinMaxCurve(600.0f);
+    system.EmitFromModules(kStepParticles - 100);
+    system.Play(false);
+    for (auto _ : state)
+    {
+        system.Step(system.GetParticles(), false, false, 0, kFrame);
+        benchmark::DoNotOptimize(system.GetParticles().position.data());
+    }
+    state.counters["particles"] = double(system.GetParticles().Count());
+    DestroyObjectWithChecks(system.GetGameObjectPtr(), true);
+}
+BENCHMARK(BM_StepTenThousandParticles)->Unit(benchmark::kMicrosecond);
+
+// Peer: the integration alone, over plain arrays.
+void BM_PlainArraysIntegrate(benchmark::State& state)
+{
+    std::vector<float> px(kStepParticles, 0.0f), py(kStepParticles, 0.0f), pz(kStepParticles, 0.0f);
+    std::vector<float> vx(kStepParticles, 0.5f), vy(kStepParticles, -1.0f), vz(kStepParticles, 2.0f);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kStepParticles; ++i)
+        {
+            px[size_t(i)] += vx[size_t(i)] * kFrame;
+            py[size_t(i)] += vy[size_t(i)] * kFrame;
+            pz[size_t(i)] += vz[size_t(i)] * kFrame;
+        }
+        benchmark::DoNotOptimize(px.data());
+        benchmark::DoNotOptimize(py.data());
+        benchmark::DoNotOptimize(pz.data());
+    }
+}
+BENCHMARK(BM_PlainArraysIntegrate)->Unit(benchmark::kMicrosecond);
+
+void BM_Prewarm100Seconds(benchmark::State& state)
+{
+    ParticleSystem& system = NewPlayingSystem("Prewarm");
+    system.GetParameters().prewarm = true;
+    system.GetInitialModule().startLifetime = MinMaxCurve(100.0f);
+    system.GetEmissionModule().rate = MinMaxCurve(10.0f);
+    for (auto _ : state)
+    {
+        system.GetRunState().needsRestart = true;
+        system.Play(true);
+        benchmark::DoNotOptimize(system.GetParticles().Count());
+    }
+    state.counters["particles"] = double(system.GetParticles().Count());
+    DestroyObjectWithChecks(system.GetGameObjectPtr(), true);
+}
+BENCHMARK(BM_Prewarm100Seconds)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,192 @@
+#include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/ParticleEmitParams.h"
+#include "Runtime/Particles/ParticleSystemManager.h"
+#include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Particles/Tests/ParticleSimulationTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+using ParticlePlaybackTests = ParticleSimulationTest;
+
+bool IsListed(const ParticleSystem& system)
+{
+    const auto& list = GetParticleSystemManager()->playingSystems;
+    return system.m_PlayingIndex >= 0 && std::find(list.begin(), list.end(), &system) != list.end();
+}
+
+const char* const kPrecisionMessage
+    = "Precision issue while prewarming particle system - 'Duration' or 'Start Lifetime' is likely a too large value.";
+} // namespace
+
+TEST_F(ParticlePlaybackTests, PlayRestartsTheCycleAndKeepsTheParticles)
+{
+    ParticleSystem& system = *m_System;
+    system.GetEmissionModule().rate = MinMaxCurve(100.0f);
+    system.Play(true);
+    ASSERT_TRUE(IsListed(system));
+    for (int i = 0; i < 5; ++i)
+        Update(system, 0.1f);
+    const size_t alive = system.GetParticles().Count();
+    ASSERT_GT(alive, 0u);
+    ParticleSystemRunState& state = system.GetRunState();
+    EXPECT_GT(state.time, 0.4f);
+
+    system.Play(true);
+    EXPECT_EQ(state.time, 0.0f);
+    EXPECT_EQ(state.loopCount, 0);
+    EXPECT_TRUE(state.needsRestart) << "stays set, so every Play restarts";
+    EXPECT_TRUE(state.playing);
+    EXPECT_EQ(system.GetParticles().Count(), alive);
+}
+
+TEST_F(ParticlePlaybackTests, ClearAndDeactivateTakeAStoppingSystemOffTheList)
+{
+    ParticleSystem& system = *m_System;
+    system.EmitFromModules(4);
+    ParticleSystemRunState& state = system.GetRunState();
+    EXPECT_TRUE(state.playing);
+    EXPECT_TRUE(state.stopEmitting) << "a script emit on a stopped system plays it as stopping";
+    EXPECT_TRUE(IsListed(system));
+    EXPECT_EQ(system.GetParticles().Count(), 4u);
+
+    system.Clear(false, true);
+    EXPECT_EQ(system.GetParticles().Count(), 0u);
+    EXPECT_TRUE(state.playing) << "kept playing on request";
+    EXPECT_FALSE(IsListed(system));
+
+    system.Play(true);
+    ASSERT_TRUE(IsListed(system));
+    system.Deactivate(Radir::kNormalDeactivate);
+    EXPECT_FALSE(IsListed(system));
+    EXPECT_TRUE(state.stopEmitting);
+}
+
+TEST_F(ParticlePlaybackTests, AnEmitOfNothingDoesNothing)
+{
+    ParticleSystem& system = *m_System;
+    system.EmitFromModules(0);
+    system.EmitFromModules(-5);
+    EXPECT_FALSE(system.GetRunState().playing);
+    EXPECT_FALSE(IsListed(system));
+    EXPECT_EQ(system.GetParticles().Count(), 0u);
+}
+
+TEST_F(ParticlePlaybackTests, PrewarmSimulatesTheLargestLifetime)
+{
+    ParticleSystem& system = *m_System;
+    system.GetParameters().prewarm = true;
+    system.GetParameters().lengthInSec = 1.0f;
+    system.GetInitialModule().startLifetime = MinMaxCurve(5.0f);
+    system.GetEmissionModule().rate = MinMaxCurve(10.0f);
+    float span = 0.0f;
+    ASSERT_TRUE(system.ComputePrewarmSpan(0.0f, span));
+    EXPECT_FLOAT_EQ(span, 5.0f);
+
+    system.Play(true);
+    const ParticleSystemRunState& state = system.GetRunState();
+    EXPECT_TRUE(state.playing);
+    EXPECT_EQ(state.time, 0.0f) << "the cycle starts from 0 after the prewarm";
+    EXPECT_TRUE(IsListed(system));
+    const ParticleStore& store = system.GetParticles();
+    EXPECT_NEAR(double(store.Count()), 50.0, 2.0) << "five seconds of particles at 10 per second";
+    const float oldest = *std::max_element(store.agePercent.begin(), store.agePercent.end());
+    EXPECT_GT(oldest, 95.0f);
+}
+
+TEST_F(ParticlePlaybackTests, APrewarmThatFloatsCannotStepIsRefusedOnce)
+{
+    ParticleSystem& system = *m_System;
+    system.GetParameters().prewarm = true;
+    // Larger than validation allows, as a script could set it.
+    system.GetParameters().lengthInSec = 1e9f;
+    system.GetEmissionModule().rate = MinMaxCurve(10.0f);
+    system.Play(true);
+    EXPECT_EQ(CountMessages(kPrecisionMessage), 1);
+    EXPECT_EQ(system.GetParticles().Count(), 0u);
+
+    // A lifetime so long that adding the cycle no longer changes the window start.
+    Messages().clear();
+    system.GetParameters().lengthInSec = 1.0f;
+    system.GetInitialModule().startLifetime = MinMaxCurve(1e9f);
+    system.GetRunState().needsRestart = true;
+    system.Play(true);
+    EXPECT_EQ(CountMessages(kPrecisionMessage), 1);
+    EXPECT_EQ(system.GetParticles().Count(), 0u);
+}
+
+TEST_F(ParticlePlaybackTests, SubEmitterLifetimesCountEachSystemOnce)
+{
+    ParticleSystem& a = *m_System;
+    ParticleSystem& b = NewSystem("B");
+    ParticleSystem& c = NewSystem("C");
+    a.GetInitialModule().startLifetime = MinMaxCurve(1.0f);
+    b.GetInitialModule().startLifetime = MinMaxCurve(2.0f);
+    c.GetInitialModule().startLifetime = MinMaxCurve(4.0f);
+    // A -> B -> A and B -> C: the cycle must end, and C counts after B.
+    a.GetSubModule().enabled = true;
+    b.GetSubModule().enabled = true;
+    a.GetSubModule().subEmitterBirth = PPtr<ParticleSystemReference>(b.GetInstanceID());
+    b.GetSubModule().subEmitterDeath = PPtr<ParticleSystemReference>(a.GetInstanceID());
+    b.GetSubModule().subEmitterDeath1 = PPtr<ParticleSystemReference>(c.GetInstanceID());
+    EXPECT_FLOAT_EQ(a.MaxSubEmitterLifetime(1.0f), 7.0f);
+    EXPECT_FLOAT_EQ(b.MaxSubEmitterLifetime(0.0f), 4.0f);
+}
+
+TEST_F(ParticlePlaybackTests, ScriptTemplatesTakeWhatTheScriptLeftFromTheModule)
+{
+    ParticleSystem& system = *m_System;
+    InitialModule& initial = system.GetInitialModule();
+    ParticleEmitParams params;
+    params.positionSet = params.velocitySet = params.axisOfRotationSet = params.rotationSet = true;
+    params.rotationalSpeedSet = params.sizeSet = params.colorSet = params.randomSeedSet = true;
+    params.startLifetimeSet = true;
+    params.particle.position = Vector3f(1.0f, 2.0f, 3.0f);
+    params.particle.startLifetime = 0.0f;
+    params.particle.lifetime = 10.0f;
+    params.particle.size = 2.5f;
+    const XorShiftRandom before = initial.random;
+    system.EmitTemplates(params, 3);
+    EXPECT_EQ(initial.random.w, before.w) << "every field given: no draws";
+    ParticleStore& store = system.GetParticles();
+    ASSERT_EQ(store.Count(), 3u);
+    EXPECT_EQ(store.position[0].y, 2.0f);
+    // A given lifetime of 0 is raised to the floor drawn lifetimes get.
+    EXPECT_EQ(store.inverseStartLifetime[0], 1e5f);
+    EXPECT_EQ(system.GetRunState().largestScriptedSize, 2.5f);
+
+    // Only the colour left to the module: one draw per template.
+    params.colorSet = false;
+    XorShiftRandom expected = initial.random;
+    system.EmitTemplates(params, 2);
+    expected.Next();
+    expected.Next();
+    EXPECT_EQ(initial.random.w, expected.w);
+}
+
+TEST_F(ParticlePlaybackTests, ScriptEmitsStopAtTheParticleLimit)
+{
+    ParticleSystem& system = *m_System;
+    system.GetInitialModule().maxNumParticles = 20;
+    system.EmitFromModules(15);
+    ParticleEmitParams params;
+    system.EmitTemplates(params, 18);
+    EXPECT_EQ(system.GetParticles().Count(), 20u);
+    system.EmitFromModules(5);
+    EXPECT_EQ(system.GetParticles().Count(), 20u);
+}
+
+TEST_F(ParticlePlaybackTests, AfterLoadWithModeZeroNeitherPlaysNorLists)
+{
+    ParticleSystem& system = *m_System;
+    system.OnAfterLoad(kAwakeDefault);
+    EXPECT_FALSE(system.GetRunState().playing);
+    EXPECT_FALSE(IsListed(system));
+    system.OnAfterLoad(kAwakeNewObject);
+    EXPECT_TRUE(system.GetRunState().playing) << "plays on awake in a playing world";
+    EXPECT_TRUE(IsListed(system));
+}
