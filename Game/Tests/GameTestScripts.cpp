@@ -8,6 +8,8 @@
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
+#include <sstream>
+
 namespace GameTests
 {
 namespace
@@ -66,6 +68,17 @@ RADIR_MANAGED_CLASS(RoutineOwner, RadirEngine::MonoBehaviour, "", "RoutineOwner"
     RADIR_METHOD(Count);
 }
 
+managed::IEnumerator* CountFactory::Invoke(managed::Object* argument)
+{
+    return reinterpret_cast<managed::IEnumerator*>(managed::InvokeDelegateWith(this, argument));
+}
+
+RADIR_MANAGED_CLASS(CountFactory, managed::MulticastDelegate, "", "CountFactory")
+{
+    builder.Sealed();
+    RADIR_METHOD(Invoke).Virtual();
+}
+
 bool CountRoutine::MoveNext()
 {
     std::string text = "?";
@@ -87,6 +100,25 @@ RADIR_MANAGED_CLASS(CountRoutine, managed::Object, "", "CountRoutine")
     RADIR_METHOD(Reset);
 }
 
+void SettingsListener::OnFloat(float value)
+{
+    std::ostringstream text;
+    text << tag << ":" << value;
+    GameLog().push_back(text.str());
+}
+
+void SettingsListener::OnInt(int32_t value)
+{
+    GameLog().push_back(std::to_string(tag) + ":" + std::to_string(value));
+}
+
+RADIR_MANAGED_CLASS(SettingsListener, managed::Object, "", "SettingsListener")
+{
+    RADIR_FIELD(tag);
+    RADIR_METHOD(OnFloat);
+    RADIR_METHOD(OnInt);
+}
+
 RADIR_MANAGED_CLASS(PooledPiece, RadirEngine::MonoBehaviour, "", "PooledPiece")
 {
 }
@@ -95,7 +127,7 @@ void RegisterGameTestImages()
 {
     RegisterGame();
     static const managed::ImageDefinition image = managed::MakeImageDefinition<AwakeReadingManager,
-        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountRoutine, PooledPiece>(
+        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece>(
         kGameTestImageName);
     managed::Registry::RegisterImage(image);
     managed::InternalCalls::Add(

@@ -3,6 +3,7 @@
 #include "Game/Flow/LazySingletonBehaviour.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 #include <cstdint>
@@ -45,6 +46,13 @@ struct RoutineOwner : RadirEngine::MonoBehaviour
 };
 RADIR_MANAGED_TYPE(RoutineOwner);
 
+// The delegate type of "Count", as script code hands the routine to the shortcuts.
+struct CountFactory : managed::MulticastDelegate
+{
+    managed::IEnumerator* Invoke(managed::Object* argument);
+};
+RADIR_MANAGED_TYPE(CountFactory);
+
 struct CountRoutine : managed::Object
 {
     managed::Object* argument;
@@ -55,6 +63,16 @@ struct CountRoutine : managed::Object
     void Reset() { step = 0; }
 };
 RADIR_MANAGED_TYPE(CountRoutine);
+
+// Notes "<tag>:<value>" for each setting change it hears.
+struct SettingsListener : managed::Object
+{
+    int32_t tag;
+
+    void OnFloat(float value);
+    void OnInt(int32_t value);
+};
+RADIR_MANAGED_TYPE(SettingsListener);
 
 // A component of pooled prefabs.
 struct PooledPiece : RadirEngine::MonoBehaviour

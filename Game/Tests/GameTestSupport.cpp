@@ -2,7 +2,6 @@
 
 #include "Game/Tests/GameTestScripts.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 namespace GameTests
 {
@@ -37,11 +36,6 @@ RadirEngine::GameObject* GameTest::NewGameObject(const char* name)
     auto* made = managed::New<RadirEngine::GameObject>();
     made->set_name(managed::String::NewFromUTF8(name));
     return Track(made);
-}
-
-void GameTest::FlushDestroy()
-{
-    ScriptApiTests::RunDelayedCalls();
 }
 
 bool GameTest::IsLive(RadirEngine::Object* object)

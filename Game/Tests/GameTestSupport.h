@@ -24,8 +24,8 @@ protected:
     {
         return NewGameObject(objectName)->AddComponent<T>();
     }
-    // Runs the delayed destructions that Destroy queued.
-    static void FlushDestroy();
+    // Runs a frame, which carries out the destructions Destroy queued.
+    void FlushDestroy() { m_Frames->Frame(); }
     static bool IsLive(RadirEngine::Object* object);
 
     std::optional<PlayerFrameDriver> m_Frames;
