@@ -26,6 +26,16 @@ bool IsLive(Object* object)
     return Object::op_Implicit(object);
 }
 
+// The caller's list (cleared unless appending), or a new one.
+ObjectPoolManager::GameObjectList* PrepareList(ObjectPoolManager::GameObjectList* list, bool appendToList)
+{
+    if (list == nullptr)
+        return ObjectPoolManager::GameObjectList::New();
+    if (!appendToList)
+        list->Clear();
+    return list;
+}
+
 void PlaceLocally(GameObject* spawned, Transform* parent, Vector3 position, Quaternion rotation, bool hasParent)
 {
     Transform* transform = spawned->get_transform();
@@ -76,6 +86,13 @@ void ObjectPoolManager::EnsureCollections()
         spawnedObjects = managed::Dictionary<GameObject*, GameObject*>::New();
     if (spawnedOrder == nullptr)
         spawnedOrder = GameObjectList::New();
+}
+
+ObjectPoolManager* ObjectPoolManager::Ready()
+{
+    ObjectPoolManager* manager = get_Instance();
+    manager->EnsureCollections();
+    return manager;
 }
 
 void ObjectPoolManager::CreateStartupPools()
@@ -186,8 +203,7 @@ GameObject* ObjectPoolManager::Spawn(GameObject* prefab)
 
 void ObjectPoolManager::Recycle(GameObject* spawned)
 {
-    ObjectPoolManager* manager = get_Instance();
-    manager->EnsureCollections();
+    ObjectPoolManager* manager = Ready();
     GameObject* prefab = nullptr;
     if (spawned != nullptr && manager->spawnedObjects->TryGetValue(spawned, prefab))
         manager->RecycleInstance(spawned, prefab);
@@ -239,23 +255,20 @@ void ObjectPoolManager::RecycleAllOf(GameObject* prefab, bool everyPrefab)
 
 bool ObjectPoolManager::IsSpawned(GameObject* candidate)
 {
-    ObjectPoolManager* manager = get_Instance();
-    manager->EnsureCollections();
+    ObjectPoolManager* manager = Ready();
     return candidate != nullptr && manager->spawnedObjects->ContainsKey(candidate);
 }
 
 int32_t ObjectPoolManager::CountPooled(GameObject* prefab)
 {
-    ObjectPoolManager* manager = get_Instance();
-    manager->EnsureCollections();
+    ObjectPoolManager* manager = Ready();
     GameObjectList* pool = nullptr;
     return prefab != nullptr && manager->pooledObjects->TryGetValue(prefab, pool) ? pool->get_Count() : 0;
 }
 
 int32_t ObjectPoolManager::CountSpawned(GameObject* prefab)
 {
-    ObjectPoolManager* manager = get_Instance();
-    manager->EnsureCollections();
+    ObjectPoolManager* manager = Ready();
     int32_t count = 0;
     for (int32_t i = 0; i < manager->spawnedOrder->get_Count(); ++i)
         count += manager->spawnedObjects->get_Item(manager->spawnedOrder->get_Item(i)) == prefab ? 1 : 0;
@@ -264,8 +277,7 @@ int32_t ObjectPoolManager::CountSpawned(GameObject* prefab)
 
 int32_t ObjectPoolManager::CountAllPooled()
 {
-    ObjectPoolManager* manager = get_Instance();
-    manager->EnsureCollections();
+    ObjectPoolManager* manager = Ready();
     int32_t count = 0;
     manager->pooledObjects->ForEach([&count](GameObject*, GameObjectList* pool) { count += pool->get_Count(); });
     return count;
@@ -274,12 +286,8 @@ int32_t ObjectPoolManager::CountAllPooled()
 ObjectPoolManager::GameObjectList* ObjectPoolManager::GetPooled(
     GameObject* prefab, GameObjectList* list, bool appendToList)
 {
-    ObjectPoolManager* manager = get_Instance();
-    manager->EnsureCollections();
-    if (list == nullptr)
-        list = GameObjectList::New();
-    else if (!appendToList)
-        list->Clear();
+    ObjectPoolManager* manager = Ready();
+    list = PrepareList(list, appendToList);
     GameObjectList* pool = nullptr;
     if (prefab != nullptr && manager->pooledObjects->TryGetValue(prefab, pool))
     {
@@ -292,12 +300,8 @@ ObjectPoolManager::GameObjectList* ObjectPoolManager::GetPooled(
 ObjectPoolManager::GameObjectList* ObjectPoolManager::GetSpawned(
     GameObject* prefab, GameObjectList* list, bool appendToList)
 {
-    ObjectPoolManager* manager = get_Instance();
-    manager->EnsureCollections();
-    if (list == nullptr)
-        list = GameObjectList::New();
-    else if (!appendToList)
-        list->Clear();
+    ObjectPoolManager* manager = Ready();
+    list = PrepareList(list, appendToList);
     for (int32_t i = 0; i < manager->spawnedOrder->get_Count(); ++i)
     {
         GameObject* spawned = manager->spawnedOrder->get_Item(i);

@@ -91,6 +91,8 @@ struct ObjectPoolManager : RadirEngine::MonoBehaviour
     void Start();
 
 private:
+    // `Instance` with its collections in place.
+    static ObjectPoolManager* Ready();
     void CreateOwnStartupPools();
     void EnsureCollections();
     void CreateOwnPool(GameObject* prefab, int32_t initialSize);

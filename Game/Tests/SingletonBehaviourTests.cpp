@@ -57,6 +57,7 @@ TEST_F(Singletons, TwoInTheSceneLogAnErrorAndTheFirstFoundIsUsed)
     EXPECT_TRUE(found == first || found == second);
     EXPECT_EQ(CountLogged(kLogModeErrorGroup), 1);
     EXPECT_TRUE(IsLive(first) && IsLive(second)) << "nothing is destroyed";
+    EXPECT_TRUE(KeptAcrossLoads(first->get_gameObject())) << "the base's Awake keeps a placed one too";
 }
 
 TEST_F(Singletons, AfterDestructionTheClassStaysShutDown)
