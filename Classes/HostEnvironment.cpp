@@ -10,6 +10,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
+#include "Game/GameRegistration.h"
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
@@ -153,6 +154,7 @@ void RegisterProgramModules()
     RegisterScriptApi();
     RegisterWidgets();
     RegisterSampleScripts();
+    RegisterGame();
     RegisterAnimation();
     RegisterAudio();
     RegisterParticles();

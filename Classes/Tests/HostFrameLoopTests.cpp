@@ -5,6 +5,7 @@
 #include "Classes/RadirAppController.h"
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
+#include "Game/Play/ObjectPoolManager.h"
 #include "Platform/AppKit/GraphicsApis.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformDevice.h"
@@ -347,6 +348,36 @@ TEST_F(HostFrameLoopTests, LifeCycleListenersFollowTheDelegateAndTheSnapshotCove
             "-> applicationWillResignActive()\n", "listener willResignActive, snapshot 0\n",
             "-> applicationWillEnterForeground()\n", "listener willEnterForeground, snapshot 1\n",
             "-> applicationDidBecomeActive()\n", "listener didBecomeActive, snapshot 0\n"}))
+        << run.output;
+}
+
+// A game component the builder stored (through the engine's writer, with the runtime running)
+// reads its fields back in the player: its int, its array of records and the game object one of
+// them references.
+TEST_F(HostFrameLoopTests, TheGamesObjectPoolReadsBackTheFieldsItsSceneStored)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            StartHost();
+            RunHostFrame();
+            auto* manager = RadirEngine::Object::FindObjectOfType<Game::ObjectPoolManager>();
+            if (manager == nullptr)
+                return 1;
+            std::printf("pool manager on %s: mode %d", manager->get_gameObject()->get_name()->ToUTF8().c_str(),
+                manager->startupPoolMode);
+            for (uint32_t i = 0; manager->startupPools != nullptr && i < manager->startupPools->GetLength(); ++i)
+            {
+                const Game::StartupPool* pool = manager->startupPools->Data()[i];
+                std::printf(", pool %d x %s", pool->size,
+                    pool->prefab != nullptr ? pool->prefab->get_name()->ToUTF8().c_str() : "none");
+            }
+            std::printf(", pooled %d\n", Game::ObjectPoolManager::CountAllPooled());
+            std::fflush(stdout);
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("pool manager on World: mode 2, pool 3 x Weapon, pooled 0\n"), std::string::npos)
         << run.output;
 }
 

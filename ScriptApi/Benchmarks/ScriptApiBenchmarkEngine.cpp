@@ -19,6 +19,9 @@
 
 namespace
 {
+void (*s_RegisterProgramImage)() = nullptr;
+const char* s_ProgramImageName = nullptr;
+
 // The engine's classes and a particle component, for the particle-system walks.
 void RegisterBenchmarkClasses()
 {
@@ -40,6 +43,8 @@ void StartEngineForBenchmarks()
     RegisterScriptApi();
     RegisterEngineScriptImage();
     managed::Registry::RegisterImage(kBenchmarkScriptImage);
+    if (s_RegisterProgramImage != nullptr)
+        s_RegisterProgramImage();
     std::string folder = (std::filesystem::temp_directory_path() / "radir-scriptapi-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr)
         std::abort();
@@ -52,8 +57,17 @@ void StartEngineForBenchmarks()
     std::filesystem::remove_all(folder);
     auto* manager = static_cast<MonoManager*>(
         ::Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    manager->SetAssemblyNames({kEngineScriptImageName, kBenchmarkScriptImage.name});
+    if (s_ProgramImageName != nullptr)
+        manager->SetAssemblyNames({kEngineScriptImageName, kBenchmarkScriptImage.name, s_ProgramImageName});
+    else
+        manager->SetAssemblyNames({kEngineScriptImageName, kBenchmarkScriptImage.name});
     manager->OnAfterLoad(kAwakeFromFileLoad);
+}
+
+void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName)
+{
+    s_RegisterProgramImage = registerImage;
+    s_ProgramImageName = imageName;
 }
 
 void CountManagedBytes(benchmark::State& state, size_t freeBefore, double unitsPerIteration, const char* name)

@@ -8,6 +8,11 @@
 // script image ("ScriptApiBenchmarks.dll"), started once per program.
 void StartEngineForBenchmarks();
 
+// A benchmark program above the script library (the game's) adds its script image: registered
+// before the metadata is written and named among the manager's assemblies. Called before the
+// engine starts.
+void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName);
+
 // Managed heap bytes taken per unit (the collector does not run inside so short a loop), as the
 // counter `name`.
 void CountManagedBytes(benchmark::State& state, size_t freeBefore, double unitsPerIteration = 1.0,

@@ -26,6 +26,8 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Game/GameNames.h"
+#include "Game/GameRegistration.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
@@ -97,7 +99,8 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
             settings->defaultScreenOrientation = 3;
     }
     else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
-        mono->SetAssemblyNames({kEngineScriptImageName, RadirEngine::UI::kWidgetsImageName, kSampleScriptsImageName});
+        mono->SetAssemblyNames(
+            {kEngineScriptImageName, RadirEngine::UI::kWidgetsImageName, kSampleScriptsImageName, kGameImageName});
     // The mix runs at the clips' rate, so the sample scene's sine reaches the output unresampled.
     else if (AudioManager* audio = Object::DynamicCast<AudioManager>(&manager))
         audio->SetSampleRate(kSampleSoundBankRate);
@@ -289,10 +292,11 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
     }
 
     std::string error;
-    // The UI library's and the sample's script images are described beside the engine's; the
-    // scene's script fields are written by the runtime that reads this description.
+    // The UI library's, the sample's and the game's script images are described beside the
+    // engine's; the scene's script fields are written by the runtime that reads this description.
     RegisterWidgets();
     RegisterSampleScripts();
+    RegisterGame();
     if (!WriteScriptingMetadataFile(root + "/" + kSampleManagedFolder, nullptr, &error))
     {
         ReportError("could not write the scripting metadata: " + error);

@@ -1,5 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
+#include "Game/GameNames.h"
+#include "Game/Play/ObjectPoolManager.h"
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
@@ -134,16 +136,16 @@ bool AddSampleCamera(SampleDataSession& session, Radir::GameObject& gameObject, 
     return true;
 }
 
-// A script asset naming one class of the sample's script image, which the player binds when it
+// A script asset naming one class of a script image (the sample's or the game's), which the player binds when it
 // loads the scene.
-MonoScript* AddSampleScriptAsset(SampleDataSession& session, const char* className,
+MonoScript* AddSampleScriptAsset(SampleDataSession& session, const char* className, const char* imageName,
     std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
     MonoScript* script = session.Create<MonoScript>();
     if (script == nullptr)
         return nullptr;
     script->SetName(className);
-    script->Init(CoreString(), className, "", kSampleScriptsImageName, false);
+    script->Init(CoreString(), className, "", imageName, false);
     entries.push_back({script, pathID++});
     return script;
 }
@@ -184,15 +186,31 @@ void FillSampleBehaviourFields(MonoBehaviour& behaviour, Transform& weapon)
         sample->waypoints->Add(waypoint);
 }
 
+// The game's object pool as a level holds it, with one startup pool of the weapon that only an
+// explicit call creates: the player reads the stored fields back and nothing else changes.
+void FillSamplePoolFields(MonoBehaviour& behaviour, Radir::GameObject& prefab)
+{
+    auto* manager = static_cast<Game::ObjectPoolManager*>(static_cast<void*>(behaviour.GetInstance()));
+    if (manager == nullptr)
+        return;
+    auto* pool = managed::New<Game::StartupPool>();
+    pool->size = kSampleStartupPoolSize;
+    pool->prefab = static_cast<RadirEngine::GameObject*>(static_cast<void*>(GetManagedWrapper(&prefab)));
+    manager->startupPoolMode = kSampleStartupPoolMode;
+    manager->startupPools = managed::ArrayOf<Game::StartupPool*>::New(1);
+    manager->startupPools->Data()[0] = pool;
+}
+
 // The player carries the sample behaviour (with its stored fields when the scripting runtime
 // runs); every crate a crate behaviour. The script assets come first in the file, so that a
 // behaviour read after them finds its class and reads its fields.
 bool AddSampleSceneScripts(SampleDataSession& session, const std::vector<Transform*>& transforms,
     std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
-    MonoScript* sample = AddSampleScriptAsset(session, kSampleBehaviourClassName, entries, pathID);
-    MonoScript* crate = AddSampleScriptAsset(session, kCrateBehaviourClassName, entries, pathID);
-    if (sample == nullptr || crate == nullptr)
+    MonoScript* sample = AddSampleScriptAsset(session, kSampleBehaviourClassName, kSampleScriptsImageName, entries, pathID);
+    MonoScript* crate = AddSampleScriptAsset(session, kCrateBehaviourClassName, kSampleScriptsImageName, entries, pathID);
+    MonoScript* pools = AddSampleScriptAsset(session, kSamplePoolClassName, kGameImageName, entries, pathID);
+    if (sample == nullptr || crate == nullptr || pools == nullptr)
         return false;
     MonoBehaviour* player = AddSampleScriptComponent(session, transforms[3]->GetGameObject(), *sample, entries, pathID);
     if (player == nullptr)
@@ -204,6 +222,10 @@ bool AddSampleSceneScripts(SampleDataSession& session, const std::vector<Transfo
             && AddSampleScriptComponent(session, transforms[i]->GetGameObject(), *crate, entries, pathID) == nullptr)
             return false;
     }
+    MonoBehaviour* poolManager = AddSampleScriptComponent(session, transforms[1]->GetGameObject(), *pools, entries, pathID);
+    if (poolManager == nullptr)
+        return false;
+    FillSamplePoolFields(*poolManager, transforms[4]->GetGameObject());
     return true;
 }
 } // namespace

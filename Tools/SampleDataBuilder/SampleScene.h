@@ -44,6 +44,11 @@ inline constexpr float kSampleSourceVolume = 0.5f;
 // Two of the values the scene stores in its script component's fields.
 inline constexpr int32_t kSampleStoredScore = 42;
 inline constexpr const char* kSampleStoredGreeting = "hello from the sample scene";
+// The game's object pool on "World": one startup pool of the "Weapon" that only an explicit call
+// creates (mode 2).
+inline constexpr const char* kSamplePoolClassName = "ObjectPoolManager";
+inline constexpr int32_t kSampleStartupPoolSize = 3;
+inline constexpr int32_t kSampleStartupPoolMode = 2;
 
 // Builds the scene (each node a game object with a Transform, plus the level managers this build
 // has) into `entries`: the objects with the path ids they get in the level file. The first

@@ -6,6 +6,7 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Object.h"
+#include "Platform/ScriptingRuntime/String.h"
 
 #include <cstdint>
 #include <cstring>
@@ -21,7 +22,7 @@ RADIR_MANAGED_TYPE(DictionaryDefinition);
 
 // An instance Dictionary<K, V>: chained hashing over parallel managed arrays, so the collector
 // sees every key and value. Keys compare as the default comparer does for the types the scripts
-// key by: references by identity, values by their bits. Freed entries are reused before the
+// key by: strings by their text, other references by identity, values by their bits. Freed entries are reused before the
 // arrays grow; the count never shrinks the arrays.
 template<class K, class V> struct Dictionary : Object
 {
@@ -86,6 +87,16 @@ template<class K, class V> struct Dictionary : Object
         }
         return false;
     }
+    // Visits every key and value in the order the enumerator gives: entry order, where a freed
+    // entry is reused by a later insertion.
+    template<class F> void ForEach(F&& visit) const
+    {
+        for (int32_t entry = 0; entry < used; ++entry)
+        {
+            if (hashes->Data()[entry] != -1)
+                visit(keys->Data()[entry], values->Data()[entry]);
+        }
+    }
     // Keeps the capacity: clearing allocates nothing.
     void Clear()
     {
@@ -112,6 +123,8 @@ private:
     }
     static int32_t HashOf(const K& key)
     {
+        if constexpr (std::is_same_v<K, String*>)
+            return key->GetHashCode() & 0x7fffffff;
         uint64_t bits = 1469598103934665603ull;
         unsigned char bytes[sizeof(K)];
         std::memcpy(bytes, &key, sizeof(K));
@@ -119,7 +132,12 @@ private:
             bits = (bits ^ byte) * 1099511628211ull;
         return static_cast<int32_t>((bits ^ (bits >> 32)) & 0x7fffffff);
     }
-    static bool SameKey(const K& a, const K& b) { return std::memcmp(&a, &b, sizeof(K)) == 0; }
+    static bool SameKey(const K& a, const K& b)
+    {
+        if constexpr (std::is_same_v<K, String*>)
+            return a == b || a->View() == b->View();
+        return std::memcmp(&a, &b, sizeof(K)) == 0;
+    }
     int32_t Bucket(int32_t hash) const { return hash % static_cast<int32_t>(buckets->GetLength()); }
 
     int32_t Find(const K& key) const

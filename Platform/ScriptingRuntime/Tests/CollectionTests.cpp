@@ -1,12 +1,18 @@
 #include "Platform/ScriptingRuntime/Boxing.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Monitor.h"
+#include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/Tests/RuntimeEnvironment.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -90,4 +96,51 @@ TEST_F(ClassLibraryCollections, DatesKeepKindAndConvertLocalTimeToUniversal)
 
     managed::DateTime bad {};
     EXPECT_EQ(Raised([&] { bad.Construct(-1); }), "System.ArgumentOutOfRangeException");
+}
+
+// A string key found only by the same object would make every text looked up from another string
+// (a file, a concatenation) miss.
+TEST_F(ClassLibraryCollections, DictionaryStringKeysMatchByTextAndEntriesKeepTheirOrder)
+{
+    auto* table = managed::Dictionary<managed::String*, int32_t>::New();
+    table->Add(managed::String::NewFromUTF8("play"), 1);
+    table->Add(managed::String::NewFromUTF8("quit"), 2);
+    table->Add(managed::String::NewFromUTF8(""), 3);
+    int32_t value = 0;
+    EXPECT_TRUE(table->TryGetValue(managed::String::NewFromUTF8("quit"), value)) << "a new string, same text";
+    EXPECT_EQ(value, 2);
+    EXPECT_TRUE(table->ContainsKey(managed::String::NewFromUTF8("")));
+    EXPECT_FALSE(table->ContainsKey(managed::String::NewFromUTF8("Play")));
+    EXPECT_EQ(Raised([&] { table->Add(managed::String::NewFromUTF8("play"), 4); }), "System.ArgumentException");
+    EXPECT_TRUE(table->Remove(managed::String::NewFromUTF8("play")));
+    table->Add(managed::String::NewFromUTF8("again"), 5);
+    std::string order;
+    table->ForEach([&order](managed::String* key, int32_t) { order += key->ToUTF8() + ";"; });
+    EXPECT_EQ(order, "again;quit;;") << "a freed entry is reused first";
+}
+
+TEST_F(ClassLibraryCollections, MonitorsAreReentrantAndExclusive)
+{
+    managed::Object* gate = managed::New<managed::Object>();
+    managed::Monitor::Enter(gate);
+    managed::Monitor::Enter(gate);
+    EXPECT_TRUE(managed::Monitor::IsEntered(gate));
+    managed::Monitor::Exit(gate);
+    EXPECT_TRUE(managed::Monitor::IsEntered(gate)) << "one exit per enter";
+
+    std::atomic<bool> entered {false};
+    std::thread other(
+        [&]
+        {
+            managed::MonitorScope scope(gate);
+            entered = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(entered.load()) << "another thread waits while this one holds it";
+    managed::Monitor::Exit(gate);
+    other.join();
+    EXPECT_TRUE(entered.load());
+    EXPECT_FALSE(managed::Monitor::IsEntered(gate));
+    EXPECT_EQ(Raised([&] { managed::Monitor::Exit(gate); }), "System.InvalidOperationException");
+    EXPECT_EQ(Raised([] { managed::Monitor::Enter(nullptr); }), "System.ArgumentNullException");
 }

@@ -135,6 +135,8 @@ private:
     bool CheckVersionText() const;
     bool ReadScriptTypes(MetadataCursor& cursor, int version);
     bool ReadExternals(MetadataCursor& cursor, int version);
+    // The type id an object is written under; false when its tree cannot be made.
+    bool ChooseWriteTypeID(Object& object, int classID, int32_t& typeID);
 
     // Tables of the metadata.
     dynamic_array<ObjectInfo> m_Objects;

@@ -3,6 +3,7 @@
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileHeader.h"
 
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
@@ -39,15 +40,9 @@ void SerializedFile::InitializeWrite(uint32_t options)
 bool SerializedFile::WriteObject(Object& object, int64_t pathID)
 {
     const int classID = object.GetClassID() != 0 ? object.GetClassID() : object.QueryClassID();
-    TypeRecord& record = GetOrCreateTypeRecord(classID);
-    if (record.tree == nullptr)
-    {
-        // A class whose tree would name nothing is refused rather than stored with a nameless root.
-        auto tree = NewStoredTypeTree();
-        if (!GenerateTypeTree(object, *tree, GetOptions()))
-            return false;
-        record.tree = std::move(tree);
-    }
+    int32_t typeID = classID;
+    if (!ChooseWriteTypeID(object, classID, typeID))
+        return false;
 
     BlockMemoryCacheWriter writer(kMemSerialization);
     StreamWriteTransfer transfer(GetOptions() | kTransferPersistentReferences, kSupportedTargetPlatform);
@@ -69,7 +64,43 @@ bool SerializedFile::WriteObject(Object& object, int64_t pathID)
         MemoryCacherReadBlocks blocks(writer.GetBlocks(), uint32_t(length), writer.GetCacheSize());
         ReadFileCache(blocks, m_WriteData.data() + start, 0, length);
     }
-    m_Objects.push_back(ObjectInfo {pathID, uint32_t(start), uint32_t(length), classID, uint16_t(classID), -1, 0});
+    m_Objects.push_back(ObjectInfo {pathID, uint32_t(start), uint32_t(length), typeID, uint16_t(classID), -1, 0});
+    return true;
+}
+
+// A class's objects share one stored tree, except script behaviours: their layout is their
+// script class's. Each behaviour layout gets a record of its own (the first under the class id,
+// later ones under negative ids), or every behaviour after the first would be read through the
+// first one's tree and lose its stored fields.
+bool SerializedFile::ChooseWriteTypeID(Object& object, int classID, int32_t& typeID)
+{
+    typeID = classID;
+    TypeRecord& record = GetOrCreateTypeRecord(classID);
+    if (record.tree != nullptr && classID != kMonoBehaviourClassID)
+        return true;
+    // A class whose tree would name nothing is refused rather than stored with a nameless root.
+    auto tree = NewStoredTypeTree();
+    if (!GenerateTypeTree(object, *tree, GetOptions()))
+        return false;
+    if (record.tree == nullptr)
+    {
+        record.tree = std::move(tree);
+        return true;
+    }
+    int32_t lowest = 0;
+    for (const auto& [id, stored] : m_Types)
+    {
+        if (id != classID && id >= 0)
+            continue;
+        if (stored.tree != nullptr && TypeTreeEqual(stored.tree->Root(), tree->Root()))
+        {
+            typeID = id;
+            return true;
+        }
+        lowest = std::min(lowest, id);
+    }
+    typeID = lowest - 1;
+    GetOrCreateTypeRecord(typeID).tree = std::move(tree);
     return true;
 }
 

@@ -248,6 +248,14 @@ void ExpectSampleSceneHierarchy()
     EXPECT_EQ(script->GetScriptClassName(), "SampleBehaviour");
     EXPECT_EQ(script->GetAssemblyName(), "SampleScripts.dll");
 
+    // "World" holds the game's object pool.
+    auto* pools = static_cast<MonoBehaviour*>(byName["World"]->GetComponentExactClass(MonoBehaviour::kClassID));
+    ASSERT_NE(pools, nullptr);
+    MonoScript* poolScript = pools->GetScript();
+    ASSERT_NE(poolScript, nullptr);
+    EXPECT_EQ(poolScript->GetScriptClassName(), "ObjectPoolManager");
+    EXPECT_EQ(poolScript->GetAssemblyName(), "Game.dll");
+
     // Each crate's script logs its 2D collisions.
     for (const char* crate : {"Crate A", "Crate B", "Crate C"})
     {
@@ -315,10 +323,11 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     MonoManager* mono
         = Object::DynamicCast<MonoManager>(SampleDataReader::Load(kSampleGlobalManagersFile, kMonoManagerSlot + 1));
     ASSERT_NE(mono, nullptr);
-    ASSERT_EQ(mono->GetAssemblyNames().size(), 3u);
+    ASSERT_EQ(mono->GetAssemblyNames().size(), 4u);
     EXPECT_EQ(mono->GetAssemblyNames()[0], "RadirEngine.dll");
     EXPECT_EQ(mono->GetAssemblyNames()[1], "RadirEngine.UI.dll");
     EXPECT_EQ(mono->GetAssemblyNames()[2], "SampleScripts.dll");
+    EXPECT_EQ(mono->GetAssemblyNames()[3], "Game.dll");
 
     ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
     ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 3);
@@ -359,13 +368,16 @@ TEST_F(SampleDataBuilderTest, ScriptingMetadataDescribesTheEngineScriptLibrary)
         << error;
     bool engineLibrary = false;
     bool sampleScripts = false;
+    bool game = false;
     for (const managed::MetadataFile::ImageDescription& image : images)
     {
         engineLibrary = engineLibrary || image.name == "RadirEngine.dll";
         sampleScripts = sampleScripts || image.name == "SampleScripts.dll";
+        game = game || image.name == "Game.dll";
     }
     EXPECT_TRUE(engineLibrary);
     EXPECT_TRUE(sampleScripts);
+    EXPECT_TRUE(game);
 }
 
 TEST_F(SampleDataBuilderTest, ArchiveMountsOverTheFolderAndReadsTheSame)

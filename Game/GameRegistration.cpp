@@ -1,0 +1,32 @@
+#include "Game/GameRegistration.h"
+
+#include "Game/Flow/FontEntry.h"
+#include "Game/Flow/FontTable.h"
+#include "Game/Flow/GameSettings.h"
+#include "Game/Flow/LanguageSettings.h"
+#include "Game/Flow/LazySingletonBehaviour.h"
+#include "Game/Flow/LevelPlayRequest.h"
+#include "Game/Flow/LevelReferences.h"
+#include "Game/Flow/LevelUiRoot.h"
+#include "Game/Flow/Localization.h"
+#include "Game/Flow/PoolShortcuts.h"
+#include "Game/Flow/RandomPicker.h"
+#include "Game/Flow/RoutineShortcuts.h"
+#include "Game/Flow/SingletonBehaviour.h"
+#include "Game/Flow/StringTable.h"
+#include "Game/GameNames.h"
+#include "Game/Play/ObjectPoolManager.h"
+#include "Game/Play/StartupPool.h"
+#include "Game/Play/TimeControl.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+
+void RegisterGame()
+{
+    using namespace Game;
+    static const managed::ImageDefinition image = managed::MakeImageDefinition<SingletonBehaviourDefinition,
+        LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
+        FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
+        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp>(kGameImageName);
+    if (managed::Registry::FindImage(kGameImageName) == nullptr)
+        managed::Registry::RegisterImage(image);
+}

@@ -1,0 +1,145 @@
+#include "Game/Tests/GameTestScripts.h"
+
+#include "Game/GameNames.h"
+#include "Game/GameRegistration.h"
+#include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+
+#include <sstream>
+
+namespace GameTests
+{
+namespace
+{
+int32_t s_Generation = 0;
+
+int32_t TestDeviceGeneration()
+{
+    return s_Generation;
+}
+} // namespace
+
+std::vector<std::string>& GameLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+void SetDeviceGeneration(int32_t generation)
+{
+    s_Generation = generation;
+}
+
+void AwakeReadingManager::Awake()
+{
+    GameLog().push_back(get_Instance() == this ? "awake:self" : "awake:other");
+    SingletonBehaviour::Awake();
+}
+
+RADIR_MANAGED_CLASS(AwakeReadingManager, Game::SingletonBehaviour<AwakeReadingManager>, "", "AwakeReadingManager")
+{
+    RADIR_METHOD(Awake).Private();
+}
+
+RADIR_MANAGED_CLASS(DuplicatedManager, Game::SingletonBehaviour<DuplicatedManager>, "", "DuplicatedManager")
+{
+}
+
+RADIR_MANAGED_CLASS(DestroyedManager, Game::SingletonBehaviour<DestroyedManager>, "", "DestroyedManager")
+{
+}
+
+RADIR_MANAGED_CLASS(SceneBoundManager, Game::LazySingletonBehaviour<SceneBoundManager>, "", "SceneBoundManager")
+{
+}
+
+managed::IEnumerator* RoutineOwner::Count(managed::Object* argument)
+{
+    auto* routine = managed::New<CountRoutine>();
+    routine->argument = argument;
+    return reinterpret_cast<managed::IEnumerator*>(routine);
+}
+
+RADIR_MANAGED_CLASS(RoutineOwner, RadirEngine::MonoBehaviour, "", "RoutineOwner")
+{
+    RADIR_METHOD(Count);
+}
+
+managed::IEnumerator* CountFactory::Invoke(managed::Object* argument)
+{
+    return reinterpret_cast<managed::IEnumerator*>(managed::InvokeDelegateWith(this, argument));
+}
+
+RADIR_MANAGED_CLASS(CountFactory, managed::MulticastDelegate, "", "CountFactory")
+{
+    builder.Sealed();
+    RADIR_METHOD(Invoke).Virtual();
+}
+
+bool CountRoutine::MoveNext()
+{
+    std::string text = "?";
+    if (argument != nullptr && argument->GetClass() == managed::ClassOf<managed::String>())
+        text = static_cast<managed::String*>(argument)->ToUTF8();
+    else if (argument != nullptr && argument->GetClass() == managed::ValueClassOf<float>())
+        text = std::to_string(managed::UnboxAs<float>(argument));
+    GameLog().push_back("count:" + text + ":" + std::to_string(step));
+    return ++step < 100;
+}
+
+RADIR_MANAGED_CLASS(CountRoutine, managed::Object, "", "CountRoutine")
+{
+    builder.AddInterface<managed::IEnumerator>();
+    RADIR_FIELD(argument);
+    RADIR_FIELD(step);
+    RADIR_METHOD(MoveNext);
+    RADIR_METHOD(get_Current);
+    RADIR_METHOD(Reset);
+}
+
+void SettingsListener::OnFloat(float value)
+{
+    std::ostringstream text;
+    text << tag << ":" << value;
+    GameLog().push_back(text.str());
+}
+
+void SettingsListener::OnInt(int32_t value)
+{
+    GameLog().push_back(std::to_string(tag) + ":" + std::to_string(value));
+}
+
+RADIR_MANAGED_CLASS(SettingsListener, managed::Object, "", "SettingsListener")
+{
+    RADIR_FIELD(tag);
+    RADIR_METHOD(OnFloat);
+    RADIR_METHOD(OnInt);
+}
+
+RADIR_MANAGED_CLASS(PooledPiece, RadirEngine::MonoBehaviour, "", "PooledPiece")
+{
+}
+
+void RegisterGameTestImages()
+{
+    RegisterGame();
+    static const managed::ImageDefinition image = managed::MakeImageDefinition<AwakeReadingManager,
+        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece>(
+        kGameTestImageName);
+    managed::Registry::RegisterImage(image);
+    managed::InternalCalls::Add(
+        "RadirEngine.iOS.Device::get_generation", reinterpret_cast<const void*>(&TestDeviceGeneration));
+}
+
+namespace
+{
+[[maybe_unused]] const bool s_Images = []
+{
+    ScriptApiTests::SetProgramScriptImages(&RegisterGameTestImages, kGameImageName, kGameTestImageName);
+    return true;
+}();
+} // namespace
+} // namespace GameTests

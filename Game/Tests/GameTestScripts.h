@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Game/Flow/LazySingletonBehaviour.h"
+#include "Game/Flow/SingletonBehaviour.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Script classes of the game's tests, in their own image "GameTests.dll". Each singleton test has
+// a manager type of its own: the shut-down state of a closed type lasts for the process.
+namespace GameTests
+{
+std::vector<std::string>& GameLog();
+
+// Reads its own Instance from Awake, as a manager that wires itself does: the read happens inside
+// the singleton's monitor.
+struct AwakeReadingManager : Game::SingletonBehaviour<AwakeReadingManager>
+{
+    void Awake();
+};
+RADIR_MANAGED_TYPE(AwakeReadingManager);
+
+struct DuplicatedManager : Game::SingletonBehaviour<DuplicatedManager>
+{
+};
+RADIR_MANAGED_TYPE(DuplicatedManager);
+
+struct DestroyedManager : Game::SingletonBehaviour<DestroyedManager>
+{
+};
+RADIR_MANAGED_TYPE(DestroyedManager);
+
+struct SceneBoundManager : Game::LazySingletonBehaviour<SceneBoundManager>
+{
+};
+RADIR_MANAGED_TYPE(SceneBoundManager);
+
+// Hosts the by-name coroutine "Count": each run notes "count:<argument>:<step>" per step.
+struct RoutineOwner : RadirEngine::MonoBehaviour
+{
+    managed::IEnumerator* Count(managed::Object* argument);
+};
+RADIR_MANAGED_TYPE(RoutineOwner);
+
+// The delegate type of "Count", as script code hands the routine to the shortcuts.
+struct CountFactory : managed::MulticastDelegate
+{
+    managed::IEnumerator* Invoke(managed::Object* argument);
+};
+RADIR_MANAGED_TYPE(CountFactory);
+
+struct CountRoutine : managed::Object
+{
+    managed::Object* argument;
+    int32_t step;
+
+    bool MoveNext();
+    managed::Object* get_Current() { return nullptr; }
+    void Reset() { step = 0; }
+};
+RADIR_MANAGED_TYPE(CountRoutine);
+
+// Notes "<tag>:<value>" for each setting change it hears.
+struct SettingsListener : managed::Object
+{
+    int32_t tag;
+
+    void OnFloat(float value);
+    void OnInt(int32_t value);
+};
+RADIR_MANAGED_TYPE(SettingsListener);
+
+// A component of pooled prefabs.
+struct PooledPiece : RadirEngine::MonoBehaviour
+{
+};
+RADIR_MANAGED_TYPE(PooledPiece);
+
+inline constexpr const char* kGameTestImageName = "GameTests.dll";
+void RegisterGameTestImages();
+// The device model code the test programs' device answers with.
+void SetDeviceGeneration(int32_t generation);
+} // namespace GameTests
