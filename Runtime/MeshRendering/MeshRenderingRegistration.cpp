@@ -5,6 +5,7 @@
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/MeshRendering/RendererBindingCalls.h"
 #include "Runtime/MeshRendering/RendererLightmapIndices.h"
@@ -27,6 +28,7 @@ void RegisterMeshRenderingClasses()
     RegisterClassCallbacks(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, &SpriteRenderer::InitializeClass,
         nullptr, &SpriteRenderer::CleanupClass);
     RegisterClassCallbacks(Sprite::kClassID, &Sprite::RegisterClass);
+    RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass);
 }
 
 void NotifyInvisibleRenderersOfFrame()

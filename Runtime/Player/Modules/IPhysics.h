@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class Matrix4x4f;
+class Mesh;
+
+// The 3D physics module as the mesh code sees it (published with SetIPhysics): cooking the
+// collision meshes a mesh asks for and taking them back. Collision meshes are the module's own
+// objects; callers only hold and return them.
+//
+// Threads: cooking may run on the loading thread; releases run on the main thread.
+class IPhysics
+{
+public:
+    virtual ~IPhysics() = default;
+    // A convex (flag true) or triangle collision mesh of the mesh's geometry, or null.
+    virtual void* CookCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& transform, int flags) = 0;
+    virtual void ReleaseTriangleMesh(void* collisionMesh) = 0;
+    virtual void ReleaseConvexMesh(void* collisionMesh) = 0;
+    // A convex (flag true) or triangle mesh from its stored stream form, or null.
+    virtual void* CreateMeshFromStream(bool convex, const uint8_t* bytes, size_t byteCount) = 0;
+};
