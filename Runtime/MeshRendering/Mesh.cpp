@@ -641,21 +641,5 @@ const uint16_t* Mesh::GetSubMeshIndexData(uint32_t subMeshIndex) const
 
 DrawBuffersRange Mesh::GetSubMeshDrawRange(uint32_t subMeshIndex, bool tessellationActive) const
 {
-    const SubMesh& subMesh = GetSubMesh(subMeshIndex);
-    DrawBuffersRange range;
-    range.topology = subMesh.topology;
-    range.firstIndexByte = int32_t(subMesh.firstByte);
-    range.indexCount = int32_t(subMesh.indexCount);
-    range.baseVertex = int32_t(subMesh.baseVertex);
-    range.firstVertex = int32_t(subMesh.firstVertex);
-    range.vertexCount = int32_t(subMesh.vertexCount);
-    range.instanceCount = subMesh.instanceCount == 0 ? 1 : int32_t(subMesh.instanceCount);
-    if ((subMesh.topology == kMeshTopologyTriangleStrip && tessellationActive)
-        || (subMesh.topology == kMeshTopologyQuads && !tessellationActive))
-    {
-        range.topology = kMeshTopologyTriangles;
-        range.firstIndexByte = int32_t(subMesh.converted.firstByte);
-        range.indexCount = int32_t(subMesh.converted.indexCount);
-    }
-    return range;
+    return SubMeshDrawRange(GetSubMesh(subMeshIndex), tessellationActive);
 }

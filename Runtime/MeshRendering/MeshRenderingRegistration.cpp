@@ -6,6 +6,8 @@
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshFilter.h"
+#include "Runtime/MeshRendering/MeshRenderer.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/MeshRendering/RendererBindingCalls.h"
 #include "Runtime/MeshRendering/RendererLightmapIndices.h"
@@ -29,6 +31,8 @@ void RegisterMeshRenderingClasses()
         nullptr, &SpriteRenderer::CleanupClass);
     RegisterClassCallbacks(Sprite::kClassID, &Sprite::RegisterClass);
     RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass);
+    RegisterClassCallbacks(MeshFilter::kClassID, &MeshFilter::RegisterClass, &MeshFilter::InitializeClass);
+    RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass);
 }
 
 void NotifyInvisibleRenderersOfFrame()

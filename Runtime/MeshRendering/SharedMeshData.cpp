@@ -28,3 +28,23 @@ SharedMeshData* SharedMeshData::Create(MemoryLabel label, const SharedMeshData* 
     void* memory = MallocLabeled(sizeof(SharedMeshData), 16, kMemVertexData, 0, __FILE__, __LINE__);
     return source != nullptr ? new (memory) SharedMeshData(*source) : new (memory) SharedMeshData(label);
 }
+
+DrawBuffersRange SubMeshDrawRange(const SubMesh& subMesh, bool tessellationActive)
+{
+    DrawBuffersRange range;
+    range.topology = subMesh.topology;
+    range.firstIndexByte = int32_t(subMesh.firstByte);
+    range.indexCount = int32_t(subMesh.indexCount);
+    range.baseVertex = int32_t(subMesh.baseVertex);
+    range.firstVertex = int32_t(subMesh.firstVertex);
+    range.vertexCount = int32_t(subMesh.vertexCount);
+    range.instanceCount = subMesh.instanceCount == 0 ? 1 : int32_t(subMesh.instanceCount);
+    if ((subMesh.topology == kMeshTopologyTriangleStrip && tessellationActive)
+        || (subMesh.topology == kMeshTopologyQuads && !tessellationActive))
+    {
+        range.topology = kMeshTopologyTriangles;
+        range.firstIndexByte = int32_t(subMesh.converted.firstByte);
+        range.indexCount = int32_t(subMesh.converted.indexCount);
+    }
+    return range;
+}

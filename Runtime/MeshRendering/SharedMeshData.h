@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Geometry/AABB.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
 #include "Runtime/MeshRendering/VertexData.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ struct SubMesh
     } converted;
     AABB localAABB;
 };
+
+// The submesh's draw range; a quad submesh (or a strip one under tessellation) as its
+// triangle-list copy.
+DrawBuffersRange SubMeshDrawRange(const SubMesh& subMesh, bool tessellationActive);
 
 struct BoneInfluence
 {

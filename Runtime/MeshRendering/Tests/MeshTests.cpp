@@ -1,86 +1,11 @@
 #include "Runtime/Device/GfxBuffer.h"
-#include "Runtime/Device/Tests/RecordingGfxDevice.h"
-#include "Runtime/MeshRendering/Mesh.h"
-#include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
-#include "Runtime/Player/ModuleInterfaces.h"
-#include "Runtime/Player/Modules/IPhysics.h"
+#include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
 
 #include <cstring>
 #include <vector>
 
 namespace
 {
-// Counts what the mesh asks of the physics module; its collision meshes are tokens.
-class CountingPhysics : public IPhysics
-{
-public:
-    void* CookCollisionMesh(Mesh&, bool convex, const Matrix4x4f&, int) override
-    {
-        ++(convex ? cookedConvex : cookedTriangles);
-        return convex ? static_cast<void*>(&convexToken) : static_cast<void*>(&triangleToken);
-    }
-    void ReleaseTriangleMesh(void* mesh) override
-    {
-        EXPECT_EQ(mesh, &triangleToken);
-        ++releasedTriangles;
-    }
-    void ReleaseConvexMesh(void* mesh) override
-    {
-        EXPECT_EQ(mesh, &convexToken);
-        ++releasedConvex;
-    }
-    void* CreateMeshFromStream(bool, const uint8_t*, size_t) override { return nullptr; }
-
-    int cookedConvex = 0, cookedTriangles = 0, releasedConvex = 0, releasedTriangles = 0;
-    int convexToken = 0, triangleToken = 0;
-};
-
-class MeshTest : public MeshRenderingTest
-{
-protected:
-    void TearDown() override
-    {
-        for (Mesh* mesh : m_Meshes)
-        {
-            if (mesh != nullptr)
-                DestroyObjectNow(mesh);
-        }
-        SetIPhysics(nullptr);
-        MeshRenderingTest::TearDown();
-    }
-    Mesh& MakeMesh()
-    {
-        Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        mesh->SetName("TestMesh");
-        m_Meshes.push_back(mesh);
-        return *mesh;
-    }
-    void Destroy(Mesh& mesh)
-    {
-        for (Mesh*& entry : m_Meshes)
-        {
-            if (entry == &mesh)
-                entry = nullptr;
-        }
-        DestroyObjectNow(&mesh);
-    }
-    // A grid of `count` vertices along x.
-    static std::vector<Vector3f> Line(uint32_t count)
-    {
-        std::vector<Vector3f> positions(count);
-        for (uint32_t i = 0; i < count; ++i)
-            positions[i] = Vector3f(float(i), float(i % 7), 0.0f);
-        return positions;
-    }
-    static std::vector<uint16_t> Uploaded16(const RecordingGfxDevice& device)
-    {
-        std::vector<uint16_t> indices(device.m_LastUpload.size() / 2);
-        std::memcpy(indices.data(), device.m_LastUpload.data(), indices.size() * 2);
-        return indices;
-    }
-    std::vector<Mesh*> m_Meshes;
-};
-
 constexpr const char* kTooLarge = "Mesh.vertices is too large. A mesh may not have more than 65000 vertices.";
 } // namespace
 
