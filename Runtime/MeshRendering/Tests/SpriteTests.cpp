@@ -1,5 +1,6 @@
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -110,4 +111,16 @@ TEST_F(SpriteTest, StoredTrianglesThatPassTheVerticesAreRefused)
     ReadObjectBytes(overrun, good);
     EXPECT_EQ(CountLogged("is damaged"), 1);
     EXPECT_EQ(overrun.GetRenderData().AcquireForDraw(), nullptr);
+}
+
+TEST_F(SpriteTest, ATextureQualityChangeMarksEverySpriteForAUVRefresh)
+{
+    Sprite& sprite = Make<Sprite>();
+    Texture2D& texture = MakeTexture(64, 64);
+    sprite.CreateFromTexture(&texture, Rectf(0, 0, 32, 32), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 100.0f);
+    sprite.OnAfterLoad(kAwakeNewObject);
+    ASSERT_FALSE(sprite.GetRenderData().IsUVRefreshPending());
+    GetQualitySettingsAppliers().setTextureQualityLimit(1);
+    EXPECT_TRUE(sprite.GetRenderData().IsUVRefreshPending());
+    GetQualitySettingsAppliers().setTextureQualityLimit(0);
 }
