@@ -62,9 +62,19 @@ TEST_F(SpriteTest, UVsUseTheTextureRectOnTheDeviceSize)
 
     sprite.OnAfterLoad(kAwakeNewObject);
     const SharedSpriteRenderData& shared = sprite.GetRenderData().GetSharedData();
+    // The opaque rectangle traces to its four corners, in the tessellator's order.
     ASSERT_EQ(shared.vertices.size(), 4u);
-    EXPECT_EQ(shared.vertices[0].uv, Vector2f(0.0f, 0.25f)) << "top left";
-    EXPECT_EQ(shared.vertices[3].uv, Vector2f(0.5f, 0.0f)) << "bottom right";
+    auto uvAt = [&](float x, float y)
+    {
+        for (const SpriteVertex& vertex : shared.vertices)
+        {
+            if (vertex.pos.x == x && vertex.pos.y == y)
+                return vertex.uv;
+        }
+        return Vector2f(-1.0f, -1.0f);
+    };
+    EXPECT_EQ(uvAt(-0.64f, 0.32f), Vector2f(0.0f, 0.25f)) << "top left";
+    EXPECT_EQ(uvAt(0.64f, -0.32f), Vector2f(0.5f, 0.0f)) << "bottom right";
     EXPECT_EQ(shared.indices.size(), 6u);
 }
 
