@@ -311,35 +311,35 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
         RecalculateBounds();
 }
 
-void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
+bool Mesh::SetChannelValues(
+    int channel, uint8_t format, uint8_t dimension, const void* values, uint32_t count, const char* name)
 {
-    if (normals != nullptr && count != 0 && !CheckChannelCount(count, "normals"))
-        return;
+    if (values != nullptr && count != 0 && !CheckChannelCount(count, name))
+        return false;
     UnshareMeshData();
-    if (normals == nullptr || count == 0)
-        RemoveChannel(kShaderChannelNormal);
+    if (values == nullptr || count == 0)
+        RemoveChannel(channel);
     else
     {
-        EnsureChannel(kShaderChannelNormal, kVertexFormatFloat, 3);
-        CopyIntoChannel(kShaderChannelNormal, normals, sizeof(Vector3f));
+        EnsureChannel(channel, format, dimension);
+        CopyIntoChannel(channel, values, size_t(GetVertexFormatSize(format)) * dimension);
     }
-    // Normals do not change collision shapes.
+    return true;
+}
+
+void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
+{
+    if (!SetChannelValues(kShaderChannelNormal, kVertexFormatFloat, 3, normals, count, "normals"))
+        return;
+    // Normals, tangents and colours do not change collision shapes.
     m_StateBits |= kVerticesStale;
     SendToUsers(kDidModifyMesh);
 }
 
 void Mesh::SetTangents(const Vector4f* tangents, uint32_t count)
 {
-    if (tangents != nullptr && count != 0 && !CheckChannelCount(count, "tangents"))
+    if (!SetChannelValues(kShaderChannelTangent, kVertexFormatFloat, 4, tangents, count, "tangents"))
         return;
-    UnshareMeshData();
-    if (tangents == nullptr || count == 0)
-        RemoveChannel(kShaderChannelTangent);
-    else
-    {
-        EnsureChannel(kShaderChannelTangent, kVertexFormatFloat, 4);
-        CopyIntoChannel(kShaderChannelTangent, tangents, sizeof(Vector4f));
-    }
     m_StateBits |= kVerticesStale;
     SendToUsers(kDidModifyMesh);
 }
@@ -348,34 +348,17 @@ void Mesh::SetUVs(int set, const float* values, int dimension, uint32_t count)
 {
     if (set < 0 || set > 3 || dimension < 1 || dimension > 4)
         return;
-    if (values != nullptr && count != 0 && !CheckChannelCount(count, kUVNames[set]))
-        return;
     const int channel = kShaderChannelTexCoord0 + set;
-    UnshareMeshData();
-    if (values == nullptr || count == 0)
-        RemoveChannel(channel);
-    else
-    {
-        EnsureChannel(channel, kVertexFormatFloat, uint8_t(dimension));
-        CopyIntoChannel(channel, values, sizeof(float) * size_t(dimension));
-    }
-    SetChannelsDirty(1u << channel, false);
+    if (SetChannelValues(channel, kVertexFormatFloat, uint8_t(dimension), values, count, kUVNames[set]))
+        SetChannelsDirty(1u << channel, false);
 }
 
 void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
 {
-    if (colors != nullptr && count != 0 && !CheckChannelCount(count, "colors"))
+    if (!SetChannelValues(kShaderChannelColor, kVertexFormatUNorm8, 4, colors, count, "colors"))
         return;
-    UnshareMeshData();
     // The colours are stored in the order given, which is the order this device reads.
     m_StateBits &= uint8_t(~kDeviceColorOrder);
-    if (colors == nullptr || count == 0)
-        RemoveChannel(kShaderChannelColor);
-    else
-    {
-        EnsureChannel(kShaderChannelColor, kVertexFormatUNorm8, 4);
-        CopyIntoChannel(kShaderChannelColor, colors, sizeof(ColorRGBA32));
-    }
     m_StateBits |= kVerticesStale;
     SendToUsers(kDidModifyMesh);
 }

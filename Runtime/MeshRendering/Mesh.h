@@ -133,6 +133,8 @@ private:
     void RemoveChannel(int channel);
     bool CheckChannelCount(uint32_t count, const char* name) const;
     void CopyIntoChannel(int channel, const void* values, size_t elementSize);
+    // Checks the count, then fills the channel (null or 0 values remove it); false when refused.
+    bool SetChannelValues(int channel, uint8_t format, uint8_t dimension, const void* values, uint32_t count, const char* name);
     void ComputeSubMeshBounds(SubMesh& subMesh) const;
     bool ValidateGeometry();
 

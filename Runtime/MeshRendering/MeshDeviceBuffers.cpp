@@ -6,25 +6,6 @@
 
 #include <cstring>
 
-namespace
-{
-// Appends the streams of a rendering record, stopping at the first without a buffer.
-bool AppendStreams(MeshBuffers& out, const SharedMeshRenderingData& data)
-{
-    bool appended = false;
-    for (const SharedMeshRenderingData::Stream& stream : data.m_Streams)
-    {
-        if (stream.buffer == nullptr || out.streamCount >= MeshBuffers::kMaxStreams)
-            break;
-        out.streams[out.streamCount].buffer = stream.buffer;
-        out.streams[out.streamCount].stride = stream.stride;
-        ++out.streamCount;
-        appended = true;
-    }
-    return appended;
-}
-} // namespace
-
 void Mesh::ConvertIndicesForDevice(dynamic_array<SubMesh>& subMeshes, dynamic_array<uint16_t>& indices)
 {
     for (SubMesh& subMesh : subMeshes)
@@ -172,7 +153,7 @@ bool Mesh::GetDrawBuffers(MeshBuffers& out, uint32_t neededChannels, Mesh* addit
         out.indexBuffer = m_RenderingData->m_IndexBuffer;
         out.streamCount = 0;
     }
-    AppendStreams(out, *m_RenderingData);
+    m_RenderingData->AppendStreams(out);
     uint32_t present = m_RenderingData->m_VertexFormat->GetAvailableChannels();
     MeshVertexFormat* extra = nullptr;
     if (additional != nullptr && additional != this && !additional->m_Damaged)
@@ -180,7 +161,7 @@ bool Mesh::GetDrawBuffers(MeshBuffers& out, uint32_t neededChannels, Mesh* addit
         if ((additional->m_IsReadable || additional->m_KeepVertices)
             && (additional->m_StateBits & (kVerticesStale | kIndicesStale)) != 0)
             additional->UploadMeshData();
-        if (additional->m_RenderingData->m_VertexFormat != nullptr && AppendStreams(out, *additional->m_RenderingData))
+        if (additional->m_RenderingData->m_VertexFormat != nullptr && additional->m_RenderingData->AppendStreams(out))
         {
             extra = additional->m_RenderingData->m_VertexFormat;
             present |= extra->GetAvailableChannels();

@@ -5,23 +5,6 @@
 #include "Runtime/MeshRendering/SharedMeshData.h"
 #include "Runtime/MeshRendering/SharedMeshRenderingData.h"
 
-namespace
-{
-bool AppendNodeStreams(MeshBuffers& out, const SharedMeshRenderingData& data)
-{
-    bool appended = false;
-    for (const SharedMeshRenderingData::Stream& stream : data.m_Streams)
-    {
-        if (stream.buffer == nullptr || out.streamCount >= MeshBuffers::kMaxStreams)
-            break;
-        out.streams[out.streamCount] = VertexStreamSource {stream.buffer, stream.stride};
-        ++out.streamCount;
-        appended = true;
-    }
-    return appended;
-}
-} // namespace
-
 void MeshRendererNodeData::Release()
 {
     for (SharedMeshData** shared : {&mesh, &additionalMesh})
@@ -51,7 +34,7 @@ bool GetDrawBuffersFromNodeData(const MeshRendererNodeData& data, uint32_t chann
         out.indexBuffer = data.rendering->m_IndexBuffer;
         out.streamCount = 0;
     }
-    AppendNodeStreams(out, *data.rendering);
+    data.rendering->AppendStreams(out);
     if (data.replacementStream0 != nullptr)
     {
         out.streams[0].buffer = data.replacementStream0;
@@ -61,7 +44,7 @@ bool GetDrawBuffersFromNodeData(const MeshRendererNodeData& data, uint32_t chann
     uint32_t present = data.rendering->m_VertexFormat->GetAvailableChannels();
     MeshVertexFormat* extra = nullptr;
     if (data.additionalRendering != nullptr && data.additionalRendering->m_VertexFormat != nullptr
-        && AppendNodeStreams(out, *data.additionalRendering))
+        && data.additionalRendering->AppendStreams(out))
     {
         extra = data.additionalRendering->m_VertexFormat;
         present |= extra->GetAvailableChannels();

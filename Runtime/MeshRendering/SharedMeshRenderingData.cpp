@@ -66,3 +66,17 @@ bool SharedMeshRenderingData::HasBuffers() const
     }
     return false;
 }
+
+bool SharedMeshRenderingData::AppendStreams(MeshBuffers& out) const
+{
+    bool appended = false;
+    for (const Stream& stream : m_Streams)
+    {
+        if (stream.buffer == nullptr || out.streamCount >= MeshBuffers::kMaxStreams)
+            break;
+        out.streams[out.streamCount] = VertexStreamSource {stream.buffer, stream.stride};
+        ++out.streamCount;
+        appended = true;
+    }
+    return appended;
+}

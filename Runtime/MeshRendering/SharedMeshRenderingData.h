@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
+#include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/MeshRendering/VertexData.h"
 
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
     void DeleteVertexBuffer(int stream);
     void DeleteAllBuffers();
     bool HasBuffers() const;
+    // Appends the streams in order up to the first without a buffer (at most four in all);
+    // false when none was appended.
+    bool AppendStreams(MeshBuffers& out) const;
 
     IndexBuffer* m_IndexBuffer = nullptr;
     Stream m_Streams[kMaxVertexStreams];

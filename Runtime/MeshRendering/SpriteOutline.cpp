@@ -232,6 +232,14 @@ void SpriteOutline::UpdateOutlinePointNormal(int index)
     v.normalY = length < 1e-5f ? 0.0f : ny / length;
 }
 
+float SpriteOutline::NeighbourCross(int index) const
+{
+    const OutlinePoint& p = m_Points[size_t(Wrap(index - 1))];
+    const OutlinePoint& n = m_Points[size_t(Wrap(index + 1))];
+    const OutlinePoint& v = m_Points[size_t(index)];
+    return Cross(n.x - p.x, n.y - p.y, v.x - p.x, v.y - p.y);
+}
+
 void SpriteOutline::UpdateOutlinePointTurn(int index)
 {
     if (m_Points.size() < 3)
@@ -239,7 +247,7 @@ void SpriteOutline::UpdateOutlinePointTurn(int index)
     const OutlinePoint& p = m_Points[size_t(Wrap(index - 1))];
     const OutlinePoint& n = m_Points[size_t(Wrap(index + 1))];
     OutlinePoint& v = m_Points[size_t(index)];
-    const float c = Cross(n.x - p.x, n.y - p.y, v.x - p.x, v.y - p.y);
+    const float c = NeighbourCross(index);
     if (c > 0.0f)
         v.turn = 1;
     else if (c == 0.0f && (p.y < n.y || (p.y == n.y && n.x < p.x)))
@@ -252,10 +260,8 @@ void SpriteOutline::ComputeCutRemovalCost(int index)
 {
     if (m_Points.size() < 3)
         return;
-    const OutlinePoint& p = m_Points[size_t(Wrap(index - 1))];
-    const OutlinePoint& n = m_Points[size_t(Wrap(index + 1))];
     OutlinePoint& v = m_Points[size_t(index)];
-    const float c = Cross(n.x - p.x, n.y - p.y, v.x - p.x, v.y - p.y);
+    const float c = NeighbourCross(index);
     v.removalCost = c >= 0.0f ? c : -1.0f;
     v.pushDistance = 0.0f;
 }

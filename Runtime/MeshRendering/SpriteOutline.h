@@ -46,6 +46,8 @@ public:
 
 private:
     void UpdateOutlinePointNormal(int index);
+    // cross(N - P, V - P) of point V and its neighbours P and N.
+    float NeighbourCross(int index) const;
     void UpdateOutlinePointTurn(int index);
     void ComputeCutRemovalCost(int index);
     void ComputePushRemovalCost(int index);
