@@ -1,6 +1,8 @@
 #include "Runtime/MeshRendering/Mesh.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Math/Matrix3x3f.h"
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/HandleAllocator.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -564,8 +567,7 @@ void Mesh::Clear(bool keepVertexLayout)
         }
     }
     m_Shared->m_Skin.clear();
-    m_Shared->m_Skin2.clear();
-    m_Shared->m_Skin1.clear();
+    ClearSkinCaches();
     m_StateBits &= uint8_t(~kDeviceColorOrder);
     SetChannelsDirty(oldChannels, true);
 }
@@ -625,4 +627,145 @@ const uint16_t* Mesh::GetSubMeshIndexData(uint32_t subMeshIndex) const
 DrawBuffersRange Mesh::GetSubMeshDrawRange(uint32_t subMeshIndex, bool tessellationActive) const
 {
     return SubMeshDrawRange(GetSubMesh(subMeshIndex), tessellationActive);
+}
+
+void Mesh::GetColors(dynamic_array<float>& out) const
+{
+    out.clear();
+    const VertexData& data = m_Shared->m_VertexData;
+    const VertexData::Iterator it = data.GetChannelIterator(kShaderChannelColor, 0);
+    if (it.pointer == nullptr)
+        return;
+    const ChannelInfo& info = data.GetChannel(kShaderChannelColor);
+    out.resize_initialized(size_t(data.GetVertexCount()) * 4, 0.0f);
+    for (uint32_t vertex = 0; vertex < data.GetVertexCount(); ++vertex)
+    {
+        const uint8_t* in = it.pointer + vertex * it.stride;
+        for (int c = 0; c < 4; ++c)
+        {
+            float value = c == 3 ? 1.0f : 0.0f;
+            if (info.format == kVertexFormatUNorm8)
+                value = float(in[c]) / 255.0f;
+            else if (info.format == kVertexFormatFloat && c < info.dimension)
+                std::memcpy(&value, in + 4 * c, 4);
+            out[size_t(vertex) * 4 + size_t(c)] = value;
+        }
+    }
+}
+
+void Mesh::GetUVs(int set, dynamic_array<float>& out, int dimension) const
+{
+    out.clear();
+    if (set < 0 || set > 3 || dimension < 1 || dimension > 4)
+        return;
+    const VertexData& data = m_Shared->m_VertexData;
+    const int channel = kShaderChannelTexCoord0 + set;
+    const VertexData::Iterator it = data.GetChannelIterator(channel, 0);
+    const ChannelInfo& info = data.GetChannel(channel);
+    if (it.pointer == nullptr || info.format != kVertexFormatFloat)
+        return;
+    out.resize_initialized(size_t(data.GetVertexCount()) * size_t(dimension), 0.0f);
+    const int copied = std::min<int>(dimension, info.dimension);
+    for (uint32_t vertex = 0; vertex < data.GetVertexCount(); ++vertex)
+        std::memcpy(&out[size_t(vertex) * size_t(dimension)], it.pointer + vertex * it.stride, size_t(copied) * 4);
+}
+
+void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
+{
+    const bool sameData = source.m_Shared == m_Shared;
+    SharedMeshData* from = const_cast<Mesh&>(source).AcquireSharedMeshData();
+    UnshareMeshData();
+    {
+        VertexData copy(from->m_VertexData);
+        m_Shared->m_VertexData.Swap(copy);
+    }
+    VertexData& data = m_Shared->m_VertexData;
+    Matrix3x3f directions(matrix);
+    Matrix3x3f normals = directions;
+    normals.InvertTranspose();
+    auto transformChannel = [&](int channel, int dimension, auto&& apply)
+    {
+        const ChannelInfo& info = data.GetChannel(channel);
+        VertexData::Iterator it = data.GetChannelIterator(channel, 0);
+        if (it.pointer == nullptr || info.format != kVertexFormatFloat || info.dimension < dimension)
+            return;
+        for (uint32_t vertex = 0; vertex < data.GetVertexCount(); ++vertex)
+        {
+            float* v = reinterpret_cast<float*>(it.pointer + vertex * it.stride);
+            apply(v);
+        }
+    };
+    transformChannel(kShaderChannelVertex, 3, [&](float* v) {
+        const Vector3f p = matrix.MultiplyPoint3(Vector3f(v[0], v[1], v[2]));
+        v[0] = p.x, v[1] = p.y, v[2] = p.z;
+    });
+    auto direction = [](const Matrix3x3f& m, float* v) {
+        Vector3f d = m.MultiplyVector3(Vector3f(v[0], v[1], v[2]));
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (length > 0.0f)
+            d = d * (1.0f / length);
+        v[0] = d.x, v[1] = d.y, v[2] = d.z;
+    };
+    transformChannel(kShaderChannelNormal, 3, [&](float* v) { direction(normals, v); });
+    transformChannel(kShaderChannelTangent, 4, [&](float* v) { direction(directions, v); });
+    if (!sameData)
+    {
+        m_Shared->m_IndexBuffer = from->m_IndexBuffer;
+        m_Shared->m_SubMeshes = from->m_SubMeshes;
+        m_Shared->m_Skin = from->m_Skin;
+    }
+    m_StateBits = uint8_t((m_StateBits & ~kDeviceColorOrder) | (source.m_StateBits & kDeviceColorOrder));
+    m_LocalAABB = source.m_LocalAABB;
+    const uint32_t channels = from->m_VertexData.GetChannelMask();
+    from->Release(kMemVertexData);
+    m_CollisionData.MarkStale();
+    SetChannelsDirty(channels, true);
+    ClearSkinCaches();
+}
+
+void Mesh::ClearSkinCaches()
+{
+    if (!m_Shared->m_Skin2.empty() || !m_Shared->m_Skin1.empty())
+    {
+        UnshareMeshData();
+        m_Shared->m_Skin2.clear();
+        m_Shared->m_Skin1.clear();
+    }
+    m_MaxBoneIndex = -1;
+}
+
+void Mesh::SetSkin(const BoneInfluence* influences, uint32_t count)
+{
+    UnshareMeshData();
+    m_Shared->m_Skin.assign(influences, influences + count);
+    ClearSkinCaches();
+}
+
+bool Mesh::CheckBoneIndices(int boneCount)
+{
+    if (m_MaxBoneIndex == -2)
+        return false;
+    if (m_MaxBoneIndex >= 0)
+        return m_MaxBoneIndex < boneCount;
+    m_MaxBoneIndex = -2;
+    int32_t largest = 0;
+    for (const BoneInfluence& influence : m_Shared->m_Skin)
+    {
+        for (int32_t index : influence.boneIndex)
+        {
+            if (index < 0)
+                return false;
+            largest = std::max(largest, index);
+        }
+    }
+    m_MaxBoneIndex = largest;
+    return largest < boneCount;
+}
+
+void Mesh::SwapIndexBytes()
+{
+    UnshareMeshData();
+    dynamic_array<uint8_t>& buffer = m_Shared->m_IndexBuffer;
+    for (size_t i = 0; i + 1 < buffer.size(); i += 2)
+        std::swap(buffer[i], buffer[i + 1]);
 }

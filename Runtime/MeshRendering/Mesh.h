@@ -75,6 +75,16 @@ public:
     void RecalculateBounds();
     void Clear(bool keepVertexLayout);
     void SetChannelsDirty(uint32_t vertexChannels, bool indices);
+    // The source's vertices through the matrix (normals by its inverse transpose, tangents by its
+    // 3x3 part, both normalised), with its indices and submeshes.
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+    // Drops the skin caches and the bone-index check's answer.
+    void ClearSkinCaches();
+    // Whether every bone index of the skin is below `boneCount` (false once a negative one was seen).
+    bool CheckBoneIndices(int boneCount);
+    // Byte-swapped loading: the two bytes of every index change places.
+    void SwapIndexBytes();
+    void SetSkin(const BoneInfluence* influences, uint32_t count);
 
     // ---- Reading
     uint32_t GetVertexCount() const { return m_Shared->m_VertexData.GetVertexCount(); }
@@ -82,6 +92,10 @@ public:
     const SubMesh& GetSubMesh(uint32_t index) const { return m_Shared->m_SubMeshes[index]; }
     void GetVertices(dynamic_array<Vector3f>& out) const;
     void GetColors32(dynamic_array<ColorRGBA32>& out) const;
+    // Four floats a vertex; colour bytes divided by 255.
+    void GetColors(dynamic_array<float>& out) const;
+    // `dimension` floats a vertex of texture-coordinate set 0-3 (nothing for an absent set).
+    void GetUVs(int set, dynamic_array<float>& out, int dimension) const;
     void GetIndices(dynamic_array<uint32_t>& out, uint32_t subMesh) const;
     const uint16_t* GetSubMeshIndexData(uint32_t subMesh) const;
     // The submesh's draw range; a quad submesh (or a strip one under tessellation) as its
@@ -150,6 +164,7 @@ private:
     MeshCollisionData m_CollisionData;
     int32_t m_MeshUsageFlags = 0;
     uint32_t m_MeshHandle = 0;
+    int32_t m_MaxBoneIndex = -1; // -1 not computed, -2 a negative index was found
     List<Object> m_Users;
 };
 

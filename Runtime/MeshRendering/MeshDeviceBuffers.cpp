@@ -111,8 +111,7 @@ void Mesh::UploadMeshData()
 
 void Mesh::PrepareForRendering()
 {
-    m_Shared->m_Skin2.clear();
-    m_Shared->m_Skin1.clear();
+    ClearSkinCaches();
     // Every format this device family reads (floats, half floats, colour and signed bytes) stays;
     // the colours keep the order they were stored in.
     m_StateBits &= uint8_t(~kDeviceColorOrder);

@@ -1,6 +1,7 @@
 #include "Runtime/Device/GfxBuffer.h"
 #include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -276,4 +277,56 @@ TEST_F(MeshTest, ALoadedMeshWithIndicesPastItsVerticesIsRefusedByName)
     stored.m_SubMeshes[0].indexCount = 30;
     mesh.OnAfterLoad(kAwakeFromFileLoad);
     EXPECT_EQ(CountLogged("Mesh 'TestMesh' is damaged"), 2);
+}
+
+TEST_F(MeshTest, CopyTransformedTakesNormalsThroughTheInverseTranspose)
+{
+    Mesh& source = MakeMesh();
+    const Vector3f positions[3] = {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    source.SetVertices(positions, 3);
+    const float diagonal = std::sqrt(0.5f);
+    const Vector3f normals[3] = {{diagonal, diagonal, 0}, {1, 0, 0}, {0, 0, 1}};
+    source.SetNormals(normals, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(source.SetTriangles(triangle, 3, 0));
+
+    Matrix4x4f scale;
+    scale.SetIdentity();
+    scale[0] = 2.0f; // x doubled
+    Mesh& copy = MakeMesh();
+    copy.CopyTransformed(source, scale);
+    dynamic_array<Vector3f> moved;
+    copy.GetVertices(moved);
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[2], Vector3f(2, 1, 0));
+    const VertexData::Iterator it = copy.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 0);
+    const Vector3f normal = *reinterpret_cast<const Vector3f*>(it.pointer);
+    // (1, 1) through diag(0.5, 1), normalised: (1, 2) / sqrt(5). The plain matrix would give (2, 1).
+    EXPECT_NEAR(normal.x, 1.0f / std::sqrt(5.0f), 1e-6f);
+    EXPECT_NEAR(normal.y, 2.0f / std::sqrt(5.0f), 1e-6f);
+    dynamic_array<uint32_t> indices;
+    copy.GetIndices(indices, 0);
+    EXPECT_EQ(indices.size(), 3u);
+}
+
+TEST_F(MeshTest, BoneIndicesAreCheckedOnceAndANegativeOneFailsForGood)
+{
+    Mesh& mesh = MakeMesh();
+    BoneInfluence skin[2];
+    skin[0].boneIndex[0] = 3;
+    skin[1].boneIndex[2] = 1;
+    mesh.SetSkin(skin, 2);
+    EXPECT_TRUE(mesh.CheckBoneIndices(4));
+    EXPECT_FALSE(mesh.CheckBoneIndices(3));
+    skin[1].boneIndex[1] = -1;
+    mesh.SetSkin(skin, 2);
+    EXPECT_FALSE(mesh.CheckBoneIndices(100));
+    EXPECT_FALSE(mesh.CheckBoneIndices(100));
+
+    const std::vector<Vector3f> positions = Line(3);
+    mesh.SetVertices(positions.data(), 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0));
+    mesh.SwapIndexBytes();
+    EXPECT_EQ(mesh.GetSharedMeshData().GetIndices()[1], 0x0100);
 }
