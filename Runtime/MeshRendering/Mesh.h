@@ -7,6 +7,7 @@
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
 #include "Runtime/Device/GfxDeviceTypes.h"
+#include "Runtime/MeshRendering/MeshBatchSource.h"
 #include "Runtime/MeshRendering/MeshCollisionData.h"
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/MeshRendering/SharedMeshData.h"
@@ -136,6 +137,7 @@ public:
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
     MeshCollisionData& GetCollisionData() { return m_CollisionData; }
+    MeshBatchSource& GetBatchSource() { return m_BatchSource; }
     // Refused (logged, drawn as nothing) when its indices pass its vertices or its submeshes pass
     // its index buffer.
     bool IsDamaged() const { return m_Damaged; }
@@ -166,6 +168,7 @@ private:
     uint32_t m_MeshHandle = 0;
     int32_t m_MaxBoneIndex = -1; // -1 not computed, -2 a negative index was found
     List<Object> m_Users;
+    MeshBatchSource m_BatchSource {*this};
 };
 
 // Geometry and the stored form of its other blocks come with the mesh's serialized layout; this

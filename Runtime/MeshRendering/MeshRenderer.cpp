@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
@@ -132,6 +133,45 @@ void MeshRenderer::Render(int subsetIndex, const VertexChannelBinding& channels)
 
 void MeshRenderer::RenderMultiple(const BatchInstance* instances, int count, const VertexChannelBinding& channels)
 {
+    // Triangle submeshes of meshes that keep their vertices go to the device's batching; the
+    // rest (strips, quads, lines, points, dropped vertices) are drawn one by one.
+    dynamic_array<BatchRenderer> renderers(kMemTempAlloc);
+    dynamic_array<BatchRenderEntry> entries(kMemTempAlloc);
+    renderers.reserve(size_t(count));
+    entries.reserve(size_t(count));
+    bool batchable = count > 1;
+    for (int i = 0; i < count && batchable; ++i)
+    {
+        const MeshRenderer& renderer = *static_cast<const MeshRenderer*>(instances[i].renderer);
+        Mesh* mesh = renderer.m_CachedMesh;
+        if (mesh == nullptr || mesh->IsDamaged() || mesh->GetSubMeshCount() == 0
+            || !mesh->GetBatchSource().HasCPUVertexData())
+        {
+            batchable = false;
+            break;
+        }
+        const int32_t subMesh = ClampSubMeshIndex(mesh->GetBatchSource(), instances[i].subsetIndex);
+        if (mesh->GetSubMesh(uint32_t(subMesh)).topology != kMeshTopologyTriangles)
+            batchable = false;
+        BatchRenderer& record = renderers.emplace_back();
+        record.properties = renderer.m_CustomProperties;
+        record.staticBatchIndex = uint32_t(renderer.GetStaticBatchIndex());
+        record.mesh = &mesh->GetBatchSource();
+        record.hasAdditionalVertexStreams = !renderer.m_AdditionalVertexStreams.IsNull();
+        BatchRenderEntry& entry = entries.emplace_back();
+        entry.matrix = instances[i].matrix;
+        entry.renderer = &record;
+        entry.subMeshIndex = instances[i].subsetIndex;
+        entry.transformType = instances[i].transformType;
+    }
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    if (batchable && device != nullptr)
+    {
+        const BuildSettings* settings = GetBuildSettingsPtr();
+        DrawBatchedMeshRenderers(*device, entries.data(), int(entries.size()), channels, false,
+            settings == nullptr || settings->enableDynamicBatching);
+        return;
+    }
     for (int i = 0; i < count; ++i)
     {
         SetObjectMatrixOnDevice(instances[i].matrix, instances[i].transformType);

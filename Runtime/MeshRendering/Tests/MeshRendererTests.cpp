@@ -169,3 +169,38 @@ TEST_F(MeshRendererTest, AStoredLodMeshLoadsIntoTheMeshField)
     TypeTreeReadTransfer::ClearTypeConversions();
     EXPECT_EQ(filter.GetMeshID(), mesh.GetInstanceID());
 }
+
+TEST_F(MeshRendererTest, SeveralRenderersOfSmallMeshesAreDrawnAsOneDynamicBatch)
+{
+    Mesh& mesh = MakeMesh();
+    const Vector3f positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(positions, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0));
+    std::vector<BatchInstance> instances;
+    for (int i = 0; i < 3; ++i)
+    {
+        Radir::GameObject& gameObject = MakeGameObject("Batched");
+        Add<MeshFilter>(gameObject).SetMesh(&mesh);
+        MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
+        if (i == 0)
+            renderer.GetOrCreateCustomProperties().SetFloat(77, false, 1.0f);
+        BatchInstance instance;
+        instance.matrix.SetTranslate(Vector3f(float(i) * 10.0f, 0, 0));
+        instance.renderer = &renderer;
+        instances.push_back(instance);
+    }
+    const size_t chunks = Device().Recorder().m_DrawnChunks.size();
+    const size_t draws = Device().m_Draws.size();
+    const int applied = Device().Count("SetPerDrawPropertiesCopied");
+    static_cast<MeshRenderer*>(instances[0].renderer)->RenderMultiple(instances.data(), 3, Positions());
+    ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), chunks + 1) << "one batch";
+    EXPECT_EQ(Device().m_Draws.size(), draws) << "no mesh drawn alone";
+    EXPECT_EQ(Device().Count("SetPerDrawPropertiesCopied"), applied + 1) << "the first renderer's values";
+    const RecordingDynamicVBO::ChunkRecord* chunk = Device().Recorder().Find(Device().Recorder().m_DrawnChunks.back());
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->verticesReleased, 9u);
+    float lastX = 0.0f;
+    std::memcpy(&lastX, chunk->vertices.data() + 7 * 12, 4);
+    EXPECT_EQ(lastX, 21.0f) << "the third copy's second vertex, moved by its matrix";
+}
