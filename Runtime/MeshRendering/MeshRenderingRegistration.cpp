@@ -5,6 +5,9 @@
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
+#include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshFilter.h"
+#include "Runtime/MeshRendering/MeshRenderer.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/MeshRendering/RendererBindingCalls.h"
 #include "Runtime/MeshRendering/RendererLightmapIndices.h"
@@ -13,12 +16,26 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Texturing/Texture.h"
 #include "Runtime/Player/ProgramModules.h"
 
 namespace
 {
 // Main thread: only the player loop advances it.
 int gFrameCounter = 0;
+// The texture code's applier, which this library's wraps.
+void (*gTextureQualityApplier)(int limit) = nullptr;
+
+// Sprites' UVs depend on their textures' device sizes, which a new quality limit changes.
+void ApplyTextureQualityLimitToSprites(int limit)
+{
+    const int before = Texture::GetTextureQualityLimit();
+    if (gTextureQualityApplier != nullptr)
+        gTextureQualityApplier(limit);
+    if (Texture::GetTextureQualityLimit() != before || gTextureQualityApplier == nullptr)
+        Sprite::MarkAllSpritesForUVRefresh();
+}
 
 void RegisterMeshRenderingClasses()
 {
@@ -27,6 +44,9 @@ void RegisterMeshRenderingClasses()
     RegisterClassCallbacks(SpriteRenderer::kClassID, &SpriteRenderer::RegisterClass, &SpriteRenderer::InitializeClass,
         nullptr, &SpriteRenderer::CleanupClass);
     RegisterClassCallbacks(Sprite::kClassID, &Sprite::RegisterClass);
+    RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass);
+    RegisterClassCallbacks(MeshFilter::kClassID, &MeshFilter::RegisterClass, &MeshFilter::InitializeClass);
+    RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass);
 }
 
 void NotifyInvisibleRenderersOfFrame()
@@ -54,6 +74,11 @@ void RegisterMeshRenderingModule()
     services.clearIntermediateRenderers = &ClearSceneIntermediateRenderers;
     services.advanceFrameCounter = &AdvanceFrameCounter;
     SetPlayerLoopServices(services);
+    QualitySettingsAppliers appliers = GetQualitySettingsAppliers();
+    if (appliers.setTextureQualityLimit != &ApplyTextureQualityLimitToSprites)
+        gTextureQualityApplier = appliers.setTextureQualityLimit;
+    appliers.setTextureQualityLimit = &ApplyTextureQualityLimitToSprites;
+    SetQualitySettingsAppliers(appliers);
     SetDynamicVBOCreator(&GenericDynamicVBO::Create);
     SetRendererGameObjectFunction(&RendererGameObject);
     SetLoadedRendererLightmapShiftFunction(&ShiftLoadedRendererLightmapIndices);

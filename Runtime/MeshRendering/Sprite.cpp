@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/MeshRendering/SpriteOutlineMesh.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -50,9 +51,23 @@ void Sprite::CreateFromTexture(Texture2D* texture, const Rectf& rect, const Vect
     m_Border = border;
     m_IsPolygon = false;
     m_RD.texture = texture;
-    m_RD.GenerateQuad(rect, m_Offset, pixelsToUnits);
-    m_RD.textureRect = rect;
-    m_RD.settingsRaw = (m_RD.settingsRaw & ~uint32_t(kSpriteMeshTight)) | ((meshType & 1) != 0 ? uint32_t(kSpriteMeshTight) : 0u);
+    const bool tight = rect.width >= 32.0f && rect.height >= 32.0f && meshType == 1 && texture != nullptr
+        && texture->GetTextureData() != nullptr;
+    if (tight)
+    {
+        SharedSpriteRenderData& shared = m_RD.AcquireUniqueData();
+        Rectf tightRect(0.0f, 0.0f, 0.0f, 0.0f);
+        GenerateSpriteOutlineMesh(texture, rect, m_Offset, extrude, pixelsToUnits, shared.vertices, shared.indices,
+            tightRect, m_RD.uvTransform);
+        m_RD.textureRect = Rectf(tightRect.x + rect.x, tightRect.y + rect.y, tightRect.width, tightRect.height);
+        m_RD.settingsRaw |= kSpriteMeshTight;
+    }
+    else
+    {
+        m_RD.GenerateQuad(rect, m_Offset, pixelsToUnits);
+        m_RD.textureRect = rect;
+        m_RD.settingsRaw = (m_RD.settingsRaw & ~uint32_t(kSpriteMeshTight)) | ((meshType & 1) != 0 ? uint32_t(kSpriteMeshTight) : 0u);
+    }
     m_RD.textureRectOffset = Vector2f(m_RD.textureRect.x - rect.x, m_RD.textureRect.y - rect.y);
     m_RD.MarkUVRefreshPending();
 }

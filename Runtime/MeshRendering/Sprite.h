@@ -29,8 +29,9 @@ public:
     RADIR_DECLARE_RUN_TRANSFER
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
-    // Fills the sprite from a texture region: the quad (the traced outline needs the mesh
-    // generator, which this build does not have) with the mesh type recorded.
+    // Fills the sprite from a texture region: a mesh traced around the opaque pixels for the
+    // tight mesh type (regions of at least 32 x 32 of a texture that keeps its pixels), else the
+    // quad, with the mesh type recorded.
     void CreateFromTexture(Texture2D* texture, const Rectf& rect, const Vector2f& pivot, uint32_t extrude,
         int meshType, const Vector4f& border, float pixelsToUnits);
 

@@ -322,7 +322,7 @@ void DrawSpriteAlone(const SharedSpriteRenderData& data, const ColorRGBAf& color
         SpriteVertexColor(color, IsLinearColorSpace()), 0);
     vbo.ReleaseChunk(chunk, vertexCount, indexCount);
     if (properties != nullptr)
-        device.SetShaderPropertiesCopied(*properties);
+        device.SetPerDrawPropertiesCopied(*properties);
     vbo.DrawChunk(chunk, channels, layout.format->GetAvailableChannels(), layout.declaration, nullptr, 0);
 }
 
@@ -490,7 +490,7 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
             &SpriteBatchGeometryJob, jobs.data(), int(jobs.size()), kPrimitiveTriangles, &chunk);
         device.WaitGeometryJob(fence);
         if (first->m_CustomProperties != nullptr)
-            device.SetShaderPropertiesCopied(*first->m_CustomProperties);
+            device.SetPerDrawPropertiesCopied(*first->m_CustomProperties);
         device.GetDynamicVBO().DrawChunk(
             chunk, channels, layout.format->GetAvailableChannels(), layout.declaration, nullptr, 0);
     }

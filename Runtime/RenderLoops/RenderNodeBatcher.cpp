@@ -38,6 +38,8 @@ void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawDa
         BatchInstance instance;
         instance.matrix = data.matrix;
         instance.renderer = &renderer;
+        instance.subsetIndex = subsetIndex;
+        instance.transformType = data.transformType;
         m_Pending.push_back(instance);
         m_PendingDraws.push_back({subsetIndex, data.transformType});
         return;

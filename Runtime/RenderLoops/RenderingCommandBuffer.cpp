@@ -289,7 +289,7 @@ private:
         {
             if (SetMaterialPass(*material, pass, m_Globals) == nullptr)
                 continue;
-            m_Device.SetShaderPropertiesCopied(block);
+            m_Device.SetPerDrawPropertiesCopied(block);
             if (code == kRenderCommandDrawProcedural)
                 ::DrawProcedural(topology, ReadCommandValue<int32_t>(command, 80), ReadCommandValue<int32_t>(command, 84));
             else

@@ -39,6 +39,8 @@ struct BatchInstance
 {
     Matrix4x4f matrix;
     BaseRenderer* renderer = nullptr;
+    int32_t subsetIndex = 0;
+    int32_t transformType = 0;
 };
 
 // What culling and the render loops see of a renderer: bounds, layer, materials and the draw.

@@ -31,9 +31,9 @@ void ApplyRendererProperties(GfxDevice& device, const BatchRenderer& renderer, b
     if (renderer.properties == nullptr)
         return;
     if (shared)
-        device.SetShaderPropertiesShared(*renderer.properties);
+        device.SetPerDrawProperties(*renderer.properties);
     else
-        device.SetShaderPropertiesCopied(*renderer.properties);
+        device.SetPerDrawPropertiesCopied(*renderer.properties);
 }
 
 BatchSubMesh EntrySubMesh(const BatchRenderEntry& entry)

@@ -1,5 +1,7 @@
 #include "Runtime/Device/Drawing/MeshVertexTransform.h"
 
+#include "Runtime/CoreServices/Math/Matrix3x3f.h"
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/DeviceKernels/VertexKernels.h"
 
 #include <cmath>
@@ -9,7 +11,37 @@ namespace
 {
 constexpr int kChannelPosition = 0;
 constexpr int kChannelNormal = 1;
+constexpr int kChannelColor = 2;
+constexpr int kChannelTexCoord0 = 3;
 constexpr int kChannelTangent = 7;
+
+// The channels the flags ask for, whether or not the source has them.
+uint32_t FlaggedChannels(uint32_t transformFlags)
+{
+    uint32_t mask = 0;
+    if ((transformFlags & kMeshTransformNormal) != 0)
+        mask |= 1u << kChannelNormal;
+    if ((transformFlags & kMeshTransformColor) != 0)
+        mask |= 1u << kChannelColor;
+    if ((transformFlags & kMeshTransformTexCoord0) != 0)
+        mask |= 1u << kChannelTexCoord0;
+    if ((transformFlags & kMeshTransformTangent) != 0)
+        mask |= 1u << kChannelTangent;
+    return mask;
+}
+
+// Bytes an added channel takes in the batch layout (its default format).
+int AddedChannelBytes(int channel)
+{
+    switch (channel)
+    {
+    case kChannelNormal: return 12;
+    case kChannelColor: return 4;
+    case kChannelTexCoord0: return 8;
+    case kChannelTangent: return 16;
+    default: return 0;
+    }
+}
 
 const uint8_t* ChannelAt(const BatchVertexSource& source, int channel, uint32_t vertex)
 {
@@ -57,10 +89,11 @@ bool PickTransformKernel(
     return true;
 }
 
-void TransformDirection(const float* m, const float* d, float* out)
+// n: a column-major 3x3 matrix.
+void TransformDirection(const float* n, const float* d, float* out)
 {
     for (int i = 0; i < 3; ++i)
-        out[i] = m[i] * d[0] + m[4 + i] * d[1] + m[8 + i] * d[2];
+        out[i] = n[i] * d[0] + n[3 + i] * d[1] + n[6 + i] * d[2];
 }
 } // namespace
 
@@ -84,19 +117,29 @@ uint32_t BatchVertexSource::ChannelMask() const
     return mask;
 }
 
-VertexChannelsLayout BatchVertexLayout(const BatchVertexSource& source, uint32_t channelMask, uint32_t& stride)
+VertexChannelsLayout BatchVertexLayout(
+    const BatchVertexSource& source, uint32_t channelMask, uint32_t& stride, uint32_t transformFlags)
 {
+    const uint32_t added = FlaggedChannels(transformFlags) & ~(source.ChannelMask() | 1u);
     VertexChannelsLayout layout;
     uint32_t offset = 0;
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {
-        if ((channelMask & (1u << channel)) == 0 || !source.HasChannel(channel))
+        const uint32_t bit = 1u << channel;
+        ChannelInfo info;
+        if ((added & bit) != 0)
+        {
+            info.format = channel == kChannelColor ? kVertexFormatUNorm8 : kVertexFormatFloat;
+            info.dimension = uint8_t(channel == kChannelColor ? 4 : AddedChannelBytes(channel) / 4);
+        }
+        else if ((channelMask & bit) != 0 && source.HasChannel(channel))
+            info = source.channels.channels[channel];
+        else
             continue;
-        ChannelInfo info = source.channels.channels[channel];
         info.stream = 0;
         info.offset = uint8_t(offset);
         layout.channels[channel] = info;
-        offset += uint32_t(source.ChannelBytes(channel));
+        offset += uint32_t((added & bit) != 0 ? AddedChannelBytes(channel) : source.ChannelBytes(channel));
     }
     stride = offset;
     return layout;
@@ -106,10 +149,12 @@ MeshVertexTransformPlan PlanMeshVertexTransform(
     const BatchVertexSource& source, uint32_t channelMask, uint32_t transformFlags)
 {
     MeshVertexTransformPlan plan;
-    plan.channelMask = channelMask & (source.ChannelMask() | 1u);
+    const uint32_t present = source.ChannelMask() | 1u;
+    plan.addedChannels = FlaggedChannels(transformFlags) & ~present;
+    plan.channelMask = (channelMask & present) | plan.addedChannels;
     plan.transformFlags = transformFlags;
     int row = 0, column = 0;
-    if (PickTransformKernel(source, plan.channelMask, transformFlags, row, column))
+    if (plan.addedChannels == 0 && PickTransformKernel(source, plan.channelMask, transformFlags, row, column))
     {
         plan.kernel = TransformVerticesKernelIndex {row, column};
         for (int channel = 2; channel <= 6 && plan.extraChannel < 0; ++channel)
@@ -140,12 +185,38 @@ void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVerte
         return;
     }
 
+    // Directions go through the 3x3 part, or its inverse transpose under non-uniform scale.
+    Matrix3x3f directions;
+    for (int column = 0; column < 3; ++column)
+    {
+        for (int row = 0; row < 3; ++row)
+            directions.Get(row, column) = matrix[column * 4 + row];
+    }
+    if ((transformFlags & kMeshTransformNormalize) != 0)
+        directions.InvertTranspose();
+    const float* n = directions.GetPtr();
+    const float addedNormal[3] = {n[6], n[7], n[8]};
+    const float addedTangent[4] = {matrix[0], matrix[1], matrix[2], 1.0f};
+    const uint8_t addedColor[4] = {255, 255, 255, 255};
+    const uint8_t addedTexCoord[8] = {};
+
     for (uint32_t vertex = firstVertex; vertex < firstVertex + vertexCount; ++vertex)
     {
         for (int channel = 0; channel < kShaderChannelCount; ++channel)
         {
             if ((channelMask & (1u << channel)) == 0)
                 continue;
+            if ((plan.addedChannels & (1u << channel)) != 0)
+            {
+                const int bytes = AddedChannelBytes(channel);
+                const void* constant = channel == kChannelNormal ? static_cast<const void*>(addedNormal)
+                    : channel == kChannelColor                   ? static_cast<const void*>(addedColor)
+                    : channel == kChannelTexCoord0               ? static_cast<const void*>(addedTexCoord)
+                                                                 : static_cast<const void*>(addedTangent);
+                std::memcpy(destination, constant, size_t(bytes));
+                destination += bytes;
+                continue;
+            }
             const uint8_t* in = ChannelAt(source, channel, vertex);
             const int bytes = source.ChannelBytes(channel);
             if (channel == kChannelPosition)
@@ -162,16 +233,7 @@ void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVerte
                 float d[4] = {};
                 std::memcpy(d, in, size_t(bytes));
                 float out[4];
-                TransformDirection(matrix, d, out);
-                if (channel == kChannelNormal && (transformFlags & kMeshTransformNormalize) != 0)
-                {
-                    const float length = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-                    if (length > 0.0f)
-                    {
-                        for (int i = 0; i < 3; ++i)
-                            out[i] /= length;
-                    }
-                }
+                TransformDirection(n, d, out);
                 out[3] = d[3];
                 std::memcpy(destination, out, size_t(bytes));
             }

@@ -27,25 +27,32 @@ struct TransformVerticesKernelIndex
 };
 
 // Transform flags of one batched mesh.
+// Transform flags of one batched mesh. The first four name channels the batch layout holds: a
+// mesh without one gets a constant in its place (normal: the matrix's z axis; colour: opaque
+// white; texture coordinate 0: (0, 0); tangent: the matrix's x axis with w 1).
 enum MeshTransformFlags : uint32_t
 {
     kMeshTransformNormal = 1 << 0,
     kMeshTransformColor = 1 << 1,
     kMeshTransformTexCoord0 = 1 << 2,
     kMeshTransformTangent = 1 << 3,
-    kMeshTransformNormalize = 1 << 4, // non-uniform scale: renormalise the normals
+    kMeshTransformNormalize = 1 << 4, // non-uniform scale: directions through the inverse transpose
 };
 
 // The packed layout of `channelMask`'s channels of a source, in channel order on one stream
-// (position, normal, colour, texture coordinates 0-3, tangent), and its bytes per vertex.
-VertexChannelsLayout BatchVertexLayout(const BatchVertexSource& source, uint32_t channelMask, uint32_t& stride);
+// (position, normal, colour, texture coordinates 0-3, tangent), and its bytes per vertex; the
+// channels `transformFlags` adds to a source without them take their default formats.
+VertexChannelsLayout BatchVertexLayout(
+    const BatchVertexSource& source, uint32_t channelMask, uint32_t& stride, uint32_t transformFlags = 0);
 
 // How one source layout is written: the channels, and the vector kernel when the layout allows
 // it (extra channels below 24 bytes packed on the position's stream, normals right after
-// positions, no renormalising); otherwise a scalar loop. Made once per layout, used per mesh.
+// positions, no inverse transpose, no channel to add); otherwise a scalar loop. Made once per
+// layout, used per mesh.
 struct MeshVertexTransformPlan
 {
-    uint32_t channelMask = 0;
+    uint32_t channelMask = 0; // every channel written, added ones included
+    uint32_t addedChannels = 0; // the flagged channels the source lacks
     uint32_t transformFlags = 0;
     TransformVerticesKernelIndex kernel; // row -1: the scalar loop
     int extraChannel = -1; // the first extra channel the kernel copies from
@@ -56,6 +63,6 @@ MeshVertexTransformPlan PlanMeshVertexTransform(
 
 // Writes vertices [firstVertex, firstVertex + vertexCount) of the plan's channels in the packed
 // layout to `destination`: positions as points, normals and tangents as directions through
-// `matrix` (16 column-major floats), other channels copied.
+// `matrix` (16 column-major floats), other channels copied, added channels as constants.
 void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
     uint32_t firstVertex, uint32_t vertexCount, const float* matrix, uint8_t* destination);

@@ -432,21 +432,71 @@ TEST(MeshVertexTransform, TheKernelAndTheScalarLoopWriteTheSameLayout)
             EXPECT_FLOAT_EQ(f[1], 12.0f);
             EXPECT_FLOAT_EQ(f[4], 1.0f) << "the normal (0, 1, 0) is unchanged by the x scale";
             EXPECT_EQ(std::memcmp(&f[6], fixture.colors[v], 4), 0) << "colour copied";
-            EXPECT_FLOAT_EQ(f[7], 2.0f) << "tangents are not renormalised";
+            // Under non-uniform scale directions go through the inverse transpose: x halves.
+            EXPECT_FLOAT_EQ(f[7], (c.flags & kMeshTransformNormalize) != 0 ? 0.5f : 2.0f);
             EXPECT_FLOAT_EQ(f[10], -1.0f);
         }
         EXPECT_EQ(out[88], 0xEE);
     }
 
-    // Renormalising: a normal along x doubled by the scale comes back to unit length.
+    // A normal along x: the x scale doubles it, its inverse transpose halves it.
     const BatchVertexSource source = fixture.Source(false);
     fixture.interleaved[0][3] = 1.0f;
     fixture.interleaved[0][4] = 0.0f;
-    std::vector<uint8_t> out(44);
-    TransformMeshVertices(PlanMeshVertexTransform(source, channels, kMeshTransformNormalize), source, 0, 1,
-        scale.GetPtr(), out.data());
-    float normal[3];
-    std::memcpy(normal, out.data() + 12, 12);
-    EXPECT_FLOAT_EQ(normal[0], 1.0f);
+    for (uint32_t flags : {0u, uint32_t(kMeshTransformNormalize)})
+    {
+        std::vector<uint8_t> out(44);
+        TransformMeshVertices(PlanMeshVertexTransform(source, channels, flags | kMeshTransformColor), source, 0, 1,
+            scale.GetPtr(), out.data());
+        float normal[3];
+        std::memcpy(normal, out.data() + 12, 12);
+        EXPECT_FLOAT_EQ(normal[0], flags != 0 ? 0.5f : 2.0f) << "flags " << flags;
+        EXPECT_FLOAT_EQ(normal[1], 0.0f);
+    }
+}
+
+// A source of positions alone batched into a layout that wants normal, colour, texture
+// coordinate 0 and tangent gets each as its constant.
+TEST(MeshVertexTransform, FlaggedChannelsTheSourceLacksAreAdded)
+{
+    const float positions[2][3] = {{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}};
+    BatchVertexSource source;
+    source.streams[0] = reinterpret_cast<const uint8_t*>(positions);
+    source.strides[0] = 12;
+    source.channels.channels[0] = ChannelInfo {0, 0, kVertexFormatFloat, 3};
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix[0] = 2.0f; // x scaled by 2
+    matrix[10] = 4.0f; // z scaled by 4
+    const uint32_t flags = kMeshTransformNormal | kMeshTransformColor | kMeshTransformTexCoord0 | kMeshTransformTangent;
+    uint32_t stride = 0;
+    const VertexChannelsLayout layout = BatchVertexLayout(source, 1u, stride, flags);
+    ASSERT_EQ(stride, 12u + 12u + 4u + 8u + 16u);
+    EXPECT_EQ(layout.channels[2].format, kVertexFormatUNorm8);
+    EXPECT_EQ(layout.channels[3].offset, 28);
+    EXPECT_EQ(layout.channels[7].dimension, 4);
+    const MeshVertexTransformPlan plan = PlanMeshVertexTransform(source, 1u, flags);
+    EXPECT_LT(plan.kernel.row, 0) << "adding channels takes the scalar loop";
+    std::vector<uint8_t> out(2 * stride);
+    TransformMeshVertices(plan, source, 0, 2, matrix.GetPtr(), out.data());
+    for (int v = 0; v < 2; ++v)
+    {
+        const uint8_t* vertex = out.data() + v * stride;
+        float f[3];
+        std::memcpy(f, vertex, 12);
+        EXPECT_FLOAT_EQ(f[0], 2.0f * positions[v][0]);
+        EXPECT_FLOAT_EQ(f[2], 4.0f * positions[v][2]);
+        std::memcpy(f, vertex + 12, 12);
+        EXPECT_FLOAT_EQ(f[0], 0.0f);
+        EXPECT_FLOAT_EQ(f[2], 4.0f) << "the added normal is the matrix's z axis";
+        EXPECT_EQ(vertex[24], 255);
+        EXPECT_EQ(vertex[27], 255) << "opaque white";
+        const uint8_t zeros[8] = {};
+        EXPECT_EQ(std::memcmp(vertex + 28, zeros, 8), 0);
+        float tangent[4];
+        std::memcpy(tangent, vertex + 36, 16);
+        EXPECT_FLOAT_EQ(tangent[0], 2.0f) << "the added tangent is the matrix's x axis";
+        EXPECT_FLOAT_EQ(tangent[3], 1.0f);
+    }
 }
 } // namespace

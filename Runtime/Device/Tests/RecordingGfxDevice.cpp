@@ -344,9 +344,9 @@ void RecordingGfxDevice::SetTextureParams(int32_t, int, const GfxSamplerSettings
     Record("SetTextureParams");
 }
 
-void RecordingGfxDevice::SetShaderPropertiesCopied(const ShaderPropertySheet&)
+void RecordingGfxDevice::SetPerDrawPropertiesCopied(const ShaderPropertySheet&)
 {
-    Record("SetShaderPropertiesCopied");
+    Record("SetPerDrawPropertiesCopied");
 }
 
 bool RecordingGfxDevice::IsShaderActive(int) const

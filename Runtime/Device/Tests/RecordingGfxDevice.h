@@ -157,7 +157,7 @@ public:
     RectInt GetScissorRect() const override;
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
     void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
-    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;

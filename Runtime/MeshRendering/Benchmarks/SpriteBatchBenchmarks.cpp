@@ -1,9 +1,9 @@
-#include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/MeshRendering/Benchmarks/BenchmarkDevice.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/MeshRendering/Sprite.h"
@@ -35,26 +35,16 @@ struct SpriteBatchFixture
     VertexChannelBinding binding;
 };
 
-// The engine's classes, the job system and a GL device whose dynamic VBO is the generic one,
-// made once for the whole run; no device when EGL cannot make a context.
+// The sprites and renderers over the program's GL device, made once for the whole run; no device
+// when EGL cannot make a context.
 SpriteBatchFixture& Fixture()
 {
     static SpriteBatchFixture fixture = []
     {
         SpriteBatchFixture made;
-        RunStartupCallbacks();
-        CreateJobSystem();
-        RegisterMeshRendering();
-        StartObjectModelForTests({.componentRules = false});
-        if (!CreateMasterGraphicsContext(3))
-            return made;
-        RegisterGfxDeviceGLES();
-        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-        made.device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+        made.device = BenchmarkGLDevice();
         if (made.device == nullptr)
             return made;
-        SetGfxDevice(made.device);
-        SetRealGfxDevice(made.device);
         made.sprite = static_cast<Sprite*>(
             Object::CreateByClassID(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         made.sprite->CreateFromTexture(nullptr, Rectf(0, 0, 16, 16), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 16.0f);

@@ -1,5 +1,6 @@
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -61,9 +62,19 @@ TEST_F(SpriteTest, UVsUseTheTextureRectOnTheDeviceSize)
 
     sprite.OnAfterLoad(kAwakeNewObject);
     const SharedSpriteRenderData& shared = sprite.GetRenderData().GetSharedData();
+    // The opaque rectangle traces to its four corners, in the tessellator's order.
     ASSERT_EQ(shared.vertices.size(), 4u);
-    EXPECT_EQ(shared.vertices[0].uv, Vector2f(0.0f, 0.25f)) << "top left";
-    EXPECT_EQ(shared.vertices[3].uv, Vector2f(0.5f, 0.0f)) << "bottom right";
+    auto uvAt = [&](float x, float y)
+    {
+        for (const SpriteVertex& vertex : shared.vertices)
+        {
+            if (vertex.pos.x == x && vertex.pos.y == y)
+                return vertex.uv;
+        }
+        return Vector2f(-1.0f, -1.0f);
+    };
+    EXPECT_EQ(uvAt(-0.64f, 0.32f), Vector2f(0.0f, 0.25f)) << "top left";
+    EXPECT_EQ(uvAt(0.64f, -0.32f), Vector2f(0.5f, 0.0f)) << "bottom right";
     EXPECT_EQ(shared.indices.size(), 6u);
 }
 
@@ -110,4 +121,16 @@ TEST_F(SpriteTest, StoredTrianglesThatPassTheVerticesAreRefused)
     ReadObjectBytes(overrun, good);
     EXPECT_EQ(CountLogged("is damaged"), 1);
     EXPECT_EQ(overrun.GetRenderData().AcquireForDraw(), nullptr);
+}
+
+TEST_F(SpriteTest, ATextureQualityChangeMarksEverySpriteForAUVRefresh)
+{
+    Sprite& sprite = Make<Sprite>();
+    Texture2D& texture = MakeTexture(64, 64);
+    sprite.CreateFromTexture(&texture, Rectf(0, 0, 32, 32), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 100.0f);
+    sprite.OnAfterLoad(kAwakeNewObject);
+    ASSERT_FALSE(sprite.GetRenderData().IsUVRefreshPending());
+    GetQualitySettingsAppliers().setTextureQualityLimit(1);
+    EXPECT_TRUE(sprite.GetRenderData().IsUVRefreshPending());
+    GetQualitySettingsAppliers().setTextureQualityLimit(0);
 }

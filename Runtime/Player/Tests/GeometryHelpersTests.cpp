@@ -28,6 +28,7 @@ TEST(TriangleStrip, ParityFollowsThePositionInTheStrip)
         {{0, 1, 2, 3}, {0, 1, 2, 2, 1, 3}},
         {{0, 1, 2, 2, 3, 4}, {0, 1, 2, 3, 2, 4}},
         {{5, 5, 6, 7}, {6, 5, 7}},
+        {{0, 1, 2, 2, 5, 5, 6, 7}, {0, 1, 2, 6, 5, 7}}, // joined strips: the second starts at an odd position
         {{1, 1, 1, 1, 1}, {}},
         {{0, 1, 2, 3, 4, 5}, {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5}},
     };

@@ -114,7 +114,7 @@ public:
     // Programs and the draw path (GfxDeviceGLESPrograms.cpp).
     void SetShadersThreadable(GpuProgram* const* programs, const ProgramParameterSet* const* parameters,
         const uint8_t* const* values) override;
-    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
     void DestroyGpuProgram(GpuProgram* program) override;

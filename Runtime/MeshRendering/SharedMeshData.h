@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Geometry/AABB.h"
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
+#include "Runtime/MeshRendering/VertexData.h"
+
+#include <cstdint>
+
+// Submesh topologies.
+enum MeshTopology : int32_t
+{
+    kMeshTopologyTriangles = 0,
+    kMeshTopologyTriangleStrip = 1,
+    kMeshTopologyQuads = 2,
+    kMeshTopologyLines = 3,
+    kMeshTopologyLineStrip = 4,
+    kMeshTopologyPoints = 5,
+};
+
+// One run of a mesh's 16-bit indices. The first seven fields are the device's draw range; the
+// converted range is where the triangle list made from a strip or quad submesh lies in the
+// uploaded index buffer.
+struct SubMesh
+{
+    int32_t topology = kMeshTopologyTriangles;
+    uint32_t firstByte = 0;
+    uint32_t indexCount = 0;
+    uint32_t baseVertex = 0;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    uint32_t instanceCount = 0;
+    struct
+    {
+        uint32_t firstByte = 0;
+        uint32_t indexCount = 0;
+    } converted;
+    AABB localAABB;
+};
+
+// The submesh's draw range; a quad submesh (or a strip one under tessellation) as its
+// triangle-list copy.
+DrawBuffersRange SubMeshDrawRange(const SubMesh& subMesh, bool tessellationActive);
+
+struct BoneInfluence
+{
+    float weight[4] = {};
+    int32_t boneIndex[4] = {};
+};
+
+struct BoneInfluence2
+{
+    float weight[2] = {};
+    int32_t boneIndex[2] = {};
+};
+
+// All of a mesh's geometry in one counted record, so a job or a render node can keep reading
+// the geometry it acquired while the mesh goes on changing (the mesh copies before it writes).
+//
+// Threads: written by the main thread only while the count is 1; holders read from any thread.
+class SharedMeshData : public ThreadSharedObject
+{
+public:
+    explicit SharedMeshData(MemoryLabel label);
+    SharedMeshData(const SharedMeshData& source);
+
+    // A new record with memory label 14; `source` null gives an empty one.
+    static SharedMeshData* Create(MemoryLabel label, const SharedMeshData* source = nullptr);
+
+    uint32_t GetIndexCount() const { return uint32_t(m_IndexBuffer.size() / 2); }
+    const uint16_t* GetIndices() const { return reinterpret_cast<const uint16_t*>(m_IndexBuffer.data()); }
+    uint16_t* GetIndices() { return reinterpret_cast<uint16_t*>(m_IndexBuffer.data()); }
+
+    VertexData m_VertexData;
+    dynamic_array<uint8_t> m_IndexBuffer = dynamic_array<uint8_t>(kMemVertexData); // 16-bit indices, native order
+    dynamic_array<SubMesh> m_SubMeshes = dynamic_array<SubMesh>(kMemGeometry);
+    dynamic_array<Matrix4x4f> m_BindPose;
+    dynamic_array<BoneInfluence> m_Skin;
+    dynamic_array<BoneInfluence2> m_Skin2;
+    dynamic_array<int32_t> m_Skin1;
+};
