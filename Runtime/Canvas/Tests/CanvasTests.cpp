@@ -300,3 +300,42 @@ TEST_F(CanvasTest, TheDefaultMaterialIsMadeOnceOnUIDefault)
     DestroyObjectNow(shader);
 }
 } // namespace
+
+namespace
+{
+// A super-size screenshot runs slots 15, 16, 12 and 13 once per tile inside one frame; the
+// canvases must come out of it as a frame without tiles leaves them.
+TEST_F(CanvasTest, TileRendersRepeatTheHooksAndLeaveTheNextFrameAsItWouldBe)
+{
+    Camera& camera = MakeCamera("Camera", Vector3f(0.0f, 0.0f, -5.0f));
+    Canvas& overlay = MakeCanvas("Overlay", UI::Overlay, nullptr, [](Canvas& c) { c.SetScaleFactor(2.0f); });
+    Canvas& placed = MakeCanvas("Placed", UI::CameraPlane, nullptr, [&](Canvas& c) { c.SetWorldCamera(&camera); });
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    auto frame = [&]
+    {
+        hooks.CanvasFitToScreen();
+        hooks.CanvasTransformChanges();
+        hooks.CanvasWillRender();
+        hooks.CanvasBeforeJobs();
+        hooks.CanvasAfterJobs();
+        hooks.CanvasRenderDisplay(0);
+    };
+    frame();
+    const Matrix4x4f overlayMatrix = overlay.GetOverlayMatrix();
+    const Vector3f placedPosition = TransformOf(placed)->GetPosition();
+    const Vector2f overlaySize = RectOf(overlay).GetSizeDelta();
+
+    for (int tile = 0; tile < 4; ++tile)
+    {
+        for (PlayerLoopHook hook : {hooks.CanvasTransformChanges, hooks.CanvasWillRender, hooks.CanvasAfterJobs})
+            hook();
+        hooks.CanvasRenderDisplay(0);
+        EXPECT_EQ(UI::GetGUIZTestMode(), 8.0f);
+        EXPECT_TRUE(CompareApproximatelyMatrix(overlay.GetOverlayMatrix(), overlayMatrix, 0.0f)) << tile;
+    }
+    frame();
+    EXPECT_TRUE(CompareApproximatelyMatrix(overlay.GetOverlayMatrix(), overlayMatrix, 0.0f));
+    EXPECT_EQ(TransformOf(placed)->GetPosition(), placedPosition);
+    EXPECT_EQ(RectOf(overlay).GetSizeDelta(), overlaySize);
+}
+} // namespace
