@@ -113,24 +113,24 @@ void Canvas::CheckConsistency()
     if (m_ScaleFactor < 0.001f)
         m_ScaleFactor = 0.001f;
 
-    CanvasManager& manager = GetCanvasManager();
-    if (m_ParentCanvas != nullptr)
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager != nullptr && m_ParentCanvas != nullptr)
     {
         std::vector<Canvas*>& nested = m_ParentCanvas->m_NestedCanvases;
         const bool isNested = std::find(nested.begin(), nested.end(), this) != nested.end();
         if (isNested && m_OverrideSorting)
         {
             m_ParentCanvas->RemoveNestedCanvas(*this);
-            manager.AddCanvas(this);
+            manager->AddCanvas(this);
         }
         else if (!isNested && !m_OverrideSorting)
         {
             m_ParentCanvas->AddNestedCanvas(*this);
-            manager.RemoveCanvas(this);
+            manager->RemoveCanvas(this);
         }
     }
-    if (GetRootRenderMode() == Overlay)
-        manager.SortCanvases();
+    if (manager != nullptr && GetRootRenderMode() == Overlay)
+        manager->SortCanvases();
     if (Radir::GameObject* gameObject = GetGameObjectPtr(); gameObject != nullptr && GetRectTransform() == nullptr)
         AddComponent(*gameObject, UI::RectTransform::kClassID, nullptr, nullptr);
     BroadcastToHierarchy(kCanvasHierarchyChanged);
@@ -139,7 +139,10 @@ void Canvas::CheckConsistency()
 
 void Canvas::AddToManager()
 {
-    GetCanvasManager().AddCanvas(this);
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->AddCanvas(this);
     // Every canvas below finds its parent again; this one may move into a nested list.
     BroadcastToHierarchy(kCanvasHierarchyChanged);
     UpdateParentCanvas();
@@ -150,8 +153,11 @@ void Canvas::AddToManager()
 
 void Canvas::RemoveFromManager()
 {
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager == nullptr)
+        return;
     if (m_ParentCanvas == nullptr || m_OverrideSorting)
-        GetCanvasManager().RemoveCanvas(this);
+        manager->RemoveCanvas(this);
     else
         m_ParentCanvas->RemoveNestedCanvas(*this);
     // The nested canvases look for their new parents while this one counts as inactive.
@@ -201,7 +207,7 @@ Canvas* Canvas::FindParentCanvas() const
 void Canvas::UpdateParentCanvas()
 {
     Canvas* parent = FindParentCanvas();
-    if (parent == m_ParentCanvas)
+    if (parent == m_ParentCanvas || GetCanvasManagerPtr() == nullptr)
         return;
     if (m_ParentCanvas != nullptr)
     {
@@ -211,7 +217,7 @@ void Canvas::UpdateParentCanvas()
     if (parent != nullptr)
         parent->MarkBoundsDirtyUpwards();
 
-    CanvasManager& manager = GetCanvasManager();
+    CanvasManager& manager = *GetCanvasManagerPtr();
     if (m_ParentCanvas == nullptr || m_OverrideSorting)
         manager.RemoveCanvas(this);
     else
@@ -238,7 +244,8 @@ void Canvas::RemoveNestedCanvas(Canvas& child)
     if (at != m_NestedCanvases.end())
         m_NestedCanvases.erase(at);
     m_EntryList.SetFlags(EntryListRebuildList);
-    GetCanvasManager().DropDirtyRenderers(&child);
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->DropDirtyRenderers(&child);
 }
 
 void Canvas::MarkBoundsDirtyUpwards()
@@ -321,7 +328,8 @@ void Canvas::SetOverrideSorting(bool overrideSorting)
     if (m_ParentCanvas == nullptr || overrideSorting == m_OverrideSorting)
         return;
     m_OverrideSorting = overrideSorting;
-    CanvasManager& manager = GetCanvasManager();
+    // A parent canvas exists only while both are added, so the manager is there.
+    CanvasManager& manager = *GetCanvasManagerPtr();
     if (overrideSorting)
     {
         m_ParentCanvas->RemoveNestedCanvas(*this);
@@ -346,8 +354,9 @@ void Canvas::SetSortingOrder(int32_t order)
     if (m_ParentCanvas != nullptr && !m_OverrideSorting)
         return;
     m_SortingOrder = int16_t(order);
-    if (GetRootRenderMode() == Overlay)
-        GetCanvasManager().SortCanvases();
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager != nullptr && GetRootRenderMode() == Overlay)
+        manager->SortCanvases();
 }
 
 int32_t Canvas::GetSortingLayerID()
@@ -376,7 +385,8 @@ void Canvas::RefreshSortingLayerValue()
 
 int Canvas::GetRenderOrder()
 {
-    return GetCanvasManager().GetRenderOrder(this);
+    const CanvasManager* manager = GetCanvasManagerPtr();
+    return manager != nullptr ? manager->GetRenderOrder(this) : 0;
 }
 
 int8_t Canvas::GetTargetDisplay()
@@ -499,7 +509,8 @@ void Canvas::UpdateBatches(bool refit)
         m_NeedsRefit = false;
         refitted = true;
     }
-    GetCanvasManager().FlushDirtyRenderers(this);
+    if (CanvasManager* manager = GetCanvasManagerPtr())
+        manager->FlushDirtyRenderers(this);
     for (Canvas* nested : std::vector<Canvas*>(m_NestedCanvases))
         nested->UpdateBatches(refitted);
 }
@@ -542,7 +553,10 @@ void Canvas::OnTransformChanged(int mask)
 
 void Canvas::OnCanvasHierarchyChanged()
 {
-    GetCanvasManager().MarkAllForListRebuild();
+    CanvasManager* manager = GetCanvasManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->MarkAllForListRebuild();
     if (IsAddedToManager())
         UpdateParentCanvas();
 }
