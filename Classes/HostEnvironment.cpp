@@ -15,6 +15,7 @@
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
@@ -164,6 +165,7 @@ void RegisterProgramModules()
     RegisterCameras();
     RegisterMeshRendering();
     RegisterRenderLoops();
+    RegisterCanvas();
     RegisterGfxDeviceGLES();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();

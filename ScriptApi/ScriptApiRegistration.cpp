@@ -32,6 +32,7 @@
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/Coroutine.h"
+#include "ScriptApi/Core/DrivenTransformTracker.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Object.h"
@@ -89,6 +90,9 @@
 #include "ScriptApi/Rendering/RenderBuffer.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
+#include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/CanvasGroup.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SpriteRenderer.h"
@@ -122,7 +126,8 @@ void RegisterScriptApi()
         ReapplyDrivenProperties, Touch, IMECompositionMode, Input, TouchScreenKeyboardType,
         TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
         RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord,
-        SendMouseEvents, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
+        SendMouseEvents, WillRenderCanvases, Canvas, CanvasGroup, CanvasRenderer, DrivenTransformTracker,
+        RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
         ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit, ContactPoint2D, Collision2D, Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D,
         MonoBehaviour, SetupCoroutine, SerializeField,
         SerializePrivateVariables, FormerlySerializedAsAttribute, ValueRangeAttribute, RequiredComponentAttribute,

@@ -12,6 +12,8 @@ namespace
 {
 // Set by the cameras at start-up; main thread.
 CameraScreenPointRay s_CameraScreenPointRay = nullptr;
+CanvasPixelAdjustPoint s_CanvasPixelAdjustPoint = nullptr;
+CanvasPixelAdjustRect s_CanvasPixelAdjustRect = nullptr;
 
 // Null for a null or destroyed script object, and for an object of another class.
 template<class T> T* NativeOrNull(ScriptingObjectPtr wrapper)
@@ -76,18 +78,22 @@ bool RectTransformUtilityRectangleContainsScreenPoint(
     return PointInQuad(*screenPoint, flat);
 }
 
-// No canvas class exists yet, so no canvas can be live: both snaps give their input back, as
-// they do for a missing canvas.
 void RectTransformUtilityPixelAdjustPoint(
-    const Vector2f* point, ScriptingObjectPtr /*element*/, ScriptingObjectPtr /*canvas*/, Vector2f* result)
+    const Vector2f* point, ScriptingObjectPtr elementWrapper, ScriptingObjectPtr canvasWrapper, Vector2f* result)
 {
-    *result = *point;
+    Transform* element = NativeOrNull<Transform>(elementWrapper);
+    Object* canvas = canvasWrapper != nullptr ? ScriptingObjectGetCachedPtr(canvasWrapper) : nullptr;
+    *result = s_CanvasPixelAdjustPoint != nullptr ? s_CanvasPixelAdjustPoint(*point, element, canvas) : *point;
 }
 
-void RectTransformUtilityPixelAdjustRect(ScriptingObjectPtr rectWrapper, ScriptingObjectPtr /*canvas*/, Rectf* result)
+void RectTransformUtilityPixelAdjustRect(ScriptingObjectPtr rectWrapper, ScriptingObjectPtr canvasWrapper, Rectf* result)
 {
     UI::RectTransform* rectTransform = NativeOrNull<UI::RectTransform>(rectWrapper);
-    *result = rectTransform != nullptr ? rectTransform->GetRect() : Rectf();
+    Object* canvas = canvasWrapper != nullptr ? ScriptingObjectGetCachedPtr(canvasWrapper) : nullptr;
+    if (s_CanvasPixelAdjustRect != nullptr)
+        *result = s_CanvasPixelAdjustRect(rectTransform, canvas);
+    else
+        *result = rectTransform != nullptr ? rectTransform->GetRect() : Rectf();
 }
 } // namespace
 
@@ -105,4 +111,10 @@ void RegisterRectTransformUtilityCalls()
 void SetCameraScreenPointRay(CameraScreenPointRay ray)
 {
     s_CameraScreenPointRay = ray;
+}
+
+void SetCanvasPixelSnapping(CanvasPixelAdjustPoint adjustPoint, CanvasPixelAdjustRect adjustRect)
+{
+    s_CanvasPixelAdjustPoint = adjustPoint;
+    s_CanvasPixelAdjustRect = adjustRect;
 }

@@ -219,6 +219,13 @@ void Transform::SetLocalScaleDeferred(const Vector3f& scale)
     UpdateTransformType();
 }
 
+void Transform::SetLocalScaleSilently(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    m_PendingChanges |= kScaleChanged;
+    UpdateTransformType();
+}
+
 void Transform::CopyLocalPose(const Transform& other)
 {
     m_LocalRotation = other.m_LocalRotation;

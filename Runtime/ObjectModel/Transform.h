@@ -121,6 +121,8 @@ public:
     void SetLocalRotationDeferred(const Quaternionf& rotation);
     void SetLocalScaleDeferred(const Vector3f& scale);
     void SetPositionSilently(const Vector3f& position);
+    // Stores the scale as given (no tolerance) and marks the pending scale change.
+    void SetLocalScaleSilently(const Vector3f& scale);
     void SetRotationSilently(const Quaternionf& rotation);
     void SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation);
     void SetWorldRotationAndScaleSilently(const Matrix3x3f& target);

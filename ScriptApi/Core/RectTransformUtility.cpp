@@ -24,19 +24,19 @@ bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, Vec
         "RadirEngine.Vector2&,RadirEngine.Camera)")(rect, &screenPoint, camera);
 }
 
-Vector2 RectTransformUtility::PixelAdjustPoint(Vector2 point, Transform* elementTransform, Object* canvas)
+Vector2 RectTransformUtility::PixelAdjustPoint(Vector2 point, Transform* elementTransform, Canvas* canvas)
 {
     Vector2 result {};
-    RADIR_INTERNAL_CALL(void (*)(Vector2*, Transform*, Object*, Vector2*),
+    RADIR_INTERNAL_CALL(void (*)(Vector2*, Transform*, Canvas*, Vector2*),
         "RadirEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustPoint(RadirEngine.Vector2&,RadirEngine.Transform,"
         "RadirEngine.Canvas,RadirEngine.Vector2&)")(&point, elementTransform, canvas, &result);
     return result;
 }
 
-Rect RectTransformUtility::PixelAdjustRect(RectTransform* rectTransform, Object* canvas)
+Rect RectTransformUtility::PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas)
 {
     Rect result {};
-    RADIR_INTERNAL_CALL(void (*)(RectTransform*, Object*, Rect*),
+    RADIR_INTERNAL_CALL(void (*)(RectTransform*, Canvas*, Rect*),
         "RadirEngine.RectTransformUtility::INTERNAL_CALL_PixelAdjustRect(RadirEngine.RectTransform,RadirEngine.Canvas,"
         "RadirEngine.Rect&)")(rectTransform, canvas, &result);
     return result;

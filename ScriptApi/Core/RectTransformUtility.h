@@ -3,16 +3,16 @@
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Physics/Ray.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Canvas.h"
 
 namespace RadirEngine
 {
 // Maps screen points into UI rectangles and mirrors layouts.
 struct RectTransformUtility : managed::Object
 {
-    // The canvas arguments stay plain objects until the canvas classes exist.
     static bool RectangleContainsScreenPoint(RectTransform* rect, Vector2 screenPoint, Camera* camera);
-    static Vector2 PixelAdjustPoint(Vector2 point, Transform* elementTransform, Object* canvas);
-    static Rect PixelAdjustRect(RectTransform* rectTransform, Object* canvas);
+    static Vector2 PixelAdjustPoint(Vector2 point, Transform* elementTransform, Canvas* canvas);
+    static Rect PixelAdjustRect(RectTransform* rectTransform, Canvas* canvas);
 
     // Without a camera the ray starts at z = -100 and looks along +z.
     static Ray ScreenPointToRay(Camera* camera, Vector2 screenPoint);

@@ -167,6 +167,11 @@ void RenderHookScript::OnRenderImage(managed::Object* source, managed::Object* d
     NoteRenderCall(this, source != nullptr && destination == nullptr ? "OnRenderImage source" : "OnRenderImage");
 }
 
+void CanvasProbeScript::OnCanvasGroupChanged()
+{
+    NoteRenderCall(this, "OnCanvasGroupChanged");
+}
+
 void OpaqueEffectScript::OnRenderImage(managed::Object*, managed::Object*)
 {
     NoteRenderCall(this, "OnRenderImage opaque");
@@ -177,6 +182,12 @@ RADIR_MANAGED_CLASS(RenderHookScript, RadirEngine::MonoBehaviour, "", "RenderHoo
     RADIR_METHOD(Start);
     RADIR_METHOD(OnRenderObject);
     RADIR_METHOD(OnRenderImage);
+}
+
+RADIR_MANAGED_CLASS(CanvasProbeScript, RadirEngine::MonoBehaviour, "", "CanvasProbeScript")
+{
+    RADIR_METHOD(OnCanvasGroupChanged);
+    RADIR_METHOD(WillRender);
 }
 
 RADIR_MANAGED_CLASS(OpaqueEffectScript, RadirEngine::MonoBehaviour, "", "OpaqueEffectScript")
@@ -233,6 +244,6 @@ RADIR_MANAGED_CLASS(NoteData, RadirEngine::ScriptableObject, "ScriptTests", "Not
 const managed::ImageDefinition kBehaviourTestImage
     = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler, UniqueBaseScript,
         UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript, PlainScript, DeeperNeedsScript,
-        EditModeScript, RenderHookScript, OpaqueEffectScript, NoteData, EventProbe, EventHolder, PrimitiveBase,
+        EditModeScript, RenderHookScript, CanvasProbeScript, OpaqueEffectScript, NoteData, EventProbe, EventHolder, PrimitiveBase,
         PrimitiveDerived>("ScriptApiTests.dll");
 } // namespace ScriptApiTests

@@ -66,6 +66,15 @@ struct RenderHookScript : RadirEngine::MonoBehaviour
 };
 RADIR_MANAGED_TYPE(RenderHookScript);
 
+// Notes "<game object>.OnCanvasGroupChanged"; its static WillRender counts the canvases' event.
+struct CanvasProbeScript : RadirEngine::MonoBehaviour
+{
+    static inline int s_WillRenderCount = 0;
+    void OnCanvasGroupChanged();
+    static void WillRender() { ++s_WillRenderCount; }
+};
+RADIR_MANAGED_TYPE(CanvasProbeScript);
+
 struct OpaqueEffectScript : RadirEngine::MonoBehaviour
 {
     void OnRenderImage(managed::Object* source, managed::Object* destination);

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
@@ -12,6 +13,7 @@
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
@@ -48,12 +50,16 @@ public:
         RegisterCameras();
         RegisterMeshRendering();
         RegisterRenderLoops();
+        RegisterCanvas();
         RegisterEngineClasses();
         RegisterClassCallbacks(SwitchBehaviour::kClassID, &SwitchBehaviour::RegisterClass);
         RegisterClassCallbacks(TestGUIBox::kClassID, &TestGUIBox::RegisterClass);
         RegisterClassCallbacks(stand_in::ParticleSystem::kClassID, &stand_in::ParticleSystem::RegisterClass);
         Object::BuildClassRegistry();
+        // Native messages reach components, script ones included ("OnCanvasGroupChanged").
+        CreateMessageDispatchTable();
         Object::RunClassInitializers();
+        BuildMessageDispatchTable();
         InstallComponentRulesInGameObject();
         CreateRenderSurfaceOwnerMap();
         s_DelayedCalls = static_cast<DelayedCallManager*>(
@@ -95,6 +101,7 @@ public:
             DestroyObjectNow(s_Manager);
         ShutdownScriptingRuntime();
         Object::RunClassCleanups();
+        CleanupMessageDispatchTable();
         RunShutdownCallbacks();
         std::filesystem::remove_all(s_Folder);
     }

@@ -107,7 +107,7 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
     // The built-in shaders are found by the names their texts declare.
     else if (ScriptMapper* mapper = Object::DynamicCast<ScriptMapper>(&manager))
     {
-        for (Shader* shader : {shaders.error, shaders.clear, shaders.sprite})
+        for (Shader* shader : {shaders.error, shaders.clear, shaders.sprite, shaders.ui})
             if (shader != nullptr)
                 mapper->GetShaders().Add(PPtr<Shader>(shader), CoreString(shader->GetName()));
     }

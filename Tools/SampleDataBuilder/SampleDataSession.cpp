@@ -1,3 +1,4 @@
+#include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 
@@ -46,6 +47,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterCameras();
         RegisterMeshRendering();
         RegisterRenderLoops();
+        RegisterCanvas();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();

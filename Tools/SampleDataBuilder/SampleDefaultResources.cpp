@@ -61,6 +61,27 @@ namespace
     "void main() { color = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0; color.rgb *= color.a; }\n" \
     "#endif\n"
 
+// Vertex colour times the tinted texture (plus the batch's sample offset for alpha-only
+// textures); outside the batch's clip rectangle, in canvas space, alpha is 0.
+#define SAMPLE_UI_GLSL \
+    "#version 300 es\n" \
+    "#ifdef VERTEX\n" \
+    "uniform highp mat4 glstate_matrix_mvp;\n" \
+    "uniform lowp vec4 _Color;\n" \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n" \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0; out highp vec2 vs_CANVAS;\n" \
+    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0; vs_CANVAS = in_POSITION0.xy;\n" \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
+    "#endif\n" \
+    "#ifdef FRAGMENT\n" \
+    "precision mediump float; uniform sampler2D _MainTex; uniform lowp vec4 _TextureSampleAdd;\n" \
+    "uniform float _UseClipRect; uniform highp vec4 _ClipRect;\n" \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; in highp vec2 vs_CANVAS; out vec4 color;\n" \
+    "void main() { color = (texture(_MainTex, vs_TEXCOORD0) + _TextureSampleAdd) * vs_COLOR0;\n" \
+    "  if (_UseClipRect != 0.0) { highp vec2 inside = step(_ClipRect.xy, vs_CANVAS) * step(vs_CANVAS, _ClipRect.zw);\n" \
+    "    color.a *= inside.x * inside.y; } }\n" \
+    "#endif\n"
+
 const char kSampleErrorShader[] = "Shader \"Hidden/InternalErrorShader\" {\n"
                                   "SubShader {\n"
                                   "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_ERROR_GLSL) "  }\n"
@@ -89,7 +110,21 @@ const char kSampleSpriteShader[] = "Shader \"Sprites/Default\" {\n"
                                    "Fallback Off\n"
                                    "}\n";
 
+const char kSampleUIShader[] = "Shader \"UI/Default\" {\n"
+                               "Properties {\n"
+                               "  [PerRendererData] _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
+                               "  _Color (\"Tint\", Color) = (1,1,1,1)\n"
+                               "}\n"
+                               "SubShader {\n"
+                               "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
+                               "  Cull Off Lighting Off ZWrite Off ZTest [radir_GUIZTestMode] Blend SrcAlpha OneMinusSrcAlpha\n"
+                               "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_UI_GLSL) "  }\n"
+                               "}\n"
+                               "Fallback Off\n"
+                               "}\n";
+
 #undef SAMPLE_GLSL_PROGRAMS
+#undef SAMPLE_UI_GLSL
 #undef SAMPLE_ERROR_GLSL
 #undef SAMPLE_CLEAR_GLSL
 #undef SAMPLE_SPRITE_GLSL
@@ -124,6 +159,11 @@ const char* GetSampleSpriteShaderText()
     return kSampleSpriteShader;
 }
 
+const char* GetSampleUIShaderText()
+{
+    return kSampleUIShader;
+}
+
 namespace
 {
 Texture2D* CreateSoftCookie(SampleDataSession& session)
@@ -153,9 +193,11 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
     shaders.error = CreateSampleShader(session, kSampleErrorShader);
     shaders.clear = CreateSampleShader(session, kSampleClearShader);
     shaders.sprite = CreateSampleShader(session, kSampleSpriteShader);
+    shaders.ui = CreateSampleShader(session, kSampleUIShader);
     Radir::Material* material = session.Create<Radir::Material>();
     Texture2D* softCookie = CreateSoftCookie(session);
-    if (shaders.error == nullptr || shaders.clear == nullptr || shaders.sprite == nullptr || material == nullptr
+    if (shaders.error == nullptr || shaders.clear == nullptr || shaders.sprite == nullptr || shaders.ui == nullptr
+        || material == nullptr
         || softCookie == nullptr)
         return false;
     material->SetName("Sprites-Default");
@@ -167,6 +209,7 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
         {shaders.clear, kSampleClearShaderPathID},
         {shaders.sprite, kSampleSpriteShaderPathID},
         {material, kSampleSpriteMaterialPathID},
+        {shaders.ui, kSampleUIShaderPathID},
         {softCookie, kSampleSoftCookiePathID},
     };
     PersistentManager& manager = *GetPersistentManager();

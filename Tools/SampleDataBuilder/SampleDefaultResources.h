@@ -7,7 +7,7 @@ class Shader;
 
 // The engine's built-in resource file, "Library/radir default resources" (stored in the data
 // folder as "radir default resources"): the error shader, the clear shader, the default sprite
-// shader and its material, at the path ids the engine's built-in resource registry names. The
+// shader and its material, the default UI shader, at the path ids the engine's built-in resource registry names. The
 // shaders carry GLSL ES 3 text sub-programs (the engine's writer keeps no program blob).
 inline constexpr const char* kSampleDefaultResourcesPath = "Library/radir default resources";
 inline constexpr const char* kSampleDefaultResourcesFile = "radir default resources";
@@ -15,10 +15,13 @@ inline constexpr int64_t kSampleErrorShaderPathID = 17;
 inline constexpr int64_t kSampleClearShaderPathID = 68;
 inline constexpr int64_t kSampleSpriteShaderPathID = 10753;
 inline constexpr int64_t kSampleSpriteMaterialPathID = 10754;
+inline constexpr int64_t kSampleUIShaderPathID = 10770;
 // The default spot-light cookie: white with a round falloff in alpha.
 inline constexpr int64_t kSampleSoftCookiePathID = 10001;
 inline constexpr int kSampleSoftCookieSize = 32;
 inline constexpr const char* kSampleSpriteShaderName = "Sprites/Default";
+// What canvas elements without a material of their own draw with.
+inline constexpr const char* kSampleUIShaderName = "UI/Default";
 
 // The shaders written, for the shader name registry of the global managers.
 struct SampleDefaultShaders
@@ -26,6 +29,7 @@ struct SampleDefaultShaders
     Shader* error = nullptr;
     Shader* clear = nullptr;
     Shader* sprite = nullptr;
+    Shader* ui = nullptr;
 };
 
 // Writes the file; false (with the reason logged) when it could not be written.
@@ -34,3 +38,4 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
 const char* GetSampleErrorShaderText();
 const char* GetSampleClearShaderText();
 const char* GetSampleSpriteShaderText();
+const char* GetSampleUIShaderText();

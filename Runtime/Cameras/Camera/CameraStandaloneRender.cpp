@@ -10,6 +10,7 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceFrameScope.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 
@@ -20,6 +21,13 @@ void Camera::StandaloneRender(Camera& camera, uint32_t flags, Shader* replacemen
     // Renderers changed since the frame's update must be in the scene before this cull.
     if (void (*updateRenderers)() = GetPlayerLoopServices().updatePendingRenderers)
         updateRenderers();
+    // Canvases before their camera: camera-mode ones placed, the will-render event raised and
+    // batches rebuilt, then the listeners hand the camera its canvases.
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    if (hooks.CanvasTransformChanges != nullptr)
+        hooks.CanvasTransformChanges();
+    if (hooks.CanvasWillRender != nullptr)
+        hooks.CanvasWillRender();
     GetGlobalCallbacks().beforeCameraRender.Invoke(camera);
 
     std::optional<RenderingStateSnapshot> snapshot;

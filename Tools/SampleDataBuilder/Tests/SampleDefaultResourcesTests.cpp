@@ -91,6 +91,13 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         EXPECT_EQ(material->GetActualRenderQueue(), 3000);
         ASSERT_EQ(material->GetPassCount(), 1);
 
+        // The canvases' default shader, found by its name, builds on the device.
+        auto* ui = Object::DynamicCast<Shader>(DereferencePPtr(
+            GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleUIShaderPathID)));
+        ASSERT_NE(ui, nullptr);
+        EXPECT_STREQ(ui->GetName(), kSampleUIShaderName);
+        EXPECT_TRUE(ui->IsSupported());
+
         while (gl.glGetError() != GL_NO_ERROR)
         {
         }
