@@ -33,14 +33,14 @@ public:
     }
 
 private:
-    bool Expect(bool holds, const char* field, uint64_t value)
+    bool Expect(bool holds, const char* field, int64_t value)
     {
         if (holds)
             return true;
         char message[512];
         std::snprintf(message, sizeof(message),
-            "The controller '%s' holds damaged data: %s %llu is out of range. Its layers and parameters are ignored.",
-            m_AssetName, field, static_cast<unsigned long long>(value));
+            "The controller '%s' holds damaged data: %s %lld is out of range. Its layers and parameters are ignored.",
+            m_AssetName, field, static_cast<long long>(value));
         RADIR_LOG_ERROR(message);
         return false;
     }
@@ -91,7 +91,7 @@ private:
         const uint32_t treeCount = state.m_BlendTreeConstantArray.count;
         for (int32_t index : state.m_BlendTreeConstantIndexArray)
         {
-            if (!Expect(index == -1 || (index >= 0 && uint32_t(index) < treeCount), "m_BlendTreeConstantIndexArray", uint32_t(index)))
+            if (!Expect(index == -1 || (index >= 0 && uint32_t(index) < treeCount), "m_BlendTreeConstantIndexArray", index))
                 return false;
         }
         for (const OffsetPtr<BlendTreeConstant>& tree : state.m_BlendTreeConstantArray)
@@ -115,7 +115,7 @@ private:
             if (!Expect(child > nodeIndex && child < nodeCount, "m_ChildIndices", child))
                 return false;
         }
-        const uint64_t n = node.m_ChildIndices.count;
+        const int64_t n = node.m_ChildIndices.count;
         if (n == 0)
             return true;
         const Blend1dDataConstant* data1d = node.m_Blend1dData.Get();
@@ -137,7 +137,7 @@ private:
         }
     }
 
-    bool Check2dData(const Blend2dDataConstant* data, uint64_t n, bool usesMagnitudes)
+    bool Check2dData(const Blend2dDataConstant* data, int64_t n, bool usesMagnitudes)
     {
         if (!Expect(data != nullptr && data->m_ChildPositionArray.count >= n, "m_ChildPositionArray", n)
             || (usesMagnitudes && !Expect(data->m_ChildMagnitudeArray.count >= n, "m_ChildMagnitudeArray", n))
@@ -149,7 +149,7 @@ private:
         {
             for (uint32_t neighbor : list.m_NeighborArray)
             {
-                if (!Expect(neighbor < n, "m_NeighborArray", neighbor))
+                if (!Expect(int64_t(neighbor) < n, "m_NeighborArray", neighbor))
                     return false;
             }
         }
