@@ -14,10 +14,10 @@ struct ClipMuscleConstant
     static constexpr size_t kIndexCount = 155;
 
     HumanPose m_DeltaPose;
-    xform m_StartX;
-    xform m_LeftFootStartX;
-    xform m_RightFootStartX;
-    float4 m_AverageSpeed;
+    animrt::math::xform m_StartX;
+    animrt::math::xform m_LeftFootStartX;
+    animrt::math::xform m_RightFootStartX;
+    animrt::math::float4 m_AverageSpeed;
     OffsetPtr<Clip> m_Clip;
     float m_StartTime = 0.0f;
     float m_StopTime = 1.0f;

@@ -7,7 +7,7 @@ struct HandPose
 {
     static constexpr size_t kDoFCount = 20;
 
-    xform m_GrabX;
+    animrt::math::xform m_GrabX;
     float m_DoFArray[kDoFCount] = {};
     float m_Override = 0.0f;
     float m_CloseOpen = 0.0f;

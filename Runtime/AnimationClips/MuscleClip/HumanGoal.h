@@ -4,10 +4,10 @@
 
 struct HumanGoal
 {
-    xform m_X;
+    animrt::math::xform m_X;
     float m_WeightT = 0.0f;
     float m_WeightR = 0.0f;
-    float4 m_HintT;
+    animrt::math::float4 m_HintT;
     float m_HintWeightT = 0.0f;
 
     static const char* GetTypeString() { return "HumanGoal"; }

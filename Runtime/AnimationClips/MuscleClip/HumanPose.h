@@ -9,14 +9,14 @@ struct HumanPose
     static constexpr size_t kDoFCount = 52;
     static constexpr size_t kTDoFCount = 7;
 
-    xform m_RootX;
-    float4 m_LookAtPosition;
-    float4 m_LookAtWeight;
+    animrt::math::xform m_RootX;
+    animrt::math::float4 m_LookAtPosition;
+    animrt::math::float4 m_LookAtWeight;
     HumanGoal m_GoalArray[kGoalCount];
     HandPose m_LeftHandPose;
     HandPose m_RightHandPose;
     float m_DoFArray[kDoFCount] = {};
-    float4 m_TDoFArray[kTDoFCount];
+    animrt::math::float4 m_TDoFArray[kTDoFCount];
 
     static const char* GetTypeString() { return "HumanPose"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)

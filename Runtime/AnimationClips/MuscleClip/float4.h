@@ -1,6 +1,9 @@
 #pragma once
 
-// Four floats kept 16-byte aligned, the unit of compiled positions, rotations and scales.
+namespace animrt::math
+{
+// Four floats kept 16-byte aligned, the unit of compiled positions, rotations and scales. (The
+// engine's SIMD float4 is a vector type without fields to transfer.)
 struct alignas(16) float4
 {
     float x = 0.0f;
@@ -28,3 +31,4 @@ struct alignas(16) float4
     }
 };
 static_assert(sizeof(float4) == 16 && alignof(float4) == 16);
+} // namespace animrt::math

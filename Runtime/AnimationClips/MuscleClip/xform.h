@@ -2,6 +2,8 @@
 
 #include "Runtime/AnimationClips/MuscleClip/float4.h"
 
+namespace animrt::math
+{
 // Translation, rotation quaternion (x, y, z, w) and scale; identity by default.
 struct xform
 {
@@ -20,3 +22,4 @@ struct xform
     }
 };
 static_assert(sizeof(xform) == 48);
+} // namespace animrt::math

@@ -10,9 +10,9 @@ struct ValueArray
     BlobArray<bool> m_BoolValues;
     BlobArray<int32_t> m_IntValues;
     BlobArray<float> m_FloatValues;
-    BlobArray<float4> m_PositionValues;
-    BlobArray<float4> m_QuaternionValues;
-    BlobArray<float4> m_ScaleValues;
+    BlobArray<animrt::math::float4> m_PositionValues;
+    BlobArray<animrt::math::float4> m_QuaternionValues;
+    BlobArray<animrt::math::float4> m_ScaleValues;
 
     static const char* GetTypeString() { return "ValueArray"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)

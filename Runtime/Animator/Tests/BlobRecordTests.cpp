@@ -7,6 +7,7 @@
 
 namespace
 {
+using animrt::math::float4;
 TEST(BlobRecord, BoolValuesArePaddedBeforeTheIntCount)
 {
     BlobOwner<ValueArray> owner;

@@ -156,13 +156,14 @@ TEST(ControllerConstantLoad, TheStoredSizeIsReservedSoTheConstantLandsInOneBlock
     ControllerOwner measure;
     ReadInto<StreamReadTransfer>(measure, SampleOwnerStream({}, 1u << 16));
     ASSERT_EQ(measure.allocator.CountBlocks(), 1u);
-    const uint32_t used = uint32_t(measure.allocator.GetCursor() - measure.allocator.GetHead()->dataStart);
+    // A block must also hold the worst padding of its last allocation.
+    const uint32_t size = uint32_t(measure.allocator.GetCursor() - measure.allocator.GetHead()->dataStart) + 7;
 
     ControllerOwner exact;
-    ReadInto<StreamReadTransfer>(exact, SampleOwnerStream({}, used));
+    ReadInto<StreamReadTransfer>(exact, SampleOwnerStream({}, size));
     EXPECT_EQ(exact.allocator.CountBlocks(), 1u);
-    EXPECT_EQ(exact.allocator.GetHead()->usableSize, used);
-    EXPECT_EQ(exact.controllerSize, used);
+    EXPECT_EQ(exact.allocator.GetHead()->usableSize, size);
+    EXPECT_EQ(exact.controllerSize, size);
 
     ControllerOwner unsized;
     ReadInto<StreamReadTransfer>(unsized, SampleOwnerStream({}, 0));
