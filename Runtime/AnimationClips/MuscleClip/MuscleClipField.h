@@ -28,7 +28,7 @@ void TransferMuscleClipFields(TransferFunction& transfer, uint32_t& muscleClipSi
         transfer.Transfer(muscleClipSize, "m_MuscleClipSize");
         if (muscleClip == nullptr)
         {
-            allocator.Reserve(muscleClipSize);
+            allocator.Reserve(blob::ReservableBlobSize(transfer, muscleClipSize));
             muscleClip = blob::NewRecord<ClipMuscleConstant>(allocator);
         }
         transfer.Transfer(*muscleClip, "m_MuscleClip");

@@ -1,4 +1,5 @@
 #include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
+#include "Runtime/Animator/Fuzz/CompiledAnimationFuzzInput.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,7 @@ using animrt::math::float4;
 using animrt::math::xform;
 using animrt::memory::ChainedAllocator;
 
-// The clip's two muscle-clip fields, as the clip asset holds them.
-struct MuscleClipOwner
-{
-    ChainedAllocator allocator;
-    uint32_t muscleClipSize = 0;
-    ClipMuscleConstant* muscleClip = nullptr;
-
-    static const char* GetTypeString() { return "AnimationClip"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        TransferMuscleClipFields(transfer, muscleClipSize, muscleClip, allocator);
-    }
-};
+using MuscleClipOwner = CompiledMuscleClipOwner;
 
 // Stream offsets of the human pose, behind the 4-byte size: root 48, two float4 32, then goals.
 constexpr size_t kGoalCountAt = 4 + 48 + 32;

@@ -45,6 +45,20 @@ template<class T> constexpr size_t MinimumElementBytes()
         return 4;
 }
 
+// A stored blob size is a hint for one reservation; a blob takes at most a few times its stream
+// bytes in memory, so a size beyond this many times the bytes left is damage and is not reserved.
+inline constexpr size_t kMaximumBlobBytesPerStreamByte = 16;
+
+template<class TransferFunction> size_t ReservableBlobSize(TransferFunction& transfer, uint32_t storedSize)
+{
+    if constexpr (TransferFunction::kIsReading)
+    {
+        if (storedSize / kMaximumBlobBytesPerStreamByte > transfer.GetCursor().GetBytesLeft())
+            return 0;
+    }
+    return storedSize;
+}
+
 template<class TransferFunction> animrt::memory::Allocator& AllocatorOf(TransferFunction& transfer)
 {
     return *static_cast<animrt::memory::Allocator*>(transfer.GetUserData());

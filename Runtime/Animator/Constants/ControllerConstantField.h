@@ -27,7 +27,7 @@ void TransferControllerConstantFields(TransferFunction& transfer, uint32_t& cont
         transfer.Transfer(controllerSize, "m_ControllerSize");
         if (constant == nullptr)
         {
-            allocator.Reserve(controllerSize);
+            allocator.Reserve(blob::ReservableBlobSize(transfer, controllerSize));
             constant = blob::NewRecord<ControllerConstant>(allocator);
         }
         transfer.Transfer(*constant, "m_Controller");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Animator/Constants/ControllerConstantField.h"
+#include "Runtime/Animator/Fuzz/CompiledAnimationFuzzInput.h"
 #include "Runtime/Animator/Memory/ChainedAllocator.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
@@ -32,19 +33,7 @@ template<class T> struct BlobOwner
     }
 };
 
-// An owner of the controller's two fields, as the controller asset holds them.
-struct ControllerOwner
-{
-    animrt::memory::ChainedAllocator allocator;
-    uint32_t controllerSize = 0;
-    ControllerConstant* constant = nullptr;
-
-    static const char* GetTypeString() { return "AnimatorController"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        TransferControllerConstantFields(transfer, controllerSize, constant, allocator, "Hero Controller");
-    }
-};
+using ControllerOwner = CompiledControllerOwner;
 
 template<class T> void FillArray(BlobArray<T>& array, animrt::memory::Allocator& allocator, std::initializer_list<T> values)
 {

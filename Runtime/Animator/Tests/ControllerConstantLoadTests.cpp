@@ -102,7 +102,7 @@ TEST(ControllerConstantLoad, BadIndicesAreRefusedWithAnErrorNamingTheAsset)
         ASSERT_NE(owner.constant, nullptr);
         EXPECT_TRUE(IsEmpty(*owner.constant)) << field;
         ASSERT_EQ(log.Count(), 1u) << field;
-        EXPECT_TRUE(log.Contains("'Hero Controller'")) << log.Messages()[0];
+        EXPECT_TRUE(log.Contains("'Compiled Controller'")) << log.Messages()[0];
         EXPECT_TRUE(log.Contains(field)) << log.Messages()[0];
     }
 }
@@ -168,6 +168,14 @@ TEST(ControllerConstantLoad, TheStoredSizeIsReservedSoTheConstantLandsInOneBlock
     ControllerOwner unsized;
     ReadInto<StreamReadTransfer>(unsized, SampleOwnerStream({}, 0));
     EXPECT_EQ(unsized.allocator.GetHead()->usableSize, 4096u);
+}
+
+TEST(ControllerConstantLoad, AStoredSizeFarBeyondTheStreamIsNotReserved)
+{
+    ControllerOwner owner;
+    ReadInto<StreamReadTransfer>(owner, SampleOwnerStream({}, 64u << 20));
+    EXPECT_EQ(owner.constant->m_LayerArray.count, 1u);
+    EXPECT_EQ(owner.allocator.GetHead()->usableSize, 4096u);
 }
 
 TEST(ControllerConstantLoad, ReadingAgainKeepsTheTopRecordsAndTakesNewArrays)
