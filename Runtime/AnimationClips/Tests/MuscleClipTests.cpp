@@ -1,6 +1,5 @@
 #include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
-#include "Runtime/Animator/Fuzz/CompiledAnimationFuzzInput.h"
-#include "Runtime/Serialization/Tests/TransferTestSupport.h"
+#include "Runtime/Animator/Tests/BlobTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +18,6 @@ constexpr size_t kGoalCountAt = 4 + 48 + 32;
 constexpr size_t kGoalBytes = 48 + 4 + 4 + 16 + 4;
 constexpr size_t kHandBytes = 48 + 4 + 20 * 4 + 4 * 4;
 constexpr size_t kDoFCountAt = kGoalCountAt + 4 + 4 * kGoalBytes + 2 * kHandBytes;
-
-template<class T> void FillArray(BlobArray<T>& array, ChainedAllocator& allocator, std::initializer_list<T> values)
-{
-    T* elements = blob::NewElements<T>(allocator, uint32_t(values.size()));
-    std::copy(values.begin(), values.end(), elements);
-    array.Set(elements, uint32_t(values.size()));
-}
 
 void FillSample(MuscleClipOwner& owner)
 {

@@ -69,32 +69,6 @@ void BuildLargeMuscleClip(CompiledMuscleClipOwner& owner, uint32_t sampleCount)
     NewPlain(clip.m_ConstantClip.data, owner.allocator, 64, 1.0f);
 }
 
-std::vector<uint8_t> WriteOwner(CompiledControllerOwner& owner)
-{
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer transfer(0);
-    transfer.SetWriter(writer);
-    owner.Transfer(transfer);
-    transfer.Complete();
-    std::vector<uint8_t> bytes(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
-    ReadFileCache(reader, bytes.data(), 0, bytes.size());
-    return bytes;
-}
-
-std::vector<uint8_t> WriteOwner(CompiledMuscleClipOwner& owner)
-{
-    BlockMemoryCacheWriter writer(kMemSerialization);
-    StreamWriteTransfer transfer(0);
-    transfer.SetWriter(writer);
-    owner.Transfer(transfer);
-    transfer.Complete();
-    std::vector<uint8_t> bytes(writer.GetFileLength());
-    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
-    ReadFileCache(reader, bytes.data(), 0, bytes.size());
-    return bytes;
-}
-
 // The stream with the blob size that one load measured stored in front (plus the last padding).
 template<class Owner> std::vector<uint8_t> SizedStream(std::vector<uint8_t> bytes)
 {
@@ -114,7 +88,7 @@ const std::vector<uint8_t>& ControllerStream()
     {
         CompiledControllerOwner owner;
         BuildLargeController(owner, 1800);
-        return SizedStream<CompiledControllerOwner>(WriteOwner(owner));
+        return SizedStream<CompiledControllerOwner>(WriteCompiledOwner(owner));
     }();
     return bytes;
 }
@@ -125,7 +99,7 @@ const std::vector<uint8_t>& MuscleClipStream()
     {
         CompiledMuscleClipOwner owner;
         BuildLargeMuscleClip(owner, 1u << 18);
-        return SizedStream<CompiledMuscleClipOwner>(WriteOwner(owner));
+        return SizedStream<CompiledMuscleClipOwner>(WriteCompiledOwner(owner));
     }();
     return bytes;
 }

@@ -56,14 +56,18 @@ template<class Kind, class Owner> void ReadCompiledOwner(Owner& owner, const uin
     transfer.End();
 }
 
-// What a loaded blob must bear: being written again.
-template<class Owner> void WriteCompiledOwner(Owner& owner)
+// What a loaded blob must bear: being written again. Returns the stream.
+template<class Owner> std::vector<uint8_t> WriteCompiledOwner(Owner& owner)
 {
     BlockMemoryCacheWriter writer(kMemSerialization);
     StreamWriteTransfer transfer(0);
     transfer.SetWriter(writer);
     owner.Transfer(transfer);
     transfer.Complete();
+    std::vector<uint8_t> bytes(writer.GetFileLength());
+    MemoryCacherReadBlocks reader(writer.GetBlocks(), uint32_t(bytes.size()), writer.GetCacheSize());
+    ReadFileCache(reader, bytes.data(), 0, bytes.size());
+    return bytes;
 }
 
 // One input of the compiled-animation fuzz target, shared by the libFuzzer entry and the tests:
