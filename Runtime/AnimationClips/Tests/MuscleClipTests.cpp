@@ -1,4 +1,5 @@
 #include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationClips/Tests/MuscleClipStreams.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,7 @@ TEST(MuscleClip, ANeverBuiltMuscleClipWritesTheDefaults)
 TEST(MuscleClip, StreamAndTypeTreeRoundTripByteForByte)
 {
     const std::vector<uint8_t> bytes = SampleStream();
+    EXPECT_EQ(bytes, kSampleMuscleClipLittleEndian);
     MuscleClipOwner streamed;
     ReadBytes<StreamReadTransfer>(streamed, bytes);
     EXPECT_EQ(WriteBytes(streamed), bytes);
@@ -91,6 +93,16 @@ TEST(MuscleClip, StreamAndTypeTreeRoundTripByteForByte)
     MuscleClipOwner tree;
     ReadThroughTree(tree, source);
     EXPECT_EQ(WriteBytes(tree), bytes);
+}
+
+TEST(MuscleClip, BigEndianStreamReadsEqualToTheNativeOne)
+{
+    MuscleClipOwner swapped;
+    ReadBytes<SwappedStreamReadTransfer>(swapped, kSampleMuscleClipBigEndian);
+    EXPECT_EQ(WriteBytes(swapped), kSampleMuscleClipLittleEndian);
+    EXPECT_EQ(swapped.muscleClip->m_DeltaPose.m_TDoFArray[0], float4(5, 6, 7, 8));
+    EXPECT_EQ(swapped.muscleClip->m_IndexArray[3], 1);
+    EXPECT_FLOAT_EQ(swapped.muscleClip->m_Clip->m_DenseClip.m_SampleArray[1], 1.5f);
 }
 
 TEST(MuscleClip, AGoalCountOfTwoFillsTwoGoalsAndKeepsTheOthers)
@@ -123,26 +135,14 @@ TEST(MuscleClip, ACountAboveTheCapacityStepsOverTheSurplus)
     const std::vector<uint8_t> surplus(8 * 4, 0xEE);
     bytes.insert(bytes.begin() + ptrdiff_t(kDoFCountAt + 4 + 52 * 4), surplus.begin(), surplus.end());
 
-    for (bool swappedKind : {false, true})
-    {
-        MuscleClipOwner read;
-        if (swappedKind)
-        {
-            // Only the kinds' shared code is in question here: a swapped reader of native bytes
-            // must still step over exactly the surplus, so its count is stored swapped.
-            std::vector<uint8_t> swapped = bytes;
-            std::reverse(swapped.begin() + ptrdiff_t(kDoFCountAt), swapped.begin() + ptrdiff_t(kDoFCountAt) + 4);
-            ReadBytes<SwappedStreamReadTransfer>(read, swapped);
-            continue;
-        }
-        ReadBytes<StreamReadTransfer>(read, bytes);
-        const ClipMuscleConstant& muscle = *read.muscleClip;
-        EXPECT_FLOAT_EQ(muscle.m_DeltaPose.m_DoFArray[51], 51.0f);
-        EXPECT_EQ(muscle.m_DeltaPose.m_TDoFArray[0], float4(5, 6, 7, 8));
-        EXPECT_EQ(muscle.m_StartX.t, float4(9, 10, 11, 0));
-        EXPECT_FLOAT_EQ(muscle.m_StopTime, 2.5f);
-        EXPECT_EQ(muscle.m_Clip->m_StreamedClip.data.count, 3u);
-    }
+    MuscleClipOwner read;
+    ReadBytes<StreamReadTransfer>(read, bytes);
+    const ClipMuscleConstant& muscle = *read.muscleClip;
+    EXPECT_FLOAT_EQ(muscle.m_DeltaPose.m_DoFArray[51], 51.0f);
+    EXPECT_EQ(muscle.m_DeltaPose.m_TDoFArray[0], float4(5, 6, 7, 8));
+    EXPECT_EQ(muscle.m_StartX.t, float4(9, 10, 11, 0));
+    EXPECT_FLOAT_EQ(muscle.m_StopTime, 2.5f);
+    EXPECT_EQ(muscle.m_Clip->m_StreamedClip.data.count, 3u);
 }
 
 struct OldMuscleClip

@@ -1,5 +1,6 @@
 #pragma once
-// Written by Fixtures/make_controller_streams.py (Python struct); do not edit by hand.
+// Written by Runtime/Animator/Tests/Fixtures/make_controller_streams.py (Python struct); do not
+// edit by hand.
 #include <cstdint>
 #include <vector>
 

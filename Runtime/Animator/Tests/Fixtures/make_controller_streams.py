@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the stream of the sample controller constant (BlobTestSupport.h, BuildSampleController)
-in little- and big-endian byte order, with Python's struct module, as the C++ header
-ControllerStreams.h. Run from this folder: python3 make_controller_streams.py > ../ControllerStreams.h"""
+"""Writes the streams of the sample controller constant (BlobTestSupport.h, BuildSampleController)
+and of the sample muscle clip (AnimationClips/Tests/MuscleClipTests.cpp, FillSample) in little-
+and big-endian byte order, with Python's struct module, as C++ headers. Run from this folder:
+  python3 make_controller_streams.py controller > ../ControllerStreams.h
+  python3 make_controller_streams.py muscle > ../../../AnimationClips/Tests/MuscleClipStreams.h"""
+import sys
 import struct
 
 
@@ -126,10 +129,65 @@ def emit(name, data):
     print('};')
 
 
-print('#pragma once')
-print('// Written by Fixtures/make_controller_streams.py (Python struct); do not edit by hand.')
-print('#include <cstdint>')
-print('#include <vector>')
-print()
-emit('kSampleControllerLittleEndian', controller('<'))
-emit('kSampleControllerBigEndian', controller('>'))
+def xform(s, t=(0.0, 0.0, 0.0, 0.0)):
+    s.f32(*t)
+    s.f32(0.0, 0.0, 0.0, 1.0)
+    s.f32(1.0, 1.0, 1.0, 1.0)
+
+
+def muscle_clip(order):
+    s = Stream(order)
+    s.u32(0)  # m_MuscleClipSize
+    xform(s)  # m_RootX
+    s.f32(*[0.0] * 8)  # look-at position and weight
+    s.u32(4)
+    for goal in range(4):
+        xform(s)
+        s.f32(0.25 if goal == 1 else 0.0, 0.0)
+        s.f32(*[0.0] * 5)  # hint and its weight
+    for hand in range(2):
+        xform(s)
+        s.u32(20)
+        s.f32(*[0.0] * 24)  # the 20 values, override, close-open, in-out, grab
+    s.u32(52)
+    s.f32(*([0.0] * 51 + [51.0]))
+    s.u32(7)
+    s.f32(5.0, 6.0, 7.0, 8.0, *[0.0] * 24)
+    xform(s, (9.0, 10.0, 11.0, 0.0))  # m_StartX
+    xform(s)
+    xform(s)
+    s.f32(0.0, 0.0, 0.0, 0.0)  # m_AverageSpeed
+    s.u32(3, 1, 2, 3, 1)  # streamed clip
+    s.i32(2)
+    s.u32(1)
+    s.f32(30.0, 0.0)
+    s.u32(2)
+    s.f32(0.5, 1.5)  # dense clip
+    s.u32(1)
+    s.f32(4.0)  # constant clip
+    s.u32(2, 1, 2, 1, 0, 3, 4, 1, 1)  # binding
+    s.f32(0.0, 2.5, 0.0, 0.0, 0.0, 0.0)
+    s.u32(155)
+    s.i32(*[1 if i == 3 else -1 for i in range(155)])
+    s.u32(1)
+    s.f32(1.0, 2.0)
+    s.u32(2)
+    s.f32(7.0, 8.0)
+    s.byte(0, 0, 1, 0, 0, 0, 0, 1, 0, 0)
+    s.align()
+    return bytes(s.data)
+
+
+if __name__ == '__main__':
+    print('#pragma once')
+    print('// Written by Runtime/Animator/Tests/Fixtures/make_controller_streams.py (Python struct); do not')
+    print('// edit by hand.')
+    print('#include <cstdint>')
+    print('#include <vector>')
+    print()
+    if sys.argv[1:] == ['muscle']:
+        emit('kSampleMuscleClipLittleEndian', muscle_clip('<'))
+        emit('kSampleMuscleClipBigEndian', muscle_clip('>'))
+    else:
+        emit('kSampleControllerLittleEndian', controller('<'))
+        emit('kSampleControllerBigEndian', controller('>'))
