@@ -33,17 +33,19 @@ public:
     }
 
 private:
-    bool Expect(bool holds, const char* field, int64_t value)
+    // An index out of its array, or (entries) a child-data array shorter than the node's children.
+    bool Expect(bool holds, const char* field, int64_t value, bool entries = false)
     {
         if (holds)
             return true;
         char message[512];
-        std::snprintf(message, sizeof(message),
-            "The controller '%s' holds damaged data: %s %lld is out of range. Its layers and parameters are ignored.",
-            m_AssetName, field, static_cast<long long>(value));
+        std::snprintf(message, sizeof(message), "The controller '%s' holds damaged data: %s%s %lld%s. Its layers and parameters are ignored.",
+            m_AssetName, field, entries ? " has fewer than" : "", static_cast<long long>(value), entries ? " entries" : " is out of range");
         RADIR_LOG_ERROR(message);
         return false;
     }
+
+    bool ExpectEntries(bool holds, const char* field, int64_t needed) { return Expect(holds, field, needed, true); }
 
     bool CheckDestination(const StateMachineConstant& stateMachine, uint32_t destination, const char* field)
     {
@@ -124,14 +126,14 @@ private:
         switch (node.m_BlendType)
         {
             case 0:
-                return Expect(data1d != nullptr && data1d->m_ChildThresholdArray.count >= n, "m_ChildThresholdArray", n);
+                return ExpectEntries(data1d != nullptr && data1d->m_ChildThresholdArray.count >= n, "m_ChildThresholdArray", n);
             case 1:
-                return Expect(data2d != nullptr && data2d->m_ChildPositionArray.count >= n, "m_ChildPositionArray", n);
+                return ExpectEntries(data2d != nullptr && data2d->m_ChildPositionArray.count >= n, "m_ChildPositionArray", n);
             case 2:
             case 3:
                 return Check2dData(data2d, n, node.m_BlendType == 2);
             case 4:
-                return Expect(direct != nullptr && direct->m_ChildBlendEventIDArray.count >= n, "m_ChildBlendEventIDArray", n);
+                return ExpectEntries(direct != nullptr && direct->m_ChildBlendEventIDArray.count >= n, "m_ChildBlendEventIDArray", n);
             default:
                 return true;
         }
@@ -139,11 +141,11 @@ private:
 
     bool Check2dData(const Blend2dDataConstant* data, int64_t n, bool usesMagnitudes)
     {
-        if (!Expect(data != nullptr && data->m_ChildPositionArray.count >= n, "m_ChildPositionArray", n)
-            || (usesMagnitudes && !Expect(data->m_ChildMagnitudeArray.count >= n, "m_ChildMagnitudeArray", n))
-            || !Expect(data->m_ChildPairVectorArray.count >= n * n, "m_ChildPairVectorArray", n * n)
-            || !Expect(data->m_ChildPairAvgMagInvArray.count >= n * n, "m_ChildPairAvgMagInvArray", n * n)
-            || !Expect(data->m_ChildNeighborListArray.count >= n, "m_ChildNeighborListArray", n))
+        if (!ExpectEntries(data != nullptr && data->m_ChildPositionArray.count >= n, "m_ChildPositionArray", n)
+            || (usesMagnitudes && !ExpectEntries(data->m_ChildMagnitudeArray.count >= n, "m_ChildMagnitudeArray", n))
+            || !ExpectEntries(data->m_ChildPairVectorArray.count >= n * n, "m_ChildPairVectorArray", n * n)
+            || !ExpectEntries(data->m_ChildPairAvgMagInvArray.count >= n * n, "m_ChildPairAvgMagInvArray", n * n)
+            || !ExpectEntries(data->m_ChildNeighborListArray.count >= n, "m_ChildNeighborListArray", n))
             return false;
         for (const MotionNeighborList& list : data->m_ChildNeighborListArray)
         {
