@@ -2,6 +2,7 @@
 
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
 #include "Runtime/AnimationClips/Director/PlayableBindingCalls.h"
+#include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
 
@@ -10,6 +11,8 @@ namespace
 void RegisterAnimationClasses()
 {
     RegisterClassCallbacks(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass);
+    // The compiled controller and avatar records read data stored under older field names.
+    RegisterAnimatorFieldRenames();
 }
 } // namespace
 

@@ -152,7 +152,6 @@ public:
         m_Cursor.Align();
     }
 
-protected:
     // A stored count sizes a buffer only after it is known to fit what is left of the object; a
     // negative or oversized one reports the file corrupted and reads as 0.
     int32_t ReadCount(size_t elementSize)
@@ -171,6 +170,7 @@ protected:
         return count;
     }
 
+protected:
     TransferFlags m_Flags;
     void* m_UserData = nullptr;
     MemoryLabel m_MemoryLabel;

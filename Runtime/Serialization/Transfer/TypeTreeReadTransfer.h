@@ -31,6 +31,8 @@ public:
 
     TransferFlags GetFlags() const { return m_Flags; }
     MemoryLabel GetMemoryLabel() const { return m_MemoryLabel; }
+    void* GetUserData() const { return m_UserData; }
+    void SetUserData(void* data) { m_UserData = data; }
     CacheReadCursor& GetCursor() { return m_Cursor; }
 
     // 0 absent (no EndTransfer), 2 same type at a fixed size, 1 accepted, -1 another stored type
@@ -196,6 +198,7 @@ private:
     void ReadCharacters(char* destination, size_t count);
 
     TransferFlags m_Flags;
+    void* m_UserData = nullptr;
     MemoryLabel m_MemoryLabel;
     CacheReadCursor m_Cursor;
     int64_t m_Start;
