@@ -18,6 +18,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/RadirUnity.cmake")
 # the engine code the tests exercise keeps its own level.
 function(radir_test_program target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # A program whose global test environment fails ends failed instead of skipping every test.
+  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/Tools/TestSupport/EnvironmentSetUpCheck.cpp")
 endfunction()
 
 function(radir_subsystem name)
