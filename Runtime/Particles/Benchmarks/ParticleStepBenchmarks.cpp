@@ -12,7 +12,7 @@
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Player/ModuleInterfaces.h"
-#include "Runtime/Player/Modules/IPhysics.h"
+#include "Runtime/Player/Tests/GravityOnlyPhysics.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -25,17 +25,6 @@ namespace
 {
 constexpr int kStepParticles = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
-
-class BenchmarkPhysics : public IPhysics
-{
-public:
-    Vector3f GetGravity() const override { return Vector3f(0.0f, -9.81f, 0.0f); }
-    // Particles ask nothing of collision meshes.
-    void* CookCollisionMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
-    void ReleaseTriangleMesh(void*) override { }
-    void ReleaseConvexMesh(void*) override { }
-    void* CreateMeshFromStream(bool, const uint8_t*, size_t) override { return nullptr; }
-};
 
 void EnsureEnvironment()
 {
@@ -55,7 +44,7 @@ void EnsureEnvironment()
         Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     time->Reset();
     SetGameManager(kTimeManagerSlot, time);
-    static BenchmarkPhysics physics;
+    static GravityOnlyPhysics physics;
     SetIPhysics(&physics);
 }
 

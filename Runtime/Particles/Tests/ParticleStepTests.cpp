@@ -6,8 +6,7 @@
 #include "Runtime/Particles/Modules/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
-#include "Runtime/Player/ModuleInterfaces.h"
-#include "Runtime/Player/Modules/IPhysics.h"
+#include "Runtime/Player/Tests/GravityOnlyPhysics.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +25,10 @@ protected:
     }
 };
 
-class FakePhysics : public IPhysics
-{
-public:
-    Vector3f GetGravity() const override { return Vector3f(0.0f, -9.81f, 0.0f); }
-    // Particles ask nothing of collision meshes.
-    void* CookCollisionMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
-    void ReleaseTriangleMesh(void*) override { }
-    void ReleaseConvexMesh(void*) override { }
-    void* CreateMeshFromStream(bool, const uint8_t*, size_t) override { return nullptr; }
-};
-
 // The 3D physics slot filled for one scope.
 struct PhysicsInstalled
 {
-    FakePhysics physics;
+    GravityOnlyPhysics physics;
     PhysicsInstalled() { SetIPhysics(&physics); }
     ~PhysicsInstalled() { SetIPhysics(nullptr); }
 };
