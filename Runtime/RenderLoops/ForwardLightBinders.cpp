@@ -6,41 +6,64 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/TexEnvData.h"
 
 #include <cstring>
 
 namespace
 {
+// A per-draw value's place among the device's built-in values and its name id in a sheet.
+struct PerDrawValue
+{
+    int builtin = -1;
+    int32_t id = FastPropertyName::kInvalid;
+};
+
 struct PerDrawValueIndices
 {
-    int sh[7] = {-1, -1, -1, -1, -1, -1, -1};
-    int lightmapST = -1;
-    int dynamicLightmapST = -1;
-    int specCube[2] = {-1, -1};
-    int specHDR[2] = {-1, -1};
-    int specBoxMin[2] = {-1, -1};
-    int specBoxMax[2] = {-1, -1};
-    int specPosition[2] = {-1, -1};
+    PerDrawValue sh[7];
+    PerDrawValue lightmapST;
+    PerDrawValue dynamicLightmapST;
+    PerDrawValue specCube[2];
+    PerDrawValue specHDR[2];
+    PerDrawValue specBoxMin[2];
+    PerDrawValue specBoxMax[2];
+    PerDrawValue specPosition[2];
+
+    static PerDrawValue Vector(const char* name)
+    {
+        PerDrawValue value;
+        FindBuiltinVector(name, value.builtin);
+        FastPropertyName::Init(value.id, name);
+        return value;
+    }
+    static PerDrawValue Texture(const char* name)
+    {
+        PerDrawValue value;
+        FindBuiltinTexture(name, value.builtin);
+        FastPropertyName::Init(value.id, name);
+        return value;
+    }
 
     PerDrawValueIndices()
     {
         const char* shNames[7]
             = {"radir_SHAr", "radir_SHAg", "radir_SHAb", "radir_SHBr", "radir_SHBg", "radir_SHBb", "radir_SHC"};
         for (int i = 0; i < 7; ++i)
-            FindBuiltinVector(shNames[i], sh[i]);
-        FindBuiltinVector("radir_LightmapST", lightmapST);
-        FindBuiltinVector("radir_DynamicLightmapST", dynamicLightmapST);
-        FindBuiltinTexture("radir_SpecCube0", specCube[0]);
-        FindBuiltinTexture("radir_SpecCube1", specCube[1]);
-        FindBuiltinVector("radir_SpecCube0_HDR", specHDR[0]);
-        FindBuiltinVector("radir_SpecCube1_HDR", specHDR[1]);
-        FindBuiltinVector("radir_SpecCube0_BoxMin", specBoxMin[0]);
-        FindBuiltinVector("radir_SpecCube1_BoxMin", specBoxMin[1]);
-        FindBuiltinVector("radir_SpecCube0_BoxMax", specBoxMax[0]);
-        FindBuiltinVector("radir_SpecCube1_BoxMax", specBoxMax[1]);
-        FindBuiltinVector("radir_SpecCube0_ProbePosition", specPosition[0]);
-        FindBuiltinVector("radir_SpecCube1_ProbePosition", specPosition[1]);
+            sh[i] = Vector(shNames[i]);
+        lightmapST = Vector("radir_LightmapST");
+        dynamicLightmapST = Vector("radir_DynamicLightmapST");
+        specCube[0] = Texture("radir_SpecCube0");
+        specCube[1] = Texture("radir_SpecCube1");
+        specHDR[0] = Vector("radir_SpecCube0_HDR");
+        specHDR[1] = Vector("radir_SpecCube1_HDR");
+        specBoxMin[0] = Vector("radir_SpecCube0_BoxMin");
+        specBoxMin[1] = Vector("radir_SpecCube1_BoxMin");
+        specBoxMax[0] = Vector("radir_SpecCube0_BoxMax");
+        specBoxMax[1] = Vector("radir_SpecCube1_BoxMax");
+        specPosition[0] = Vector("radir_SpecCube0_ProbePosition");
+        specPosition[1] = Vector("radir_SpecCube1_ProbePosition");
     }
 };
 
@@ -50,10 +73,26 @@ const PerDrawValueIndices& GetPerDrawValueIndices()
     return indices;
 }
 
-void SetPerDrawVector(int index, const Vector4f& value)
+// The batcher's sheet carries the value to the program already applied; the device's built-in
+// value is what a pass applied later reads when the value has not changed since.
+void SetPerDrawVector(RenderNodeBatcher& batcher, const PerDrawValue& slot, const Vector4f& value)
 {
-    if (index >= 0 && HasGfxDevice())
-        GetGfxDevice()->GetBuiltinParams().vectors[index] = value;
+    if (slot.id != FastPropertyName::kInvalid)
+        batcher.GetProperties().SetVector(slot.id, value, false);
+    if (slot.builtin >= 0 && HasGfxDevice())
+        GetGfxDevice()->GetBuiltinParams().vectors[slot.builtin] = value;
+}
+
+void SetPerDrawTexture(RenderNodeBatcher& batcher, const PerDrawValue& slot, int32_t textureID, int32_t dimension)
+{
+    if (slot.id != FastPropertyName::kInvalid)
+        batcher.GetProperties().SetTextureID(slot.id, textureID, dimension);
+    if (slot.builtin >= 0 && HasGfxDevice())
+    {
+        TextureBinding& binding = GetGfxDevice()->GetBuiltinParams().textures[slot.builtin];
+        binding.textureID = textureID;
+        binding.dimension = dimension;
+    }
 }
 
 void FlushPendingDraws(RenderNodeBatcher& batcher)
@@ -85,7 +124,7 @@ void LightProbeSHBinder::Bind(const SphericalHarmonicsL2& sh)
     ComputeVectors(sh, vectors);
     const PerDrawValueIndices& indices = GetPerDrawValueIndices();
     for (int i = 0; i < 7; ++i)
-        SetPerDrawVector(indices.sh[i], vectors[i]);
+        SetPerDrawVector(m_Batcher, indices.sh[i], vectors[i]);
 }
 
 void LightmapScaleOffsetBinder::Set(const Vector4f& lightmapST, const Vector4f& dynamicST)
@@ -97,8 +136,8 @@ void LightmapScaleOffsetBinder::Set(const Vector4f& lightmapST, const Vector4f& 
     m_DynamicST = dynamicST;
     m_Set = true;
     const PerDrawValueIndices& indices = GetPerDrawValueIndices();
-    SetPerDrawVector(indices.lightmapST, lightmapST);
-    SetPerDrawVector(indices.dynamicLightmapST, dynamicST);
+    SetPerDrawVector(m_Batcher, indices.lightmapST, lightmapST);
+    SetPerDrawVector(m_Batcher, indices.dynamicLightmapST, dynamicST);
 }
 
 void LightmapScaleOffsetBinder::Reset()
@@ -124,24 +163,16 @@ void LightmapScaleOffsetBinder::Apply(const BaseRenderer& renderer, int staticBa
 void BindReflectionProbes(RenderNodeBatcher& batcher, const ReflectionData& data)
 {
     FlushPendingDraws(batcher);
-    if (!HasGfxDevice())
-        return;
     const PerDrawValueIndices& indices = GetPerDrawValueIndices();
-    BuiltinShaderParams& params = GetGfxDevice()->GetBuiltinParams();
     for (int slot = 0; slot < 2; ++slot)
     {
         const ReflectionProbeSlot& probe = data.slots[slot];
-        if (indices.specCube[slot] >= 0)
-        {
-            TextureBinding& binding = params.textures[indices.specCube[slot]];
-            binding.textureID = int32_t(probe.textureID);
-            binding.dimension = kTexDimCube;
-        }
-        SetPerDrawVector(indices.specHDR[slot], probe.decodeValues);
-        SetPerDrawVector(indices.specBoxMin[slot],
+        SetPerDrawTexture(batcher, indices.specCube[slot], int32_t(probe.textureID), kTexDimCube);
+        SetPerDrawVector(batcher, indices.specHDR[slot], probe.decodeValues);
+        SetPerDrawVector(batcher, indices.specBoxMin[slot],
             Vector4f(probe.boxCenter - probe.boxExtent, slot == 0 ? data.blend : 1.0f));
-        SetPerDrawVector(indices.specBoxMax[slot], Vector4f(probe.boxCenter + probe.boxExtent, 1.0f));
-        SetPerDrawVector(indices.specPosition[slot], Vector4f(probe.position, probe.boxProjection));
+        SetPerDrawVector(batcher, indices.specBoxMax[slot], Vector4f(probe.boxCenter + probe.boxExtent, 1.0f));
+        SetPerDrawVector(batcher, indices.specPosition[slot], Vector4f(probe.position, probe.boxProjection));
     }
 }
 

@@ -9,9 +9,10 @@
 class BaseRenderer;
 class RenderNodeBatcher;
 
-// Per-draw values of the forward loop. They live in the device's built-in values, which every
-// draw reads, so a pending batch is flushed before any of them changes; each is rebound only
-// when it differs from what is bound.
+// Per-draw values of the forward loop. They go into the batcher's sheet, which hands them to the
+// applied program before the next draw, and into the device's built-in values, which passes
+// applied later read; a pending batch is flushed before any of them changes, and each is rebound
+// only when it differs from what is bound.
 
 // The seven spherical-harmonics vectors "radir_SHAr" .. "radir_SHC" of 27 coefficients stored
 // per colour channel (red 0-8, green 9-17, blue 18-26).

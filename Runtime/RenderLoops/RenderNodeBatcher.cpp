@@ -3,13 +3,15 @@
 #include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 
 #include <cmath>
 
 RenderNodeBatcher::RenderNodeBatcher()
-    : m_Pending(kMemTempAlloc)
+    : m_Properties(kMemTempAlloc)
+    , m_Pending(kMemTempAlloc)
     , m_PendingDraws(kMemTempAlloc)
 {
     m_Pending.reserve(128);
@@ -24,6 +26,7 @@ RenderNodeBatcher::~RenderNodeBatcher()
 void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex,
     const ShaderDef::Pass* pass, const VertexChannelBinding& channels, bool allowBatching)
 {
+    ApplyProperties();
     const bool batchable = allowBatching && renderer.SupportsBatching();
     const uint32_t group = renderer.GetRendererType();
     if (pass != m_CurrentPass || &channels != m_CurrentChannels || group != m_CurrentGroup || !batchable)
@@ -51,6 +54,7 @@ void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawDa
 void RenderNodeBatcher::RenderRendererNow(
     BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex, const VertexChannelBinding& channels)
 {
+    ApplyProperties();
     SetObjectMatrixOnDevice(data.matrix, data.transformType);
     renderer.Render(subsetIndex, channels);
 }
@@ -70,6 +74,15 @@ void RenderNodeBatcher::Flush()
     }
     m_Pending.clear();
     m_PendingDraws.clear();
+}
+
+void RenderNodeBatcher::ApplyProperties()
+{
+    if (m_Properties.GetPropertyCount() == 0)
+        return;
+    if (GfxDevice* device = GetGfxDeviceNoCheck())
+        device->SetPerDrawProperties(m_Properties);
+    m_Properties.Clear(true);
 }
 
 void SetLODFadeState(GfxDevice& device, ShaderKeywordSet& keywords, float fade)

@@ -3,6 +3,7 @@
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <cstdint>
 
@@ -21,7 +22,10 @@ struct RendererDrawData
 
 // Collects consecutive batchable draws of one applied pass and one renderer type and issues them
 // as one RenderMultiple call; anything else is drawn alone. A change of pass or batch group, or a
-// draw that cannot batch, flushes what is pending first. One per loop call; main thread.
+// draw that cannot batch, flushes what is pending first. It also carries the loop's per-draw
+// values (light probes, lightmap scale-offsets, reflection probes): written into its sheet, they
+// reach the applied program through the device before the next draw. One per loop call; main
+// thread.
 class RenderNodeBatcher
 {
 public:
@@ -38,8 +42,13 @@ public:
     void RenderRendererNow(
         BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex, const VertexChannelBinding& channels);
     void Flush();
+    // Hands the sheet's values to the device's applied program and empties the sheet (keeping
+    // its memory); nothing when it holds none.
+    void ApplyProperties();
 
     int GetPendingCount() const { return int(m_Pending.size()); }
+    // The per-draw values for the next draw; whoever writes them flushes pending draws first.
+    ShaderPropertySheet& GetProperties() { return m_Properties; }
 
 private:
     struct PendingDraw
@@ -48,6 +57,7 @@ private:
         int transformType = 0;
     };
 
+    ShaderPropertySheet m_Properties;
     dynamic_array<BatchInstance> m_Pending;
     dynamic_array<PendingDraw> m_PendingDraws;
     const ShaderDef::Pass* m_CurrentPass = nullptr;

@@ -349,6 +349,13 @@ void RecordingGfxDevice::SetPerDrawPropertiesCopied(const ShaderPropertySheet&)
     Record("SetPerDrawPropertiesCopied");
 }
 
+void RecordingGfxDevice::SetPerDrawProperties(const ShaderPropertySheet& properties)
+{
+    Record("SetPerDrawProperties");
+    if (m_OnPerDrawProperties)
+        m_OnPerDrawProperties(properties);
+}
+
 bool RecordingGfxDevice::IsShaderActive(int) const
 {
     return false;

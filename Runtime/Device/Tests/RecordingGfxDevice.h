@@ -6,6 +6,7 @@
 #include "Runtime/Device/VertexDeclaration.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -158,6 +159,7 @@ public:
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
     void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
     void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetPerDrawProperties(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
@@ -203,6 +205,8 @@ public:
     void SetLineSmoothing(bool enable) override;
 
     std::vector<uint8_t> m_LastUpload;
+    // Sees each sheet handed to SetPerDrawProperties.
+    std::function<void(const ShaderPropertySheet&)> m_OnPerDrawProperties;
 
 private:
     void Record(const char* operation) { m_Calls.emplace_back(operation); }

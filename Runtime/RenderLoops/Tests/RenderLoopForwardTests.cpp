@@ -20,6 +20,7 @@
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
@@ -403,6 +404,46 @@ TEST(ForwardLightBinders, SphericalHarmonicsBecomeSevenVectors)
     };
     for (const auto& vector : vectors)
         EXPECT_EQ(ForwardBuiltinVector(vector.name), vector.expected) << vector.name;
+}
+
+// Built-in values written after a pass was applied never reach that program by themselves: the
+// binders' values go through the batcher's sheet to the device before the next draw, after the
+// draws still pending with the old values.
+TEST(ForwardLightBinders, ValuesReachTheNextDrawThroughThePerDrawSheetAfterPendingDrawsFlush)
+{
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    device.SetScissorRect(RectInt {0, 0, kTestScreenWidth, kTestScreenHeight});
+    int32_t shAr = FastPropertyName::kInvalid;
+    FastPropertyName::Init(shAr, "radir_SHAr");
+    std::vector<std::string> log;
+    device.m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet) {
+        const int offset = sheet.FindVector(shAr);
+        log.push_back("SHAr.x=" + (offset < 0 ? std::string("none") : FormatForwardValue(sheet.GetVector(offset).x)));
+    };
+    ForwardLogRenderer a("a", 0, log);
+    ForwardLogRenderer b("b", 0, log);
+    ForwardLogRenderer c("c", 0, log);
+    const VertexChannelBinding channels = {};
+    SphericalHarmonicsL2 first, second;
+    first.sh[3] = 2.0f;
+    second.sh[3] = 5.0f;
+    {
+        RenderNodeBatcher batcher;
+        LightProbeSHBinder binder(batcher);
+        binder.Bind(first);
+        batcher.AddRenderer(a, RendererDrawData(), 0, nullptr, channels);
+        binder.Bind(first);
+        batcher.AddRenderer(b, RendererDrawData(), 0, nullptr, channels);
+        binder.Bind(second);
+        EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 7);
+        batcher.RenderRendererNow(c, RendererDrawData(), 0, channels);
+        EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 0) << "applied once, then emptied";
+        batcher.ApplyProperties();
+    }
+    device.m_OnPerDrawProperties = nullptr;
+    const std::vector<std::string> expected = {"SHAr.x=2", "Mab", "SHAr.x=5", "c:0"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(ForwardBuiltinVector("radir_SHAr").x, 5.0f) << "kept for passes applied later";
 }
 
 TEST(ForwardLightBinders, LightmapScaleOffsetsFollowTheRendererOnlyWithALightmapAndNoStaticBatch)
