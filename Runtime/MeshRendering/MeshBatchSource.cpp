@@ -1,15 +1,21 @@
 #include "Runtime/MeshRendering/MeshBatchSource.h"
 
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshRendererNodeData.h"
+
+const SharedMeshData& MeshBatchSource::Shared() const
+{
+    return m_Mesh != nullptr ? m_Mesh->GetSharedMeshData() : *m_Node->mesh;
+}
 
 int MeshBatchSource::GetSubMeshCount() const
 {
-    return int(m_Mesh.GetSubMeshCount());
+    return int(Shared().m_SubMeshes.size());
 }
 
 BatchSubMesh MeshBatchSource::GetSubMesh(int index) const
 {
-    const SubMesh& subMesh = m_Mesh.GetSubMesh(uint32_t(index));
+    const SubMesh& subMesh = Shared().m_SubMeshes[size_t(index)];
     BatchSubMesh out;
     out.firstIndexByte = int32_t(subMesh.firstByte);
     out.indexCount = int32_t(subMesh.indexCount);
@@ -22,13 +28,20 @@ BatchSubMesh MeshBatchSource::GetSubMesh(int index) const
 
 bool MeshBatchSource::HasCPUVertexData() const
 {
-    const SharedMeshData& shared = m_Mesh.GetSharedMeshData();
+    const SharedMeshData& shared = Shared();
     return shared.m_VertexData.GetData() != nullptr && !shared.m_IndexBuffer.empty();
+}
+
+bool MeshBatchSource::CanBatchSubMesh(int32_t subsetIndex) const
+{
+    if (GetSubMeshCount() == 0 || !HasCPUVertexData())
+        return false;
+    return GetSubMesh(ClampSubMeshIndex(*this, subsetIndex)).topology == kMeshTopologyTriangles;
 }
 
 const BatchVertexSource& MeshBatchSource::GetVertexSource() const
 {
-    const VertexData& data = m_Mesh.GetSharedMeshData().m_VertexData;
+    const VertexData& data = Shared().m_VertexData;
     m_Source = BatchVertexSource();
     for (int stream = 0; stream < kMaxVertexStreams; ++stream)
     {
@@ -43,15 +56,20 @@ const BatchVertexSource& MeshBatchSource::GetVertexSource() const
 
 const uint16_t* MeshBatchSource::GetIndexData() const
 {
-    return m_Mesh.GetSharedMeshData().GetIndices();
+    return Shared().GetIndices();
 }
 
 bool MeshBatchSource::GetDrawBuffers(uint32_t channelMask, MeshDrawBuffers& buffers)
 {
-    return m_Mesh.GetDrawBuffers(buffers, channelMask);
+    if (m_Mesh != nullptr)
+        return m_Mesh->GetDrawBuffers(buffers, channelMask);
+    return GetDrawBuffersFromNodeData(*m_Node, channelMask, buffers, false);
 }
 
 ThreadSharedObject* MeshBatchSource::AcquireSharedMeshData()
 {
-    return m_Mesh.AcquireSharedMeshData();
+    if (m_Mesh != nullptr)
+        return m_Mesh->AcquireSharedMeshData();
+    m_Node->mesh->AddRef();
+    return m_Node->mesh;
 }

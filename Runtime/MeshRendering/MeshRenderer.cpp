@@ -5,6 +5,7 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/MeshRendering/DrawBatchedMeshNodes.h"
 #include "Runtime/MeshRendering/DrawMeshSubMesh.h"
 #include "Runtime/MeshRendering/MeshRendererNodeData.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -144,15 +145,11 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, int count, con
     {
         const MeshRenderer& renderer = *static_cast<const MeshRenderer*>(instances[i].renderer);
         Mesh* mesh = renderer.m_CachedMesh;
-        if (mesh == nullptr || mesh->IsDamaged() || mesh->GetSubMeshCount() == 0
-            || !mesh->GetBatchSource().HasCPUVertexData())
+        if (mesh == nullptr || mesh->IsDamaged() || !mesh->GetBatchSource().CanBatchSubMesh(instances[i].subsetIndex))
         {
             batchable = false;
             break;
         }
-        const int32_t subMesh = ClampSubMeshIndex(mesh->GetBatchSource(), instances[i].subsetIndex);
-        if (mesh->GetSubMesh(uint32_t(subMesh)).topology != kMeshTopologyTriangles)
-            batchable = false;
         BatchRenderer& record = renderers.emplace_back();
         record.properties = renderer.m_CustomProperties;
         record.staticBatchIndex = uint32_t(renderer.GetStaticBatchIndex());
@@ -194,7 +191,7 @@ uint32_t MeshRenderer::GetMeshHandle() const
 int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int listIndex, int nodeIndex, int replacementTag)
 {
     Mesh* mesh = m_CachedMesh;
-    if (mesh == nullptr)
+    if (mesh == nullptr || mesh->IsDamaged())
         return -1;
     if ((mesh->GetStateBits() & (Mesh::kVerticesStale | Mesh::kIndicesStale)) != 0 && mesh->IsReadable())
         mesh->UploadMeshData();
@@ -218,6 +215,7 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int listIndex, int nod
     node.staticBatchIndex = GetStaticBatchIndex();
     node.rendererDataOffset = int32_t(offset);
     node.drawCallback = &RenderNodeCallback;
+    node.drawMultipleCallback = &DrawBatchedMeshNodes;
     node.releaseCallback = &CleanupNodeCallback;
     return index;
 }

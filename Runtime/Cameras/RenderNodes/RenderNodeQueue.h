@@ -17,9 +17,16 @@ struct VertexChannelBinding;
 // Draws node `nodeIndex` from the node's own data, with the applied pass's channels.
 using RenderNodeDrawCallback = void (*)(
     const RenderNodeQueue& queue, int nodeIndex, const VertexChannelBinding& channels, int subsetIndex);
-// Draws the nodes listed in `nodeIndices` as one batch.
-using RenderNodeDrawMultipleCallback = void (*)(
-    const RenderNodeQueue& queue, const int* nodeIndices, int count, const VertexChannelBinding& channels);
+// One draw of a run of nodes: the node and the subset (sub-mesh) it draws.
+struct RenderNodeBatchItem
+{
+    int32_t nodeIndex = 0;
+    int32_t subsetIndex = 0;
+};
+// Draws a run of nodes that share the applied pass with as few device calls as it can; dynamic
+// batching only while `dynamicBatching`.
+using RenderNodeDrawMultipleCallback = void (*)(const RenderNodeQueue& queue, const RenderNodeBatchItem* items,
+    int count, const VertexChannelBinding& channels, bool dynamicBatching);
 // Drops what the node's own record holds; called once, when the queue is cleaned up.
 using RenderNodeReleaseCallback = void (*)(RenderNodeQueue& queue, int nodeIndex);
 

@@ -1,5 +1,6 @@
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 #include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/MeshRendering/DrawBatchedMeshNodes.h"
 #include "Runtime/MeshRendering/DrawMeshSubMesh.h"
 #include "Runtime/MeshRendering/MeshFilter.h"
 #include "Runtime/MeshRendering/MeshRenderer.h"
@@ -203,4 +204,64 @@ TEST_F(MeshRendererTest, SeveralRenderersOfSmallMeshesAreDrawnAsOneDynamicBatch)
     float lastX = 0.0f;
     std::memcpy(&lastX, chunk->vertices.data() + 7 * 12, 4);
     EXPECT_EQ(lastX, 21.0f) << "the third copy's second vertex, moved by its matrix";
+}
+
+TEST_F(MeshRendererTest, MeshNodesBatchFromTheGeometryTheyHoldAndDrawAloneWhatCannotBatch)
+{
+    Mesh& mesh = MakeMesh();
+    const Vector3f positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(positions, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0));
+    RenderNodeQueue queue;
+    std::vector<RenderNodeBatchItem> items;
+    for (int i = 0; i < 3; ++i)
+    {
+        Radir::GameObject& gameObject = MakeGameObject("Node");
+        Add<MeshFilter>(gameObject).SetMesh(&mesh);
+        MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
+        if (i == 0)
+            renderer.GetOrCreateCustomProperties().SetFloat(77, false, 1.0f);
+        const int node = renderer.AddAsRenderNode(queue, 0, i, -1);
+        ASSERT_GE(node, 0);
+        queue.GetNode(node).worldMatrix.SetTranslate(Vector3f(float(i) * 10.0f, 0, 0));
+        items.push_back({node, 0});
+    }
+    ASSERT_NE(queue.GetNode(0).drawMultipleCallback, nullptr);
+    // Moved after the nodes were made: they draw what they hold.
+    const Vector3f moved[3] = {{5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
+    mesh.SetVertices(moved, 3);
+
+    const size_t chunks = Device().Recorder().m_DrawnChunks.size();
+    const size_t draws = Device().m_Draws.size();
+    const int shared = Device().Count("SetPerDrawProperties");
+    queue.GetNode(0).drawMultipleCallback(queue, items.data(), 3, Positions(), true);
+    ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), chunks + 1) << "one batch";
+    EXPECT_EQ(Device().m_Draws.size(), draws);
+    EXPECT_EQ(Device().Count("SetPerDrawProperties"), shared + 1) << "the first node's values, shared";
+    const RecordingDynamicVBO::ChunkRecord* chunk = Device().Recorder().Find(Device().Recorder().m_DrawnChunks.back());
+    ASSERT_NE(chunk, nullptr);
+    float lastX = 0.0f;
+    std::memcpy(&lastX, chunk->vertices.data() + 7 * 12, 4);
+    EXPECT_EQ(lastX, 21.0f) << "the third node's second vertex from the held geometry, moved by its matrix";
+
+    // A quad submesh draws from its triangle-list copy, which only the device buffers hold.
+    Mesh& quads = MakeMesh();
+    const Vector3f corners[4] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    quads.SetVertices(corners, 4);
+    const uint32_t quad[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(quads.SetTriangles(quad, 4, 0, kMeshTopologyQuads));
+    Radir::GameObject& quadObject = MakeGameObject("Quad");
+    Add<MeshFilter>(quadObject).SetMesh(&quads);
+    items.push_back({Add<MeshRenderer>(quadObject).AddAsRenderNode(queue, 0, 3, -1), 0});
+    ASSERT_GE(items.back().nodeIndex, 0);
+    const size_t chunksBefore = Device().Recorder().m_DrawnChunks.size();
+    const size_t drawsBefore = Device().m_Draws.size();
+    DrawBatchedMeshNodes(queue, items.data(), int(items.size()), Positions(), true);
+    EXPECT_EQ(Device().Recorder().m_DrawnChunks.size(), chunksBefore);
+    ASSERT_EQ(Device().m_Draws.size(), drawsBefore + 4) << "node by node";
+    EXPECT_EQ(LastDraw().ranges[0].topology, kMeshTopologyTriangles);
+    EXPECT_EQ(LastDraw().ranges[0].indexCount, 6u);
+    queue.Cleanup();
+    EXPECT_EQ(mesh.GetSharedMeshData().GetRefCount(), 1);
 }
