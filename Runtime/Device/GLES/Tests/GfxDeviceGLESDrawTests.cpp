@@ -270,3 +270,43 @@ TEST_F(GfxDeviceGLESDrawTest, AskingForTheWorldViewMatrixLeavesItsUploadToTheNex
     device->DrawBuffers(nullptr, &stream0, 1, &range, 1, declaration, *output.channelBinding);
     EXPECT_EQ(Pixel(width / 10, height / 10), 0xFF0000FFu) << "the model-view reached the program";
 }
+
+// An immediate-mode quad through the device's matrices covers exactly its rectangle: the pixels
+// just inside each edge are drawn, the ones just outside keep the clear colour.
+TEST_F(GfxDeviceGLESDrawTest, AnImmediateModeQuadLandsOnItsPixels)
+{
+    BuildProgram(kDeviceDrawProgram);
+    ASSERT_TRUE(program->IsSupported());
+    ShaderPropertySheet sheet(kMemShader);
+    sheet.SetVector(DeviceDrawId("_Color"), Vector4f(1, 0, 0, 1), false);
+    BindProgram(sheet);
+    device->SetViewMatrix(Matrix4x4f::identity);
+    device->SetWorldMatrix(Matrix4x4f::identity);
+    // Pixel coordinates to clip space, as a screen-space overlay sets it up.
+    Matrix4x4f projection;
+    projection.SetIdentity();
+    projection.SetTranslate(Vector3f(-1, -1, 0));
+    projection.Scale(Vector3f(2.0f / float(width), 2.0f / float(height), 1));
+    device->SetProjectionMatrix(projection);
+    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0, ShaderPassContext {});
+
+    const int left = width / 4, right = width / 2, bottom = height / 3, top = height * 3 / 4;
+    device->ImmediateBegin(kPrimitiveQuads, output.channelBinding);
+    device->ImmediateVertex(float(left), float(bottom), 0);
+    device->ImmediateVertex(float(left), float(top), 0);
+    device->ImmediateVertex(float(right), float(top), 0);
+    device->ImmediateVertex(float(right), float(bottom), 0);
+    device->ImmediateEnd();
+
+    const uint32_t red = 0xFF0000FFu, blue = 0x0000FFFFu;
+    const int midX = (left + right) / 2, midY = (bottom + top) / 2;
+    EXPECT_EQ(Pixel(midX, midY), red);
+    EXPECT_EQ(Pixel(left, midY), red) << "first column";
+    EXPECT_EQ(Pixel(left - 1, midY), blue);
+    EXPECT_EQ(Pixel(right - 1, midY), red) << "last column";
+    EXPECT_EQ(Pixel(right, midY), blue);
+    EXPECT_EQ(Pixel(midX, bottom), red) << "first row";
+    EXPECT_EQ(Pixel(midX, bottom - 1), blue);
+    EXPECT_EQ(Pixel(midX, top - 1), red) << "last row";
+    EXPECT_EQ(Pixel(midX, top), blue);
+}
