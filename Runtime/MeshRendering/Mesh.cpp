@@ -90,6 +90,7 @@ void Mesh::CleanupBeforeDestroy()
     SendToUsers(kDidModifyMeshDelete);
     m_Users.clear();
     m_CollisionData.Release();
+    DeleteSkinBuffers();
     if (m_RenderingData != nullptr)
     {
         UnshareRenderingData();
@@ -213,7 +214,7 @@ void Mesh::SetChannelsDirty(uint32_t vertexChannels, bool indices)
 
 void Mesh::GetStreamLayout(VertexStreamsLayout& out) const
 {
-    if (!m_Shared->m_Skin.empty())
+    if (!m_Shared->m_Skin.empty() || m_Shapes.HasChannels())
     {
         std::copy(kVertexStreamsSkinnedMesh, kVertexStreamsSkinnedMesh + kMaxVertexStreams, out);
         return;
@@ -532,6 +533,12 @@ void Mesh::RecalculateBounds()
     {
         for (uint32_t vertex = 0; vertex < data.GetVertexCount(); ++vertex)
             box.Add(ReadPosition(data, vertex));
+        // Every frame's positions stay inside, so a renderer culled by the bounds never cuts one.
+        for (const BlendShapeVertex& delta : m_Shapes.vertices)
+        {
+            if (delta.index < data.GetVertexCount())
+                box.Add(ReadPosition(data, delta.index) + delta.vertex);
+        }
     }
     m_LocalAABB = box.Box();
     if (!m_Shared->m_SubMeshes.empty())
@@ -549,6 +556,7 @@ void Mesh::Clear(bool keepVertexLayout)
     const uint32_t oldChannels = m_Shared->m_VertexData.GetChannelMask();
     m_Shared->m_SubMeshes.clear();
     m_Shared->m_SubMeshes.push_back(SubMesh());
+    m_Shapes.Clear();
     m_Shared->m_IndexBuffer.clear();
     VertexData& data = m_Shared->m_VertexData;
     if (data.GetVertexCount() != 0)
@@ -732,6 +740,7 @@ void Mesh::ClearSkinCaches()
         m_Shared->m_Skin1.clear();
     }
     m_MaxBoneIndex = -1;
+    DeleteSkinBuffers();
 }
 
 void Mesh::SetSkin(const BoneInfluence* influences, uint32_t count)
@@ -760,6 +769,43 @@ bool Mesh::CheckBoneIndices(int boneCount)
     }
     m_MaxBoneIndex = largest;
     return largest < boneCount;
+}
+
+void Mesh::SetBlendShapes(const BlendShapeData& shapes)
+{
+    m_Shapes = shapes;
+    RecalculateBounds();
+}
+
+void Mesh::GetVertexDataLayout(MeshVertexDataLayout& out) const
+{
+    const VertexData& data = m_Shared->m_VertexData;
+    std::copy(data.GetChannels(), data.GetChannels() + kShaderChannelCount, out.channels);
+    for (int stream = 0; stream < kMaxVertexStreams; ++stream)
+        out.streams[stream] = data.GetStream(stream);
+    out.data = data.GetData();
+    out.dataSize = data.GetDataSize();
+    out.vertexCount = data.GetVertexCount();
+}
+
+void Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t readdChannels, const ChannelFormatTable& formats)
+{
+    const uint32_t current = m_Shared->m_VertexData.GetChannelMask();
+    if (count == GetVertexCount() && wantedChannels == current && readdChannels == 0)
+        return;
+    UnshareMeshData();
+    // Colours leaving the colour-byte format are converted from the order they are stored in.
+    const uint32_t colorBit = 1u << kShaderChannelColor;
+    if ((current & readdChannels & colorBit) != 0 && formats[kShaderChannelColor].format != kVertexFormatUNorm8)
+        m_StateBits &= uint8_t(~kDeviceColorOrder);
+    VertexStreamsLayout layout;
+    GetStreamLayout(layout);
+    VertexData& data = m_Shared->m_VertexData;
+    data.Resize(count, (wantedChannels & ~current) | (readdChannels & wantedChannels), current & ~wantedChannels, layout,
+        formats);
+    if (!m_Shared->m_Skin.empty())
+        m_Shared->m_Skin.resize_initialized(count, BoneInfluence());
+    m_StateBits |= kVerticesStale;
 }
 
 void Mesh::SwapIndexBytes()

@@ -7,6 +7,7 @@
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
 #include "Runtime/Device/GfxDeviceTypes.h"
+#include "Runtime/MeshRendering/BlendShapeData.h"
 #include "Runtime/MeshRendering/MeshBatchSource.h"
 #include "Runtime/MeshRendering/MeshCollisionData.h"
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
@@ -20,6 +21,18 @@
 #include <cstdint>
 
 class Matrix4x4f;
+class VertexBuffer;
+
+// A copy of where a mesh's vertices lie, for code that reads them without the mesh (dynamic
+// batching): the channels, the streams, the block and its size, the vertex count.
+struct MeshVertexDataLayout
+{
+    ChannelInfo channels[kShaderChannelCount] = {};
+    StreamInfo streams[kMaxVertexStreams] = {};
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+    uint32_t vertexCount = 0;
+};
 
 // The geometry asset: vertices in up to eight channels, 16-bit indices grouped into submeshes,
 // bounds and skin. The geometry lives in a counted SharedMeshData that the mesh replaces by a
@@ -107,6 +120,16 @@ public:
     uint8_t GetStateBits() const { return m_StateBits; }
     // The layout channels are added with: split for skinned meshes, else the current streams.
     void GetStreamLayout(VertexStreamsLayout& out) const;
+    void GetVertexDataLayout(MeshVertexDataLayout& out) const;
+    // Gives the vertex data exactly `wantedChannels` and `count` vertices; channels that are new
+    // or in `readdChannels` take `formats`, the others keep theirs. Nothing when count and
+    // channels stay and nothing is re-added.
+    void ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t readdChannels, const ChannelFormatTable& formats);
+    const BlendShapeData& GetBlendShapes() const { return m_Shapes; }
+    // The blend shapes replaced; the bounds follow (they enclose every frame's positions).
+    void SetBlendShapes(const BlendShapeData& shapes);
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
     const SharedMeshData& GetSharedMeshData() const { return *m_Shared; }
     const SharedMeshRenderingData& GetRenderingData() const { return *m_RenderingData; }
 
@@ -127,6 +150,13 @@ public:
     bool GetDrawBuffers(MeshBuffers& out, uint32_t neededChannels, Mesh* additional = nullptr, uint32_t flags = 0);
     // Appends the triangle lists of strip and quad submeshes and records where they lie.
     static void ConvertIndicesForDevice(dynamic_array<SubMesh>& subMeshes, dynamic_array<uint16_t>& indices);
+    // Channels in a format the device cannot read become 32-bit floats (normals with three
+    // components).
+    void ConvertUnsupportedFormats();
+    // The colour bytes stay; the state bit says they are in the order this device reads.
+    void ConvertColorsToDeviceOrder();
+    // The GPU skin buffers (four-, two- and one-bone skin), deleted through the device.
+    void DeleteSkinBuffers();
 
     // ---- Users, settings, collision meshes
     void AddUser(ListNode<Object>& node) { m_Users.push_front(node); }
@@ -163,6 +193,10 @@ private:
     uint8_t m_StateBits = kVerticesStale | kIndicesStale;
     bool m_Damaged = false;
     AABB m_LocalAABB;
+    BlendShapeData m_Shapes;
+    dynamic_array<uint32_t> m_BoneNameHashes = dynamic_array<uint32_t>(kMemGeometry);
+    uint32_t m_RootBoneNameHash = 0;
+    VertexBuffer* m_SkinBuffers[3] = {}; // four-, two- and one-bone skin for GPU skinning
     MeshCollisionData m_CollisionData;
     int32_t m_MeshUsageFlags = 0;
     uint32_t m_MeshHandle = 0;

@@ -3,6 +3,7 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <cstring>
 
@@ -56,6 +57,7 @@ void Mesh::UploadMeshData()
 
     if ((m_StateBits & kVerticesStale) != 0)
     {
+        DeleteSkinBuffers();
         const VertexData& data = shared->m_VertexData;
         for (int s = 0; s < kMaxVertexStreams; ++s)
         {
@@ -107,14 +109,54 @@ void Mesh::UploadMeshData()
     }
     device->ReleaseSharedMeshData(shared);
     m_StateBits &= uint8_t(~(kVerticesStale | kIndicesStale));
+    DeleteSkinBuffers();
+}
+
+void Mesh::DeleteSkinBuffers()
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    for (VertexBuffer*& buffer : m_SkinBuffers)
+    {
+        if (buffer != nullptr && device != nullptr)
+            device->DeleteBuffer(buffer);
+        buffer = nullptr;
+    }
+}
+
+// Floats and colour bytes are read everywhere; signed bytes by every back end this engine has;
+// half floats only where the device says so.
+void Mesh::ConvertUnsupportedFormats()
+{
+    const VertexData& data = m_Shared->m_VertexData;
+    const bool halfFloats = GetGraphicsCaps().supportsHalfFloatVertices;
+    ChannelFormatTable formats;
+    data.GetChannelFormats(formats);
+    uint32_t converted = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if (!data.HasChannel(channel) || formats[channel].format != kVertexFormatFloat16 || halfFloats)
+            continue;
+        formats[channel].format = kVertexFormatFloat;
+        if (channel == kShaderChannelNormal)
+            formats[channel].dimension = 3;
+        converted |= 1u << channel;
+    }
+    if (converted != 0)
+        ResizeVertices(GetVertexCount(), data.GetChannelMask(), converted, formats);
+}
+
+void Mesh::ConvertColorsToDeviceOrder()
+{
+    // Every back end here reads colour bytes in the order they are stored.
+    m_StateBits &= uint8_t(~kDeviceColorOrder);
 }
 
 void Mesh::PrepareForRendering()
 {
     ClearSkinCaches();
-    // Every format this device family reads (floats, half floats, colour and signed bytes) stays;
-    // the colours keep the order they were stored in.
-    m_StateBits &= uint8_t(~kDeviceColorOrder);
+    if (m_Shared->m_VertexData.GetData() != nullptr)
+        ConvertUnsupportedFormats();
+    ConvertColorsToDeviceOrder();
     if ((m_StateBits & (kVerticesStale | kIndicesStale)) != 0)
         UploadMeshData();
     if (m_IsReadable || !m_Shared->m_Skin.empty())

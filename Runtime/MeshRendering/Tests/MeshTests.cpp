@@ -1,5 +1,6 @@
 #include "Runtime/Device/GfxBuffer.h"
 #include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <cmath>
 #include <cstring>
@@ -329,4 +330,80 @@ TEST_F(MeshTest, BoneIndicesAreCheckedOnceAndANegativeOneFailsForGood)
     ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0));
     mesh.SwapIndexBytes();
     EXPECT_EQ(mesh.GetSharedMeshData().GetIndices()[1], 0x0100);
+}
+
+// A blend-shape frame that moves a vertex outside the mesh widens the bounds, so a renderer is
+// not culled while the frame is shown; the channels live in the split layout even without bones.
+TEST_F(MeshTest, BlendShapesWidenTheBoundsAndSplitTheStreams)
+{
+    Mesh& mesh = MakeMesh();
+    const Vector3f three[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(three, 3);
+    BlendShapeData shapes;
+    BlendShapeVertex delta;
+    delta.vertex = Vector3f(9, 0, -2);
+    delta.index = 1;
+    shapes.vertices.push_back(delta);
+    shapes.shapes.push_back(MeshBlendShape {0, 1, false, false});
+    MeshBlendShapeChannel channel;
+    channel.name.assign("smile", kMemGeometry);
+    channel.frameCount = 1;
+    shapes.channels.push_back(channel);
+    shapes.fullWeights.push_back(100.0f);
+    mesh.SetBlendShapes(shapes);
+    EXPECT_EQ(mesh.GetLocalAABB().GetMax(), Vector3f(10, 1, 0));
+    EXPECT_EQ(mesh.GetLocalAABB().GetMin(), Vector3f(0, 0, -2));
+
+    const Vector3f normals[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    mesh.SetNormals(normals, 3);
+    const Vector2f uvs[3] = {{0, 0}, {1, 0}, {0, 1}};
+    mesh.SetUV(0, uvs, 3);
+    const VertexData& data = mesh.GetSharedMeshData().m_VertexData;
+    EXPECT_EQ(data.GetStream(0).channelMask, 0x3u) << "position and normal";
+    EXPECT_EQ(data.GetStream(1).channelMask, 1u << kShaderChannelTexCoord0);
+
+    mesh.Clear(false);
+    EXPECT_TRUE(mesh.GetBlendShapes().vertices.empty());
+    EXPECT_FALSE(mesh.GetBlendShapes().HasChannels());
+}
+
+// Half-float normals on a device that cannot read them become three floats at load; where it
+// can they stay. ResizeVertices keeps what survives and leaves an unchanged mesh alone.
+TEST_F(MeshTest, LoadingConvertsFormatsTheDeviceCannotRead)
+{
+    const GraphicsCaps saved = GetGraphicsCaps();
+    for (const bool halfFloats : {false, true})
+    {
+        GetGraphicsCaps().supportsHalfFloatVertices = halfFloats;
+        Mesh& mesh = MakeMesh();
+        const Vector3f three[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh.SetVertices(three, 3);
+        ChannelFormatTable formats;
+        mesh.GetSharedMeshData().m_VertexData.GetChannelFormats(formats);
+        formats[kShaderChannelNormal] = ChannelFormat {kVertexFormatFloat16, 4};
+        mesh.ResizeVertices(3, 0x3u, 0, formats);
+        ASSERT_EQ(mesh.GetSharedMeshData().m_VertexData.GetChannel(kShaderChannelNormal).format, kVertexFormatFloat16);
+        const VertexData::Iterator half = mesh.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 1);
+        const uint16_t up[4] = {0, 0x3C00, 0, 0}; // (0, 1, 0, 0) in half floats
+        std::memcpy(half.pointer, up, sizeof(up));
+        const uint8_t stale = mesh.GetStateBits();
+        mesh.ResizeVertices(3, 0x3u, 0, formats);
+        EXPECT_EQ(mesh.GetStateBits(), stale);
+
+        mesh.OnAfterLoad(kAwakeFromFileLoad);
+        const ChannelInfo& normal = mesh.GetSharedMeshData().m_VertexData.GetChannel(kShaderChannelNormal);
+        EXPECT_EQ(normal.format, halfFloats ? kVertexFormatFloat16 : kVertexFormatFloat) << "half floats " << halfFloats;
+        EXPECT_EQ(normal.dimension, halfFloats ? 4 : 3);
+        const VertexData::Iterator it = mesh.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 1);
+        if (!halfFloats)
+        {
+            EXPECT_EQ(reinterpret_cast<const Vector3f*>(it.pointer)->y, 1.0f) << "the value survives";
+        }
+        MeshVertexDataLayout layout;
+        mesh.GetVertexDataLayout(layout);
+        EXPECT_EQ(layout.vertexCount, 3u);
+        EXPECT_EQ(layout.data, mesh.GetSharedMeshData().m_VertexData.GetData());
+        EXPECT_EQ(layout.channels[kShaderChannelNormal].format, normal.format);
+    }
+    GetGraphicsCaps() = saved;
 }
