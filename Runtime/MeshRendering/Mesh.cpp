@@ -89,6 +89,13 @@ void Mesh::CleanupBeforeDestroy()
 {
     SendToUsers(kDidModifyMeshDelete);
     m_Users.clear();
+    for (IntermediateRendererListNode* node = m_IntermediateRenderers.First(); node != m_IntermediateRenderers.End();)
+    {
+        IntermediateRendererListNode* next = node->GetNext();
+        node->GetOwner()->OnSourceReleased();
+        node = next;
+    }
+    m_IntermediateRenderers.clear();
     m_CollisionData.Release();
     DeleteSkinBuffers();
     if (m_RenderingData != nullptr)
@@ -197,6 +204,12 @@ void Mesh::SendToUsers(const NativeMessage& message)
         DispatchMessageToComponent(node->GetOwner(), message, argument);
         node = next;
     }
+}
+
+void Mesh::SendBoundsChanged()
+{
+    SendToUsers(kDidModifyMeshBounds);
+    NotifyIntermediateRenderers(m_IntermediateRenderers, 1);
 }
 
 void Mesh::SetChannelsDirty(uint32_t vertexChannels, bool indices)
@@ -460,7 +473,7 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMeshIndex
         if ((flags & kIndicesSkipBounds) == 0)
         {
             ComputeSubMeshBounds(subMesh);
-            SendToUsers(kDidModifyMeshBounds);
+            SendBoundsChanged();
         }
     }
     if ((flags & kIndicesMarkCollisionStale) != 0)
@@ -522,7 +535,7 @@ void Mesh::ComputeSubMeshBounds(SubMesh& subMesh) const
 void Mesh::SetBounds(const AABB& bounds)
 {
     m_LocalAABB = bounds;
-    SendToUsers(kDidModifyMeshBounds);
+    SendBoundsChanged();
 }
 
 void Mesh::RecalculateBounds()
@@ -547,7 +560,7 @@ void Mesh::RecalculateBounds()
         for (SubMesh& subMesh : m_Shared->m_SubMeshes)
             ComputeSubMeshBounds(subMesh);
     }
-    SendToUsers(kDidModifyMeshBounds);
+    SendBoundsChanged();
 }
 
 void Mesh::Clear(bool keepVertexLayout)

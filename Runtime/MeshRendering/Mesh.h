@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Cameras/Renderers/IntermediateRenderer.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
 #include "Runtime/CoreServices/Math/Geometry/AABB.h"
@@ -160,6 +161,9 @@ public:
 
     // ---- Users, settings, collision meshes
     void AddUser(ListNode<Object>& node) { m_Users.push_front(node); }
+    // A renderer that draws the mesh for one frame links itself here to hear when the bounds
+    // change or the mesh goes.
+    void AddIntermediateRenderer(IntermediateRendererListNode& node) { m_IntermediateRenderers.push_front(node); }
     size_t GetUserCount() const { return m_Users.size(); }
     uint32_t GetMeshHandle() const { return m_MeshHandle; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
@@ -174,6 +178,7 @@ public:
 
 private:
     void SendToUsers(const NativeMessage& message);
+    void SendBoundsChanged();
     // Adds (with the given format) or converts the channel so it holds `format` x `dimension`.
     void EnsureChannel(int channel, uint8_t format, uint8_t dimension);
     void RemoveChannel(int channel);
@@ -202,6 +207,7 @@ private:
     uint32_t m_MeshHandle = 0;
     int32_t m_MaxBoneIndex = -1; // -1 not computed, -2 a negative index was found
     List<Object> m_Users;
+    List<IntermediateRenderer> m_IntermediateRenderers;
     MeshBatchSource m_BatchSource {*this};
 };
 

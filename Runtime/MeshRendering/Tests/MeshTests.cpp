@@ -1,6 +1,7 @@
 #include "Runtime/Device/GfxBuffer.h"
 #include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 
 #include <cmath>
 #include <cstring>
@@ -406,4 +407,35 @@ TEST_F(MeshTest, LoadingConvertsFormatsTheDeviceCannotRead)
         EXPECT_EQ(layout.channels[kShaderChannelNormal].format, normal.format);
     }
     GetGraphicsCaps() = saved;
+}
+
+namespace
+{
+// A one-frame renderer of a mesh that counts what the mesh tells it.
+class CountingMeshDraw : public IntermediateRenderer
+{
+public:
+    void Render(int, const VertexChannelBinding&) override { }
+    void OnSourceReleased() override { ++released; }
+    void OnSourceChanged() override { ++changed; }
+    int released = 0, changed = 0;
+};
+} // namespace
+
+TEST_F(MeshTest, IntermediateRenderersHearOfNewBoundsAndOfTheMeshGoing)
+{
+    Mesh& mesh = MakeMesh();
+    CountingMeshDraw draw;
+    mesh.AddIntermediateRenderer(draw.GetLink());
+    const Vector3f three[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(three, 3);
+    EXPECT_EQ(draw.changed, 1) << "a new count recalculates the bounds";
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0));
+    mesh.SetBounds(AABB(Vector3f(0, 0, 0), Vector3f(5, 5, 5)));
+    EXPECT_EQ(draw.changed, 3);
+    EXPECT_EQ(draw.released, 0);
+    Destroy(mesh);
+    EXPECT_EQ(draw.released, 1);
+    EXPECT_FALSE(draw.GetLink().IsInList()) << "the mesh's list is emptied";
 }
