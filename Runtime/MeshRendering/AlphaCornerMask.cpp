@@ -54,6 +54,14 @@ void CityBlockDistanceTransform(const uint8_t* set, int width, int height, dynam
     }
 }
 
+void DilateAlphaMask(uint8_t* set, int width, int height, int distance)
+{
+    dynamic_array<int32_t> distances(kMemTempAlloc);
+    CityBlockDistanceTransform(set, width, height, distances);
+    for (size_t i = 0; i < distances.size(); ++i)
+        set[i] = distances[i] <= distance ? 1 : 0;
+}
+
 AlphaCornerMask AlphaCornerMask::FromPixels(
     const ColorRGBA32* pixels, int width, int height, uint8_t threshold, int dilation)
 {
@@ -62,12 +70,7 @@ AlphaCornerMask AlphaCornerMask::FromPixels(
     for (size_t i = 0; i < opaque.size(); ++i)
         opaque[i] = pixels[i].a > threshold ? 1 : 0;
     if (dilation != 0)
-    {
-        dynamic_array<int32_t> distances(kMemTempAlloc);
-        CityBlockDistanceTransform(opaque.data(), width, height, distances);
-        for (size_t i = 0; i < opaque.size(); ++i)
-            opaque[i] = distances[i] <= dilation ? 1 : 0;
-    }
+        DilateAlphaMask(opaque.data(), width, height, dilation);
     AlphaCornerMask mask(width + 1, height + 1);
     for (int y = 0; y < height; ++y)
     {

@@ -38,3 +38,5 @@ private:
 // Every pixel's 4-neighbour distance to the nearest set pixel (0 on set pixels, at most w + h):
 // a forward pass in index order, then a backward pass.
 void CityBlockDistanceTransform(const uint8_t* set, int width, int height, dynamic_array<int32_t>& distances);
+// Every pixel within `distance` (city-block) of a set pixel becomes set.
+void DilateAlphaMask(uint8_t* set, int width, int height, int distance);
