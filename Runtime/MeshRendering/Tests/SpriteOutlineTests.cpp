@@ -4,6 +4,7 @@
 #include "Runtime/MeshRendering/SpriteOutline.h"
 #include "Runtime/MeshRendering/SpriteOutlineMesh.h"
 #include "Runtime/MeshRendering/SpriteOutlineSet.h"
+#include "Runtime/MeshRendering/Tests/DistanceTransformCases.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/Texturing/Texture2D.h"
 
@@ -96,6 +97,25 @@ TEST(CityBlockDistance, ForwardAndBackwardPassesGiveTheTaxicabDistance)
     const uint8_t none[4] = {};
     CityBlockDistanceTransform(none, 2, 2, distances);
     EXPECT_EQ(distances[0], 4) << "nothing set: w + h";
+}
+
+// Checked against the world: SciPy's taxicab distance transform of seeded random masks.
+TEST(CityBlockDistance, MatchesSciPysTaxicabTransform)
+{
+    for (const DistanceTransformCases::Case& test : DistanceTransformCases::kCases)
+    {
+        const size_t count = size_t(test.width) * size_t(test.height);
+        std::vector<uint8_t> set(count);
+        for (size_t i = 0; i < count; ++i)
+            set[i] = uint8_t(test.set[i]);
+        dynamic_array<int32_t> distances(kMemTempAlloc);
+        CityBlockDistanceTransform(set.data(), test.width, test.height, distances);
+        ASSERT_EQ(distances.size(), count);
+        size_t differing = 0;
+        for (size_t i = 0; i < count; ++i)
+            differing += distances[i] != test.distances[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << test.width << " x " << test.height;
+    }
 }
 
 TEST(SpriteOutlineSet, ALonePixelDilatesIntoAPlusOfFivePixels)
