@@ -1,8 +1,6 @@
-#include "Platform/GLContext/GLContext.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
-#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -22,31 +20,19 @@ protected:
     void SetUp() override
     {
         CameraTest::SetUp();
-        m_SavedCaps = GetGraphicsCaps();
-        if (!CreateMasterGraphicsContext(3))
+        if (!m_Swap.Install())
             GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
-        RegisterGfxDeviceGLES();
-        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-        m_Device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+        m_Device = m_Swap.Get();
         ASSERT_NE(m_Device, nullptr);
-        SetGfxDevice(m_Device);
-        SetRealGfxDevice(m_Device);
         m_Quality.Level().realtimeReflectionProbes = true;
         m_Manager = std::make_unique<ReflectionProbes>();
     }
     void TearDown() override
     {
-        if (m_Device != nullptr)
-        {
-            // The probe textures and the capture camera go while their device is current.
-            m_Manager.reset();
-            SetGfxDevice(&GetCamerasTestDevice());
-            SetRealGfxDevice(&GetCamerasTestDevice());
-            DestroyGfxDevice(m_Device);
-            m_Device = nullptr;
-        }
-        SetHostRenderingApi(kHostRenderingApiNone);
-        GetGraphicsCaps() = m_SavedCaps;
+        // The probe textures and the capture camera go while their device is current.
+        m_Manager.reset();
+        m_Swap.Remove();
+        m_Device = nullptr;
         CameraTest::TearDown();
     }
 
@@ -62,8 +48,8 @@ protected:
         return {pixels[center], pixels[center + 1], pixels[center + 2], pixels[center + 3]};
     }
 
+    GLESTestDeviceSwap m_Swap;
     GfxDeviceGLES* m_Device = nullptr;
-    GraphicsCaps m_SavedCaps;
     TestQualityManager m_Quality;
     std::unique_ptr<ReflectionProbes> m_Manager;
 };

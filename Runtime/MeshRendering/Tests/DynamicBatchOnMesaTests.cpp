@@ -1,14 +1,11 @@
 #include "Platform/GLContext/DriverLeakScope.h"
-#include "Platform/GLContext/GLContext.h"
 #include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/Device/Drawing/MeshVertexTransform.h"
-#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
-#include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
@@ -40,34 +37,26 @@ class DynamicBatchOnMesa : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!CreateMasterGraphicsContext(3))
+        if (!m_Swap.Install())
             GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
-        m_Context = true;
-        RegisterGfxDeviceGLES();
-        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-        m_Device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+        m_Device = m_Swap.Get();
         ASSERT_NE(m_Device, nullptr);
-        SetGfxDevice(m_Device);
-        SetRealGfxDevice(m_Device);
         m_Width = GetMasterBackBufferWidthGLES();
         m_Height = GetMasterBackBufferHeightGLES();
         m_Device->SetViewport(RectInt {0, 0, m_Width, m_Height});
     }
     void TearDown() override
     {
-        if (m_Device != nullptr)
+        const bool made = m_Device != nullptr;
+        if (made)
         {
             delete m_Program;
             m_Output.Destroy();
             for (GfxBuffer* buffer : m_Buffers)
                 m_Device->DeleteBuffer(buffer);
-            DestroyGfxDevice(m_Device);
         }
-        SetGfxDevice(m_SavedDevice);
-        SetRealGfxDevice(m_SavedRealDevice);
-        SetHostRenderingApi(kHostRenderingApiNone);
-        GetGraphicsCaps() = m_SavedCaps;
-        if (m_Context)
+        m_Swap.Remove();
+        if (made)
             DestroyMasterGraphicsContext();
     }
 
@@ -94,10 +83,7 @@ protected:
     }
 
     DriverLeakScope m_Driver;
-    GfxDevice* m_SavedDevice = GetGfxDeviceNoCheck();
-    GfxDevice* m_SavedRealDevice = GetRealGfxDeviceNoCheck();
-    GraphicsCaps m_SavedCaps = GetGraphicsCaps();
-    bool m_Context = false;
+    GLESTestDeviceSwap m_Swap;
     GfxDeviceGLES* m_Device = nullptr;
     GpuProgram* m_Program = nullptr;
     CreateGpuProgramOutput m_Output;

@@ -1,6 +1,4 @@
-#include "Platform/GLContext/GLContext.h"
-#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/Tests/RenderTargetTestSupport.h"
@@ -17,14 +15,10 @@ protected:
     void SetUp() override
     {
         RenderTargetTest::SetUp();
-        if (!CreateMasterGraphicsContext(3))
+        if (!m_Swap.Install())
             GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
-        RegisterGfxDeviceGLES();
-        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-        m_Device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+        m_Device = m_Swap.Get();
         ASSERT_NE(m_Device, nullptr);
-        SetGfxDevice(m_Device);
-        SetRealGfxDevice(m_Device);
     }
     void TearDown() override
     {
@@ -35,15 +29,13 @@ protected:
                 if (Object::IDToPointer(m_TextureIDs[i]) == m_Textures[i])
                     DestroyObjectNow(m_Textures[i]);
             m_Textures.clear();
-            SetGfxDevice(&device());
-            SetRealGfxDevice(&device());
-            DestroyGfxDevice(m_Device);
             m_Device = nullptr;
         }
-        SetHostRenderingApi(kHostRenderingApiNone);
+        m_Swap.Remove();
         RenderTargetTest::TearDown();
     }
 
+    GLESTestDeviceSwap m_Swap;
     GfxDeviceGLES* m_Device = nullptr;
 };
 } // namespace
