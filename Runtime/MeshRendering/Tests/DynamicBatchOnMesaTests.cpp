@@ -19,17 +19,6 @@
 // same quads give when drawn one by one from device buffers.
 namespace
 {
-const char* const kBatchProgram = "#version 300 es\n"
-                                  "#ifdef VERTEX\n"
-                                  "uniform highp mat4 glstate_matrix_mvp;\n"
-                                  "in highp vec4 _glesVertex;\n"
-                                  "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-                                  "#endif\n"
-                                  "#ifdef FRAGMENT\n"
-                                  "out lowp vec4 fragColor;\n"
-                                  "void main() { fragColor = vec4(1.0, 0.5, 0.25, 1.0); }\n"
-                                  "#endif\n";
-
 // The recording device of the other tests steps aside for an OpenGL ES device on a Mesa context
 // while a test runs.
 class DynamicBatchOnMesa : public testing::Test
@@ -63,10 +52,13 @@ protected:
     bool BindProgram()
     {
         m_Output.Init();
-        m_Program = m_Device->CreateGpuProgram(kGpuProgramGlslEs30, kBatchProgram, std::strlen(kBatchProgram), m_Output);
+        m_Program = m_Device->CreateGpuProgram(kGpuProgramGlslEs30, kGLESTestColorProgram, std::strlen(kGLESTestColorProgram), m_Output);
         if (m_Program == nullptr || !m_Program->IsSupported() || m_Output.parameters == nullptr)
             return false;
         ShaderPropertySheet sheet(kMemShader);
+        int32_t color = FastPropertyName::kInvalid;
+        FastPropertyName::Init(color, "_Color");
+        sheet.SetVector(color, Vector4f(1.0f, 0.5f, 0.25f, 1.0f), false);
         m_Output.parameters->PrepareValues(&sheet, nullptr, m_Stream, 0, nullptr, nullptr);
         GpuProgram* programs[6] = {nullptr, m_Program};
         const ProgramParameterSet* sets[6] = {nullptr, m_Output.parameters};

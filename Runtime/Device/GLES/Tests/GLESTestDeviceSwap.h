@@ -5,6 +5,20 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
+// A GLSL program for draw checks: positions through the model-view-projection matrix, every
+// pixel in the colour "_Color".
+inline const char* const kGLESTestColorProgram = "#version 300 es\n"
+                                               "#ifdef VERTEX\n"
+                                               "uniform highp mat4 glstate_matrix_mvp;\n"
+                                               "in highp vec4 _glesVertex;\n"
+                                               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                                               "#endif\n"
+                                               "#ifdef FRAGMENT\n"
+                                               "uniform lowp vec4 _Color;\n"
+                                               "out lowp vec4 fragColor;\n"
+                                               "void main() { fragColor = _Color; }\n"
+                                               "#endif\n";
+
 // The real OpenGL ES device on a Mesa context in place of a test program's own device (a
 // recording one) while a test runs: Install makes it the main and the real device, Remove
 // destroys it and puts back the devices and the capabilities it found. A test deletes what it

@@ -5,6 +5,7 @@
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
+#include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Device/GLES/Tests/GLTestSupport.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -16,17 +17,7 @@
 
 namespace
 {
-const char* const kDeviceDrawProgram = "#version 300 es\n"
-                                       "#ifdef VERTEX\n"
-                                       "uniform highp mat4 glstate_matrix_mvp;\n"
-                                       "in highp vec4 _glesVertex;\n"
-                                       "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-                                       "#endif\n"
-                                       "#ifdef FRAGMENT\n"
-                                       "uniform lowp vec4 _Color;\n"
-                                       "out lowp vec4 fragColor;\n"
-                                       "void main() { fragColor = _Color; }\n"
-                                       "#endif\n";
+const char* const kDeviceDrawProgram = kGLESTestColorProgram;
 
 int32_t DeviceDrawId(const char* name)
 {
