@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 
@@ -13,9 +14,11 @@ RenderNodeBatcher::RenderNodeBatcher()
     : m_Properties(kMemTempAlloc)
     , m_Pending(kMemTempAlloc)
     , m_PendingDraws(kMemTempAlloc)
+    , m_NodeItems(kMemTempAlloc)
 {
     m_Pending.reserve(128);
     m_PendingDraws.reserve(128);
+    m_NodeItems.reserve(128);
 }
 
 RenderNodeBatcher::~RenderNodeBatcher()
@@ -23,19 +26,26 @@ RenderNodeBatcher::~RenderNodeBatcher()
     Flush();
 }
 
-void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex,
-    const ShaderDef::Pass* pass, const VertexChannelBinding& channels, bool allowBatching)
+void RenderNodeBatcher::BeginDraw(
+    const ShaderDef::Pass* pass, const VertexChannelBinding& channels, uint32_t group, bool nodes, bool batchable)
 {
-    ApplyProperties();
-    const bool batchable = allowBatching && renderer.SupportsBatching();
-    const uint32_t group = renderer.GetRendererType();
-    if (pass != m_CurrentPass || &channels != m_CurrentChannels || group != m_CurrentGroup || !batchable)
+    if (pass != m_CurrentPass || &channels != m_CurrentChannels || group != m_CurrentGroup || nodes != m_CurrentNodes
+        || !batchable)
     {
         Flush();
         m_CurrentPass = pass;
         m_CurrentChannels = &channels;
         m_CurrentGroup = group;
+        m_CurrentNodes = nodes;
     }
+}
+
+void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex,
+    const ShaderDef::Pass* pass, const VertexChannelBinding& channels, bool allowBatching)
+{
+    ApplyProperties();
+    const bool batchable = allowBatching && renderer.SupportsBatching();
+    BeginDraw(pass, channels, renderer.GetRendererType(), false, batchable);
     if (batchable)
     {
         BatchInstance instance;
@@ -44,11 +54,52 @@ void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawDa
         instance.subsetIndex = subsetIndex;
         instance.transformType = data.transformType;
         m_Pending.push_back(instance);
-        m_PendingDraws.push_back({subsetIndex, data.transformType});
+        m_PendingDraws.push_back({subsetIndex, data.transformType, -1});
         return;
     }
     SetObjectMatrixOnDevice(data.matrix, data.transformType);
     renderer.Render(subsetIndex, channels);
+}
+
+void RenderNodeBatcher::AddRenderNode(int nodeIndex, int subsetIndex, const ShaderDef::Pass* pass,
+    const VertexChannelBinding& channels, bool passAllowsBatching)
+{
+    if (m_Nodes == nullptr)
+        return;
+    ApplyProperties();
+    const RenderNode& node = m_Nodes->GetNode(nodeIndex);
+    const bool batchable = passAllowsBatching && (node.flags & kRenderNodeCanBatch) != 0 && node.renderer != nullptr;
+    BeginDraw(pass, channels, node.rendererType, true, batchable);
+    if (!batchable)
+    {
+        DrawNode(nodeIndex, subsetIndex, channels);
+        return;
+    }
+    BatchInstance instance;
+    instance.matrix = node.worldMatrix;
+    instance.renderer = node.renderer;
+    instance.subsetIndex = subsetIndex;
+    instance.transformType = node.transformType;
+    m_Pending.push_back(instance);
+    m_PendingDraws.push_back({subsetIndex, node.transformType, nodeIndex});
+}
+
+void RenderNodeBatcher::RenderNodeNow(int nodeIndex, int subsetIndex, const VertexChannelBinding& channels)
+{
+    if (m_Nodes == nullptr)
+        return;
+    ApplyProperties();
+    DrawNode(nodeIndex, subsetIndex, channels);
+}
+
+void RenderNodeBatcher::DrawNode(int nodeIndex, int subsetIndex, const VertexChannelBinding& channels)
+{
+    const RenderNode& node = m_Nodes->GetNode(nodeIndex);
+    SetObjectMatrixOnDevice(node.worldMatrix, node.transformType);
+    if (node.drawCallback != nullptr)
+        node.drawCallback(*m_Nodes, nodeIndex, channels, subsetIndex);
+    else if (node.renderer != nullptr)
+        node.renderer->Render(subsetIndex, channels);
 }
 
 void RenderNodeBatcher::RenderRendererNow(
@@ -63,10 +114,25 @@ void RenderNodeBatcher::Flush()
 {
     if (m_Pending.empty())
         return;
+    const int first = m_PendingDraws[0].nodeIndex;
     if (m_Pending.size() == 1)
     {
-        SetObjectMatrixOnDevice(m_Pending[0].matrix, m_PendingDraws[0].transformType);
-        m_Pending[0].renderer->Render(m_PendingDraws[0].subsetIndex, *m_CurrentChannels);
+        if (first >= 0 && m_Nodes != nullptr)
+            DrawNode(first, m_PendingDraws[0].subsetIndex, *m_CurrentChannels);
+        else
+        {
+            SetObjectMatrixOnDevice(m_Pending[0].matrix, m_PendingDraws[0].transformType);
+            m_Pending[0].renderer->Render(m_PendingDraws[0].subsetIndex, *m_CurrentChannels);
+        }
+    }
+    else if (first >= 0 && m_Nodes != nullptr && m_Nodes->GetNode(first).drawMultipleCallback != nullptr)
+    {
+        m_NodeItems.clear();
+        for (const PendingDraw& draw : m_PendingDraws)
+            m_NodeItems.push_back({draw.nodeIndex, draw.subsetIndex});
+        const BuildSettings* settings = GetBuildSettingsPtr();
+        m_Nodes->GetNode(first).drawMultipleCallback(*m_Nodes, m_NodeItems.data(), int(m_NodeItems.size()),
+            *m_CurrentChannels, settings == nullptr || settings->enableDynamicBatching);
     }
     else
     {

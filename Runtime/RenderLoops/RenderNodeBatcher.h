@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
@@ -41,6 +42,14 @@ public:
     // Draws at once, leaving the pending draws in place.
     void RenderRendererNow(
         BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex, const VertexChannelBinding& channels);
+    // The render nodes that AddRenderNode and RenderNodeNow name by index.
+    void SetRenderNodes(const RenderNodeQueue* queue) { m_Nodes = queue; }
+    // As AddRenderer, for node `nodeIndex`: it batches when its can-batch flag and the pass allow
+    // it, its renderer type is its batch group, and it draws through its own callbacks when it
+    // has them. Runs of nodes and runs of renderers are never mixed.
+    void AddRenderNode(int nodeIndex, int subsetIndex, const ShaderDef::Pass* pass, const VertexChannelBinding& channels,
+        bool passAllowsBatching = true);
+    void RenderNodeNow(int nodeIndex, int subsetIndex, const VertexChannelBinding& channels);
     void Flush();
     // Hands the sheet's values to the device's applied program and empties the sheet (keeping
     // its memory); nothing when it holds none.
@@ -55,7 +64,13 @@ private:
     {
         int subsetIndex = 0;
         int transformType = 0;
+        int nodeIndex = -1; // -1: added as a renderer
     };
+
+    // Flushes and makes the pass, channels and group current when any of them changes.
+    void BeginDraw(const ShaderDef::Pass* pass, const VertexChannelBinding& channels, uint32_t group, bool nodes,
+        bool batchable);
+    void DrawNode(int nodeIndex, int subsetIndex, const VertexChannelBinding& channels);
 
     ShaderPropertySheet m_Properties;
     dynamic_array<BatchInstance> m_Pending;
@@ -63,6 +78,9 @@ private:
     const ShaderDef::Pass* m_CurrentPass = nullptr;
     const VertexChannelBinding* m_CurrentChannels = nullptr;
     uint32_t m_CurrentGroup = 0;
+    bool m_CurrentNodes = false;
+    const RenderNodeQueue* m_Nodes = nullptr;
+    dynamic_array<RenderNodeBatchItem> m_NodeItems;
 };
 
 class GfxDevice;

@@ -209,3 +209,84 @@ TEST(ForwardRenderLoop, PassStateKeyMatchesSheetsByTheirValuesNotTheirAddress)
     }
 }
 } // namespace
+
+namespace
+{
+std::string* g_NodeLog = nullptr;
+
+void LogNodeDraw(const RenderNodeQueue&, int nodeIndex, const VertexChannelBinding&, int)
+{
+    *g_NodeLog += "N" + std::to_string(nodeIndex) + " ";
+}
+
+void LogNodeRun(const RenderNodeQueue&, const RenderNodeBatchItem* items, int count, const VertexChannelBinding&, bool)
+{
+    *g_NodeLog += "D";
+    for (int i = 0; i < count; ++i)
+        *g_NodeLog += std::to_string(items[i].nodeIndex);
+    *g_NodeLog += " ";
+}
+} // namespace
+
+// Nodes 0-2 batch and draw through their own callbacks; node 3 cannot batch; node 4 has no
+// callbacks and draws through its renderer; renderer 'c' is added without a node.
+TEST(RenderNodeBatcher, NodesBatchThroughTheirOwnCallbacksAndNeverJoinRenderers)
+{
+    std::string log;
+    g_NodeLog = &log;
+    LoggingRenderer a('a', kRendererTypeMesh, true, log);
+    LoggingRenderer b('b', kRendererTypeMesh, true, log);
+    LoggingRenderer c('c', kRendererTypeMesh, true, log);
+    RenderNodeQueue queue;
+    for (int i = 0; i < 5; ++i)
+    {
+        RenderNode& node = queue.GetNode(queue.AddNode());
+        node.rendererType = kRendererTypeMesh;
+        node.renderer = i % 2 == 0 ? &a : &b;
+        node.flags = i == 3 ? 0 : kRenderNodeCanBatch;
+        if (i < 4)
+        {
+            node.drawCallback = &LogNodeDraw;
+            node.drawMultipleCallback = &LogNodeRun;
+        }
+    }
+    const struct
+    {
+        const char* name;
+        std::vector<int> nodes; // -1: renderer c
+        const char* expected;
+    } cases[] = {
+        {"a run of nodes", {0, 1, 2}, "D012 "},
+        {"one node alone", {1}, "N1 "},
+        {"an unbatchable node flushes first", {0, 1, 3, 2}, "D01 N3 N2 "},
+        {"nodes and renderers apart", {0, 1, -1, 2}, "D01 Rc N2 "},
+        {"no callbacks: the renderer's", {4, 4}, "Maa "},
+    };
+    const VertexChannelBinding channels = {};
+    for (const auto& test : cases)
+    {
+        log.clear();
+        {
+            RenderNodeBatcher batcher;
+            batcher.SetRenderNodes(&queue);
+            for (int node : test.nodes)
+            {
+                if (node < 0)
+                    batcher.AddRenderer(c, RendererDrawData(), 0, nullptr, channels);
+                else
+                    batcher.AddRenderNode(node, 0, nullptr, channels);
+            }
+        }
+        EXPECT_EQ(log, test.expected) << test.name;
+    }
+    log.clear();
+    {
+        RenderNodeBatcher batcher;
+        batcher.SetRenderNodes(&queue);
+        batcher.AddRenderNode(0, 0, nullptr, channels);
+        batcher.RenderNodeNow(2, 0, channels);
+        batcher.AddRenderNode(1, 0, nullptr, channels);
+    }
+    EXPECT_EQ(log, "N2 D01 ");
+    g_NodeLog = nullptr;
+}
