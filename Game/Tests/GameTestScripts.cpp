@@ -7,6 +7,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+#include "ScriptApi/Widgets/WidgetsNames.h"
 
 #include <sstream>
 
@@ -138,7 +139,8 @@ namespace
 {
 [[maybe_unused]] const bool s_Images = []
 {
-    ScriptApiTests::SetProgramScriptImages(&RegisterGameTestImages, kGameImageName, kGameTestImageName);
+    ScriptApiTests::SetProgramScriptImages(
+        &RegisterGameTestImages, kGameImageName, kGameTestImageName, RadirEngine::UI::kWidgetsImageName);
     return true;
 }();
 } // namespace
