@@ -104,7 +104,9 @@ RadirEngine::RaycastHit2DArray* RayIntersectionAll(RadirEngine::Ray*, float, int
 {
     ++Scripted().casts;
     Scripted().lastMask = mask;
-    const std::vector<RadirEngine::RaycastHit2D>& hits = Scripted().hits2D;
+    // Every test object is on layer 0.
+    const std::vector<RadirEngine::RaycastHit2D> none;
+    const std::vector<RadirEngine::RaycastHit2D>& hits = (mask & 1) != 0 ? Scripted().hits2D : none;
     auto* array = RadirEngine::RaycastHit2DArray::New(int64_t(hits.size()));
     for (size_t i = 0; i < hits.size(); ++i)
         array->Data()[i] = hits[i];
@@ -115,7 +117,8 @@ RadirEngine::RaycastHitArray* RaycastAll(
 {
     ++Scripted().casts;
     Scripted().lastMask = mask;
-    const std::vector<RadirEngine::RaycastHit>& hits = Scripted().hits3D;
+    const std::vector<RadirEngine::RaycastHit> none;
+    const std::vector<RadirEngine::RaycastHit>& hits = (mask & 1) != 0 ? Scripted().hits3D : none;
     auto* array = RadirEngine::RaycastHitArray::New(int64_t(hits.size()));
     for (size_t i = 0; i < hits.size(); ++i)
         array->Data()[i] = hits[i];

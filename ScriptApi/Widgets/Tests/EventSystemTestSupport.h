@@ -32,7 +32,8 @@ struct ScriptedInput
     std::set<std::string> buttonsDown;
     std::set<std::string> keysDown;
     float unscaledTime = 0.0f;
-    // What the 2D and 3D ray casts answer, and the layer mask they were last asked with.
+    // What the 2D and 3D ray casts answer (nothing for a mask without layer 0, where every test
+    // object is), and the layer mask they were last asked with.
     std::vector<RadirEngine::RaycastHit2D> hits2D;
     std::vector<RadirEngine::RaycastHit> hits3D;
     int32_t lastMask = 0;

@@ -3,6 +3,7 @@
 #include "ScriptApi/Widgets/EventSystem/InputModuleBase.h"
 #include "ScriptApi/Widgets/EventSystem/PointerModuleBase.h"
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
+#include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -228,5 +229,40 @@ TEST_F(PointerInput, ADestroyedModuleIsSkipped)
     DestroyObjectWithChecks(static_cast<Radir::Component*>(native), true);
     TouchFrame({MakeTouch(0, 10.0f, 10.0f, kBegan)}, 1.0f);
     EXPECT_EQ(TakeLog(), Log {});
+}
+} // namespace
+
+namespace
+{
+class TouchModule : public WidgetsTests::EventSystemTest
+{
+};
+
+// The system runs the first module in component order that is supported and wants activation.
+TEST_F(TouchModule, TheFirstModuleThatWantsActivationRunsAndAForcedOneStaysTheChoice)
+{
+    Radir::GameObject& holder = NewObject("EventSystem");
+    m_System = Add<RadirEngine::UI::EventSystem>(holder);
+    auto* standalone = Add<RadirEngine::UI::StandaloneInputModule>(holder);
+    auto* touch = Add<RadirEngine::UI::TouchInputModule>(holder);
+    touch->set_forceModuleActive(true);
+    Frame();
+    EXPECT_EQ(m_System->get_currentInputModule(), touch) << "the idle standalone module does not want it";
+    Frame();
+    EXPECT_EQ(m_System->get_currentInputModule(), touch) << "it stays the choice without touches";
+    Scripted().touches = {MakeTouch(2, 10.0f, 10.0f, kBegan)};
+    Frame();
+    EXPECT_EQ(m_System->get_currentInputModule(), standalone) << "a touch makes the first module want it";
+    SetEnabled(standalone, false);
+    Scripted().touches = {MakeTouch(2, 10.0f, 10.0f, kEnded)};
+    Frame();
+    EXPECT_EQ(m_System->get_currentInputModule(), touch);
+
+    Radir::GameObject& target = NewObject("target");
+    Add<PressRecorder>(target);
+    AddRaycaster(target);
+    Scripted().touches = {MakeTouch(2, 10.0f, 10.0f, kEnded)};
+    Frame();
+    EXPECT_EQ(TakeLog(), (Log {"target:down", "target:up", "target:click1"}));
 }
 } // namespace
