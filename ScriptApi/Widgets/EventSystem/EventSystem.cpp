@@ -24,8 +24,9 @@ namespace
 {
 using RadirEngine::Object;
 
-// Greater first for -1; a NaN sorts after every number so the order stays total.
-int32_t GreaterFirst(float lhs, float rhs)
+// -1 when lhs comes first: the greater value with `greaterFirst`, else the smaller; a NaN comes
+// after every number so the order stays total.
+int32_t CompareNaNLast(float lhs, float rhs, bool greaterFirst)
 {
     const bool lhsNaN = std::isnan(lhs);
     const bool rhsNaN = std::isnan(rhs);
@@ -33,18 +34,7 @@ int32_t GreaterFirst(float lhs, float rhs)
         return lhsNaN == rhsNaN ? 0 : (lhsNaN ? 1 : -1);
     if (lhs == rhs)
         return 0;
-    return lhs < rhs ? 1 : -1;
-}
-
-int32_t SmallerFirst(float lhs, float rhs)
-{
-    const bool lhsNaN = std::isnan(lhs);
-    const bool rhsNaN = std::isnan(rhs);
-    if (lhsNaN || rhsNaN)
-        return lhsNaN == rhsNaN ? 0 : (lhsNaN ? 1 : -1);
-    if (lhs == rhs)
-        return 0;
-    return lhs < rhs ? -1 : 1;
+    return (lhs > rhs) == greaterFirst ? -1 : 1;
 }
 
 int32_t GreaterFirst(int32_t lhs, int32_t rhs)
@@ -61,7 +51,7 @@ int32_t CompareRaycasters(RaycasterBase* lhs, RaycasterBase* rhs)
     Camera* rhsCamera = RaycasterBase::EventCameraOf(rhs);
     if (Object::op_Implicit(lhsCamera) && Object::op_Implicit(rhsCamera))
     {
-        if (const int32_t byDepth = GreaterFirst(lhsCamera->get_depth(), rhsCamera->get_depth()))
+        if (const int32_t byDepth = CompareNaNLast(lhsCamera->get_depth(), rhsCamera->get_depth(), true))
             return byDepth;
     }
     if (const int32_t bySortOrder = GreaterFirst(
@@ -140,9 +130,9 @@ int32_t EventSystem::CompareRaycastHits(RaycastHitRecord lhs, RaycastHitRecord r
         return byOrder;
     if (const int32_t byDepth = GreaterFirst(lhs.depth, rhs.depth))
         return byDepth;
-    if (const int32_t byDistance = SmallerFirst(lhs.distance, rhs.distance))
+    if (const int32_t byDistance = CompareNaNLast(lhs.distance, rhs.distance, false))
         return byDistance;
-    return SmallerFirst(lhs.index, rhs.index);
+    return CompareNaNLast(lhs.index, rhs.index, false);
 }
 
 // A heap sort: the camera rule applies only between hits whose raycasters both have a camera, so

@@ -40,24 +40,27 @@ void MouseState::SetButtonState(PointerButton button, ButtonFrameState state, Po
     frame->buttonData = record;
 }
 
-bool MouseState::AnyPressThisFrame()
+namespace
 {
-    for (int32_t i = 0; i < m_TrackedButtons->get_Count(); ++i)
+bool AnyFrame(managed::List<MouseButtonEntry*>* buttons, bool (MouseButtonFrame::*changed)())
+{
+    for (int32_t i = 0; i < buttons->get_Count(); ++i)
     {
-        if (m_TrackedButtons->get_Item(i)->m_EventData->PressedThisFrame())
+        if ((buttons->get_Item(i)->m_EventData->*changed)())
             return true;
     }
     return false;
 }
+} // namespace
+
+bool MouseState::AnyPressThisFrame()
+{
+    return AnyFrame(m_TrackedButtons, &MouseButtonFrame::PressedThisFrame);
+}
 
 bool MouseState::AnyReleaseThisFrame()
 {
-    for (int32_t i = 0; i < m_TrackedButtons->get_Count(); ++i)
-    {
-        if (m_TrackedButtons->get_Item(i)->m_EventData->ReleasedThisFrame())
-            return true;
-    }
-    return false;
+    return AnyFrame(m_TrackedButtons, &MouseButtonFrame::ReleasedThisFrame);
 }
 
 RADIR_MANAGED_ENUM(ButtonFrameState, kWidgetsNamespace, "ButtonFrameState")
