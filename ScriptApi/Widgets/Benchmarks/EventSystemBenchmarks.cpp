@@ -1,7 +1,9 @@
 // One event-system frame with ten fingers over 1,000 ray-cast targets (every finger's hits ordered
 // by the event system) beside std::sort of the same hit lists with a plain comparison; managed
 // bytes per steady frame are counted (the goal is none). And a pool's Get and Release beside
-// making the same element anew.
+// making the same element anew. And one tween step, the work of one coroutine resume (the resume
+// itself, which also queues one native delayed-call node, is timed by the script library's
+// coroutine benchmark).
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
@@ -16,6 +18,9 @@
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "ScriptApi/Widgets/EventSystem/RaycasterBase.h"
 #include "ScriptApi/Widgets/Pools/RecyclePool.h"
+#include "ScriptApi/Widgets/Tweens/ColourTweenEvent.h"
+#include "ScriptApi/Widgets/Tweens/ColourTweenRecord.h"
+#include "ScriptApi/Widgets/Tweens/TweenDriver.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 
@@ -100,6 +105,10 @@ float Zero()
 {
     return 0.0f;
 }
+float FrameTime()
+{
+    return 1.0f / 60.0f;
+}
 float NoAxis(managed::String*)
 {
     return 0.0f;
@@ -128,6 +137,7 @@ void StartWidgetsEngine()
     managed::InternalCalls::Replace("RadirEngine.Input::get_touchCount", reinterpret_cast<const void*>(&TouchCount));
     managed::InternalCalls::Replace("RadirEngine.Input::GetTouch", reinterpret_cast<const void*>(&GetTouch));
     managed::InternalCalls::Replace("RadirEngine.Time::get_unscaledTime", reinterpret_cast<const void*>(&Zero));
+    managed::InternalCalls::Replace("RadirEngine.Time::get_deltaTime", reinterpret_cast<const void*>(&FrameTime));
     // No input manager here: the rest of the frame's input is still.
     managed::InternalCalls::Replace("RadirEngine.Input::INTERNAL_get_mousePosition", reinterpret_cast<const void*>(&MouseStill));
     managed::InternalCalls::Replace("RadirEngine.Input::GetMouseButtonDown", reinterpret_cast<const void*>(&NoMouseButton));
@@ -238,4 +248,20 @@ void BM_NewElementEachTime(benchmark::State& state)
         benchmark::DoNotOptimize(managed::New<BenchPooled>());
 }
 BENCHMARK(BM_NewElementEachTime);
+
+void BM_TweenStep(benchmark::State& state)
+{
+    StartWidgetsEngine();
+    using Routine = RadirEngine::UI::TweenRoutine<RadirEngine::UI::FloatTweenRecord>;
+    auto* routine = RadirEngine::Events::AllocateObject<Routine>();
+    routine->m_Record.changeEvent = RadirEngine::UI::FloatTweenEvent::New();
+    routine->m_Record.targetValue = 1.0f;
+    routine->m_Record.duration = 1e9f; // never ends within the run
+    routine->MoveNext();
+    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(routine->MoveNext());
+    CountManagedBytes(state, freeBefore, 1.0, "managedBytesPerStep");
+}
+BENCHMARK(BM_TweenStep);
 } // namespace
