@@ -180,10 +180,10 @@ void BM_EventSystemFrameTenFingersThousandTargets(benchmark::State& state)
     RadirEngine::UI::EventSystem* system = MakeScene();
     for (int warm = 0; warm < 3; ++warm) // picks the module, makes the finger records, sizes the lists
         system->Update();
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
         system->Update();
-    CountManagedBytes(state, freeBefore, 1.0, "managedBytesPerFrame");
+    CountManagedBytes(state, before, 1.0, "managedBytesPerFrame");
     state.counters["hitsSortedPerFrame"] = kFingers * kTargets;
 }
 BENCHMARK(BM_EventSystemFrameTenFingersThousandTargets)->Unit(benchmark::kMicrosecond);
@@ -229,14 +229,14 @@ void BM_RecyclePoolGetRelease(benchmark::State& state)
     StartWidgetsEngine();
     auto* pool = RadirEngine::UI::RecyclePool<BenchPooled*>::New(nullptr, nullptr);
     pool->Release(pool->Get());
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
     {
         BenchPooled* element = pool->Get();
         benchmark::DoNotOptimize(element);
         pool->Release(element);
     }
-    CountManagedBytes(state, freeBefore, 1.0, "managedBytesPerGet");
+    CountManagedBytes(state, before, 1.0, "managedBytesPerGet");
 }
 BENCHMARK(BM_RecyclePoolGetRelease);
 
@@ -258,10 +258,10 @@ void BM_TweenStep(benchmark::State& state)
     routine->m_Record.targetValue = 1.0f;
     routine->m_Record.duration = 1e9f; // never ends within the run
     routine->MoveNext();
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
         benchmark::DoNotOptimize(routine->MoveNext());
-    CountManagedBytes(state, freeBefore, 1.0, "managedBytesPerStep");
+    CountManagedBytes(state, before, 1.0, "managedBytesPerStep");
 }
 BENCHMARK(BM_TweenStep);
 } // namespace
