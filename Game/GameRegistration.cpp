@@ -12,6 +12,7 @@
 #include "Game/Flow/PoolShortcuts.h"
 #include "Game/Flow/RandomPicker.h"
 #include "Game/Flow/RoutineShortcuts.h"
+#include "Game/Flow/Screens/MenuNavigationInputModule.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/GameNames.h"
@@ -19,14 +20,17 @@
 #include "Game/Play/StartupPool.h"
 #include "Game/Play/TimeControl.h"
 #include "Platform/ScriptingRuntime/Registry.h"
+#include "ScriptApi/Widgets/WidgetsRegistration.h"
 
 void RegisterGame()
 {
+    // The menu module derives from the UI library's module base.
+    RegisterWidgets();
     using namespace Game;
     static const managed::ImageDefinition image = managed::MakeImageDefinition<SingletonBehaviourDefinition,
         LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
         FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
-        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp>(kGameImageName);
+        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

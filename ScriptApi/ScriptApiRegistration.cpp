@@ -90,6 +90,7 @@
 #include "ScriptApi/Rendering/RenderBuffer.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
+#include "ScriptApi/Rendering/SortingLayer.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
@@ -117,7 +118,7 @@ void RegisterScriptApi()
         ScriptableObject, Resources, SceneManagement::Scene, SceneManagement::SceneManager, PlayerPrefs,
         PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
         RenderTextureReadWrite, RenderTexture, CubemapFace, Graphics, Screen, Cursor, Material, ShadowCastingMode,
-        Renderer, SpriteRenderer, SpriteMeshType, Sprite, Display,
+        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
         AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,
         BitStream, HostData, NetworkMessageInfo,

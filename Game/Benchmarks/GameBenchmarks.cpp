@@ -8,6 +8,7 @@
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
+#include "ScriptApi/Widgets/WidgetsNames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,7 @@ constexpr int kBenchPoolSize = 1000;
 
 void StartGameEngine()
 {
-    SetBenchmarkProgramImage(&RegisterGame, kGameImageName);
+    SetBenchmarkProgramImage(&RegisterGame, kGameImageName, RadirEngine::UI::kWidgetsImageName);
     StartEngineForBenchmarks();
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+#include "ScriptApi/Widgets/WidgetsNames.h"
 
 #include <sstream>
 
@@ -123,11 +124,36 @@ RADIR_MANAGED_CLASS(PooledPiece, RadirEngine::MonoBehaviour, "", "PooledPiece")
 {
 }
 
+void MenuEntry::HandleSubmit(RadirEngine::UI::EventData*)
+{
+    GameLog().push_back("submit");
+}
+
+void MenuEntry::HandleCancel(RadirEngine::UI::EventData*)
+{
+    GameLog().push_back("cancel");
+}
+
+void MenuEntry::HandleMove(RadirEngine::UI::NavigationEventData*)
+{
+    GameLog().push_back("move");
+}
+
+RADIR_MANAGED_CLASS(MenuEntry, RadirEngine::MonoBehaviour, "", "MenuEntry")
+{
+    builder.AddInterface<RadirEngine::UI::SubmitHandler>();
+    builder.AddInterface<RadirEngine::UI::CancelHandler>();
+    builder.AddInterface<RadirEngine::UI::MoveHandler>();
+    RADIR_METHOD(HandleSubmit);
+    RADIR_METHOD(HandleCancel);
+    RADIR_METHOD(HandleMove);
+}
+
 void RegisterGameTestImages()
 {
     RegisterGame();
     static const managed::ImageDefinition image = managed::MakeImageDefinition<AwakeReadingManager,
-        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece>(
+        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece, MenuEntry>(
         kGameTestImageName);
     managed::Registry::RegisterImage(image);
     managed::InternalCalls::Add(
@@ -138,7 +164,8 @@ namespace
 {
 [[maybe_unused]] const bool s_Images = []
 {
-    ScriptApiTests::SetProgramScriptImages(&RegisterGameTestImages, kGameImageName, kGameTestImageName);
+    ScriptApiTests::SetProgramScriptImages(
+        &RegisterGameTestImages, kGameImageName, kGameTestImageName, RadirEngine::UI::kWidgetsImageName);
     return true;
 }();
 } // namespace

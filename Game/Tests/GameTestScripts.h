@@ -5,6 +5,8 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Widgets/EventSystem/EventData.h"
+#include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
 
 #include <cstdint>
 #include <string>
@@ -38,6 +40,15 @@ struct SceneBoundManager : Game::LazySingletonBehaviour<SceneBoundManager>
 {
 };
 RADIR_MANAGED_TYPE(SceneBoundManager);
+
+// A menu entry that notes "<event>" for the submit, cancel and move events it gets.
+struct MenuEntry : RadirEngine::MonoBehaviour
+{
+    void HandleSubmit(RadirEngine::UI::EventData* eventData);
+    void HandleCancel(RadirEngine::UI::EventData* eventData);
+    void HandleMove(RadirEngine::UI::NavigationEventData* eventData);
+};
+RADIR_MANAGED_TYPE(MenuEntry);
 
 // Hosts the by-name coroutine "Count": each run notes "count:<argument>:<step>" per step.
 struct RoutineOwner : RadirEngine::MonoBehaviour

@@ -470,6 +470,14 @@ ScriptingObjectPtr GameObjectBinding_Find(ScriptingStringPtr name)
     return transform != nullptr ? GetManagedWrapper(transform->GetGameObjectPtr()) : nullptr;
 }
 
+// ---- SortingLayer ----------------------------------------------------------------------------
+
+int32_t SortingLayerBinding_GetLayerValueFromID(int32_t id)
+{
+    const TagManager* tags = GetTagManagerPtr();
+    return tags != nullptr ? int32_t(tags->GetSortingLayerValueFromUniqueID(uint32_t(id))) : 0;
+}
+
 } // namespace
 
 void RegisterObjectBindingCalls()
@@ -513,6 +521,7 @@ void RegisterObjectBindingCalls()
         RADIR_ENGINE_CALL("Object::set_hideFlags", ObjectBinding_SetHideFlags),
         RADIR_ENGINE_CALL("Object::set_name", ObjectBinding_SetName),
         RADIR_ENGINE_CALL("Object::ToString", ObjectBinding_ToString),
+        RADIR_ENGINE_CALL("SortingLayer::GetLayerValueFromID", SortingLayerBinding_GetLayerValueFromID),
     };
     ScriptingAddInternalCalls(calls);
 }

@@ -21,6 +21,7 @@ namespace
 {
 void (*s_RegisterProgramImage)() = nullptr;
 const char* s_ProgramImageName = nullptr;
+const char* s_SecondImageName = "";
 
 // The engine's classes and a particle component, for the particle-system walks.
 void RegisterBenchmarkClasses()
@@ -58,16 +59,18 @@ void StartEngineForBenchmarks()
     auto* manager = static_cast<MonoManager*>(
         ::Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     if (s_ProgramImageName != nullptr)
-        manager->SetAssemblyNames({kEngineScriptImageName, kBenchmarkScriptImage.name, s_ProgramImageName});
+        manager->SetAssemblyNames(
+            {kEngineScriptImageName, kBenchmarkScriptImage.name, s_ProgramImageName, s_SecondImageName});
     else
         manager->SetAssemblyNames({kEngineScriptImageName, kBenchmarkScriptImage.name});
     manager->OnAfterLoad(kAwakeFromFileLoad);
 }
 
-void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName)
+void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName, const char* secondImageName)
 {
     s_RegisterProgramImage = registerImage;
     s_ProgramImageName = imageName;
+    s_SecondImageName = secondImageName != nullptr ? secondImageName : "";
 }
 
 ManagedAllocationMark MarkManagedAllocations()

@@ -8,10 +8,10 @@
 // script image ("ScriptApiBenchmarks.dll"), started once per program.
 void StartEngineForBenchmarks();
 
-// A benchmark program above the script library (the game's) adds its script image: registered
+// A benchmark program above the script library (the game's) adds its script images (one or two): registered
 // before the metadata is written and named among the manager's assemblies. Called before the
 // engine starts.
-void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName);
+void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName, const char* secondImageName = nullptr);
 
 // The calling thread's managed allocations so far. Counted from the allocations themselves, not
 // from the heap's free bytes, which a collection inside the loop would move back.

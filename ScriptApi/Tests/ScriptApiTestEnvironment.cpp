@@ -37,7 +37,7 @@ MonoManager* s_Manager = nullptr;
 DelayedCallManager* s_DelayedCalls = nullptr;
 std::string s_Folder;
 void (*s_RegisterProgramImages)() = nullptr;
-const char* s_ProgramImages[2] = {"", ""};
+const char* s_ProgramImages[3] = {"", "", ""};
 
 class Environment : public testing::Environment
 {
@@ -85,7 +85,7 @@ public:
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(s_Manager, nullptr);
         s_Manager->SetAssemblyNames(
-            {kEngineScriptImageName, kBehaviourTestImage.name, s_ProgramImages[0], s_ProgramImages[1]});
+            {kEngineScriptImageName, kBehaviourTestImage.name, s_ProgramImages[0], s_ProgramImages[1], s_ProgramImages[2]});
         // The classes of other script API parts are still missing; their lookups report each.
         testing::internal::CaptureStdout();
         s_Manager->OnAfterLoad(kAwakeFromFileLoad);
@@ -110,11 +110,12 @@ public:
 [[maybe_unused]] testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new Environment);
 } // namespace
 
-void SetProgramScriptImages(void (*registerImages)(), const char* first, const char* second)
+void SetProgramScriptImages(void (*registerImages)(), const char* first, const char* second, const char* third)
 {
     s_RegisterProgramImages = registerImages;
     s_ProgramImages[0] = first != nullptr ? first : "";
     s_ProgramImages[1] = second != nullptr ? second : "";
+    s_ProgramImages[2] = third != nullptr ? third : "";
 }
 
 void RunDelayedCalls()

@@ -24,7 +24,8 @@ template<class T> T* Unbound()
 // A test program built on this environment (the UI library's) adds up to two script images of its
 // own: the registration runs before the metadata is written, and the images join the MonoManager's
 // assemblies. Called before the tests start (from a static initialiser).
-void SetProgramScriptImages(void (*registerImages)(), const char* first, const char* second);
+void SetProgramScriptImages(
+    void (*registerImages)(), const char* first, const char* second, const char* third = nullptr);
 
 // Runs the delayed calls that are due in the Update pass (a destruction with delay 0 among them).
 void RunDelayedCalls();

@@ -3,7 +3,25 @@
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Widgets/Controls/SelectableColors.h"
+#include "ScriptApi/Widgets/EventSystem/ComponentBase.h"
+#include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
+#include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
+#include "ScriptApi/Widgets/EventSystem/EventSystem.h"
+#include "ScriptApi/Widgets/EventSystem/EventTrigger.h"
+#include "ScriptApi/Widgets/EventSystem/InputModuleBase.h"
+#include "ScriptApi/Widgets/EventSystem/MouseState.h"
+#include "ScriptApi/Widgets/EventSystem/NavigationEventData.h"
+#include "ScriptApi/Widgets/EventSystem/Physics2DRaycaster.h"
+#include "ScriptApi/Widgets/EventSystem/PhysicsRaycaster.h"
+#include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
+#include "ScriptApi/Widgets/EventSystem/PointerModuleBase.h"
+#include "ScriptApi/Widgets/EventSystem/RaycastHitRecord.h"
+#include "ScriptApi/Widgets/EventSystem/RaycasterBase.h"
+#include "ScriptApi/Widgets/EventSystem/RaycasterRegistry.h"
+#include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
+#include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
+#include "ScriptApi/Widgets/EventSystem/UsableEventData.h"
 #include "ScriptApi/Widgets/Pools/IndexedList.h"
 #include "ScriptApi/Widgets/Pools/RecyclePool.h"
 #include "ScriptApi/Widgets/Pools/SharedListPool.h"
@@ -54,7 +72,11 @@ void RegisterWidgets()
     static const managed::ImageDefinition image = managed::MakeImageDefinition<IEventHandler, EventFunctionDefinition,
         EventDispatch, RecyclePoolDefinition, SharedListPoolDefinition, IndexedListDefinition, SelectableColors,
         ColourTweenMode, ColourTweenRecord, FloatTweenRecord, ColourTweenEvent, FloatTweenEvent, TweenRoutineDefinition,
-        TweenDriverDefinition, PropertyChangeHelper>(kWidgetsImageName);
+        TweenDriverDefinition, PropertyChangeHelper, PointerEnterHandler, PointerExitHandler, PointerDownHandler, PointerUpHandler, PointerClickHandler, InitializeDragHandler, BeginDragHandler, DragHandler, EndDragHandler, DropHandler, ScrollHandler, UpdateSelectedHandler, SelectHandler, DeselectHandler, MoveHandler, SubmitHandler, CancelHandler, UsableEventData, EventData, MoveDirection,
+        NavigationEventData, PointerButton, RaycastHitRecord, PointerEventRecord, ComponentBase, RaycasterBase,
+        RaycasterRegistry, EventSystem, InputModuleBase, ButtonFrameState, MouseButtonFrame, MouseButtonEntry,
+        MouseState, PointerModuleBase, StandaloneInputModule, TouchInputModule, PhysicsRaycaster, Physics2DRaycaster,
+        EventTriggerCallback, EventTriggerEntry, EventTrigger>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

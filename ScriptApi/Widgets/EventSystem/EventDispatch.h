@@ -8,6 +8,7 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Logging/ScriptLog.h"
+#include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
 #include "ScriptApi/Widgets/EventSystem/IEventHandler.h"
 #include "ScriptApi/Widgets/Pools/RecyclePool.h"
 #include "ScriptApi/Widgets/Pools/SharedListPool.h"
@@ -26,6 +27,66 @@ struct EventDispatch : managed::Object
     using HandlerListPool = RecyclePool<HandlerList*>;
 
     static inline HandlerListPool* s_HandlerListPool = nullptr;
+
+    // The event functions of the seventeen handler kinds, made once, in event-function table order
+    // (0 pointer enter .. 16 cancel). The pointer and move functions check their record's kind first.
+    static inline EventFunction<PointerEnterHandler>* s_PointerEnterHandler = nullptr;
+    static inline EventFunction<PointerExitHandler>* s_PointerExitHandler = nullptr;
+    static inline EventFunction<PointerDownHandler>* s_PointerDownHandler = nullptr;
+    static inline EventFunction<PointerUpHandler>* s_PointerUpHandler = nullptr;
+    static inline EventFunction<PointerClickHandler>* s_PointerClickHandler = nullptr;
+    static inline EventFunction<InitializeDragHandler>* s_InitializeDragHandler = nullptr;
+    static inline EventFunction<BeginDragHandler>* s_BeginDragHandler = nullptr;
+    static inline EventFunction<DragHandler>* s_DragHandler = nullptr;
+    static inline EventFunction<EndDragHandler>* s_EndDragHandler = nullptr;
+    static inline EventFunction<DropHandler>* s_DropHandler = nullptr;
+    static inline EventFunction<ScrollHandler>* s_ScrollHandler = nullptr;
+    static inline EventFunction<UpdateSelectedHandler>* s_UpdateSelectedHandler = nullptr;
+    static inline EventFunction<SelectHandler>* s_SelectHandler = nullptr;
+    static inline EventFunction<DeselectHandler>* s_DeselectHandler = nullptr;
+    static inline EventFunction<MoveHandler>* s_MoveHandler = nullptr;
+    static inline EventFunction<SubmitHandler>* s_SubmitHandler = nullptr;
+    static inline EventFunction<CancelHandler>* s_CancelHandler = nullptr;
+
+    static void PointerEnterHandlerFunc(PointerEnterHandler* handler, managed::Object* eventData);
+    static void PointerExitHandlerFunc(PointerExitHandler* handler, managed::Object* eventData);
+    static void PointerDownHandlerFunc(PointerDownHandler* handler, managed::Object* eventData);
+    static void PointerUpHandlerFunc(PointerUpHandler* handler, managed::Object* eventData);
+    static void PointerClickHandlerFunc(PointerClickHandler* handler, managed::Object* eventData);
+    static void InitializeDragHandlerFunc(InitializeDragHandler* handler, managed::Object* eventData);
+    static void BeginDragHandlerFunc(BeginDragHandler* handler, managed::Object* eventData);
+    static void DragHandlerFunc(DragHandler* handler, managed::Object* eventData);
+    static void EndDragHandlerFunc(EndDragHandler* handler, managed::Object* eventData);
+    static void DropHandlerFunc(DropHandler* handler, managed::Object* eventData);
+    static void ScrollHandlerFunc(ScrollHandler* handler, managed::Object* eventData);
+    static void UpdateSelectedHandlerFunc(UpdateSelectedHandler* handler, managed::Object* eventData);
+    static void SelectHandlerFunc(SelectHandler* handler, managed::Object* eventData);
+    static void DeselectHandlerFunc(DeselectHandler* handler, managed::Object* eventData);
+    static void MoveHandlerFunc(MoveHandler* handler, managed::Object* eventData);
+    static void SubmitHandlerFunc(SubmitHandler* handler, managed::Object* eventData);
+    static void CancelHandlerFunc(CancelHandler* handler, managed::Object* eventData);
+    static EventFunction<PointerEnterHandler>* get_pointerEnterHandler() { return EventFunctions(), s_PointerEnterHandler; }
+    static EventFunction<PointerExitHandler>* get_pointerExitHandler() { return EventFunctions(), s_PointerExitHandler; }
+    static EventFunction<PointerDownHandler>* get_pointerDownHandler() { return EventFunctions(), s_PointerDownHandler; }
+    static EventFunction<PointerUpHandler>* get_pointerUpHandler() { return EventFunctions(), s_PointerUpHandler; }
+    static EventFunction<PointerClickHandler>* get_pointerClickHandler() { return EventFunctions(), s_PointerClickHandler; }
+    static EventFunction<InitializeDragHandler>* get_initializeDragHandler() { return EventFunctions(), s_InitializeDragHandler; }
+    static EventFunction<BeginDragHandler>* get_beginDragHandler() { return EventFunctions(), s_BeginDragHandler; }
+    static EventFunction<DragHandler>* get_dragHandler() { return EventFunctions(), s_DragHandler; }
+    static EventFunction<EndDragHandler>* get_endDragHandler() { return EventFunctions(), s_EndDragHandler; }
+    static EventFunction<DropHandler>* get_dropHandler() { return EventFunctions(), s_DropHandler; }
+    static EventFunction<ScrollHandler>* get_scrollHandler() { return EventFunctions(), s_ScrollHandler; }
+    static EventFunction<UpdateSelectedHandler>* get_updateSelectedHandler() { return EventFunctions(), s_UpdateSelectedHandler; }
+    static EventFunction<SelectHandler>* get_selectHandler() { return EventFunctions(), s_SelectHandler; }
+    static EventFunction<DeselectHandler>* get_deselectHandler() { return EventFunctions(), s_DeselectHandler; }
+    static EventFunction<MoveHandler>* get_moveHandler() { return EventFunctions(), s_MoveHandler; }
+    static EventFunction<SubmitHandler>* get_submitHandler() { return EventFunctions(), s_SubmitHandler; }
+    static EventFunction<CancelHandler>* get_cancelHandler() { return EventFunctions(), s_CancelHandler; }
+    // Makes the seventeen delegates on first use.
+    static void EventFunctions();
+
+    // Fills the list with the root's transform and its parents, nearest first; empty for none.
+    static void CollectParentChain(GameObject* root, managed::List<Transform*>* chain);
 
     static HandlerListPool* GetHandlerListPool();
     static void ClearHandlerList(HandlerList* list) { list->Clear(); }
@@ -68,11 +129,7 @@ struct EventDispatch : managed::Object
         // Each call walks a chain list of its own: a handler that dispatches upward again must
         // not rebuild the chain this walk reads.
         managed::List<Transform*>* chain = SharedListPool<Transform*>::Get();
-        if (RadirEngine::Object::op_Implicit(root))
-        {
-            for (Transform* t = root->get_transform(); t != nullptr; t = t->get_parent())
-                chain->Add(t);
-        }
+        CollectParentChain(root, chain);
         GameObject* result = nullptr;
         for (int32_t i = 0; i < chain->get_Count() && result == nullptr; ++i)
         {

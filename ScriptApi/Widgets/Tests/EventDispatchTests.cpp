@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+#include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
 #include "ScriptApi/Widgets/Tests/WidgetTestScripts.h"
 
 #include <gtest/gtest.h>
@@ -23,55 +24,25 @@ using WidgetsTests::IProbeHandler;
 using WidgetsTests::ProbeHandler;
 using Log = std::vector<std::string>;
 
-class Dispatching : public BindingTests::BindingTest
+class Dispatching : public WidgetsTests::EventSystemTest
 {
 protected:
     void SetUp() override
     {
-        BindingTest::SetUp();
-        WidgetsTests::WidgetLog().clear();
+        EventSystemTest::SetUp();
         m_Function = EventFunction<IProbeHandler>::Create(
             nullptr, managed::ClassOf<ProbeHandler>()->FindMethod("Execute", 2, managed::kSearchStaticOnly));
         ProbeHandler::s_Function = m_Function;
     }
     void TearDown() override
     {
-        for (Radir::GameObject* gameObject : m_Roots)
-            DestroyObjectWithChecks(gameObject, true);
         ProbeHandler::s_Function = nullptr;
-        BindingTest::TearDown();
+        EventSystemTest::TearDown();
     }
 
-    Radir::GameObject& NewObject(const char* name, Radir::GameObject* parent = nullptr)
-    {
-        Radir::GameObject* gameObject = CreateGameObject(name, "Transform", nullptr);
-        if (parent != nullptr)
-            gameObject->GetTransform()->SetParent(parent->GetTransform());
-        else
-            m_Roots.push_back(gameObject);
-        return *gameObject;
-    }
-    ProbeHandler* AddHandler(Radir::GameObject& gameObject)
-    {
-        CoreString error;
-        auto* behaviour = static_cast<MonoBehaviour*>(
-            AddComponent(gameObject, MonoBehaviour::kClassID, ScriptingClassFromName("", "", "ProbeHandler"), &error));
-        EXPECT_NE(behaviour, nullptr) << error.c_str();
-        return static_cast<ProbeHandler*>(behaviour->GetInstance());
-    }
-    static RadirEngine::GameObject* Wrapper(Radir::GameObject& gameObject)
-    {
-        return static_cast<RadirEngine::GameObject*>(GetManagedWrapper(&gameObject));
-    }
-    static Log TakeLog()
-    {
-        Log log;
-        log.swap(WidgetsTests::WidgetLog());
-        return log;
-    }
+    ProbeHandler* AddHandler(Radir::GameObject& gameObject) { return Add<ProbeHandler>(gameObject); }
 
     EventFunction<IProbeHandler>* m_Function = nullptr;
-    std::vector<Radir::GameObject*> m_Roots;
 };
 
 TEST_F(Dispatching, AThrowingHandlerDoesNotStopTheNextAndDisabledOrInactiveOnesGetNothing)
@@ -94,7 +65,7 @@ TEST_F(Dispatching, AThrowingHandlerDoesNotStopTheNextAndDisabledOrInactiveOnesG
 
     Radir::GameObject& disabled = NewObject("disabled");
     ProbeHandler* handler = AddHandler(disabled);
-    static_cast<MonoBehaviour*>(ScriptingObjectGetCachedPtr(handler))->SetEnabled(false);
+    SetEnabled(handler, false);
     EXPECT_FALSE(EventDispatch::Dispatch<IProbeHandler>(Wrapper(disabled), nullptr, m_Function));
     EXPECT_FALSE(EventDispatch::HasHandler<IProbeHandler>(Wrapper(disabled)));
 

@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
+#include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 
@@ -102,7 +103,8 @@ void RegisterWidgetTestImages()
 {
     RegisterWidgets();
     static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost, PoolItem>(kWidgetTestImageName);
+        = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost, PoolItem, PressRecorder,
+            ClickRecorder, DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster>(kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
 

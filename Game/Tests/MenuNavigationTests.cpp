@@ -1,0 +1,132 @@
+#include "Game/Flow/Screens/MenuNavigationInputModule.h"
+#include "Game/Tests/GameTestScripts.h"
+#include "Game/Tests/GameTestSupport.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Input/Input.h"
+#include "ScriptApi/Widgets/EventSystem/EventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Game::MenuNavigationInputModule;
+using RadirEngine::Vector2;
+
+// What the input calls answer in these tests.
+struct MenuInput
+{
+    std::map<std::string, float> axes;
+    std::set<std::string> buttonsDown;
+    std::vector<RadirEngine::Touch> touches;
+};
+MenuInput& Scripted()
+{
+    static MenuInput input;
+    return input;
+}
+float AxisRaw(managed::String* name)
+{
+    const auto found = Scripted().axes.find(name->ToUTF8());
+    return found != Scripted().axes.end() ? found->second : 0.0f;
+}
+bool ButtonDown(managed::String* name)
+{
+    return Scripted().buttonsDown.count(name->ToUTF8()) != 0;
+}
+int32_t TouchCount()
+{
+    return int32_t(Scripted().touches.size());
+}
+RadirEngine::Touch GetTouch(int32_t index)
+{
+    return Scripted().touches.at(size_t(index));
+}
+
+class MenuNavigation : public GameTests::GameTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        Scripted() = MenuInput {};
+        GameTests::GameLog().clear();
+        managed::InternalCalls::Replace("RadirEngine.Input::GetAxisRaw", reinterpret_cast<const void*>(&AxisRaw));
+        managed::InternalCalls::Replace("RadirEngine.Input::GetButtonDown", reinterpret_cast<const void*>(&ButtonDown));
+        managed::InternalCalls::Replace("RadirEngine.Input::get_touchCount", reinterpret_cast<const void*>(&TouchCount));
+        managed::InternalCalls::Replace("RadirEngine.Input::GetTouch", reinterpret_cast<const void*>(&GetTouch));
+    }
+    void TearDown() override
+    {
+        RadirEngine::UI::EventSystem::SetCurrent(nullptr);
+        GameTest::TearDown();
+    }
+    // A touch of the first finger in the phase, moved by dx this frame.
+    static void Swipe(int32_t phase, float dx)
+    {
+        RadirEngine::Touch touch {};
+        touch.m_Phase = phase;
+        touch.m_PositionDelta = {dx, 0.0f};
+        Scripted().touches = {touch};
+    }
+};
+
+TEST_F(MenuNavigation, AHeldAxisFiresOnceAndAgainOnlyAfterComingBackInside)
+{
+    auto* module = managed::New<MenuNavigationInputModule>();
+    const float levels[] = {1.0f, 1.0f, 0.95f, 0.5f, 1.0f, -1.0f, -0.2f, -1.0f};
+    const float expected[] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, -1.0f};
+    for (size_t i = 0; i < std::size(levels); ++i)
+    {
+        Scripted().axes["Horizontal"] = levels[i];
+        EXPECT_EQ(module->ReadAxisMove().x, expected[i]) << "frame " << i << " at " << levels[i];
+    }
+    Scripted().axes = {{"Vertical", 1.0f}};
+    EXPECT_EQ(module->ReadAxisMove().y, -1.0f) << "the vertical axis reads inverted";
+}
+
+TEST_F(MenuNavigation, ASwipeStepsOnceBeyond210PixelsAndAgainBeyond1400)
+{
+    auto* module = managed::New<MenuNavigationInputModule>();
+    Swipe(0, 0.0f);
+    EXPECT_EQ(module->ReadSwipeMove().x, 0.0f);
+    Swipe(1, 220.0f);
+    EXPECT_EQ(module->ReadSwipeMove().x, 1.0f) << "220 px is one step";
+    Swipe(1, 1000.0f);
+    EXPECT_EQ(module->ReadSwipeMove().x, 0.0f) << "1 220 px is still the first";
+    Swipe(1, 181.0f);
+    EXPECT_EQ(module->ReadSwipeMove().x, 1.0f) << "beyond 1 400 px the second";
+    Swipe(1, -1401.0f);
+    EXPECT_EQ(module->ReadSwipeMove().x, -1.0f) << "back below the start steps back";
+    Scripted().touches.clear();
+    EXPECT_EQ(module->ReadSwipeMove().x, 0.0f);
+}
+
+TEST_F(MenuNavigation, SubmitReachesTheSelectionAndWithNothingSelectedDoesNothing)
+{
+    RadirEngine::GameObject* holder = NewGameObject("EventSystem");
+    auto* system = holder->AddComponent<RadirEngine::UI::EventSystem>();
+    auto* module = holder->AddComponent<MenuNavigationInputModule>();
+    system->Update();
+    EXPECT_EQ(system->get_currentInputModule(), module) << "the fallback module runs";
+    EXPECT_FALSE(MenuNavigationInputModule::WantsActivationOf(module));
+
+    Scripted().buttonsDown = {"Submit"};
+    Scripted().axes["Horizontal"] = 1.0f;
+    system->Update();
+    EXPECT_EQ(GameTests::GameLog(), std::vector<std::string> {});
+
+    RadirEngine::GameObject* entry = NewGameObject("entry");
+    entry->AddComponent<GameTests::MenuEntry>();
+    system->SelectObject(entry);
+    system->Update();
+    EXPECT_EQ(GameTests::GameLog(), std::vector<std::string> {"submit"}) << "no move: the move vector stays zero";
+    Scripted().buttonsDown = {"Cancel"};
+    system->Update();
+    EXPECT_EQ(GameTests::GameLog(), (std::vector<std::string> {"submit", "cancel"}));
+}
+} // namespace
