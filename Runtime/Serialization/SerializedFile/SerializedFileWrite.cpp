@@ -5,16 +5,15 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
-#include "Runtime/ObjectModel/PPtr.h"
-#include "Runtime/Serialization/SerializedFile/ScriptTypeHooks.h"
-#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
-
 #include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/SerializedFile/ScriptTypeHooks.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 
 #include <algorithm>
 
@@ -59,6 +58,9 @@ bool SerializedFile::WriteObject(Object& object, int64_t pathID)
         return false;
 
     const size_t length = writer.GetFileLength();
+    const size_t start = AlignUp(m_WriteData.size(), kObjectAlignment);
+    if (start + length > UINT32_MAX)
+        return false;
     MemoryCacherReadBlocks blocks(writer.GetBlocks(), uint32_t(length), writer.GetCacheSize());
     // A reader that trusts the stored tree must land exactly on the object's end; an object its
     // record's tree does not describe would be garbage to it, so the file is not written at all.
@@ -78,9 +80,6 @@ bool SerializedFile::WriteObject(Object& object, int64_t pathID)
         }
     }
 
-    const size_t start = AlignUp(m_WriteData.size(), kObjectAlignment);
-    if (start + length > UINT32_MAX)
-        return false;
     // Grown geometrically: a file of many small objects must not copy its data once per object.
     if (m_WriteData.capacity() < start + length)
         m_WriteData.reserve(std::max(start + length, m_WriteData.capacity() * 2));
