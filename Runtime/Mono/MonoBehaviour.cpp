@@ -29,6 +29,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/TypeTree.h"
 
 #include <cstring>
 
@@ -886,4 +887,25 @@ template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& 
     }
     if (ScriptingObjectPtr instance = GetInstance(); instance != nullptr)
         TransferScriptInstance(transfer, instance, GetClass(), m_ScriptCache);
+    else if constexpr (std::is_same_v<TransferFunction, TypeTreeBuildTransfer>)
+    {
+        if (m_LayoutClass != nullptr)
+            TransferScriptInstance(transfer, nullptr, m_LayoutClass, nullptr);
+    }
+}
+
+bool MonoBehaviour::GenerateScriptLayout(InstanceID script, TypeTree& tree, TransferFlags flags)
+{
+    if (GetInstance() != nullptr)
+        return false;
+    ScriptingClassPtr klass = StoredScriptClass(script, flags);
+    if (klass == nullptr)
+        return false;
+    ScopedScriptingThreadAttach attach;
+    if (!attach.IsUsable())
+        return false;
+    m_LayoutClass = klass;
+    const bool generated = GenerateTypeTree(*this, tree, flags);
+    m_LayoutClass = nullptr;
+    return generated;
 }

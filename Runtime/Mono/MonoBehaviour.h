@@ -11,6 +11,7 @@
 class AudioCustomFilter;
 struct ImageFilter;
 class MonoScript;
+class TypeTree;
 struct MonoScriptCache;
 namespace AudioKit
 {
@@ -60,6 +61,10 @@ public:
     // Stores the reference without binding: for tools that write data with no runtime running.
     void SetScriptReference(const PPtr<MonoScript>& script) { m_Script = script; }
     ScriptingClassPtr GetClass() const;
+    // The layout a behaviour of the script has now (its own fields, then the script class's), for a
+    // behaviour not bound yet; false when the script or its class cannot be found (on the loading
+    // thread, a script not read yet).
+    bool GenerateScriptLayout(InstanceID script, TypeTree& tree, TransferFlags flags);
     int GetScriptType() const;
     bool IsScriptableObjectKind() const { return GetScriptType() == 1; }
     MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
@@ -136,6 +141,8 @@ private:
     MonoScriptCache* m_ScriptCache = nullptr;
     const ScriptingMethod* m_Methods = nullptr;
     ScriptingGCHandle m_InstanceReadBeforeBinding = 0;
+    // Set only while GenerateScriptLayout builds the tree of a behaviour not bound yet.
+    ScriptingClassPtr m_LayoutClass = nullptr;
     List<Coroutine> m_Coroutines;
     AudioCustomFilter* m_AudioCustomFilter = nullptr;
     BehaviourListNode m_UpdateNode {this};

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoScript.h"
 
+#include "Runtime/CoreServices/Hashing/SpookyHash.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -142,4 +143,17 @@ void MonoScript::ConvertAssemblyIdentifier(const CoreString& identifier)
         m_AssemblyName += identifier;
         m_AssemblyName += ".dll";
     }
+}
+
+Hash128 ComputeScriptTypeID(const MonoScript& script)
+{
+    // The names are joined with NULs, which no name holds, so no two triples join alike.
+    CoreString identity = script.GetAssemblyName();
+    identity.push_back('\0');
+    identity += script.GetNameSpace();
+    identity.push_back('\0');
+    identity += script.GetScriptClassName();
+    Hash128 hash;
+    SpookyHash::Hash128(identity.data(), identity.size(), &hash.u64[0], &hash.u64[1]);
+    return hash;
 }

@@ -70,6 +70,9 @@ MonoScript* FindMonoScriptByClass(ScriptingClassPtr klass);
 // A new script asset for a class that has none: empty text, the class's names, its image as the
 // assembly; woken as an object created from code.
 MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass);
+// The id serialized files store for the script's type: a hash of its assembly, namespace and
+// class names, so every file and build settings name one script alike.
+Hash128 ComputeScriptTypeID(const MonoScript& script);
 
 template<class TransferFunction> void MonoScript::Transfer(TransferFunction& transfer)
 {

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Mono/ScriptComponentHooks.h"
+#include "Runtime/Mono/ScriptTypeRecordHooks.h"
 #include "Runtime/Mono/ScriptingUnusedAssetHooks.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/TextAsset.h"
@@ -20,4 +21,5 @@ void RegisterScriptingClasses()
         &RuntimeInitializeOnLoadManager::InitializeClass, nullptr, &RuntimeInitializeOnLoadManager::CleanupClass);
     InstallUnusedAssetScriptingHooks();
     InstallScriptComponentHooks();
+    InstallScriptTypeRecordHooks();
 }

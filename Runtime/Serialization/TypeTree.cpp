@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/TypeTree.h"
 
+#include "Runtime/CoreServices/Hashing/SpookyHash.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/CommonStringTable.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -362,6 +363,34 @@ bool TypeTreeEqual(const TypeTreeIterator& a, const TypeTreeIterator& b)
             return false;
     }
     return childA.IsNull() && childB.IsNull();
+}
+
+namespace
+{
+void AppendLayout(const TypeTreeIterator& node, dynamic_array<uint8_t>& bytes)
+{
+    const TypeTreeNode& stored = node.Node();
+    const int32_t fields[3] = {stored.m_ByteSize, stored.m_Version, int32_t(stored.m_MetaFlag & kMetaAlignBytes)};
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(fields);
+    bytes.insert(bytes.end(), raw, raw + sizeof(fields));
+    for (const char* text : {node.Name(), node.Type()})
+        bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(text),
+            reinterpret_cast<const uint8_t*>(text) + std::strlen(text) + 1);
+    // Children are bracketed, so that a different nesting of the same nodes hashes apart.
+    bytes.push_back('(');
+    for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
+        AppendLayout(child, bytes);
+    bytes.push_back(')');
+}
+} // namespace
+
+Hash128 HashTypeTree(const TypeTreeIterator& root)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    AppendLayout(root, bytes);
+    Hash128 hash;
+    SpookyHash::Hash128(bytes.data(), bytes.size(), &hash.u64[0], &hash.u64[1]);
+    return hash;
 }
 
 TypeTreeIterator FindChildByPath(const TypeTreeIterator& node, const char* path)

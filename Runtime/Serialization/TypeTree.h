@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Hashing/Hash128.h"
+
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Serialization/Transfer/TransferBase.h"
@@ -98,6 +100,8 @@ private:
 // Equal layouts: per node byte size, version, name, type and the align flag (other meta flags are
 // editor hints), with the same children in the same order.
 bool TypeTreeEqual(const TypeTreeIterator& a, const TypeTreeIterator& b);
+// A hash of what TypeTreeEqual compares: equal layouts hash alike wherever their texts live.
+Hash128 HashTypeTree(const TypeTreeIterator& root);
 
 // "m_Curve.Array.data": each component an exact child name of the node before; end when absent.
 TypeTreeIterator FindChildByPath(const TypeTreeIterator& node, const char* path);

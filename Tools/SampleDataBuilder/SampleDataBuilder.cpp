@@ -8,7 +8,9 @@
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/ObjectModel/TextAsset.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -118,11 +121,11 @@ bool WriteFile(const char* name, const std::vector<WriteObjectEntry>& entries)
     return GetPersistentManager()->WriteFile(name, entries.data(), int(entries.size()));
 }
 
-// Every global manager this build has a class for, at path id slot + 1.
-bool WriteGlobalManagers(
-    SampleDataSession& session, const SampleDataOptions& options, const SampleDefaultShaders& shaders)
+// Every global manager this build has a class for, at path id slot + 1. Written last, once the
+// build settings know the scripts the other files store.
+bool CreateGlobalManagers(SampleDataSession& session, const SampleDataOptions& options,
+    const SampleDefaultShaders& shaders, std::vector<WriteObjectEntry>& entries)
 {
-    std::vector<WriteObjectEntry> entries;
     for (int slot = 0; slot < kLevelManagerSlotBegin; ++slot)
     {
         const int classID = GlobalManagerClassID(slot);
@@ -134,7 +137,27 @@ bool WriteGlobalManagers(
         ConfigureManager(*manager, options, shaders);
         entries.push_back({manager, slot + 1});
     }
-    return WriteFile(kSampleGlobalManagersFile, entries);
+    return true;
+}
+
+// The hash each stored script's type record carries, as a bundle built with these scripts must
+// match: the tree the writer stores for the behaviour (its fields and its script's).
+void AddScriptHashes(const std::vector<WriteObjectEntry>& globalManagers, const std::vector<WriteObjectEntry>& stored)
+{
+    BuildSettings* settings = nullptr;
+    for (const WriteObjectEntry& entry : globalManagers)
+        settings = settings != nullptr ? settings : Object::DynamicCast<BuildSettings>(entry.object);
+    if (settings == nullptr)
+        return;
+    for (const WriteObjectEntry& entry : stored)
+    {
+        auto* behaviour = Object::DynamicCast<MonoBehaviour>(entry.object);
+        const MonoScript* script
+            = behaviour != nullptr ? Object::DynamicCast<MonoScript>(Object::IDToPointer(behaviour->GetScript().GetInstanceID())) : nullptr;
+        TypeTree tree(kMemTypeTree);
+        if (script != nullptr && GenerateTypeTree(*behaviour, tree, 0))
+            settings->scriptHashes[ComputeScriptTypeID(*script)] = HashTypeTree(tree.Root());
+    }
 }
 
 // An assets file: its PreloadData at path id 1 listing one text asset at path id 2 and, when
@@ -214,7 +237,8 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     SampleDefaultShaders shaders;
     if (!WriteSampleDefaultResources(session, shaders))
         return false;
-    if (!options.omitGlobalGameManagers && !WriteGlobalManagers(session, options, shaders))
+    std::vector<WriteObjectEntry> globalManagers;
+    if (!options.omitGlobalGameManagers && !CreateGlobalManagers(session, options, shaders, globalManagers))
         return false;
     scripting.Start(folder + "/" + kSampleManagedFolder);
     if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player.",
@@ -236,6 +260,9 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     const bool built = BuildSampleScene(session, banks[kSampleBankStereoPCM16], sprite, scene);
     SpriteRenderer::SetDefaultMaterialInstanceID(0);
     if (!built || !WriteFile(kSampleLevelFile, scene))
+        return false;
+    AddScriptHashes(globalManagers, scene);
+    if (!options.omitGlobalGameManagers && !WriteFile(kSampleGlobalManagersFile, globalManagers))
         return false;
 
     if (!options.packArchive)

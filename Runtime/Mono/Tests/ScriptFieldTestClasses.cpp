@@ -177,4 +177,17 @@ RADIR_MANAGED_CLASS(FieldStructCallbackScript, MonoBehaviourDouble, "", "FieldSt
 {
     RADIR_FIELD(point);
 }
+RADIR_MANAGED_CLASS(LayoutBeforeScript, MonoBehaviourDouble, "", "LayoutBeforeScript")
+{
+    RADIR_FIELD(kept);
+    RADIR_FIELD(last);
+}
+
+RADIR_MANAGED_CLASS(LayoutAfterScript, MonoBehaviourDouble, "", "LayoutAfterScript")
+{
+    RADIR_FIELD(kept);
+    RADIR_FIELD(added);
+    RADIR_FIELD(last);
+    RADIR_CONSTRUCTOR(Construct);
+}
 } // namespace MonoTests

@@ -185,6 +185,22 @@ struct FieldStructCallbackScript : MonoBehaviourDouble
     FieldCallbackPoint point;
 };
 RADIR_MANAGED_TYPE(FieldStructCallbackScript);
+
+// One script before and after it gained a field, whose initialiser gives it a default.
+struct LayoutBeforeScript : MonoBehaviourDouble
+{
+    int32_t kept;
+    int32_t last;
+};
+RADIR_MANAGED_TYPE(LayoutBeforeScript);
+struct LayoutAfterScript : MonoBehaviourDouble
+{
+    int32_t kept;
+    int32_t added;
+    int32_t last;
+    void Construct() { added = 7; }
+};
+RADIR_MANAGED_TYPE(LayoutAfterScript);
 } // namespace MonoTests
 
 #define RADIR_SCRIPT_FIELD_TEST_CLASSES                                                                                \
@@ -193,4 +209,5 @@ RADIR_MANAGED_TYPE(FieldStructCallbackScript);
         MonoTests::FieldPoint, MonoTests::FieldReferenceScript, MonoTests::FieldCycleA, MonoTests::FieldCycleB,        \
         MonoTests::FieldCycleScript, MonoTests::FieldCallbackScript, MonoTests::FieldArrayScript,                   \
         MonoTests::FieldObjectArrayScript, MonoTests::FieldStyle, MonoTests::FieldWrappedScript,                        \
-        MonoTests::FieldCallbackPoint, MonoTests::FieldStructCallbackScript
+        MonoTests::FieldCallbackPoint, MonoTests::FieldStructCallbackScript, MonoTests::LayoutBeforeScript,          \
+        MonoTests::LayoutAfterScript

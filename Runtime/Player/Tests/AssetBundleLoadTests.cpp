@@ -8,6 +8,10 @@
 #include "Runtime/Player/Tests/LevelTransitionTestSupport.h"
 #include "Runtime/Player/Tests/SettingsTestSupport.h"
 #include "Runtime/Serialization/Archive/ArchiveWriter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptTypeRecordHooks.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundle.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleCacheHooks.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadFromStreamAsyncOperation.h"
@@ -17,6 +21,8 @@
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/SerializedFile/ScriptTypeHooks.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 
 #include <gtest/gtest.h>
@@ -115,9 +121,9 @@ protected:
     // A bundle archive: one serialized file named after the CAB with the bundle object (a
     // streamed-scene bundle named "levels" offering Level1) and two assets, and a companion
     // resource that is not a serialized file.
-    BundleImage MakeBundle(BundleObject bundleObject, uint32_t compression, bool serializedFlag = true)
+    BundleImage MakeBundle(BundleObject bundleObject, uint32_t compression, bool serializedFlag = true,
+        std::vector<WriteObjectEntry> entries = {}, uint32_t writeOptions = 0)
     {
-        std::vector<WriteObjectEntry> entries;
         for (int64_t pathID = 2; pathID <= 3; ++pathID)
         {
             Object* asset = Object::CreateByClassID(PreloadData::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
@@ -136,7 +142,8 @@ protected:
             entries.push_back({bundle, 1});
         }
         const std::string loose = PathTo("loose-" + std::to_string(m_Made));
-        EXPECT_TRUE(GetPersistentManager()->WriteFile(loose.c_str(), entries.data(), int(entries.size())));
+        EXPECT_TRUE(
+            GetPersistentManager()->WriteFile(loose.c_str(), entries.data(), int(entries.size()), writeOptions));
         for (const WriteObjectEntry& entry : entries)
             DestroyObjectNow(entry.object);
         GetPersistentManager()->UnloadStream(loose.c_str());
@@ -416,4 +423,100 @@ TEST_F(BundleLoadTest, AnArchiveResponseStreamsIntoABundleThroughTheWebRequest)
                                   "http://127.0.0.1/levels.bundle");
     broken->Release();
     SetWWWArchiveStreamHooks(nullptr);
+}
+
+// A bundle stored without type trees is checked by its type hashes. Each script its file stores
+// has a record of its own, so a change to one script's layout is seen even when another
+// script's behaviours share the layout its behaviours had.
+TEST_F(BundleLoadTest, AChangedScriptHashRefusesATreelessBundleAndEqualHashesLoadIt)
+{
+    MonoScript::RegisterClass();
+    MonoBehaviour::RegisterClass();
+    Object::BuildClassRegistry();
+    InstallScriptTypeRecordHooks();
+    ScopedManager<BuildSettings> settings;
+    SetGameManager(kBuildSettingsSlot, settings.object);
+
+    // Two scripts; the first has two behaviours, which share its record.
+    auto makeEntries = [&](std::vector<MonoScript*>& scripts)
+    {
+        std::vector<WriteObjectEntry> entries;
+        int64_t pathID = 10;
+        for (const char* name : {"Alpha", "Beta"})
+        {
+            auto* script = static_cast<MonoScript*>(
+                Object::CreateByClassID(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            script->Init(CoreString(), name, "Sample", "Sample.dll", false);
+            scripts.push_back(script);
+            entries.push_back({script, pathID++});
+        }
+        for (MonoScript* script : {scripts[0], scripts[0], scripts[1]})
+        {
+            auto* behaviour = static_cast<MonoBehaviour*>(
+                Object::CreateByClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            behaviour->SetScriptReference(PPtr<MonoScript>(script));
+            entries.push_back({behaviour, pathID++});
+        }
+        return entries;
+    };
+    // What the build settings expect for each script: the hash of the layout its behaviours have.
+    auto expectScripts = [&](Hash128 change)
+    {
+        std::vector<MonoScript*> scripts;
+        std::vector<WriteObjectEntry> entries = makeEntries(scripts);
+        settings.object->scriptHashes.clear();
+        for (const WriteObjectEntry& entry : entries)
+        {
+            auto* behaviour = Object::DynamicCast<MonoBehaviour>(entry.object);
+            if (behaviour == nullptr)
+                continue;
+            TypeTree tree(kMemTypeTree);
+            ASSERT_TRUE(GenerateTypeTree(*behaviour, tree, 0));
+            Hash128 hash = HashTypeTree(tree.Root());
+            if (behaviour->GetScript().GetInstanceID() == scripts[1]->GetInstanceID())
+                hash.u64[1] ^= change.u64[1];
+            MonoScript* script = behaviour->GetScript();
+            settings.object->scriptHashes[ComputeScriptTypeID(*script)] = hash;
+        }
+        for (const WriteObjectEntry& entry : entries)
+            DestroyObjectNow(entry.object);
+    };
+
+    for (const bool changed : {true, false})
+    {
+        expectScripts(changed ? Hash128 {{0, 1}} : Hash128 {});
+        std::vector<MonoScript*> scripts;
+        const BundleImage image = MakeBundle(
+            BundleObject::kStored, 0, true, makeEntries(scripts), SerializedFile::kWriteWithoutTypeTrees);
+        auto* operation = new AssetBundleLoadFromAsyncOperation("scripts");
+        ASSERT_EQ(operation->OpenArchive(image.path.c_str(), 0), 0);
+        if (changed)
+        {
+            EXPECT_FALSE(operation->LoadArchiveContents());
+            EXPECT_EQ(operation->GetResult(), kAssetBundleLoadIncompatible);
+            EXPECT_EQ(operation->GetErrorMessage(),
+                "The AssetBundle 'scripts' could not be loaded because it references scripts that are not "
+                "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.");
+            EXPECT_FALSE(GetPersistentManager()->IsStreamLoaded("archive:/CAB-1234/CAB-1234"));
+        }
+        else
+        {
+            ASSERT_TRUE(operation->LoadArchiveContents()) << operation->GetErrorMessage().c_str();
+            ASSERT_NE(operation->GetAssetBundle(), nullptr);
+            const SerializedFile* file = GetPersistentManager()->GetSerializedFile("archive:/CAB-1234/CAB-1234");
+            ASSERT_NE(file, nullptr);
+            EXPECT_FALSE(file->HasTypeTrees());
+            int scriptRecords = 0;
+            for (const auto& [typeID, record] : file->GetTypeRecords())
+                scriptRecords += typeID < 0 ? 1 : 0;
+            EXPECT_EQ(scriptRecords, 2);
+            // Every behaviour is still there, read by the current layout its hash vouches for.
+            for (int64_t pathID = 12; pathID <= 14; ++pathID)
+                EXPECT_TRUE(file->HasObject(pathID)) << pathID;
+            AssetBundle::Unload(*operation->GetAssetBundle(), true);
+        }
+        Drop(operation);
+    }
+    SetGameManager(kBuildSettingsSlot, nullptr);
+    SetScriptTypeHooks(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/FileLocalObjectID.h"
+#include "Runtime/ObjectModel/InstanceID.h"
 #include "Runtime/Serialization/SerializedFile/BlockArray.h"
 #include "Runtime/Serialization/SerializedFile/ExternalRef.h"
 #include "Runtime/Serialization/SerializedFile/ObjectInfo.h"
@@ -31,6 +32,7 @@ public:
     enum Options : uint32_t
     {
         kSkipVersionCheck = 1u << 24, // the built-in resource files
+        kWriteWithoutTypeTrees = 1u << 27, // writing: the file lists its types by hash alone
     };
 
     static constexpr int kExternalBlockSize = 1024;
@@ -117,7 +119,8 @@ public:
     void SetObjectMemoryLabel(MemoryLabel label) { m_ObjectMemoryLabel = label; }
 
     // ---- Writing (SerializedFileWrite.cpp) ----------------------------------------------------
-    // Little-endian, with type trees, for this engine's version and platform.
+    // Little-endian, with type trees unless kWriteWithoutTypeTrees, for this engine's version and
+    // platform.
     void InitializeWrite(uint32_t options);
     // Appends the object's bytes in its current layout; references go through the persistent
     // manager's write-side conversion.
@@ -135,8 +138,11 @@ private:
     bool CheckVersionText() const;
     bool ReadScriptTypes(MetadataCursor& cursor, int version);
     bool ReadExternals(MetadataCursor& cursor, int version);
-    // The type id an object is written under; false when its tree cannot be made.
-    bool ChooseWriteTypeID(Object& object, int classID, int32_t& typeID);
+    // The type id and script type index an object is written under; false when its tree cannot
+    // be made.
+    bool ChooseWriteType(Object& object, int classID, int32_t& typeID, int16_t& scriptTypeIndex);
+    bool ChooseScriptWriteType(
+        Object& object, InstanceID script, const Hash128& scriptID, int32_t& typeID, int16_t& scriptTypeIndex);
 
     // Tables of the metadata.
     dynamic_array<ObjectInfo> m_Objects;
@@ -162,6 +168,8 @@ private:
     };
     int ReadHeader();
     bool ExtractScriptReferences();
+    void DropUndescribedObjects(int version);
+    void CompareScriptLayout(const ObjectInfo& info, bool threaded, Object& object, TypeRecord& record);
     void ResolveScriptTypes();
 
     OwnedReadResources m_ReadResources;

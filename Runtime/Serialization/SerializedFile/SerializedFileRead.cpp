@@ -9,6 +9,8 @@
 #include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Serialization/SerializedFile/ScriptTypeHooks.h"
 #include "Runtime/Serialization/Transfer/FileCacherRead.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -21,6 +23,7 @@ namespace
 constexpr uint32_t kNewestFormatVersion = 15;
 constexpr uint32_t kFirstVersionWithHeaderMetadata = 9;
 constexpr uint32_t kLastVersionWithoutScriptIndex = 10;
+constexpr int kFirstVersionWithTypeHashes = 13;
 constexpr int64_t kBuiltinScriptedObjectPathID = 12000;
 constexpr int kAllHideFlags = 0x3F;
 
@@ -186,6 +189,7 @@ int SerializedFile::ReadHeader()
         return -1;
     if (version <= kLastVersionWithoutScriptIndex && !ExtractScriptReferences())
         return -1;
+    DropUndescribedObjects(int(version));
     ResolveScriptTypes();
     return 0;
 }
@@ -247,6 +251,34 @@ bool SerializedFile::ExtractScriptReferences()
         info.scriptTypeIndex = int16_t(found - scripts.begin());
     }
     return true;
+}
+
+// An entry whose type or script the metadata cannot name would be read through the wrong layout
+// or none; it is left out of the table, so the rest of the file still loads. Files before format
+// 13 list no types when they carry no trees, so there only a script type id names nothing.
+void SerializedFile::DropUndescribedObjects(int version)
+{
+    const bool listsTypes = version >= kFirstVersionWithTypeHashes || m_HasTypeTrees;
+    auto undescribed = [&](const ObjectInfo& info)
+    {
+        CoreString reason;
+        if (listsTypes && FindTypeRecord(info.typeID) == nullptr)
+            reason = FormatString("its type id %d names no type record", int(info.typeID));
+        else if (info.scriptTypeIndex < -1 || size_t(info.scriptTypeIndex + 1) > m_ScriptTypes.size())
+            reason = FormatString("its script type index %d is past the file's %d script references",
+                int(info.scriptTypeIndex), int(m_ScriptTypes.size()));
+        else if (IsScriptTypeID(info.typeID) && !listsTypes)
+            reason = FormatString("its type id %d is a script type, which a file without type trees of format %d "
+                                  "cannot name",
+                int(info.typeID), version);
+        else
+            return false;
+        RADIR_LOG_ERROR(FormatString("The object at path id %lld in the file '%s' is not loaded: %s.",
+            (long long)info.pathID, GetPathName(), reason.c_str())
+                            .c_str());
+        return true;
+    };
+    m_Objects.erase(std::remove_if(m_Objects.begin(), m_Objects.end(), undescribed), m_Objects.end());
 }
 
 void SerializedFile::ResolveScriptTypes()
@@ -331,6 +363,27 @@ const TypeTree* SerializedFile::GetStoredTypeTree(int64_t pathID) const
 
 // ---- Objects --------------------------------------------------------------------------------
 
+// A script record is compared with the layout its script's class has now, once that class can be
+// found; until then (a script not read yet on the loading thread) its objects are read through the
+// stored tree, which is right either way.
+void SerializedFile::CompareScriptLayout(const ObjectInfo& info, bool threaded, Object& object, TypeRecord& record)
+{
+    const ScriptTypeHooks* hooks = GetScriptTypeHooks();
+    if (hooks == nullptr || hooks->currentTree == nullptr || record.tree == nullptr || info.scriptTypeIndex < 0
+        || size_t(info.scriptTypeIndex) >= m_ScriptTypes.size())
+        return;
+    const ScriptTypeRef& reference = m_ScriptTypes[size_t(info.scriptTypeIndex)];
+    InstanceID script = 0;
+    FileLocalObjectIDToInstanceID(FileLocalObjectID {reference.localSerializedFileIndex, reference.pathID}, script);
+    TypeTree current(kMemTypeTree);
+    const TransferFlags flags
+        = GetOptions() | kTransferBuildForComparison | (threaded ? TransferFlags(kTransferLoadingThreadProduce) : 0);
+    if (script == 0 || !hooks->currentTree(object, script, current, flags))
+        return;
+    record.layoutState
+        = TypeTreeEqual(current.Root(), record.tree->Root()) ? TypeRecord::kLayoutEqual : TypeRecord::kLayoutDiffers;
+}
+
 const TypeTree* SerializedFile::ReadObject(
     int64_t pathID, bool threaded, bool persistent, Object& object, bool& safeRead)
 {
@@ -357,6 +410,8 @@ const TypeTree* SerializedFile::ReadObject(
             = generated && record.tree != nullptr && TypeTreeEqual(current.Root(), record.tree->Root());
         record.layoutState = equal ? TypeRecord::kLayoutEqual : TypeRecord::kLayoutDiffers;
     }
+    else if (HasTypeTrees() && IsScriptTypeID(info.typeID) && record.layoutState == TypeRecord::kLayoutUnknown)
+        CompareScriptLayout(info, threaded, object, record);
 
     object.SetIsPersistent(persistent);
     const TransferFlags flags = GetOptions()

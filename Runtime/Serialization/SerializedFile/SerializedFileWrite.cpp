@@ -3,12 +3,17 @@
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFileHeader.h"
 
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/SerializedFile/ScriptTypeHooks.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 
 #include <algorithm>
 
@@ -32,7 +37,7 @@ void PutBigEndian(uint8_t* at, uint32_t value)
 void SerializedFile::InitializeWrite(uint32_t options)
 {
     SetOptions(options);
-    SetHasTypeTrees(true);
+    SetHasTypeTrees((options & kWriteWithoutTypeTrees) == 0);
     SetTargetPlatform(kSupportedTargetPlatform);
     SetVersionText("5.3.4p5");
 }
@@ -41,7 +46,8 @@ bool SerializedFile::WriteObject(Object& object, int64_t pathID)
 {
     const int classID = object.GetClassID() != 0 ? object.GetClassID() : object.QueryClassID();
     int32_t typeID = classID;
-    if (!ChooseWriteTypeID(object, classID, typeID))
+    int16_t scriptTypeIndex = -1;
+    if (!ChooseWriteType(object, classID, typeID, scriptTypeIndex))
         return false;
 
     BlockMemoryCacheWriter writer(kMemSerialization);
@@ -55,52 +61,97 @@ bool SerializedFile::WriteObject(Object& object, int64_t pathID)
     const size_t start = AlignUp(m_WriteData.size(), kObjectAlignment);
     if (start + length > UINT32_MAX)
         return false;
+    MemoryCacherReadBlocks blocks(writer.GetBlocks(), uint32_t(length), writer.GetCacheSize());
+    // A reader that trusts the stored tree must land exactly on the object's end; an object its
+    // record's tree does not describe would be garbage to it, so the file is not written at all.
+    // (A file without trees is read by the current layouts; its readers check their sizes.)
+    const TypeRecord* record = FindTypeRecord(typeID);
+    if (HasTypeTrees() && record != nullptr && record->tree != nullptr)
+    {
+        TypeTreeReadTransfer walk(record->tree->Root(), blocks, 0, length, 0, kMemSerialization);
+        const size_t described = walk.MeasureStoredObject();
+        if (described != length)
+        {
+            RADIR_LOG_ERROR(FormatString("The object at path id %lld (%s) takes %d bytes, but the type tree stored "
+                                         "for its type %d describes %d; it cannot be stored.",
+                (long long)pathID, Object::ClassNameOf(classID), int(length), int(typeID), int(described))
+                                .c_str());
+            return false;
+        }
+    }
+
     // Grown geometrically: a file of many small objects must not copy its data once per object.
     if (m_WriteData.capacity() < start + length)
         m_WriteData.reserve(std::max(start + length, m_WriteData.capacity() * 2));
     m_WriteData.resize_initialized(start + length, uint8_t(0));
     if (length != 0)
-    {
-        MemoryCacherReadBlocks blocks(writer.GetBlocks(), uint32_t(length), writer.GetCacheSize());
         ReadFileCache(blocks, m_WriteData.data() + start, 0, length);
-    }
-    m_Objects.push_back(ObjectInfo {pathID, uint32_t(start), uint32_t(length), typeID, uint16_t(classID), -1, 0});
+    m_Objects.push_back(
+        ObjectInfo {pathID, uint32_t(start), uint32_t(length), typeID, uint16_t(classID), scriptTypeIndex, 0});
     return true;
 }
 
 // A class's objects share one stored tree, except script behaviours: their layout is their
-// script class's. Each behaviour layout gets a record of its own (the first under the class id,
-// later ones under negative ids), or every behaviour after the first would be read through the
-// first one's tree and lose its stored fields.
-bool SerializedFile::ChooseWriteTypeID(Object& object, int classID, int32_t& typeID)
+// script class's, so each script gets a record of its own under a negative id, carrying the
+// script's id and the hash of its tree, and each behaviour names its script reference.
+bool SerializedFile::ChooseWriteType(Object& object, int classID, int32_t& typeID, int16_t& scriptTypeIndex)
 {
     typeID = classID;
+    scriptTypeIndex = -1;
+    InstanceID script = 0;
+    Hash128 scriptID;
+    const ScriptTypeHooks* hooks = GetScriptTypeHooks();
+    if (classID == kMonoBehaviourClassID && hooks != nullptr && hooks->scriptOf(object, script, scriptID))
+        return ChooseScriptWriteType(object, script, scriptID, typeID, scriptTypeIndex);
+
     TypeRecord& record = GetOrCreateTypeRecord(classID);
-    if (record.tree != nullptr && classID != kMonoBehaviourClassID)
+    if (record.tree != nullptr)
         return true;
     // A class whose tree would name nothing is refused rather than stored with a nameless root.
     auto tree = NewStoredTypeTree();
     if (!GenerateTypeTree(object, *tree, GetOptions()))
         return false;
-    if (record.tree == nullptr)
+    record.tree = std::move(tree);
+    return true;
+}
+
+bool SerializedFile::ChooseScriptWriteType(
+    Object& object, InstanceID script, const Hash128& scriptID, int32_t& typeID, int16_t& scriptTypeIndex)
+{
+    FileLocalObjectID reference {0, 0};
+    InstanceIDToFileLocalObjectID(script, reference);
+    auto found = std::find_if(m_ScriptTypes.begin(), m_ScriptTypes.end(),
+        [&](const ScriptTypeRef& entry)
+        { return entry.localSerializedFileIndex == reference.fileID && entry.pathID == reference.pathID; });
+    if (found == m_ScriptTypes.end())
     {
-        record.tree = std::move(tree);
-        return true;
+        if (m_ScriptTypes.size() >= size_t(INT16_MAX))
+            return false;
+        m_ScriptTypes.push_back(ScriptTypeRef {reference.fileID, reference.pathID});
+        found = m_ScriptTypes.end() - 1;
     }
+    scriptTypeIndex = int16_t(found - m_ScriptTypes.begin());
+
     int32_t lowest = 0;
     for (const auto& [id, stored] : m_Types)
     {
-        if (id != classID && id >= 0)
+        if (id >= 0)
             continue;
-        if (stored.tree != nullptr && TypeTreeEqual(stored.tree->Root(), tree->Root()))
+        if (stored.scriptID == scriptID)
         {
             typeID = id;
             return true;
         }
         lowest = std::min(lowest, id);
     }
+    auto tree = NewStoredTypeTree();
+    if (!GenerateTypeTree(object, *tree, GetOptions()))
+        return false;
     typeID = lowest - 1;
-    GetOrCreateTypeRecord(typeID).tree = std::move(tree);
+    TypeRecord& record = GetOrCreateTypeRecord(typeID);
+    record.scriptID = scriptID;
+    record.typeHash = HashTypeTree(tree->Root());
+    record.tree = std::move(tree);
     return true;
 }
 

@@ -60,9 +60,10 @@ std::vector<PersistentManagerTest::ClassRegistration> PersistentManagerTest::Cla
     return {&PersistenceTestAsset::RegisterClass, &MismatchTestAsset::RegisterClass, &GlobalGameManager::RegisterClass};
 }
 
-void PersistentManagerTest::WriteAndForget(const std::string& path, std::vector<WriteObjectEntry> entries)
+void PersistentManagerTest::WriteAndForget(
+    const std::string& path, std::vector<WriteObjectEntry> entries, uint32_t options)
 {
-    ASSERT_TRUE(Manager().WriteFile(path.c_str(), entries.data(), int(entries.size())));
+    ASSERT_TRUE(Manager().WriteFile(path.c_str(), entries.data(), int(entries.size()), options));
     for (const WriteObjectEntry& entry : entries)
         DestroyObjectNow(entry.object);
 }

@@ -123,7 +123,7 @@ protected:
         return asset;
     }
     // Writes the objects under the path ids and destroys them, so the file is all that is left.
-    void WriteAndForget(const std::string& path, std::vector<WriteObjectEntry> entries);
+    void WriteAndForget(const std::string& path, std::vector<WriteObjectEntry> entries, uint32_t options = 0);
     static void DestroyEverything();
     static std::vector<uint8_t> ReadFileBytes(const std::string& path);
     static void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

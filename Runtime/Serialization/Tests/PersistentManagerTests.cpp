@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <thread>
@@ -292,7 +293,8 @@ TEST_F(PersistentManagerTest, ObjectsOfUnknownClassesAreSkippedWithTheProduceErr
 {
     const std::string path = PathTo("stripped");
     MismatchTestAsset* unknown = Create<MismatchTestAsset>();
-    WriteAndForget(path, {{unknown, 1}, {CreateAsset(7), 2}});
+    // Without trees, which would have to describe its extra bytes.
+    WriteAndForget(path, {{unknown, 1}, {CreateAsset(7), 2}}, SerializedFile::kWriteWithoutTypeTrees);
     RebuildRegistry({&PersistenceTestAsset::RegisterClass});
 
     LogCapture log;
@@ -309,7 +311,8 @@ TEST_F(PersistentManagerTest, MismatchedSizeIsReportedAndLoadingGoesOn)
     const std::string path = PathTo("mismatch");
     MismatchTestAsset* wide = Create<MismatchTestAsset>();
     wide->m_Values[4] = 99;
-    WriteAndForget(path, {{wide, 1}, {CreateAsset(5), 2}});
+    // Without trees: a stored tree would have to describe the extra bytes, or nothing is written.
+    WriteAndForget(path, {{wide, 1}, {CreateAsset(5), 2}}, SerializedFile::kWriteWithoutTypeTrees);
 
     LogCapture log;
     ASSERT_EQ(LoadFileCompletely(path.c_str()), 0);
@@ -320,6 +323,20 @@ TEST_F(PersistentManagerTest, MismatchedSizeIsReportedAndLoadingGoesOn)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->m_Values[4], 99);
     EXPECT_NE(Object::IDToPointer(Manager().GetInstanceIDFromPathAndPathID(path.c_str(), 2)), nullptr);
+}
+
+// A reader that trusts the stored trees would read garbage from an object its type's tree does
+// not describe: such an object fails the whole write and no file is left behind.
+TEST_F(PersistentManagerTest, AnObjectItsStoredTreeDoesNotDescribeFailsTheWriteAndNothingIsWritten)
+{
+    const std::string path = PathTo("undescribed");
+    const WriteObjectEntry entries[] = {{CreateAsset(5), 1}, {Create<MismatchTestAsset>(), 2}};
+    LogCapture log;
+    EXPECT_FALSE(Manager().WriteFile(path.c_str(), entries, 2));
+    EXPECT_TRUE(log.Contains("The object at path id 2 (MismatchTestAsset) takes 24 bytes, but the type tree stored "
+                             "for its type 322 describes 20; it cannot be stored."));
+    EXPECT_TRUE(log.Contains("Failed to write the serialized file '" + path + "'."));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(PersistentManagerTest, ReferencesToOtherFilesTravelAsExternalReferences)

@@ -319,6 +319,7 @@ TEST_F(SerializedFileReadTests, ScriptAndClassFixUps)
         FilePtr source(SerializedFile::Create());
         source->InitializeWrite(0);
         source->SetHasTypeTrees(false);
+        source->GetOrCreateTypeRecord(test.classID);
         source->GetScriptTypes().push_back(ScriptTypeRef {test.scriptFileID, test.scriptPathID});
         source->AddExternalReference(test.externalPath).guid[2] = test.guid2;
         source->GetObjects().push_back(
@@ -328,6 +329,48 @@ TEST_F(SerializedFileReadTests, ScriptAndClassFixUps)
         FilePtr read;
         ASSERT_EQ(Open(std::vector<uint8_t>(image.begin(), image.end()), &read), 0) << test.what;
         EXPECT_EQ(read->GetClassID(1), test.expected) << test.what;
+    }
+}
+
+// An entry whose type or script the metadata cannot name is left out with an error that names
+// the file and the path id; the file's other objects load.
+TEST_F(SerializedFileReadTests, EntriesTheMetadataCannotDescribeAreLeftOutAndTheRestLoads)
+{
+    struct Case
+    {
+        int version;
+        int32_t typeID;
+        int16_t scriptTypeIndex;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {15, 77, -1, "its type id 77 names no type record"},
+        {15, -3, 0, "its type id -3 names no type record"},
+        {15, 28, 1, "its script type index 1 is past the file's 1 script references"},
+        {15, 28, -2, "its script type index -2 is past the file's 1 script references"},
+        {12, -1, 0, "its type id -1 is a script type, which a file without type trees of format 12 cannot name"},
+    };
+    for (const Case& test : cases)
+    {
+        FilePtr source(SerializedFile::Create());
+        source->InitializeWrite(0);
+        source->SetHasTypeTrees(false);
+        source->GetOrCreateTypeRecord(28);
+        source->GetScriptTypes().push_back(ScriptTypeRef {0, 5});
+        const uint16_t classID = test.typeID < 0 ? 114 : 28;
+        source->GetObjects().push_back(ObjectInfo {1, 0, 0, test.typeID, classID, test.scriptTypeIndex, 0});
+        source->GetObjects().push_back(ObjectInfo {2, 0, 0, 28, 28, -1, 0});
+        dynamic_array<uint8_t> image;
+        ASSERT_TRUE(source->BuildFileImage(image, test.version));
+
+        LogCapture log;
+        FilePtr read;
+        ASSERT_EQ(Open(std::vector<uint8_t>(image.begin(), image.end()), &read), 0) << test.reason;
+        EXPECT_TRUE(log.Contains(
+            "The object at path id 1 in the file '" + PathTo("probe") + "' is not loaded: " + test.reason + "."))
+            << test.reason;
+        EXPECT_FALSE(read->HasObject(1)) << test.reason;
+        EXPECT_EQ(read->GetClassID(2), 28) << test.reason;
     }
 }
 

@@ -28,6 +28,9 @@ public:
     TypeTreeReadTransfer(const TypeTreeReadTransfer&) = delete;
     TypeTreeReadTransfer& operator=(const TypeTreeReadTransfer&) = delete;
     size_t End() { return m_Cursor.End(); }
+    // Steps over the whole object by the stored tree alone, reading only the array counts: the
+    // bytes the tree says the object takes, more than its size when the tree runs past its end.
+    size_t MeasureStoredObject() { return size_t(StepOver(m_StoredRoot, m_Start) - m_Start); }
 
     TransferFlags GetFlags() const { return m_Flags; }
     MemoryLabel GetMemoryLabel() const { return m_MemoryLabel; }

@@ -29,9 +29,12 @@
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -710,4 +713,63 @@ TEST_F(SampleDataBuilderTest, SampleTextureUploadsOnMesaAndReloadsFromItsFileAft
     SetGfxDevice(nullptr);
     SetRealGfxDevice(nullptr);
     GetGraphicsCaps() = GraphicsCaps {};
+}
+
+// A reader that knows nothing of the engine's classes walks every stored object through its
+// file's stored trees alone and must land exactly on the object's end. Behaviours are stored
+// under their own script's record, which names the script and carries the hash the build
+// settings expect for it.
+TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExactEnd)
+{
+    const std::string folder = Folder("data");
+    ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+    SampleDataReader reader(folder);
+    BuildSettings* settings
+        = Object::DynamicCast<BuildSettings>(SampleDataReader::Load(kSampleGlobalManagersFile, kBuildSettingsSlot + 1));
+    ASSERT_NE(settings, nullptr);
+
+    std::vector<std::string> names(std::begin(kSerializedFiles), std::end(kSerializedFiles));
+    names.push_back(kSampleDefaultResourcesFile);
+    size_t behaviours = 0;
+    for (const std::string& name : names)
+    {
+        SerializedFile* file = SerializedFile::Create();
+        ASSERT_EQ(file->InitializeRead((folder + "/" + name).c_str(), ResourceImageGroup {}, 7168, 0, 0, ~uint64_t(0)), 0)
+            << name;
+        ASSERT_TRUE(file->HasTypeTrees()) << name;
+        std::map<int32_t, Hash128> scriptOfRecord;
+        for (const ObjectInfo& info : file->GetObjects())
+        {
+            const TypeRecord* record = file->FindTypeRecord(info.typeID);
+            ASSERT_TRUE(record != nullptr && record->tree != nullptr) << name << " path id " << info.pathID;
+            TypeTreeReadTransfer walk(
+                record->tree->Root(), *file->GetReader(), info.byteStart, info.byteSize, 0, kMemTempAlloc);
+            EXPECT_EQ(walk.MeasureStoredObject(), info.byteSize)
+                << name << " path id " << info.pathID << " (" << record->tree->Root().Type() << ")";
+
+            if (info.classID != MonoBehaviour::kClassID)
+            {
+                EXPECT_GE(info.typeID, 0) << name << " path id " << info.pathID;
+                continue;
+            }
+            ++behaviours;
+            ASSERT_LT(info.typeID, 0) << name << " path id " << info.pathID;
+            ASSERT_GE(info.scriptTypeIndex, 0);
+            ASSERT_LT(size_t(info.scriptTypeIndex), file->GetScriptTypes().size());
+            const ScriptTypeRef& reference = file->GetScriptTypes()[size_t(info.scriptTypeIndex)];
+            ASSERT_EQ(reference.localSerializedFileIndex, 0) << "the scene stores its scripts itself";
+            auto* script = Object::DynamicCast<MonoScript>(SampleDataReader::Load(name.c_str(), reference.pathID));
+            ASSERT_NE(script, nullptr) << name << " path id " << info.pathID;
+            EXPECT_EQ(record->scriptID, ComputeScriptTypeID(*script)) << script->GetScriptClassName().c_str();
+            EXPECT_TRUE(record->typeHash.IsValid());
+            EXPECT_EQ(record->typeHash, settings->GetScriptHash(record->scriptID)) << script->GetScriptClassName().c_str();
+            // One record per script: the same record for the same script, another for another.
+            for (const auto& [typeID, scriptID] : scriptOfRecord)
+                EXPECT_EQ(typeID == info.typeID, scriptID == record->scriptID) << script->GetScriptClassName().c_str();
+            scriptOfRecord[info.typeID] = record->scriptID;
+        }
+        file->Release();
+    }
+    // The player's, the three crates' and the world's object pool.
+    EXPECT_EQ(behaviours, 5u);
 }

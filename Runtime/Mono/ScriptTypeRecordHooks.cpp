@@ -1,0 +1,36 @@
+#include "Runtime/Mono/ScriptTypeRecordHooks.h"
+
+#include "Runtime/CoreServices/Hashing/SpookyHash.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialization/SerializedFile/ScriptTypeHooks.h"
+
+#include <string>
+
+namespace
+{
+bool ScriptOfBehaviour(Object& behaviour, InstanceID& script, Hash128& scriptID)
+{
+    auto* holder = Object::DynamicCast<MonoBehaviour>(&behaviour);
+    if (holder == nullptr)
+        return false;
+    script = holder->GetScript().GetInstanceID();
+    const MonoScript* asset = Object::DynamicCast<MonoScript>(Object::IDToPointer(script));
+    if (asset == nullptr)
+        return false;
+    scriptID = ComputeScriptTypeID(*asset);
+    return true;
+}
+
+bool CurrentScriptLayout(Object& behaviour, InstanceID script, TypeTree& tree, TransferFlags flags)
+{
+    auto* holder = Object::DynamicCast<MonoBehaviour>(&behaviour);
+    return holder != nullptr && holder->GenerateScriptLayout(script, tree, flags);
+}
+} // namespace
+
+void InstallScriptTypeRecordHooks()
+{
+    static const ScriptTypeHooks hooks = {&ScriptOfBehaviour, &CurrentScriptLayout};
+    SetScriptTypeHooks(&hooks);
+}

@@ -1,0 +1,121 @@
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFile/SerializedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace MonoTests;
+
+namespace
+{
+// A persistent manager over a fresh temporary folder, for storing behaviours and reading them back.
+class ScriptTypeRecords : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-script-types-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Folder = pattern;
+        CreateFileSystem();
+        CreateAsyncReadManager();
+        CreatePersistentManager();
+    }
+    void TearDown() override
+    {
+        for (InstanceID id : m_Made)
+            DestroyObjectNow(Object::IDToPointer(id));
+        DestroyPersistentManager();
+        DestroyFileSystem();
+        std::filesystem::remove_all(m_Folder);
+    }
+
+    MonoScript& MakeScript(const char* className)
+    {
+        auto* script = static_cast<MonoScript*>(
+            Object::CreateByClassID(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Made.push_back(script->GetInstanceID());
+        script->Init(CoreString(), className, "", "MonoTestsA.dll", false);
+        script->RebuildScriptCache();
+        return *script;
+    }
+    MonoBehaviour& MakeBehaviour(MonoScript& script)
+    {
+        auto* behaviour = static_cast<MonoBehaviour*>(
+            Object::CreateByClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        behaviour->SetScript(PPtr<MonoScript>(&script));
+        EXPECT_NE(behaviour->GetInstance(), nullptr) << script.GetScriptClassName().c_str();
+        return *behaviour;
+    }
+    template<class T> static T& Fields(MonoBehaviour& behaviour)
+    {
+        return *static_cast<T*>(static_cast<void*>(behaviour.GetInstance()));
+    }
+    // The behaviour stored at the path id, loaded from its file.
+    MonoBehaviour* Load(const std::string& path, int64_t pathID)
+    {
+        const InstanceID id = GetPersistentManager()->GetInstanceIDFromPathAndPathID(path.c_str(), pathID);
+        auto* loaded = Object::DynamicCast<MonoBehaviour>(DereferencePPtr(id));
+        if (loaded != nullptr)
+            m_Made.push_back(id);
+        return loaded;
+    }
+
+    std::string m_Folder;
+    std::vector<InstanceID> m_Made;
+};
+} // namespace
+
+// A script that gains a field after its behaviour was stored: its record's layout differs from
+// the script's, so the behaviour is read field by field by name and the new field keeps the
+// default its initialiser gave it. A script that did not change reads its record as equal.
+TEST_F(ScriptTypeRecords, AScriptThatGainedAFieldReadsTheStoredOnesByNameAndKeepsTheNewOnesDefault)
+{
+    MonoScript& grown = MakeScript("LayoutBeforeScript");
+    MonoScript& steady = MakeScript("FieldBaseScript");
+    MonoBehaviour& before = MakeBehaviour(grown);
+    Fields<LayoutBeforeScript>(before).kept = 11;
+    Fields<LayoutBeforeScript>(before).last = 22;
+    MonoBehaviour& unchanged = MakeBehaviour(steady);
+    Fields<FieldBaseScript>(unchanged).baseValue = 5;
+    const std::string path = m_Folder + "/scripts.assets";
+    const WriteObjectEntry entries[] = {{&grown, 1}, {&steady, 2}, {&before, 3}, {&unchanged, 4}};
+    ASSERT_TRUE(GetPersistentManager()->WriteFile(path.c_str(), entries, 4));
+
+    // The script's class gains a field between "kept" and "last".
+    grown.Init(CoreString(), "LayoutAfterScript", "", "MonoTestsA.dll", false);
+    grown.RebuildScriptCache();
+    // Destroyed before the file is opened again, which would keep them destroyed.
+    DestroyObjectNow(&before);
+    DestroyObjectNow(&unchanged);
+    MonoBehaviour* after = Load(path, 3);
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after->GetInstance(), nullptr);
+    EXPECT_EQ(after->GetScriptClassName(), "LayoutAfterScript");
+    EXPECT_EQ(Fields<LayoutAfterScript>(*after).kept, 11);
+    EXPECT_EQ(Fields<LayoutAfterScript>(*after).added, 7);
+    EXPECT_EQ(Fields<LayoutAfterScript>(*after).last, 22);
+
+    MonoBehaviour* same = Load(path, 4);
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(same->GetInstance(), nullptr);
+    EXPECT_EQ(Fields<FieldBaseScript>(*same).baseValue, 5);
+
+    SerializedFile* file = GetPersistentManager()->GetSerializedFile(path.c_str());
+    ASSERT_NE(file, nullptr);
+    const ObjectInfo* grownInfo = file->FindObjectInfo(3);
+    const ObjectInfo* steadyInfo = file->FindObjectInfo(4);
+    ASSERT_TRUE(grownInfo != nullptr && steadyInfo != nullptr);
+    ASSERT_TRUE(grownInfo->typeID < 0 && steadyInfo->typeID < 0 && grownInfo->typeID != steadyInfo->typeID);
+    EXPECT_EQ(file->FindTypeRecord(grownInfo->typeID)->layoutState, TypeRecord::kLayoutDiffers);
+    EXPECT_EQ(file->FindTypeRecord(steadyInfo->typeID)->layoutState, TypeRecord::kLayoutEqual);
+}
