@@ -66,12 +66,32 @@ inline float rsqrt(float x)
     return y;
 }
 
-// A quaternion of length 0 stays 0 (mixed sums are kept away from it by the hemisphere flips).
+// A quaternion of length 0 has no direction: it becomes the identity, so that bad data cannot
+// put non-finite numbers into poses.
 inline float4 quatNormalize(const float4& q)
 {
     const float lengthSquared = dot(q, q);
     if (lengthSquared == 0.0f)
-        return q;
+        return float4(0, 0, 0, 1);
     return rsqrt(lengthSquared) * q;
+}
+
+// Component-wise product.
+inline float4 mul(const float4& a, const float4& b)
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+}
+
+// v (x, y, z) rotated by the unit quaternion q; w of the result is 0.
+inline float4 quatRotate(const float4& q, const float4& v)
+{
+    // v + 2w (u × v) + 2 u × (u × v), u the vector part of q.
+    const float cx = q.y * v.z - q.z * v.y;
+    const float cy = q.z * v.x - q.x * v.z;
+    const float cz = q.x * v.y - q.y * v.x;
+    const float dx = q.y * cz - q.z * cy;
+    const float dy = q.z * cx - q.x * cz;
+    const float dz = q.x * cy - q.y * cx;
+    return {v.x + 2.0f * (q.w * cx + dx), v.y + 2.0f * (q.w * cy + dy), v.z + 2.0f * (q.w * cz + dz), 0.0f};
 }
 } // namespace animrt::math

@@ -3,6 +3,8 @@
 #include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
 #include "Runtime/Animator/Memory/Allocator.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <initializer_list>
 #include <set>
@@ -43,4 +45,13 @@ inline ValueArrayConstant* MakeValueConstant(animrt::memory::Allocator& allocato
     for (const ValueConstant& value : values)
         constant->m_ValueArray[i++] = value;
     return constant;
+}
+
+inline void ExpectFloat4Near(const animrt::math::float4& actual, const animrt::math::float4& expected, const char* what,
+    float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+    EXPECT_NEAR(actual.w, expected.w, tolerance) << what;
 }

@@ -12,14 +12,6 @@ namespace
 {
 using namespace animrt::math;
 
-void ExpectNear(const float4& actual, const float4& expected, const char* what)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f) << what;
-    EXPECT_NEAR(actual.w, expected.w, 1e-5f) << what;
-}
-
 // One element of each masked kind and a bool; stores made from it start at the defaults, masks
 // clear, weights 0.
 struct BlendStores
@@ -78,7 +70,7 @@ TEST(ValueArrayBlend, OppositeQuaternionsAddInOneHemisphere)
     ValueArrayBlendAccumulate(output, *s.weights, outputMask, s.Filled(1, kQuarterTurnY), all, 0.5f);
     ValueArrayBlendAccumulate(output, *s.weights, outputMask, s.Filled(1, -1.0f * kQuarterTurnY), all, 0.5f);
     ValueArrayBlendComplete(output, outputMask, *s.weights, nullptr);
-    ExpectNear(output.m_QuaternionValues[0], kQuarterTurnY, "q + -q");
+    ExpectFloat4Near(output.m_QuaternionValues[0], kQuarterTurnY, "q + -q");
     EXPECT_EQ(outputMask.m_QuaternionValues[0], 1);
 }
 
@@ -98,13 +90,13 @@ TEST(ValueArrayBlend, AMixBelowFullWeightIsToppedUpWithDefaults)
 
         const float mix = 0.2f * 1 + 0.4f * 2 + (withDefaults ? 0.4f * 10 : 0.0f);
         EXPECT_NEAR(output.m_FloatValues[0], mix, 1e-5f) << withDefaults;
-        ExpectNear(output.m_PositionValues[0], float4(mix, 2 * mix, 3 * mix, 0), withDefaults ? "positions" : "positions, no defaults");
+        ExpectFloat4Near(output.m_PositionValues[0], float4(mix, 2 * mix, 3 * mix, 0), withDefaults ? "positions" : "positions, no defaults");
         EXPECT_NEAR(output.m_ScaleValues[0].w, withDefaults ? 1.0f : 0.6f, 1e-6f);
         // Normalised either way: 0.6 of a quarter turn plus 0.4 of identity, or the quarter turn.
         const float4 rotation = output.m_QuaternionValues[0];
         EXPECT_NEAR(dot(rotation, rotation), 1.0f, 1e-6f) << withDefaults;
         if (!withDefaults)
-            ExpectNear(rotation, kQuarterTurnY, "rotation, no defaults");
+            ExpectFloat4Near(rotation, kQuarterTurnY, "rotation, no defaults");
         EXPECT_FALSE(output.m_BoolValues[0]);
     }
 }
@@ -168,7 +160,7 @@ TEST(ValueArrayBlend, AnOverrideLayerBlendsFromTheDefaultsWhereNothingWasWritten
     inputMask.m_ScaleValues[0] = 0;
     ValueArrayLayerBlend(defaults, s.Filled(4, kQuarterTurnY), inputMask, false, output, untouched, 0.25f);
     EXPECT_FLOAT_EQ(output.m_FloatValues[0], 0.75f * 8 + 0.25f * 4);
-    ExpectNear(output.m_PositionValues[0], float4(7, 14, 21, 0), "position");
+    ExpectFloat4Near(output.m_PositionValues[0], float4(7, 14, 21, 0), "position");
     EXPECT_EQ(output.m_IntValues[0], 8); // a layer of 0.5 or less leaves the default
     EXPECT_EQ(output.m_ScaleValues[0], float4(1, 1, 1, 1)); // not in the layer's mask
     EXPECT_EQ(untouched.m_FloatValues[0], 0);
@@ -191,15 +183,15 @@ TEST(ValueArrayBlend, AnAdditiveLayerAppliesItsRotationAfterTheBase)
     ValueArray& full = s.Values();
     ValueArrayMask& untouchedFull = s.Mask(true);
     ValueArrayLayerBlend(defaults, s.Filled(2, kQuarterTurnY), all, true, full, untouchedFull, 1.0f);
-    ExpectNear(full.m_QuaternionValues[0], quatMul(kQuarterTurnX, kQuarterTurnY), "weight 1");
+    ExpectFloat4Near(full.m_QuaternionValues[0], quatMul(kQuarterTurnX, kQuarterTurnY), "weight 1");
     EXPECT_FLOAT_EQ(full.m_FloatValues[0], 3.0f);
-    ExpectNear(full.m_PositionValues[0], float4(3, 6, 9, 0), "position");
+    ExpectFloat4Near(full.m_PositionValues[0], float4(3, 6, 9, 0), "position");
 
     ValueArray& half = s.Values();
     ValueArrayMask& untouchedHalf = s.Mask(true);
     ValueArrayLayerBlend(defaults, s.Filled(2, kQuarterTurnY), all, true, half, untouchedHalf, 0.5f);
     const float4 halfInput = quatNormalize(float4(0, 0.5f * std::sqrt(0.5f), 0, std::sqrt(0.5f)));
-    ExpectNear(half.m_QuaternionValues[0], quatMul(kQuarterTurnX, halfInput), "weight 0.5");
+    ExpectFloat4Near(half.m_QuaternionValues[0], quatMul(kQuarterTurnX, halfInput), "weight 0.5");
 }
 
 TEST(ValueArrayBlend, ReferenceAndLoopCorrections)
@@ -210,15 +202,15 @@ TEST(ValueArrayBlend, ReferenceAndLoopCorrections)
     ValueArraySubtractReference(s.Filled(2, kQuarterTurnX), values, all);
     EXPECT_EQ(values.m_FloatValues[0], 3.0f);
     EXPECT_EQ(values.m_IntValues[0], 5);
-    ExpectNear(values.m_PositionValues[0], float4(3, 6, 9, 0), "position");
-    ExpectNear(values.m_QuaternionValues[0], kQuarterTurnY, "conj(reference) ⊗ value");
+    ExpectFloat4Near(values.m_PositionValues[0], float4(3, 6, 9, 0), "position");
+    ExpectFloat4Near(values.m_QuaternionValues[0], kQuarterTurnY, "conj(reference) ⊗ value");
 
     // Start 4, stop 2: at t = 0.5 one more; the rotation gets half of stop -> start.
     ValueArray& looped = s.Filled(1, float4(0, 0, 0, 1));
     ValueArrayApplyLoopDelta(s.Filled(4, kQuarterTurnY), s.Filled(2, float4(0, 0, 0, 1)), looped, all, 0.5f);
     EXPECT_FLOAT_EQ(looped.m_FloatValues[0], 2.0f);
     EXPECT_EQ(looped.m_IntValues[0], 1);
-    ExpectNear(looped.m_QuaternionValues[0], quatNormalize(float4(0, 0.5f * std::sqrt(0.5f), 0, std::sqrt(0.5f))), "half delta");
+    ExpectFloat4Near(looped.m_QuaternionValues[0], quatNormalize(float4(0, 0.5f * std::sqrt(0.5f), 0, std::sqrt(0.5f))), "half delta");
 }
 
 TEST(ValueArrayBlend, AMaskedCopyTakesFlaggedElementsAndNeverBools)
@@ -242,7 +234,7 @@ TEST(QuaternionMath, NormalisingByRefinedReciprocalRootIsExactToRounding)
         const float4 n = quatNormalize(q);
         EXPECT_NEAR(dot(n, n), 1.0f, 2e-7f);
     }
-    EXPECT_EQ(quatNormalize(float4()), float4());
+    EXPECT_EQ(quatNormalize(float4()), float4(0, 0, 0, 1)); // no direction: the identity
     EXPECT_EQ(HemisphereSign(float4(1, 1, 1, 1), float4(-0.0f, -0.0f, -0.0f, -0.0f)), -1.0f); // the sign bit, also of -0
 }
 } // namespace
