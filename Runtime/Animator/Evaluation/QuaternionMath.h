@@ -76,6 +76,23 @@ inline float4 quatNormalize(const float4& q)
     return rsqrt(lengthSquared) * q;
 }
 
+// The engine's fast sine and cosine: a fifth-order polynomial over a quarter turn, by turns.
+inline float fastTurnPolynomial(float r)
+{
+    const float r2 = r * r;
+    return r * (6.2831855f + r2 * (-41.283184f + r2 * 76.03546f));
+}
+inline float fastCos(float angle)
+{
+    const float u = angle * 0.15915494f;
+    return fastTurnPolynomial(0.25f - std::fabs(u - std::nearbyint(u)));
+}
+inline float fastSin(float angle)
+{
+    const float u = angle * 0.15915494f - 0.25f;
+    return fastTurnPolynomial(0.25f - std::fabs(u - std::nearbyint(u)));
+}
+
 // Component-wise product.
 inline float4 mul(const float4& a, const float4& b)
 {

@@ -45,23 +45,6 @@ float4 Max(const float4& a, const float4& b)
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
 }
 
-// The engine's polynomial sine and cosine, by turns.
-float FastPolynomial(float r)
-{
-    const float r2 = r * r;
-    return r * (6.2831855f + r2 * (-41.283184f + r2 * 76.03546f));
-}
-float FastCos(float h)
-{
-    const float u = h * 0.15915494f;
-    return FastPolynomial(0.25f - std::fabs(u - std::nearbyint(u)));
-}
-float FastSin(float h)
-{
-    const float u = h * 0.15915494f - 0.25f;
-    return FastPolynomial(0.25f - std::fabs(u - std::nearbyint(u)));
-}
-
 float FastAsin(float s)
 {
     return 1.57046f - std::sqrt(1.0f - s) * (1.57046f - 0.202755f * s + 0.0472596f * s * s);
@@ -183,8 +166,8 @@ float4 RootMotionDeltaRotation(const RootMotionOutput& output)
     const float angle = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     if (angle == 0.0f)
         return float4(0, 0, 0, 1);
-    const float s = FastSin(angle * 0.5f) / angle;
-    return float4(v.x * s, v.y * s, v.z * s, FastCos(angle * 0.5f));
+    const float s = fastSin(angle * 0.5f) / angle;
+    return float4(v.x * s, v.y * s, v.z * s, fastCos(angle * 0.5f));
 }
 
 xform RootMotionDeltaX(const RootMotionOutput& output)
