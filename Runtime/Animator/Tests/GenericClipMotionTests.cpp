@@ -1,4 +1,5 @@
 #include "Runtime/Animator/Evaluation/ClipSampling.h"
+#include "Runtime/Animator/Evaluation/ClipTransformSampling.h"
 #include "Runtime/Animator/Evaluation/GenericClipMotion.h"
 #include "Runtime/Animator/Evaluation/QuaternionMath.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
@@ -142,5 +143,25 @@ TEST(GenericClipMotion, LoopDeltasRepeatWholeLoops)
     } cases[] = {{0, -5}, {1, 5}, {2, 15}, {3, 25}};
     for (const auto& c : cases)
         EXPECT_NEAR(ComputeLoopDeltaX(at(3), at(8), at(0), at(10), c.boundaries).t.x, c.expected, 1e-4f) << c.boundaries;
+}
+TEST(GenericClipMotion, HumanClipsSampleTheirPreviousTransforms)
+{
+    // MotionT.x 0 -> 2, RootT.y 1 -> 3, LeftFootT.z 0 -> 4, RightFootT.x 0 -> -1.
+    LinearClip clip({0, 8, 16, 21}, {0, 1, 0, 0}, {2, 3, 4, -1});
+    ClipMotionInput input;
+    input.m_PrevTime = 0.25f;
+    input.m_Time = 0.5f;
+    RootMotionOutput output;
+    SampleHumanPrevTransforms(clip.constant, input, output, *clip.memory);
+    EXPECT_FLOAT_EQ(output.m_PrevMotionX.t.x, 0.5f);
+    EXPECT_FLOAT_EQ(output.m_PrevRootX.t.y, 1.5f);
+    EXPECT_FLOAT_EQ(output.m_PrevLeftFootX.t.z, 1.0f);
+    EXPECT_FLOAT_EQ(output.m_PrevRightFootX.t.x, -0.25f);
+    EXPECT_EQ(output.m_MotionX, xform()); // only the previous transforms
+
+    // Backwards, the previous time counts from the end.
+    input.m_Speed = -1;
+    SampleHumanPrevTransforms(clip.constant, input, output, *clip.memory);
+    EXPECT_FLOAT_EQ(output.m_PrevMotionX.t.x, 1.5f);
 }
 } // namespace
