@@ -2,6 +2,7 @@
 
 #include "Runtime/Animator/Evaluation/ClipSampling.h"
 #include "Runtime/Animator/Evaluation/QuaternionMath.h"
+#include "Runtime/Animator/Human/MuscleNameTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +11,12 @@ using namespace animrt::math;
 
 namespace
 {
-constexpr uint32_t kMotionFirstMuscle = 0;
-constexpr uint32_t kRootFirstMuscle = 7;
-constexpr uint32_t kGoalFirstMuscle = 14;
-constexpr uint32_t kTransformComponents = 7;
-
 // Seven components from value(curve index), missing ones 0 (Q.w 1). The index table comes from
 // data: an index outside the clip counts as no curve.
 template<class Value> xform BuildTransform(const ClipMuscleConstant& constant, uint32_t firstMuscle, uint32_t curveCount, Value value)
 {
-    float components[kTransformComponents];
-    for (uint32_t c = 0; c < kTransformComponents; ++c)
+    float components[kTransformMuscles];
+    for (uint32_t c = 0; c < kTransformMuscles; ++c)
     {
         const int32_t curve = constant.m_IndexArray[firstMuscle + c];
         components[c] = curve >= 0 && uint32_t(curve) < curveCount ? value(uint32_t(curve)) : (c == 6 ? 1.0f : 0.0f);
@@ -48,7 +44,7 @@ xform StoredTransform(const ClipMuscleConstant& constant, uint32_t firstMuscle, 
 bool HasCurves(const ClipMuscleConstant& constant, uint32_t firstMuscle)
 {
     const int32_t* indices = constant.m_IndexArray + firstMuscle;
-    return std::any_of(indices, indices + kTransformComponents, [](int32_t index) { return index != -1; });
+    return std::any_of(indices, indices + kTransformMuscles, [](int32_t index) { return index != -1; });
 }
 } // namespace
 
@@ -81,7 +77,7 @@ xform EvaluateRootX(const ClipMuscleConstant& constant, ClipMemory& memory, floa
 
 xform EvaluateGoalX(const ClipMuscleConstant& constant, ClipMemory& memory, uint32_t goal, float time)
 {
-    return SampledTransform(constant, memory, kGoalFirstMuscle + kTransformComponents * goal, time);
+    return SampledTransform(constant, memory, kGoalFirstMuscle + kTransformMuscles * goal, time);
 }
 
 xform GetMotionStartX(const ClipMuscleConstant& constant)

@@ -1,7 +1,7 @@
 #include "Runtime/Animator/Evaluation/GenericClipMotion.h"
 
 #include "Runtime/Animator/Evaluation/ClipTransformSampling.h"
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
+#include "Runtime/Animator/Evaluation/XformMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,17 +15,6 @@ namespace
 {
 const float4 kUnitScale(1, 1, 1, 1);
 
-// Unit-scale composition: b applied in a's frame.
-xform Compose(const xform& a, const xform& b)
-{
-    return {a.t + quatRotate(a.q, mul(a.s, b.t)), quatNormalize(quatMul(a.q, b.q)), mul(a.s, b.s)};
-}
-
-xform Inverse(const xform& x)
-{
-    const float4 inverse = quatConj(x.q);
-    return {quatRotate(inverse, -1.0f * x.t), inverse, kUnitScale};
-}
 
 // The turn about the vertical axis of "m_OrientationOffsetY" degrees, wrapped into a half turn
 // either way (270 turns as -90).
@@ -81,21 +70,21 @@ xform RepeatXform(const xform& x, int32_t count)
     const xform unit {x.t, x.q, kUnitScale};
     xform result = unit;
     for (int32_t i = 1; i < count; ++i)
-        result = Compose(result, unit);
+        result = xformMul(result, unit);
     return result;
 }
 
 xform ComputeLoopDeltaX(const xform& current, const xform& previous, const xform& start, const xform& stop, int32_t loopBoundaries)
 {
-    const xform fromPrevious = Inverse(previous);
+    const xform fromPrevious = xformInverse(previous);
     if (loopBoundaries <= 0)
-        return Compose(fromPrevious, current);
-    const xform toCurrent = Compose(Inverse(start), current);
-    xform result = Compose(fromPrevious, stop);
+        return xformMul(fromPrevious, current);
+    const xform toCurrent = xformMul(xformInverse(start), current);
+    xform result = xformMul(fromPrevious, stop);
     // Each boundary past the first crossed one whole loop, start to stop.
     if (loopBoundaries >= 2)
-        result = Compose(result, RepeatXform(Compose(Inverse(start), stop), loopBoundaries - 1));
-    return Compose(result, toCurrent);
+        result = xformMul(result, RepeatXform(xformMul(xformInverse(start), stop), loopBoundaries - 1));
+    return xformMul(result, toCurrent);
 }
 
 void EvaluateGenericClipMotion(const ClipMuscleConstant& constant, const ClipMotionInput& input, RootMotionOutput& output,
@@ -149,7 +138,7 @@ void EvaluateGenericClipMotion(const ClipMuscleConstant& constant, const ClipMot
         delta = ComputeLoopDeltaX(current, previous, start, stop, int32_t(std::fabs(boundaries)));
     }
     else if (input.m_Time != input.m_PrevTime)
-        delta = Compose(Inverse(previous), current);
+        delta = xformMul(xformInverse(previous), current);
 
     // The rotation as a rotation vector's direction; root curves keep only the vertical turn.
     const float w = delta.q.w != 0.0f ? delta.q.w : 0.000001f;

@@ -1,6 +1,6 @@
 #include "Runtime/Animator/Human/HumanPoseBlend.h"
 
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
+#include "Runtime/Animator/Evaluation/XformMath.h"
 #include "Runtime/Animator/Human/HumanPoseOperations.h"
 
 #include <algorithm>
@@ -46,10 +46,6 @@ uint32_t FloatBit(uint32_t i)
     return i < HumanPose::kDoFCount + HandPose::kDoFCount ? kHumanPoseMaskLeftHandBit : kHumanPoseMaskRightHandBit;
 }
 
-xform XformMul(const xform& a, const xform& b)
-{
-    return {a.t + quatRotate(a.q, mul(a.s, b.t)), quatNormalize(quatMul(a.q, b.q)), mul(a.s, b.s)};
-}
 xform XformDelta(const xform& a, const xform& b)
 {
     const float4 inverse = quatConj(b.q);
@@ -104,7 +100,7 @@ void ReflectTransform(xform& x)
 
 void HumanPoseAdd(HumanPose& result, const HumanPose& a, const HumanPose& b)
 {
-    Combine(result, a, b, XformMul, [](float x, float y) { return x + y; }, [](const float4& x, const float4& y) { return x + y; });
+    Combine(result, a, b, xformMul, [](float x, float y) { return x + y; }, [](const float4& x, const float4& y) { return x + y; });
 }
 
 void HumanPoseSubtract(HumanPose& result, const HumanPose& a, const HumanPose& b)

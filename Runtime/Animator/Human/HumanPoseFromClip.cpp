@@ -2,18 +2,12 @@
 
 #include "Runtime/Animator/Evaluation/ClipSampling.h"
 #include "Runtime/Animator/Evaluation/QuaternionMath.h"
+#include "Runtime/Animator/Human/MuscleNameTable.h"
 
 using namespace animrt::math;
 
 namespace
 {
-constexpr uint32_t kRootFirstMuscle = 7;
-constexpr uint32_t kGoalFirstMuscle = 14;
-constexpr uint32_t kBodyFirstMuscle = 42;
-constexpr uint32_t kLeftFingerFirstMuscle = 94;
-constexpr uint32_t kRightFingerFirstMuscle = 114;
-constexpr uint32_t kTDoFFirstMuscle = 134;
-
 template<class Value> void FillPose(const ClipMuscleConstant& constant, uint32_t count, Value value, HumanPose& pose)
 {
     const auto v = [&](uint32_t muscle, float missing = 0.0f) {
@@ -27,7 +21,7 @@ template<class Value> void FillPose(const ClipMuscleConstant& constant, uint32_t
     transform(kRootFirstMuscle, pose.m_RootX);
     pose.m_RootX.s = float4(1, 1, 1, 1);
     for (uint32_t g = 0; g < HumanPose::kGoalCount; ++g)
-        transform(kGoalFirstMuscle + 7 * g, pose.m_GoalArray[g].m_X);
+        transform(kGoalFirstMuscle + kTransformMuscles * g, pose.m_GoalArray[g].m_X);
     for (uint32_t k = 0; k < HumanPose::kDoFCount; ++k)
         pose.m_DoFArray[k] = v(kBodyFirstMuscle + k);
     for (uint32_t k = 0; k < HandPose::kDoFCount; ++k)

@@ -7,6 +7,14 @@
 //   0-6 MotionT/MotionQ, 7-13 RootT/RootQ, 14-41 the four goals (T.x .. Q.w), 42-93 the body
 //   muscles, 94-113 and 114-133 the left and right finger muscles, 134-154 the TDOF bones (x, y, z).
 inline constexpr uint32_t kMuscleNameCount = 155;
+inline constexpr uint32_t kMotionFirstMuscle = 0;
+inline constexpr uint32_t kRootFirstMuscle = 7;
+inline constexpr uint32_t kGoalFirstMuscle = 14; // goal g at 14 + 7g
+inline constexpr uint32_t kBodyFirstMuscle = 42;
+inline constexpr uint32_t kLeftFingerFirstMuscle = 94;
+inline constexpr uint32_t kRightFingerFirstMuscle = 114;
+inline constexpr uint32_t kTDoFFirstMuscle = 134;
+inline constexpr uint32_t kTransformMuscles = 7; // T.x T.y T.z Q.x Q.y Q.z Q.w
 
 struct MuscleHashEntry
 {

@@ -1,7 +1,7 @@
 #include "Runtime/Animator/Human/SkeletonPoseOperations.h"
 
 #include "Runtime/Animator/Evaluation/EvaluationAllocation.h"
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
+#include "Runtime/Animator/Evaluation/XformMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +18,6 @@ int32_t ParentOf(const Skeleton& skeleton, int32_t node)
 {
     const int32_t parent = skeleton.m_Node.Get()[node].m_ParentIndex;
     return parent >= 0 && parent < node ? parent : -1;
-}
-
-xform Compose(const xform& parent, const xform& child)
-{
-    return {parent.t + quatRotate(parent.q, mul(parent.s, child.t)), quatNormalize(quatMul(parent.q, child.q)), mul(parent.s, child.s)};
 }
 
 float4 Divide(const float4& a, const float4& b)
@@ -241,7 +236,7 @@ void ComputeGlobalPose(const Skeleton& skeleton, const SkeletonPose& local, Skel
     for (int32_t i = 1; i < int32_t(skeleton.m_NodeCount); ++i)
     {
         const int32_t parent = ParentOf(skeleton, i);
-        out[i] = parent < 0 ? in[i] : Compose(out[parent], in[i]);
+        out[i] = parent < 0 ? in[i] : xformMul(out[parent], in[i]);
     }
 }
 
@@ -261,7 +256,7 @@ void ComputeGlobalMatrixPose(const Skeleton& skeleton, const SkeletonMatrixPose&
 
 void ComputeGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node, int32_t stop)
 {
-    GlobalChain(skeleton, local.m_X.Get(), global.m_X.Get(), node, stop, Compose);
+    GlobalChain(skeleton, local.m_X.Get(), global.m_X.Get(), node, stop, xformMul);
 }
 
 void ComputeGlobalMatrixChain(const Skeleton& skeleton, const SkeletonMatrixPose& local, SkeletonMatrixPose& global, int32_t node,
