@@ -3,6 +3,7 @@
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
 #include "Runtime/AnimationClips/Director/PlayableBindingCalls.h"
 #include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
+#include "Runtime/Animator/Human/MuscleNameTable.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
 
@@ -13,6 +14,8 @@ void RegisterAnimationClasses()
     RegisterClassCallbacks(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass);
     // The compiled controller and avatar records read data stored under older field names.
     RegisterAnimatorFieldRenames();
+    // Clip bindings turn humanoid curve hashes into muscle indices from the first load on.
+    InitMuscleNameTable();
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/Animator/Evaluation/ClipSampling.h"
 #include "Runtime/Animator/Memory/ChainedAllocator.h"
 
 // A muscle clip with every record its structure calls for, in the defaults of a clip that never
@@ -10,7 +11,8 @@ ClipMuscleConstant* CreateDefaultMuscleClip(animrt::memory::ChainedAllocator& al
 // The clip's two muscle-clip fields, "m_MuscleClipSize" then "m_MuscleClip", in any transfer kind.
 // The readers and the writer create a missing muscle clip after reserving its stored size, so a
 // clip loaded from data sits in one block; a clip that has one is read in place. Data that ends
-// early leaves the default muscle clip (the cursor has reported the damage).
+// early (the cursor has reported the damage) or curves the sampler cannot read within the clip
+// leave the default muscle clip.
 template<class TransferFunction>
 void TransferMuscleClipFields(TransferFunction& transfer, uint32_t& muscleClipSize, ClipMuscleConstant*& muscleClip,
     animrt::memory::ChainedAllocator& allocator)
@@ -34,7 +36,7 @@ void TransferMuscleClipFields(TransferFunction& transfer, uint32_t& muscleClipSi
         transfer.Transfer(*muscleClip, "m_MuscleClip");
         if constexpr (TransferFunction::kIsReading)
         {
-            if (transfer.GetCursor().IsOutOfBounds())
+            if (transfer.GetCursor().IsOutOfBounds() || (muscleClip->m_Clip.Get() != nullptr && !CheckClipCurves(*muscleClip->m_Clip)))
             {
                 allocator.Reset();
                 muscleClip = CreateDefaultMuscleClip(allocator);

@@ -240,4 +240,27 @@ TEST(MuscleClip, TruncatedOrHostileStreamsLeaveTheDefaultMuscleClip)
     EXPECT_TRUE(owner.muscleClip->m_ValueArrayReferencePose.empty());
     EXPECT_LT(owner.allocator.CountBlocks(), 3u);
 }
+TEST(MuscleClip, KeysOfCurvesTheClipLacksAreRefusedOnLoad)
+{
+    // One frame at time 0 with one key, then the late frame; the clip has one streamed curve.
+    const struct
+    {
+        uint32_t keyCurve;
+        bool loads;
+    } cases[] = {{0, true}, {1, false}, {0xFFFFFFFF, false}};
+    for (const auto& c : cases)
+    {
+        MuscleClipOwner source;
+        FillSample(source);
+        FillArray(source.muscleClip->m_Clip->m_StreamedClip.data, source.allocator,
+            {0u, 1u, c.keyCurve, 0u, 0u, 0u, 0x3F800000u, 0x7F7FFFFFu, 1u, 0u, 0u, 0u, 0u, 0u});
+        const std::vector<uint8_t> bytes = WriteBytes(source);
+        TransferLogCapture log;
+        MuscleClipOwner read;
+        ReadBytes<StreamReadTransfer>(read, bytes);
+        EXPECT_EQ(read.muscleClip->m_StopTime, c.loads ? 2.5f : 1.0f) << c.keyCurve;
+        EXPECT_EQ(read.muscleClip->m_Clip->m_StreamedClip.data.count, c.loads ? 14u : 0u) << c.keyCurve;
+        EXPECT_EQ(log.Contains("The animation clip holds damaged curve data: a key names streamed curve"), !c.loads) << c.keyCurve;
+    }
+}
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
+#include "Runtime/Animator/Evaluation/ClipSampling.h"
 #include "Runtime/Animator/Constants/ControllerConstantField.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
@@ -70,6 +71,19 @@ template<class Owner> std::vector<uint8_t> WriteCompiledOwner(Owner& owner)
     return bytes;
 }
 
+// A loaded clip must also be sampled without a fault: forward, at the same time, past its end and
+// back. (A clip of very many curves would only measure the allocator.)
+inline void SampleCompiledClip(const Clip& clip)
+{
+    if (uint64_t(clip.m_StreamedClip.curveCount) + clip.m_DenseClip.m_CurveCount + clip.m_ConstantClip.data.count > (1u << 16))
+        return;
+    animrt::memory::ChainedAllocator scratch;
+    ClipMemory* memory = CreateClipMemory(clip, GetClipCurveCount(clip), scratch);
+    ClipOutput* output = CreateClipOutput(clip, scratch);
+    for (float time : {0.0f, 0.5f, 0.5f, 1e30f, -1.0f})
+        EvaluateClip(clip, time, *memory, *output);
+}
+
 // One input of the compiled-animation fuzz target, shared by the libFuzzer entry and the tests:
 // the first byte picks the reader (bit 0 the byte-swapped kind, bit 1 the muscle clip instead of
 // the controller constant) and the block size; the rest is the stream of the owner's two fields.
@@ -98,5 +112,6 @@ inline void RunCompiledAnimationInput(const uint8_t* data, size_t size)
         else
             ReadCompiledOwner<StreamReadTransfer>(owner, data, size, blockSize);
         WriteCompiledOwner(owner);
+        SampleCompiledClip(*owner.muscleClip->m_Clip);
     }
 }

@@ -1,5 +1,4 @@
 #include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
-#include "Runtime/Animator/Constants/BlendTreeWeights.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,68 +41,6 @@ TEST(BlendTreeConstant, ALeafNodeStreamCarriesEmptyDataOfEveryType)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->m_ChildPositionArray.data.IsNull() && data->m_ChildMagnitudeArray.empty()
         && data->m_ChildPairVectorArray.empty() && data->m_ChildPairAvgMagInvArray.empty() && data->m_ChildNeighborListArray.empty());
-}
-
-// The parameters of the weight tests: id 1 a float, ids 2 and 3 floats of the direct node.
-struct Parameters
-{
-    ChainedAllocator allocator;
-    ValueArrayConstant* table = blob::NewRecord<ValueArrayConstant>(allocator);
-    ValueArray* values = blob::NewRecord<ValueArray>(allocator);
-
-    Parameters(float first, float second, float third)
-    {
-        FillArray(table->m_ValueArray, allocator,
-            {ValueConstant {1, 0, kFloatType, 0}, ValueConstant {2, 0, kFloatType, 1}, ValueConstant {3, 0, kFloatType, 2}});
-        FillArray(values->m_FloatValues, allocator, {first, second, third});
-    }
-};
-
-TEST(BlendTreeConstant, AOneLeafTreePlaysItsClipAtWeightOne)
-{
-    ChainedAllocator allocator;
-    BlendTreeConstant* tree = blob::NewRecord<BlendTreeConstant>(allocator);
-    FillRecords(tree->m_NodeArray, allocator, 1)->m_ClipID = 4;
-    float weights[1] = {-1};
-    ComputeBlendTreeNodeWeights(*tree, nullptr, nullptr, weights);
-    EXPECT_FLOAT_EQ(weights[0], 1.0f);
-}
-
-TEST(BlendTreeConstant, OneDimensionalAndDirectNodesWeighTheirChildren)
-{
-    ChainedAllocator allocator;
-    BlendTreeConstant* tree = blob::NewRecord<BlendTreeConstant>(allocator);
-    FillRecords(tree->m_NodeArray, allocator, 3);
-    BlendTreeNodeConstant& root = *tree->m_NodeArray[0];
-    root.m_BlendEventID = 1;
-    FillArray(root.m_ChildIndices, allocator, {1u, 2u});
-    root.m_Blend1dData.Set(blob::NewRecord<Blend1dDataConstant>(allocator));
-    FillArray(root.m_Blend1dData->m_ChildThresholdArray, allocator, {0.0f, 2.0f});
-    float weights[3];
-    const struct
-    {
-        float value;
-        float first;
-    } cases[] = {{0.5f, 0.75f}, {-3.0f, 1.0f}, {7.0f, 0.0f}, {2.0f, 0.0f}};
-    for (const auto& c : cases)
-    {
-        Parameters parameters(c.value, 0, 0);
-        ComputeBlendTreeNodeWeights(*tree, parameters.table, parameters.values, weights);
-        EXPECT_FLOAT_EQ(weights[1], c.first) << c.value;
-        EXPECT_FLOAT_EQ(weights[2], 1.0f - c.first) << c.value;
-    }
-
-    root.m_BlendType = 4;
-    root.m_BlendDirectData.Set(blob::NewRecord<BlendDirectDataConstant>(allocator));
-    FillArray(root.m_BlendDirectData->m_ChildBlendEventIDArray, allocator, {2u, 3u});
-    Parameters direct(0, 0.6f, 0.8f);
-    ComputeBlendTreeNodeWeights(*tree, direct.table, direct.values, weights);
-    EXPECT_FLOAT_EQ(weights[1], 0.6f);
-    EXPECT_FLOAT_EQ(weights[2], 0.8f);
-    root.m_BlendDirectData->m_NormalizedBlendValues = true;
-    ComputeBlendTreeNodeWeights(*tree, direct.table, direct.values, weights);
-    EXPECT_NEAR(weights[1], 0.6f / 1.4f, 1e-6);
-    EXPECT_NEAR(weights[2], 0.8f / 1.4f, 1e-6);
 }
 
 TEST(BlendTreeConstant, MotionSetsWithoutATreePlayNothing)

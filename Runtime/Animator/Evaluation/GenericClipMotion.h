@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/Animator/Evaluation/ClipMemory.h"
+#include "Runtime/Animator/Evaluation/ClipMotionInput.h"
+#include "Runtime/Animator/Evaluation/RootMotionOutput.h"
+
+// The root motion of a clip that is not humanoid, between the input's previous and current
+// times: from its motion curves, or else from its root curves with the clip's bake options (turn
+// about the vertical only, orientation and height offsets, loop-blended parts held at the start).
+void EvaluateGenericClipMotion(const ClipMuscleConstant& constant, const ClipMotionInput& input, RootMotionOutput& output,
+    ClipMemory& memory);
+
+// The motion from previous to current across loopBoundaries loop boundaries: to the stop, whole
+// loops, then from the start.
+animrt::math::xform ComputeLoopDeltaX(const animrt::math::xform& current, const animrt::math::xform& previous,
+    const animrt::math::xform& start, const animrt::math::xform& stop, int32_t loopBoundaries);
+
+// x composed with itself count times (identity below 1, x itself for 1, else unit scale).
+animrt::math::xform RepeatXform(const animrt::math::xform& x, int32_t count);
