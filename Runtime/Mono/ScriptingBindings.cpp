@@ -32,3 +32,21 @@ void FillScriptingList(
     fields.size = int32_t(count);
     ++fields.version;
 }
+
+ScriptingListView GetScriptingListView(ScriptingObjectPtr list)
+{
+    ScriptingListView view;
+    if (list == nullptr)
+        return view;
+    const ManagedListFields& fields = ListFieldsOf(list);
+    view.items = fields.items;
+    if (fields.size > 0 && uint32_t(fields.size) <= ScriptingArrayGetLength(fields.items))
+        view.size = uint32_t(fields.size);
+    return view;
+}
+
+void FillScriptingListOfItsType(ScriptingObjectPtr list, int elementSize, const void* elements, uint32_t count)
+{
+    ScriptingClassPtr elementClass = list != nullptr ? ScriptingArrayGetElementClass(ListFieldsOf(list).items) : nullptr;
+    FillScriptingList(list, elementClass, elementSize, elements, count);
+}

@@ -97,3 +97,14 @@ template<class T> T* CreateObjectFromScript(ScriptingObjectPtr wrapper)
 // (references as pointers).
 void FillScriptingList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, int elementSize,
     const void* elements, uint32_t count);
+
+// A caller's List<T> as calls read it: its items array (elements 0 .. size - 1 are the list's)
+// and its size. Null or a size past the array reads as empty.
+struct ScriptingListView
+{
+    ScriptingArrayPtr items = nullptr;
+    uint32_t size = 0;
+};
+ScriptingListView GetScriptingListView(ScriptingObjectPtr list);
+// FillScriptingList with the element class of the list's own items array.
+void FillScriptingListOfItsType(ScriptingObjectPtr list, int elementSize, const void* elements, uint32_t count);
