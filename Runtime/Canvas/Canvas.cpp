@@ -825,7 +825,24 @@ void Canvas::OnTransformChanged(int mask)
         UpdateParentCanvas();
     if ((mask & kSiblingOrderChanged) != 0 && m_ParentCanvas != nullptr)
         m_ParentCanvas->m_EntryList.SetFlags(EntryListRebuildList);
+    if (Transform* transform = GetTransformPtr())
+        MarkRenderersMoved(*transform);
     StoreRootMatrixAndRequestRebuild();
+}
+
+// The renderers of this canvas's own subtree (not those of canvases below) learn that their
+// canvas may have moved, before their own transform message arrives.
+void Canvas::MarkRenderersMoved(Transform& transform)
+{
+    Radir::GameObject* gameObject = transform.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    if (gameObject != GetGameObjectPtr() && gameObject->GetComponentExactClass(kClassID) != nullptr)
+        return;
+    if (auto* renderer = static_cast<CanvasRenderer*>(gameObject->GetComponentExactClass(CanvasRenderer::kClassID)))
+        renderer->MarkCanvasMoved();
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        MarkRenderersMoved(transform.GetChild(i));
 }
 
 void Canvas::OnCanvasHierarchyChanged()

@@ -150,6 +150,7 @@ private:
     Canvas* FindParentCanvas() const;
     void RefreshSortingLayerValue();
     void CollectEntries(Transform& transform, int& counter);
+    void MarkRenderersMoved(Transform& transform);
     void FillNestedPlaceholder(Canvas& nested, CanvasDrawEntry& entry);
     void AssignAbsoluteDepths(int& counter);
     void SetupOverlayMatrices();
