@@ -3,6 +3,7 @@
 #include "Runtime/Canvas/Batching/CanvasDepthGrid.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <algorithm>
@@ -103,10 +104,10 @@ Vector4f ItemColor(const CanvasSortEntry& entry, uint8_t alphaByte, bool linear)
     Vector4f color = entry.color;
     if (linear)
     {
-        canvasRGB = GammaToLinear(canvasRGB);
-        color.x = GammaToLinear(color.x);
-        color.y = GammaToLinear(color.y);
-        color.z = GammaToLinear(color.z);
+        canvasRGB = GammaToLinearSpace(canvasRGB);
+        color.x = GammaToLinearSpace(color.x);
+        color.y = GammaToLinearSpace(color.y);
+        color.z = GammaToLinearSpace(color.z);
     }
     return Vector4f(canvasRGB * color.x, canvasRGB * color.y, canvasRGB * color.z,
         canvasAlpha * entry.color.w * entry.groupAlpha);
@@ -127,17 +128,6 @@ void InitializeCanvasBatchPropertyNames()
     FastPropertyName::Init(gSubBatchNames.useClipRect, "_UseClipRect");
     FastPropertyName::Init(gSubBatchNames.clipRect, "_ClipRect");
     FastPropertyName::Init(gSubBatchNames.mainTex, "_MainTex");
-}
-
-float GammaToLinear(float value)
-{
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
 }
 
 uint8_t UnitFloatToByte(float value)

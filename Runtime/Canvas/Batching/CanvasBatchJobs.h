@@ -102,8 +102,6 @@ void InitializeCanvasBatchPropertyNames();
 
 // Whether two sort entries may share one draw call.
 bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b);
-// sRGB to linear of one channel.
-float GammaToLinear(float value);
 // Clamped to 0..1, times 255, plus 0.5, truncated.
 uint8_t UnitFloatToByte(float value);
 

@@ -1,6 +1,7 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
 
 #include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
 #include <cmath>
 #include <cstring>
@@ -117,9 +118,9 @@ void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool line
         v.normal[2] = normal.z;
         if (linear)
         {
-            c[0] = GammaToLinear(c[0]);
-            c[1] = GammaToLinear(c[1]);
-            c[2] = GammaToLinear(c[2]);
+            c[0] = GammaToLinearSpace(c[0]);
+            c[1] = GammaToLinearSpace(c[1]);
+            c[2] = GammaToLinearSpace(c[2]);
         }
         v.color[0] = UnitFloatToByte(c[0] * item.color.x);
         v.color[1] = UnitFloatToByte(c[1] * item.color.y);

@@ -1,6 +1,7 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
 #include "Runtime/Canvas/Tests/CanvasDrawingTestSupport.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <cmath>
@@ -161,7 +162,7 @@ TEST_F(CanvasBatchTest, CanvasAlphaAndLinearColourReachTheVertexBytes)
     CanvasBatchData data;
     Build(data, 1.0f, linear);
     // ((0.5 + 0.055) / 1.055)^2.4 = 0.2140, as bytes 55.
-    EXPECT_NEAR(UI::GammaToLinear(0.5f), 0.214f, 0.0005f);
+    EXPECT_NEAR(GammaToLinearSpace(0.5f), 0.214f, 0.0005f);
     EXPECT_EQ(VertexColor(data, 0).r, 55);
     EXPECT_EQ(VertexColor(data, 0).a, 255);
 }
