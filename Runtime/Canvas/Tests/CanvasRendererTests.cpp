@@ -230,3 +230,39 @@ TEST(UIVertexStreams, RecordsFollowTheIndicesAndAStrayIndexChangesNothing)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(CanvasRendererTest, ACanvasFadedToZeroDrawsNothingButItsNestedCanvasesStillBuild)
+{
+    Canvas& canvas = MakeCanvas("Faded", UI::Overlay);
+    Radir::Material& material = MakeMaterial();
+    Mesh& quad = MakeQuads(1);
+    auto setUp = [&](CanvasRenderer& renderer) {
+        renderer.SetMesh(&quad);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(&material, 0);
+        TransformOfRenderer(renderer).SetLocalScale(Vector3f(10, 10, 1));
+    };
+    setUp(MakeRenderer("Element", TransformOf(canvas)));
+    Canvas& nested = MakeCanvas("Nested", UI::Overlay, TransformOf(canvas), [](Canvas& c) {
+        c.SetOverrideSorting(false);
+    });
+    setUp(MakeRenderer("Inner", TransformOf(nested)));
+    AddComponentByName(canvas.GetGameObject(), "CanvasGroup", nullptr);
+    auto* group = static_cast<UI::CanvasGroup*>(canvas.GetGameObject().GetComponentExactClass(UI::CanvasGroup::kClassID));
+    ASSERT_NE(group, nullptr);
+    group->SetAlpha(0.0f);
+    canvas.UpdateBatches(false);
+    canvas.GetBatchData().Sync();
+    EXPECT_TRUE(canvas.GetBatchData().GetDrawCommands().empty());
+    nested.GetBatchData().Sync();
+    EXPECT_EQ(nested.GetEntryList().GetEntries().size(), 1u) << "the nested canvas was still updated";
+
+    group->SetAlpha(1.0f);
+    canvas.GetEntryList().SetFlags(UI::EntryListRebuildBatches);
+    canvas.UpdateBatches(false);
+    canvas.GetBatchData().Sync();
+    EXPECT_EQ(canvas.GetBatchData().GetDrawCommands().size(), 2u) << "its element and the nested canvas";
+}
+} // namespace
