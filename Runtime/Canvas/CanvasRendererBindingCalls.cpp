@@ -128,12 +128,24 @@ template<class T> const T* ListElements(const ScriptingListView& view)
     return view.size != 0 ? static_cast<const T*>(ScriptingArrayElementPtr(view.items, 0, sizeof(T))) : nullptr;
 }
 
-void RequireLists(std::initializer_list<ScriptingObjectPtr> lists)
+// Every list is checked before any is written: a refused call changes nothing.
+struct StreamList
 {
-    for (ScriptingObjectPtr list : lists)
+    ScriptingObjectPtr list;
+    size_t elementSize;
+};
+void RequireLists(std::initializer_list<StreamList> lists)
+{
+    for (const StreamList& stream : lists)
     {
-        if (list == nullptr)
+        if (stream.list == nullptr)
             RaiseArgumentException("%s", "The vertex stream lists cannot be null");
+    }
+    for (const StreamList& stream : lists)
+    {
+        // Elements of another size would be read or written past their items array.
+        if (size_t(GetScriptingListView(stream.list).elementSize) != stream.elementSize)
+            RaiseArgumentException("%s", "A vertex stream list holds elements of another type");
     }
 }
 
@@ -152,7 +164,8 @@ void CanvasRendererSplitUIVertexStreams(ScriptingObjectPtr vertices, ScriptingOb
     ScriptingObjectPtr colors, ScriptingObjectPtr uv0s, ScriptingObjectPtr uv1s, ScriptingObjectPtr normals,
     ScriptingObjectPtr tangents)
 {
-    RequireLists({vertices, positions, colors, uv0s, uv1s, normals, tangents});
+    RequireLists({{vertices, sizeof(UI::UIVertex)}, {positions, sizeof(Vector3f)}, {colors, sizeof(ColorRGBA32)},
+        {uv0s, sizeof(Vector2f)}, {uv1s, sizeof(Vector2f)}, {normals, sizeof(Vector3f)}, {tangents, sizeof(Vector4f)}});
     const ScriptingListView view = GetScriptingListView(vertices);
     const UI::UIVertex* source = ListElements<UI::UIVertex>(view);
     WriteStream<Vector3f>(positions, source, view.size, &UI::UIVertex::position);
@@ -165,7 +178,7 @@ void CanvasRendererSplitUIVertexStreams(ScriptingObjectPtr vertices, ScriptingOb
 
 void CanvasRendererSplitIndicesStreams(ScriptingObjectPtr vertices, ScriptingObjectPtr indices)
 {
-    RequireLists({vertices, indices});
+    RequireLists({{vertices, sizeof(UI::UIVertex)}, {indices, sizeof(int32_t)}});
     const uint32_t count = GetScriptingListView(vertices).size;
     dynamic_array<int32_t> values(kMemTempAlloc);
     values.resize_initialized(count);
@@ -180,7 +193,9 @@ void CanvasRendererCreateUIVertexStream(ScriptingObjectPtr vertices, ScriptingOb
     ScriptingObjectPtr colors, ScriptingObjectPtr uv0s, ScriptingObjectPtr uv1s, ScriptingObjectPtr normals,
     ScriptingObjectPtr tangents, ScriptingObjectPtr indices)
 {
-    RequireLists({vertices, positions, colors, uv0s, uv1s, normals, tangents, indices});
+    RequireLists({{vertices, sizeof(UI::UIVertex)}, {positions, sizeof(Vector3f)}, {colors, sizeof(ColorRGBA32)},
+        {uv0s, sizeof(Vector2f)}, {uv1s, sizeof(Vector2f)}, {normals, sizeof(Vector3f)}, {tangents, sizeof(Vector4f)},
+        {indices, sizeof(int32_t)}});
     const ScriptingListView positionView = GetScriptingListView(positions);
     const ScriptingListView colorView = GetScriptingListView(colors);
     const ScriptingListView uv0View = GetScriptingListView(uv0s);

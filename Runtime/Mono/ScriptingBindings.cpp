@@ -40,6 +40,9 @@ ScriptingListView GetScriptingListView(ScriptingObjectPtr list)
         return view;
     const ManagedListFields& fields = ListFieldsOf(list);
     view.items = fields.items;
+    if (fields.items == nullptr)
+        return view;
+    view.elementSize = ScriptingArrayClassGetElementSize(ScriptingObjectGetClass(fields.items));
     if (fields.size > 0 && uint32_t(fields.size) <= ScriptingArrayGetLength(fields.items))
         view.size = uint32_t(fields.size);
     return view;
@@ -47,6 +50,10 @@ ScriptingListView GetScriptingListView(ScriptingObjectPtr list)
 
 void FillScriptingListOfItsType(ScriptingObjectPtr list, int elementSize, const void* elements, uint32_t count)
 {
-    ScriptingClassPtr elementClass = list != nullptr ? ScriptingArrayGetElementClass(ListFieldsOf(list).items) : nullptr;
-    FillScriptingList(list, elementClass, elementSize, elements, count);
+    if (list == nullptr)
+        RaiseArgumentException("%s", "The results list cannot be null");
+    // Copying into elements of another size would write past the new items array.
+    if (GetScriptingListView(list).elementSize != elementSize)
+        RaiseArgumentException("%s", "The list holds elements of another type");
+    FillScriptingList(list, ScriptingArrayGetElementClass(ListFieldsOf(list).items), elementSize, elements, count);
 }
