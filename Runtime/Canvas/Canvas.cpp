@@ -89,10 +89,17 @@ void Canvas::CleanupClass()
 void Canvas::CleanupBeforeDestroy()
 {
     m_EntryList.Clear();
-    m_BatchData.Release();
+    ReleaseBatches();
+    Super::CleanupBeforeDestroy();
+}
+
+// Batch renderers handed to cameras this frame point into the sheets and buffers that go: they
+// are told first and draw nothing.
+void Canvas::ReleaseBatches()
+{
     NotifyIntermediateRenderers(m_BatchRenderers, 0);
     m_BatchRenderers.clear();
-    Super::CleanupBeforeDestroy();
+    m_BatchData.Release();
 }
 
 void Canvas::OnAfterLoad(AwakeFromLoadMode mode)
@@ -174,13 +181,13 @@ void Canvas::RemoveFromManager()
     BroadcastToHierarchy(kCanvasHierarchyChanged);
     m_ParentCanvas = nullptr;
     m_EntryList.Release();
-    m_BatchData.Release();
+    ReleaseBatches();
     m_EntryList.SetFlags(EntryListRebuildList | EntryListRebuildBatches);
 }
 
 void Canvas::ResetBatches()
 {
-    m_BatchData.Release();
+    ReleaseBatches();
     m_EntryList.SetFlags(EntryListRebuildList | EntryListRebuildBatches);
 }
 

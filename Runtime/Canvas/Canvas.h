@@ -151,6 +151,7 @@ private:
     void RefreshSortingLayerValue();
     void CollectEntries(Transform& transform, int& counter);
     void MarkRenderersMoved(Transform& transform);
+    void ReleaseBatches();
     void FillNestedPlaceholder(Canvas& nested, CanvasDrawEntry& entry);
     void AssignAbsoluteDepths(int& counter);
     void SetupOverlayMatrices();
