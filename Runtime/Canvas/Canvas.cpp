@@ -2,9 +2,17 @@
 
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/Canvas/CanvasManager.h"
+#include "Runtime/Canvas/CanvasRenderer.h"
+#include "Runtime/Cameras/Renderers/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Renderers/IntermediateRenderer.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/Shader.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -57,6 +65,7 @@ float CameraPlaneUnitSize(const Camera& camera, float planeDistance, float heigh
 Canvas::Canvas(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode)
 {
+    m_EntryList.SetBatchData(&m_BatchData);
 }
 
 Canvas::~Canvas() = default;
@@ -80,9 +89,17 @@ void Canvas::CleanupClass()
 void Canvas::CleanupBeforeDestroy()
 {
     m_EntryList.Clear();
+    ReleaseBatches();
+    Super::CleanupBeforeDestroy();
+}
+
+// Batch renderers handed to cameras this frame point into the sheets and buffers that go: they
+// are told first and draw nothing.
+void Canvas::ReleaseBatches()
+{
     NotifyIntermediateRenderers(m_BatchRenderers, 0);
     m_BatchRenderers.clear();
-    Super::CleanupBeforeDestroy();
+    m_BatchData.Release();
 }
 
 void Canvas::OnAfterLoad(AwakeFromLoadMode mode)
@@ -164,10 +181,13 @@ void Canvas::RemoveFromManager()
     BroadcastToHierarchy(kCanvasHierarchyChanged);
     m_ParentCanvas = nullptr;
     m_EntryList.Release();
+    ReleaseBatches();
+    m_EntryList.SetFlags(EntryListRebuildList | EntryListRebuildBatches);
 }
 
 void Canvas::ResetBatches()
 {
+    ReleaseBatches();
     m_EntryList.SetFlags(EntryListRebuildList | EntryListRebuildBatches);
 }
 
@@ -509,13 +529,170 @@ void Canvas::UpdateBatches(bool refit)
         m_NeedsRefit = false;
         refitted = true;
     }
+    const float alpha = GetInheritedAlpha();
+    RebuildEntryList();
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->FlushDirtyRenderers(this);
+    if (m_EntryList.HasFlags(EntryListRebuildBatches))
+    {
+        m_BatchData.Sync();
+        Canvas& root = GetRootCanvas();
+        CanvasBatchParams params;
+        params.screenSpaceCulling = root.GetRootRenderMode() != World;
+        params.normalizedGridSize
+            = root.m_SortingBucketNormalizedSize != 0.0f ? root.m_SortingBucketNormalizedSize : 0.1f;
+        params.rectCellSize = GetSortingCellSize();
+        params.linearColorSpace = GetActiveColorSpace() == 1;
+        const dynamic_array<CanvasDrawEntry>& entries = m_EntryList.GetEntries();
+        m_BatchData.Build(alpha > 0.0f ? int32_t(entries.size()) : 0, entries.data(), m_EntryList.GetVertexTotal(),
+            m_EntryList.GetIndexTotal(), params, alpha);
+        m_EntryList.ClearFlags(EntryListRebuildBatches);
+        MarkBoundsDirtyUpwards();
+    }
     for (Canvas* nested : std::vector<Canvas*>(m_NestedCanvases))
         nested->UpdateBatches(refitted);
 }
 
-void Canvas::DrawOverlay()
+int32_t Canvas::GetSortingCellSize() const
+{
+    const UI::RectTransform* rect = GetRectTransform();
+    if (rect == nullptr)
+        return 120;
+    const Canvas* root = this;
+    while (root->m_ParentCanvas != nullptr)
+        root = root->m_ParentCanvas;
+    const float normalized = root->m_SortingBucketNormalizedSize != 0.0f ? root->m_SortingBucketNormalizedSize : 0.1f;
+    const Vector2f size = rect->GetSizeDelta();
+    const float cell = std::max(size.x, size.y) * normalized;
+    return std::isfinite(cell) && std::fabs(cell) < 2.0e9f ? int32_t(cell) : 120;
+}
+
+// ---- Entry list -----------------------------------------------------------------------------------
+
+bool CompareNestedCanvases(Canvas* a, Canvas* b)
+{
+    if (a->GetRootRenderMode() != Overlay && a->GetSortingLayerValue() != b->GetSortingLayerValue())
+        return a->GetSortingLayerValue() < b->GetSortingLayerValue();
+    const int16_t orderA = a->GetSortingRoot().GetOwnSortingOrder();
+    const int16_t orderB = b->GetSortingRoot().GetOwnSortingOrder();
+    if (orderA != orderB)
+        return orderA < orderB;
+    if (a->GetNestedOrderIndex() == -1.0f)
+        return false;
+    if (b->GetNestedOrderIndex() == -1.0f)
+        return true;
+    return a->GetNestedOrderIndex() < b->GetNestedOrderIndex();
+}
+
+void Canvas::RebuildEntryList()
+{
+    if (!m_EntryList.HasFlags(EntryListRebuildList))
+        return;
+    m_EntryList.Clear();
+    for (Canvas* nested : m_NestedCanvases)
+        nested->m_NestedOrderIndex = -1.0f;
+    int counter = 0;
+    if (Transform* transform = GetTransformPtr())
+        CollectEntries(*transform, counter);
+    // Stable: canvases the collection did not meet keep their list order at the end.
+    if (!m_NestedCanvases.empty())
+        std::stable_sort(m_NestedCanvases.begin(), m_NestedCanvases.end(), &CompareNestedCanvases);
+    int depth = 0;
+    GetSortingRoot().AssignAbsoluteDepths(depth);
+    m_EntryList.ClearFlags(EntryListRebuildList);
+    m_EntryList.SetFlags(EntryListRebuildBatches);
+}
+
+// Depth first: an element's renderer takes its main entry before its children, its pop entry
+// after them; a renderer owned by a nested canvas stands for that canvas, met once.
+void Canvas::CollectEntries(Transform& transform, int& counter)
+{
+    Radir::GameObject* gameObject = transform.GetGameObjectPtr();
+    auto* renderer = gameObject != nullptr
+        ? static_cast<CanvasRenderer*>(gameObject->GetComponentExactClass(CanvasRenderer::kClassID))
+        : nullptr;
+    if (renderer != nullptr)
+    {
+        auto* owner = static_cast<Canvas*>(FindComponentInParentsExactClassID(*gameObject, kClassID));
+        if (owner != this)
+        {
+            Canvas* nested = owner;
+            while (nested != nullptr && nested->m_ParentCanvas != nullptr && nested->m_ParentCanvas != this)
+                nested = nested->m_ParentCanvas;
+            // Only canvases of this one's nested list get a placeholder: draw commands are
+            // matched to that list in order.
+            if (nested != nullptr && nested->m_ParentCanvas == this && nested->m_NestedOrderIndex == -1.0f
+                && std::find(m_NestedCanvases.begin(), m_NestedCanvases.end(), nested) != m_NestedCanvases.end())
+            {
+                FillNestedPlaceholder(*nested, m_EntryList.AppendEntry());
+                nested->m_NestedOrderIndex = float(counter++);
+            }
+            return;
+        }
+        renderer->AttachToCanvas(this, false);
+    }
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        CollectEntries(transform.GetChild(i), counter);
+    if (renderer != nullptr && renderer->GetHasPopInstruction())
+        renderer->AttachToCanvas(this, true);
+}
+
+void Canvas::FillNestedPlaceholder(Canvas& nested, CanvasDrawEntry& entry)
+{
+    entry.nestedCanvas = true;
+    Transform* transform = nested.GetTransformPtr();
+    const Matrix4x4f localToWorld = transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f::identity;
+    MultiplyAffine(nested.m_EntryList.GetRootWorldToLocal(), localToWorld, entry.matrix);
+    if (UI::RectTransform* rect = nested.GetRectTransform())
+    {
+        const Rectf r = rect->GetRect();
+        entry.localBounds.min = Vector3f(std::min(r.x, r.x + r.width), std::min(r.y, r.y + r.height), 0.0f);
+        entry.localBounds.max = Vector3f(std::max(r.x, r.x + r.width), std::max(r.y, r.y + r.height), 0.0f);
+    }
+    entry.UpdateCanvasBounds();
+}
+
+// Numbers every attached slot of the tree in drawing order, a nested canvas taking its place
+// where its placeholder entry stands.
+void Canvas::AssignAbsoluteDepths(int& counter)
+{
+    size_t nestedCursor = 0;
+    int32_t position = 0;
+    for (CanvasEntrySlot* slot : m_EntryList.GetSlots())
+    {
+        if (slot == nullptr)
+        {
+            ++position;
+            continue;
+        }
+        while (position < slot->entryIndex && nestedCursor < m_NestedCanvases.size())
+        {
+            m_NestedCanvases[nestedCursor++]->AssignAbsoluteDepths(counter);
+            ++position;
+        }
+        slot->absoluteDepth = counter++;
+        ++position;
+    }
+    for (; nestedCursor < m_NestedCanvases.size(); ++nestedCursor)
+        m_NestedCanvases[nestedCursor]->AssignAbsoluteDepths(counter);
+}
+
+const CanvasBounds& Canvas::GetBounds()
+{
+    if (m_BoundsDirty)
+    {
+        m_BatchData.Sync();
+        m_Bounds = m_BatchData.GetBounds();
+        for (Canvas* nested : m_NestedCanvases)
+            m_Bounds.Encapsulate(nested->GetBounds());
+        m_BoundsDirty = false;
+    }
+    return m_Bounds;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------------
+
+void Canvas::SetupOverlayMatrices()
 {
     // Orthographic over the screen's pixels, carried by the root's placement.
     Matrix4x4f projection;
@@ -526,17 +703,124 @@ void Canvas::DrawOverlay()
     Transform* rootTransform = GetRootCanvas().GetTransformPtr();
     const Matrix4x4f rootMatrix = rootTransform != nullptr ? rootTransform->GetLocalToWorldMatrix() : Matrix4x4f::identity;
     MultiplyMatrices4x4(projection, rootMatrix, m_OverlayMatrix);
-    for (Canvas* nested : m_NestedCanvases)
-        nested->DrawOverlay();
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        device->SetProjectionMatrix(m_OverlayMatrix);
+        device->SetWorldMatrix(Matrix4x4f::identity);
+        device->SetViewMatrix(Matrix4x4f::identity);
+    }
+}
+
+void Canvas::DrawOverlay()
+{
+    m_BatchData.Sync();
+    const dynamic_array<CanvasDrawCommand>& commands = m_BatchData.GetDrawCommands();
+    if (commands.empty())
+    {
+        SetupOverlayMatrices();
+        for (Canvas* nested : std::vector<Canvas*>(m_NestedCanvases))
+            nested->DrawOverlay();
+        return;
+    }
+    size_t nestedCursor = 0;
+    for (const CanvasDrawCommand& command : commands)
+    {
+        if (command.nestedCanvas != 0)
+        {
+            if (nestedCursor < m_NestedCanvases.size())
+                m_NestedCanvases[nestedCursor++]->DrawOverlay();
+            continue;
+        }
+        SetupOverlayMatrices();
+        DrawCommand(command);
+    }
+}
+
+void Canvas::DrawCommand(const CanvasDrawCommand& command)
+{
+    auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(command.materialID));
+    GfxDevice* device = GetGfxDevice();
+    if (material == nullptr || device == nullptr)
+        return;
+    Shader* shader = material->GetShader();
+    const int subShader = shader != nullptr ? shader->GetActiveSubShaderIndex() : 0;
+    const dynamic_array<CanvasSubBatch>& subBatches = m_BatchData.GetSubBatches();
+    const VertexStreamSource stream {m_BatchData.GetVertexBuffer(), m_BatchData.GetVertexStride()};
+    const int passCount = material->GetPassCount();
+    for (int pass = 0; pass < passCount; ++pass)
+    {
+        const VertexChannelBinding* channels = material->SetPass(pass, GetDefaultPassContext(), subShader);
+        if (channels == nullptr)
+            continue;
+        for (int32_t i = 0; i < command.subBatchCount; ++i)
+        {
+            if (m_BatchData.GetVertexBuffer() == nullptr || m_BatchData.GetIndexBuffer() == nullptr)
+                break;
+            const CanvasSubBatch& subBatch = subBatches[size_t(command.firstSubBatch + i)];
+            device->SetPerDrawPropertiesCopied(*subBatch.properties);
+            device->DrawBuffers(m_BatchData.GetIndexBuffer(), &stream, 1, &subBatch.range, 1,
+                m_BatchData.GetVertexDeclaration(), *channels);
+        }
+    }
 }
 
 void Canvas::EmitBatchRenderers(Camera* camera, uint16_t& counter, bool forced)
 {
+    m_BatchData.Sync();
     if (camera != nullptr && !forced && !camera->IsAddedToManager())
         return;
-    for (Canvas* nested : m_NestedCanvases)
-        nested->EmitBatchRenderers(camera, counter, forced);
+    const int layer = GetGameObjectPtr() != nullptr ? int(GetGameObject().GetLayer()) : 0;
+    Transform* rootTransform = GetRootCanvas().GetTransformPtr();
+    const Matrix4x4f matrix = rootTransform != nullptr ? rootTransform->GetLocalToWorldMatrix() : Matrix4x4f::identity;
+    const dynamic_array<CanvasDrawCommand>& commands = m_BatchData.GetDrawCommands();
+    if (commands.empty())
+    {
+        for (Canvas* nested : std::vector<Canvas*>(m_NestedCanvases))
+            nested->EmitBatchRenderers(camera, counter, forced);
+        return;
+    }
+    size_t nestedCursor = 0;
+    for (const CanvasDrawCommand& command : commands)
+    {
+        if (command.nestedCanvas != 0)
+        {
+            if (nestedCursor < m_NestedCanvases.size())
+                m_NestedCanvases[nestedCursor++]->EmitBatchRenderers(camera, counter, forced);
+            continue;
+        }
+        ++counter;
+        EmitBatchRenderer(command, matrix, layer, counter);
+    }
 }
+
+// Cameras keep no intermediate list of their own here: every batch goes to the general list,
+// which each camera culls.
+void Canvas::EmitBatchRenderer(const CanvasDrawCommand& command, const Matrix4x4f& matrix, int layer, uint16_t counter)
+{
+    Canvas& sortingRoot = GetSortingRoot();
+    const CanvasBounds& bounds = sortingRoot.GetBounds();
+    constexpr float inf = __builtin_huge_valf();
+    if ((bounds.min.x == inf && bounds.min.y == inf && bounds.min.z == inf)
+        || (bounds.max.x == -inf && bounds.max.y == -inf && bounds.max.z == -inf))
+        return;
+    const AABB box((bounds.min + bounds.max) * 0.5f, (bounds.max - bounds.min) * 0.5f);
+    CanvasBatchIntermediateRenderer* renderer = CanvasBatchIntermediateRenderer::Create(m_BatchRenderers,
+        m_BatchData.GetVertexBuffer(), m_BatchData.GetVertexDeclaration(), m_BatchData.GetVertexStride(),
+        m_BatchData.GetIndexBuffer(), matrix, counter, box, command.materialID, layer, 0, false, nullptr);
+    if (renderer == nullptr)
+        return;
+    TagManager* tags = GetTagManagerPtr();
+    const int value
+        = tags != nullptr ? int(tags->GetSortingLayerValueFromUniqueID(uint32_t(sortingRoot.m_SortingLayerID))) : 0;
+    renderer->SetSortKey(MakeRendererSortKey(value, sortingRoot.m_SortingOrder));
+    const dynamic_array<CanvasSubBatch>& subBatches = m_BatchData.GetSubBatches();
+    for (int32_t i = 0; i < command.subBatchCount; ++i)
+    {
+        const CanvasSubBatch& subBatch = subBatches[size_t(command.firstSubBatch + i)];
+        renderer->AddDrawRecord(subBatch.range, subBatch.properties);
+    }
+}
+
 
 // ---- Messages -----------------------------------------------------------------------------------------
 
@@ -548,7 +832,24 @@ void Canvas::OnTransformChanged(int mask)
         UpdateParentCanvas();
     if ((mask & kSiblingOrderChanged) != 0 && m_ParentCanvas != nullptr)
         m_ParentCanvas->m_EntryList.SetFlags(EntryListRebuildList);
+    if (Transform* transform = GetTransformPtr())
+        MarkRenderersMoved(*transform);
     StoreRootMatrixAndRequestRebuild();
+}
+
+// The renderers of this canvas's own subtree (not those of canvases below) learn that their
+// canvas may have moved, before their own transform message arrives.
+void Canvas::MarkRenderersMoved(Transform& transform)
+{
+    Radir::GameObject* gameObject = transform.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    if (gameObject != GetGameObjectPtr() && gameObject->GetComponentExactClass(kClassID) != nullptr)
+        return;
+    if (auto* renderer = static_cast<CanvasRenderer*>(gameObject->GetComponentExactClass(CanvasRenderer::kClassID)))
+        renderer->MarkCanvasMoved();
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        MarkRenderersMoved(transform.GetChild(i));
 }
 
 void Canvas::OnCanvasHierarchyChanged()

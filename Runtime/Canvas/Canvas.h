@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Canvas/Batching/CanvasBatchData.h"
 #include "Runtime/Canvas/CanvasEntryList.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
@@ -114,13 +115,19 @@ public:
     // The frame's update of this canvas and its nested canvases; refits first when asked or
     // needed.
     void UpdateBatches(bool refit);
+    // Collects the draw entries from the hierarchy again when the list asks for it.
+    void RebuildEntryList();
     // Draws this overlay canvas and its nested canvases on the current target.
     void DrawOverlay();
     // Hands this canvas's batches (and its nested canvases') to a camera; `counter` numbers the
     // batches of one pass across canvases.
     void EmitBatchRenderers(Camera* camera, uint16_t& counter, bool forced);
+    // The merged bounds of this canvas's batches and its nested canvases', in the root's space.
+    const CanvasBounds& GetBounds();
+    int32_t GetSortingCellSize() const;
 
     CanvasEntryList& GetEntryList() { return m_EntryList; }
+    CanvasBatchData& GetBatchData() { return m_BatchData; }
     const Matrix4x4f& GetOverlayMatrix() const { return m_OverlayMatrix; }
     List<IntermediateRenderer>& GetBatchRenderers() { return m_BatchRenderers; }
     bool GetNeedsRefit() const { return m_NeedsRefit; }
@@ -142,10 +149,20 @@ private:
     int PlaceBeforeCamera();
     Canvas* FindParentCanvas() const;
     void RefreshSortingLayerValue();
+    void CollectEntries(Transform& transform, int& counter);
+    void MarkRenderersMoved(Transform& transform);
+    void ReleaseBatches();
+    void FillNestedPlaceholder(Canvas& nested, CanvasDrawEntry& entry);
+    void AssignAbsoluteDepths(int& counter);
+    void SetupOverlayMatrices();
+    void DrawCommand(const CanvasDrawCommand& command);
+    void EmitBatchRenderer(const CanvasDrawCommand& command, const Matrix4x4f& matrix, int layer, uint16_t counter);
 
     int32_t m_RenderMode = World;
     PPtr<Camera> m_Camera;
     Matrix4x4f m_OverlayMatrix = Matrix4x4f::identity;
+    // Before the entry list: the list waits for the batch data's build when it goes.
+    CanvasBatchData m_BatchData;
     CanvasEntryList m_EntryList;
     Canvas* m_ParentCanvas = nullptr;
     float m_NestedOrderIndex = 0.0f;
@@ -159,8 +176,7 @@ private:
     int16_t m_SortingOrder = 0;
     int8_t m_TargetDisplay = 0;
     bool m_OverrideSorting = false;
-    Vector3f m_BoundsMin {kInfinity, kInfinity, kInfinity};
-    Vector3f m_BoundsMax {-kInfinity, -kInfinity, -kInfinity};
+    CanvasBounds m_Bounds;
     bool m_BoundsDirty = true;
     bool m_NeedsRefit = false;
     float m_SortingBucketNormalizedSize = 0.0f;
@@ -168,8 +184,11 @@ private:
     std::vector<Canvas*> m_NestedCanvases;
     List<IntermediateRenderer> m_BatchRenderers;
 
-    static constexpr float kInfinity = __builtin_huge_valf();
 };
+
+// Whether nested canvas a draws before b: sorting layer (camera and world canvases), then the
+// sorting roots' orders, then collection order (-1, not collected, last).
+bool CompareNestedCanvases(Canvas* a, Canvas* b);
 
 template<class TransferFunction> void Canvas::Transfer(TransferFunction& transfer)
 {

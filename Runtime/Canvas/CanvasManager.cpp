@@ -1,6 +1,7 @@
 #include "Runtime/Canvas/CanvasManager.h"
 
 #include "Runtime/Canvas/Canvas.h"
+#include "Runtime/Canvas/CanvasRenderer.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
@@ -168,7 +169,7 @@ bool CompareSortingRoots(Canvas* a, Canvas* b)
     return false;
 }
 
-CanvasSortKey MakeCanvasSortKey(Canvas& canvas, uint32_t position)
+SortingRootKey MakeSortingRootKey(Canvas& canvas, uint32_t position)
 {
     const CanvasRenderMode mode = canvas.GetRootRenderMode();
     if (mode == Overlay)
@@ -187,10 +188,10 @@ CanvasSortKey MakeCanvasSortKey(Canvas& canvas, uint32_t position)
 // rule within each mode, gathers the modes, and keeps equal canvases in list order.
 void CanvasManager::SortCanvases()
 {
-    std::vector<std::pair<CanvasSortKey, Canvas*>> keyed;
+    std::vector<std::pair<SortingRootKey, Canvas*>> keyed;
     keyed.reserve(m_Canvases.size());
     for (size_t i = 0; i < m_Canvases.size(); ++i)
-        keyed.emplace_back(MakeCanvasSortKey(*m_Canvases[i], uint32_t(i)), m_Canvases[i]);
+        keyed.emplace_back(MakeSortingRootKey(*m_Canvases[i], uint32_t(i)), m_Canvases[i]);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i)
         m_Canvases[i] = keyed[i].second;
@@ -246,8 +247,13 @@ void CanvasManager::DropDirtyRenderers(Canvas* canvas)
 void CanvasManager::FlushDirtyRenderers(Canvas* canvas)
 {
     auto at = m_DirtyRenderers.find(canvas);
-    if (at != m_DirtyRenderers.end())
-        at->second.clear();
+    if (at == m_DirtyRenderers.end())
+        return;
+    // Taken out first: a flush must not see the set change under it.
+    std::set<CanvasRenderer*> renderers;
+    renderers.swap(at->second);
+    for (CanvasRenderer* renderer : renderers)
+        renderer->FlushToCanvas();
 }
 
 // ---- Frame ----------------------------------------------------------------------------------------

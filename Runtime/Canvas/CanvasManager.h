@@ -65,16 +65,16 @@ void CleanupCanvasManager();
 
 // Whether a before b in the manager's list: same root render modes only; farther camera
 // canvases first, lower overlay orders first. Not a strict weak order across modes: sorting
-// uses CanvasSortKey.
+// uses SortingRootKey.
 bool CompareSortingRoots(Canvas* a, Canvas* b);
 // The total order the list is sorted by: the mode group (overlay, camera, world), then the
 // overlay order or the camera distance (farther first), then the position in the list.
-struct CanvasSortKey
+struct SortingRootKey
 {
     int32_t group;
     float value;
     uint32_t position;
-    bool operator<(const CanvasSortKey& other) const
+    bool operator<(const SortingRootKey& other) const
     {
         if (group != other.group)
             return group < other.group;
@@ -83,7 +83,7 @@ struct CanvasSortKey
         return position < other.position;
     }
 };
-CanvasSortKey MakeCanvasSortKey(Canvas& canvas, uint32_t position);
+SortingRootKey MakeSortingRootKey(Canvas& canvas, uint32_t position);
 
 // Calls ResetBatches on every loaded canvas.
 void ResetAllCanvasBatches();

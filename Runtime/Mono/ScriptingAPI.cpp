@@ -506,6 +506,11 @@ uint32_t ScriptingArrayGetLength(ScriptingArrayPtr array)
     return array != nullptr ? array->GetLength() : 0;
 }
 
+ScriptingClassPtr ScriptingArrayGetElementClass(ScriptingArrayPtr array)
+{
+    return array != nullptr ? array->GetElementClass() : nullptr;
+}
+
 uint32_t ScriptingArrayGetLengthUnchecked(ScriptingArrayPtr array)
 {
     return array->GetLength();

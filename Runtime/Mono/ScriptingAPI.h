@@ -123,6 +123,8 @@ ScriptingStringPtr ScriptingStringNewLength(const char* text, size_t length);
 CoreString ScriptingStringToUTF8(ScriptingStringPtr string);
 ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, int elementSize, uint32_t length);
 uint32_t ScriptingArrayGetLength(ScriptingArrayPtr array);
+// Null for a null array.
+ScriptingClassPtr ScriptingArrayGetElementClass(ScriptingArrayPtr array);
 uint32_t ScriptingArrayGetLengthUnchecked(ScriptingArrayPtr array);
 inline void* ScriptingArrayElementPtr(ScriptingArrayPtr array, uint32_t index, size_t elementSize)
 {

@@ -32,3 +32,28 @@ void FillScriptingList(
     fields.size = int32_t(count);
     ++fields.version;
 }
+
+ScriptingListView GetScriptingListView(ScriptingObjectPtr list)
+{
+    ScriptingListView view;
+    if (list == nullptr)
+        return view;
+    const ManagedListFields& fields = ListFieldsOf(list);
+    view.items = fields.items;
+    if (fields.items == nullptr)
+        return view;
+    view.elementSize = ScriptingArrayClassGetElementSize(ScriptingObjectGetClass(fields.items));
+    if (fields.size > 0 && uint32_t(fields.size) <= ScriptingArrayGetLength(fields.items))
+        view.size = uint32_t(fields.size);
+    return view;
+}
+
+void FillScriptingListOfItsType(ScriptingObjectPtr list, int elementSize, const void* elements, uint32_t count)
+{
+    if (list == nullptr)
+        RaiseArgumentException("%s", "The results list cannot be null");
+    // Copying into elements of another size would write past the new items array.
+    if (GetScriptingListView(list).elementSize != elementSize)
+        RaiseArgumentException("%s", "The list holds elements of another type");
+    FillScriptingList(list, ScriptingArrayGetElementClass(ListFieldsOf(list).items), elementSize, elements, count);
+}

@@ -1,4 +1,5 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Method.h"
 #include "Runtime/Canvas/Canvas.h"
@@ -18,6 +19,10 @@
 #include "Runtime/Texturing/ScreenManager.h"
 #include "ScriptApi/Core/DrivenTransformTracker.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
+#include "ScriptApi/Math/Color32.h"
+#include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Math/Vector3.h"
+#include "ScriptApi/Math/Vector4.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
@@ -246,5 +251,39 @@ TEST_F(CanvasApi, PixelSnappingGoesThroughTheCanvas)
     RadirEngine::DrivenTransformTracker tracker;
     tracker.Add(canvas, nullptr, 0xFF);
     tracker.Clear();
+}
+} // namespace
+
+namespace
+{
+// The vertex-stream calls take their lists as plain objects: a missing list or one of another
+// element type is refused before any list changes.
+TEST_F(CanvasApi, VertexStreamCallsRefuseMissingListsAndListsOfAnotherType)
+{
+    using CreateStream = void (*)(void*, void*, void*, void*, void*, void*, void*, void*);
+    auto create = reinterpret_cast<CreateStream>(
+        managed::InternalCalls::Resolve("RadirEngine.CanvasRenderer::CreateUIVertexStreamInternal"));
+    ASSERT_NE(create, nullptr);
+    auto* positions = managed::List<RadirEngine::Vector3>::New();
+    auto* colors = managed::List<RadirEngine::Color32>::New();
+    auto* uvs = managed::List<RadirEngine::Vector2>::New();
+    auto* normals = managed::List<RadirEngine::Vector3>::New();
+    auto* tangents = managed::List<RadirEngine::Vector4>::New();
+    auto* indices = managed::List<int32_t>::New();
+    for (int32_t index : {0, 1, 2})
+        indices->Add(index);
+    // Any list of other elements stands where the vertex list goes.
+    auto* notVertices = managed::List<int32_t>::New();
+    notVertices->Add(7);
+    const int32_t version = notVertices->version;
+
+    const auto missing = CatchManaged([&] { create(notVertices, nullptr, colors, uvs, uvs, normals, tangents, indices); });
+    EXPECT_EQ(missing.className, "System.ArgumentException");
+    EXPECT_EQ(missing.message, "The vertex stream lists cannot be null");
+    const auto wrongType = CatchManaged([&] { create(notVertices, positions, colors, uvs, uvs, normals, tangents, indices); });
+    EXPECT_EQ(wrongType.className, "System.ArgumentException");
+    EXPECT_EQ(wrongType.message, "A vertex stream list holds elements of another type");
+    EXPECT_EQ(notVertices->version, version);
+    EXPECT_EQ(notVertices->size, 1);
 }
 } // namespace

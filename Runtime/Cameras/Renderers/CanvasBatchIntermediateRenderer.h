@@ -36,6 +36,8 @@ public:
     void Render(int subsetIndex, const VertexChannelBinding& channels) override;
     void OnSourceReleased() override { m_Records.clear_dealloc(); }
     uint16_t GetSequenceNumber() const { return m_Sequence; }
+    // The canvas's sorting layer and order (MakeRendererSortKey).
+    void SetSortKey(uint32_t key) { m_SortKey = key; }
     size_t GetDrawRecordCount() const { return m_Records.size(); }
 
 private:

@@ -2,6 +2,7 @@
 // std::stable_sort of the same keys (the peer), and an idle frame's six hooks against the
 // 16.7 ms frame budget.
 #include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/Canvas/Benchmarks/CanvasBenchmarkStart.h"
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasManager.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -32,22 +34,36 @@ public:
     int GetHeight() const override { return 1334; }
 };
 
-// The engine's classes with the canvas's, a recording device and 100 overlay root canvases of
-// orders 0..9, made once for the run.
-std::vector<UI::Canvas*>& Canvases()
+} // namespace
+
+void StartCanvasBenchmarks()
 {
-    static std::vector<UI::Canvas*> canvases = []
+    static bool started = []
     {
         RunStartupCallbacks();
         RegisterTexturing();
         RegisterMaterials();
         RegisterCameras();
+        RegisterMeshRendering();
         RegisterCanvas();
         StartObjectModelForTests();
         static BenchmarkScreen screen;
         SetScreenManager(&screen);
         static RecordingGfxDevice device(8);
         SetGfxDevice(&device);
+        return true;
+    }();
+    (void)started;
+}
+
+namespace
+{
+// 100 overlay root canvases of orders 0..9, made once for the run.
+std::vector<UI::Canvas*>& Canvases()
+{
+    static std::vector<UI::Canvas*> canvases = []
+    {
+        StartCanvasBenchmarks();
         std::vector<UI::Canvas*> made;
         for (int i = 0; i < kCanvasCount; ++i)
         {

@@ -31,12 +31,13 @@ int CalculateJobSystemWorkerCount(int processorCount)
     return std::clamp(processorCount - 1, 0, JobQueue::kMaxWorkers);
 }
 
-void CreateJobSystem()
+void CreateJobSystem(int workerCount)
 {
     if (s_JobQueue != nullptr)
         return;
-    s_JobQueue
-        = CreateJobQueue("Radir Job System", "Worker Thread", CalculateJobSystemWorkerCount(GetProcessorCount()));
+    if (workerCount < 0)
+        workerCount = CalculateJobSystemWorkerCount(GetProcessorCount());
+    s_JobQueue = CreateJobQueue("Radir Job System", "Worker Thread", workerCount);
 }
 
 void DestroyJobSystem()

@@ -11,7 +11,8 @@
 
 // One worker fewer than there are processors (the main thread is the last one), at most 128.
 int CalculateJobSystemWorkerCount(int processorCount);
-void CreateJobSystem();
+// A worker count below 0 takes CalculateJobSystemWorkerCount of the processors; tests give theirs.
+void CreateJobSystem(int workerCount = -1);
 void DestroyJobSystem();
 // Null before CreateJobSystem and after DestroyJobSystem.
 JobQueue* GetJobQueue();

@@ -1,0 +1,232 @@
+#include "Runtime/Canvas/Batching/CanvasBatchData.h"
+
+#include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Device/GfxBuffer.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/MeshRendering/VertexFormats.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
+
+#include <algorithm>
+#include <new>
+
+namespace UI
+{
+namespace
+{
+// The live material ids among the entries' drawn submeshes, ascending, in temporary job memory.
+int32_t* SnapshotLiveMaterials(int32_t entryCount, const CanvasDrawEntry* entries, int32_t& count)
+{
+    size_t candidates = 0;
+    for (int32_t e = 0; e < entryCount; ++e)
+        candidates += std::min<uint32_t>(entries[e].drawCount, kCanvasMaxSubMeshes);
+    int32_t* ids = AllocateTempJob<int32_t>(std::max<size_t>(candidates, 1));
+    size_t n = 0;
+    int32_t last = 0;
+    for (int32_t e = 0; e < entryCount; ++e)
+    {
+        const uint32_t drawn = std::min<uint32_t>(entries[e].drawCount, kCanvasMaxSubMeshes);
+        for (uint32_t k = 0; k < drawn; ++k)
+        {
+            const int32_t id = entries[e].materialIDs[k];
+            if (id != 0 && id != last)
+                ids[n++] = last = id;
+        }
+    }
+    std::sort(ids, ids + n);
+    n = size_t(std::unique(ids, ids + n) - ids);
+    size_t live = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (Object::DynamicCast<Radir::Material>(Object::IDToPointer(ids[i])) != nullptr)
+            ids[live++] = ids[i];
+    }
+    count = int32_t(live);
+    return ids;
+}
+
+ShaderPropertySheet* NewSubBatchSheet()
+{
+    void* memory = AllocateForNew(sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
+    return new (memory) ShaderPropertySheet(kMemShader);
+}
+} // namespace
+
+CanvasBatchData::CanvasBatchData()
+    : m_DrawCommands(kMemRenderer)
+    , m_SubBatches(kMemRenderer)
+{
+}
+
+CanvasBatchData::~CanvasBatchData()
+{
+    Release();
+}
+
+CanvasSubBatch& CanvasBatchData::NextSubBatchForJobs()
+{
+    if (size_t(m_SubBatchesUsed) == m_SubBatches.size())
+        m_SubBatches.push_back(CanvasSubBatch {NewSubBatchSheet(), DrawBuffersRange()});
+    return m_SubBatches[size_t(m_SubBatchesUsed++)];
+}
+
+void CanvasBatchData::CreateDeclaration()
+{
+    if (m_VertexDeclaration != nullptr)
+        return;
+    ChannelInfo channels[kShaderChannelCount];
+    m_VertexStride = BuildDefaultVertexChannels(kChannelMask, kDefaultChannelFormats, channels);
+    VertexChannelsLayout layout;
+    std::copy(channels, channels + kShaderChannelCount, layout.channels);
+    if (GfxDevice* device = GetGfxDevice())
+        m_VertexDeclaration = device->GetVertexDeclaration(layout);
+}
+
+void CanvasBatchData::EnsureBuffers(int32_t vertexTotal, int32_t indexTotal)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    CreateDeclaration();
+    if (m_VertexBuffer == nullptr)
+        m_VertexBuffer = device->CreateVertexBuffer();
+    if (m_IndexBuffer == nullptr)
+        m_IndexBuffer = device->CreateIndexBuffer();
+    const size_t vertexBytes = size_t(std::max(vertexTotal, 0)) * kVertexStride;
+    const size_t indexBytes = size_t(std::max(indexTotal, 0)) * 2;
+    // Grown to exactly the need, never shrunk: a steady canvas keeps its buffers.
+    if (m_VertexBuffer != nullptr && m_VertexBufferBytes < vertexBytes)
+    {
+        device->UpdateBuffer(m_VertexBuffer, kGfxBufferUsageDynamic, 0, vertexBytes, nullptr, 0);
+        m_VertexBufferBytes = vertexBytes;
+    }
+    if (m_IndexBuffer != nullptr && m_IndexBufferBytes < indexBytes)
+    {
+        device->UpdateBuffer(m_IndexBuffer, kGfxBufferUsageDynamic, 0, indexBytes, nullptr, 0);
+        m_IndexBufferBytes = indexBytes;
+    }
+}
+
+void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, int32_t vertexTotal,
+    int32_t indexTotal, const CanvasBatchParams& params, float canvasAlpha)
+{
+    Sync();
+    m_DrawCommands.clear();
+    m_SubBatchesUsed = 0;
+    m_Bounds = CanvasBounds();
+    EnsureBuffers(vertexTotal, indexTotal);
+    if (entryCount <= 0 || vertexTotal <= 0 || indexTotal <= 0 || GetJobQueue() == nullptr)
+        return;
+    InitializeCanvasBatchPropertyNames();
+
+    auto* state = new (AllocateTempJob<CanvasBatchBuildState>(1)) CanvasBatchBuildState();
+    state->sortEntries = AllocateTempJob<CanvasSortEntry>(size_t(entryCount) * kCanvasMaxSubMeshes);
+    state->batchData = this;
+    state->params = params;
+    state->alphaByte = uint8_t(int32_t(std::clamp(canvasAlpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+
+    auto* context = new (AllocateTempJob<CanvasGatherContext>(1)) CanvasGatherContext();
+    context->entries = entries;
+    context->state = state;
+    context->liveMaterials = SnapshotLiveMaterials(entryCount, entries, context->liveMaterialCount);
+    context->jobCount = SplitIndicesIntoJobRanges(context->ranges, uint64_t(entryCount), kMinEntriesPerGatherJob);
+
+    JobWaitHandle gatherFence;
+    JobWaitHandle sortFence;
+    ScheduleParallelJob(gatherFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasCombineJob);
+    ScheduleJobAfter(sortFence, &CanvasSortJob, state, gatherFence);
+    ScheduleJobAfter(m_BatchFence, &CanvasBatchJob, state, sortFence);
+    ReleaseJobWaitHandle(gatherFence);
+    ReleaseJobWaitHandle(sortFence);
+    ScheduleGeometryWrite(state);
+}
+
+void CanvasBatchData::ScheduleGeometryWrite(CanvasBatchBuildState* state)
+{
+    auto* record = new (AllocateTempJob<CanvasGeometryJobData>(1)) CanvasGeometryJobData();
+    record->state = state;
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+    {
+        // No device to map through: the job still releases what the build holds.
+        JobWaitHandle geometryFence;
+        ScheduleJobAfter(geometryFence, &CanvasGeometryJob, record, m_BatchFence);
+        WaitForJobHandle(geometryFence);
+        return;
+    }
+    m_GeometryHandle = device->GetGeometryJobHandles().Allocate();
+    GeometryJobDesc desc;
+    desc.handle = m_GeometryHandle;
+    desc.output = &record->output;
+    desc.dependency = m_BatchFence;
+    desc.vertexBuffer = m_VertexBuffer;
+    desc.vertexOffset = 0;
+    desc.vertexBytes = uint32_t(m_VertexBufferBytes);
+    desc.indexBuffer = m_IndexBuffer;
+    desc.indexOffset = 0;
+    desc.indexBytes = uint32_t(m_IndexBufferBytes);
+    device->ScheduleGeometryJobs(&CanvasGeometryJob, &desc, 1);
+}
+
+void CanvasBatchData::FinishGeometryWrite()
+{
+    if (m_GeometryHandle == 0)
+        return;
+    if (GfxDevice* device = GetGfxDevice())
+        device->WaitGeometryJob(m_GeometryHandle);
+    m_GeometryHandle = 0;
+}
+
+void CanvasBatchData::Sync()
+{
+    if (!m_BatchFence.IsEmpty())
+        WaitForJobHandle(m_BatchFence);
+    FinishGeometryWrite();
+    if (const int32_t oversized = m_OversizedSubMeshes.exchange(0, std::memory_order_relaxed); oversized != 0)
+        RADIR_LOG_WARNING(FormatString(
+            "A canvas element's submesh has more than 65535 vertices and is not drawn (%d skipped).", oversized)
+                .c_str());
+    if (m_GeometryUnmapped.exchange(false, std::memory_order_relaxed))
+    {
+        // Drawing would read buffers the build never wrote.
+        m_DrawCommands.clear();
+        m_SubBatchesUsed = 0;
+        RADIR_LOG_ERROR("Canvas batch geometry could not be written: the device buffers did not map.");
+    }
+}
+
+void CanvasBatchData::Release()
+{
+    if (!m_BatchFence.IsEmpty())
+        WaitForJobHandle(m_BatchFence);
+    for (CanvasSubBatch& subBatch : m_SubBatches)
+    {
+        if (subBatch.properties != nullptr)
+            subBatch.properties->Release(kMemShader);
+    }
+    FinishGeometryWrite();
+    m_GeometryUnmapped.store(false, std::memory_order_relaxed);
+    m_OversizedSubMeshes.store(0, std::memory_order_relaxed);
+    if (GfxDevice* device = GetGfxDevice())
+    {
+        if (m_VertexBuffer != nullptr)
+            device->DeleteBuffer(m_VertexBuffer);
+        if (m_IndexBuffer != nullptr)
+            device->DeleteBuffer(m_IndexBuffer);
+    }
+    m_VertexBuffer = nullptr;
+    m_IndexBuffer = nullptr;
+    m_VertexBufferBytes = 0;
+    m_IndexBufferBytes = 0;
+    m_VertexDeclaration = nullptr;
+    m_DrawCommands.clear_dealloc();
+    m_SubBatches.clear_dealloc();
+    m_SubBatchesUsed = 0;
+    m_Bounds = CanvasBounds();
+}
+} // namespace UI

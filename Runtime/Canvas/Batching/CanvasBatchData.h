@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Runtime/Canvas/CanvasEntryList.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
+
+#include <atomic>
+#include <cstdint>
+
+class GfxBuffer;
+class IndexBuffer;
+class ShaderPropertySheet;
+class VertexBuffer;
+class VertexDeclaration;
+
+namespace UI
+{
+// What the canvas tells a build about itself.
+struct CanvasBatchParams
+{
+    bool screenSpaceCulling = true;
+    float normalizedGridSize = 0.1f;
+    int32_t rectCellSize = 120;
+    // Taken on the main thread: the jobs never ask the player settings.
+    bool linearColorSpace = false;
+};
+
+struct CanvasDrawCommand
+{
+    uint8_t nestedCanvas = 0;
+    int32_t materialID = 0;
+    int32_t firstSubBatch = 0;
+    int32_t subBatchCount = 0;
+};
+
+// A run of compatible elements drawn with one call; the record and its sheet are reused from
+// build to build.
+struct CanvasSubBatch
+{
+    ShaderPropertySheet* properties = nullptr;
+    DrawBuffersRange range;
+};
+
+struct CanvasBatchBuildState;
+
+// A canvas's merged draw commands and the device buffers holding their geometry. A build runs
+// as a chain of jobs: gather (parallel) and combine, sort, batch, geometry write.
+//
+// Threads: Build, Sync and Release on the main thread. Between Build and Sync the jobs own the
+// commands, sub-batches and bounds; nothing reads them then.
+class CanvasBatchData
+{
+public:
+    static constexpr uint32_t kVertexStride = 60;
+    static constexpr uint32_t kChannelMask = 0x9f;
+    static constexpr int kMinEntriesPerGatherJob = 1024;
+
+    CanvasBatchData();
+    ~CanvasBatchData();
+    CanvasBatchData(const CanvasBatchData&) = delete;
+    CanvasBatchData& operator=(const CanvasBatchData&) = delete;
+
+    // Schedules a build; returns at once. The entries must stay unchanged until Sync.
+    void Build(int32_t entryCount, const CanvasDrawEntry* entries, int32_t vertexTotal, int32_t indexTotal,
+        const CanvasBatchParams& params, float canvasAlpha);
+    // Waits for the build and finishes its geometry write.
+    void Sync();
+    void Release();
+    void EnsureBuffers(int32_t vertexTotal, int32_t indexTotal);
+
+    const dynamic_array<CanvasDrawCommand>& GetDrawCommands() const { return m_DrawCommands; }
+    const dynamic_array<CanvasSubBatch>& GetSubBatches() const { return m_SubBatches; }
+    int32_t GetSubBatchesUsed() const { return m_SubBatchesUsed; }
+    const CanvasBounds& GetBounds() const { return m_Bounds; }
+    VertexBuffer* GetVertexBuffer() const { return m_VertexBuffer; }
+    IndexBuffer* GetIndexBuffer() const { return m_IndexBuffer; }
+    VertexDeclaration* GetVertexDeclaration() const { return m_VertexDeclaration; }
+    uint32_t GetVertexStride() const { return m_VertexStride; }
+    size_t GetVertexBufferBytes() const { return m_VertexBufferBytes; }
+    size_t GetIndexBufferBytes() const { return m_IndexBufferBytes; }
+    bool IsBuilding() const { return !m_BatchFence.IsEmpty() || m_GeometryHandle != 0; }
+
+    // For the jobs of a build.
+    dynamic_array<CanvasDrawCommand>& DrawCommandsForJobs() { return m_DrawCommands; }
+    CanvasSubBatch& NextSubBatchForJobs();
+    void SetBoundsForJobs(const CanvasBounds& bounds) { m_Bounds = bounds; }
+    void ReportUnmappedGeometry() { m_GeometryUnmapped.store(true, std::memory_order_relaxed); }
+    void ReportOversizedSubMeshes(int32_t count) { m_OversizedSubMeshes.store(count, std::memory_order_relaxed); }
+
+private:
+    void ScheduleGeometryWrite(CanvasBatchBuildState* state);
+    void FinishGeometryWrite();
+    void CreateDeclaration();
+
+    dynamic_array<CanvasDrawCommand> m_DrawCommands;
+    dynamic_array<CanvasSubBatch> m_SubBatches;
+    int32_t m_SubBatchesUsed = 0;
+    CanvasBounds m_Bounds;
+    VertexBuffer* m_VertexBuffer = nullptr;
+    IndexBuffer* m_IndexBuffer = nullptr;
+    size_t m_VertexBufferBytes = 0;
+    size_t m_IndexBufferBytes = 0;
+    uint32_t m_VertexStride = 0;
+    VertexDeclaration* m_VertexDeclaration = nullptr;
+    uint32_t m_GeometryHandle = 0;
+    JobWaitHandle m_BatchFence;
+    std::atomic<bool> m_GeometryUnmapped {false};
+    std::atomic<int32_t> m_OversizedSubMeshes {0};
+};
+} // namespace UI

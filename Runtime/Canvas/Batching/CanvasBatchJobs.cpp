@@ -1,0 +1,365 @@
+#include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
+
+#include "Runtime/Canvas/Batching/CanvasDepthGrid.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace UI
+{
+namespace
+{
+constexpr int32_t kMaxSubBatchVertices = 65535;
+
+bool IsLiveMaterial(const CanvasGatherContext& context, int32_t materialID)
+{
+    if (materialID == 0)
+        return false;
+    const int32_t* begin = context.liveMaterials;
+    return std::binary_search(begin, begin + context.liveMaterialCount, materialID);
+}
+
+void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t k)
+{
+    const bool drawn = k < entry.drawCount;
+    sort.nestedCanvas = entry.nestedCanvas;
+    sort.materialID = drawn ? entry.materialIDs[k] : 0;
+    sort.subMesh = drawn ? entry.subMeshes[k] : SubMesh();
+    if (!drawn)
+        std::memset(static_cast<void*>(&sort.subMesh), 0, sizeof(SubMesh));
+    sort.textureID = entry.textureID;
+    std::memcpy(sort.textureInfo, entry.textureInfo, sizeof(sort.textureInfo));
+    sort.meshData = entry.meshData;
+    sort.index = entry.index;
+    sort.matrix = entry.matrix;
+    sort.rectA = entry.rectA;
+    sort.rectB = entry.rectB;
+    sort.canvasBounds = entry.canvasBounds;
+    sort.color = entry.color;
+    sort.groupAlpha = entry.groupAlpha;
+    sort.clipRect = entry.clipRect;
+    sort.alphaOnly = entry.alphaOnly;
+    sort.clipped = entry.clipped;
+    sort.flat = entry.flat;
+    sort.cull = entry.cull;
+}
+
+// Whether a filled sort entry is drawn; an oversized submesh is counted and dropped.
+bool IsSortEntryVisible(const CanvasSortEntry& sort, const CanvasGatherContext& context)
+{
+    if (sort.nestedCanvas)
+        return true;
+    const CanvasBounds& b = sort.canvasBounds;
+    if (context.state->params.screenSpaceCulling && !(b.min.x < b.max.x && b.min.y < b.max.y))
+        return false;
+    if (sort.meshData == nullptr || sort.subMesh.vertexCount == 0 || sort.subMesh.indexCount == 0)
+        return false;
+    if (sort.cull || !(sort.groupAlpha > 0.0f) || !(sort.color.w > 0.0f))
+        return false;
+    if (!IsLiveMaterial(context, sort.materialID))
+        return false;
+    // No sub-batch can hold it: its indices would not fit 16 bits.
+    if (sort.subMesh.vertexCount > uint32_t(kMaxSubBatchVertices))
+    {
+        const_cast<CanvasGatherContext&>(context).oversized.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
+struct SubBatchPropertyNames
+{
+    int32_t mainTex = FastPropertyName::kInvalid;
+    int32_t textureSampleAdd = FastPropertyName::kInvalid;
+    int32_t useClipRect = FastPropertyName::kInvalid;
+    int32_t clipRect = FastPropertyName::kInvalid;
+};
+SubBatchPropertyNames gSubBatchNames;
+
+void SetSubBatchProperties(ShaderPropertySheet& sheet, const CanvasSortEntry& first)
+{
+    sheet.Clear(true);
+    sheet.Reserve(4);
+    sheet.SetTextureWithSize(gSubBatchNames.mainTex, first.textureID, float(int32_t(first.textureInfo[2])),
+        float(int32_t(first.textureInfo[3])), first.textureInfo[0], first.textureInfo[1]);
+    const float add = first.alphaOnly ? 1.0f : 0.0f;
+    sheet.SetVector(gSubBatchNames.textureSampleAdd, Vector4f(add, add, add, 0.0f), false);
+    sheet.SetFloat(gSubBatchNames.useClipRect, false, first.clipped ? 1.0f : 0.0f);
+    const float inf = __builtin_huge_valf();
+    const Vector4f& r = first.clipRect;
+    sheet.SetVector(gSubBatchNames.clipRect,
+        first.clipped ? Vector4f(r.x, r.y, r.x + r.z, r.y + r.w) : Vector4f(-inf, -inf, inf, inf), false);
+}
+
+Vector4f ItemColor(const CanvasSortEntry& entry, uint8_t alphaByte, bool linear)
+{
+    // The canvas colour goes through its byte form first, as the device would see it.
+    const float canvasAlpha = float(UnitFloatToByte(float(alphaByte) / 255.0f)) / 255.0f;
+    float canvasRGB = float(UnitFloatToByte(1.0f)) / 255.0f;
+    Vector4f color = entry.color;
+    if (linear)
+    {
+        canvasRGB = GammaToLinearSpace(canvasRGB);
+        color.x = GammaToLinearSpace(color.x);
+        color.y = GammaToLinearSpace(color.y);
+        color.z = GammaToLinearSpace(color.z);
+    }
+    return Vector4f(canvasRGB * color.x, canvasRGB * color.y, canvasRGB * color.z,
+        canvasAlpha * entry.color.w * entry.groupAlpha);
+}
+} // namespace
+
+void FreeTempJob(void* memory)
+{
+    if (memory != nullptr)
+        FreeLabeled(memory, kMemTempJobAlloc);
+}
+
+void InitializeCanvasBatchPropertyNames()
+{
+    if (gSubBatchNames.mainTex != FastPropertyName::kInvalid)
+        return;
+    FastPropertyName::Init(gSubBatchNames.textureSampleAdd, "_TextureSampleAdd");
+    FastPropertyName::Init(gSubBatchNames.useClipRect, "_UseClipRect");
+    FastPropertyName::Init(gSubBatchNames.clipRect, "_ClipRect");
+    FastPropertyName::Init(gSubBatchNames.mainTex, "_MainTex");
+}
+
+uint8_t UnitFloatToByte(float value)
+{
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    return uint8_t(int32_t(clamped * 255.0f + 0.5f));
+}
+
+bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.nestedCanvas || b.nestedCanvas || !a.flat || !b.flat)
+        return false;
+    if (a.materialID != b.materialID || a.clipped != b.clipped || a.textureID != b.textureID
+        || a.alphaOnly != b.alphaOnly)
+        return false;
+    if (!a.clipped)
+        return true;
+    constexpr float kClipTolerance = 1e-6f;
+    return std::fabs(a.clipRect.x - b.clipRect.x) <= kClipTolerance
+        && std::fabs(a.clipRect.y - b.clipRect.y) <= kClipTolerance
+        && std::fabs(a.clipRect.z - b.clipRect.z) <= kClipTolerance
+        && std::fabs(a.clipRect.w - b.clipRect.w) <= kClipTolerance;
+}
+
+// ---- Gather ---------------------------------------------------------------------------------------
+
+// Each job fills the part of the sort-entry area that starts at 8 x its first entry; an invisible
+// sort entry is overwritten by the next one.
+void CanvasGatherJob(void* userData, unsigned jobIndex)
+{
+    CanvasGatherContext& context = *static_cast<CanvasGatherContext*>(userData);
+    const JobRange& range = context.ranges[jobIndex];
+    CanvasSortEntry* out = context.state->sortEntries + range.start * kCanvasMaxSubMeshes;
+    int32_t count = 0;
+    int32_t vertices = 0;
+    int32_t indices = 0;
+    CanvasBounds bounds;
+    for (uint64_t e = range.start; e < range.start + range.count; ++e)
+    {
+        const CanvasDrawEntry& entry = context.entries[e];
+        const uint32_t submeshes = std::max(entry.drawCount, 1u);
+        for (uint32_t k = 0; k < submeshes; ++k)
+        {
+            CanvasSortEntry& sort = out[count];
+            FillSortEntry(sort, entry, k);
+            sort.index = count;
+            sort.visible = IsSortEntryVisible(sort, context);
+            if (!sort.visible)
+                continue;
+            if (sort.meshData != nullptr && !sort.nestedCanvas)
+                sort.meshData->AddRef();
+            else
+                sort.meshData = nullptr;
+            vertices += int32_t(sort.subMesh.vertexCount);
+            indices += int32_t(sort.subMesh.indexCount);
+            bounds.Encapsulate(sort.canvasBounds);
+            ++count;
+            if (sort.nestedCanvas)
+                break;
+        }
+    }
+    context.visibleCount[jobIndex] = count;
+    context.vertexSum[jobIndex] = vertices;
+    context.indexSum[jobIndex] = indices;
+    context.bounds[jobIndex] = bounds;
+}
+
+void CanvasCombineJob(void* userData)
+{
+    CanvasGatherContext& context = *static_cast<CanvasGatherContext*>(userData);
+    CanvasBatchBuildState& state = *context.state;
+    int32_t total = 0;
+    for (int32_t job = 0; job < context.jobCount; ++job)
+    {
+        const CanvasSortEntry* from = state.sortEntries + context.ranges[job].start * kCanvasMaxSubMeshes;
+        if (from != state.sortEntries + total)
+            std::memmove(static_cast<void*>(state.sortEntries + total), from,
+                sizeof(CanvasSortEntry) * size_t(context.visibleCount[job]));
+        total += context.visibleCount[job];
+        state.vertexTotal += context.vertexSum[job];
+        state.indexTotal += context.indexSum[job];
+        state.bounds.Encapsulate(context.bounds[job]);
+    }
+    state.entryCount = total;
+    for (int32_t i = 0; i < total; ++i)
+        state.sortEntries[i].index = i;
+    if (const int32_t oversized = context.oversized.load(std::memory_order_relaxed); oversized != 0)
+        state.batchData->ReportOversizedSubMeshes(oversized);
+    FreeTempJob(context.liveMaterials);
+    context.~CanvasGatherContext();
+    FreeTempJob(&context);
+}
+
+// ---- Sort -----------------------------------------------------------------------------------------
+
+void CanvasSortJob(void* userData)
+{
+    CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
+    const int32_t count = state.entryCount;
+    const CanvasSortEntry* entries = state.sortEntries;
+    const float extent = std::max(state.bounds.max.x - state.bounds.min.x, state.bounds.max.y - state.bounds.min.y);
+    float gridCell = state.params.normalizedGridSize * extent;
+    if (!(gridCell < 2.0e9f))
+        gridCell = 0.0f;
+    // At least 1: a canvas and content both tiny would otherwise divide by 0.
+    const int32_t cellSize = std::max({state.params.rectCellSize, int32_t(gridCell), 1});
+
+    CanvasSortKey* keys = AllocateTempJob<CanvasSortKey>(size_t(std::max(count, 1)));
+    CanvasDepthGrid grid(cellSize);
+    int32_t maxDepth = 0;
+    int32_t base = 0;
+    int32_t lastBarrier = -1;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const CanvasSortEntry& entry = entries[i];
+        CanvasSortKey& key = keys[i];
+        key.index = i;
+        if (entry.flat && !entry.nestedCanvas)
+        {
+            if (lastBarrier >= 0)
+            {
+                grid.Clear();
+                base = maxDepth = lastBarrier + 1;
+                lastBarrier = -1;
+            }
+            key.depth = base + grid.PlaceEntry(entries, i);
+            maxDepth = std::max(maxDepth, key.depth);
+            key.materialID = entry.materialID;
+            key.textureID = uint32_t(entry.textureID);
+        }
+        else
+        {
+            key.depth = ++maxDepth;
+            lastBarrier = key.depth;
+            key.materialID = 0;
+            key.textureID = 0;
+        }
+    }
+    std::sort(keys, keys + count, [](const CanvasSortKey& a, const CanvasSortKey& b) {
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        if (a.materialID != b.materialID)
+            return a.materialID < b.materialID;
+        if (a.textureID != b.textureID)
+            return a.textureID < b.textureID;
+        return a.index < b.index;
+    });
+    state.sortedEntries = AllocateTempJob<CanvasSortEntry>(size_t(std::max(count, 1)));
+    for (int32_t j = 0; j < count; ++j)
+        std::memcpy(static_cast<void*>(&state.sortedEntries[j]), &entries[keys[j].index], sizeof(CanvasSortEntry));
+    FreeTempJob(keys);
+    FreeTempJob(state.sortEntries);
+    state.sortEntries = nullptr;
+}
+
+// ---- Batch ----------------------------------------------------------------------------------------
+
+void CanvasBatchJob(void* userData)
+{
+    CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
+    CanvasBatchData& batchData = *state.batchData;
+    dynamic_array<CanvasDrawCommand>& commands = batchData.DrawCommandsForJobs();
+    const CanvasSortEntry* sorted = state.sortedEntries;
+    const int32_t count = state.entryCount;
+    state.items = AllocateTempJob<CanvasBatchItem>(size_t(std::max(count, 1)));
+    int32_t vertices = 0;
+    int32_t indices = 0;
+    CanvasBounds merged;
+
+    auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
+        CanvasBatchItem& item = state.items[state.itemCount++];
+        item.meshData = hasGeometry ? entry.meshData : nullptr;
+        item.firstVertex = int32_t(entry.subMesh.firstVertex);
+        item.vertexCount = hasGeometry ? int32_t(entry.subMesh.vertexCount) : 0;
+        item.firstIndexByte = int32_t(entry.subMesh.firstByte);
+        item.indexCount = hasGeometry ? int32_t(entry.subMesh.indexCount) : 0;
+        item.matrix = entry.matrix;
+        item.color = ItemColor(entry, state.alphaByte, state.params.linearColorSpace);
+        item.baseVertex = baseVertex;
+        item.hasGeometry = hasGeometry;
+        vertices += item.vertexCount;
+        indices += item.indexCount;
+    };
+
+    int32_t i = 0;
+    while (i < count)
+    {
+        CanvasDrawCommand& command = commands.emplace_back();
+        // Padding too: a build's output is the same bytes however it was split.
+        std::memset(static_cast<void*>(&command), 0, sizeof(command));
+        const CanvasSortEntry& head = sorted[i];
+        if (head.nestedCanvas)
+        {
+            command.nestedCanvas = 1;
+            appendItem(head, vertices, false);
+            ++i;
+            continue;
+        }
+        command.materialID = head.materialID;
+        command.firstSubBatch = batchData.GetSubBatchesUsed();
+        do
+        {
+            const CanvasSortEntry& first = sorted[i];
+            CanvasSubBatch& subBatch = batchData.NextSubBatchForJobs();
+            SetSubBatchProperties(*subBatch.properties, first);
+            subBatch.range = DrawBuffersRange();
+            subBatch.range.topology = 0;
+            subBatch.range.firstIndexByte = 2 * indices;
+            subBatch.range.baseVertex = vertices;
+            subBatch.range.firstVertex = 0;
+            const int32_t baseVertex = vertices;
+            while (i < count)
+            {
+                const CanvasSortEntry& entry = sorted[i];
+                if (&entry != &first && (entry.nestedCanvas || !CanShareBatch(first, entry)))
+                    break;
+                // Past 65535 vertices the 16-bit indices of the sub-batch would wrap.
+                if (vertices - baseVertex + int32_t(entry.subMesh.vertexCount) > kMaxSubBatchVertices)
+                    break;
+                appendItem(entry, baseVertex, true);
+                merged.Encapsulate(entry.canvasBounds);
+                ++i;
+            }
+            subBatch.range.vertexCount = vertices - baseVertex;
+            subBatch.range.indexCount = indices - subBatch.range.firstIndexByte / 2;
+            ++command.subBatchCount;
+        } while (i < count && !sorted[i].nestedCanvas && sorted[i].materialID == command.materialID);
+    }
+    batchData.SetBoundsForJobs(merged);
+    FreeTempJob(state.sortedEntries);
+    state.sortedEntries = nullptr;
+}
+} // namespace UI

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Runtime/Canvas/Batching/CanvasBatchData.h"
+#include "Runtime/CoreServices/Jobs/JobRanges.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Device/GeometryJobTable.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace UI
+{
+// One drawable submesh of one draw entry, or one nested-canvas placeholder.
+struct CanvasSortEntry
+{
+    int32_t materialID = 0;
+    int32_t textureID = 0;
+    float textureInfo[4] = {};
+    SharedMeshData* meshData = nullptr;
+    SubMesh subMesh;
+    int32_t index = 0;
+    Matrix4x4f matrix;
+    Vector4f rectA;
+    Vector4f rectB;
+    CanvasBounds canvasBounds;
+    Vector4f color;
+    float groupAlpha = 1.0f;
+    Vector4f clipRect;
+    bool alphaOnly = false;
+    bool clipped = false;
+    bool nestedCanvas = false;
+    bool flat = true;
+    bool cull = false;
+    bool visible = false;
+};
+
+struct CanvasSortKey
+{
+    int32_t index;
+    int32_t depth;
+    int32_t materialID;
+    uint32_t textureID;
+};
+
+// One merged element as the geometry write reads it.
+struct CanvasBatchItem
+{
+    SharedMeshData* meshData;
+    int32_t firstVertex;
+    int32_t vertexCount;
+    int32_t firstIndexByte;
+    int32_t indexCount;
+    Matrix4x4f matrix;
+    Vector4f color;
+    int32_t baseVertex;
+    bool hasGeometry;
+};
+
+// Shared by the jobs of one build, in temporary job memory; the geometry write frees it.
+struct CanvasBatchBuildState
+{
+    int32_t vertexTotal = 0;
+    int32_t indexTotal = 0;
+    int32_t entryCount = 0;
+    CanvasSortEntry* sortEntries = nullptr; // 8 per draw entry; freed by the sort job
+    CanvasSortEntry* sortedEntries = nullptr; // freed by the batch job
+    CanvasBatchItem* items = nullptr;
+    int32_t itemCount = 0;
+    CanvasBounds bounds;
+
+    CanvasBatchData* batchData = nullptr;
+    CanvasBatchParams params;
+    uint8_t alphaByte = 255;
+};
+
+// The gather jobs' input and per-job results; the combine step frees it.
+struct CanvasGatherContext
+{
+    const CanvasDrawEntry* entries = nullptr;
+    CanvasBatchBuildState* state = nullptr;
+    // Material ids alive when the build was scheduled, ascending: the workers never read the
+    // instance-id map, which the main thread changes meanwhile.
+    int32_t* liveMaterials = nullptr;
+    int32_t liveMaterialCount = 0;
+    JobRange ranges[kMaxJobRanges];
+    int32_t jobCount = 0;
+    int32_t visibleCount[kMaxJobRanges] = {};
+    int32_t vertexSum[kMaxJobRanges] = {};
+    int32_t indexSum[kMaxJobRanges] = {};
+    CanvasBounds bounds[kMaxJobRanges];
+    std::atomic<int32_t> oversized {0};
+};
+
+void CanvasGatherJob(void* context, unsigned jobIndex);
+void CanvasCombineJob(void* context);
+void CanvasSortJob(void* state);
+void CanvasBatchJob(void* state);
+// The geometry write: the build's items, transformed and tinted, into the mapped buffers.
+void CanvasGeometryJob(void* record);
+// Looks the sub-batch property names up; main thread, before the first build.
+void InitializeCanvasBatchPropertyNames();
+
+// Whether two sort entries may share one draw call.
+bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b);
+// Clamped to 0..1, times 255, plus 0.5, truncated.
+uint8_t UnitFloatToByte(float value);
+
+// The geometry job's record: the device fills the output before the job runs.
+struct CanvasGeometryJobData
+{
+    GeometryJobOutput output;
+    CanvasBatchBuildState* state = nullptr;
+};
+
+template<class T> T* AllocateTempJob(size_t count)
+{
+    return static_cast<T*>(MallocLabeled(sizeof(T) * count, alignof(T) < 16 ? 16 : alignof(T), kMemTempJobAlloc, 0,
+        __FILE__, __LINE__));
+}
+void FreeTempJob(void* memory);
+} // namespace UI

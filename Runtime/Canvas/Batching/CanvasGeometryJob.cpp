@@ -1,0 +1,198 @@
+#include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
+
+#include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace UI
+{
+namespace
+{
+// The 60-byte vertex the canvas buffers hold.
+struct CanvasVertex
+{
+    float position[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv0[2];
+    float uv1[2];
+    float tangent[4];
+};
+static_assert(sizeof(CanvasVertex) == 60, "position, normal, colour bytes, two uvs, tangent");
+
+// One channel of the source mesh: present when its format can be read as floats or bytes.
+struct ChannelReader
+{
+    const uint8_t* pointer = nullptr;
+    size_t stride = 0;
+    int dimension = 0;
+    uint8_t format = 0;
+
+    ChannelReader(const VertexData& data, int channel, uint32_t firstVertex)
+    {
+        if (!data.HasChannel(channel) || firstVertex >= data.GetVertexCount())
+            return;
+        const ChannelInfo& info = data.GetChannel(channel);
+        if (info.format != kVertexFormatFloat && info.format != kVertexFormatUNorm8)
+            return;
+        const VertexData::Iterator it = data.GetChannelIterator(channel, firstVertex);
+        pointer = it.pointer;
+        stride = it.stride;
+        dimension = info.dimension;
+        format = info.format;
+    }
+    bool Present() const { return pointer != nullptr; }
+
+    // Up to four components of vertex i as floats (bytes divided by 255); the rest keep `out`.
+    void Read(uint32_t i, float* out) const
+    {
+        const uint8_t* at = pointer + stride * i;
+        const int n = dimension < 4 ? dimension : 4;
+        if (format == kVertexFormatFloat)
+        {
+            std::memcpy(out, at, sizeof(float) * size_t(n));
+            return;
+        }
+        for (int c = 0; c < n; ++c)
+            out[c] = float(at[c]) / 255.0f;
+    }
+};
+
+Vector3f Rotate(const Matrix4x4f& m, float scale, const float* v)
+{
+    return Vector3f((m.Get(0, 0) * v[0] + m.Get(0, 1) * v[1] + m.Get(0, 2) * v[2]) * scale,
+        (m.Get(1, 0) * v[0] + m.Get(1, 1) * v[1] + m.Get(1, 2) * v[2]) * scale,
+        (m.Get(2, 0) * v[0] + m.Get(2, 1) * v[1] + m.Get(2, 2) * v[2]) * scale);
+}
+
+void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear)
+{
+    const VertexData& data = item.meshData->m_VertexData;
+    const uint32_t first = uint32_t(item.firstVertex);
+    const ChannelReader positions(data, kShaderChannelVertex, first);
+    const ChannelReader normals(data, kShaderChannelNormal, first);
+    const ChannelReader colors(data, kShaderChannelColor, first);
+    const ChannelReader uv0s(data, kShaderChannelTexCoord0, first);
+    const ChannelReader uv1s(data, kShaderChannelTexCoord1, first);
+    const ChannelReader tangents(data, kShaderChannelTangent, first);
+    // Vertices past the mesh's own count read as defaults rather than past its memory.
+    const uint32_t available = first < data.GetVertexCount() ? data.GetVertexCount() - first : 0;
+
+    const Matrix4x4f& m = item.matrix;
+    const float axisLength = Magnitude(m.GetAxisX());
+    const float normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
+    for (uint32_t i = 0; i < uint32_t(item.vertexCount); ++i)
+    {
+        const bool inside = i < available;
+        float p[4] = {0, 0, 0, 0};
+        float n[4] = {0, 0, -1, 0};
+        float c[4] = {1, 1, 1, 1};
+        float uv0[4] = {0, 0, 0, 0};
+        float uv1[4] = {0, 0, 0, 0};
+        float t[4] = {1, 0, 0, -1};
+        if (inside)
+        {
+            if (positions.Present())
+                positions.Read(i, p);
+            if (normals.Present())
+                normals.Read(i, n);
+            if (colors.Present())
+                colors.Read(i, c);
+            if (uv0s.Present())
+                uv0s.Read(i, uv0);
+            if (uv1s.Present())
+                uv1s.Read(i, uv1);
+            if (tangents.Present())
+                tangents.Read(i, t);
+        }
+        CanvasVertex& v = out[i];
+        const Vector3f position = m.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
+        v.position[0] = position.x;
+        v.position[1] = position.y;
+        v.position[2] = position.z;
+        const Vector3f normal = Rotate(m, normalScale, n);
+        v.normal[0] = normal.x;
+        v.normal[1] = normal.y;
+        v.normal[2] = normal.z;
+        if (linear)
+        {
+            c[0] = GammaToLinearSpace(c[0]);
+            c[1] = GammaToLinearSpace(c[1]);
+            c[2] = GammaToLinearSpace(c[2]);
+        }
+        v.color[0] = UnitFloatToByte(c[0] * item.color.x);
+        v.color[1] = UnitFloatToByte(c[1] * item.color.y);
+        v.color[2] = UnitFloatToByte(c[2] * item.color.z);
+        v.color[3] = UnitFloatToByte(c[3] * item.color.w);
+        v.uv0[0] = uv0[0];
+        v.uv0[1] = uv0[1];
+        v.uv1[0] = uv1[0];
+        v.uv1[1] = uv1[1];
+        const Vector3f tangent = Rotate(m, normalScale, t);
+        v.tangent[0] = tangent.x;
+        v.tangent[1] = tangent.y;
+        v.tangent[2] = tangent.z;
+        v.tangent[3] = t[3];
+    }
+}
+
+// Indices rebased so each sub-batch counts from 0 at its base vertex; an index the mesh does
+// not hold reads as 0.
+void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint16_t* out)
+{
+    const SharedMeshData& mesh = *item.meshData;
+    const uint32_t firstIndex = uint32_t(item.firstIndexByte) / 2;
+    const uint32_t meshIndices = mesh.GetIndexCount();
+    const uint16_t* source = mesh.GetIndices();
+    const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
+    for (int32_t i = 0; i < item.indexCount; ++i)
+    {
+        const uint32_t at = firstIndex + uint32_t(i);
+        const int32_t index = at < meshIndices ? int32_t(source[at]) : 0;
+        out[i] = uint16_t(offset + index);
+    }
+}
+} // namespace
+
+void CanvasGeometryJob(void* userData)
+{
+    auto* record = static_cast<CanvasGeometryJobData*>(userData);
+    CanvasBatchBuildState* state = record->state;
+    if (state->itemCount > 0)
+    {
+        auto* vertexOut = static_cast<CanvasVertex*>(record->output.vertexData);
+        auto* indexOut = static_cast<uint16_t*>(record->output.indexData);
+        const bool mapped = vertexOut != nullptr && indexOut != nullptr;
+        const size_t vertexCapacity = size_t(record->output.vertexAmount) / sizeof(CanvasVertex);
+        const size_t indexCapacity = size_t(record->output.indexAmount) / sizeof(uint16_t);
+        int32_t v = 0;
+        int32_t i = 0;
+        bool wroteAll = true;
+        for (int32_t n = 0; n < state->itemCount; ++n)
+        {
+            const CanvasBatchItem& item = state->items[n];
+            if (!item.hasGeometry)
+                continue;
+            if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
+            {
+                WriteItemVertices(item, vertexOut + v, state->params.linearColorSpace);
+                WriteItemIndices(item, v, indexOut + i);
+            }
+            else
+                wroteAll = false;
+            v += item.vertexCount;
+            i += item.indexCount;
+            item.meshData->Release(kMemVertexData);
+        }
+        if (!wroteAll)
+            state->batchData->ReportUnmappedGeometry();
+    }
+    FreeTempJob(state->items);
+    state->~CanvasBatchBuildState();
+    FreeTempJob(state);
+    record->~CanvasGeometryJobData();
+    FreeTempJob(record);
+}
+} // namespace UI

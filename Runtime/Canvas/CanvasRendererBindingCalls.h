@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the "RadirEngine.CanvasRenderer::..." internal calls.
+void RegisterCanvasRendererBindingCalls();

@@ -1,0 +1,345 @@
+#include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
+#include "Runtime/Canvas/Tests/CanvasDrawingTestSupport.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
+
+#include <cmath>
+
+namespace
+{
+using UI::CanvasBatchData;
+using UI::CanvasDrawCommand;
+
+class CanvasBatchTest : public CanvasDrawingTest
+{
+protected:
+    // The sub-batch's "_ClipRect" vector.
+    static Vector4f ClipRectOf(const UI::CanvasSubBatch& subBatch)
+    {
+        int32_t id = FastPropertyName::kInvalid;
+        FastPropertyName::Init(id, "_ClipRect");
+        const int offset = subBatch.properties->FindVector(id);
+        return offset >= 0 ? subBatch.properties->GetVector(offset) : Vector4f(0, 0, 0, 0);
+    }
+};
+
+TEST_F(CanvasBatchTest, NonOverlappingElementsOfOneTextureShareASubBatchAcrossAnotherTexture)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    // A and C (texture 1) around B (texture 2); none overlaps.
+    AddEntry(quad, material, Placed(0, 0, 10, 10), 1);
+    AddEntry(quad, material, Placed(20, 0, 10, 10), 2);
+    AddEntry(quad, material, Placed(40, 0, 10, 10), 1);
+    CanvasBatchData data;
+    Build(data);
+    ASSERT_EQ(data.GetDrawCommands().size(), 1u);
+    const CanvasDrawCommand& command = data.GetDrawCommands()[0];
+    EXPECT_EQ(command.materialID, material);
+    ASSERT_EQ(command.subBatchCount, 2);
+    EXPECT_EQ(data.GetSubBatches()[0].range.vertexCount, 8) << "A and C together";
+    EXPECT_EQ(data.GetSubBatches()[1].range.vertexCount, 4);
+    EXPECT_EQ(data.GetSubBatches()[1].range.baseVertex, 8);
+    // Two quads in one sub-batch: the second's indices follow the first's vertices.
+    EXPECT_EQ(Indices(data, 12), (std::vector<uint16_t> {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
+}
+
+TEST_F(CanvasBatchTest, AnOverlapDecidesWhetherAnElementMovesAcrossAnother)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    struct Case
+    {
+        const char* name;
+        float cx;
+        int32_t cTexture;
+        int subBatches;
+    } cases[] = {
+        {"C over B, other texture: drawn after B", 25, 1, 3},
+        {"C over A only, same texture: joins A", 5, 1, 2},
+        {"C touching B's edge only: no overlap, joins A", 30, 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        for (UI::CanvasDrawEntry& entry : m_Entries)
+            entry.ReleaseMeshData();
+        m_Entries.clear();
+        AddEntry(quad, material, Placed(0, 0, 10, 10), 1);
+        AddEntry(quad, material, Placed(20, 0, 10, 10), 2);
+        AddEntry(quad, material, Placed(c.cx, 0, 10, 10), c.cTexture);
+        CanvasBatchData data;
+        Build(data);
+        ASSERT_EQ(data.GetDrawCommands().size(), 1u) << c.name;
+        EXPECT_EQ(data.GetDrawCommands()[0].subBatchCount, c.subBatches) << c.name;
+    }
+}
+
+TEST_F(CanvasBatchTest, ARotatedElementIsABarrierNothingMovesAcross)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(quad, material, Placed(0, 0, 10, 10), 1);
+    Matrix4x4f tilted;
+    tilted.SetTRS(Vector3f(20, 0, 0), Quaternionf::identity, Vector3f(10, 10, 10));
+    AddEntry(quad, material, tilted, 2).localBounds.max.z = 1.0f;
+    m_Entries.back().UpdateCanvasBounds();
+    ASSERT_FALSE(m_Entries.back().flat);
+    AddEntry(quad, material, Placed(40, 0, 10, 10), 1);
+    CanvasBatchData data;
+    Build(data);
+    ASSERT_EQ(data.GetDrawCommands().size(), 1u);
+    EXPECT_EQ(data.GetDrawCommands()[0].subBatchCount, 3) << "A, the rotated one, then C: C cannot join A";
+}
+
+TEST_F(CanvasBatchTest, ClipRectanglesWithinOneMillionthMerge)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    for (const auto& [offset, subBatches] : {std::pair {0.000001f, 1}, std::pair {0.000002f, 2}})
+    {
+        for (UI::CanvasDrawEntry& entry : m_Entries)
+            entry.ReleaseMeshData();
+        m_Entries.clear();
+        AddEntry(quad, material, Placed(0, 0, 10, 10));
+        AddEntry(quad, material, Placed(20, 0, 10, 10));
+        m_Entries[0].clipped = m_Entries[1].clipped = true;
+        m_Entries[0].clipRect = Vector4f(0, 0, 100, 100);
+        m_Entries[1].clipRect = Vector4f(offset, 0, 100, 100);
+        CanvasBatchData data;
+        Build(data);
+        ASSERT_EQ(data.GetDrawCommands().size(), 1u);
+        EXPECT_EQ(data.GetDrawCommands()[0].subBatchCount, subBatches) << offset;
+        EXPECT_EQ(ClipRectOf(data.GetSubBatches()[0]).z, 100.0f) << "x + width";
+    }
+    // Unclipped: the whole plane.
+    m_Entries[0].clipped = m_Entries[1].clipped = false;
+    CanvasBatchData data;
+    Build(data);
+    EXPECT_TRUE(std::isinf(ClipRectOf(data.GetSubBatches()[0]).x) && ClipRectOf(data.GetSubBatches()[0]).x < 0);
+    EXPECT_TRUE(std::isinf(ClipRectOf(data.GetSubBatches()[0]).w) && ClipRectOf(data.GetSubBatches()[0]).w > 0);
+}
+
+TEST_F(CanvasBatchTest, SeventyThousandCompatibleVerticesMakeOneCommandOfTwoSubBatches)
+{
+    // 17,500 quads in one submesh each of 35 entries: 500 quads, 2,000 vertices an entry.
+    Mesh& strip = MakeQuads(500);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    for (int i = 0; i < 35; ++i)
+        AddEntry(strip, material, Placed(0, 0, 1, 1));
+    CanvasBatchData data;
+    Build(data);
+    ASSERT_EQ(data.GetDrawCommands().size(), 1u);
+    ASSERT_EQ(data.GetDrawCommands()[0].subBatchCount, 2);
+    const DrawBuffersRange& first = data.GetSubBatches()[0].range;
+    const DrawBuffersRange& second = data.GetSubBatches()[1].range;
+    EXPECT_LE(first.vertexCount, 65535);
+    EXPECT_EQ(first.vertexCount + second.vertexCount, 70000);
+    EXPECT_EQ(second.baseVertex, first.vertexCount);
+    EXPECT_EQ(second.firstIndexByte, 2 * first.indexCount);
+    // The second sub-batch's first item counts its indices from 0 again.
+    const std::vector<uint8_t>& bytes = IndexBytes(data);
+    uint16_t firstIndex;
+    std::memcpy(&firstIndex, bytes.data() + second.firstIndexByte, 2);
+    EXPECT_EQ(firstIndex, 0);
+}
+
+TEST_F(CanvasBatchTest, CanvasAlphaAndLinearColourReachTheVertexBytes)
+{
+    const ColorRGBA32 white(255, 255, 255, 255);
+    Mesh& quad = MakeQuads(1, false, &white);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(quad, material, Placed(0, 0, 10, 10));
+    {
+        CanvasBatchData data;
+        Build(data, 0.5f);
+        EXPECT_EQ(VertexColor(data, 0).a, 128) << "alpha byte 128 of 0.5";
+        EXPECT_EQ(VertexColor(data, 0).r, 255);
+    }
+    m_Entries[0].color = Vector4f(0.5f, 0.5f, 0.5f, 1.0f);
+    UI::CanvasBatchParams linear;
+    linear.linearColorSpace = true;
+    CanvasBatchData data;
+    Build(data, 1.0f, linear);
+    // ((0.5 + 0.055) / 1.055)^2.4 = 0.2140, as bytes 55.
+    EXPECT_NEAR(GammaToLinearSpace(0.5f), 0.214f, 0.0005f);
+    EXPECT_EQ(VertexColor(data, 0).r, 55);
+    EXPECT_EQ(VertexColor(data, 0).a, 255);
+}
+
+TEST_F(CanvasBatchTest, InvisibleEntriesAddNoVertices)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    Radir::Material& gone = MakeMaterial();
+    const int32_t goneID = gone.GetInstanceID();
+    m_Objects.pop_back();
+    DestroyObjectNow(&gone);
+    AddEntry(quad, material, Placed(0, 0, 10, 10)).color.w = 0.0f;
+    AddEntry(quad, material, Placed(0, 0, 10, 10)).groupAlpha = 0.0f;
+    AddEntry(quad, material, Placed(0, 0, 10, 10)).cull = true;
+    AddEntry(quad, goneID, Placed(0, 0, 10, 10));
+    AddEntry(quad, 0, Placed(0, 0, 10, 10));
+    AddEntry(quad, material, Placed(0, 0, 0, 10)); // no width on a screen canvas
+    CanvasBatchData data;
+    Build(data);
+    EXPECT_TRUE(data.GetDrawCommands().empty());
+
+    // On a world canvas the zero-width one stays.
+    UI::CanvasBatchParams world;
+    world.screenSpaceCulling = false;
+    Build(data, 1.0f, world);
+    ASSERT_EQ(data.GetDrawCommands().size(), 1u);
+    EXPECT_EQ(data.GetSubBatches()[0].range.vertexCount, 4);
+}
+
+TEST_F(CanvasBatchTest, ANestedCanvasPlaceholderIsACommandOfItsOwn)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(quad, material, Placed(0, 0, 10, 10));
+    UI::CanvasDrawEntry& placeholder = m_Entries.emplace_back();
+    placeholder.nestedCanvas = true;
+    placeholder.localBounds.min = Vector3f(0, 0, 0);
+    placeholder.localBounds.max = Vector3f(5, 5, 0);
+    placeholder.UpdateCanvasBounds();
+    AddEntry(quad, material, Placed(40, 0, 10, 10));
+    CanvasBatchData data;
+    Build(data);
+    ASSERT_EQ(data.GetDrawCommands().size(), 3u);
+    EXPECT_EQ(data.GetDrawCommands()[0].nestedCanvas, 0);
+    EXPECT_EQ(data.GetDrawCommands()[1].nestedCanvas, 1);
+    EXPECT_EQ(data.GetDrawCommands()[1].subBatchCount, 0);
+    EXPECT_EQ(data.GetDrawCommands()[2].nestedCanvas, 0);
+}
+
+TEST_F(CanvasBatchTest, BuffersGrowToTheExactNeedAndNeverShrink)
+{
+    CanvasBatchData data;
+    data.EnsureBuffers(100, 150);
+    EXPECT_EQ(data.GetVertexBufferBytes(), 6000u);
+    data.EnsureBuffers(200, 300);
+    EXPECT_EQ(data.GetVertexBufferBytes(), 12000u);
+    EXPECT_EQ(data.GetIndexBufferBytes(), 600u);
+    EXPECT_EQ(data.GetVertexBuffer()->size, 12000);
+    data.EnsureBuffers(100, 150);
+    EXPECT_EQ(data.GetVertexBufferBytes(), 12000u);
+    EXPECT_EQ(data.GetVertexStride(), 60u);
+}
+
+TEST_F(CanvasBatchTest, AVertexWithoutNormalsColoursOrTangentsGetsTheDefaults)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(quad, material, Placed(3, 4, 2, 2));
+    m_Entries[0].matrix.SetTRS(Vector3f(3, 4, 0), Quaternionf::identity, Vector3f(2, 2, 2));
+    m_Entries[0].color = Vector4f(1, 0.5f, 1, 1);
+    CanvasBatchData data;
+    Build(data);
+    float vertex[15];
+    std::memcpy(vertex, VertexBytes(data).data() + 2 * 60, 60);
+    // Quad vertex 2 is (1, 1, 0): doubled and moved.
+    EXPECT_EQ(vertex[0], 5.0f);
+    EXPECT_EQ(vertex[1], 6.0f);
+    EXPECT_EQ(vertex[3], 0.0f);
+    EXPECT_EQ(vertex[5], -1.0f) << "normal (0, 0, -1), length kept under scale 2";
+    EXPECT_EQ(VertexColor(data, 2).g, 128) << "white times the item colour";
+    EXPECT_EQ(vertex[7], 1.0f) << "uv0 copied";
+    EXPECT_EQ(vertex[9], 0.0f) << "uv1 absent";
+    EXPECT_EQ(vertex[10], 0.0f);
+    EXPECT_EQ(vertex[11], 1.0f) << "tangent (1, 0, 0, -1), length kept";
+    EXPECT_EQ(vertex[12], 0.0f);
+    EXPECT_EQ(vertex[14], -1.0f);
+}
+
+// Gather splits the entries over the workers; the batches must not depend on how.
+TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
+{
+    if (!m_CreatedJobs)
+        GTEST_SKIP() << "a job system of the program's own runs";
+    DestroyJobSystem();
+    Mesh& quad = MakeQuads(1);
+    const int32_t materials[3] = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
+    for (int i = 0; i < 5000; ++i)
+    {
+        AddEntry(quad, materials[i % 3], Placed(float(i % 70) * 7.0f, float(i / 70) * 5.0f, 9, 6), i % 5);
+        m_Entries.back().color = Vector4f(float(i % 11) / 10.0f, 1, 1, 1);
+    }
+    struct Result
+    {
+        std::vector<uint8_t> vertices;
+        std::vector<uint8_t> indices;
+        std::vector<CanvasDrawCommand> commands;
+        std::vector<DrawBuffersRange> ranges;
+    };
+    std::vector<Result> results;
+    for (int workers : {0, 1, 7})
+    {
+        CreateJobSystem(workers);
+        ASSERT_EQ(GetJobQueueWorkerThreadCount(), workers);
+        CanvasBatchData data;
+        Build(data);
+        Result& result = results.emplace_back();
+        result.vertices = VertexBytes(data);
+        result.indices = IndexBytes(data);
+        result.commands.assign(data.GetDrawCommands().begin(), data.GetDrawCommands().end());
+        for (int32_t i = 0; i < data.GetSubBatchesUsed(); ++i)
+            result.ranges.push_back(data.GetSubBatches()[size_t(i)].range);
+        data.Release();
+        DestroyJobSystem();
+    }
+    CreateJobSystem(2);
+    ASSERT_FALSE(results[0].commands.empty());
+    for (size_t r = 1; r < results.size(); ++r)
+    {
+        EXPECT_EQ(results[r].vertices, results[0].vertices) << r;
+        EXPECT_EQ(results[r].indices, results[0].indices) << r;
+        ASSERT_EQ(results[r].commands.size(), results[0].commands.size()) << r;
+        EXPECT_EQ(std::memcmp(results[r].commands.data(), results[0].commands.data(),
+                      results[0].commands.size() * sizeof(CanvasDrawCommand)),
+            0)
+            << r;
+        ASSERT_EQ(results[r].ranges.size(), results[0].ranges.size()) << r;
+        EXPECT_EQ(std::memcmp(results[r].ranges.data(), results[0].ranges.data(),
+                      results[0].ranges.size() * sizeof(DrawBuffersRange)),
+            0)
+            << r;
+    }
+}
+
+TEST_F(CanvasBatchTest, AFailedBufferMapDropsTheBuildsCommandsAndSaysSo)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(quad, material, Placed(0, 0, 10, 10));
+    CanvasBatchData data;
+    GetCamerasTestDevice().m_BufferWritesSucceed = false;
+    Build(data);
+    GetCamerasTestDevice().m_BufferWritesSucceed = true;
+    EXPECT_TRUE(data.GetDrawCommands().empty());
+    EXPECT_EQ(CountLogged("Canvas batch geometry could not be written"), 1);
+    const int refs = m_Entries[0].meshData->GetRefCount();
+    Build(data);
+    EXPECT_EQ(data.GetDrawCommands().size(), 1u);
+    EXPECT_EQ(m_Entries[0].meshData->GetRefCount(), refs) << "the build's references all released";
+}
+
+TEST_F(CanvasBatchTest, TinyContentOnATinyCanvasStillSortsAndAnOversizedSubmeshIsDropped)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(quad, material, Placed(0, 0, 0.001f, 0.001f));
+    AddEntry(quad, material, Placed(0.002f, 0, 0.001f, 0.001f));
+    UI::CanvasBatchParams tiny;
+    tiny.rectCellSize = 0;
+    tiny.normalizedGridSize = 0.1f;
+    CanvasBatchData data;
+    Build(data, 1.0f, tiny);
+    ASSERT_EQ(data.GetDrawCommands().size(), 1u) << "a cell size of 0 is raised to 1";
+
+    m_Entries[1].subMeshes[0].vertexCount = 70000;
+    Build(data);
+    EXPECT_EQ(data.GetSubBatches()[0].range.vertexCount, 4);
+    EXPECT_EQ(CountLogged("has more than 65535 vertices"), 1);
+}
+} // namespace
