@@ -123,11 +123,41 @@ RADIR_MANAGED_CLASS(PooledPiece, RadirEngine::MonoBehaviour, "", "PooledPiece")
 {
 }
 
+void PlayListener::OnEvent()
+{
+    GameLog().push_back(tag->ToUTF8());
+}
+
+void PlayListener::OnInt(int32_t value)
+{
+    GameLog().push_back(tag->ToUTF8() + ":" + std::to_string(value));
+}
+
+void PlayListener::OnSender(managed::Object* sender, managed::Object*)
+{
+    GameLog().push_back(tag->ToUTF8() + ":" + (sender != nullptr ? sender->GetClass()->GetName() : "null"));
+}
+
+PlayListener* PlayListener::Named(const char* name)
+{
+    auto* listener = managed::New<PlayListener>();
+    listener->tag = managed::String::NewFromUTF8(name);
+    return listener;
+}
+
+RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
+{
+    RADIR_FIELD(tag);
+    RADIR_METHOD(OnEvent);
+    RADIR_METHOD(OnInt);
+    RADIR_METHOD(OnSender);
+}
+
 void RegisterGameTestImages()
 {
     RegisterGame();
     static const managed::ImageDefinition image = managed::MakeImageDefinition<AwakeReadingManager,
-        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece>(
+        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece, PlayListener>(
         kGameTestImageName);
     managed::Registry::RegisterImage(image);
     managed::InternalCalls::Add(

@@ -3,7 +3,9 @@
 #include "Game/Flow/LazySingletonBehaviour.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Game/Flow/EventHandlers.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
+#include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
 #include <cstdint>
@@ -80,8 +82,28 @@ struct PooledPiece : RadirEngine::MonoBehaviour
 };
 RADIR_MANAGED_TYPE(PooledPiece);
 
+// Notes "<tag>" or "<tag>:<value>" for each game event it hears.
+struct PlayListener : managed::Object
+{
+    managed::String* tag;
+
+    void OnEvent();
+    void OnInt(int32_t value);
+    void OnSender(managed::Object* sender, managed::Object* arguments);
+
+    static PlayListener* Named(const char* name);
+    // A delegate of type D calling the named method of a new listener.
+    template<class D> static D* Handler(const char* name, const char* method, int parameters);
+};
+RADIR_MANAGED_TYPE(PlayListener);
+
 inline constexpr const char* kGameTestImageName = "GameTests.dll";
 void RegisterGameTestImages();
+
+template<class D> D* PlayListener::Handler(const char* name, const char* method, int parameters)
+{
+    return Game::HandlerOf<D>(Named(name), method, parameters);
+}
 // The device model code the test programs' device answers with.
 void SetDeviceGeneration(int32_t generation);
 } // namespace GameTests
