@@ -22,6 +22,10 @@
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Animation/Animation.h"
+#include "ScriptApi/Animation/Animator.h"
+#include "ScriptApi/Particles/ParticleSystem.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 namespace GameTests
@@ -43,7 +47,45 @@ void StartLevelModules()
 }();
 
 constexpr int kFirstTag = TagManager::kFirstProjectTag;
+
+void RecordEmit(RadirEngine::ParticleSystem*, int32_t count)
+{
+    GameLog().push_back("emit:" + std::to_string(count));
+}
+
+void RecordEmitWithParams(RadirEngine::ParticleSystem*, RadirEngine::ParticleSystemEmitParams*, int32_t count)
+{
+    GameLog().push_back("emit:" + std::to_string(count));
+}
+
+bool RecordPlayAnimation(RadirEngine::Animation*, int32_t)
+{
+    GameLog().push_back("animation:play");
+    return true;
+}
+
+void RecordTrigger(RadirEngine::Animator*, managed::String* name)
+{
+    GameLog().push_back("trigger:" + (name != nullptr ? name->ToUTF8() : std::string("null")));
+}
 } // namespace
+
+void PlayLevelTest::RegisterEffectRecorders()
+{
+    static const bool registered = []
+    {
+        using managed::InternalCalls::Add;
+        Add("RadirEngine.ParticleSystem::INTERNAL_CALL_Emit(RadirEngine.ParticleSystem,System.Int32)",
+            reinterpret_cast<const void*>(&RecordEmit));
+        Add("RadirEngine.ParticleSystem::Internal_Emit(RadirEngine.ParticleSystem/EmitParams&,System.Int32)",
+            reinterpret_cast<const void*>(&RecordEmitWithParams));
+        Add("RadirEngine.Animation::PlayDefaultAnimation(RadirEngine.PlayMode)",
+            reinterpret_cast<const void*>(&RecordPlayAnimation));
+        Add("RadirEngine.Animator::SetTriggerString(System.String)", reinterpret_cast<const void*>(&RecordTrigger));
+        return true;
+    }();
+    (void)registered;
+}
 
 void PlayLevelTest::SetUp()
 {

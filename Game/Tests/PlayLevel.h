@@ -105,6 +105,10 @@ protected:
     void Lift(const PlatformTouchRef& touch);
 
     std::vector<std::string>& Heard() { return GameLog(); }
+    // Natives under the effect calls' internal-call names (the particle and animation modules
+    // come later): each notes "emit:<count>", "animation:play" or "trigger:<name>" in the game
+    // log. Once per process, before the first call resolves.
+    static void RegisterEffectRecorders();
 
     PlatformView m_View {100.0f, 200.0f, true};
     double m_TouchClock = 1.0;
