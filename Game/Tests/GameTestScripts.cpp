@@ -138,6 +138,11 @@ void PlayListener::OnSender(managed::Object* sender, managed::Object*)
     GameLog().push_back(tag->ToUTF8() + ":" + (sender != nullptr ? sender->GetClass()->GetName() : "null"));
 }
 
+void PlayListener::OnContact(Game::ContactRecord*, int32_t, RadirEngine::Vector2)
+{
+    GameLog().push_back(tag->ToUTF8());
+}
+
 PlayListener* PlayListener::Named(const char* name)
 {
     auto* listener = managed::New<PlayListener>();
@@ -151,6 +156,7 @@ RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
     RADIR_METHOD(OnEvent);
     RADIR_METHOD(OnInt);
     RADIR_METHOD(OnSender);
+    RADIR_METHOD(OnContact);
 }
 
 void RegisterGameTestImages()

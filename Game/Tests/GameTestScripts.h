@@ -4,6 +4,7 @@
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Game/Flow/EventHandlers.h"
+#include "Game/Play/ContactRecord.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -90,6 +91,7 @@ struct PlayListener : managed::Object
     void OnEvent();
     void OnInt(int32_t value);
     void OnSender(managed::Object* sender, managed::Object* arguments);
+    void OnContact(Game::ContactRecord* record, int32_t count, RadirEngine::Vector2 velocity);
 
     static PlayListener* Named(const char* name);
     // A delegate of type D calling the named method of a new listener.

@@ -12,11 +12,6 @@ namespace GameTests
 namespace
 {
 constexpr float kJumpStandY = 0.76f;
-
-int TimesLogged(const std::string& entry)
-{
-    return int(std::count(GameLog().begin(), GameLog().end(), entry));
-}
 } // namespace
 
 class JumpAndRun : public PlayLevelTest
@@ -42,13 +37,13 @@ TEST_F(JumpAndRun, AHeldTouchJumpsOnceAndASecondTouchInTheAirJumpsAgain)
     // The jump sets at least 4; the physics step that follows takes one step of gravity off.
     EXPECT_GE(runner.body->GetVelocity().y, 4.0f - 9.81f * 0.02f - 1e-4f);
     Frames(5);
-    EXPECT_EQ(TimesLogged("jumped:0"), 1) << "holding the touch only adds the fading force";
+    EXPECT_EQ(Logged("jumped:0"), 1) << "holding the touch only adds the fading force";
     Lift(hold);
     Frames(3);
-    EXPECT_EQ(TimesLogged("released"), 1);
+    EXPECT_EQ(Logged("released"), 1);
     PlatformTouchRef again = Press(150.0f, 100.0f);
     Frames(1);
-    EXPECT_EQ(TimesLogged("jumped:1"), 1);
+    EXPECT_EQ(Logged("jumped:1"), 1);
     Lift(again);
     Frames(1);
     Lift(Press(150.0f, 100.0f));
@@ -156,7 +151,7 @@ TEST_F(TouchHalves, ABeganTouchBelowTheMarginOnTheTapHalfTaps)
         GameLog().clear();
         PlatformTouchRef touch = Press(c.x, c.y);
         Frames(1);
-        EXPECT_EQ(TimesLogged("tap"), c.taps ? 1 : 0);
+        EXPECT_EQ(Logged("tap"), c.taps ? 1 : 0);
         EXPECT_EQ(m_Touches->IsHoldTouched(), c.holds);
         Lift(touch);
         Frames(1);
@@ -171,7 +166,7 @@ TEST_F(TouchHalves, TwoNewTouchesOnTheTapHalfInOneFrameTapOnceAndDisabledInputSe
     PlatformTouchRef second = Press(60.0f, 200.0f);
     PlatformTouchRef hold = Press(180.0f, 100.0f);
     Frames(1);
-    EXPECT_EQ(TimesLogged("tap"), 1);
+    EXPECT_EQ(Logged("tap"), 1);
     EXPECT_TRUE(m_Touches->IsHoldTouched());
     m_Touches->set_InputDisabled(true);
     EXPECT_FALSE(m_Touches->IsHoldTouched());
@@ -180,7 +175,7 @@ TEST_F(TouchHalves, TwoNewTouchesOnTheTapHalfInOneFrameTapOnceAndDisabledInputSe
     Frames(1);
     Lift(Press(20.0f, 100.0f));
     Frames(1);
-    EXPECT_EQ(TimesLogged("tap"), 1);
+    EXPECT_EQ(Logged("tap"), 1);
     Lift(hold);
 }
 } // namespace GameTests

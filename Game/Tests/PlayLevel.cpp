@@ -28,6 +28,8 @@
 #include "ScriptApi/Particles/ParticleSystem.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
+#include <algorithm>
+
 namespace GameTests
 {
 namespace
@@ -210,6 +212,11 @@ Radir::GameObject& PlayLevelTest::Block(const char* name, const char* tag, float
     SetTag(block, tag);
     Box(block, width, height);
     return block;
+}
+
+int PlayLevelTest::Logged(const std::string& entry)
+{
+    return int(std::count(GameLog().begin(), GameLog().end(), entry));
 }
 
 Game::TouchGestures* PlayLevelTest::MakeTouchInput()

@@ -56,6 +56,9 @@ public:
     static constexpr int kZoneLayer = 9;
     static constexpr int kGroundLayer = 10;
 
+    // How often the game log holds the entry.
+    static int Logged(const std::string& entry);
+
     // The runner's parts, as script objects.
     struct Runner
     {

@@ -18,7 +18,7 @@ namespace
 {
 int Deaths()
 {
-    return int(std::count(GameLog().begin(), GameLog().end(), "died:RunnerController"));
+    return PlayLevelTest::Logged("died:RunnerController");
 }
 
 // The runner falls onto a floor whose top is at y 0.5 within the first two steps.
