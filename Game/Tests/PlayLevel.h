@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "Platform/AppKit/Touch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
