@@ -10,18 +10,22 @@
 #include "Game/Play/TouchGestures.h"
 #include "Game/Play/ZoneFlagSensor.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/TagManager.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
+#include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Texturing/RenderTextureBindingCalls.h"
 
 #include <cstdio>
 
@@ -31,6 +35,8 @@ void LevelBuilder::RegisterLevelModules()
 {
     RegisterPhysics2D();
     RegisterHostQueryInternalCalls();
+    RegisterPlayerPrefsInternalCalls();
+    AddEngineInternalCallRegistration(&RegisterRenderTextureBindingCalls);
 }
 
 // The world made by the settings class's start-up knew no module yet; a fresh one takes it and

@@ -69,7 +69,8 @@ public:
         Game::RunnerController* controller = nullptr;
     };
 
-    // 2D physics and the host's touch and screen queries, for a program about to start its engine;
+    // 2D physics, the host's touch queries, the screen's size and the preferences (the touch
+    // halves read a setting), for a program about to start its engine;
     // `AttachPhysics2D` after the start gives the world its module.
     static void RegisterLevelModules();
     static void AttachPhysics2D();
