@@ -30,22 +30,22 @@ void BonusCollectible::Awake()
 
 void BonusCollectible::Start()
 {
-    particles = PickupSteps::SharedParticles();
-    BonusCollectibleCounter* counter = BonusCollectibleCounter::get_Instance();
-    if (SceneSetup::Require(counter, this, "BonusCollectibleCounter"))
-        counter->Register(this);
+    PickupSteps::Place<BonusCollectibleCounter>(this, "BonusCollectibleCounter");
 }
 
 void BonusCollectible::OnTriggerEnter2D(RadirEngine::Collider2D*)
 {
-    if (collected)
-        return;
-    if (SceneSetup::IsLive(animator))
-        animator->SetTrigger(managed::String::NewFromUTF8(kCollectTrigger));
-    PickupSteps::Burst(particles, burst, this);
-    collected = true;
-    if (Collected != nullptr)
-        Collected->Invoke();
+    const auto react = [this]
+    {
+        if (SceneSetup::IsLive(animator))
+            animator->SetTrigger(managed::String::NewFromUTF8(kCollectTrigger));
+    };
+    const auto raise = [this]
+    {
+        if (Collected != nullptr)
+            Collected->Invoke();
+    };
+    PickupSteps::Collect(this, react, raise);
 }
 
 RADIR_MANAGED_CLASS(BonusCollectible, RadirEngine::MonoBehaviour, kGameNamespace, "BonusCollectible")

@@ -1,7 +1,7 @@
 #include "Game/Play/BonusCollectibleCounter.h"
 
-#include "Game/GameNames.h"
 #include "Game/Flow/EventHandlers.h"
+#include "Game/GameNames.h"
 #include "Game/Play/GoalCounterSteps.h"
 
 namespace Game
@@ -36,7 +36,8 @@ void BonusCollectibleCounter::remove_Changed(Handler* handler)
     Changed = CombinedHandler(Changed, handler, false);
 }
 
-RADIR_MANAGED_CLASS(BonusCollectibleCounter, LazySingletonBehaviour<BonusCollectibleCounter>, kGameNamespace, "BonusCollectibleCounter")
+RADIR_MANAGED_CLASS(
+    BonusCollectibleCounter, LazySingletonBehaviour<BonusCollectibleCounter>, kGameNamespace, "BonusCollectibleCounter")
 {
     RADIR_FIELD(pickups).Private();
     RADIR_FIELD(collectedCount).Private();

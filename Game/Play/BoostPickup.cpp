@@ -29,22 +29,19 @@ void BoostPickup::Awake()
 
 void BoostPickup::Start()
 {
-    particles = PickupSteps::SharedParticles();
-    BoostPickupCounter* counter = BoostPickupCounter::get_Instance();
-    if (SceneSetup::Require(counter, this, "BoostPickupCounter"))
-        counter->Register(this);
+    PickupSteps::Place<BoostPickupCounter>(this, "BoostPickupCounter");
 }
 
 void BoostPickup::OnTriggerEnter2D(RadirEngine::Collider2D*)
 {
-    if (collected)
-        return;
-    PickupSteps::PlayCollectAnimation(collectAnimation);
-    PickupSteps::Burst(particles, burst, this);
-    collected = true;
-    if (Collected != nullptr)
-        Collected->Invoke(value);
-    RadirEngine::Object::Destroy(get_gameObject(), PickupSteps::kDestroyDelay);
+    const auto react = [this] { PickupSteps::PlayCollectAnimation(collectAnimation); };
+    const auto raise = [this]
+    {
+        if (Collected != nullptr)
+            Collected->Invoke(value);
+    };
+    if (PickupSteps::Collect(this, react, raise))
+        RadirEngine::Object::Destroy(get_gameObject(), PickupSteps::kDestroyDelay);
 }
 
 RADIR_MANAGED_CLASS(BoostPickup, RadirEngine::MonoBehaviour, kGameNamespace, "BoostPickup")

@@ -52,7 +52,8 @@ void BoostPickupCounter::remove_Collected(BoostPickup::ValueHandler* handler)
     Collected = CombinedHandler(Collected, handler, false);
 }
 
-RADIR_MANAGED_CLASS(BoostPickupCounter, LazySingletonBehaviour<BoostPickupCounter>, kGameNamespace, "BoostPickupCounter")
+RADIR_MANAGED_CLASS(
+    BoostPickupCounter, LazySingletonBehaviour<BoostPickupCounter>, kGameNamespace, "BoostPickupCounter")
 {
     RADIR_FIELD(pickups).Private();
     RADIR_FIELD(level).Private();

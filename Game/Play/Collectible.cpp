@@ -29,22 +29,19 @@ void Collectible::Awake()
 
 void Collectible::Start()
 {
-    particles = PickupSteps::SharedParticles();
-    CollectibleCounter* counter = CollectibleCounter::get_Instance();
-    if (SceneSetup::Require(counter, this, "CollectibleCounter"))
-        counter->Register(this);
+    PickupSteps::Place<CollectibleCounter>(this, "CollectibleCounter");
 }
 
 void Collectible::OnTriggerEnter2D(RadirEngine::Collider2D*)
 {
-    if (collected)
-        return;
-    PickupSteps::PlayCollectAnimation(collectAnimation);
-    PickupSteps::Burst(particles, burst, this);
-    collected = true;
-    if (Collected != nullptr)
-        Collected->Invoke();
-    RadirEngine::Object::Destroy(get_gameObject(), PickupSteps::kDestroyDelay);
+    const auto react = [this] { PickupSteps::PlayCollectAnimation(collectAnimation); };
+    const auto raise = [this]
+    {
+        if (Collected != nullptr)
+            Collected->Invoke();
+    };
+    if (PickupSteps::Collect(this, react, raise))
+        RadirEngine::Object::Destroy(get_gameObject(), PickupSteps::kDestroyDelay);
 }
 
 RADIR_MANAGED_CLASS(Collectible, RadirEngine::MonoBehaviour, kGameNamespace, "Collectible")

@@ -38,16 +38,16 @@ void HalfScreenTouches::Construct()
 bool HalfScreenTouches::LeftBegan()
 {
     if (leftBegan == kNotComputed)
-        leftBegan = AnyTouch([](const Touch& touch, float half) { return touch.m_Phase == 0 && touch.m_Position.x < half; });
+        leftBegan
+            = AnyTouch([](const Touch& touch, float half) { return touch.m_Phase == 0 && touch.m_Position.x < half; });
     return leftBegan == 1;
 }
 
 bool HalfScreenTouches::RightHeld()
 {
     if (rightHeld == kNotComputed)
-        rightHeld = AnyTouch([](const Touch& touch, float half) {
-            return touch.m_Phase != 3 && touch.m_Phase != 4 && touch.m_Position.x > half;
-        });
+        rightHeld = AnyTouch([](const Touch& touch, float half)
+            { return touch.m_Phase != 3 && touch.m_Phase != 4 && touch.m_Position.x > half; });
     return rightHeld == 1;
 }
 

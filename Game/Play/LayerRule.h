@@ -10,7 +10,10 @@ namespace Game
 // and above wrap: layer 33 tests bit 1.
 struct LayerRule : managed::Object
 {
-    static bool IsInLayerMask(int32_t mask, int32_t layer) { return ((1u << (uint32_t(layer) & 31u)) & uint32_t(mask)) != 0; }
+    static bool IsInLayerMask(int32_t mask, int32_t layer)
+    {
+        return ((1u << (uint32_t(layer) & 31u)) & uint32_t(mask)) != 0;
+    }
     // The layer of the collider's game object; false for a missing collider.
     static bool IsObjectInMask(RadirEngine::Component* component, int32_t mask);
 };

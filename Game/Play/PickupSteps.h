@@ -19,8 +19,8 @@ namespace PickupSteps
 inline constexpr RadirEngine::Color32 kBurstColour {255, 255, 255, 150};
 inline constexpr float kDestroyDelay = 1.5f;
 
-inline void PrepareBurst(RadirEngine::ParticleSystemEmitParams& burst, RadirEngine::Color32 colour, float size,
-    float lifetime)
+inline void PrepareBurst(
+    RadirEngine::ParticleSystemEmitParams& burst, RadirEngine::Color32 colour, float size, float lifetime)
 {
     burst.set_startColor(colour);
     burst.set_startSize(size);
@@ -50,6 +50,28 @@ inline void Burst(RadirEngine::ParticleSystem* particles, RadirEngine::ParticleS
         return;
     burst.set_position(pickup->get_transform()->get_position());
     particles->Emit(burst, 1);
+}
+
+// At start: the shared particle system, and the pickup registered with its kind's counter.
+template<class Counter, class P> void Place(P* pickup, const char* counterName)
+{
+    pickup->particles = SharedParticles();
+    Counter* counter = Counter::get_Instance();
+    if (SceneSetup::Require(counter, pickup, counterName))
+        counter->Register(pickup);
+}
+
+// The collection steps of every kind: at most once, the pickup's own reaction (animation or
+// animator trigger), one burst particle, the collected flag, then its event.
+template<class P, class React, class Raise> bool Collect(P* pickup, React react, Raise raise)
+{
+    if (pickup->collected)
+        return false;
+    react();
+    Burst(pickup->particles, pickup->burst, pickup);
+    pickup->collected = true;
+    raise();
+    return true;
 }
 
 // The list's pickups shown or hidden in list order.

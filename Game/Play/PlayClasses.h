@@ -46,12 +46,11 @@
 #include "Game/Play/ZoneFlagSensor.h"
 #include "Game/Play/ZoneFlags.h"
 
-#define GAME_PLAY_LEVEL_CLASSES                                                                                       \
-    RunnerColourMode, ContactRecord, ContactTracker, ContactCounter, TouchGestures, HalfScreenTouches,                \
-        JumpController, RunSpeedController, DeathBurst, SwitchBoost, RunnerController, RunnerRespawn, LayerRule,      \
-        ZoneFlags, ZoneFlagSensor, Checkpoint, CheckpointTracker, LayerTrigger, RelayedLayerTrigger, TriggerRelay,    \
-        LevelLayout, MaterialTagSwap, SwapRegistry, ColourSwitchTrigger, PickupEffects, Collectible,                  \
-        BonusCollectible, BoostPickup, CollectibleCounter, BonusCollectibleCounter, BoostPickupCounter, SpeedBoost,   \
-        SpeedBoostTimer, ForceZone, SpringSuspension, HangingChain, RunnerSyncedMover, OscillatingPlatform,           \
-        ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower, RigidbodyFollow,              \
-        TiltTowardTarget, LookAtOffset
+#define GAME_PLAY_LEVEL_CLASSES                                                                                        \
+    RunnerColourMode, ContactRecord, ContactTracker, ContactCounter, TouchGestures, HalfScreenTouches, JumpController, \
+        RunSpeedController, DeathBurst, SwitchBoost, RunnerController, RunnerRespawn, LayerRule, ZoneFlags,            \
+        ZoneFlagSensor, Checkpoint, CheckpointTracker, LayerTrigger, RelayedLayerTrigger, TriggerRelay, LevelLayout,   \
+        MaterialTagSwap, SwapRegistry, ColourSwitchTrigger, PickupEffects, Collectible, BonusCollectible, BoostPickup, \
+        CollectibleCounter, BonusCollectibleCounter, BoostPickupCounter, SpeedBoost, SpeedBoostTimer, ForceZone,       \
+        SpringSuspension, HangingChain, RunnerSyncedMover, OscillatingPlatform, ApproachRotation, VisibleRotator,      \
+        PhysicsActivationRange, CameraTargetFollower, RigidbodyFollow, TiltTowardTarget, LookAtOffset

@@ -31,8 +31,8 @@ void RigidbodyFollow::FixedUpdate()
     const Vector2 own = body2D->get_position();
     const Vector2 velocity = body2D->get_velocity();
     const float pull = strength * RadirEngine::Time::get_fixedDeltaTime();
-    body2D->set_velocity(Vector2 {(velocity.x + (goal.x - own.x) * pull) * damping,
-        (velocity.y + (goal.y - own.y) * pull) * damping});
+    body2D->set_velocity(
+        Vector2 {(velocity.x + (goal.x - own.x) * pull) * damping, (velocity.y + (goal.y - own.y) * pull) * damping});
 }
 
 RADIR_MANAGED_CLASS(RigidbodyFollow, RadirEngine::MonoBehaviour, kGameNamespace, "RigidbodyFollow")

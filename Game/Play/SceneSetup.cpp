@@ -19,8 +19,8 @@ bool SceneSetup::Require(RadirEngine::Object* reference, RadirEngine::Object* ow
 {
     if (IsLive(reference))
         return true;
-    const std::string text = std::string(owner != nullptr ? owner->GetClass()->GetName() : "?") + ": the scene reference '"
-        + field + "' is missing.";
+    const std::string text = std::string(owner != nullptr ? owner->GetClass()->GetName() : "?")
+        + ": the scene reference '" + field + "' is missing.";
     RadirEngine::ScriptLog::Error(managed::String::NewFromUTF8(text.c_str()), owner);
     return false;
 }

@@ -4,7 +4,7 @@ namespace RadirEngine
 {
 struct Object;
 struct Rigidbody2D;
-}
+} // namespace RadirEngine
 
 namespace Game
 {

@@ -24,8 +24,7 @@ protected:
         Radir::GameObject& object = Object("Sensor", 0.0f, 50.0f);
         Body(object, 0.0f);
         m_Tracker = Script<Game::ContactTracker>(object);
-        m_Tracker->add_ContactAdded(
-            PlayListener::Handler<Game::ContactTracker::AddedHandler>("added", "OnContact", 3));
+        m_Tracker->add_ContactAdded(PlayListener::Handler<Game::ContactTracker::AddedHandler>("added", "OnContact", 3));
         m_Tracker->add_MixedContacts(PlayListener::Handler<Game::ContactTracker::Handler>("mixed", "OnEvent", 0));
         m_Tracker->add_ContactsLost(PlayListener::Handler<Game::ContactTracker::Handler>("lost", "OnEvent", 0));
         Frames(1);

@@ -121,26 +121,32 @@ Radir::GameObject& LevelBuilder::Object(const char* name, float x, float y)
 
 Rigidbody2D& LevelBuilder::Body(Radir::GameObject& gameObject, float gravityScale, bool kinematic)
 {
-    return Add<Rigidbody2D>(gameObject, [&](Rigidbody2D& body) {
-        body.m_GravityScale = gravityScale;
-        body.m_IsKinematic = kinematic ? 1 : 0;
-    });
+    return Add<Rigidbody2D>(gameObject,
+        [&](Rigidbody2D& body)
+        {
+            body.m_GravityScale = gravityScale;
+            body.m_IsKinematic = kinematic ? 1 : 0;
+        });
 }
 
 BoxCollider2D& LevelBuilder::Box(Radir::GameObject& gameObject, float width, float height, bool trigger)
 {
-    return Add<BoxCollider2D>(gameObject, [&](BoxCollider2D& box) {
-        box.m_Size = Vector2f(width, height);
-        box.m_IsTrigger = trigger ? 1 : 0;
-    });
+    return Add<BoxCollider2D>(gameObject,
+        [&](BoxCollider2D& box)
+        {
+            box.m_Size = Vector2f(width, height);
+            box.m_IsTrigger = trigger ? 1 : 0;
+        });
 }
 
 CircleCollider2D& LevelBuilder::Circle(Radir::GameObject& gameObject, float radius, bool trigger)
 {
-    return Add<CircleCollider2D>(gameObject, [&](CircleCollider2D& circle) {
-        circle.m_Radius = radius;
-        circle.m_IsTrigger = trigger ? 1 : 0;
-    });
+    return Add<CircleCollider2D>(gameObject,
+        [&](CircleCollider2D& circle)
+        {
+            circle.m_Radius = radius;
+            circle.m_IsTrigger = trigger ? 1 : 0;
+        });
 }
 
 managed::Object* LevelBuilder::AddScript(Radir::GameObject& gameObject, const char* className)
@@ -190,10 +196,12 @@ LevelBuilder::Runner LevelBuilder::MakeRunner(float x, float y, float accelerati
     Radir::GameObject& object = Object("Runner", x, y);
     object.SetLayer(kRunnerLayer);
     runner.gameObject = &object;
-    runner.body = &Add<Rigidbody2D>(object, [](Rigidbody2D& body) {
-        body.m_CollisionDetection = 1;
-        body.m_Constraints = Rigidbody2D::kFreezeRotation;
-    });
+    runner.body = &Add<Rigidbody2D>(object,
+        [](Rigidbody2D& body)
+        {
+            body.m_CollisionDetection = 1;
+            body.m_Constraints = Rigidbody2D::kFreezeRotation;
+        });
     Circle(object, 0.25f);
     Radir::GameObject& visible = Object("Runner body", x, y);
     Radir::GameObject& burst = Object("Death burst", 0.0f, 0.0f);

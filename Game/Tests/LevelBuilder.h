@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/TypeOf.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -7,8 +9,6 @@
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Texturing/ScreenManager.h"
-#include "Platform/ScriptingRuntime/Class.h"
-#include "Platform/ScriptingRuntime/TypeOf.h"
 
 #include <vector>
 

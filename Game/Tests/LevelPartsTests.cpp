@@ -210,8 +210,7 @@ TEST_F(LevelParts, AOneLinkChainHangsAtItsAnchor)
     const Vector3f at = link.GetTransform()->GetPosition();
     EXPECT_NEAR(at.x, 0.0f, 1e-5f);
     EXPECT_NEAR(at.y, 3.0f - 0.2f - 0.1f, 1e-5f);
-    const RadirEngine::Vector3 middle
-        = Game::HangingChain::LinkPosition({0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, 1, 3);
+    const RadirEngine::Vector3 middle = Game::HangingChain::LinkPosition({0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, 1, 3);
     EXPECT_EQ(middle.y, 1.0f);
 }
 } // namespace GameTests

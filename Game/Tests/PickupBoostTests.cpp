@@ -1,7 +1,7 @@
-#include "Game/Play/BoostPickup.h"
-#include "Game/Play/BoostPickupCounter.h"
 #include "Game/Play/BonusCollectible.h"
 #include "Game/Play/BonusCollectibleCounter.h"
+#include "Game/Play/BoostPickup.h"
+#include "Game/Play/BoostPickupCounter.h"
 #include "Game/Play/Collectible.h"
 #include "Game/Play/CollectibleCounter.h"
 #include "Game/Play/ForceZone.h"
@@ -52,7 +52,7 @@ protected:
 TEST_F(Pickups, TwoCollidersEnteringOnePickupCountItOnce)
 {
     Radir::GameObject& effects = Object("Pickup effects", 0.0f, 0.0f);
-    auto& particles = Add<ScriptApiTests::stand_in::ParticleSystem>(effects, [](auto&) { });
+    auto& particles = Add<ScriptApiTests::stand_in::ParticleSystem>(effects, [](auto&) {});
     Script<Game::PickupEffects>(effects)->pickupParticles = Wrapper<RadirEngine::ParticleSystem>(particles);
     auto* first = Pickup<Game::Collectible>(0.0f);
     Pickup<Game::Collectible>(10.0f);

@@ -87,7 +87,7 @@ TEST_F(RunnerRules, AFallBelowZeroKillsWithTheBurstFacingUpOncePerStep)
 {
     RegisterEffectRecorders();
     Radir::GameObject& burstObject = Object("Burst particles", 0.0f, 0.0f);
-    Add<ScriptApiTests::stand_in::ParticleSystem>(burstObject, [](auto&) { });
+    Add<ScriptApiTests::stand_in::ParticleSystem>(burstObject, [](auto&) {});
     // An untagged floor meets the runner below y 0, in the step whose fall already killed it.
     Block("Pit", kNoTag, 0.0f, -0.86f, 4.0f, 1.0f);
     Runner runner = MakeRunner(0.0f, -0.1f);
