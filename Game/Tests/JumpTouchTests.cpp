@@ -1,4 +1,5 @@
 #include "Game/Flow/GameSettings.h"
+#include "Game/Play/HalfScreenTouches.h"
 #include "Game/Play/JumpController.h"
 #include "Game/Play/RunSpeedController.h"
 #include "Game/Play/TouchGestures.h"
@@ -177,5 +178,22 @@ TEST_F(TouchHalves, TwoNewTouchesOnTheTapHalfInOneFrameTapOnceAndDisabledInputSe
     Frames(1);
     EXPECT_EQ(Logged("tap"), 1);
     Lift(hold);
+}
+// The simpler reader: fixed sides, no margin, one answer per frame.
+TEST_F(TouchHalves, HalfScreenTouchesAnswerOncePerFrame)
+{
+    auto* halves = Script<Game::HalfScreenTouches>(Object("Halves", 0.0f, 0.0f));
+    Frames(1);
+    PlatformTouchRef left = Press(99.0f, 390.0f);
+    PlatformTouchRef right = Press(101.0f, 390.0f);
+    Frames(1);
+    EXPECT_TRUE(halves->LeftBegan());
+    EXPECT_TRUE(halves->RightHeld());
+    Lift(left);
+    Lift(right);
+    EXPECT_TRUE(halves->RightHeld()) << "the frame's answer is kept";
+    Frames(1);
+    EXPECT_FALSE(halves->LeftBegan());
+    EXPECT_FALSE(halves->RightHeld());
 }
 } // namespace GameTests

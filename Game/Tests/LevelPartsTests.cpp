@@ -4,12 +4,15 @@
 #include "Game/Play/HangingChain.h"
 #include "Game/Play/LevelLayout.h"
 #include "Game/Play/MaterialTagSwap.h"
+#include "Game/Play/OscillatingPlatform.h"
 #include "Game/Play/PhysicsActivationRange.h"
 #include "Game/Play/RunnerColourMode.h"
 #include "Game/Play/RunnerSyncedMover.h"
+#include "Game/Play/SpringSuspension.h"
 #include "Game/Play/SwapRegistry.h"
 #include "Game/Play/TiltTowardTarget.h"
 #include "Game/Tests/PlayLevel.h"
+#include "Runtime/Physics2D/Joints/SpringJoint2D.h"
 
 namespace GameTests
 {
@@ -129,6 +132,38 @@ TEST_F(RunnerDriven, ASyncedMoverFollowsTheRunnersDistance)
     Frames(3);
     EXPECT_NEAR(body.GetPosition().x, 2.0f, 1e-4f);
     EXPECT_NEAR(body.GetPosition().y, 1.5f, 1e-4f);
+}
+
+TEST_F(RunnerDriven, APlatformOnLevelTimeIgnoresTheRunner)
+{
+    Radir::GameObject& platform = Object("Swing", 0.0f, 2.0f);
+    Rigidbody2D& body = Body(platform, 0.0f, true);
+    auto* swing = Script<Game::OscillatingPlatform>(platform);
+    swing->followRunner = false;
+    swing->offset = RadirEngine::Vector3 {0.0f, 1.0f, 0.0f};
+    swing->angleAmplitude = 30.0f;
+    swing->frequency = 0.5f;
+    Frames(2);
+    const float before = body.GetPosition().y;
+    m_Runner->SetPosition(Vector2f(100.0f, 5.0f));
+    Frames(10);
+    EXPECT_NE(body.GetPosition().y, before);
+    EXPECT_NEAR(body.GetRotation() / 30.0f, body.GetPosition().y - 2.0f, 1e-3f) << "both follow one cosine";
+}
+
+TEST_F(RunnerDriven, SpringsHangFromJustAboveTheirAnchors)
+{
+    Radir::GameObject& lamp = Object("Lamp", 1.0f, 2.0f);
+    Body(lamp);
+    Box(lamp, 0.5f, 0.5f);
+    auto& joint = Add<SpringJoint2D>(lamp, [](SpringJoint2D& spring) { spring.m_Anchor = Vector2f(0.0f, 0.25f); });
+    Script<Game::SpringSuspension>(lamp);
+    Frames(1);
+    EXPECT_NEAR(joint.m_ConnectedAnchor.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(joint.m_ConnectedAnchor.y, 2.35f, 1e-5f);
+    EXPECT_NEAR(joint.m_Frequency, 2.5f, 1e-6f);
+    EXPECT_NEAR(joint.m_DampingRatio, 0.4f, 1e-6f);
+    EXPECT_NEAR(joint.m_Distance, 0.005f, 1e-6f);
 }
 
 TEST_F(RunnerDriven, AnActivationRangeSimulatesOnlyWhileTheRunnerIsNear)

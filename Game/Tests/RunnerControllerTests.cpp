@@ -5,6 +5,7 @@
 #include "Game/Play/RunnerColourMode.h"
 #include "Game/Play/RunnerController.h"
 #include "Game/Play/SwitchBoost.h"
+#include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/PlayLevel.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Tests/StandInParticleSystem.h"
@@ -170,5 +171,24 @@ TEST_F(RunnerRules, ALandingHalfwayThroughTheWindowKicksByTheSquareOfItsLateness
     runner.boost->OnContactAdded(runner.contacts->records->Data()[0], 1, RadirEngine::Vector2 {});
     EXPECT_NEAR(runner.runSpeed->pendingImpulse.x, 1.275f, 1e-5f);
     EXPECT_TRUE(runner.boost->kicked);
+}
+TEST_F(RunnerRules, ASwitchOntoTheColourUnderfootKicksOnceAndTheGameOwnSwitchesToo)
+{
+    Block("Floor", kMode1Tag, 0.0f, kFloorY, 20.0f, 1.0f);
+    Runner runner = MakeRunner(0.0f, kStandY);
+    runner.colourMode->SetMode(1);
+    runner.boost->add_BoostFired(PlayListener::Handler<Game::SwitchBoost::Handler>("boost", "OnEvent", 0));
+    runner.controller->add_Boosted(PlayListener::Handler<Game::RunnerController::Handler>("boosted", "OnEvent", 0));
+    Frames(3);
+    runner.runSpeed->set_enabled(false);
+    runner.colourMode->ToggleMode(false);
+    EXPECT_EQ(runner.runSpeed->pendingImpulse.x, 0.0f) << "the floor is not of the new colour";
+    runner.colourMode->ToggleMode(false);
+    EXPECT_NEAR(runner.runSpeed->pendingImpulse.x, 1.7f, 1e-6f);
+    EXPECT_EQ(Logged("boost"), 1);
+    EXPECT_EQ(Logged("boosted"), 1) << "the runner re-raises the boost";
+    // A landing after the kick gives no second one.
+    runner.boost->OnContactAdded(runner.contacts->records->Data()[0], 1, RadirEngine::Vector2 {});
+    EXPECT_NEAR(runner.runSpeed->pendingImpulse.x, 1.7f, 1e-6f);
 }
 } // namespace GameTests
