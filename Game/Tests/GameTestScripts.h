@@ -4,7 +4,7 @@
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Game/Flow/EventHandlers.h"
-#include "Game/Play/ContactRecord.h"
+#include "Game/Play/Runner/ContactRecord.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Core/MonoBehaviour.h"

@@ -1,8 +1,8 @@
 #include "Game/Flow/GameSettings.h"
-#include "Game/Play/HalfScreenTouches.h"
-#include "Game/Play/JumpController.h"
-#include "Game/Play/RunSpeedController.h"
-#include "Game/Play/TouchGestures.h"
+#include "Game/Play/Runner/HalfScreenTouches.h"
+#include "Game/Play/Runner/JumpController.h"
+#include "Game/Play/Runner/RunSpeedController.h"
+#include "Game/Play/Runner/TouchGestures.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/PlayLevel.h"
 

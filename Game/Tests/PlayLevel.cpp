@@ -1,6 +1,6 @@
 #include "Game/Tests/PlayLevel.h"
 
-#include "Game/Play/RunnerController.h"
+#include "Game/Play/Runner/RunnerController.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
