@@ -2,6 +2,7 @@
 
 #include "Game/Flow/LazySingletonBehaviour.h"
 #include "Game/Play/Level/LayerTrigger.h"
+#include "ScriptApi/Core/Transform.h"
 
 #include <cstdint>
 

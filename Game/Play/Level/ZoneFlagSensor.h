@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Events/EventAction.h"
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Physics/Physics2D.h"

@@ -2,6 +2,7 @@
 
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Transform.h"
 
 namespace Game
 {

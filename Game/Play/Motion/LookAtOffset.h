@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Transform.h"
 
 namespace Game
 {

@@ -4,6 +4,7 @@
 #include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "ScriptApi/Animation/Animation.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/Color32.h"
 #include "ScriptApi/Particles/ParticleSystemEmitParams.h"
 

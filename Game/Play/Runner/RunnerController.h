@@ -8,6 +8,7 @@
 #include "Game/Play/Runner/RunnerColourMode.h"
 #include "Game/Play/Runner/SwitchBoost.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Events/EventAction.h"
 
 #include <cstdint>
