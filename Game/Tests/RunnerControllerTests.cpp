@@ -129,6 +129,19 @@ TEST_F(RunnerRules, ASwitchGraceStartsOnAFloorButNotOnACeiling)
     }
 }
 
+TEST_F(RunnerRules, LeavingEverySurfaceEndsTheSwitchGrace)
+{
+    Block("Floor", kMode2Tag, 0.0f, kFloorY, 20.0f, 1.0f);
+    Runner runner = MakeRunner(0.0f, kStandY);
+    Frames(4);
+    Lift(Press(kTapX, kLowY));
+    PlatformTouchRef jump = Press(kHoldX, kLowY);
+    Frames(10);
+    EXPECT_EQ(runner.contacts->ContactCount(), 0);
+    EXPECT_EQ(Deaths(), 0);
+    Lift(jump);
+}
+
 TEST_F(RunnerRules, TapsAfterTheRunEndedChangeNothing)
 {
     Block("Floor", kMode2Tag, 0.0f, kFloorY, 20.0f, 1.0f);
