@@ -104,6 +104,23 @@ int CountLiveObjects(int classID)
     return int(instanceIDs.size());
 }
 
+// The phone's own portrait screen and a small landscape one, with the back buffer each gives.
+struct ScreenCase
+{
+    const char* name;
+    PlatformScreen screen;
+    bool landscape;
+    int width;
+    int height;
+};
+std::vector<ScreenCase> SampleScreens()
+{
+    return {
+        {"portrait", PlatformMainScreen(), false, 750, 1334},
+        {"640x360", PlatformScreen {640.0f, 360.0f, 1.0f}, true, 640, 360},
+    };
+}
+
 class HostStartupTests : public testing::Test
 {
 protected:
@@ -337,19 +354,7 @@ TEST_F(HostStartupTests, ThePlayerRegistersNoInternalCallTwice)
 // landscape one.
 TEST_F(HostStartupTests, ScriptScreenSizeIsTheBackBuffersOnEachScreen)
 {
-    struct ScreenCase
-    {
-        const char* name;
-        PlatformScreen screen;
-        bool landscape;
-        int width;
-        int height;
-    };
-    const ScreenCase screens[] = {
-        {"portrait", PlatformMainScreen(), false, 750, 1334},
-        {"640x360", PlatformScreen {640.0f, 360.0f, 1.0f}, true, 640, 360},
-    };
-    for (const ScreenCase& screen : screens)
+    for (const ScreenCase& screen : SampleScreens())
     {
         SCOPED_TRACE(screen.name);
         SampleDataOptions options;
@@ -724,19 +729,7 @@ void ExpectSampleScenePixels(const ScenePixels& image);
 // one (36 pixels per unit).
 TEST_F(HostStartupTests, SampleSceneFrameShowsItsSpritesSortedTintedAndBlended)
 {
-    struct ScreenCase
-    {
-        const char* name;
-        PlatformScreen screen;
-        bool landscape;
-        int width;
-        int height;
-    };
-    const ScreenCase screens[] = {
-        {"portrait", PlatformMainScreen(), false, 750, 1334},
-        {"640x360", PlatformScreen {640.0f, 360.0f, 1.0f}, true, 640, 360},
-    };
-    for (const ScreenCase& screen : screens)
+    for (const ScreenCase& screen : SampleScreens())
     {
         SCOPED_TRACE(screen.name);
         SampleDataOptions options;

@@ -54,13 +54,13 @@ void BM_LocalizationGet(benchmark::State& state)
     StartGameEngine();
     managed::ArrayOf<managed::String*>* keys = FillLocalizedTexts();
     int i = 0;
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(Game::Localization::Get(keys->Data()[i]));
         i = i + 1 == kBenchKeyCount ? 0 : i + 1;
     }
-    CountManagedBytes(state, freeBefore);
+    CountManagedBytes(state, before);
 }
 BENCHMARK(BM_LocalizationGet);
 
@@ -100,7 +100,7 @@ void BM_PoolSpawnRecycle1000(benchmark::State& state)
     RadirEngine::GameObject* prefab = NewPrefab();
     Game::ObjectPoolManager::CreatePool(prefab, kBenchPoolSize);
     std::vector<RadirEngine::GameObject*> spawned(kBenchPoolSize);
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
     {
         for (int i = 0; i < kBenchPoolSize; ++i)
@@ -109,7 +109,7 @@ void BM_PoolSpawnRecycle1000(benchmark::State& state)
             Game::ObjectPoolManager::Recycle(instance);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBenchPoolSize);
-    CountManagedBytes(state, freeBefore, kBenchPoolSize, "managedBytesPerSpawn");
+    CountManagedBytes(state, before, kBenchPoolSize, "managedBytesPerSpawn");
     RadirEngine::Object::DestroyImmediateNoAssets(Game::ObjectPoolManager::get_Instance()->get_gameObject());
     RadirEngine::Object::DestroyImmediateNoAssets(prefab);
 }

@@ -7,7 +7,6 @@
 #include "Game/Play/Motion/RunnerSyncedMover.h"
 #include "Game/Play/Runner/RunSpeedController.h"
 #include "Game/Tests/LevelBuilder.h"
-#include "Platform/ScriptingRuntime/Heap.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Modules/IPhysics2D.h"
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
@@ -70,10 +69,10 @@ void BM_RunnerLevelFixedStep(benchmark::State& state)
 {
     StartLevelEngine();
     RunnerLevel level;
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
         level.frames.Frame(0.02);
-    CountManagedBytes(state, freeBefore, 1.0, "managedBytesPerStep");
+    CountManagedBytes(state, before, 1.0, "managedBytesPerStep");
 }
 BENCHMARK(BM_RunnerLevelFixedStep)->Unit(benchmark::kMicrosecond);
 

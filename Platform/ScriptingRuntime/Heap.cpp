@@ -22,10 +22,6 @@ namespace managed
 {
 namespace
 {
-// Reserved up front so that start-up and the first scenes allocate without a collection each few
-// megabytes; the heap grows from there as the collector sees fit.
-constexpr size_t kInitialHeapSize = 32u << 20;
-
 thread_local size_t t_AllocatedBytes = 0;
 
 // The finalizer thread. Lock order: s_finalizing before the collector's own lock; s_finalizerMutex is
@@ -92,7 +88,9 @@ void Heap::Initialize()
             GC_set_finalizer_notifier(&NotifyFinalizersDue);
             GC_INIT();
             GC_allow_register_threads();
-            GC_expand_hp(kInitialHeapSize);
+            // No expansion up front: the collector takes an expansion asked for as heap to fill
+            // before it collects, so a game whose live set is small would spread each frame's
+            // garbage over fresh pages until the whole reservation was resident.
         });
 }
 

@@ -26,14 +26,14 @@ void BM_CurveEvaluateThroughScriptClass(benchmark::State& state)
 {
     StartEngineForBenchmarks();
     RadirEngine::AnimationCurve* curve = RadirEngine::AnimationCurve::MakeEaseCurve(0.0f, 0.0f, 1.0f, 1.0f);
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     size_t i = 0;
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(curve->Evaluate(kCurveQueries[i]));
         i = (i + 1) & 3;
     }
-    CountManagedBytes(state, freeBefore);
+    CountManagedBytes(state, before);
     curve->Finalize();
 }
 BENCHMARK(BM_CurveEvaluateThroughScriptClass);
@@ -98,10 +98,10 @@ void BM_PlayAllOver100Systems(benchmark::State& state)
 {
     const ParticleTree& tree = BenchParticleTree();
     s_Plays = 0;
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
         tree.systems.front()->PlayAll();
-    CountManagedBytes(state, freeBefore);
+    CountManagedBytes(state, before);
     if (s_Plays != int64_t(state.iterations()) * 100)
         std::abort();
 }

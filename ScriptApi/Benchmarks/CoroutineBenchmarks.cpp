@@ -38,11 +38,11 @@ void RunBenchFrames(benchmark::State& state, const char* className)
     StartEngineForBenchmarks();
     PlayerFrameDriver frames;
     AddBenchBehaviours(frames, className);
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
         frames.Frame();
     state.SetItemsProcessed(int64_t(state.iterations()) * kBenchBehaviourCount);
-    CountManagedBytes(state, freeBefore, kBenchBehaviourCount, "managedBytesPerBehaviour");
+    CountManagedBytes(state, before, kBenchBehaviourCount, "managedBytesPerBehaviour");
 }
 
 // Each item is one resume of one behaviour's coroutine (the frame's fixed cost shared by 1,000).

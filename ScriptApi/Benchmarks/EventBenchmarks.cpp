@@ -24,10 +24,10 @@ void BM_EventFireFourListeners(benchmark::State& state)
             RadirEngine::Events::EventAction<managed::Object*>::Create(managed::New<BenchListener>(), hear));
     managed::Object* argument = managed::New<BenchListener>();
     event->Fire(argument); // builds the executing list once
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
         event->Fire(argument);
-    CountManagedBytes(state, freeBefore, 1.0, "managedBytesPerFiring");
+    CountManagedBytes(state, before, 1.0, "managedBytesPerFiring");
 }
 BENCHMARK(BM_EventFireFourListeners);
 

@@ -70,9 +70,14 @@ void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName)
     s_ProgramImageName = imageName;
 }
 
-void CountManagedBytes(benchmark::State& state, size_t freeBefore, double unitsPerIteration, const char* name)
+ManagedAllocationMark MarkManagedAllocations()
 {
-    const size_t freeAfter = managed::Heap::GetFreeBytes();
-    const double taken = freeBefore > freeAfter ? double(freeBefore - freeAfter) : 0.0;
+    return {managed::Heap::GetThreadAllocatedBytes()};
+}
+
+void CountManagedBytes(
+    benchmark::State& state, ManagedAllocationMark before, double unitsPerIteration, const char* name)
+{
+    const double taken = double(managed::Heap::GetThreadAllocatedBytes() - before.allocatedBytes);
     state.counters[name] = benchmark::Counter(taken / (double(state.iterations()) * unitsPerIteration));
 }

@@ -13,7 +13,13 @@ void StartEngineForBenchmarks();
 // engine starts.
 void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName);
 
-// Managed heap bytes taken per unit (the collector does not run inside so short a loop), as the
-// counter `name`.
-void CountManagedBytes(benchmark::State& state, size_t freeBefore, double unitsPerIteration = 1.0,
+// The calling thread's managed allocations so far. Counted from the allocations themselves, not
+// from the heap's free bytes, which a collection inside the loop would move back.
+struct ManagedAllocationMark
+{
+    size_t allocatedBytes;
+};
+ManagedAllocationMark MarkManagedAllocations();
+// Managed heap bytes allocated per unit since `before`, as the counter `name`.
+void CountManagedBytes(benchmark::State& state, ManagedAllocationMark before, double unitsPerIteration = 1.0,
     const char* name = "managedBytesPerCall");

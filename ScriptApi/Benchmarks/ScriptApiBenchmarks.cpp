@@ -31,26 +31,26 @@ void BM_EngineObjectEquality(benchmark::State& state)
 {
     Object* a = BenchGameObject();
     Object* b = BenchGameObject()->GetComponent<RadirEngine::Transform>();
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(Object::op_Equality(a, b));
     }
-    CountManagedBytes(state, freeBefore);
+    CountManagedBytes(state, before);
 }
 BENCHMARK(BM_EngineObjectEquality);
 
 void BM_EngineObjectBoolConversion(benchmark::State& state)
 {
     Object* a = BenchGameObject();
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(a);
         benchmark::DoNotOptimize(Object::op_Implicit(a));
     }
-    CountManagedBytes(state, freeBefore);
+    CountManagedBytes(state, before);
 }
 BENCHMARK(BM_EngineObjectBoolConversion);
 
@@ -58,10 +58,10 @@ void BM_GetComponentThroughInternalCall(benchmark::State& state)
 {
     RadirEngine::GameObject* gameObject = BenchGameObject();
     gameObject->GetComponent<RadirEngine::Transform>(); // the wrapper exists from here on
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
         benchmark::DoNotOptimize(gameObject->GetComponent<RadirEngine::Transform>());
-    CountManagedBytes(state, freeBefore);
+    CountManagedBytes(state, before);
 }
 BENCHMARK(BM_GetComponentThroughInternalCall);
 
@@ -92,14 +92,14 @@ void BM_TransformPositionThroughInternalCall(benchmark::State& state)
     const auto get = ResolvedCall<PositionCall>("RadirEngine.Transform::INTERNAL_get_position");
     const auto set = ResolvedCall<PositionCall>("RadirEngine.Transform::INTERNAL_set_position");
     Vector3f position(1.0f, 2.0f, 3.0f);
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
     {
         set(transform, &position);
         get(transform, &position);
         benchmark::DoNotOptimize(position);
     }
-    CountManagedBytes(state, freeBefore);
+    CountManagedBytes(state, before);
 }
 BENCHMARK(BM_TransformPositionThroughInternalCall);
 
@@ -108,14 +108,14 @@ void BM_TransformPositionThroughExtern(benchmark::State& state)
 {
     auto* transform = BenchGameObject()->GetComponent<RadirEngine::Transform>();
     RadirEngine::Vector3 position {1.0f, 2.0f, 3.0f};
-    const size_t freeBefore = managed::Heap::GetFreeBytes();
+    const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
     {
         transform->set_position(position);
         position = transform->get_position();
         benchmark::DoNotOptimize(position);
     }
-    CountManagedBytes(state, freeBefore);
+    CountManagedBytes(state, before);
 }
 BENCHMARK(BM_TransformPositionThroughExtern);
 

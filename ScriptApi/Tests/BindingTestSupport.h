@@ -37,6 +37,25 @@ private:
     managed::InternalCalls::ReplacementScope m_Replacing;
 };
 
+// Puts a double in place of one internal call while it lives, then the function the name had.
+class ScopedInternalCall
+{
+public:
+    ScopedInternalCall(const char* name, const void* function)
+        : m_Name(name)
+        , m_Previous(managed::InternalCalls::Resolve(name))
+    {
+        managed::InternalCalls::Replace(name, function);
+    }
+    ~ScopedInternalCall() { managed::InternalCalls::Replace(m_Name.c_str(), m_Previous); }
+    ScopedInternalCall(const ScopedInternalCall&) = delete;
+    ScopedInternalCall& operator=(const ScopedInternalCall&) = delete;
+
+private:
+    std::string m_Name;
+    const void* m_Previous;
+};
+
 // A binding test with an input manager in its slot, for the input calls.
 class InputBindingTest : public BindingTest
 {

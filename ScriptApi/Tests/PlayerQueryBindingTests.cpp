@@ -53,6 +53,13 @@ TEST_F(PlayerQueryBindings, PersistentDataPathIsTheDocumentsFolderMadeOnDemand)
     EXPECT_EQ(ScriptingStringToUTF8(path()), "");
 }
 
+TEST_F(PlayerQueryBindings, AntiAliasingIsNoneBeforeTheQualitySettingsExist)
+{
+    auto antiAliasing = Native<int32_t (*)()>("RadirEngine.QualitySettings::get_antiAliasing");
+    ASSERT_EQ(GetGameManager(kQualitySettingsSlot), nullptr);
+    EXPECT_EQ(antiAliasing(), 0);
+}
+
 TEST_F(PlayerQueryBindings, ActiveColorSpaceIsLinearOnlyWhereTheDeviceShowsIt)
 {
     auto colorSpace = Native<int32_t (*)()>("RadirEngine.QualitySettings::get_activeColorSpace");

@@ -138,10 +138,11 @@ int32_t NoHits(Vector2*, Vector2*, managed::Object*, float, int32_t, float, floa
 // The per-frame paths reuse their arrays and pass the caller's results through.
 TEST_F(SceneApi, MouseDispatchAndNonAllocatingQueriesAllocateNothingPerFrame)
 {
-    managed::InternalCalls::Replace(
+    const BindingTests::ScopedInternalCall cameraCount(
         "RadirEngine.Camera::get_allCamerasCount", reinterpret_cast<const void*>(&NoCameras));
-    managed::InternalCalls::Replace("RadirEngine.Camera::GetAllCameras", reinterpret_cast<const void*>(&FillNoCameras));
-    managed::InternalCalls::Replace(
+    const BindingTests::ScopedInternalCall cameras(
+        "RadirEngine.Camera::GetAllCameras", reinterpret_cast<const void*>(&FillNoCameras));
+    const BindingTests::ScopedInternalCall raycast(
         "RadirEngine.Physics2D::INTERNAL_CALL_RaycastNonAlloc", reinterpret_cast<const void*>(&NoHits));
     auto* results = RadirEngine::RaycastHit2DArray::New(4);
     RadirEngine::SendMouseEvents::DoSendMouseEvents(1); // the first frame makes the camera array

@@ -215,3 +215,18 @@ TEST_F(ManagedHeapTest, ObjectsReachableFromAHandleSurviveRepeatedCollections)
         EXPECT_EQ(list->get_Item(i)->ToUTF8(), std::to_string(i));
     managed::GCHandle::Free(handle);
 }
+
+TEST_F(ManagedHeapTest, SteadyGarbageIsCollectedInsteadOfSpreadOverFreshMemory)
+{
+    // A game's frames: a small live set and garbage every frame. The heap must stay near what
+    // one collection cycle needs, not grow by all the garbage ever made.
+    constexpr int64_t kBlock = 1024;
+    constexpr int64_t kGarbage = int64_t(48) << 20;
+    OnAttachedThread(
+        []
+        {
+            for (int64_t made = 0; made < kGarbage; made += kBlock)
+                managed::ArrayOf<uint8_t>::New(kBlock);
+        });
+    EXPECT_LT(managed::Heap::GetHeapSize(), size_t(16) << 20);
+}

@@ -7,9 +7,11 @@
 
 namespace
 {
+// No multisampling before the settings exist.
 int32_t QualitySettingsGetAntiAliasing()
 {
-    return GetQualitySettings().GetCurrent().antiAliasing;
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    return settings != nullptr ? settings->GetCurrent().antiAliasing : 0;
 }
 
 // Linear only where the device can show it; gamma before the settings exist.

@@ -1,13 +1,13 @@
 #include "Runtime/Cameras/Renderers/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Cameras/Renderers/IntermediateRendererList.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/VertexChannelBinding.h"
-#include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 
 namespace
 {
-class IntermediateRendererTest : public MeshRenderingTest
+class IntermediateRendererTest : public testing::Test
 {
 protected:
     CanvasBatchIntermediateRenderer* MakeBatch(int layer, IntermediateRendererList* list)
@@ -29,7 +29,8 @@ TEST_F(IntermediateRendererTest, ALayerOutsideTheThirtyTwoBecomesZero)
         CanvasBatchIntermediateRenderer* batch = MakeBatch(layer, &cameraList);
         EXPECT_EQ(batch->GetLayer(), layer == 31 ? 31 : 0) << layer;
     }
-    CanvasBatchIntermediateRenderer* first = static_cast<CanvasBatchIntermediateRenderer*>(cameraList.GetNodes()[0].renderer);
+    CanvasBatchIntermediateRenderer* first
+        = static_cast<CanvasBatchIntermediateRenderer*>(cameraList.GetNodes()[0].renderer);
     EXPECT_EQ(first->GetWorldAABB().m_Center, Vector3f(2, 0, 0));
     EXPECT_TRUE(first->IsVisibleFlagSet());
     EXPECT_EQ(first->GetMaterialInstanceID(0), 55);
@@ -56,12 +57,12 @@ TEST_F(IntermediateRendererTest, AReleasedSourceLeavesNothingToDraw)
     range.indexCount = 6;
     batch->AddDrawRecord(range, nullptr);
     batch->AddDrawRecord(range, nullptr);
-    Device().m_Draws.clear();
+    GetCamerasTestDevice().m_Draws.clear();
     VertexChannelBinding binding;
     batch->Render(0, binding);
-    EXPECT_EQ(Device().m_Draws.size(), 2u);
+    EXPECT_EQ(GetCamerasTestDevice().m_Draws.size(), 2u);
     NotifyIntermediateRenderers(m_CanvasBatches, 0);
     EXPECT_EQ(batch->GetDrawRecordCount(), 0u);
     batch->Render(0, binding);
-    EXPECT_EQ(Device().m_Draws.size(), 2u);
+    EXPECT_EQ(GetCamerasTestDevice().m_Draws.size(), 2u);
 }

@@ -1,7 +1,11 @@
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
-#include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -49,7 +53,7 @@ public:
     std::function<void()> m_OnVisible;
 };
 
-class RendererSceneTest : public MeshRenderingTest
+class RendererSceneTest : public testing::Test
 {
 protected:
     SceneProbeRenderer& Add(int layer = 0)
@@ -91,7 +95,8 @@ TEST_F(RendererSceneTest, SwapRemoveRewritesTheMovedHandleAndKeepsItsState)
     ASSERT_EQ(m_Scene.GetNodeCount(), 2u);
     EXPECT_EQ(m_Scene.GetNodes()[0].renderer, &c);
     EXPECT_EQ(m_Scene.GetNodes()[0].layer, 3);
-    EXPECT_EQ(m_Scene.GetVisibility()[0], kVisibleThisFrame | kBecameVisibleSent) << "its visibility byte moved with it";
+    EXPECT_EQ(m_Scene.GetVisibility()[0], kVisibleThisFrame | kBecameVisibleSent)
+        << "its visibility byte moved with it";
     EXPECT_EQ(m_Scene.GetDirtyBounds().back(), 0) << "a dirty node moved is queued under its new handle";
 
     // Removing the last node only shrinks the arrays.
@@ -110,9 +115,10 @@ TEST_F(RendererSceneTest, InvalidHandlesAreReportedAndChangeNothing)
     Add();
     for (int handle : {-1, 1, 7})
     {
-        Messages().clear();
+        TransferLogCapture log;
         EXPECT_EQ(m_Scene.RemoveRenderer(handle), nullptr);
-        EXPECT_EQ(CountLogged("Invalid SceneHandle"), 1) << handle;
+        EXPECT_EQ(log.Count(), 1u) << handle;
+        EXPECT_TRUE(TransferLogCapture::Contains("Invalid SceneHandle")) << handle;
     }
     EXPECT_EQ(m_Scene.GetNodeCount(), 1u);
 }

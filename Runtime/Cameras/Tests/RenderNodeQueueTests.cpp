@@ -1,20 +1,70 @@
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Renderers/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Cameras/Renderers/IntermediateRendererList.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Materials/Material.h"
-#include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
 
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
 namespace
 {
-class RenderNodeQueueTest : public MeshRenderingTest
+// A renderer with material slots, subsets and a sheet of its own, as renderer components have.
+class SlotRenderer : public BaseRenderer
+{
+public:
+    SlotRenderer()
+        : BaseRenderer(kRendererTypeMesh)
+    {
+        SetMaterialCount(1);
+    }
+    void Render(int, const VertexChannelBinding&) override { }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return int(m_MaterialIDs.size()); }
+    InstanceID GetMaterialInstanceID(int index) const override { return m_MaterialIDs[size_t(index)]; }
+    uint32_t GetSubsetIndex(int index) const override { return m_Subsets[size_t(index)]; }
+    void UpdateTransformInfo() override { m_WorldAABB = m_LocalAABB = m_Bounds; }
+
+    void SetMaterialCount(int count)
+    {
+        m_MaterialIDs.resize(size_t(count), 0);
+        while (m_Subsets.size() < m_MaterialIDs.size())
+            m_Subsets.push_back(uint32_t(m_Subsets.size()));
+        m_Subsets.resize(m_MaterialIDs.size());
+    }
+    void SetMaterialInstanceID(InstanceID id, int index) { m_MaterialIDs[size_t(index)] = id; }
+    void SetSubsetIndex(int index, uint32_t subset) { m_Subsets[size_t(index)] = subset; }
+    void SetShadowCastingMode(uint8_t mode) { m_ShadowCastingMode = mode; }
+    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+    ShaderPropertySheet& GetOrCreateCustomProperties()
+    {
+        if (m_CustomProperties == nullptr)
+        {
+            void* memory = AllocateForNew(
+                sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
+            m_CustomProperties = new (memory) ShaderPropertySheet(kMemShader);
+        }
+        return *m_CustomProperties;
+    }
+
+    AABB m_Bounds {Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.5f, 0.5f, 0.5f)};
+
+private:
+    std::vector<InstanceID> m_MaterialIDs;
+    std::vector<uint32_t> m_Subsets;
+};
+
+class RenderNodeQueueTest : public testing::Test
 {
 protected:
     void TearDown() override
     {
-        MeshRenderingTest::TearDown();
         for (Radir::Material* material : m_Materials)
             DestroyObjectNow(material);
     }
@@ -45,7 +95,7 @@ void CountNodeRelease(RenderNodeQueue& queue, int nodeIndex)
 
 TEST_F(RenderNodeQueueTest, ANodeCopiesTheRendererAndItsMaterialSlots)
 {
-    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Node"));
+    SlotRenderer renderer;
     Radir::Material& tagged = MakeMaterial();
     const int32_t tag = ShaderDef::GetShaderTagID("RenderType");
     tagged.GetTagMap()[tag] = ShaderDef::GetShaderTagID("Opaque");
@@ -94,7 +144,7 @@ TEST_F(RenderNodeQueueTest, ANodeCopiesTheRendererAndItsMaterialSlots)
 
 TEST_F(RenderNodeQueueTest, NothingToDrawAddsNoNode)
 {
-    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Empty"));
+    SlotRenderer renderer;
     renderer.SetMaterialCount(0);
     RenderNodeQueue queue;
     EXPECT_EQ(renderer.AddAsRenderNode(queue, 0, 0, -1), -1);
@@ -103,7 +153,7 @@ TEST_F(RenderNodeQueueTest, NothingToDrawAddsNoNode)
 
 TEST_F(RenderNodeQueueTest, TheQueueHoldsSheetsAndMaterialsUntilCleanupAndReleasesRecordsOnce)
 {
-    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Held"));
+    SlotRenderer renderer;
     Radir::Material& material = MakeMaterial();
     renderer.SetMaterialInstanceID(material.GetInstanceID(), 0);
     ShaderPropertySheet& sheet = renderer.GetOrCreateCustomProperties();
