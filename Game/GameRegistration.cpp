@@ -17,6 +17,7 @@
 #include "Game/Flow/StringTable.h"
 #include "Game/GameNames.h"
 #include "Game/Play/ObjectPoolManager.h"
+#include "Game/Play/PlayClasses.h"
 #include "Game/Play/StartupPool.h"
 #include "Game/Play/TimeControl.h"
 #include "Platform/ScriptingRuntime/Registry.h"
@@ -30,7 +31,8 @@ void RegisterGame()
     static const managed::ImageDefinition image = managed::MakeImageDefinition<SingletonBehaviourDefinition,
         LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
         FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
-        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule>(kGameImageName);
+        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
+        GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

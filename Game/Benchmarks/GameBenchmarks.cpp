@@ -5,6 +5,7 @@
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
 #include "Game/Play/ObjectPoolManager.h"
+#include "Game/Tests/LevelBuilder.h"
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
@@ -21,8 +22,11 @@ namespace
 constexpr int kBenchKeyCount = 400;
 constexpr int kBenchPoolSize = 1000;
 
+// 2D physics and the host's queries are registered for the runner's level benchmarks, which share
+// the one engine start of the program.
 void StartGameEngine()
 {
+    GameTests::LevelBuilder::RegisterLevelModules();
     SetBenchmarkProgramImage(&RegisterGame, kGameImageName, RadirEngine::UI::kWidgetsImageName);
     StartEngineForBenchmarks();
 }

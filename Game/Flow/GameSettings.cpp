@@ -1,5 +1,6 @@
 #include "Game/Flow/GameSettings.h"
 
+#include "Game/Flow/EventHandlers.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
@@ -18,17 +19,6 @@ constexpr float kDefaultMusicVolume = 0.4f;
 constexpr float kDefaultEffectsVolume = 1.0f;
 constexpr int32_t kFullGraphicsLevel = 2;
 constexpr int32_t kReducedGraphicsLevel = 1;
-
-// Combine and remove as the event accessors of a delegate field do: the result must still be of
-// the field's delegate type.
-template<class D> D* Combined(D* current, D* handler, bool adding)
-{
-    managed::MulticastDelegate* result = adding ? managed::CombineDelegates(current, handler)
-                                                : managed::RemoveDelegate(current, handler);
-    if (result != nullptr && !managed::IsInstanceOf(result, managed::ClassOf<D>()))
-        managed::RaiseInvalidCast("Specified cast is not valid.");
-    return static_cast<D*>(result);
-}
 
 bool StoredAsOne(managed::String* key)
 {
@@ -151,32 +141,32 @@ void GameSettings::set_SwapTouchSides(bool value)
 
 void GameSettings::add_OptionChoiceChanged(IntChanged* handler)
 {
-    OptionChoiceChanged = Combined(OptionChoiceChanged, handler, true);
+    OptionChoiceChanged = CombinedHandler(OptionChoiceChanged, handler, true);
 }
 
 void GameSettings::remove_OptionChoiceChanged(IntChanged* handler)
 {
-    OptionChoiceChanged = Combined(OptionChoiceChanged, handler, false);
+    OptionChoiceChanged = CombinedHandler(OptionChoiceChanged, handler, false);
 }
 
 void GameSettings::add_MusicVolumeChanged(FloatChanged* handler)
 {
-    MusicVolumeChanged = Combined(MusicVolumeChanged, handler, true);
+    MusicVolumeChanged = CombinedHandler(MusicVolumeChanged, handler, true);
 }
 
 void GameSettings::remove_MusicVolumeChanged(FloatChanged* handler)
 {
-    MusicVolumeChanged = Combined(MusicVolumeChanged, handler, false);
+    MusicVolumeChanged = CombinedHandler(MusicVolumeChanged, handler, false);
 }
 
 void GameSettings::add_EffectsVolumeChanged(FloatChanged* handler)
 {
-    EffectsVolumeChanged = Combined(EffectsVolumeChanged, handler, true);
+    EffectsVolumeChanged = CombinedHandler(EffectsVolumeChanged, handler, true);
 }
 
 void GameSettings::remove_EffectsVolumeChanged(FloatChanged* handler)
 {
-    EffectsVolumeChanged = Combined(EffectsVolumeChanged, handler, false);
+    EffectsVolumeChanged = CombinedHandler(EffectsVolumeChanged, handler, false);
 }
 
 RADIR_MANAGED_CLASS(GameSettings, managed::Object, kGameNamespace, "GameSettings")

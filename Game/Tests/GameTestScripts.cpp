@@ -149,11 +149,47 @@ RADIR_MANAGED_CLASS(MenuEntry, RadirEngine::MonoBehaviour, "", "MenuEntry")
     RADIR_METHOD(HandleMove);
 }
 
+void PlayListener::OnEvent()
+{
+    GameLog().push_back(tag->ToUTF8());
+}
+
+void PlayListener::OnInt(int32_t value)
+{
+    GameLog().push_back(tag->ToUTF8() + ":" + std::to_string(value));
+}
+
+void PlayListener::OnSender(managed::Object* sender, managed::Object*)
+{
+    GameLog().push_back(tag->ToUTF8() + ":" + (sender != nullptr ? sender->GetClass()->GetName() : "null"));
+}
+
+void PlayListener::OnContact(Game::ContactRecord*, int32_t, RadirEngine::Vector2)
+{
+    GameLog().push_back(tag->ToUTF8());
+}
+
+PlayListener* PlayListener::Named(const char* name)
+{
+    auto* listener = managed::New<PlayListener>();
+    listener->tag = managed::String::NewFromUTF8(name);
+    return listener;
+}
+
+RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
+{
+    RADIR_FIELD(tag);
+    RADIR_METHOD(OnEvent);
+    RADIR_METHOD(OnInt);
+    RADIR_METHOD(OnSender);
+    RADIR_METHOD(OnContact);
+}
+
 void RegisterGameTestImages()
 {
     RegisterGame();
     static const managed::ImageDefinition image = managed::MakeImageDefinition<AwakeReadingManager,
-        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece, MenuEntry>(
+        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece, MenuEntry, PlayListener>(
         kGameTestImageName);
     managed::Registry::RegisterImage(image);
     managed::InternalCalls::Add(

@@ -3,7 +3,10 @@
 #include "Game/Flow/LazySingletonBehaviour.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Game/Flow/EventHandlers.h"
+#include "Game/Play/Runner/ContactRecord.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
+#include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
@@ -91,8 +94,29 @@ struct PooledPiece : RadirEngine::MonoBehaviour
 };
 RADIR_MANAGED_TYPE(PooledPiece);
 
+// Notes "<tag>" or "<tag>:<value>" for each game event it hears.
+struct PlayListener : managed::Object
+{
+    managed::String* tag;
+
+    void OnEvent();
+    void OnInt(int32_t value);
+    void OnSender(managed::Object* sender, managed::Object* arguments);
+    void OnContact(Game::ContactRecord* record, int32_t count, RadirEngine::Vector2 velocity);
+
+    static PlayListener* Named(const char* name);
+    // A delegate of type D calling the named method of a new listener.
+    template<class D> static D* Handler(const char* name, const char* method, int parameters);
+};
+RADIR_MANAGED_TYPE(PlayListener);
+
 inline constexpr const char* kGameTestImageName = "GameTests.dll";
 void RegisterGameTestImages();
+
+template<class D> D* PlayListener::Handler(const char* name, const char* method, int parameters)
+{
+    return Game::HandlerOf<D>(Named(name), method, parameters);
+}
 // The device model code the test programs' device answers with.
 void SetDeviceGeneration(int32_t generation);
 } // namespace GameTests

@@ -38,6 +38,8 @@ DelayedCallManager* s_DelayedCalls = nullptr;
 std::string s_Folder;
 void (*s_RegisterProgramImages)() = nullptr;
 const char* s_ProgramImages[3] = {"", "", ""};
+void (*s_StartProgramModules)() = nullptr;
+void (*s_StopProgramModules)() = nullptr;
 
 class Environment : public testing::Environment
 {
@@ -45,6 +47,8 @@ public:
     void SetUp() override
     {
         RunStartupCallbacks();
+        if (s_StartProgramModules != nullptr)
+            s_StartProgramModules();
         RegisterTexturing();
         RegisterMaterials();
         RegisterCameras();
@@ -101,6 +105,8 @@ public:
             DestroyObjectNow(s_Manager);
         ShutdownScriptingRuntime();
         Object::RunClassCleanups();
+        if (s_StopProgramModules != nullptr)
+            s_StopProgramModules();
         CleanupMessageDispatchTable();
         RunShutdownCallbacks();
         std::filesystem::remove_all(s_Folder);
@@ -116,6 +122,12 @@ void SetProgramScriptImages(void (*registerImages)(), const char* first, const c
     s_ProgramImages[0] = first != nullptr ? first : "";
     s_ProgramImages[1] = second != nullptr ? second : "";
     s_ProgramImages[2] = third != nullptr ? third : "";
+}
+
+void SetProgramEngineModules(void (*start)(), void (*stop)())
+{
+    s_StartProgramModules = start;
+    s_StopProgramModules = stop;
 }
 
 void RunDelayedCalls()

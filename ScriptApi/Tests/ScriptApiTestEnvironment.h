@@ -27,6 +27,11 @@ template<class T> T* Unbound()
 void SetProgramScriptImages(
     void (*registerImages)(), const char* first, const char* second, const char* third = nullptr);
 
+// A test program that needs engine libraries above the script API (2D physics for the game's)
+// registers them here: `start` runs before the engine classes are registered, `stop` after their
+// clean-up. Called before the tests start (from a static initialiser).
+void SetProgramEngineModules(void (*start)(), void (*stop)());
+
 // Runs the delayed calls that are due in the Update pass (a destruction with delay 0 among them).
 void RunDelayedCalls();
 

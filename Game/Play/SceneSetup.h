@@ -1,0 +1,22 @@
+#pragma once
+
+namespace RadirEngine
+{
+struct Object;
+struct Rigidbody2D;
+} // namespace RadirEngine
+
+namespace Game
+{
+// The one path of scene-setup faults: a component whose scene reference is missing logs an error
+// naming itself and the field, and carries on without it, so the level keeps running.
+struct SceneSetup
+{
+    // True when the reference is live; otherwise logs "<owner class>: the scene reference
+    // '<field>' is missing." with the owner as context and answers false.
+    static bool Require(RadirEngine::Object* reference, RadirEngine::Object* owner, const char* field);
+    static bool IsLive(RadirEngine::Object* reference);
+    // The runner's body from the scene's `LevelReferences`; logged and null when either is missing.
+    static RadirEngine::Rigidbody2D* RunnerBody(RadirEngine::Object* owner);
+};
+} // namespace Game
