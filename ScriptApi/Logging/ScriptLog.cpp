@@ -4,8 +4,11 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/VirtualCall.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Logging/DebugLogHandler.h"
+
+#include <cstring>
 
 namespace RadirEngine
 {
@@ -28,34 +31,76 @@ IScriptLogger* ScriptLog::GetDefaultLogger()
     return s_Logger;
 }
 
-void ScriptLog::Info(managed::Object* message)
+namespace
 {
-    managed::CallVirtual<static_cast<void (IScriptLogger::*)(LogType, managed::Object*)>(&IScriptLogger::Log)>(
-        GetDefaultLogger(), LogType::Log, message);
+// The caller's file name without its folders, as the engine's own entries give theirs.
+const char* FileNameOf(const std::source_location& where)
+{
+    const char* path = where.file_name();
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
 }
 
-void ScriptLog::Warning(managed::Object* message)
+void LogAt(const ScriptLogMessage& message, LogType type)
 {
+    const ScriptLogSourceScope caller(FileNameOf(message.where), int(message.where.line()));
     managed::CallVirtual<static_cast<void (IScriptLogger::*)(LogType, managed::Object*)>(&IScriptLogger::Log)>(
-        GetDefaultLogger(), LogType::Warning, message);
+        ScriptLog::GetDefaultLogger(), type, message.text);
 }
 
-void ScriptLog::Warning(managed::Object* message, RadirEngine::Object* context)
+void LogAt(const ScriptLogMessage& message, LogType type, RadirEngine::Object* context)
 {
+    const ScriptLogSourceScope caller(FileNameOf(message.where), int(message.where.line()));
     managed::CallVirtual<static_cast<void (IScriptLogger::*)(LogType, managed::Object*, RadirEngine::Object*)>(
-        &IScriptLogger::Log)>(GetDefaultLogger(), LogType::Warning, message, context);
+        &IScriptLogger::Log)>(ScriptLog::GetDefaultLogger(), type, message.text, context);
 }
 
-void ScriptLog::Error(managed::Object* message)
+// The members as the runtime calls them: no C++ call site to name.
+void InfoFromRuntime(managed::Object* message)
 {
-    managed::CallVirtual<static_cast<void (IScriptLogger::*)(LogType, managed::Object*)>(&IScriptLogger::Log)>(
-        GetDefaultLogger(), LogType::Error, message);
+    LogAt({message, {}}, LogType::Log);
+}
+void WarningFromRuntime(managed::Object* message)
+{
+    LogAt({message, {}}, LogType::Warning);
+}
+void WarningWithContextFromRuntime(managed::Object* message, RadirEngine::Object* context)
+{
+    LogAt({message, {}}, LogType::Warning, context);
+}
+void ErrorFromRuntime(managed::Object* message)
+{
+    LogAt({message, {}}, LogType::Error);
+}
+void ErrorWithContextFromRuntime(managed::Object* message, RadirEngine::Object* context)
+{
+    LogAt({message, {}}, LogType::Error, context);
+}
+} // namespace
+
+void ScriptLog::Info(ScriptLogMessage message)
+{
+    LogAt(message, LogType::Log);
 }
 
-void ScriptLog::Error(managed::Object* message, RadirEngine::Object* context)
+void ScriptLog::Warning(ScriptLogMessage message)
 {
-    managed::CallVirtual<static_cast<void (IScriptLogger::*)(LogType, managed::Object*, RadirEngine::Object*)>(
-        &IScriptLogger::Log)>(GetDefaultLogger(), LogType::Error, message, context);
+    LogAt(message, LogType::Warning);
+}
+
+void ScriptLog::Warning(ScriptLogMessage message, RadirEngine::Object* context)
+{
+    LogAt(message, LogType::Warning, context);
+}
+
+void ScriptLog::Error(ScriptLogMessage message)
+{
+    LogAt(message, LogType::Error);
+}
+
+void ScriptLog::Error(ScriptLogMessage message, RadirEngine::Object* context)
+{
+    LogAt(message, LogType::Error, context);
 }
 
 void ScriptLog::Exception(managed::Exception* exception)
@@ -74,12 +119,12 @@ RADIR_MANAGED_CLASS(ScriptLog, managed::Object, "RadirEngine", "ScriptLog")
     RADIR_STATIC_FIELD(s_Logger).Private();
     RADIR_STATIC_CONSTRUCTOR(StaticConstruct);
     RADIR_METHOD(GetDefaultLogger);
-    RADIR_METHOD(Info);
-    RADIR_METHOD_AS("Warning", static_cast<void (*)(managed::Object*)>(&ScriptLog::Warning));
-    RADIR_METHOD_AS("Warning", static_cast<void (*)(managed::Object*, RadirEngine::Object*)>(&ScriptLog::Warning));
-    RADIR_METHOD_AS("Error", static_cast<void (*)(managed::Object*)>(&ScriptLog::Error));
-    RADIR_METHOD_AS("Error", static_cast<void (*)(managed::Object*, RadirEngine::Object*)>(&ScriptLog::Error));
-    RADIR_METHOD(ErrorWithContext);
+    RADIR_METHOD_AS("Info", &InfoFromRuntime);
+    RADIR_METHOD_AS("Warning", &WarningFromRuntime);
+    RADIR_METHOD_AS("Warning", &WarningWithContextFromRuntime);
+    RADIR_METHOD_AS("Error", &ErrorFromRuntime);
+    RADIR_METHOD_AS("Error", &ErrorWithContextFromRuntime);
+    RADIR_METHOD_AS("ErrorWithContext", &ErrorWithContextFromRuntime);
     RADIR_METHOD_AS("Exception", static_cast<void (*)(managed::Exception*)>(&ScriptLog::Exception));
     RADIR_METHOD_AS(
         "Exception", static_cast<void (*)(managed::Exception*, RadirEngine::Object*)>(&ScriptLog::Exception));

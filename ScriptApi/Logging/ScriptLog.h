@@ -2,8 +2,24 @@
 
 #include "ScriptApi/Logging/ScriptLogger.h"
 
+#include <source_location>
+
 namespace RadirEngine
 {
+// A message and where script code logged it: warnings and errors then name the script's file
+// and line, not the logging binding's. Made implicitly from the message at the call.
+struct ScriptLogMessage
+{
+    managed::Object* text;
+    std::source_location where;
+
+    ScriptLogMessage(managed::Object* message, std::source_location location = std::source_location::current())
+        : text(message)
+        , where(location)
+    {
+    }
+};
+
 // The static logging front of scripts: every member goes to the one default logger.
 struct ScriptLog : managed::Object
 {
@@ -11,12 +27,12 @@ struct ScriptLog : managed::Object
 
     static void StaticConstruct();
     static IScriptLogger* GetDefaultLogger();
-    static void Info(managed::Object* message);
-    static void Warning(managed::Object* message);
-    static void Warning(managed::Object* message, RadirEngine::Object* context);
-    static void Error(managed::Object* message);
-    static void Error(managed::Object* message, RadirEngine::Object* context);
-    static void ErrorWithContext(managed::Object* message, RadirEngine::Object* context) { Error(message, context); }
+    static void Info(ScriptLogMessage message);
+    static void Warning(ScriptLogMessage message);
+    static void Warning(ScriptLogMessage message, RadirEngine::Object* context);
+    static void Error(ScriptLogMessage message);
+    static void Error(ScriptLogMessage message, RadirEngine::Object* context);
+    static void ErrorWithContext(ScriptLogMessage message, RadirEngine::Object* context) { Error(message, context); }
     static void Exception(managed::Exception* exception);
     static void Exception(managed::Exception* exception, RadirEngine::Object* context);
 };

@@ -55,7 +55,7 @@ void RecordBindingLogEntry(const char* message, CoreString& processed, CoreStrin
     CoreString& file, int& line, LogMode mode, int instanceID)
 {
     LogEntryStackTraceCallback(message, processed, stackTrace, errorNumber, file, line, mode, instanceID);
-    LogEntries::Entries().push_back({message, int(mode), instanceID});
+    LogEntries::Entries().push_back({message, int(mode), instanceID, file.c_str(), line});
 }
 } // namespace
 

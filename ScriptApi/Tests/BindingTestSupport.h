@@ -66,7 +66,7 @@ protected:
     InputManager* m_Input = nullptr;
 };
 
-// Records log entries (message, mode); the console output is swallowed.
+// Records log entries (message, mode, source position); the console output is swallowed.
 class LogEntries
 {
 public:
@@ -75,6 +75,8 @@ public:
         std::string message;
         int mode;
         int instanceID;
+        std::string file;
+        int line;
     };
 
     LogEntries();

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "ScriptApi/Core/Application.h"
+#include "ScriptApi/Logging/DebugLogHandler.h"
 #include "ScriptApi/Logging/LogCallback.h"
 #include "ScriptApi/Logging/ScriptLogger.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
@@ -114,6 +115,22 @@ TEST_F(ScriptLogToEngine, ScriptLogWritesTheEngineLogWithTheMessageText)
     EXPECT_EQ(BindingTests::LogEntries::Entries()[1].message, "careful");
     EXPECT_EQ(BindingTests::LogEntries::Entries()[2].message, "broken");
     EXPECT_NE(BindingTests::LogEntries::Entries()[0].mode, BindingTests::LogEntries::Entries()[2].mode);
+}
+
+TEST_F(ScriptLogToEngine, AnEntryNamesTheScriptLineThatLoggedIt)
+{
+    BindingTests::LogEntries entries;
+    const int line = __LINE__ + 1;
+    RadirEngine::ScriptLog::Warning(LogText("careful"));
+    EXPECT_EQ(GetScriptLogSourcePosition(), nullptr);
+    // A log call that did not come through the script front names the binding.
+    RadirEngine::DebugLogHandler::Internal_Log(RadirEngine::LogType::Error, LogText("direct"), nullptr);
+    const auto& logged = BindingTests::LogEntries::Entries();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].file, "ScriptLogTests.cpp");
+    EXPECT_EQ(logged[0].line, line);
+    EXPECT_EQ(logged[1].file, "DebugLogHandlerBindings.cpp");
+    EXPECT_EQ(logged[1].line, 37);
 }
 
 TEST_F(ScriptLogToEngine, AnEntryFromAnotherThreadReachesOnlyTheAnyThreadHandlers)

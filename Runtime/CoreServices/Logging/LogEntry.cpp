@@ -119,3 +119,25 @@ StackTraceLogType GetStackTraceLogType()
 {
     return StackTraceLogType(gStackTraceLogType.load(std::memory_order_relaxed));
 }
+
+namespace
+{
+thread_local const LogSourcePosition* tScriptLogSourcePosition = nullptr;
+} // namespace
+
+const LogSourcePosition* GetScriptLogSourcePosition()
+{
+    return tScriptLogSourcePosition;
+}
+
+ScriptLogSourceScope::ScriptLogSourceScope(const char* file, int line)
+    : m_Position {file, line}
+    , m_Outer(tScriptLogSourcePosition)
+{
+    tScriptLogSourcePosition = &m_Position;
+}
+
+ScriptLogSourceScope::~ScriptLogSourceScope()
+{
+    tScriptLogSourcePosition = m_Outer;
+}

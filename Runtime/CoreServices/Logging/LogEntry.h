@@ -62,6 +62,27 @@ using LogEntryCallback = void (*)(const char* message, CoreString& stackTrace, C
     CoreString& file, int& line, LogMode mode, int instanceID);
 void SetLogEntryCallback(LogEntryCallback callback);
 
+// Where script code wrote the log entry this thread is making, while known: the script log
+// binding names it instead of its own file. Scopes nest; the innermost counts.
+struct LogSourcePosition
+{
+    const char* file;
+    int line;
+};
+const LogSourcePosition* GetScriptLogSourcePosition();
+class ScriptLogSourceScope
+{
+public:
+    ScriptLogSourceScope(const char* file, int line);
+    ~ScriptLogSourceScope();
+    ScriptLogSourceScope(const ScriptLogSourceScope&) = delete;
+    ScriptLogSourceScope& operator=(const ScriptLogSourceScope&) = delete;
+
+private:
+    LogSourcePosition m_Position;
+    const LogSourcePosition* m_Outer;
+};
+
 // ScriptOnly and Full print alike; None drops the callback's texts and, for entries without an
 // error number or a forcing bit, the file-and-line suffix.
 enum StackTraceLogType : int

@@ -72,7 +72,10 @@ int32_t ContextInstanceID(ScriptingObjectPtr context)
 
 void DebugLogHandlerLog(int32_t logType, ScriptingStringPtr message, ScriptingObjectPtr context)
 {
-    WriteLogEntry(ScriptingStringToUTF8(message).c_str(), 0, "DebugLogHandlerBindings.cpp", 37,
+    // The script's own file and line when its log call recorded them, else this binding's.
+    const LogSourcePosition* caller = GetScriptLogSourcePosition();
+    WriteLogEntry(ScriptingStringToUTF8(message).c_str(), 0,
+        caller != nullptr ? caller->file : "DebugLogHandlerBindings.cpp", caller != nullptr ? caller->line : 37,
         LogMode(ScriptLogTypeToLogMode(logType)), ContextInstanceID(context));
 }
 
