@@ -1,0 +1,131 @@
+#include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Core/Behaviour.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
+#include "ScriptApi/Widgets/Pools/SharedListPool.h"
+#include "ScriptApi/Widgets/WidgetsNames.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace RadirEngine::UI
+{
+void LayoutSizeQuery::CollectComponents(Component* owner, managed::Class* kind, managed::List<Component*>* results)
+{
+    results->Clear();
+    if (!RadirEngine::Object::op_Implicit(owner))
+        return;
+    owner->GetComponents<Component>(results);
+    for (int32_t i = results->get_Count() - 1; i >= 0; --i)
+    {
+        if (!managed::IsInstanceOf(results->get_Item(i), kind))
+            results->RemoveAt(i);
+    }
+}
+
+bool LayoutSizeQuery::IsDisabledBehaviour(Component* component)
+{
+    return managed::IsInstanceOf(component, managed::ClassOf<Behaviour>())
+        && !static_cast<Behaviour*>(component)->get_isActiveAndEnabled();
+}
+
+void LayoutSizeQuery::StripDisabled(managed::List<Component*>* components)
+{
+    for (int32_t i = components->get_Count() - 1; i >= 0; --i)
+    {
+        if (IsDisabledBehaviour(components->get_Item(i)))
+            components->RemoveAt(i);
+    }
+}
+
+float LayoutSizeQuery::GetLayoutProperty(
+    RectTransform* rect, Selector selector, float defaultValue, managed::Object** source)
+{
+    if (source != nullptr)
+        *source = nullptr;
+    if (!RadirEngine::Object::op_Implicit(rect))
+        return 0.0f;
+    managed::List<Component*>* sources = SharedListPool<Component*>::Get();
+    CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
+    float best = defaultValue;
+    int32_t bestPriority = std::numeric_limits<int32_t>::min();
+    for (int32_t i = 0; i < sources->get_Count(); ++i)
+    {
+        Component* component = sources->get_Item(i);
+        if (IsDisabledBehaviour(component))
+            continue;
+        const int32_t priority = LayoutCalls::Priority(component);
+        if (priority < bestPriority)
+            continue;
+        const float value = selector(component);
+        // NaN fails this test too, so it never becomes the answer.
+        if (!(value >= 0.0f))
+            continue;
+        if (priority > bestPriority || value > best)
+        {
+            best = value;
+            bestPriority = priority;
+            if (source != nullptr)
+                *source = component;
+        }
+    }
+    SharedListPool<Component*>::Release(sources);
+    return best;
+}
+
+float LayoutSizeQuery::GetMinWidth(RectTransform* rect)
+{
+    return GetLayoutProperty(rect, &LayoutCalls::MinWidth, 0.0f);
+}
+float LayoutSizeQuery::GetPreferredWidth(RectTransform* rect)
+{
+    return std::max(GetLayoutProperty(rect, &LayoutCalls::MinWidth, 0.0f),
+        GetLayoutProperty(rect, &LayoutCalls::PreferredWidth, 0.0f));
+}
+float LayoutSizeQuery::GetFlexibleWidth(RectTransform* rect)
+{
+    return GetLayoutProperty(rect, &LayoutCalls::FlexibleWidth, 0.0f);
+}
+float LayoutSizeQuery::GetMinHeight(RectTransform* rect)
+{
+    return GetLayoutProperty(rect, &LayoutCalls::MinHeight, 0.0f);
+}
+float LayoutSizeQuery::GetPreferredHeight(RectTransform* rect)
+{
+    return std::max(GetLayoutProperty(rect, &LayoutCalls::MinHeight, 0.0f),
+        GetLayoutProperty(rect, &LayoutCalls::PreferredHeight, 0.0f));
+}
+float LayoutSizeQuery::GetFlexibleHeight(RectTransform* rect)
+{
+    return GetLayoutProperty(rect, &LayoutCalls::FlexibleHeight, 0.0f);
+}
+float LayoutSizeQuery::GetMinSize(RectTransform* rect, int32_t axis)
+{
+    return axis == 0 ? GetMinWidth(rect) : GetMinHeight(rect);
+}
+float LayoutSizeQuery::GetPreferredSize(RectTransform* rect, int32_t axis)
+{
+    return axis == 0 ? GetPreferredWidth(rect) : GetPreferredHeight(rect);
+}
+float LayoutSizeQuery::GetFlexibleSize(RectTransform* rect, int32_t axis)
+{
+    return axis == 0 ? GetFlexibleWidth(rect) : GetFlexibleHeight(rect);
+}
+
+RADIR_MANAGED_CLASS(LayoutSizeQuery, managed::Object, kWidgetsNamespace, "LayoutSizeQuery")
+{
+    builder.Abstract().Sealed();
+    RADIR_METHOD(GetMinWidth);
+    RADIR_METHOD(GetPreferredWidth);
+    RADIR_METHOD(GetFlexibleWidth);
+    RADIR_METHOD(GetMinHeight);
+    RADIR_METHOD(GetPreferredHeight);
+    RADIR_METHOD(GetFlexibleHeight);
+    RADIR_METHOD(GetMinSize);
+    RADIR_METHOD(GetPreferredSize);
+    RADIR_METHOD(GetFlexibleSize);
+}
+} // namespace RadirEngine::UI
