@@ -88,6 +88,17 @@ float LayoutTest::Size(Radir::GameObject& child, int32_t axis)
     return axis == 0 ? RectOf(child)->get_rect().GetWidth() : RectOf(child)->get_rect().GetHeight();
 }
 
+int32_t LayoutTest::QueuedLayoutCount()
+{
+    return RadirEngine::UI::CanvasRebuildQueue::GetInstance()->layoutQueue->get_Count();
+}
+
+RadirEngine::Transform* LayoutTest::QueuedLayoutTransform(int32_t index)
+{
+    return RadirEngine::UI::CanvasElement::TransformOf(
+        RadirEngine::UI::CanvasRebuildQueue::GetInstance()->layoutQueue->get_Item(index));
+}
+
 void LayoutTest::Update()
 {
     RadirEngine::UI::CanvasRebuildQueue::GetInstance(); // subscribes on first use

@@ -36,6 +36,10 @@ protected:
     static float Inset(Radir::GameObject& child, int32_t axis);
     static float Size(Radir::GameObject& child, int32_t axis);
 
+    // The layout queue: its length and the transform of an entry.
+    static int32_t QueuedLayoutCount();
+    static RadirEngine::Transform* QueuedLayoutTransform(int32_t index);
+
     // One canvas update, as the canvases' will-render event runs it.
     static void Update();
     static std::vector<std::string> TakeLog();
