@@ -115,6 +115,10 @@ TEST_F(LayoutScheduling, AMarkQueuesOneRecordForTheOutermostGroupOfAnUnbrokenCha
     EXPECT_EQ(LayoutRebuildEntry::GetPool()->get_countActive(), 1) << "refused records go back to the pool";
     Update();
     EXPECT_EQ(LayoutRebuildEntry::GetPool()->get_countActive(), 0);
+    RadirEngine::RectTransform::SendReapplyDrivenProperties(RectOf(leaf));
+    ASSERT_EQ(QueuedLayoutCount(), 1) << "driven properties applied again mark the rect";
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(outer));
+    Update();
 
     SetEnabled(middleGroup, false); // a disabled group breaks the chain below it
     LayoutRebuildEntry::MarkForRebuild(RectOf(leaf));
