@@ -21,6 +21,7 @@
 #include "ScriptApi/Widgets/Tweens/ColourTweenEvent.h"
 #include "ScriptApi/Widgets/Tweens/ColourTweenRecord.h"
 #include "ScriptApi/Widgets/Tweens/TweenDriver.h"
+#include "ScriptApi/Widgets/Benchmarks/WidgetsBenchmarkStart.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 
@@ -84,7 +85,7 @@ void RegisterBenchImages()
 {
     RegisterWidgets();
     static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<BenchTargetsRaycaster, BenchPooled>(kBenchImageName);
+        = managed::MakeImageDefinition<BenchTargetsRaycaster, BenchPooled, WidgetsBenchmarks::BenchGraphic>(kBenchImageName);
     managed::Registry::RegisterImage(image);
 }
 
@@ -125,8 +126,9 @@ void MouseStill(RadirEngine::Vector3* position)
 {
     *position = {};
 }
+} // namespace
 
-void StartWidgetsEngine()
+void WidgetsBenchmarks::StartWidgetsEngine()
 {
     static bool started = false;
     if (started)
@@ -145,7 +147,7 @@ void StartWidgetsEngine()
     managed::InternalCalls::Replace("RadirEngine.Input::GetButtonDown", reinterpret_cast<const void*>(&NoButton));
 }
 
-managed::Object* AddScript(Radir::GameObject& gameObject, managed::Class* klass)
+managed::Object* WidgetsBenchmarks::AddScript(Radir::GameObject& gameObject, managed::Class* klass)
 {
     CoreString error;
     auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
@@ -153,6 +155,11 @@ managed::Object* AddScript(Radir::GameObject& gameObject, managed::Class* klass)
         std::abort();
     return behaviour->GetInstance();
 }
+
+namespace
+{
+using WidgetsBenchmarks::AddScript;
+using WidgetsBenchmarks::StartWidgetsEngine;
 
 // The scene: the system with its module, 1,000 targets and the raycaster over them.
 RadirEngine::UI::EventSystem* MakeScene()

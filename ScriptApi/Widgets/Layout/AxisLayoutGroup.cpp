@@ -49,9 +49,7 @@ float AxisLayoutGroup::SafeSpacing()
 
 void AxisLayoutGroup::ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred, float& flexible)
 {
-    min = LayoutSizeQuery::GetMinSize(child, axis);
-    preferred = LayoutSizeQuery::GetPreferredSize(child, axis);
-    flexible = LayoutSizeQuery::GetFlexibleSize(child, axis);
+    LayoutSizeQuery::GetAxisSizes(child, axis, min, preferred, flexible);
     if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
         flexible = std::max(flexible, 1.0f);
 }

@@ -41,6 +41,30 @@ void LayoutSizeQuery::StripDisabled(managed::List<Component*>* components)
     }
 }
 
+namespace
+{
+// The best value of one property so far: a higher priority wins outright, an equal one only with
+// a larger value; negative (and NaN) values never count.
+struct PropertyPick
+{
+    float best;
+    int32_t bestPriority = std::numeric_limits<int32_t>::min();
+    managed::Object* source = nullptr;
+
+    void Offer(managed::Object* component, int32_t priority, float value)
+    {
+        if (priority < bestPriority || !(value >= 0.0f))
+            return;
+        if (priority > bestPriority || value > best)
+        {
+            best = value;
+            bestPriority = priority;
+            source = component;
+        }
+    }
+};
+} // namespace
+
 float LayoutSizeQuery::GetLayoutProperty(
     RectTransform* rect, Selector selector, float defaultValue, managed::Object** source)
 {
@@ -50,30 +74,56 @@ float LayoutSizeQuery::GetLayoutProperty(
         return 0.0f;
     managed::List<Component*>* sources = SharedListPool<Component*>::Get();
     CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
-    float best = defaultValue;
-    int32_t bestPriority = std::numeric_limits<int32_t>::min();
+    PropertyPick pick {defaultValue};
     for (int32_t i = 0; i < sources->get_Count(); ++i)
     {
         Component* component = sources->get_Item(i);
         if (IsDisabledBehaviour(component))
             continue;
         const int32_t priority = LayoutCalls::Priority(component);
-        if (priority < bestPriority)
+        // The selector is not asked of a source that cannot win.
+        if (priority >= pick.bestPriority)
+            pick.Offer(component, priority, selector(component));
+    }
+    SharedListPool<Component*>::Release(sources);
+    if (source != nullptr)
+        *source = pick.source;
+    return pick.best;
+}
+
+void LayoutSizeQuery::GetAxisSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible)
+{
+    min = preferred = flexible = 0.0f;
+    if (!RadirEngine::Object::op_Implicit(rect))
+        return;
+    managed::List<Component*>* sources = SharedListPool<Component*>::Get();
+    CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
+    PropertyPick minPick {0.0f};
+    PropertyPick preferredPick {0.0f};
+    PropertyPick flexiblePick {0.0f};
+    for (int32_t i = 0; i < sources->get_Count(); ++i)
+    {
+        Component* component = sources->get_Item(i);
+        if (IsDisabledBehaviour(component))
             continue;
-        const float value = selector(component);
-        // NaN fails this test too, so it never becomes the answer.
-        if (!(value >= 0.0f))
-            continue;
-        if (priority > bestPriority || value > best)
+        const int32_t priority = LayoutCalls::Priority(component);
+        if (axis == 0)
         {
-            best = value;
-            bestPriority = priority;
-            if (source != nullptr)
-                *source = component;
+            minPick.Offer(component, priority, LayoutCalls::MinWidth(component));
+            preferredPick.Offer(component, priority, LayoutCalls::PreferredWidth(component));
+            flexiblePick.Offer(component, priority, LayoutCalls::FlexibleWidth(component));
+        }
+        else
+        {
+            minPick.Offer(component, priority, LayoutCalls::MinHeight(component));
+            preferredPick.Offer(component, priority, LayoutCalls::PreferredHeight(component));
+            flexiblePick.Offer(component, priority, LayoutCalls::FlexibleHeight(component));
         }
     }
     SharedListPool<Component*>::Release(sources);
-    return best;
+    min = minPick.best;
+    preferred = std::max(minPick.best, preferredPick.best);
+    flexible = flexiblePick.best;
 }
 
 float LayoutSizeQuery::GetMinWidth(RectTransform* rect)

@@ -35,6 +35,8 @@ struct LayoutSizeQuery : managed::Object
     static float GetMinSize(RectTransform* rect, int32_t axis);
     static float GetPreferredSize(RectTransform* rect, int32_t axis);
     static float GetFlexibleSize(RectTransform* rect, int32_t axis);
+    // The three sizes of one axis from one walk over the sources, as the three queries give them.
+    static void GetAxisSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible);
 
     // Fills `results` (cleared first) with the components of the object that are of the kind
     // (a class or an interface), disabled ones included, in component order.

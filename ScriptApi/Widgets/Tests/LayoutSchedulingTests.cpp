@@ -71,6 +71,14 @@ TEST_F(LayoutSizes, AHigherPriorityWinsOutrightAndEqualOnesTakeTheLargest)
     second->preferredWidth = -1.0f;
     EXPECT_EQ(LayoutSizeQuery::GetPreferredWidth(rect), 300.0f) << "never below the min";
     EXPECT_EQ(LayoutSizeQuery::GetPreferredWidth(nullptr), 0.0f);
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        float min = -1.0f, preferred = -1.0f, flexible = -1.0f;
+        LayoutSizeQuery::GetAxisSizes(rect, axis, min, preferred, flexible);
+        EXPECT_EQ(min, LayoutSizeQuery::GetMinSize(rect, axis)) << "one walk answers as the three queries";
+        EXPECT_EQ(preferred, LayoutSizeQuery::GetPreferredSize(rect, axis));
+        EXPECT_EQ(flexible, LayoutSizeQuery::GetFlexibleSize(rect, axis));
+    }
 }
 
 TEST_F(LayoutSizes, AnElementMarksOnlyWhenAValueChangesAndWhileActive)
