@@ -87,15 +87,17 @@ void RegisterWidgets()
     static const managed::ImageDefinition image = managed::MakeImageDefinition<IEventHandler, EventFunctionDefinition,
         EventDispatch, RecyclePoolDefinition, SharedListPoolDefinition, IndexedListDefinition, SelectableColors,
         ColourTweenMode, ColourTweenRecord, FloatTweenRecord, ColourTweenEvent, FloatTweenEvent, TweenRoutineDefinition,
-        TweenDriverDefinition, PropertyChangeHelper, PointerEnterHandler, PointerExitHandler, PointerDownHandler, PointerUpHandler, PointerClickHandler, InitializeDragHandler, BeginDragHandler, DragHandler, EndDragHandler, DropHandler, ScrollHandler, UpdateSelectedHandler, SelectHandler, DeselectHandler, MoveHandler, SubmitHandler, CancelHandler, UsableEventData, EventData, MoveDirection,
-        NavigationEventData, PointerButton, RaycastHitRecord, PointerEventRecord, ComponentBase, RaycasterBase,
-        RaycasterRegistry, EventSystem, InputModuleBase, ButtonFrameState, MouseButtonFrame, MouseButtonEntry,
-        MouseState, PointerModuleBase, StandaloneInputModule, TouchInputModule, PhysicsRaycaster, Physics2DRaycaster,
-        EventTriggerCallback, EventTriggerEntry, EventTrigger, CanvasUpdateStage, CanvasElement, Clipper, ClipperSet,
-        ClipRectMath, CanvasRebuildQueue, ILayoutSizeSource, ILayoutIgnorable, ILayoutDriver, ILayoutGroupDriver,
-        ILayoutSelfDriver, LayoutSizeQuery, LayoutRebuildEntry, LayoutElement, LayoutGroup, AxisLayoutGroup,
-        HorizontalLayoutGroup, VerticalLayout, GridLayoutGroup, FitMode, ContentSizeFitter, AspectMode,
-        AspectRatioFitter>(kWidgetsImageName);
+        TweenDriverDefinition, PropertyChangeHelper, PointerEnterHandler, PointerExitHandler, PointerDownHandler,
+        PointerUpHandler, PointerClickHandler, InitializeDragHandler, BeginDragHandler, DragHandler, EndDragHandler,
+        DropHandler, ScrollHandler, UpdateSelectedHandler, SelectHandler, DeselectHandler, MoveHandler, SubmitHandler,
+        CancelHandler, UsableEventData, EventData, MoveDirection, NavigationEventData, PointerButton, RaycastHitRecord,
+        PointerEventRecord, ComponentBase, RaycasterBase, RaycasterRegistry, EventSystem, InputModuleBase,
+        ButtonFrameState, MouseButtonFrame, MouseButtonEntry, MouseState, PointerModuleBase, StandaloneInputModule,
+        TouchInputModule, PhysicsRaycaster, Physics2DRaycaster, EventTriggerCallback, EventTriggerEntry, EventTrigger,
+        CanvasUpdateStage, CanvasElement, Clipper, ClipperSet, ClipRectMath, CanvasRebuildQueue, ILayoutSizeSource,
+        ILayoutIgnorable, ILayoutDriver, ILayoutGroupDriver, ILayoutSelfDriver, LayoutSizeQuery, LayoutRebuildEntry,
+        LayoutElement, LayoutGroup, AxisLayoutGroup, HorizontalLayoutGroup, VerticalLayout, GridLayoutGroup, FitMode,
+        ContentSizeFitter, AspectMode, AspectRatioFitter>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

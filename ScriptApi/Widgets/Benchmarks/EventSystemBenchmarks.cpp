@@ -14,6 +14,7 @@
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Widgets/Benchmarks/WidgetsBenchmarkStart.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "ScriptApi/Widgets/EventSystem/RaycasterBase.h"
@@ -21,7 +22,6 @@
 #include "ScriptApi/Widgets/Tweens/ColourTweenEvent.h"
 #include "ScriptApi/Widgets/Tweens/ColourTweenRecord.h"
 #include "ScriptApi/Widgets/Tweens/TweenDriver.h"
-#include "ScriptApi/Widgets/Benchmarks/WidgetsBenchmarkStart.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 
@@ -85,7 +85,8 @@ void RegisterBenchImages()
 {
     RegisterWidgets();
     static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<BenchTargetsRaycaster, BenchPooled, WidgetsBenchmarks::BenchGraphic>(kBenchImageName);
+        = managed::MakeImageDefinition<BenchTargetsRaycaster, BenchPooled, WidgetsBenchmarks::BenchGraphic>(
+            kBenchImageName);
     managed::Registry::RegisterImage(image);
 }
 

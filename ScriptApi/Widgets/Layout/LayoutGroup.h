@@ -78,7 +78,10 @@ struct LayoutGroup : ComponentBase
     void OnTransformChildrenChanged();
 
     // Padding size along the axis.
-    float PaddingAlong(int32_t axis) { return float(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical()); }
+    float PaddingAlong(int32_t axis)
+    {
+        return float(axis == 0 ? m_Padding->get_horizontal() : m_Padding->get_vertical());
+    }
     // The own rect's size along the axis.
     float OwnSize(int32_t axis);
 };

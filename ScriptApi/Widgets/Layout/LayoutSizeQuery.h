@@ -19,7 +19,8 @@ struct LayoutSizeQuery : managed::Object
     using Selector = float (*)(managed::Object* source);
 
     // 0 for none; `source` receives the component that supplied the value, or none.
-    static float GetLayoutProperty(RectTransform* rect, Selector selector, float defaultValue, managed::Object** source);
+    static float GetLayoutProperty(
+        RectTransform* rect, Selector selector, float defaultValue, managed::Object** source);
     static float GetLayoutProperty(RectTransform* rect, Selector selector, float defaultValue)
     {
         return GetLayoutProperty(rect, selector, defaultValue, nullptr);

@@ -49,8 +49,8 @@ void LogRefused(const char* prefix, CanvasElement* element, const char* suffix)
 
 void LogRemovalDuringRebuild(CanvasElement* element)
 {
-    LogRefused("Trying to remove ", element,
-        " from the rebuild list while a rebuild loop is running. This is not supported.");
+    LogRefused(
+        "Trying to remove ", element, " from the rebuild list while a rebuild loop is running. This is not supported.");
 }
 
 bool IsValid(CanvasElement* element)

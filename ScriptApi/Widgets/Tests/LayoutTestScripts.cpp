@@ -93,12 +93,8 @@ void SelfDriverProbe::SetLayoutVertical()
 {
     Note(this, "selfV");
 }
-void GroupProbe::SetLayoutHorizontal()
-{
-}
-void GroupProbe::SetLayoutVertical()
-{
-}
+void GroupProbe::SetLayoutHorizontal() { }
+void GroupProbe::SetLayoutVertical() { }
 
 RADIR_MANAGED_CLASS(ElementProbe, RadirEngine::MonoBehaviour, "", "ElementProbe")
 {

@@ -18,8 +18,8 @@ protected:
     void TearDown() override;
 
     // A rect `size` large (its size delta; default anchors and pivot, at the centre).
-    Radir::GameObject& NewRect(const char* name, Radir::GameObject* parent = nullptr, float width = 100.0f,
-        float height = 100.0f);
+    Radir::GameObject& NewRect(
+        const char* name, Radir::GameObject* parent = nullptr, float width = 100.0f, float height = 100.0f);
     // An object with a plain transform.
     Radir::GameObject& NewPlain(const char* name, Radir::GameObject* parent);
     template<class T> T* Add(Radir::GameObject& gameObject)

@@ -104,9 +104,9 @@ void RegisterWidgetTestImages()
 {
     RegisterWidgets();
     static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost, PoolItem, PressRecorder,
-            ClickRecorder, DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster, ElementProbe, ClipperProbe,
-            SizeProbe, DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe>(kWidgetTestImageName);
+        = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost, PoolItem, PressRecorder, ClickRecorder,
+            DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster, ElementProbe, ClipperProbe, SizeProbe,
+            DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe>(kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
 
