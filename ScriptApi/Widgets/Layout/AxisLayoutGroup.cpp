@@ -21,8 +21,8 @@ float Clamp(float value, float low, float high)
 
 void AxisLayoutGroup::Construct()
 {
-    m_ChildForceExpandWidth = true;
-    m_ChildForceExpandHeight = true;
+    m_ExpandChildWidth = true;
+    m_ExpandChildHeight = true;
     LayoutGroup::Construct();
 }
 
@@ -33,12 +33,12 @@ void AxisLayoutGroup::SetSpacing(float value)
 }
 void AxisLayoutGroup::SetExpandChildWidth(bool value)
 {
-    if (PropertyChangeHelper::StoreValueIfChanged(m_ChildForceExpandWidth, value))
+    if (PropertyChangeHelper::StoreValueIfChanged(m_ExpandChildWidth, value))
         MarkDirty();
 }
 void AxisLayoutGroup::SetExpandChildHeight(bool value)
 {
-    if (PropertyChangeHelper::StoreValueIfChanged(m_ChildForceExpandHeight, value))
+    if (PropertyChangeHelper::StoreValueIfChanged(m_ExpandChildHeight, value))
         MarkDirty();
 }
 
@@ -50,7 +50,7 @@ float AxisLayoutGroup::SafeSpacing()
 void AxisLayoutGroup::ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred, float& flexible)
 {
     LayoutSizeQuery::GetAxisSizes(child, axis, min, preferred, flexible);
-    if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
+    if (axis == 0 ? m_ExpandChildWidth : m_ExpandChildHeight)
         flexible = std::max(flexible, 1.0f);
 }
 
@@ -137,8 +137,8 @@ RADIR_MANAGED_CLASS(AxisLayoutGroup, LayoutGroup, kWidgetsNamespace, "AxisLayout
 {
     builder.Abstract();
     RADIR_FIELD(m_Spacing).Family().Attribute<SerializeField>();
-    RADIR_FIELD(m_ChildForceExpandWidth).Family().Attribute<SerializeField>();
-    RADIR_FIELD(m_ChildForceExpandHeight).Family().Attribute<SerializeField>();
+    RADIR_FIELD(m_ExpandChildWidth).Family().Attribute<SerializeField>();
+    RADIR_FIELD(m_ExpandChildHeight).Family().Attribute<SerializeField>();
     RADIR_CONSTRUCTOR(Construct).Family();
     RADIR_METHOD(GetSpacing);
     RADIR_METHOD(SetSpacing);

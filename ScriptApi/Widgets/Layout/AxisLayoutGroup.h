@@ -11,16 +11,16 @@ namespace RadirEngine::UI
 struct AxisLayoutGroup : LayoutGroup
 {
     float m_Spacing;
-    bool m_ChildForceExpandWidth;
-    bool m_ChildForceExpandHeight;
+    bool m_ExpandChildWidth;
+    bool m_ExpandChildHeight;
 
     void Construct();
 
     float GetSpacing() { return m_Spacing; }
     void SetSpacing(float value);
-    bool GetExpandChildWidth() { return m_ChildForceExpandWidth; }
+    bool GetExpandChildWidth() { return m_ExpandChildWidth; }
     void SetExpandChildWidth(bool value);
-    bool GetExpandChildHeight() { return m_ChildForceExpandHeight; }
+    bool GetExpandChildHeight() { return m_ExpandChildHeight; }
     void SetExpandChildHeight(bool value);
 
     void ComputeAxisTotals(int32_t axis, bool vertical);

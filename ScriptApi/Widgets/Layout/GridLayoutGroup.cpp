@@ -34,19 +34,19 @@ float NotNaN(float value)
 void GridLayoutGroup::Construct()
 {
     m_CellSize = {100.0f, 100.0f};
-    m_Spacing = {0.0f, 0.0f};
-    m_ConstraintCount = 2;
+    m_CellSpacing = {0.0f, 0.0f};
+    m_RuleCount = 2;
     LayoutGroup::Construct();
 }
 
 void GridLayoutGroup::SetOriginCorner(int32_t value)
 {
-    if (PropertyChangeHelper::StoreValueIfChanged(m_StartCorner, value))
+    if (PropertyChangeHelper::StoreValueIfChanged(m_OriginCorner, value))
         MarkDirty();
 }
 void GridLayoutGroup::SetFillAxis(int32_t value)
 {
-    if (PropertyChangeHelper::StoreValueIfChanged(m_StartAxis, value))
+    if (PropertyChangeHelper::StoreValueIfChanged(m_FillAxis, value))
         MarkDirty();
 }
 void GridLayoutGroup::SetCellSize(Vector2 value)
@@ -56,17 +56,17 @@ void GridLayoutGroup::SetCellSize(Vector2 value)
 }
 void GridLayoutGroup::SetCellSpacing(Vector2 value)
 {
-    if (PropertyChangeHelper::StoreValueIfChanged(m_Spacing, value))
+    if (PropertyChangeHelper::StoreValueIfChanged(m_CellSpacing, value))
         MarkDirty();
 }
 void GridLayoutGroup::SetCountRule(int32_t value)
 {
-    if (PropertyChangeHelper::StoreValueIfChanged(m_Constraint, value))
+    if (PropertyChangeHelper::StoreValueIfChanged(m_CountRule, value))
         MarkDirty();
 }
 void GridLayoutGroup::SetRuleCount(int32_t value)
 {
-    if (PropertyChangeHelper::StoreValueIfChanged(m_ConstraintCount, std::max(1, value)))
+    if (PropertyChangeHelper::StoreValueIfChanged(m_RuleCount, std::max(1, value)))
         MarkDirty();
 }
 
@@ -76,7 +76,7 @@ Vector2 GridLayoutGroup::SafeCellSize()
 }
 Vector2 GridLayoutGroup::SafeSpacing()
 {
-    return {NotNaN(m_Spacing.x), NotNaN(m_Spacing.y)};
+    return {NotNaN(m_CellSpacing.x), NotNaN(m_CellSpacing.y)};
 }
 
 int32_t GridLayoutGroup::CellsThatFit(float length, float cell, float spacing, int32_t whenEmpty)
@@ -96,9 +96,9 @@ void GridLayoutGroup::CalculateInputHorizontal()
     const int32_t n = m_RectChildren->get_Count();
     int32_t minColumns;
     int32_t preferredColumns;
-    if (m_Constraint == FixedColumnCount)
+    if (m_CountRule == FixedColumnCount)
         minColumns = preferredColumns = RuleCount();
-    else if (m_Constraint == FixedRowCount)
+    else if (m_CountRule == FixedRowCount)
         minColumns = preferredColumns = LinesFor(n, RuleCount());
     else
     {
@@ -118,9 +118,9 @@ void GridLayoutGroup::CalculateInputVertical()
     const Vector2 cell = SafeCellSize();
     const Vector2 spacing = SafeSpacing();
     int32_t rows;
-    if (m_Constraint == FixedColumnCount)
+    if (m_CountRule == FixedColumnCount)
         rows = LinesFor(n, RuleCount());
-    else if (m_Constraint == FixedRowCount)
+    else if (m_CountRule == FixedRowCount)
         rows = RuleCount();
     else
     {
@@ -154,12 +154,12 @@ void GridLayoutGroup::PlaceCells(int32_t axis)
 
     int32_t cellsX;
     int32_t cellsY;
-    if (m_Constraint == FixedColumnCount)
+    if (m_CountRule == FixedColumnCount)
     {
         cellsX = RuleCount();
         cellsY = LinesFor(n, cellsX);
     }
-    else if (m_Constraint == FixedRowCount)
+    else if (m_CountRule == FixedRowCount)
     {
         cellsY = RuleCount();
         cellsX = LinesFor(n, cellsY);
@@ -169,12 +169,12 @@ void GridLayoutGroup::PlaceCells(int32_t axis)
         cellsX = CellsThatFit(OwnSize(0) - PaddingAlong(0), cell.x, spacing.x, INT_MAX);
         cellsY = CellsThatFit(OwnSize(1) - PaddingAlong(1), cell.y, spacing.y, INT_MAX);
     }
-    const int32_t cornerX = m_StartCorner % 2;
-    const int32_t cornerY = m_StartCorner / 2;
+    const int32_t cornerX = m_OriginCorner % 2;
+    const int32_t cornerY = m_OriginCorner / 2;
     int32_t perLine;
     int32_t usedX;
     int32_t usedY;
-    if (m_StartAxis == Horizontal)
+    if (m_FillAxis == FillRows)
     {
         perLine = cellsX;
         usedX = ClampCount(cellsX, 1, n);
@@ -192,8 +192,8 @@ void GridLayoutGroup::PlaceCells(int32_t axis)
     const float startY = GetStartOffset(1, requiredY);
     for (int32_t i = 0; i < n; ++i)
     {
-        int32_t column = m_StartAxis == Horizontal ? i % perLine : i / perLine;
-        int32_t row = m_StartAxis == Horizontal ? i / perLine : i % perLine;
+        int32_t column = m_FillAxis == FillRows ? i % perLine : i / perLine;
+        int32_t row = m_FillAxis == FillRows ? i / perLine : i % perLine;
         if (cornerX == 1)
             column = usedX - 1 - column;
         if (cornerY == 1)
@@ -206,12 +206,12 @@ void GridLayoutGroup::PlaceCells(int32_t axis)
 
 RADIR_MANAGED_CLASS(GridLayoutGroup, LayoutGroup, kWidgetsNamespace, "GridLayoutGroup")
 {
-    RADIR_FIELD(m_StartCorner).Family().Attribute<SerializeField>();
-    RADIR_FIELD(m_StartAxis).Family().Attribute<SerializeField>();
+    RADIR_FIELD(m_OriginCorner).Family().Attribute<SerializeField>();
+    RADIR_FIELD(m_FillAxis).Family().Attribute<SerializeField>();
     RADIR_FIELD(m_CellSize).Family().Attribute<SerializeField>();
-    RADIR_FIELD(m_Spacing).Family().Attribute<SerializeField>();
-    RADIR_FIELD(m_Constraint).Family().Attribute<SerializeField>();
-    RADIR_FIELD(m_ConstraintCount).Family().Attribute<SerializeField>();
+    RADIR_FIELD(m_CellSpacing).Family().Attribute<SerializeField>();
+    RADIR_FIELD(m_CountRule).Family().Attribute<SerializeField>();
+    RADIR_FIELD(m_RuleCount).Family().Attribute<SerializeField>();
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(GetOriginCorner);
     RADIR_METHOD(SetOriginCorner);

@@ -10,45 +10,39 @@ namespace RadirEngine::UI
 // the fill axis first.
 struct GridLayoutGroup : LayoutGroup
 {
-    enum Corner : int32_t
+    // Origin corners: upper left 0, upper right 1, lower left 2, lower right 3.
+    enum FillAxis : int32_t
     {
-        UpperLeft = 0,
-        UpperRight = 1,
-        LowerLeft = 2,
-        LowerRight = 3,
+        FillRows = 0,
+        FillColumns = 1,
     };
-    enum Axis : int32_t
+    enum CountRule : int32_t
     {
-        Horizontal = 0,
-        Vertical = 1,
-    };
-    enum Constraint : int32_t
-    {
-        Flexible = 0,
+        FreeCount = 0,
         FixedColumnCount = 1,
         FixedRowCount = 2,
     };
 
-    int32_t m_StartCorner;
-    int32_t m_StartAxis;
+    int32_t m_OriginCorner;
+    int32_t m_FillAxis;
     Vector2 m_CellSize;
-    Vector2 m_Spacing;
-    int32_t m_Constraint;
-    int32_t m_ConstraintCount;
+    Vector2 m_CellSpacing;
+    int32_t m_CountRule;
+    int32_t m_RuleCount;
 
     void Construct();
 
-    int32_t GetOriginCorner() { return m_StartCorner; }
+    int32_t GetOriginCorner() { return m_OriginCorner; }
     void SetOriginCorner(int32_t value);
-    int32_t GetFillAxis() { return m_StartAxis; }
+    int32_t GetFillAxis() { return m_FillAxis; }
     void SetFillAxis(int32_t value);
     Vector2 GetCellSize() { return m_CellSize; }
     void SetCellSize(Vector2 value);
-    Vector2 GetCellSpacing() { return m_Spacing; }
+    Vector2 GetCellSpacing() { return m_CellSpacing; }
     void SetCellSpacing(Vector2 value);
-    int32_t GetCountRule() { return m_Constraint; }
+    int32_t GetCountRule() { return m_CountRule; }
     void SetCountRule(int32_t value);
-    int32_t GetRuleCount() { return m_ConstraintCount; }
+    int32_t GetRuleCount() { return m_RuleCount; }
     // Stores at least 1.
     void SetRuleCount(int32_t value);
 
@@ -61,7 +55,7 @@ struct GridLayoutGroup : LayoutGroup
 
 private:
     // The rule count, at least 1 also when stored data holds less.
-    int32_t RuleCount() { return m_ConstraintCount < 1 ? 1 : m_ConstraintCount; }
+    int32_t RuleCount() { return m_RuleCount < 1 ? 1 : m_RuleCount; }
     // The cell size and spacing with NaN read as 0, so that no position becomes NaN.
     Vector2 SafeCellSize();
     Vector2 SafeSpacing();

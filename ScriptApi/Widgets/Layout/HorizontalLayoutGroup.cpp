@@ -7,8 +7,8 @@ namespace RadirEngine::UI
 {
 void HorizontalLayoutGroup::Construct()
 {
-    m_ChildForceExpandWidth = true;
-    m_ChildForceExpandHeight = true;
+    m_ExpandChildWidth = true;
+    m_ExpandChildHeight = true;
     AxisLayoutGroup::Construct();
 }
 

@@ -22,10 +22,19 @@ bool HasEnabled(RectTransform* rect, managed::Class* kind, ComponentList* scratc
     if (!RadirEngine::Object::op_Implicit(rect))
         return false;
     LayoutSizeQuery::CollectComponents(rect, kind, scratch);
-    LayoutSizeQuery::StripDisabled(scratch);
+    LayoutRebuildEntry::StripDisabled(scratch);
     return scratch->get_Count() > 0;
 }
 } // namespace
+
+void LayoutRebuildEntry::StripDisabled(ComponentList* components)
+{
+    for (int32_t i = components->get_Count() - 1; i >= 0; --i)
+    {
+        if (LayoutSizeQuery::IsDisabledBehaviour(components->get_Item(i)))
+            components->RemoveAt(i);
+    }
+}
 
 LayoutRebuildEntry::Pool* LayoutRebuildEntry::GetPool()
 {
@@ -148,7 +157,7 @@ void LayoutRebuildEntry::RunCalculation(RectTransform* rect, Operation operation
         return;
     ComponentList* sources = SharedListPool<Component*>::Get();
     LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
-    LayoutSizeQuery::StripDisabled(sources);
+    StripDisabled(sources);
     if (sources->get_Count() > 0)
     {
         const int32_t children = rect->get_childCount();
@@ -168,7 +177,7 @@ void LayoutRebuildEntry::RunDrivers(RectTransform* rect, Operation operation)
         return;
     ComponentList* drivers = SharedListPool<Component*>::Get();
     LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<ILayoutDriver>(), drivers);
-    LayoutSizeQuery::StripDisabled(drivers);
+    StripDisabled(drivers);
     if (drivers->get_Count() > 0)
     {
         managed::Class* selfDriver = managed::ClassOf<ILayoutSelfDriver>();

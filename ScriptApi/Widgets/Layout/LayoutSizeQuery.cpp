@@ -32,15 +32,6 @@ bool LayoutSizeQuery::IsDisabledBehaviour(Component* component)
         && !static_cast<Behaviour*>(component)->get_isActiveAndEnabled();
 }
 
-void LayoutSizeQuery::StripDisabled(managed::List<Component*>* components)
-{
-    for (int32_t i = components->get_Count() - 1; i >= 0; --i)
-    {
-        if (IsDisabledBehaviour(components->get_Item(i)))
-            components->RemoveAt(i);
-    }
-}
-
 namespace
 {
 // The best value of one property so far: a higher priority wins outright, an equal one only with

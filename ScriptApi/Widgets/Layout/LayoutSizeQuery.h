@@ -42,8 +42,6 @@ struct LayoutSizeQuery : managed::Object
     // Fills `results` (cleared first) with the components of the object that are of the kind
     // (a class or an interface), disabled ones included, in component order.
     static void CollectComponents(Component* owner, managed::Class* kind, managed::List<Component*>* results);
-    // Removes the behaviours that are not active and enabled; other components stay.
-    static void StripDisabled(managed::List<Component*>* components);
     // A behaviour that is not active and enabled; false for other components.
     static bool IsDisabledBehaviour(Component* component);
 };
