@@ -18,12 +18,8 @@ void LayoutSizeQuery::CollectComponents(Component* owner, managed::Class* kind, 
     results->Clear();
     if (!RadirEngine::Object::op_Implicit(owner))
         return;
-    owner->GetComponents<Component>(results);
-    for (int32_t i = results->get_Count() - 1; i >= 0; --i)
-    {
-        if (!managed::IsInstanceOf(results->get_Item(i), kind))
-            results->RemoveAt(i);
-    }
+    // The engine filters by the kind, so only the matches get wrappers.
+    owner->GetComponents(static_cast<managed::SystemType*>(kind->GetSystemType()), results);
 }
 
 bool LayoutSizeQuery::IsDisabledBehaviour(Component* component)
