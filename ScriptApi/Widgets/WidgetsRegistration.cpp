@@ -22,9 +22,24 @@
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/UsableEventData.h"
+#include "ScriptApi/Widgets/Layout/AspectRatioFitter.h"
+#include "ScriptApi/Widgets/Layout/AxisLayoutGroup.h"
+#include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
+#include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
+#include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
+#include "ScriptApi/Widgets/Layout/LayoutElement.h"
+#include "ScriptApi/Widgets/Layout/LayoutGroup.h"
+#include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
+#include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
+#include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
+#include "ScriptApi/Widgets/Layout/VerticalLayout.h"
 #include "ScriptApi/Widgets/Pools/IndexedList.h"
 #include "ScriptApi/Widgets/Pools/RecyclePool.h"
 #include "ScriptApi/Widgets/Pools/SharedListPool.h"
+#include "ScriptApi/Widgets/Rebuild/CanvasElement.h"
+#include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
+#include "ScriptApi/Widgets/Rebuild/ClipRectMath.h"
+#include "ScriptApi/Widgets/Rebuild/ClipperSet.h"
 #include "ScriptApi/Widgets/Tweens/ColourTweenRecord.h"
 #include "ScriptApi/Widgets/Tweens/TweenDriver.h"
 #include "ScriptApi/Widgets/Utility/PropertyChangeHelper.h"
@@ -72,11 +87,17 @@ void RegisterWidgets()
     static const managed::ImageDefinition image = managed::MakeImageDefinition<IEventHandler, EventFunctionDefinition,
         EventDispatch, RecyclePoolDefinition, SharedListPoolDefinition, IndexedListDefinition, SelectableColors,
         ColourTweenMode, ColourTweenRecord, FloatTweenRecord, ColourTweenEvent, FloatTweenEvent, TweenRoutineDefinition,
-        TweenDriverDefinition, PropertyChangeHelper, PointerEnterHandler, PointerExitHandler, PointerDownHandler, PointerUpHandler, PointerClickHandler, InitializeDragHandler, BeginDragHandler, DragHandler, EndDragHandler, DropHandler, ScrollHandler, UpdateSelectedHandler, SelectHandler, DeselectHandler, MoveHandler, SubmitHandler, CancelHandler, UsableEventData, EventData, MoveDirection,
-        NavigationEventData, PointerButton, RaycastHitRecord, PointerEventRecord, ComponentBase, RaycasterBase,
-        RaycasterRegistry, EventSystem, InputModuleBase, ButtonFrameState, MouseButtonFrame, MouseButtonEntry,
-        MouseState, PointerModuleBase, StandaloneInputModule, TouchInputModule, PhysicsRaycaster, Physics2DRaycaster,
-        EventTriggerCallback, EventTriggerEntry, EventTrigger>(kWidgetsImageName);
+        TweenDriverDefinition, PropertyChangeHelper, PointerEnterHandler, PointerExitHandler, PointerDownHandler,
+        PointerUpHandler, PointerClickHandler, InitializeDragHandler, BeginDragHandler, DragHandler, EndDragHandler,
+        DropHandler, ScrollHandler, UpdateSelectedHandler, SelectHandler, DeselectHandler, MoveHandler, SubmitHandler,
+        CancelHandler, UsableEventData, EventData, MoveDirection, NavigationEventData, PointerButton, RaycastHitRecord,
+        PointerEventRecord, ComponentBase, RaycasterBase, RaycasterRegistry, EventSystem, InputModuleBase,
+        ButtonFrameState, MouseButtonFrame, MouseButtonEntry, MouseState, PointerModuleBase, StandaloneInputModule,
+        TouchInputModule, PhysicsRaycaster, Physics2DRaycaster, EventTriggerCallback, EventTriggerEntry, EventTrigger,
+        CanvasUpdateStage, CanvasElement, Clipper, ClipperSet, ClipRectMath, CanvasRebuildQueue, ILayoutSizeSource,
+        ILayoutIgnorable, ILayoutDriver, ILayoutGroupDriver, ILayoutSelfDriver, LayoutSizeQuery, LayoutRebuildEntry,
+        LayoutElement, LayoutGroup, AxisLayoutGroup, HorizontalLayoutGroup, VerticalLayout, GridLayoutGroup, FitMode,
+        ContentSizeFitter, AspectMode, AspectRatioFitter>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

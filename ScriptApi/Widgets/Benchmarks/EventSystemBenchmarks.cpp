@@ -14,6 +14,7 @@
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Widgets/Benchmarks/WidgetsBenchmarkStart.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "ScriptApi/Widgets/EventSystem/RaycasterBase.h"
@@ -84,7 +85,8 @@ void RegisterBenchImages()
 {
     RegisterWidgets();
     static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<BenchTargetsRaycaster, BenchPooled>(kBenchImageName);
+        = managed::MakeImageDefinition<BenchTargetsRaycaster, BenchPooled, WidgetsBenchmarks::BenchGraphic>(
+            kBenchImageName);
     managed::Registry::RegisterImage(image);
 }
 
@@ -125,8 +127,9 @@ void MouseStill(RadirEngine::Vector3* position)
 {
     *position = {};
 }
+} // namespace
 
-void StartWidgetsEngine()
+void WidgetsBenchmarks::StartWidgetsEngine()
 {
     static bool started = false;
     if (started)
@@ -145,7 +148,7 @@ void StartWidgetsEngine()
     managed::InternalCalls::Replace("RadirEngine.Input::GetButtonDown", reinterpret_cast<const void*>(&NoButton));
 }
 
-managed::Object* AddScript(Radir::GameObject& gameObject, managed::Class* klass)
+managed::Object* WidgetsBenchmarks::AddScript(Radir::GameObject& gameObject, managed::Class* klass)
 {
     CoreString error;
     auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
@@ -153,6 +156,11 @@ managed::Object* AddScript(Radir::GameObject& gameObject, managed::Class* klass)
         std::abort();
     return behaviour->GetInstance();
 }
+
+namespace
+{
+using WidgetsBenchmarks::AddScript;
+using WidgetsBenchmarks::StartWidgetsEngine;
 
 // The scene: the system with its module, 1,000 targets and the raycaster over them.
 RadirEngine::UI::EventSystem* MakeScene()

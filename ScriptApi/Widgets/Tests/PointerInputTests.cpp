@@ -1,3 +1,4 @@
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Widgets/EventSystem/InputModuleBase.h"

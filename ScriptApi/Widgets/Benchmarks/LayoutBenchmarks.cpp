@@ -1,0 +1,211 @@
+// A canvas of 1,000 elements rebuilt every frame: a vertical layout of 10 horizontal rows of 99
+// laid-out children (the layout stages), and 1,000 drawable stand-ins queued for the graphic
+// stages; the frame's time is set against the 16.7 ms budget. A 500-child vertical layout relaid
+// each frame, beside the same placement written as a plain C++ loop over arrays. Managed bytes
+// per steady frame are counted (the goal is none).
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Widgets/Benchmarks/WidgetsBenchmarkStart.h"
+#include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
+#include "ScriptApi/Widgets/Layout/LayoutElement.h"
+#include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
+#include "ScriptApi/Widgets/Layout/VerticalLayout.h"
+#include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace WidgetsBenchmarks
+{
+void BenchGraphic::Rebuild(RadirEngine::UI::CanvasUpdateStage stage)
+{
+    if (stage != RadirEngine::UI::CanvasUpdateStage::PreRender)
+        return;
+    ++rebuilds;
+    for (int i = 0; i < 16; ++i)
+        vertices[i] = float(rebuilds + i) * 0.5f;
+}
+
+RADIR_MANAGED_CLASS(BenchGraphic, managed::Object, "", "BenchGraphic")
+{
+    builder.AddInterface<RadirEngine::UI::CanvasElement>();
+    RADIR_FIELD(rebuilds);
+    RADIR_METHOD(Rebuild);
+    RADIR_METHOD(GetTransform);
+    RADIR_METHOD(LayoutComplete);
+    RADIR_METHOD(GraphicUpdateComplete);
+    RADIR_METHOD(IsDestroyed);
+}
+} // namespace WidgetsBenchmarks
+
+namespace
+{
+using RadirEngine::UI::CanvasElement;
+using RadirEngine::UI::CanvasRebuildQueue;
+using RadirEngine::UI::LayoutElement;
+using WidgetsBenchmarks::AddScript;
+
+constexpr int kRows = 10;
+constexpr int kPerRow = 99;
+constexpr int kGraphics = 1000;
+constexpr int kStackChildren = 500;
+
+RadirEngine::RectTransform* RectOf(Radir::GameObject& gameObject)
+{
+    return static_cast<RadirEngine::RectTransform*>(GetManagedWrapper(gameObject.GetTransform()));
+}
+
+Radir::GameObject& NewRect(Radir::GameObject* parent, float width, float height)
+{
+    Radir::GameObject* gameObject = CreateGameObject("Rect", "RectTransform", nullptr);
+    if (parent != nullptr)
+        gameObject->GetTransform()->SetParent(parent->GetTransform());
+    RectOf(*gameObject)->set_sizeDelta({width, height});
+    return *gameObject;
+}
+
+LayoutElement* AddElement(Radir::GameObject& gameObject, float preferredWidth, float preferredHeight)
+{
+    auto* element = static_cast<LayoutElement*>(AddScript(gameObject, managed::ClassOf<LayoutElement>()));
+    element->set_minWidth(4.0f);
+    element->set_preferredWidth(preferredWidth);
+    element->set_preferredHeight(preferredHeight);
+    return element;
+}
+
+struct ThousandCanvas
+{
+    Radir::GameObject* root = nullptr;
+    std::vector<LayoutElement*> elements;
+    std::vector<CanvasElement*> graphics;
+};
+
+ThousandCanvas& MakeThousandCanvas()
+{
+    static ThousandCanvas canvas;
+    if (canvas.root != nullptr)
+        return canvas;
+    canvas.root = &NewRect(nullptr, 1920.0f, 1080.0f);
+    AddScript(*canvas.root, managed::ClassOf<RadirEngine::UI::VerticalLayout>());
+    for (int r = 0; r < kRows; ++r)
+    {
+        Radir::GameObject& row = NewRect(canvas.root, 100.0f, 100.0f);
+        AddScript(row, managed::ClassOf<RadirEngine::UI::HorizontalLayoutGroup>());
+        for (int c = 0; c < kPerRow; ++c)
+            canvas.elements.push_back(AddElement(NewRect(&row, 10.0f, 10.0f), 10.0f + float(c % 7), 40.0f));
+    }
+    for (int i = 0; i < kGraphics; ++i)
+        canvas.graphics.push_back(reinterpret_cast<CanvasElement*>(managed::New<WidgetsBenchmarks::BenchGraphic>()));
+    // The graphics are kept alive by the pinned queue only while queued: root them here.
+    static auto* keep = managed::List<CanvasElement*>::New();
+    for (CanvasElement* graphic : canvas.graphics)
+        keep->Add(graphic);
+    return canvas;
+}
+
+void CanvasFrame(ThousandCanvas& canvas, int frame)
+{
+    // Every element changes, so the whole canvas is laid out again, and every graphic redraws.
+    const float width = frame % 2 == 0 ? 12.0f : 13.0f;
+    for (LayoutElement* element : canvas.elements)
+        element->set_preferredWidth(width);
+    for (CanvasElement* graphic : canvas.graphics)
+        CanvasRebuildQueue::RegisterForGraphicRebuild(graphic);
+    CanvasRebuildQueue::GetInstance()->PerformUpdate();
+}
+
+void BM_CanvasThousandElementsRebuiltEachFrame(benchmark::State& state)
+{
+    WidgetsBenchmarks::StartWidgetsEngine();
+    ThousandCanvas& canvas = MakeThousandCanvas();
+    int frame = 0;
+    for (int warm = 0; warm < 3; ++warm)
+        CanvasFrame(canvas, frame++);
+    const ManagedAllocationMark before = MarkManagedAllocations();
+    for (auto _ : state)
+        CanvasFrame(canvas, frame++);
+    CountManagedBytes(state, before, 1.0, "managedBytesPerFrame");
+    state.counters["frameBudgetMs"] = 16.7;
+}
+BENCHMARK(BM_CanvasThousandElementsRebuiltEachFrame)->Unit(benchmark::kMillisecond);
+
+struct Stack
+{
+    Radir::GameObject* group = nullptr;
+    RadirEngine::RectTransform* rect = nullptr;
+};
+
+Stack& MakeStack()
+{
+    static Stack stack;
+    if (stack.group != nullptr)
+        return stack;
+    stack.group = &NewRect(nullptr, 300.0f, 20000.0f);
+    stack.rect = RectOf(*stack.group);
+    auto* layout = static_cast<RadirEngine::UI::VerticalLayout*>(
+        AddScript(*stack.group, managed::ClassOf<RadirEngine::UI::VerticalLayout>()));
+    layout->SetSpacing(2.0f);
+    for (int i = 0; i < kStackChildren; ++i)
+        AddElement(NewRect(stack.group, 10.0f, 10.0f), 100.0f, 20.0f + float(i % 5));
+    return stack;
+}
+
+void BM_VerticalLayoutFiveHundredChildren(benchmark::State& state)
+{
+    WidgetsBenchmarks::StartWidgetsEngine();
+    Stack& stack = MakeStack();
+    for (int warm = 0; warm < 3; ++warm)
+        RadirEngine::UI::LayoutRebuildEntry::ForceRebuildNow(stack.rect);
+    const ManagedAllocationMark before = MarkManagedAllocations();
+    for (auto _ : state)
+        RadirEngine::UI::LayoutRebuildEntry::ForceRebuildNow(stack.rect);
+    CountManagedBytes(state, before, 1.0, "managedBytesPerFrame");
+}
+BENCHMARK(BM_VerticalLayoutFiveHundredChildren)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same stacking (min and preferred interpolation, expanding widths) over plain
+// arrays, the result written to an array of rects instead of rect transforms.
+void BM_PlainLoopStackingFiveHundred(benchmark::State& state)
+{
+    std::vector<float> minimum(kStackChildren, 0.0f);
+    std::vector<float> preferred(kStackChildren);
+    for (int i = 0; i < kStackChildren; ++i)
+        preferred[size_t(i)] = 20.0f + float(i % 5);
+    struct Placed
+    {
+        float x, y, width, height;
+    };
+    std::vector<Placed> placed(kStackChildren);
+    const float spacing = 2.0f;
+    const float height = 20000.0f;
+    for (auto _ : state)
+    {
+        float totalMin = 0.0f;
+        float totalPreferred = 0.0f;
+        for (int i = 0; i < kStackChildren; ++i)
+        {
+            totalMin += minimum[size_t(i)] + spacing;
+            totalPreferred += preferred[size_t(i)] + spacing;
+        }
+        totalMin -= spacing;
+        totalPreferred -= spacing;
+        const float share = (height - totalPreferred) / float(kStackChildren);
+        float y = 0.0f;
+        for (int i = 0; i < kStackChildren; ++i)
+        {
+            const float size = preferred[size_t(i)] + share;
+            placed[size_t(i)] = {0.0f, y, 300.0f, size};
+            y += size + spacing;
+        }
+        benchmark::DoNotOptimize(placed.data());
+        benchmark::DoNotOptimize(totalMin);
+    }
+}
+BENCHMARK(BM_PlainLoopStackingFiveHundred)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/Object.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "ScriptApi/Widgets/Rebuild/CanvasElement.h"
+
+#include <cstdint>
+
+// The one start of the UI library's benchmark program: the engine with the UI image and the
+// benchmarks' own image ("WidgetsBenchmarks.dll"), started once, input stilled.
+namespace WidgetsBenchmarks
+{
+void StartWidgetsEngine();
+// Adds a script component of the class; aborts when it cannot.
+managed::Object* AddScript(Radir::GameObject& gameObject, managed::Class* klass);
+
+// A canvas element standing in for a drawable one: its graphic stages fill a few vertex values.
+struct BenchGraphic : managed::Object
+{
+    float vertices[16];
+    int32_t rebuilds;
+
+    void Rebuild(RadirEngine::UI::CanvasUpdateStage stage);
+    RadirEngine::Transform* GetTransform() { return nullptr; }
+    void LayoutComplete() { }
+    void GraphicUpdateComplete() { }
+    bool IsDestroyed() { return false; }
+};
+RADIR_MANAGED_TYPE(BenchGraphic);
+} // namespace WidgetsBenchmarks

@@ -1,0 +1,220 @@
+#include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Events/EventAction.h"
+#include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
+#include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
+#include "ScriptApi/Widgets/Pools/SharedListPool.h"
+#include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
+#include "ScriptApi/Widgets/WidgetsNames.h"
+
+#include <string>
+
+namespace RadirEngine::UI
+{
+namespace
+{
+using ComponentList = managed::List<Component*>;
+
+bool HasEnabled(RectTransform* rect, managed::Class* kind, ComponentList* scratch)
+{
+    if (!RadirEngine::Object::op_Implicit(rect))
+        return false;
+    LayoutSizeQuery::CollectComponents(rect, kind, scratch);
+    LayoutRebuildEntry::StripDisabled(scratch);
+    return scratch->get_Count() > 0;
+}
+} // namespace
+
+void LayoutRebuildEntry::StripDisabled(ComponentList* components)
+{
+    for (int32_t i = components->get_Count() - 1; i >= 0; --i)
+    {
+        if (LayoutSizeQuery::IsDisabledBehaviour(components->get_Item(i)))
+            components->RemoveAt(i);
+    }
+}
+
+LayoutRebuildEntry::Pool* LayoutRebuildEntry::GetPool()
+{
+    if (s_Pool == nullptr)
+    {
+        const managed::Method* clear
+            = managed::ClassOf<LayoutRebuildEntry>()->FindMethod("ClearOnRelease", 1, managed::kSearchStaticOnly);
+        s_Pool = Pool::New(nullptr, Events::EventAction<LayoutRebuildEntry*>::Create(nullptr, clear));
+        // The class lives as long as the program: so does its reapply subscription.
+        RectTransform::AddReapplyHandler(ReapplyDrivenProperties::Create(&OnDrivenPropertiesReapplied, nullptr));
+    }
+    return s_Pool;
+}
+
+void LayoutRebuildEntry::Initialize(RectTransform* rect)
+{
+    root = rect;
+    cachedHash = rect != nullptr ? rect->GetHashCode() : 0;
+}
+
+void LayoutRebuildEntry::Clear()
+{
+    root = nullptr;
+    cachedHash = 0;
+}
+
+Transform* LayoutRebuildEntry::GetTransform()
+{
+    return root;
+}
+
+bool LayoutRebuildEntry::IsDestroyed()
+{
+    return !RadirEngine::Object::op_Implicit(root);
+}
+
+void LayoutRebuildEntry::LayoutComplete()
+{
+    GetPool()->Release(this);
+}
+
+managed::String* LayoutRebuildEntry::ToString()
+{
+    std::string text = "(Layout Rebuilder for) ";
+    if (RadirEngine::Object::op_Implicit(root))
+        text += root->ToString()->ToUTF8();
+    else
+        text += "null";
+    return managed::String::NewFromUTF8(text.c_str());
+}
+
+void LayoutRebuildEntry::Rebuild(CanvasUpdateStage stage)
+{
+    if (stage != CanvasUpdateStage::Layout)
+        return;
+    RunCalculation(root, &LayoutCalls::CalculateInputHorizontal);
+    RunDrivers(root, &LayoutCalls::SetLayoutHorizontal);
+    RunCalculation(root, &LayoutCalls::CalculateInputVertical);
+    RunDrivers(root, &LayoutCalls::SetLayoutVertical);
+}
+
+RectTransform* LayoutRebuildEntry::ParentRect(Transform* transform)
+{
+    if (!RadirEngine::Object::op_Implicit(transform))
+        return nullptr;
+    return AsType<RectTransform>(transform->get_parent());
+}
+
+bool LayoutRebuildEntry::HasEnabledGroup(RectTransform* rect, ComponentList* scratch)
+{
+    return HasEnabled(rect, managed::ClassOf<ILayoutGroupDriver>(), scratch);
+}
+
+bool LayoutRebuildEntry::HasEnabledDriver(RectTransform* rect, ComponentList* scratch)
+{
+    return HasEnabled(rect, managed::ClassOf<ILayoutDriver>(), scratch);
+}
+
+void LayoutRebuildEntry::MarkForRebuild(RectTransform* rect)
+{
+    if (!RadirEngine::Object::op_Implicit(rect))
+        return;
+    ComponentList* scratch = SharedListPool<Component*>::Get();
+    RectTransform* found = rect;
+    for (RectTransform* parent = ParentRect(found); HasEnabledGroup(parent, scratch); parent = ParentRect(found))
+        found = parent;
+    if (found != rect || HasEnabledDriver(rect, scratch))
+        MarkRootForRebuild(found);
+    SharedListPool<Component*>::Release(scratch);
+}
+
+void LayoutRebuildEntry::MarkRootForRebuild(RectTransform* root)
+{
+    if (!RadirEngine::Object::op_Implicit(root))
+        return;
+    LayoutRebuildEntry* entry = GetPool()->Get();
+    entry->Initialize(root);
+    if (!CanvasRebuildQueue::TryRegisterForLayoutRebuild(reinterpret_cast<CanvasElement*>(entry)))
+        GetPool()->Release(entry);
+}
+
+void LayoutRebuildEntry::ForceRebuildNow(RectTransform* rect)
+{
+    LayoutRebuildEntry* entry = GetPool()->Get();
+    entry->Initialize(rect);
+    entry->Rebuild(CanvasUpdateStage::Layout);
+    GetPool()->Release(entry);
+}
+
+void LayoutRebuildEntry::OnDrivenPropertiesReapplied(managed::Object*, RectTransform* rect)
+{
+    MarkForRebuild(rect);
+}
+
+// Post-order: a rect's sizes depend on its children's. A level without an enabled size source
+// ends the walk, and so does a child that is a plain transform.
+void LayoutRebuildEntry::RunCalculation(RectTransform* rect, Operation operation)
+{
+    if (!RadirEngine::Object::op_Implicit(rect))
+        return;
+    ComponentList* sources = SharedListPool<Component*>::Get();
+    LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
+    StripDisabled(sources);
+    if (sources->get_Count() > 0)
+    {
+        const int32_t children = rect->get_childCount();
+        for (int32_t i = 0; i < children; ++i)
+            RunCalculation(AsType<RectTransform>(rect->GetChild(i)), operation);
+        for (int32_t i = 0; i < sources->get_Count(); ++i)
+            operation(sources->get_Item(i));
+    }
+    SharedListPool<Component*>::Release(sources);
+}
+
+// Pre-order: a parent sizes its children before they place theirs. On one object, the drivers
+// that size their own rect go first.
+void LayoutRebuildEntry::RunDrivers(RectTransform* rect, Operation operation)
+{
+    if (!RadirEngine::Object::op_Implicit(rect))
+        return;
+    ComponentList* drivers = SharedListPool<Component*>::Get();
+    LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<ILayoutDriver>(), drivers);
+    StripDisabled(drivers);
+    if (drivers->get_Count() > 0)
+    {
+        managed::Class* selfDriver = managed::ClassOf<ILayoutSelfDriver>();
+        for (int32_t i = 0; i < drivers->get_Count(); ++i)
+        {
+            if (managed::IsInstanceOf(drivers->get_Item(i), selfDriver))
+                operation(drivers->get_Item(i));
+        }
+        for (int32_t i = 0; i < drivers->get_Count(); ++i)
+        {
+            if (!managed::IsInstanceOf(drivers->get_Item(i), selfDriver))
+                operation(drivers->get_Item(i));
+        }
+        const int32_t children = rect->get_childCount();
+        for (int32_t i = 0; i < children; ++i)
+            RunDrivers(AsType<RectTransform>(rect->GetChild(i)), operation);
+    }
+    SharedListPool<Component*>::Release(drivers);
+}
+
+RADIR_MANAGED_CLASS(LayoutRebuildEntry, managed::Object, kWidgetsNamespace, "LayoutRebuildEntry")
+{
+    builder.AddInterface<CanvasElement>();
+    RADIR_FIELD(root).Private();
+    RADIR_FIELD(cachedHash).Private();
+    RADIR_STATIC_FIELD(s_Pool).Private();
+    RADIR_METHOD(Rebuild);
+    RADIR_METHOD(GetTransform);
+    RADIR_METHOD(LayoutComplete);
+    RADIR_METHOD(GraphicUpdateComplete);
+    RADIR_METHOD(IsDestroyed);
+    RADIR_METHOD(ToString);
+    RADIR_METHOD(Equals);
+    RADIR_METHOD(GetHashCode);
+    RADIR_METHOD(MarkForRebuild);
+    RADIR_METHOD(MarkRootForRebuild);
+    RADIR_METHOD(ForceRebuildNow);
+    RADIR_METHOD(ClearOnRelease).Private();
+}
+} // namespace RadirEngine::UI

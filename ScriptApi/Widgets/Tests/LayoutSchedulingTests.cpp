@@ -1,0 +1,302 @@
+#include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
+#include "ScriptApi/Widgets/Layout/LayoutElement.h"
+#include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
+#include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
+#include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
+
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+#include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
+#include "ScriptApi/Widgets/Tests/LayoutTestScripts.h"
+#include "ScriptApi/Widgets/Tests/LayoutTestSupport.h"
+#include "ScriptApi/Widgets/Tests/WidgetTestScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using RadirEngine::UI::HorizontalLayoutGroup;
+using RadirEngine::UI::LayoutElement;
+using RadirEngine::UI::LayoutRebuildEntry;
+using RadirEngine::UI::LayoutSizeQuery;
+using WidgetsTests::DriverProbe;
+using WidgetsTests::GroupProbe;
+using WidgetsTests::IgnoreProbe;
+using WidgetsTests::SelfDriverProbe;
+using WidgetsTests::SizeProbe;
+using Log = std::vector<std::string>;
+
+class LayoutSizes : public WidgetsTests::LayoutTest
+{
+};
+
+TEST_F(LayoutSizes, AHigherPriorityWinsOutrightAndEqualOnesTakeTheLargest)
+{
+    Radir::GameObject& object = NewRect("Object");
+    RadirEngine::RectTransform* rect = RectOf(object);
+    auto* element = Add<LayoutElement>(object);
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        EXPECT_EQ(LayoutSizeQuery::GetMinSize(rect, axis), 0.0f) << "every field of the element is unset";
+        EXPECT_EQ(LayoutSizeQuery::GetPreferredSize(rect, axis), 0.0f);
+        EXPECT_EQ(LayoutSizeQuery::GetFlexibleSize(rect, axis), 0.0f);
+    }
+    auto* source = Add<SizeProbe>(object);
+    source->preferredWidth = 200.0f;
+    element->set_preferredWidth(50.0f);
+    managed::Object* supplier = nullptr;
+    EXPECT_EQ(LayoutSizeQuery::GetLayoutProperty(rect, &RadirEngine::UI::LayoutCalls::PreferredWidth, 0.0f, &supplier),
+        50.0f);
+    EXPECT_EQ(supplier, element);
+    element->set_preferredWidth(-1.0f);
+    EXPECT_EQ(LayoutSizeQuery::GetPreferredWidth(rect), 200.0f);
+    SetEnabled(element, false);
+    element->set_minWidth(500.0f);
+    EXPECT_EQ(LayoutSizeQuery::GetMinWidth(rect), 0.0f) << "a disabled element is not read";
+
+    auto* second = Add<SizeProbe>(object);
+    source->preferredHeight = 80.0f;
+    second->preferredHeight = 120.0f;
+    EXPECT_EQ(LayoutSizeQuery::GetLayoutProperty(rect, &RadirEngine::UI::LayoutCalls::PreferredHeight, 0.0f, &supplier),
+        120.0f);
+    EXPECT_EQ(supplier, second);
+    source->preferredHeight = second->preferredHeight = 100.0f;
+    LayoutSizeQuery::GetLayoutProperty(rect, &RadirEngine::UI::LayoutCalls::PreferredHeight, 0.0f, &supplier);
+    EXPECT_EQ(supplier, source) << "on equal values the first stays";
+
+    source->minWidth = 300.0f;
+    source->preferredWidth = 100.0f;
+    second->preferredWidth = -1.0f;
+    EXPECT_EQ(LayoutSizeQuery::GetPreferredWidth(rect), 300.0f) << "never below the min";
+    EXPECT_EQ(LayoutSizeQuery::GetPreferredWidth(nullptr), 0.0f);
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        float min = -1.0f, preferred = -1.0f, flexible = -1.0f;
+        LayoutSizeQuery::GetAxisSizes(rect, axis, min, preferred, flexible);
+        EXPECT_EQ(min, LayoutSizeQuery::GetMinSize(rect, axis)) << "one walk answers as the three queries";
+        EXPECT_EQ(preferred, LayoutSizeQuery::GetPreferredSize(rect, axis));
+        EXPECT_EQ(flexible, LayoutSizeQuery::GetFlexibleSize(rect, axis));
+    }
+}
+
+TEST_F(LayoutSizes, AnElementMarksOnlyWhenAValueChangesAndWhileActive)
+{
+    Radir::GameObject& group = NewRect("Group");
+    Add<GroupProbe>(group);
+    Radir::GameObject& child = NewRect("Child", &group);
+    auto* element = Add<LayoutElement>(child);
+    Update();
+    ASSERT_EQ(QueuedLayoutCount(), 0);
+    element->set_flexibleWidth(-1.0f);
+    EXPECT_EQ(QueuedLayoutCount(), 0) << "the value it already has";
+    element->set_flexibleWidth(2.0f);
+    ASSERT_EQ(QueuedLayoutCount(), 1);
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(group));
+    Update();
+    SetEnabled(element, false); // its disable message marks while it is no longer active
+    element->set_minHeight(4.0f);
+    EXPECT_EQ(QueuedLayoutCount(), 0);
+}
+
+class LayoutScheduling : public WidgetsTests::LayoutTest
+{
+};
+
+TEST_F(LayoutScheduling, AMarkQueuesOneRecordForTheOutermostGroupOfAnUnbrokenChain)
+{
+    Radir::GameObject& outer = NewRect("Outer");
+    Radir::GameObject& middle = NewRect("Middle", &outer);
+    Radir::GameObject& inner = NewRect("Inner", &middle);
+    Radir::GameObject& leaf = NewRect("Leaf", &inner);
+    Radir::GameObject& sibling = NewRect("Sibling", &inner);
+    Add<GroupProbe>(outer);
+    auto* middleGroup = Add<GroupProbe>(middle);
+    Add<GroupProbe>(inner);
+
+    LayoutRebuildEntry::MarkForRebuild(RectOf(leaf));
+    LayoutRebuildEntry::MarkForRebuild(RectOf(sibling));
+    LayoutRebuildEntry::MarkForRebuild(RectOf(leaf));
+    ASSERT_EQ(QueuedLayoutCount(), 1);
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(outer));
+    EXPECT_EQ(LayoutRebuildEntry::GetPool()->get_countActive(), 1) << "refused records go back to the pool";
+    Update();
+    EXPECT_EQ(LayoutRebuildEntry::GetPool()->get_countActive(), 0);
+    RadirEngine::RectTransform::SendReapplyDrivenProperties(RectOf(leaf));
+    ASSERT_EQ(QueuedLayoutCount(), 1) << "driven properties applied again mark the rect";
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(outer));
+    Update();
+
+    SetEnabled(middleGroup, false); // a disabled group breaks the chain below it
+    LayoutRebuildEntry::MarkForRebuild(RectOf(leaf));
+    ASSERT_EQ(QueuedLayoutCount(), 1);
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(inner));
+    Update();
+
+    Radir::GameObject& lone = NewRect("Lone");
+    LayoutRebuildEntry::MarkForRebuild(RectOf(lone));
+    EXPECT_EQ(QueuedLayoutCount(), 0) << "no group above and no driver of its own";
+    Add<DriverProbe>(lone);
+    Update();
+    LayoutRebuildEntry::MarkForRebuild(RectOf(lone));
+    EXPECT_EQ(QueuedLayoutCount(), 1);
+    LayoutRebuildEntry::MarkForRebuild(nullptr);
+    EXPECT_EQ(QueuedLayoutCount(), 1);
+}
+
+// Root
+//   A (sizes, driver)      B (self driver, driver, sizes)
+//   └ A1 (sizes)           └ Plain (transform)
+//                              └ Hidden (sizes, driver)
+//   C (no sources or drivers)
+//   └ C1 (sizes, driver)
+TEST_F(LayoutScheduling, SizesAreCalculatedBottomUpAndAppliedTopDownAxisByAxis)
+{
+    Radir::GameObject& root = NewRect("Root");
+    Radir::GameObject& a = NewRect("A", &root);
+    Radir::GameObject& a1 = NewRect("A1", &a);
+    Radir::GameObject& b = NewRect("B", &root);
+    Radir::GameObject& plain = NewPlain("Plain", &b);
+    Radir::GameObject& hidden = NewRect("Hidden", &plain);
+    Radir::GameObject& c = NewRect("C", &root);
+    Radir::GameObject& c1 = NewRect("C1", &c);
+    Add<SizeProbe>(root);
+    Add<DriverProbe>(root);
+    Add<SizeProbe>(a);
+    Add<DriverProbe>(a);
+    Add<SizeProbe>(a1);
+    Add<DriverProbe>(b);
+    Add<SelfDriverProbe>(b);
+    Add<SizeProbe>(b);
+    Add<SizeProbe>(hidden);
+    Add<DriverProbe>(hidden);
+    Add<SizeProbe>(c1);
+    Add<DriverProbe>(c1);
+    Update();
+    TakeLog();
+
+    LayoutRebuildEntry::ForceRebuildNow(RectOf(root));
+    const Log expected = {"A1:calcH", "A:calcH", "B:calcH", "Root:calcH", "Root:setH", "A:setH", "B:selfH", "B:setH",
+        "A1:calcV", "A:calcV", "B:calcV", "Root:calcV", "Root:setV", "A:setV", "B:selfV", "B:setV"};
+    EXPECT_EQ(TakeLog(), expected);
+    EXPECT_EQ(QueuedLayoutCount(), 0) << "an immediate rebuild does not queue";
+
+    // Only the layout stage does anything.
+    auto* entry = LayoutRebuildEntry::GetPool()->Get();
+    entry->Initialize(RectOf(root));
+    for (int stage : {0, 2, 3, 4})
+        entry->Rebuild(RadirEngine::UI::CanvasUpdateStage(stage));
+    LayoutRebuildEntry::GetPool()->Release(entry);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(LayoutScheduling, ADestroyedRootIsDroppedAndItsRecordReturns)
+{
+    Radir::GameObject& root = NewRect("Root");
+    Add<DriverProbe>(root);
+    Update();
+    LayoutRebuildEntry::MarkForRebuild(RectOf(root));
+    ASSERT_EQ(QueuedLayoutCount(), 1);
+    DestroyRoot(root);
+    Update();
+    EXPECT_EQ(QueuedLayoutCount(), 0);
+    EXPECT_EQ(LayoutRebuildEntry::GetPool()->get_countActive(), 0);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+class LayoutGroupBase : public WidgetsTests::LayoutTest
+{
+};
+
+TEST_F(LayoutGroupBase, ChildrenAreTheActiveRectChildrenThatNoIgnorableLeavesOut)
+{
+    Radir::GameObject& group = NewRect("Group");
+    auto* layout = Add<HorizontalLayoutGroup>(group);
+    Radir::GameObject& plainChild = NewRect("Plain", &group);
+    Radir::GameObject& inactive = NewRect("Inactive", &group);
+    inactive.Deactivate(Radir::kNormalDeactivate);
+    Radir::GameObject& ignored = NewRect("Ignored", &group);
+    Add<IgnoreProbe>(ignored)->ignore = true;
+    Radir::GameObject& mixed = NewRect("Mixed", &group);
+    Add<IgnoreProbe>(mixed)->ignore = true;
+    Add<IgnoreProbe>(mixed);
+    Radir::GameObject& disabledElement = NewRect("DisabledElement", &group);
+    auto* element = Add<LayoutElement>(disabledElement);
+    element->set_ignoreLayout(true);
+    SetEnabled(element, false);
+    NewPlain("Transform", &group);
+
+    layout->CollectChildren();
+    std::vector<RadirEngine::RectTransform*> children;
+    for (int32_t i = 0; i < layout->GetChildren()->get_Count(); ++i)
+        children.push_back(layout->GetChildren()->get_Item(i));
+    const std::vector<RadirEngine::RectTransform*> expected = {RectOf(plainChild), RectOf(mixed)};
+    EXPECT_EQ(children, expected);
+}
+
+TEST_F(LayoutGroupBase, TheStartOffsetPlacesTheBlockByTheAlignment)
+{
+    Radir::GameObject& group = NewRect("Group", nullptr, 100.0f, 100.0f);
+    auto* layout = Add<HorizontalLayoutGroup>(group);
+    struct Case
+    {
+        int alignment;
+        int axis;
+        int padLeftOrTop;
+        int padRightOrBottom;
+        float required;
+        float expected;
+    };
+    const Case cases[] = {
+        {4, 0, 10, 10, 50.0f, 25.0f},
+        {8, 1, 5, 5, 30.0f, 65.0f},
+        {0, 0, 7, 3, 50.0f, 7.0f},
+        {0, 1, 6, 2, 50.0f, 6.0f},
+        {8, 0, 10, 10, 50.0f, 40.0f},
+        {4, 0, 10, 10, 120.0f, -10.0f}, // larger than the rect: before the padding edge
+        {5, 1, 10, 10, 40.0f, 30.0f},
+    };
+    for (const Case& c : cases)
+    {
+        RadirEngine::RectOffset* padding = layout->GetPadding();
+        padding->set_left(c.axis == 0 ? c.padLeftOrTop : 0);
+        padding->set_right(c.axis == 0 ? c.padRightOrBottom : 0);
+        padding->set_top(c.axis == 1 ? c.padLeftOrTop : 0);
+        padding->set_bottom(c.axis == 1 ? c.padRightOrBottom : 0);
+        layout->SetChildAlignment(c.alignment);
+        EXPECT_FLOAT_EQ(layout->GetStartOffset(c.axis, c.required), c.expected)
+            << "alignment " << c.alignment << " axis " << c.axis;
+    }
+}
+
+TEST_F(LayoutGroupBase, OnlyARootGroupReactsToItsOwnResizeAndDisablingMarksAlways)
+{
+    Radir::GameObject& outer = NewRect("Outer", nullptr, 300.0f, 300.0f);
+    auto* outerLayout = Add<HorizontalLayoutGroup>(outer);
+    Radir::GameObject& nested = NewRect("Nested", &outer);
+    Add<HorizontalLayoutGroup>(nested);
+    Update();
+    ASSERT_EQ(QueuedLayoutCount(), 0);
+
+    RectOf(nested)->set_sizeDelta({40.0f, 40.0f});
+    EXPECT_EQ(QueuedLayoutCount(), 0) << "a nested group is sized by its parent's layout";
+    RectOf(outer)->set_sizeDelta({310.0f, 300.0f});
+    ASSERT_EQ(QueuedLayoutCount(), 1);
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(outer));
+    Update();
+
+    outerLayout->SetPadding(outerLayout->GetPadding());
+    outerLayout->SetChildAlignment(0);
+    EXPECT_EQ(QueuedLayoutCount(), 0) << "the values it already holds";
+    SetEnabled(outerLayout, false);
+    EXPECT_EQ(QueuedLayoutCount(), 0) << "no enabled driver is left: nothing to rebuild";
+    Radir::GameObject& third = NewRect("Third", &outer);
+    auto* group = Add<HorizontalLayoutGroup>(third);
+    Add<DriverProbe>(third);
+    Update();
+    SetEnabled(group, false);
+    ASSERT_EQ(QueuedLayoutCount(), 1) << "the disabled group still marks its rect";
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(third));
+}
+} // namespace
