@@ -16,6 +16,7 @@
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
+#include "Runtime/Fonts/FontsRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
@@ -23,6 +24,7 @@
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
+#include "Runtime/Platform/iOS/SystemFontLookup.h"
 #include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterBindings.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterState.h"
@@ -166,6 +168,8 @@ void RegisterProgramModules()
     RegisterMeshRendering();
     RegisterRenderLoops();
     RegisterCanvas();
+    RegisterFonts();
+    InstallSystemFontLookup();
     RegisterGfxDeviceGLES();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
