@@ -1,4 +1,5 @@
 #include "Runtime/Canvas/CanvasRegistration.h"
+#include "Runtime/Fonts/FontsRegistration.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 
@@ -48,6 +49,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterMeshRendering();
         RegisterRenderLoops();
         RegisterCanvas();
+        RegisterFonts();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();
