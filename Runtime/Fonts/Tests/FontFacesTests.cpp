@@ -1,5 +1,6 @@
 #include "Runtime/Fonts/FallbackFonts.h"
 #include "Runtime/Fonts/FreeTypeLibrary.h"
+#include "Runtime/Fonts/Fuzz/FontFaceFuzzInput.h"
 #include "Runtime/Fonts/SystemFontTables.h"
 #include "Runtime/Fonts/Tests/FontsTestSupport.h"
 #include "Runtime/Platform/iOS/SystemFontLookup.h"
@@ -8,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include <cstring>
+#include <filesystem>
 #include <tuple>
 
 namespace
@@ -330,5 +332,32 @@ TEST(FreeTypeLibrary, AllocatesOnTheEngineHeapAndReportsAFailedCreation)
     DestroySystemFontTables();
     InitializeFreeType(GetEngineFreeTypeMemory());
     EXPECT_NE(GetFreeTypeLibrary(), nullptr);
+}
+} // namespace
+
+namespace
+{
+// The fuzzer's seeds, the whole face, its truncations and damaged copies: reported, never a fault.
+TEST(FontFaceFuzzInput, SeedsAndDamagedFacesLoadSafely)
+{
+    std::vector<std::vector<char>> inputs;
+    const std::filesystem::path corpus = std::filesystem::path(RADIR_FONTS_SOURCE_DIR) / "Fuzz/Corpus";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+        inputs.push_back(ReadFontFile(entry.path().c_str()));
+    const std::vector<char> whole = ReadFontFile(kDejaVuSansPath);
+    inputs.push_back(whole);
+    for (size_t length : {size_t(0), size_t(12), size_t(200), whole.size() / 3, whole.size() - 1})
+        inputs.emplace_back(whole.begin(), whole.begin() + long(length));
+    for (size_t at = 0; at < 4096; at += 97)
+    {
+        std::vector<char> damaged = whole;
+        damaged[at] = char(~damaged[at]);
+        inputs.push_back(damaged);
+    }
+    EXPECT_GE(inputs.size(), 40u);
+    testing::internal::CaptureStdout();
+    for (const std::vector<char>& input : inputs)
+        RunFontFaceInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    testing::internal::GetCapturedStdout();
 }
 } // namespace
