@@ -28,6 +28,32 @@ bool FontAtlasPacker::Fits(int32_t x, int32_t y, int32_t width, int32_t height, 
     return true;
 }
 
+// Sliding one column at a time stops at the first used rectangle beside it: the nearest right
+// edge to the left among those sharing rows, or column 0.
+int32_t FontAtlasPacker::SlideLeft(int32_t x, int32_t y, int32_t height) const
+{
+    int32_t stop = 0;
+    for (const Rect& used : m_Used)
+    {
+        const int32_t right = used.x + used.width;
+        if (used.y < y + height && y < used.y + used.height && right <= x && right > stop)
+            stop = right;
+    }
+    return stop;
+}
+
+int32_t FontAtlasPacker::SlideUp(int32_t x, int32_t y, int32_t width) const
+{
+    int32_t stop = 0;
+    for (const Rect& used : m_Used)
+    {
+        const int32_t bottom = used.y + used.height;
+        if (used.x < x + width && x < used.x + used.width && bottom <= y && bottom > stop)
+            stop = bottom;
+    }
+    return stop;
+}
+
 bool FontAtlasPacker::SearchFrom(int32_t width, int32_t height, int32_t cellSize, int32_t& x, int32_t& y)
 {
     for (PointSet::iterator point = m_Search; point != m_Candidates.end(); ++point)
@@ -36,10 +62,8 @@ bool FontAtlasPacker::SearchFrom(int32_t width, int32_t height, int32_t cellSize
         int32_t py = point->y;
         if (!Fits(px, py, width, height, cellSize))
             continue;
-        while (px > 0 && Fits(px - 1, py, width, height, cellSize))
-            --px;
-        while (py > 0 && Fits(px, py - 1, width, height, cellSize))
-            --py;
+        px = SlideLeft(px, py, height);
+        py = SlideUp(px, py, width);
         m_Used.push_back(Rect {px, py, width, height});
         m_Search = m_Candidates.erase(point);
         m_Candidates.insert(Point {px + width, py});

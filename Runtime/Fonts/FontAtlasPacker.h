@@ -53,6 +53,8 @@ public:
 
 private:
     bool Fits(int32_t x, int32_t y, int32_t width, int32_t height, int32_t cellSize) const;
+    int32_t SlideLeft(int32_t x, int32_t y, int32_t height) const;
+    int32_t SlideUp(int32_t x, int32_t y, int32_t width) const;
     bool SearchFrom(int32_t width, int32_t height, int32_t cellSize, int32_t& x, int32_t& y);
 
     dynamic_array<Rect> m_Used;

@@ -240,3 +240,106 @@ TEST(FontGlyphCache, FontsThatAreNotDynamicAnswerOnlyTheirOwnSize)
     EXPECT_FALSE(font->HasCharacter('B', 0, 0));
 }
 } // namespace
+
+namespace
+{
+// The packer's placements equal those of the plain rule: walk the corners in order from the
+// search position, slide one column left then one row up while the rectangle fits.
+class OneStepPacker
+{
+public:
+    bool Place(int w, int h, int cell, int& x, int& y)
+    {
+        const bool fromStart = m_Search == 0;
+        if (Search(w, h, cell, x, y))
+            return true;
+        if (fromStart)
+            return false;
+        m_Search = 0;
+        return Search(w, h, cell, x, y);
+    }
+
+private:
+    struct Box
+    {
+        int x, y, w, h;
+    };
+    bool Fits(int x, int y, int w, int h, int cell) const
+    {
+        if (x < 0 || y < 0 || x + w > cell || y + h > cell)
+            return false;
+        for (const Box& b : m_Used)
+            if (x < b.x + b.w && b.x < x + w && y < b.y + b.h && b.y < y + h)
+                return false;
+        return true;
+    }
+    bool Search(int w, int h, int cell, int& x, int& y)
+    {
+        for (size_t i = m_Search; i < m_Points.size(); ++i)
+        {
+            int px = m_Points[i].first;
+            int py = m_Points[i].second;
+            if (!Fits(px, py, w, h, cell))
+                continue;
+            while (px > 0 && Fits(px - 1, py, w, h, cell))
+                --px;
+            while (py > 0 && Fits(px, py - 1, w, h, cell))
+                --py;
+            m_Used.push_back(Box {px, py, w, h});
+            m_Points.erase(m_Points.begin() + long(i));
+            m_Search = i;
+            Insert({px + w, py});
+            Insert({px, py + h});
+            x = px;
+            y = py;
+            return true;
+        }
+        return false;
+    }
+    // Sorted by x + y then x, held once; inserting before the search position moves it on.
+    void Insert(std::pair<int, int> point)
+    {
+        const auto order = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+            return a.first + a.second != b.first + b.second ? a.first + a.second < b.first + b.second
+                                                            : a.first < b.first;
+        };
+        const auto at = std::lower_bound(m_Points.begin(), m_Points.end(), point, order);
+        if (at != m_Points.end() && *at == point)
+            return;
+        if (size_t(at - m_Points.begin()) <= m_Search)
+            ++m_Search;
+        m_Points.insert(at, point);
+    }
+    std::vector<std::pair<int, int>> m_Points {{0, 0}};
+    std::vector<Box> m_Used;
+    size_t m_Search = 0;
+};
+
+TEST(FontAtlasPacker, PlacesAsThePlainOneStepRule)
+{
+    uint32_t seed = 12345;
+    const auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(range)) + 1;
+    };
+    for (int round = 0; round < 20; ++round)
+    {
+        FontAtlasPacker packer;
+        OneStepPacker reference;
+        for (int i = 0; i < 300; ++i)
+        {
+            const int w = next(24);
+            const int h = next(32);
+            int32_t x = -1;
+            int32_t y = -1;
+            int rx = -1;
+            int ry = -1;
+            const bool placed = packer.Place(w, h, 128, x, y);
+            ASSERT_EQ(placed, reference.Place(w, h, 128, rx, ry)) << round << " " << i;
+            if (!placed)
+                break;
+            ASSERT_EQ(std::make_pair(int(x), int(y)), std::make_pair(rx, ry)) << round << " " << i;
+        }
+    }
+}
+} // namespace
