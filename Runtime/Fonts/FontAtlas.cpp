@@ -161,6 +161,9 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, uint32_t style, f
     const int32_t needWidth = width + m_CharacterSpacing + 2 * padding;
     const int32_t needHeight = height + m_CharacterSpacing + 2 * padding;
 
+    // A glyph larger than a cell fits no cell: walking every cell of the atlas would only say so.
+    if (needWidth > int32_t(m_CellSize) || needHeight > int32_t(m_CellSize))
+        return false;
     int32_t x = 0;
     int32_t y = 0;
     while (!m_Packer.Place(needWidth, needHeight, int32_t(m_CellSize), x, y))

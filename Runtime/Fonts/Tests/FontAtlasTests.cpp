@@ -343,3 +343,17 @@ TEST(FontAtlasPacker, PlacesAsThePlainOneStepRule)
     }
 }
 } // namespace
+
+namespace
+{
+// A font stored without a size starts with cells of one pixel: a sized request grows them through
+// a rebuild instead of walking every cell of the atlas.
+TEST_F(FontAtlasTest, AFontWithoutASizeGrowsItsCellsForSizedRequests)
+{
+    Font& font = MakeDynamicFont(kDejaVuSansPath, 0);
+    EXPECT_EQ(font.GetCellSize(), 1u);
+    ASSERT_TRUE(Request("ABC", 20));
+    EXPECT_TRUE(font.IsCharacterInTexture('B', 20, 0));
+    EXPECT_GE(font.GetCellSize(), 32u);
+}
+} // namespace
