@@ -10,8 +10,8 @@ namespace
 {
 dynamic_array<CoreString>* gFallbackFontNames = nullptr;
 
-const char* const kEngineFallbackFontNames[] = {"Arial", "Arial Unicode MS", "Microsoft Sans Serif",
-    "Microsoft YaHei", "Gulim", "Malgun Gothic", "MS Gothic", "Nirmala UI"};
+const char* const kEngineFallbackFontNames[] = {"Arial", "Arial Unicode MS", "Microsoft Sans Serif", "Microsoft YaHei",
+    "Gulim", "Malgun Gothic", "MS Gothic", "Nirmala UI"};
 } // namespace
 
 void CreateFallbackFontLists()

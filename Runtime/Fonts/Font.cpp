@@ -6,13 +6,13 @@
 #include "Runtime/Fonts/FreeTypeLibrary.h"
 #include "Runtime/Fonts/ITextRendering.h"
 #include "Runtime/Fonts/SystemFontTables.h"
-#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 
 #include <algorithm>
 
@@ -171,9 +171,8 @@ void Font::OnAfterLoad(AwakeFromLoadMode mode)
     if (m_PixelScale < 0.0f)
     {
         const auto* texture = Object::DynamicCast<Texture>(DereferencePPtr(GetTextureInstanceID()));
-        const float scale = texture != nullptr && texture->GetDataWidth() > 0
-            ? -m_PixelScale / float(texture->GetDataWidth())
-            : 1.0f;
+        const float scale
+            = texture != nullptr && texture->GetDataWidth() > 0 ? -m_PixelScale / float(texture->GetDataWidth()) : 1.0f;
         m_PixelScale = scale;
         for (CharacterInfo& record : m_CharacterRects)
         {

@@ -92,8 +92,8 @@ public:
     bool ResetCachedTexture();
     void GrowTexture(int largestSize);
     bool AddCharacterToTexture(uint32_t character, int size, uint32_t style, float scale);
-    void AddCharacterInfo(uint32_t character, const Rectf& uv, const Rectf& vert, bool flipped, int size,
-        uint32_t style, float advance);
+    void AddCharacterInfo(
+        uint32_t character, const Rectf& uv, const Rectf& vert, bool flipped, int size, uint32_t style, float advance);
     void RebuildLookupTables();
 
     // Faces and glyph drawing (FontFaces.cpp).

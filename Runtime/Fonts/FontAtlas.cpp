@@ -53,8 +53,7 @@ void UploadAlpha8(Texture2D& texture, const uint8_t* pixels, int x, int y, int w
 Texture2D* Font::GetAtlasTexture() const
 {
     Object* object = DereferencePPtr(m_Texture.GetInstanceID());
-    return object != nullptr && object->GetClassID() == Texture2D::kClassID ? static_cast<Texture2D*>(object)
-                                                                              : nullptr;
+    return object != nullptr && object->GetClassID() == Texture2D::kClassID ? static_cast<Texture2D*>(object) : nullptr;
 }
 
 bool Font::ResetCachedTexture()
@@ -67,11 +66,12 @@ bool Font::ResetCachedTexture()
     const uint32_t maxSide = std::min(uint32_t(std::max(GetGraphicsCaps().maxTextureSize, 0)), kMaxAtlasSide);
     if (m_TexWidth > maxSide || m_TexHeight > maxSide)
     {
-        RADIR_LOG_ERROR_OBJECT(FormatString("Failed to update dynamic font (%s) texture; all the needed characters do not "
-                                            "fit onto a single texture (max size %i). Try using less text or a "
-                                            "smaller font size.",
-                                   GetName(), int(maxSide))
-                                   .c_str(),
+        RADIR_LOG_ERROR_OBJECT(
+            FormatString("Failed to update dynamic font (%s) texture; all the needed characters do not "
+                         "fit onto a single texture (max size %i). Try using less text or a "
+                         "smaller font size.",
+                GetName(), int(maxSide))
+                .c_str(),
             GetInstanceID());
         m_TexWidth = maxSide;
         m_TexHeight = maxSide;
@@ -242,10 +242,11 @@ bool Font::RequestCharacters(const uint16_t* characters, int count, int size, ui
             const int frame = GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFrameCount() : 0;
             for (int i = 0; i < count; ++i)
                 replacements.push_back(WantedGlyph {characters[i], -1, -1});
-            const auto keepUsedThisFrame = [&](const CharacterInfo& record) {
+            const auto keepUsedThisFrame = [&](const CharacterInfo& record)
+            {
                 if (record.index != 0xFFFFFFFFu && record.lastUsedFrame == frame)
-                    replacements.push_back(WantedGlyph {
-                        record.index + uint32_t(m_AsciiStartOffset), record.size, record.style});
+                    replacements.push_back(
+                        WantedGlyph {record.index + uint32_t(m_AsciiStartOffset), record.size, record.style});
             };
             for (const CharacterInfo& record : m_DirectTable)
                 keepUsedThisFrame(record);

@@ -20,16 +20,16 @@ int32_t LoadFlagsForRenderingMode(int32_t mode)
 {
     switch (mode)
     {
-        case 0:
-        case 3:
-            return FT_LOAD_NO_HINTING;
-        case 1:
-            return FT_LOAD_DEFAULT;
-        case 2:
-            return FT_LOAD_TARGET_MONO;
-        default:
-            RADIR_LOG_ERROR("Unknown font rendering mode.");
-            return FT_LOAD_NO_HINTING;
+    case 0:
+    case 3:
+        return FT_LOAD_NO_HINTING;
+    case 1:
+        return FT_LOAD_DEFAULT;
+    case 2:
+        return FT_LOAD_TARGET_MONO;
+    default:
+        RADIR_LOG_ERROR("Unknown font rendering mode.");
+        return FT_LOAD_NO_HINTING;
     }
 }
 
@@ -220,8 +220,7 @@ const uint8_t* Font::RenderGlyph(uint32_t character, int size, float scale, uint
     if (FT_Load_Glyph(face, glyphIndex, loadFlags) != 0)
         return nullptr;
     FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP
-        && FT_Render_Glyph(slot, FT_Render_Mode((loadFlags >> 16) & 15)) != 0)
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_Render_Mode((loadFlags >> 16) & 15)) != 0)
         return nullptr;
 
     const FT_Bitmap* bitmap = &slot->bitmap;

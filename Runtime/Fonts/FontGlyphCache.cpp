@@ -86,8 +86,8 @@ void Font::RebuildLookupTables()
     }
 }
 
-void Font::AddCharacterInfo(uint32_t character, const Rectf& uv, const Rectf& vert, bool flipped, int size,
-    uint32_t style, float advance)
+void Font::AddCharacterInfo(
+    uint32_t character, const Rectf& uv, const Rectf& vert, bool flipped, int size, uint32_t style, float advance)
 {
     CharacterInfo record;
     record.index = character - uint32_t(m_AsciiStartOffset);

@@ -10,8 +10,8 @@ class TextRenderingModule : public ITextRendering
 {
 public:
     TextRenderingPrivate::CachedTextMesh* GetTextMesh(const UTF16String& text, TextRenderingPrivate::Font* font,
-        int anchor, int alignment, bool richText, bool pixelCorrect, ColorRGBA32 color, int fontSize,
-        float wrapWidth, float tabSize, float lineSpacing, float pixelsPerUnit, int style) override;
+        int anchor, int alignment, bool richText, bool pixelCorrect, ColorRGBA32 color, int fontSize, float wrapWidth,
+        float tabSize, float lineSpacing, float pixelsPerUnit, int style) override;
     Vector2f GetCursorPosition(TextRenderingPrivate::CachedTextMesh& mesh, const Rectf& content, int index) override;
     int GetCursorIndex(TextRenderingPrivate::CachedTextMesh& mesh, const Rectf& content, Vector2f position) override;
     void FlushTextMeshCache() override;

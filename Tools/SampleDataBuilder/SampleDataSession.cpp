@@ -1,7 +1,7 @@
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/Fonts/FontsRegistration.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
-#include "Tools/SampleDataBuilder/SampleDataSession.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"

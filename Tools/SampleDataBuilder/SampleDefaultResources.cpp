@@ -128,34 +128,35 @@ const char kSampleUIShader[] = "Shader \"UI/Default\" {\n"
                                "}\n";
 
 // Vertex colour tinted, with the coverage of the font's alpha-only atlas as alpha.
-#define SAMPLE_FONT_GLSL \
-    "#version 300 es\n" \
-    "#ifdef VERTEX\n" \
-    "uniform highp mat4 glstate_matrix_mvp;\n" \
-    "uniform lowp vec4 _Color;\n" \
-    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n" \
-    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n" \
-    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0;\n" \
-    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
-    "#endif\n" \
-    "#ifdef FRAGMENT\n" \
-    "precision mediump float; uniform sampler2D _MainTex;\n" \
-    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n" \
-    "void main() { color = vs_COLOR0; color.a *= texture(_MainTex, vs_TEXCOORD0).a; }\n" \
+#define SAMPLE_FONT_GLSL                                                                                               \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "uniform lowp vec4 _Color;\n"                                                                                      \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n"                                                          \
+    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0;\n"                                     \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D _MainTex;\n"                                                           \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                                            \
+    "void main() { color = vs_COLOR0; color.a *= texture(_MainTex, vs_TEXCOORD0).a; }\n"                               \
     "#endif\n"
 
-const char kSampleFontShader[] = "Shader \"GUI/Text Shader\" {\n"
-                                 "Properties {\n"
-                                 "  _MainTex (\"Font Texture\", 2D) = \"white\" {}\n"
-                                 "  _Color (\"Text Color\", Color) = (1,1,1,1)\n"
-                                 "}\n"
-                                 "SubShader {\n"
-                                 "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
-                                 "  Cull Off Lighting Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
-                                 "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_FONT_GLSL) "  }\n"
-                                 "}\n"
-                                 "Fallback Off\n"
-                                 "}\n";
+const char kSampleFontShader[]
+    = "Shader \"GUI/Text Shader\" {\n"
+      "Properties {\n"
+      "  _MainTex (\"Font Texture\", 2D) = \"white\" {}\n"
+      "  _Color (\"Text Color\", Color) = (1,1,1,1)\n"
+      "}\n"
+      "SubShader {\n"
+      "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
+      "  Cull Off Lighting Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
+      "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_FONT_GLSL) "  }\n"
+                                                          "}\n"
+                                                          "Fallback Off\n"
+                                                          "}\n";
 
 #undef SAMPLE_FONT_GLSL
 #undef SAMPLE_GLSL_PROGRAMS
@@ -218,7 +219,7 @@ bool CreateDefaultFont(SampleDataSession& session, SampleDefaultFont& out)
     if (bytes.empty())
     {
         RADIR_LOG_ERROR((std::string("Sample data: the default font's face '") + kSampleDefaultFontFile
-                            + "' cannot be read (fonts-dejavu-core).")
+            + "' cannot be read (fonts-dejavu-core).")
                             .c_str());
         return false;
     }

@@ -7,8 +7,8 @@ class Shader;
 
 // The engine's built-in resource file, "Library/radir default resources" (stored in the data
 // folder as "radir default resources"): the error shader, the clear shader, the default sprite
-// shader and its material, the default UI shader, the default font "Arial.ttf", at the path ids the engine's built-in resource registry names. The
-// shaders carry GLSL ES 3 text sub-programs (the engine's writer keeps no program blob).
+// shader and its material, the default UI shader, the default font "Arial.ttf", at the path ids the engine's built-in
+// resource registry names. The shaders carry GLSL ES 3 text sub-programs (the engine's writer keeps no program blob).
 inline constexpr const char* kSampleDefaultResourcesPath = "Library/radir default resources";
 inline constexpr const char* kSampleDefaultResourcesFile = "radir default resources";
 inline constexpr int64_t kSampleErrorShaderPathID = 17;

@@ -436,8 +436,8 @@ void RecordingGfxDevice::UploadTexture2D(int32_t, int, const uint8_t*, size_t, i
     Record("UploadTexture2D");
 }
 
-void RecordingGfxDevice::UploadTextureSubData2D(int32_t textureID, const uint8_t* data, size_t size, int, int x, int y,
-    int width, int height, int format, int)
+void RecordingGfxDevice::UploadTextureSubData2D(
+    int32_t textureID, const uint8_t* data, size_t size, int, int x, int y, int width, int height, int format, int)
 {
     Record("UploadTextureSubData2D");
     m_SubUploads.push_back(SubUpload {textureID, x, y, width, height, format,

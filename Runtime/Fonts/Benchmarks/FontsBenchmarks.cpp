@@ -46,14 +46,14 @@ public:
         , pixels(size_t(kAtlasSide) * kAtlasSide)
     {
     }
-    void UploadTextureSubData2D(int32_t, const uint8_t* data, size_t, int, int x, int y, int width, int height, int,
-        int) override
+    void UploadTextureSubData2D(
+        int32_t, const uint8_t* data, size_t, int, int x, int y, int width, int height, int, int) override
     {
         if (data == nullptr || x < 0 || y < 0 || x + width > kAtlasSide || y + height > kAtlasSide)
             return;
         for (int row = 0; row < height; ++row)
-            std::memcpy(&pixels[size_t(y + row) * kAtlasSide + size_t(x)], data + size_t(row) * size_t(width),
-                size_t(width));
+            std::memcpy(
+                &pixels[size_t(y + row) * kAtlasSide + size_t(x)], data + size_t(row) * size_t(width), size_t(width));
     }
     std::vector<uint8_t> pixels;
 };
@@ -85,8 +85,8 @@ Font& BenchmarkFont()
         static CopyingDevice device;
         SetGfxDevice(&device);
         GetGraphicsCaps().maxTextureSize = 4096;
-        auto* texture
-            = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* texture = static_cast<Texture2D*>(
+            Object::CreateByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         auto* made = static_cast<Font*>(Object::CreateByClassID(Font::kClassID, 0, kMemFont, kCreateObjectDefault));
         std::ifstream file(kFacePath, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -149,8 +149,8 @@ void BM_BareFreeTypeRender2000Glyphs(benchmark::State& state)
                 rowHeight = 0;
             }
             for (unsigned row = 0; row < bitmap.rows && y + int(row) < kAtlasSide; ++row)
-                std::memcpy(&atlas[size_t(y + int(row)) * kAtlasSide + size_t(x)], bitmap.buffer + row * size_t(bitmap.pitch),
-                    bitmap.width);
+                std::memcpy(&atlas[size_t(y + int(row)) * kAtlasSide + size_t(x)],
+                    bitmap.buffer + row * size_t(bitmap.pitch), bitmap.width);
             x += int(bitmap.width) + 1;
             rowHeight = std::max(rowHeight, int(bitmap.rows));
         }

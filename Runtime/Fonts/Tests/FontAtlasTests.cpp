@@ -45,8 +45,8 @@ TEST(FontAtlasPacker, GlyphsFillACellFromItsCornerAndSlideIntoGaps)
 class CountingTextRendering : public TextRendering::ITextRendering
 {
 public:
-    TextRenderingPrivate::CachedTextMesh* GetTextMesh(const UTF16String&, Font*, int, int, bool, bool, ColorRGBA32,
-        int, float, float, float, float, int) override
+    TextRenderingPrivate::CachedTextMesh* GetTextMesh(
+        const UTF16String&, Font*, int, int, bool, bool, ColorRGBA32, int, float, float, float, float, int) override
     {
         return nullptr;
     }
@@ -138,7 +138,8 @@ TEST_F(FontAtlasTest, WideGlyphsAreStoredMirroredAcrossTheDiagonal)
     EXPECT_EQ(stored.height, width);
     for (int y = 0; y < width; ++y)
         for (int x = 0; x < height; ++x)
-            ASSERT_EQ(stored.bytes[size_t(y * height + x)], original[size_t((height - 1 - x) * width + (width - 1 - y))]);
+            ASSERT_EQ(
+                stored.bytes[size_t(y * height + x)], original[size_t((height - 1 - x) * width + (width - 1 - y))]);
     // The drawn top-left pixel is the stored bottom-right one.
     EXPECT_EQ(stored.bytes.back(), original.front());
     Rectf vert;
@@ -212,7 +213,8 @@ TEST_F(FontAtlasTest, CharacterIndexAtWidth)
     EXPECT_EQ(font->GetCharacterIndexAtWidth(characters, 3, 0, 0, advance * 2.5f), 2);
     EXPECT_EQ(font->GetCharacterIndexAtWidth(characters, 3, 0, 0, 1000.0f), 3);
     const std::u16string withControl = u"W\x01W";
-    EXPECT_EQ(font->GetCharacterIndexAtWidth(reinterpret_cast<const uint16_t*>(withControl.data()), 3, 0, 0, 1000.0f), -1);
+    EXPECT_EQ(
+        font->GetCharacterIndexAtWidth(reinterpret_cast<const uint16_t*>(withControl.data()), 3, 0, 0, 1000.0f), -1);
 }
 
 TEST(FontGlyphCache, FontsThatAreNotDynamicAnswerOnlyTheirOwnSize)
@@ -318,7 +320,8 @@ private:
 TEST(FontAtlasPacker, PlacesAsThePlainOneStepRule)
 {
     uint32_t seed = 12345;
-    const auto next = [&seed](int range) {
+    const auto next = [&seed](int range)
+    {
         seed = seed * 1664525u + 1013904223u;
         return int((seed >> 8) % uint32_t(range)) + 1;
     };

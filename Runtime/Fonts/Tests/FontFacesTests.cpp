@@ -68,11 +68,12 @@ TEST_F(FontFacesTest, GlyphsMatchFreeTypesOwnRendering)
     ASSERT_EQ(glyph.width, int(reference.width));
     ASSERT_EQ(glyph.height, int(reference.rows));
     for (int y = 0; y < glyph.height; ++y)
-        EXPECT_EQ(std::memcmp(glyph.pixels + y * glyph.pitch, reference.buffer + y * reference.pitch, size_t(glyph.width)),
-            0)
+        EXPECT_EQ(
+            std::memcmp(glyph.pixels + y * glyph.pitch, reference.buffer + y * reference.pitch, size_t(glyph.width)), 0)
             << "row " << y;
-    EXPECT_EQ(glyph.quad, Rectf(float(bare.face->glyph->bitmap_left), float(bare.face->glyph->bitmap_top),
-                              float(reference.width), -float(reference.rows)));
+    EXPECT_EQ(glyph.quad,
+        Rectf(float(bare.face->glyph->bitmap_left), float(bare.face->glyph->bitmap_top), float(reference.width),
+            -float(reference.rows)));
     EXPECT_EQ(glyph.advance, std::floor(float(bare.face->glyph->metrics.horiAdvance) / 64.0f + 0.5f));
 
     // A space has no pixels but its advance.
@@ -260,7 +261,8 @@ TEST(FallbackFonts, TheListIsTheEngineNamesTheHostNamesAndLastResort)
     TextRenderingPrivate::DestroyFallbackFontLists();
     static int hostCalls = 0;
     SystemFontHooks counting;
-    counting.getPlatformFallbackFontNames = [] {
+    counting.getPlatformFallbackFontNames = []
+    {
         ++hostCalls;
         return GetPlatformFallbackFontNames();
     };
@@ -285,11 +287,13 @@ TEST(FreeTypeLibrary, AllocatesOnTheEngineHeapAndReportsAFailedCreation)
     // Every block of a library goes through the record it was given, and comes back.
     static int live = 0;
     FT_MemoryRec_ counting = GetEngineFreeTypeMemory();
-    counting.alloc = [](FT_Memory memory, long size) -> void* {
+    counting.alloc = [](FT_Memory memory, long size) -> void*
+    {
         ++live;
         return GetEngineFreeTypeMemory().alloc(memory, size);
     };
-    counting.free = [](FT_Memory memory, void* block) {
+    counting.free = [](FT_Memory memory, void* block)
+    {
         --live;
         GetEngineFreeTypeMemory().free(memory, block);
     };

@@ -442,6 +442,6 @@ TEST(FontTransfer, DamagedStreamsReadSafely)
     Fill(font->m_FontData, 8, 'x');
     font->m_FontNames.emplace_back("Name");
     font->m_FallbackFonts.resize_initialized(1);
-    ReadDamagedStreams<Font>(StreamBytesOf(*font), [](Font&) { });
+    ReadDamagedStreams<Font>(StreamBytesOf(*font), [](Font&) {});
 }
 } // namespace

@@ -15,8 +15,8 @@ TEST_F(TextRenderingModuleTest, IsPublishedFromCreationToDestruction)
     Font& font = MakeDynamicFont(kDejaVuSansPath, 16);
     ASSERT_TRUE(Request("W"));
     const std::u16string characters = u"WW";
-    EXPECT_EQ(text->GetCharacterIndexAtWidth(
-                  font, reinterpret_cast<const uint16_t*>(characters.data()), 2, 0, 0, font.GetAdvance('W', 0, 0) + 1.0f),
+    EXPECT_EQ(text->GetCharacterIndexAtWidth(font, reinterpret_cast<const uint16_t*>(characters.data()), 2, 0, 0,
+                  font.GetAdvance('W', 0, 0) + 1.0f),
         1);
     TextRendering::DestroyTextRenderingModule();
     EXPECT_EQ(GetITextRendering(), nullptr);

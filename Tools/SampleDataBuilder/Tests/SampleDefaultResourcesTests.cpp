@@ -2,7 +2,6 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Fonts/Font.h"
-#include "Runtime/Texturing/Texture2D.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
@@ -13,6 +12,7 @@
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
@@ -138,7 +138,8 @@ TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
     {
         SampleDataSession session(folder.c_str());
         CreateAsyncReadManager();
-        GetPersistentManager()->SetPathRemap(kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
+        GetPersistentManager()->SetPathRemap(
+            kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
         if (!GetBuiltinResourceManager().IsRegistered())
             GetBuiltinResourceManager().RegisterResources();
         while (gl.glGetError() != GL_NO_ERROR)
@@ -146,12 +147,15 @@ TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
         }
         // The built-in table's entry (its instance ids may belong to an earlier session here).
         const auto& entries = GetBuiltinResourceManager().GetEntries();
-        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const BuiltinResourceEntry& entry) {
-            return entry.classID == TextRenderingPrivate::Font::kClassID && entry.pathID == kSampleDefaultFontPathID
-                && std::string(entry.name) == "Arial.ttf";
-        }));
-        auto* font = Object::DynamicCast<TextRenderingPrivate::Font>(DereferencePPtr(
-            GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleDefaultFontPathID)));
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+            [](const BuiltinResourceEntry& entry)
+            {
+                return entry.classID == TextRenderingPrivate::Font::kClassID && entry.pathID == kSampleDefaultFontPathID
+                    && std::string(entry.name) == "Arial.ttf";
+            }));
+        auto* font = Object::DynamicCast<TextRenderingPrivate::Font>(
+            DereferencePPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+                kSampleDefaultResourcesPath, kSampleDefaultFontPathID)));
         ASSERT_NE(font, nullptr);
         EXPECT_TRUE(font->IsDynamic());
         ASSERT_FALSE(font->m_FontNames.empty());
@@ -170,7 +174,8 @@ TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
         EXPECT_EQ(gl.glGetError(), GLenum(GL_NO_ERROR));
 
         // The atlas read back through a framebuffer: the glyph's rectangle holds its coverage.
-        const GLuint name = GLuint(reinterpret_cast<uintptr_t>(device->GetNativeTexturePointer(texture->GetTextureID())));
+        const GLuint name
+            = GLuint(reinterpret_cast<uintptr_t>(device->GetNativeTexturePointer(texture->GetTextureID())));
         ASSERT_NE(name, 0u);
         GLuint framebuffer = 0;
         gl.glGenFramebuffers(1, &framebuffer);
