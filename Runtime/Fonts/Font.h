@@ -148,6 +148,9 @@ private:
     FT_FaceRec_* OpenSystemFace(const FontFaceKey& key);
     bool ComputeMetrics(const dynamic_array<CoreString>& names);
     void ReleaseFaces();
+    // Fonts can outlive the library (class clean-up runs before the last objects go): its faces
+    // went with it and are only forgotten.
+    void ForgetFacesOfAnEarlierLibrary();
 
     CharacterInfo m_DirectTable[256];
     dynamic_array<CharacterInfo> m_DynamicTable; // sorted by (index, size, style)
@@ -157,6 +160,7 @@ private:
     int32_t m_CellIndex = 0;
     FontAtlasPacker m_Packer;
     FontFaceCache m_FaceCache;
+    uint32_t m_FaceGeneration = 0;
     mutable dynamic_array<KerningEntry> m_SortedKerning;
     mutable bool m_KerningSorted = false;
 };

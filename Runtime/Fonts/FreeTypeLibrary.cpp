@@ -14,6 +14,7 @@ namespace
 {
 FT_Library gFreeTypeLibrary = nullptr;
 bool gFreeTypeInitialized = false;
+uint32_t gFreeTypeGeneration = 0;
 FT_Bitmap gConversionBitmap;
 bool gHasConversionBitmap = false;
 
@@ -111,6 +112,11 @@ bool IsFreeTypeInitialized()
     return gFreeTypeInitialized;
 }
 
+uint32_t GetFreeTypeGeneration()
+{
+    return gFreeTypeGeneration;
+}
+
 void InitializeFreeType(FT_MemoryRec_ memory)
 {
     if (InitFreeTypeOnEngineMemory(&gFreeTypeLibrary, memory) != 0)
@@ -130,6 +136,7 @@ void ShutdownFreeType()
         DoneFreeTypeOnEngineMemory(gFreeTypeLibrary);
         gFreeTypeLibrary = nullptr;
         gFreeTypeInitialized = false;
+        ++gFreeTypeGeneration;
     }
 }
 

@@ -2,6 +2,8 @@
 
 // The text module's FreeType library, created on the engine allocator by the Font class's
 // initialisation and released by its clean-up. Main thread only; nothing here is locked.
+#include <cstdint>
+
 struct FT_LibraryRec_;
 struct FT_MemoryRec_;
 struct FT_Bitmap_;
@@ -20,6 +22,8 @@ FT_MemoryRec_ GetEngineFreeTypeMemory();
 // Null until InitializeFreeType ran, and after a failed creation.
 FT_LibraryRec_* GetFreeTypeLibrary();
 bool IsFreeTypeInitialized();
+// Counts library shut-downs: faces opened under an earlier count went with their library.
+uint32_t GetFreeTypeGeneration();
 // Creates the library on the memory record ("Could not initialize FreeType" when that fails) and
 // marks FreeType initialised either way; ShutdownFreeType releases it and the conversion bitmap.
 void InitializeFreeType(FT_MemoryRec_ memory);

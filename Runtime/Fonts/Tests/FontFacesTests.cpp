@@ -365,3 +365,23 @@ TEST(FontFaceFuzzInput, SeedsAndDamagedFacesLoadSafely)
     testing::internal::GetCapturedStdout();
 }
 } // namespace
+
+namespace
+{
+// A font that outlives its FreeType library (the class clean-up runs before the last objects go)
+// forgets the faces that went with it, and draws again from a new library.
+TEST_F(FontFacesTest, FacesOfAShutDownLibraryAreForgotten)
+{
+    Font& font = MakeDynamicFont(kDejaVuSansPath, 16);
+    ASSERT_FALSE(font.GetFaceCache().empty());
+    TextRenderingPrivate::ShutdownFreeType();
+    TextRenderingPrivate::DestroySystemFontTables();
+    TextRenderingPrivate::InitializeFreeType(TextRenderingPrivate::GetEngineFreeTypeMemory());
+    font.LoadMemoryFace();
+    ASSERT_EQ(font.GetFaceCache().size(), 1u);
+    GlyphBitmap glyph;
+    EXPECT_NE(font.RenderGlyph('A', 0, 1.0f, 0, glyph), nullptr);
+    TextRenderingPrivate::ShutdownFreeType();
+    TextRenderingPrivate::InitializeFreeType(TextRenderingPrivate::GetEngineFreeTypeMemory());
+}
+} // namespace
