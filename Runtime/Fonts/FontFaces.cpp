@@ -66,8 +66,17 @@ FT_Bitmap* ConvertToCoverage(const FT_Bitmap& source)
 }
 } // namespace
 
+void Font::ForgetFacesOfAnEarlierLibrary()
+{
+    if (m_FaceGeneration == GetFreeTypeGeneration())
+        return;
+    m_FaceCache.clear();
+    m_FaceGeneration = GetFreeTypeGeneration();
+}
+
 void Font::ReleaseFaces()
 {
+    ForgetFacesOfAnEarlierLibrary();
     for (auto& [key, face] : m_FaceCache)
     {
         if (face != nullptr)
@@ -79,6 +88,7 @@ void Font::ReleaseFaces()
 // This font's cache, then the faces its fallback fonts already opened, then an installed face.
 FT_Face Font::GetCachedFace(const FontFaceKey& key)
 {
+    ForgetFacesOfAnEarlierLibrary();
     if (const auto found = m_FaceCache.find(key); found != m_FaceCache.end())
         return found->second;
     for (const PPtr<Font>& reference : m_FallbackFonts)
@@ -86,6 +96,7 @@ FT_Face Font::GetCachedFace(const FontFaceKey& key)
         Font* fallback = reference;
         if (fallback == nullptr || fallback == this)
             continue;
+        fallback->ForgetFacesOfAnEarlierLibrary();
         if (const auto found = fallback->m_FaceCache.find(key); found != fallback->m_FaceCache.end())
             return found->second;
     }
@@ -161,6 +172,7 @@ bool Font::ComputeMetrics(const dynamic_array<CoreString>& names)
 
 void Font::LoadMemoryFace()
 {
+    ForgetFacesOfAnEarlierLibrary();
     if (!m_FontData.empty() && m_FaceCache.empty())
     {
         FT_Face face = nullptr;
