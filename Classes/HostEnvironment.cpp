@@ -1,32 +1,34 @@
 #include "Classes/HostEnvironment.h"
 
 #include "Classes/HostState.h"
+#include "Game/GameRegistration.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/GameService/GameService.h"
-#include "Runtime/Materials/MaterialsRegistration.h"
-#include "Runtime/Platform/iOS/DeviceInfo.h"
-#include "Runtime/Platform/iOS/HostApi.h"
-#include "Runtime/Platform/iOS/HostQueryBindings.h"
-#include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
-#include "Game/GameRegistration.h"
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
-#include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
+#include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
-#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
-#include "Runtime/Texturing/TexturingRegistration.h"
+#include "Runtime/Platform/iOS/DeviceInfo.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
-#include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterBindings.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterState.h"
 #include "Runtime/Platform/iOS/Services/Notifications/NotificationBindings.h"
+#include "Runtime/Platform/iOS/SystemFontLookup.h"
+#include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
+#include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
+#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
@@ -180,6 +182,8 @@ void RegisterProgramModules()
     RegisterMeshRendering();
     RegisterRenderLoops();
     RegisterCanvas();
+    RegisterFonts();
+    InstallSystemFontLookup();
     RegisterGfxDeviceGLES();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();

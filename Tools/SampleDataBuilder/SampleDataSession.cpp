@@ -1,6 +1,7 @@
-#include "Runtime/Canvas/CanvasRegistration.h"
-#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Runtime/Canvas/CanvasRegistration.h"
+#include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -48,6 +49,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterMeshRendering();
         RegisterRenderLoops();
         RegisterCanvas();
+        RegisterFonts();
         RegisterEngineClasses();
         Object::BuildClassRegistry();
         CreateMessageDispatchTable();

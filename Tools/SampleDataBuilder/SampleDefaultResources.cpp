@@ -1,6 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -12,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -123,6 +127,38 @@ const char kSampleUIShader[] = "Shader \"UI/Default\" {\n"
                                "Fallback Off\n"
                                "}\n";
 
+// Vertex colour tinted, with the coverage of the font's alpha-only atlas as alpha.
+#define SAMPLE_FONT_GLSL                                                                                               \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "uniform lowp vec4 _Color;\n"                                                                                      \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n"                                                          \
+    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0;\n"                                     \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D _MainTex;\n"                                                           \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                                            \
+    "void main() { color = vs_COLOR0; color.a *= texture(_MainTex, vs_TEXCOORD0).a; }\n"                               \
+    "#endif\n"
+
+const char kSampleFontShader[]
+    = "Shader \"GUI/Text Shader\" {\n"
+      "Properties {\n"
+      "  _MainTex (\"Font Texture\", 2D) = \"white\" {}\n"
+      "  _Color (\"Text Color\", Color) = (1,1,1,1)\n"
+      "}\n"
+      "SubShader {\n"
+      "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
+      "  Cull Off Lighting Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
+      "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_FONT_GLSL) "  }\n"
+                                                          "}\n"
+                                                          "Fallback Off\n"
+                                                          "}\n";
+
+#undef SAMPLE_FONT_GLSL
 #undef SAMPLE_GLSL_PROGRAMS
 #undef SAMPLE_UI_GLSL
 #undef SAMPLE_ERROR_GLSL
@@ -166,6 +202,51 @@ const char* GetSampleUIShaderText()
 
 namespace
 {
+// The built-in default font "Arial.ttf": a dynamic font holding DejaVu Sans, with its material
+// over the font shader and its atlas texture (the font sizes the atlas when it loads).
+struct SampleDefaultFont
+{
+    Shader* shader = nullptr;
+    Radir::Material* material = nullptr;
+    Texture2D* texture = nullptr;
+    TextRenderingPrivate::Font* font = nullptr;
+};
+
+bool CreateDefaultFont(SampleDataSession& session, SampleDefaultFont& out)
+{
+    std::ifstream file(kSampleDefaultFontFile, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+    {
+        RADIR_LOG_ERROR((std::string("Sample data: the default font's face '") + kSampleDefaultFontFile
+            + "' cannot be read (fonts-dejavu-core).")
+                            .c_str());
+        return false;
+    }
+    out.shader = CreateSampleShader(session, kSampleFontShader);
+    out.material = session.Create<Radir::Material>();
+    out.texture = session.Create<Texture2D>();
+    out.font = session.Create<TextRenderingPrivate::Font>();
+    if (out.shader == nullptr || out.material == nullptr || out.texture == nullptr || out.font == nullptr
+        || !out.texture->InitTexture(4, 4, kTexFormatAlpha8, 0, 1, -1, nullptr))
+        return false;
+    out.texture->SetName("Font Texture");
+    out.material->SetName("Font Material");
+    out.material->SetShader(out.shader);
+    int32_t mainTex = FastPropertyName::kInvalid;
+    FastPropertyName::Init(mainTex, "_MainTex");
+    out.material->SetTexture(mainTex, out.texture);
+    TextRenderingPrivate::Font& font = *out.font;
+    font.SetName("Arial");
+    font.m_ConvertCase = TextRenderingPrivate::Font::kDynamicFont;
+    font.m_FontSize = 16;
+    font.m_FontData.assign(bytes.begin(), bytes.end());
+    font.m_FontNames.emplace_back("Arial");
+    font.m_DefaultMaterial = out.material;
+    font.m_Texture = out.texture;
+    return true;
+}
+
 Texture2D* CreateSoftCookie(SampleDataSession& session)
 {
     Texture2D* texture = session.Create<Texture2D>();
@@ -196,6 +277,9 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
     shaders.ui = CreateSampleShader(session, kSampleUIShader);
     Radir::Material* material = session.Create<Radir::Material>();
     Texture2D* softCookie = CreateSoftCookie(session);
+    SampleDefaultFont font;
+    if (!CreateDefaultFont(session, font))
+        return false;
     if (shaders.error == nullptr || shaders.clear == nullptr || shaders.sprite == nullptr || shaders.ui == nullptr
         || material == nullptr
         || softCookie == nullptr)
@@ -211,6 +295,10 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
         {material, kSampleSpriteMaterialPathID},
         {shaders.ui, kSampleUIShaderPathID},
         {softCookie, kSampleSoftCookiePathID},
+        {font.material, kSampleFontMaterialPathID},
+        {font.shader, kSampleFontShaderPathID},
+        {font.font, kSampleDefaultFontPathID},
+        {font.texture, kSampleFontTexturePathID},
     };
     PersistentManager& manager = *GetPersistentManager();
     // The file system's current directory is the data folder; the remap needs the whole path.

@@ -7,8 +7,8 @@ class Shader;
 
 // The engine's built-in resource file, "Library/radir default resources" (stored in the data
 // folder as "radir default resources"): the error shader, the clear shader, the default sprite
-// shader and its material, the default UI shader, at the path ids the engine's built-in resource registry names. The
-// shaders carry GLSL ES 3 text sub-programs (the engine's writer keeps no program blob).
+// shader and its material, the default UI shader, the default font "Arial.ttf", at the path ids the engine's built-in
+// resource registry names. The shaders carry GLSL ES 3 text sub-programs (the engine's writer keeps no program blob).
 inline constexpr const char* kSampleDefaultResourcesPath = "Library/radir default resources";
 inline constexpr const char* kSampleDefaultResourcesFile = "radir default resources";
 inline constexpr int64_t kSampleErrorShaderPathID = 17;
@@ -19,6 +19,13 @@ inline constexpr int64_t kSampleUIShaderPathID = 10770;
 // The default spot-light cookie: white with a round falloff in alpha.
 inline constexpr int64_t kSampleSoftCookiePathID = 10001;
 inline constexpr int kSampleSoftCookieSize = 32;
+// The default font "Arial.ttf" (a dynamic font of DejaVu Sans) with its material, shader and
+// atlas texture.
+inline constexpr int64_t kSampleFontMaterialPathID = 10100;
+inline constexpr int64_t kSampleFontShaderPathID = 10101;
+inline constexpr int64_t kSampleDefaultFontPathID = 10102;
+inline constexpr int64_t kSampleFontTexturePathID = 10103;
+inline constexpr const char* kSampleDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kSampleSpriteShaderName = "Sprites/Default";
 // What canvas elements without a material of their own draw with.
 inline constexpr const char* kSampleUIShaderName = "UI/Default";

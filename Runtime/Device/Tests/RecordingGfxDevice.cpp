@@ -436,9 +436,12 @@ void RecordingGfxDevice::UploadTexture2D(int32_t, int, const uint8_t*, size_t, i
     Record("UploadTexture2D");
 }
 
-void RecordingGfxDevice::UploadTextureSubData2D(int32_t, const uint8_t*, size_t, int, int, int, int, int, int, int)
+void RecordingGfxDevice::UploadTextureSubData2D(
+    int32_t textureID, const uint8_t* data, size_t size, int, int x, int y, int width, int height, int format, int)
 {
     Record("UploadTextureSubData2D");
+    m_SubUploads.push_back(SubUpload {textureID, x, y, width, height, format,
+        data != nullptr ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>()});
 }
 
 void RecordingGfxDevice::UploadTextureCube(int32_t, const uint8_t*, size_t, size_t, int, int, int, uint32_t, int)

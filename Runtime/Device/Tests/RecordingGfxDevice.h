@@ -205,6 +205,14 @@ public:
     void SetLineSmoothing(bool enable) override;
 
     std::vector<uint8_t> m_LastUpload;
+    // Every sub-image upload: where it went and its bytes.
+    struct SubUpload
+    {
+        int32_t textureID;
+        int x, y, width, height, format;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SubUpload> m_SubUploads;
     // Sees each sheet handed to SetPerDrawProperties.
     std::function<void(const ShaderPropertySheet&)> m_OnPerDrawProperties;
 

@@ -34,3 +34,11 @@ const char* const* GetPlatformFallbackFontNames()
 {
     return kPlatformFallbackFontNames;
 }
+
+void InstallSystemFontLookup()
+{
+    SystemFontHooks hooks;
+    hooks.lookupSystemFont = &LookupSystemFont;
+    hooks.getPlatformFallbackFontNames = &GetPlatformFallbackFontNames;
+    SetSystemFontHooks(hooks);
+}

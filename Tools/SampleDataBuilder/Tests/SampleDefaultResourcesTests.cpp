@@ -1,6 +1,7 @@
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Fonts/Font.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
@@ -11,6 +12,7 @@
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
@@ -109,6 +111,97 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         GLint program = 0;
         gl.glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         EXPECT_NE(program, 0);
+        DestroyEveryObject();
+    }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+    DestroyGfxDevice(device);
+    SetHostRenderingApi(kHostRenderingApiNone);
+    GetGraphicsCaps() = GraphicsCaps {};
+}
+
+// The default font "Arial.ttf" loads from the built-in resources as the player loads it, names its
+// own face DejaVu Sans and draws "A" into its atlas on the GL device.
+TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
+{
+    if (!CreateMasterGraphicsContext(3))
+        GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
+    const std::string folder = m_Root + "/Data";
+    ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+    RegisterGfxDeviceGLES();
+    SetHostRenderingApi(kHostRenderingApiOpenGLES3);
+    GfxDevice* device = CreateRealGfxDevice(kGfxRendererOpenGLES3x, false);
+    ASSERT_NE(device, nullptr);
+    SetGfxDevice(device);
+    SetRealGfxDevice(device);
+    const GLEntryPointsGLES& gl = static_cast<GfxDeviceGLES*>(device)->GetGLInterface().gl;
+    {
+        SampleDataSession session(folder.c_str());
+        CreateAsyncReadManager();
+        GetPersistentManager()->SetPathRemap(
+            kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
+        if (!GetBuiltinResourceManager().IsRegistered())
+            GetBuiltinResourceManager().RegisterResources();
+        while (gl.glGetError() != GL_NO_ERROR)
+        {
+        }
+        // The built-in table's entry (its instance ids may belong to an earlier session here).
+        const auto& entries = GetBuiltinResourceManager().GetEntries();
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+            [](const BuiltinResourceEntry& entry)
+            {
+                return entry.classID == TextRenderingPrivate::Font::kClassID && entry.pathID == kSampleDefaultFontPathID
+                    && std::string(entry.name) == "Arial.ttf";
+            }));
+        auto* font = Object::DynamicCast<TextRenderingPrivate::Font>(
+            DereferencePPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+                kSampleDefaultResourcesPath, kSampleDefaultFontPathID)));
+        ASSERT_NE(font, nullptr);
+        EXPECT_TRUE(font->IsDynamic());
+        ASSERT_FALSE(font->m_FontNames.empty());
+        EXPECT_EQ(font->m_FontNames[0], "DejaVu Sans");
+        EXPECT_GT(font->m_Ascent, 0.0f);
+        auto* texture = Object::DynamicCast<Texture2D>(DereferencePPtr(font->GetTextureInstanceID()));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetDataWidth(), 256);
+        const std::u16string text = u"A";
+        ASSERT_TRUE(font->RequestCharacters(reinterpret_cast<const uint16_t*>(text.data()), 1, 0, 0, 1.0f));
+        Rectf vert;
+        Rectf uv;
+        bool flipped = false;
+        font->GetCharacterInfo('A', 0, 0, vert, uv, flipped);
+        EXPECT_GT(font->GetAdvance('A', 0, 0), 0.0f);
+        EXPECT_EQ(gl.glGetError(), GLenum(GL_NO_ERROR));
+
+        // The atlas read back through a framebuffer: the glyph's rectangle holds its coverage.
+        const GLuint name
+            = GLuint(reinterpret_cast<uintptr_t>(device->GetNativeTexturePointer(texture->GetTextureID())));
+        ASSERT_NE(name, 0u);
+        GLuint framebuffer = 0;
+        gl.glGenFramebuffers(1, &framebuffer);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+        ASSERT_EQ(gl.glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        std::vector<uint8_t> pixels(256 * 256 * 4);
+        gl.glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glDeleteFramebuffers(1, &framebuffer);
+        static_cast<GfxDeviceGLES*>(device)->GetGLInterface().ResetState(GLContextRecordGLES {});
+        const int x0 = int(uv.x * 256.0f);
+        const int y1 = int(uv.y * 256.0f);
+        const int y0 = int((uv.y + uv.height) * 256.0f);
+        const int x1 = int((uv.x + uv.width) * 256.0f);
+        int inked = 0;
+        int outside = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+            {
+                const uint8_t coverage = pixels[size_t(y * 256 + x) * 4];
+                const bool inGlyph = x >= x0 && x < x1 && y >= y0 && y < y1;
+                (inGlyph ? inked : outside) += coverage > 128 ? 1 : 0;
+            }
+        EXPECT_GT(inked, 10);
+        EXPECT_EQ(outside, 0);
         DestroyEveryObject();
     }
     SetGfxDevice(nullptr);

@@ -1,0 +1,270 @@
+// Dynamic-font glyph work, each beside a peer of a different design:
+// - drawing and uploading 2,000 glyphs (95 printable characters at 21 sizes) into a font's atlas,
+//   beside a bare FreeType loop that loads, renders and copies the same glyphs of the same face;
+// - packing those glyphs' rectangles into 256-pixel cells, beside stb_rect_pack (skyline) packing
+//   the same rectangles into 256 x 256 bins; both report how full their cells are.
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/Texturing/Texture2D.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+using TextRenderingPrivate::Font;
+using TextRenderingPrivate::FontAtlasPacker;
+
+constexpr const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kAtlasSide = 2048;
+constexpr int kCellSide = 256;
+
+// A device whose sub-image uploads land in one CPU copy of the atlas, as a driver's copy would.
+class CopyingDevice : public RecordingGfxDevice
+{
+public:
+    CopyingDevice()
+        : RecordingGfxDevice(8)
+        , pixels(size_t(kAtlasSide) * kAtlasSide)
+    {
+    }
+    void UploadTextureSubData2D(
+        int32_t, const uint8_t* data, size_t, int, int x, int y, int width, int height, int, int) override
+    {
+        if (data == nullptr || x < 0 || y < 0 || x + width > kAtlasSide || y + height > kAtlasSide)
+            return;
+        for (int row = 0; row < height; ++row)
+            std::memcpy(
+                &pixels[size_t(y + row) * kAtlasSide + size_t(x)], data + size_t(row) * size_t(width), size_t(width));
+    }
+    std::vector<uint8_t> pixels;
+};
+
+struct WantedGlyph
+{
+    uint32_t character;
+    int size;
+};
+
+std::vector<WantedGlyph> TwoThousandGlyphs()
+{
+    std::vector<WantedGlyph> glyphs;
+    for (int size = 10; size <= 30; ++size)
+        for (uint32_t character = 32; character < 127; ++character)
+            glyphs.push_back(WantedGlyph {character, size});
+    return glyphs;
+}
+
+Font& BenchmarkFont()
+{
+    static Font* font = []
+    {
+        RunStartupCallbacks();
+        RegisterTexturing();
+        RegisterMaterials();
+        RegisterFonts();
+        StartObjectModelForTests();
+        static CopyingDevice device;
+        SetGfxDevice(&device);
+        GetGraphicsCaps().maxTextureSize = 4096;
+        auto* texture = static_cast<Texture2D*>(
+            Object::CreateByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* made = static_cast<Font*>(Object::CreateByClassID(Font::kClassID, 0, kMemFont, kCreateObjectDefault));
+        std::ifstream file(kFacePath, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        made->m_ConvertCase = Font::kDynamicFont;
+        made->m_FontSize = 16;
+        made->m_FontData.assign(bytes.begin(), bytes.end());
+        made->m_FontNames.emplace_back("Arial");
+        made->m_Texture = texture;
+        made->OnAfterLoad(kAwakeFromFileLoad);
+        // 256 x 256 -> 2048 x 2048, cells of 256.
+        for (int i = 0; i < 6; ++i)
+            made->GrowTexture(64);
+        return made;
+    }();
+    return *font;
+}
+
+void BM_FontRenderAndUpload2000Glyphs(benchmark::State& state)
+{
+    Font& font = BenchmarkFont();
+    const std::vector<WantedGlyph> glyphs = TwoThousandGlyphs();
+    for (auto _ : state)
+    {
+        if (!font.ResetCachedTexture())
+            state.SkipWithError("the atlas could not be reset");
+        for (const WantedGlyph& glyph : glyphs)
+            if (!font.AddCharacterToTexture(glyph.character, glyph.size, 0, 1.0f))
+                state.SkipWithError("the atlas is full");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(glyphs.size()));
+}
+BENCHMARK(BM_FontRenderAndUpload2000Glyphs)->Unit(benchmark::kMillisecond);
+
+// The peer: FreeType alone, the same face from memory, each glyph loaded, rendered and copied.
+void BM_BareFreeTypeRender2000Glyphs(benchmark::State& state)
+{
+    std::ifstream file(kFacePath, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    FT_Init_FreeType(&library);
+    FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &face);
+    const std::vector<WantedGlyph> glyphs = TwoThousandGlyphs();
+    std::vector<uint8_t> atlas(size_t(kAtlasSide) * kAtlasSide);
+    for (auto _ : state)
+    {
+        int x = 0;
+        int y = 0;
+        int rowHeight = 0;
+        for (const WantedGlyph& glyph : glyphs)
+        {
+            FT_Set_Char_Size(face, 0, glyph.size * 64, 72, 72);
+            if (FT_Load_Char(face, glyph.character, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
+                continue;
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            if (x + int(bitmap.width) > kAtlasSide)
+            {
+                x = 0;
+                y += rowHeight + 1;
+                rowHeight = 0;
+            }
+            for (unsigned row = 0; row < bitmap.rows && y + int(row) < kAtlasSide; ++row)
+                std::memcpy(&atlas[size_t(y + int(row)) * kAtlasSide + size_t(x)],
+                    bitmap.buffer + row * size_t(bitmap.pitch), bitmap.width);
+            x += int(bitmap.width) + 1;
+            rowHeight = std::max(rowHeight, int(bitmap.rows));
+        }
+        benchmark::DoNotOptimize(atlas.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(glyphs.size()));
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_BareFreeTypeRender2000Glyphs)->Unit(benchmark::kMillisecond);
+
+// The glyph rectangles (spacing 1) of the 2,000 glyphs, measured once with FreeType.
+const std::vector<std::pair<int, int>>& GlyphRects()
+{
+    static const std::vector<std::pair<int, int>> rects = []
+    {
+        std::vector<std::pair<int, int>> made;
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        FT_Init_FreeType(&library);
+        FT_New_Face(library, kFacePath, 0, &face);
+        for (const WantedGlyph& glyph : TwoThousandGlyphs())
+        {
+            FT_Set_Char_Size(face, 0, glyph.size * 64, 72, 72);
+            FT_Load_Char(face, glyph.character, FT_LOAD_NO_HINTING | FT_LOAD_RENDER);
+            int width = int(face->glyph->bitmap.width);
+            int height = int(face->glyph->bitmap.rows);
+            if (width > height)
+                std::swap(width, height); // the atlas stores wide glyphs turned
+            made.emplace_back(width + 1, height + 1);
+        }
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return made;
+    }();
+    return rects;
+}
+
+void ReportOccupancy(benchmark::State& state, int64_t usedArea, int cells)
+{
+    state.counters["cells"] = double(cells);
+    state.counters["occupancy"] = double(usedArea) / (double(cells) * kCellSide * kCellSide);
+}
+
+void BM_FontAtlasPackerPack2000Glyphs(benchmark::State& state)
+{
+    const auto& rects = GlyphRects();
+    FontAtlasPacker packer;
+    int cells = 0;
+    int64_t area = 0;
+    for (auto _ : state)
+    {
+        packer.Reset();
+        cells = 1;
+        area = 0;
+        for (const auto& [width, height] : rects)
+        {
+            int32_t x = 0;
+            int32_t y = 0;
+            while (!packer.Place(width, height, kCellSide, x, y))
+            {
+                packer.Reset();
+                ++cells;
+            }
+            area += int64_t(width) * height;
+        }
+        benchmark::DoNotOptimize(area);
+    }
+    ReportOccupancy(state, area, cells);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rects.size()));
+}
+BENCHMARK(BM_FontAtlasPackerPack2000Glyphs)->Unit(benchmark::kMicrosecond);
+
+// The peer: stb_rect_pack fills one 256 x 256 bin at a time with the glyphs in the same order,
+// opening the next bin with what did not fit.
+void BM_StbRectPackPack2000Glyphs(benchmark::State& state)
+{
+    const auto& source = GlyphRects();
+    std::vector<stbrp_node> nodes(kCellSide);
+    std::vector<stbrp_rect> rects(source.size());
+    int cells = 0;
+    int64_t area = 0;
+    for (auto _ : state)
+    {
+        cells = 0;
+        area = 0;
+        size_t next = 0;
+        while (next < source.size())
+        {
+            stbrp_context context;
+            stbrp_init_target(&context, kCellSide, kCellSide, nodes.data(), int(nodes.size()));
+            stbrp_setup_allow_out_of_mem(&context, 0);
+            ++cells;
+            // In order, one at a time, as glyphs arrive: the atlas cannot wait for a whole text.
+            size_t placed = 0;
+            for (size_t i = next; i < source.size(); ++i)
+            {
+                stbrp_rect& rect = rects[i];
+                rect.id = int(i);
+                rect.w = source[i].first;
+                rect.h = source[i].second;
+                if (!stbrp_pack_rects(&context, &rect, 1))
+                    break;
+                area += int64_t(rect.w) * rect.h;
+                ++placed;
+            }
+            next += placed;
+            if (placed == 0)
+                break;
+        }
+        benchmark::DoNotOptimize(area);
+    }
+    ReportOccupancy(state, area, cells);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+}
+BENCHMARK(BM_StbRectPackPack2000Glyphs)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,32 @@
+#include "Runtime/Fonts/FontsRegistration.h"
+
+#include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/TextRenderingModule.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/ProgramModules.h"
+
+namespace
+{
+void RegisterFontsClasses()
+{
+    using TextRenderingPrivate::Font;
+    RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
+}
+
+void TextRenderingModuleRegistered() { }
+
+void RegisterFontsModule()
+{
+    ModuleCallbacks& callbacks = GetModuleCallbacks();
+    callbacks.registered.Register(&TextRenderingModuleRegistered);
+    callbacks.initialize.Register(&TextRendering::CreateTextRenderingModule);
+    callbacks.cleanup.Register(&TextRendering::DestroyTextRenderingModule);
+}
+} // namespace
+
+void RegisterFonts()
+{
+    AddProgramClassRegistration(&RegisterFontsClasses);
+    AddProgramModuleRegistration(&RegisterFontsModule);
+}
