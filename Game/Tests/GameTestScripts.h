@@ -10,6 +10,7 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
+#include "ScriptApi/Widgets/EventSystem/NavigationEventData.h"
 
 #include <cstdint>
 #include <string>

@@ -3,10 +3,13 @@
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/File.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/String.h"
 
@@ -138,7 +141,7 @@ const ImageDefinition& CorlibDefinition()
             ArithmeticException, OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable,
             IList, IDictionary, DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable,
             HashtableEnumerator, DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition,
-            RuntimeMethodHandle>(kCorlibName);
+            RuntimeMethodHandle, FormatException, Convert, IOException, File, SerializationException>(kCorlibName);
     return definition;
 }
 
