@@ -35,6 +35,7 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -61,6 +62,7 @@ constexpr const char* kSerializedFiles[] = {
     kSampleGlobalManagersAssetsFile,
     kSampleLevelFile,
     kSampleSharedAssetsFile,
+    kSampleResourcesFile,
 };
 
 std::vector<std::string> gLog;
@@ -282,7 +284,7 @@ TEST_F(SampleDataBuilderTest, SameBytesOnEveryBuild)
         ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
         const std::map<std::string, std::string> first = FolderContents(Folder("first"));
         // The sound bank and the default resources stay beside the archive.
-        EXPECT_EQ(first.size(), packArchive ? 4u : 7u);
+        EXPECT_EQ(first.size(), packArchive ? 4u : 8u);
         EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
 
         // Again over the earlier output, in the other layout and back.
@@ -770,6 +772,9 @@ TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExa
         }
         file->Release();
     }
-    // The player's, the three crates' and the world's object pool.
-    EXPECT_EQ(behaviours, 5u);
+    // The player's, the three crates' and the world's object pool; the catalog, its worlds and levels.
+    size_t levels = 0;
+    for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
+        levels += world.size();
+    EXPECT_EQ(behaviours, 5u + 1u + GetSampleCatalogWorlds().size() + levels);
 }
