@@ -278,4 +278,21 @@ TEST_F(ProgressStores, PreferenceCopiesRoundTripAndTextThatIsNotBase64IsNull)
     }
     EXPECT_EQ(Game::BinarySave::LoadFromPreference<ProgressData>(Text("progress.none")), nullptr);
 }
+// The reader's fuzz seeds are files the game wrote: each decodes as its own type only.
+TEST_F(ProgressStores, TheFuzzSeedsAreFilesTheGameReads)
+{
+    auto bytes = [](const char* name)
+    {
+        const std::vector<uint8_t> file = ReadFile(std::string(RADIR_PROGRESS_CORPUS "/") + name);
+        auto* array = managed::ArrayOf<uint8_t>::New(int64_t(file.size()));
+        std::copy(file.begin(), file.end(), array->begin());
+        return array;
+    };
+    auto* progress = Game::BinarySave::FromBytes<ProgressData>(bytes("progress.dat"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->CurrentSet()->GetWorld(0)->GetRecord(2)->bestTime, 31.5f);
+    EXPECT_NE(Game::BinarySave::FromBytes<Game::AchievementData>(bytes("achievements.dat")), nullptr);
+    EXPECT_EQ(Game::BinarySave::FromBytes<Game::AchievementData>(bytes("progress.dat")), nullptr);
+    EXPECT_EQ(Store()->LoadFromBytes(bytes("achievements.dat")), nullptr);
+}
 } // namespace GameTests
