@@ -172,4 +172,42 @@ TEST_F(AttemptScoring, MissingCountersGiveNoGoalsAndNoCounts)
     EXPECT_EQ(Game::LevelResult::totalA, 0);
     EXPECT_EQ(Game::LevelResult::collectedB, 0);
 }
+TEST_F(AttemptScoring, TestValuesStandInForTheResultAndTheMenuRequest)
+{
+    BindingTests::LogEntries log;
+    Game::LevelResult::hasResult = false;
+    Script<Game::LevelResult>(Object("Plain result", 0.0f, 0.0f));
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Game::LevelResult::kNoResultWarning));
+
+    auto* result = Script<Game::LevelResult>(Object("Test result", 0.0f, 0.0f));
+    result->useTestValues = true;
+    result->testWorld = 1;
+    result->testLevel = 2;
+    result->testTime = 33.0f;
+    result->testTotalA = 4;
+    result->storedCompleted = result->storedGoalB = true;
+    result->storedBestTime = 33.0f;
+    result->previousProgress = 0.5f;
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Game::LevelResult::kTestValuesWarning));
+    EXPECT_EQ(Game::LevelResult::world, 1);
+    EXPECT_EQ(Game::LevelResult::time, 33.0f);
+    EXPECT_EQ(Game::LevelResult::totalA, 4);
+    EXPECT_FALSE(Game::LevelResult::hasResult) << "test values do not make a result";
+    EXPECT_TRUE(Store()->GetLevelRecord(1, 2)->Goal(1));
+    EXPECT_EQ(Game::LevelResult::previousRecord->progress, 0.5f);
+
+    Store()->SaveProgress();
+    auto* request = Script<Game::MenuRequest>(Object("Menu request", 0.0f, 0.0f));
+    request->useTestValues = request->resetProgress = true;
+    request->testMode = 2;
+    request->testWorld = 1;
+    Frames(1);
+    EXPECT_EQ(Game::MenuRequest::get_Mode(), 2);
+    EXPECT_EQ(Game::MenuRequest::get_World(), 1);
+    EXPECT_FALSE(std::filesystem::exists(SavePath())) << "the reset deletes the save";
+    EXPECT_FALSE(Store()->GetLevelRecord(1, 2)->completed);
+    Game::MenuRequest::Set(0, 0, 0);
+}
 } // namespace GameTests
