@@ -161,4 +161,19 @@ std::vector<SerializedMember> SerializedMembersOf(const Class* klass)
     }
     return members;
 }
+const ClassLayout& LayoutCache::Of(const Class* klass)
+{
+    auto found = m_layouts.find(klass);
+    if (found != m_layouts.end())
+        return found->second;
+    ClassLayout& layout = m_layouts[klass];
+    layout.members = SerializedMembersOf(klass);
+    layout.types.resize(layout.members.size());
+    for (size_t i = 0; i < layout.members.size(); ++i)
+    {
+        if (!MemberTypeOf(layout.members[i].field->GetType(), layout.types[i]) && layout.unstorable == nullptr)
+            layout.unstorable = &layout.members[i];
+    }
+    return layout;
+}
 } // namespace managed::nrbf

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace managed
@@ -56,6 +57,23 @@ bool MemberTypeOf(const Type* type, MemberType& out);
 // The instance fields stored for objects of the class, base classes' first; a base's field is
 // named "Base+field".
 std::vector<SerializedMember> SerializedMembersOf(const Class* klass);
+// A class's stored members with their record types, worked out once per class and stream.
+struct ClassLayout
+{
+    std::vector<SerializedMember> members;
+    std::vector<MemberType> types;
+    // The first member whose type has no form here; none when all have one.
+    const SerializedMember* unstorable = nullptr;
+};
+class LayoutCache
+{
+public:
+    const ClassLayout& Of(const Class* klass);
+
+private:
+    std::unordered_map<const Class*, ClassLayout> m_layouts;
+};
+
 // Dictionary<K, V>'s members: "Version", "Keys", "Values".
 constexpr const char* kDictionaryVersion = "Version";
 constexpr const char* kDictionaryKeys = "Keys";

@@ -704,24 +704,46 @@ private:
         }
     }
 
-    // The record's members must be the class's stored fields, by name and by type.
-    bool FillObject(const StreamRecord& record, Object* made)
+    // The record's members must be the class's stored fields, by name and by type: for each field,
+    // the index of its member in the stream's class record, checked once per class record.
+    const std::vector<int32_t>* MemberOrder(int32_t classIndex, const Class* klass)
     {
-        const StreamClass& info = m_parser.Classes()[static_cast<size_t>(record.classIndex)];
-        const std::vector<SerializedMember> members = SerializedMembersOf(made->klass);
-        if (members.size() != info.names.size())
-            return Fail("a class record's members are not the class's fields");
-        for (const SerializedMember& member : members)
+        auto found = m_orders.find(classIndex);
+        if (found == m_orders.end())
+            found = m_orders.emplace(classIndex, MatchMembers(m_parser.Classes()[size_t(classIndex)], klass)).first;
+        return !found->second.empty() && found->second[0] < 0 ? nullptr : &found->second;
+    }
+
+    // {-1} when the record does not describe the class.
+    std::vector<int32_t> MatchMembers(const StreamClass& info, const Class* klass)
+    {
+        const ClassLayout& layout = m_layouts.Of(klass);
+        if (layout.unstorable != nullptr || layout.members.size() != info.names.size())
+            return {-1};
+        std::vector<int32_t> order;
+        for (size_t i = 0; i < layout.members.size(); ++i)
         {
             size_t index = 0;
-            while (index < info.names.size() && info.names[index] != member.name)
+            while (index < info.names.size() && info.names[index] != layout.members[i].name)
                 ++index;
-            MemberType expected;
-            if (index == info.names.size() || !MemberTypeOf(member.field->GetType(), expected)
-                || !(expected == info.types[index]))
-                return Fail("a class record's members are not the class's fields");
-            char* slot = reinterpret_cast<char*>(made) + member.field->GetOffset();
-            const StreamValue& value = record.values[index];
+            if (index == info.names.size() || !(layout.types[i] == info.types[index]))
+                return {-1};
+            order.push_back(static_cast<int32_t>(index));
+        }
+        return order;
+    }
+
+    bool FillObject(const StreamRecord& record, Object* made)
+    {
+        const std::vector<int32_t>* order = MemberOrder(record.classIndex, made->klass);
+        if (order == nullptr)
+            return Fail("a class record's members are not the class's fields");
+        const ClassLayout& layout = m_layouts.Of(made->klass);
+        for (size_t i = 0; i < layout.members.size(); ++i)
+        {
+            const MemberType& expected = layout.types[i];
+            char* slot = reinterpret_cast<char*>(made) + layout.members[i].field->GetOffset();
+            const StreamValue& value = record.values[static_cast<size_t>((*order)[i])];
             if (expected.binary == BinaryType::Primitive)
             {
                 std::memcpy(slot, &value.bits, static_cast<size_t>(PrimitiveSize(expected.primitive)));
@@ -730,7 +752,7 @@ private:
                 continue;
             }
             Object* target = nullptr;
-            if (!ResolveInto(value, member.field->GetType()->GetClass(), target))
+            if (!ResolveInto(value, layout.members[i].field->GetType()->GetClass(), target))
                 return Fail("a member refers to an object of another type");
             std::memcpy(slot, &target, sizeof(target));
         }
@@ -789,6 +811,8 @@ private:
     std::map<Key, Class*> m_accepted;
     ArrayOf<Object*>* m_made = nullptr;
     std::string m_error;
+    LayoutCache m_layouts;
+    std::unordered_map<int32_t, std::vector<int32_t>> m_orders; // stream class index -> member order
 };
 } // namespace
 

@@ -211,19 +211,23 @@ private:
     void WriteObject(Object* object, int32_t id)
     {
         const Class* klass = object->klass;
-        const std::vector<SerializedMember> members = SerializedMembersOf(klass);
-        std::vector<std::string> names;
-        std::vector<MemberType> types;
-        for (const SerializedMember& member : members)
+        const ClassLayout& layout = m_layouts.Of(klass);
+        if (layout.unstorable != nullptr)
+            RaiseSerialization("Type '" + layout.unstorable->field->GetType()->GetFullName() + "' in '"
+                + klass->GetName() + "' cannot be serialized.");
+        if (m_classIds.find(klass) == m_classIds.end())
         {
-            names.push_back(member.name);
-            types.push_back(RequireMemberType(member.field->GetType(), klass->GetName()));
+            std::vector<std::string> names;
+            for (const SerializedMember& member : layout.members)
+                names.push_back(member.name);
+            WriteClassHeader(klass, id, names, layout.types);
         }
-        WriteClassHeader(klass, id, names, types);
-        for (size_t i = 0; i < members.size(); ++i)
+        else
+            WriteClassHeader(klass, id, {}, layout.types);
+        for (size_t i = 0; i < layout.members.size(); ++i)
         {
-            const char* slot = reinterpret_cast<const char*>(object) + members[i].field->GetOffset();
-            WriteValue(types[i], slot);
+            const char* slot = reinterpret_cast<const char*>(object) + layout.members[i].field->GetOffset();
+            WriteValue(layout.types[i], slot);
         }
     }
 
@@ -402,6 +406,7 @@ private:
     std::unordered_map<const Class*, int32_t> m_classIds;
     std::unordered_map<std::string, int32_t> m_libraries;
     std::deque<Queued> m_queue;
+    LayoutCache m_layouts;
 };
 } // namespace
 
