@@ -1,7 +1,7 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/HostState.h"
-#include "Classes/PluginBase/LifeCycleListener.h"
 #include "Classes/PlayerOptions.h"
+#include "Classes/PluginBase/LifeCycleListener.h"
 #include "Classes/RadirAppController.h"
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
@@ -26,8 +26,8 @@
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "ScriptApi/Assets/Resources.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
@@ -407,7 +407,8 @@ TEST_F(HostFrameLoopTests, TheLevelCatalogLoadsByPathWithWhatTheBuilderWrote)
                 {
                     const Game::LevelDefinition* level = world->levels->Data()[l];
                     std::printf(" %s%s %g/%g %d %s", level->sceneName->ToUTF8().c_str(), level->isSpecial ? "*" : "",
-                        level->goldTime, level->silverTime, level->goalsRequired, level->leaderboardId->ToUTF8().c_str());
+                        level->goldTime, level->silverTime, level->goalsRequired,
+                        level->leaderboardId->ToUTF8().c_str());
                 }
                 std::printf(" ]");
             }

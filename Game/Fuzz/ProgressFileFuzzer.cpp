@@ -47,7 +47,8 @@ template<class T> void CheckRoundTrip(const uint8_t* data, size_t size)
     if (decoded == nullptr)
         return;
     const std::vector<uint8_t> written = Encode(decoded);
-    managed::Object* again = managed::BinaryFormatter::Deserialize(written.data(), written.size(), managed::ClassOf<T>());
+    managed::Object* again
+        = managed::BinaryFormatter::Deserialize(written.data(), written.size(), managed::ClassOf<T>());
     if (again == nullptr || Encode(again) != written)
         std::abort();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/LazySingletonBehaviour.h"
 #include "Game/Flow/SingletonBehaviour.h"
-#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
-#include "Game/Flow/EventHandlers.h"
 #include "Game/Play/Runner/ContactRecord.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Core/MonoBehaviour.h"

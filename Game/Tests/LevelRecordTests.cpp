@@ -48,7 +48,8 @@ TEST_F(LevelRecords, AnEmptyRecordHasNothingAndGoalsOutsideThreeAreAnIndexError)
     EXPECT_TRUE(full->HasAllGoals());
     EXPECT_TRUE(full->HasGoalsAB());
     EXPECT_FALSE(Record(false, true, true, false, 0.5f, 0.0f)->HasGoalsAB()) << "goals A and B need a completion";
-    EXPECT_EQ(Describe(full->WithGoalB(false)->WithCompletedAndProgress(false, 0.25f)), "open A-C p0.250000 t20.000000");
+    EXPECT_EQ(
+        Describe(full->WithGoalB(false)->WithCompletedAndProgress(false, 0.25f)), "open A-C p0.250000 t20.000000");
     EXPECT_EQ(Describe(full), "done ABC p1.000000 t20.000000") << "copies leave the record as it was";
 }
 

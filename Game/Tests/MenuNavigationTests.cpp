@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <type_traits>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace

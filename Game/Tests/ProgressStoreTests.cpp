@@ -72,7 +72,8 @@ TEST_F(ProgressStores, CatalogQueriesAnswerAndFailOutsideTheCatalog)
     EXPECT_EQ(m_Catalog->SpecialLevelCount(), 1);
     EXPECT_EQ(m_Catalog->get_CatalogName()->ToUTF8(), Game::LevelCatalog::kDefaultName);
     Game::LevelDefinition* level = store->GetLevelDefinition(0, 1);
-    for (auto [time, medals, next] : {std::tuple {30.0f, 3, 0.0f}, {30.01f, 2, 30.0f}, {45.0f, 2, 30.0f}, {45.01f, 1, 45.0f}})
+    for (auto [time, medals, next] :
+        {std::tuple {30.0f, 3, 0.0f}, {30.01f, 2, 30.0f}, {45.0f, 2, 30.0f}, {45.01f, 1, 45.0f}})
     {
         EXPECT_EQ(level->MedalsFor(time), medals) << time;
         EXPECT_EQ(level->NextTarget(time), next) << time;
@@ -106,7 +107,8 @@ TEST_F(ProgressStores, WhatIsSavedLoadsBackEqualAndParsesInAnIndependentReader)
     ASSERT_NE(loaded, nullptr);
     EXPECT_NE(loaded, saved);
     EXPECT_TRUE(SameData(loaded, saved));
-    EXPECT_TRUE(loaded->CurrentSet()->GetWorld(0)->GetRecord(2)->Equals(saved->CurrentSet()->GetWorld(0)->GetRecord(2)));
+    EXPECT_TRUE(
+        loaded->CurrentSet()->GetWorld(0)->GetRecord(2)->Equals(saved->CurrentSet()->GetWorld(0)->GetRecord(2)));
     EXPECT_EQ(loaded->CurrentSet()->lastWorld, 1);
     EXPECT_TRUE(loaded->CurrentSet()->goalIntroSeen);
     int status = 0;

@@ -118,6 +118,7 @@ std::vector<uint8_t> ProgressTest::ReadFile(const std::string& path)
 
 void ProgressTest::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 } // namespace GameTests

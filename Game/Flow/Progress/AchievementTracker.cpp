@@ -90,7 +90,8 @@ uint32_t AchievementTracker::EarnedConditions(ProgressSet* set, LevelCatalog* ca
         AllOfGoal(set, catalog, 1, LevelRecord::kGoalB),
         AllGold(set, catalog, 1),
         completed >= firstWorldLevels + secondWorldLevels,
-        SomeRegularLevel(set, catalog, [](const LevelRecord* record, const LevelDefinition*) { return record->HasAllGoals(); }),
+        SomeRegularLevel(
+            set, catalog, [](const LevelRecord* record, const LevelDefinition*) { return record->HasAllGoals(); }),
         SomeRegularLevel(set, catalog, IsGold),
     };
     uint32_t bits = 0;

@@ -74,7 +74,8 @@ void AttemptRecorder::RecordCompletion(int32_t world, int32_t level)
     CountsOf(CollectibleCounter::get_Instance(), collectedA, totalA);
     CountsOf(BonusCollectibleCounter::get_Instance(), collectedB, totalB);
     const bool goalA = RadirEngine::Object::op_Implicit(CollectibleCounter::get_Instance()) && collectedA == totalA;
-    const bool goalB = RadirEngine::Object::op_Implicit(BonusCollectibleCounter::get_Instance()) && collectedB == totalB;
+    const bool goalB
+        = RadirEngine::Object::op_Implicit(BonusCollectibleCounter::get_Instance()) && collectedB == totalB;
     const bool goalC = !HasSwitchedByTap() && old->HasGoalsAB();
     const float time = TimeControl::get_Instance()->LevelTime();
     const bool regular = !definition->isSpecial;
@@ -92,7 +93,9 @@ int32_t AttemptRecorder::ScoreMilliseconds(float seconds)
 {
     const float product = seconds * 1000.0f;
     if (!(std::fabs(product) < 2147483520.0f))
-        return std::isnan(product) ? 0 : (product < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max());
+        return std::isnan(product)
+            ? 0
+            : (product < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max());
     // The default rounding mode rounds to nearest, ties to even.
     return static_cast<int32_t>(std::nearbyint(product));
 }

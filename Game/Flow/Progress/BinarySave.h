@@ -23,9 +23,15 @@ struct BinarySave
 
     // Raises SerializationException for a graph it cannot store and IOException when the file
     // cannot be written (the old file then stays) or the path is null.
-    template<class T> static void Save(managed::String* path, T* value) { SaveObject(path, value, managed::ClassOf<T>()); }
+    template<class T> static void Save(managed::String* path, T* value)
+    {
+        SaveObject(path, value, managed::ClassOf<T>());
+    }
     // Null when the path is null, or there is no file (nor backup) or none that reads as a T.
-    template<class T> static T* Load(managed::String* path) { return static_cast<T*>(LoadObject(path, managed::ClassOf<T>())); }
+    template<class T> static T* Load(managed::String* path)
+    {
+        return static_cast<T*>(LoadObject(path, managed::ClassOf<T>()));
+    }
     // Deletes the file and its backup; what was set aside stays.
     static void Delete(managed::String* path);
 

@@ -13,7 +13,8 @@ struct LevelResult : RadirEngine::MonoBehaviour
 {
     static constexpr const char* kTestValuesWarning
         = "Test values are in use: the scene shows the values stored on its test component.";
-    static constexpr const char* kNoResultWarning = "No level result is present: no level was completed before this scene.";
+    static constexpr const char* kNoResultWarning
+        = "No level result is present: no level was completed before this scene.";
 
     static inline bool hasResult = false;
     static inline LevelRecord* previousRecord = nullptr;

@@ -152,7 +152,8 @@ TEST_F(ClassLibraryBinaryFormatter, AnIndependentReaderDecodesTheStream)
 {
     const std::vector<uint8_t> bytes = managed::BinaryFormatter::Serialize(RichGraph());
     const std::string path = RuntimeTests::GetDataFolder() + "/rich.bin";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const std::string command = "python3 '" RADIR_NRBF_READER "' '" + path + "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -163,8 +164,8 @@ TEST_F(ClassLibraryBinaryFormatter, AnIndependentReaderDecodesTheStream)
     EXPECT_EQ(pclose(pipe), 0) << output;
     std::filesystem::remove(path);
     for (const char* line : {"$root=RuntimeTests.Stored\n", "count=42\n", "ratio=0.2\n", "shortValue=-12345\n",
-             "name='h\xc3\xa9llo'\n", "children.Length=305\n", "children[4].count=1\n", "children[0].next=<ref 1>\n", "children[304]=None\n",
-             "table.Keys[1]='two'\n", "table.Values[1]=2\n", "numbers[2]=-1\n"})
+             "name='h\xc3\xa9llo'\n", "children.Length=305\n", "children[4].count=1\n", "children[0].next=<ref 1>\n",
+             "children[304]=None\n", "table.Keys[1]='two'\n", "table.Values[1]=2\n", "numbers[2]=-1\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << " in\n" << output;
 }
 
@@ -215,16 +216,20 @@ TEST_F(ClassLibraryBinaryFormatter, HostileStreamsGiveNullWithAReason)
     deep.Byte(10).Byte(11);
     std::vector<Case> cases;
     cases.push_back({"deep nesting", deep, "deeper"});
-    cases.push_back({"a huge primitive array", stored().Byte(15).Int(1).Int(0x7fffffff).Byte(8).Byte(11), "more elements"});
-    cases.push_back({"a huge object array in a few bytes", stored().Byte(16).Int(1).Int(5000000).Byte(14).Int(5000000).Byte(11),
-        "more elements"});
-    cases.push_back({"a run of nulls past its array", stored().Byte(16).Int(1).Int(2).Byte(13).Byte(3).Byte(11), "passes the end"});
+    cases.push_back(
+        {"a huge primitive array", stored().Byte(15).Int(1).Int(0x7fffffff).Byte(8).Byte(11), "more elements"});
+    cases.push_back({"a huge object array in a few bytes",
+        stored().Byte(16).Int(1).Int(5000000).Byte(14).Int(5000000).Byte(11), "more elements"});
+    cases.push_back(
+        {"a run of nulls past its array", stored().Byte(16).Int(1).Int(2).Byte(13).Byte(3).Byte(11), "passes the end"});
     cases.push_back({"a negative length", stored().Byte(17).Int(1).Int(-1).Byte(11), "negative"});
-    cases.push_back({"an id defined twice", stored().Byte(6).Int(1).Text("a").Byte(6).Int(1).Text("b").Byte(11), "twice"});
-    cases.push_back({"a library never defined", StreamBytes().Header().Byte(5).Int(1).Text("X").Int(0).Int(9), "library"});
+    cases.push_back(
+        {"an id defined twice", stored().Byte(6).Int(1).Text("a").Byte(6).Int(1).Text("b").Byte(11), "twice"});
+    cases.push_back(
+        {"a library never defined", StreamBytes().Header().Byte(5).Int(1).Text("X").Int(0).Int(9), "library"});
     cases.push_back({"an unknown record", stored().Byte(99), "cannot stand"});
-    cases.push_back({"a string length of six bytes", stored().Byte(6).Int(1).Byte(0xff).Byte(0xff).Byte(0xff).Byte(0xff).Byte(0x7f),
-        "out of range"});
+    cases.push_back({"a string length of six bytes",
+        stored().Byte(6).Int(1).Byte(0xff).Byte(0xff).Byte(0xff).Byte(0xff).Byte(0x7f), "out of range"});
     cases.push_back({"another version", StreamBytes().Byte(0).Int(1).Int(-1).Int(2).Int(0).Byte(11), "version"});
     cases.push_back({"bytes after the end", stored().Byte(6).Int(1).Text("a").Byte(11).Byte(0), "follow"});
     cases.push_back({"a dangling root", stored().Byte(11), "root"});
@@ -256,8 +261,8 @@ TEST_F(ClassLibraryBinaryFormatter, Base64RoundTripsAndRefusesWhatIsNotBase64)
         std::vector<uint8_t> bytes;
         const char* text;
     };
-    for (const Case& test : std::vector<Case> {{{}, ""}, {{'f'}, "Zg=="}, {{'f', 'o'}, "Zm8="}, {{'f', 'o', 'o'}, "Zm9v"},
-             {{0xfb, 0xff, 0x00, 0x10}, "+/8AEA=="}})
+    for (const Case& test : std::vector<Case> {{{}, ""}, {{'f'}, "Zg=="}, {{'f', 'o'}, "Zm8="},
+             {{'f', 'o', 'o'}, "Zm9v"}, {{0xfb, 0xff, 0x00, 0x10}, "+/8AEA=="}})
     {
         auto* array = managed::ArrayOf<uint8_t>::New(int64_t(test.bytes.size()));
         if (!test.bytes.empty())

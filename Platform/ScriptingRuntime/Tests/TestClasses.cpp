@@ -236,8 +236,10 @@ RADIR_MANAGED_CLASS(NotStored, managed::Object, "RuntimeTests", "NotStored")
     RADIR_FIELD(count);
 }
 
-const managed::ImageDefinition kFirstImage = managed::MakeImageDefinition<SampleAttribute, OtherAttribute, Vector2,
-    Label, Mood, IGreeter, Animal, Dog, Puppy, Kennel, Kennel::Door, Tracked, DuplicateFirst, JumpCall, Stored, StoredElsewhere, NotStored>("RuntimeTests.dll");
+const managed::ImageDefinition kFirstImage
+    = managed::MakeImageDefinition<SampleAttribute, OtherAttribute, Vector2, Label, Mood, IGreeter, Animal, Dog, Puppy,
+        Kennel, Kennel::Door, Tracked, DuplicateFirst, JumpCall, Stored, StoredElsewhere, NotStored>(
+        "RuntimeTests.dll");
 const managed::ImageDefinition kSecondImage = managed::MakeImageDefinition<Duplicate>("RuntimeTestsExtra.dll");
 
 } // namespace RuntimeTests

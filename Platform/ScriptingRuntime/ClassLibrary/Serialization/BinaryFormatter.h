@@ -37,7 +37,7 @@ std::vector<uint8_t> Serialize(Object* root);
 // Every record's member names and types must be exactly those of the class. Null, with the reason
 // in `error`, for a stream that breaks the grammar or the limits, names another class, or ends
 // early; never raises for the bytes.
-Object* Deserialize(
-    const uint8_t* data, size_t size, Class* rootType, std::string* error = nullptr, const nrbf::ReadLimits& limits = {});
+Object* Deserialize(const uint8_t* data, size_t size, Class* rootType, std::string* error = nullptr,
+    const nrbf::ReadLimits& limits = {});
 } // namespace BinaryFormatter
 } // namespace managed

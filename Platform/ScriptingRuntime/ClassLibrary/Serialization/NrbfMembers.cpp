@@ -18,18 +18,30 @@ PrimitiveType PrimitiveTypeOf(const Class* klass)
         return PrimitiveType::None;
     switch (klass->GetKind())
     {
-    case TypeKind::Boolean: return PrimitiveType::Boolean;
-    case TypeKind::U1: return PrimitiveType::Byte;
-    case TypeKind::I1: return PrimitiveType::SByte;
-    case TypeKind::I2: return PrimitiveType::Int16;
-    case TypeKind::U2: return PrimitiveType::UInt16;
-    case TypeKind::I4: return PrimitiveType::Int32;
-    case TypeKind::U4: return PrimitiveType::UInt32;
-    case TypeKind::I8: return PrimitiveType::Int64;
-    case TypeKind::U8: return PrimitiveType::UInt64;
-    case TypeKind::R4: return PrimitiveType::Single;
-    case TypeKind::R8: return PrimitiveType::Double;
-    default: return PrimitiveType::None;
+    case TypeKind::Boolean:
+        return PrimitiveType::Boolean;
+    case TypeKind::U1:
+        return PrimitiveType::Byte;
+    case TypeKind::I1:
+        return PrimitiveType::SByte;
+    case TypeKind::I2:
+        return PrimitiveType::Int16;
+    case TypeKind::U2:
+        return PrimitiveType::UInt16;
+    case TypeKind::I4:
+        return PrimitiveType::Int32;
+    case TypeKind::U4:
+        return PrimitiveType::UInt32;
+    case TypeKind::I8:
+        return PrimitiveType::Int64;
+    case TypeKind::U8:
+        return PrimitiveType::UInt64;
+    case TypeKind::R4:
+        return PrimitiveType::Single;
+    case TypeKind::R8:
+        return PrimitiveType::Double;
+    default:
+        return PrimitiveType::None;
     }
 }
 
@@ -39,16 +51,21 @@ int PrimitiveSize(PrimitiveType type)
     {
     case PrimitiveType::Boolean:
     case PrimitiveType::Byte:
-    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::SByte:
+        return 1;
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::UInt16:
+        return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Single:
+        return 4;
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
-    case PrimitiveType::Double: return 8;
-    default: return 0;
+    case PrimitiveType::Double:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -56,18 +73,30 @@ Class* PrimitiveClassOf(PrimitiveType type)
 {
     switch (type)
     {
-    case PrimitiveType::Boolean: return ClassOf<bool>();
-    case PrimitiveType::Byte: return ClassOf<uint8_t>();
-    case PrimitiveType::SByte: return ClassOf<int8_t>();
-    case PrimitiveType::Int16: return ClassOf<int16_t>();
-    case PrimitiveType::UInt16: return ClassOf<uint16_t>();
-    case PrimitiveType::Int32: return ClassOf<int32_t>();
-    case PrimitiveType::UInt32: return ClassOf<uint32_t>();
-    case PrimitiveType::Int64: return ClassOf<int64_t>();
-    case PrimitiveType::UInt64: return ClassOf<uint64_t>();
-    case PrimitiveType::Single: return ClassOf<float>();
-    case PrimitiveType::Double: return ClassOf<double>();
-    default: return nullptr;
+    case PrimitiveType::Boolean:
+        return ClassOf<bool>();
+    case PrimitiveType::Byte:
+        return ClassOf<uint8_t>();
+    case PrimitiveType::SByte:
+        return ClassOf<int8_t>();
+    case PrimitiveType::Int16:
+        return ClassOf<int16_t>();
+    case PrimitiveType::UInt16:
+        return ClassOf<uint16_t>();
+    case PrimitiveType::Int32:
+        return ClassOf<int32_t>();
+    case PrimitiveType::UInt32:
+        return ClassOf<uint32_t>();
+    case PrimitiveType::Int64:
+        return ClassOf<int64_t>();
+    case PrimitiveType::UInt64:
+        return ClassOf<uint64_t>();
+    case PrimitiveType::Single:
+        return ClassOf<float>();
+    case PrimitiveType::Double:
+        return ClassOf<double>();
+    default:
+        return nullptr;
     }
 }
 

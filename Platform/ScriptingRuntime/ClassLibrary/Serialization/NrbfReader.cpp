@@ -201,13 +201,18 @@ private:
             return ParseLibrary();
         case RecordType::ClassWithId:
         case RecordType::ClassWithMembersAndTypes:
-        case RecordType::SystemClassWithMembersAndTypes: return ParseClassRecord(type, depth, id);
-        case RecordType::BinaryObjectString: return ParseString(id);
-        case RecordType::ArraySinglePrimitive: return ParsePrimitiveArray(id);
+        case RecordType::SystemClassWithMembersAndTypes:
+            return ParseClassRecord(type, depth, id);
+        case RecordType::BinaryObjectString:
+            return ParseString(id);
+        case RecordType::ArraySinglePrimitive:
+            return ParsePrimitiveArray(id);
         case RecordType::ArraySingleObject:
         case RecordType::ArraySingleString:
-        case RecordType::BinaryArray: return ParseReferenceArray(type, depth, id);
-        default: return Fail("a record of a type that cannot stand here");
+        case RecordType::BinaryArray:
+            return ParseReferenceArray(type, depth, id);
+        default:
+            return Fail("a record of a type that cannot stand here");
         }
     }
 
@@ -254,9 +259,12 @@ private:
             type.primitive = static_cast<PrimitiveType>(code);
             return PrimitiveSize(type.primitive) > 0 || Fail("a primitive type is not one the reader knows");
         }
-        case BinaryType::SystemClass: return ReadLengthPrefixed(type.className);
-        case BinaryType::Class: return ReadLengthPrefixed(type.className) && ReadLibraryReference(type.library);
-        default: return true;
+        case BinaryType::SystemClass:
+            return ReadLengthPrefixed(type.className);
+        case BinaryType::Class:
+            return ReadLengthPrefixed(type.className) && ReadLibraryReference(type.library);
+        default:
+            return true;
         }
     }
 
@@ -338,7 +346,8 @@ private:
         value = StreamValue();
         switch (record)
         {
-        case RecordType::ObjectNull: return true;
+        case RecordType::ObjectNull:
+            return true;
         case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple:
         {
@@ -377,7 +386,8 @@ private:
                 return Fail("records nest deeper than the reader accepts");
             value.kind = StreamValue::Kind::Reference;
             return ParseClassRecord(record, depth + 1, value.id);
-        default: return Fail("a member value of a record type that cannot stand there");
+        default:
+            return Fail("a member value of a record type that cannot stand there");
         }
     }
 
@@ -440,8 +450,7 @@ private:
         {
             if (!ReadInt32(record.length))
                 return false;
-            record.element.binary
-                = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+            record.element.binary = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
         }
         if (!TakeElements(record.length))
             return false;
@@ -596,11 +605,16 @@ private:
     {
         switch (element.binary)
         {
-        case BinaryType::String: return ClassOf<String>();
-        case BinaryType::Object: return ClassOf<Object>();
-        case BinaryType::SystemClass: return AcceptedClass(element.className, std::string());
-        case BinaryType::Class: return AcceptedClass(element.className, element.library);
-        default: return nullptr;
+        case BinaryType::String:
+            return ClassOf<String>();
+        case BinaryType::Object:
+            return ClassOf<Object>();
+        case BinaryType::SystemClass:
+            return AcceptedClass(element.className, std::string());
+        case BinaryType::Class:
+            return AcceptedClass(element.className, element.library);
+        default:
+            return nullptr;
         }
     }
 
@@ -699,8 +713,10 @@ private:
             }
             return true;
         }
-        case StreamRecord::Kind::Object: return IsDictionary(made->klass) || FillObject(record, made);
-        default: return true;
+        case StreamRecord::Kind::Object:
+            return IsDictionary(made->klass) || FillObject(record, made);
+        default:
+            return true;
         }
     }
 

@@ -150,19 +150,24 @@ private:
         switch (type.binary)
         {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: WriteByte(static_cast<uint8_t>(type.primitive)); break;
-        case BinaryType::SystemClass: WriteLengthPrefixed(type.className); break;
+        case BinaryType::PrimitiveArray:
+            WriteByte(static_cast<uint8_t>(type.primitive));
+            break;
+        case BinaryType::SystemClass:
+            WriteLengthPrefixed(type.className);
+            break;
         case BinaryType::Class:
             WriteLengthPrefixed(type.className);
             WriteInt32(m_libraries.at(type.library));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
     // The class record of the class's first object; a ClassWithId after.
-    void WriteClassHeader(const Class* klass, int32_t id, const std::vector<std::string>& names,
-        const std::vector<MemberType>& types)
+    void WriteClassHeader(
+        const Class* klass, int32_t id, const std::vector<std::string>& names, const std::vector<MemberType>& types)
     {
         auto known = m_classIds.find(klass);
         if (known != m_classIds.end())
