@@ -10,7 +10,10 @@
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,17 +25,23 @@ namespace
 // once the runtime has read it.
 bool StartRuntime()
 {
+    RegisterScriptApi();
+    RegisterEngineScriptImage();
     RegisterGame();
     std::string folder = (std::filesystem::temp_directory_path() / "radir-progress-fuzz-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr)
         return false;
     std::string error;
+    std::filesystem::create_directories(folder + "/" + managed::MetadataFile::kFolderName);
     const bool written = managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error);
     const char* arguments[] = {""};
     managed::Runtime::SetCommandLine(1, arguments);
     managed::Runtime::SetFolders(folder.c_str(), folder.c_str());
     const bool started = written && managed::Runtime::Start("Progress Fuzz Domain");
     std::filesystem::remove_all(folder);
+    if (!started)
+        std::fprintf(
+            stderr, "The runtime did not start: %s%s\n", error.c_str(), managed::Runtime::GetStartupError().c_str());
     return started;
 }
 
