@@ -10,6 +10,15 @@
 #include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/Localization.h"
 #include "Game/Flow/PoolShortcuts.h"
+#include "Game/Flow/Progress/AchievementData.h"
+#include "Game/Flow/Progress/AchievementTracker.h"
+#include "Game/Flow/Progress/AttemptRecorder.h"
+#include "Game/Flow/Progress/GameServiceClient.h"
+#include "Game/Flow/Progress/LevelCatalog.h"
+#include "Game/Flow/Progress/LevelRecord.h"
+#include "Game/Flow/Progress/LevelResult.h"
+#include "Game/Flow/Progress/ProgressData.h"
+#include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/RandomPicker.h"
 #include "Game/Flow/RoutineShortcuts.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
@@ -32,7 +41,9 @@ void RegisterGame()
         LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
         FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
         LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
-        GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+        LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
+        ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
+        GameServiceEvents, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

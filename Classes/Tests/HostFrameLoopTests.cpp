@@ -1,10 +1,12 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/HostState.h"
-#include "Classes/PluginBase/LifeCycleListener.h"
 #include "Classes/PlayerOptions.h"
+#include "Classes/PluginBase/LifeCycleListener.h"
 #include "Classes/RadirAppController.h"
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
+#include "Game/Flow/Progress/LevelCatalog.h"
+#include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Platform/AppKit/GraphicsApis.h"
 #include "Platform/AppKit/NotificationCenter.h"
@@ -24,10 +26,12 @@
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "ScriptApi/Assets/Resources.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+#include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +391,54 @@ TEST_F(HostFrameLoopTests, TheGamesObjectPoolReadsBackTheFieldsItsSceneStored)
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("pool manager on World: mode 2, pool 3 x Weapon, pooled 0\n"), std::string::npos)
         << run.output;
+}
+
+// The builder's level catalog, found by its path in the resources, holds the worlds and levels it
+// was written with, each level an asset of its own.
+TEST_F(HostFrameLoopTests, TheLevelCatalogLoadsByPathWithWhatTheBuilderWrote)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            StartHost();
+            RunHostFrame();
+            auto* catalog = RadirEngine::Resources::Load<Game::LevelCatalog>(
+                managed::String::NewFromUTF8(Game::ProgressStore::kCatalogPath));
+            if (catalog == nullptr)
+                return 1;
+            std::printf("catalog %s:", catalog->get_CatalogName()->ToUTF8().c_str());
+            for (int32_t w = 0; w < catalog->WorldCount(); ++w)
+            {
+                std::printf(" [");
+                const Game::WorldDefinition* world = catalog->GetWorld(w);
+                for (int32_t l = 0; l < world->LevelCount(); ++l)
+                {
+                    const Game::LevelDefinition* level = world->levels->Data()[l];
+                    std::printf(" %s%s %g/%g %d %s", level->sceneName->ToUTF8().c_str(), level->isSpecial ? "*" : "",
+                        level->goldTime, level->silverTime, level->goalsRequired,
+                        level->leaderboardId->ToUTF8().c_str());
+                }
+                std::printf(" ]");
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::string expected = std::string("catalog ") + Game::LevelCatalog::kDefaultName + ":";
+    for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
+    {
+        expected += " [";
+        for (const SampleLevel& level : world)
+        {
+            char line[256];
+            std::snprintf(line, sizeof(line), " %s%s %g/%g %d %s", level.sceneName, level.isSpecial ? "*" : "",
+                level.goldTime, level.silverTime, level.goalsRequired, level.leaderboardId);
+            expected += line;
+        }
+        expected += " ]";
+    }
+    EXPECT_NE(run.output.find(expected + "\n"), std::string::npos) << expected << "\n" << run.output;
 }
 
 // The scene is loaded on the loading thread; the script component's stored fields reach its

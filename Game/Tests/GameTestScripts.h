@@ -1,15 +1,16 @@
 #pragma once
 
+#include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/LazySingletonBehaviour.h"
 #include "Game/Flow/SingletonBehaviour.h"
-#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
-#include "Game/Flow/EventHandlers.h"
 #include "Game/Play/Runner/ContactRecord.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
+#include "ScriptApi/Widgets/EventSystem/NavigationEventData.h"
 
 #include <cstdint>
 #include <string>

@@ -8,6 +8,7 @@ namespace GameTests
 void GameTest::SetUp()
 {
     BindingTest::SetUp();
+    InstallScriptedMenuInput();
     GameLog().clear();
     m_Frames.emplace();
 }

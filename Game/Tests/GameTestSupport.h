@@ -9,6 +9,9 @@
 
 namespace GameTests
 {
+// The menu tests' input natives, put back in the table before each game test.
+void InstallScriptedMenuInput();
+
 // A binding test with real player-loop frames; game objects made through script code with
 // `Track` are destroyed at its end.
 class GameTest : public BindingTests::BindingTest

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -17,9 +18,10 @@ namespace
 using Game::MenuNavigationInputModule;
 using RadirEngine::Vector2;
 
-// What the input calls answer in these tests.
+// What the input calls answer in these tests; the host's answers elsewhere.
 struct MenuInput
 {
+    bool active = false;
     std::map<std::string, float> axes;
     std::set<std::string> buttonsDown;
     std::vector<RadirEngine::Touch> touches;
@@ -29,23 +31,68 @@ MenuInput& Scripted()
     static MenuInput input;
     return input;
 }
+struct HostInput
+{
+    float (*axisRaw)(managed::String*) = nullptr;
+    bool (*buttonDown)(managed::String*) = nullptr;
+    int32_t (*touchCount)() = nullptr;
+    RadirEngine::Touch (*getTouch)(int32_t) = nullptr;
+};
+HostInput& Host()
+{
+    static HostInput input;
+    return input;
+}
 float AxisRaw(managed::String* name)
 {
+    if (!Scripted().active)
+        return Host().axisRaw != nullptr ? Host().axisRaw(name) : 0.0f;
     const auto found = Scripted().axes.find(name->ToUTF8());
     return found != Scripted().axes.end() ? found->second : 0.0f;
 }
 bool ButtonDown(managed::String* name)
 {
+    if (!Scripted().active)
+        return Host().buttonDown != nullptr && Host().buttonDown(name);
     return Scripted().buttonsDown.count(name->ToUTF8()) != 0;
 }
 int32_t TouchCount()
 {
+    if (!Scripted().active)
+        return Host().touchCount != nullptr ? Host().touchCount() : 0;
     return int32_t(Scripted().touches.size());
 }
 RadirEngine::Touch GetTouch(int32_t index)
 {
+    if (!Scripted().active)
+        return Host().getTouch != nullptr ? Host().getTouch(index) : RadirEngine::Touch {};
     return Scripted().touches.at(size_t(index));
 }
+} // namespace
+
+namespace GameTests
+{
+// An extern method keeps the native it first resolved, so the menu's scripted input must be in
+// place before any test reads input. Outside the menu tests it answers with what the table held
+// before (the host's call, or a recording double the test environment put back since).
+void InstallScriptedMenuInput()
+{
+    auto take = [](const char* name, auto& host, auto* scripted)
+    {
+        void* current = managed::InternalCalls::Resolve(name);
+        if (current != reinterpret_cast<void*>(scripted))
+            host = reinterpret_cast<std::remove_reference_t<decltype(host)>>(current);
+        managed::InternalCalls::Replace(name, reinterpret_cast<const void*>(scripted));
+    };
+    take("RadirEngine.Input::GetAxisRaw", Host().axisRaw, &AxisRaw);
+    take("RadirEngine.Input::GetButtonDown", Host().buttonDown, &ButtonDown);
+    take("RadirEngine.Input::get_touchCount", Host().touchCount, &TouchCount);
+    take("RadirEngine.Input::GetTouch", Host().getTouch, &GetTouch);
+}
+} // namespace GameTests
+
+namespace
+{
 
 class MenuNavigation : public GameTests::GameTest
 {
@@ -54,14 +101,12 @@ protected:
     {
         GameTest::SetUp();
         Scripted() = MenuInput {};
+        Scripted().active = true;
         GameTests::GameLog().clear();
-        managed::InternalCalls::Replace("RadirEngine.Input::GetAxisRaw", reinterpret_cast<const void*>(&AxisRaw));
-        managed::InternalCalls::Replace("RadirEngine.Input::GetButtonDown", reinterpret_cast<const void*>(&ButtonDown));
-        managed::InternalCalls::Replace("RadirEngine.Input::get_touchCount", reinterpret_cast<const void*>(&TouchCount));
-        managed::InternalCalls::Replace("RadirEngine.Input::GetTouch", reinterpret_cast<const void*>(&GetTouch));
     }
     void TearDown() override
     {
+        Scripted() = MenuInput {};
         RadirEngine::UI::EventSystem::SetCurrent(nullptr);
         GameTest::TearDown();
     }

@@ -37,11 +37,6 @@ std::string PreferencesPath(const std::string& folder)
     return folder.empty() ? folder : folder + "/Preferences.txt";
 }
 
-std::string TemporaryPath(const std::string& path)
-{
-    return path + ".tmp";
-}
-
 std::string DamagedPath(const std::string& path)
 {
     return path + ".damaged";
@@ -201,7 +196,7 @@ void LoadPreferencesIfNeeded()
     if (path.empty())
         return;
     // A write killed before its rename leaves its temporary file; the file itself is whole.
-    remove(TemporaryPath(path).c_str());
+    remove(DurableTemporaryPath(path).c_str());
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return;
@@ -220,27 +215,13 @@ void LoadPreferencesIfNeeded()
     }
 }
 
-// The rename is durable only once the folder's entry is on disk too. File systems that cannot
-// sync a folder say EINVAL; nothing more can be done there.
-bool SyncFolder(const std::string& folder)
-{
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = fsync(descriptor) == 0 || errno == EINVAL;
-    close(descriptor);
-    return synced;
-}
-
-// A synced temporary file replaces the file, then the folder is synced: a kill or a power cut
-// leaves the old file or the new one, never an empty or partial one.
+// Written durably: a kill or a power cut leaves the old file or the new one, never a partial one.
 bool WritePreferencesFile()
 {
     if (gLoadedFrom.empty() || !CreatePrivateFolders(gLoadedFrom))
         return false;
     const std::string text = FormatPreferenceFile(gValues);
     const std::string path = PreferencesPath(gLoadedFrom);
-    const std::string temporary = TemporaryPath(path);
     // What a damaged file held beyond the values read is kept for its owner, never overwritten.
     if (gFileDamaged)
     {
@@ -248,17 +229,7 @@ bool WritePreferencesFile()
             return false;
         gFileDamaged = false;
     }
-    FILE* file = OpenPrivateFileForWriting(temporary);
-    if (file == nullptr)
-        return false;
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool synced = SyncAndCloseFile(file);
-    if (!written || !synced || rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        remove(temporary.c_str());
-        return false;
-    }
-    return SyncFolder(gLoadedFrom);
+    return WritePrivateFileDurably(path, text.data(), text.size());
 }
 } // namespace
 

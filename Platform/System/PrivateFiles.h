@@ -13,3 +13,14 @@ FILE* OpenPrivateFileForWriting(const std::string& path);
 bool SyncAndCloseFile(FILE* file);
 // Makes the folder and any missing parents; true when it is a folder afterwards.
 bool CreatePrivateFolders(const std::string& path);
+
+// The temporary file a durable write of `path` goes through (`path` + ".tmp"); one left behind by a
+// killed write is garbage, since the file itself is whole.
+std::string DurableTemporaryPath(const std::string& path);
+// Replaces the file at `path` with the bytes, privately: a synced temporary file is renamed over it
+// and then the folder is synced, so a kill, a power cut or a full disk leaves the old file or the
+// new one whole, never an empty or partial one. False (the old file untouched) on any failure.
+bool WritePrivateFileDurably(const std::string& path, const void* data, size_t size);
+// Syncs a folder's entries (a rename is durable only then); file systems that cannot say EINVAL,
+// which counts as synced.
+bool SyncFolder(const std::string& folder);

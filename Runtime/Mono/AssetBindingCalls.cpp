@@ -128,10 +128,11 @@ ScriptingObjectPtr ResourcesLoad(ScriptingStringPtr path, ScriptingObjectPtr sys
     const ResourceManager::Range range = resources->GetPathRange(text.c_str());
     for (auto entry = range.first; entry != range.second; ++entry)
     {
+        // Its scripts and references first: a script asset read before its script reads no fields.
+        resources->PreloadDependencies(entry->second.GetInstanceID());
         Object* object = entry->second;
         if (object == nullptr)
             continue;
-        resources->PreloadDependencies(object->GetInstanceID());
         ScriptingObjectPtr wrapper = GetManagedWrapper(object);
         if (wrapper != nullptr && klass != nullptr && ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
             return wrapper;

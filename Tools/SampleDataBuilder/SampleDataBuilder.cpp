@@ -4,35 +4,37 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
+#include "Game/GameNames.h"
+#include "Game/GameRegistration.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Materials/ScriptMapper.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingStartup.h"
-#include "Platform/ScriptingRuntime/Runtime.h"
-#include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/TypeTree.h"
-#include "Runtime/MeshRendering/Sprite.h"
-#include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Texturing/Texture2D.h"
+#include "ScriptApi/Widgets/WidgetsNames.h"
+#include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/MetadataWriter/ScriptingMetadataExport.h"
 #include "Tools/SampleDataBuilder/SampleDataArchive.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
-#include "Game/GameNames.h"
-#include "Game/GameRegistration.h"
-#include "ScriptApi/Widgets/WidgetsNames.h"
-#include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
 #include <cstring>
@@ -49,6 +51,7 @@ constexpr const char* kSerializedFiles[] = {
     kSampleGlobalManagersAssetsFile,
     kSampleLevelFile,
     kSampleSharedAssetsFile,
+    kSampleResourcesFile,
 };
 
 void ReportError(const std::string& message)
@@ -244,6 +247,12 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player.",
             false))
         return false;
+    ResourceManager* resources = nullptr;
+    for (const WriteObjectEntry& entry : globalManagers)
+        resources = resources != nullptr ? resources : Object::DynamicCast<ResourceManager>(entry.object);
+    std::vector<WriteObjectEntry> catalog;
+    if (!WriteSampleLevelCatalog(session, resources, catalog))
+        return false;
     std::vector<SampleSoundBankRange> banks;
     if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile, &banks))
         return false;
@@ -262,6 +271,7 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     if (!built || !WriteFile(kSampleLevelFile, scene))
         return false;
     AddScriptHashes(globalManagers, scene);
+    AddScriptHashes(globalManagers, catalog);
     if (!options.omitGlobalGameManagers && !WriteFile(kSampleGlobalManagersFile, globalManagers))
         return false;
 
@@ -270,8 +280,11 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     std::vector<const char*> packed;
     for (const char* name : kSerializedFiles)
     {
-        if (!(options.omitGlobalGameManagers && std::strcmp(name, kSampleGlobalManagersFile) == 0))
-            packed.push_back(name);
+        // Without global managers there is no runtime to write the catalog with.
+        if (options.omitGlobalGameManagers
+            && (std::strcmp(name, kSampleGlobalManagersFile) == 0 || std::strcmp(name, kSampleResourcesFile) == 0))
+            continue;
+        packed.push_back(name);
     }
     if (!PackSampleDataArchive(folder, packed, folder + "/" + kSampleDataArchiveFile))
         return false;

@@ -9,10 +9,12 @@
 //   level0                      the sample scene: game objects in a Transform hierarchy
 //   sharedassets0.assets        the scene's PreloadData at path id 1, its text asset and a
 //                               readable test-pattern texture (path id 3)
+//   resources.assets            the game's level catalog, its worlds and levels (data assets of
+//                               the game's scripts), listed by the resource manager
 //   radir default resources     the engine's built-in resources ("Library/radir default
 //                               resources"): error, clear and sprite shaders, the sprite material
 //   Managed/Metadata/global-metadata.dat  the scripting metadata of this binary
-//   data.radir3d                with packArchive, the four serialized files above instead of
+//   data.radir3d                with packArchive, the five serialized files above instead of
 //                               the loose ones (the metadata and the default resources stay loose)
 //
 // The output is the same bytes on every run. Options leave parts out so that tests can start the

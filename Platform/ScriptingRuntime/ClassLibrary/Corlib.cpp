@@ -3,10 +3,13 @@
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/File.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/String.h"
 
@@ -128,17 +131,16 @@ const ClassDescriptor& ManagedDescriptorOf(TypeTag<DictionaryDefinition>)
 
 const ImageDefinition& CorlibDefinition()
 {
-    static const ImageDefinition definition
-        = MakeImageDefinition<Object, ValueTypeBase, EnumBase, void, bool, char16_t, int8_t, uint8_t, int16_t, uint16_t,
-            int32_t, uint32_t, int64_t, uint64_t, float, double, void*, String, Array, Attribute, SystemType,
-            RuntimeType, Exception, SystemException, NullReferenceException, ArgumentException, ArgumentNullException,
-            ArgumentOutOfRangeException, InvalidOperationException, SecurityException, MemberAccessException,
-            MissingMemberException, MissingMethodException, IndexOutOfRangeException, InvalidCastException, KeyNotFoundException, NotSupportedException,
-            NotImplementedException,
-            ArithmeticException, OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable,
-            IList, IDictionary, DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable,
-            HashtableEnumerator, DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition,
-            RuntimeMethodHandle>(kCorlibName);
+    static const ImageDefinition definition = MakeImageDefinition<Object, ValueTypeBase, EnumBase, void, bool, char16_t,
+        int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, float, double, void*, String, Array,
+        Attribute, SystemType, RuntimeType, Exception, SystemException, NullReferenceException, ArgumentException,
+        ArgumentNullException, ArgumentOutOfRangeException, InvalidOperationException, SecurityException,
+        MemberAccessException, MissingMemberException, MissingMethodException, IndexOutOfRangeException,
+        InvalidCastException, KeyNotFoundException, NotSupportedException, NotImplementedException, ArithmeticException,
+        OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable, IList, IDictionary,
+        DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable, HashtableEnumerator,
+        DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition, RuntimeMethodHandle, FormatException,
+        Convert, IOException, File, SerializationException>(kCorlibName);
     return definition;
 }
 

@@ -206,8 +206,40 @@ RADIR_MANAGED_CLASS(JumpCall, managed::MulticastDelegate, "RuntimeTests", "JumpC
 
 RADIR_MANAGED_CLASS(Unlisted, managed::Object, "RuntimeTests", "Unlisted") { }
 
-const managed::ImageDefinition kFirstImage = managed::MakeImageDefinition<SampleAttribute, OtherAttribute, Vector2,
-    Label, Mood, IGreeter, Animal, Dog, Puppy, Kennel, Kennel::Door, Tracked, DuplicateFirst, JumpCall>("RuntimeTests.dll");
+RADIR_MANAGED_CLASS(Stored, managed::Object, "RuntimeTests", "Stored")
+{
+    builder.Serializable();
+    RADIR_FIELD(flag);
+    RADIR_FIELD(small);
+    RADIR_FIELD(shortValue);
+    RADIR_FIELD(count);
+    RADIR_FIELD(big);
+    RADIR_FIELD(ratio);
+    RADIR_FIELD(precise);
+    RADIR_FIELD(name);
+    RADIR_FIELD(numbers);
+    RADIR_FIELD(words);
+    RADIR_FIELD(children);
+    RADIR_FIELD(next);
+    RADIR_FIELD(table);
+    RADIR_FIELD(transientValue).NotSerialized();
+}
+
+RADIR_MANAGED_CLASS(StoredElsewhere, managed::Object, "RuntimeTests", "StoredElsewhere")
+{
+    builder.Serializable();
+    RADIR_FIELD(count);
+}
+
+RADIR_MANAGED_CLASS(NotStored, managed::Object, "RuntimeTests", "NotStored")
+{
+    RADIR_FIELD(count);
+}
+
+const managed::ImageDefinition kFirstImage
+    = managed::MakeImageDefinition<SampleAttribute, OtherAttribute, Vector2, Label, Mood, IGreeter, Animal, Dog, Puppy,
+        Kennel, Kennel::Door, Tracked, DuplicateFirst, JumpCall, Stored, StoredElsewhere, NotStored>(
+        "RuntimeTests.dll");
 const managed::ImageDefinition kSecondImage = managed::MakeImageDefinition<Duplicate>("RuntimeTestsExtra.dll");
 
 } // namespace RuntimeTests

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Corlib.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/Object.h"
 #include "Platform/ScriptingRuntime/Registry.h"
@@ -148,5 +149,39 @@ RADIR_MANAGED_TYPE(Unlisted);
 
 extern const managed::ImageDefinition kFirstImage; // "RuntimeTests.dll"
 extern const managed::ImageDefinition kSecondImage; // "RuntimeTestsExtra.dll"
+
+// A serializable graph with a field of each kind the binary formatter stores.
+struct Stored : managed::Object
+{
+    bool flag;
+    uint8_t small;
+    int16_t shortValue;
+    int32_t count;
+    int64_t big;
+    float ratio;
+    double precise;
+    managed::String* name;
+    managed::ArrayOf<int32_t>* numbers;
+    managed::ArrayOf<managed::String*>* words;
+    managed::ArrayOf<Stored*>* children;
+    Stored* next;
+    managed::Dictionary<managed::String*, int32_t>* table;
+    int32_t transientValue; // not serialized
+};
+RADIR_MANAGED_TYPE(Stored);
+
+// Serializable, but no field of Stored names it.
+struct StoredElsewhere : managed::Object
+{
+    int32_t count;
+};
+RADIR_MANAGED_TYPE(StoredElsewhere);
+
+// Not marked serializable.
+struct NotStored : managed::Object
+{
+    int32_t count;
+};
+RADIR_MANAGED_TYPE(NotStored);
 
 } // namespace RuntimeTests

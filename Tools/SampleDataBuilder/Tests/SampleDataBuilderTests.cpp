@@ -1,14 +1,24 @@
 #include "Platform/AudioKit/Banks/SoundBank.h"
 #include "Platform/AudioKit/Banks/SoundBankDecoder.h"
 #include "Platform/AudioKit/Banks/VorbisDecoder.h"
+#include "Platform/GLContext/GLContext.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Device/GLES/GLInterfaceGLES.h"
+#include "Runtime/Device/GLES/GraphicsCapsGLES.h"
+#include "Runtime/Device/GLES/TextureUploadGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/ObjectModel/TextAsset.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -17,28 +27,19 @@
 #include "Runtime/Serialization/Files/FileOperations.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/GameManagerLoading.h"
-#include "Platform/GLContext/GLContext.h"
-#include "Runtime/Device/GLES/GLInterfaceGLES.h"
-#include "Runtime/Device/GLES/GraphicsCapsGLES.h"
-#include "Runtime/Device/GLES/TextureUploadGLES.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/Tests/RecordingGfxDevice.h"
-#include "Runtime/Texturing/Texture2D.h"
-#include "Runtime/MeshRendering/Sprite.h"
-#include "Runtime/MeshRendering/SpriteRenderer.h"
-#include "Tools/SampleDataBuilder/SampleTexture.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
-#include "Tools/SampleDataBuilder/SampleSoundBank.h"
+#include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScript.h"
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ constexpr const char* kSerializedFiles[] = {
     kSampleGlobalManagersAssetsFile,
     kSampleLevelFile,
     kSampleSharedAssetsFile,
+    kSampleResourcesFile,
 };
 
 std::vector<std::string> gLog;
@@ -282,7 +284,7 @@ TEST_F(SampleDataBuilderTest, SameBytesOnEveryBuild)
         ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
         const std::map<std::string, std::string> first = FolderContents(Folder("first"));
         // The sound bank and the default resources stay beside the archive.
-        EXPECT_EQ(first.size(), packArchive ? 4u : 7u);
+        EXPECT_EQ(first.size(), packArchive ? 4u : 8u);
         EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
 
         // Again over the earlier output, in the other layout and back.
@@ -770,6 +772,9 @@ TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExa
         }
         file->Release();
     }
-    // The player's, the three crates' and the world's object pool.
-    EXPECT_EQ(behaviours, 5u);
+    // The player's, the three crates' and the world's object pool; the catalog, its worlds and levels.
+    size_t levels = 0;
+    for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
+        levels += world.size();
+    EXPECT_EQ(behaviours, 5u + 1u + GetSampleCatalogWorlds().size() + levels);
 }

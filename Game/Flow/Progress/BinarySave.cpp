@@ -1,0 +1,162 @@
+#include "Game/Flow/Progress/BinarySave.h"
+
+#include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/File.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
+#include "ScriptApi/Core/Application.h"
+#include "ScriptApi/Core/PlayerPrefs.h"
+#include "ScriptApi/Logging/ScriptLog.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Game
+{
+namespace
+{
+using managed::String;
+
+// Sets aside an unreadable file under the first free damaged name; false when none is free.
+bool SetAside(String* path)
+{
+    const std::string base = path->ToUTF8() + BinarySave::kDamagedSuffix;
+    for (int n = 0; n < 100; ++n)
+    {
+        const std::string name = n == 0 ? base : base + "." + std::to_string(n);
+        try
+        {
+            managed::File::Move(path, String::NewFromUTF8(name));
+            RadirEngine::ScriptLog::Warning(String::NewFromUTF8(
+                ("The save file '" + path->ToUTF8() + "' cannot be read; it is kept as '" + name + "'.").c_str()));
+            return true;
+        }
+        catch (...)
+        {
+            if (!managed::File::Exists(String::NewFromUTF8(name)))
+                return false;
+        }
+    }
+    return false;
+}
+
+// The object of one file, or null (the file set aside) when it does not read as a T.
+managed::Object* LoadFile(String* path, managed::Class* type)
+{
+    if (!managed::File::Exists(path))
+        return nullptr;
+    managed::Object* value = nullptr;
+    try
+    {
+        value = BinarySave::FromBytesOf(managed::File::ReadAllBytes(path), type);
+    }
+    catch (...)
+    {
+        value = nullptr;
+    }
+    if (value == nullptr)
+        SetAside(path);
+    return value;
+}
+
+String* BackupPathOf(String* path)
+{
+    return String::NewFromUTF8(path->ToUTF8() + BinarySave::kBackupSuffix);
+}
+
+// The file is the last good save only when it still reads as a T.
+bool IsReadable(String* path, managed::Class* type)
+{
+    try
+    {
+        return BinarySave::FromBytesOf(managed::File::ReadAllBytes(path), type) != nullptr;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+} // namespace
+
+void BinarySave::SaveObject(String* path, managed::Object* value, managed::Class* type)
+{
+    // No path is no folder to save in (the platform gave none), which must not be mistaken for "/".
+    if (path == nullptr)
+        managed::Raise(managed::ClassOf<managed::IOException>(), "There is no folder to save in.");
+    managed::ArrayOf<uint8_t>* bytes = ToBytes(value);
+    // The previous save becomes the backup, so a later fault costs at most one save. An unreadable
+    // file is no backup: it is set aside instead, and the backup it would replace stays.
+    if (managed::File::Exists(path))
+    {
+        if (IsReadable(path, type))
+        {
+            String* backup = BackupPathOf(path);
+            managed::File::Delete(backup);
+            managed::File::Move(path, backup);
+        }
+        else
+            SetAside(path);
+    }
+    managed::File::WriteAllBytes(path, bytes);
+}
+
+managed::Object* BinarySave::LoadObject(String* path, managed::Class* type)
+{
+    if (path == nullptr)
+        return nullptr;
+    if (managed::Object* value = LoadFile(path, type))
+        return value;
+    managed::Object* value = LoadFile(BackupPathOf(path), type);
+    if (value != nullptr)
+        RadirEngine::ScriptLog::Warning(
+            String::NewFromUTF8(("The save file '" + path->ToUTF8() + "' is read from its backup.").c_str()));
+    return value;
+}
+
+void BinarySave::Delete(String* path)
+{
+    if (path == nullptr)
+        return;
+    managed::File::Delete(path);
+    managed::File::Delete(BackupPathOf(path));
+}
+
+String* BinarySave::PersistentFilePath(const char* name)
+{
+    String* folder = RadirEngine::Application::get_persistentDataPath();
+    if (folder == nullptr || folder->GetLength() == 0)
+        return nullptr;
+    return String::NewFromUTF8(folder->ToUTF8() + name);
+}
+
+managed::ArrayOf<uint8_t>* BinarySave::ToBytes(managed::Object* value)
+{
+    const std::vector<uint8_t> stream = managed::BinaryFormatter::Serialize(value);
+    auto* bytes = managed::ArrayOf<uint8_t>::New(static_cast<int64_t>(stream.size()));
+    std::memcpy(bytes->Data(), stream.data(), stream.size());
+    return bytes;
+}
+
+managed::Object* BinarySave::FromBytesOf(managed::ArrayOf<uint8_t>* bytes, managed::Class* type)
+{
+    if (bytes == nullptr)
+        return nullptr;
+    return managed::BinaryFormatter::Deserialize(bytes->Data(), bytes->GetLength(), type);
+}
+
+void BinarySave::SaveToPreference(String* key, managed::Object* value)
+{
+    RadirEngine::PlayerPrefs::SetString(key, managed::Convert::ToBase64String(ToBytes(value)));
+}
+
+managed::Object* BinarySave::LoadFromPreferenceOf(String* key, managed::Class* type)
+{
+    String* text = RadirEngine::PlayerPrefs::GetString(key, nullptr);
+    if (text == nullptr || text->GetLength() == 0)
+        return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!managed::base64::Decode(text->View(), bytes))
+        return nullptr;
+    return managed::BinaryFormatter::Deserialize(bytes.data(), bytes.size(), type);
+}
+} // namespace Game

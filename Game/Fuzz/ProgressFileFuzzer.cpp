@@ -1,0 +1,84 @@
+// libFuzzer entry over the game's save reader (the progress file, its cloud copy and the
+// achievement file); built only with RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus
+// (files the game wrote). Truncated, garbage, deep and huge-count streams must give null or a usable
+// graph, never a crash; what decodes must write back into a stream that decodes to the same bytes.
+#include "Game/Flow/Progress/AchievementData.h"
+#include "Game/Flow/Progress/BinarySave.h"
+#include "Game/Flow/Progress/ProgressData.h"
+#include "Game/GameRegistration.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "ScriptApi/ScriptApiRegistration.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The runtime over the metadata of this binary, written to a folder of its own that is removed
+// once the runtime has read it.
+bool StartRuntime()
+{
+    RegisterScriptApi();
+    RegisterEngineScriptImage();
+    RegisterGame();
+    std::string folder = (std::filesystem::temp_directory_path() / "radir-progress-fuzz-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr)
+        return false;
+    std::string error;
+    std::filesystem::create_directories(folder + "/" + managed::MetadataFile::kFolderName);
+    const bool written = managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error);
+    const char* arguments[] = {""};
+    managed::Runtime::SetCommandLine(1, arguments);
+    managed::Runtime::SetFolders(folder.c_str(), folder.c_str());
+    const bool started = written && managed::Runtime::Start("Progress Fuzz Domain");
+    std::filesystem::remove_all(folder);
+    if (!started)
+        std::fprintf(
+            stderr, "The runtime did not start: %s%s\n", error.c_str(), managed::Runtime::GetStartupError().c_str());
+    return started;
+}
+
+std::vector<uint8_t> Encode(managed::Object* value)
+{
+    return managed::BinaryFormatter::Serialize(value);
+}
+
+template<class T> void CheckRoundTrip(const uint8_t* data, size_t size)
+{
+    managed::Object* decoded = managed::BinaryFormatter::Deserialize(data, size, managed::ClassOf<T>());
+    if (decoded == nullptr)
+        return;
+    const std::vector<uint8_t> written = Encode(decoded);
+    managed::Object* again
+        = managed::BinaryFormatter::Deserialize(written.data(), written.size(), managed::ClassOf<T>());
+    if (again == nullptr || Encode(again) != written)
+        std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool started = StartRuntime();
+    if (!started)
+        std::abort();
+    CheckRoundTrip<Game::ProgressData>(data, size);
+    CheckRoundTrip<Game::AchievementData>(data, size);
+    // What the store would take: counts over a usable graph stay within what was decoded.
+    auto* progress = static_cast<Game::ProgressData*>(
+        managed::BinaryFormatter::Deserialize(data, size, managed::ClassOf<Game::ProgressData>()));
+    if (progress != nullptr && progress->IsUsable() && progress->sets != nullptr
+        && uint32_t(progress->currentSet) < progress->sets->GetLength())
+    {
+        Game::ProgressSet* set = progress->sets->Data()[progress->currentSet];
+        if (set != nullptr && (set->CompletedCount() < 0 || set->GoalCount() < 0))
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,161 @@
+#include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+
+#include "Game/Flow/Progress/LevelCatalog.h"
+#include "Game/Flow/Progress/ProgressStore.h"
+#include "Game/GameNames.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr SampleLevel kFirstWorld[] = {
+    {"Intro", "intro", true, 20.0f, 30.0f, 0, ""},
+    {"Level1_1", "1_1", false, 30.0f, 45.0f, 0, "radir.board.1_1"},
+    {"Level1_2", "1_2", false, 32.5f, 48.0f, 0, "radir.board.1_2"},
+    {"Level1_3", "1_3", false, 40.0f, 55.5f, 3, "radir.board.1_3"},
+};
+constexpr SampleLevel kSecondWorld[] = {
+    {"Level2_1", "2_1", false, 35.0f, 50.0f, 6, "radir.board.2_1"},
+    {"Level2_2", "2_2", false, 42.25f, 60.0f, 9, "radir.board.2_2"},
+};
+constexpr std::span<const SampleLevel> kWorlds[] = {kFirstWorld, kSecondWorld};
+
+managed::String* Text(const char* text)
+{
+    return managed::String::NewFromUTF8(text);
+}
+
+class CatalogWriter
+{
+public:
+    explicit CatalogWriter(SampleDataSession& session)
+        : m_Session(session)
+    {
+    }
+
+    bool Write(ResourceManager* resources)
+    {
+        MonoScript* catalogScript = Script("LevelCatalog");
+        MonoScript* worldScript = Script("WorldDefinition");
+        MonoScript* levelScript = Script("LevelDefinition");
+        if (catalogScript == nullptr || worldScript == nullptr || levelScript == nullptr)
+            return false;
+        // Each asset after the ones it refers to: a resource's dependencies load in file order, and
+        // a reference to an asset not loaded yet reads as null.
+        std::vector<Game::WorldDefinition*> worlds;
+        for (size_t w = 0; w < std::size(kWorlds); ++w)
+        {
+            auto* levels = managed::ArrayOf<Game::LevelDefinition*>::New(int64_t(kWorlds[w].size()));
+            for (size_t l = 0; l < kWorlds[w].size(); ++l)
+            {
+                const SampleLevel& spec = kWorlds[w][l];
+                MonoBehaviour* level = Asset(*levelScript, spec.sceneName);
+                if (level == nullptr)
+                    return false;
+                auto* levelData = Instance<Game::LevelDefinition>(*level);
+                levelData->sceneName = Text(spec.sceneName);
+                levelData->nameKey = Text(spec.nameKey);
+                levelData->isSpecial = spec.isSpecial;
+                levelData->goldTime = spec.goldTime;
+                levelData->silverTime = spec.silverTime;
+                levelData->goalsRequired = spec.goalsRequired;
+                levelData->leaderboardId = Text(spec.leaderboardId);
+                levels->Data()[l] = levelData;
+            }
+            MonoBehaviour* world = Asset(*worldScript, ("World" + std::to_string(w + 1)).c_str());
+            if (world == nullptr)
+                return false;
+            auto* worldData = Instance<Game::WorldDefinition>(*world);
+            worldData->themeName = Text(w == 0 ? "Meadow" : "Caves");
+            worldData->levels = levels;
+            worlds.push_back(worldData);
+        }
+        MonoBehaviour* catalog = Asset(*catalogScript, "LevelCatalog");
+        if (catalog == nullptr)
+            return false;
+        auto* catalogData = Instance<Game::LevelCatalog>(*catalog);
+        catalogData->worlds = managed::ArrayOf<Game::WorldDefinition*>::New(int64_t(worlds.size()));
+        std::copy(worlds.begin(), worlds.end(), catalogData->worlds->begin());
+        if (!GetPersistentManager()->WriteFile(kSampleResourcesFile, m_Entries.data(), int(m_Entries.size())))
+            return false;
+        // The container keeps its paths in lower case, as a build writes them.
+        std::string path = Game::ProgressStore::kCatalogPath;
+        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        resources->AddResource(path.c_str(), PPtr<Object>(catalog));
+        // Loading the catalog loads its scripts, worlds and levels first, so its references resolve.
+        ResourceManager_Dependency dependency;
+        dependency.m_Object = PPtr<Object>(catalog);
+        for (const WriteObjectEntry& entry : m_Entries)
+        {
+            if (entry.object != catalog)
+                dependency.m_Dependencies.push_back(PPtr<Object>(entry.object));
+        }
+        resources->AddDependency(dependency);
+        return true;
+    }
+
+    const std::vector<WriteObjectEntry>& Entries() const { return m_Entries; }
+
+private:
+    template<class T> static T* Instance(MonoBehaviour& behaviour)
+    {
+        return static_cast<T*>(static_cast<void*>(behaviour.GetInstance()));
+    }
+
+    MonoScript* Script(const char* className)
+    {
+        MonoScript* script = m_Session.Create<MonoScript>();
+        if (script == nullptr)
+            return nullptr;
+        script->SetName(className);
+        script->Init(CoreString(), className, "", kGameImageName, false);
+        script->RebuildScriptCache();
+        m_Entries.push_back({script, m_PathID++});
+        return script;
+    }
+
+    // A data asset of the script's class, its instance made by the runtime.
+    MonoBehaviour* Asset(MonoScript& script, const char* name)
+    {
+        MonoBehaviour* asset = m_Session.Create<MonoBehaviour>();
+        if (asset == nullptr)
+            return nullptr;
+        asset->SetScript(PPtr<MonoScript>(&script));
+        asset->SetName(name);
+        if (asset->GetInstance() == nullptr)
+            return nullptr;
+        m_Entries.push_back({asset, m_PathID++});
+        return asset;
+    }
+
+    SampleDataSession& m_Session;
+    std::vector<WriteObjectEntry> m_Entries;
+    int64_t m_PathID = 1;
+};
+} // namespace
+
+std::span<const std::span<const SampleLevel>> GetSampleCatalogWorlds()
+{
+    return kWorlds;
+}
+
+bool WriteSampleLevelCatalog(
+    SampleDataSession& session, ResourceManager* resources, std::vector<WriteObjectEntry>& written)
+{
+    if (resources == nullptr || GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted())
+        return true;
+    CatalogWriter writer(session);
+    if (!writer.Write(resources))
+        return false;
+    written = writer.Entries();
+    return true;
+}
