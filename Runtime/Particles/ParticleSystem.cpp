@@ -25,6 +25,7 @@
 #include "Runtime/Particles/ParticleEmitParams.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Particles/ParticleUpdateJobs.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/AnimationCurveTransfer.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -99,6 +100,12 @@ ParticleSystem::~ParticleSystem()
     // The eight shared modules and the store go with the last reference, maybe a render job's.
     ReleaseParticleRenderShare(ParticleRenderShare {m_Particles, m_InitialModule, m_SizeModule, m_RotationModule,
         m_ColorModule, m_UVModule, m_SizeBySpeedModule, m_RotationBySpeedModule, m_ColorBySpeedModule});
+}
+
+void ParticleSystem::CleanupBeforeDestroy()
+{
+    Super::CleanupBeforeDestroy();
+    m_ShapeModule.CleanUp();
 }
 
 ParticleRenderShare ParticleSystem::AcquireRenderShare() const
@@ -200,7 +207,7 @@ void ParticleSystem::OnAfterLoad(AwakeFromLoadMode mode)
     Super::OnAfterLoad(mode);
     m_InitialModule->ResetSeed(*m_Parameters);
     m_EmissionModule.ResetSeed(*m_Parameters);
-    m_ShapeModule.AfterLoad(*m_Parameters);
+    m_ShapeModule.AfterLoad(*this, *m_Parameters);
     m_CollisionModule->AfterLoad(*m_Parameters);
 
     Radir::GameObject* gameObject = GetGameObjectPtr();
@@ -260,6 +267,7 @@ void ParticleSystem::ResetRecords()
 void ParticleSystem::Deactivate(Radir::DeactivateOperation operation)
 {
     Super::Deactivate(operation);
+    SyncParticleJobs();
     m_State->needsRestart = true;
     m_State->stopEmitting = true;
     m_State->culledTime = 0.0;
@@ -438,7 +446,7 @@ void ParticleSystem::SimulateAhead(float t, bool restart)
 
     m_InitialModule->ResetSeed(*m_Parameters);
     m_EmissionModule.ResetSeed(*m_Parameters);
-    m_ShapeModule.AfterLoad(*m_Parameters);
+    m_ShapeModule.ResetSeed(*m_Parameters);
     m_CollisionModule->AfterLoad(*m_Parameters);
     state.needsRestart = true;
     state.stopEmitting = true;
@@ -617,11 +625,14 @@ void ParticleSystem::EmitFromModules(int count)
     const SavedEmitterTransform saved(state);
     CaptureEmitterTransform(state.localToWorld);
     InvertMatrixAffine(state.localToWorld, state.worldToLocal);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.PrepareEmission(state.worldToLocal);
 
     // No spreading over a step and no emitter-velocity correction: they appear where they are.
     const size_t first = ReserveForNewParticles(*m_Particles, size_t(count));
     const float noAccumulator[2] = {0.0f, 0.0f};
     SpawnAndPresimulate(noAccumulator, Vector3f(), GetEmitterMatrix(), *m_Particles, first, 0.0f, state.time, 0.0f, 0);
+    m_ShapeModule.FinishEmission();
 }
 
 void ParticleSystem::EmitTemplates(const ParticleEmitParams& params, int count)
@@ -668,6 +679,12 @@ void ParticleSystem::EmitTemplates(const ParticleEmitParams& params, int count)
     }
     const size_t first = m_Particles->Count();
     m_Particles->Append(copies, size_t(count), state.emitterVelocity);
+    if (!params.positionSet && m_ShapeModule.enabled)
+    {
+        m_ShapeModule.PrepareEmission(state.worldToLocal);
+        m_ShapeModule.Place(GetEmitterMatrix(), state.shapeScale, *m_Particles, first, !params.axisOfRotationSet);
+        m_ShapeModule.FinishEmission();
+    }
     ApplyStartVelocity(*m_Particles, first, state.emitterVelocity, !params.velocitySet, state.time);
     if (!state.playing)
         ComputeBounds(*m_Particles);
@@ -708,6 +725,8 @@ void ParticleSystem::PrepareUpdate(float /*dt*/)
     CaptureEmitterTransform(state.localToWorld);
     InvertMatrixAffine(state.localToWorld, state.worldToLocal);
     MergePendingParticles();
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.PrepareEmission(state.worldToLocal);
 }
 
 void ParticleSystem::Step(ParticleStore& store, bool fixedSubstep, bool procedural, int64_t rayBudget, float dt)
@@ -865,6 +884,8 @@ void ParticleSystem::SpawnAndPresimulate(const float accumulator[2], const Vecto
     int rateCount)
 {
     m_InitialModule->StartRows(*m_Parameters, *m_State, store, first, emitterMatrix, t);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.Place(emitterMatrix, m_State->shapeScale, store, first, true);
     ApplyStartVelocity(store, first, emitterVelocity, true, t);
     size_t count = store.Count();
     for (size_t i = first; i < count;)
@@ -919,6 +940,7 @@ void ParticleSystem::ApplyStartVelocity(
 
 void ParticleSystem::FinishUpdate()
 {
+    m_ShapeModule.FinishEmission();
     MergePendingParticles();
     if (m_State->transformDirty)
     {

@@ -48,6 +48,7 @@ public:
     ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
     ~ParticleSystem() override;
 
+    void CleanupBeforeDestroy() override;
     void OnAfterLoad(AwakeFromLoadMode mode) override;
     void ResetAfterAdd() override;
     void Deactivate(Radir::DeactivateOperation operation) override;
@@ -91,6 +92,9 @@ public:
     void PrepareUpdate(float dt);
     void Step(ParticleStore& store, bool fixedSubstep, bool procedural, int64_t rayBudget, float dt);
     void FinishUpdate();
+    // The frame's update of one system on a job thread (the argument is the system): the step on
+    // the live store with the ordinary sub-step, its ray budget and the frame's delta time.
+    static void UpdateJob(void* system);
     // One sub-step h of rows first.. : modules, ageing and kills, integration.
     void SimulateParticles(ParticleStore& store, size_t first, float h);
     // n new particles at cycle time t, rateCount of them spread over the step dt by the emission
