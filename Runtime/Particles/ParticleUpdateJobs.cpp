@@ -175,6 +175,12 @@ void CompleteParticleUpdate()
 
 void AssignCollisionRayBudgets()
 {
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    AssignCollisionRayBudgets(quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0);
+}
+
+void AssignCollisionRayBudgets(int64_t raycastBudget)
+{
     ParticleSystemManager* manager = GetParticleSystemManager();
     if (manager == nullptr)
         return;
@@ -203,8 +209,7 @@ void AssignCollisionRayBudgets()
     if (shared.empty())
         return;
 
-    const QualitySettings* quality = GetQualitySettingsPtr();
-    int64_t budget = quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0;
+    int64_t budget = raycastBudget;
     // An even share first, then what the small systems left over, in list order.
     const int64_t share = std::max<int64_t>(budget / int64_t(shared.size()), 0);
     for (ParticleSystem* system : shared)

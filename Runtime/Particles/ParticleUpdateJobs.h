@@ -19,8 +19,10 @@ void CompleteParticleUpdate();
 // Waits for the scheduled updates and finishes them in list order; the body of
 // IParticleSystem::SyncJobs.
 void SyncParticleJobs();
-// Shares the quality level's world-collision ray budget among the listed systems.
+// Shares the quality level's world-collision ray budget ("particleRaycastBudget") among the listed
+// systems; the second form takes the budget as given.
 void AssignCollisionRayBudgets();
+void AssignCollisionRayBudgets(int64_t raycastBudget);
 
 // The device fence the particle renderer leaves; waited for before particles are simulated
 // again and at every sync.

@@ -1,11 +1,13 @@
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
-#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@ public:
         RunStartupCallbacks();
         CreateFileSystem();
         CreateAsyncReadManager();
+        CreateJobSystem(2);
+        RegisterMeshRendering();
         RegisterParticles();
         StartObjectModelForTests();
     }
@@ -31,6 +35,7 @@ public:
     {
         Object::RunClassCleanups();
         CleanupMessageDispatchTable();
+        DestroyJobSystem();
         DestroyFileSystem();
     }
 };
