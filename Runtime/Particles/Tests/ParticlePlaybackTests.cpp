@@ -190,3 +190,50 @@ TEST_F(ParticlePlaybackTests, AfterLoadWithModeZeroNeitherPlaysNorLists)
     EXPECT_TRUE(system.GetRunState().playing) << "plays on awake in a playing world";
     EXPECT_TRUE(IsListed(system));
 }
+
+TEST_F(ParticlePlaybackTests, AScriptPositionIsKeptExactlyAndTheRestComesFromTheModules)
+{
+    ParticleSystem& system = *m_System;
+    system.GetShapeModule().enabled = true;
+    system.GetShapeModule().type = ShapeModule::kSphere;
+    system.GetInitialModule().startSpeed = MinMaxCurve(4.0f);
+    system.GetInitialModule().startSize = MinMaxCurve(0.5f);
+    ParticleEmitParams params;
+    params.positionSet = true;
+    params.particle.position = Vector3f(1.0f, 2.0f, 3.0f);
+    system.EmitTemplates(params, 5);
+    const ParticleStore& store = system.GetParticles();
+    ASSERT_EQ(store.Count(), 5u);
+    for (size_t i = 0; i < store.Count(); ++i)
+    {
+        EXPECT_EQ(store.position[i], Vector3f(1.0f, 2.0f, 3.0f)) << "no shape offset";
+        EXPECT_EQ(store.velocity[i], Vector3f(0.0f, 0.0f, 4.0f)) << "the emitter's +z at the start speed";
+        EXPECT_EQ(store.size[i], 0.5f);
+    }
+
+    // Without a position the enabled shape places and turns them.
+    params.positionSet = false;
+    system.EmitTemplates(params, 5);
+    EXPECT_NE(store.position[7], Vector3f());
+    EXPECT_NEAR(Magnitude(store.velocity[7]), 4.0f, 1e-4f);
+}
+
+TEST_F(ParticlePlaybackTests, WithoutAScriptAxisTheShapeGivesOne)
+{
+    ParticleSystem& system = *m_System;
+    system.GetShapeModule().enabled = true;
+    system.GetShapeModule().type = ShapeModule::kCircle;
+    system.GetParticles().EnableAxisOfRotation();
+    ParticleEmitParams params;
+    params.particle.axisOfRotation = Vector3f(1.0f, 0.0f, 0.0f);
+    system.EmitTemplates(params, 1);
+    const ParticleStore& store = system.GetParticles();
+    // The circle's direction lies in the xy plane; the axis is its turn about z.
+    EXPECT_EQ(store.axisOfRotation[0].z, 0.0f);
+    EXPECT_NEAR(Magnitude(store.axisOfRotation[0]), 1.0f, 1e-5f);
+    EXPECT_NEAR(Dot(store.axisOfRotation[0], store.velocity[0]), 0.0f, 1e-4f);
+
+    params.axisOfRotationSet = true;
+    system.EmitTemplates(params, 1);
+    EXPECT_EQ(store.axisOfRotation[1], Vector3f(1.0f, 0.0f, 0.0f));
+}
