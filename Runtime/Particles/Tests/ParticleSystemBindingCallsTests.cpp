@@ -1,0 +1,163 @@
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Platform/ScriptingRuntime/String.h"
+#include "Platform/ScriptingRuntime/ThrownException.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Particles/ParticleEmitParams.h"
+#include "Runtime/Particles/ParticleSystemManager.h"
+#include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Particles/Tests/ParticleSimulationTest.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/TimeManager.h"
+#include "ScriptApi/ScriptApiRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// The four internal calls, reached by their registered names on a running script runtime.
+class ParticleSystemBindingCallsTests : public ParticleSimulationTest
+{
+public:
+    static void SetUpTestSuite()
+    {
+        RegisterScriptApi();
+        RegisterEngineScriptImage();
+        const std::string pattern = (std::filesystem::temp_directory_path() / "radir-particles-XXXXXX").string();
+        std::string folder = pattern;
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        std::filesystem::create_directories(folder + "/Metadata");
+        std::string error;
+        const bool written = managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error);
+        const char* arguments[] = {""};
+        const bool started = written && InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments);
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(written) << error;
+        ASSERT_TRUE(started);
+        s_Scripts = static_cast<MonoManager*>(
+            Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        s_Scripts->SetAssemblyNames({kEngineScriptImageName});
+        // Script classes of parts not built in this program are reported missing.
+        testing::internal::CaptureStdout();
+        s_Scripts->OnAfterLoad(kAwakeFromFileLoad);
+        testing::internal::GetCapturedStdout();
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_Scripts != nullptr)
+            DestroyObjectNow(s_Scripts);
+        s_Scripts = nullptr;
+        ShutdownScriptingRuntime();
+    }
+
+protected:
+    template<class Function> static Function Call(const char* name)
+    {
+        void* function = managed::InternalCalls::Resolve(name);
+        EXPECT_NE(function, nullptr) << name;
+        return reinterpret_cast<Function>(function);
+    }
+    // The managed exception's class name the call raised; empty when none.
+    template<class F> static std::string Raised(F&& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const managed::ThrownException& thrown)
+        {
+            return static_cast<const managed::Exception*>(thrown.GetException())->GetClass()->GetFullName();
+        }
+        return "";
+    }
+    // Leaves the system with a finished update still to sync.
+    void LeaveJobsPending(ParticleSystem& system)
+    {
+        system.GetEmissionModule().rate = MinMaxCurve(100.0f);
+        system.Play(true);
+        m_Time->SetCaptureFramerate(10);
+        m_Time->Update();
+        GetPlayerLoopHooks().ParticlesUpdate();
+        ASSERT_TRUE(GetParticleSystemManager()->jobsPending);
+    }
+
+    using SetEnabledCall = void (*)(ScriptingObjectPtr, bool);
+    using PlayCall = bool (*)(ScriptingObjectPtr);
+    using EmitCall = void (*)(ScriptingObjectPtr, int32_t);
+    using EmitParamsCall = void (*)(ScriptingObjectPtr, ParticleEmitParams*, int32_t);
+    static constexpr const char* kSetEnabled = "RadirEngine.ParticleSystem/EmissionModule::SetEnabled";
+    static constexpr const char* kPlay = "RadirEngine.ParticleSystem::Internal_Play";
+    static constexpr const char* kEmit = "RadirEngine.ParticleSystem::INTERNAL_CALL_Emit";
+    static constexpr const char* kEmitParams = "RadirEngine.ParticleSystem::Internal_Emit";
+
+private:
+    static inline MonoManager* s_Scripts = nullptr;
+};
+} // namespace
+
+TEST_F(ParticleSystemBindingCallsTests, ADestroyedSystemRaisesExceptOnSwitchingEmission)
+{
+    ParticleSystem& doomed = NewSystem("Doomed");
+    ScriptingObjectPtr wrapper = GetManagedWrapper(&doomed);
+    ASSERT_NE(wrapper, nullptr);
+    DestroyObjectWithChecks(&doomed.GetGameObject(), true);
+    m_GameObjects.pop_back();
+
+    const std::string nullReference = "System.NullReferenceException";
+    EXPECT_EQ(Raised([&] { Call<SetEnabledCall>(kSetEnabled)(wrapper, false); }), "");
+    EXPECT_EQ(Raised([&] { Call<SetEnabledCall>(kSetEnabled)(nullptr, true); }), "");
+    EXPECT_EQ(Raised([&] { Call<PlayCall>(kPlay)(wrapper); }), nullReference);
+    EXPECT_EQ(Raised([&] { Call<EmitCall>(kEmit)(wrapper, 3); }), nullReference);
+    ParticleEmitParams params;
+    EXPECT_EQ(Raised([&] { Call<EmitParamsCall>(kEmitParams)(nullptr, &params, 3); }), nullReference);
+}
+
+TEST_F(ParticleSystemBindingCallsTests, PlayAnswersFalseSoTheScriptWalkVisitsEverySystem)
+{
+    ParticleSystem& system = *m_System;
+    EXPECT_FALSE(Call<PlayCall>(kPlay)(GetManagedWrapper(&system)));
+    EXPECT_TRUE(system.GetRunState().playing);
+    EXPECT_GE(system.m_PlayingIndex, 0);
+}
+
+TEST_F(ParticleSystemBindingCallsTests, EveryCallSyncsTheJobsFirstEvenWhenItEmitsNothing)
+{
+    ParticleSystem& system = *m_System;
+    ScriptingObjectPtr wrapper = GetManagedWrapper(&system);
+    for (int count : {0, -5})
+    {
+        LeaveJobsPending(system);
+        Call<EmitCall>(kEmit)(wrapper, count);
+        EXPECT_FALSE(GetParticleSystemManager()->jobsPending) << count;
+        // With no job running, the count can be compared.
+        const size_t synced = system.GetParticles().Count();
+        Call<EmitCall>(kEmit)(wrapper, count);
+        EXPECT_EQ(system.GetParticles().Count(), synced) << count;
+    }
+
+    LeaveJobsPending(system);
+    Call<SetEnabledCall>(kSetEnabled)(wrapper, false);
+    EXPECT_FALSE(GetParticleSystemManager()->jobsPending);
+    EXPECT_FALSE(system.GetEmissionModule().enabled);
+    EXPECT_TRUE(system.GetRunState().proceduralDisabled);
+
+    LeaveJobsPending(system);
+    ParticleEmitParams params;
+    params.positionSet = true;
+    params.particle.position = Vector3f(0.0f, 7.0f, 0.0f);
+    Call<EmitParamsCall>(kEmitParams)(wrapper, &params, 2);
+    EXPECT_FALSE(GetParticleSystemManager()->jobsPending);
+    const ParticleStore& store = system.GetParticles();
+    ASSERT_GE(store.Count(), 2u);
+    EXPECT_EQ(store.position[store.Count() - 1].y, 7.0f) << "appended after the synced update's particles";
+    EXPECT_EQ(store.position[store.Count() - 2].y, 7.0f);
+}
