@@ -15,6 +15,7 @@
 #include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InheritVelocityModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/Modules/ParticleSalts.h"
 #include "Runtime/Particles/Modules/RotationBySpeedModule.h"
 #include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/SizeBySpeedModule.h"
@@ -417,6 +418,7 @@ void ParticleSystem::Clear(bool finish, bool keepPlaying)
 {
     m_Particles->Resize(0);
     m_PendingParticles.Resize(0);
+    m_State->emissionBatches.clear();
     if (m_State->stopEmitting)
     {
         if (!keepPlaying)
@@ -765,11 +767,13 @@ void ParticleSystem::Step(ParticleStore& store, bool fixedSubstep, bool procedur
             SpawnParticles(store, count.continuous, count.total, t1, e, 0.0f);
         }
         SubstepLoop(store, 0, procedural, h);
+        if (procedural)
+            RebuildFromBatches(store);
     }
     ComputeBounds(store);
 }
 
-void ParticleSystem::SubstepLoop(ParticleStore& store, size_t first, bool /*procedural*/, float h0)
+void ParticleSystem::SubstepLoop(ParticleStore& store, size_t first, bool procedural, float h0)
 {
     ParticleSystemRunState& state = *m_State;
     const ParticleSystemParameters& parameters = *m_Parameters;
@@ -788,17 +792,84 @@ void ParticleSystem::SubstepLoop(ParticleStore& store, size_t first, bool /*proc
             state.stopEmitting = true;
             state.culledTime = 0.0;
         }
-        SimulateParticles(store, first, h);
+        if (procedural)
+        {
+            for (EmissionBatch& batch : state.emissionBatches)
+                batch.age += h;
+        }
+        else
+            SimulateParticles(store, first, h);
         if (m_EmissionModule.enabled && m_EmissionModule.m_Type != 1 && !state.stopEmitting)
         {
             const EmissionModule::Count count = m_EmissionModule.CalculateEmission(
                 state.emissionAccumulator, state.emitterVelocity, t0, t1, h, parameters.lengthInSec);
-            SpawnParticles(store, count.continuous, count.total, t1, h, stepsBehind);
+            if (procedural)
+                RecordEmissionBatch(count.continuous, count.total, t1, h);
+            else
+                SpawnParticles(store, count.continuous, count.total, t1, h, stepsBehind);
         }
         state.pendingTime -= h;
         MergePendingParticles();
-        if (state.pendingTime >= h && m_ExternalForcesModule->enabled)
+        if (!procedural && state.pendingTime >= h && m_ExternalForcesModule->enabled)
             ComputeBounds(store);
+    }
+}
+
+void ParticleSystem::RecordEmissionBatch(int rateCount, int n, float t1, float h)
+{
+    ParticleSystemRunState& state = *m_State;
+    int64_t recorded = 0;
+    for (const EmissionBatch& batch : state.emissionBatches)
+        recorded += batch.count;
+    const int64_t room = std::min<int64_t>(m_InitialModule->maxNumParticles, recorded + std::max(n, 0));
+    if (room <= recorded)
+        return;
+    EmissionBatch batch;
+    batch.birthTime = t1;
+    batch.carry = state.emissionAccumulator[1];
+    batch.spacing = state.emissionAccumulator[0] * h;
+    batch.count = int32_t(room - recorded);
+    batch.rateCount = rateCount;
+    state.emissionBatches.push_back(batch);
+}
+
+void ParticleSystem::RebuildFromBatches(ParticleStore& store)
+{
+    ParticleSystemRunState& state = *m_State;
+    dynamic_array<EmissionBatch>& batches = state.emissionBatches;
+    store.Resize(0);
+    size_t total = 0;
+    for (const EmissionBatch& batch : batches)
+        total += size_t(std::max(batch.count, 0));
+    store.Reserve(total);
+    const Vector3f g = m_InitialModule->GetGravity(*m_Parameters, state);
+    for (size_t b = 0; b < batches.size();)
+    {
+        const EmissionBatch& batch = batches[b];
+        const size_t first = store.Count();
+        m_InitialModule->StartBatch(*m_Parameters, state, store, batch);
+        if (store.Count() == first)
+        {
+            // Every particle of the batch has outlived its lifetime: the last batch takes its place.
+            batches[b] = batches.back();
+            batches.pop_back();
+            continue;
+        }
+        // Procedural systems always simulate in local space.
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.Place(Matrix4x4f::identity, state.shapeScale, store, first, true);
+        const float u = batch.birthTime / m_Parameters->lengthInSec;
+        for (size_t i = first; i < store.Count(); ++i)
+        {
+            const size_t k = i - first;
+            const Vector3f v = store.velocity[i]
+                * m_InitialModule->startSpeed.Evaluate(u, Random01FromSeed(store.randomSeed[i] + kStartSpeedSalt));
+            const float a
+                = int64_t(k) < batch.rateCount ? batch.age + (float(k) + batch.carry) * batch.spacing : batch.age;
+            store.position[i] = store.position[i] + v * a + g * (0.5f * a * a);
+            store.velocity[i] = v + g * a;
+        }
+        ++b;
     }
 }
 
@@ -915,8 +986,6 @@ void ParticleSystem::SpawnAndPresimulate(const float accumulator[2], const Vecto
 void ParticleSystem::ApplyStartVelocity(
     ParticleStore& store, size_t first, const Vector3f& emitterVelocity, bool applyStartSpeed, float t)
 {
-    constexpr uint32_t kStartSpeedSalt = uint32_t(-1767223837);
-    constexpr uint32_t kInheritVelocitySalt = 3401255u;
     const float u = t / m_Parameters->lengthInSec;
     const size_t count = store.Count();
     if (applyStartSpeed)

@@ -155,6 +155,9 @@ private:
     void SimulateInOneUpdate(float dt, bool procedural);
     void SubstepLoop(ParticleStore& store, size_t first, bool procedural, float h0);
     void AdvanceTime(float h);
+    // Procedural runs keep what each sub-step emits instead of rows, then rebuild the rows.
+    void RecordEmissionBatch(int rateCount, int n, float t1, float h);
+    void RebuildFromBatches(ParticleStore& store);
     void SpawnAndPresimulate(const float accumulator[2], const Vector3f& emitterVelocity,
         const Matrix4x4f& emitterMatrix, ParticleStore& store, size_t first, float dt, float t, float stepsBehind,
         int rateCount);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
+
+#include "Runtime/Particles/EmissionBatch.h"
 
 #include <cstdint>
 
@@ -52,6 +55,8 @@ struct ParticleSystemRunState
     float largestScriptedSize = 0.0f;
     // Position in the current cycle, 0 .. lengthInSec.
     float time = 0.0f;
+    // What the sub-steps of a procedural run emitted; rows are rebuilt from it in closed form.
+    dynamic_array<EmissionBatch> emissionBatches {kMemDynamicArray};
     // The emission step's interval (1 / last amount) and its fractional carry.
     float emissionAccumulator[2] = {0.0f, 0.0f};
 };

@@ -237,3 +237,40 @@ TEST_F(ParticlePlaybackTests, WithoutAScriptAxisTheShapeGivesOne)
     system.EmitTemplates(params, 1);
     EXPECT_EQ(store.axisOfRotation[1], Vector3f(1.0f, 0.0f, 0.0f));
 }
+
+TEST_F(ParticlePlaybackTests, AProceduralPrewarmRebuildsTheParticlesInClosedForm)
+{
+    ParticleSystem& system = *m_System;
+    system.GetParameters().prewarm = true;
+    system.GetParameters().lengthInSec = 1.0f;
+    system.GetInitialModule().startLifetime = MinMaxCurve(3.0f);
+    system.GetInitialModule().startSpeed = MinMaxCurve(2.0f);
+    system.GetInitialModule().gravityModifier = 1.0f;
+    system.GetEmissionModule().rate = MinMaxCurve(20.0f);
+    system.Play(true);
+    const ParticleSystemRunState& state = system.GetRunState();
+    ASSERT_FALSE(state.emissionBatches.empty()) << "the prewarm recorded batches instead of stepping rows";
+    const ParticleStore& store = system.GetParticles();
+    EXPECT_NEAR(double(store.Count()), 60.0, 2.0);
+    for (size_t i = 0; i < store.Count(); ++i)
+    {
+        // Age a from the unbent speed along z; under gravity y follows g a^2 / 2 exactly.
+        const float a = store.position[i].z / 2.0f;
+        EXPECT_EQ(store.velocity[i].z, 2.0f);
+        EXPECT_NEAR(store.velocity[i].y, -9.81f * a, 1e-3f);
+        EXPECT_NEAR(store.position[i].y, -0.5f * 9.81f * a * a, 1e-3f);
+    }
+
+    // The particle limit holds for the recorded batches too.
+    ParticleSystem& limited = NewSystem("Limited");
+    limited.GetParameters().prewarm = true;
+    limited.GetInitialModule().startLifetime = MinMaxCurve(5.0f);
+    limited.GetInitialModule().maxNumParticles = 100;
+    limited.GetEmissionModule().rate = MinMaxCurve(1000.0f);
+    limited.Play(true);
+    int recorded = 0;
+    for (const EmissionBatch& batch : limited.GetRunState().emissionBatches)
+        recorded += batch.count;
+    EXPECT_LE(recorded, 100);
+    EXPECT_LE(limited.GetParticles().Count(), 100u);
+}
