@@ -27,6 +27,7 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Particles/SubEmitterTrigger.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/AnimationCurveTransfer.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -720,13 +721,14 @@ void ParticleSystem::CaptureEmitterTransform(Matrix4x4f& emitterMatrix)
     }
 }
 
-void ParticleSystem::PrepareUpdate(float /*dt*/)
+void ParticleSystem::PrepareUpdate(float dt)
 {
     ParticleSystemRunState& state = *m_State;
     state.previousEmitterPosition = state.localToWorld.GetPosition();
     CaptureEmitterTransform(state.localToWorld);
     InvertMatrixAffine(state.localToWorld, state.worldToLocal);
     MergePendingParticles();
+    PrepareSubEmitters(dt);
     if (m_ShapeModule.enabled)
         m_ShapeModule.PrepareEmission(state.worldToLocal);
 }
@@ -877,6 +879,8 @@ void ParticleSystem::AdvanceTime(float h)
 {
     ParticleSystemRunState& state = *m_State;
     state.time += h;
+    for (SubEmitterBirth& birth : state.subEmitterBirths)
+        birth.timeLeft += h;
     if (!m_Parameters->looping)
         state.time = std::min(state.time, m_Parameters->lengthInSec);
     else if (state.time > m_Parameters->lengthInSec)
@@ -932,13 +936,15 @@ void ParticleSystem::SimulateParticles(ParticleStore& store, size_t first, float
         if (store.agePercent[i] > 100.0f)
         {
             // The last particle moves into row i, which is looked at again.
-            store.Kill(i, count);
+            KillParticle(*m_Parameters, *m_State, store, i, count);
             continue;
         }
         ++i;
     }
     store.Resize(count);
     IntegrateRows(store, first, count, h);
+    if (m_SubModule->enabled)
+        m_SubModule->UpdateBirth(*m_Parameters, *m_State, store, first, count, h);
 }
 
 void ParticleSystem::SpawnParticles(ParticleStore& store, int rateCount, int n, float t, float dt, float stepsBehind)
@@ -974,10 +980,12 @@ void ParticleSystem::SpawnAndPresimulate(const float accumulator[2], const Vecto
         if (store.agePercent[i] > 100.0f)
         {
             // Dies unseen; the particle moved into row i is examined with the same k.
-            store.Kill(i, count);
+            KillParticle(*m_Parameters, *m_State, store, i, count);
             continue;
         }
         IntegrateRows(store, i, i + 1, w);
+        if (m_SubModule->enabled)
+            m_SubModule->UpdateBirth(*m_Parameters, *m_State, store, i, i + 1, w);
         ++i;
     }
     store.Resize(count);
@@ -1009,6 +1017,9 @@ void ParticleSystem::ApplyStartVelocity(
 
 void ParticleSystem::FinishUpdate()
 {
+    if (!m_State->subEmitterBirths.empty())
+        ProcessSubEmitterBirths();
+    ReleaseSubEmitterLists();
     m_ShapeModule.FinishEmission();
     MergePendingParticles();
     if (m_State->transformDirty)

@@ -21,6 +21,7 @@ class SubModule;
 class VelocityModule;
 struct ParticleEmitParams;
 struct ParticleSystemRunState;
+struct SubEmitterBirth;
 
 // The delay eats t first: with delay > 0, t becomes the time past the delay (0 while it lasts)
 // and the delay what is left of it.
@@ -103,6 +104,15 @@ public:
     void ApplyStartVelocity(
         ParticleStore& store, size_t first, const Vector3f& emitterVelocity, bool applyStartSpeed, float t);
 
+    // The sub-emitter hand-off: lists copied before the job (their total length), the birth
+    // buffer's sizing estimate, the births spawned at the sync point, and one birth spawned into
+    // this system (its staging store for a birth from an update run on the main thread).
+    size_t BuildSubEmitterLists();
+    size_t EstimateBirthSteps(float dt);
+    void ReleaseSubEmitterLists();
+    void ProcessSubEmitterBirths();
+    void SpawnBirth(const SubEmitterBirth& birth, bool intoStaging);
+
     // Bounds and transform changes.
     bool ComputeProceduralEligibility() const;
     bool CanSimulateProcedurally() const;
@@ -155,6 +165,8 @@ private:
     void SimulateInOneUpdate(float dt, bool procedural);
     void SubstepLoop(ParticleStore& store, size_t first, bool procedural, float h0);
     void AdvanceTime(float h);
+    // The preparation's sub-emitter steps: extra channels, the lists and the birth buffer.
+    void PrepareSubEmitters(float dt);
     // Procedural runs keep what each sub-step emits instead of rows, then rebuild the rows.
     void RecordEmissionBatch(int rateCount, int n, float t1, float h);
     void RebuildFromBatches(ParticleStore& store);

@@ -4,6 +4,7 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
+#include "Runtime/Player/Tests/GravityOnlyPhysics.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,8 @@ TEST_F(ParticlePlaybackTests, WithoutAScriptAxisTheShapeGivesOne)
 
 TEST_F(ParticlePlaybackTests, AProceduralPrewarmRebuildsTheParticlesInClosedForm)
 {
+    GravityOnlyPhysics physics;
+    SetIPhysics(&physics);
     ParticleSystem& system = *m_System;
     system.GetParameters().prewarm = true;
     system.GetParameters().lengthInSec = 1.0f;
@@ -273,4 +276,5 @@ TEST_F(ParticlePlaybackTests, AProceduralPrewarmRebuildsTheParticlesInClosedForm
         recorded += batch.count;
     EXPECT_LE(recorded, 100);
     EXPECT_LE(limited.GetParticles().Count(), 100u);
+    SetIPhysics(nullptr);
 }

@@ -84,8 +84,7 @@ protected:
     {
         system.GetEmissionModule().rate = MinMaxCurve(100.0f);
         system.Play(true);
-        m_Time->SetCaptureFramerate(10);
-        m_Time->Update();
+        StepClock(0.1f);
         GetPlayerLoopHooks().ParticlesUpdate();
         ASSERT_TRUE(GetParticleSystemManager()->jobsPending);
     }

@@ -26,19 +26,6 @@ protected:
         SyncParticleJobs();
         ParticleSimulationTest::TearDown();
     }
-    // Steps the clock by dt (0 pauses it).
-    void StepClock(float dt)
-    {
-        m_Time->SetTimeScale(dt == 0.0f ? 0.0f : 1.0f);
-        m_Time->SetCaptureFramerate(dt == 0.0f ? 10 : int(1.0f / dt + 0.5f));
-        m_Time->Update();
-    }
-    void Frame(float dt)
-    {
-        StepClock(dt);
-        GetPlayerLoopHooks().ParticlesUpdate();
-        GetPlayerLoopHooks().ParticlesComplete();
-    }
     static ParticleSystemManager& Manager() { return *GetParticleSystemManager(); }
     static bool IsListed(const ParticleSystem& system) { return system.m_PlayingIndex >= 0; }
 
