@@ -146,8 +146,10 @@ void SyncParticleJobs()
         // A paused frame keeps its finish for the next sync that has time.
         if (FrameDeltaTime() == 0.0f)
             return;
-        for (ParticleSystem* system : manager->playingSystems)
-            system->FinishUpdate();
+        // Births spawned by a finish may list more systems; only the prepared ones finish.
+        const size_t prepared = manager->playingSystems.size();
+        for (size_t i = 0; i < prepared && i < manager->playingSystems.size(); ++i)
+            manager->playingSystems[i]->FinishUpdate();
         manager->jobsPending = false;
     }
     WaitForPendingDeviceFence();

@@ -1,0 +1,154 @@
+// The frame's two particle hooks over 500 systems of 20 particles and over 5 systems of 2,000,
+// beside the job system's round trip of as many empty jobs; and shape placement of 10,000 cone
+// particles beside a plain loop drawing the same randoms.
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr int kConeParticles = 10000;
+
+TimeManager* s_Time = nullptr;
+
+void EnsureEnvironment()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    ready = true;
+    RunStartupCallbacks();
+    CreateFileSystem();
+    CreateJobSystem();
+    RegisterMeshRendering();
+    RegisterParticles();
+    RegisterEngineClasses();
+    Object::BuildClassRegistry();
+    GetGameManagerTable().InitializeClassIDs();
+    CreateMessageDispatchTable();
+    BuildMessageDispatchTable();
+    Object::RunClassInitializers();
+    s_Time = static_cast<TimeManager*>(
+        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    s_Time->Reset();
+    s_Time->SetCaptureFramerate(60);
+    SetGameManager(kTimeManagerSlot, s_Time);
+}
+
+// Systems holding about `particles` each at a steady state: their rate refills what dies.
+std::vector<Radir::GameObject*> MakeSystems(int count, int particles)
+{
+    std::vector<Radir::GameObject*> objects;
+    for (int i = 0; i < count; ++i)
+    {
+        Radir::GameObject* gameObject = CreateGameObject("Effect", "Transform", nullptr);
+        CoreString error;
+        auto* system
+            = static_cast<ParticleSystem*>(AddComponent(*gameObject, ParticleSystem::kClassID, nullptr, &error));
+        system->GetParameters().randomSeed = uint32_t(i + 1);
+        system->GetInitialModule().startLifetime = MinMaxCurve(2.0f);
+        system->GetEmissionModule().rate = MinMaxCurve(float(particles) / 2.0f);
+        system->GetParameters().prewarm = true;
+        system->GetRunState().needsRestart = true;
+        system->Play(true);
+        objects.push_back(gameObject);
+    }
+    return objects;
+}
+
+void BM_ParticleFrameHooks(benchmark::State& state)
+{
+    EnsureEnvironment();
+    const std::vector<Radir::GameObject*> objects = MakeSystems(int(state.range(0)), int(state.range(1)));
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    for (auto _ : state)
+    {
+        s_Time->Update();
+        hooks.ParticlesUpdate();
+        hooks.ParticlesComplete();
+    }
+    for (Radir::GameObject* gameObject : objects)
+        DestroyObjectWithChecks(gameObject, true);
+}
+BENCHMARK(BM_ParticleFrameHooks)
+    ->ArgNames({"systems", "particles"})
+    ->Args({500, 20})
+    ->Args({5, 2000})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void EmptyJob(void*) { }
+
+// Peer: scheduling as many empty jobs and waiting for them.
+void BM_EmptyJobRoundTrip(benchmark::State& state)
+{
+    EnsureEnvironment();
+    std::vector<JobArrayEntry> jobs(size_t(state.range(0)), JobArrayEntry {&EmptyJob, nullptr});
+    for (auto _ : state)
+    {
+        JobWaitHandle handle;
+        ScheduleJobArray(handle, jobs.data(), uint32_t(jobs.size()));
+        WaitForJobHandle(handle);
+    }
+}
+BENCHMARK(BM_EmptyJobRoundTrip)->ArgName("jobs")->Arg(500)->Arg(5)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ConePlacement(benchmark::State& state)
+{
+    EnsureEnvironment();
+    ParticleStore store;
+    store.Resize(kConeParticles);
+    ShapeModule cone;
+    cone.random.Seed(5);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kConeParticles; ++i)
+        {
+            store.position[size_t(i)] = Vector3f();
+            store.velocity[size_t(i)] = Vector3f(0.0f, 0.0f, 5.0f);
+        }
+        cone.Place(Matrix4x4f::identity, Vector3f(1.0f, 1.0f, 1.0f), store, 0, true);
+        benchmark::DoNotOptimize(store.velocity.data());
+    }
+}
+BENCHMARK(BM_ConePlacement)->Unit(benchmark::kMicrosecond);
+
+// Peer: the same two draws and the base-disc point in a plain loop.
+void BM_PlainConeDraws(benchmark::State& state)
+{
+    std::vector<float> px(kConeParticles), py(kConeParticles);
+    XorShiftRandom random;
+    random.Seed(5);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kConeParticles; ++i)
+        {
+            const float phi = 6.28318530718f * (1.0f - random.NextFloat());
+            const float rho = std::sqrt(1.0f - random.NextFloat());
+            px[size_t(i)] = rho * std::cos(phi);
+            py[size_t(i)] = rho * std::sin(phi);
+        }
+        benchmark::DoNotOptimize(px.data());
+        benchmark::DoNotOptimize(py.data());
+    }
+}
+BENCHMARK(BM_PlainConeDraws)->Unit(benchmark::kMicrosecond);
+} // namespace
