@@ -1061,13 +1061,38 @@ bool ParticleSystem::CanSimulateProcedurally() const
     return m_State->proceduralAllowed && !m_State->proceduralDisabled;
 }
 
+void ParticleSystem::ComputeAnalyticBounds(Vector3f& low, Vector3f& high) const
+{
+    const ParticleSystemRunState& state = *m_State;
+    const float lifetime = m_InitialModule->startLifetime.GetRange().second;
+    const std::pair<float, float> speeds = m_InitialModule->startSpeed.GetRange();
+    const float d0 = lifetime * speeds.first;
+    const float d1 = lifetime * speeds.second;
+    low = Vector3f(0.0f, 0.0f, std::min({0.0f, d0, d1}));
+    high = Vector3f(0.0f, 0.0f, std::max({0.0f, d0, d1}));
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.GetBounds(low, high, state.shapeScale, d0, d1);
+    const Vector3f g = m_InitialModule->GetGravity(*m_Parameters, state);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float fall = 0.5f * (&g.x)[axis] * lifetime * lifetime;
+        if (fall > 0.0f)
+            (&high.x)[axis] += fall;
+        else
+            (&low.x)[axis] += fall;
+    }
+}
+
 void ParticleSystem::ComputeBounds(const ParticleStore& store)
 {
     ParticleSystemRunState& state = *m_State;
     Vector3f low(0.0f, 0.0f, 0.0f);
     Vector3f high(0.0f, 0.0f, 0.0f);
     const size_t count = store.Count();
-    if (count > 0)
+    // A system that may run procedurally is bounded by where its settings can take particles.
+    if (CanSimulateProcedurally())
+        ComputeAnalyticBounds(low, high);
+    else if (count > 0)
     {
         const Vector3f* position = store.position.data();
         float lowX = position[0].x, lowY = position[0].y, lowZ = position[0].z;

@@ -116,6 +116,8 @@ public:
     // Bounds and transform changes.
     bool ComputeProceduralEligibility() const;
     bool CanSimulateProcedurally() const;
+    // From the settings when the system may run procedurally, else from the live particles; then
+    // the size margin.
     void ComputeBounds(const ParticleStore& store);
     void GetWorldBounds(Vector3f& center, Vector3f& extent) const;
     void SuspendWhileCulled();
@@ -167,6 +169,8 @@ private:
     void AdvanceTime(float h);
     // The preparation's sub-emitter steps: extra channels, the lists and the birth buffer.
     void PrepareSubEmitters(float dt);
+    // The box the start speeds, shape and gravity can take particles to within one lifetime.
+    void ComputeAnalyticBounds(Vector3f& low, Vector3f& high) const;
     // Procedural runs keep what each sub-step emits instead of rows, then rebuild the rows.
     void RecordEmissionBatch(int rateCount, int n, float t1, float h);
     void RebuildFromBatches(ParticleStore& store);
