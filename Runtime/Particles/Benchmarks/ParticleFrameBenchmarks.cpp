@@ -27,9 +27,9 @@ namespace
 {
 constexpr int kConeParticles = 10000;
 
-TimeManager* s_Time = nullptr;
+TimeManager* s_FrameTime = nullptr;
 
-void EnsureEnvironment()
+void EnsureFrameEnvironment()
 {
     static bool ready = false;
     if (ready)
@@ -46,15 +46,15 @@ void EnsureEnvironment()
     CreateMessageDispatchTable();
     BuildMessageDispatchTable();
     Object::RunClassInitializers();
-    s_Time = static_cast<TimeManager*>(
+    s_FrameTime = static_cast<TimeManager*>(
         Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    s_Time->Reset();
-    s_Time->SetCaptureFramerate(60);
-    SetGameManager(kTimeManagerSlot, s_Time);
+    s_FrameTime->Reset();
+    s_FrameTime->SetCaptureFramerate(60);
+    SetGameManager(kTimeManagerSlot, s_FrameTime);
 }
 
 // Systems holding about `particles` each at a steady state: their rate refills what dies.
-std::vector<Radir::GameObject*> MakeSystems(int count, int particles)
+std::vector<Radir::GameObject*> MakeFrameSystems(int count, int particles)
 {
     std::vector<Radir::GameObject*> objects;
     for (int i = 0; i < count; ++i)
@@ -65,6 +65,7 @@ std::vector<Radir::GameObject*> MakeSystems(int count, int particles)
             = static_cast<ParticleSystem*>(AddComponent(*gameObject, ParticleSystem::kClassID, nullptr, &error));
         system->GetParameters().randomSeed = uint32_t(i + 1);
         system->GetInitialModule().startLifetime = MinMaxCurve(2.0f);
+        system->GetInitialModule().maxNumParticles = particles;
         system->GetEmissionModule().rate = MinMaxCurve(float(particles) / 2.0f);
         system->GetParameters().prewarm = true;
         system->GetRunState().needsRestart = true;
@@ -76,15 +77,21 @@ std::vector<Radir::GameObject*> MakeSystems(int count, int particles)
 
 void BM_ParticleFrameHooks(benchmark::State& state)
 {
-    EnsureEnvironment();
-    const std::vector<Radir::GameObject*> objects = MakeSystems(int(state.range(0)), int(state.range(1)));
+    EnsureFrameEnvironment();
+    const std::vector<Radir::GameObject*> objects = MakeFrameSystems(int(state.range(0)), int(state.range(1)));
     const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     for (auto _ : state)
     {
-        s_Time->Update();
+        s_FrameTime->Update();
         hooks.ParticlesUpdate();
         hooks.ParticlesComplete();
     }
+    double particles = 0.0;
+    for (Radir::GameObject* gameObject : objects)
+        particles += double(static_cast<ParticleSystem*>(gameObject->GetComponentExactClass(ParticleSystem::kClassID))
+                                ->GetParticles()
+                                .Count());
+    state.counters["particles"] = particles;
     for (Radir::GameObject* gameObject : objects)
         DestroyObjectWithChecks(gameObject, true);
 }
@@ -100,7 +107,7 @@ void EmptyJob(void*) { }
 // Peer: scheduling as many empty jobs and waiting for them.
 void BM_EmptyJobRoundTrip(benchmark::State& state)
 {
-    EnsureEnvironment();
+    EnsureFrameEnvironment();
     std::vector<JobArrayEntry> jobs(size_t(state.range(0)), JobArrayEntry {&EmptyJob, nullptr});
     for (auto _ : state)
     {
@@ -113,7 +120,7 @@ BENCHMARK(BM_EmptyJobRoundTrip)->ArgName("jobs")->Arg(500)->Arg(5)->Unit(benchma
 
 void BM_ConePlacement(benchmark::State& state)
 {
-    EnsureEnvironment();
+    EnsureFrameEnvironment();
     ParticleStore store;
     store.Resize(kConeParticles);
     ShapeModule cone;
