@@ -1,9 +1,11 @@
 // The frame's two particle hooks over 500 systems of 20 particles and over 5 systems of 2,000,
-// beside the job system's round trip of as many empty jobs; and shape placement of 10,000 cone
-// particles beside a plain loop drawing the same randoms.
+// beside the job system's round trip of as many empty jobs; shape placement of 10,000 cone
+// particles beside a plain loop drawing the same randoms; and a script Emit(10) through its
+// internal call beside EmitFromModules called directly.
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -13,10 +15,12 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
+#include "Runtime/Particles/Tests/ParticleScriptingStart.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "ScriptApi/Particles/ParticleSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,4 +162,51 @@ void BM_PlainConeDraws(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainConeDraws)->Unit(benchmark::kMicrosecond);
+
+ParticleSystem& EmittingSystem()
+{
+    EnsureFrameEnvironment();
+    Radir::GameObject* gameObject = CreateGameObject("Emitter", "Transform", nullptr);
+    CoreString error;
+    auto* system = static_cast<ParticleSystem*>(AddComponent(*gameObject, ParticleSystem::kClassID, nullptr, &error));
+    return *system;
+}
+
+void BM_ScriptEmitThroughInternalCall(benchmark::State& state)
+{
+    ParticleSystem& system = EmittingSystem();
+    static MonoManager* scripts = StartParticleScripting();
+    if (scripts == nullptr)
+    {
+        state.SkipWithError("the scripting runtime did not start");
+        return;
+    }
+    auto* wrapper = static_cast<RadirEngine::ParticleSystem*>(GetManagedWrapper(&system));
+    wrapper->Emit(10);
+    state.counters["emitted"] = double(system.GetParticles().Count());
+    system.ClearParticles();
+    for (auto _ : state)
+    {
+        wrapper->Emit(10);
+        system.ClearParticles();
+    }
+    DestroyObjectWithChecks(system.GetGameObjectPtr(), true);
+}
+BENCHMARK(BM_ScriptEmitThroughInternalCall)->Unit(benchmark::kMicrosecond);
+
+// Peer: the same emit called directly, with no sync and no wrapper.
+void BM_EmitFromModulesDirectly(benchmark::State& state)
+{
+    ParticleSystem& system = EmittingSystem();
+    system.EmitFromModules(10);
+    state.counters["emitted"] = double(system.GetParticles().Count());
+    system.ClearParticles();
+    for (auto _ : state)
+    {
+        system.EmitFromModules(10);
+        system.ClearParticles();
+    }
+    DestroyObjectWithChecks(system.GetGameObjectPtr(), true);
+}
+BENCHMARK(BM_EmitFromModulesDirectly)->Unit(benchmark::kMicrosecond);
 } // namespace

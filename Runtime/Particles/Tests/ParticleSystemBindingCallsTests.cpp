@@ -1,25 +1,20 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
-#include "Platform/ScriptingRuntime/MetadataFile.h"
-#include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
-#include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
-#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Particles/ParticleEmitParams.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Particles/Tests/ParticleScriptingStart.h"
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/TimeManager.h"
-#include "ScriptApi/ScriptApiRegistration.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace
@@ -30,33 +25,13 @@ class ParticleSystemBindingCallsTests : public ParticleSimulationTest
 public:
     static void SetUpTestSuite()
     {
-        RegisterScriptApi();
-        RegisterEngineScriptImage();
-        const std::string pattern = (std::filesystem::temp_directory_path() / "radir-particles-XXXXXX").string();
-        std::string folder = pattern;
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        std::filesystem::create_directories(folder + "/Metadata");
-        std::string error;
-        const bool written = managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error);
-        const char* arguments[] = {""};
-        const bool started = written && InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments);
-        std::filesystem::remove_all(folder);
-        ASSERT_TRUE(written) << error;
-        ASSERT_TRUE(started);
-        s_Scripts = static_cast<MonoManager*>(
-            Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        s_Scripts->SetAssemblyNames({kEngineScriptImageName});
-        // Script classes of parts not built in this program are reported missing.
-        testing::internal::CaptureStdout();
-        s_Scripts->OnAfterLoad(kAwakeFromFileLoad);
-        testing::internal::GetCapturedStdout();
+        s_Scripts = StartParticleScripting();
+        ASSERT_NE(s_Scripts, nullptr);
     }
     static void TearDownTestSuite()
     {
-        if (s_Scripts != nullptr)
-            DestroyObjectNow(s_Scripts);
+        ShutdownParticleScripting(s_Scripts);
         s_Scripts = nullptr;
-        ShutdownScriptingRuntime();
     }
 
 protected:
