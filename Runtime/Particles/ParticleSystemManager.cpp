@@ -1,6 +1,7 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
@@ -98,8 +99,9 @@ void InitializeParticleSystemClass()
     s_Manager = manager;
     RegisterMessageCallback(
         ParticleSystem::kClassID, kTransformChanged, &ParticleSystemTransformChanged, kMessageParameterInt);
-    RegisterMessageCallback(ParticleSystem::kClassID, kDidModifyMeshDelete, &ParticleSystemMeshDeleted, 0);
-    RegisterMessageCallback(ParticleSystem::kClassID, kDidModifyMesh, &ParticleSystemMeshModified, 0);
+    RegisterMessageCallback(ParticleSystem::kClassID, kDidModifyMeshDelete, &ParticleSystemMeshDeleted, Mesh::kClassID);
+    RegisterMessageCallback(
+        ParticleSystem::kClassID, kDidModifyMesh, &ParticleSystemMeshModified, kMessageParameterNone);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.ParticlesUpdate = &StartParticleUpdateJobs;
     hooks.ParticlesComplete = &CompleteParticleUpdate;

@@ -1,3 +1,4 @@
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/ParticleEmitParams.h"
@@ -277,4 +278,34 @@ TEST_F(ParticlePlaybackTests, AProceduralPrewarmRebuildsTheParticlesInClosedForm
     EXPECT_LE(recorded, 100);
     EXPECT_LE(limited.GetParticles().Count(), 100u);
     SetIPhysics(nullptr);
+}
+
+TEST_F(ParticlePlaybackTests, TheShapeFollowsItsMeshThroughTheMeshMessages)
+{
+    ParticleSystem& system = *m_System;
+    Mesh& mesh = *static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    mesh.SetVertices(positions, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0));
+    ShapeModule& shape = system.GetShapeModule();
+    shape.type = ShapeModule::kMesh;
+    shape.m_Mesh = &mesh;
+    system.OnAfterLoad(kAwakeDefault);
+    ASSERT_EQ(shape.cachedMesh, &mesh);
+    EXPECT_FLOAT_EQ(shape.totalTriangleArea, 2.0f);
+
+    // "OnDidModifyMesh" rebuilds the triangles.
+    const Vector3f wider[3] = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}};
+    mesh.SetVertices(wider, 3);
+    mesh.SetChannelsDirty(1u, false);
+    EXPECT_FLOAT_EQ(shape.totalTriangleArea, 4.0f);
+
+    // "OnDidModifyMeshDelete" drops the cached mesh until the next resolve.
+    shape.m_Mesh = PPtr<Mesh>();
+    DestroyObjectNow(&mesh);
+    EXPECT_EQ(shape.cachedMesh, nullptr);
+    shape.PrepareEmission(Matrix4x4f::identity);
+    EXPECT_EQ(shape.sharedMeshData, nullptr) << "a missing mesh places nothing";
+    shape.FinishEmission();
 }
