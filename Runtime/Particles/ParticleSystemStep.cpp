@@ -50,6 +50,13 @@ void ParticleSystem::CaptureEmitterTransform(Matrix4x4f& emitterMatrix)
 {
     const Radir::GameObject* gameObject = GetGameObjectPtr();
     const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    // A shape on a mesh renderer emits from that renderer's transform.
+    if (m_ShapeModule.enabled && m_ShapeModule.type == ShapeModule::kMeshRenderer)
+    {
+        const MeshRenderer* renderer = m_ShapeModule.m_MeshRenderer;
+        if (renderer != nullptr && renderer->GetGameObjectPtr() != nullptr)
+            transform = renderer->GetGameObjectPtr()->GetTransform();
+    }
     if (transform == nullptr)
         return;
     ParticleSystemRunState& state = *m_State;

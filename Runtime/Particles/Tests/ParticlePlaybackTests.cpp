@@ -1,10 +1,13 @@
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/ParticleEmitParams.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
+#include "Runtime/Particles/Tests/ParticlesTestSupport.h"
 #include "Runtime/Player/Tests/GravityOnlyPhysics.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +311,27 @@ TEST_F(ParticlePlaybackTests, TheShapeFollowsItsMeshThroughTheMeshMessages)
     shape.PrepareEmission(Matrix4x4f::identity);
     EXPECT_EQ(shape.sharedMeshData, nullptr) << "a missing mesh places nothing";
     shape.FinishEmission();
+}
+
+TEST_F(ParticlePlaybackTests, AMeshRendererShapeEmitsFromTheRenderersTransform)
+{
+    ParticleSystem& system = *m_System;
+    Radir::GameObject& holder = NewParticleGameObject("Statue");
+    m_GameObjects.push_back(&holder);
+    holder.GetTransform()->SetLocalPosition(Vector3f(7.0f, 0.0f, 0.0f));
+    CoreString error;
+    auto* renderer = static_cast<MeshRenderer*>(AddComponent(holder, MeshRenderer::kClassID, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    ShapeModule& shape = system.GetShapeModule();
+    shape.enabled = true;
+    shape.type = ShapeModule::kMeshRenderer;
+    shape.m_MeshRenderer = renderer;
+    system.PrepareUpdate(0.1f);
+    EXPECT_EQ(system.GetRunState().localToWorld.GetPosition(), Vector3f(7.0f, 0.0f, 0.0f));
+    system.FinishUpdate();
+
+    shape.enabled = false;
+    system.PrepareUpdate(0.1f);
+    EXPECT_EQ(system.GetRunState().localToWorld.GetPosition(), Vector3f()) << "a disabled shape: the system's own";
+    system.FinishUpdate();
 }
