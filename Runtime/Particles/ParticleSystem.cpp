@@ -15,6 +15,7 @@
 #include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InheritVelocityModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/Modules/ParticleRandom.h"
 #include "Runtime/Particles/Modules/ParticleSalts.h"
 #include "Runtime/Particles/Modules/RotationBySpeedModule.h"
 #include "Runtime/Particles/Modules/RotationModule.h"
@@ -416,6 +417,7 @@ void ParticleSystem::SimulateAhead(float t, bool restart)
         state.playing = false;
         state.needsRestart = false;
         RemovePlayingParticleSystem(*this);
+        DispatchCollisionEvents();
         return;
     }
 
@@ -444,6 +446,18 @@ void ParticleSystem::SimulateAhead(float t, bool restart)
         state.culledTime = 0.0;
         Clear(true, true);
     }
+    DispatchCollisionEvents();
+}
+
+void ParticleSystem::DispatchCollisionEvents()
+{
+    const CollisionModule& collision = *m_CollisionModule;
+    Radir::GameObject* gameObject = GetGameObjectPtr();
+    if (!collision.enabled || !collision.collisionMessages || gameObject == nullptr
+        || !gameObject->IsActiveInHierarchy())
+        return;
+    m_Particles->collisionEvents.Swap();
+    m_Particles->collisionEvents.Dispatch(*gameObject);
 }
 
 void ParticleSystem::SimulateInOneUpdate(float dt, bool procedural)

@@ -113,6 +113,9 @@ public:
     void ProcessSubEmitterBirths();
     void SpawnBirth(const SubEmitterBirth& birth, bool intoStaging);
 
+    // With collision messages on: the last update's collision events go to the scripts.
+    void DispatchCollisionEvents();
+
     // Bounds and transform changes.
     bool ComputeProceduralEligibility() const;
     bool CanSimulateProcedurally() const;

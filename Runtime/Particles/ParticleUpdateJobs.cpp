@@ -161,6 +161,8 @@ void CompleteParticleUpdate()
     if (manager == nullptr)
         return;
     SyncParticleJobs();
+    for (size_t i = 0; i < manager->playingSystems.size(); ++i)
+        manager->playingSystems[i]->DispatchCollisionEvents();
     for (size_t i = 0; i < manager->playingSystems.size();)
     {
         ParticleSystem& system = *manager->playingSystems[i];

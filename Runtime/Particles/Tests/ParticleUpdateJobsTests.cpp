@@ -6,6 +6,7 @@
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
+#include "Runtime/Particles/Tests/ParticlesTestSupport.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Modules/IParticleSystem.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -177,4 +178,48 @@ TEST_F(ParticleUpdateJobsTests, LowQualityWorldCollisionRunsEveryFifthFrame)
         budgets.push_back(system.m_CollisionRayBudget);
     }
     EXPECT_EQ(budgets, (std::vector<int> {0, 0, 0, 0, 30, 0, 0, 0, 0, 30}));
+}
+
+TEST_F(ParticleUpdateJobsTests, EachCollidedObjectHearsOncePerUpdateBothWays)
+{
+    ParticleSystem& system = *m_System;
+    Radir::GameObject& rock = NewParticleGameObject("Rock");
+    Radir::GameObject& tree = NewParticleGameObject("Tree");
+    m_GameObjects.push_back(&rock);
+    m_GameObjects.push_back(&tree);
+    const int32_t rockId = rock.GetTransform()->GetInstanceID();
+    const int32_t treeId = tree.GetTransform()->GetInstanceID();
+    ParticleCollisionEvents& events = system.GetParticles().collisionEvents;
+    for (int32_t id : {treeId, rockId, rockId, treeId, treeId})
+    {
+        ParticleCollisionEvent event;
+        event.otherId = id;
+        events.Add(event);
+    }
+    events.Sort();
+    system.GetCollisionModule().enabled = true;
+    system.GetCollisionModule().collisionMessages = true;
+    HeardParticleCollisions().clear();
+    system.DispatchCollisionEvents();
+    // Sorted by id: the lower id's object hears first.
+    Radir::GameObject& first = rockId < treeId ? rock : tree;
+    Radir::GameObject& second = rockId < treeId ? tree : rock;
+    Radir::GameObject& own = system.GetGameObject();
+    const std::vector<std::pair<Object*, Object*>> expected = {
+        {own.GetTransform(), &first},
+        {first.GetTransform(), &own},
+        {own.GetTransform(), &second},
+        {second.GetTransform(), &own},
+    };
+    EXPECT_EQ(HeardParticleCollisions(), expected);
+    EXPECT_TRUE(events.Current().empty()) << "the next update collects afresh";
+
+    // Nothing is sent without collision messages.
+    HeardParticleCollisions().clear();
+    system.GetCollisionModule().collisionMessages = false;
+    ParticleCollisionEvent again;
+    again.otherId = rockId;
+    events.Add(again);
+    system.DispatchCollisionEvents();
+    EXPECT_TRUE(HeardParticleCollisions().empty());
 }

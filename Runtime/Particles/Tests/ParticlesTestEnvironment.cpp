@@ -3,6 +3,8 @@
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
@@ -17,6 +19,11 @@
 
 namespace
 {
+void HearParticleCollision(Object* receiver, int /*messageID*/, MessageArgument& argument)
+{
+    HeardParticleCollisions().emplace_back(receiver, static_cast<Object*>(argument.value.pointerValue));
+}
+
 // The engine's classes with the particle classes, registered as the program registers them.
 class ParticlesEnvironment : public testing::Environment
 {
@@ -29,7 +36,11 @@ public:
         CreateJobSystem(2);
         RegisterMeshRendering();
         RegisterParticles();
-        StartObjectModelForTests();
+        StartObjectModelForTests({.registerMessages = []
+            {
+                RegisterMessageCallback(
+                    Transform::kClassID, kParticleCollision, &HearParticleCollision, kParticleCollision.parameterType);
+            }});
     }
     void TearDown() override
     {
@@ -43,6 +54,12 @@ public:
 [[maybe_unused]] testing::Environment* const s_ParticlesEnvironment
     = testing::AddGlobalTestEnvironment(new ParticlesEnvironment);
 } // namespace
+
+std::vector<std::pair<Object*, Object*>>& HeardParticleCollisions()
+{
+    static std::vector<std::pair<Object*, Object*>> heard;
+    return heard;
+}
 
 ParticleSystem& NewParticleSystem()
 {
