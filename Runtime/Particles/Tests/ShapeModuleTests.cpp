@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -288,4 +291,33 @@ TEST(ShapeModuleTests, AMeshWithAnUnsupportedTopologyPlacesNothing)
     }
     shape.m_Mesh = PPtr<Mesh>();
     DestroyObjectNow(&mesh);
+}
+
+// 10^5 seeded placements of the sphere, the cone's base disc and the circle. The test checks that
+// each lands inside its shape; with RADIR_SHAPE_SAMPLES set it also prints them, one "shape x y z"
+// line each, for ShapeDistributions.py, which tests their distributions with scipy.stats.kstest.
+TEST(ShapeModuleTests, SeededSamplesStayInsideTheirShapes)
+{
+    constexpr size_t kSamples = 100000;
+    const bool print = std::getenv("RADIR_SHAPE_SAMPLES") != nullptr;
+    const std::pair<const char*, int> shapes[]
+        = {{"sphere", ShapeModule::kSphere}, {"cone", ShapeModule::kCone}, {"circle", ShapeModule::kCircle}};
+    for (const auto& [name, type] : shapes)
+    {
+        ParticleStore store;
+        NewRows(store, kSamples);
+        ShapeModule shape = Shape(type, 20261218u);
+        Place(shape, store);
+        for (size_t i = 0; i < store.Count(); ++i)
+        {
+            const Vector3f& p = store.position[i];
+            ASSERT_LE(Magnitude(p), 1.0f + 1e-5f) << name;
+            if (type != ShapeModule::kSphere)
+            {
+                ASSERT_EQ(p.z, 0.0f) << name;
+            }
+            if (print)
+                std::printf("%s %.9g %.9g %.9g\n", name, double(p.x), double(p.y), double(p.z));
+        }
+    }
 }
