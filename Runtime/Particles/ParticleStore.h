@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/Particles/ParticleCollisionEvents.h"
 
 #include <atomic>
 #include <cstdint>
@@ -75,6 +76,8 @@ public:
     dynamic_array<float> inverseStartLifetime;
     // Emission accumulators of the birth sub-emitters, the first extraChannelCount maintained.
     dynamic_array<float> extraChannels[kMaxExtraChannels];
+    // Collision events collected for the scripts.
+    ParticleCollisionEvents collisionEvents;
     bool hasAxisOfRotation = false;
     bool hasRotationalSpeed = false;
     bool has3DRotation = false;

@@ -15,6 +15,8 @@
 #include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InheritVelocityModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/Modules/ParticleRandom.h"
+#include "Runtime/Particles/Modules/ParticleSalts.h"
 #include "Runtime/Particles/Modules/RotationBySpeedModule.h"
 #include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/SizeBySpeedModule.h"
@@ -25,6 +27,8 @@
 #include "Runtime/Particles/ParticleEmitParams.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Particles/SubEmitterTrigger.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/AnimationCurveTransfer.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -99,6 +103,12 @@ ParticleSystem::~ParticleSystem()
     // The eight shared modules and the store go with the last reference, maybe a render job's.
     ReleaseParticleRenderShare(ParticleRenderShare {m_Particles, m_InitialModule, m_SizeModule, m_RotationModule,
         m_ColorModule, m_UVModule, m_SizeBySpeedModule, m_RotationBySpeedModule, m_ColorBySpeedModule});
+}
+
+void ParticleSystem::CleanupBeforeDestroy()
+{
+    Super::CleanupBeforeDestroy();
+    m_ShapeModule.CleanUp();
 }
 
 ParticleRenderShare ParticleSystem::AcquireRenderShare() const
@@ -200,7 +210,7 @@ void ParticleSystem::OnAfterLoad(AwakeFromLoadMode mode)
     Super::OnAfterLoad(mode);
     m_InitialModule->ResetSeed(*m_Parameters);
     m_EmissionModule.ResetSeed(*m_Parameters);
-    m_ShapeModule.AfterLoad(*m_Parameters);
+    m_ShapeModule.AfterLoad(*this, *m_Parameters);
     m_CollisionModule->AfterLoad(*m_Parameters);
 
     Radir::GameObject* gameObject = GetGameObjectPtr();
@@ -260,6 +270,7 @@ void ParticleSystem::ResetRecords()
 void ParticleSystem::Deactivate(Radir::DeactivateOperation operation)
 {
     Super::Deactivate(operation);
+    SyncParticleJobs();
     m_State->needsRestart = true;
     m_State->stopEmitting = true;
     m_State->culledTime = 0.0;
@@ -325,34 +336,6 @@ void ParticleSystem::EnsureParticleArrays()
     }
 }
 
-void ConsumeStartDelay(float& delay, float& t)
-{
-    if (!(delay > 0.0f))
-        return;
-    const float left = delay - t;
-    t = left > 0.0f ? 0.0f : -left;
-    delay = std::max(left, 0.0f);
-}
-
-float ChooseSubstep(bool useFixedStep, float fixedStep, float e)
-{
-    if (useFixedStep)
-        return fixedStep;
-    // Equal steps of at most 0.03 s keep the integration stable.
-    return e > 0.03f ? e / std::ceil(e / 0.03f) : e;
-}
-
-float AdaptSubstep(float pendingTime, float h0, float lengthInSec)
-{
-    // A long backlog (prewarm, catch-up) takes coarser steps so that it stays affordable: 1 s
-    // down to 10 s left, then 0.2 s down to 5 s. The update's own step is never made smaller.
-    if (pendingTime > 10.0f)
-        return h0 <= 1.0f ? std::min(lengthInSec, 1.0f) : h0;
-    if (pendingTime > 5.0f)
-        return h0 <= 0.2f ? std::min(lengthInSec, 0.2f) : h0;
-    return h0;
-}
-
 float ParticleSystem::EvaluateStartDelay() const
 {
     return m_Parameters->startDelay.Evaluate(0.0f, Random01FromSeed(m_Parameters->randomSeed));
@@ -409,6 +392,7 @@ void ParticleSystem::Clear(bool finish, bool keepPlaying)
 {
     m_Particles->Resize(0);
     m_PendingParticles.Resize(0);
+    m_State->emissionBatches.clear();
     if (m_State->stopEmitting)
     {
         if (!keepPlaying)
@@ -433,12 +417,13 @@ void ParticleSystem::SimulateAhead(float t, bool restart)
         state.playing = false;
         state.needsRestart = false;
         RemovePlayingParticleSystem(*this);
+        DispatchCollisionEvents();
         return;
     }
 
     m_InitialModule->ResetSeed(*m_Parameters);
     m_EmissionModule.ResetSeed(*m_Parameters);
-    m_ShapeModule.AfterLoad(*m_Parameters);
+    m_ShapeModule.ResetSeed(*m_Parameters);
     m_CollisionModule->AfterLoad(*m_Parameters);
     state.needsRestart = true;
     state.stopEmitting = true;
@@ -461,6 +446,18 @@ void ParticleSystem::SimulateAhead(float t, bool restart)
         state.culledTime = 0.0;
         Clear(true, true);
     }
+    DispatchCollisionEvents();
+}
+
+void ParticleSystem::DispatchCollisionEvents()
+{
+    const CollisionModule& collision = *m_CollisionModule;
+    Radir::GameObject* gameObject = GetGameObjectPtr();
+    if (!collision.enabled || !collision.collisionMessages || gameObject == nullptr
+        || !gameObject->IsActiveInHierarchy())
+        return;
+    m_Particles->collisionEvents.Swap();
+    m_Particles->collisionEvents.Dispatch(*gameObject);
 }
 
 void ParticleSystem::SimulateInOneUpdate(float dt, bool procedural)
@@ -617,11 +614,14 @@ void ParticleSystem::EmitFromModules(int count)
     const SavedEmitterTransform saved(state);
     CaptureEmitterTransform(state.localToWorld);
     InvertMatrixAffine(state.localToWorld, state.worldToLocal);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.PrepareEmission(state.worldToLocal);
 
     // No spreading over a step and no emitter-velocity correction: they appear where they are.
     const size_t first = ReserveForNewParticles(*m_Particles, size_t(count));
     const float noAccumulator[2] = {0.0f, 0.0f};
     SpawnAndPresimulate(noAccumulator, Vector3f(), GetEmitterMatrix(), *m_Particles, first, 0.0f, state.time, 0.0f, 0);
+    m_ShapeModule.FinishEmission();
 }
 
 void ParticleSystem::EmitTemplates(const ParticleEmitParams& params, int count)
@@ -668,267 +668,15 @@ void ParticleSystem::EmitTemplates(const ParticleEmitParams& params, int count)
     }
     const size_t first = m_Particles->Count();
     m_Particles->Append(copies, size_t(count), state.emitterVelocity);
+    if (!params.positionSet && m_ShapeModule.enabled)
+    {
+        m_ShapeModule.PrepareEmission(state.worldToLocal);
+        m_ShapeModule.Place(GetEmitterMatrix(), state.shapeScale, *m_Particles, first, !params.axisOfRotationSet);
+        m_ShapeModule.FinishEmission();
+    }
     ApplyStartVelocity(*m_Particles, first, state.emitterVelocity, !params.velocitySet, state.time);
     if (!state.playing)
         ComputeBounds(*m_Particles);
-}
-
-void ParticleSystem::CaptureEmitterTransform(Matrix4x4f& emitterMatrix)
-{
-    const Radir::GameObject* gameObject = GetGameObjectPtr();
-    const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    if (transform == nullptr)
-        return;
-    ParticleSystemRunState& state = *m_State;
-    switch (m_Parameters->scalingMode)
-    {
-    case ParticleSystemParameters::kScalingHierarchy:
-        state.emitterScale = transform->GetLossyScale();
-        state.shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
-        emitterMatrix = transform->GetLocalToWorldMatrix();
-        break;
-    case ParticleSystemParameters::kScalingLocal:
-        state.emitterScale = transform->GetLocalScale();
-        state.shapeScale = Vector3f(1.0f, 1.0f, 1.0f);
-        emitterMatrix = transform->GetLocalToWorldMatrixNoScale();
-        emitterMatrix.Scale(transform->GetLocalScale());
-        break;
-    default:
-        state.emitterScale = Vector3f(1.0f, 1.0f, 1.0f);
-        state.shapeScale = transform->GetLossyScale();
-        emitterMatrix = transform->GetLocalToWorldMatrixNoScale();
-        break;
-    }
-}
-
-void ParticleSystem::PrepareUpdate(float /*dt*/)
-{
-    ParticleSystemRunState& state = *m_State;
-    state.previousEmitterPosition = state.localToWorld.GetPosition();
-    CaptureEmitterTransform(state.localToWorld);
-    InvertMatrixAffine(state.localToWorld, state.worldToLocal);
-    MergePendingParticles();
-}
-
-void ParticleSystem::Step(ParticleStore& store, bool fixedSubstep, bool procedural, int64_t rayBudget, float dt)
-{
-    ParticleSystemRunState& state = *m_State;
-    const ParticleSystemParameters& parameters = *m_Parameters;
-    state.collisionRayBudget = rayBudget;
-    if (state.firstUpdate)
-    {
-        state.previousEmitterPosition = state.localToWorld.GetPosition();
-        if (state.culledTime == 0.0)
-            state.startDelayRemaining = EvaluateStartDelay();
-        state.firstUpdate = false;
-    }
-    if (dt > 1e-4f && state.playing)
-    {
-        state.emitterVelocity = parameters.moveWithTransform
-            ? Vector3f()
-            : (state.localToWorld.GetPosition() - state.previousEmitterPosition) / dt;
-    }
-    EnsureParticleArrays();
-
-    const float e = std::max(parameters.speed, 0.0f) * dt;
-    const float h = ChooseSubstep(fixedSubstep, GetTimeManager().GetFixedDeltaTime(), e);
-    if (!(h >= 1e-5f))
-        return;
-    if (state.playing)
-    {
-        state.pendingTime += e;
-        if (m_EmissionModule.enabled && m_EmissionModule.m_Type == 1 && !state.stopEmitting)
-        {
-            float t1 = state.pendingTime + state.time;
-            t1 = parameters.looping ? std::fmod(t1, parameters.lengthInSec) : std::min(t1, parameters.lengthInSec);
-            const EmissionModule::Count count = m_EmissionModule.CalculateEmission(
-                state.emissionAccumulator, state.emitterVelocity, state.time, t1, e, parameters.lengthInSec);
-            SpawnParticles(store, count.continuous, count.total, t1, e, 0.0f);
-        }
-        SubstepLoop(store, 0, procedural, h);
-    }
-    ComputeBounds(store);
-}
-
-void ParticleSystem::SubstepLoop(ParticleStore& store, size_t first, bool /*procedural*/, float h0)
-{
-    ParticleSystemRunState& state = *m_State;
-    const ParticleSystemParameters& parameters = *m_Parameters;
-    ConsumeStartDelay(state.startDelayRemaining, state.pendingTime);
-    float h = h0;
-    while (state.pendingTime >= h)
-    {
-        h = AdaptSubstep(state.pendingTime, h0, parameters.lengthInSec);
-        const float t0 = state.time;
-        AdvanceTime(h);
-        const float t1 = state.time;
-        const float stepsBehind = std::max(state.pendingTime / h - 1.0f, 0.0f);
-        if (t1 >= parameters.lengthInSec && !parameters.looping)
-        {
-            state.needsRestart = true;
-            state.stopEmitting = true;
-            state.culledTime = 0.0;
-        }
-        SimulateParticles(store, first, h);
-        if (m_EmissionModule.enabled && m_EmissionModule.m_Type != 1 && !state.stopEmitting)
-        {
-            const EmissionModule::Count count = m_EmissionModule.CalculateEmission(
-                state.emissionAccumulator, state.emitterVelocity, t0, t1, h, parameters.lengthInSec);
-            SpawnParticles(store, count.continuous, count.total, t1, h, stepsBehind);
-        }
-        state.pendingTime -= h;
-        MergePendingParticles();
-        if (state.pendingTime >= h && m_ExternalForcesModule->enabled)
-            ComputeBounds(store);
-    }
-}
-
-void ParticleSystem::AdvanceTime(float h)
-{
-    ParticleSystemRunState& state = *m_State;
-    state.time += h;
-    if (!m_Parameters->looping)
-        state.time = std::min(state.time, m_Parameters->lengthInSec);
-    else if (state.time > m_Parameters->lengthInSec)
-    {
-        state.time -= m_Parameters->lengthInSec;
-        state.loopCount += 1;
-    }
-}
-
-void ParticleSystem::UpdateModules(ParticleStore& store, size_t first, size_t end, float dt)
-{
-    const bool spinModulesEnabled = m_RotationModule->enabled || m_RotationBySpeedModule->enabled;
-    m_InitialModule->Update(*m_Parameters, *m_State, store, first, end, dt, spinModulesEnabled);
-}
-
-namespace
-{
-// Rows [first, end) move by their total velocity and turn by their spin over h; the branches are
-// chosen once per range.
-void IntegrateRows(ParticleStore& store, size_t first, size_t end, float h)
-{
-    Vector3f* position = store.position.data();
-    const Vector3f* velocity = store.velocity.data();
-    const Vector3f* animated = store.animatedVelocity.data();
-    for (size_t i = first; i < end; ++i)
-    {
-        position[i].x += (velocity[i].x + animated[i].x) * h;
-        position[i].y += (velocity[i].y + animated[i].y) * h;
-        position[i].z += (velocity[i].z + animated[i].z) * h;
-    }
-    if (!store.hasRotationalSpeed)
-        return;
-    if (store.has3DRotation)
-    {
-        for (size_t i = first; i < end; ++i)
-        {
-            store.rotationX[i] += store.rotationalSpeedX[i] * h;
-            store.rotationY[i] += store.rotationalSpeedY[i] * h;
-        }
-    }
-    for (size_t i = first; i < end; ++i)
-        store.rotationZ[i] += store.rotationalSpeedZ[i] * h;
-}
-} // namespace
-
-void ParticleSystem::SimulateParticles(ParticleStore& store, size_t first, float h)
-{
-    UpdateModules(store, first, store.Count(), h);
-    size_t count = store.Count();
-    for (size_t i = first; i < count;)
-    {
-        store.agePercent[i] += h * 100.0f * store.inverseStartLifetime[i];
-        if (store.agePercent[i] > 100.0f)
-        {
-            // The last particle moves into row i, which is looked at again.
-            store.Kill(i, count);
-            continue;
-        }
-        ++i;
-    }
-    store.Resize(count);
-    IntegrateRows(store, first, count, h);
-}
-
-void ParticleSystem::SpawnParticles(ParticleStore& store, int rateCount, int n, float t, float dt, float stepsBehind)
-{
-    if (n <= 0)
-        return;
-    const size_t first = ReserveForNewParticles(store, size_t(n));
-    SpawnAndPresimulate(m_State->emissionAccumulator, m_State->emitterVelocity, GetEmitterMatrix(), store, first, dt, t,
-        stepsBehind, rateCount);
-}
-
-void ParticleSystem::SpawnAndPresimulate(const float accumulator[2], const Vector3f& emitterVelocity,
-    const Matrix4x4f& emitterMatrix, ParticleStore& store, size_t first, float dt, float t, float stepsBehind,
-    int rateCount)
-{
-    m_InitialModule->StartRows(*m_Parameters, *m_State, store, first, emitterMatrix, t);
-    ApplyStartVelocity(store, first, emitterVelocity, true, t);
-    size_t count = store.Count();
-    for (size_t i = first; i < count;)
-    {
-        const size_t k = i - first;
-        // The share of the step that has passed since this particle's birth.
-        const float passed = k >= size_t(std::max(rateCount, 0))
-            ? 0.0f
-            : std::clamp((float(k) + accumulator[1]) * accumulator[0], 0.0f, 1.0f);
-        const float w = passed * dt;
-        UpdateModules(store, i, i + 1, w);
-        // It starts where the emitter was at its birth.
-        store.position[i] = store.position[i] - emitterVelocity * ((passed + stepsBehind) * dt);
-        store.agePercent[i] += w * 100.0f * store.inverseStartLifetime[i];
-        if (store.agePercent[i] > 100.0f)
-        {
-            // Dies unseen; the particle moved into row i is examined with the same k.
-            store.Kill(i, count);
-            continue;
-        }
-        IntegrateRows(store, i, i + 1, w);
-        ++i;
-    }
-    store.Resize(count);
-}
-
-void ParticleSystem::ApplyStartVelocity(
-    ParticleStore& store, size_t first, const Vector3f& emitterVelocity, bool applyStartSpeed, float t)
-{
-    constexpr uint32_t kStartSpeedSalt = uint32_t(-1767223837);
-    constexpr uint32_t kInheritVelocitySalt = 3401255u;
-    const float u = t / m_Parameters->lengthInSec;
-    const size_t count = store.Count();
-    if (applyStartSpeed)
-    {
-        const MinMaxCurve& speed = m_InitialModule->startSpeed;
-        for (size_t i = first; i < count; ++i)
-            store.velocity[i]
-                = store.velocity[i] * speed.Evaluate(u, Random01FromSeed(store.randomSeed[i] + kStartSpeedSalt));
-    }
-    const MinMaxCurve& inherit = m_InheritVelocityModule->m_Curve;
-    if (!m_Parameters->moveWithTransform && m_InheritVelocityModule->enabled && m_InheritVelocityModule->m_Mode == 0
-        && (inherit.minMaxState == kMinMaxCurveConstant || inherit.minMaxState == kMinMaxCurveTwoConstants))
-    {
-        for (size_t i = first; i < count; ++i)
-        {
-            const float factor = inherit.Evaluate(u, Random01FromSeed(store.randomSeed[i] + kInheritVelocitySalt));
-            store.velocity[i] = store.velocity[i] + emitterVelocity * factor;
-        }
-    }
-}
-
-void ParticleSystem::FinishUpdate()
-{
-    MergePendingParticles();
-    if (m_State->transformDirty)
-    {
-        m_State->transformDirty = false;
-        if (Radir::GameObject* gameObject = GetGameObjectPtr())
-        {
-            if (Transform* transform = gameObject->GetTransform())
-                transform->NotifyTransformChanged(kScaleChanged);
-        }
-    }
 }
 
 bool ParticleSystem::ComputeProceduralEligibility() const
@@ -959,13 +707,38 @@ bool ParticleSystem::CanSimulateProcedurally() const
     return m_State->proceduralAllowed && !m_State->proceduralDisabled;
 }
 
+void ParticleSystem::ComputeAnalyticBounds(Vector3f& low, Vector3f& high) const
+{
+    const ParticleSystemRunState& state = *m_State;
+    const float lifetime = m_InitialModule->startLifetime.GetRange().second;
+    const std::pair<float, float> speeds = m_InitialModule->startSpeed.GetRange();
+    const float d0 = lifetime * speeds.first;
+    const float d1 = lifetime * speeds.second;
+    low = Vector3f(0.0f, 0.0f, std::min({0.0f, d0, d1}));
+    high = Vector3f(0.0f, 0.0f, std::max({0.0f, d0, d1}));
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.GetBounds(low, high, state.shapeScale, d0, d1);
+    const Vector3f g = m_InitialModule->GetGravity(*m_Parameters, state);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float fall = 0.5f * (&g.x)[axis] * lifetime * lifetime;
+        if (fall > 0.0f)
+            (&high.x)[axis] += fall;
+        else
+            (&low.x)[axis] += fall;
+    }
+}
+
 void ParticleSystem::ComputeBounds(const ParticleStore& store)
 {
     ParticleSystemRunState& state = *m_State;
     Vector3f low(0.0f, 0.0f, 0.0f);
     Vector3f high(0.0f, 0.0f, 0.0f);
     const size_t count = store.Count();
-    if (count > 0)
+    // A system that may run procedurally is bounded by where its settings can take particles.
+    if (CanSimulateProcedurally())
+        ComputeAnalyticBounds(low, high);
+    else if (count > 0)
     {
         const Vector3f* position = store.position.data();
         float lowX = position[0].x, lowY = position[0].y, lowZ = position[0].z;

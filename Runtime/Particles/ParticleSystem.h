@@ -21,6 +21,7 @@ class SubModule;
 class VelocityModule;
 struct ParticleEmitParams;
 struct ParticleSystemRunState;
+struct SubEmitterBirth;
 
 // The delay eats t first: with delay > 0, t becomes the time past the delay (0 while it lasts)
 // and the delay what is left of it.
@@ -48,6 +49,7 @@ public:
     ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
     ~ParticleSystem() override;
 
+    void CleanupBeforeDestroy() override;
     void OnAfterLoad(AwakeFromLoadMode mode) override;
     void ResetAfterAdd() override;
     void Deactivate(Radir::DeactivateOperation operation) override;
@@ -91,6 +93,9 @@ public:
     void PrepareUpdate(float dt);
     void Step(ParticleStore& store, bool fixedSubstep, bool procedural, int64_t rayBudget, float dt);
     void FinishUpdate();
+    // The frame's update of one system on a job thread (the argument is the system): the step on
+    // the live store with the ordinary sub-step, its ray budget and the frame's delta time.
+    static void UpdateJob(void* system);
     // One sub-step h of rows first.. : modules, ageing and kills, integration.
     void SimulateParticles(ParticleStore& store, size_t first, float h);
     // n new particles at cycle time t, rateCount of them spread over the step dt by the emission
@@ -99,9 +104,23 @@ public:
     void ApplyStartVelocity(
         ParticleStore& store, size_t first, const Vector3f& emitterVelocity, bool applyStartSpeed, float t);
 
+    // The sub-emitter hand-off: lists copied before the job (their total length), the birth
+    // buffer's sizing estimate, the births spawned at the sync point, and one birth spawned into
+    // this system (its staging store for a birth from an update run on the main thread).
+    size_t BuildSubEmitterLists();
+    size_t EstimateBirthSteps(float dt);
+    void ReleaseSubEmitterLists();
+    void ProcessSubEmitterBirths();
+    void SpawnBirth(const SubEmitterBirth& birth, bool intoStaging);
+
+    // With collision messages on: the last update's collision events go to the scripts.
+    void DispatchCollisionEvents();
+
     // Bounds and transform changes.
     bool ComputeProceduralEligibility() const;
     bool CanSimulateProcedurally() const;
+    // From the settings when the system may run procedurally, else from the live particles; then
+    // the size margin.
     void ComputeBounds(const ParticleStore& store);
     void GetWorldBounds(Vector3f& center, Vector3f& extent) const;
     void SuspendWhileCulled();
@@ -151,6 +170,13 @@ private:
     void SimulateInOneUpdate(float dt, bool procedural);
     void SubstepLoop(ParticleStore& store, size_t first, bool procedural, float h0);
     void AdvanceTime(float h);
+    // The preparation's sub-emitter steps: extra channels, the lists and the birth buffer.
+    void PrepareSubEmitters(float dt);
+    // The box the start speeds, shape and gravity can take particles to within one lifetime.
+    void ComputeAnalyticBounds(Vector3f& low, Vector3f& high) const;
+    // Procedural runs keep what each sub-step emits instead of rows, then rebuild the rows.
+    void RecordEmissionBatch(int rateCount, int n, float t1, float h);
+    void RebuildFromBatches(ParticleStore& store);
     void SpawnAndPresimulate(const float accumulator[2], const Vector3f& emitterVelocity,
         const Matrix4x4f& emitterMatrix, ParticleStore& store, size_t first, float dt, float t, float stepsBehind,
         int rateCount);

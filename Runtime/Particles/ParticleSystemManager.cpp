@@ -1,9 +1,13 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +16,34 @@ namespace
 {
 ParticleSystemManager* s_Manager = nullptr;
 
+constexpr int kParticleRendererNodeType = 8;
+
 void ParticleSystemTransformChanged(Object* receiver, int /*messageID*/, MessageArgument& argument)
 {
     static_cast<ParticleSystem*>(receiver)->OnTransformChanged(argument.value.intValue);
+}
+
+void ParticleSystemMeshDeleted(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().OnMeshDeleted();
+}
+
+void ParticleSystemMeshModified(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
+{
+    static_cast<ParticleSystem*>(receiver)->GetShapeModule().BuildTriangles();
+}
+
+// Before a camera draws particle renderers; their geometry is prepared by the renderer.
+void ParticleRenderersCulled(const RendererCullData* /*nodes*/, int /*nodeCount*/, Camera& /*camera*/)
+{
+    SyncParticleJobs();
+}
+
+// A scene load that has been integrated runs one whole particle update.
+void UpdateParticlesAfterLevelLoad()
+{
+    StartParticleUpdateJobs();
+    CompleteParticleUpdate();
 }
 } // namespace
 
@@ -65,13 +94,25 @@ void RemovePlayingParticleSystem(ParticleSystem& system)
 
 void InitializeParticleSystemClass()
 {
-    s_Manager = new ParticleSystemManager();
+    auto* manager = new ParticleSystemManager();
+    GetGlobalCallbacks().rendererNodesCulled[kParticleRendererNodeType].Register(&ParticleRenderersCulled);
+    s_Manager = manager;
     RegisterMessageCallback(
         ParticleSystem::kClassID, kTransformChanged, &ParticleSystemTransformChanged, kMessageParameterInt);
+    RegisterMessageCallback(ParticleSystem::kClassID, kDidModifyMeshDelete, &ParticleSystemMeshDeleted, Mesh::kClassID);
+    RegisterMessageCallback(
+        ParticleSystem::kClassID, kDidModifyMesh, &ParticleSystemMeshModified, kMessageParameterNone);
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.ParticlesUpdate = &StartParticleUpdateJobs;
+    hooks.ParticlesComplete = &CompleteParticleUpdate;
+    GetGlobalCallbacks().beforeLevelLoadStateReset.Register(&UpdateParticlesAfterLevelLoad);
 }
 
 void CleanupParticleSystemClass()
 {
+    GetGlobalCallbacks().rendererNodesCulled[kParticleRendererNodeType].Unregister(&ParticleRenderersCulled);
+    // Not left behind for a later initialisation to register a second time.
+    GetGlobalCallbacks().beforeLevelLoadStateReset.Unregister(&UpdateParticlesAfterLevelLoad);
     delete s_Manager;
     s_Manager = nullptr;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
+
+#include <cstdint>
 
 class ParticleSystem;
 
@@ -19,6 +22,13 @@ public:
     void Remove(ParticleSystem& system);
 
     dynamic_array<ParticleSystem*> playingSystems;
+    // Fences of the frame's two job groups: systems with an enabled collision module, and the rest.
+    JobWaitHandle collisionJobs;
+    JobWaitHandle otherJobs;
+    // Left by the particle renderer; 0 when none.
+    uint32_t pendingDeviceFence = 0;
+    // Update jobs were scheduled and not yet finished.
+    bool jobsPending = false;
 };
 
 // Null outside the class's lifetime; the playing-list calls then do nothing.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
+
+#include "Runtime/Particles/EmissionBatch.h"
+#include "Runtime/Particles/SubEmitterRecords.h"
 
 #include <cstdint>
 
@@ -52,6 +56,15 @@ struct ParticleSystemRunState
     float largestScriptedSize = 0.0f;
     // Position in the current cycle, 0 .. lengthInSec.
     float time = 0.0f;
+    // The sub-emitters of the running update, copied before its job (empty while the sub module
+    // is off), and the births the job collects for the sync point within the buffer's capacity.
+    dynamic_array<SubEmitterEmission> birthSubEmitters {kMemParticles};
+    dynamic_array<SubEmitterEmission> collisionSubEmitters {kMemParticles};
+    dynamic_array<SubEmitterEmission> deathSubEmitters {kMemParticles};
+    dynamic_array<SubEmitterBirth> subEmitterBirths {kMemParticles};
+    int32_t subEmitterBirthCapacity = 0;
+    // What the sub-steps of a procedural run emitted; rows are rebuilt from it in closed form.
+    dynamic_array<EmissionBatch> emissionBatches {kMemDynamicArray};
     // The emission step's interval (1 / last amount) and its fractional carry.
     float emissionAccumulator[2] = {0.0f, 0.0f};
 };

@@ -16,6 +16,7 @@
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IParticleSystem.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -177,6 +178,9 @@ void RunNetworkUpdate()
 void RenderFrame(bool batchMode, int deviceAnswer)
 {
     ScopedFrameTiming timing(gFrameTimingStats.renderTicks);
+    // The cameras read particles that the update jobs may still be writing.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
     if (batchMode)
         CallService(Services().renderCamerasBatchMode);
     else

@@ -1,6 +1,7 @@
 // One frame of 10,000 particles stepped with the initial and emission modules and gravity, beside
 // a plain structure-of-arrays position += velocity * dt loop over arrays of the same size; and a
-// 100 s prewarm stepped at once.
+// 100 s prewarm stepped at once (a world-space system, which never runs procedurally) beside the
+// same prewarm rebuilt in closed form.
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -102,6 +103,7 @@ void BM_Prewarm100Seconds(benchmark::State& state)
 {
     ParticleSystem& system = NewPlayingSystem("Prewarm");
     system.GetParameters().prewarm = true;
+    system.GetParameters().moveWithTransform = state.range(0) == 1;
     system.GetInitialModule().startLifetime = MinMaxCurve(100.0f);
     system.GetEmissionModule().rate = MinMaxCurve(10.0f);
     for (auto _ : state)
@@ -113,5 +115,5 @@ void BM_Prewarm100Seconds(benchmark::State& state)
     state.counters["particles"] = double(system.GetParticles().Count());
     DestroyObjectWithChecks(system.GetGameObjectPtr(), true);
 }
-BENCHMARK(BM_Prewarm100Seconds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prewarm100Seconds)->ArgName("procedural")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace

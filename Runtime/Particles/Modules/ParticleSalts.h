@@ -14,3 +14,5 @@ constexpr uint32_t kColorBySpeedSalt = 1089181156u;
 constexpr uint32_t kSheetFrameSalt = 326370691u;
 constexpr uint32_t kSheetRowSalt = uint32_t(-1353703356);
 constexpr uint32_t kForceSalt = 306581307u;
+constexpr uint32_t kStartSpeedSalt = uint32_t(-1767223837);
+constexpr uint32_t kInheritVelocitySalt = 3401255u;

@@ -14,6 +14,8 @@ using ParticleBoundsTests = ParticleSimulationTest;
 TEST_F(ParticleBoundsTests, TheBoxSpansTheParticlesGrownByTheSizeMargin)
 {
     ParticleSystem& system = *m_System;
+    // Not procedural: bounded by its particles.
+    system.GetRunState().proceduralDisabled = true;
     system.ComputeBounds(system.GetParticles());
     const ParticleSystemRunState& state = system.GetRunState();
     EXPECT_FLOAT_EQ(state.boundsMin.x, -0.71f) << "no particles: a zero box with the margin of start size 1";
@@ -60,4 +62,27 @@ TEST_F(ParticleBoundsTests, AReparentedSystemTakesTheChainsPlayOnAwake)
     root.GetParameters().playOnAwake = true;
     grandchild.OnTransformChanged(kParentChanged | kChangedThroughAncestor);
     EXPECT_FALSE(child.GetParameters().playOnAwake) << "only a system's own re-parenting takes the chain's value";
+}
+
+TEST_F(ParticleBoundsTests, AProceduralSystemIsBoundedByItsSettings)
+{
+    ParticleSystem& system = *m_System;
+    ASSERT_TRUE(system.CanSimulateProcedurally());
+    InitialModule& initial = system.GetInitialModule();
+    initial.startLifetime = MinMaxCurve(2.0f);
+    initial.startSpeed = MinMaxCurve(3.0f);
+    initial.startSize = MinMaxCurve(0.0f);
+    system.GetParticles().Resize(1);
+    system.GetParticles().position[0] = Vector3f(100.0f, 0.0f, 0.0f);
+    system.ComputeBounds(system.GetParticles());
+    const ParticleSystemRunState& state = system.GetRunState();
+    EXPECT_EQ(state.boundsMin, Vector3f(0.0f, 0.0f, 0.0f)) << "not from the particles";
+    EXPECT_EQ(state.boundsMax, Vector3f(0.0f, 0.0f, 6.0f)) << "lifetime times speed along z";
+
+    // A box shape travelling along +z.
+    system.GetShapeModule().enabled = true;
+    system.GetShapeModule().type = ShapeModule::kBox;
+    system.ComputeBounds(system.GetParticles());
+    EXPECT_EQ(state.boundsMin, Vector3f(-0.5f, -0.5f, -0.5f));
+    EXPECT_EQ(state.boundsMax, Vector3f(0.5f, 0.5f, 6.5f));
 }

@@ -1,9 +1,14 @@
+#include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/ParticleEmitParams.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
+#include "Runtime/Particles/Tests/ParticlesTestSupport.h"
+#include "Runtime/Player/Tests/GravityOnlyPhysics.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +194,144 @@ TEST_F(ParticlePlaybackTests, AfterLoadWithModeZeroNeitherPlaysNorLists)
     system.OnAfterLoad(kAwakeNewObject);
     EXPECT_TRUE(system.GetRunState().playing) << "plays on awake in a playing world";
     EXPECT_TRUE(IsListed(system));
+}
+
+TEST_F(ParticlePlaybackTests, AScriptPositionIsKeptExactlyAndTheRestComesFromTheModules)
+{
+    ParticleSystem& system = *m_System;
+    system.GetShapeModule().enabled = true;
+    system.GetShapeModule().type = ShapeModule::kSphere;
+    system.GetInitialModule().startSpeed = MinMaxCurve(4.0f);
+    system.GetInitialModule().startSize = MinMaxCurve(0.5f);
+    ParticleEmitParams params;
+    params.positionSet = true;
+    params.particle.position = Vector3f(1.0f, 2.0f, 3.0f);
+    system.EmitTemplates(params, 5);
+    const ParticleStore& store = system.GetParticles();
+    ASSERT_EQ(store.Count(), 5u);
+    for (size_t i = 0; i < store.Count(); ++i)
+    {
+        EXPECT_EQ(store.position[i], Vector3f(1.0f, 2.0f, 3.0f)) << "no shape offset";
+        EXPECT_EQ(store.velocity[i], Vector3f(0.0f, 0.0f, 4.0f)) << "the emitter's +z at the start speed";
+        EXPECT_EQ(store.size[i], 0.5f);
+    }
+
+    // Without a position the enabled shape places and turns them.
+    params.positionSet = false;
+    system.EmitTemplates(params, 5);
+    EXPECT_NE(store.position[7], Vector3f());
+    EXPECT_NEAR(Magnitude(store.velocity[7]), 4.0f, 1e-4f);
+}
+
+TEST_F(ParticlePlaybackTests, WithoutAScriptAxisTheShapeGivesOne)
+{
+    ParticleSystem& system = *m_System;
+    system.GetShapeModule().enabled = true;
+    system.GetShapeModule().type = ShapeModule::kCircle;
+    system.GetParticles().EnableAxisOfRotation();
+    ParticleEmitParams params;
+    params.particle.axisOfRotation = Vector3f(1.0f, 0.0f, 0.0f);
+    system.EmitTemplates(params, 1);
+    const ParticleStore& store = system.GetParticles();
+    // The circle's direction lies in the xy plane; the axis is its turn about z.
+    EXPECT_EQ(store.axisOfRotation[0].z, 0.0f);
+    EXPECT_NEAR(Magnitude(store.axisOfRotation[0]), 1.0f, 1e-5f);
+    EXPECT_NEAR(Dot(store.axisOfRotation[0], store.velocity[0]), 0.0f, 1e-4f);
+
+    params.axisOfRotationSet = true;
+    system.EmitTemplates(params, 1);
+    EXPECT_EQ(store.axisOfRotation[1], Vector3f(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(ParticlePlaybackTests, AProceduralPrewarmRebuildsTheParticlesInClosedForm)
+{
+    GravityOnlyPhysics physics;
+    SetIPhysics(&physics);
+    ParticleSystem& system = *m_System;
+    system.GetParameters().prewarm = true;
+    system.GetParameters().lengthInSec = 1.0f;
+    system.GetInitialModule().startLifetime = MinMaxCurve(3.0f);
+    system.GetInitialModule().startSpeed = MinMaxCurve(2.0f);
+    system.GetInitialModule().gravityModifier = 1.0f;
+    system.GetEmissionModule().rate = MinMaxCurve(20.0f);
+    system.Play(true);
+    const ParticleSystemRunState& state = system.GetRunState();
+    ASSERT_FALSE(state.emissionBatches.empty()) << "the prewarm recorded batches instead of stepping rows";
+    const ParticleStore& store = system.GetParticles();
+    EXPECT_NEAR(double(store.Count()), 60.0, 2.0);
+    for (size_t i = 0; i < store.Count(); ++i)
+    {
+        // Age a from the unbent speed along z; under gravity y follows g a^2 / 2 exactly.
+        const float a = store.position[i].z / 2.0f;
+        EXPECT_EQ(store.velocity[i].z, 2.0f);
+        EXPECT_NEAR(store.velocity[i].y, -9.81f * a, 1e-3f);
+        EXPECT_NEAR(store.position[i].y, -0.5f * 9.81f * a * a, 1e-3f);
+    }
+
+    // The particle limit holds for the recorded batches too.
+    ParticleSystem& limited = NewSystem("Limited");
+    limited.GetParameters().prewarm = true;
+    limited.GetInitialModule().startLifetime = MinMaxCurve(5.0f);
+    limited.GetInitialModule().maxNumParticles = 100;
+    limited.GetEmissionModule().rate = MinMaxCurve(1000.0f);
+    limited.Play(true);
+    int recorded = 0;
+    for (const EmissionBatch& batch : limited.GetRunState().emissionBatches)
+        recorded += batch.count;
+    EXPECT_LE(recorded, 100);
+    EXPECT_LE(limited.GetParticles().Count(), 100u);
+    SetIPhysics(nullptr);
+}
+
+TEST_F(ParticlePlaybackTests, TheShapeFollowsItsMeshThroughTheMeshMessages)
+{
+    ParticleSystem& system = *m_System;
+    Mesh& mesh = *static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    mesh.SetVertices(positions, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetTriangles(triangle, 3, 0));
+    ShapeModule& shape = system.GetShapeModule();
+    shape.type = ShapeModule::kMesh;
+    shape.m_Mesh = &mesh;
+    system.OnAfterLoad(kAwakeDefault);
+    ASSERT_EQ(shape.cachedMesh, &mesh);
+    EXPECT_FLOAT_EQ(shape.totalTriangleArea, 2.0f);
+
+    // "OnDidModifyMesh" rebuilds the triangles.
+    const Vector3f wider[3] = {{0, 0, 0}, {4, 0, 0}, {0, 2, 0}};
+    mesh.SetVertices(wider, 3);
+    mesh.SetChannelsDirty(1u, false);
+    EXPECT_FLOAT_EQ(shape.totalTriangleArea, 4.0f);
+
+    // "OnDidModifyMeshDelete" drops the cached mesh until the next resolve.
+    shape.m_Mesh = PPtr<Mesh>();
+    DestroyObjectNow(&mesh);
+    EXPECT_EQ(shape.cachedMesh, nullptr);
+    shape.PrepareEmission(Matrix4x4f::identity);
+    EXPECT_EQ(shape.sharedMeshData, nullptr) << "a missing mesh places nothing";
+    shape.FinishEmission();
+}
+
+TEST_F(ParticlePlaybackTests, AMeshRendererShapeEmitsFromTheRenderersTransform)
+{
+    ParticleSystem& system = *m_System;
+    Radir::GameObject& holder = NewParticleGameObject("Statue");
+    m_GameObjects.push_back(&holder);
+    holder.GetTransform()->SetLocalPosition(Vector3f(7.0f, 0.0f, 0.0f));
+    CoreString error;
+    auto* renderer = static_cast<MeshRenderer*>(AddComponent(holder, MeshRenderer::kClassID, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    ShapeModule& shape = system.GetShapeModule();
+    shape.enabled = true;
+    shape.type = ShapeModule::kMeshRenderer;
+    shape.m_MeshRenderer = renderer;
+    system.PrepareUpdate(0.1f);
+    EXPECT_EQ(system.GetRunState().localToWorld.GetPosition(), Vector3f(7.0f, 0.0f, 0.0f));
+    system.FinishUpdate();
+
+    shape.enabled = false;
+    system.PrepareUpdate(0.1f);
+    EXPECT_EQ(system.GetRunState().localToWorld.GetPosition(), Vector3f()) << "a disabled shape: the system's own";
+    system.FinishUpdate();
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
@@ -77,4 +78,18 @@ void ParticleSimulationTest::Update(ParticleSystem& system, float dt)
     system.PrepareUpdate(dt);
     system.Step(system.GetParticles(), false, false, 0, dt);
     system.FinishUpdate();
+}
+
+void ParticleSimulationTest::StepClock(float dt)
+{
+    m_Time->SetTimeScale(dt == 0.0f ? 0.0f : 1.0f);
+    m_Time->SetCaptureFramerate(dt == 0.0f ? 10 : int(1.0f / dt + 0.5f));
+    m_Time->Update();
+}
+
+void ParticleSimulationTest::Frame(float dt)
+{
+    StepClock(dt);
+    GetPlayerLoopHooks().ParticlesUpdate();
+    GetPlayerLoopHooks().ParticlesComplete();
 }

@@ -27,6 +27,10 @@ protected:
     ParticleSystem& NewSystem(const char* name);
     // One update of dt as the frame's job would run it: preparation, step, finish.
     void Update(ParticleSystem& system, float dt);
+    // Steps the time manager's clock by dt (0 pauses it).
+    void StepClock(float dt);
+    // One player-loop frame of dt through the particle update and completion hooks.
+    void Frame(float dt);
 
     ParticleSystem* m_System = nullptr;
     TimeManager* m_Time = nullptr;

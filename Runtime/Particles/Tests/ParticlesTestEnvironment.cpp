@@ -1,11 +1,15 @@
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
-#include "Runtime/Player/Tests/ObjectModelTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,11 @@
 
 namespace
 {
+void HearParticleCollision(Object* receiver, int /*messageID*/, MessageArgument& argument)
+{
+    HeardParticleCollisions().emplace_back(receiver, static_cast<Object*>(argument.value.pointerValue));
+}
+
 // The engine's classes with the particle classes, registered as the program registers them.
 class ParticlesEnvironment : public testing::Environment
 {
@@ -24,13 +33,20 @@ public:
         RunStartupCallbacks();
         CreateFileSystem();
         CreateAsyncReadManager();
+        CreateJobSystem(2);
+        RegisterMeshRendering();
         RegisterParticles();
-        StartObjectModelForTests();
+        StartObjectModelForTests({.registerMessages = []
+            {
+                RegisterMessageCallback(
+                    Transform::kClassID, kParticleCollision, &HearParticleCollision, kParticleCollision.parameterType);
+            }});
     }
     void TearDown() override
     {
         Object::RunClassCleanups();
         CleanupMessageDispatchTable();
+        DestroyJobSystem();
         DestroyFileSystem();
     }
 };
@@ -38,6 +54,12 @@ public:
 [[maybe_unused]] testing::Environment* const s_ParticlesEnvironment
     = testing::AddGlobalTestEnvironment(new ParticlesEnvironment);
 } // namespace
+
+std::vector<std::pair<Object*, Object*>>& HeardParticleCollisions()
+{
+    static std::vector<std::pair<Object*, Object*>> heard;
+    return heard;
+}
 
 ParticleSystem& NewParticleSystem()
 {

@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IParticleSystem.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -180,6 +181,12 @@ public:
     void Update() override { Note("animation.Update"); }
 };
 
+class RecordingParticles : public IParticleSystem
+{
+public:
+    void SyncJobs() override { Note("particles.SyncJobs"); }
+};
+
 class RecordingWorker : public PlayerLoopWorker
 {
 public:
@@ -255,6 +262,7 @@ protected:
         SetPresentNotificationHook(nullptr);
         SetIAudio(nullptr);
         SetIAnimation(nullptr);
+        SetIParticleSystem(nullptr);
         SetGameManager(kDelayedCallManagerSlot, nullptr);
         SetGameManager(kTimeManagerSlot, nullptr);
         SetGameManager(kInputManagerSlot, nullptr);
@@ -286,8 +294,10 @@ TEST_F(PlayerLoopTest, AFrameRunsEveryStageAndHookInItsPlace)
     SetPresentNotificationHook([](int before) { Note("presentNotification:" + std::to_string(before)); });
     RecordingAudio audio;
     RecordingAnimation animation;
+    RecordingParticles particles;
     SetIAudio(&audio);
     SetIAnimation(&animation);
+    SetIParticleSystem(&particles);
     RecordingBehaviour fixed("fixed"), update("update"), late("late"), manager("manager");
     GetFixedBehaviourManager()->AddBehaviour(fixed.node, 0);
     GetBehaviourManager()->AddBehaviour(update.node, 0);
@@ -368,7 +378,8 @@ TEST_F(PlayerLoopTest, AFrameRunsEveryStageAndHookInItsPlace)
         "DirectorBeforeRendering",
         "CanvasBeforeJobs",
         "CanvasAfterJobs",
-        // rendering
+        // rendering, once the particle jobs are finished
+        "particles.SyncJobs",
         "renderOffscreenCameras",
         "setBackBufferActive",
         "beginFrame",
