@@ -1,5 +1,7 @@
 #include "Runtime/RenderLoops/SkyboxRendering.h"
 
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Drawing/DeviceMatricesScope.h"
 #include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
@@ -223,8 +225,16 @@ void BuildSkyboxSphere(dynamic_array<Vector3f>& vertices)
     RefineSkyboxHorizon(vertices, 0.25f);
 }
 
-Radir::Material* GetCameraSkyboxMaterial(const Camera& /*camera*/)
+Radir::Material* GetCameraSkyboxMaterial(const Camera& camera)
 {
+    const Radir::GameObject* gameObject = camera.GetGameObjectPtr();
+    const auto* skybox
+        = gameObject != nullptr ? static_cast<const Skybox*>(gameObject->GetComponentByClass(Skybox::kClassID)) : nullptr;
+    if (skybox != nullptr && skybox->GetEnabled())
+    {
+        if (Radir::Material* material = GetSkyboxComponentMaterial(*skybox))
+            return material;
+    }
     const RenderSettings* settings = GetRenderSettingsPtr();
     return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
 }

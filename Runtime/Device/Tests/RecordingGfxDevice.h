@@ -69,6 +69,12 @@ public:
     // How often an operation reached the device.
     int Count(const std::string& operation) const;
     const std::vector<std::string>& Calls() const { return m_Calls; }
+    // Forgets the calls and draws recorded so far (long-running programs such as fuzzers).
+    void ClearCalls()
+    {
+        m_Calls.clear();
+        m_Draws.clear();
+    }
 
     // Settings that tests change.
     bool m_SurfacesSucceed = true;
@@ -205,7 +211,7 @@ public:
     void SetLineSmoothing(bool enable) override;
 
     std::vector<uint8_t> m_LastUpload;
-    // Sees each sheet handed to SetPerDrawProperties.
+    // Sees each sheet handed to SetPerDrawProperties or SetPerDrawPropertiesCopied.
     std::function<void(const ShaderPropertySheet&)> m_OnPerDrawProperties;
 
 private:
