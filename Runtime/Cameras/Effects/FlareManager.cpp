@@ -285,14 +285,18 @@ float FlareManager::GetBrightness(const Camera& camera, int index) const
 
 void FlareManager::UpdateVisibility()
 {
+    const TimeManager* time = GetTimeManagerPtr();
+    UpdateVisibility(time != nullptr ? time->GetDeltaTime() : 0.0f);
+}
+
+void FlareManager::UpdateVisibility(float deltaTime)
+{
     RenderManager* manager = GetRenderManagerPtr();
     Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     const auto found = camera != nullptr ? m_Cameras.find(camera) : m_Cameras.end();
     if (found == m_Cameras.end())
         return;
     dynamic_array<float>& brightness = found->second;
-    const TimeManager* time = GetTimeManagerPtr();
-    const float deltaTime = time != nullptr ? time->GetDeltaTime() : 0.0f;
     const Vector3f cameraPosition = camera->GetPosition();
     dynamic_array<FlareVisibilityJob> jobs(kMemTempAlloc);
     jobs.reserve(m_Entries.size() / kEntriesPerVisibilityJob + 1);

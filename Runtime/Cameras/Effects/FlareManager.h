@@ -71,8 +71,9 @@ public:
 
     // Visibility, fading and drawing for the render manager's current camera.
     void RenderFlares();
-    // Fading of the current camera's brightnesses by the frame's delta time.
+    // Fading of the current camera's brightnesses by the frame's delta time (or the given one).
     void UpdateVisibility();
+    void UpdateVisibility(float deltaTime);
 
     const dynamic_array<FlareEntry>& GetEntries() const { return m_Entries; }
     // A camera's brightness of an entry; -1 for a camera without a FlareLayer.

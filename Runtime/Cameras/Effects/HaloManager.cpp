@@ -141,6 +141,7 @@ void HaloManager::RemoveHalo(int32_t id)
 
 void HaloManager::RenderRenderable(const CullingOutput& output, ShaderPassContext& context)
 {
+    m_LastJobCount = 0;
     if (m_Halos.empty() || output.replacementShader != nullptr)
         return;
     Radir::Material* material = GetHaloMaterial();
@@ -185,6 +186,7 @@ void HaloManager::RenderRenderable(const CullingOutput& output, ShaderPassContex
         device.GetGeometryJobHandles().Free(fence);
         return;
     }
+    m_LastJobCount = int(jobs.size());
     DynamicVBOChunkHandle chunk;
     device.ScheduleDynamicVBOGeometryJobs(&HaloGeometryJob, jobs.data(), int(jobs.size()), kPrimitiveTriangleStrip, &chunk);
     device.WaitGeometryJob(fence);

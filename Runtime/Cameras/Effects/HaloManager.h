@@ -40,8 +40,11 @@ public:
     const dynamic_array<HaloRecord>& GetHalos() const { return m_Halos; }
 
     void RenderRenderable(const CullingOutput& output, ShaderPassContext& context) override;
+    // The geometry jobs the last render scheduled.
+    int GetLastJobCount() const { return m_LastJobCount; }
 
 private:
+    int m_LastJobCount = 0;
     dynamic_array<HaloRecord> m_Halos {kMemRenderer};
 };
 
