@@ -80,8 +80,9 @@ struct CubeRenderCameraState
     RenderTexture* target;
 };
 
-void CopyFaceIntoCubemap(Cubemap& cubemap, int face, int size)
+void CopyFaceIntoCubemap(RenderTexture& temporary, Cubemap& cubemap, int face, int size)
 {
+    RenderTexture::SetActive(&temporary);
     const bool flip = GetGfxDevice()->GetInvertProjectionMatrix();
     cubemap.ReadPixels(face, 0, 0, size, size, 0, 0, flip, false);
 }
@@ -145,7 +146,7 @@ bool Camera::RenderToCubemap(Camera& camera, Texture* texture, uint32_t faceMask
         output.customRenderData = customData;
         Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
         if (cubemap != nullptr)
-            CopyFaceIntoCubemap(*cubemap, face, size);
+            CopyFaceIntoCubemap(*temporary, *cubemap, face, size);
         else
             CopyFaceIntoCubeTexture(*temporary, *cubeTexture, face);
         output.FinishRender();

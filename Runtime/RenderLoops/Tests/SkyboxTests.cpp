@@ -3,6 +3,7 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 
@@ -113,4 +114,26 @@ TEST_F(CameraTest, SixPassSkiesDrawTheCubeFacesAndOthersTheSphere)
     ReleaseSkyboxMeshes();
     for (Object* object : std::initializer_list<Object*> {sixMaterial, sphereMaterial, six, sphere})
         DestroyObjectNow(object);
+}
+
+// An enabled Skybox on the camera's game object wins over the render settings' material; a
+// disabled one or one without a material leaves the settings' sky.
+TEST_F(CameraTest, TheCamerasOwnSkyboxWinsWhileEnabled)
+{
+    Radir::GameObject* gameObject = CreateGameObject("Sky", "Transform", "Camera", "Skybox", nullptr);
+    m_GameObjects.push_back(gameObject);
+    auto* camera = static_cast<Camera*>(gameObject->GetComponentByClass(Camera::kClassID));
+    auto* skybox = static_cast<Skybox*>(gameObject->GetComponentByClass(Skybox::kClassID));
+    ASSERT_NE(skybox, nullptr);
+    const Radir::Material* settings = GetCameraSkyboxMaterial(*camera);
+    Shader* shader = MakeSkyShader(1, false);
+    Radir::Material* own = Radir::Material::CreateMaterial(*shader, 0);
+    EXPECT_EQ(GetCameraSkyboxMaterial(*camera), settings) << "no material yet";
+    skybox->m_Material = own;
+    EXPECT_EQ(GetSkyboxComponentMaterial(*skybox), own);
+    EXPECT_EQ(GetCameraSkyboxMaterial(*camera), own);
+    skybox->SetEnabled(false);
+    EXPECT_EQ(GetCameraSkyboxMaterial(*camera), settings);
+    DestroyObjectNow(own);
+    DestroyObjectNow(shader);
 }
