@@ -9,6 +9,7 @@
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/Screenshots.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,8 @@ protected:
     {
         CameraTest::SetUp();
         // A 320 x 480 back buffer: the master context is made anew at that size.
+        // Pooled textures belong to the device that made them: none crosses the swap.
+        GetRenderBufferManager().DestroyAll();
         DestroyMasterGraphicsContext();
         SetMasterBackBufferSizeGLES(320, 480);
         if (!m_Swap.Install() || m_Swap.Get() == nullptr)
@@ -85,6 +88,7 @@ protected:
         for (Radir::GameObject* gameObject : m_GameObjects)
             DestroyObjectWithChecks(gameObject, true);
         m_GameObjects.clear();
+        GetRenderBufferManager().DestroyAll();
         m_Swap.Remove();
         DestroyMasterGraphicsContext();
         SetMasterBackBufferSizeGLES(640, 360);

@@ -1,6 +1,7 @@
 // Cube blending and convolution, and the probe capture's camera settings, on the recording device.
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Probes/ReflectionCubemapProcessing.h"
 #include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
@@ -168,4 +169,77 @@ TEST_F(CameraTest, AProbeBackgroundIsCapturedAsOpaqueBytes)
     GetGraphicsCaps().supportsRenderToCubemap = cubes;
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->SetCurrentCamera(nullptr);
+}
+
+namespace
+{
+std::vector<size_t> gSkyCaptureNodes;
+std::vector<uint32_t> gSkyCaptureMasks;
+void RecordSkyCapture(int, CullingOutput& output, Camera& camera)
+{
+    gSkyCaptureNodes.push_back(output.visibleNodes.size());
+    gSkyCaptureMasks.push_back(camera.GetCullingMask());
+}
+} // namespace
+
+// The sky reflection (no probe) is captured from the origin with the cull results emptied, so
+// only the sky is drawn; the camera's culling mask is left as it is.
+TEST_F(CameraTest, TheSkyCaptureDropsEveryCulledRenderer)
+{
+    const bool cubes = GetGraphicsCaps().supportsRenderToCubemap;
+    GetGraphicsCaps().supportsRenderToCubemap = true;
+    Camera& camera = MakeCamera("Capture", Vector3f(4, 5, 6));
+    ReflectionProbeCapture capture;
+    auto* target = static_cast<RenderTexture*>(
+        Object::CreateByClassID(RenderTexture::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    target->SetWidth(16);
+    target->SetHeight(16);
+    target->SetDimension(RenderTexture::kDimensionCube);
+    capture.renderTarget = target;
+    gSkyCaptureNodes.clear();
+    gSkyCaptureMasks.clear();
+    SetCameraRenderLoopFunction(&RecordSkyCapture);
+    RenderReflectionProbe(capture, camera, nullptr, 63u, false);
+    SetCameraRenderLoopFunction(nullptr);
+    EXPECT_EQ(gSkyCaptureNodes, std::vector<size_t>(6, 0u));
+    EXPECT_EQ(gSkyCaptureMasks, std::vector<uint32_t>(6, camera.GetCullingMask()));
+    EXPECT_EQ(camera.GetPosition(), Vector3f(0, 0, 0));
+    DestroyObjectNow(target);
+    GetGraphicsCaps().supportsRenderToCubemap = cubes;
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetCurrentCamera(nullptr);
+}
+
+// A realtime cube probe's update filters mip 1, then finishes the chain, when the processing
+// shaders exist and its target has mips.
+TEST_F(CubeProcessingTest, ARealtimeProbeUpdateConvolvesItsCube)
+{
+    TestScriptMapper shaders;
+    shaders.Add("Hidden/CubeBlur", 1);
+    shaders.Add("Hidden/CubeCopy", 1);
+    TestQualityManager quality;
+    quality.Level().realtimeReflectionProbes = true;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    caps.supportsRenderToCubemap = true;
+    caps.shaderLevel = 30;
+    caps.supportsMipmappedRenderTextures = true;
+    {
+        ReflectionProbes manager;
+        ReflectionProbeRecord probe;
+        probe.mode = ReflectionProbeRecord::kRealtime;
+        probe.refreshMode = ReflectionProbeRecord::kRefreshViaScripting;
+        probe.resolution = 16;
+        probe.hdr = false;
+        manager.AddProbe(&probe);
+        manager.RequestUpdate(&probe, ReflectionProbeRecord::kNoTimeSlicing, nullptr, false);
+        manager.Update();
+        EXPECT_TRUE(probe.realtimeReady);
+        // Mip 1 blurred and copied back (12 draws), then mips 2..4 blurred, b completed (mips 0
+        // and 1, below the first mip, and the even 2 and 4) and a rebuilt (mips 1..4): six faces
+        // each.
+        EXPECT_EQ(m_Levels.size(), size_t(12 + (3 + 4 + 4) * 6));
+        manager.RemoveProbe(&probe);
+    }
+    caps = saved;
 }

@@ -9,6 +9,7 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/Cubemap.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
 #include <array>
@@ -24,6 +25,8 @@ protected:
     void SetUp() override
     {
         CameraTest::SetUp();
+        // Pooled textures belong to the device that made them: none crosses the swap.
+        GetRenderBufferManager().DestroyAll();
         if (!m_Swap.Install())
             GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
         m_Device = m_Swap.Get();
@@ -35,6 +38,7 @@ protected:
     {
         // The probe textures and the capture camera go while their device is current.
         m_Manager.reset();
+        GetRenderBufferManager().DestroyAll();
         m_Swap.Remove();
         m_Device = nullptr;
         CameraTest::TearDown();
