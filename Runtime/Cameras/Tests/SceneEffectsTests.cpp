@@ -6,6 +6,7 @@
 #include "Runtime/Cameras/Effects/FlareManager.h"
 #include "Runtime/Cameras/Effects/HaloManager.h"
 #include "Runtime/Cameras/Effects/Projector.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
@@ -361,4 +362,30 @@ TEST_F(SceneEffectsTest, ProjectorsDrawAfterTheOpaqueGeometryOnTheRenderersTheyR
 
     projector->SetEnabled(false);
     EXPECT_EQ(renderables.count(2501), 0u);
+}
+
+// A light asking for a halo keeps one entry while it is enabled: at its position, sized by the
+// halo strength, and gone when the light is disabled.
+TEST_F(SceneEffectsTest, ALightKeepsItsHaloWhileEnabled)
+{
+    Radir::GameObject* gameObject = CreateGameObject("Lamp", "Transform", "Light", nullptr);
+    m_GameObjects.push_back(gameObject);
+    gameObject->GetTransform()->SetLocalPosition(Vector3f(1, 2, 3));
+    auto* light = static_cast<Light*>(gameObject->GetComponentByClass(Light::kClassID));
+    HaloManager& halos = *GetHaloManager();
+    const size_t before = halos.GetHalos().size();
+    light->GetWritableData().m_DrawHalo = true;
+    light->GetWritableData().m_Range = 4.0f;
+    light->SetColor(ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(light->GetHaloHandle(), 0);
+    ASSERT_EQ(halos.GetHalos().size(), before + 1);
+    const HaloRecord& halo = halos.GetHalos().back();
+    EXPECT_EQ(halo.id, light->GetHaloHandle());
+    EXPECT_EQ(halo.position, Vector3f(1, 2, 3));
+    EXPECT_FLOAT_EQ(halo.size, 0.5f * 4.0f) << "the default halo strength times the range";
+    EXPECT_EQ(halo.color.g, 0);
+    EXPECT_GT(halo.color.r, 0);
+    light->SetEnabled(false);
+    EXPECT_EQ(light->GetHaloHandle(), 0);
+    EXPECT_EQ(halos.GetHalos().size(), before);
 }
