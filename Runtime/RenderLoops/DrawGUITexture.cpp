@@ -79,7 +79,8 @@ void WriteGUITextureIndices(uint16_t* out, bool grid)
         for (int c = 0; c < 3; ++c)
         {
             const uint16_t a = uint16_t(4 * r + c);
-            const uint16_t cell[6] = {a, uint16_t(a + 4), uint16_t(a + 1), uint16_t(a + 1), uint16_t(a + 4), uint16_t(a + 5)};
+            const uint16_t cell[6]
+                = {a, uint16_t(a + 4), uint16_t(a + 1), uint16_t(a + 1), uint16_t(a + 4), uint16_t(a + 5)};
             std::memcpy(out + n, cell, sizeof(cell));
             n += 6;
         }
@@ -128,8 +129,8 @@ void SetGUITextureMainTex(Radir::Material& material, Texture& texture)
     material.SetTextureScaleAndOffset(mainTex, scale, Vector2f(0.0f, 0.0f));
 }
 
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,
-    int rightBorder, int topBorder, int bottomBorder, ColorRGBA32 color, Radir::Material* material)
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
+    int topBorder, int bottomBorder, ColorRGBA32 color, Radir::Material* material)
 {
     Radir::Material* builtin = InitGUITextureMaterial();
     if (texture == nullptr)
@@ -147,7 +148,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     const float u1 = sourceRect.x + sourceRect.width;
     const float v0 = sourceRect.y;
     const float v1 = sourceRect.y + sourceRect.height;
-    const float left = float(leftBorder), right = float(rightBorder), top = float(topBorder), bottom = float(bottomBorder);
+    const float left = float(leftBorder), right = float(rightBorder), top = float(topBorder),
+                bottom = float(bottomBorder);
     const float xs[4] = {x0, x0 + left, x1 - right, x1};
     const float us[4] = {u0, u0 + left / width, u1 - right / width, u1};
     const float ys[4] = {y1, y1 - bottom, y0 + top, y0};

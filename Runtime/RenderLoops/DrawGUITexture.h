@@ -14,8 +14,8 @@ class Material;
 // material or the built-in GUI texture material ("Internal-GUITexture.shader", made once). The
 // geometry goes through the dynamic vertex buffer; nothing else is kept between calls.
 // Main thread (immediate-mode GUI, script texture drawing).
-void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder,
-    int rightBorder, int topBorder, int bottomBorder, ColorRGBA32 color, Radir::Material* material);
+void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int leftBorder, int rightBorder,
+    int topBorder, int bottomBorder, ColorRGBA32 color, Radir::Material* material);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, ColorRGBA32 color, Radir::Material* material);
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, int leftBorder, int rightBorder, int topBorder,
     int bottomBorder, ColorRGBA32 color, Radir::Material* material);

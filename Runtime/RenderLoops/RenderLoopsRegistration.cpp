@@ -2,12 +2,12 @@
 
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 
 namespace
 {

@@ -187,7 +187,9 @@ private:
         switch (code)
         {
         case kRenderCommandDrawRenderer: DrawRenderer(command); break;
-        case kRenderCommandDrawMesh: DrawMesh(command); break;
+        case kRenderCommandDrawMesh:
+            DrawMesh(command);
+            break;
         case kRenderCommandDrawProcedural:
         case kRenderCommandDrawProceduralIndirect: DrawProcedural(code, command); break;
         case kRenderCommandSetRenderTarget:
@@ -289,7 +291,8 @@ private:
             return;
         int first = 0;
         int end = 0;
-        if (!SelectCommandPasses(ReadCommandValue<int16_t>(command, 78), material->GetPassCount(), "DrawMesh", first, end))
+        if (!SelectCommandPasses(
+                ReadCommandValue<int16_t>(command, 78), material->GetPassCount(), "DrawMesh", first, end))
             return;
         m_Device.SetWorldMatrix(ReadCommandMatrix(command, 4));
         const int submesh = ReadCommandValue<int16_t>(command, 76);

@@ -1,7 +1,5 @@
 #include "Runtime/RenderLoops/SkyboxRendering.h"
 
-#include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Drawing/DeviceMatricesScope.h"
 #include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
@@ -17,6 +15,7 @@
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/ShaderDef/Pass.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
@@ -228,8 +227,9 @@ void BuildSkyboxSphere(dynamic_array<Vector3f>& vertices)
 Radir::Material* GetCameraSkyboxMaterial(const Camera& camera)
 {
     const Radir::GameObject* gameObject = camera.GetGameObjectPtr();
-    const auto* skybox
-        = gameObject != nullptr ? static_cast<const Skybox*>(gameObject->GetComponentByClass(Skybox::kClassID)) : nullptr;
+    const auto* skybox = gameObject != nullptr
+        ? static_cast<const Skybox*>(gameObject->GetComponentByClass(Skybox::kClassID))
+        : nullptr;
     if (skybox != nullptr && skybox->GetEnabled())
     {
         if (Radir::Material* material = GetSkyboxComponentMaterial(*skybox))

@@ -24,7 +24,8 @@ namespace
 {
 // What the target is and the colour format its faces are rendered in; false (logged) for a
 // texture that cannot be rendered into.
-bool ClassifyCubeTarget(const Camera& camera, Texture* texture, Cubemap*& cubemap, RenderTexture*& cubeTexture, int& format)
+bool ClassifyCubeTarget(
+    const Camera& camera, Texture* texture, Cubemap*& cubemap, RenderTexture*& cubeTexture, int& format)
 {
     cubemap = Object::DynamicCast<Cubemap>(texture);
     cubeTexture = cubemap == nullptr ? Object::DynamicCast<RenderTexture>(texture) : nullptr;
@@ -94,7 +95,8 @@ void CopyFaceIntoCubeTexture(RenderTexture& temporary, RenderTexture& cube, int 
 }
 } // namespace
 
-bool Camera::RenderToCubemap(Camera& camera, Texture* texture, uint32_t faceMask, CustomRenderFunction custom, void* customData)
+bool Camera::RenderToCubemap(
+    Camera& camera, Texture* texture, uint32_t faceMask, CustomRenderFunction custom, void* customData)
 {
     Cubemap* cubemap = nullptr;
     RenderTexture* cubeTexture = nullptr;
@@ -115,7 +117,8 @@ bool Camera::RenderToCubemap(Camera& camera, Texture* texture, uint32_t faceMask
     const int size = texture->GetDataWidth();
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
     const int antiAliasing = cubeTexture != nullptr ? cubeTexture->GetAntiAliasing() : 1;
-    RenderTexture* temporary = pool != nullptr ? pool->GetTempBuffer(size, size, 2, format, 0, 0, antiAliasing) : nullptr;
+    RenderTexture* temporary
+        = pool != nullptr ? pool->GetTempBuffer(size, size, 2, format, 0, 0, antiAliasing) : nullptr;
     if (temporary == nullptr)
     {
         RADIR_LOG_ERROR("Error while rendering to cubemap - failed to get temporary render texture");

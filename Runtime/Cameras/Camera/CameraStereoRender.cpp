@@ -38,7 +38,8 @@ void Camera::RenderStereo(Camera& camera, uint32_t flags)
         lastEye = (camera.m_TargetEye & 2) != 0 ? 1 : 0;
     }
     const bool combinedCull = camera.m_StereoMirrorMode
-        || (vr->IsStereoEnabled() && saved.implicitWorldToCamera && saved.implicitProjection && camera.m_TargetEye == 3);
+        || (vr->IsStereoEnabled() && saved.implicitWorldToCamera && saved.implicitProjection
+            && camera.m_TargetEye == 3);
     CullingOutput outputs[2];
     Matrix4x4f view;
     Matrix4x4f projection;

@@ -69,8 +69,8 @@ void FlareVisibilityJobFunc(void* data)
     {
         const FlareVisibilityJob::Item& item = job->items[i];
         const Vector3f& v = item.viewport;
-        const bool inView = (item.entry->infinite || v.z < job->farClip) && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f
-            && v.y < 1.0f;
+        const bool inView
+            = (item.entry->infinite || v.z < job->farClip) && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f;
         // No ray-cast module exists (no 3D physics), so colliders never hide a flare.
         const float target = inView ? 1.0f : 0.0f;
         const float step = item.entry->fadeSpeed * job->deltaTime;
@@ -183,13 +183,15 @@ void DrawFlareVertices(GfxDevice& device, const DynamicVBOChunkHandle& chunk, co
     range.indexCount = vertexCount / 4 * 6;
     range.vertexCount = vertexCount;
     range.firstVertex = firstVertex;
-    device.GetDynamicVBO().DrawChunk(chunk, *channels, kEffectVertexChannels, GetEffectVertexDeclaration(device), &range, 1);
+    device.GetDynamicVBO().DrawChunk(
+        chunk, *channels, kEffectVertexChannels, GetEffectVertexDeclaration(device), &range, 1);
 }
 } // namespace
 
 void GetFlareAtlasCell(int layout, int index, float hx, float hy, float cell[4])
 {
-    auto set = [cell](float umin, float umax, float vmin, float vmax) {
+    auto set = [cell](float umin, float umax, float vmin, float vmax)
+    {
         cell[0] = umin;
         cell[1] = umax;
         cell[2] = vmin;
@@ -241,8 +243,8 @@ int FlareManager::AddFlare()
     return int(m_Entries.size() - 1);
 }
 
-void FlareManager::UpdateFlare(int index, int32_t flare, const Vector3f& position, bool infinite, const ColorRGBAf& color,
-    int32_t layerMask, int32_t ignoreLayers, float brightness, float fadeSpeed)
+void FlareManager::UpdateFlare(int index, int32_t flare, const Vector3f& position, bool infinite,
+    const ColorRGBAf& color, int32_t layerMask, int32_t ignoreLayers, float brightness, float fadeSpeed)
 {
     if (index < 0 || size_t(index) >= m_Entries.size())
         return;
@@ -355,7 +357,8 @@ void FlareManager::RenderFlares()
     FlareGeometryJob* open = nullptr;
     uint32_t fence = 0;
     int vertexTotal = 0;
-    auto closeJob = [&] {
+    auto closeJob = [&]
+    {
         GeometryJobDesc job;
         job.handle = fence;
         job.output = &open->output;
@@ -371,7 +374,8 @@ void FlareManager::RenderFlares()
         if (!entry.used || brightness[i] <= 0.0f)
             continue;
         const FlareDescription* flare = ResolveFlare(entry.flare);
-        Texture* texture = flare != nullptr ? Object::DynamicCast<Texture>(Object::IDToPointer(flare->texture)) : nullptr;
+        Texture* texture
+            = flare != nullptr ? Object::DynamicCast<Texture>(Object::IDToPointer(flare->texture)) : nullptr;
         if (texture == nullptr || flare->elements.empty() || flare->elements.size() > size_t(kElementsPerGeometryJob))
             continue;
         const Vector3f view = entry.infinite ? rotation.MultiplyPoint3(entry.position * (-2.0f * camera->GetNear()))
@@ -385,8 +389,8 @@ void FlareManager::RenderFlares()
             closeJob();
         if (open == nullptr)
         {
-            void* memory = MallocLabeled(sizeof(FlareGeometryJob), alignof(FlareGeometryJob), kMemTempJobAlloc, 0,
-                __FILE__, __LINE__);
+            void* memory = MallocLabeled(
+                sizeof(FlareGeometryJob), alignof(FlareGeometryJob), kMemTempJobAlloc, 0, __FILE__, __LINE__);
             open = new (memory) FlareGeometryJob();
             open->linear = linear;
         }
@@ -406,7 +410,8 @@ void FlareManager::RenderFlares()
         return;
     }
     DynamicVBOChunkHandle chunk;
-    device.ScheduleDynamicVBOGeometryJobs(&FlareGeometryJobFunc, jobs.data(), int(jobs.size()), kPrimitiveQuads, &chunk);
+    device.ScheduleDynamicVBOGeometryJobs(
+        &FlareGeometryJobFunc, jobs.data(), int(jobs.size()), kPrimitiveQuads, &chunk);
     device.WaitGeometryJob(fence);
 
     const Matrix4x4f savedView = device.GetViewMatrix();

@@ -113,7 +113,8 @@ int32_t HaloManager::AddHalo()
     return record.id;
 }
 
-void HaloManager::UpdateHalo(int32_t id, const Vector3f& position, ColorRGBA32 color, int32_t layerMask, Object*, float size)
+void HaloManager::UpdateHalo(
+    int32_t id, const Vector3f& position, ColorRGBA32 color, int32_t layerMask, Object*, float size)
 {
     for (HaloRecord& halo : m_Halos)
     {
@@ -159,7 +160,8 @@ void HaloManager::RenderRenderable(const CullingOutput& output, ShaderPassContex
     dynamic_array<GeometryJobDesc> jobs(kMemTempAlloc);
     jobs.reserve(24);
     HaloJobData* open = nullptr;
-    auto closeJob = [&] {
+    auto closeJob = [&]
+    {
         GeometryJobDesc job;
         job.handle = fence;
         job.output = &open->output;
@@ -188,7 +190,8 @@ void HaloManager::RenderRenderable(const CullingOutput& output, ShaderPassContex
     }
     m_LastJobCount = int(jobs.size());
     DynamicVBOChunkHandle chunk;
-    device.ScheduleDynamicVBOGeometryJobs(&HaloGeometryJob, jobs.data(), int(jobs.size()), kPrimitiveTriangleStrip, &chunk);
+    device.ScheduleDynamicVBOGeometryJobs(
+        &HaloGeometryJob, jobs.data(), int(jobs.size()), kPrimitiveTriangleStrip, &chunk);
     device.WaitGeometryJob(fence);
 
     const Matrix4x4f savedView = device.GetViewMatrix();

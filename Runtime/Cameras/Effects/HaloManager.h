@@ -35,7 +35,8 @@ public:
     // A record at the origin, colour (0, 0, 0, 1), size 1, layer mask 1; its id (last id + 1, or 1).
     int32_t AddHalo();
     // The first record with the id; nothing when there is none. The owner is not used.
-    void UpdateHalo(int32_t id, const Vector3f& position, ColorRGBA32 color, int32_t layerMask, Object* owner, float size);
+    void UpdateHalo(
+        int32_t id, const Vector3f& position, ColorRGBA32 color, int32_t layerMask, Object* owner, float size);
     void RemoveHalo(int32_t id);
     const dynamic_array<HaloRecord>& GetHalos() const { return m_Halos; }
 

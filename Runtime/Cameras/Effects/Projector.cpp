@@ -71,7 +71,8 @@ float AwayFromZero(float value)
 
 bool SlotIgnoresProjectors(const BaseRenderer& renderer, int slot)
 {
-    const auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(renderer.GetMaterialInstanceID(slot)));
+    const auto* material
+        = Object::DynamicCast<Radir::Material>(Object::IDToPointer(renderer.GetMaterialInstanceID(slot)));
     const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
     const ShaderDef::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     return runtime != nullptr && runtime->ignoreProjector;

@@ -35,7 +35,8 @@ public:
 
     Matrix4x4f GetProjectionMatrix() const;
     // The projector, distance, clip and view-projection matrices of the current placement.
-    void SetupProjectorMatrices(Matrix4x4f& projector, Matrix4x4f& distance, Matrix4x4f& clip, Matrix4x4f& viewProjection) const;
+    void SetupProjectorMatrices(
+        Matrix4x4f& projector, Matrix4x4f& distance, Matrix4x4f& clip, Matrix4x4f& viewProjection) const;
     int GetRegisteredRenderQueue() const { return m_RenderQueue; }
 
     float m_NearClipPlane = 0.1f;

@@ -196,12 +196,12 @@ void Light::RefreshHalo()
             return;
         const float scale = m_Data->m_Intensity * LinearToGammaSpace(strength);
         const ColorRGBAf& c = m_Data->m_Color;
-        const ColorRGBA32 color(HaloChannelByte(c.r * scale), HaloChannelByte(c.g * scale), HaloChannelByte(c.b * scale),
-            HaloChannelByte(c.a * scale));
+        const ColorRGBA32 color(HaloChannelByte(c.r * scale), HaloChannelByte(c.g * scale),
+            HaloChannelByte(c.b * scale), HaloChannelByte(c.a * scale));
         const Radir::GameObject* gameObject = GetGameObjectPtr();
         const Transform* transform = gameObject->GetTransform();
-        halos->UpdateHalo(m_HaloHandle, transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f), color,
-            int32_t(1u << (gameObject->GetLayer() & 31u)), this, strength * m_Data->m_Range);
+        halos->UpdateHalo(m_HaloHandle, transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f),
+            color, int32_t(1u << (gameObject->GetLayer() & 31u)), this, strength * m_Data->m_Range);
     }
     else if (m_HaloHandle != 0)
     {
@@ -224,7 +224,8 @@ void Light::RefreshFlare()
         const bool directional = m_Data->m_Type == kLightDirectional;
         Vector3f position(0.0f, 0.0f, 0.0f);
         if (transform != nullptr)
-            position = directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
+            position
+                = directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
         const RenderSettings* settings = GetRenderSettingsPtr();
         flares.UpdateFlare(m_FlareHandle, flare, position, directional, m_Data->m_Color * m_Data->m_Intensity,
             int32_t(1u << (gameObject->GetLayer() & 31u)), 6, settings != nullptr ? settings->GetFlareStrength() : 1.0f,

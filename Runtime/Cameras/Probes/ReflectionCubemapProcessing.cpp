@@ -160,13 +160,16 @@ struct CubeFacePass
     }
 };
 
-void CopyCubeMip(CubeFacePass& pass, Radir::Material& copy, RenderTexture& from, RenderTexture& to, int mip, float level)
+void CopyCubeMip(
+    CubeFacePass& pass, Radir::Material& copy, RenderTexture& from, RenderTexture& to, int mip, float level)
 {
     pass.state.SetMaterial(copy);
-    pass.Draw(to, mip, [&](CubemapDrawState& state) {
-        state.SetSource(CubeProperties().mainTex, from);
-        state.Sheet().SetFloat(CubeProperties().level, false, level);
-    });
+    pass.Draw(to, mip,
+        [&](CubemapDrawState& state)
+        {
+            state.SetSource(CubeProperties().mainTex, from);
+            state.Sheet().SetFloat(CubeProperties().level, false, level);
+        });
 }
 } // namespace
 
@@ -211,7 +214,8 @@ float ConvolutionSampleLevel(int mip, int width)
     return float(k - 1) + (c - low) / (2.0f * low - low);
 }
 
-int ConvolveCubemap(RenderTexture* a, RenderTexture* b, bool keep, uint32_t faceMask, int firstMip, int lastMip, bool finish)
+int ConvolveCubemap(
+    RenderTexture* a, RenderTexture* b, bool keep, uint32_t faceMask, int firstMip, int lastMip, bool finish)
 {
     Radir::Material* blur = CubeProcessingMaterial(gCubeBlurMaterial, "Hidden/CubeBlur");
     Radir::Material* copy = CubeProcessingMaterial(gCubeCopyMaterial, "Hidden/CubeCopy");
@@ -247,13 +251,15 @@ int ConvolveCubemap(RenderTexture* a, RenderTexture* b, bool keep, uint32_t face
         RenderTexture& source = (mip & 1) != 0 ? *a : *b;
         RenderTexture& target = (mip & 1) != 0 ? *b : *a;
         state.SetMaterial(*blur);
-        pass.Draw(target, mip, [&](CubemapDrawState& s) {
-            s.SetSource(names.mainTex, source);
-            s.Sheet().SetFloat(names.texel, false, texel);
-            s.Sheet().SetFloat(names.scale, false, 1.0f);
-            s.Sheet().SetFloat(names.radius, false, 3.0f);
-            s.Sheet().SetFloat(names.level, false, float(mip - 1));
-        });
+        pass.Draw(target, mip,
+            [&](CubemapDrawState& s)
+            {
+                s.SetSource(names.mainTex, source);
+                s.Sheet().SetFloat(names.texel, false, texel);
+                s.Sheet().SetFloat(names.scale, false, 1.0f);
+                s.Sheet().SetFloat(names.radius, false, 3.0f);
+                s.Sheet().SetFloat(names.level, false, float(mip - 1));
+            });
     }
 
     int result = 0;

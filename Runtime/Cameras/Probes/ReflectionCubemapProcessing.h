@@ -19,7 +19,8 @@ bool BlendCubemaps(RenderTexture* a, RenderTexture* b, RenderTexture* target, fl
 // are drawn. With `finish` the chain is completed: b gets every mip, and a is rebuilt from b with
 // the levels rough surfaces sample. 1 when the work is complete for all faces, 0 otherwise, -1
 // for a missing cube or shader.
-int ConvolveCubemap(RenderTexture* a, RenderTexture* b, bool keep, uint32_t faceMask, int firstMip, int lastMip, bool finish);
+int ConvolveCubemap(
+    RenderTexture* a, RenderTexture* b, bool keep, uint32_t faceMask, int firstMip, int lastMip, bool finish);
 
 // The level of b that the finishing pass samples for mip `mip` of a cube `width` wide: -1 below
 // 1 (cubes under 16 pixels), 7 for the 1-pixel mip.

@@ -221,7 +221,8 @@ Matrix4x4f GetCubeFaceWorldToCamera(int face, const Vector3f& position)
     return result;
 }
 
-bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t faceMask, void (*afterCull)(CullingOutput& output))
+bool RenderCameraToCubeFaces(
+    Camera& camera, RenderTexture* target, uint32_t faceMask, void (*afterCull)(CullingOutput& output))
 {
     if (target == nullptr)
     {

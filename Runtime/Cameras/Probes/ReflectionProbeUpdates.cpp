@@ -293,7 +293,9 @@ void ReflectionProbes::RunRequest(const ProbeRequest& request)
         RebuildProbeData();
         return;
     }
-    case kRequestFilter: ConvolveProbe(*probe, false); return;
+    case kRequestFilter:
+        ConvolveProbe(*probe, false);
+        return;
     case kRequestFinish:
         ConvolveProbe(*probe, true);
         FinishProbe(*probe);

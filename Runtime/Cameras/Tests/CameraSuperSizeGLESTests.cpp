@@ -126,7 +126,8 @@ TEST_F(CameraSuperSizeGLESTest, FactorTwoInterleavesFourTilesIntoAPNGTwiceTheSiz
     decoder.Decode(image.GetImageData(), image.GetRowBytes(), false, kTexFormatRGBA32);
     ASSERT_FALSE(decoder.HasFailed());
     // The file's first row is the top; the image's bottom row (r = 0) is its last.
-    auto pixel = [&](int x, int y) {
+    auto pixel = [&](int x, int y)
+    {
         const uint8_t* p = image.GetRowPtr(959 - y) + x * 4;
         return std::vector<uint8_t> {p[0], p[1]};
     };

@@ -19,7 +19,8 @@ TEST_F(CameraTest, SuperSizeTilesJitterTheCamerasAndTheEndRestoresEverything)
     camera.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
     GetRenderManager().AddRemoveCamerasDelayed();
     const Matrix4x4f projection = camera.GetProjectionMatrix();
-    auto* mipped = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    auto* mipped
+        = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
     mipped->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 5, nullptr);
     mipped->GetSettings().m_MipBias = 0.25f;
     int32_t minAniso = 0, maxAniso = 0;
@@ -41,8 +42,10 @@ TEST_F(CameraTest, SuperSizeTilesJitterTheCamerasAndTheEndRestoresEverything)
         JitterCamerasForTile(tile.column, tile.row, 2);
         EXPECT_FALSE(camera.IsImplicitProjectionMatrix());
         const Matrix4x4f& jittered = camera.GetProjectionMatrix();
-        EXPECT_FLOAT_EQ(jittered.GetPtr()[8], projection.GetPtr()[8] + (tile.column / 2.0f - 0.5f) / (0.5f * pixels.width));
-        EXPECT_FLOAT_EQ(jittered.GetPtr()[9], projection.GetPtr()[9] + (tile.row / 2.0f - 0.5f) / (0.5f * pixels.height));
+        EXPECT_FLOAT_EQ(
+            jittered.GetPtr()[8], projection.GetPtr()[8] + (tile.column / 2.0f - 0.5f) / (0.5f * pixels.width));
+        EXPECT_FLOAT_EQ(
+            jittered.GetPtr()[9], projection.GetPtr()[9] + (tile.row / 2.0f - 0.5f) / (0.5f * pixels.height));
     }
     camera.SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 1.0f, 1.0f));
     EndCameraSuperSize();

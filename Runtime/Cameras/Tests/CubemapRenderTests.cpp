@@ -58,7 +58,8 @@ protected:
     }
     Cubemap& MakeCubemap(int size, TextureFormat format)
     {
-        auto* cubemap = static_cast<Cubemap*>(Object::CreateByClassID(Cubemap::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        auto* cubemap
+            = static_cast<Cubemap*>(Object::CreateByClassID(Cubemap::kClassID, 0, kMemTexture, kCreateObjectDefault));
         cubemap->InitTexture(size, size, format, 0, 6, 1, nullptr);
         m_Objects.push_back(cubemap);
         return *cubemap;
@@ -146,7 +147,8 @@ TEST_F(CubemapRenderTest, AReadableCubemapReceivesAllSixFaces)
         // The view's third row is minus the face's axis (view space looks down -z).
         const Vector3f axes[6] = {Vector3f(1, 0, 0), Vector3f(-1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, -1, 0),
             Vector3f(0, 0, 1), Vector3f(0, 0, -1)};
-        const Vector3f forward(-render.worldToCamera.Get(2, 0), -render.worldToCamera.Get(2, 1), -render.worldToCamera.Get(2, 2));
+        const Vector3f forward(
+            -render.worldToCamera.Get(2, 0), -render.worldToCamera.Get(2, 1), -render.worldToCamera.Get(2, 2));
         EXPECT_NEAR(Dot(forward, axes[face]), 1.0f, 1e-5f) << "face " << face;
         EXPECT_NEAR(render.worldToCamera.MultiplyPoint3(Vector3f(1, 2, 3)).x, 0.0f, 1e-5f) << "centred on the camera";
     }

@@ -23,7 +23,8 @@ protected:
     {
         CameraTest::SetUp();
         FastPropertyName::Init(m_Level, "_Level");
-        GetCamerasTestDevice().m_OnPerDrawProperties = [this](const ShaderPropertySheet& sheet) {
+        GetCamerasTestDevice().m_OnPerDrawProperties = [this](const ShaderPropertySheet& sheet)
+        {
             const int offset = sheet.FindFloat(m_Level);
             m_Levels.push_back(offset >= 0 ? sheet.GetFloat(offset) : -100.0f);
         };

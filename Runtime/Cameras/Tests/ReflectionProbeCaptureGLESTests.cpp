@@ -130,7 +130,8 @@ void ClearToViewAxisColor(Camera& camera, CullingOutput&, uint32_t)
 TEST_F(ReflectionProbeCaptureGLESTest, EachCubemapFaceShowsWhatLiesAlongItsAxis)
 {
     Camera& camera = MakeCamera("Cube", Vector3f(0, 0, 0));
-    auto* cubemap = static_cast<Cubemap*>(Object::CreateByClassID(Cubemap::kClassID, 0, kMemTexture, kCreateObjectDefault));
+    auto* cubemap
+        = static_cast<Cubemap*>(Object::CreateByClassID(Cubemap::kClassID, 0, kMemTexture, kCreateObjectDefault));
     cubemap->InitTexture(16, 16, kTexFormatARGB32, 0, 6, 1, nullptr);
     ASSERT_TRUE(Camera::RenderToCubemap(camera, cubemap, 63u, &ClearToViewAxisColor));
     const Vector3f axes[6] = {Vector3f(1, 0, 0), Vector3f(-1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, -1, 0),

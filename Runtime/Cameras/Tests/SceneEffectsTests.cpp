@@ -89,8 +89,8 @@ TEST(HaloManager, HalosFadeOutWithinTwoSizesOfTheCamera)
         float z;
         ColorRGBA32 expected;
     };
-    for (const FadeCase& test : {FadeCase {-1.0f, ColorRGBA32(0, 0, 0, 0)}, FadeCase {-2.0f, ColorRGBA32(200, 100, 50, 255)},
-             FadeCase {-5.0f, ColorRGBA32(200, 100, 50, 255)}})
+    for (const FadeCase& test : {FadeCase {-1.0f, ColorRGBA32(0, 0, 0, 0)},
+             FadeCase {-2.0f, ColorRGBA32(200, 100, 50, 255)}, FadeCase {-5.0f, ColorRGBA32(200, 100, 50, 255)}})
     {
         halo.viewPosition = Vector3f(0.0f, 0.0f, test.z);
         FillHaloVertices(halo, false, vertices);
@@ -114,7 +114,8 @@ TEST_F(SceneEffectsTest, VisibleHalosAreDrawnInOneDrawFromJobsOf64)
     for (int i = 0; i < 65; ++i)
     {
         ids.push_back(halos.AddHalo());
-        halos.UpdateHalo(ids.back(), Vector3f(float(i) * 0.1f, 0.0f, 10.0f), ColorRGBA32(255, 255, 255, 255), 1, nullptr, 1.0f);
+        halos.UpdateHalo(
+            ids.back(), Vector3f(float(i) * 0.1f, 0.0f, 10.0f), ColorRGBA32(255, 255, 255, 255), 1, nullptr, 1.0f);
     }
     const int32_t behind = halos.AddHalo();
     halos.UpdateHalo(behind, Vector3f(0.0f, 0.0f, -10.0f), ColorRGBA32(255, 255, 255, 255), 1, nullptr, 1.0f);
@@ -207,7 +208,8 @@ TEST_F(SceneEffectsTest, FlaresOfOneTextureShareADraw)
     Texture2D* textures[2];
     for (Texture2D*& texture : textures)
     {
-        texture = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        texture = static_cast<Texture2D*>(
+            Object::CreateByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
         texture->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, 1, nullptr);
         m_Objects.push_back(texture);
     }
@@ -233,7 +235,8 @@ TEST_F(SceneEffectsTest, FlaresOfOneTextureShareADraw)
         for (int32_t flare : test.flares)
         {
             indices.push_back(flares.AddFlare());
-            flares.UpdateFlare(indices.back(), flare, Vector3f(0.5f, 0.0f, 10.0f), false, ColorRGBAf(1, 1, 1, 1), 1, 6, 1.0f, 3.0f);
+            flares.UpdateFlare(
+                indices.back(), flare, Vector3f(0.5f, 0.0f, 10.0f), false, ColorRGBAf(1, 1, 1, 1), 1, 6, 1.0f, 3.0f);
         }
         flares.UpdateVisibility(1.0f);
         const size_t before = DrawnChunks();
@@ -272,7 +275,9 @@ namespace
 class ProjectedBoxRenderer : public BaseRenderer
 {
 public:
-    ProjectedBoxRenderer(const AABB& box, int layer) : BaseRenderer(kRendererTypeDefault), m_Layer(layer)
+    ProjectedBoxRenderer(const AABB& box, int layer)
+        : BaseRenderer(kRendererTypeDefault)
+        , m_Layer(layer)
     {
         m_WorldAABB = m_LocalAABB = box;
     }
@@ -301,8 +306,9 @@ TEST_F(SceneEffectsTest, ProjectorPlanesAndAnglesStayUsable)
         bool orthographic;
         float nearPlane, farPlane, expectedNear, expectedFar;
     };
-    for (const PlaneCase& test : {PlaneCase {false, 0.0f, 0.0f, 0.01f, 0.02f}, PlaneCase {true, 5.0f, 5.0f, 5.0f, 5.01f},
-             PlaneCase {true, 5.0f, 4.995f, 5.0f, 4.99f}, PlaneCase {false, 1.0f, 50.0f, 1.0f, 50.0f}})
+    for (const PlaneCase& test :
+        {PlaneCase {false, 0.0f, 0.0f, 0.01f, 0.02f}, PlaneCase {true, 5.0f, 5.0f, 5.0f, 5.01f},
+            PlaneCase {true, 5.0f, 4.995f, 5.0f, 4.99f}, PlaneCase {false, 1.0f, 50.0f, 1.0f, 50.0f}})
     {
         projector->m_Orthographic = test.orthographic;
         projector->m_NearClipPlane = test.nearPlane;

@@ -30,7 +30,7 @@ class TestScriptMapper
 public:
     TestScriptMapper()
         : m_Mapper(static_cast<ScriptMapper*>(
-              Object::CreateByClassID(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault)))
+            Object::CreateByClassID(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault)))
     {
         SetGameManager(kScriptMapperSlot, m_Mapper);
     }

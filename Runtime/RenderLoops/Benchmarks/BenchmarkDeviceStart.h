@@ -29,7 +29,8 @@ public:
 
 inline GfxDeviceGLES* StartBenchmarkDeviceGLES()
 {
-    static GfxDeviceGLES* const device = []() -> GfxDeviceGLES* {
+    static GfxDeviceGLES* const device = []() -> GfxDeviceGLES*
+    {
         RunStartupCallbacks();
         CreateJobSystem();
         RegisterTexturing();

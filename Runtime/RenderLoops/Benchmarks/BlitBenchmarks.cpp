@@ -14,17 +14,17 @@
 
 namespace
 {
-#define BLIT_BENCHMARK_GLSL \
-    "#version 300 es\n" \
-    "#ifdef VERTEX\n" \
-    "uniform highp mat4 glstate_matrix_mvp;\n" \
-    "in highp vec4 in_POSITION0; in highp vec2 in_TEXCOORD0; out highp vec2 vs_TEXCOORD0;\n" \
-    "void main() { vs_TEXCOORD0 = in_TEXCOORD0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
-    "#endif\n" \
-    "#ifdef FRAGMENT\n" \
-    "precision mediump float; uniform sampler2D _MainTex;\n" \
-    "in highp vec2 vs_TEXCOORD0; out vec4 color;\n" \
-    "void main() { color = texture(_MainTex, vs_TEXCOORD0); }\n" \
+#define BLIT_BENCHMARK_GLSL                                                                                            \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "in highp vec4 in_POSITION0; in highp vec2 in_TEXCOORD0; out highp vec2 vs_TEXCOORD0;\n"                           \
+    "void main() { vs_TEXCOORD0 = in_TEXCOORD0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                  \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D _MainTex;\n"                                                           \
+    "in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                                                                    \
+    "void main() { color = texture(_MainTex, vs_TEXCOORD0); }\n"                                                       \
     "#endif\n"
 
 const char kBlitBenchmarkShader[] = "Shader \"Benchmark/BlitCopy\" {\n"
@@ -50,7 +50,8 @@ struct BlitFixture
 
 BlitFixture& GetBlitFixture()
 {
-    static BlitFixture fixture = [] {
+    static BlitFixture fixture = []
+    {
         BlitFixture made;
         made.device = StartBenchmarkDeviceGLES();
         if (made.device == nullptr)
@@ -63,7 +64,8 @@ BlitFixture& GetBlitFixture()
         made.material = Radir::Material::CreateMaterial(*shader, 0);
         RenderBufferManager& pool = GetRenderBufferManager();
         made.source = RenderTexture::EnsureCreated(pool.GetTempBuffer(640, 360, 0, RenderTexture::kFormatARGB32, 0));
-        made.destination = RenderTexture::EnsureCreated(pool.GetTempBuffer(640, 360, 0, RenderTexture::kFormatARGB32, 0));
+        made.destination
+            = RenderTexture::EnsureCreated(pool.GetTempBuffer(640, 360, 0, RenderTexture::kFormatARGB32, 0));
         return made;
     }();
     return fixture;

@@ -6,7 +6,6 @@
 // frame.
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/Cameras/Camera/Camera.h"
-#include "Runtime/RenderLoops/Benchmarks/BenchmarkDeviceStart.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
@@ -25,6 +24,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
+#include "Runtime/RenderLoops/Benchmarks/BenchmarkDeviceStart.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"

@@ -1,9 +1,9 @@
 // Command buffers replayed on the cameras' recording device, their per-event lists and the
 // copies a light's shared data makes of them.
-#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/CommandBufferLists.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
@@ -427,7 +427,8 @@ TEST_F(CommandBufferTest, DrawMeshDrawsTheSubmeshWithItsBlockAndAnUnresolvedOneK
     RecordingGfxDevice& device = GetCamerasTestDevice();
     const int32_t blockID = CommandPropertyID("_CommandBlock");
     std::vector<float> blockValues;
-    device.m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet) {
+    device.m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet)
+    {
         const int offset = sheet.FindFloat(blockID);
         blockValues.push_back(offset >= 0 ? sheet.GetFloat(offset) : -1.0f);
     };
@@ -467,15 +468,15 @@ TEST_F(CommandBufferTest, CorruptStreamsStopCleanly)
     GetRenderManager().SetCurrentCamera(&camera);
     const int32_t temporary = CommandPropertyID("_FuzzTemp");
     std::vector<std::vector<int32_t>> seeds = {
-        {kRenderCommandSetGlobalFloat, temporary, CommandFloatWord(0.5f), kRenderCommandSetGlobalVector, temporary, 0, 0,
-            0, 0},
+        {kRenderCommandSetGlobalFloat, temporary, CommandFloatWord(0.5f), kRenderCommandSetGlobalVector, temporary, 0,
+            0, 0, 0},
         {kRenderCommandAcquireTemporaryRT, temporary, 32, 16, 0, 24, 1, 0, 1, kRenderCommandSetRenderTarget, 0, 0,
             temporary, 0, -1, kRenderCommandClearTarget, 0, 0, 0, 0, 7, CommandFloatWord(1.0f), 0,
             kRenderCommandReleaseTemporaryRT, temporary},
-        {kRenderCommandReleaseTemporaryRT, 1, kRenderCommandCallPluginEvent, 0, 1, 0, 3, 0, kRenderCommandDrawRenderer, 0,
-            0, 0},
-        {kRenderCommandDrawMesh, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7,
-            8, 9},
+        {kRenderCommandReleaseTemporaryRT, 1, kRenderCommandCallPluginEvent, 0, 1, 0, 3, 0, kRenderCommandDrawRenderer,
+            0, 0, 0},
+        {kRenderCommandDrawMesh, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+            9},
     };
     std::mt19937 random(1304);
     RenderBufferManager& pool = GetRenderBufferManager();

@@ -22,8 +22,10 @@ class DrawGUITextureTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_Material = Radir::Material::CreateMaterial(*m_Shaders.Add("Test/GUITwoPass", 2, "_MainTex (\"Texture\", 2D) = \"white\" {}"), 0);
-        m_Texture = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+        m_Material = Radir::Material::CreateMaterial(
+            *m_Shaders.Add("Test/GUITwoPass", 2, "_MainTex (\"Texture\", 2D) = \"white\" {}"), 0);
+        m_Texture = static_cast<Texture2D*>(
+            Object::CreateByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
         m_Texture->InitTexture(64, 64, kTexFormatRGBA32, 0, 1, 1, nullptr);
     }
     void TearDown() override
@@ -57,9 +59,9 @@ TEST(DrawGUITexture, PixelEdgesSnapToWholePixels)
     {
         float value, expected;
     };
-    for (const SnapCase& test : {SnapCase {10.4f, 10.0f}, SnapCase {110.4f, 110.0f}, SnapCase {20.6f, 21.0f},
-             SnapCase {70.6f, 71.0f}, SnapCase {-3.7f, -4.0f}, SnapCase {-3.5f, -4.0f}, SnapCase {-0.3f, 0.0f},
-             SnapCase {0.5f, 1.0f}})
+    for (const SnapCase& test :
+        {SnapCase {10.4f, 10.0f}, SnapCase {110.4f, 110.0f}, SnapCase {20.6f, 21.0f}, SnapCase {70.6f, 71.0f},
+            SnapCase {-3.7f, -4.0f}, SnapCase {-3.5f, -4.0f}, SnapCase {-0.3f, 0.0f}, SnapCase {0.5f, 1.0f}})
         EXPECT_FLOAT_EQ(SnapGUITexturePixel(test.value), test.expected) << test.value;
 }
 
@@ -91,7 +93,8 @@ TEST_F(DrawGUITextureTest, AQuadIsFourVerticesOnWholePixelsDrawnOncePerPass)
 // borders' share of the texture.
 TEST_F(DrawGUITextureTest, ABorderMakesANineSlice)
 {
-    DrawGUITexture(Rectf(0.0f, 0.0f, 128.0f, 128.0f), m_Texture, 8, 8, 8, 8, ColorRGBA32(255, 255, 255, 255), m_Material);
+    DrawGUITexture(
+        Rectf(0.0f, 0.0f, 128.0f, 128.0f), m_Texture, 8, 8, 8, 8, ColorRGBA32(255, 255, 255, 255), m_Material);
     const RecordingDynamicVBO::ChunkRecord* chunk = LastChunk();
     ASSERT_NE(chunk, nullptr);
     EXPECT_EQ(chunk->verticesReleased, 16u);
@@ -103,7 +106,8 @@ TEST_F(DrawGUITextureTest, ABorderMakesANineSlice)
     EXPECT_EQ(std::vector<uint16_t>(chunk->indices.begin(), chunk->indices.begin() + 6),
         (std::vector<uint16_t> {0, 4, 1, 1, 4, 5}));
 
-    DrawGUITexture(Rectf(0.0f, 0.0f, 128.0f, 128.0f), m_Texture, 0, 0, 0, 1, ColorRGBA32(255, 255, 255, 255), m_Material);
+    DrawGUITexture(
+        Rectf(0.0f, 0.0f, 128.0f, 128.0f), m_Texture, 0, 0, 0, 1, ColorRGBA32(255, 255, 255, 255), m_Material);
     EXPECT_EQ(LastChunk()->verticesReleased, 16u) << "a single border is enough";
 }
 

@@ -1,9 +1,9 @@
 // Material blits, a camera's image-effect chains and the render loop's image-effect steps on the
 // recording device.
-#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Camera/CommandBufferLists.h"
-#include "Runtime/Cameras/ImageEffects/ImageFilters.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
+#include "Runtime/Cameras/ImageEffects/ImageFilters.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
@@ -217,7 +217,8 @@ TEST_F(ImageEffectsTest, MaterialBlitsDrawTheirPassesAndRefuseAPassPastTheLast)
     RenderBufferManager& pool = GetRenderBufferManager();
     RenderTexture* source = pool.GetTempBuffer(64, 32, 0, 0, 0, 0, 1);
     RenderTexture* destination = pool.GetTempBuffer(64, 32, 0, 0, 0, 0, 1);
-    const int32_t mainTex = [] {
+    const int32_t mainTex = []
+    {
         int32_t id = -1;
         FastPropertyName::Init(id, "_MainTex");
         return id;

@@ -2,10 +2,10 @@
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 

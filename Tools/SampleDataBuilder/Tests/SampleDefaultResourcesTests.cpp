@@ -103,8 +103,9 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         {
             int64_t pathID;
             const char* name;
-        } utility[] = {{kSampleBlitCopyShaderPathID, "Hidden/BlitCopy"}, {kSampleFlareShaderPathID, "Hidden/Internal-Flare"},
-            {kSampleHaloShaderPathID, "Hidden/Internal-Halo"}, {kSampleGUITextureShaderPathID, "Hidden/Internal-GUITexture"},
+        } utility[] = {{kSampleBlitCopyShaderPathID, "Hidden/BlitCopy"},
+            {kSampleFlareShaderPathID, "Hidden/Internal-Flare"}, {kSampleHaloShaderPathID, "Hidden/Internal-Halo"},
+            {kSampleGUITextureShaderPathID, "Hidden/Internal-GUITexture"},
             {kSampleCubeBlendShaderPathID, "Hidden/CubeBlend"}, {kSampleCubeBlurShaderPathID, "Hidden/CubeBlur"},
             {kSampleCubeCopyShaderPathID, "Hidden/CubeCopy"}};
         for (const auto& entry : utility)
