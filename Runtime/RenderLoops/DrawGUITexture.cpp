@@ -170,7 +170,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     Radir::Material* drawn = material != nullptr ? material : builtin;
     if (drawn == nullptr)
         return;
-    drawn->BuildProperties();
+    if (!drawn->ArePropertiesBuilt())
+        drawn->BuildProperties();
     drawn->MakeSharedDataUnique();
     SetGUITextureMainTex(*drawn, *texture);
     MeshVertexFormat* format = GetGUITextureStatics().format.Get();

@@ -11,7 +11,6 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
-#include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
@@ -27,19 +26,11 @@ namespace
 {
 FlareManager* gFlareManager = nullptr;
 FlareManager::DescriptionResolver gFlareResolver = nullptr;
-InstanceID gFlareMaterial = 0;
+int32_t gFlareMaterial = 0;
 
 Radir::Material* GetFlareMaterial()
 {
-    if (auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(gFlareMaterial)))
-        return material;
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Flare") : nullptr;
-    if (shader == nullptr)
-        return nullptr;
-    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 61);
-    gFlareMaterial = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return GetUtilityMaterial(gFlareMaterial, "Hidden/Internal-Flare");
 }
 
 const FlareDescription* ResolveFlare(int32_t id)

@@ -9,7 +9,6 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
-#include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
 #include <algorithm>
@@ -19,19 +18,11 @@
 namespace
 {
 HaloManager* gHaloManager = nullptr;
-InstanceID gHaloMaterial = 0;
+int32_t gHaloMaterial = 0;
 
 Radir::Material* GetHaloMaterial()
 {
-    if (auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(gHaloMaterial)))
-        return material;
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-Halo") : nullptr;
-    if (shader == nullptr)
-        return nullptr;
-    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 61);
-    gHaloMaterial = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return GetUtilityMaterial(gHaloMaterial, "Hidden/Internal-Halo");
 }
 
 // One geometry job: up to 64 visible records, copied; freed by the job.

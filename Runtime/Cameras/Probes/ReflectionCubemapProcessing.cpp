@@ -9,7 +9,6 @@
 #include "Runtime/Device/GfxDeviceFrameScope.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
-#include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -56,24 +55,9 @@ const CubeProcessingProperties& CubeProperties()
     return properties;
 }
 
-// The utility material of a built-in shader, made once and kept for the process; null while the
-// shader cannot be found.
-Radir::Material* CubeProcessingMaterial(InstanceID& cached, const char* shaderName)
-{
-    if (auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(cached)))
-        return material;
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
-    if (shader == nullptr)
-        return nullptr;
-    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 61);
-    cached = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
-}
-
-InstanceID gCubeBlendMaterial = 0;
-InstanceID gCubeBlurMaterial = 0;
-InstanceID gCubeCopyMaterial = 0;
+int32_t gCubeBlendMaterial = 0;
+int32_t gCubeBlurMaterial = 0;
+int32_t gCubeCopyMaterial = 0;
 
 // What one processing call draws with: the material whose pass 0 is applied, the per-draw values.
 class CubemapDrawState
@@ -175,7 +159,7 @@ void CopyCubeMip(
 
 bool BlendCubemaps(RenderTexture* a, RenderTexture* b, RenderTexture* target, float t)
 {
-    Radir::Material* blend = CubeProcessingMaterial(gCubeBlendMaterial, "Hidden/CubeBlend");
+    Radir::Material* blend = GetUtilityMaterial(gCubeBlendMaterial, "Hidden/CubeBlend");
     if (blend == nullptr || a == nullptr || b == nullptr || target == nullptr)
         return false;
     const CubeProcessingProperties& names = CubeProperties();
@@ -217,8 +201,8 @@ float ConvolutionSampleLevel(int mip, int width)
 int ConvolveCubemap(
     RenderTexture* a, RenderTexture* b, bool keep, uint32_t faceMask, int firstMip, int lastMip, bool finish)
 {
-    Radir::Material* blur = CubeProcessingMaterial(gCubeBlurMaterial, "Hidden/CubeBlur");
-    Radir::Material* copy = CubeProcessingMaterial(gCubeCopyMaterial, "Hidden/CubeCopy");
+    Radir::Material* blur = GetUtilityMaterial(gCubeBlurMaterial, "Hidden/CubeBlur");
+    Radir::Material* copy = GetUtilityMaterial(gCubeCopyMaterial, "Hidden/CubeCopy");
     if (a == nullptr || b == nullptr || blur == nullptr || copy == nullptr)
         return -1;
     const CubeProcessingProperties& names = CubeProperties();
