@@ -59,7 +59,8 @@ void Graphics::Internal_BlitMaterial(Texture* source, RenderTexture* dest, Mater
 {
     RADIR_INTERNAL_CALL(void (*)(Texture*, RenderTexture*, Material*, int32_t, bool),
         "RadirEngine.Graphics::Internal_BlitMaterial(RadirEngine.Texture,RadirEngine.RenderTexture,RadirEngine."
-        "Material,System.Int32,System.Boolean)")(source, dest, mat, pass, setRT);
+        "Material,System.Int32,System.Boolean)")
+    (source, dest, mat, pass, setRT);
 }
 
 void Graphics::Internal_SetNullRT()

@@ -250,16 +250,17 @@ ScriptingObjectPtr GUILayerHitTest(ScriptingObjectPtr self, const Vector3f* scre
 }
 
 // Graphics.Blit through a material: the material is required; no destination is the screen.
-void GraphicsInternalBlitMaterial(
-    ScriptingObjectPtr source, ScriptingObjectPtr destination, ScriptingObjectPtr material, int32_t pass, bool setTarget)
+void GraphicsInternalBlitMaterial(ScriptingObjectPtr source, ScriptingObjectPtr destination,
+    ScriptingObjectPtr material, int32_t pass, bool setTarget)
 {
     auto* blitMaterial
         = material != nullptr ? Object::DynamicCast<Radir::Material>(ScriptingObjectGetCachedPtr(material)) : nullptr;
     if (blitMaterial == nullptr)
         RaiseArgumentException("material is null");
     Texture* from = source != nullptr ? Object::DynamicCast<Texture>(ScriptingObjectGetCachedPtr(source)) : nullptr;
-    RenderTexture* to
-        = destination != nullptr ? Object::DynamicCast<RenderTexture>(ScriptingObjectGetCachedPtr(destination)) : nullptr;
+    RenderTexture* to = destination != nullptr
+        ? Object::DynamicCast<RenderTexture>(ScriptingObjectGetCachedPtr(destination))
+        : nullptr;
     BlitWithMaterial(from, to, *blitMaterial, pass, setTarget);
 }
 } // namespace
