@@ -11,10 +11,11 @@
 #include <vector>
 
 // A shader named `name` of `passes` passes whose programs build on the recording device, with the
-// given ShaderDef properties block contents.
-inline Shader* MakeTestShader(const char* name, int passes, const char* properties = "")
+// given ShaderDef properties block contents and, before the passes, `leadingPasses` (a grab pass).
+inline Shader* MakeTestShader(const char* name, int passes, const char* properties = "", const char* leadingPasses = "")
 {
-    std::string text = std::string("Shader \"") + name + "\" { Properties { " + properties + " } SubShader { ";
+    std::string text
+        = std::string("Shader \"") + name + "\" { Properties { " + properties + " } SubShader { " + leadingPasses;
     for (int i = 0; i < passes; ++i)
         text += "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
     text += "} Fallback Off }";

@@ -1,5 +1,6 @@
 // The sky meshes, the sky projection and the sky draws on the recording device.
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -17,16 +18,7 @@ namespace
 {
 Shader* MakeSkyShader(int passes, bool grabFirst)
 {
-    std::string text = "Shader \"Test/Sky\" { SubShader { ";
-    if (grabFirst)
-        text += "GrabPass { } ";
-    for (int i = 0; i < passes; ++i)
-        text += "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
-    text += "} Fallback Off }";
-    auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
-    Object::AssignNewInstanceID(shader);
-    shader->SetScript(CoreString(text.c_str()));
-    return shader;
+    return MakeTestShader("Test/Sky", passes, "", grabFirst ? "GrabPass { } " : "");
 }
 } // namespace
 
