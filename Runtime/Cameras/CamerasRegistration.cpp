@@ -2,18 +2,24 @@
 
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Camera/CameraBindingCalls.h"
+#include "Runtime/Cameras/Camera/CameraSuperSize.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingParameters.h"
+#include "Runtime/Cameras/Effects/FlareLayer.h"
+#include "Runtime/Cameras/Effects/FlareManager.h"
+#include "Runtime/Cameras/Effects/Projector.h"
 #include "Runtime/Cameras/GUI/GUIElement.h"
 #include "Runtime/Cameras/GUI/GUILayer.h"
-#include "Runtime/Cameras/Settings/GraphicsSettings.h"
-#include "Runtime/Cameras/Probes/LightProbes.h"
-#include "Runtime/Cameras/Settings/LightmapSettings.h"
-#include "Runtime/Cameras/Settings/RenderSettings.h"
+#include "Runtime/Cameras/GUI/GUIManager.h"
 #include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
+#include "Runtime/Cameras/Lights/SceneLightList.h"
+#include "Runtime/Cameras/Probes/LightProbes.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
-#include "Runtime/Cameras/Culling/CullingParameters.h"
-#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
+#include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -36,12 +42,23 @@ void RegisterCamerasClasses()
     RegisterClassCallbacks(GUIElement::kClassID, &GUIElement::RegisterClass);
     RegisterClassCallbacks(
         GUILayer::kClassID, &GUILayer::RegisterClass, &GUILayer::InitializeClass, nullptr, &GUILayer::CleanupClass);
+    RegisterClassCallbacks(FlareLayer::kClassID, &FlareLayer::RegisterClass);
+    RegisterClassCallbacks(Projector::kClassID, &Projector::RegisterClass, &Projector::InitializeClass);
     RegisterClassCallbacks(LightmapSettings::kClassID, &LightmapSettings::RegisterClass,
         &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass);
 }
 
+// Elements' queued changes are applied every frame, not only by a rendering GUI layer: without
+// a layer on any camera they would otherwise pile up for the whole run.
+void ApplyGUIElementChanges()
+{
+    if (GUIManager* manager = GUIManager::Get())
+        manager->ApplyPendingChanges();
+}
+
 void RenderOffscreenCamerasService()
 {
+    ApplyGUIElementChanges();
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->RenderOffscreenCameras();
     if (ReflectionProbes* probes = GetReflectionProbes())
@@ -84,6 +101,19 @@ void NotifySceneOfVisibleRenderers(CullResults& results, const SceneCullingParam
     scene->NotifyVisibleRenderers(statics.indices, size_t(statics.size), dynamics.indices, size_t(dynamics.size));
 }
 
+// A change of the halo strength or the flare settings reaches every enabled light's entries.
+void RefreshLightHalosAndFlares()
+{
+    SceneLightList* lights = GetSceneLightListPtr();
+    if (lights == nullptr)
+        return;
+    for (ListNode<Light>* node = lights->First(); node != lights->End(); node = node->GetNext())
+    {
+        node->GetOwner()->RefreshHalo();
+        node->GetOwner()->RefreshFlare();
+    }
+}
+
 // The render settings' sun when none is set: the brightest relevant directional light.
 void SetSceneDefaultReflection(Cubemap* cubemap, float intensity)
 {
@@ -118,10 +148,14 @@ void RegisterCamerasModule()
     RenderSettingsHooks renderSettingsHooks;
     renderSettingsHooks.findBrightestDirectionalLight = &FindSceneSun;
     renderSettingsHooks.setDefaultReflection = &SetSceneDefaultReflection;
+    renderSettingsHooks.refreshLightHalosAndFlares = &RefreshLightHalosAndFlares;
     SetRenderSettingsHooks(renderSettingsHooks);
     CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
     if (!afterCulling.IsRegistered(&NotifySceneOfVisibleRenderers))
         afterCulling.Register(&NotifySceneOfVisibleRenderers);
+    CallbackArray<void()>& cleanup = GetGlobalCallbacks().engineCleanupStarted;
+    if (!cleanup.IsRegistered(&DestroyFlareManager))
+        cleanup.Register(&DestroyFlareManager);
     PlayerLoopServices services = GetPlayerLoopServices();
     services.renderOffscreenCameras = &RenderOffscreenCamerasService;
     services.renderDisplayCameras = &RenderDisplayCamerasService;
@@ -135,6 +169,7 @@ void RegisterCamerasModule()
     scriptHooks.addImageFilter = &AddCameraImageFilter;
     scriptHooks.removeImageFilter = &RemoveCameraImageFilter;
     SetMonoBehaviourModuleHooks(scriptHooks);
+    InstallCameraSuperSizeServices();
 }
 } // namespace
 

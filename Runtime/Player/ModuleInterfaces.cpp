@@ -10,7 +10,8 @@
 
 namespace
 {
-// Declaration order of the fifteen slots; the five no module fills have no variable.
+// Declaration order of the fifteen slots; the four no module fills have no variable, and the VR
+// slot holds only what tests install.
 IAnimationStateNetworkProvider* gAnimationStateNetworkProvider;
 IAnimation* gAnimation;
 IEnlighten* gEnlighten;
@@ -21,6 +22,7 @@ TextRendering::ITextRendering* gTextRendering;
 IRaycast* gRaycast;
 IAudio* gAudio;
 IParticleSystem* gParticleSystem;
+IVRModule* gVRModule;
 
 int gCachedColorSpace = -1;
 int gPluginRendererType = 4;
@@ -181,9 +183,13 @@ void* GetFramePacingModule()
 {
     return nullptr;
 }
-void* GetVRModule()
+IVRModule* GetVRModule()
 {
-    return nullptr;
+    return gVRModule;
+}
+void SetVRModule(IVRModule* module)
+{
+    gVRModule = module;
 }
 
 int GetActiveColorSpace()

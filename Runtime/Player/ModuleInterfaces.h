@@ -8,6 +8,7 @@
 // work. The interfaces that code below their module calls (Modules/) live here; the others belong
 // wholly to their modules.
 class IAnimationStateNetworkProvider;
+class IVRModule;
 class IEnlighten;
 class IIMGUI;
 class IPhysics2D;
@@ -47,7 +48,9 @@ void* GetLightingObserverModule();
 void* GetTerrainModule();
 void* GetOcclusionModule();
 void* GetFramePacingModule();
-void* GetVRModule();
+// The VR device's module; no module of this engine fills it (tests install stand-ins).
+IVRModule* GetVRModule();
+void SetVRModule(IVRModule* module);
 
 // The colour space rendering runs in: -1 while the player settings are not loaded (nothing is
 // cached then), else the settings' colour space when the device writes sRGB, else 0 (gamma).

@@ -2,9 +2,11 @@
 
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderingCommandBuffer.h"
+#include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
 
 namespace
@@ -47,9 +49,15 @@ void RegisterRenderLoopsModule()
     SetRenderLoopHooks(hooks);
     GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseSkyboxMeshes);
 }
+
+void RegisterRenderLoopsClasses()
+{
+    RegisterClassCallbacks(Skybox::kClassID, &Skybox::RegisterClass);
+}
 } // namespace
 
 void RegisterRenderLoops()
 {
+    AddProgramClassRegistration(&RegisterRenderLoopsClasses);
     AddProgramModuleRegistration(&RegisterRenderLoopsModule);
 }

@@ -15,8 +15,11 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/MeshRendering/DrawMeshSubMesh.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/RenderLoops/PluginRenderCallbacks.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -185,12 +188,8 @@ private:
         {
         case kRenderCommandDrawRenderer: DrawRenderer(command); break;
         case kRenderCommandDrawMesh:
-        {
-            // Meshes are not built: the block is still read so the stream stays in step.
-            ShaderPropertySheet block(kMemTempAlloc);
-            ReadPropertyBlock(command, 80, block);
+            DrawMesh(command);
             break;
-        }
         case kRenderCommandDrawProcedural:
         case kRenderCommandDrawProceduralIndirect: DrawProcedural(code, command); break;
         case kRenderCommandSetRenderTarget:
@@ -241,8 +240,18 @@ private:
         case kRenderCommandSetShadowSamplingMode: SetShadowSamplingMode(command); break;
         case kRenderCommandCallPluginEvent:
         {
+            // The payload names a registered callback by id; an id nothing registered calls nothing.
             const uint8_t* payload = m_Buffer.m_Data + AlignCommandOffset(position + 4, 8);
-            const auto callback = ReadCommandValue<PluginRenderEventCallback>(payload, 0);
+            const uint64_t callbackID = ReadCommandValue<uint64_t>(payload, 0);
+            const PluginRenderEventCallback callback = FindPluginRenderCallback(callbackID);
+            if (callback == nullptr)
+            {
+                LogMessageOnce(FormatString("RenderingCommandBuffer: no plug-in callback is registered as %llu in %s",
+                                   static_cast<unsigned long long>(callbackID), m_Buffer.m_Name.c_str())
+                                   .c_str(),
+                    kLogModeError, 0);
+                break;
+            }
             m_Device.IssuePluginEventWithCallback(callback, ReadCommandValue<int32_t>(payload, 8));
             break;
         }
@@ -268,6 +277,32 @@ private:
         {
             if (const VertexChannelBinding* channels = SetMaterialPass(*material, pass, m_Globals))
                 renderer->Render(int(renderer->GetSubsetIndex(submesh)), *channels);
+        }
+    }
+
+    void DrawMesh(const uint8_t* command)
+    {
+        // The block is read first, whatever follows, so the stream stays in step.
+        ShaderPropertySheet block(kMemTempAlloc);
+        ReadPropertyBlock(command, 80, block);
+        auto* mesh = ResolveCommandObject<Mesh>(ReadCommandValue<int32_t>(command, 68));
+        auto* material = ResolveCommandObject<Radir::Material>(ReadCommandValue<int32_t>(command, 72));
+        if (mesh == nullptr || material == nullptr)
+            return;
+        int first = 0;
+        int end = 0;
+        if (!SelectCommandPasses(
+                ReadCommandValue<int16_t>(command, 78), material->GetPassCount(), "DrawMesh", first, end))
+            return;
+        m_Device.SetWorldMatrix(ReadCommandMatrix(command, 4));
+        const int submesh = ReadCommandValue<int16_t>(command, 76);
+        for (int pass = first; pass < end; ++pass)
+        {
+            const VertexChannelBinding* channels = SetMaterialPass(*material, pass, m_Globals);
+            if (channels == nullptr)
+                continue;
+            m_Device.SetPerDrawPropertiesCopied(block);
+            DrawMeshSubMesh(*channels, *mesh, submesh);
         }
     }
 

@@ -32,7 +32,9 @@ enum RenderCommandType : uint32_t
     kRenderCommandCount = 16,
 };
 
-// Command sizes including the code; draws with a property block add the block.
+// Command sizes including the code; draws with a property block add the block. The plug-in
+// event's payload ({64-bit id of a registered callback, int32 event id, 4 unused bytes}) starts at
+// the next 8-byte aligned offset after its code.
 constexpr size_t kRenderCommandSizes[kRenderCommandCount]
     = {16, 84, 92, 92, 24, 124, 36, 32, 36, 8, 12, 24, 72, 20, 20, 4};
 

@@ -15,6 +15,7 @@
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/ShaderDef/Pass.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
@@ -223,8 +224,17 @@ void BuildSkyboxSphere(dynamic_array<Vector3f>& vertices)
     RefineSkyboxHorizon(vertices, 0.25f);
 }
 
-Radir::Material* GetCameraSkyboxMaterial(const Camera& /*camera*/)
+Radir::Material* GetCameraSkyboxMaterial(const Camera& camera)
 {
+    const Radir::GameObject* gameObject = camera.GetGameObjectPtr();
+    const auto* skybox = gameObject != nullptr
+        ? static_cast<const Skybox*>(gameObject->GetComponentByClass(Skybox::kClassID))
+        : nullptr;
+    if (skybox != nullptr && skybox->GetEnabled())
+    {
+        if (Radir::Material* material = GetSkyboxComponentMaterial(*skybox))
+            return material;
+    }
     const RenderSettings* settings = GetRenderSettingsPtr();
     return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
 }

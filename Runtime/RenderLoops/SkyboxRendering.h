@@ -15,8 +15,8 @@ class Material;
 // or unit sphere (every drawable pass) under a projection whose far plane is at infinity. The two
 // meshes live in device buffers from first use until ReleaseSkyboxMeshes. Main thread.
 
-// The camera's sky material: the render settings' skybox material (cameras have no skybox
-// component of their own here); null for none.
+// The camera's sky material: that of an enabled Skybox on its game object when it resolves, else
+// the render settings' skybox material; null for none.
 Radir::Material* GetCameraSkyboxMaterial(const Camera& camera);
 // Nothing for a null material.
 void RenderSkybox(Radir::Material* material, const Camera& camera);

@@ -88,6 +88,8 @@ public:
     // The CPU data was dropped on request: reloads leave the device texture alone.
     void MarkDataDiscarded() { m_DataDiscarded = true; }
     bool IsPowerOfTwoSize() const { return m_PowerOfTwo; }
+    // The format stored with the texture (-1: unset), whatever its image data holds.
+    TextureFormat GetStoredFormat() const { return m_StoredFormat; }
     // Streamed pixels ("m_StreamData" names another file's region): fills an upload request and
     // submits it to the device's queue, or hands back the request still running. False when the
     // texture streams nothing or there is no device. Any thread (the loading thread first).

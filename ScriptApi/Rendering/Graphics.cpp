@@ -2,7 +2,9 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
+#include "ScriptApi/Rendering/Texture.h"
 
 namespace RadirEngine
 {
@@ -43,6 +45,24 @@ void Graphics::SetRenderTargetBuffersFace(
     Internal_SetRTSimple(&colorBuffer, &depthBuffer, mipLevel, face);
 }
 
+void Graphics::Blit(Texture* source, RenderTexture* dest, Material* mat)
+{
+    BlitPass(source, dest, mat, -1);
+}
+
+void Graphics::BlitPass(Texture* source, RenderTexture* dest, Material* mat, int32_t pass)
+{
+    Internal_BlitMaterial(source, dest, mat, pass, true);
+}
+
+void Graphics::Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT)
+{
+    RADIR_INTERNAL_CALL(void (*)(Texture*, RenderTexture*, Material*, int32_t, bool),
+        "RadirEngine.Graphics::Internal_BlitMaterial(RadirEngine.Texture,RadirEngine.RenderTexture,RadirEngine."
+        "Material,System.Int32,System.Boolean)")
+    (source, dest, mat, pass, setRT);
+}
+
 void Graphics::Internal_SetNullRT()
 {
     RADIR_INTERNAL_CALL(void (*)(), "RadirEngine.Graphics::Internal_SetNullRT()")();
@@ -66,6 +86,8 @@ RADIR_MANAGED_CLASS(Graphics, managed::Object, "RadirEngine", "Graphics")
     RADIR_METHOD_AS("SetRenderTarget", &Graphics::SetRenderTargetBuffers);
     RADIR_METHOD_AS("SetRenderTarget", &Graphics::SetRenderTargetBuffersMip);
     RADIR_METHOD_AS("SetRenderTarget", &Graphics::SetRenderTargetBuffersFace);
+    RADIR_METHOD(Blit);
+    RADIR_METHOD_AS("Blit", &Graphics::BlitPass);
     RADIR_METHOD(Internal_SetNullRT).Private();
 }
 } // namespace RadirEngine

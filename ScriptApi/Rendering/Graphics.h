@@ -8,7 +8,9 @@
 
 namespace RadirEngine
 {
+struct Material;
 struct RenderTexture;
+struct Texture;
 
 // The face of a cube map to draw into; Unknown for other textures.
 enum class CubemapFace : int32_t
@@ -23,7 +25,8 @@ enum class CubemapFace : int32_t
 };
 RADIR_MANAGED_TYPE(CubemapFace);
 
-// Where scripts draw: a render texture's surfaces, or the screen for none.
+// Where scripts draw (a render texture's surfaces, or the screen for none) and blits through a
+// material.
 struct Graphics : managed::Object
 {
     static void SetRenderTarget(RenderTexture* rt);
@@ -34,7 +37,13 @@ struct Graphics : managed::Object
     static void SetRenderTargetBuffersFace(
         RenderBuffer colorBuffer, RenderBuffer depthBuffer, int32_t mipLevel, CubemapFace face);
 
+    // The source into the destination (null: the screen) through every pass of the material, or
+    // through one; a null material raises an argument exception.
+    static void Blit(Texture* source, RenderTexture* dest, Material* mat);
+    static void BlitPass(Texture* source, RenderTexture* dest, Material* mat, int32_t pass);
+
     static void Internal_SetNullRT();
+    static void Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT);
     static void Internal_SetRTSimple(RenderBuffer* color, RenderBuffer* depth, int32_t mip, CubemapFace face);
 };
 RADIR_MANAGED_TYPE(Graphics);

@@ -1,3 +1,4 @@
+#include "Runtime/Cameras/Camera/CameraBindingCalls.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -242,5 +243,15 @@ TEST_F(RenderTargetScripts, ScreenAndCursorReachTheScreenManager)
     EXPECT_EQ(RadirEngine::Screen::get_width(), 0);
     RadirEngine::Cursor::set_visible(true);
     EXPECT_FALSE(m_Screen.cursorVisible);
+}
+
+// Graphics.Blit needs a material: without one the call raises before anything is drawn.
+TEST_F(RenderTargetScripts, BlitWithoutAMaterialRaisesAnArgumentException)
+{
+    RegisterCameraBindingCalls();
+    ScriptRT* target = NewTexture(64, 64, 0, RenderTextureFormat::ARGB32, RenderTextureReadWrite::sRGB);
+    const auto raised = CatchManaged([&] { RadirEngine::Graphics::Blit(nullptr, target, nullptr); });
+    EXPECT_EQ(raised.className, "System.ArgumentException");
+    EXPECT_EQ(raised.message, "material is null");
 }
 } // namespace RenderTargetScriptCases

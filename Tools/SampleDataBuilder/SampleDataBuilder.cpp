@@ -116,6 +116,9 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
         for (Shader* shader : {shaders.error, shaders.clear, shaders.sprite, shaders.ui})
             if (shader != nullptr)
                 mapper->GetShaders().Add(PPtr<Shader>(shader), CoreString(shader->GetName()));
+        for (Shader* shader : shaders.utility)
+            if (shader != nullptr)
+                mapper->GetShaders().Add(PPtr<Shader>(shader), CoreString(shader->GetName()));
     }
 }
 

@@ -86,6 +86,80 @@ namespace
     "    color.a *= inside.x * inside.y; } }\n" \
     "#endif\n"
 
+// A texture through the blit quad: "_MainTex" at the quad's texture coordinates.
+#define SAMPLE_BLIT_GLSL                                                                                               \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "in highp vec4 in_POSITION0; in highp vec2 in_TEXCOORD0; out highp vec2 vs_TEXCOORD0;\n"                           \
+    "void main() { vs_TEXCOORD0 = in_TEXCOORD0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                  \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D _MainTex;\n"                                                           \
+    "in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                                                                    \
+    "void main() { color = texture(_MainTex, vs_TEXCOORD0); }\n"                                                       \
+    "#endif\n"
+
+// Vertex colour times a texture: the GUI textures ("_MainTex"), halos ("_HaloFalloff") and flares
+// ("_FlareTexture") differ only in the sampler's name.
+#define SAMPLE_TINTED_GLSL(SAMPLER)                                                                                    \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n"                                                          \
+    "void main() { vs_COLOR0 = in_COLOR0; vs_TEXCOORD0 = in_TEXCOORD0;\n"                                              \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D " SAMPLER ";\n"                                                        \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                                            \
+    "void main() { color = texture(" SAMPLER ", vs_TEXCOORD0) * vs_COLOR0; }\n"                                        \
+    "#endif\n"
+
+// The cube passes draw a quad per face whose texture coordinates are the face's directions.
+#define SAMPLE_CUBE_VERTEX_GLSL                                                                                        \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "in highp vec4 in_POSITION0; in highp vec3 in_TEXCOORD0; out highp vec3 vs_TEXCOORD0;\n"                           \
+    "void main() { vs_TEXCOORD0 = in_TEXCOORD0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                  \
+    "#endif\n"
+
+#define SAMPLE_CUBE_COPY_GLSL                                                                                          \
+    SAMPLE_CUBE_VERTEX_GLSL                                                                                            \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision highp float; uniform lowp samplerCube _MainTex; uniform float _Level;\n"                                \
+    "in highp vec3 vs_TEXCOORD0; out vec4 color;\n"                                                                    \
+    "void main() { color = textureLod(_MainTex, vs_TEXCOORD0, max(_Level, 0.0)); }\n"                                  \
+    "#endif\n"
+
+#define SAMPLE_CUBE_BLEND_GLSL                                                                                         \
+    SAMPLE_CUBE_VERTEX_GLSL                                                                                            \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision highp float; uniform lowp samplerCube _TexA; uniform lowp samplerCube _TexB;\n"                         \
+    "uniform float _Level; uniform float _value;\n"                                                                    \
+    "in highp vec3 vs_TEXCOORD0; out vec4 color;\n"                                                                    \
+    "void main() { color = mix(textureLod(_TexA, vs_TEXCOORD0, _Level), textureLod(_TexB, vs_TEXCOORD0, _Level), "     \
+    "_value); }\n"                                                                                                     \
+    "#endif\n"
+
+// A box of (2 * radius + 1)^2 taps around the direction, one texel of the source mip apart.
+#define SAMPLE_CUBE_BLUR_GLSL                                                                                          \
+    SAMPLE_CUBE_VERTEX_GLSL                                                                                            \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision highp float; uniform lowp samplerCube _MainTex;\n"                                                      \
+    "uniform float _Texel; uniform float _Level; uniform float _Scale; uniform float _Radius;\n"                       \
+    "in highp vec3 vs_TEXCOORD0; out vec4 color;\n"                                                                    \
+    "void main() { vec3 n = normalize(vs_TEXCOORD0);\n"                                                                \
+    "  vec3 u = normalize(cross(abs(n.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), n)); vec3 v = cross(n, "  \
+    "u);\n"                                                                                                            \
+    "  vec4 sum = vec4(0.0); float count = 0.0; int r = int(_Radius);\n"                                               \
+    "  for (int y = -r; y <= r; ++y) for (int x = -r; x <= r; ++x) {\n"                                                \
+    "    sum += textureLod(_MainTex, n + (u * float(x) + v * float(y)) * _Texel * _Scale, _Level); count += 1.0; }\n"  \
+    "  color = sum / count; }\n"                                                                                       \
+    "#endif\n"
+
 const char kSampleErrorShader[] = "Shader \"Hidden/InternalErrorShader\" {\n"
                                   "SubShader {\n"
                                   "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_ERROR_GLSL) "  }\n"
@@ -159,6 +233,92 @@ const char kSampleFontShader[]
                                                           "}\n";
 
 #undef SAMPLE_FONT_GLSL
+// The utility shaders the engine finds by name (blits, cube processing, halos, flares) and the GUI
+// texture shader it finds by its resource name.
+const char kSampleBlitCopyShader[] = "Shader \"Hidden/BlitCopy\" {\n"
+                                     "Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+                                     "SubShader {\n"
+                                     "  ZTest Always Cull Off ZWrite Off\n"
+                                     "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_BLIT_GLSL) "  }\n"
+                                                                                         "}\n"
+                                                                                         "Fallback Off\n"
+                                                                                         "}\n";
+
+const char kSampleHaloShader[] = "Shader \"Hidden/Internal-Halo\" {\n"
+                                 "SubShader {\n"
+                                 "  Tags { \"RenderType\"=\"Overlay\" }\n"
+                                 "  ZWrite Off Cull Off Blend OneMinusDstColor One\n"
+                                 "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_TINTED_GLSL("_HaloFalloff")) "  }\n"
+                                                                                                       "}\n"
+                                                                                                       "Fallback Off\n"
+                                                                                                       "}\n";
+
+const char kSampleFlareShader[]
+    = "Shader \"Hidden/Internal-Flare\" {\n"
+      "SubShader {\n"
+      "  Tags { \"RenderType\"=\"Overlay\" }\n"
+      "  ZWrite Off ZTest Always Cull Off Blend One One\n"
+      "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_TINTED_GLSL("_FlareTexture")) "  }\n"
+                                                                             "}\n"
+                                                                             "Fallback Off\n"
+                                                                             "}\n";
+
+const char kSampleGUITextureShader[]
+    = "Shader \"Hidden/Internal-GUITexture\" {\n"
+      "Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"
+      "SubShader {\n"
+      "  Lighting Off Cull Off ZWrite Off ZTest Always Blend SrcAlpha OneMinusSrcAlpha\n"
+      "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_TINTED_GLSL("_MainTex")) "  }\n"
+                                                                        "}\n"
+                                                                        "Fallback Off\n"
+                                                                        "}\n";
+
+const char kSampleCubeBlendShader[] = "Shader \"Hidden/CubeBlend\" {\n"
+                                      "SubShader {\n"
+                                      "  ZTest Always Cull Off ZWrite Off\n"
+                                      "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_CUBE_BLEND_GLSL) "  }\n"
+                                                                                                "}\n"
+                                                                                                "Fallback Off\n"
+                                                                                                "}\n";
+
+const char kSampleCubeBlurShader[] = "Shader \"Hidden/CubeBlur\" {\n"
+                                     "SubShader {\n"
+                                     "  ZTest Always Cull Off ZWrite Off\n"
+                                     "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_CUBE_BLUR_GLSL) "  }\n"
+                                                                                              "}\n"
+                                                                                              "Fallback Off\n"
+                                                                                              "}\n";
+
+const char kSampleCubeCopyShader[] = "Shader \"Hidden/CubeCopy\" {\n"
+                                     "SubShader {\n"
+                                     "  ZTest Always Cull Off ZWrite Off\n"
+                                     "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_CUBE_COPY_GLSL) "  }\n"
+                                                                                              "}\n"
+                                                                                              "Fallback Off\n"
+                                                                                              "}\n";
+
+struct SampleUtilityShader
+{
+    const char* text;
+    int64_t pathID;
+};
+constexpr SampleUtilityShader kSampleUtilityShaders[] = {
+    {kSampleBlitCopyShader, kSampleBlitCopyShaderPathID},
+    {kSampleFlareShader, kSampleFlareShaderPathID},
+    {kSampleHaloShader, kSampleHaloShaderPathID},
+    {kSampleGUITextureShader, kSampleGUITextureShaderPathID},
+    {kSampleCubeBlendShader, kSampleCubeBlendShaderPathID},
+    {kSampleCubeBlurShader, kSampleCubeBlurShaderPathID},
+    {kSampleCubeCopyShader, kSampleCubeCopyShaderPathID},
+};
+static_assert(std::size(kSampleUtilityShaders) == kSampleUtilityShaderCount);
+
+#undef SAMPLE_BLIT_GLSL
+#undef SAMPLE_TINTED_GLSL
+#undef SAMPLE_CUBE_VERTEX_GLSL
+#undef SAMPLE_CUBE_COPY_GLSL
+#undef SAMPLE_CUBE_BLEND_GLSL
+#undef SAMPLE_CUBE_BLUR_GLSL
 #undef SAMPLE_GLSL_PROGRAMS
 #undef SAMPLE_UI_GLSL
 #undef SAMPLE_ERROR_GLSL
@@ -198,6 +358,11 @@ const char* GetSampleSpriteShaderText()
 const char* GetSampleUIShaderText()
 {
     return kSampleUIShader;
+}
+
+const char* GetSampleUtilityShaderText(int index)
+{
+    return index >= 0 && index < kSampleUtilityShaderCount ? kSampleUtilityShaders[index].text : nullptr;
 }
 
 namespace
@@ -284,6 +449,12 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
         || material == nullptr
         || softCookie == nullptr)
         return false;
+    for (int i = 0; i < kSampleUtilityShaderCount; ++i)
+    {
+        shaders.utility[i] = CreateSampleShader(session, kSampleUtilityShaders[i].text);
+        if (shaders.utility[i] == nullptr)
+            return false;
+    }
     material->SetName("Sprites-Default");
     material->SetShader(shaders.sprite);
     // The shader's queue, not a copy of it.
@@ -300,6 +471,8 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
         {font.font, kSampleDefaultFontPathID},
         {font.texture, kSampleFontTexturePathID},
     };
+    for (int i = 0; i < kSampleUtilityShaderCount; ++i)
+        entries.push_back({shaders.utility[i], kSampleUtilityShaders[i].pathID});
     PersistentManager& manager = *GetPersistentManager();
     // The file system's current directory is the data folder; the remap needs the whole path.
     FileSystem* fileSystem = GetFileSystem();

@@ -16,6 +16,16 @@ inline constexpr int64_t kSampleClearShaderPathID = 68;
 inline constexpr int64_t kSampleSpriteShaderPathID = 10753;
 inline constexpr int64_t kSampleSpriteMaterialPathID = 10754;
 inline constexpr int64_t kSampleUIShaderPathID = 10770;
+// The utility shaders: the blit copy, flare, halo and GUI texture shaders at the ids the built-in
+// resource registry names; the cube processing shaders (found by name only) after the UI shader.
+inline constexpr int64_t kSampleBlitCopyShaderPathID = 66;
+inline constexpr int64_t kSampleFlareShaderPathID = 102;
+inline constexpr int64_t kSampleHaloShaderPathID = 105;
+inline constexpr int64_t kSampleGUITextureShaderPathID = 9002;
+inline constexpr int64_t kSampleCubeBlendShaderPathID = 10771;
+inline constexpr int64_t kSampleCubeBlurShaderPathID = 10772;
+inline constexpr int64_t kSampleCubeCopyShaderPathID = 10773;
+inline constexpr int kSampleUtilityShaderCount = 7;
 // The default spot-light cookie: white with a round falloff in alpha.
 inline constexpr int64_t kSampleSoftCookiePathID = 10001;
 inline constexpr int kSampleSoftCookieSize = 32;
@@ -37,6 +47,8 @@ struct SampleDefaultShaders
     Shader* clear = nullptr;
     Shader* sprite = nullptr;
     Shader* ui = nullptr;
+    // In the order of the path ids above: blit copy, flare, halo, GUI texture, cube blend, blur, copy.
+    Shader* utility[kSampleUtilityShaderCount] = {};
 };
 
 // Writes the file; false (with the reason logged) when it could not be written.
@@ -46,3 +58,5 @@ const char* GetSampleErrorShaderText();
 const char* GetSampleClearShaderText();
 const char* GetSampleSpriteShaderText();
 const char* GetSampleUIShaderText();
+// The utility shader of that index (order of SampleDefaultShaders::utility), or null.
+const char* GetSampleUtilityShaderText(int index);

@@ -19,6 +19,7 @@
 struct RenderLoopContext;
 
 class RenderTexture;
+class Texture;
 class Shader;
 class ShadowMapCache;
 class Transform;
@@ -127,6 +128,7 @@ public:
     void SetAspect(float aspect);
     void ResetAspect(); // implicit again
     bool IsImplicitAspect() const { return m_ImplicitAspect; }
+    bool IsImplicitFov() const { return m_ImplicitFieldOfView; }
     void UpdateImplicitAspect(); // recompute while implicit
     float GetDepth() const { return m_Depth; }
     void SetDepth(float depth);
@@ -251,6 +253,15 @@ public:
     // kRenderFlagDontRestoreState, the rendering state is put back afterwards
     // (CameraStandaloneRender.cpp).
     static void StandaloneRender(Camera& camera, uint32_t flags, Shader* replacement, const char* replacementTag);
+    // Renders the faces of `faceMask` (bit i = face i) into a readable ARGB32 or RGB24 `Cubemap`
+    // (read back face by face) or a cube render texture (a temporary target blitted into each
+    // face). `custom` replaces the render loop of each face, with `customData` in the culling
+    // output. False, with the reason logged, for an unusable texture, before anything changes;
+    // false silently without render-to-cube support (CameraCubemapRender.cpp).
+    static bool RenderToCubemap(Camera& camera, Texture* texture, uint32_t faceMask,
+        CustomRenderFunction custom = nullptr, void* customData = nullptr);
+    // Renders once per eye through the VR module; nothing without one (CameraStereoRender.cpp).
+    static void RenderStereo(Camera& camera, uint32_t flags);
     void BuildRenderParams(CameraRenderParams& params) const;
     void SetCameraShaderProperties(ShaderPassContext& context, const CameraRenderParams& params);
     void ClearTarget(bool colorOnly);

@@ -4,9 +4,12 @@
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/GUI/GUIElement.h"
 #include "Runtime/Cameras/GUI/GUILayer.h"
+#include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -245,11 +248,27 @@ ScriptingObjectPtr GUILayerHitTest(ScriptingObjectPtr self, const Vector3f* scre
 {
     return GetManagedWrapper(ScriptingObjectToNative<GUILayer>(self)->HitTest(*screenPosition));
 }
+
+// Graphics.Blit through a material: the material is required; no destination is the screen.
+void GraphicsInternalBlitMaterial(ScriptingObjectPtr source, ScriptingObjectPtr destination,
+    ScriptingObjectPtr material, int32_t pass, bool setTarget)
+{
+    auto* blitMaterial
+        = material != nullptr ? Object::DynamicCast<Radir::Material>(ScriptingObjectGetCachedPtr(material)) : nullptr;
+    if (blitMaterial == nullptr)
+        RaiseArgumentException("material is null");
+    Texture* from = source != nullptr ? Object::DynamicCast<Texture>(ScriptingObjectGetCachedPtr(source)) : nullptr;
+    RenderTexture* to = destination != nullptr
+        ? Object::DynamicCast<RenderTexture>(ScriptingObjectGetCachedPtr(destination))
+        : nullptr;
+    BlitWithMaterial(from, to, *blitMaterial, pass, setTarget);
+}
 } // namespace
 
 void RegisterCameraBindingCalls()
 {
     static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("Graphics::Internal_BlitMaterial", GraphicsInternalBlitMaterial),
         RADIR_ENGINE_CALL("Camera::get_fieldOfView", CameraGet_fieldOfView),
         RADIR_ENGINE_CALL("Camera::set_fieldOfView", CameraSet_fieldOfView),
         RADIR_ENGINE_CALL("Camera::get_nearClipPlane", CameraGet_nearClipPlane),

@@ -3,16 +3,18 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Drawing/DrawUtil.h"
+#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
+#include "Runtime/Cameras/Effects/FlareLayer.h"
+#include "Runtime/Cameras/Effects/FlareManager.h"
 #include "Runtime/Cameras/GUI/GUILayer.h"
 #include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
-#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
-#include "Runtime/Cameras/Lights/SharedLightData.h"
-#include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Lights/ForwardObjectLights.h"
-#include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
@@ -28,10 +30,10 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
-#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
@@ -80,6 +82,15 @@ void FireScriptCameraEvent(ScriptingMethodPtr method, Camera& camera)
 {
     if (method != nullptr)
         InvokeStaticWithNativeObject(method, &camera);
+}
+
+bool HasEnabledFlareLayer(const Camera& camera)
+{
+    const Radir::GameObject* gameObject = camera.GetGameObjectPtr();
+    const auto* layer = gameObject != nullptr
+        ? static_cast<const FlareLayer*>(gameObject->GetComponentByClass(FlareLayer::kClassID))
+        : nullptr;
+    return layer != nullptr && layer->GetEnabled();
 }
 
 void RenderGUILayer(Camera& camera)
@@ -302,7 +313,7 @@ void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& co
     }
     camera.UpdateDepthTextures(context, output);
     SetupRender(camera, context, *params, flags | kRenderFlagPrepareImageFilters);
-    DoRender(camera, output, nullptr, flags);
+    DoRender(camera, output, output.customRender, flags);
     const bool drawsExtras = (flags & kRenderFlagStandalone) != 0 || camera.GetEnabled();
     // Scripts draw over the scene whichever render loop drew it.
     if (drawsExtras && output.replacementShader == nullptr)
@@ -310,6 +321,10 @@ void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& co
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->InvokeOnRenderObjectCallbacks();
     }
+
+    // Lens flares over the scene, under the final image effects.
+    if (drawsExtras && output.replacementShader == nullptr && HasEnabledFlareLayer(camera))
+        GetFlareManager().RenderFlares();
 
     if (drawsExtras && gRenderLoopHooks.renderImageEffects != nullptr && camera.m_RenderLoopContext != nullptr)
         gRenderLoopHooks.renderImageEffects(*camera.m_RenderLoopContext, camera.GetTargetTexture(), false);

@@ -1,5 +1,7 @@
 #include "Runtime/Cameras/Camera/RenderManager.h"
 
+#include "Runtime/Cameras/Effects/HaloManager.h"
+
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
@@ -222,12 +224,15 @@ void RenderManager::SetCurrentCamera(Camera* camera)
 
 void InitializeRenderManager()
 {
-    if (gRenderManager == nullptr)
-        gRenderManager = new RenderManager();
+    if (gRenderManager != nullptr)
+        return;
+    gRenderManager = new RenderManager();
+    CreateHaloManager();
 }
 
 void CleanupRenderManager()
 {
+    DestroyHaloManager();
     delete gRenderManager;
     gRenderManager = nullptr;
 }

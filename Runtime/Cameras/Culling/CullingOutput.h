@@ -73,6 +73,9 @@ struct CullingOutput
     Shader* replacementShader = nullptr;
     int32_t replacementTag = -1;
     void* requestExtra[2] = {nullptr, nullptr};
+    // A render function that replaces the render loop (cube-map renders), with its user value.
+    void (*customRender)(Camera& camera, CullingOutput& output, uint32_t flags) = nullptr;
+    void* customRenderData = nullptr;
 };
 
 // Clears the visible-light counters and the occlusion objects; no occlusion module exists, so

@@ -5,8 +5,8 @@
 #include <vector>
 
 // The registered legacy GUI elements, by instance id in ascending order. Elements queue their
-// additions and removals; a GUI layer's render applies them in order, so a hit test sees the set as
-// last applied.
+// additions and removals; they are applied in order once per frame (before the cameras render)
+// and by each GUI layer's render, so a hit test sees the set as last applied.
 //
 // Threads: main thread only.
 class GUIManager
@@ -20,6 +20,7 @@ public:
     void QueueRemove(int32_t instanceID) { m_Pending.push_back({false, instanceID}); }
     void ApplyPendingChanges();
     const std::set<int32_t>& GetElements() const { return m_Elements; }
+    size_t GetPendingCount() const { return m_Pending.size(); }
 
 private:
     struct PendingChange

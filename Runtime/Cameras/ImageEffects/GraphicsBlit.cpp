@@ -19,7 +19,7 @@
 
 namespace
 {
-InstanceID gBlitCopyMaterial = 0;
+int32_t gBlitCopyMaterial = 0;
 
 int32_t BlitMainTexID()
 {
@@ -48,20 +48,25 @@ ImageFilterChainState& GetImageFilterChainState()
     return state;
 }
 
-Radir::Material* GetBlitCopyMaterial()
+Radir::Material* GetUtilityMaterial(int32_t& cached, const char* shaderName)
 {
-    if (auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(gBlitCopyMaterial)))
+    if (auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(cached)))
         return material;
     ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
+    Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
     if (shader == nullptr)
-    {
-        RADIR_LOG_ERROR("Unable to use Blit. Shader is not yet initialized!");
         return nullptr;
-    }
     Radir::Material* material = Radir::Material::CreateMaterial(*shader, 61);
-    gBlitCopyMaterial = material != nullptr ? material->GetInstanceID() : 0;
+    cached = material != nullptr ? material->GetInstanceID() : 0;
     return material;
+}
+
+Radir::Material* GetBlitCopyMaterial()
+{
+    if (Radir::Material* material = GetUtilityMaterial(gBlitCopyMaterial, "Hidden/BlitCopy"))
+        return material;
+    RADIR_LOG_ERROR("Unable to use Blit. Shader is not yet initialized!");
+    return nullptr;
 }
 
 bool GetBlitSurfaces(RenderTexture* texture, RenderSurfaceBase*& color, RenderSurfaceBase*& depth)

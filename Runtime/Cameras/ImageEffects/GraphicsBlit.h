@@ -2,6 +2,8 @@
 
 #include "Runtime/CoreServices/Math/Vector2f.h"
 
+#include <cstdint>
+
 class RenderTexture;
 class Texture;
 struct RenderSurfaceBase;
@@ -18,6 +20,9 @@ class Material;
 // Applies pass `pass` of the material's active subshader; the channel binding, or null.
 const VertexChannelBinding* SetMaterialPass(Radir::Material& material, int pass, ShaderPassContext& context);
 
+// The material of a built-in utility shader found by its name, made on first use with hide flags
+// 61 and kept; `cached` holds its instance id. Null while the shader cannot be found.
+Radir::Material* GetUtilityMaterial(int32_t& cached, const char* shaderName);
 // The material of the "Hidden/BlitCopy" shader, made on first use; null (with an error) while
 // the shader cannot be found.
 Radir::Material* GetBlitCopyMaterial();

@@ -1,5 +1,9 @@
 #include "Runtime/Cameras/Lights/Light.h"
 
+#include "Runtime/Cameras/Effects/FlareManager.h"
+#include "Runtime/Cameras/Effects/HaloManager.h"
+#include "Runtime/Cameras/Settings/RenderSettings.h"
+
 #include "Runtime/Cameras/Lights/LightPropertyBinding.h"
 #include "Runtime/Cameras/Lights/SceneLightList.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -142,14 +146,96 @@ void Light::AddToManager()
         m_Data->SetMatricesFromTransform(*transform);
     if (SceneLightList* lights = GetSceneLightListPtr())
         lights->push_back(m_ListNode);
-    // Halos and lens flares are drawn by managers this build does not have.
+    RefreshHalo();
+    RefreshFlare();
 }
 
 void Light::RemoveFromManager()
 {
     m_ListNode.RemoveFromList();
-    m_HaloHandle = 0;
-    m_FlareHandle = -1;
+    if (m_HaloHandle != 0)
+    {
+        if (HaloManager* halos = GetHaloManager())
+            halos->RemoveHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+    }
+    if (m_FlareHandle != -1)
+    {
+        GetFlareManager().DeleteFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
+}
+
+namespace
+{
+bool LightIsShown(const Light& light)
+{
+    const Radir::GameObject* gameObject = light.GetGameObjectPtr();
+    return light.GetEnabled() && gameObject != nullptr && gameObject->IsActiveInHierarchy();
+}
+
+// Each channel clamped below at 0, 255 above 1, else x 255 + 0.5 truncated.
+uint8_t HaloChannelByte(float value)
+{
+    if (value > 1.0f)
+        return 255;
+    return uint8_t(std::max(value, 0.0f) * 255.0f + 0.5f);
+}
+} // namespace
+
+void Light::RefreshHalo()
+{
+    HaloManager* halos = GetHaloManager();
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    if (m_Data->m_DrawHalo && LightIsShown(*this) && halos != nullptr)
+    {
+        const float strength = settings != nullptr ? settings->GetHaloStrength() : 0.5f;
+        if (m_HaloHandle == 0)
+            m_HaloHandle = halos->AddHalo();
+        if (m_HaloHandle == 0)
+            return;
+        const float scale = m_Data->m_Intensity * LinearToGammaSpace(strength);
+        const ColorRGBAf& c = m_Data->m_Color;
+        const ColorRGBA32 color(HaloChannelByte(c.r * scale), HaloChannelByte(c.g * scale),
+            HaloChannelByte(c.b * scale), HaloChannelByte(c.a * scale));
+        const Radir::GameObject* gameObject = GetGameObjectPtr();
+        const Transform* transform = gameObject->GetTransform();
+        halos->UpdateHalo(m_HaloHandle, transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f),
+            color, int32_t(1u << (gameObject->GetLayer() & 31u)), this, strength * m_Data->m_Range);
+    }
+    else if (m_HaloHandle != 0)
+    {
+        if (halos != nullptr)
+            halos->RemoveHalo(m_HaloHandle);
+        m_HaloHandle = 0;
+    }
+}
+
+void Light::RefreshFlare()
+{
+    const int32_t flare = m_Data->m_Flare.GetInstanceID();
+    if (FlareManager::ResolveDescription(flare) != nullptr && LightIsShown(*this))
+    {
+        FlareManager& flares = GetFlareManager();
+        if (m_FlareHandle == -1)
+            m_FlareHandle = flares.AddFlare();
+        const Radir::GameObject* gameObject = GetGameObjectPtr();
+        const Transform* transform = gameObject->GetTransform();
+        const bool directional = m_Data->m_Type == kLightDirectional;
+        Vector3f position(0.0f, 0.0f, 0.0f);
+        if (transform != nullptr)
+            position
+                = directional ? transform->TransformDirection(Vector3f(0.0f, 0.0f, 1.0f)) : transform->GetPosition();
+        const RenderSettings* settings = GetRenderSettingsPtr();
+        flares.UpdateFlare(m_FlareHandle, flare, position, directional, m_Data->m_Color * m_Data->m_Intensity,
+            int32_t(1u << (gameObject->GetLayer() & 31u)), 6, settings != nullptr ? settings->GetFlareStrength() : 1.0f,
+            settings != nullptr ? settings->GetFlareFadeSpeed() : 3.0f);
+    }
+    else if (m_FlareHandle != -1)
+    {
+        GetFlareManager().DeleteFlare(m_FlareHandle);
+        m_FlareHandle = -1;
+    }
 }
 
 void Light::OnTransformChanged()
@@ -166,6 +252,11 @@ void Light::RefreshDerivedState()
 {
     MakeDataUnique();
     m_Data->ComputeDerived();
+    if (IsAddedToManager())
+    {
+        RefreshHalo();
+        RefreshFlare();
+    }
 }
 
 void Light::SetColor(const ColorRGBAf& color)

@@ -61,6 +61,12 @@ public:
     void RemoveAllCommandBuffers();
     float GetBounceIntensity() const { return m_BounceIntensity; }
     ListNode<Light>& GetListNode() { return m_ListNode; }
+    // The light's entries in the halo and flare managers, added, updated or removed as its halo
+    // and flare are wanted (enabled, active, asked for).
+    void RefreshHalo();
+    void RefreshFlare();
+    int32_t GetHaloHandle() const { return m_HaloHandle; }
+    int32_t GetFlareHandle() const { return m_FlareHandle; }
 
 private:
     ListNode<Light> m_ListNode;

@@ -43,6 +43,14 @@ constexpr float kCubeFaceRows[6][3][3] = {
     {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
 };
 
+// The sky capture's cull: every renderer found is dropped, so only the sky is drawn.
+void ClearCullResultsForSky(CullingOutput& output)
+{
+    for (IndexList& list : output.results.lists)
+        list.size = 0;
+    output.visibleNodes.clear();
+}
+
 // The probe's background as the device stores it: bytes, opaque.
 ColorRGBAf OpaqueProbeBackground(const ColorRGBAf& color)
 {
@@ -144,11 +152,9 @@ void CaptureCubeReflection(
     CaptureCameraState saved(camera);
     if (probe == nullptr)
     {
-        // Nothing of the scene passes an empty culling mask, so only the sky is drawn.
         transform->SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
         camera.SetClearFlags(Camera::kClearSkybox);
-        camera.SetCullingMask(0);
-        RenderCameraToCubeFaces(camera, target, faceMask);
+        RenderCameraToCubeFaces(camera, target, faceMask, &ClearCullResultsForSky);
         return;
     }
     transform->SetPosition(probe->transform != nullptr ? probe->transform->GetPosition() : probe->position);
@@ -215,7 +221,8 @@ Matrix4x4f GetCubeFaceWorldToCamera(int face, const Vector3f& position)
     return result;
 }
 
-bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t faceMask)
+bool RenderCameraToCubeFaces(
+    Camera& camera, RenderTexture* target, uint32_t faceMask, void (*afterCull)(CullingOutput& output))
 {
     if (target == nullptr)
     {
@@ -264,6 +271,8 @@ bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t fac
         device.SetInvertCulling(true);
         CullingOutput output;
         Camera::CullWithReplacement(camera, nullptr, "", output);
+        if (afterCull != nullptr)
+            afterCull(output);
         Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
         output.FinishRender();
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Camera;
+struct CullingOutput;
 class RenderTexture;
 struct ReflectionProbeRecord;
 
@@ -28,10 +29,13 @@ struct ReflectionProbeCapture
 Matrix4x4f GetCubeFaceWorldToCamera(int face, const Vector3f& position);
 
 // Renders `camera` into the faces of a cube render texture whose bits are set in `faceMask`,
-// straight into each face, with a 90-degree square view. The camera's settings come back
-// afterwards. False (with the reason logged) for a target that is not a cube render texture;
-// false silently without render-to-cube support.
-bool RenderCameraToCubeFaces(Camera& camera, RenderTexture* target, uint32_t faceMask);
+// straight into each face, with a 90-degree square view (the probes' render: unlike
+// Camera::RenderToCubemap it needs no temporary target or copy). `afterCull` may change each
+// face's cull results before the face is drawn. The camera's settings come back afterwards. False
+// (with the reason logged) for a target that is not a cube render texture; false silently without
+// render-to-cube support.
+bool RenderCameraToCubeFaces(
+    Camera& camera, RenderTexture* target, uint32_t faceMask, void (*afterCull)(CullingOutput& output) = nullptr);
 
 // Renders the view of `probe` (null: the sky alone, from the origin) into the capture's render
 // target through the capture camera: cube probes face by face, planar probes once.

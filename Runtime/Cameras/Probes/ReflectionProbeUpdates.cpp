@@ -1,6 +1,7 @@
 // The realtime half of the reflection probe manager: update requests, their time slicing, the
 // capture camera and the pool of capture targets.
 #include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Cameras/Probes/ReflectionCubemapProcessing.h"
 #include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/CoreServices/Hashing/SpookyHash.h"
@@ -262,6 +263,12 @@ ReflectionProbeCapture* ReflectionProbes::AcquireCapture(const ReflectionProbeRe
         DestroyProbeTarget(capture->renderTarget);
         capture->renderTarget = CreateProbeTarget(key);
     }
+    // Cube probes blur their mips through a second cube of the same settings.
+    if (key.type == ReflectionProbeRecord::kCube && !ProbeTargetMatches(capture->convolvedTarget, key))
+    {
+        DestroyProbeTarget(capture->convolvedTarget);
+        capture->convolvedTarget = CreateProbeTarget(key);
+    }
     return capture;
 }
 
@@ -287,19 +294,38 @@ void ReflectionProbes::RunRequest(const ProbeRequest& request)
         return;
     }
     case kRequestFilter:
-        // The cube blur is not built: the render target's own mip chain stands in for it.
+        ConvolveProbe(*probe, false);
         return;
-    case kRequestFinish: FinishProbe(*probe); return;
+    case kRequestFinish:
+        ConvolveProbe(*probe, true);
+        FinishProbe(*probe);
+        return;
     case kRequestImmediate:
     {
         const int bounces = std::max(GetBounceCount(), 1);
         for (int bounce = 0; bounce < bounces; ++bounce)
             RunRequest({kRequestRender, probe, 63u});
+        ConvolveProbe(*probe, false);
+        ConvolveProbe(*probe, true);
         FinishProbe(*probe);
         return;
     }
     default: return;
     }
+}
+
+// Mip 1 first, then the rest with the finishing pass, which leaves the final chain in the render
+// target (the convolved target is the blur's other half). A target given by the caller, a flat
+// probe or a target without mips keeps the mips the device generated.
+void ReflectionProbes::ConvolveProbe(ReflectionProbeRecord& probe, bool finish)
+{
+    ReflectionProbeCapture* capture = probe.capture;
+    if (capture == nullptr || probe.updateTarget != nullptr || capture->convolvedTarget == nullptr)
+        return;
+    if (finish)
+        ConvolveReflectionProbe(*capture, true, 63u, 2, -1, true);
+    else
+        ConvolveReflectionProbe(*capture, true, 63u, 1, 1, false);
 }
 
 void ReflectionProbes::FinishProbe(ReflectionProbeRecord& probe)

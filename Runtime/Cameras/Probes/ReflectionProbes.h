@@ -161,6 +161,7 @@ private:
     void FillSlot(ReflectionProbeSlot& slot, int cubeIndex) const;
     void RunRequest(const ProbeRequest& request);
     ReflectionProbeCapture* AcquireCapture(const ReflectionProbeRecord& probe);
+    void ConvolveProbe(ReflectionProbeRecord& probe, bool finish);
     void FinishProbe(ReflectionProbeRecord& probe);
     void DropRequestsOf(ReflectionProbeRecord* probe);
     // Drops a leaving probe's requests and the texture the manager made for it.

@@ -344,9 +344,11 @@ void RecordingGfxDevice::SetTextureParams(int32_t, int, const GfxSamplerSettings
     Record("SetTextureParams");
 }
 
-void RecordingGfxDevice::SetPerDrawPropertiesCopied(const ShaderPropertySheet&)
+void RecordingGfxDevice::SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties)
 {
     Record("SetPerDrawPropertiesCopied");
+    if (m_OnPerDrawProperties)
+        m_OnPerDrawProperties(properties);
 }
 
 void RecordingGfxDevice::SetPerDrawProperties(const ShaderPropertySheet& properties)

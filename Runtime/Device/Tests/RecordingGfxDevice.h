@@ -69,6 +69,12 @@ public:
     // How often an operation reached the device.
     int Count(const std::string& operation) const;
     const std::vector<std::string>& Calls() const { return m_Calls; }
+    // Forgets the calls and draws recorded so far (long-running programs such as fuzzers).
+    void ClearCalls()
+    {
+        m_Calls.clear();
+        m_Draws.clear();
+    }
 
     // Settings that tests change.
     bool m_SurfacesSucceed = true;
@@ -213,7 +219,7 @@ public:
         std::vector<uint8_t> bytes;
     };
     std::vector<SubUpload> m_SubUploads;
-    // Sees each sheet handed to SetPerDrawProperties.
+    // Sees each sheet handed to SetPerDrawProperties or SetPerDrawPropertiesCopied.
     std::function<void(const ShaderPropertySheet&)> m_OnPerDrawProperties;
 
 private:

@@ -24,6 +24,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
+#include "Runtime/RenderLoops/Benchmarks/BenchmarkDeviceStart.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
@@ -38,8 +39,6 @@
 namespace
 {
 constexpr int kFrameSprites = 2000;
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 360;
 
 #define FRAME_SPRITE_GLSL \
     "#version 300 es\n" \
@@ -70,13 +69,6 @@ const char kFrameSpriteShader[] = "Shader \"Benchmark/Sprite\" {\n"
                                   "}\n";
 #undef FRAME_SPRITE_GLSL
 
-class FrameScreen : public ScreenManager
-{
-public:
-    int GetWidth() const override { return kFrameWidth; }
-    int GetHeight() const override { return kFrameHeight; }
-};
-
 struct FrameFixture
 {
     GfxDeviceGLES* device = nullptr;
@@ -91,27 +83,9 @@ FrameFixture& Fixture()
     static FrameFixture fixture = []
     {
         FrameFixture made;
-        RunStartupCallbacks();
-        CreateJobSystem();
-        RegisterTexturing();
-        RegisterMaterials();
-        RegisterCameras();
-        RegisterMeshRendering();
-        RegisterRenderLoops();
-        StartObjectModelForTests();
-        static FrameScreen screen;
-        SetScreenManager(&screen);
-        SetMasterBackBufferSizeGLES(kFrameWidth, kFrameHeight);
-        if (!CreateMasterGraphicsContext(3))
-            return made;
-        RegisterGfxDeviceGLES();
-        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-        made.device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+        made.device = StartBenchmarkDeviceGLES();
         if (made.device == nullptr)
             return made;
-        SetGfxDevice(made.device);
-        SetRealGfxDevice(made.device);
-        CreateRenderSurfaceOwnerMap();
 
         auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
         Object::AssignNewInstanceID(shader);

@@ -1,21 +1,26 @@
 // Command buffers replayed on the cameras' recording device, their per-event lists and the
 // copies a light's shared data makes of them.
-#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/CommandBufferLists.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/RenderLoops/Fuzz/CommandBufferFuzzInput.h"
+#include "Runtime/RenderLoops/PluginRenderCallbacks.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
@@ -23,6 +28,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -145,13 +151,13 @@ TEST_F(CommandBufferTest, AnUnknownCodeStopsTheBufferWithOneErrorAndTheRestoresS
 TEST_F(CommandBufferTest, CommandsRunOnAlignedOffsetsUpToThePluginCallback)
 {
     BufferHandle buffer("plugin");
+    const uint64_t callback = RegisterPluginRenderCallback(&RecordPluginEvent);
     // A release of an unknown id (8 bytes) puts the plug-in code on a 4-byte offset whose
     // payload starts at the next 8-byte one.
     WriteCommandWords(*buffer, {kRenderCommandReleaseTemporaryRT, 12345});
     WriteCommandWords(*buffer, {kRenderCommandSetGlobalFloat, CommandPropertyID("_CommandPad"), 0});
     WriteCommandWords(*buffer, {kRenderCommandCallPluginEvent});
     buffer->Align(8);
-    const PluginRenderEventCallback callback = &RecordPluginEvent;
     buffer->Write(&callback, sizeof(callback));
     WriteCommandWords(*buffer, {77, 0});
     WriteCommandWords(*buffer, {kRenderCommandCallPluginEvent, 0});
@@ -164,6 +170,38 @@ TEST_F(CommandBufferTest, CommandsRunOnAlignedOffsetsUpToThePluginCallback)
     EXPECT_EQ(gPluginEvents[0], 77);
     EXPECT_EQ(gPluginEvents[1], 78);
     EXPECT_EQ(LogMessageCapture::Count("Unknown"), 0);
+    UnregisterPluginRenderCallback(callback);
+}
+
+// A stream is data: the callback it names is looked up among the registered ones, so an address
+// written into it (or an id that was unregistered) is never called.
+TEST_F(CommandBufferTest, APluginEventCallsOnlyARegisteredCallback)
+{
+    const uint64_t id = RegisterPluginRenderCallback(&RecordPluginEvent);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(RegisterPluginRenderCallback(nullptr), 0u);
+    UnregisterPluginRenderCallback(id);
+    const PluginRenderEventCallback address = &RecordPluginEvent;
+    uint64_t raw = 0;
+    std::memcpy(&raw, &address, sizeof(address));
+    BufferHandle buffer("forged");
+    for (uint64_t named : {raw, id})
+    {
+        WriteCommandWords(*buffer, {kRenderCommandCallPluginEvent, 0});
+        buffer->Write(&named, sizeof(named));
+        WriteCommandWords(*buffer, {5, 0});
+    }
+    const int32_t after = CommandPropertyID("_CommandAfterPlugin");
+    WriteCommandWords(*buffer, {kRenderCommandSetGlobalFloat, after, CommandFloatWord(1.0f)});
+    gPluginEventCount = 0;
+    LogMessageCapture log;
+    buffer->Execute(m_Globals);
+    EXPECT_EQ(gPluginEventCount, 0);
+    EXPECT_EQ(LogMessageCapture::Count("RenderingCommandBuffer: no plug-in callback is registered as"), 2);
+    EXPECT_GE(m_Globals.properties.FindFloat(after), 0) << "the buffer goes on after the refused call";
+    const uint64_t next = RegisterPluginRenderCallback(&RecordPluginEvent);
+    EXPECT_GT(next, id) << "ids are never reused";
+    UnregisterPluginRenderCallback(next);
 }
 
 TEST_F(CommandBufferTest, TemporariesAreReleasedOnceAndTheCameraReturnsTheRestAfterItsRender)
@@ -340,4 +378,124 @@ TEST_F(CommandBufferTest, DrawRendererDrawsEverySelectedPassAndRefusesABadOne)
     }
     for (Object* object : std::initializer_list<Object*> {material, shader, sprite})
         DestroyObjectNow(object);
+}
+
+namespace
+{
+// A mesh of two triangle submeshes over four vertices.
+Mesh* MakeTwoSubmeshMesh()
+{
+    auto* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)};
+    mesh->SetVertices(positions, 4);
+    mesh->SetSubMeshCount(2);
+    const uint32_t first[3] = {0, 1, 2};
+    const uint32_t second[3] = {0, 2, 3};
+    mesh->SetTriangles(first, 3, 0);
+    mesh->SetTriangles(second, 3, 1);
+    return mesh;
+}
+
+// A DrawMesh command of submesh 1 with pass `pass` and a block holding "_CommandBlock" = 0.5.
+void WriteDrawMesh(RenderingCommandBuffer& buffer, int32_t meshID, int32_t materialID, int16_t pass, bool withBlock)
+{
+    WriteCommandWords(buffer, {kRenderCommandDrawMesh});
+    Matrix4x4f matrix;
+    matrix.SetTranslate(Vector3f(3.0f, 0.0f, 0.0f));
+    buffer.Write(matrix.GetPtr(), sizeof(float) * 16);
+    WriteCommandWords(buffer, {meshID, materialID, int32_t(uint32_t(uint16_t(pass)) << 16 | 1u)});
+    ShaderPropertySheet block(kMemTempAlloc);
+    block.SetFloat(CommandPropertyID("_CommandBlock"), false, 0.5f);
+    const int32_t size = withBlock ? int32_t(block.GetFlatSize()) : 0;
+    WriteCommandWords(buffer, {size});
+    if (size > 0)
+    {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        block.WriteFlat(bytes.data());
+        buffer.Write(bytes.data(), bytes.size());
+        buffer.Align(4);
+    }
+}
+} // namespace
+
+TEST_F(CommandBufferTest, DrawMeshDrawsTheSubmeshWithItsBlockAndAnUnresolvedOneKeepsTheStreamInStep)
+{
+    TestScriptMapper shaders;
+    Radir::Material* material = Radir::Material::CreateMaterial(*shaders.Add("Test/MeshTwoPass", 2), 0);
+    ASSERT_EQ(material->GetPassCount(), 2);
+    Mesh* mesh = MakeTwoSubmeshMesh();
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    const int32_t blockID = CommandPropertyID("_CommandBlock");
+    std::vector<float> blockValues;
+    device.m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet)
+    {
+        const int offset = sheet.FindFloat(blockID);
+        blockValues.push_back(offset >= 0 ? sheet.GetFloat(offset) : -1.0f);
+    };
+
+    BufferHandle buffer("meshes");
+    WriteDrawMesh(*buffer, mesh->GetInstanceID(), material->GetInstanceID(), -1, true);
+    // A mesh that does not resolve: its block is skipped and the next command still runs.
+    WriteDrawMesh(*buffer, 0x7ffffff0, material->GetInstanceID(), 0, true);
+    WriteDrawMesh(*buffer, mesh->GetInstanceID(), material->GetInstanceID(), 2, false);
+    const int32_t after = CommandPropertyID("_CommandAfterMesh");
+    WriteCommandWords(*buffer, {kRenderCommandSetGlobalFloat, after, CommandFloatWord(1.0f)});
+    const size_t draws = device.m_Draws.size();
+    LogMessageCapture log;
+    buffer->Execute(m_Globals);
+    device.m_OnPerDrawProperties = nullptr;
+
+    ASSERT_EQ(device.m_Draws.size() - draws, 2u) << "one draw per pass of the resolved mesh";
+    for (size_t i = draws; i < device.m_Draws.size(); ++i)
+    {
+        ASSERT_EQ(device.m_Draws[i].ranges.size(), 1u);
+        EXPECT_EQ(device.m_Draws[i].ranges[0].indexCount, 3);
+        EXPECT_EQ(device.m_Draws[i].ranges[0].firstIndexByte, 3 * 2) << "submesh 1 starts after submesh 0";
+    }
+    EXPECT_EQ(blockValues, (std::vector<float> {0.5f, 0.5f})) << "each pass draws with the command's block";
+    EXPECT_EQ(LogMessageCapture::Count("RenderingCommandBuffer: invalid pass index 2 in DrawMesh"), 1);
+    EXPECT_EQ(LogMessageCapture::Count("Unknown RenderingCommandBuffer command"), 0);
+    EXPECT_GE(m_Globals.properties.FindFloat(after), 0);
+    DestroyObjectNow(material);
+    DestroyObjectNow(mesh);
+}
+
+// The fuzz target's input, over well-formed streams and random changes of them as a quick stand-in
+// for a fuzzing run: execution stops cleanly whatever the bytes, and nothing stays taken.
+TEST_F(CommandBufferTest, CorruptStreamsStopCleanly)
+{
+    Camera& camera = MakeCamera("Main");
+    GetRenderManager().SetCurrentCamera(&camera);
+    const int32_t temporary = CommandPropertyID("_FuzzTemp");
+    std::vector<std::vector<int32_t>> seeds = {
+        {kRenderCommandSetGlobalFloat, temporary, CommandFloatWord(0.5f), kRenderCommandSetGlobalVector, temporary, 0,
+            0, 0, 0},
+        {kRenderCommandAcquireTemporaryRT, temporary, 32, 16, 0, 24, 1, 0, 1, kRenderCommandSetRenderTarget, 0, 0,
+            temporary, 0, -1, kRenderCommandClearTarget, 0, 0, 0, 0, 7, CommandFloatWord(1.0f), 0,
+            kRenderCommandReleaseTemporaryRT, temporary},
+        {kRenderCommandReleaseTemporaryRT, 1, kRenderCommandCallPluginEvent, 0, 1, 0, 3, 0, kRenderCommandDrawRenderer,
+            0, 0, 0},
+        {kRenderCommandDrawMesh, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+            9},
+    };
+    std::mt19937 random(1304);
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int taken = pool.GetTakenCount();
+    LogMessageCapture log;
+    for (const std::vector<int32_t>& seed : seeds)
+    {
+        std::vector<uint8_t> bytes(seed.size() * 4);
+        std::memcpy(bytes.data(), seed.data(), bytes.size());
+        RunCommandBufferInput(bytes.data(), bytes.size());
+        for (int round = 0; round < 300; ++round)
+        {
+            std::vector<uint8_t> input = bytes;
+            for (int change = 1 + int(random() % 4); change > 0; --change)
+                input[random() % input.size()] = uint8_t(random() % 3 == 0 ? 0xFF : random());
+            input.resize(random() % 5 == 0 ? random() % (input.size() + 1) : input.size());
+            RunCommandBufferInput(input.data(), input.size());
+        }
+    }
+    EXPECT_EQ(pool.GetTakenCount(), taken);
+    RenderTexture::SetBackBufferActive();
 }

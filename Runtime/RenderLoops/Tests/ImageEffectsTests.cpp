@@ -1,8 +1,13 @@
-// A camera's image-effect chains and the render loop's image-effect steps on the recording device.
-#include "Runtime/Cameras/Camera/RenderManager.h"
+// Material blits, a camera's image-effect chains and the render loop's image-effect steps on the
+// recording device.
 #include "Runtime/Cameras/Camera/CommandBufferLists.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
 #include "Runtime/Cameras/ImageEffects/ImageFilters.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
@@ -189,4 +194,82 @@ TEST_F(ImageEffectsTest, ALongerChainReturnsEveryScratchTexture)
         EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), m_Taken) << "frame " << frame;
     }
     EXPECT_EQ(gEffectCalls.size(), 6u);
+}
+
+namespace
+{
+// Draws reach the recording device as buffer draws or dynamic-VBO chunks, whichever the
+// immediate-mode quad uses.
+size_t CountBlitDraws()
+{
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    return device.m_Draws.size() + device.Recorder().m_DrawnChunks.size();
+}
+} // namespace
+
+TEST_F(ImageEffectsTest, MaterialBlitsDrawTheirPassesAndRefuseAPassPastTheLast)
+{
+    TestScriptMapper shaders;
+    Shader* shader = shaders.Add("Test/TwoPassBlit", 2, "_MainTex (\"Texture\", 2D) = \"white\" {}");
+    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
+    ASSERT_EQ(material->GetPassCount(), 2);
+    material->SetName("Two");
+    RenderBufferManager& pool = GetRenderBufferManager();
+    RenderTexture* source = pool.GetTempBuffer(64, 32, 0, 0, 0, 0, 1);
+    RenderTexture* destination = pool.GetTempBuffer(64, 32, 0, 0, 0, 0, 1);
+    const int32_t mainTex = []
+    {
+        int32_t id = -1;
+        FastPropertyName::Init(id, "_MainTex");
+        return id;
+    }();
+
+    LogMessageCapture log;
+    struct BlitCase
+    {
+        int pass;
+        size_t draws;
+        int errors;
+    };
+    for (const BlitCase& test : {BlitCase {-1, 2, 0}, BlitCase {1, 1, 0}, BlitCase {3, 0, 1}, BlitCase {-2, 0, 1}})
+    {
+        const size_t before = CountBlitDraws();
+        BlitWithMaterial(source, destination, *material, test.pass, true);
+        EXPECT_EQ(CountBlitDraws() - before, test.draws) << "pass " << test.pass;
+        EXPECT_EQ(RenderTexture::GetActive(0), destination) << "the target is bound before the pass is checked";
+        EXPECT_EQ(material->GetTexture(mainTex), nullptr) << "the source is not left on the material";
+    }
+    EXPECT_EQ(LogMessageCapture::Count("Invalid pass number (3) for Graphics.Blit. Material=Two, npasses=2"), 1);
+    EXPECT_EQ(LogMessageCapture::Count("Invalid pass number (-2) for Graphics.Blit. Material=Two, npasses=2"), 1);
+    pool.ReleaseTempBuffer(source);
+    pool.ReleaseTempBuffer(destination);
+    RenderTexture::SetBackBufferActive();
+    DestroyObjectNow(material);
+}
+
+TEST_F(ImageEffectsTest, TheCopyMaterialIsMadeOnceFromItsShaderAndMissedLoudlyWithout)
+{
+    {
+        LogMessageCapture log;
+        EXPECT_EQ(GetBlitCopyMaterial(), nullptr);
+        EXPECT_EQ(GetBlitCopyMaterial(), nullptr);
+        EXPECT_EQ(LogMessageCapture::Count("Unable to use Blit. Shader is not yet initialized!"), 2)
+            << "every attempt logs";
+        const size_t before = CountBlitDraws();
+        CopyTextureToTarget(nullptr, nullptr);
+        EXPECT_EQ(CountBlitDraws(), before);
+    }
+    TestScriptMapper shaders;
+    Shader* copy = shaders.Add("Hidden/BlitCopy", 1, "_MainTex (\"Texture\", 2D) = \"white\" {}");
+    Radir::Material* material = GetBlitCopyMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetShader(), copy);
+    EXPECT_EQ(material->GetHideFlags(), 61);
+    EXPECT_EQ(GetBlitCopyMaterial(), material);
+    RenderTexture* source = GetRenderBufferManager().GetTempBuffer(16, 16, 0, 0, 0, 0, 1);
+    const size_t before = CountBlitDraws();
+    CopyTextureToTarget(source, nullptr);
+    EXPECT_EQ(CountBlitDraws() - before, 1u);
+    GetRenderBufferManager().ReleaseTempBuffer(source);
+    DestroyObjectNow(material);
 }

@@ -1,10 +1,12 @@
 // The sky meshes, the sky projection and the sky draws on the recording device.
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
-#include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/RenderLoops/SkyboxRendering.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/RenderLoops/Skybox.h"
+#include "Runtime/RenderLoops/SkyboxRendering.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +18,7 @@ namespace
 {
 Shader* MakeSkyShader(int passes, bool grabFirst)
 {
-    std::string text = "Shader \"Test/Sky\" { SubShader { ";
-    if (grabFirst)
-        text += "GrabPass { } ";
-    for (int i = 0; i < passes; ++i)
-        text += "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
-    text += "} Fallback Off }";
-    auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
-    Object::AssignNewInstanceID(shader);
-    shader->SetScript(CoreString(text.c_str()));
-    return shader;
+    return MakeTestShader("Test/Sky", passes, "", grabFirst ? "GrabPass { } " : "");
 }
 } // namespace
 
@@ -113,4 +106,26 @@ TEST_F(CameraTest, SixPassSkiesDrawTheCubeFacesAndOthersTheSphere)
     ReleaseSkyboxMeshes();
     for (Object* object : std::initializer_list<Object*> {sixMaterial, sphereMaterial, six, sphere})
         DestroyObjectNow(object);
+}
+
+// An enabled Skybox on the camera's game object wins over the render settings' material; a
+// disabled one or one without a material leaves the settings' sky.
+TEST_F(CameraTest, TheCamerasOwnSkyboxWinsWhileEnabled)
+{
+    Radir::GameObject* gameObject = CreateGameObject("Sky", "Transform", "Camera", "Skybox", nullptr);
+    m_GameObjects.push_back(gameObject);
+    auto* camera = static_cast<Camera*>(gameObject->GetComponentByClass(Camera::kClassID));
+    auto* skybox = static_cast<Skybox*>(gameObject->GetComponentByClass(Skybox::kClassID));
+    ASSERT_NE(skybox, nullptr);
+    const Radir::Material* settings = GetCameraSkyboxMaterial(*camera);
+    Shader* shader = MakeSkyShader(1, false);
+    Radir::Material* own = Radir::Material::CreateMaterial(*shader, 0);
+    EXPECT_EQ(GetCameraSkyboxMaterial(*camera), settings) << "no material yet";
+    skybox->m_Material = own;
+    EXPECT_EQ(GetSkyboxComponentMaterial(*skybox), own);
+    EXPECT_EQ(GetCameraSkyboxMaterial(*camera), own);
+    skybox->SetEnabled(false);
+    EXPECT_EQ(GetCameraSkyboxMaterial(*camera), settings);
+    DestroyObjectNow(own);
+    DestroyObjectNow(shader);
 }

@@ -100,6 +100,29 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         EXPECT_STREQ(ui->GetName(), kSampleUIShaderName);
         EXPECT_TRUE(ui->IsSupported());
 
+        // The utility shaders build on the device too, under the names the engine finds them by.
+        const struct
+        {
+            int64_t pathID;
+            const char* name;
+        } utility[] = {{kSampleBlitCopyShaderPathID, "Hidden/BlitCopy"},
+            {kSampleFlareShaderPathID, "Hidden/Internal-Flare"}, {kSampleHaloShaderPathID, "Hidden/Internal-Halo"},
+            {kSampleGUITextureShaderPathID, "Hidden/Internal-GUITexture"},
+            {kSampleCubeBlendShaderPathID, "Hidden/CubeBlend"}, {kSampleCubeBlurShaderPathID, "Hidden/CubeBlur"},
+            {kSampleCubeCopyShaderPathID, "Hidden/CubeCopy"}};
+        for (const auto& entry : utility)
+        {
+            auto* shader = Object::DynamicCast<Shader>(DereferencePPtr(
+                GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, entry.pathID)));
+            ASSERT_NE(shader, nullptr) << entry.name;
+            EXPECT_STREQ(shader->GetName(), entry.name);
+            EXPECT_TRUE(shader->IsSupported()) << entry.name;
+        }
+        auto* guiTexture = Object::DynamicCast<Shader>(
+            GetBuiltinResourceManager().GetResource(Shader::kClassID, "Internal-GUITexture.shader"));
+        ASSERT_NE(guiTexture, nullptr);
+        EXPECT_STREQ(guiTexture->GetName(), "Hidden/Internal-GUITexture");
+
         while (gl.glGetError() != GL_NO_ERROR)
         {
         }
