@@ -1,14 +1,14 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
+#include "Classes/Tests/SampleFramePixels.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/System/MonotonicClock.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
-#include "Platform/System/MonotonicClock.h"
-#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
-#include "Runtime/Image/Decoders/PngDecoder.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -27,12 +27,15 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
+#include <gtest/gtest-spi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -142,13 +145,16 @@ protected:
     }
 
     // The whole program on the data folder, with the extra arguments; `screen` stands in another
-    // device's main screen.
-    ChildResult RunPlayer(std::vector<std::string> arguments, const PlatformScreen* screen = nullptr)
+    // device's main screen, and `beforeMain` runs in the child first.
+    ChildResult RunPlayer(std::vector<std::string> arguments, const PlatformScreen* screen = nullptr,
+        const std::function<void()>& beforeMain = nullptr)
     {
         arguments.insert(arguments.begin(), {"RadirPlayer", "--data", m_DataFolder});
         return RunInChild(
             [&]
             {
+                if (beforeMain)
+                    beforeMain();
                 if (screen != nullptr)
                     SetPlatformMainScreen(*screen);
                 std::vector<char*> argv;
@@ -156,6 +162,19 @@ protected:
                     argv.push_back(argument.data());
                 return RadirMain(int(argv.size()), argv.data());
             });
+    }
+
+    // The first frame of the data built with `options`, decoded; on the portrait screen unless
+    // another is given.
+    void ShootFirstFrame(const SampleDataOptions& options, const std::string& name, ScenePixels& image,
+        const std::function<void()>& beforeMain = nullptr, const PlatformScreen* screen = nullptr)
+    {
+        BuildData(options);
+        const std::string shots = m_Bundle + "/shots-" + name;
+        const ChildResult run
+            = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots}, screen, beforeMain);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_TRUE(DecodeScreenshot(shots + "/frame-000001.png", image)) << run.output;
     }
 
     std::string m_Bundle;
@@ -668,87 +687,6 @@ TEST(BuiltinResourcePaths, ResolveAgainstTheBundleAndTheDataFolder)
 }
 } // namespace
 
-namespace
-{
-struct ScenePixels
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba; // top row first, as the PNG stores it
-
-    const uint8_t* At(int column, int rowFromTop) const
-    {
-        return &rgba[(size_t(rowFromTop) * size_t(width) + size_t(column)) * 4];
-    }
-};
-
-bool DecodeScreenshot(const std::string& path, ScenePixels& out)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (png.empty())
-        return false;
-    PngDecoder decoder;
-    decoder.SetMemorySource(png.data(), png.size());
-    if (decoder.HasFailed())
-        return false;
-    out.width = decoder.GetWidth();
-    out.height = decoder.GetHeight();
-    out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 0);
-    decoder.Decode(out.rgba.data(), out.width * 4, false, kTexFormatRGBA32);
-    return !decoder.HasFailed() && out.width > 0 && out.height > 0;
-}
-
-// Where the sample camera (orthographic, size 5, at (0, 1)) puts a world point on an image of
-// this size: the pixel's column and row from the top.
-void WorldToPixel(const ScenePixels& image, float x, float y, int& column, int& rowFromTop)
-{
-    const float pixelsPerUnit = float(image.height) / (2.0f * kSampleCameraOrthographicSize);
-    const float left = -kSampleCameraOrthographicSize * float(image.width) / float(image.height);
-    const float bottom = 1.0f - kSampleCameraOrthographicSize;
-    column = int(std::floor((x - left) * pixelsPerUnit));
-    rowFromTop = image.height - 1 - int(std::floor((y - bottom) * pixelsPerUnit));
-}
-
-// The centre of texel (tx, ty) of a one-unit sprite whose pivot (its middle) is at (x, y).
-void TexelCentre(float x, float y, int tx, int ty, float& worldX, float& worldY)
-{
-    worldX = x - 0.5f + (float(tx) + 0.5f) / float(kSampleTextureSize);
-    worldY = y - 0.5f + (float(ty) + 0.5f) / float(kSampleTextureSize);
-}
-
-const SampleSceneNode& FindSampleNode(const char* name)
-{
-    for (const SampleSceneNode& node : GetSampleSceneNodes())
-    {
-        if (std::string(node.name) == name)
-            return node;
-    }
-    ADD_FAILURE() << "no node " << name;
-    return GetSampleSceneNodes()[0];
-}
-
-void ExpectSampleScenePixels(const ScenePixels& image);
-
-::testing::AssertionResult PixelNear(const ScenePixels& image, float x, float y, const float (&expected)[3])
-{
-    int column = 0;
-    int row = 0;
-    WorldToPixel(image, x, y, column, row);
-    if (column < 0 || row < 0 || column >= image.width || row >= image.height)
-        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is off the image";
-    const uint8_t* pixel = image.At(column, row);
-    for (int c = 0; c < 3; ++c)
-    {
-        if (std::fabs(float(pixel[c]) - expected[c]) > 3.0f)
-            return ::testing::AssertionFailure()
-                << "pixel (" << column << ", " << row << ") is " << int(pixel[0]) << " " << int(pixel[1]) << " "
-                << int(pixel[2]) << ", expected " << expected[0] << " " << expected[1] << " " << expected[2];
-    }
-    return ::testing::AssertionSuccess();
-}
-} // namespace
-
 // The first frame of the sample scene, presented on Mesa and written as a PNG, shows what the
 // scene says: the background, each sprite's texels tinted where the orthographic camera puts
 // them, the higher sorting order on top though it lies farther away, the half-transparent sprite
@@ -778,79 +716,189 @@ TEST_F(HostStartupTests, SampleSceneFrameShowsItsSpritesSortedTintedAndBlended)
 
 namespace
 {
-void ExpectSampleScenePixels(const ScenePixels& image)
+// The device's integer rectangle of a normalized viewport on a W x H screen: the float rectangle
+// clipped to the screen, then each edge rounded to the nearest pixel.
+struct PixelEdges
 {
-    const float background[3] = {kSampleCameraBackground[0] * 255.0f, kSampleCameraBackground[1] * 255.0f,
-        kSampleCameraBackground[2] * 255.0f};
-    // Top left: nothing is drawn there.
-    EXPECT_TRUE(PixelNear(image, -2.6f, 5.8f, background));
+    int left, bottom, right, top;
+};
+PixelEdges ExpectedPixelEdges(const float (&viewport)[4], int width, int height)
+{
+    const float left = std::max(viewport[0] * float(width), 0.0f);
+    const float bottom = std::max(viewport[1] * float(height), 0.0f);
+    const float right = std::min((viewport[0] + viewport[2]) * float(width), float(width));
+    const float top = std::min((viewport[1] + viewport[3]) * float(height), float(height));
+    const auto round = [](float v) { return int(std::floor(v + 0.5f)); };
+    return {round(left), round(bottom), round(right), round(top)};
+}
 
-    const auto texel = [](int tx, int ty, const ColorRGBAf& tint, float (&out)[3])
-    {
-        uint8_t rgba[4];
-        SampleTexturePixel(tx, ty, rgba);
-        out[0] = float(rgba[0]) * tint.r;
-        out[1] = float(rgba[1]) * tint.g;
-        out[2] = float(rgba[2]) * tint.b;
-    };
-    const SampleSceneNode& player = FindSampleNode("Player");
-    const SampleSceneNode& weapon = FindSampleNode("Weapon");
-    const SampleSceneNode& enemy = FindSampleNode("Enemy");
-    const float playerX = player.localPosition.x;
-    const float playerY = player.localPosition.y;
-    const float weaponX = playerX + weapon.localPosition.x;
-    const float weaponY = playerY + weapon.localPosition.y;
-    ASSERT_GT(weapon.sortingOrder, player.sortingOrder);
-    ASSERT_GT(weapon.localPosition.z, 0.0f) << "the weapon must lie behind the player for the order to matter";
+void SetCameraRect(ScenePixels& image, const PixelEdges& edges)
+{
+    image.cameraX = edges.left;
+    image.cameraY = edges.bottom;
+    image.cameraWidth = edges.right - edges.left;
+    image.cameraHeight = edges.top - edges.bottom;
+}
 
-    // Player texels the weapon does not cover.
-    for (const auto& [tx, ty] : {std::pair {3, 3}, std::pair {1, 12}, std::pair {6, 1}})
-    {
-        float x = 0.0f;
-        float y = 0.0f;
-        float expected[3];
-        TexelCentre(playerX, playerY, tx, ty, x, y);
-        texel(tx, ty, player.spriteColor, expected);
-        EXPECT_TRUE(PixelNear(image, x, y, expected)) << "player texel " << tx << ", " << ty;
-    }
-    // Where the two overlap the weapon's tinted texels show.
-    for (const auto& [tx, ty] : {std::pair {2, 4}, std::pair {7, 1}, std::pair {0, 9}})
-    {
-        float x = 0.0f;
-        float y = 0.0f;
-        float expected[3];
-        TexelCentre(weaponX, weaponY, tx, ty, x, y);
-        ASSERT_LT(std::fabs(x - playerX), 0.5f);
-        ASSERT_LT(std::fabs(y - playerY), 0.5f);
-        texel(tx, ty, weapon.spriteColor, expected);
-        EXPECT_TRUE(PixelNear(image, x, y, expected)) << "weapon texel " << tx << ", " << ty;
-    }
-    // The half-transparent enemy over the background.
-    ASSERT_LT(enemy.spriteColor.a, 1.0f);
-    for (const auto& [tx, ty] : {std::pair {8, 8}, std::pair {5, 10}, std::pair {14, 2}})
-    {
-        float x = 0.0f;
-        float y = 0.0f;
-        float expected[3];
-        TexelCentre(enemy.localPosition.x, enemy.localPosition.y, tx, ty, x, y);
-        texel(tx, ty, enemy.spriteColor, expected);
-        for (int c = 0; c < 3; ++c)
-            expected[c] = expected[c] * enemy.spriteColor.a + background[c] * (1.0f - enemy.spriteColor.a);
-        EXPECT_TRUE(PixelNear(image, x, y, expected)) << "enemy texel " << tx << ", " << ty;
-    }
+// A device pixel (column, row from the bottom) of the image holds the colour.
+::testing::AssertionResult DevicePixelIs(const ScenePixels& image, int column, int row, const float (&rgb)[3])
+{
+    return PixelAt(image, column, image.height - 1 - row, rgb);
+}
 
-    // The player's left edge, on a row through its lower texels, within a pixel of where it lies.
-    int edgeColumn = 0;
-    int row = 0;
-    WorldToPixel(image, playerX - 0.5f, playerY - 0.3f, edgeColumn, row);
-    int firstDrawn = -1;
-    for (int column = 0; column < image.width && firstDrawn < 0; ++column)
-    {
-        const uint8_t* pixel = image.At(column, row);
-        if (std::fabs(float(pixel[0]) - background[0]) > 3.0f || std::fabs(float(pixel[1]) - background[1]) > 3.0f
-            || std::fabs(float(pixel[2]) - background[2]) > 3.0f)
-            firstDrawn = column;
-    }
-    EXPECT_LE(std::abs(firstDrawn - edgeColumn), 1) << "edge at " << firstDrawn << ", expected " << edgeColumn;
+const float kFrameClear[3] = {0.0f, 0.0f, 0.0f};
+
+const float (&MainBackground())[3]
+{
+    static const float bytes[3] = {
+        kSampleCameraBackground[0] * 255.0f, kSampleCameraBackground[1] * 255.0f, kSampleCameraBackground[2] * 255.0f};
+    return bytes;
+}
+
+const float (&SideBackground())[3]
+{
+    static const float bytes[3] = {kSampleSideCameraBackground[0] * 255.0f, kSampleSideCameraBackground[1] * 255.0f,
+        kSampleSideCameraBackground[2] * 255.0f};
+    return bytes;
+}
+
+// Takes the sRGB flag out of the capability record as the device reports it, so the player
+// settings' linear colour space cannot be shown.
+void ForgetSRGBSupport(int eventType, int /*deviceType*/)
+{
+    if (eventType != 0)
+        return;
+    GetGraphicsCaps().gfxFlagsBit9 = false;
+    GetGraphicsCaps().hasSRGBBlitControl = false;
 }
 } // namespace
+
+// A main camera with a partial viewport clears its own pixel rectangle to its background and draws
+// the scene into it with the projection of its aspect; around it the frame's clear remains. The
+// rectangle's edges are the rounded, clipped edges of the normalized rectangle.
+TEST_F(HostStartupTests, APartialViewportClearsAndDrawsOnlyItsOwnRectangle)
+{
+    const float viewports[][4] = {
+        {0.1f, 0.0f, 1.0f, 1.0f},
+        {0.0f, 0.1f, 1.0f, 1.0f},
+        {0.0f, 0.0f, 0.9f, 1.0f},
+        {0.0f, 0.0f, 1.0f, 0.9f},
+        {0.1f, 0.2f, 0.8f, 0.6f},
+    };
+    int index = 0;
+    for (const auto& viewport : viewports)
+    {
+        SCOPED_TRACE(testing::Message() << "viewport " << viewport[0] << ", " << viewport[1] << ", " << viewport[2]
+                                        << ", " << viewport[3]);
+        SampleDataOptions options;
+        std::copy(std::begin(viewport), std::end(viewport), options.cameras.mainViewport);
+        ScenePixels image;
+        ShootFirstFrame(options, "viewport-" + std::to_string(index++), image);
+        if (HasFatalFailure())
+            return;
+        const PixelEdges edges = ExpectedPixelEdges(viewport, image.width, image.height);
+        SetCameraRect(image, edges);
+        ExpectSampleScenePixels(image);
+        // Each corner inside is the background; each neighbour outside, where there is one, is the
+        // frame's clear.
+        for (const int column : {edges.left, edges.right - 1})
+        {
+            for (const int row : {edges.bottom, edges.top - 1})
+                EXPECT_TRUE(DevicePixelIs(image, column, row, MainBackground())) << column << ", " << row;
+        }
+        if (edges.left > 0)
+        {
+            EXPECT_TRUE(DevicePixelIs(image, edges.left - 1, edges.bottom, kFrameClear));
+        }
+        if (edges.right < image.width)
+        {
+            EXPECT_TRUE(DevicePixelIs(image, edges.right, edges.bottom, kFrameClear));
+        }
+        if (edges.bottom > 0)
+        {
+            EXPECT_TRUE(DevicePixelIs(image, edges.left, edges.bottom - 1, kFrameClear));
+        }
+        if (edges.top < image.height)
+        {
+            EXPECT_TRUE(DevicePixelIs(image, edges.left, edges.top, kFrameClear));
+        }
+    }
+}
+
+// Two cameras side by side on the landscape screen: the side camera (lower depth) draws first
+// into the right part, then the main camera clears and draws only the left half, over the strip
+// where the two overlap.
+TEST_F(HostStartupTests, TwoCamerasSideBySideDrawInDepthOrderEachInItsOwnPart)
+{
+    const ScreenCase landscape = SampleScreens()[1];
+    SampleDataOptions options;
+    options.landscape = landscape.landscape;
+    const float left[4] = {0.0f, 0.0f, 0.5f, 1.0f};
+    const float right[4] = {0.45f, 0.0f, 0.55f, 1.0f};
+    std::copy(std::begin(left), std::end(left), options.cameras.mainViewport);
+    options.cameras.sideCamera = true;
+    std::copy(std::begin(right), std::end(right), options.cameras.sideViewport);
+    ScenePixels image;
+    ShootFirstFrame(options, "side-by-side", image, nullptr, &landscape.screen);
+    if (HasFatalFailure())
+        return;
+    const PixelEdges main = ExpectedPixelEdges(left, image.width, image.height);
+    const PixelEdges side = ExpectedPixelEdges(right, image.width, image.height);
+    ASSERT_LT(side.left, main.right);
+    SetCameraRect(image, main);
+    ExpectSampleScenePixels(image);
+
+    const int row = image.height - 2;
+    EXPECT_TRUE(DevicePixelIs(image, main.right - 1, row, MainBackground())) << "the later camera wins the overlap";
+    EXPECT_TRUE(DevicePixelIs(image, side.left, row, MainBackground()));
+    EXPECT_TRUE(DevicePixelIs(image, main.right, row, SideBackground())) << "the main camera cleared only its half";
+    EXPECT_TRUE(DevicePixelIs(image, image.width - 1, row, SideBackground()));
+    // The side camera saw the scene too: an opaque player texel where its own projection puts it.
+    SetCameraRect(image, side);
+    const SampleSceneNode& player = GetSampleSceneNodes()[3];
+    ASSERT_STREQ(player.name, "Player");
+    uint8_t texel[4];
+    SampleTexturePixel(3, 3, texel);
+    const float expected[3] = {float(texel[0]), float(texel[1]), float(texel[2])};
+    const float x = player.localPosition.x - 0.5f + 3.5f / float(kSampleTextureSize);
+    const float y = player.localPosition.y - 0.5f + 3.5f / float(kSampleTextureSize);
+    EXPECT_TRUE(PixelNear(image, x, y, expected));
+}
+
+// With the linear colour space the frame is drawn in linear light: the sRGB back buffer encodes
+// what is written, the texture's texels are decoded when sampled and the tints converted, so
+// opaque colours keep their bytes while the half-transparent enemy blends in linear light.
+TEST_F(HostStartupTests, TheLinearColourSpaceBlendsInLinearLight)
+{
+    SampleDataOptions options;
+    options.colorSpace = 1;
+    ScenePixels image;
+    ShootFirstFrame(options, "linear", image);
+    if (HasFatalFailure())
+        return;
+    image.colorSpace = 1;
+    ExpectSampleScenePixels(image);
+    // The same frame does not pass as a gamma one: the tinted and blended texels differ.
+    ScenePixels asGamma = image;
+    asGamma.colorSpace = 0;
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        ExpectSampleScenePixels(asGamma);
+    }
+    EXPECT_GE(failures.size(), 3) << "the linear frame passes as a gamma one";
+}
+
+// Linear settings on a device that reports no sRGB support render the gamma frame.
+TEST_F(HostStartupTests, WithoutSRGBSupportTheLinearSettingRendersGamma)
+{
+    SampleDataOptions options;
+    options.colorSpace = 1;
+    ScenePixels image;
+    ShootFirstFrame(
+        options, "no-srgb", image, [] { GetGlobalCallbacks().graphicsDeviceEvent.Register(&ForgetSRGBSupport); });
+    if (HasFatalFailure())
+        return;
+    ExpectSampleScenePixels(image);
+}

@@ -5,6 +5,7 @@
 #include "Classes/RadirAppController.h"
 #include "Classes/UI/OrientationSupport.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/GLContext/GLContext.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiViews.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
@@ -133,6 +134,8 @@ void RadirView::RecreateGLESSurface()
         // stands for it, so the rebuild keeps only what it was asked for.
         m_BuiltSurface = params;
         m_HasBuiltSurface = true;
+        // The linear colour space shows through a back buffer that encodes what is written to it.
+        SetMasterBackBufferSRGBGLES(params.srgb != 0);
         ++m_SurfaceRebuilds;
         if (renderDelegate != nullptr && renderDelegate->onAfterMainDisplaySurfaceRecreate)
             renderDelegate->onAfterMainDisplaySurfaceRecreate();

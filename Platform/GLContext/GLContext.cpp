@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstring>
 #include <dlfcn.h>
 
 namespace
@@ -21,6 +22,7 @@ struct MasterContext
     EGLConfig config = nullptr;
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext context = EGL_NO_CONTEXT;
+    bool srgb = false; // the back buffer stores sRGB-encoded colour
     const char* failure = "no master context was requested";
 };
 MasterContext s_Master;
@@ -34,6 +36,20 @@ bool FailMasterContext(const char* why)
     s_Master.failure = why;
     DestroyMasterGraphicsContext();
     return false;
+}
+
+bool HasColorSpaceExtension()
+{
+    const char* extensions = eglQueryString(s_Master.display, EGL_EXTENSIONS);
+    return extensions != nullptr && std::strstr(extensions, "EGL_KHR_gl_colorspace") != nullptr;
+}
+
+EGLSurface CreateBackBufferSurface(bool srgb)
+{
+    const EGLint plain[] = {EGL_WIDTH, s_BackBufferWidth, EGL_HEIGHT, s_BackBufferHeight, EGL_NONE};
+    const EGLint encoded[] = {EGL_WIDTH, s_BackBufferWidth, EGL_HEIGHT, s_BackBufferHeight, EGL_GL_COLORSPACE_KHR,
+        EGL_GL_COLORSPACE_SRGB_KHR, EGL_NONE};
+    return eglCreatePbufferSurface(s_Master.display, s_Master.config, srgb ? encoded : plain);
 }
 
 EGLDisplay OpenSurfacelessDisplay()
@@ -74,8 +90,7 @@ bool CreateMasterGraphicsContext(int apiVersion)
     if (s_Master.context == EGL_NO_CONTEXT)
         return FailMasterContext("EGL cannot create a GL ES context of that version");
 
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, s_BackBufferWidth, EGL_HEIGHT, s_BackBufferHeight, EGL_NONE};
-    s_Master.surface = eglCreatePbufferSurface(s_Master.display, s_Master.config, surfaceAttributes);
+    s_Master.surface = CreateBackBufferSurface(false);
     if (s_Master.surface == EGL_NO_SURFACE)
         return FailMasterContext("EGL cannot create the pbuffer back buffer");
 
@@ -166,6 +181,33 @@ int GetMasterBackBufferWidthGLES()
 int GetMasterBackBufferHeightGLES()
 {
     return s_BackBufferHeight;
+}
+
+bool SetMasterBackBufferSRGBGLES(bool srgb)
+{
+    if (s_Master.context == EGL_NO_CONTEXT)
+        return false;
+    if (s_Master.srgb == srgb)
+        return true;
+    if (srgb && !HasColorSpaceExtension())
+        return false;
+    const DriverLeakScope leakScope;
+    const EGLSurface surface = CreateBackBufferSurface(srgb);
+    if (surface == EGL_NO_SURFACE)
+        return false;
+    const EGLSurface previous = s_Master.surface;
+    s_Master.surface = surface;
+    s_Master.srgb = srgb;
+    // The back buffer is replaced under whichever context draws into it now.
+    if (eglGetCurrentSurface(EGL_DRAW) == previous)
+        eglMakeCurrent(s_Master.display, surface, surface, eglGetCurrentContext());
+    eglDestroySurface(s_Master.display, previous);
+    return true;
+}
+
+bool IsMasterBackBufferSRGBGLES()
+{
+    return s_Master.srgb;
 }
 
 void PresentFrameGLES()

@@ -33,6 +33,11 @@ void SetGraphicsContextLostHook(GraphicsContextLostHook hook);
 void SetMasterBackBufferSizeGLES(int width, int height);
 int GetMasterBackBufferWidthGLES();
 int GetMasterBackBufferHeightGLES();
+// Makes the back buffer store sRGB-encoded colour (writes are encoded, blending happens in linear
+// light) or plain colour again; its contents are lost. False, with the back buffer unchanged,
+// when there is no master context or EGL cannot make an sRGB surface.
+bool SetMasterBackBufferSRGBGLES(bool srgb);
+bool IsMasterBackBufferSRGBGLES();
 
 // Shows the finished frame: swaps the back buffer, then calls the present hook, through which
 // the host hears of each present. No result.

@@ -12,6 +12,7 @@
 #include "Runtime/Device/TextureIdMap.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
@@ -176,6 +177,16 @@ void RemoveDevicePlayerLoopServices()
     SetPlayerLoopServices(services);
 }
 
+// What the player settings ask of the device: whether one exists and whether it can show the
+// linear colour space (the capability record's sRGB flag).
+void InstallPlayerSettingsGraphicsHooks()
+{
+    PlayerSettingsGraphicsHooks hooks = GetPlayerSettingsGraphicsHooks();
+    hooks.isDeviceCreated = [] { return HasGfxDevice(); };
+    hooks.supportsSRGB = [] { return GetGraphicsCaps().gfxFlagsBit9; };
+    SetPlayerSettingsGraphicsHooks(hooks);
+}
+
 void CallDeviceHook(void (*hook)())
 {
     if (hook != nullptr)
@@ -260,6 +271,7 @@ GfxDevice* InitializeGfxDevice(uint32_t flags)
         InstallDevicePlayerLoopServices();
     }
 
+    InstallPlayerSettingsGraphicsHooks();
     GetActiveColorSpace();
     GetGraphicsCaps().UpdateDerivedRenderPathCaps(GetPhysicalMemoryMB());
     CreateTextureIdMap();

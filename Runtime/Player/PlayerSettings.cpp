@@ -26,6 +26,11 @@ void SetPlayerSettingsGraphicsHooks(const PlayerSettingsGraphicsHooks& hooks)
     gGraphicsHooks = hooks;
 }
 
+const PlayerSettingsGraphicsHooks& GetPlayerSettingsGraphicsHooks()
+{
+    return gGraphicsHooks;
+}
+
 template<class TransferFunction> void AspectRatios::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(ratio4x3, "4:3");

@@ -129,6 +129,7 @@ struct PlayerSettingsGraphicsHooks
     void (*setDefaultCursor)(Object* texture, const Vector2f& hotspot) = nullptr;
 };
 void SetPlayerSettingsGraphicsHooks(const PlayerSettingsGraphicsHooks& hooks);
+const PlayerSettingsGraphicsHooks& GetPlayerSettingsGraphicsHooks();
 
 // The project's player options (global manager slot 0). Loaded first of all managers and
 // read-only afterwards; main thread.

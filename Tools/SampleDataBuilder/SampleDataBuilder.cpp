@@ -103,6 +103,7 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
         settings->productName = "Sample";
         if (options.landscape)
             settings->defaultScreenOrientation = 3;
+        settings->m_ActiveColorSpace = options.colorSpace;
     }
     else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
         mono->SetAssemblyNames(
@@ -269,7 +270,7 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     // time does.
     SpriteRenderer::SetDefaultMaterialInstanceID(
         GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
-    const bool built = BuildSampleScene(session, banks[kSampleBankStereoPCM16], sprite, scene);
+    const bool built = BuildSampleScene(session, banks[kSampleBankStereoPCM16], sprite, options.cameras, scene);
     SpriteRenderer::SetDefaultMaterialInstanceID(0);
     if (!built || !WriteFile(kSampleLevelFile, scene))
         return false;

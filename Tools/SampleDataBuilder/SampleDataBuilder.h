@@ -20,6 +20,10 @@
 // The output is the same bytes on every run. Options leave parts out so that tests can start the
 // player on broken data.
 
+#include "Tools/SampleDataBuilder/SampleScene.h"
+
+#include <cstdint>
+
 // Names of the files written.
 inline constexpr const char* kSampleGlobalManagersFile = "globalgamemanagers";
 inline constexpr const char* kSampleGlobalManagersAssetsFile = "globalgamemanagers.assets";
@@ -44,6 +48,10 @@ struct SampleDataOptions
     bool emptySceneList = false;
     // Fix the player to landscape-left instead of letting it rotate with the device.
     bool landscape = false;
+    // The cameras: the main camera's viewport and an optional second one (SampleScene.h).
+    SampleSceneCameras cameras {};
+    // The player settings' colour space ("m_ActiveColorSpace"): 0 gamma, 1 linear.
+    int32_t colorSpace = 0;
 };
 
 // Writes the sample data into the folder, creating it when missing; any earlier sample data

@@ -38,15 +38,16 @@ namespace
     "void main() { color = vec4(1.0, 0.0, 1.0, 1.0); }\n" \
     "#endif\n"
 
-#define SAMPLE_CLEAR_GLSL \
-    "#version 300 es\n" \
-    "#ifdef VERTEX\n" \
-    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; out lowp vec4 vs_COLOR0;\n" \
-    "void main() { vs_COLOR0 = in_COLOR0; gl_Position = in_POSITION0; }\n" \
-    "#endif\n" \
-    "#ifdef FRAGMENT\n" \
-    "in lowp vec4 vs_COLOR0; out lowp vec4 color;\n" \
-    "void main() { color = vs_COLOR0; }\n" \
+#define SAMPLE_CLEAR_GLSL                                                                                              \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; out lowp vec4 vs_COLOR0;\n"                                   \
+    "void main() { vs_COLOR0 = in_COLOR0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                        \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "in lowp vec4 vs_COLOR0; out lowp vec4 color;\n"                                                                   \
+    "void main() { color = vs_COLOR0; }\n"                                                                             \
     "#endif\n"
 
 #define SAMPLE_SPRITE_GLSL \
@@ -167,13 +168,26 @@ const char kSampleErrorShader[] = "Shader \"Hidden/InternalErrorShader\" {\n"
                                   "Fallback Off\n"
                                   "}\n";
 
+// A viewport smaller than its target is cleared by drawing a quad through pass (clear flags & 7):
+// bit 0 writes the colour, bit 1 the depth (the quad lies on the far plane), bit 2 the stencil (0).
+#define SAMPLE_CLEAR_PASS(STATE) "  Pass { " STATE "\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_CLEAR_GLSL) "  }\n"
+#define SAMPLE_CLEAR_STENCIL "Stencil { Ref 0 Comp Always Pass Replace } "
 const char kSampleClearShader[] = "Shader \"Hidden/InternalClear\" {\n"
                                   "SubShader {\n"
                                   "  ZTest Always Cull Off\n"
-                                  "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_CLEAR_GLSL) "  }\n"
-                                  "}\n"
-                                  "Fallback Off\n"
-                                  "}\n";
+    // clang-format off
+                                  SAMPLE_CLEAR_PASS("ColorMask 0 ZWrite Off")
+                                  SAMPLE_CLEAR_PASS("ZWrite Off")
+                                  SAMPLE_CLEAR_PASS("ColorMask 0 ZWrite On")
+                                  SAMPLE_CLEAR_PASS("ZWrite On")
+                                  SAMPLE_CLEAR_PASS("ColorMask 0 ZWrite Off " SAMPLE_CLEAR_STENCIL)
+                                  SAMPLE_CLEAR_PASS("ZWrite Off " SAMPLE_CLEAR_STENCIL)
+                                  SAMPLE_CLEAR_PASS("ColorMask 0 ZWrite On " SAMPLE_CLEAR_STENCIL)
+                                  SAMPLE_CLEAR_PASS("ZWrite On " SAMPLE_CLEAR_STENCIL)
+    // clang-format on
+    "}\n"
+    "Fallback Off\n"
+    "}\n";
 
 const char kSampleSpriteShader[] = "Shader \"Sprites/Default\" {\n"
                                    "Properties {\n"
@@ -323,6 +337,8 @@ static_assert(std::size(kSampleUtilityShaders) == kSampleUtilityShaderCount);
 #undef SAMPLE_UI_GLSL
 #undef SAMPLE_ERROR_GLSL
 #undef SAMPLE_CLEAR_GLSL
+#undef SAMPLE_CLEAR_PASS
+#undef SAMPLE_CLEAR_STENCIL
 #undef SAMPLE_SPRITE_GLSL
 
 Shader* CreateSampleShader(SampleDataSession& session, const char* text)

@@ -119,20 +119,41 @@ bool AddSampleSceneAudio(SampleDataSession& session, Radir::GameObject& camera, 
 namespace
 {
 // The scene's main camera: orthographic, clearing to a solid colour, tagged "MainCamera" (tag 5).
-bool AddSampleCamera(SampleDataSession& session, Radir::GameObject& gameObject, std::vector<WriteObjectEntry>& entries,
-    int64_t& pathID)
+Camera* AddSampleCamera(SampleDataSession& session, Radir::GameObject& gameObject, const float (&background)[4],
+    const float (&viewport)[4], std::vector<WriteObjectEntry>& entries, int64_t& pathID)
 {
     Camera* camera = session.Create<Camera>();
     if (camera == nullptr)
-        return false;
+        return nullptr;
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(kSampleCameraOrthographicSize);
     camera->SetClearFlags(Camera::kClearSolidColor);
-    camera->SetBackgroundColor(ColorRGBAf(kSampleCameraBackground[0], kSampleCameraBackground[1],
-        kSampleCameraBackground[2], kSampleCameraBackground[3]));
-    gameObject.SetTag(5);
+    camera->SetBackgroundColor(ColorRGBAf(background[0], background[1], background[2], background[3]));
+    camera->SetNormalizedViewportRect(Rectf(viewport[0], viewport[1], viewport[2], viewport[3]));
     gameObject.AttachComponent(*camera);
     entries.push_back({camera, pathID++});
+    return camera;
+}
+
+// The optional second camera: a root game object of its own at the main camera's position.
+bool AddSampleSideCamera(SampleDataSession& session, const Transform& mainCamera, const SampleSceneCameras& cameras,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    Radir::GameObject* gameObject = session.Create<Radir::GameObject>();
+    Transform* transform = session.Create<Transform>();
+    if (gameObject == nullptr || transform == nullptr)
+        return false;
+    gameObject->SetName("Side Camera");
+    gameObject->AttachComponent(*transform);
+    transform->SetLocalPosition(mainCamera.GetLocalPosition());
+    entries.push_back({gameObject, pathID++});
+    entries.push_back({transform, pathID++});
+    Camera* camera
+        = AddSampleCamera(session, *gameObject, kSampleSideCameraBackground, cameras.sideViewport, entries, pathID);
+    if (camera == nullptr)
+        return false;
+    camera->SetDepth(kSampleSideCameraDepth);
+    gameObject->Activate();
     return true;
 }
 
@@ -236,7 +257,7 @@ std::span<const SampleSceneNode> GetSampleSceneNodes()
 }
 
 bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
-    std::vector<WriteObjectEntry>& entries)
+    const SampleSceneCameras& cameras, std::vector<WriteObjectEntry>& entries)
 {
     std::vector<Transform*> transforms;
     int64_t pathID = 1;
@@ -261,11 +282,16 @@ bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& cl
             return false;
         gameObject->Activate();
     }
-    if (!AddSampleCamera(session, transforms[0]->GetGameObject(), entries, pathID))
+    transforms[0]->GetGameObject().SetTag(5);
+    if (AddSampleCamera(
+            session, transforms[0]->GetGameObject(), kSampleCameraBackground, cameras.mainViewport, entries, pathID)
+        == nullptr)
         return false;
     if (!AddSampleSceneAudio(session, transforms[0]->GetGameObject(), clipBank, entries, pathID))
         return false;
     if (!AddSampleSceneScripts(session, transforms, entries, pathID))
+        return false;
+    if (cameras.sideCamera && !AddSampleSideCamera(session, *transforms[0], cameras, entries, pathID))
         return false;
 
     // A scene file carries the per-scene managers; only those this build has a class for.

@@ -40,6 +40,20 @@ inline constexpr const char* kSampleClipName = "Sine440";
 // exactly.
 inline constexpr float kSampleCameraBackground[4] = {51.0f / 255.0f, 102.0f / 255.0f, 153.0f / 255.0f, 1.0f};
 inline constexpr float kSampleCameraOrthographicSize = 5.0f;
+// The second camera's background, when the scene has one.
+inline constexpr float kSampleSideCameraBackground[4] = {153.0f / 255.0f, 51.0f / 255.0f, 102.0f / 255.0f, 1.0f};
+inline constexpr float kSampleSideCameraDepth = -1.0f;
+
+// The scene's cameras. The stored scene has one camera over the whole screen; tests vary it.
+struct SampleSceneCameras
+{
+    // The main camera's normalized viewport rect: x, y, width, height.
+    float mainViewport[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // A second orthographic camera "Side Camera" at the main camera's place, at depth
+    // kSampleSideCameraDepth (so it draws first), clearing to kSampleSideCameraBackground.
+    bool sideCamera = false;
+    float sideViewport[4] = {0.5f, 0.0f, 0.5f, 1.0f};
+};
 inline constexpr float kSampleSourceVolume = 0.5f;
 // Two of the values the scene stores in its script component's fields.
 inline constexpr int32_t kSampleStoredScore = 42;
@@ -58,4 +72,4 @@ inline constexpr int32_t kSampleStartupPoolMode = 2;
 // be made. Nodes that draw the sprite get a SpriteRenderer of it with the default sprite material,
 // their sorting order and their tint.
 bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
-    std::vector<WriteObjectEntry>& entries);
+    const SampleSceneCameras& cameras, std::vector<WriteObjectEntry>& entries);

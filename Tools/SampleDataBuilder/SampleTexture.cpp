@@ -20,6 +20,8 @@ Texture2D* CreateSampleTexture(SampleDataSession& session)
         || !texture->InitTexture(kSampleTextureSize, kSampleTextureSize, kTexFormatRGBA32, 0, 1, -1, nullptr))
         return nullptr;
     texture->SetName(kSampleTextureName);
+    // Colour texels, stored sRGB-encoded: sampling decodes them where rendering is linear.
+    texture->SetStoredColorSpaceNoDirty(1);
     // Exact texels: a pattern to compare after read-back.
     texture->GetSettings().m_FilterMode = 0;
     uint8_t* pixel = texture->GetTextureData()->GetPixels();

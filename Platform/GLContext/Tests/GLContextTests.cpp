@@ -125,3 +125,35 @@ TEST(GLContextDeathTest, OnlyTheDriverIsKeptOutOfTheLeakReport)
     EXPECT_EXIT(RunContextAndCheckLeaks(true), testing::ExitedWithCode(1), "Direct leak of [0-9]+ byte");
 }
 #endif
+
+// Half grey written into an sRGB back buffer is stored encoded (about 188), into a plain one as
+// given (128); switching back gives a plain back buffer again.
+TEST(GLContext, SRGBBackBufferStoresEncodedColour)
+{
+    if (!CreateMasterGraphicsContext(3))
+        GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
+    using ClearColorFunction = void (*)(float, float, float, float);
+    using ClearFunction = void (*)(unsigned int);
+    using ReadPixelsFunction = void (*)(int, int, int, int, unsigned int, unsigned int, void*);
+    auto clearColor = reinterpret_cast<ClearColorFunction>(GetGLLibraryProcAddress("glClearColor"));
+    auto clear = reinterpret_cast<ClearFunction>(GetGLLibraryProcAddress("glClear"));
+    auto readPixels = reinterpret_cast<ReadPixelsFunction>(GetGLLibraryProcAddress("glReadPixels"));
+    ASSERT_TRUE(clearColor != nullptr && clear != nullptr && readPixels != nullptr);
+    const auto halfGreyReadsAs = [&]
+    {
+        constexpr unsigned int kColorBufferBit = 0x4000, kRGBA = 0x1908, kUnsignedByte = 0x1401;
+        unsigned char pixel[4] = {};
+        clearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        clear(kColorBufferBit);
+        readPixels(0, 0, 1, 1, kRGBA, kUnsignedByte, pixel);
+        return int(pixel[0]);
+    };
+    EXPECT_FALSE(IsMasterBackBufferSRGBGLES());
+    EXPECT_EQ(halfGreyReadsAs(), 128);
+    ASSERT_TRUE(SetMasterBackBufferSRGBGLES(true));
+    EXPECT_TRUE(IsMasterBackBufferSRGBGLES());
+    EXPECT_NEAR(halfGreyReadsAs(), 188, 1);
+    ASSERT_TRUE(SetMasterBackBufferSRGBGLES(false));
+    EXPECT_FALSE(IsMasterBackBufferSRGBGLES());
+    EXPECT_EQ(halfGreyReadsAs(), 128);
+}

@@ -229,6 +229,9 @@ void DetectFramebufferCapsGLES(GLInterfaceGLES& gl, int level, GraphicsCaps& cap
     caps.isOpenGLES2 = level == 1;
     caps.isDesktopGLCore = desktop;
     g.hasSRGBWriteControl = desktop || ext("GL_EXT_sRGB_write_control") || ext("GL_ARB_framebuffer_sRGB");
+    // sRGB writing can be switched where the context has sRGB formats and write control: what the
+    // linear colour space needs (the texture caps are detected before these).
+    caps.hasSRGBBlitControl = g.hasSRGBTextures && g.hasSRGBWriteControl;
     g.hasClearDepthf = IsLevelIn(level, 1, 4) || IsLevelIn(level, 9, 13) || ext("GL_ARB_ES2_compatibility");
     caps.supportsNativeShadowMaps = level == 1 ? always("GL_EXT_shadow_samplers") : true;
     caps.supportsShadowSamplers = caps.supportsNativeShadowMaps;
@@ -444,7 +447,6 @@ void SetFixedCapsGLES(GraphicsCaps& caps)
     caps.gfxFlagsBit10 = true;
     caps.renderLoopFlag = true;
     caps.prePassFlag = true;
-    caps.hasSRGBBlitControl = false;
     caps.gl.canRenderToMipLevels = true;
     caps.gl.usesKHRDebug = false;
     caps.gl.hasDebugOutput = false;

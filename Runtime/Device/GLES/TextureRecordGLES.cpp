@@ -69,8 +69,11 @@ void SetTextureParamsGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t t
     }
     BindDeviceTexture(gl, state, record.name, int(record.targetIndex), 0, kNoSamplerPresetGLES);
     const int filter = settings.filterMode == 2 && !settings.hasMipMap ? 1 : settings.filterMode;
-    gl.SetTextureParameters(int(record.targetIndex), filter, settings.wrapMode, settings.anisoLevel,
-        settings.hasMipMap, settings.compareMode, settings.mipBias, settings.colorSpace);
+    // Colour space 1 means the texels were uploaded sRGB-encoded (linear rendering): sampling
+    // decodes them, as on every back end. Skipping the decode would hand the shaders encoded values.
+    constexpr int kDecodeSRGB = 0;
+    gl.SetTextureParameters(int(record.targetIndex), filter, settings.wrapMode, settings.anisoLevel, settings.hasMipMap,
+        settings.compareMode, settings.mipBias, kDecodeSRGB);
 }
 
 TextureRecordGLES& PrepareTextureUploadGLES(

@@ -1,4 +1,5 @@
 #include "Platform/GLContext/GLContext.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Fonts/Font.h"
@@ -82,6 +83,8 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         EXPECT_FALSE(error->GetRuntimeShader()->subShaders.empty());
         EXPECT_STREQ(error->GetName(), "Hidden/InternalErrorShader");
         EXPECT_EQ(Shader::GetClearShader()->GetName(), std::string("Hidden/InternalClear"));
+        // A partial viewport clears through one pass per combination of colour, depth and stencil.
+        EXPECT_EQ(ActiveSubShaderPassCount(*Shader::GetClearShader()), 8);
 
         auto* material = Object::DynamicCast<Radir::Material>(DereferencePPtr(
             GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID)));

@@ -23,10 +23,17 @@ FramebufferHooksGLES::FramebufferHooksGLES(GfxDeviceGLES& device)
 {
 }
 
-void FramebufferHooksGLES::ClearCurrentTarget(GLInterfaceGLES&, bool color, bool depth, bool stencil)
+// The load-time clear stands for the target's whole contents: a scissor that the flushing draw or
+// clear has set (a camera clearing its part of the screen) must not limit it.
+void FramebufferHooksGLES::ClearCurrentTarget(GLInterfaceGLES& gl, bool color, bool depth, bool stencil)
 {
     const uint32_t flags = (color ? kGfxClearColor : 0u) | (depth ? kGfxClearDepth : 0u) | (stencil ? kGfxClearStencil : 0u);
+    const bool scissor = m_Device.IsScissorEnabled();
+    if (scissor)
+        gl.DisableCapability(kCapScissorTestGLES);
     m_Device.ClearCurrentTarget(flags, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    if (scissor)
+        gl.EnableCapability(kCapScissorTestGLES);
 }
 
 void FramebufferHooksGLES::DeleteSurfaceTexture(GLInterfaceGLES&, int32_t textureID)

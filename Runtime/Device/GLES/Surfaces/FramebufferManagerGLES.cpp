@@ -238,11 +238,29 @@ void FramebufferManagerGLES::ActivateByIndex(int which, bool contentsNotNeeded)
     ActivateTarget(copy);
 }
 
+// Binding the pending target again moved its surfaces' load actions into the set-up; until the
+// target is bound they stay the surfaces', or the frame's load-time clear would be lost.
+void FramebufferManagerGLES::KeepPendingLoadActions(const RenderTargetSetup& setup)
+{
+    if (!m_ChangePending)
+        return;
+    for (int i = 0; i < ColorCountOfGLES(m_Pending); ++i)
+    {
+        if (m_Pending.color[i] != nullptr && setup.colorLoadAction[i] == kSurfaceLoadDontCare)
+            m_Pending.color[i]->loadAction = kSurfaceLoadDontCare;
+    }
+    if (m_Pending.depthSurface != nullptr && setup.depthLoadAction == kSurfaceLoadDontCare)
+        m_Pending.depthSurface->loadAction = kSurfaceLoadDontCare;
+}
+
 bool FramebufferManagerGLES::SetRenderTargets(const RenderTargetSetup& setup)
 {
     if ((setup.flags & kRenderTargetForceSet) == 0 && m_PendingValid
         && FramebufferKeyGLES::FromSetup(setup) == FramebufferKeyGLES::FromSetup(m_Pending))
+    {
+        KeepPendingLoadActions(setup);
         return false;
+    }
     ActivateTarget(setup);
     return true;
 }

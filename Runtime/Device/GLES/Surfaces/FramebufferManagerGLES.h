@@ -115,6 +115,7 @@ private:
     void QueueDeferredDeletion(const RenderSurfaceGLES& surface);
     void ReestablishTarget(bool currentValid, bool pendingValid);
     RenderTargetSetup MakeDefaultSetup();
+    void KeepPendingLoadActions(const RenderTargetSetup& setup);
 
     std::map<FramebufferKeyGLES, GLuint> m_Framebuffers;
     RenderTargetSetup m_Default;

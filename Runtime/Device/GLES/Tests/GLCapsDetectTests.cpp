@@ -114,6 +114,10 @@ TEST_F(GLInterfaceLevel2Test, MesaContextFillsTheRecord)
     EXPECT_TRUE(caps.gl.clearAtLoad);
     EXPECT_TRUE(caps.gl.isOpenGLES);
     EXPECT_TRUE(caps.gl.hasMapBufferRange);
+    // sRGB textures and write control: sRGB writing can be switched, so linear rendering is offered.
+    ASSERT_TRUE(caps.gl.hasSRGBTextures && caps.gl.hasSRGBWriteControl);
+    EXPECT_TRUE(caps.hasSRGBBlitControl);
+    EXPECT_TRUE(caps.gfxFlagsBit9);
     EXPECT_TRUE(caps.supportsRenderTextureMSAA);
     EXPECT_GE(caps.gl.maxSamples, 2);
     EXPECT_GE(caps.maxTextureImageUnits, 8);

@@ -3,6 +3,8 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GLES/Tests/GLTestSupport.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Device/RenderTargetSetup.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +128,34 @@ TEST_F(GfxDeviceGLESTest, TheFirstContextIsTheMasterAndKeyOneSelectsItAgain)
     EXPECT_EQ(table.Current(), master);
     EXPECT_EQ(table.Size(), 2u);
     EXPECT_EQ(device->GetBackBufferColorSurface(), &master->framebuffers.DefaultColor());
+}
+
+// A camera with a partial viewport binds the back buffer again (which moves the surfaces' load
+// actions into its set-up) and clears its own rectangle under a scissor; the frame's load-time
+// clear still covers the whole back buffer, so nothing stale shows outside the camera.
+TEST_F(GfxDeviceGLESTest, TheFrameClearSurvivesRebindingTheBackBufferAndAScissoredFirstDraw)
+{
+    ASSERT_NE(CreateDevice(kHostRenderingApiOpenGLES3), nullptr);
+    ASSERT_TRUE(GetGraphicsCaps().gl.clearAtLoad);
+    GLInterfaceGLES& gl = device->GetGLInterface();
+    const float stale[4] = {0, 1, 0, 1};
+    gl.ClearTargets(GL_COLOR_BUFFER_BIT, stale, 0, 1.0f);
+
+    device->BeginFrame();
+    RenderSurfaceBase* color = device->GetBackBufferColorSurface();
+    RenderSurfaceBase* depth = device->GetBackBufferDepthSurface();
+    RenderTargetSetup setup;
+    setup.color[0] = color;
+    setup.depthSurface = depth;
+    setup.colorLoadAction[0] = color->loadAction;
+    setup.depthLoadAction = depth->loadAction;
+    color->loadAction = depth->loadAction = kSurfaceLoadKeep;
+    device->SetRenderTargets(setup);
+    device->SetScissorRect(RectInt {0, 0, 8, 8});
+    device->BeforeDrawCall();
+    device->DisableScissor();
+    EXPECT_EQ(ReadCenterPixel(), (Pixel {0, 0, 0, 255}));
+    device->EndFrame();
 }
 
 TEST_F(GfxDeviceGLESTest, FrameClearsAtLoadThenAnExplicitClearIsReadBack)
