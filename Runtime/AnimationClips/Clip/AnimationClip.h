@@ -89,6 +89,8 @@ public:
     ClipMuscleConstant* GetMuscleClip() const { return m_MuscleClip; }
     uint32_t GetMuscleClipSize() const { return m_MuscleClipSize; }
     List<AnimationState>& GetAnimationStateUsers() { return m_AnimationStateUsers; }
+    // Where the muscle clip and its arrays live; tools building a clip allocate from it.
+    animrt::memory::ChainedAllocator& GetMuscleClipAllocator() { return m_Allocator; }
 
 private:
     template<class TransferFunction> void TransferRotationCurves(TransferFunction& transfer);
