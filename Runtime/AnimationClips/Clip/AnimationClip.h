@@ -91,6 +91,12 @@ public:
     List<AnimationState>& GetAnimationStateUsers() { return m_AnimationStateUsers; }
     // Where the muscle clip and its arrays live; tools building a clip allocate from it.
     animrt::memory::ChainedAllocator& GetMuscleClipAllocator() { return m_Allocator; }
+    // A muscle clip built in that allocator, and the bytes it took there.
+    void SetMuscleClip(ClipMuscleConstant* muscleClip, uint32_t size)
+    {
+        m_MuscleClip = muscleClip;
+        m_MuscleClipSize = size;
+    }
 
 private:
     template<class TransferFunction> void TransferRotationCurves(TransferFunction& transfer);
