@@ -39,7 +39,7 @@ std::vector<uint8_t> BenchClipStream(int seed)
     clip->SetName("Bench");
     for (int c = 0; c < kBenchCurvesPerClip; ++c)
     {
-        const CoreString path = CoreString("Root/Bone") + CoreString(std::to_string(c).c_str());
+        const CoreString path(("Root/Bone" + std::to_string(c)).c_str());
         for (int k = 0; k < kBenchKeysPerCurve; ++k)
         {
             const float time = float(k) / 30.0f;

@@ -1,6 +1,8 @@
 #include "Runtime/AnimationClips/Tests/AnimationEventTestScripts.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Runtime/ObjectModel/Object.h"
 
 namespace AnimationEventTests
 {
@@ -91,6 +93,22 @@ managed::IEnumerator* EventReceiver::OnRoutine()
     return reinterpret_cast<managed::IEnumerator*>(routine);
 }
 
+void EventReceiver::OnShared()
+{
+    Note("EventReceiver.OnShared", "throws");
+    managed::RaiseInvalidOperation("event failed");
+}
+
+void EventReceiver::OnCheckDestroy()
+{
+    Note("EventReceiver.OnCheckDestroy", std::to_string(IsImmediateDestroyForbidden()));
+}
+
+void OtherReceiver::OnShared()
+{
+    Note("OtherReceiver.OnShared", "");
+}
+
 void OtherReceiver::OnInt(int32_t value)
 {
     Note("OtherReceiver.OnInt", std::to_string(value));
@@ -120,11 +138,14 @@ RADIR_MANAGED_CLASS(EventReceiver, RadirEngine::MonoBehaviour, "AnimationEventTe
     RADIR_METHOD(OnTwo);
     RADIR_METHOD(OnStruct);
     RADIR_METHOD(OnRoutine);
+    RADIR_METHOD(OnShared);
+    RADIR_METHOD(OnCheckDestroy);
 }
 
 RADIR_MANAGED_CLASS(OtherReceiver, RadirEngine::MonoBehaviour, "AnimationEventTests", "OtherReceiver")
 {
     RADIR_METHOD(OnInt);
+    RADIR_METHOD(OnShared);
 }
 
 const managed::ImageDefinition kAnimationEventTestImage

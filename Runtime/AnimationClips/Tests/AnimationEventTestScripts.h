@@ -43,12 +43,17 @@ struct EventReceiver : RadirEngine::MonoBehaviour
     void OnTwo(int32_t a, int32_t b);
     void OnStruct(RadirEngine::AnimatorClipInfo value);
     managed::IEnumerator* OnRoutine();
+    // Raises System.InvalidOperationException.
+    void OnShared();
+    // Notes whether immediate destruction is forbidden during the call.
+    void OnCheckDestroy();
 };
 
 // A second component with one of the same methods.
 struct OtherReceiver : RadirEngine::MonoBehaviour
 {
     void OnInt(int32_t value);
+    void OnShared();
 };
 
 RADIR_MANAGED_TYPE(Colour);

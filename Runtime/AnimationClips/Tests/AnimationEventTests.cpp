@@ -161,6 +161,24 @@ TEST_F(AnimationEvents, EveryScriptComponentWithTheMethodIsCalledInOrder)
     m_Object->SetActive(true);
 }
 
+TEST_F(AnimationEvents, AThrowingMethodIsLoggedAndTheNextComponentStillCalled)
+{
+    AddScript(*m_Object, "OtherReceiver");
+    AnimationEvent event;
+    event.functionName = "OnShared";
+    EXPECT_EQ(Dispatch(event), (Events {"EventReceiver.OnShared:throws", "OtherReceiver.OnShared:"}));
+    EXPECT_TRUE(Logged("event failed"));
+}
+
+TEST_F(AnimationEvents, ImmediateDestructionIsForbiddenOnlyDuringTheCall)
+{
+    const int before = IsImmediateDestroyForbidden();
+    AnimationEvent event;
+    event.functionName = "OnCheckDestroy";
+    EXPECT_EQ(Dispatch(event), (Events {"EventReceiver.OnCheckDestroy:1"}));
+    EXPECT_EQ(IsImmediateDestroyForbidden(), before);
+}
+
 TEST_F(AnimationEvents, EnumeratorResultStartsACoroutine)
 {
     AnimationEvent event;
