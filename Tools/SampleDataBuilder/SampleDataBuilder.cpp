@@ -1,10 +1,10 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
-#include "Tools/SampleDataBuilder/SampleSoundBank.h"
-#include "Runtime/Audio/AudioManager.h"
-#include "Tools/SampleDataBuilder/SampleTexture.h"
-#include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Tools/SampleDataBuilder/SampleAnimationClip.h"
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"

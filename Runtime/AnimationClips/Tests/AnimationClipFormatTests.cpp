@@ -88,7 +88,8 @@ protected:
     }
 
     // The clip's muscle clip with count constant curves and the value table.
-    static ClipMuscleConstant& GiveMuscleClip(AnimationClip& clip, uint32_t count, std::initializer_list<ValueConstant> values)
+    static ClipMuscleConstant& GiveMuscleClip(
+        AnimationClip& clip, uint32_t count, std::initializer_list<ValueConstant> values)
     {
         WriteObject(clip);
         ClipMuscleConstant& muscle = *clip.GetMuscleClip();
@@ -261,8 +262,8 @@ TEST_F(AnimationClipFormat, ReferencesAreRemappedInTheFixedOrder)
     RecordingRemapper remapper;
     PPtrRemapTransfer transfer(remapper, false);
     clip.RunTransfer(transfer);
-    EXPECT_EQ(remapper.seen,
-        (std::vector<std::string> {"10/1", "21/1", "22/1", "23/1", "24/1", "30/0", "40/0", "50/1"}));
+    EXPECT_EQ(
+        remapper.seen, (std::vector<std::string> {"10/1", "21/1", "22/1", "23/1", "24/1", "30/0", "40/0", "50/1"}));
 }
 
 TEST_F(AnimationClipFormat, VersionFourMotionCurvesOfGenericClipsBecomeRootCurves)
@@ -274,8 +275,7 @@ TEST_F(AnimationClipFormat, VersionFourMotionCurvesOfGenericClipsBecomeRootCurve
         const char* expected;
     };
     const Case cases[] = {
-        {4, nullptr, "RootT.y"},
-        {6, nullptr, "MotionT.y"},
+        {4, nullptr, "RootT.y"}, {6, nullptr, "MotionT.y"},
         {4, "Spine Front-Back", "MotionT.y"}, // a human clip keeps its motion curves
     };
     for (const Case& c : cases)
@@ -303,9 +303,7 @@ TEST_F(AnimationClipFormat, VersionFiveAnimationTypeDecidesLegacy)
         bool legacy;
     };
     const Case cases[] = {
-        {5, true, 2, true, false},
-        {5, true, 1, false, true},
-        {5, false, 0, false, true}, // absent: 1
+        {5, true, 2, true, false}, {5, true, 1, false, true}, {5, false, 0, false, true}, // absent: 1
         {6, false, 0, false, false}, // version 6 keeps its own flag
     };
     for (const Case& c : cases)
@@ -329,9 +327,9 @@ TEST_F(AnimationClipFormat, MuscleClipValuesBecomeGenericBindingsOnTypeTreeRead)
     const uint32_t scale = GetGraphPinID(kGraphPinScaleX);
     GiveMuscleClip(source, 11,
         {ValueConstant {100, position, 6, 0}, ValueConstant {100, position, 6, 0}, ValueConstant {100, position, 6, 0},
-            ValueConstant {101, rotation, 7, 0}, ValueConstant {101, rotation, 7, 0}, ValueConstant {101, rotation, 7, 0},
-            ValueConstant {101, rotation, 7, 0}, ValueConstant {102, scale, 8, 0}, ValueConstant {102, scale, 8, 0},
-            ValueConstant {102, scale, 8, 0}, ValueConstant {0x999, 5, 1, 0}});
+            ValueConstant {101, rotation, 7, 0}, ValueConstant {101, rotation, 7, 0},
+            ValueConstant {101, rotation, 7, 0}, ValueConstant {101, rotation, 7, 0}, ValueConstant {102, scale, 8, 0},
+            ValueConstant {102, scale, 8, 0}, ValueConstant {102, scale, 8, 0}, ValueConstant {0x999, 5, 1, 0}});
     AnimationClip& read = NewClip();
     ReadObjectThroughTree(read, BuildObjectTree(source), WriteObject(source));
     std::vector<std::string> bindings;
@@ -358,7 +356,8 @@ TEST_F(AnimationClipFormat, DamagedDataLoadsAnEmptyClipWithAnErrorNamingIt)
     std::vector<uint8_t> hugeCount = good;
     const int32_t huge = 0x7FFFFFFF;
     std::memcpy(hugeCount.data() + kRotationCountAt, &huge, 4);
-    for (const auto& [what, bytes] : {std::pair {"truncated", truncated}, std::pair {"count past the bytes", hugeCount}})
+    for (const auto& [what, bytes] :
+        {std::pair {"truncated", truncated}, std::pair {"count past the bytes", hugeCount}})
     {
         AnimationClip& read = NewClip("Reader");
         ReadObject<StreamReadTransfer>(read, bytes);
