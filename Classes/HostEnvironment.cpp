@@ -35,10 +35,12 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
-#include <filesystem>
 #include <execinfo.h>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <typeinfo>
+#include <unistd.h>
 
 namespace
 {
@@ -105,6 +107,17 @@ void HandleUncaughtException()
     std::abort();
 }
 
+static bool IsSameOpenFile(int first, int second)
+{
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    return fstat(first, &a) == 0 && fstat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 int LogToSystemConsole(int /*logType*/, const char* format, va_list args)
 {
     SystemLogV(format, args);
@@ -116,9 +129,10 @@ void InitHostEnvironment()
     InstallUncaughtExceptionHandler();
     SetSystemVersionFlags(PlatformSystemVersion().c_str());
     // A pipe or a closed standard output has no position: nobody may be reading it, so console
-    // lines also go to the system log.
+    // lines also go to the system log. Not when the system log is that same file (a terminal,
+    // `2>&1`): the reader would get every line twice.
     std::fputc('\n', stdout);
-    if (std::ftell(stdout) < 0)
+    if (std::ftell(stdout) < 0 && !IsSameOpenFile(STDOUT_FILENO, STDERR_FILENO))
         HostApiSetLogHandler(&LogToSystemConsole);
 }
 

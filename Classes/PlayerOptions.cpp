@@ -21,9 +21,9 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             const char* end = value + std::strlen(value);
             int count = 0;
             const std::from_chars_result result = std::from_chars(value, end, count);
-            if (result.ec != std::errc() || result.ptr != end || count < (frames ? 0 : 1))
+            if (result.ec != std::errc() || result.ptr != end || count < 1)
             {
-                error = std::string(argument) + " wants a count of frames, not '" + value + "'";
+                error = std::string(argument) + " wants a count of frames of 1 or more, not '" + value + "'";
                 return false;
             }
             (frames ? options.frames : options.screenshotEvery) = count;
@@ -38,6 +38,10 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             options.audioWav = argv[++i];
         else if (std::strcmp(argument, "--real-time") == 0)
             options.realTime = true;
+        else if (std::strcmp(argument, "--verbose") == 0)
+            options.verbose = true;
+        else if (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0)
+            options.help = true;
         else
         {
             error = std::string("unknown or incomplete option '") + argument + "'";
@@ -50,6 +54,22 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
         return false;
     }
     return true;
+}
+
+const char* PlayerUsage()
+{
+    return "usage: RadirPlayer [options]\n"
+           "  --frames N             run N display-link frames (300) after the start-up frames, back to\n"
+           "                         back on a simulated clock\n"
+           "  --data FOLDER          the player data folder, named Data (./Data)\n"
+           "  --real-time            pace the frames by the display (every second 60 Hz refresh: 30/s)\n"
+           "  --touches FILE         play a touch script: <seconds> <finger> <phase> <x> <y> per line\n"
+           "  --audio-wav FILE       write the audio mix as 16-bit PCM\n"
+           "  --screenshot-every N   with --screenshot-dir: every N frames, the frame as a PNG\n"
+           "  --screenshot-dir DIR   the folder of those PNG files (made when missing)\n"
+           "  --verbose              also the stack blocks of plain log lines, the graphics\n"
+           "                         extensions and addresses\n"
+           "  -h, --help             this text\n";
 }
 
 bool ResolveBundlePath(const std::string& dataFolder, std::string& bundlePath, std::string& error)

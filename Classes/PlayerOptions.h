@@ -9,7 +9,8 @@
 // [--real-time] [--touches FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER].
 struct PlayerOptions
 {
-    // Display-link frames before the system terminates the application; -1 runs until a quit.
+    // Display-link frames before the system terminates the application (the host also runs its
+    // start-up frames before them); -1 runs until a quit.
     int frames = 300;
     // The bundle's player data folder, named "Data"; its parent stands for the bundle.
     std::string dataFolder = "Data";
@@ -23,10 +24,16 @@ struct PlayerOptions
     // which stands in for the documents folder.
     int screenshotEvery = 0;
     std::string screenshotDir;
+    // Developer diagnostics on the console (stack blocks of plain log lines, extension list).
+    bool verbose = false;
+    // Print the usage and stop.
+    bool help = false;
     // Life-cycle events the system delivers during the run (tests).
     std::vector<ApplicationEvent> events;
 };
 
+// One line per option.
+const char* PlayerUsage();
 // False with the reason in `error`.
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
 // Reads and checks the touch script; false with "<file>: line <n>: <reason>" in `error`.

@@ -240,6 +240,7 @@ void RadirAppController::StartRadir()
     CreateDisplayLink();
     HostApiSetFocus(true);
     gHostRunStats.firstFrameSeconds = GetMonotonicSeconds();
+    gHostRunStats.startupFrames = gHostRunStats.frames;
 }
 
 bool RadirAppController::IsPaused() const

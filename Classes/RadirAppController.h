@@ -176,6 +176,7 @@ struct HostRunStats
     double launchSeconds = 0.0;     // when the delegate was made
     double firstFrameSeconds = 0.0; // when the first display-link frame could run
     int frames = 0;          // engine frames run by the host
+    int startupFrames = 0; // of those, the frames of the first showing, before the display link
     int presentedFrames = 0; // presents that reached the screen
 };
 HostRunStats& GetHostRunStats();

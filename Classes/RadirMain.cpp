@@ -9,6 +9,7 @@
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 
 #include <csignal>
@@ -31,9 +32,10 @@ void PrintRunSummary()
     if (stats.firstFrameSeconds <= 0.0)
         return;
     const double loopSeconds = GetMonotonicSeconds() - stats.firstFrameSeconds;
-    PrintToConsole("RadirPlayer: start-up %.1f ms, %d frames in %.1f ms (%.0f frames/s)\n",
-        (stats.firstFrameSeconds - stats.launchSeconds) * 1000.0, stats.frames, loopSeconds * 1000.0,
-        loopSeconds > 0.0 ? stats.frames / loopSeconds : 0.0);
+    // The display-link frames, which --frames counts, apart from those of the first showing.
+    PrintToConsole("RadirPlayer: start-up %.1f ms, %d frames (+%d start-up) in %.1f ms (%.0f frames/s)\n",
+        (stats.firstFrameSeconds - stats.launchSeconds) * 1000.0, stats.frames - stats.startupFrames,
+        stats.startupFrames, loopSeconds * 1000.0, loopSeconds > 0.0 ? stats.frames / loopSeconds : 0.0);
 }
 
 double MainRunLoopSeconds()
@@ -72,9 +74,14 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
     SetMainBundlePath(bundlePath);
 
     InitHostEnvironment();
+    SetVerboseConsole(options.verbose);
+    // A plain log line is its text alone; warnings and errors keep their file and line.
+    if (!options.verbose)
+        SetStackTraceLogType(kStackTraceLogNone);
     HostApiStartRuntime(argc, argv);
     RegisterScriptingModules();
-    SystemLog("-> registered mono modules %p\n", static_cast<const void*>(kScriptingModulesMarker));
+    if (options.verbose)
+        SystemLog("-> registered mono modules %p\n", static_cast<const void*>(kScriptingModulesMarker));
     SetHostFeatureFlags();
     RegisterProgramModules();
     // The mix keeps pace with the frames: with the run loop's refresh clock when the frames run
@@ -100,9 +107,13 @@ int RadirMain(int argc, char** argv)
     std::string error;
     if (!ParsePlayerOptions(argc, argv, options, error))
     {
-        std::fprintf(stderr, "RadirPlayer: %s\nusage: %s [--frames N] [--data FOLDER] [--real-time] [--touches FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER]\n", error.c_str(),
-            argv[0]);
+        std::fprintf(stderr, "RadirPlayer: %s\n%s", error.c_str(), PlayerUsage());
         return 2;
+    }
+    if (options.help)
+    {
+        std::fputs(PlayerUsage(), stdout);
+        return 0;
     }
     return RunRadirPlayer(options, argc, argv);
 }

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <fcntl.h>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -22,46 +24,106 @@ void SystemLogToCapturedOutput()
     dup2(STDOUT_FILENO, STDERR_FILENO);
 }
 
-TEST(HostEnvironment, ConsoleLinesAlsoReachTheSystemLogOnlyWhenStandardOutputIsAPipe)
+// Everything readable so far from a file, pipe or terminal end, without waiting.
+std::string ReadAvailable(int fd)
 {
-    // On a file: standard output alone.
-    const ChildResult onFile = RunInChild(
-        []
-        {
-            std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-stderr-XXXXXX").string();
-            const int logFile = mkstemp(pattern.data());
-            dup2(logFile, STDERR_FILENO);
-            InitHostEnvironment();
-            PrintToConsole("console line\n");
-            const bool logged = lseek(logFile, 0, SEEK_END) > 0;
-            unlink(pattern.c_str());
-            return logged ? 1 : 0;
-        });
-    EXPECT_EQ(onFile.exitCode, 0) << onFile.output;
-    EXPECT_EQ(onFile.output, "\nconsole line\n");
+    if (lseek(fd, 0, SEEK_SET) < 0)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::string text;
+    char buffer[256];
+    for (ssize_t length; (length = read(fd, buffer, sizeof(buffer))) > 0;)
+        text.append(buffer, size_t(length));
+    return text;
+}
 
-    // On a pipe: the pipe still gets the line, and the system log too.
-    const ChildResult onPipe = RunInChild(
-        []
+int TemporaryFile()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-console-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    unlink(pattern.c_str());
+    return fd;
+}
+
+// Where the two standard streams lead in each case; the child answers how often a console line
+// reached a reader, counting every place either stream went.
+enum class Streams
+{
+    kFiles, // both redirected to files
+    kPipeAndFile, // standard output piped, standard error to a file
+    kOnePipe, // `2>&1 | tee`: both into one pipe
+    kOneTerminal, // an interactive terminal
+};
+
+int ConsoleLineCopies(Streams streams)
+{
+    int readEnds[2] = {-1, -1};
+    switch (streams)
+    {
+    case Streams::kFiles:
+        readEnds[0] = TemporaryFile();
+        readEnds[1] = TemporaryFile();
+        dup2(readEnds[0], STDOUT_FILENO);
+        dup2(readEnds[1], STDERR_FILENO);
+        break;
+    case Streams::kPipeAndFile:
+    case Streams::kOnePipe:
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return 100;
+        readEnds[0] = ends[0];
+        dup2(ends[1], STDOUT_FILENO);
+        if (streams == Streams::kOnePipe)
+            dup2(ends[1], STDERR_FILENO);
+        else
         {
-            SystemLogToCapturedOutput();
-            int ends[2];
-            if (pipe(ends) != 0)
-                return 2;
-            const int captured = dup(STDOUT_FILENO);
-            dup2(ends[1], STDOUT_FILENO);
-            InitHostEnvironment();
-            PrintToConsole("console line\n");
-            std::fflush(stdout);
-            char piped[64] = {};
-            const ssize_t length = read(ends[0], piped, sizeof(piped) - 1);
-            dup2(captured, STDOUT_FILENO);
-            std::printf("pipe: %s", length > 0 ? piped : "");
-            return 0;
-        });
-    EXPECT_EQ(onPipe.exitCode, 0) << onPipe.output;
-    EXPECT_EQ(CountOccurrences(onPipe.output, "console line\n"), 2u) << onPipe.output;
-    EXPECT_NE(onPipe.output.find("pipe: \nconsole line\n"), std::string::npos) << onPipe.output;
+            readEnds[1] = TemporaryFile();
+            dup2(readEnds[1], STDERR_FILENO);
+        }
+        break;
+    }
+    case Streams::kOneTerminal:
+    {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return 100;
+        const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        if (terminal < 0)
+            return 100;
+        readEnds[0] = master;
+        dup2(terminal, STDOUT_FILENO);
+        dup2(terminal, STDERR_FILENO);
+        break;
+    }
+    }
+    InitHostEnvironment();
+    PrintToConsole("console line\n");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int copies = 0;
+    for (int fd : readEnds)
+        if (fd >= 0)
+            copies += int(CountOccurrences(ReadAvailable(fd), "console line"));
+    return copies;
+}
+
+TEST(HostEnvironment, ConsoleLinesAreCopiedToTheSystemLogOnlyWhenNobodyElseReadsStandardOutput)
+{
+    const struct
+    {
+        Streams streams;
+        int copies;
+    } cases[] = {
+        {Streams::kFiles, 1},
+        {Streams::kPipeAndFile, 2},
+        {Streams::kOnePipe, 1},
+        {Streams::kOneTerminal, 1},
+    };
+    for (const auto& c : cases)
+    {
+        const ChildResult run = RunInChild([&] { return ConsoleLineCopies(c.streams); });
+        EXPECT_EQ(run.exitCode, c.copies) << "case " << int(c.streams) << "\n" << run.output;
+    }
 }
 
 void PreviousTerminateHandler()

@@ -150,7 +150,7 @@ TEST(SystemVersionFlags, CompareNumerically)
     EXPECT_LT(CompareVersionsNumeric("9.1", "9.1.1"), 0);
 }
 
-TEST(PlayerOptions, ParsesFramesDataFolderAndClock)
+TEST(PlayerOptions, ParsesFramesDataFolderClockAndFlags)
 {
     struct Case
     {
@@ -159,15 +159,21 @@ TEST(PlayerOptions, ParsesFramesDataFolderAndClock)
         int frames;
         const char* dataFolder;
         bool realTime;
+        bool verbose;
+        bool help;
     } cases[] = {
-        {{}, true, 300, "Data", false},
-        {{"--frames", "30"}, true, 30, "Data", false},
-        {{"--frames", "0", "--data", "/tmp/x", "--real-time"}, true, 0, "/tmp/x", true},
-        {{"--frames", "-1"}, false, 0, nullptr, false},
-        {{"--frames", "12x"}, false, 0, nullptr, false},
-        {{"--frames"}, false, 0, nullptr, false},
-        {{"--data"}, false, 0, nullptr, false},
-        {{"--fast"}, false, 0, nullptr, false},
+        {{}, true, 300, "Data", false, false, false},
+        {{"--frames", "30"}, true, 30, "Data", false, false, false},
+        {{"--frames", "1", "--data", "/tmp/x", "--real-time"}, true, 1, "/tmp/x", true, false, false},
+        {{"--verbose", "-h"}, true, 300, "Data", false, true, true},
+        {{"--help"}, true, 300, "Data", false, false, true},
+        // A run of no frames would end before the summary: refused rather than silently empty.
+        {{"--frames", "0"}, false, 0, nullptr, false, false, false},
+        {{"--frames", "-1"}, false, 0, nullptr, false, false, false},
+        {{"--frames", "12x"}, false, 0, nullptr, false, false, false},
+        {{"--frames"}, false, 0, nullptr, false, false, false},
+        {{"--data"}, false, 0, nullptr, false, false, false},
+        {{"--fast"}, false, 0, nullptr, false, false, false},
     };
     for (const Case& entry : cases)
     {
@@ -185,6 +191,8 @@ TEST(PlayerOptions, ParsesFramesDataFolderAndClock)
         EXPECT_EQ(options.frames, entry.frames);
         EXPECT_EQ(options.dataFolder, entry.dataFolder);
         EXPECT_EQ(options.realTime, entry.realTime);
+        EXPECT_EQ(options.verbose, entry.verbose);
+        EXPECT_EQ(options.help, entry.help);
     }
 }
 
@@ -311,7 +319,7 @@ TEST_F(HostFrameLoopTests, ResignRunsOneFrameWithThePauseMessageAndBecomeActiveR
             "-> applicationWillTerminate()\n"}))
         << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "OnApplicationPause"), 2u) << run.output;
-    EXPECT_NE(run.output.find(" 9 frames in "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" 7 frames (+2 start-up) in "), std::string::npos) << run.output;
 }
 
 // Listeners hear each life-cycle event after the delegate; the paused game's snapshot covers

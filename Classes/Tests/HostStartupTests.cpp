@@ -174,7 +174,34 @@ TEST_F(HostStartupTests, LaunchRunsTheLifeCycleInOrderAndEndsWithStatusZero)
         << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version:"), 1u) << run.output;
     // Two frames from the first showing, then one per tick.
-    EXPECT_NE(run.output.find(" 8 frames in "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" 6 frames (+2 start-up) in "), std::string::npos) << run.output;
+    // Quiet by default: plain log lines without their file block, no extension list.
+    EXPECT_EQ(CountOccurrences(run.output, "(Filename:"), 0u) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "GL_EXT_"), 0u) << run.output;
+}
+
+TEST_F(HostStartupTests, HelpListsTheOptionsAndVerboseAddsTheDeveloperLines)
+{
+    const ChildResult help = RunPlayer({"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_TRUE(
+        OccurInOrder(help.output, {"usage: RadirPlayer", "--frames N", "--touches FILE", "--verbose", "--help"}))
+        << help.output;
+    EXPECT_EQ(CountOccurrences(help.output, "Initialize engine version:"), 0u) << help.output;
+
+    BuildData(SampleDataOptions {});
+    const ChildResult verbose = RunPlayer({"--frames", "2", "--verbose"});
+    EXPECT_EQ(verbose.exitCode, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("(Filename: "), std::string::npos) << verbose.output;
+    EXPECT_NE(verbose.output.find("GL_EXT_"), std::string::npos) << verbose.output;
+    // The extension list, between the version lines and the device line, comes in whole names:
+    // a name cut in two would leave a word that does not start with "GL_".
+    const size_t listStart = verbose.output.find('\n', verbose.output.find("GLES:")) + 1;
+    const size_t listEnd = verbose.output.find("OPENGL LOG:", listStart);
+    ASSERT_NE(listEnd, std::string::npos) << verbose.output;
+    std::istringstream words(verbose.output.substr(listStart, listEnd - listStart));
+    for (std::string word; words >> word;)
+        EXPECT_EQ(word.rfind("GL_", 0), 0u) << word;
 }
 
 TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)

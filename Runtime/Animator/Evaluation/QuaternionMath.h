@@ -3,9 +3,6 @@
 #include "Runtime/AnimationClips/MuscleClip/float4.h"
 
 #include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 // The float4 arithmetic of the evaluation core. Quaternions are (x, y, z, w), w the real part.
 namespace animrt::math
@@ -53,14 +50,12 @@ inline float4 quatPartial(const float4& q, float t)
     return {t * q.x, t * q.y, t * q.z, q.w};
 }
 
-// 1 / sqrt(x): the hardware estimate refined by two Newton steps.
+// 1 / sqrt(x): an estimate refined by two Newton steps. The estimate is the correctly rounded
+// quotient, not the processor's reciprocal-square-root instruction: that instruction's bits differ
+// between processor makers, and poses must come out the same on every machine.
 inline float rsqrt(float x)
 {
-#if defined(__SSE__)
-    float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
-#else
     float y = 1.0f / std::sqrt(x);
-#endif
     y = y * (1.5f - 0.5f * x * y * y);
     y = y * (1.5f - 0.5f * x * y * y);
     return y;

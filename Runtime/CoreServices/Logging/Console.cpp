@@ -8,6 +8,7 @@
 namespace
 {
 constinit std::atomic<ConsoleHandler> gConsoleHandler {nullptr};
+constinit std::atomic<bool> gVerboseConsole {true};
 
 inline bool IsLineBreak(char c)
 {
@@ -63,5 +64,44 @@ void PrintToConsoleByLines(const char* text, int maxLineLength)
         p += length;
         while (IsLineBreak(*p))
             ++p;
+    }
+}
+
+void SetVerboseConsole(bool verbose)
+{
+    gVerboseConsole.store(verbose, std::memory_order_relaxed);
+}
+
+bool IsVerboseConsole()
+{
+    return gVerboseConsole.load(std::memory_order_relaxed);
+}
+
+void PrintWordsToConsole(const char* text, int lineLength)
+{
+    if (text == nullptr)
+        return;
+    const char* p = text;
+    for (;;)
+    {
+        while (*p == ' ' || IsLineBreak(*p))
+            ++p;
+        if (*p == '\0')
+            return;
+        const char* lineStart = p;
+        const char* lineEnd = p;
+        while (*p != '\0' && !IsLineBreak(*p))
+        {
+            const char* wordEnd = p;
+            while (*wordEnd != '\0' && *wordEnd != ' ' && !IsLineBreak(*wordEnd))
+                ++wordEnd;
+            if (lineEnd != lineStart && wordEnd - lineStart > lineLength)
+                break;
+            lineEnd = wordEnd;
+            p = wordEnd;
+            while (*p == ' ')
+                ++p;
+        }
+        PrintToConsole("%.*s\n", int(lineEnd - lineStart), lineStart);
     }
 }

@@ -15,3 +15,11 @@ void PrintToConsoleV(int logType, const char* format, va_list args);
 // Prints a long text (shader sources, compiler logs) one line at a time, cutting lines longer
 // than maxLineLength (-1: 1023) into pieces. Carriage returns and line feeds separate lines.
 void PrintToConsoleByLines(const char* text, int maxLineLength = -1);
+
+// Whether diagnostics only a developer reads (the graphics extension list, addresses) are
+// printed. On by default; a program can turn it off for a quiet start-up.
+void SetVerboseConsole(bool verbose);
+bool IsVerboseConsole();
+// Prints a list of words separated by spaces, as many whole words per line as fit in lineLength
+// (a longer word gets a line of its own).
+void PrintWordsToConsole(const char* text, int lineLength);

@@ -77,3 +77,25 @@ TEST_F(Console, PrintByLinesOnDegenerateInputPrintsNothing)
     PrintToConsoleByLines("text", 0);
     EXPECT_TRUE(s_Lines.empty());
 }
+
+TEST_F(Console, PrintWordsBreaksLinesBetweenWordsOnly)
+{
+    const struct
+    {
+        const char* text;
+        int lineLength;
+        const char* expected;
+    } cases[] = {
+        {"GL_A GL_BB GL_CCC", 10, "GL_A GL_BB\nGL_CCC\n"},
+        {"  one  two\nthree ", 100, "one  two\nthree\n"},
+        {"short averyveryverylongword end", 6, "short\naveryveryverylongword\nend\n"},
+        {"", 10, ""},
+        {" \n ", 10, ""},
+    };
+    for (const auto& c : cases)
+    {
+        s_Lines.clear();
+        PrintWordsToConsole(c.text, c.lineLength);
+        EXPECT_EQ(AllText(), c.expected) << c.text;
+    }
+}

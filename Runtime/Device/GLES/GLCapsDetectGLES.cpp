@@ -139,8 +139,8 @@ void DetectTextureCapsGLES(GLInterfaceGLES& gl, int level, GraphicsCaps& caps)
     const CoreString extensions = GetGLExtensionString(gl);
     if (extensions.empty())
         PrintToConsole("glGetString(GL_EXTENSIONS) - failure");
-    else
-        PrintToConsoleByLines(extensions.c_str(), 1023);
+    else if (IsVerboseConsole())
+        PrintWordsToConsole(extensions.c_str(), 100);
 
     g.hasDirectStateAccess = level == 13 || ext("GL_ARB_direct_state_access");
     caps.hasMultisampledRenderToTexture

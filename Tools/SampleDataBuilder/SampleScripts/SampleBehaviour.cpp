@@ -5,6 +5,7 @@
 #include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/YieldInstructions.h"
+#include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 
 #include <string>
@@ -39,6 +40,7 @@ void SampleBehaviour::LogStoredFields()
 
 void SampleBehaviour::Update()
 {
+    LogTouches();
     ++m_Updates;
     if (RadirEngine::Time::get_time() < m_NextReport)
         return;
@@ -46,6 +48,26 @@ void SampleBehaviour::Update()
         "SampleBehaviour: {0} Update calls in the last second", RadirEngine::BoxArguments(m_Updates)));
     m_Updates = 0;
     m_NextReport += 1.0f;
+}
+
+// Began and ended touches only: a held finger would log every frame.
+void SampleBehaviour::LogTouches()
+{
+    const int32_t count = RadirEngine::Input::get_touchCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const RadirEngine::Touch touch = RadirEngine::Input::GetTouch(i);
+        const char* what = touch.m_Phase == 0 ? "began"
+            : touch.m_Phase == 3              ? "ended"
+            : touch.m_Phase == 4              ? "was cancelled"
+                                              : nullptr;
+        if (what == nullptr)
+            continue;
+        RadirEngine::ScriptLog::Info(
+            RadirEngine::ScriptText::Format("SampleBehaviour: touch {0} {1} at ({2:F0}, {3:F0})",
+                RadirEngine::BoxArguments(
+                    touch.m_FingerId, managed::String::NewFromUTF8(what), touch.m_Position.x, touch.m_Position.y)));
+    }
 }
 
 bool SampleWaitRoutine::MoveNext()

@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // The sample scene's script: logs from Start the fields the scene stored for it, resumes a
-// coroutine after a timed wait, and reports its Update calls once per second of game time. The
+// coroutine after a timed wait, reports its Update calls once per second of game time and logs
+// each touch that begins or ends. The
 // public fields are stored; the private ones are not.
 struct SampleBehaviour : RadirEngine::MonoBehaviour
 {
@@ -26,6 +27,7 @@ struct SampleBehaviour : RadirEngine::MonoBehaviour
     void Start();
     void Update();
     void LogStoredFields();
+    void LogTouches();
 };
 RADIR_MANAGED_TYPE(SampleBehaviour);
 
