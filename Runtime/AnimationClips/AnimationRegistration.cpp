@@ -1,5 +1,6 @@
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
 #include "Runtime/AnimationClips/Director/PlayableBindingCalls.h"
 #include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
@@ -9,8 +10,13 @@
 
 namespace
 {
+void CleanupAnimationClipClass() { }
+
 void RegisterAnimationClasses()
 {
+    RegisterClassCallbacks(Motion::kClassID, &Motion::RegisterClass);
+    RegisterClassCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::InitializeClass,
+        nullptr, &CleanupAnimationClipClass);
     RegisterClassCallbacks(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass);
     // The compiled controller and avatar records read data stored under older field names.
     RegisterAnimatorFieldRenames();

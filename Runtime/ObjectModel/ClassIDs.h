@@ -14,6 +14,7 @@ inline constexpr int kTexture2DClassID = 28;
 inline constexpr int kMeshClassID = 43;
 inline constexpr int kShaderClassID = 48;
 inline constexpr int kAnimationClipClassID = 74;
+inline constexpr int kAnimatorClassID = 95;
 inline constexpr int kMonoBehaviourClassID = 114;
 inline constexpr int kMonoScriptClassID = 115;
 inline constexpr int kFontClassID = 128;

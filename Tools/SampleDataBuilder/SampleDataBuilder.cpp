@@ -1,7 +1,9 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
-#include "Tools/SampleDataBuilder/SampleSoundBank.h"
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Tools/SampleDataBuilder/SampleAnimationClip.h"
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include "Game/GameNames.h"
@@ -169,7 +171,7 @@ void AddScriptHashes(const std::vector<WriteObjectEntry>& globalManagers, const 
 
 // An assets file: its PreloadData at path id 1 listing one text asset at path id 2 and, when
 // asked, the test-pattern texture at path id 3 with its sprite at path id 4 (returned in
-// `sprite`).
+// `sprite`) and the sprite's clip at path id 5 (not preloaded).
 bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* assetName, const char* text,
     bool withTexture, Sprite** sprite = nullptr)
 {
@@ -193,6 +195,10 @@ bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* a
         preload->m_Assets.push_back(PPtr<Object>(made));
         entries.push_back({texture, kSampleTexturePathID});
         entries.push_back({made, kSampleSpritePathID});
+        AnimationClip* clip = CreateSampleSpriteClip(session, *made);
+        if (clip == nullptr)
+            return false;
+        entries.push_back({clip, kSampleSpriteClipPathID});
         if (sprite != nullptr)
             *sprite = made;
     }

@@ -1,6 +1,6 @@
 // The director's stage and time steps over many small graphs, beside the plain recursive walk
 // of the same nodes, and the job dispatch of a few bindings beside a direct loop.
-#include "Runtime/AnimationClips/AnimationRegistration.h"
+#include "Runtime/AnimationClips/Benchmarks/AnimationBenchmarkEngine.h"
 #include "Runtime/AnimationClips/Director/DirectorBinding.h"
 #include "Runtime/AnimationClips/Director/DirectorManager.h"
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
@@ -73,24 +73,6 @@ extern "C" int posix_memalign(void** out, size_t alignment, size_t size) noexcep
 
 namespace
 {
-class BenchDirectorPlayer : public DirectorPlayer
-{
-    RADIR_OBJECT_CLASS(BenchDirectorPlayer, DirectorPlayer, 310)
-
-public:
-    BenchDirectorPlayer(MemoryLabel label, ObjectCreationMode mode)
-        : DirectorPlayer(label, mode)
-    {
-    }
-    RADIR_DECLARE_RUN_TRANSFER
-};
-} // namespace
-
-RADIR_IMPLEMENT_OBJECT_CLASS(BenchDirectorPlayer)
-RADIR_IMPLEMENT_RUN_TRANSFER(BenchDirectorPlayer)
-
-namespace
-{
 // An engine node whose two frame calls do a little work, as an animation node's would.
 class CountingNode : public Playable
 {
@@ -99,32 +81,6 @@ public:
     void ProcessFrame(int, const PlayableFrameInfo& frame, DirectorPlayer*, void*) override { m_Sum += frame.time; }
     double m_Sum = 0.0;
 };
-
-void RegisterBenchClasses()
-{
-    RegisterClassCallbacks(BenchDirectorPlayer::kClassID, &BenchDirectorPlayer::RegisterClass);
-}
-
-TimeManager* gBenchTime = nullptr;
-
-void StartDirectorEngine()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    Thread::InitializeMainThreadID();
-    RunStartupCallbacks();
-    CreateFileSystem();
-    CreateJobSystem();
-    RegisterAnimation();
-    AddProgramClassRegistration(&RegisterBenchClasses);
-    StartObjectModelForTests({.componentRules = false});
-    gBenchTime = static_cast<TimeManager*>(
-        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    gBenchTime->Reset();
-    SetGameManager(kTimeManagerSlot, gBenchTime);
-}
 
 // Every call into the system heap (glibc's own functions do the work). The engine's default
 // allocators take a system block per call but keep a few freed ones per thread; the counted loops
@@ -148,7 +104,7 @@ struct GraphScene
 {
     explicit GraphScene(int graphs)
     {
-        StartDirectorEngine();
+        StartAnimationBenchmarkEngine();
         for (int g = 0; g < graphs; ++g)
         {
             const size_t first = nodes.size();
@@ -238,7 +194,7 @@ BENCHMARK(BM_DirectorAdvanceFrameTimeJob)->DenseRange(1, 4);
 void BM_DirectorAdvanceTimeDirectLoop(benchmark::State& state)
 {
     GraphScene scene(int(state.range(0)));
-    const float delta = gBenchTime->GetDeltaTime();
+    const float delta = GetAnimationBenchmarkTime().GetDeltaTime();
     for (auto _ : state)
     {
         for (BenchDirectorPlayer* player : scene.players)

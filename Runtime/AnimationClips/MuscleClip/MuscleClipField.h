@@ -12,9 +12,9 @@ ClipMuscleConstant* CreateDefaultMuscleClip(animrt::memory::ChainedAllocator& al
 // The readers and the writer create a missing muscle clip after reserving its stored size, so a
 // clip loaded from data sits in one block; a clip that has one is read in place. Data that ends
 // early (the cursor has reported the damage) or curves the sampler cannot read within the clip
-// leave the default muscle clip.
+// leave the default muscle clip, and the readers then answer false.
 template<class TransferFunction>
-void TransferMuscleClipFields(TransferFunction& transfer, uint32_t& muscleClipSize, ClipMuscleConstant*& muscleClip,
+bool TransferMuscleClipFields(TransferFunction& transfer, uint32_t& muscleClipSize, ClipMuscleConstant*& muscleClip,
     animrt::memory::ChainedAllocator& allocator)
 {
     if constexpr (blob::kIsTreeBuild<TransferFunction>)
@@ -40,8 +40,11 @@ void TransferMuscleClipFields(TransferFunction& transfer, uint32_t& muscleClipSi
             {
                 allocator.Reset();
                 muscleClip = CreateDefaultMuscleClip(allocator);
+                transfer.SetUserData(previous);
+                return false;
             }
         }
         transfer.SetUserData(previous);
     }
+    return true;
 }

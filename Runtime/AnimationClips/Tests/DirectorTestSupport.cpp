@@ -5,6 +5,8 @@
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/AnimationClips/AnimationRegistration.h"
+#include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
+#include "Runtime/AnimationClips/Tests/AnimationEventTestScripts.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -55,6 +57,7 @@ namespace
 void RegisterDirectorTestClasses()
 {
     RegisterClassCallbacks(TestDirectorPlayer::kClassID, &TestDirectorPlayer::RegisterClass);
+    RegisterClassCallbacks(MotionUserProbe::kClassID, &MotionUserProbe::RegisterClass);
 }
 
 // The animation library as the program registers it, a job system for the worker entries, and
@@ -70,11 +73,14 @@ public:
         CreateJobSystem();
         RegisterAnimation();
         AddProgramClassRegistration(&RegisterDirectorTestClasses);
-        StartObjectModelForTests();
+        ObjectModelTestStart start;
+        start.registerMessages = &RegisterMotionUserProbeMessages;
+        StartObjectModelForTests(start);
 
         RegisterScriptApi();
         RegisterEngineScriptImage();
         managed::Registry::RegisterImage(DirectorTests::kDirectorTestImage);
+        managed::Registry::RegisterImage(AnimationEventTests::kAnimationEventTestImage);
         const std::string folder = (std::filesystem::temp_directory_path() / "radir-director-XXXXXX").string();
         std::string writable = folder;
         ASSERT_NE(mkdtemp(writable.data()), nullptr);
@@ -88,7 +94,8 @@ public:
         ASSERT_TRUE(started);
         m_Scripts = static_cast<MonoManager*>(
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Scripts->SetAssemblyNames({kEngineScriptImageName, DirectorTests::kDirectorTestImage.name});
+        m_Scripts->SetAssemblyNames({kEngineScriptImageName, DirectorTests::kDirectorTestImage.name,
+            AnimationEventTests::kAnimationEventTestImage.name});
         // Classes of script API parts not built yet are reported missing; not these tests' concern.
         testing::internal::CaptureStdout();
         m_Scripts->OnAfterLoad(kAwakeFromFileLoad);

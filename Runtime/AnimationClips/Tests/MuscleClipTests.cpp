@@ -8,7 +8,7 @@
 
 namespace
 {
-using animrt::math::float4;
+// float4 stays qualified: in a unity batch its using-declaration would clash with the core's float4.
 using animrt::math::xform;
 using animrt::memory::ChainedAllocator;
 
@@ -27,8 +27,8 @@ void FillSample(MuscleClipOwner& owner)
     ClipMuscleConstant& muscle = *owner.muscleClip;
     muscle.m_DeltaPose.m_GoalArray[1].m_WeightT = 0.25f;
     muscle.m_DeltaPose.m_DoFArray[51] = 51.0f;
-    muscle.m_DeltaPose.m_TDoFArray[0] = float4(5, 6, 7, 8);
-    muscle.m_StartX.t = float4(9, 10, 11, 0);
+    muscle.m_DeltaPose.m_TDoFArray[0] = animrt::math::float4(5, 6, 7, 8);
+    muscle.m_StartX.t = animrt::math::float4(9, 10, 11, 0);
     muscle.m_StopTime = 2.5f;
     muscle.m_IndexArray[3] = 1;
     muscle.m_LoopBlend = true;
@@ -100,7 +100,7 @@ TEST(MuscleClip, BigEndianStreamReadsEqualToTheNativeOne)
     MuscleClipOwner swapped;
     ReadBytes<SwappedStreamReadTransfer>(swapped, kSampleMuscleClipBigEndian);
     EXPECT_EQ(WriteBytes(swapped), kSampleMuscleClipLittleEndian);
-    EXPECT_EQ(swapped.muscleClip->m_DeltaPose.m_TDoFArray[0], float4(5, 6, 7, 8));
+    EXPECT_EQ(swapped.muscleClip->m_DeltaPose.m_TDoFArray[0], animrt::math::float4(5, 6, 7, 8));
     EXPECT_EQ(swapped.muscleClip->m_IndexArray[3], 1);
     EXPECT_FLOAT_EQ(swapped.muscleClip->m_Clip->m_DenseClip.m_SampleArray[1], 1.5f);
 }
@@ -139,8 +139,8 @@ TEST(MuscleClip, ACountAboveTheCapacityStepsOverTheSurplus)
     ReadBytes<StreamReadTransfer>(read, bytes);
     const ClipMuscleConstant& muscle = *read.muscleClip;
     EXPECT_FLOAT_EQ(muscle.m_DeltaPose.m_DoFArray[51], 51.0f);
-    EXPECT_EQ(muscle.m_DeltaPose.m_TDoFArray[0], float4(5, 6, 7, 8));
-    EXPECT_EQ(muscle.m_StartX.t, float4(9, 10, 11, 0));
+    EXPECT_EQ(muscle.m_DeltaPose.m_TDoFArray[0], animrt::math::float4(5, 6, 7, 8));
+    EXPECT_EQ(muscle.m_StartX.t, animrt::math::float4(9, 10, 11, 0));
     EXPECT_FLOAT_EQ(muscle.m_StopTime, 2.5f);
     EXPECT_EQ(muscle.m_Clip->m_StreamedClip.data.count, 3u);
 }

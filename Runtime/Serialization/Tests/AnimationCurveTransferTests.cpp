@@ -197,3 +197,62 @@ TEST_F(AnimationCurveTransferTests, EveryReadDropsTheEvaluationCaches)
     EXPECT_EQ(owner.curve.Evaluate(1.0f), expected);
     EXPECT_EQ(owner.curve.EvaluateClamp(1.0f), expected);
 }
+
+namespace
+{
+// Vector and rotation curves store their values as small vector nodes: a key is 10 or 13 floats.
+template<class T> struct KeyedCurveOwner
+{
+    AnimationCurveTpl<T> curve;
+    static const char* GetTypeString() { return "KeyedCurveOwner"; }
+    template<class Kind> void Transfer(Kind& transfer) { transfer.Transfer(curve, "curve"); }
+};
+
+template<class T>
+void ExpectVectorCurveRoundTrips(const T& first, const T& second, size_t keyBytes, const char* valueType)
+{
+    KeyedCurveOwner<T> written;
+    KeyframeTpl<T> a(0.0f, first);
+    a.outSlope = second;
+    written.curve.AddKey(a);
+    written.curve.AddKey(KeyframeTpl<T>(1.5f, second));
+    written.curve.SetPostInfinity(kInternalWrapModeRepeat);
+    const std::vector<uint8_t> bytes = WriteBytes(written);
+    ASSERT_EQ(bytes.size(), 4 + 2 * keyBytes + 12);
+
+    std::vector<uint8_t> bigEndian = bytes;
+    SwapWords(bigEndian, 0, bigEndian.size());
+    KeyedCurveOwner<T> native;
+    KeyedCurveOwner<T> swapped;
+    KeyedCurveOwner<T> throughTree;
+    EXPECT_EQ(ReadBytes<StreamReadTransfer>(native, bytes), bytes.size());
+    EXPECT_EQ(ReadBytes<SwappedStreamReadTransfer>(swapped, bigEndian), bytes.size());
+    ReadThroughTree(throughTree, written);
+    for (const KeyedCurveOwner<T>* read : {&native, &swapped, &throughTree})
+    {
+        ASSERT_EQ(read->curve.GetKeyCount(), 2);
+        EXPECT_EQ(std::memcmp(&read->curve.GetKey(0), &written.curve.GetKey(0), keyBytes), 0);
+        EXPECT_EQ(std::memcmp(&read->curve.GetKey(1), &written.curve.GetKey(1), keyBytes), 0);
+        EXPECT_EQ(read->curve.GetPostInfinity(), kInternalWrapModeRepeat);
+    }
+
+    const TypeTree tree = BuildTree(written);
+    int valueNodes = 0;
+    for (size_t i = 0; i < tree.Nodes().size(); ++i)
+    {
+        const TypeTreeIterator node(&tree, i);
+        if (std::strcmp(node.Type(), valueType) != 0)
+            continue;
+        ++valueNodes;
+        EXPECT_EQ(node.Node().m_ByteSize, int32_t(sizeof(T))) << node.Name();
+        EXPECT_NE(node.Node().m_MetaFlag & 0x200000, 0u) << node.Name();
+    }
+    EXPECT_EQ(valueNodes, 3); // value, inSlope, outSlope
+}
+} // namespace
+
+TEST_F(AnimationCurveTransferTests, VectorAndRotationCurvesStoreTheirValuesAsSmallVectors)
+{
+    ExpectVectorCurveRoundTrips(Vector3f(1, 2, 3), Vector3f(-4, 5, 0.5f), 40, "Vector3f");
+    ExpectVectorCurveRoundTrips(Quaternionf(0, 0.6f, 0, 0.8f), Quaternionf(1, 0, 0, 0), 52, "Quaternionf");
+}

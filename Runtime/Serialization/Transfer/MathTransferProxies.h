@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
+#include "Runtime/CoreServices/Math/Geometry/AABB.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/CoreServices/Math/Rectf.h"
 #include "Runtime/CoreServices/Math/Vector2f.h"
@@ -81,5 +82,18 @@ struct ColorRGBAfTransferProxy
         transfer.Transfer(value.g, "g");
         transfer.Transfer(value.b, "b");
         transfer.Transfer(value.a, "a");
+    }
+};
+
+struct AABBTransferProxy
+{
+    AABB& value;
+    static const char* GetTypeString() { return "AABB"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Vector3fTransferProxy center {value.m_Center};
+        Vector3fTransferProxy extent {value.m_Extent};
+        transfer.Transfer(center, "m_Center");
+        transfer.Transfer(extent, "m_Extent");
     }
 };

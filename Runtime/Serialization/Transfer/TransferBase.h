@@ -25,6 +25,7 @@ enum TransferFlagBits : TransferFlags
     kTransferSkipHierarchyLinks = 0x4000, // cloning rebuilds game object and transform links itself
     kTransferLoadingThreadProduce = 0x800000,
     kTransferBuiltinResource = 0x1000000,
+    kTransferSkipCompressedCurves = 0x2000000, // a compressed clip leaves its rotation curves out
     kTransferReadCloneCopy = 0x10000000,
 };
 
@@ -189,6 +190,8 @@ template<class T> constexpr size_t MinimumStreamedSize()
         return MinimumStreamedSize<typename T::first_type>() + MinimumStreamedSize<typename T::second_type>();
     else if constexpr (IsPPtrType<T>::value)
         return 12;
+    else if constexpr (requires { T::kMinimumStreamedSize; })
+        return T::kMinimumStreamedSize; // a record that states its least stream size
     else
         return 1;
 }

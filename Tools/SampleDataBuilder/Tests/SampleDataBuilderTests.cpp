@@ -3,6 +3,8 @@
 #include "Platform/AudioKit/Banks/VorbisDecoder.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Texturing/Texture2D.h"
+#include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
@@ -188,6 +191,31 @@ void ExpectPreloadDataListingATextAsset(const char* file, size_t assetCount = 1)
     EXPECT_FALSE(asset->GetScript().empty());
 }
 
+// The sprite's clip reads back with its object curve, event and compiled muscle clip.
+void ExpectSpriteClip()
+{
+    AnimationClip* clip
+        = Object::DynamicCast<AnimationClip>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleSpriteClipPathID));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_STREQ(clip->GetName(), kSampleSpriteClipName);
+    const InstanceID sprite
+        = GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleSharedAssetsFile, kSampleSpritePathID);
+    ASSERT_EQ(clip->m_PPtrCurves.size(), 1u);
+    ASSERT_EQ(clip->m_PPtrCurves[0].curve.size(), 2u);
+    EXPECT_EQ(clip->m_PPtrCurves[0].curve[1].value.GetInstanceID(), sprite);
+    ASSERT_EQ(clip->m_ClipBindingConstant.pptrCurveMapping.size(), 1u);
+    EXPECT_EQ(clip->m_ClipBindingConstant.pptrCurveMapping[0].GetInstanceID(), sprite);
+    ASSERT_NE(clip->GetMuscleClipConstant(), nullptr);
+    EXPECT_FLOAT_EQ(clip->GetDuration(), 0.5f);
+    EXPECT_TRUE(clip->IsLooping());
+    EXPECT_FALSE(clip->IsHumanMotion());
+    ASSERT_EQ(clip->m_Events.size(), 1u);
+    EXPECT_EQ(clip->m_Events[0].functionName, CoreString("OnSpriteClipLoop"));
+    const AnimationClip::Range range = clip->GetRange();
+    EXPECT_FLOAT_EQ(range.first, 0.0f);
+    EXPECT_FLOAT_EQ(range.second, 0.5f + 1.0f / kSampleSpriteClipSampleRate);
+}
+
 // The shared assets' sprite covers the test pattern, and every node that draws it has a sprite
 // renderer of it (the scene is loaded by ExpectSampleSceneHierarchy).
 void ExpectSpritesOverTheTestPattern(const std::string& folder)
@@ -338,6 +366,7 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 3);
     ExpectSampleSceneHierarchy();
     ExpectSpritesOverTheTestPattern(folder);
+    ExpectSpriteClip();
 
     // The shared assets' test pattern reads back readable, with its pixels.
     Texture2D* texture

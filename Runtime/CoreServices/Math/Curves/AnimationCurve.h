@@ -36,6 +36,8 @@ template<typename T> struct AnimationCurveCache
 // Cubic Hermite segments between keys sorted by unique times. Evaluation keeps the coefficients
 // of the last segment it used, so repeated queries inside one segment cost one cubic; that cache
 // makes Evaluate and EvaluateClamp unsafe to call on one curve from two threads at once.
+template<typename T> struct AnimationCurveTransfer;
+
 template<typename T> class AnimationCurveTpl
 {
 public:
@@ -102,6 +104,9 @@ public:
     }
 
 private:
+    // The stored form reads the keys in place (Runtime/Serialization/AnimationCurveTransfer.h).
+    friend struct AnimationCurveTransfer<T>;
+
     T EvaluateAndCache(float t);
     void CalculateCacheData(Cache& cache, int lhs, int rhs, float timeOffset) const;
     void SetConstantCache(Cache& cache, float time, float timeEnd, const T& value) const;

@@ -1,0 +1,83 @@
+#include "Runtime/AnimationClips/Benchmarks/AnimationBenchmarkEngine.h"
+
+#include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "Runtime/AnimationClips/AnimationRegistration.h"
+#include "Runtime/AnimationClips/Benchmarks/AnimationEventBenchScripts.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/Player/Tests/ObjectModelTestStart.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "ScriptApi/ScriptApiRegistration.h"
+
+#include <filesystem>
+#include <string>
+
+RADIR_IMPLEMENT_OBJECT_CLASS(BenchDirectorPlayer)
+RADIR_IMPLEMENT_RUN_TRANSFER(BenchDirectorPlayer)
+
+namespace
+{
+TimeManager* s_BenchTime = nullptr;
+
+void RegisterAnimationBenchClasses()
+{
+    RegisterClassCallbacks(BenchDirectorPlayer::kClassID, &BenchDirectorPlayer::RegisterClass);
+}
+} // namespace
+
+void StartAnimationBenchmarkEngine()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    Thread::InitializeMainThreadID();
+    RunStartupCallbacks();
+    CreateFileSystem();
+    CreateJobSystem();
+    RegisterAnimation();
+    AddProgramClassRegistration(&RegisterAnimationBenchClasses);
+    StartObjectModelForTests({.componentRules = false});
+    s_BenchTime = static_cast<TimeManager*>(
+        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    s_BenchTime->Reset();
+    SetGameManager(kTimeManagerSlot, s_BenchTime);
+}
+
+TimeManager& GetAnimationBenchmarkTime()
+{
+    return *s_BenchTime;
+}
+
+void StartAnimationBenchmarkScripting()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    StartAnimationBenchmarkEngine();
+    RegisterScriptApi();
+    RegisterEngineScriptImage();
+    managed::Registry::RegisterImage(AnimationEventBench::kEventBenchImage);
+    const std::string folder = (std::filesystem::temp_directory_path() / "radir-animation-bench").string();
+    std::filesystem::create_directories(folder + "/Metadata");
+    std::string error;
+    managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error);
+    const char* arguments[] = {""};
+    InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments);
+    std::filesystem::remove_all(folder);
+    auto* scripts = static_cast<MonoManager*>(
+        Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    scripts->SetAssemblyNames({kEngineScriptImageName, AnimationEventBench::kEventBenchImage.name});
+    scripts->OnAfterLoad(kAwakeFromFileLoad);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Quaternionf.h"
+
+#include <cstdint>
+
+// Values packed at a fixed bit width, least significant bit first, each right after the previous
+// one. Three forms share the stored type name "PackedBitVector" with different children. Stored
+// data is outside input: every unpack reads only the bytes there are (missing bits read as 0), and
+// IsConsistent tells whether the data holds the items it claims.
+
+// Unsigned integers at the smallest width that holds the largest (0 when all are 0).
+struct PackedBitVectorInt
+{
+    uint32_t m_NumItems = 0;
+    dynamic_array<uint8_t> m_Data = dynamic_array<uint8_t>(kMemAnimation);
+    uint8_t m_BitSize = 0;
+
+    void PackInts(const uint32_t* values, uint32_t count);
+    // m_NumItems values into out.
+    void UnpackInts(uint32_t* out) const;
+    bool IsConsistent() const;
+
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_NumItems, "m_NumItems");
+        transfer.Transfer(m_Data, "m_Data");
+        transfer.Align();
+        transfer.Transfer(m_BitSize, "m_BitSize");
+        transfer.Align();
+    }
+};
+
+// Unit quaternions in 32 bits each: the largest component's index (2 bits) and sign (bit 2), then
+// the other three in index order, the one after the largest with 9 bits, the others with 10.
+struct PackedBitVectorQuaternion
+{
+    uint32_t m_NumItems = 0;
+    dynamic_array<uint8_t> m_Data = dynamic_array<uint8_t>(kMemAnimation);
+
+    void PackQuats(const Quaternionf* values, uint32_t count);
+    // At most count quaternions into out; returns how many were unpacked.
+    uint32_t UnpackQuats(Quaternionf* out, uint32_t count) const;
+    bool IsConsistent() const;
+
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_NumItems, "m_NumItems");
+        transfer.Transfer(m_Data, "m_Data");
+        transfer.Align();
+    }
+};
+
+// Floats quantised over [m_Start, m_Start + m_Range] at the caller's width (0 when all are equal).
+struct PackedBitVectorFloat
+{
+    uint32_t m_NumItems = 0;
+    float m_Range = 0.0f;
+    float m_Start = 0.0f;
+    dynamic_array<uint8_t> m_Data = dynamic_array<uint8_t>(kMemAnimation);
+    uint8_t m_BitSize = 0;
+
+    void PackFloats(const float* values, uint32_t count, int bitSize);
+    // At most count floats into out; returns how many were unpacked.
+    uint32_t UnpackFloats(float* out, uint32_t count) const;
+    bool IsConsistent() const;
+
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_NumItems, "m_NumItems");
+        transfer.Transfer(m_Range, "m_Range");
+        transfer.Transfer(m_Start, "m_Start");
+        transfer.Transfer(m_Data, "m_Data");
+        transfer.Align();
+        transfer.Transfer(m_BitSize, "m_BitSize");
+        transfer.Align();
+    }
+};
