@@ -15,6 +15,7 @@
 #include "Game/Play/Level/ZoneFlagSensor.h"
 #include "Game/Play/Level/ZoneFlags.h"
 #include "Game/Play/Motion/ApproachRotation.h"
+#include "Game/Play/Motion/BehaviourToggleGroup.h"
 #include "Game/Play/Motion/CameraTargetFollower.h"
 #include "Game/Play/Motion/ForceZone.h"
 #include "Game/Play/Motion/HangingChain.h"
@@ -52,5 +53,6 @@
         ZoneFlagSensor, Checkpoint, CheckpointTracker, LayerTrigger, RelayedLayerTrigger, TriggerRelay, LevelLayout,   \
         MaterialTagSwap, SwapRegistry, ColourSwitchTrigger, PickupEffects, Collectible, BonusCollectible, BoostPickup, \
         CollectibleCounter, BonusCollectibleCounter, BoostPickupCounter, SpeedBoost, SpeedBoostTimer, ForceZone,       \
-        SpringSuspension, HangingChain, RunnerSyncedMover, OscillatingPlatform, ApproachRotation, VisibleRotator,      \
-        PhysicsActivationRange, CameraTargetFollower, RigidbodyFollow, TiltTowardTarget, LookAtOffset
+        SpringSuspension, BehaviourToggleGroup, HangingChain, RunnerSyncedMover, OscillatingPlatform,                  \
+        ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower, RigidbodyFollow,               \
+        TiltTowardTarget, LookAtOffset

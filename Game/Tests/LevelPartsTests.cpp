@@ -3,16 +3,23 @@
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/MaterialTagSwap.h"
 #include "Game/Play/Level/SwapRegistry.h"
+#include "Game/Play/Motion/ApproachRotation.h"
+#include "Game/Play/Motion/BehaviourToggleGroup.h"
 #include "Game/Play/Motion/CameraTargetFollower.h"
 #include "Game/Play/Motion/HangingChain.h"
+#include "Game/Play/Motion/LookAtOffset.h"
 #include "Game/Play/Motion/OscillatingPlatform.h"
 #include "Game/Play/Motion/PhysicsActivationRange.h"
+#include "Game/Play/Motion/RigidbodyFollow.h"
 #include "Game/Play/Motion/RunnerSyncedMover.h"
 #include "Game/Play/Motion/SpringSuspension.h"
 #include "Game/Play/Motion/TiltTowardTarget.h"
+#include "Game/Play/Motion/VisibleRotator.h"
 #include "Game/Play/Runner/RunnerColourMode.h"
 #include "Game/Tests/PlayLevel.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics2D/Joints/SpringJoint2D.h"
+#include "ScriptApi/Core/Time.h"
 
 namespace GameTests
 {
@@ -190,6 +197,81 @@ TEST_F(RunnerDriven, AnActivationRangeSimulatesOnlyWhileTheRunnerIsNear)
     EXPECT_FALSE(range->get_enabled());
 }
 
+// Untouched beyond the range, interpolated inside it, and with finishOnPass done for good once
+// the runner passes the pivot.
+TEST_F(RunnerDriven, AnApproachRotationTurnsOnlyWithinRangeAndFinishesOnPass)
+{
+    Radir::GameObject& gate = Object("Gate", 10.0f, 0.0f);
+    auto* rotation = Script<Game::ApproachRotation>(gate);
+    rotation->toAngles = RadirEngine::Vector3 {0.0f, 0.0f, 90.0f};
+    rotation->curve = nullptr; // linear in t
+    rotation->finishOnPass = true;
+    // Pivot 10 - 0.5 = 9.5, range 5: at x 2 the runner is 7.5 away.
+    m_Runner->SetPosition(Vector2f(2.0f, 5.0f));
+    Frames(2);
+    EXPECT_NEAR(Wrapper<RadirEngine::Transform>(*gate.GetTransform())->get_localEulerAngles().z, 0.0f, 1e-3f);
+    m_Runner->SetPosition(Vector2f(7.0f, 5.0f)); // t = 1 - 2.5 / 5 = 0.5
+    Frames(1);
+    EXPECT_NEAR(Wrapper<RadirEngine::Transform>(*gate.GetTransform())->get_localEulerAngles().z, 45.0f, 1e-3f);
+    m_Runner->SetPosition(Vector2f(9.6f, 5.0f));
+    Frames(1);
+    EXPECT_NEAR(Wrapper<RadirEngine::Transform>(*gate.GetTransform())->get_localEulerAngles().z, 90.0f, 1e-3f);
+    EXPECT_FALSE(rotation->get_enabled());
+    m_Runner->SetPosition(Vector2f(12.0f, 5.0f));
+    Frames(1);
+    EXPECT_NEAR(Wrapper<RadirEngine::Transform>(*gate.GetTransform())->get_localEulerAngles().z, 90.0f, 1e-3f);
+}
+
+// A follower starts at its target plus the offset and is pulled back when the target moves.
+TEST_F(RunnerDriven, ARigidbodyFollowerStartsAtItsTargetAndIsPulledAfterIt)
+{
+    Radir::GameObject& target = Object("Leader", 4.0f, 2.0f);
+    Radir::GameObject& object = Object("Follower", 0.0f, 0.0f);
+    Body(object, 0.0f);
+    auto* follow = Script<Game::RigidbodyFollow>(object);
+    follow->target = Wrapper<RadirEngine::Transform>(*target.GetTransform());
+    follow->offset = RadirEngine::Vector3 {1.0f, 0.0f, 0.0f};
+    Frames(1);
+    EXPECT_NEAR(object.GetTransform()->GetPosition().x, 5.0f, 1e-4f);
+    target.GetTransform()->SetPosition(Vector3f(8.0f, 2.0f, 0.0f));
+    Frames(30);
+    const float x = object.GetTransform()->GetPosition().x;
+    EXPECT_GT(x, 5.5f);
+    EXPECT_LT(x, 9.0f + 0.5f);
+}
+
+// Both visibility-driven components start disabled; the rotator then jumps to the time-based
+// angle, the look-at turns toward its point near the target.
+TEST_F(RunnerDriven, VisibilityDrivenComponentsWaitUntilTheyAreSeen)
+{
+    Radir::GameObject& wheel = Object("Wheel", 0.0f, 0.0f);
+    auto* rotator = Script<Game::VisibleRotator>(wheel);
+    rotator->axis = RadirEngine::Vector3 {0.0f, 0.0f, 1.0f};
+    rotator->speed = 90.0f;
+    Radir::GameObject& eye = Object("Eye", 0.0f, 0.0f);
+    auto* look = Script<Game::LookAtOffset>(eye);
+    Radir::GameObject& target = Object("Seen", 0.0f, 10.0f);
+    look->target = Wrapper<RadirEngine::Transform>(*target.GetTransform());
+    Frames(10);
+    EXPECT_FALSE(rotator->get_enabled());
+    EXPECT_FALSE(look->get_enabled());
+    EXPECT_NEAR(Wrapper<RadirEngine::Transform>(*wheel.GetTransform())->get_localEulerAngles().z, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(look->localOffset.z, 0.1f);
+
+    wheel.DispatchMessage(kBecameVisible);
+    eye.DispatchMessage(kBecameVisible);
+    Frames(1);
+    const float expected = std::fmod(90.0f * RadirEngine::Time::get_timeSinceLevelLoad(), 360.0f);
+    EXPECT_NEAR(
+        std::fmod(Wrapper<RadirEngine::Transform>(*wheel.GetTransform())->get_localEulerAngles().z + 360.0f, 360.0f),
+        expected, 0.5f);
+    // Looking up the y axis from the origin: the forward axis turns to +y.
+    const Vector3f forward = RotateVectorByQuat(eye.GetTransform()->GetRotation(), Vector3f(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(forward.y, 1.0f, 1e-3f);
+    wheel.DispatchMessage(kBecameInvisible);
+    EXPECT_FALSE(rotator->get_enabled());
+}
+
 TEST_F(RunnerDriven, TheCameraTargetNeverGoesBelowItsFloor)
 {
     Radir::GameObject& object = Object("Camera target", 0.0f, 1.0f);
@@ -232,20 +314,52 @@ TEST_F(LevelParts, TheTiltStaysWithinItsLimits)
 }
 
 // With one link the spacing i / (n - 1) divides by zero; the link hangs at the anchor point.
-TEST_F(LevelParts, AOneLinkChainHangsAtItsAnchor)
+// The chain follows its target only while its visibility source is in view.
+TEST_F(LevelParts, AChainFollowsWhileItsSourceIsVisibleAndOneLinkHangsAtTheAnchor)
 {
     Radir::GameObject& target = Object("Lamp", 0.0f, 0.0f);
     Radir::GameObject& link = Object("Link", 5.0f, 5.0f);
     Radir::GameObject& chainObject = Object("Chain", 0.0f, 3.0f);
+    Radir::GameObject& sourceObject = Object("Lamp Sight", 0.0f, 0.0f);
     auto* chain = Script<Game::HangingChain>(chainObject);
+    auto* source = Script<Game::BehaviourToggleGroup>(sourceObject);
     chain->links = managed::ArrayOf<RadirEngine::Transform*>::New(1);
     (*chain->links)[0] = Wrapper<RadirEngine::Transform>(*link.GetTransform());
-    chain->Attach(Wrapper<RadirEngine::Transform>(*target.GetTransform()));
+    chain->Attach(Wrapper<RadirEngine::Transform>(*target.GetTransform()), source);
     Frames(1);
     const Vector3f at = link.GetTransform()->GetPosition();
     EXPECT_NEAR(at.x, 0.0f, 1e-5f);
     EXPECT_NEAR(at.y, 3.0f - 0.2f - 0.1f, 1e-5f);
     const RadirEngine::Vector3 middle = Game::HangingChain::LinkPosition({0.0f, 0.0f, 0.0f}, {0.0f, 2.0f, 0.0f}, 1, 3);
     EXPECT_EQ(middle.y, 1.0f);
+
+    // Out of view the chain stops, and the link stays where it was put.
+    source->DisableAll();
+    EXPECT_FALSE(chain->get_enabled());
+    link.GetTransform()->SetPosition(Vector3f(5.0f, 5.0f, 0.0f));
+    Frames(1);
+    EXPECT_NEAR(link.GetTransform()->GetPosition().x, 5.0f, 1e-5f);
+    source->EnableAll();
+    EXPECT_TRUE(chain->get_enabled());
+    Frames(1);
+    EXPECT_NEAR(link.GetTransform()->GetPosition().x, 0.0f, 1e-5f);
+}
+
+// The group's behaviours start off and switch together.
+TEST_F(LevelParts, AToggleGroupStartsItsBehavioursOffAndSwitchesThemTogether)
+{
+    Radir::GameObject& holder = Object("Lamp Sight", 0.0f, 0.0f);
+    Radir::GameObject& spinner = Object("Spinner", 0.0f, 0.0f);
+    auto* rotator = Script<Game::VisibleRotator>(spinner);
+    auto* group = Script<Game::BehaviourToggleGroup>(holder);
+    group->behaviours = managed::ArrayOf<RadirEngine::Behaviour*>::New(1);
+    (*group->behaviours)[0] = rotator;
+    ASSERT_TRUE(rotator->get_enabled());
+    group->Awake();
+    EXPECT_FALSE(rotator->get_enabled());
+    group->EnableAll();
+    EXPECT_TRUE(rotator->get_enabled());
+    group->DisableAll();
+    EXPECT_FALSE(rotator->get_enabled());
 }
 } // namespace GameTests

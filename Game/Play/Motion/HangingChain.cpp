@@ -1,5 +1,6 @@
 #include "Game/Play/Motion/HangingChain.h"
 
+#include "Game/Flow/EventHandlers.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
 
@@ -13,7 +14,7 @@ void HangingChain::Construct()
     bottomGap = 0.1f;
 }
 
-void HangingChain::Attach(RadirEngine::Transform* followed)
+void HangingChain::Attach(RadirEngine::Transform* followed, BehaviourToggleGroup* visibilitySource)
 {
     target = followed;
     RadirEngine::Transform* own = get_transform();
@@ -23,6 +24,9 @@ void HangingChain::Attach(RadirEngine::Transform* followed)
         const Vector3 bottom = Vector3::op_Addition(own->get_position(), Vector3 {0.0f, -bottomGap, 0.0f});
         bottomLocal = target->InverseTransformPoint(bottom);
     }
+    if (SceneSetup::Require(visibilitySource, this, "visibilitySource"))
+        visibilitySource->add_VisibilityChanged(
+            HandlerOf<BehaviourToggleGroup::VisibilityHandler>(this, "SetEnabled", 1));
 }
 
 // With one link the usual step divides by zero (n - 1); that link takes the anchor point.

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Game/Play/Motion/BehaviourToggleGroup.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Transform.h"
 
 namespace Game
 {
 // Lays the links on a straight line between a fixed top point and a point fixed on a moving
-// target, every frame while enabled. Links run from the bottom one to the top one.
+// target, every frame while enabled: while its visibility source is in view. Links run from the
+// bottom one to the top one.
 struct HangingChain : RadirEngine::MonoBehaviour
 {
     managed::ArrayOf<RadirEngine::Transform*>* links;
@@ -17,7 +19,7 @@ struct HangingChain : RadirEngine::MonoBehaviour
     RadirEngine::Vector3 bottomLocal;
 
     void Construct();
-    void Attach(RadirEngine::Transform* followed);
+    void Attach(RadirEngine::Transform* followed, BehaviourToggleGroup* visibilitySource);
     void SetEnabled(bool value) { set_enabled(value); }
     void Update();
 
