@@ -211,6 +211,8 @@ public:
     bool IsCulling() const { return m_IsCulling; }
     int GetRenderingPath() const;
     bool IsStereoEnabled() const { return false; }
+    // True while RenderStereo renders this camera's eyes.
+    bool IsRenderingStereo() const { return m_IsRenderingStereo; }
     bool CalculateUsingHDR() const;
     bool GetUsingHDR() const { return m_UsingHDR; }
     bool UsesImageFilterTarget() const;
