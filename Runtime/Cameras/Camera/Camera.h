@@ -23,6 +23,7 @@ class Texture;
 class Shader;
 class ShadowMapCache;
 class Transform;
+class IVRModule;
 struct RenderSurfaceBase;
 struct CullingOutput;
 struct ShaderPassContext;
@@ -265,6 +266,9 @@ public:
     // Renders once per eye through the VR module; nothing without one (CameraStereoRender.cpp).
     static void RenderStereo(Camera& camera, uint32_t flags);
     void BuildRenderParams(CameraRenderParams& params) const;
+    // Sets the VR device's view and projection of `eye` as this camera's explicit matrices and
+    // builds the eye's render parameters from them.
+    void ApplyEyeMatrices(const IVRModule& vr, int eye, CameraRenderParams& params);
     void SetCameraShaderProperties(ShaderPassContext& context, const CameraRenderParams& params);
     void ClearTarget(bool colorOnly);
     void UpdateDepthTextures(ShaderPassContext& context, const CullingOutput& output);
