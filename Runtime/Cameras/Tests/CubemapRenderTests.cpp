@@ -244,6 +244,7 @@ TEST_F(CubemapRenderTest, StereoEndsOnTheBackBufferAndEachEyeAppliesItsMatrices)
     m_Camera->SetTargetTexture(target);
     LoggingVRModule vr;
     vr.activeAtEnd = target;
+    RenderTexture::SetActive(target);
     SetVRModule(&vr);
     SetCameraRenderLoopFunction(&RecordStereoEye);
     Camera::RenderStereo(*m_Camera, kRenderFlagStandalone);
