@@ -11,10 +11,12 @@
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -368,6 +370,36 @@ TEST_F(SceneEffectsTest, ProjectorsDrawAfterTheOpaqueGeometryOnTheRenderersTheyR
 
     projector->SetEnabled(false);
     EXPECT_EQ(renderables.count(2501), 0u);
+}
+
+// The passes come from the first subshader even when a later one is active (here by LOD).
+TEST_F(SceneEffectsTest, ProjectorsTakeThePassCountOfTheFirstSubShader)
+{
+    const std::string pass = "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
+    const std::string text = "Shader \"Test/ProjectedLOD\" { SubShader { LOD 300 " + pass + "} SubShader { LOD 100 "
+        + pass + pass + pass + "} Fallback Off }";
+    ShaderDef::SetGlobalMaximumShaderLOD(200);
+    auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
+    Object::AssignNewInstanceID(shader);
+    shader->SetScript(CoreString(text.c_str()));
+    m_Objects.push_back(shader);
+    ASSERT_NE(shader->GetRuntimeShader(), nullptr);
+    ASSERT_EQ(shader->GetRuntimeShader()->activeSubShader, 1);
+    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
+    m_Objects.push_back(material);
+    Radir::GameObject* gameObject = CreateGameObject("Slide", "Transform", "Projector", nullptr);
+    m_GameObjects.push_back(gameObject);
+    auto* projector = static_cast<Projector*>(gameObject->GetComponentByClass(Projector::kClassID));
+    projector->m_Material = material;
+    ProjectedBoxRenderer inside(AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)), 0);
+    CullingOutput output;
+    VisibleNode node;
+    node.renderer = &inside;
+    node.worldBounds = inside.GetWorldAABB();
+    output.visibleNodes.push_back(node);
+    projector->RenderRenderable(output, GetDefaultPassContext());
+    ShaderDef::SetGlobalMaximumShaderLOD(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(inside.draws, 1) << "one pass in the first subshader, three in the active one";
 }
 
 // A light asking for a halo keeps one entry while it is enabled: at its position, sized by the
