@@ -259,10 +259,12 @@ public:
     // Renders the faces of `faceMask` (bit i = face i) into a readable ARGB32 or RGB24 `Cubemap`
     // (read back face by face) or a cube render texture (a temporary target blitted into each
     // face). `custom` replaces the render loop of each face, with `customData` in the culling
-    // output. False, with the reason logged, for an unusable texture, before anything changes;
-    // false silently without render-to-cube support (CameraCubemapRender.cpp).
+    // output; `afterCull` may change each face's cull results before the face is drawn (the sky
+    // capture empties them). False, with the reason logged, for an unusable texture, before
+    // anything changes; false silently without render-to-cube support (CameraCubemapRender.cpp).
     static bool RenderToCubemap(Camera& camera, Texture* texture, uint32_t faceMask,
-        CustomRenderFunction custom = nullptr, void* customData = nullptr);
+        CustomRenderFunction custom = nullptr, void* customData = nullptr,
+        void (*afterCull)(CullingOutput& output) = nullptr);
     // Renders once per eye through the VR module; nothing without one (CameraStereoRender.cpp).
     static void RenderStereo(Camera& camera, uint32_t flags);
     void BuildRenderParams(CameraRenderParams& params) const;
