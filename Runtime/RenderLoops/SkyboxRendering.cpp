@@ -296,7 +296,8 @@ void RenderSkybox(Radir::Material* material, const Camera& camera)
     const ShaderDef::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr)
         return;
-    if (material->GetPassCount() == 6)
+    // The shader's projector-exclusion flag also keeps a six-pass sky on the sphere.
+    if (material->GetPassCount() == 6 && !runtime->ignoreProjector)
     {
         for (int face = 0; face < 6; ++face)
             DrawSkyboxFace(*material, face);

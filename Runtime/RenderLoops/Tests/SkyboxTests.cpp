@@ -10,6 +10,7 @@
 #include "Runtime/Player/Modules/IVRModule.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,21 @@ TEST_F(CameraTest, SixPassSkiesDrawTheCubeFacesAndOthersTheSphere)
     EXPECT_EQ(device.m_Draws[0].ranges[0].vertexCount, int(vertices.size()));
     EXPECT_EQ(device.m_Draws[0].streams[0].stride, 28u);
 
+    // Six passes, but the shader's exclusion flag set: the sphere with each pass.
+    Shader* flagged = MakeTestShader("Test/SkyFlagged", 6, "", "Tags { \"IgnoreProjector\"=\"true\" } ");
+    ASSERT_TRUE(flagged->GetRuntimeShader()->ignoreProjector);
+    Radir::Material* flaggedMaterial = Radir::Material::CreateMaterial(*flagged, 0);
+    device.m_Draws.clear();
+    RenderSkybox(flaggedMaterial, camera);
+    ASSERT_EQ(device.m_Draws.size(), 6u);
+    EXPECT_EQ(device.m_Draws[0].streams[0].stride, 28u) << "the sphere's vertices";
+
     device.m_Draws.clear();
     RenderSkybox(nullptr, camera);
     EXPECT_TRUE(device.m_Draws.empty());
     ReleaseSkyboxMeshes();
-    for (Object* object : std::initializer_list<Object*> {sixMaterial, sphereMaterial, six, sphere})
+    for (Object* object :
+        std::initializer_list<Object*> {sixMaterial, sphereMaterial, flaggedMaterial, six, sphere, flagged})
         DestroyObjectNow(object);
 }
 
