@@ -1,7 +1,7 @@
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
-#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"

@@ -442,7 +442,8 @@ TEST_F(SceneEffectsTest, ProjectorsDrawAfterTheOpaqueGeometryOnTheRenderersTheyR
 // The passes come from the first subshader even when a later one is active (here by LOD).
 TEST_F(SceneEffectsTest, ProjectorsTakeThePassCountOfTheFirstSubShader)
 {
-    const std::string pass = "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
+    const std::string pass
+        = "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
     const std::string text = "Shader \"Test/ProjectedLOD\" { SubShader { LOD 300 " + pass + "} SubShader { LOD 100 "
         + pass + pass + pass + "} Fallback Off }";
     ShaderDef::SetGlobalMaximumShaderLOD(200);

@@ -151,11 +151,14 @@ class SkyVRModule : public IVRModule
 {
 public:
     bool IsStereoEnabled() const override { return true; }
-    void BeginStereoRendering() override {}
-    void EndStereoRendering() override {}
-    void SetStereoEye(int) override {}
-    void FinishStereoEye(int) override {}
-    void GetCullingMatrices(Matrix4x4f& view, Matrix4x4f& projection) const override { GetEyeMatrices(0, view, projection); }
+    void BeginStereoRendering() override { }
+    void EndStereoRendering() override { }
+    void SetStereoEye(int) override { }
+    void FinishStereoEye(int) override { }
+    void GetCullingMatrices(Matrix4x4f& view, Matrix4x4f& projection) const override
+    {
+        GetEyeMatrices(0, view, projection);
+    }
     void GetEyeMatrices(int, Matrix4x4f& view, Matrix4x4f& projection) const override
     {
         view.SetTranslate(Vector3f(0, 0, -5));
