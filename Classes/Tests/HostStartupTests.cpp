@@ -890,6 +890,34 @@ TEST_F(HostStartupTests, TheLinearColourSpaceBlendsInLinearLight)
     EXPECT_GE(failures.size(), 3) << "the linear frame passes as a gamma one";
 }
 
+// A half-transparent black sprite over a white background: half the white in gamma space (about
+// 128), half the light in linear space, which the sRGB back buffer stores as about 188.
+TEST_F(HostStartupTests, HalfTransparentBlackOverWhiteBlendsInTheActiveSpace)
+{
+    const SampleSceneNode& enemy = GetSampleSceneNodes()[5];
+    ASSERT_STREQ(enemy.name, "Enemy");
+    uint8_t texel[4];
+    SampleTexturePixel(3, 3, texel);
+    ASSERT_EQ(texel[3], 255) << "an opaque texel";
+    const float x = enemy.localPosition.x - 0.5f + 3.5f / float(kSampleTextureSize);
+    const float y = enemy.localPosition.y - 0.5f + 3.5f / float(kSampleTextureSize);
+    for (const auto& [colorSpace, expected] : {std::pair {0, 128.0f}, std::pair {1, 188.0f}})
+    {
+        SCOPED_TRACE(colorSpace);
+        SampleDataOptions options;
+        options.colorSpace = colorSpace;
+        std::fill(std::begin(options.cameras.mainBackground), std::end(options.cameras.mainBackground), 1.0f);
+        options.cameras.overrideEnemyColor = true;
+        options.cameras.enemyColor = ColorRGBAf(0.0f, 0.0f, 0.0f, 0.5f);
+        ScenePixels image;
+        ShootFirstFrame(options, "black-over-white-" + std::to_string(colorSpace), image);
+        if (HasFatalFailure())
+            return;
+        const float grey[3] = {expected, expected, expected};
+        EXPECT_TRUE(PixelNear(image, x, y, grey));
+    }
+}
+
 // Linear settings on a device that reports no sRGB support render the gamma frame.
 TEST_F(HostStartupTests, WithoutSRGBSupportTheLinearSettingRendersGamma)
 {

@@ -278,6 +278,14 @@ public:
     bool IsInsideFrame() const { return insideFrame; }
     bool IsThreadable() const { return threadable; }
     bool GetInvertProjectionMatrix() const { return invertProjection; }
+    // A render-state flag that only a device keeping it (keepsDrawModeFlag) honours; the GL ES
+    // device ignores the set and reads 0. The clear quad turns it off for its draw.
+    int32_t GetDrawModeFlag() const { return keepsDrawModeFlag ? drawModeFlag : 0; }
+    void SetDrawModeFlag(int32_t flag)
+    {
+        if (keepsDrawModeFlag)
+            drawModeFlag = flag;
+    }
     const BuiltinShaderParams& GetBuiltinParams() const { return builtinParams; }
     BuiltinShaderParams& GetBuiltinParams() { return builtinParams; }
     GfxDeviceStats& GetFrameStats() { return frameStats; }
@@ -312,6 +320,8 @@ protected:
     int32_t renderer = kGfxRendererNull;
     int32_t auxiliaryValue = 0;
     int32_t auxiliaryValue2 = 0;
+    bool keepsDrawModeFlag = false;
+    int32_t drawModeFlag = 0;
     RenderSurfaceBase* backBufferColor = nullptr;
     RenderSurfaceBase* backBufferDepth = nullptr;
     ImmediateModeState* immediate = nullptr;

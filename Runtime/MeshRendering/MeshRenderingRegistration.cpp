@@ -1,6 +1,7 @@
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Effects/EffectVertex.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Device/DynamicVBO.h"
@@ -8,6 +9,7 @@
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/MeshFilter.h"
 #include "Runtime/MeshRendering/MeshRenderer.h"
+#include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/MeshRendering/RendererBindingCalls.h"
 #include "Runtime/MeshRendering/RendererLightmapIndices.h"
@@ -16,9 +18,9 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Texturing/Texture.h"
-#include "Runtime/Player/ProgramModules.h"
 
 namespace
 {
@@ -60,6 +62,14 @@ void ClearSceneIntermediateRenderers()
         scene->ClearIntermediateRenderers();
 }
 
+// Halos and flares take the vertex format of their channels like every other dynamic geometry.
+VertexDeclaration* EffectVertexDeclaration(uint32_t channelMask)
+{
+    static LazyMeshVertexFormat format {kEffectVertexChannels};
+    MeshVertexFormat* vertexFormat = format.Get();
+    return vertexFormat != nullptr ? vertexFormat->GetVertexDeclaration(channelMask) : nullptr;
+}
+
 // Only renderer components ask for "OnWillRenderObject".
 Radir::GameObject* RendererGameObject(BaseRenderer& renderer)
 {
@@ -81,6 +91,7 @@ void RegisterMeshRenderingModule()
     SetQualitySettingsAppliers(appliers);
     SetDynamicVBOCreator(&GenericDynamicVBO::Create);
     SetRendererGameObjectFunction(&RendererGameObject);
+    SetEffectVertexDeclarationFunction(&EffectVertexDeclaration);
     SetLoadedRendererLightmapShiftFunction(&ShiftLoadedRendererLightmapIndices);
 }
 } // namespace

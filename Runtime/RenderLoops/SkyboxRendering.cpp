@@ -15,6 +15,8 @@
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IVRModule.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/ShaderDef/Pass.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
@@ -239,6 +241,16 @@ Radir::Material* GetCameraSkyboxMaterial(const Camera& camera)
     return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
 }
 
+namespace
+{
+void PlaceSkyAt(Matrix4x4f& world, const Vector3f& position)
+{
+    world.Get(0, 3) = position.x;
+    world.Get(1, 3) = position.y;
+    world.Get(2, 3) = position.z;
+}
+} // namespace
+
 Matrix4x4f BuildSkyboxProjection(const Camera& camera, float skyNear)
 {
     Matrix4x4f projection = camera.GetOrthographic() ? Matrix4x4f::identity : camera.ProjectionForNearPlane(skyNear);
@@ -257,23 +269,35 @@ void RenderSkybox(Radir::Material* material, const Camera& camera)
         return;
     GfxDevice& device = *GetGfxDevice();
     DeviceMatricesScope matrices;
-    const float skyNear = camera.GetNear() * 0.01f;
-    const float scale = camera.GetFar() * 10.0f;
-    Matrix4x4f world;
-    world.SetScale(Vector3f(scale, scale, scale));
     const Vector3f position = camera.GetPosition();
-    world.Get(0, 3) = position.x;
-    world.Get(1, 3) = position.y;
-    world.Get(2, 3) = position.z;
-    device.SetWorldMatrix(world);
-    device.SetProjectionMatrix(BuildSkyboxProjection(camera, skyNear));
+    Matrix4x4f world;
+    // A VR device that draws no sky in stereo keeps its eye projection; the sky then only has to
+    // fit inside the far plane (a unit cube's corner reaches sqrt(3) times its half side).
+    const IVRModule* vr = camera.IsRenderingStereo() ? GetVRModule() : nullptr;
+    if (vr != nullptr && !vr->ShouldRenderSkyboxInStereo())
+    {
+        const float scale = camera.GetFar() * 0.99f * 0.57735026f;
+        world.SetScale(Vector3f(scale, scale, scale));
+        PlaceSkyAt(world, position);
+        device.SetWorldMatrix(world);
+    }
+    else
+    {
+        const float skyNear = camera.GetNear() * 0.01f;
+        const float scale = camera.GetFar() * 10.0f;
+        world.SetScale(Vector3f(scale, scale, scale));
+        PlaceSkyAt(world, position);
+        device.SetWorldMatrix(world);
+        device.SetProjectionMatrix(BuildSkyboxProjection(camera, skyNear));
+    }
     SetSkyboxLightParams(device);
 
     const Shader* shader = material->GetShader();
     const ShaderDef::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr)
         return;
-    if (material->GetPassCount() == 6)
+    // The shader's projector-exclusion flag also keeps a six-pass sky on the sphere.
+    if (material->GetPassCount() == 6 && !runtime->ignoreProjector)
     {
         for (int face = 0; face < 6; ++face)
             DrawSkyboxFace(*material, face);

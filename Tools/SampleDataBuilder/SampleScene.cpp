@@ -22,6 +22,8 @@
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr SampleSceneNode kNodes[] = {
@@ -277,14 +279,17 @@ bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& cl
         entries.push_back({transform, pathID++});
         if (!AddSamplePhysics2D(session, *gameObject, node.physics, entries, pathID))
             return false;
+        SampleSceneNode drawn = node;
+        if (cameras.overrideEnemyColor && std::strcmp(node.name, "Enemy") == 0)
+            drawn.spriteColor = cameras.enemyColor;
         if (node.drawsSprite && sprite != nullptr
-            && !AddSampleSpriteRenderer(session, *gameObject, *sprite, node, entries, pathID))
+            && !AddSampleSpriteRenderer(session, *gameObject, *sprite, drawn, entries, pathID))
             return false;
         gameObject->Activate();
     }
     transforms[0]->GetGameObject().SetTag(5);
     if (AddSampleCamera(
-            session, transforms[0]->GetGameObject(), kSampleCameraBackground, cameras.mainViewport, entries, pathID)
+            session, transforms[0]->GetGameObject(), cameras.mainBackground, cameras.mainViewport, entries, pathID)
         == nullptr)
         return false;
     if (!AddSampleSceneAudio(session, transforms[0]->GetGameObject(), clipBank, entries, pathID))

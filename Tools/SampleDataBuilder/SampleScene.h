@@ -44,11 +44,18 @@ inline constexpr float kSampleCameraOrthographicSize = 5.0f;
 inline constexpr float kSampleSideCameraBackground[4] = {153.0f / 255.0f, 51.0f / 255.0f, 102.0f / 255.0f, 1.0f};
 inline constexpr float kSampleSideCameraDepth = -1.0f;
 
-// The scene's cameras. The stored scene has one camera over the whole screen; tests vary it.
+// The scene's cameras and the enemy's tint. The stored scene has one camera over the whole screen;
+// tests vary them.
 struct SampleSceneCameras
 {
     // The main camera's normalized viewport rect: x, y, width, height.
     float mainViewport[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // The main camera's background.
+    float mainBackground[4] = {
+        kSampleCameraBackground[0], kSampleCameraBackground[1], kSampleCameraBackground[2], kSampleCameraBackground[3]};
+    // The "Enemy" sprite's tint; its stored tint when not set.
+    bool overrideEnemyColor = false;
+    ColorRGBAf enemyColor {1.0f, 1.0f, 1.0f, 1.0f};
     // A second orthographic camera "Side Camera" at the main camera's place, at depth
     // kSampleSideCameraDepth (so it draws first), clearing to kSampleSideCameraBackground.
     bool sideCamera = false;

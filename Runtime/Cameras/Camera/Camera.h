@@ -23,6 +23,7 @@ class Texture;
 class Shader;
 class ShadowMapCache;
 class Transform;
+class IVRModule;
 struct RenderSurfaceBase;
 struct CullingOutput;
 struct ShaderPassContext;
@@ -211,6 +212,8 @@ public:
     bool IsCulling() const { return m_IsCulling; }
     int GetRenderingPath() const;
     bool IsStereoEnabled() const { return false; }
+    // True while RenderStereo renders this camera's eyes.
+    bool IsRenderingStereo() const { return m_IsRenderingStereo; }
     bool CalculateUsingHDR() const;
     bool GetUsingHDR() const { return m_UsingHDR; }
     bool UsesImageFilterTarget() const;
@@ -256,13 +259,18 @@ public:
     // Renders the faces of `faceMask` (bit i = face i) into a readable ARGB32 or RGB24 `Cubemap`
     // (read back face by face) or a cube render texture (a temporary target blitted into each
     // face). `custom` replaces the render loop of each face, with `customData` in the culling
-    // output. False, with the reason logged, for an unusable texture, before anything changes;
-    // false silently without render-to-cube support (CameraCubemapRender.cpp).
+    // output; `afterCull` may change each face's cull results before the face is drawn (the sky
+    // capture empties them). False, with the reason logged, for an unusable texture, before
+    // anything changes; false silently without render-to-cube support (CameraCubemapRender.cpp).
     static bool RenderToCubemap(Camera& camera, Texture* texture, uint32_t faceMask,
-        CustomRenderFunction custom = nullptr, void* customData = nullptr);
+        CustomRenderFunction custom = nullptr, void* customData = nullptr,
+        void (*afterCull)(CullingOutput& output) = nullptr);
     // Renders once per eye through the VR module; nothing without one (CameraStereoRender.cpp).
     static void RenderStereo(Camera& camera, uint32_t flags);
     void BuildRenderParams(CameraRenderParams& params) const;
+    // Sets the VR device's view and projection of `eye` as this camera's explicit matrices and
+    // builds the eye's render parameters from them.
+    void ApplyEyeMatrices(const IVRModule& vr, int eye, CameraRenderParams& params);
     void SetCameraShaderProperties(ShaderPassContext& context, const CameraRenderParams& params);
     void ClearTarget(bool colorOnly);
     void UpdateDepthTextures(ShaderPassContext& context, const CullingOutput& output);

@@ -95,8 +95,8 @@ void CopyFaceIntoCubeTexture(RenderTexture& temporary, RenderTexture& cube, int 
 }
 } // namespace
 
-bool Camera::RenderToCubemap(
-    Camera& camera, Texture* texture, uint32_t faceMask, CustomRenderFunction custom, void* customData)
+bool Camera::RenderToCubemap(Camera& camera, Texture* texture, uint32_t faceMask, CustomRenderFunction custom,
+    void* customData, void (*afterCull)(CullingOutput& output))
 {
     Cubemap* cubemap = nullptr;
     RenderTexture* cubeTexture = nullptr;
@@ -145,6 +145,8 @@ bool Camera::RenderToCubemap(
         camera.SetWorldToCameraMatrix(GetCubeFaceWorldToCamera(face, position));
         CullingOutput output;
         CullWithReplacement(camera, nullptr, "", output);
+        if (afterCull != nullptr)
+            afterCull(output);
         output.customRender = custom;
         output.customRenderData = customData;
         Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);

@@ -7,6 +7,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Modules/IVRModule.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/RenderTexture.h"
 
 namespace
 {
@@ -16,6 +17,15 @@ void SetExplicitMatrices(Camera& camera, const Matrix4x4f& view, const Matrix4x4
     camera.SetProjectionMatrix(projection);
 }
 } // namespace
+
+void Camera::ApplyEyeMatrices(const IVRModule& vr, int eye, CameraRenderParams& params)
+{
+    Matrix4x4f view;
+    Matrix4x4f projection;
+    vr.GetEyeMatrices(eye, view, projection);
+    SetExplicitMatrices(*this, view, projection);
+    BuildRenderParams(params);
+}
 
 void Camera::RenderStereo(Camera& camera, uint32_t flags)
 {
@@ -62,10 +72,8 @@ void Camera::RenderStereo(Camera& camera, uint32_t flags)
     for (int eye = firstEye; eye <= lastEye; ++eye)
     {
         vr->SetStereoEye(eye);
-        vr->GetEyeMatrices(eye, view, projection);
-        SetExplicitMatrices(camera, view, projection);
         CameraRenderParams params;
-        camera.BuildRenderParams(params);
+        camera.ApplyEyeMatrices(*vr, eye, params);
         const uint32_t eyeFlags = eye != lastEye ? (flags | kRenderFlagKeepIntermediateRenderers) : flags;
         Render(camera, outputs[combinedCull ? 0 : eye], GetDefaultPassContext(), &params, eyeFlags);
         vr->FinishStereoEye(eye);
@@ -73,7 +81,10 @@ void Camera::RenderStereo(Camera& camera, uint32_t flags)
     }
 
     vr->SetStereoEye(0);
+    // The device ends stereo with the back buffer bound; the camera's own target comes back after.
+    RenderTexture::SetBackBufferActive();
     vr->EndStereoRendering();
+    RenderTexture::SetActive(camera.GetTargetTexture());
     camera.ActivateTarget();
     camera.GetShadowMapCache().Clear();
     camera.UpdateImplicitAspect();

@@ -74,6 +74,8 @@ void DrawClearQuad(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassConte
     if (!gApplyClearShaderPass(int(clearFlags & 7), context))
         return;
     GfxDevice& device = *GetGfxDevice();
+    const int32_t drawMode = device.GetDrawModeFlag();
+    device.SetDrawModeFlag(0);
     DeviceMatricesScope matrices;
     ApplyFullScreenOrtho(false, device, -1.0f, 100.0f);
     device.ImmediateBegin(kPrimitiveQuads, nullptr);
@@ -83,6 +85,7 @@ void DrawClearQuad(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassConte
     device.ImmediateVertex(1.0f, 1.0f, -100.0f);
     device.ImmediateVertex(1.0f, 0.0f, -100.0f);
     device.ImmediateEnd();
+    device.SetDrawModeFlag(drawMode);
 }
 
 void DrawBlitQuad(GfxDevice& device, bool flip, float u, float v)

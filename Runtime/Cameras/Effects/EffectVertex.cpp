@@ -6,8 +6,21 @@
 
 #include <algorithm>
 
+namespace
+{
+// Main thread; set at program start-up.
+EffectVertexDeclarationFunction gEffectVertexDeclaration = nullptr;
+} // namespace
+
+void SetEffectVertexDeclarationFunction(EffectVertexDeclarationFunction function)
+{
+    gEffectVertexDeclaration = function;
+}
+
 VertexDeclaration* GetEffectVertexDeclaration(GfxDevice& device)
 {
+    if (gEffectVertexDeclaration != nullptr)
+        return gEffectVertexDeclaration(kEffectVertexChannels);
     VertexChannelsLayout layout;
     layout.channels[0] = ChannelInfo {0, 0, kVertexFormatFloat, 3};
     layout.channels[2] = ChannelInfo {0, 12, kVertexFormatUNorm8, 4};

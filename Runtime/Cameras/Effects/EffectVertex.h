@@ -21,8 +21,12 @@ static_assert(sizeof(EffectVertex) == 24);
 
 constexpr uint32_t kEffectVertexChannels = 0x0D;
 
-// The device's declaration of that layout in one stream.
+// The declaration of that layout in one stream: the mesh layer's cached vertex format of the
+// channel mask once it installed its function (a program always does), else the device's own of
+// the same layout.
 VertexDeclaration* GetEffectVertexDeclaration(GfxDevice& device);
+using EffectVertexDeclarationFunction = VertexDeclaration* (*)(uint32_t channelMask);
+void SetEffectVertexDeclarationFunction(EffectVertexDeclarationFunction function);
 
 // The byte colour of a float colour, each channel clamped to 0..1, times 255, plus 0.5, truncated.
 ColorRGBA32 EffectColorToBytes(float r, float g, float b, float a);

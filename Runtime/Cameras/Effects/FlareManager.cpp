@@ -11,6 +11,8 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IRaycast.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
@@ -51,7 +53,22 @@ struct FlareVisibilityJob
     int count = 0;
     float farClip = 0.0f;
     float deltaTime = 0.0f;
+    Vector3f cameraPosition;
+    const IRaycast* raycast = nullptr;
 };
+
+// Whether a collider lies between the camera and the flare: towards a positioned flare up to
+// its distance, away from an infinite one's direction for 10000 units, ignoring its ignore layers.
+bool IsFlareOccluded(const IRaycast& raycast, const Vector3f& cameraPosition, const FlareEntry& entry)
+{
+    Vector3f direction = entry.infinite ? -entry.position : entry.position - cameraPosition;
+    const float distance = Magnitude(direction);
+    if (distance <= 0.0f)
+        return false;
+    direction = direction / distance;
+    const float length = entry.infinite ? 10000.0f : distance;
+    return raycast.Raycast(cameraPosition, direction, length, ~uint32_t(entry.ignoreLayers));
+}
 
 void FlareVisibilityJobFunc(void* data)
 {
@@ -62,8 +79,10 @@ void FlareVisibilityJobFunc(void* data)
         const Vector3f& v = item.viewport;
         const bool inView
             = (item.entry->infinite || v.z < job->farClip) && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f;
-        // No ray-cast module exists (no 3D physics), so colliders never hide a flare.
-        const float target = inView ? 1.0f : 0.0f;
+        // Without 3D physics there is no ray cast and colliders never hide a flare.
+        const bool hidden
+            = inView && job->raycast != nullptr && IsFlareOccluded(*job->raycast, job->cameraPosition, *item.entry);
+        const float target = inView && !hidden ? 1.0f : 0.0f;
         const float step = item.entry->fadeSpeed * job->deltaTime;
         float& brightness = *item.brightness;
         if (target > brightness)
@@ -303,6 +322,8 @@ void FlareManager::UpdateVisibility(float deltaTime)
             jobs.push_back(FlareVisibilityJob());
             jobs.back().farClip = camera->GetFar();
             jobs.back().deltaTime = deltaTime;
+            jobs.back().cameraPosition = cameraPosition;
+            jobs.back().raycast = GetIRaycast();
         }
         const Vector3f point = entry.infinite ? cameraPosition + entry.position : entry.position;
         FlareVisibilityJob& job = jobs.back();

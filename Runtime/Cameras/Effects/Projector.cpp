@@ -164,6 +164,18 @@ void Projector::SetupProjectorMatrices(
     viewProjection = MultiplyProjector(MultiplyProjector(projection, flip), world);
 }
 
+namespace
+{
+int FirstSubShaderPassCount(const Radir::Material& material)
+{
+    const Shader* shader = material.GetShader();
+    const ShaderDef::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr || runtime->subShaders.empty())
+        return 0;
+    return int(runtime->subShaders[0]->passes.size());
+}
+} // namespace
+
 void Projector::RenderRenderable(const CullingOutput& output, ShaderPassContext& context)
 {
     Radir::Material* material = DereferencePPtr(m_Material);
@@ -176,15 +188,16 @@ void Projector::RenderRenderable(const CullingOutput& output, ShaderPassContext&
     GfxDevice& device = *GetGfxDevice();
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
-    Matrix4x4f projector, distance, clip, viewProjection;
-    SetupProjectorMatrices(projector, distance, clip, viewProjection);
+    ProjectorRecord record;
+    record.material = material;
+    record.passCount = FirstSubShaderPassCount(*material);
+    SetupProjectorMatrices(record.projector, record.distance, record.clip, record.viewProjection);
     Plane planes[kPlaneFrustumCount];
-    ExtractFrustumPlanes(viewProjection, planes);
+    ExtractFrustumPlanes(record.viewProjection, planes);
     static const int projectorIndex = ProjectorBuiltinMatrix("_Projector");
     static const int distanceIndex = ProjectorBuiltinMatrix("_ProjectorDistance");
     static const int clipIndex = ProjectorBuiltinMatrix("_ProjectorClip");
 
-    const int passCount = material->GetPassCount();
     for (const VisibleNode& node : output.visibleNodes)
     {
         BaseRenderer* renderer = node.renderer;
@@ -194,13 +207,13 @@ void Projector::RenderRenderable(const CullingOutput& output, ShaderPassContext&
         if (renderer->IsTransformDirty() || renderer->IsBoundsDirty())
             renderer->UpdateTransformInfo();
         const Matrix4x4f& rendererWorld = renderer->GetWorldMatrix();
-        SetProjectorMatrix(device, projectorIndex, MultiplyProjector(projector, rendererWorld));
-        SetProjectorMatrix(device, distanceIndex, MultiplyProjector(distance, rendererWorld));
-        SetProjectorMatrix(device, clipIndex, MultiplyProjector(clip, rendererWorld));
+        SetProjectorMatrix(device, projectorIndex, MultiplyProjector(record.projector, rendererWorld));
+        SetProjectorMatrix(device, distanceIndex, MultiplyProjector(record.distance, rendererWorld));
+        SetProjectorMatrix(device, clipIndex, MultiplyProjector(record.clip, rendererWorld));
         SetObjectMatrixOnDevice(rendererWorld, renderer->GetTransformType());
-        for (int pass = 0; pass < passCount; ++pass)
+        for (int pass = 0; pass < record.passCount; ++pass)
         {
-            const VertexChannelBinding* channels = SetMaterialPass(*material, pass, context);
+            const VertexChannelBinding* channels = SetMaterialPass(*record.material, pass, context);
             if (channels == nullptr)
                 continue;
             for (int slot = 0; slot < renderer->GetMaterialCount(); ++slot)

@@ -11,6 +11,18 @@ namespace Radir
 class Material;
 }
 
+// What one render of a projector works with: its four matrices, the material and the pass count
+// of the material shader's first subshader (whatever subshader is active).
+struct ProjectorRecord
+{
+    Matrix4x4f projector;
+    Matrix4x4f distance;
+    Matrix4x4f clip;
+    Matrix4x4f viewProjection;
+    Radir::Material* material = nullptr;
+    int passCount = 0;
+};
+
 // A slide projector: the material's passes drawn again over every visible renderer inside the
 // projector's frustum, with matrices that map the renderer's vertices into the projector's
 // texture space. While enabled it is a renderable of every camera at its material's render

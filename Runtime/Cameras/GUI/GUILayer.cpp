@@ -38,6 +38,12 @@ float GUIElementDepth(const GUIElement& element)
     return transform != nullptr ? transform->GetLocalPosition().z : 0.0f;
 }
 
+// Nearer elements (smaller local z) draw first; equal depths keep no defined order.
+bool CompareGUIElementDepth(const GUIElement* a, const GUIElement* b)
+{
+    return GUIElementDepth(*a) < GUIElementDepth(*b);
+}
+
 bool GUIElementOnLayers(const GUIElement& element, uint32_t mask)
 {
     const Radir::GameObject* gameObject = element.GetGameObjectPtr();
@@ -75,8 +81,7 @@ void GUILayer::Render()
         if (GUIElement* element = ResolveGUIElement(id))
             elements.push_back(element);
     }
-    std::sort(elements.begin(), elements.end(),
-        [](const GUIElement* a, const GUIElement* b) { return GUIElementDepth(*a) < GUIElementDepth(*b); });
+    std::sort(elements.begin(), elements.end(), &CompareGUIElementDepth);
     const uint32_t mask = camera->GetCullingMask();
     const Rectf rect = camera->GetPixelRect();
     GfxDevice& device = *GetGfxDevice();

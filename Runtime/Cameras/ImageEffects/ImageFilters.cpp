@@ -16,11 +16,16 @@
 
 namespace
 {
-int ImageFilterComponentIndex(const ImageFilter& filter)
+// The component's index among its game object's components; -1 without a game object.
+int GetComponentIndexInGameObject(const Radir::Component* component)
 {
-    const auto* component = Object::DynamicCast<Radir::Component>(filter.behaviour);
     const Radir::GameObject* gameObject = component != nullptr ? component->GetGameObjectPtr() : nullptr;
     return gameObject != nullptr ? gameObject->GetComponentIndex(component) : -1;
+}
+
+int ImageFilterComponentIndex(const ImageFilter& filter)
+{
+    return GetComponentIndexInGameObject(Object::DynamicCast<Radir::Component>(filter.behaviour));
 }
 
 void RemoveMatchingImageFilters(dynamic_array<ImageFilter>& filters, const ImageFilter& filter)

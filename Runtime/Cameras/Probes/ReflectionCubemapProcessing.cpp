@@ -84,7 +84,7 @@ public:
     }
 
     // One quad over the face of the target's mip, with the face's corner directions.
-    void DrawFace(RenderTexture& target, int mip, int face, float depth)
+    void DrawCubemapFace(RenderTexture& target, int mip, int face, float depth)
     {
         RenderTexture::SetActive(&target, mip, face, 0);
         const GraphicsCaps& caps = GetGraphicsCaps();
@@ -138,7 +138,7 @@ struct CubeFacePass
             if ((faceMask & (1u << face)) == 0)
                 continue;
             setValues(state);
-            state.DrawFace(target, mip, face, depth);
+            state.DrawCubemapFace(target, mip, face, depth);
             depth -= kCubeQuadDepthStep;
         }
     }
@@ -175,7 +175,7 @@ bool BlendCubemaps(RenderTexture* a, RenderTexture* b, RenderTexture* target, fl
         for (int face = 0; face < 6; ++face)
         {
             state.Sheet().SetFloat(names.level, false, float(level));
-            state.DrawFace(*target, level, face, kCubeQuadStartDepth);
+            state.DrawCubemapFace(*target, level, face, kCubeQuadStartDepth);
         }
     }
     RenderTexture::SetBackBufferActive();

@@ -154,13 +154,13 @@ void CaptureCubeReflection(
     {
         transform->SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
         camera.SetClearFlags(Camera::kClearSkybox);
-        RenderCameraToCubeFaces(camera, target, faceMask, &ClearCullResultsForSky);
+        Camera::RenderToCubemap(camera, target, faceMask, nullptr, nullptr, &ClearCullResultsForSky);
         return;
     }
     transform->SetPosition(probe->transform != nullptr ? probe->transform->GetPosition() : probe->position);
     ProbeShadowDistanceScope shadowDistance(probe->shadowDistance);
     TakeProbeCameraSettings(camera, *probe, occlusion);
-    RenderCameraToCubeFaces(camera, target, faceMask);
+    Camera::RenderToCubemap(camera, target, faceMask);
 }
 
 void CaptureFlatReflection(ReflectionProbeCapture& capture, Camera& camera, const ReflectionProbeRecord& probe, bool occlusion)
@@ -219,75 +219,6 @@ Matrix4x4f GetCubeFaceWorldToCamera(int face, const Vector3f& position)
     Matrix4x4f result;
     MultiplyMatrices4x4(rotation, translation, result);
     return result;
-}
-
-bool RenderCameraToCubeFaces(
-    Camera& camera, RenderTexture* target, uint32_t faceMask, void (*afterCull)(CullingOutput& output))
-{
-    if (target == nullptr)
-    {
-        RADIR_LOG_ERROR("A valid Cubemap texture or render texture must be provided");
-        return false;
-    }
-    if (target->GetDimension() != RenderTexture::kDimensionCube)
-    {
-        RADIR_LOG_ERROR("Render texture must be a cubemap");
-        return false;
-    }
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    if (!caps.supportsRenderTextures || !caps.supportsRenderToCubemap)
-        return false;
-    if (RenderTexture::EnsureCreated(target) == nullptr)
-        return false;
-
-    GfxDevice& device = *GetGfxDevice();
-    const GfxDeviceFrameScope frame(device);
-    if (!frame.IsValid())
-        return false;
-    // Renderers changed since the frame's update must be in the scene before the faces cull.
-    if (void (*updateRenderers)() = GetPlayerLoopServices().updatePendingRenderers)
-        updateRenderers();
-    const RenderingStateSnapshot snapshot;
-    if (RenderManager* manager = GetRenderManagerPtr())
-        manager->SetCurrentCamera(&camera);
-
-    const float fov = camera.GetFov();
-    const float aspect = camera.GetAspect();
-    const bool implicitAspect = camera.IsImplicitAspect();
-    const int32_t path = camera.GetStoredRenderingPath();
-    RenderTexture* previousTarget = camera.GetTargetTexture();
-    camera.SetFov(90.0f);
-    camera.SetAspect(1.0f);
-    if (path > 1)
-        camera.SetRenderingPath(1);
-    camera.SetTargetTexture(target);
-    const Vector3f position = camera.GetPosition();
-    for (int face = 0; face < 6; ++face)
-    {
-        if ((faceMask & (1u << face)) == 0)
-            continue;
-        camera.SetWorldToCameraMatrix(GetCubeFaceWorldToCamera(face, position));
-        camera.SetTargetCubeFace(face);
-        device.SetInvertCulling(true);
-        CullingOutput output;
-        Camera::CullWithReplacement(camera, nullptr, "", output);
-        if (afterCull != nullptr)
-            afterCull(output);
-        Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagStandalone | kRenderFlagSetTarget);
-        output.FinishRender();
-    }
-    device.SetInvertCulling(false);
-    camera.SetTargetCubeFace(-1);
-    camera.ResetWorldToCameraMatrix();
-    camera.SetTargetTexture(previousTarget);
-    camera.SetRenderingPath(path);
-    camera.SetFov(fov);
-    if (implicitAspect)
-        camera.ResetAspect();
-    else
-        camera.SetAspect(aspect);
-    snapshot.Restore();
-    return true;
 }
 
 void RenderReflectionProbe(

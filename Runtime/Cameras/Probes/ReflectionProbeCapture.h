@@ -28,17 +28,9 @@ struct ReflectionProbeCapture
 // (0 +X, 1 -X, 2 +Y, 3 -Y, 4 +Z, 5 -Z).
 Matrix4x4f GetCubeFaceWorldToCamera(int face, const Vector3f& position);
 
-// Renders `camera` into the faces of a cube render texture whose bits are set in `faceMask`,
-// straight into each face, with a 90-degree square view (the probes' render: unlike
-// Camera::RenderToCubemap it needs no temporary target or copy). `afterCull` may change each
-// face's cull results before the face is drawn. The camera's settings come back afterwards. False
-// (with the reason logged) for a target that is not a cube render texture; false silently without
-// render-to-cube support.
-bool RenderCameraToCubeFaces(
-    Camera& camera, RenderTexture* target, uint32_t faceMask, void (*afterCull)(CullingOutput& output) = nullptr);
-
 // Renders the view of `probe` (null: the sky alone, from the origin) into the capture's render
-// target through the capture camera: cube probes face by face, planar probes once.
+// target through the capture camera: cube probes face by face with Camera::RenderToCubemap (a
+// temporary target copied into each face), planar probes once.
 void RenderReflectionProbe(
     ReflectionProbeCapture& capture, Camera& camera, const ReflectionProbeRecord* probe, uint32_t faceMask, bool occlusion);
 

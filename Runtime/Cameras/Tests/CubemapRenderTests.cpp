@@ -183,7 +183,11 @@ class LoggingVRModule : public IVRModule
 public:
     bool IsStereoEnabled() const override { return stereo; }
     void BeginStereoRendering() override { log.push_back("begin"); }
-    void EndStereoRendering() override { log.push_back("end"); }
+    void EndStereoRendering() override
+    {
+        log.push_back("end");
+        activeAtEnd = RenderTexture::GetActive(0);
+    }
     void SetStereoEye(int eye) override { log.push_back("eye " + std::to_string(eye)); }
     void FinishStereoEye(int eye) override { log.push_back("done " + std::to_string(eye)); }
     void GetCullingMatrices(Matrix4x4f& view, Matrix4x4f& projection) const override
@@ -200,6 +204,7 @@ public:
 
     bool stereo = true;
     std::vector<std::string> log;
+    RenderTexture* activeAtEnd = nullptr;
 };
 
 std::vector<float> gStereoEyeOffsets;
@@ -228,4 +233,38 @@ TEST_F(CubemapRenderTest, StereoRendersEachEyeThroughTheVRModuleOnlyWhenOneIsIns
     EXPECT_FLOAT_EQ(gStereoEyeOffsets[1], -0.03f);
     EXPECT_TRUE(m_Camera->IsImplicitWorldToCameraMatrix()) << "the matrices come back";
     EXPECT_TRUE(m_Camera->IsImplicitProjectionMatrix());
+}
+
+// The device ends stereo with the back buffer bound; the camera's target is current afterwards.
+// An eye's matrices become the camera's explicit ones and its render parameters.
+TEST_F(CubemapRenderTest, StereoEndsOnTheBackBufferAndEachEyeAppliesItsMatrices)
+{
+    RenderTexture* target = GetRenderBufferManager().GetTempBuffer(32, 32, 0, RenderTexture::kFormatDefault, 0);
+    ASSERT_NE(target, nullptr);
+    m_Camera->SetTargetTexture(target);
+    LoggingVRModule vr;
+    vr.activeAtEnd = target;
+    RenderTexture::SetActive(target);
+    SetVRModule(&vr);
+    SetCameraRenderLoopFunction(&RecordStereoEye);
+    Camera::RenderStereo(*m_Camera, kRenderFlagStandalone);
+    SetCameraRenderLoopFunction(nullptr);
+    SetVRModule(nullptr);
+    EXPECT_EQ(vr.activeAtEnd, nullptr);
+    EXPECT_EQ(RenderTexture::GetActive(0), target);
+
+    CameraRenderParams params;
+    m_Camera->ApplyEyeMatrices(vr, 1, params);
+    EXPECT_FLOAT_EQ(params.worldToCamera.Get(0, 3), -0.03f);
+    EXPECT_FALSE(m_Camera->IsImplicitWorldToCameraMatrix());
+    EXPECT_FALSE(m_Camera->IsImplicitProjectionMatrix());
+    Matrix4x4f eyeView;
+    Matrix4x4f eyeProjection;
+    vr.GetEyeMatrices(1, eyeView, eyeProjection);
+    EXPECT_EQ(params.projection.Get(1, 1), eyeProjection.Get(1, 1));
+    m_Camera->ResetWorldToCameraMatrix();
+    m_Camera->ResetProjectionMatrix();
+    m_Camera->SetTargetTexture(nullptr);
+    RenderTexture::SetBackBufferActive();
+    GetRenderBufferManager().ReleaseTempBuffer(target);
 }

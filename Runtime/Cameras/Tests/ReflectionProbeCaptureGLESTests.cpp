@@ -1,9 +1,12 @@
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Image/ImageReference.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -33,11 +36,16 @@ protected:
         ASSERT_NE(m_Device, nullptr);
         m_Quality.Level().realtimeReflectionProbes = true;
         m_Manager = std::make_unique<ReflectionProbes>();
+        m_Shaders = std::make_unique<TestScriptMapper>();
+        m_Shaders->AddText("Hidden/BlitCopy", kGLESBlitCopyShader);
     }
     void TearDown() override
     {
         // The probe textures and the capture camera go while their device is current.
         m_Manager.reset();
+        if (m_Shaders != nullptr)
+            DestroyObjectNow(GetBlitCopyMaterial());
+        m_Shaders.reset();
         GetRenderBufferManager().DestroyAll();
         m_Swap.Remove();
         m_Device = nullptr;
@@ -60,6 +68,7 @@ protected:
     GfxDeviceGLES* m_Device = nullptr;
     TestQualityManager m_Quality;
     std::unique_ptr<ReflectionProbes> m_Manager;
+    std::unique_ptr<TestScriptMapper> m_Shaders;
 };
 } // namespace
 

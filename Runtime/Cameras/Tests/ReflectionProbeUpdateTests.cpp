@@ -1,10 +1,13 @@
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
 #include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -12,6 +15,7 @@
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -29,11 +33,29 @@ struct ProbeRenderLog
 };
 ProbeRenderLog gProbeRenders;
 
+// The cube face a render looks through (its explicit view), -1 for any other view.
+int RenderedCubeFace(const Camera& camera)
+{
+    if (camera.IsImplicitWorldToCameraMatrix())
+        return -1;
+    const Matrix4x4f& view = camera.GetWorldToCameraMatrix();
+    for (int face = 0; face < 6; ++face)
+    {
+        const Matrix4x4f expected = GetCubeFaceWorldToCamera(face, camera.GetPosition());
+        bool same = true;
+        for (int i = 0; i < 16; ++i)
+            same = same && std::fabs(view.m_Data[i] - expected.m_Data[i]) < 1e-5f;
+        if (same)
+            return face;
+    }
+    return -1;
+}
+
 void RecordProbeRender(int, CullingOutput&, Camera& camera)
 {
     if (gProbeRenders.faces.empty())
         gProbeRenders.faces.emplace_back();
-    gProbeRenders.faces.back().push_back(camera.GetTargetCubeFace());
+    gProbeRenders.faces.back().push_back(RenderedCubeFace(camera));
     gProbeRenders.cameras.push_back(camera.GetInstanceID());
     gProbeRenders.targets.push_back(camera.GetTargetTexture());
     if (gProbeRenders.manager != nullptr)
@@ -56,10 +78,12 @@ protected:
         GetGraphicsCaps().supportsRenderToCubemap = true;
         gProbeRenders = ProbeRenderLog();
         SetCameraRenderLoopFunction(&RecordProbeRender);
+        m_Shaders.Add("Hidden/BlitCopy", 1, "_MainTex (\"Texture\", 2D) = \"white\" {}");
     }
     void TearDown() override
     {
         SetCameraRenderLoopFunction(nullptr);
+        DestroyObjectNow(GetBlitCopyMaterial());
         m_Manager.reset();
         GetGraphicsCaps().supportsRenderToCubemap = m_CubeSupport;
         CameraTest::TearDown();
@@ -85,6 +109,7 @@ protected:
     }
 
     TestQualityManager m_Quality;
+    TestScriptMapper m_Shaders;
     bool m_CubeSupport = false;
     std::deque<ReflectionProbeRecord> m_Records;
     std::unique_ptr<ReflectionProbes> m_Manager = std::make_unique<ReflectionProbes>();
@@ -305,9 +330,21 @@ TEST_F(ReflectionProbeUpdateTest, AGivenTargetReceivesTheRenderAndTheProbeKeepsI
         64, 64, 2, RenderTexture::kFormatDefault, RenderBufferManager::kRequestCube));
     ASSERT_NE(given, nullptr);
     gProbeRenders.targets.clear();
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    const size_t copies = device.m_Draws.size() + device.Recorder().m_DrawnChunks.size();
     m_Manager->RequestUpdate(&probe, ReflectionProbeRecord::kNoTimeSlicing, given, false);
     Frame();
-    EXPECT_EQ(gProbeRenders.targets, std::vector<RenderTexture*>(6, given));
+    // The faces are drawn into a square temporary of the given target's size, then copied in.
+    ASSERT_EQ(gProbeRenders.targets.size(), 6u);
+    for (RenderTexture* target : gProbeRenders.targets)
+    {
+        ASSERT_NE(target, nullptr);
+        EXPECT_NE(target, given);
+        EXPECT_NE(target, own);
+        EXPECT_EQ(target->GetWidth(), given->GetWidth());
+    }
+    EXPECT_EQ(device.m_Draws.size() + device.Recorder().m_DrawnChunks.size() - copies, 6u) << "one copy per face";
+    EXPECT_TRUE(given->IsCreated());
     EXPECT_EQ(probe.realtimeTexture, own);
     EXPECT_TRUE(probe.realtimeReady);
     EXPECT_FALSE(m_Manager->IsUpdatePending(&probe));

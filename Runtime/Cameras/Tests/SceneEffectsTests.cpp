@@ -11,11 +11,16 @@
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IRaycast.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <initializer_list>
+#include <limits>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace
@@ -202,6 +207,70 @@ TEST_F(SceneEffectsTest, FlaresFadeInAndOutAndReuseDeletedSlots)
     DestroyFlareManager();
 }
 
+namespace
+{
+// A ray cast that logs its rays and answers as told; flares cast from job workers.
+class LoggingRaycast : public IRaycast
+{
+public:
+    struct Ray
+    {
+        Vector3f origin, direction;
+        float length;
+        uint32_t mask;
+    };
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float length, uint32_t layerMask) const override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        rays.push_back({origin, direction, length, layerMask});
+        return hits;
+    }
+    bool hits = true;
+    mutable std::mutex mutex;
+    mutable std::vector<Ray> rays;
+};
+} // namespace
+
+// With a ray cast installed, a hit between the camera and a flare in view keeps it dark; the ray
+// goes to a positioned flare and 10000 units against an infinite one's direction, in every layer
+// but the ignored ones.
+TEST_F(SceneEffectsTest, AColliderOnTheRayHidesAFlare)
+{
+    FlareManager& flares = GetFlareManager();
+    flares.AddCamera(*m_Camera);
+    const int near = flares.AddFlare();
+    const int infinite = flares.AddFlare();
+    flares.UpdateFlare(near, 0, Vector3f(0.0f, 0.0f, 10.0f), false, ColorRGBAf(1, 1, 1, 1), 1, 6, 1.0f, 3.0f);
+    flares.UpdateFlare(infinite, 0, Vector3f(0.0f, 0.0f, 1.0f), true, ColorRGBAf(1, 1, 1, 1), 1, 0, 1.0f, 3.0f);
+    LoggingRaycast raycast;
+    SetIRaycast(&raycast);
+    flares.UpdateVisibility(0.1f);
+    EXPECT_FLOAT_EQ(flares.GetBrightness(*m_Camera, near), 0.0f);
+    EXPECT_FLOAT_EQ(flares.GetBrightness(*m_Camera, infinite), 0.0f);
+    ASSERT_EQ(raycast.rays.size(), 2u);
+    for (const LoggingRaycast::Ray& ray : raycast.rays)
+    {
+        EXPECT_EQ(ray.origin, m_Camera->GetPosition());
+        if (ray.length == 10000.0f)
+        {
+            EXPECT_EQ(ray.direction, Vector3f(0.0f, 0.0f, -1.0f));
+            EXPECT_EQ(ray.mask, ~0u);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(ray.length, 10.0f - m_Camera->GetPosition().z);
+            EXPECT_EQ(ray.direction, Vector3f(0.0f, 0.0f, 1.0f));
+            EXPECT_EQ(ray.mask, ~6u);
+        }
+    }
+    raycast.hits = false;
+    flares.UpdateVisibility(0.1f);
+    EXPECT_FLOAT_EQ(flares.GetBrightness(*m_Camera, near), 0.3f) << "nothing on the ray";
+    SetIRaycast(nullptr);
+    flares.RemoveCamera(*m_Camera);
+    DestroyFlareManager();
+}
+
 // Consecutive flares of one texture share a draw; another texture between them splits it.
 TEST_F(SceneEffectsTest, FlaresOfOneTextureShareADraw)
 {
@@ -368,6 +437,37 @@ TEST_F(SceneEffectsTest, ProjectorsDrawAfterTheOpaqueGeometryOnTheRenderersTheyR
 
     projector->SetEnabled(false);
     EXPECT_EQ(renderables.count(2501), 0u);
+}
+
+// The passes come from the first subshader even when a later one is active (here by LOD).
+TEST_F(SceneEffectsTest, ProjectorsTakeThePassCountOfTheFirstSubShader)
+{
+    const std::string pass
+        = "Pass { Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } ";
+    const std::string text = "Shader \"Test/ProjectedLOD\" { SubShader { LOD 300 " + pass + "} SubShader { LOD 100 "
+        + pass + pass + pass + "} Fallback Off }";
+    ShaderDef::SetGlobalMaximumShaderLOD(200);
+    auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
+    Object::AssignNewInstanceID(shader);
+    shader->SetScript(CoreString(text.c_str()));
+    m_Objects.push_back(shader);
+    ASSERT_NE(shader->GetRuntimeShader(), nullptr);
+    ASSERT_EQ(shader->GetRuntimeShader()->activeSubShader, 1);
+    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
+    m_Objects.push_back(material);
+    Radir::GameObject* gameObject = CreateGameObject("Slide", "Transform", "Projector", nullptr);
+    m_GameObjects.push_back(gameObject);
+    auto* projector = static_cast<Projector*>(gameObject->GetComponentByClass(Projector::kClassID));
+    projector->m_Material = material;
+    ProjectedBoxRenderer inside(AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1)), 0);
+    CullingOutput output;
+    VisibleNode node;
+    node.renderer = &inside;
+    node.worldBounds = inside.GetWorldAABB();
+    output.visibleNodes.push_back(node);
+    projector->RenderRenderable(output, GetDefaultPassContext());
+    ShaderDef::SetGlobalMaximumShaderLOD(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(inside.draws, 1) << "one pass in the first subshader, three in the active one";
 }
 
 // A light asking for a halo keeps one entry while it is enabled: at its position, sized by the

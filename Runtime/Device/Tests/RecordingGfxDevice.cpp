@@ -171,6 +171,8 @@ void RecordingGfxDevice::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamS
     draw.ranges.assign(ranges, ranges + rangeCount);
     draw.declaration = static_cast<const RecordingDeclaration*>(declaration);
     draw.channelMask = binding.channelMask;
+    draw.world = GetWorldMatrix();
+    draw.projection = GetProjectionMatrix();
     if (streamCount > 0)
     {
         const auto found = m_BufferMemory.find(streams[0].buffer);

@@ -123,6 +123,8 @@ public:
         const RecordingDeclaration* declaration = nullptr;
         uint32_t channelMask = 0;
         std::vector<uint8_t> vertexBytes; // stream 0's memory at the draw
+        Matrix4x4f world; // the device matrices at the draw
+        Matrix4x4f projection;
     };
     std::vector<DrawRecord> m_Draws;
     std::vector<size_t> m_EndWriteBytes;

@@ -1,3 +1,5 @@
+#include "Runtime/Cameras/Effects/EffectVertex.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
@@ -229,4 +231,21 @@ TEST_F(VertexFormatTest, AFifthStreamIsRefused)
     EXPECT_EQ(buffers.streamCount, 4);
     EXPECT_EQ(buffers.streams[2].stride, 8u);
     caps.fallbackVertexChannels = saved;
+}
+
+// Halos and flares draw with the cached mesh format of their channels once the mesh layer is
+// registered: the same declaration, 24-byte vertices of position, colour and one coordinate.
+TEST_F(VertexFormatTest, EffectVerticesTakeTheMeshFormatOfTheirChannels)
+{
+    VertexDeclaration* declaration = GetEffectVertexDeclaration(*GetGfxDevice());
+    ASSERT_NE(declaration, nullptr);
+    LazyMeshVertexFormat format {kEffectVertexChannels};
+    ASSERT_NE(format.Get(), nullptr);
+    EXPECT_EQ(declaration, format.Get()->GetVertexDeclaration(kEffectVertexChannels));
+    EXPECT_EQ(format.Get()->GetAvailableChannels(), kEffectVertexChannels);
+    EXPECT_EQ(format.Get()->GetChannels()[2].offset, 12);
+    EXPECT_EQ(format.Get()->GetChannels()[3].offset, 16);
+    // The format's cache answers, not a device's own declaration of the layout.
+    RecordingGfxDevice other(8);
+    EXPECT_EQ(GetEffectVertexDeclaration(other), declaration);
 }

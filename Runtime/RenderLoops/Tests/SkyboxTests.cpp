@@ -1,12 +1,16 @@
 // The sky meshes, the sky projection and the sky draws on the recording device.
+#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IVRModule.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
 
 #include <gtest/gtest.h>
 
@@ -100,11 +104,21 @@ TEST_F(CameraTest, SixPassSkiesDrawTheCubeFacesAndOthersTheSphere)
     EXPECT_EQ(device.m_Draws[0].ranges[0].vertexCount, int(vertices.size()));
     EXPECT_EQ(device.m_Draws[0].streams[0].stride, 28u);
 
+    // Six passes, but the shader's exclusion flag set: the sphere with each pass.
+    Shader* flagged = MakeTestShader("Test/SkyFlagged", 6, "", "Tags { \"IgnoreProjector\"=\"true\" } ");
+    ASSERT_TRUE(flagged->GetRuntimeShader()->ignoreProjector);
+    Radir::Material* flaggedMaterial = Radir::Material::CreateMaterial(*flagged, 0);
+    device.m_Draws.clear();
+    RenderSkybox(flaggedMaterial, camera);
+    ASSERT_EQ(device.m_Draws.size(), 6u);
+    EXPECT_EQ(device.m_Draws[0].streams[0].stride, 28u) << "the sphere's vertices";
+
     device.m_Draws.clear();
     RenderSkybox(nullptr, camera);
     EXPECT_TRUE(device.m_Draws.empty());
     ReleaseSkyboxMeshes();
-    for (Object* object : std::initializer_list<Object*> {sixMaterial, sphereMaterial, six, sphere})
+    for (Object* object :
+        std::initializer_list<Object*> {sixMaterial, sphereMaterial, flaggedMaterial, six, sphere, flagged})
         DestroyObjectNow(object);
 }
 
@@ -128,4 +142,77 @@ TEST_F(CameraTest, TheCamerasOwnSkyboxWinsWhileEnabled)
     EXPECT_EQ(GetCameraSkyboxMaterial(*camera), settings);
     DestroyObjectNow(own);
     DestroyObjectNow(shader);
+}
+
+namespace
+{
+// A VR device with fixed eyes that may refuse the sky in stereo.
+class SkyVRModule : public IVRModule
+{
+public:
+    bool IsStereoEnabled() const override { return true; }
+    void BeginStereoRendering() override { }
+    void EndStereoRendering() override { }
+    void SetStereoEye(int) override { }
+    void FinishStereoEye(int) override { }
+    void GetCullingMatrices(Matrix4x4f& view, Matrix4x4f& projection) const override
+    {
+        GetEyeMatrices(0, view, projection);
+    }
+    void GetEyeMatrices(int, Matrix4x4f& view, Matrix4x4f& projection) const override
+    {
+        view.SetTranslate(Vector3f(0, 0, -5));
+        projection.SetPerspective(90.0f, 1.0f, 0.5f, 100.0f);
+    }
+    bool ShouldRenderSkyboxInStereo() const override { return sky; }
+    bool sky = true;
+};
+
+Radir::Material* gStereoSky = nullptr;
+void DrawStereoSky(int, CullingOutput&, Camera& camera)
+{
+    RenderSkybox(gStereoSky, camera);
+}
+} // namespace
+
+// In stereo, a VR device that draws no sky keeps the eye's projection and the sky shrinks inside
+// the far plane; one that draws it gets the usual huge sky with its own projection.
+TEST_F(CameraTest, AStereoEyeWithoutSkySupportKeepsItsProjection)
+{
+    Camera& camera = MakeCamera("Sky");
+    camera.SetFar(100.0f);
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    Shader* six = MakeSkyShader(6, false);
+    if (!six->IsSupported())
+        GTEST_SKIP() << "the recording device builds no programs here";
+    gStereoSky = Radir::Material::CreateMaterial(*six, 0);
+    SkyVRModule vr;
+    SetVRModule(&vr);
+    SetCameraRenderLoopFunction(&DrawStereoSky);
+    for (const bool sky : {true, false})
+    {
+        SCOPED_TRACE(sky);
+        vr.sky = sky;
+        device.m_Draws.clear();
+        Camera::RenderStereo(camera, kRenderFlagStandalone);
+        ASSERT_FALSE(device.m_Draws.empty());
+        const RecordingGfxDevice::DrawRecord& draw = device.m_Draws.front();
+        const float scale = sky ? 1000.0f : 100.0f * 0.99f * 0.57735026f;
+        EXPECT_FLOAT_EQ(draw.world.Get(0, 0), scale);
+        EXPECT_EQ(draw.projection.Get(3, 2), -1.0f);
+        const float farDepth = draw.projection.Get(2, 2);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &farDepth, sizeof(bits));
+        EXPECT_EQ(bits == 0xBF7FFFEFu, sky) << "the sky's own far plane only when the device draws the sky";
+    }
+    // Outside stereo the device's answer does not matter.
+    device.m_Draws.clear();
+    RenderSkybox(gStereoSky, camera);
+    ASSERT_FALSE(device.m_Draws.empty());
+    EXPECT_FLOAT_EQ(device.m_Draws.front().world.Get(0, 0), 1000.0f);
+    SetCameraRenderLoopFunction(nullptr);
+    SetVRModule(nullptr);
+    ReleaseSkyboxMeshes();
+    DestroyObjectNow(gStereoSky);
+    DestroyObjectNow(six);
 }

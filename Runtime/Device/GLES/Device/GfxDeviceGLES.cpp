@@ -166,6 +166,7 @@ void GfxDeviceGLES::BeginFrame()
 {
     insideFrame = true;
     FramebufferManagerGLES& framebuffers = GetFramebufferManager();
+    framebuffers.SyncDefaultColorSpace();
     framebuffers.ActivateByIndex(0, true);
 }
 

@@ -543,6 +543,7 @@ void FramebufferManagerGLES::RebuildDefaultTarget()
     // buffer, at its size.
     m_DefaultColor.width = m_DefaultDepth.width = GetMasterBackBufferWidthGLES();
     m_DefaultColor.height = m_DefaultDepth.height = GetMasterBackBufferHeightGLES();
+    SyncDefaultColorSpace();
     m_Default = MakeDefaultSetup();
     if (m_DefaultFramebuffer == kGLNoName)
         m_DefaultFramebuffer = m_GL.GenFramebuffer();
@@ -554,6 +555,14 @@ void FramebufferManagerGLES::RebuildDefaultTarget()
     m_AppliedScissor = RectInt {};
     ReestablishTarget(m_CurrentValid, m_PendingValid);
     ApplyDeferredDeletions();
+}
+
+void FramebufferManagerGLES::SyncDefaultColorSpace()
+{
+    if (IsMasterBackBufferSRGBGLES())
+        m_DefaultColor.flags |= kSurfaceSRGB;
+    else
+        m_DefaultColor.flags &= ~uint32_t(kSurfaceSRGB);
 }
 
 void FramebufferManagerGLES::ApplyDeferredDeletions()

@@ -91,6 +91,9 @@ public:
     const RenderTargetSetup& PendingTarget() const { return m_Pending; }
     RenderTargetSetup& PendingTarget() { return m_Pending; }
     RenderSurfaceGLES& DefaultColor() { return m_DefaultColor; }
+    // The back buffer's record carries the sRGB flag whenever the context's back buffer encodes
+    // what is written to it; the host may switch that after the device started.
+    void SyncDefaultColorSpace();
     RenderSurfaceGLES& DefaultDepth() { return m_DefaultDepth; }
     GLuint CurrentFramebuffer() const { return m_CurrentFramebuffer; }
     GLuint PendingFramebuffer() const { return m_PendingFramebuffer; }

@@ -158,6 +158,25 @@ TEST_F(GfxDeviceGLESTest, TheFrameClearSurvivesRebindingTheBackBufferAndAScissor
     device->EndFrame();
 }
 
+TEST_F(GfxDeviceGLESTest, TheBackBufferRecordFollowsTheSRGBBackBufferAndTheDrawModeFlagReadsZero)
+{
+    ASSERT_NE(CreateDevice(kHostRenderingApiOpenGLES3), nullptr);
+    device->SetDrawModeFlag(3);
+    EXPECT_EQ(device->GetDrawModeFlag(), 0) << "GL ES ignores the draw-mode flag";
+    EXPECT_EQ(device->GetBackBufferColorSurface()->flags & kSurfaceSRGB, 0u);
+    // The host switches the back buffer's encoding after start-up; the next frame sees it.
+    if (!SetMasterBackBufferSRGBGLES(true))
+        GTEST_SKIP() << "EGL cannot make an sRGB back buffer here";
+    device->BeginFrame();
+    EXPECT_NE(device->GetBackBufferColorSurface()->flags & kSurfaceSRGB, 0u);
+    EXPECT_EQ(device->GetBackBufferDepthSurface()->flags & kSurfaceSRGB, 0u);
+    device->EndFrame();
+    ASSERT_TRUE(SetMasterBackBufferSRGBGLES(false));
+    device->BeginFrame();
+    EXPECT_EQ(device->GetBackBufferColorSurface()->flags & kSurfaceSRGB, 0u);
+    device->EndFrame();
+}
+
 TEST_F(GfxDeviceGLESTest, FrameClearsAtLoadThenAnExplicitClearIsReadBack)
 {
     ASSERT_NE(CreateDevice(kHostRenderingApiOpenGLES3), nullptr);
