@@ -14,12 +14,10 @@ void RegisterFontsClasses()
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
 }
 
-void TextRenderingModuleRegistered() { }
-
 void RegisterFontsModule()
 {
     ModuleCallbacks& callbacks = GetModuleCallbacks();
-    callbacks.registered.Register(&TextRenderingModuleRegistered);
+    callbacks.registered.Register(&TextRendering::RegisterTextMeshCacheHooks);
     callbacks.initialize.Register(&TextRendering::CreateTextRenderingModule);
     callbacks.cleanup.Register(&TextRendering::DestroyTextRenderingModule);
 }
