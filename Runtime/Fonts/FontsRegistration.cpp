@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 #include "Runtime/Fonts/TextRenderingModule.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -27,4 +28,5 @@ void RegisterFonts()
 {
     AddProgramClassRegistration(&RegisterFontsClasses);
     AddProgramModuleRegistration(&RegisterFontsModule);
+    RegisterTextBindingCalls();
 }
