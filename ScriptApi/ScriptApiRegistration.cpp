@@ -58,6 +58,9 @@
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Logging/StackTraceUtility.h"
 #include "ScriptApi/Math/Bounds.h"
+#include "ScriptApi/Text/TextGenerator.h"
+#include "ScriptApi/Text/TextSettings.h"
+#include "ScriptApi/Text/UIVertex.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Color32.h"
 #include "ScriptApi/Math/Keyframe.h"
@@ -146,6 +149,10 @@ void RegisterScriptApi()
         HumanBoneLimit, HumanBone, ParticleSystem, ParticleSystemParticle, ParticleSystemEmitParams,
         ParticleSystemEmissionModule, ParticleSystemIteratorDelegate>(kEngineScriptImageName);
     AddEngineScriptClasses(animationClasses.classes, animationClasses.classCount);
+    static const managed::ImageDefinition textClasses
+        = managed::MakeImageDefinition<UIVertex, UICharInfo, UILineInfo, TextSettings, TextGenerator>(
+            kEngineScriptImageName);
+    AddEngineScriptClasses(textClasses.classes, textClasses.classCount);
     {
         using namespace RadirEngine::iOS;
         using namespace RadirEngine::SocialPlatforms;
