@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/GUIText.h"
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 #include "Runtime/Fonts/TextRenderingModule.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -13,6 +14,7 @@ void RegisterFontsClasses()
 {
     using TextRenderingPrivate::Font;
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
+    RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
 }
 
 void RegisterFontsModule()

@@ -1,6 +1,7 @@
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/GUIText.h"
 #include "Runtime/Fonts/Scripting/NativeTextGenerator.h"
 #include "Runtime/Fonts/Scripting/TextManagedClasses.h"
 #include "Runtime/Mono/InternalCallTable.h"
@@ -28,6 +29,17 @@ struct ManagedRect
 };
 
 Font& SelfFont(ScriptingObjectPtr self) { return *ScriptingObjectToNative<Font>(self); }
+TextRenderingPrivate::GUIText& SelfGUIText(ScriptingObjectPtr self)
+{
+    return *ScriptingObjectToNative<TextRenderingPrivate::GUIText>(self);
+}
+
+void GUITextSetText(ScriptingObjectPtr self, ScriptingStringPtr text)
+{
+    SelfGUIText(self).m_Text = ManagedStringArg::ToString(&text);
+}
+void GUITextSetAlignment(ScriptingObjectPtr self, int32_t alignment) { SelfGUIText(self).m_Alignment = int16_t(alignment); }
+void GUITextSetAnchor(ScriptingObjectPtr self, int32_t anchor) { SelfGUIText(self).m_Anchor = int16_t(anchor); }
 
 uint8_t ToColorByte(float channel) { return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -145,6 +157,9 @@ void TextGeneratorGetLines(ScriptingObjectPtr self, ScriptingObjectPtr list)
 void AddTextBindingCalls()
 {
     static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("GUIText::set_text", GUITextSetText),
+        RADIR_ENGINE_CALL("GUIText::set_alignment", GUITextSetAlignment),
+        RADIR_ENGINE_CALL("GUIText::set_anchor", GUITextSetAnchor),
         RADIR_ENGINE_CALL("Font::get_material", FontGetMaterial),
         RADIR_ENGINE_CALL("Font::HasCharacter", FontHasCharacter),
         RADIR_ENGINE_CALL("Font::get_dynamic", FontGetDynamic),

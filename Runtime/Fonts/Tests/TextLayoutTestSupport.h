@@ -10,9 +10,7 @@
 // letters advance 6 and draw a 6 x 8 quad above the pen, a space advances 5, "q" starts at 3.3.
 class GridFontTest : public testing::Test
 {
-protected:
-    void SetUp() override { MakeGridFont(*font); }
-
+public:
     static void MakeGridFont(Font& target)
     {
         target.m_FontSize = 10;
@@ -30,6 +28,9 @@ protected:
         }
         target.RebuildLookupTables();
     }
+
+protected:
+    void SetUp() override { MakeGridFont(*font); }
 
     struct Layout
     {
