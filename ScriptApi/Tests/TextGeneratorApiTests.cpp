@@ -1,5 +1,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/GUIText.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -19,6 +21,7 @@ using TextRenderingPrivate::Font;
 void StartTextModules()
 {
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
+    RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
     RegisterTextBindingCalls();
 }
 const bool kTextModulesSet = (ScriptApiTests::SetProgramEngineModules(&StartTextModules, nullptr), true);
@@ -165,5 +168,26 @@ TEST_F(TextGeneratorApi, NoFontIsNoLayout)
     settings.font = nullptr;
     EXPECT_FALSE(m_Generator->Populate(Text("abc"), settings));
     EXPECT_EQ(m_Generator->get_vertexCount(), 0);
+}
+
+TEST(GUITextApi, AlignmentAndAnchorKeepTheirLow16Bits)
+{
+    auto* text = static_cast<TextRenderingPrivate::GUIText*>(
+        Object::CreateByClassID(TextRenderingPrivate::GUIText::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* wrapper = managed::New<RadirEngine::Object>();
+    ScriptingObjectSetCachedPtr(wrapper, text);
+    using SetInt = void (*)(RadirEngine::Object*, int32_t);
+    RADIR_INTERNAL_CALL(SetInt, "RadirEngine.GUIText::set_alignment(System.Int32)")(wrapper, 65538);
+    RADIR_INTERNAL_CALL(SetInt, "RadirEngine.GUIText::set_anchor(System.Int32)")(wrapper, 65541);
+    EXPECT_EQ(text->m_Alignment, 2);
+    EXPECT_EQ(text->m_Anchor, 5);
+    using SetText = void (*)(RadirEngine::Object*, managed::String*);
+    RADIR_INTERNAL_CALL(SetText, "RadirEngine.GUIText::set_text(System.String)")(wrapper, Text("h\u00e9"));
+    EXPECT_EQ(text->m_Text, "h\u00e9");
+    ScriptingObjectSetCachedPtr(wrapper, nullptr);
+    EXPECT_EQ(CatchManaged([&] { RADIR_INTERNAL_CALL(SetInt, "RadirEngine.GUIText::set_anchor(System.Int32)")(wrapper, 1); })
+                  .className,
+        "System.NullReferenceException");
+    DestroyObjectNow(text);
 }
 } // namespace
