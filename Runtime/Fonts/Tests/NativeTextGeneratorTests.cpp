@@ -104,3 +104,28 @@ TEST_F(NativeTextGeneratorTest, UpdatedBoundsReportTheTextHeightAroundThePivot)
     EXPECT_FLOAT_EQ(generator.lines[0].topY, 12.0f);
 }
 } // namespace
+
+namespace
+{
+// The world's converter agrees with ours on characters beyond the basic plane, and the vertex
+// array sized from UTF-8 bytes holds a quad per UTF-16 unit.
+TEST_F(NativeTextGeneratorTest, TextBeyondTheBasicPlaneMatchesIconv)
+{
+    const std::string text = "a\xF0\x9F\x98\x80 b\xF0\xA0\x80\x80\xC3\xA9";
+    FILE* pipe = popen(("printf '%s' '" + text + "' | iconv -f UTF-8 -t UTF-16LE").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<uint8_t> bytes;
+    for (int c; (c = fgetc(pipe)) != EOF;)
+        bytes.push_back(uint8_t(c));
+    ASSERT_EQ(pclose(pipe), 0);
+    const UTF16String ours(text);
+    ASSERT_EQ(size_t(ours.GetLength()) * 2, bytes.size());
+    for (int i = 0; i < ours.GetLength(); ++i)
+        EXPECT_EQ(ours.GetText()[i], uint16_t(bytes[size_t(2 * i)] | bytes[size_t(2 * i + 1)] << 8)) << i;
+
+    NativeTextGenerator generator;
+    generator.Populate(text, font.object, PopulateSettings(Vector2f(1000.0f, 1000.0f)));
+    EXPECT_EQ(generator.vertexCount, 4 * ours.GetLength() + 4);
+    EXPECT_EQ(generator.characters.size(), size_t(ours.GetLength()) + 1);
+}
+} // namespace
