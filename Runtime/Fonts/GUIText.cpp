@@ -30,7 +30,10 @@ namespace
 // GUI text's own hold on the built-in font; looked up again while it is missing.
 PPtr<Font> gGUITextDefaultFont;
 
-float Round(float value) { return std::floor(value + 0.5f); }
+float Round(float value)
+{
+    return std::floor(value + 0.5f);
+}
 
 Vector3f TransformPosition(const GUIText& text)
 {

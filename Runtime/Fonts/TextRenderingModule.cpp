@@ -23,12 +23,16 @@ Vector2f TextRenderingModule::GetCursorPosition(
     return TextRenderingPrivate::GetTextMeshCursorPosition(mesh, content, index);
 }
 
-int TextRenderingModule::GetCursorIndex(TextRenderingPrivate::CachedTextMesh& mesh, const Rectf& content, Vector2f position)
+int TextRenderingModule::GetCursorIndex(
+    TextRenderingPrivate::CachedTextMesh& mesh, const Rectf& content, Vector2f position)
 {
     return TextRenderingPrivate::GetTextMeshCursorIndex(mesh, content, position);
 }
 
-void TextRenderingModule::FlushTextMeshCache() { TextRenderingPrivate::FlushTextMeshCache(); }
+void TextRenderingModule::FlushTextMeshCache()
+{
+    TextRenderingPrivate::FlushTextMeshCache();
+}
 
 int TextRenderingModule::GetCharacterIndexAtWidth(
     TextRenderingPrivate::Font& font, const uint16_t* characters, int count, int size, int style, float width)

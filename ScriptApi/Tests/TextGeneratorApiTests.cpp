@@ -1,7 +1,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/GUIText.h"
-#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -75,7 +75,10 @@ protected:
     TextGenerator* m_Generator = nullptr;
 };
 
-managed::String* Text(const char* text) { return managed::String::NewFromUTF8(text); }
+managed::String* Text(const char* text)
+{
+    return managed::String::NewFromUTF8(text);
+}
 
 TEST_F(TextGeneratorApi, APopulationYieldsVerticesCharactersAndLines)
 {
@@ -143,7 +146,8 @@ TEST_F(TextGeneratorApi, BadCallsRaise)
     // A list of other elements would be written past its array.
     auto* numbers = managed::List<int32_t>::New();
     numbers->items = managed::ArrayOf<int32_t>::New(100);
-    EXPECT_EQ(CatchManaged([&] { m_Generator->GetVertices(reinterpret_cast<managed::List<RadirEngine::UIVertex>*>(numbers)); })
+    EXPECT_EQ(CatchManaged(
+                  [&] { m_Generator->GetVertices(reinterpret_cast<managed::List<RadirEngine::UIVertex>*>(numbers)); })
                   .className,
         "System.ArgumentException");
 }
@@ -185,8 +189,10 @@ TEST(GUITextApi, AlignmentAndAnchorKeepTheirLow16Bits)
     RADIR_INTERNAL_CALL(SetText, "RadirEngine.GUIText::set_text(System.String)")(wrapper, Text("h\u00e9"));
     EXPECT_EQ(text->m_Text, "h\u00e9");
     ScriptingObjectSetCachedPtr(wrapper, nullptr);
-    EXPECT_EQ(CatchManaged([&] { RADIR_INTERNAL_CALL(SetInt, "RadirEngine.GUIText::set_anchor(System.Int32)")(wrapper, 1); })
-                  .className,
+    EXPECT_EQ(
+        CatchManaged([&] { RADIR_INTERNAL_CALL(SetInt, "RadirEngine.GUIText::set_anchor(System.Int32)")
+                           (wrapper, 1); })
+            .className,
         "System.NullReferenceException");
     DestroyObjectNow(text);
 }

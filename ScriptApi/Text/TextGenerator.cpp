@@ -34,7 +34,10 @@ bool IsDynamicFont(RadirEngine::Object* font)
 }
 } // namespace
 
-void TextGenerator::Construct() { ConstructWithCapacity(kDefaultCharacterCapacity); }
+void TextGenerator::Construct()
+{
+    ConstructWithCapacity(kDefaultCharacterCapacity);
+}
 
 void TextGenerator::ConstructWithCapacity(int32_t initialCapacity)
 {
@@ -44,14 +47,20 @@ void TextGenerator::ConstructWithCapacity(int32_t initialCapacity)
     Init();
 }
 
-void TextGenerator::Init() { RADIR_INTERNAL_CALL(void (*)(TextGenerator*), "RadirEngine.TextGenerator::Init()")(this); }
+void TextGenerator::Init()
+{
+    RADIR_INTERNAL_CALL(void (*)(TextGenerator*), "RadirEngine.TextGenerator::Init()")(this);
+}
 
 void TextGenerator::Dispose_cpp()
 {
     RADIR_INTERNAL_CALL(void (*)(TextGenerator*), "RadirEngine.TextGenerator::Dispose_cpp()")(this);
 }
 
-void TextGenerator::Dispose() { Dispose_cpp(); }
+void TextGenerator::Dispose()
+{
+    Dispose_cpp();
+}
 
 // The base finalizer (System.Object's) does nothing, so a disposal that raises ends it.
 void TextGenerator::Finalize()
@@ -67,20 +76,23 @@ void TextGenerator::Finalize()
 
 void TextGenerator::GetCharacters(managed::List<UICharInfo>* characters)
 {
-    RADIR_INTERNAL_CALL(void (*)(TextGenerator*, managed::Object*),
-        "RadirEngine.TextGenerator::GetCharactersInternal(System.Object)")(this, characters);
+    RADIR_INTERNAL_CALL(
+        void (*)(TextGenerator*, managed::Object*), "RadirEngine.TextGenerator::GetCharactersInternal(System.Object)")
+    (this, characters);
 }
 
 void TextGenerator::GetLines(managed::List<UILineInfo>* lines)
 {
-    RADIR_INTERNAL_CALL(void (*)(TextGenerator*, managed::Object*),
-        "RadirEngine.TextGenerator::GetLinesInternal(System.Object)")(this, lines);
+    RADIR_INTERNAL_CALL(
+        void (*)(TextGenerator*, managed::Object*), "RadirEngine.TextGenerator::GetLinesInternal(System.Object)")
+    (this, lines);
 }
 
 void TextGenerator::GetVertices(managed::List<UIVertex>* vertices)
 {
-    RADIR_INTERNAL_CALL(void (*)(TextGenerator*, managed::Object*),
-        "RadirEngine.TextGenerator::GetVerticesInternal(System.Object)")(this, vertices);
+    RADIR_INTERNAL_CALL(
+        void (*)(TextGenerator*, managed::Object*), "RadirEngine.TextGenerator::GetVerticesInternal(System.Object)")
+    (this, vertices);
 }
 
 float TextGenerator::GetPreferredWidth(managed::String* text, TextSettings settings)
@@ -136,8 +148,8 @@ TextSettings TextGenerator::ValidatedSettings(TextSettings settings)
         return settings;
     if (settings.fontSize != 0 || settings.fontStyle != 0)
     {
-        ScriptLog::Warning(managed::String::NewFromUTF8(
-            "Font size and style overrides are only supported for dynamic fonts."));
+        ScriptLog::Warning(
+            managed::String::NewFromUTF8("Font size and style overrides are only supported for dynamic fonts."));
         settings.fontSize = 0;
         settings.fontStyle = 0;
     }
@@ -182,24 +194,25 @@ managed::List<UILineInfo>* TextGenerator::get_lines()
 Rect TextGenerator::get_rectExtents()
 {
     Rect extents {};
-    RADIR_INTERNAL_CALL(void (*)(TextGenerator*, Rect*), "RadirEngine.TextGenerator::INTERNAL_get_rectExtents(RadirEngine.Rect&)")(
-        this, &extents);
+    RADIR_INTERNAL_CALL(
+        void (*)(TextGenerator*, Rect*), "RadirEngine.TextGenerator::INTERNAL_get_rectExtents(RadirEngine.Rect&)")
+    (this, &extents);
     return extents;
 }
 
 int32_t TextGenerator::get_vertexCount()
 {
-    return RADIR_INTERNAL_CALL(int32_t (*)(TextGenerator*), "RadirEngine.TextGenerator::get_vertexCount()")(this);
+    return RADIR_INTERNAL_CALL(int32_t(*)(TextGenerator*), "RadirEngine.TextGenerator::get_vertexCount()")(this);
 }
 
 int32_t TextGenerator::get_characterCount()
 {
-    return RADIR_INTERNAL_CALL(int32_t (*)(TextGenerator*), "RadirEngine.TextGenerator::get_characterCount()")(this);
+    return RADIR_INTERNAL_CALL(int32_t(*)(TextGenerator*), "RadirEngine.TextGenerator::get_characterCount()")(this);
 }
 
 int32_t TextGenerator::get_lineCount()
 {
-    return RADIR_INTERNAL_CALL(int32_t (*)(TextGenerator*), "RadirEngine.TextGenerator::get_lineCount()")(this);
+    return RADIR_INTERNAL_CALL(int32_t(*)(TextGenerator*), "RadirEngine.TextGenerator::get_lineCount()")(this);
 }
 
 // The last quad of the vertex stream belongs to no drawn character.

@@ -7,7 +7,10 @@ namespace RadirEngine
 {
 namespace
 {
-bool NearlyEqual(Vector2 a, Vector2 b) { return Mathf::NearlyEqual(a.x, b.x) && Mathf::NearlyEqual(a.y, b.y); }
+bool NearlyEqual(Vector2 a, Vector2 b)
+{
+    return Mathf::NearlyEqual(a.x, b.x) && Mathf::NearlyEqual(a.y, b.y);
+}
 } // namespace
 
 bool TextSettings::SameAs(TextSettings other)

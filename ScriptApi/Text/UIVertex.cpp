@@ -12,8 +12,8 @@ void UIVertex::StaticConstruct()
 {
     s_DefaultColor = Color32 {255, 255, 255, 255};
     s_DefaultTangent = Vector4 {1.0f, 0.0f, 0.0f, -1.0f};
-    simpleVert = UIVertex {Vector3 {0.0f, 0.0f, 0.0f}, Vector3 {0.0f, 0.0f, -1.0f}, s_DefaultColor, Vector2 {0.0f, 0.0f},
-        Vector2 {0.0f, 0.0f}, s_DefaultTangent};
+    simpleVert = UIVertex {Vector3 {0.0f, 0.0f, 0.0f}, Vector3 {0.0f, 0.0f, -1.0f}, s_DefaultColor,
+        Vector2 {0.0f, 0.0f}, Vector2 {0.0f, 0.0f}, s_DefaultTangent};
 }
 
 RADIR_MANAGED_STRUCT(UIVertex, "RadirEngine", "UIVertex")

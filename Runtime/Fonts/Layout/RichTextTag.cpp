@@ -45,7 +45,10 @@ bool MatchesName(const TextView& text, int position, const char* name)
     return true;
 }
 
-int NameLength(int index) { return int(std::char_traits<char>::length(kTagNames[index])); }
+int NameLength(int index)
+{
+    return int(std::char_traits<char>::length(kTagNames[index]));
+}
 
 // The name of a tag starting at position ("<"). On success `position` is left on the "=", the
 // space after "quad" or the ">" that accepted the name.
@@ -123,36 +126,36 @@ void ParseQuadAttributes(const TextView& text, int& position, RichTextTag& tag)
         }
         switch (nameIndex)
         {
-            case -1:
-                ++position;
-                break;
-            case kNameColor:
-                tag.flags |= kTagColor;
-                tag.color = ParseColorValue(ParseTagValue(text, position, true));
-                break;
-            case kNameSize:
-                tag.flags |= kTagSize;
-                tag.size = int32_t(std::atol(ParseTagValue(text, position, true).c_str()));
-                break;
-            case kNameMaterial:
-                tag.flags |= kTagMaterial;
-                tag.material = int32_t(std::atol(ParseTagValue(text, position, true).c_str()));
-                break;
-            case kNameX:
-                ReadFloat(ParseTagValue(text, position, true), tag.x);
-                break;
-            case kNameY:
-                ReadFloat(ParseTagValue(text, position, true), tag.y);
-                break;
-            case kNameWidth:
-                ReadFloat(ParseTagValue(text, position, true), tag.width);
-                break;
-            case kNameHeight:
-                ReadFloat(ParseTagValue(text, position, true), tag.height);
-                break;
-            default:
-                // "b", "i" and "quad" as attributes mean nothing; their values are walked over.
-                break;
+        case -1:
+            ++position;
+            break;
+        case kNameColor:
+            tag.flags |= kTagColor;
+            tag.color = ParseColorValue(ParseTagValue(text, position, true));
+            break;
+        case kNameSize:
+            tag.flags |= kTagSize;
+            tag.size = int32_t(std::atol(ParseTagValue(text, position, true).c_str()));
+            break;
+        case kNameMaterial:
+            tag.flags |= kTagMaterial;
+            tag.material = int32_t(std::atol(ParseTagValue(text, position, true).c_str()));
+            break;
+        case kNameX:
+            ReadFloat(ParseTagValue(text, position, true), tag.x);
+            break;
+        case kNameY:
+            ReadFloat(ParseTagValue(text, position, true), tag.y);
+            break;
+        case kNameWidth:
+            ReadFloat(ParseTagValue(text, position, true), tag.width);
+            break;
+        case kNameHeight:
+            ReadFloat(ParseTagValue(text, position, true), tag.height);
+            break;
+        default:
+            // "b", "i" and "quad" as attributes mean nothing; their values are walked over.
+            break;
         }
     }
 }

@@ -41,7 +41,10 @@ Font* CacheDefaultFont()
     return font;
 }
 
-int CurrentFrame() { return GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFrameCount() : 0; }
+int CurrentFrame()
+{
+    return GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFrameCount() : 0;
+}
 
 bool SameText(const UTF16String& a, const UTF16String& b)
 {
@@ -135,7 +138,10 @@ void FlushTextMeshCache()
     list.clear_dealloc();
 }
 
-int GetTextMeshCacheSize() { return int(TextMeshCacheList().size()); }
+int GetTextMeshCacheSize()
+{
+    return int(TextMeshCacheList().size());
+}
 
 Vector2f GetTextMeshAnchorPosition(const CachedTextMesh& entry, const Rectf& rectangle)
 {
@@ -144,8 +150,9 @@ Vector2f GetTextMeshAnchorPosition(const CachedTextMesh& entry, const Rectf& rec
     const int column = entry.anchor % 3;
     const int row = entry.anchor / 3;
     const float textHeight = entry.rectangle.height;
-    float x = column == 0 ? rectangle.x : column == 1 ? rectangle.x + rectangle.width * 0.5f
-                                                      : rectangle.x + rectangle.width;
+    float x = column == 0 ? rectangle.x
+        : column == 1     ? rectangle.x + rectangle.width * 0.5f
+                          : rectangle.x + rectangle.width;
     float y = row == 0 ? rectangle.y
         : row == 1     ? (rectangle.y + (rectangle.y + rectangle.height) - textHeight) * 0.5f
                        : rectangle.y + rectangle.height - textHeight;

@@ -84,10 +84,11 @@ bool TextMeshGenerator::Prepare()
 
     const int forbidden = IsImmediateDestroyForbidden();
     SetImmediateDestroyForbidden(1);
-    font.RequestCharacters(kLayoutSpace, 1, m_PixelSize, uint32_t(m_Settings.style), RichTextTags(), m_Settings.pixelsPerUnit);
+    font.RequestCharacters(
+        kLayoutSpace, 1, m_PixelSize, uint32_t(m_Settings.style), RichTextTags(), m_Settings.pixelsPerUnit);
     RichTextTags tags(m_Tags);
-    font.RequestCharacters(m_Text.data(), int(m_Text.size()), m_PixelSize, uint32_t(m_Settings.style), tags,
-        m_Settings.pixelsPerUnit);
+    font.RequestCharacters(
+        m_Text.data(), int(m_Text.size()), m_PixelSize, uint32_t(m_Settings.style), tags, m_Settings.pixelsPerUnit);
     SetImmediateDestroyForbidden(forbidden);
 
     float spaceAdvance = font.GetAdvance(' ', m_PixelSize, uint32_t(m_Settings.style));
@@ -316,8 +317,7 @@ bool TextMeshGenerator::AddGlyph(uint16_t character)
 
 void TextMeshGenerator::AddSpace()
 {
-    const float advance
-        = Snap(m_Settings.font->GetAdvance(' ', CurrentFormat().size, uint32_t(CurrentFormat().style)));
+    const float advance = Snap(m_Settings.font->GetAdvance(' ', CurrentFormat().size, uint32_t(CurrentFormat().style)));
     AddFlatQuad(0.0f, advance);
     m_Widths[size_t(m_Index)] = advance;
     if (m_Whitespace++ == 0)
@@ -462,17 +462,17 @@ void TextMeshGenerator::AlignLine(int first, int widthIndex, int last)
     float offset;
     switch (m_Settings.alignment)
     {
-        case 0:
-            offset = -Snap(left);
-            break;
-        case 1:
-            offset = -Snap((left + right) * 0.5f);
-            break;
-        case 2:
-            offset = -Snap(right);
-            break;
-        default:
-            return;
+    case 0:
+        offset = -Snap(left);
+        break;
+    case 1:
+        offset = -Snap((left + right) * 0.5f);
+        break;
+    case 2:
+        offset = -Snap(right);
+        break;
+    default:
+        return;
     }
     OffsetCharacters(Vector2f(offset, 0.0f), first, last - first + 1);
 }
@@ -497,17 +497,17 @@ Rectf TextMeshGenerator::GetTextRect() const
     const float height = m_Pen.y - Snap(m_LineGap);
     switch (m_Settings.alignment)
     {
-        case 2:
-        {
-            const float width = Snap(m_MaxWidth);
-            return Rectf(-width, 0.0f, std::fabs(width), height);
-        }
-        case 1:
-            return Rectf(-Snap(m_MaxWidth * 0.5f), 0.0f, Snap(m_MaxWidth), height);
-        case 0:
-            return Rectf(0.0f, 0.0f, Snap(m_MaxWidth), height);
-        default:
-            return Rectf(0.0f, 0.0f, 0.0f, height);
+    case 2:
+    {
+        const float width = Snap(m_MaxWidth);
+        return Rectf(-width, 0.0f, std::fabs(width), height);
+    }
+    case 1:
+        return Rectf(-Snap(m_MaxWidth * 0.5f), 0.0f, Snap(m_MaxWidth), height);
+    case 0:
+        return Rectf(0.0f, 0.0f, Snap(m_MaxWidth), height);
+    default:
+        return Rectf(0.0f, 0.0f, 0.0f, height);
     }
 }
 

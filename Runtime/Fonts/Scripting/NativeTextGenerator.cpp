@@ -18,13 +18,17 @@ constexpr int kNoLimit = 1;
 // Sizes after scaling, at most 500; a NaN or a size below the int range reads as the lowest.
 int ScaledSize(int32_t size, float scale)
 {
-    const double scaled = std::min(std::floor(double(size) * double(scale)), double(NativeTextGenerator::kMaxBestFitSize));
+    const double scaled
+        = std::min(std::floor(double(size) * double(scale)), double(NativeTextGenerator::kMaxBestFitSize));
     return scaled > double(std::numeric_limits<int>::min()) ? int(scaled) : std::numeric_limits<int>::min();
 }
 
 // A box shorter than one line keeps the text's first line visible: the middle and lower rows
 // move up to the upper row of their column.
-int RaiseAnchorToUpperRow(int anchor) { return anchor >= 3 && anchor <= 8 ? anchor % 3 : anchor; }
+int RaiseAnchorToUpperRow(int anchor)
+{
+    return anchor >= 3 && anchor <= 8 ? anchor % 3 : anchor;
+}
 } // namespace
 
 UI::UIVertex DefaultUIVertex()
@@ -53,8 +57,8 @@ void NativeTextGenerator::Populate(std::string_view text, Font* font, const Text
     const float height = settings.extents.y * settings.scaleFactor + kExtentsSlack;
     const float layoutHeight = settings.verticalOverflow == kNoLimit ? std::numeric_limits<float>::max() : height;
     const float layoutWidth = settings.horizontalOverflow == kNoLimit ? std::numeric_limits<float>::max() : width;
-    const bool bestFit = settings.bestFit
-        && !(settings.verticalOverflow == kNoLimit && settings.horizontalOverflow == kNoLimit);
+    const bool bestFit
+        = settings.bestFit && !(settings.verticalOverflow == kNoLimit && settings.horizontalOverflow == kNoLimit);
 
     const int size = ScaledSize(settings.fontSize, settings.scaleFactor);
     // 64-bit so that a bisection step below the lowest size cannot overflow.

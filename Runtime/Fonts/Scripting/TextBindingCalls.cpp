@@ -28,7 +28,10 @@ struct ManagedRect
     float x, y, width, height;
 };
 
-Font& SelfFont(ScriptingObjectPtr self) { return *ScriptingObjectToNative<Font>(self); }
+Font& SelfFont(ScriptingObjectPtr self)
+{
+    return *ScriptingObjectToNative<Font>(self);
+}
 TextRenderingPrivate::GUIText& SelfGUIText(ScriptingObjectPtr self)
 {
     return *ScriptingObjectToNative<TextRenderingPrivate::GUIText>(self);
@@ -38,10 +41,19 @@ void GUITextSetText(ScriptingObjectPtr self, ScriptingStringPtr text)
 {
     SelfGUIText(self).m_Text = ManagedStringArg::ToString(&text);
 }
-void GUITextSetAlignment(ScriptingObjectPtr self, int32_t alignment) { SelfGUIText(self).m_Alignment = int16_t(alignment); }
-void GUITextSetAnchor(ScriptingObjectPtr self, int32_t anchor) { SelfGUIText(self).m_Anchor = int16_t(anchor); }
+void GUITextSetAlignment(ScriptingObjectPtr self, int32_t alignment)
+{
+    SelfGUIText(self).m_Alignment = int16_t(alignment);
+}
+void GUITextSetAnchor(ScriptingObjectPtr self, int32_t anchor)
+{
+    SelfGUIText(self).m_Anchor = int16_t(anchor);
+}
 
-uint8_t ToColorByte(float channel) { return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToColorByte(float channel)
+{
+    return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 ScriptingObjectPtr FontGetMaterial(ScriptingObjectPtr self)
 {
@@ -51,9 +63,18 @@ ScriptingObjectPtr FontGetMaterial(ScriptingObjectPtr self)
     return GetManagedWrapperForInstanceID(font.m_DefaultMaterial.GetInstanceID());
 }
 
-bool FontHasCharacter(ScriptingObjectPtr self, uint16_t character) { return SelfFont(self).HasCharacter(character, 0, 0); }
-bool FontGetDynamic(ScriptingObjectPtr self) { return SelfFont(self).IsDynamic(); }
-int32_t FontGetFontSize(ScriptingObjectPtr self) { return SelfFont(self).m_FontSize; }
+bool FontHasCharacter(ScriptingObjectPtr self, uint16_t character)
+{
+    return SelfFont(self).HasCharacter(character, 0, 0);
+}
+bool FontGetDynamic(ScriptingObjectPtr self)
+{
+    return SelfFont(self).IsDynamic();
+}
+int32_t FontGetFontSize(ScriptingObjectPtr self)
+{
+    return SelfFont(self).m_FontSize;
+}
 
 void TextGeneratorInit(ScriptingObjectPtr self)
 {
@@ -64,7 +85,10 @@ void TextGeneratorInit(ScriptingObjectPtr self)
 
 // The pointer is cleared with the generator, so a second disposal (the finaliser after Dispose)
 // finds nothing to free.
-void TextGeneratorDisposeCpp(ScriptingObjectPtr self) { ScriptingHandleCleanup<NativeTextGenerator>(self); }
+void TextGeneratorDisposeCpp(ScriptingObjectPtr self)
+{
+    ScriptingHandleCleanup<NativeTextGenerator>(self);
+}
 
 bool TextGeneratorPopulate(ScriptingObjectPtr self, ScriptingStringPtr text, ScriptingObjectPtr font,
     const ManagedColor* color, int32_t fontSize, float scaleFactor, float lineSpacing, int32_t style, bool richText,
@@ -76,7 +100,8 @@ bool TextGeneratorPopulate(ScriptingObjectPtr self, ScriptingStringPtr text, Scr
     const CoreString utf8 = ManagedStringArg::ToString(&text);
     Font* native = font != nullptr ? Object::DynamicCast<Font>(ScriptingObjectGetCachedPtr(font)) : nullptr;
     TextRenderingPrivate::TextPopulateSettings settings;
-    settings.color = ColorRGBA32(ToColorByte(color->r), ToColorByte(color->g), ToColorByte(color->b), ToColorByte(color->a));
+    settings.color
+        = ColorRGBA32(ToColorByte(color->r), ToColorByte(color->g), ToColorByte(color->b), ToColorByte(color->a));
     settings.fontSize = fontSize;
     settings.style = style;
     settings.richText = richText;
@@ -124,7 +149,8 @@ int32_t TextGeneratorGetLineCount(ScriptingObjectPtr self)
 // The list is checked first, then the generator. An items array of another element size would
 // be written past its end when reused: it is refused.
 template<class Record>
-void CopyRecords(ScriptingObjectPtr self, ScriptingObjectPtr list, ScriptingClassPtr TextRenderingPrivate::TextManagedClasses::*recordClass,
+void CopyRecords(ScriptingObjectPtr self, ScriptingObjectPtr list,
+    ScriptingClassPtr TextRenderingPrivate::TextManagedClasses::*recordClass,
     const dynamic_array<Record> NativeTextGenerator::*records)
 {
     if (list == nullptr)
@@ -179,4 +205,7 @@ void AddTextBindingCalls()
 }
 } // namespace
 
-void RegisterTextBindingCalls() { AddEngineInternalCallRegistration(&AddTextBindingCalls); }
+void RegisterTextBindingCalls()
+{
+    AddEngineInternalCallRegistration(&AddTextBindingCalls);
+}

@@ -14,7 +14,10 @@ TextManagedClasses gTextClasses;
 bool gTextClassesBuilt = false;
 bool gTextClassesRegistered = false;
 
-ScriptingClassPtr FindEngineClass(const char* name) { return FindScriptingClass(kEngineAssembly, kEngineNamespace, name); }
+ScriptingClassPtr FindEngineClass(const char* name)
+{
+    return FindScriptingClass(kEngineAssembly, kEngineNamespace, name);
+}
 
 void BuildTextManagedClasses()
 {

@@ -43,7 +43,8 @@ protected:
     GUILayer& AddLayer(Camera& camera)
     {
         CoreString error;
-        auto* layer = static_cast<GUILayer*>(AddComponent(*camera.GetGameObjectPtr(), GUILayer::kClassID, nullptr, &error));
+        auto* layer
+            = static_cast<GUILayer*>(AddComponent(*camera.GetGameObjectPtr(), GUILayer::kClassID, nullptr, &error));
         EXPECT_NE(layer, nullptr) << error.c_str();
         return *layer;
     }

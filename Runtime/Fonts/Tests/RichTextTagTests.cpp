@@ -33,8 +33,8 @@ TEST(RichTextTagTest, BoldTagsInEitherCaseHideSevenCharacters)
 
 TEST(RichTextTagTest, MarkupThatDoesNotNestIsPlainText)
 {
-    for (const std::u16string text : {u"<b>ab", u"<b><i>a</b></i>", u"</b>a", u"<x>a</x>", u"<width=3>a",
-             u"<quad></quad>", u"a<color=red"})
+    for (const std::u16string text :
+        {u"<b>ab", u"<b><i>a</b></i>", u"</b>a", u"<x>a</x>", u"<width=3>a", u"<quad></quad>", u"a<color=red"})
         EXPECT_TRUE(Parse(text).empty()) << std::string(text.begin(), text.end());
 }
 
@@ -95,7 +95,10 @@ TEST(RichTextTagTest, ABoldTagWithAValueEndsOnTheEqualsSign)
     EXPECT_EQ(tags[0].length, 3);
 }
 
-TEST(RichTextTagTest, ATagNameAtTheEndOfTheTextIsNoTag) { EXPECT_TRUE(Parse(u"a<b").empty()); }
+TEST(RichTextTagTest, ATagNameAtTheEndOfTheTextIsNoTag)
+{
+    EXPECT_TRUE(Parse(u"a<b").empty());
+}
 
 // Fault: names compared on the low byte made U+0162 a "b".
 TEST(RichTextTagTest, OnlyAsciiCodeUnitsSpellTagNames)

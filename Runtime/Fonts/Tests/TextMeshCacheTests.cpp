@@ -123,8 +123,8 @@ TEST_F(TextMeshCacheTest, OverridesOnAFontThatIsNotDynamicWarnOnceAndAreDropped)
 // Fault: a request without a font when the built-in font is missing made an entry with no font.
 TEST_F(TextMeshCacheTest, NoFontAndNoDefaultFontMakesNoEntry)
 {
-    EXPECT_EQ(GetCachedTextMesh(UTF16String("ab"), nullptr, 0, 0, true, true, ColorRGBA32(255, 255, 255, 255), 0,
-                  0.0f, 4.0f, 1.0f, 1.0f, 0),
+    EXPECT_EQ(GetCachedTextMesh(UTF16String("ab"), nullptr, 0, 0, true, true, ColorRGBA32(255, 255, 255, 255), 0, 0.0f,
+                  4.0f, 1.0f, 1.0f, 0),
         nullptr);
     EXPECT_EQ(GetTextMeshCacheSize(), 0);
 }

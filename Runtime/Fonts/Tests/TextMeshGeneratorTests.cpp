@@ -179,7 +179,8 @@ TEST(TextMeshGeneratorAnchorTest, OffsetsByRowColumnAndPivot)
     };
     for (const auto& c : cases)
     {
-        const Vector3f offset = TextMeshGenerator::ComputeAnchorOffset(Vector2f(100, 20), c.anchor, c.pivot, true, 8.6f);
+        const Vector3f offset
+            = TextMeshGenerator::ComputeAnchorOffset(Vector2f(100, 20), c.anchor, c.pivot, true, 8.6f);
         EXPECT_FLOAT_EQ(offset.x, c.expected.x) << c.anchor;
         EXPECT_FLOAT_EQ(offset.y, c.expected.y) << c.anchor;
     }

@@ -1,8 +1,8 @@
-#include "Runtime/Fonts/Tests/FontsTestSupport.h"
-#include "Runtime/Fonts/TextRenderingModule.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Fonts/Layout/TextMeshCache.h"
+#include "Runtime/Fonts/Tests/FontsTestSupport.h"
 #include "Runtime/Fonts/Tests/TextLayoutTestSupport.h"
+#include "Runtime/Fonts/TextRenderingModule.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 
