@@ -189,10 +189,13 @@ TEST(GUITextApi, AlignmentAndAnchorKeepTheirLow16Bits)
     RADIR_INTERNAL_CALL(SetText, "RadirEngine.GUIText::set_text(System.String)")(wrapper, Text("h\u00e9"));
     EXPECT_EQ(text->m_Text, "h\u00e9");
     ScriptingObjectSetCachedPtr(wrapper, nullptr);
-    EXPECT_EQ(
-        CatchManaged([&] { RADIR_INTERNAL_CALL(SetInt, "RadirEngine.GUIText::set_anchor(System.Int32)")
-                           (wrapper, 1); })
-            .className,
+    EXPECT_EQ(CatchManaged(
+                  [&]
+                  {
+                      RADIR_INTERNAL_CALL(SetInt, "RadirEngine.GUIText::set_anchor(System.Int32)")
+                      (wrapper, 1);
+                  })
+                  .className,
         "System.NullReferenceException");
     DestroyObjectNow(text);
 }
