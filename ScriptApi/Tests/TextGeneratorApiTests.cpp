@@ -199,4 +199,22 @@ TEST(GUITextApi, AlignmentAndAnchorKeepTheirLow16Bits)
         "System.NullReferenceException");
     DestroyObjectNow(text);
 }
+
+TEST_F(TextGeneratorApi, FontCallsAnswerFromTheNativeFont)
+{
+    using FontBool = bool (*)(RadirEngine::Object*);
+    using FontChar = bool (*)(RadirEngine::Object*, uint16_t);
+    using FontInt = int32_t (*)(RadirEngine::Object*);
+    using FontObject = managed::Object* (*)(RadirEngine::Object*);
+    EXPECT_EQ(RADIR_INTERNAL_CALL(FontInt, "RadirEngine.Font::get_fontSize()")(m_FontWrapper), 10);
+    EXPECT_FALSE(RADIR_INTERNAL_CALL(FontBool, "RadirEngine.Font::get_dynamic()")(m_FontWrapper));
+    EXPECT_EQ(RADIR_INTERNAL_CALL(FontObject, "RadirEngine.Font::get_material()")(m_FontWrapper), nullptr);
+    m_Font->m_ConvertCase = Font::kDynamicFont;
+    EXPECT_TRUE(RADIR_INTERNAL_CALL(FontBool, "RadirEngine.Font::get_dynamic()")(m_FontWrapper));
+    const auto hasCharacter = RADIR_INTERNAL_CALL(FontChar, "RadirEngine.Font::HasCharacter(System.Char)");
+    EXPECT_TRUE(hasCharacter(m_FontWrapper, 32));
+    EXPECT_TRUE(hasCharacter(m_FontWrapper, 0x4E2D));
+    EXPECT_FALSE(hasCharacter(m_FontWrapper, 31));
+    m_Font->m_ConvertCase = 0;
+}
 } // namespace
