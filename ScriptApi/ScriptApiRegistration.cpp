@@ -15,8 +15,8 @@
 #include "ScriptApi/Animation/HumanBone.h"
 #include "ScriptApi/Animation/HumanBoneLimit.h"
 #include "ScriptApi/Animation/RuntimeAnimatorController.h"
-#include "ScriptApi/Animation/TrackedReference.h"
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
+#include "ScriptApi/Animation/TrackedReference.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/Resources.h"
 #include "ScriptApi/Assets/Scene.h"
@@ -82,6 +82,9 @@
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Ray.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/CanvasGroup.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Cursor.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
@@ -90,11 +93,8 @@
 #include "ScriptApi/Rendering/RenderBuffer.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
-#include "ScriptApi/Rendering/SortingLayer.h"
-#include "ScriptApi/Rendering/Canvas.h"
-#include "ScriptApi/Rendering/CanvasGroup.h"
-#include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/SortingLayer.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/Texture.h"
@@ -102,6 +102,9 @@
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/SocialPlatforms/GameCenter/GameCenterPlatform.h"
 #include "ScriptApi/SocialPlatforms/SocialAchievementDescription.h"
+#include "ScriptApi/Text/TextGenerator.h"
+#include "ScriptApi/Text/TextSettings.h"
+#include "ScriptApi/Text/UIVertex.h"
 #include "ScriptApi/Web/WWW.h"
 #include "ScriptApi/iOS/ADBannerView.h"
 #include "ScriptApi/iOS/ADInterstitialAd.h"
@@ -146,6 +149,10 @@ void RegisterScriptApi()
         HumanBoneLimit, HumanBone, ParticleSystem, ParticleSystemParticle, ParticleSystemEmitParams,
         ParticleSystemEmissionModule, ParticleSystemIteratorDelegate>(kEngineScriptImageName);
     AddEngineScriptClasses(animationClasses.classes, animationClasses.classCount);
+    static const managed::ImageDefinition textClasses
+        = managed::MakeImageDefinition<UIVertex, UICharInfo, UILineInfo, TextSettings, TextGenerator>(
+            kEngineScriptImageName);
+    AddEngineScriptClasses(textClasses.classes, textClasses.classCount);
     {
         using namespace RadirEngine::iOS;
         using namespace RadirEngine::SocialPlatforms;

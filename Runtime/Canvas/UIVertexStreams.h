@@ -5,24 +5,13 @@
 #include "Runtime/CoreServices/Math/Vector2f.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/Fonts/Layout/UIVertex.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace UI
 {
-// The UI vertex record, laid out as the script API's UIVertex.
-struct UIVertex
-{
-    Vector3f position;
-    Vector3f normal;
-    ColorRGBA32 color;
-    Vector2f uv0;
-    Vector2f uv1;
-    Vector4f tangent;
-};
-static_assert(sizeof(UIVertex) == 60, "position, normal, colour bytes, two uvs, tangent");
-
 // The six per-channel streams of a vertex list, each `count` long.
 struct UIVertexStreams
 {

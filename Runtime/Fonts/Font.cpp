@@ -5,10 +5,9 @@
 #include "Runtime/Fonts/FontTransfer.h"
 #include "Runtime/Fonts/FreeTypeLibrary.h"
 #include "Runtime/Fonts/ITextRendering.h"
+#include "Runtime/Fonts/Scripting/TextManagedClasses.h"
 #include "Runtime/Fonts/SystemFontTables.h"
-#include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -28,39 +27,6 @@ namespace
 {
 // A grid font's cells are character codes: more than 16-bit codes can name is damage.
 constexpr int64_t kMaxGridCells = 65536;
-
-// The script method told when a font's atlas was rebuilt, looked up again whenever the
-// assemblies load.
-ScriptingMethodPtr gTextureRebuiltMethod = nullptr;
-bool gTextureRebuiltLookedUp = false;
-bool gTextureRebuiltRegistered = false;
-
-void BuildFontScriptMethods()
-{
-    gTextureRebuiltMethod
-        = FindScriptingMethodByNames("RadirEngine.dll", "RadirEngine", "Font", "InvokeTextureRebuilt_Internal");
-    gTextureRebuiltLookedUp = true;
-}
-
-void ClearFontScriptMethods()
-{
-    gTextureRebuiltMethod = nullptr;
-    gTextureRebuiltLookedUp = false;
-}
-
-ScriptingMethodPtr GetTextureRebuiltMethod()
-{
-    if (GetScriptingManagerPtr() == nullptr)
-        return nullptr;
-    if (!gTextureRebuiltRegistered)
-    {
-        gTextureRebuiltRegistered = true;
-        RegisterManagedClassTable(&BuildFontScriptMethods, &ClearFontScriptMethods);
-    }
-    if (!gTextureRebuiltLookedUp)
-        BuildFontScriptMethods();
-    return gTextureRebuiltMethod;
-}
 } // namespace
 
 Font::Font(MemoryLabel label, ObjectCreationMode mode)
@@ -204,7 +170,8 @@ void Font::OnAfterLoad(AwakeFromLoadMode mode)
 
 void Font::NotifyTextureRebuilt()
 {
-    ScriptingMethodPtr method = GetTextureRebuiltMethod();
+    const TextManagedClasses* classes = GetTextManagedClasses();
+    ScriptingMethodPtr method = classes != nullptr ? classes->invokeTextureRebuilt : nullptr;
     if (method == nullptr || ::GetManagedWrapper(this) == nullptr)
         return;
     InvokeStaticWithNativeObject(method, this);

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/Fonts/CharacterInfo.h"
 #include "Runtime/Fonts/FontAtlasPacker.h"
+#include "Runtime/Fonts/Layout/RichTextTag.h"
 #include "Runtime/ObjectModel/NamedObject.h"
 #include "Runtime/ObjectModel/PPtr.h"
 
@@ -79,9 +80,11 @@ public:
     float GetAdvance(uint32_t character, int size, uint32_t style);
     bool IsCharacterInTexture(uint32_t character, int size, uint32_t style);
     bool HasCharacter(uint32_t character, int size, uint32_t style);
-    // Makes a dynamic font hold every character of the text in its atlas; false when the atlas
-    // cannot hold them or has no texture to write into.
-    bool RequestCharacters(const uint16_t* characters, int count, int size, uint32_t style, float scale);
+    // Makes a dynamic font hold every character of the text in its atlas, at the size and style
+    // its markup tags (in text order; empty for plain text) give each character; false when the
+    // atlas cannot hold them or has no texture to write into.
+    bool RequestCharacters(
+        const uint16_t* characters, int count, int size, uint32_t style, const RichTextTags& tags, float scale);
     int GetCharacterIndexAtWidth(const uint16_t* characters, int count, int size, uint32_t style, float width);
     int32_t GetTextureInstanceID() const;
     // The adjustment between two characters, 0 when the table has no entry. The stored order is

@@ -5,6 +5,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/ITextRendering.h"
+#include "Runtime/Fonts/Layout/TextFormatStack.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -190,7 +191,8 @@ bool Font::AddCharacterToTexture(uint32_t character, int size, uint32_t style, f
     return true;
 }
 
-bool Font::RequestCharacters(const uint16_t* characters, int count, int size, uint32_t style, float scale)
+bool Font::RequestCharacters(
+    const uint16_t* characters, int count, int size, uint32_t style, const RichTextTags& tags, float scale)
 {
     if (!IsDynamic())
         return true;
@@ -212,10 +214,16 @@ bool Font::RequestCharacters(const uint16_t* characters, int count, int size, ui
         int largestSize = 0;
         bool full = false;
         const int walkCount = rebuilt ? int(replacements.size()) : count;
+        TextFormatStack formats;
+        formats.Init(ColorRGBA32(), size, int32_t(style));
+        size_t nextTag = 0;
         for (int i = 0; i < walkCount && !full; ++i)
         {
-            int wantedSize = size;
-            uint32_t wantedStyle = style;
+            nextTag = ApplyTagsAt(tags, nextTag, i, walkCount, formats);
+            if (i >= walkCount)
+                break;
+            int wantedSize = formats.Top().size;
+            uint32_t wantedStyle = uint32_t(formats.Top().style);
             const uint32_t character = rebuilt ? replacements[size_t(i)].character : characters[i];
             if (rebuilt)
             {
@@ -273,7 +281,7 @@ bool Font::RequestCharacters(const uint16_t* characters, int count, int size, ui
 
 int Font::GetCharacterIndexAtWidth(const uint16_t* characters, int count, int size, uint32_t style, float width)
 {
-    RequestCharacters(characters, count, size, style, 1.0f);
+    RequestCharacters(characters, count, size, style, RichTextTags(), 1.0f);
     float sum = 0.0f;
     for (int i = 0; i < count; ++i)
     {

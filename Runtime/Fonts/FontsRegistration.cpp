@@ -2,6 +2,8 @@
 
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/GUIText.h"
+#include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 #include "Runtime/Fonts/TextRenderingModule.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -12,14 +14,13 @@ void RegisterFontsClasses()
 {
     using TextRenderingPrivate::Font;
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
+    RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
 }
-
-void TextRenderingModuleRegistered() { }
 
 void RegisterFontsModule()
 {
     ModuleCallbacks& callbacks = GetModuleCallbacks();
-    callbacks.registered.Register(&TextRenderingModuleRegistered);
+    callbacks.registered.Register(&TextRendering::RegisterTextMeshCacheHooks);
     callbacks.initialize.Register(&TextRendering::CreateTextRenderingModule);
     callbacks.cleanup.Register(&TextRendering::DestroyTextRenderingModule);
 }
@@ -29,4 +30,5 @@ void RegisterFonts()
 {
     AddProgramClassRegistration(&RegisterFontsClasses);
     AddProgramModuleRegistration(&RegisterFontsModule);
+    RegisterTextBindingCalls();
 }

@@ -1,35 +1,52 @@
 #include "Runtime/Fonts/TextRenderingModule.h"
 
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/Layout/TextMeshCache.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 
 namespace TextRendering
 {
-// The text-mesh cache and its layout come with the text mesh generator; until then a text has no
-// cached mesh and the cursor queries answer the text's origin.
-TextRenderingPrivate::CachedTextMesh* TextRenderingModule::GetTextMesh(const UTF16String&, TextRenderingPrivate::Font*,
-    int, int, bool, bool, ColorRGBA32, int, float, float, float, float, int)
+TextRenderingPrivate::CachedTextMesh* TextRenderingModule::GetTextMesh(const UTF16String& text,
+    TextRenderingPrivate::Font* font, int anchor, int alignment, bool richText, bool pixelCorrect, ColorRGBA32 color,
+    int fontSize, float wrapWidth, float tabSize, float lineSpacing, float pixelsPerUnit, int style)
 {
-    return nullptr;
+    return TextRenderingPrivate::GetCachedTextMesh(text, font, anchor, alignment, richText, pixelCorrect, color,
+        fontSize, wrapWidth, tabSize, lineSpacing, pixelsPerUnit, style);
 }
 
-Vector2f TextRenderingModule::GetCursorPosition(TextRenderingPrivate::CachedTextMesh&, const Rectf&, int)
+Vector2f TextRenderingModule::GetCursorPosition(
+    TextRenderingPrivate::CachedTextMesh& mesh, const Rectf& content, int index)
 {
-    return Vector2f(0.0f, 0.0f);
+    return TextRenderingPrivate::GetTextMeshCursorPosition(mesh, content, index);
 }
 
-int TextRenderingModule::GetCursorIndex(TextRenderingPrivate::CachedTextMesh&, const Rectf&, Vector2f)
+int TextRenderingModule::GetCursorIndex(
+    TextRenderingPrivate::CachedTextMesh& mesh, const Rectf& content, Vector2f position)
 {
-    return 0;
+    return TextRenderingPrivate::GetTextMeshCursorIndex(mesh, content, position);
 }
 
-void TextRenderingModule::FlushTextMeshCache() { }
+void TextRenderingModule::FlushTextMeshCache()
+{
+    TextRenderingPrivate::FlushTextMeshCache();
+}
 
 int TextRenderingModule::GetCharacterIndexAtWidth(
     TextRenderingPrivate::Font& font, const uint16_t* characters, int count, int size, int style, float width)
 {
     return font.GetCharacterIndexAtWidth(characters, count, size, uint32_t(style), width);
+}
+
+// Text meshes age once a frame and go with every scene load.
+void RegisterTextMeshCacheHooks()
+{
+    GetPlayerLoopHooks().TextCacheAging = &TextRenderingPrivate::AgeTextMeshCache;
+    CallbackArray<void()>& loaded = GetGlobalCallbacks().sceneLoadIntegrated;
+    if (!loaded.IsRegistered(&TextRenderingPrivate::FlushTextMeshCache))
+        loaded.Register(&TextRenderingPrivate::FlushTextMeshCache);
 }
 
 void CreateTextRenderingModule()
@@ -39,7 +56,7 @@ void CreateTextRenderingModule()
     SetITextRendering(new (memory) TextRenderingModule());
 }
 
-// The module goes before the interface is withdrawn, then the (already empty) cache is emptied.
+// The module goes before the interface is withdrawn, then the cache is emptied.
 void DestroyTextRenderingModule()
 {
     auto* module = static_cast<TextRenderingModule*>(GetITextRendering());
@@ -49,5 +66,6 @@ void DestroyTextRenderingModule()
         FreeLabeled(module, kMemFont);
     }
     SetITextRendering(nullptr);
+    TextRenderingPrivate::FlushTextMeshCache();
 }
 } // namespace TextRendering

@@ -22,5 +22,8 @@ public:
 // Run from the module callbacks at engine initialisation and clean-up: publish and withdraw the
 // module with SetITextRendering.
 void CreateTextRenderingModule();
+// Run when the module is registered: installs the player loop's text-cache ageing hook and empties
+// the cache after each loaded scene is integrated.
+void RegisterTextMeshCacheHooks();
 void DestroyTextRenderingModule();
 } // namespace TextRendering

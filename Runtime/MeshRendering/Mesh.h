@@ -119,6 +119,8 @@ public:
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     bool IsReadable() const { return m_IsReadable; }
     uint8_t GetStateBits() const { return m_StateBits; }
+    // Meshes rebuilt often (laid-out text) get device buffers meant for frequent updates.
+    void MarkDynamic() { m_StateBits |= kDynamicUsage; }
     // The layout channels are added with: split for skinned meshes, else the current streams.
     void GetStreamLayout(VertexStreamsLayout& out) const;
     void GetVertexDataLayout(MeshVertexDataLayout& out) const;

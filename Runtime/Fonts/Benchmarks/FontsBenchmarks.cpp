@@ -2,13 +2,19 @@
 // - drawing and uploading 2,000 glyphs (95 printable characters at 21 sizes) into a font's atlas,
 //   beside a bare FreeType loop that loads, renders and copies the same glyphs of the same face;
 // - packing those glyphs' rectangles into 256-pixel cells, beside stb_rect_pack (skyline) packing
-//   the same rectangles into 256 x 256 bins; both report how full their cells are.
+//   the same rectangles into 256 x 256 bins; both report how full their cells are;
+// - laying out 2,000 characters of marked-up text, beside a plain sum of the same FreeType
+//   advances (the floor) and HarfBuzz shaping the same string; a text-mesh cache hit beside a miss.
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/Fonts/Layout/CachedTextMesh.h"
+#include "Runtime/Fonts/Layout/TextMeshCache.h"
+#include "Runtime/Fonts/Layout/TextMeshGenerator.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -19,6 +25,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb.h>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
@@ -80,6 +87,7 @@ Font& BenchmarkFont()
         RunStartupCallbacks();
         RegisterTexturing();
         RegisterMaterials();
+        RegisterMeshRendering();
         RegisterFonts();
         StartObjectModelForTests();
         static CopyingDevice device;
@@ -267,4 +275,125 @@ void BM_StbRectPackPack2000Glyphs(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 BENCHMARK(BM_StbRectPackPack2000Glyphs)->Unit(benchmark::kMicrosecond);
+
+// About 2,000 UTF-16 units of prose with a little markup, laid out at the font's own size.
+const std::u16string& LayoutText()
+{
+    static const std::u16string text = []
+    {
+        std::u16string made;
+        while (made.size() < 2000)
+            made += u"The quick brown fox jumps over the <b>lazy</b> dog, then naps in the warm sun. ";
+        made.resize(2000);
+        return made;
+    }();
+    return text;
+}
+
+void BM_TextMeshGeneratorLayout2000Characters(benchmark::State& state)
+{
+    Font& font = BenchmarkFont();
+    const std::u16string& text = LayoutText();
+    UTF16String borrowed;
+    borrowed.Borrow(reinterpret_cast<const uint16_t*>(text.data()), int(text.size()));
+    dynamic_array<UI::UIVertex> vertices(4 * text.size() + 4, UI::UIVertex(), kMemTempAlloc);
+    TextRenderingPrivate::TextMeshSettings settings;
+    settings.font = &font;
+    settings.extents = Vector2f(600.0f, 1e9f);
+    for (auto _ : state)
+    {
+        TextRenderingPrivate::TextMeshGenerator generator(borrowed, settings, vertices);
+        generator.Prepare();
+        benchmark::DoNotOptimize(generator.Generate());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_TextMeshGeneratorLayout2000Characters)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same characters' FreeType advances at 16 pixels, looked up and summed.
+void BM_FreeTypeAdvanceSum2000Characters(benchmark::State& state)
+{
+    static const std::vector<float> advances = []
+    {
+        std::vector<float> table(128, 0.0f);
+        FT_Library library = nullptr;
+        FT_Face face = nullptr;
+        if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFacePath, 0, &face) != 0)
+            return table;
+        FT_Set_Pixel_Sizes(face, 0, 16);
+        for (FT_ULong c = 32; c < 128; ++c)
+            if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0)
+                table[c] = float(face->glyph->advance.x) / 64.0f;
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        return table;
+    }();
+    const std::u16string& text = LayoutText();
+    for (auto _ : state)
+    {
+        float x = 0.0f;
+        for (char16_t c : text)
+            x += advances[size_t(c) & 127];
+        benchmark::DoNotOptimize(x);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_FreeTypeAdvanceSum2000Characters)->Unit(benchmark::kMicrosecond);
+
+// The peer of another design: HarfBuzz shaping the same string with the same face at 16 pixels.
+void BM_HarfBuzzShape2000Characters(benchmark::State& state)
+{
+    static hb_font_t* font = []
+    {
+        hb_blob_t* blob = hb_blob_create_from_file(kFacePath);
+        hb_face_t* face = hb_face_create(blob, 0);
+        hb_font_t* made = hb_font_create(face);
+        hb_font_set_scale(made, 16 * 64, 16 * 64);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+        return made;
+    }();
+    const std::u16string& text = LayoutText();
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (auto _ : state)
+    {
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf16(
+            buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), 0, int(text.size()));
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font, buffer, nullptr, 0);
+        benchmark::DoNotOptimize(hb_buffer_get_length(buffer));
+    }
+    hb_buffer_destroy(buffer);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_HarfBuzzShape2000Characters)->Unit(benchmark::kMicrosecond);
+
+TextRenderingPrivate::CachedTextMesh* RequestCachedText(Font& font)
+{
+    static const UTF16String text(std::string_view("Score: 12345  Lives: 3  Level 7"));
+    return TextRenderingPrivate::GetCachedTextMesh(
+        text, &font, 0, 0, true, true, ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 4.0f, 1.0f, 1.0f, 0);
+}
+
+void BM_TextMeshCacheHit(benchmark::State& state)
+{
+    Font& font = BenchmarkFont();
+    RequestCachedText(font);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RequestCachedText(font));
+    TextRenderingPrivate::FlushTextMeshCache();
+}
+BENCHMARK(BM_TextMeshCacheHit);
+
+void BM_TextMeshCacheMiss(benchmark::State& state)
+{
+    Font& font = BenchmarkFont();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(RequestCachedText(font));
+        TextRenderingPrivate::FlushTextMeshCache();
+    }
+}
+BENCHMARK(BM_TextMeshCacheMiss);
 } // namespace

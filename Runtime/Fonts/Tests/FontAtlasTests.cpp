@@ -238,7 +238,7 @@ TEST(FontGlyphCache, FontsThatAreNotDynamicAnswerOnlyTheirOwnSize)
     EXPECT_EQ(vert, Rectf(0, 0, 4, -4));
     ASSERT_EQ(capture.Messages().size(), 1u);
     EXPECT_EQ(capture.Messages()[0], "Font size and style overrides are only supported for dynamic fonts.");
-    EXPECT_TRUE(font->RequestCharacters(nullptr, 0, 20, 0, 1.0f));
+    EXPECT_TRUE(font->RequestCharacters(nullptr, 0, 20, 0, TextRenderingPrivate::RichTextTags(), 1.0f));
     EXPECT_FALSE(font->HasCharacter('B', 0, 0));
 }
 } // namespace

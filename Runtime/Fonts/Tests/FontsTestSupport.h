@@ -78,7 +78,8 @@ protected:
     bool Request(const char* text, int size = 0, uint32_t style = 0, float scale = 1.0f)
     {
         std::vector<uint16_t> characters(text, text + std::char_traits<char>::length(text));
-        return font->RequestCharacters(characters.data(), int(characters.size()), size, style, scale);
+        return font->RequestCharacters(
+            characters.data(), int(characters.size()), size, style, TextRenderingPrivate::RichTextTags(), scale);
     }
 
     ScopedManager<Font> font;

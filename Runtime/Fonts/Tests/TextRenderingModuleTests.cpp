@@ -1,6 +1,10 @@
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Fonts/Layout/TextMeshCache.h"
 #include "Runtime/Fonts/Tests/FontsTestSupport.h"
+#include "Runtime/Fonts/Tests/TextLayoutTestSupport.h"
 #include "Runtime/Fonts/TextRenderingModule.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 
 namespace
 {
@@ -20,5 +24,22 @@ TEST_F(TextRenderingModuleTest, IsPublishedFromCreationToDestruction)
         1);
     TextRendering::DestroyTextRenderingModule();
     EXPECT_EQ(GetITextRendering(), nullptr);
+}
+
+using TextCacheHooksTest = GridFontTest;
+
+// The module's registration ages the cache from the player loop and empties it after scene loads.
+TEST_F(TextCacheHooksTest, TheCacheIsAgedByTheLoopAndFlushedBySceneLoads)
+{
+    const PlayerLoopHooks saved = GetPlayerLoopHooks();
+    TextRendering::RegisterTextMeshCacheHooks();
+    EXPECT_EQ(GetPlayerLoopHooks().TextCacheAging, &TextRenderingPrivate::AgeTextMeshCache);
+    TextRenderingPrivate::GetCachedTextMesh(UTF16String("ab"), font.object, 0, 0, true, true,
+        ColorRGBA32(255, 255, 255, 255), 0, 0.0f, 4.0f, 1.0f, 1.0f, 0);
+    EXPECT_EQ(TextRenderingPrivate::GetTextMeshCacheSize(), 1);
+    GetGlobalCallbacks().sceneLoadIntegrated.Invoke();
+    EXPECT_EQ(TextRenderingPrivate::GetTextMeshCacheSize(), 0);
+    GetGlobalCallbacks().sceneLoadIntegrated.Unregister(&TextRenderingPrivate::FlushTextMeshCache);
+    GetPlayerLoopHooks() = saved;
 }
 } // namespace

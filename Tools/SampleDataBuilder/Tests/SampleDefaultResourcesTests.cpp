@@ -191,7 +191,8 @@ TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->GetDataWidth(), 256);
         const std::u16string text = u"A";
-        ASSERT_TRUE(font->RequestCharacters(reinterpret_cast<const uint16_t*>(text.data()), 1, 0, 0, 1.0f));
+        ASSERT_TRUE(font->RequestCharacters(
+            reinterpret_cast<const uint16_t*>(text.data()), 1, 0, 0, TextRenderingPrivate::RichTextTags(), 1.0f));
         Rectf vert;
         Rectf uv;
         bool flipped = false;
