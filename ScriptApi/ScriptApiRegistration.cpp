@@ -84,12 +84,17 @@
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/Cursor.h"
 #include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/Playable.h"
+#include "ScriptApi/Rendering/Projector.h"
 #include "ScriptApi/Rendering/RenderBuffer.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
+#include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SortingLayer.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
@@ -117,8 +122,8 @@ void RegisterScriptApi()
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
         ScriptableObject, Resources, SceneManagement::Scene, SceneManagement::SceneManager, PlayerPrefs,
         PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
-        RenderTextureReadWrite, RenderTexture, CubemapFace, Graphics, Screen, Cursor, Material, ShadowCastingMode,
-        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Display,
+        RenderTextureReadWrite, RenderTexture, CubemapFace, InternalDrawTextureArguments, Graphics, Screen, Cursor, Material, ShadowCastingMode,
+        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter, Projector, GL, Gizmos, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
         AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,
         BitStream, HostData, NetworkMessageInfo,

@@ -4,6 +4,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/MaterialBindingCalls.h"
+#include "Runtime/Materials/ShaderBindingCalls.h"
 #include "Runtime/Materials/PassApplication.h"
 #include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/Materials/Shader.h"
@@ -56,5 +57,6 @@ void RegisterMaterials()
 {
     AddProgramClassRegistration(&RegisterMaterialsClasses);
     AddEngineInternalCallRegistration(&RegisterMaterialBindingCalls);
+    AddEngineInternalCallRegistration(&RegisterShaderBindingCalls);
     AddProgramModuleRegistration(&RegisterMaterialsModule);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshBindingCalls.h"
 #include "Runtime/MeshRendering/MeshFilter.h"
 #include "Runtime/MeshRendering/MeshRenderer.h"
 #include "Runtime/MeshRendering/Renderer.h"
@@ -99,5 +100,6 @@ void RegisterMeshRendering()
 {
     AddProgramClassRegistration(&RegisterMeshRenderingClasses);
     AddEngineInternalCallRegistration(&RegisterRendererBindingCalls);
+    AddEngineInternalCallRegistration(&RegisterMeshBindingCalls);
     AddProgramModuleRegistration(&RegisterMeshRenderingModule);
 }
