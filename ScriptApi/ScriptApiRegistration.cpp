@@ -84,6 +84,7 @@
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/Cursor.h"
 #include "ScriptApi/Rendering/Gradient.h"
+#include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -102,6 +103,7 @@
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SpriteRenderer.h"
+#include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
@@ -123,7 +125,7 @@ void RegisterScriptApi()
         ScriptableObject, Resources, SceneManagement::Scene, SceneManagement::SceneManager, PlayerPrefs,
         PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
         RenderTextureReadWrite, RenderTexture, CubemapFace, InternalDrawTextureArguments, Graphics, Screen, Cursor, Material, ShadowCastingMode,
-        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter, Projector, GL, Gizmos, Display,
+        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter, Projector, GL, Gizmos, FontTextureRebuiltCallback, FontRebuildCallback, Font, NPOTSupport, SystemInfo, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
         AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,
         BitStream, HostData, NetworkMessageInfo,

@@ -6,9 +6,12 @@
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/GL.h"
+#include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Shader.h"
+#include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
@@ -167,5 +170,22 @@ TEST_F(GraphicsScripts, ShaderGlobalsGoToTheGlobalSheetById)
     EXPECT_EQ(sheet.GetFloat(sheet.FindFloat(RadirEngine::Shader::PropertyToID(Text("_GlobalFade")))), 0.75f);
     RadirEngine::Shader::SetGlobalTextureByName(Text("_GlobalMask"), nullptr);
     EXPECT_GE(sheet.FindTexture(RadirEngine::Shader::PropertyToID(Text("_GlobalMask"))), 0) << "a null texture is set";
+}
+TEST_F(GraphicsScripts, SmallRenderingClassesReachTheirNatives)
+{
+    GetGraphicsCaps().npotSupport = 1;
+    EXPECT_EQ(RadirEngine::SystemInfo::get_npotSupport(), RadirEngine::NPOTSupport::Restricted);
+
+    auto* gradient = managed::New<RadirEngine::Gradient>();
+    gradient->Construct();
+    const RadirEngine::Color white = gradient->Evaluate(0.5f);
+    EXPECT_EQ(white.r, 1.0f) << "the default keys are opaque white";
+    EXPECT_EQ(white.a, 1.0f);
+    gradient->Finalize();
+
+    // No listener and no font: the null font raises once the (absent) listener had its turn.
+    RadirEngine::Font::textureRebuilt = nullptr;
+    EXPECT_EQ(CatchManaged([] { RadirEngine::Font::InvokeTextureRebuilt_Internal(nullptr); }).className,
+        "System.NullReferenceException");
 }
 } // namespace GraphicsScriptCases
