@@ -15,8 +15,8 @@
 #include "ScriptApi/Animation/HumanBone.h"
 #include "ScriptApi/Animation/HumanBoneLimit.h"
 #include "ScriptApi/Animation/RuntimeAnimatorController.h"
-#include "ScriptApi/Animation/TrackedReference.h"
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
+#include "ScriptApi/Animation/TrackedReference.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/Resources.h"
 #include "ScriptApi/Assets/Scene.h"
@@ -82,10 +82,13 @@
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Ray.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/CanvasGroup.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Cursor.h"
-#include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/GL.h"
+#include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Mesh.h"
@@ -95,12 +98,9 @@
 #include "ScriptApi/Rendering/RenderBuffer.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
+#include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SortingLayer.h"
-#include "ScriptApi/Rendering/Canvas.h"
-#include "ScriptApi/Rendering/CanvasGroup.h"
-#include "ScriptApi/Rendering/CanvasRenderer.h"
-#include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SpriteRenderer.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
@@ -123,21 +123,22 @@ void RegisterScriptApi()
         Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
         ScriptableObject, Resources, SceneManagement::Scene, SceneManagement::SceneManager, PlayerPrefs,
-        PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
-        RenderTextureReadWrite, RenderTexture, CubemapFace, InternalDrawTextureArguments, Graphics, Screen, Cursor, Material, ShadowCastingMode,
-        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter, Projector, GL, Gizmos, FontTextureRebuiltCallback, FontRebuildCallback, Font, NPOTSupport, SystemInfo, Display,
+        PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, Playable, TextureFormat,
+        TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat, RenderTextureReadWrite, RenderTexture,
+        CubemapFace, InternalDrawTextureArguments, Graphics, Screen, Cursor, Material, ShadowCastingMode, Renderer,
+        SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter, Projector,
+        GL, Gizmos, FontTextureRebuiltCallback, FontRebuildCallback, Font, NPOTSupport, SystemInfo, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
         AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,
-        BitStream, HostData, NetworkMessageInfo,
-        NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
-        Color32, ColorText, Bounds, Rect, RectOffset, Random, Space, TransformChildEnumerator, RectTransform,
-        ReapplyDrivenProperties, Touch, IMECompositionMode, Input, TouchScreenKeyboardType,
-        TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
-        RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord,
-        SendMouseEvents, WillRenderCanvases, Canvas, CanvasGroup, CanvasRenderer, DrivenTransformTracker,
-        RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
-        ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit, ContactPoint2D, Collision2D, Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D,
-        MonoBehaviour, SetupCoroutine, SerializeField,
+        BitStream, HostData, NetworkMessageInfo, NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4,
+        Matrix4x4, Keyframe, LayerMask, Color, Color32, ColorText, Bounds, Rect, RectOffset, Random, Space,
+        TransformChildEnumerator, RectTransform, ReapplyDrivenProperties, Touch, IMECompositionMode, Input,
+        TouchScreenKeyboardType, TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Ray,
+        Plane, Collider2D, ForceMode2D, Rigidbody2D, RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera,
+        GUILayer, SendMouseEventsHitRecord, SendMouseEvents, WillRenderCanvases, Canvas, CanvasGroup, CanvasRenderer,
+        DrivenTransformTracker, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
+        ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit, ContactPoint2D, Collision2D,
+        Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D, MonoBehaviour, SetupCoroutine, SerializeField,
         SerializePrivateVariables, FormerlySerializedAsAttribute, ValueRangeAttribute, RequiredComponentAttribute,
         WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType, IScriptLogHandler,
         IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback, EditModeExecutionAttribute,

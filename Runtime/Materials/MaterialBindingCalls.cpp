@@ -47,8 +47,7 @@ void MaterialSetFloat(ScriptingObjectPtr self, int32_t id, float value)
 
 void MaterialSetTexture(ScriptingObjectPtr self, int32_t id, ScriptingObjectPtr texture)
 {
-    ScriptMaterial(self).SetTexture(
-        id, static_cast<Texture*>(ScriptingObjectGetCachedPtr(texture)));
+    ScriptMaterial(self).SetTexture(id, static_cast<Texture*>(ScriptingObjectGetCachedPtr(texture)));
 }
 
 ScriptingObjectPtr MaterialGetTexture(ScriptingObjectPtr self, int32_t id)

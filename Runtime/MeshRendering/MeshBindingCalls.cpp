@@ -102,8 +102,8 @@ void MeshClear(ScriptingObjectPtr self, bool keepVertexLayout)
     ScriptMesh(self).Clear(keepVertexLayout);
 }
 
-ScriptingArrayPtr MeshGetChannelArray(ScriptingObjectPtr self, int channel, size_t elementSize,
-    ScriptingClassPtr elementClass, const char* message)
+ScriptingArrayPtr MeshGetChannelArray(
+    ScriptingObjectPtr self, int channel, size_t elementSize, ScriptingClassPtr elementClass, const char* message)
 {
     const Mesh& mesh = ScriptMesh(self);
     if (!CheckReadable(mesh, message))
@@ -113,22 +113,26 @@ ScriptingArrayPtr MeshGetChannelArray(ScriptingObjectPtr self, int channel, size
 
 ScriptingArrayPtr MeshGetVertices(ScriptingObjectPtr self)
 {
-    return MeshGetChannelArray(self, kShaderChannelVertex, sizeof(Vector3f), GetCoreScriptingClasses().vector3, kVerticesMessage);
+    return MeshGetChannelArray(
+        self, kShaderChannelVertex, sizeof(Vector3f), GetCoreScriptingClasses().vector3, kVerticesMessage);
 }
 
 ScriptingArrayPtr MeshGetNormals(ScriptingObjectPtr self)
 {
-    return MeshGetChannelArray(self, kShaderChannelNormal, sizeof(Vector3f), GetCoreScriptingClasses().vector3, kNormalsMessage);
+    return MeshGetChannelArray(
+        self, kShaderChannelNormal, sizeof(Vector3f), GetCoreScriptingClasses().vector3, kNormalsMessage);
 }
 
 ScriptingArrayPtr MeshGetTangents(ScriptingObjectPtr self)
 {
-    return MeshGetChannelArray(self, kShaderChannelTangent, sizeof(Vector4f), GetCoreScriptingClasses().vector4, kTangentsMessage);
+    return MeshGetChannelArray(
+        self, kShaderChannelTangent, sizeof(Vector4f), GetCoreScriptingClasses().vector4, kTangentsMessage);
 }
 
 ScriptingArrayPtr MeshGetUVSet(ScriptingObjectPtr self, int set)
 {
-    return MeshGetChannelArray(self, kShaderChannelTexCoord0 + set, sizeof(Vector2f), GetCoreScriptingClasses().vector2, kUVMessage);
+    return MeshGetChannelArray(
+        self, kShaderChannelTexCoord0 + set, sizeof(Vector2f), GetCoreScriptingClasses().vector2, kUVMessage);
 }
 
 ScriptingArrayPtr MeshGetUV(ScriptingObjectPtr self)
@@ -268,7 +272,8 @@ ScriptingArrayPtr MeshGetIndices(ScriptingObjectPtr self, int32_t subMesh)
     mesh.GetIndices(indices, uint32_t(subMesh));
     ScriptingArrayPtr array = NewArray(int32, sizeof(int32_t), uint32_t(indices.size()));
     if (!indices.empty())
-        std::memcpy(ScriptingArrayElementPtr(array, 0, sizeof(int32_t)), indices.data(), indices.size() * sizeof(int32_t));
+        std::memcpy(
+            ScriptingArrayElementPtr(array, 0, sizeof(int32_t)), indices.data(), indices.size() * sizeof(int32_t));
     return array;
 }
 

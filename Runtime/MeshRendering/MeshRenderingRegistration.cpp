@@ -17,9 +17,9 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Texturing/Texture.h"
-#include "Runtime/Player/ProgramModules.h"
 
 namespace
 {

@@ -28,26 +28,29 @@ void GL::Internal_Clear(bool clearDepth, bool clearColor, Color backgroundColor,
 void GL::INTERNAL_CALL_Internal_Clear(bool clearDepth, bool clearColor, Color* backgroundColor, float depth)
 {
     RADIR_INTERNAL_CALL(void (*)(bool, bool, Color*, float),
-        "RadirEngine.GL::INTERNAL_CALL_Internal_Clear(System.Boolean,System.Boolean,RadirEngine.Color&,System.Single)")(
-        clearDepth, clearColor, backgroundColor, depth);
+        "RadirEngine.GL::INTERNAL_CALL_Internal_Clear(System.Boolean,System.Boolean,RadirEngine.Color&,System.Single)")
+    (clearDepth, clearColor, backgroundColor, depth);
 }
 
 void Gizmos::DrawLine(Vector3 from, Vector3 to)
 {
     RADIR_INTERNAL_CALL(void (*)(Vector3*, Vector3*),
-        "RadirEngine.Gizmos::INTERNAL_CALL_DrawLine(RadirEngine.Vector3&,RadirEngine.Vector3&)")(&from, &to);
+        "RadirEngine.Gizmos::INTERNAL_CALL_DrawLine(RadirEngine.Vector3&,RadirEngine.Vector3&)")
+    (&from, &to);
 }
 
 void Gizmos::DrawWireSphere(Vector3 center, float radius)
 {
     RADIR_INTERNAL_CALL(void (*)(Vector3*, float),
-        "RadirEngine.Gizmos::INTERNAL_CALL_DrawWireSphere(RadirEngine.Vector3&,System.Single)")(&center, radius);
+        "RadirEngine.Gizmos::INTERNAL_CALL_DrawWireSphere(RadirEngine.Vector3&,System.Single)")
+    (&center, radius);
 }
 
 void Gizmos::DrawSphere(Vector3 center, float radius)
 {
-    RADIR_INTERNAL_CALL(void (*)(Vector3*, float),
-        "RadirEngine.Gizmos::INTERNAL_CALL_DrawSphere(RadirEngine.Vector3&,System.Single)")(&center, radius);
+    RADIR_INTERNAL_CALL(
+        void (*)(Vector3*, float), "RadirEngine.Gizmos::INTERNAL_CALL_DrawSphere(RadirEngine.Vector3&,System.Single)")
+    (&center, radius);
 }
 
 void Gizmos::SetColor(Color value)

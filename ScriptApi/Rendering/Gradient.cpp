@@ -25,8 +25,8 @@ Color Gradient::Evaluate(float time)
 void Gradient::INTERNAL_CALL_Evaluate(Gradient* self, float time, Color* value)
 {
     RADIR_INTERNAL_CALL(void (*)(Gradient*, float, Color*),
-        "RadirEngine.Gradient::INTERNAL_CALL_Evaluate(RadirEngine.Gradient,System.Single,RadirEngine.Color&)")(
-        self, time, value);
+        "RadirEngine.Gradient::INTERNAL_CALL_Evaluate(RadirEngine.Gradient,System.Single,RadirEngine.Color&)")
+    (self, time, value);
 }
 
 RADIR_MANAGED_CLASS(Gradient, managed::Object, "RadirEngine", "Gradient")

@@ -58,7 +58,8 @@ void Graphics::BlitPass(Texture* source, RenderTexture* dest, Material* mat, int
 void Graphics::DrawTexture(InternalDrawTextureArguments* arguments)
 {
     RADIR_INTERNAL_CALL(void (*)(InternalDrawTextureArguments*),
-        "RadirEngine.Graphics::DrawTexture(RadirEngine.InternalDrawTextureArguments&)")(arguments);
+        "RadirEngine.Graphics::DrawTexture(RadirEngine.InternalDrawTextureArguments&)")
+    (arguments);
 }
 
 void Graphics::Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT)

@@ -82,8 +82,9 @@ void Material::SetFloatByName(managed::String* propertyName, float value)
 
 void Material::SetFloat(int32_t nameID, float value)
 {
-    RADIR_INTERNAL_CALL(void (*)(Material*, int32_t, float),
-        "RadirEngine.Material::SetFloat(System.Int32,System.Single)")(this, nameID, value);
+    RADIR_INTERNAL_CALL(
+        void (*)(Material*, int32_t, float), "RadirEngine.Material::SetFloat(System.Int32,System.Single)")
+    (this, nameID, value);
 }
 
 void Material::SetIntByName(managed::String* propertyName, int32_t value)
@@ -98,8 +99,9 @@ void Material::SetTextureByName(managed::String* propertyName, Texture* texture)
 
 void Material::SetTexture(int32_t nameID, Texture* texture)
 {
-    RADIR_INTERNAL_CALL(void (*)(Material*, int32_t, Texture*),
-        "RadirEngine.Material::SetTexture(System.Int32,RadirEngine.Texture)")(this, nameID, texture);
+    RADIR_INTERNAL_CALL(
+        void (*)(Material*, int32_t, Texture*), "RadirEngine.Material::SetTexture(System.Int32,RadirEngine.Texture)")
+    (this, nameID, texture);
 }
 
 Texture* Material::GetTextureByName(managed::String* propertyName)
@@ -164,15 +166,15 @@ void Material::Internal_CreateWithMaterial(Material* self, Material* source)
 void Material::INTERNAL_CALL_SetColor(Material* self, int32_t nameID, Color* color)
 {
     RADIR_INTERNAL_CALL(void (*)(Material*, int32_t, Color*),
-        "RadirEngine.Material::INTERNAL_CALL_SetColor(RadirEngine.Material,System.Int32,RadirEngine.Color&)")(
-        self, nameID, color);
+        "RadirEngine.Material::INTERNAL_CALL_SetColor(RadirEngine.Material,System.Int32,RadirEngine.Color&)")
+    (self, nameID, color);
 }
 
 void Material::INTERNAL_CALL_GetColor(Material* self, int32_t nameID, Color* color)
 {
     RADIR_INTERNAL_CALL(void (*)(Material*, int32_t, Color*),
-        "RadirEngine.Material::INTERNAL_CALL_GetColor(RadirEngine.Material,System.Int32,RadirEngine.Color&)")(
-        self, nameID, color);
+        "RadirEngine.Material::INTERNAL_CALL_GetColor(RadirEngine.Material,System.Int32,RadirEngine.Color&)")
+    (self, nameID, color);
 }
 
 void Material::INTERNAL_CALL_SetTextureScale(Material* self, managed::String* propertyName, Vector2* scale)
@@ -186,7 +188,8 @@ void Material::Internal_GetTextureScaleAndOffset(Material* self, managed::String
 {
     RADIR_INTERNAL_CALL(void (*)(Material*, managed::String*, Vector4*),
         "RadirEngine.Material::Internal_GetTextureScaleAndOffset(RadirEngine.Material,System.String,RadirEngine."
-        "Vector4&)")(self, propertyName, scaleOffset);
+        "Vector4&)")
+    (self, propertyName, scaleOffset);
 }
 
 RADIR_MANAGED_CLASS(Material, Object, "RadirEngine", "Material")

@@ -28,8 +28,9 @@ managed::ArrayOf<Vector3>* Mesh::get_vertices()
 
 void Mesh::set_vertices(managed::ArrayOf<Vector3>* vertices)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::ArrayOf<Vector3>*),
-        "RadirEngine.Mesh::set_vertices(RadirEngine.Vector3[])")(this, vertices);
+    RADIR_INTERNAL_CALL(
+        void (*)(Mesh*, managed::ArrayOf<Vector3>*), "RadirEngine.Mesh::set_vertices(RadirEngine.Vector3[])")
+    (this, vertices);
 }
 
 managed::ArrayOf<Vector3>* Mesh::get_normals()
@@ -49,8 +50,8 @@ managed::ArrayOf<Vector2>* Mesh::get_uv()
 
 void Mesh::set_uv(managed::ArrayOf<Vector2>* uvs)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::ArrayOf<Vector2>*), "RadirEngine.Mesh::set_uv(RadirEngine.Vector2[])")(
-        this, uvs);
+    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::ArrayOf<Vector2>*), "RadirEngine.Mesh::set_uv(RadirEngine.Vector2[])")
+    (this, uvs);
 }
 
 managed::ArrayOf<Vector2>* Mesh::get_uv2()
@@ -65,20 +66,21 @@ managed::ArrayOf<Color32>* Mesh::get_colors32()
 
 void Mesh::set_colors32(managed::ArrayOf<Color32>* colors)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::ArrayOf<Color32>*),
-        "RadirEngine.Mesh::set_colors32(RadirEngine.Color32[])")(this, colors);
+    RADIR_INTERNAL_CALL(
+        void (*)(Mesh*, managed::ArrayOf<Color32>*), "RadirEngine.Mesh::set_colors32(RadirEngine.Color32[])")
+    (this, colors);
 }
 
 void Mesh::set_triangles(managed::ArrayOf<int32_t>* triangles)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::ArrayOf<int32_t>*), "RadirEngine.Mesh::set_triangles(System.Int32[])")(
-        this, triangles);
+    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::ArrayOf<int32_t>*), "RadirEngine.Mesh::set_triangles(System.Int32[])")
+    (this, triangles);
 }
 
 managed::ArrayOf<int32_t>* Mesh::GetIndices(int32_t submesh)
 {
-    return RADIR_INTERNAL_CALL(managed::ArrayOf<int32_t> * (*)(Mesh*, int32_t),
-        "RadirEngine.Mesh::GetIndices(System.Int32)")(this, submesh);
+    return RADIR_INTERNAL_CALL(
+        managed::ArrayOf<int32_t> * (*)(Mesh*, int32_t), "RadirEngine.Mesh::GetIndices(System.Int32)")(this, submesh);
 }
 
 void Mesh::RecalculateBounds()
@@ -131,51 +133,52 @@ void Mesh::Internal_Create(Mesh* mono)
 
 managed::Array* Mesh::ExtractListData(managed::Object* list)
 {
-    return RADIR_INTERNAL_CALL(managed::Array * (*)(managed::Object*), "RadirEngine.Mesh::ExtractListData(System.Object)")(
-        list);
+    return RADIR_INTERNAL_CALL(
+        managed::Array * (*)(managed::Object*), "RadirEngine.Mesh::ExtractListData(System.Object)")(list);
 }
 
 void Mesh::SetVerticesInternal(managed::Object* vertices)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*), "RadirEngine.Mesh::SetVerticesInternal(System.Object)")(
-        this, vertices);
+    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*), "RadirEngine.Mesh::SetVerticesInternal(System.Object)")
+    (this, vertices);
 }
 
 void Mesh::SetNormalsInternal(managed::Object* normals)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*), "RadirEngine.Mesh::SetNormalsInternal(System.Object)")(
-        this, normals);
+    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*), "RadirEngine.Mesh::SetNormalsInternal(System.Object)")
+    (this, normals);
 }
 
 void Mesh::SetTangentsInternal(managed::Object* tangents)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*), "RadirEngine.Mesh::SetTangentsInternal(System.Object)")(
-        this, tangents);
+    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*), "RadirEngine.Mesh::SetTangentsInternal(System.Object)")
+    (this, tangents);
 }
 
 void Mesh::SetColors32Internal(managed::Object* colors)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*), "RadirEngine.Mesh::SetColors32Internal(System.Object)")(
-        this, colors);
+    RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*), "RadirEngine.Mesh::SetColors32Internal(System.Object)")
+    (this, colors);
 }
 
 void Mesh::SetUVsInternal(managed::Array* uvs, int32_t channel, int32_t dim, int32_t arraySize)
 {
     RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Array*, int32_t, int32_t, int32_t),
-        "RadirEngine.Mesh::SetUVsInternal(System.Array,System.Int32,System.Int32,System.Int32)")(
-        this, uvs, channel, dim, arraySize);
+        "RadirEngine.Mesh::SetUVsInternal(System.Array,System.Int32,System.Int32,System.Int32)")
+    (this, uvs, channel, dim, arraySize);
 }
 
 void Mesh::SetTrianglesInternal(managed::Object* triangles, int32_t submesh)
 {
     RADIR_INTERNAL_CALL(void (*)(Mesh*, managed::Object*, int32_t),
-        "RadirEngine.Mesh::SetTrianglesInternal(System.Object,System.Int32)")(this, triangles, submesh);
+        "RadirEngine.Mesh::SetTrianglesInternal(System.Object,System.Int32)")
+    (this, triangles, submesh);
 }
 
 void Mesh::INTERNAL_set_bounds(Bounds* value)
 {
-    RADIR_INTERNAL_CALL(void (*)(Mesh*, Bounds*), "RadirEngine.Mesh::INTERNAL_set_bounds(RadirEngine.Bounds&)")(
-        this, value);
+    RADIR_INTERNAL_CALL(void (*)(Mesh*, Bounds*), "RadirEngine.Mesh::INTERNAL_set_bounds(RadirEngine.Bounds&)")
+    (this, value);
 }
 
 RADIR_MANAGED_CLASS(Mesh, Object, "RadirEngine", "Mesh")

@@ -7,7 +7,8 @@ namespace RadirEngine
 {
 void MeshFilter::set_mesh(Mesh* value)
 {
-    RADIR_INTERNAL_CALL(void (*)(MeshFilter*, Mesh*), "RadirEngine.MeshFilter::set_mesh(RadirEngine.Mesh)")(this, value);
+    RADIR_INTERNAL_CALL(void (*)(MeshFilter*, Mesh*), "RadirEngine.MeshFilter::set_mesh(RadirEngine.Mesh)")
+    (this, value);
 }
 
 RADIR_MANAGED_CLASS(MeshFilter, Component, "RadirEngine", "MeshFilter")

@@ -7,8 +7,8 @@ namespace RadirEngine
 {
 void Projector::set_farClipPlane(float value)
 {
-    RADIR_INTERNAL_CALL(void (*)(Projector*, float), "RadirEngine.Projector::set_farClipPlane(System.Single)")(
-        this, value);
+    RADIR_INTERNAL_CALL(void (*)(Projector*, float), "RadirEngine.Projector::set_farClipPlane(System.Single)")
+    (this, value);
 }
 
 RADIR_MANAGED_CLASS(Projector, Behaviour, "RadirEngine", "Projector")

@@ -39,8 +39,8 @@ void Shader::SetGlobalFloatByName(managed::String* propertyName, float value)
 
 void Shader::SetGlobalFloat(int32_t nameID, float value)
 {
-    RADIR_INTERNAL_CALL(void (*)(int32_t, float), "RadirEngine.Shader::SetGlobalFloat(System.Int32,System.Single)")(
-        nameID, value);
+    RADIR_INTERNAL_CALL(void (*)(int32_t, float), "RadirEngine.Shader::SetGlobalFloat(System.Int32,System.Single)")
+    (nameID, value);
 }
 
 void Shader::SetGlobalTextureByName(managed::String* propertyName, Texture* tex)
@@ -50,14 +50,16 @@ void Shader::SetGlobalTextureByName(managed::String* propertyName, Texture* tex)
 
 void Shader::SetGlobalTexture(int32_t nameID, Texture* tex)
 {
-    RADIR_INTERNAL_CALL(void (*)(int32_t, Texture*),
-        "RadirEngine.Shader::SetGlobalTexture(System.Int32,RadirEngine.Texture)")(nameID, tex);
+    RADIR_INTERNAL_CALL(
+        void (*)(int32_t, Texture*), "RadirEngine.Shader::SetGlobalTexture(System.Int32,RadirEngine.Texture)")
+    (nameID, tex);
 }
 
 void Shader::INTERNAL_CALL_SetGlobalColor(int32_t nameID, Color* color)
 {
-    RADIR_INTERNAL_CALL(void (*)(int32_t, Color*),
-        "RadirEngine.Shader::INTERNAL_CALL_SetGlobalColor(System.Int32,RadirEngine.Color&)")(nameID, color);
+    RADIR_INTERNAL_CALL(
+        void (*)(int32_t, Color*), "RadirEngine.Shader::INTERNAL_CALL_SetGlobalColor(System.Int32,RadirEngine.Color&)")
+    (nameID, color);
 }
 
 RADIR_MANAGED_CLASS(Shader, Object, "RadirEngine", "Shader")

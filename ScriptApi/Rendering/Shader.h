@@ -11,8 +11,8 @@ namespace RadirEngine
 {
 struct Texture;
 
-// A shader asset; its statics give property ids and the global properties every shader sees. A name form looks its id up
-// on every call; scripts that set a property each frame keep the id.
+// A shader asset; its statics give property ids and the global properties every shader sees. A name form looks its id
+// up on every call; scripts that set a property each frame keep the id.
 struct Shader : Object
 {
     // -1 for a null name; the same name always gives the same id.

@@ -44,8 +44,8 @@ Sprite* Sprite::INTERNAL_CALL_Create(Texture2D* texture, Rect* rect, Vector2* pi
 Rect Sprite::get_rect()
 {
     Rect rect {};
-    RADIR_INTERNAL_CALL(void (*)(Sprite*, Rect*), "RadirEngine.Sprite::INTERNAL_get_rect(RadirEngine.Rect&)")(
-        this, &rect);
+    RADIR_INTERNAL_CALL(void (*)(Sprite*, Rect*), "RadirEngine.Sprite::INTERNAL_get_rect(RadirEngine.Rect&)")
+    (this, &rect);
     return rect;
 }
 
@@ -62,16 +62,16 @@ Texture2D* Sprite::get_texture()
 Rect Sprite::get_textureRect()
 {
     Rect rect {};
-    RADIR_INTERNAL_CALL(void (*)(Sprite*, Rect*), "RadirEngine.Sprite::INTERNAL_get_textureRect(RadirEngine.Rect&)")(
-        this, &rect);
+    RADIR_INTERNAL_CALL(void (*)(Sprite*, Rect*), "RadirEngine.Sprite::INTERNAL_get_textureRect(RadirEngine.Rect&)")
+    (this, &rect);
     return rect;
 }
 
 Vector4 Sprite::get_border()
 {
     Vector4 border {};
-    RADIR_INTERNAL_CALL(void (*)(Sprite*, Vector4*), "RadirEngine.Sprite::INTERNAL_get_border(RadirEngine.Vector4&)")(
-        this, &border);
+    RADIR_INTERNAL_CALL(void (*)(Sprite*, Vector4*), "RadirEngine.Sprite::INTERNAL_get_border(RadirEngine.Vector4&)")
+    (this, &border);
     return border;
 }
 
@@ -81,8 +81,8 @@ Vector4 DataUtility::GetInnerUV(Sprite* sprite)
 {
     Vector4 uv {};
     RADIR_INTERNAL_CALL(void (*)(Sprite*, Vector4*),
-        "RadirEngine.Sprites.DataUtility::INTERNAL_CALL_GetInnerUV(RadirEngine.Sprite,RadirEngine.Vector4&)")(
-        sprite, &uv);
+        "RadirEngine.Sprites.DataUtility::INTERNAL_CALL_GetInnerUV(RadirEngine.Sprite,RadirEngine.Vector4&)")
+    (sprite, &uv);
     return uv;
 }
 
@@ -90,8 +90,8 @@ Vector4 DataUtility::GetOuterUV(Sprite* sprite)
 {
     Vector4 uv {};
     RADIR_INTERNAL_CALL(void (*)(Sprite*, Vector4*),
-        "RadirEngine.Sprites.DataUtility::INTERNAL_CALL_GetOuterUV(RadirEngine.Sprite,RadirEngine.Vector4&)")(
-        sprite, &uv);
+        "RadirEngine.Sprites.DataUtility::INTERNAL_CALL_GetOuterUV(RadirEngine.Sprite,RadirEngine.Vector4&)")
+    (sprite, &uv);
     return uv;
 }
 
@@ -99,8 +99,8 @@ Vector4 DataUtility::GetPadding(Sprite* sprite)
 {
     Vector4 padding {};
     RADIR_INTERNAL_CALL(void (*)(Sprite*, Vector4*),
-        "RadirEngine.Sprites.DataUtility::INTERNAL_CALL_GetPadding(RadirEngine.Sprite,RadirEngine.Vector4&)")(
-        sprite, &padding);
+        "RadirEngine.Sprites.DataUtility::INTERNAL_CALL_GetPadding(RadirEngine.Sprite,RadirEngine.Vector4&)")
+    (sprite, &padding);
     return padding;
 }
 
@@ -108,7 +108,8 @@ Vector2 DataUtility::GetMinSize(Sprite* sprite)
 {
     Vector2 size {};
     RADIR_INTERNAL_CALL(void (*)(Sprite*, Vector2*),
-        "RadirEngine.Sprites.DataUtility::Internal_GetMinSize(RadirEngine.Sprite,RadirEngine.Vector2&)")(sprite, &size);
+        "RadirEngine.Sprites.DataUtility::Internal_GetMinSize(RadirEngine.Sprite,RadirEngine.Vector2&)")
+    (sprite, &size);
     return size;
 }
 

@@ -170,10 +170,12 @@ TEST_F(CameraScriptHooks, AllCamerasFillScreenCamerasThenTextureCamerasAndRefuse
     EXPECT_EQ(cameras->Data()[3], nullptr);
     EXPECT_EQ(cameras->Data()[4], nullptr);
 
-    const auto raised = ScriptApiTests::CatchManaged([] { RadirEngine::Camera::GetAllCameras(RadirEngine::CameraArray::New(2)); });
+    const auto raised
+        = ScriptApiTests::CatchManaged([] { RadirEngine::Camera::GetAllCameras(RadirEngine::CameraArray::New(2)); });
     EXPECT_EQ(raised.className, "System.ArgumentException");
-    EXPECT_EQ(raised.message, "Passed in array to fill with cameras is to small to hold the number of cameras. Use "
-                              "Camera.allCamerasCount to get the needed size.");
+    EXPECT_EQ(raised.message,
+        "Passed in array to fill with cameras is to small to hold the number of cameras. Use "
+        "Camera.allCamerasCount to get the needed size.");
     t1Script->set_targetTexture(nullptr);
     DestroyObjectNow(targetNative);
 }

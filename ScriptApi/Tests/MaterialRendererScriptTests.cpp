@@ -163,8 +163,8 @@ TEST_F(MaterialRendererScripts, SpritesAreCutFromTexturesThatHoldTheirRectangle)
     });
     EXPECT_EQ(raised.className, "System.ArgumentException");
     EXPECT_EQ(raised.message, "Could not create sprite (16.000000, 0.000000, 64.000000, 32.000000) from a 64x32 texture.");
-    EXPECT_EQ(RadirEngine::Sprite::CreateDefault(nullptr, RadirEngine::Rect {0, 0, 1, 1}, RadirEngine::Vector2 {}),
-        nullptr)
+    EXPECT_EQ(
+        RadirEngine::Sprite::CreateDefault(nullptr, RadirEngine::Rect {0, 0, 1, 1}, RadirEngine::Vector2 {}), nullptr)
         << "no texture, no sprite";
 }
 
@@ -177,9 +177,8 @@ TEST_F(MaterialRendererScripts, SpriteRectanglesWithNegativeCornersAreRefused)
     const size_t before = Object::GetInstanceIDMap()->size();
     for (const RadirEngine::Rect rect : {RadirEngine::Rect {-8, 0, 40, 40}, RadirEngine::Rect {0, -1, 40, 40}})
     {
-        const auto raised = CatchManaged([&] {
-            RadirEngine::Sprite::CreateWithExtrude(texture, rect, RadirEngine::Vector2 {}, 100.0f, 1);
-        });
+        const auto raised = CatchManaged(
+            [&] { RadirEngine::Sprite::CreateWithExtrude(texture, rect, RadirEngine::Vector2 {}, 100.0f, 1); });
         EXPECT_EQ(raised.className, "System.ArgumentException");
         EXPECT_NE(raised.message.find("from a 64x64 texture."), std::string::npos) << raised.message;
     }
@@ -191,9 +190,9 @@ TEST_F(MaterialRendererScripts, SpriteGettersAndDataUtilityReadTheNativeSprite)
     auto* texture = managed::New<RadirEngine::Texture2D>();
     texture->ConstructWithFormat(100, 50, RadirEngine::TextureFormat::RGBA32, false);
     m_Made.push_back(ScriptingObjectGetCachedPtr(texture)->GetInstanceID());
-    RadirEngine::Sprite* sprite = RadirEngine::Sprite::Create(texture, RadirEngine::Rect {0, 0, 100, 50},
-        RadirEngine::Vector2 {0.5f, 0.5f}, 100.0f, 0, RadirEngine::SpriteMeshType::FullRect,
-        RadirEngine::Vector4 {4, 3, 2, 1});
+    RadirEngine::Sprite* sprite
+        = RadirEngine::Sprite::Create(texture, RadirEngine::Rect {0, 0, 100, 50}, RadirEngine::Vector2 {0.5f, 0.5f},
+            100.0f, 0, RadirEngine::SpriteMeshType::FullRect, RadirEngine::Vector4 {4, 3, 2, 1});
     ASSERT_NE(sprite, nullptr);
     auto* native = Object::DynamicCast<Sprite>(ScriptingObjectGetCachedPtr(sprite));
     m_Made.push_back(native->GetInstanceID());

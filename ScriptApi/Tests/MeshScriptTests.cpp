@@ -178,8 +178,8 @@ TEST_F(MeshScripts, DestroyedMeshesRaiseAnEmptyNullReference)
 {
     RadirEngine::Mesh* mesh = NewMesh("Gone", 0);
     DestroyObjectNow(Native(mesh));
-    for (const auto& call : std::vector<std::function<void()>> {[&] { mesh->get_uv(); },
-             [&] { mesh->get_vertices(); }, [&] { mesh->ClearAll(); }, [&] { mesh->SetUVsInternal(nullptr, 0, 5, 0); }})
+    for (const auto& call : std::vector<std::function<void()>> {[&] { mesh->get_uv(); }, [&] { mesh->get_vertices(); },
+             [&] { mesh->ClearAll(); }, [&] { mesh->SetUVsInternal(nullptr, 0, 5, 0); }})
     {
         const auto raised = CatchManaged(call);
         EXPECT_EQ(raised.className, "System.NullReferenceException");

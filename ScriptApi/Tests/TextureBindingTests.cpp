@@ -90,8 +90,8 @@ TEST_F(TextureBindings, TheSizeConstructorMipsAndTheSizeIsFixed)
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(int(texture->GetTextureFormat()), 5);
     EXPECT_TRUE(texture->HasMipMap());
-    for (const auto& set : std::vector<std::function<void()>> {
-             [&] { script->set_width(76); }, [&] { script->set_height(12); }})
+    for (const auto& set :
+        std::vector<std::function<void()>> {[&] { script->set_width(76); }, [&] { script->set_height(12); }})
     {
         const auto raised = CatchManaged(set);
         EXPECT_EQ(raised.className, "System.Exception");
