@@ -123,7 +123,7 @@ void RegisterScriptApi()
         Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
         ScriptableObject, Resources, SceneManagement::Scene, SceneManagement::SceneManager, PlayerPrefs,
-        PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, Playable, TextureFormat,
+        PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, PlayState, Playable, TextureFormat,
         TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat, RenderTextureReadWrite, RenderTexture,
         CubemapFace, InternalDrawTextureArguments, Graphics, Screen, Cursor, Material, ShadowCastingMode, Renderer,
         SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter, Projector,
