@@ -21,11 +21,6 @@ void Shader::SetGlobalColorById(int32_t nameID, Color color)
     INTERNAL_CALL_SetGlobalColor(nameID, &color);
 }
 
-void Shader::SetGlobalVectorByName(managed::String* propertyName, Vector4 vec)
-{
-    SetGlobalVectorById(PropertyToID(propertyName), vec);
-}
-
 void Shader::SetGlobalVectorById(int32_t nameID, Vector4 vec)
 {
     Color color {vec.x, vec.y, vec.z, vec.w};
@@ -41,11 +36,6 @@ void Shader::SetGlobalFloat(int32_t nameID, float value)
 {
     RADIR_INTERNAL_CALL(void (*)(int32_t, float), "RadirEngine.Shader::SetGlobalFloat(System.Int32,System.Single)")
     (nameID, value);
-}
-
-void Shader::SetGlobalTextureByName(managed::String* propertyName, Texture* tex)
-{
-    SetGlobalTexture(PropertyToID(propertyName), tex);
 }
 
 void Shader::SetGlobalTexture(int32_t nameID, Texture* tex)
@@ -68,11 +58,9 @@ RADIR_MANAGED_CLASS(Shader, Object, "RadirEngine", "Shader")
     RADIR_METHOD(PropertyToID);
     RADIR_METHOD_AS("SetGlobalColor", &Shader::SetGlobalColorByName);
     RADIR_METHOD_AS("SetGlobalColor", &Shader::SetGlobalColorById);
-    RADIR_METHOD_AS("SetGlobalVector", &Shader::SetGlobalVectorByName);
     RADIR_METHOD_AS("SetGlobalVector", &Shader::SetGlobalVectorById);
     RADIR_METHOD_AS("SetGlobalFloat", &Shader::SetGlobalFloatByName);
     RADIR_METHOD(SetGlobalFloat);
-    RADIR_METHOD_AS("SetGlobalTexture", &Shader::SetGlobalTextureByName);
     RADIR_METHOD(SetGlobalTexture);
 }
 } // namespace RadirEngine

@@ -20,12 +20,10 @@ struct Shader : Object
 
     static void SetGlobalColorByName(managed::String* propertyName, Color color);
     static void SetGlobalColorById(int32_t nameID, Color color);
-    static void SetGlobalVectorByName(managed::String* propertyName, Vector4 vec);
     // The vector's four floats stored as a colour's: one kind of property in the global sheet.
     static void SetGlobalVectorById(int32_t nameID, Vector4 vec);
     static void SetGlobalFloatByName(managed::String* propertyName, float value);
     static void SetGlobalFloat(int32_t nameID, float value);
-    static void SetGlobalTextureByName(managed::String* propertyName, Texture* tex);
     static void SetGlobalTexture(int32_t nameID, Texture* tex);
 
     static void INTERNAL_CALL_SetGlobalColor(int32_t nameID, Color* color);

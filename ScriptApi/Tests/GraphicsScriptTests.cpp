@@ -164,11 +164,11 @@ TEST_F(GraphicsScripts, ShaderGlobalsGoToTheGlobalSheetById)
     EXPECT_EQ(asVector, asColor);
     EXPECT_FLOAT_EQ(asColor.z, 0.3f);
 
-    RadirEngine::Shader::SetGlobalVectorByName(Text("_GlobalTint"), RadirEngine::Vector4 {1, 2, 3, 4});
+    RadirEngine::Shader::SetGlobalColorByName(Text("_GlobalTint"), RadirEngine::Color {1, 2, 3, 4});
     EXPECT_EQ(sheet.GetVector(sheet.FindVector(id)).w, 4.0f);
     RadirEngine::Shader::SetGlobalFloatByName(Text("_GlobalFade"), 0.75f);
     EXPECT_EQ(sheet.GetFloat(sheet.FindFloat(RadirEngine::Shader::PropertyToID(Text("_GlobalFade")))), 0.75f);
-    RadirEngine::Shader::SetGlobalTextureByName(Text("_GlobalMask"), nullptr);
+    RadirEngine::Shader::SetGlobalTexture(RadirEngine::Shader::PropertyToID(Text("_GlobalMask")), nullptr);
     EXPECT_GE(sheet.FindTexture(RadirEngine::Shader::PropertyToID(Text("_GlobalMask"))), 0) << "a null texture is set";
 }
 TEST_F(GraphicsScripts, SmallRenderingClassesReachTheirNatives)
