@@ -1,6 +1,7 @@
 // Mesh.vertices of a full 16-bit mesh (65,535 vertices: a strided copy out of the interleaved
 // vertex data into a new script array) beside a memcpy of the same bytes.
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/MeshRendering/MeshBindingCalls.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Rendering/Mesh.h"
 
@@ -16,6 +17,9 @@ constexpr uint32_t kVertexCount = 65535;
 RadirEngine::Mesh* FullMesh()
 {
     StartEngineForBenchmarks();
+    // This program's engine has no mesh library of its own to register them.
+    static const bool registered = (RegisterMeshBindingCalls(), true);
+    (void)registered;
     auto* mesh = managed::New<RadirEngine::Mesh>();
     mesh->Construct();
     auto* vertices = managed::ArrayOf<RadirEngine::Vector3>::New(kVertexCount);
