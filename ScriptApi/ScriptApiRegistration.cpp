@@ -86,17 +86,24 @@
 #include "ScriptApi/Rendering/CanvasGroup.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Cursor.h"
+#include "ScriptApi/Rendering/Font.h"
+#include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
+#include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/Playable.h"
+#include "ScriptApi/Rendering/Projector.h"
 #include "ScriptApi/Rendering/RenderBuffer.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Renderer.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SortingLayer.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/SpriteRenderer.h"
+#include "ScriptApi/Rendering/SystemInfo.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
@@ -119,21 +126,22 @@ void RegisterScriptApi()
         Quaternion, ISerializationCallbackReceiver, AnimationCurve, StateMachineBehaviour,
         SharedBetweenAnimatorsAttribute, AsyncOperation, AssetBundleCreateRequest, AssetBundleRequest, ResourceRequest,
         ScriptableObject, Resources, SceneManagement::Scene, SceneManagement::SceneManager, PlayerPrefs,
-        PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, Playable, TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat,
-        RenderTextureReadWrite, RenderTexture, CubemapFace, Graphics, Screen, Cursor, Material, ShadowCastingMode,
-        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Display,
+        PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, PlayState, Playable, TextureFormat,
+        TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat, RenderTextureReadWrite, RenderTexture,
+        CubemapFace, InternalDrawTextureArguments, Graphics, Screen, Cursor, Material, ShadowCastingMode, Renderer,
+        SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter, Projector,
+        GL, Gizmos, FontTextureRebuiltCallback, FontRebuildCallback, Font, NPOTSupport, SystemInfo, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
         AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,
-        BitStream, HostData, NetworkMessageInfo,
-        NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color,
-        Color32, ColorText, Bounds, Rect, RectOffset, Random, Space, TransformChildEnumerator, RectTransform,
-        ReapplyDrivenProperties, Touch, IMECompositionMode, Input, TouchScreenKeyboardType,
-        TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D,
-        RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord,
-        SendMouseEvents, WillRenderCanvases, Canvas, CanvasGroup, CanvasRenderer, DrivenTransformTracker,
-        RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
-        ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit, ContactPoint2D, Collision2D, Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D,
-        MonoBehaviour, SetupCoroutine, SerializeField,
+        BitStream, HostData, NetworkMessageInfo, NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf, Vector2, Vector4,
+        Matrix4x4, Keyframe, LayerMask, Color, Color32, ColorText, Bounds, Rect, RectOffset, Random, Space,
+        TransformChildEnumerator, RectTransform, ReapplyDrivenProperties, Touch, IMECompositionMode, Input,
+        TouchScreenKeyboardType, TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Ray,
+        Plane, Collider2D, ForceMode2D, Rigidbody2D, RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera,
+        GUILayer, SendMouseEventsHitRecord, SendMouseEvents, WillRenderCanvases, Canvas, CanvasGroup, CanvasRenderer,
+        DrivenTransformTracker, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
+        ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit, ContactPoint2D, Collision2D,
+        Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D, MonoBehaviour, SetupCoroutine, SerializeField,
         SerializePrivateVariables, FormerlySerializedAsAttribute, ValueRangeAttribute, RequiredComponentAttribute,
         WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType, IScriptLogHandler,
         IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback, EditModeExecutionAttribute,

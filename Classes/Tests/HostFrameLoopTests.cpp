@@ -551,6 +551,43 @@ TEST_F(HostFrameLoopTests, FirstFrameIsDrawnButNotPresented)
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+// Foreign drawing between frames: the device forgets its state and keeps the three matrices.
+bool gMatricesKept = false;
+void InvalidateTheDeviceAtTheSecondPresent()
+{
+    ++gDevicePresents;
+    HostApiReportFrameStats();
+    if (gDevicePresents != 2)
+        return;
+    GfxDevice& device = *GetGfxDevice();
+    Matrix4x4f view = Matrix4x4f::identity;
+    view.m_Data[12] = 2.0f;
+    Matrix4x4f world = Matrix4x4f::identity;
+    world.m_Data[13] = 3.0f;
+    Matrix4x4f projection = Matrix4x4f::identity;
+    projection.m_Data[0] = 0.5f;
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
+    device.SetProjectionMatrix(projection);
+    HostApiInvalidateDeviceState();
+    gMatricesKept = device.GetViewMatrix().m_Data[12] == 2.0f && device.GetWorldMatrix().m_Data[13] == 3.0f
+        && device.GetProjectionMatrix().m_Data[0] == 0.5f;
+}
+
+void ExitWithMatricesKeptCheck()
+{
+    std::printf("matrices kept: %d\n", int(gMatricesKept));
+    std::fflush(stdout);
+    _exit(gMatricesKept ? 0 : 2);
+}
+
+TEST_F(HostFrameLoopTests, InvalidatingTheDeviceStateKeepsItsMatrices)
+{
+    const ChildResult run
+        = RunPlayerWithPresentCheck(&InvalidateTheDeviceAtTheSecondPresent, 4, &ExitWithMatricesKeptCheck);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 // The context is lost between frames once, at the fourth validity check of the player loop.
 int gContextChecks = 0;
 bool LoseTheContextOnce()

@@ -8,6 +8,7 @@
 #include "Runtime/Cameras/Effects/FlareLayer.h"
 #include "Runtime/Cameras/Effects/FlareManager.h"
 #include "Runtime/Cameras/Effects/Projector.h"
+#include "Runtime/Cameras/Effects/ProjectorBindingCalls.h"
 #include "Runtime/Cameras/GUI/GUIElement.h"
 #include "Runtime/Cameras/GUI/GUILayer.h"
 #include "Runtime/Cameras/GUI/GUIManager.h"
@@ -177,5 +178,6 @@ void RegisterCameras()
 {
     AddProgramClassRegistration(&RegisterCamerasClasses);
     AddEngineInternalCallRegistration(&RegisterCameraBindingCalls);
+    AddEngineInternalCallRegistration(&RegisterProjectorBindingCalls);
     AddProgramModuleRegistration(&RegisterCamerasModule);
 }

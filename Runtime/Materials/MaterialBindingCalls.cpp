@@ -15,7 +15,7 @@ Radir::Material& ScriptMaterial(ScriptingObjectPtr self)
     return *ScriptingObjectToNative<Radir::Material>(self);
 }
 
-// Scripts name properties by text; the material works on their ids.
+// The texture-scale calls take the property's name itself.
 int32_t MaterialPropertyID(ScriptingStringPtr name)
 {
     int32_t id = -1;
@@ -30,30 +30,29 @@ void MaterialInternalCreateWithMaterial(ScriptingObjectPtr self, ScriptingObject
     ConnectManagedWrapper(self, copy);
 }
 
-void MaterialSetColor(ScriptingObjectPtr self, ScriptingStringPtr name, const ColorRGBAf* color)
+void MaterialSetColor(ScriptingObjectPtr self, int32_t id, const ColorRGBAf* color)
 {
-    ScriptMaterial(self).SetColor(MaterialPropertyID(name), *color);
+    ScriptMaterial(self).SetColor(id, *color);
 }
 
-void MaterialGetColor(ScriptingObjectPtr self, ScriptingStringPtr name, ColorRGBAf* color)
+void MaterialGetColor(ScriptingObjectPtr self, int32_t id, ColorRGBAf* color)
 {
-    *color = ScriptMaterial(self).GetColor(MaterialPropertyID(name));
+    *color = ScriptMaterial(self).GetColor(id);
 }
 
-void MaterialSetFloat(ScriptingObjectPtr self, ScriptingStringPtr name, float value)
+void MaterialSetFloat(ScriptingObjectPtr self, int32_t id, float value)
 {
-    ScriptMaterial(self).SetFloat(MaterialPropertyID(name), value);
+    ScriptMaterial(self).SetFloat(id, value);
 }
 
-void MaterialSetTexture(ScriptingObjectPtr self, ScriptingStringPtr name, ScriptingObjectPtr texture)
+void MaterialSetTexture(ScriptingObjectPtr self, int32_t id, ScriptingObjectPtr texture)
 {
-    ScriptMaterial(self).SetTexture(
-        MaterialPropertyID(name), static_cast<Texture*>(ScriptingObjectGetCachedPtr(texture)));
+    ScriptMaterial(self).SetTexture(id, static_cast<Texture*>(ScriptingObjectGetCachedPtr(texture)));
 }
 
-ScriptingObjectPtr MaterialGetTexture(ScriptingObjectPtr self, ScriptingStringPtr name)
+ScriptingObjectPtr MaterialGetTexture(ScriptingObjectPtr self, int32_t id)
 {
-    Texture* texture = ScriptMaterial(self).GetTexture(MaterialPropertyID(name));
+    Texture* texture = ScriptMaterial(self).GetTexture(id);
     return texture != nullptr ? GetManagedWrapper(texture) : nullptr;
 }
 
@@ -71,9 +70,9 @@ void MaterialGetTextureScaleAndOffset(ScriptingObjectPtr self, ScriptingStringPt
     *scaleOffset = ScriptMaterial(self).GetTextureScaleAndOffset(MaterialPropertyID(name));
 }
 
-bool MaterialHasProperty(ScriptingObjectPtr self, ScriptingStringPtr name)
+bool MaterialHasProperty(ScriptingObjectPtr self, int32_t id)
 {
-    return ScriptMaterial(self).HasProperty(MaterialPropertyID(name));
+    return ScriptMaterial(self).HasProperty(id);
 }
 
 void MaterialEnableKeyword(ScriptingObjectPtr self, ScriptingStringPtr keyword)

@@ -7,6 +7,7 @@
 #include "Runtime/Materials/PassApplication.h"
 #include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/Materials/ShaderBindingCalls.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -56,5 +57,6 @@ void RegisterMaterials()
 {
     AddProgramClassRegistration(&RegisterMaterialsClasses);
     AddEngineInternalCallRegistration(&RegisterMaterialBindingCalls);
+    AddEngineInternalCallRegistration(&RegisterShaderBindingCalls);
     AddProgramModuleRegistration(&RegisterMaterialsModule);
 }

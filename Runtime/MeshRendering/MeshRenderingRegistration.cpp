@@ -7,6 +7,7 @@
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshBindingCalls.h"
 #include "Runtime/MeshRendering/MeshFilter.h"
 #include "Runtime/MeshRendering/MeshRenderer.h"
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
@@ -110,5 +111,6 @@ void RegisterMeshRendering()
 {
     AddProgramClassRegistration(&RegisterMeshRenderingClasses);
     AddEngineInternalCallRegistration(&RegisterRendererBindingCalls);
+    AddEngineInternalCallRegistration(&RegisterMeshBindingCalls);
     AddProgramModuleRegistration(&RegisterMeshRenderingModule);
 }

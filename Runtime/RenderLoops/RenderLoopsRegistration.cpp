@@ -2,8 +2,10 @@
 
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
+#include "Runtime/RenderLoops/GraphicsBindingCalls.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/RenderLoops/Skybox.h"
@@ -59,5 +61,6 @@ void RegisterRenderLoopsClasses()
 void RegisterRenderLoops()
 {
     AddProgramClassRegistration(&RegisterRenderLoopsClasses);
+    AddEngineInternalCallRegistration(&RegisterGraphicsBindingCalls);
     AddProgramModuleRegistration(&RegisterRenderLoopsModule);
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
 #include "Platform/ScriptingRuntime/Object.h"
+#include "ScriptApi/Math/Color.h"
 
 #include <cstdint>
 
@@ -15,6 +16,9 @@ struct Gradient : managed::Object
     // The parameterless constructor makes the native value; the finalizer frees it.
     void Construct();
     void Finalize();
+    Color Evaluate(float time);
+
+    static void INTERNAL_CALL_Evaluate(Gradient* self, float time, Color* value);
 };
 RADIR_MANAGED_TYPE(Gradient);
 } // namespace RadirEngine

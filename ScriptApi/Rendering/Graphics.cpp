@@ -55,6 +55,13 @@ void Graphics::BlitPass(Texture* source, RenderTexture* dest, Material* mat, int
     Internal_BlitMaterial(source, dest, mat, pass, true);
 }
 
+void Graphics::DrawTexture(InternalDrawTextureArguments* arguments)
+{
+    RADIR_INTERNAL_CALL(void (*)(InternalDrawTextureArguments*),
+        "RadirEngine.Graphics::DrawTexture(RadirEngine.InternalDrawTextureArguments&)")
+    (arguments);
+}
+
 void Graphics::Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT)
 {
     RADIR_INTERNAL_CALL(void (*)(Texture*, RenderTexture*, Material*, int32_t, bool),
@@ -76,6 +83,19 @@ void Graphics::Internal_SetRTSimple(RenderBuffer* color, RenderBuffer* depth, in
 }
 
 RADIR_MANAGED_ENUM(CubemapFace, "RadirEngine", "CubemapFace")
+
+RADIR_MANAGED_STRUCT(InternalDrawTextureArguments, "RadirEngine", "InternalDrawTextureArguments")
+{
+    RADIR_FIELD(screenRect);
+    RADIR_FIELD(texture);
+    RADIR_FIELD(sourceRect);
+    RADIR_FIELD(leftBorder);
+    RADIR_FIELD(rightBorder);
+    RADIR_FIELD(topBorder);
+    RADIR_FIELD(bottomBorder);
+    RADIR_FIELD(color);
+    RADIR_FIELD(mat);
+}
 
 RADIR_MANAGED_CLASS(Graphics, managed::Object, "RadirEngine", "Graphics")
 {

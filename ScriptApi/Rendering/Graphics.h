@@ -2,6 +2,8 @@
 
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
 #include "Platform/ScriptingRuntime/Object.h"
+#include "ScriptApi/Math/Color32.h"
+#include "ScriptApi/Math/Rect.h"
 #include "ScriptApi/Rendering/RenderBuffer.h"
 
 #include <cstdint>
@@ -25,6 +27,22 @@ enum class CubemapFace : int32_t
 };
 RADIR_MANAGED_TYPE(CubemapFace);
 
+// A texture drawn into a screen rectangle, as the immediate-mode GUI prepares it.
+struct InternalDrawTextureArguments
+{
+    Rect screenRect;
+    Texture* texture;
+    Rect sourceRect;
+    int32_t leftBorder;
+    int32_t rightBorder;
+    int32_t topBorder;
+    int32_t bottomBorder;
+    Color32 color;
+    Material* mat;
+};
+static_assert(sizeof(InternalDrawTextureArguments) == 72, "the engine's record");
+RADIR_MANAGED_TYPE(InternalDrawTextureArguments);
+
 // Where scripts draw (a render texture's surfaces, or the screen for none) and blits through a
 // material.
 struct Graphics : managed::Object
@@ -41,6 +59,9 @@ struct Graphics : managed::Object
     // through one; a null material raises an argument exception.
     static void Blit(Texture* source, RenderTexture* dest, Material* mat);
     static void BlitPass(Texture* source, RenderTexture* dest, Material* mat, int32_t pass);
+
+    // Null texture or material pass through (the built-in GUI material draws then).
+    static void DrawTexture(InternalDrawTextureArguments* arguments);
 
     static void Internal_SetNullRT();
     static void Internal_BlitMaterial(Texture* source, RenderTexture* dest, Material* mat, int32_t pass, bool setRT);

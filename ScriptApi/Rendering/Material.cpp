@@ -2,12 +2,16 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Rendering/Shader.h"
 
 namespace RadirEngine
 {
 namespace
 {
-managed::String* MaterialPropertyText(const char* name)
+constexpr const char* kMainColorName = "_Color";
+constexpr const char* kMainTextureName = "_MainTex";
+
+managed::String* PropertyText(const char* name)
 {
     return managed::String::NewFromUTF8(name);
 }
@@ -18,54 +22,97 @@ void Material::ConstructCopy(Material* source)
     Internal_CreateWithMaterial(this, source);
 }
 
-Color Material::get_color()
+Color Material::GetColorProperty()
 {
-    return GetColor(MaterialPropertyText("_Color"));
+    return GetColorByName(PropertyText(kMainColorName));
 }
 
-void Material::set_color(Color color)
+void Material::SetColorProperty(Color color)
 {
-    SetColor(MaterialPropertyText("_Color"), color);
+    SetColorByName(PropertyText(kMainColorName), color);
 }
 
-Texture* Material::get_mainTexture()
+Texture* Material::GetMainTexture()
 {
-    return GetTexture(MaterialPropertyText("_MainTex"));
+    return GetTexture(Shader::PropertyToID(PropertyText(kMainTextureName)));
 }
 
-void Material::set_mainTexture(Texture* texture)
+void Material::SetMainTexture(Texture* texture)
 {
-    SetTexture(MaterialPropertyText("_MainTex"), texture);
+    SetTexture(Shader::PropertyToID(PropertyText(kMainTextureName)), texture);
 }
 
-void Material::SetColor(managed::String* propertyName, Color color)
+void Material::SetMainTextureScale(Vector2 scale)
 {
-    INTERNAL_CALL_SetColor(this, propertyName, &color);
+    INTERNAL_CALL_SetTextureScale(this, PropertyText(kMainTextureName), &scale);
 }
 
-Color Material::GetColor(managed::String* propertyName)
+void Material::SetColorByName(managed::String* propertyName, Color color)
+{
+    SetColorById(Shader::PropertyToID(propertyName), color);
+}
+
+void Material::SetColorById(int32_t nameID, Color color)
+{
+    INTERNAL_CALL_SetColor(this, nameID, &color);
+}
+
+Color Material::GetColorByName(managed::String* propertyName)
+{
+    return GetColorById(Shader::PropertyToID(propertyName));
+}
+
+Color Material::GetColorById(int32_t nameID)
 {
     Color color {};
-    INTERNAL_CALL_GetColor(this, propertyName, &color);
+    INTERNAL_CALL_GetColor(this, nameID, &color);
     return color;
 }
 
-void Material::SetFloat(managed::String* propertyName, float value)
+void Material::SetVectorById(int32_t nameID, Vector4 vector)
 {
-    RADIR_INTERNAL_CALL(void (*)(Material*, managed::String*, float),
-        "RadirEngine.Material::SetFloat(System.String,System.Single)")(this, propertyName, value);
+    Color color {vector.x, vector.y, vector.z, vector.w};
+    INTERNAL_CALL_SetColor(this, nameID, &color);
 }
 
-void Material::SetTexture(managed::String* propertyName, Texture* texture)
+void Material::SetFloatByName(managed::String* propertyName, float value)
 {
-    RADIR_INTERNAL_CALL(void (*)(Material*, managed::String*, Texture*),
-        "RadirEngine.Material::SetTexture(System.String,RadirEngine.Texture)")(this, propertyName, texture);
+    SetFloat(Shader::PropertyToID(propertyName), value);
 }
 
-Texture* Material::GetTexture(managed::String* propertyName)
+void Material::SetFloat(int32_t nameID, float value)
 {
-    return RADIR_INTERNAL_CALL(Texture * (*)(Material*, managed::String*),
-        "RadirEngine.Material::GetTexture(System.String)")(this, propertyName);
+    RADIR_INTERNAL_CALL(
+        void (*)(Material*, int32_t, float), "RadirEngine.Material::SetFloat(System.Int32,System.Single)")
+    (this, nameID, value);
+}
+
+void Material::SetIntByName(managed::String* propertyName, int32_t value)
+{
+    SetFloat(Shader::PropertyToID(propertyName), float(value));
+}
+
+void Material::SetTextureByName(managed::String* propertyName, Texture* texture)
+{
+    SetTexture(Shader::PropertyToID(propertyName), texture);
+}
+
+void Material::SetTexture(int32_t nameID, Texture* texture)
+{
+    RADIR_INTERNAL_CALL(
+        void (*)(Material*, int32_t, Texture*), "RadirEngine.Material::SetTexture(System.Int32,RadirEngine.Texture)")
+    (this, nameID, texture);
+}
+
+Texture* Material::GetTextureByName(managed::String* propertyName)
+{
+    return GetTexture(Shader::PropertyToID(propertyName));
+}
+
+Texture* Material::GetTexture(int32_t nameID)
+{
+    return RADIR_INTERNAL_CALL(Texture * (*)(Material*, int32_t), "RadirEngine.Material::GetTexture(System.Int32)")(
+        this, nameID);
 }
 
 void Material::SetTextureScale(managed::String* propertyName, Vector2 scale)
@@ -76,21 +123,26 @@ void Material::SetTextureScale(managed::String* propertyName, Vector2 scale)
 Vector2 Material::GetTextureScale(managed::String* propertyName)
 {
     Vector4 scaleOffset {};
-    Internal_GetTextureScaleAndOffset(propertyName, &scaleOffset);
+    Internal_GetTextureScaleAndOffset(this, propertyName, &scaleOffset);
     return Vector2 {scaleOffset.x, scaleOffset.y};
 }
 
 Vector2 Material::GetTextureOffset(managed::String* propertyName)
 {
     Vector4 scaleOffset {};
-    Internal_GetTextureScaleAndOffset(propertyName, &scaleOffset);
+    Internal_GetTextureScaleAndOffset(this, propertyName, &scaleOffset);
     return Vector2 {scaleOffset.z, scaleOffset.w};
 }
 
-bool Material::HasProperty(managed::String* propertyName)
+bool Material::HasPropertyByName(managed::String* propertyName)
 {
-    return RADIR_INTERNAL_CALL(bool (*)(Material*, managed::String*),
-        "RadirEngine.Material::HasProperty(System.String)")(this, propertyName);
+    return HasProperty(Shader::PropertyToID(propertyName));
+}
+
+bool Material::HasProperty(int32_t nameID)
+{
+    return RADIR_INTERNAL_CALL(bool (*)(Material*, int32_t), "RadirEngine.Material::HasProperty(System.Int32)")(
+        this, nameID);
 }
 
 void Material::EnableKeyword(managed::String* keyword)
@@ -111,18 +163,18 @@ void Material::Internal_CreateWithMaterial(Material* self, Material* source)
         "RadirEngine.Material::Internal_CreateWithMaterial(RadirEngine.Material,RadirEngine.Material)")(self, source);
 }
 
-void Material::INTERNAL_CALL_SetColor(Material* self, managed::String* propertyName, Color* color)
+void Material::INTERNAL_CALL_SetColor(Material* self, int32_t nameID, Color* color)
 {
-    RADIR_INTERNAL_CALL(void (*)(Material*, managed::String*, Color*),
-        "RadirEngine.Material::INTERNAL_CALL_SetColor(RadirEngine.Material,System.String,RadirEngine.Color&)")(
-        self, propertyName, color);
+    RADIR_INTERNAL_CALL(void (*)(Material*, int32_t, Color*),
+        "RadirEngine.Material::INTERNAL_CALL_SetColor(RadirEngine.Material,System.Int32,RadirEngine.Color&)")
+    (self, nameID, color);
 }
 
-void Material::INTERNAL_CALL_GetColor(Material* self, managed::String* propertyName, Color* color)
+void Material::INTERNAL_CALL_GetColor(Material* self, int32_t nameID, Color* color)
 {
-    RADIR_INTERNAL_CALL(void (*)(Material*, managed::String*, Color*),
-        "RadirEngine.Material::INTERNAL_CALL_GetColor(RadirEngine.Material,System.String,RadirEngine.Color&)")(
-        self, propertyName, color);
+    RADIR_INTERNAL_CALL(void (*)(Material*, int32_t, Color*),
+        "RadirEngine.Material::INTERNAL_CALL_GetColor(RadirEngine.Material,System.Int32,RadirEngine.Color&)")
+    (self, nameID, color);
 }
 
 void Material::INTERNAL_CALL_SetTextureScale(Material* self, managed::String* propertyName, Vector2* scale)
@@ -132,28 +184,38 @@ void Material::INTERNAL_CALL_SetTextureScale(Material* self, managed::String* pr
         "Vector2&)")(self, propertyName, scale);
 }
 
-void Material::Internal_GetTextureScaleAndOffset(managed::String* propertyName, Vector4* scaleOffset)
+void Material::Internal_GetTextureScaleAndOffset(Material* self, managed::String* propertyName, Vector4* scaleOffset)
 {
     RADIR_INTERNAL_CALL(void (*)(Material*, managed::String*, Vector4*),
-        "RadirEngine.Material::Internal_GetTextureScaleAndOffset(System.String,RadirEngine.Vector4&)")(
-        this, propertyName, scaleOffset);
+        "RadirEngine.Material::Internal_GetTextureScaleAndOffset(RadirEngine.Material,System.String,RadirEngine."
+        "Vector4&)")
+    (self, propertyName, scaleOffset);
 }
 
 RADIR_MANAGED_CLASS(Material, Object, "RadirEngine", "Material")
 {
     RADIR_CONSTRUCTOR(ConstructCopy);
-    RADIR_METHOD(get_color);
-    RADIR_METHOD(set_color);
-    RADIR_METHOD(get_mainTexture);
-    RADIR_METHOD(set_mainTexture);
-    RADIR_METHOD(SetColor);
-    RADIR_METHOD(GetColor);
+    RADIR_METHOD_AS("get_color", &Material::GetColorProperty);
+    RADIR_METHOD_AS("set_color", &Material::SetColorProperty);
+    RADIR_METHOD_AS("get_mainTexture", &Material::GetMainTexture);
+    RADIR_METHOD_AS("set_mainTexture", &Material::SetMainTexture);
+    RADIR_METHOD_AS("set_mainTextureScale", &Material::SetMainTextureScale);
+    RADIR_METHOD_AS("SetColor", &Material::SetColorByName);
+    RADIR_METHOD_AS("SetColor", &Material::SetColorById);
+    RADIR_METHOD_AS("GetColor", &Material::GetColorByName);
+    RADIR_METHOD_AS("GetColor", &Material::GetColorById);
+    RADIR_METHOD_AS("SetVector", &Material::SetVectorById);
+    RADIR_METHOD_AS("SetFloat", &Material::SetFloatByName);
     RADIR_METHOD(SetFloat);
+    RADIR_METHOD_AS("SetInt", &Material::SetIntByName);
+    RADIR_METHOD_AS("SetTexture", &Material::SetTextureByName);
     RADIR_METHOD(SetTexture);
+    RADIR_METHOD_AS("GetTexture", &Material::GetTextureByName);
     RADIR_METHOD(GetTexture);
     RADIR_METHOD(SetTextureScale);
     RADIR_METHOD(GetTextureScale);
     RADIR_METHOD(GetTextureOffset);
+    RADIR_METHOD_AS("HasProperty", &Material::HasPropertyByName);
     RADIR_METHOD(HasProperty);
     RADIR_METHOD(EnableKeyword);
     RADIR_METHOD(DisableKeyword);

@@ -9,34 +9,44 @@
 namespace RadirEngine
 {
 // What a renderer draws with: a shader's property values and keywords. Properties are named as
-// the shader declares them ("_Color", "_MainTex").
+// the shader declares them ("_Color", "_MainTex"); a name form looks its id up on every call.
 struct Material : Object
 {
     // A copy of another material, with its properties, keywords and queue.
     void ConstructCopy(Material* source);
 
-    Color get_color();
-    void set_color(Color color);
-    Texture* get_mainTexture();
-    void set_mainTexture(Texture* texture);
+    Color GetColorProperty();
+    void SetColorProperty(Color color);
+    Texture* GetMainTexture();
+    void SetMainTexture(Texture* texture);
+    void SetMainTextureScale(Vector2 scale);
 
-    void SetColor(managed::String* propertyName, Color color);
-    Color GetColor(managed::String* propertyName);
-    void SetFloat(managed::String* propertyName, float value);
-    void SetTexture(managed::String* propertyName, Texture* texture);
-    Texture* GetTexture(managed::String* propertyName);
+    void SetColorByName(managed::String* propertyName, Color color);
+    void SetColorById(int32_t nameID, Color color);
+    Color GetColorByName(managed::String* propertyName);
+    Color GetColorById(int32_t nameID);
+    void SetVectorById(int32_t nameID, Vector4 vector);
+    void SetFloatByName(managed::String* propertyName, float value);
+    void SetFloat(int32_t nameID, float value);
+    // Materials keep no integer properties: the value is stored as a float.
+    void SetIntByName(managed::String* propertyName, int32_t value);
+    void SetTextureByName(managed::String* propertyName, Texture* texture);
+    void SetTexture(int32_t nameID, Texture* texture);
+    Texture* GetTextureByName(managed::String* propertyName);
+    Texture* GetTexture(int32_t nameID);
     void SetTextureScale(managed::String* propertyName, Vector2 scale);
     Vector2 GetTextureScale(managed::String* propertyName);
     Vector2 GetTextureOffset(managed::String* propertyName);
-    bool HasProperty(managed::String* propertyName);
+    bool HasPropertyByName(managed::String* propertyName);
+    bool HasProperty(int32_t nameID);
     void EnableKeyword(managed::String* keyword);
     void DisableKeyword(managed::String* keyword);
 
     static void Internal_CreateWithMaterial(Material* self, Material* source);
-    static void INTERNAL_CALL_SetColor(Material* self, managed::String* propertyName, Color* color);
-    static void INTERNAL_CALL_GetColor(Material* self, managed::String* propertyName, Color* color);
+    static void INTERNAL_CALL_SetColor(Material* self, int32_t nameID, Color* color);
+    static void INTERNAL_CALL_GetColor(Material* self, int32_t nameID, Color* color);
     static void INTERNAL_CALL_SetTextureScale(Material* self, managed::String* propertyName, Vector2* scale);
-    void Internal_GetTextureScaleAndOffset(managed::String* propertyName, Vector4* scaleOffset);
+    static void Internal_GetTextureScaleAndOffset(Material* self, managed::String* propertyName, Vector4* scaleOffset);
 };
 RADIR_MANAGED_TYPE(Material);
 } // namespace RadirEngine

@@ -1,10 +1,16 @@
 #include "ScriptApi/Rendering/Texture.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 
 namespace RadirEngine
 {
+namespace
+{
+constexpr const char* kFixedSizeMessage = "Texture size can not be changed.";
+} // namespace
+
 int32_t Texture::get_width()
 {
     return Internal_GetWidth(this);
@@ -13,6 +19,16 @@ int32_t Texture::get_width()
 int32_t Texture::get_height()
 {
     return Internal_GetHeight(this);
+}
+
+void Texture::set_width(int32_t)
+{
+    managed::Raise(managed::ClassOf<managed::Exception>(), kFixedSizeMessage);
+}
+
+void Texture::set_height(int32_t)
+{
+    managed::Raise(managed::ClassOf<managed::Exception>(), kFixedSizeMessage);
 }
 
 int32_t Texture::Internal_GetWidth(Texture* texture)
@@ -45,7 +61,7 @@ int32_t Texture::GetNativeTextureID()
 
 void Texture2D::Construct(int32_t width, int32_t height)
 {
-    Internal_Create(this, width, height, TextureFormat::RGBA32, true, false, 0);
+    Internal_Create(this, width, height, TextureFormat::ARGB32, true, false, 0);
 }
 
 void Texture2D::ConstructWithFormat(int32_t width, int32_t height, TextureFormat format, bool mipmap)
@@ -122,6 +138,8 @@ RADIR_MANAGED_CLASS(Texture, Object, "RadirEngine", "Texture")
     builder.Abstract();
     RADIR_METHOD(get_width);
     RADIR_METHOD(get_height);
+    RADIR_METHOD(set_width);
+    RADIR_METHOD(set_height);
     RADIR_METHOD(set_wrapMode);
     RADIR_METHOD(GetNativeTexturePtr);
     RADIR_METHOD(GetNativeTextureID);

@@ -43,6 +43,9 @@ struct Texture : Object
 {
     int32_t get_width();
     int32_t get_height();
+    // A texture's size is fixed once made: both setters always raise System.Exception.
+    void set_width(int32_t value);
+    void set_height(int32_t value);
     void set_wrapMode(TextureWrapMode mode);
     intptr_t GetNativeTexturePtr();
     int32_t GetNativeTextureID();
@@ -55,7 +58,7 @@ RADIR_MANAGED_TYPE(Texture);
 // A 2D texture made or loaded by the engine; scripts read and write the pixels of readable ones.
 struct Texture2D : Texture
 {
-    // RGBA32 with mip maps.
+    // ARGB32 with mip maps.
     void Construct(int32_t width, int32_t height);
     void ConstructWithFormat(int32_t width, int32_t height, TextureFormat format, bool mipmap);
     void ConstructWithColorSpace(int32_t width, int32_t height, TextureFormat format, bool mipmap, bool linear);

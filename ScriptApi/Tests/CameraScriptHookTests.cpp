@@ -19,6 +19,7 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/ScreenManager.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/TestGUIBox.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,6 +149,59 @@ void LogCameraEvent(managed::Object* target, RadirEngine::Camera* camera)
 {
     const std::string name(static_cast<managed::String*>(target)->ToUTF8().c_str());
     ScriptApiTests::BehaviourLog().push_back(name + (camera != nullptr ? "" : " without a camera"));
+}
+
+TEST_F(CameraScriptHooks, AllCamerasFillScreenCamerasThenTextureCamerasAndRefuseShortArrays)
+{
+    Radir::GameObject& s1 = NewCameraObject("Screen1", 0.0f);
+    Radir::GameObject& s2 = NewCameraObject("Screen2", 1.0f);
+    Radir::GameObject& t1 = NewCameraObject("Texture1", 2.0f);
+    auto* target = managed::New<RadirEngine::RenderTexture>();
+    target->Construct(16, 16, 0);
+    Object* targetNative = ScriptingObjectGetCachedPtr(target);
+    auto* t1Script = static_cast<RadirEngine::Camera*>(GetManagedWrapper(&CameraOf(t1)));
+    t1Script->set_targetTexture(target);
+
+    auto* cameras = RadirEngine::CameraArray::New(5);
+    EXPECT_EQ(RadirEngine::Camera::GetAllCameras(cameras), 3);
+    EXPECT_EQ(cameras->Data()[0], GetManagedWrapper(&CameraOf(s1)));
+    EXPECT_EQ(cameras->Data()[1], GetManagedWrapper(&CameraOf(s2)));
+    EXPECT_EQ(cameras->Data()[2], t1Script);
+    EXPECT_EQ(cameras->Data()[3], nullptr);
+    EXPECT_EQ(cameras->Data()[4], nullptr);
+
+    const auto raised
+        = ScriptApiTests::CatchManaged([] { RadirEngine::Camera::GetAllCameras(RadirEngine::CameraArray::New(2)); });
+    EXPECT_EQ(raised.className, "System.ArgumentException");
+    EXPECT_EQ(raised.message,
+        "Passed in array to fill with cameras is to small to hold the number of cameras. Use "
+        "Camera.allCamerasCount to get the needed size.");
+    t1Script->set_targetTexture(nullptr);
+    DestroyObjectNow(targetNative);
+}
+
+TEST_F(CameraScriptHooks, TheMainCameraIsNullWhileItsOnlyCameraIsDisabled)
+{
+    Radir::GameObject& main = NewCameraObject("Main", 0.0f);
+    main.SetTag(5);
+    auto* script = static_cast<RadirEngine::Camera*>(GetManagedWrapper(&CameraOf(main)));
+    EXPECT_EQ(RadirEngine::Camera::get_main(), script);
+    script->set_enabled(false);
+    EXPECT_EQ(RadirEngine::Camera::get_main(), nullptr);
+    script->set_enabled(true);
+}
+
+TEST_F(CameraScriptHooks, AnObliquePlaneThroughTheCameraKeepsRowsZeroOneAndThree)
+{
+    Radir::GameObject& main = NewCameraObject("Main", 0.0f);
+    auto* script = static_cast<RadirEngine::Camera*>(GetManagedWrapper(&CameraOf(main)));
+    const RadirEngine::Matrix4x4 oblique = script->CalculateObliqueMatrix(RadirEngine::Vector4 {0, 0, 1, 0});
+    float result[16];
+    std::memcpy(result, &oblique, sizeof(result));
+    const Matrix4x4f& projection = CameraOf(main).GetProjectionMatrix();
+    for (int row : {0, 1, 3})
+        for (int column = 0; column < 4; ++column)
+            EXPECT_FLOAT_EQ(result[column * 4 + row], projection.m_Data[column * 4 + row]) << row << "," << column;
 }
 
 TEST_F(CameraScriptHooks, ScriptCameraEventsFireAroundEachRenderInOrder)

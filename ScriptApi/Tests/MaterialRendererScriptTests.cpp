@@ -69,16 +69,16 @@ protected:
 TEST_F(MaterialRendererScripts, MaterialPropertiesAndKeywordsReachTheMaterial)
 {
     RadirEngine::Material* script = NewMaterial();
-    script->SetFloat(PropertyText("_Glow"), 2.0f);
-    EXPECT_TRUE(script->HasProperty(PropertyText("_Glow"))) << "an undeclared name reaches the runtime sheet";
-    EXPECT_FALSE(script->HasProperty(PropertyText("_Dim")));
+    script->SetFloatByName(PropertyText("_Glow"), 2.0f);
+    EXPECT_TRUE(script->HasPropertyByName(PropertyText("_Glow"))) << "an undeclared name reaches the runtime sheet";
+    EXPECT_FALSE(script->HasPropertyByName(PropertyText("_Dim")));
     EXPECT_FLOAT_EQ(Native(script)->GetFloat(PropertyID("_Glow")), 2.0f);
 
-    script->set_color(RadirEngine::Color {1.0f, 0.5f, 0.25f, 1.0f});
-    const RadirEngine::Color color = script->GetColor(PropertyText("_Color"));
+    script->SetColorProperty(RadirEngine::Color {1.0f, 0.5f, 0.25f, 1.0f});
+    const RadirEngine::Color color = script->GetColorByName(PropertyText("_Color"));
     EXPECT_FLOAT_EQ(color.g, 0.5f);
     EXPECT_FLOAT_EQ(color.b, 0.25f);
-    EXPECT_EQ(script->get_mainTexture(), nullptr);
+    EXPECT_EQ(script->GetMainTexture(), nullptr);
 
     script->EnableKeyword(PropertyText("B"));
     script->EnableKeyword(PropertyText("A"));
@@ -163,9 +163,102 @@ TEST_F(MaterialRendererScripts, SpritesAreCutFromTexturesThatHoldTheirRectangle)
     });
     EXPECT_EQ(raised.className, "System.ArgumentException");
     EXPECT_EQ(raised.message, "Could not create sprite (16.000000, 0.000000, 64.000000, 32.000000) from a 64x32 texture.");
-    EXPECT_EQ(CatchManaged([&] {
-        RadirEngine::Sprite::CreateDefault(nullptr, RadirEngine::Rect {0, 0, 1, 1}, RadirEngine::Vector2 {});
-    }).className,
-        "System.NullReferenceException");
+    EXPECT_EQ(
+        RadirEngine::Sprite::CreateDefault(nullptr, RadirEngine::Rect {0, 0, 1, 1}, RadirEngine::Vector2 {}), nullptr)
+        << "no texture, no sprite";
+}
+
+// Outline tracing reads the texture inside the rectangle: a negative corner would read before it.
+TEST_F(MaterialRendererScripts, SpriteRectanglesWithNegativeCornersAreRefused)
+{
+    auto* texture = managed::New<RadirEngine::Texture2D>();
+    texture->ConstructWithFormat(64, 64, RadirEngine::TextureFormat::RGBA32, false);
+    m_Made.push_back(ScriptingObjectGetCachedPtr(texture)->GetInstanceID());
+    const size_t before = Object::GetInstanceIDMap()->size();
+    for (const RadirEngine::Rect rect : {RadirEngine::Rect {-8, 0, 40, 40}, RadirEngine::Rect {0, -1, 40, 40}})
+    {
+        const auto raised = CatchManaged(
+            [&] { RadirEngine::Sprite::CreateWithExtrude(texture, rect, RadirEngine::Vector2 {}, 100.0f, 1); });
+        EXPECT_EQ(raised.className, "System.ArgumentException");
+        EXPECT_NE(raised.message.find("from a 64x64 texture."), std::string::npos) << raised.message;
+    }
+    EXPECT_EQ(Object::GetInstanceIDMap()->size(), before) << "no sprite was made";
+}
+
+TEST_F(MaterialRendererScripts, SpriteGettersAndDataUtilityReadTheNativeSprite)
+{
+    auto* texture = managed::New<RadirEngine::Texture2D>();
+    texture->ConstructWithFormat(100, 50, RadirEngine::TextureFormat::RGBA32, false);
+    m_Made.push_back(ScriptingObjectGetCachedPtr(texture)->GetInstanceID());
+    RadirEngine::Sprite* sprite
+        = RadirEngine::Sprite::Create(texture, RadirEngine::Rect {0, 0, 100, 50}, RadirEngine::Vector2 {0.5f, 0.5f},
+            100.0f, 0, RadirEngine::SpriteMeshType::FullRect, RadirEngine::Vector4 {4, 3, 2, 1});
+    ASSERT_NE(sprite, nullptr);
+    auto* native = Object::DynamicCast<Sprite>(ScriptingObjectGetCachedPtr(sprite));
+    m_Made.push_back(native->GetInstanceID());
+
+    EXPECT_FLOAT_EQ(sprite->get_pixelsPerUnit(), 100.0f);
+    EXPECT_FLOAT_EQ(sprite->get_rect().m_Width, 100.0f);
+    EXPECT_EQ(sprite->get_texture(), texture);
+    EXPECT_FLOAT_EQ(sprite->get_border().x, 4.0f);
+    EXPECT_FLOAT_EQ(sprite->get_textureRect().m_Height, 50.0f);
+    const RadirEngine::Vector2 minSize = RadirEngine::Sprites::DataUtility::GetMinSize(sprite);
+    EXPECT_FLOAT_EQ(minSize.x, 6.0f);
+    EXPECT_FLOAT_EQ(minSize.y, 4.0f);
+    const RadirEngine::Vector4 outer = RadirEngine::Sprites::DataUtility::GetOuterUV(sprite);
+    EXPECT_EQ(outer.z, native->GetOuterUVs().z);
+    EXPECT_EQ(RadirEngine::Sprites::DataUtility::GetInnerUV(sprite).x, native->GetInnerUVs().x);
+    EXPECT_EQ(RadirEngine::Sprites::DataUtility::GetPadding(sprite).w, native->GetPadding().w);
+
+    // Packed tightly into an atlas (flags 1): no rectangle of its own.
+    native->GetRenderData().settingsRaw = (native->GetRenderData().settingsRaw & ~3u) | 1u;
+    const auto raised = CatchManaged([&] { sprite->get_textureRect(); });
+    EXPECT_EQ(raised.className, "RadirEngine.RadirException");
+    EXPECT_EQ(raised.message, "Sprite is not rectangle-packed. TextureRect is invalid.");
+
+    DestroyObjectNow(native);
+    const auto destroyed = CatchManaged([&] { RadirEngine::Sprites::DataUtility::GetMinSize(sprite); });
+    EXPECT_EQ(destroyed.className, "System.NullReferenceException");
+    EXPECT_EQ(destroyed.message, "");
+}
+
+TEST_F(MaterialRendererScripts, MaterialIdFormsAndTheirNameOverloads)
+{
+    RadirEngine::Material* script = NewMaterial();
+    script->SetIntByName(PropertyText("_Stencil"), 3);
+    EXPECT_EQ(Native(script)->GetFloat(PropertyID("_Stencil")), 3.0f);
+
+    script->SetVectorById(PropertyID("_Tint"), RadirEngine::Vector4 {0.1f, 0.2f, 0.3f, 0.4f});
+    const RadirEngine::Color tint = script->GetColorById(PropertyID("_Tint"));
+    EXPECT_FLOAT_EQ(tint.r, 0.1f);
+    EXPECT_FLOAT_EQ(tint.a, 0.4f);
+
+    const RadirEngine::Vector2 scale = script->GetTextureScale(PropertyText("_Missing"));
+    const RadirEngine::Vector2 offset = script->GetTextureOffset(PropertyText("_Missing"));
+    EXPECT_EQ(scale.x, 1.0f);
+    EXPECT_EQ(scale.y, 1.0f);
+    EXPECT_EQ(offset.x, 0.0f);
+    EXPECT_EQ(offset.y, 0.0f);
+    EXPECT_FALSE(script->HasProperty(-1));
+}
+
+TEST_F(MaterialRendererScripts, SortingOrdersWrapToSixteenBitsAndSharedMaterialsKeepTheirSlots)
+{
+    Radir::GameObject* hero = CreateGameObject("Hero", "SpriteRenderer", nullptr);
+    ASSERT_NE(hero, nullptr);
+    m_Made.push_back(hero->GetInstanceID());
+    auto* renderer = static_cast<Renderer*>(hero->GetComponentByClass(Renderer::kClassID));
+    auto* script = static_cast<RadirEngine::SpriteRenderer*>(GetManagedWrapper(renderer));
+    script->set_sortingOrder(40000);
+    EXPECT_EQ(script->get_sortingOrder(), -25536);
+
+    renderer->SetMaterialCount(3);
+    RadirEngine::Material* shared = NewMaterial();
+    script->set_sharedMaterial(shared);
+    EXPECT_EQ(renderer->GetMaterialCount(), 3);
+    EXPECT_EQ(renderer->GetMaterialInstanceID(0), Native(shared)->GetInstanceID());
+    renderer->SetMaterialCount(0);
+    script->set_sharedMaterial(shared);
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
 }
 } // namespace MaterialRendererScriptCases

@@ -82,4 +82,22 @@ TEST_F(TextureBindings, PixelCallsOnATextureNoLongerReadableRaiseWithItsName)
     const auto destroyed = CatchManaged([&] { script->get_width(); });
     EXPECT_EQ(destroyed.className, "System.NullReferenceException");
 }
+TEST_F(TextureBindings, TheSizeConstructorMipsAndTheSizeIsFixed)
+{
+    auto* script = managed::New<RadirEngine::Texture2D>();
+    script->Construct(76, 76);
+    ::Texture2D* texture = Object::DynamicCast<::Texture2D>(ScriptingObjectGetCachedPtr(script));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(int(texture->GetTextureFormat()), 5);
+    EXPECT_TRUE(texture->HasMipMap());
+    for (const auto& set :
+        std::vector<std::function<void()>> {[&] { script->set_width(76); }, [&] { script->set_height(12); }})
+    {
+        const auto raised = CatchManaged(set);
+        EXPECT_EQ(raised.className, "System.Exception");
+        EXPECT_EQ(raised.message, "Texture size can not be changed.");
+    }
+    EXPECT_EQ(script->get_width(), 76) << "the current width still raises and changes nothing";
+    DestroyObjectNow(texture);
+}
 } // namespace TextureBindingCases

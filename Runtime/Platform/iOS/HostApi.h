@@ -29,6 +29,9 @@ void HostApiRunFrame();
 void RunPlayerLoopOrQuit(int mode);
 void HostApiEndFrame();
 void HostApiReportFrameStats();
+// After foreign code drew with the engine's context: the device forgets its cached state and
+// keeps its world, view and projection matrices.
+void HostApiInvalidateDeviceState();
 
 // Input: the view's touch callbacks, views whose touches are dropped (mode 0) or located in the
 // main view (mode 1), joystick axes and keys.

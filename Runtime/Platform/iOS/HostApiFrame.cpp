@@ -16,6 +16,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/RenderLoops/GraphicsBindingCalls.h"
 
 void HostApiDeliverDeferredKeyboard()
 {
@@ -115,6 +116,12 @@ void HostApiEndFrame()
     // now rather than at the next pause, so that a crash cannot lose them.
     if (PlayerPrefs::HasUnsyncedChanges())
         PlayerPrefs::Sync();
+}
+
+void HostApiInvalidateDeviceState()
+{
+    if (HasGfxDevice())
+        InvalidateGraphicsState();
 }
 
 void HostApiReportFrameStats()

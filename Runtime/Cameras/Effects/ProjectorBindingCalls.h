@@ -1,0 +1,4 @@
+#pragma once
+
+// The internal call of "RadirEngine.Projector" for the scripting bridge's list.
+void RegisterProjectorBindingCalls();
