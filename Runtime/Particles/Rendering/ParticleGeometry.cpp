@@ -376,39 +376,31 @@ bool UniformRotation(ParticleSystem& system, const ParticleStore& store)
     return same(store.rotationZ) && (!store.has3DRotation || (same(store.rotationX) && same(store.rotationY)));
 }
 
-float ViewWidthAtFar(const Camera& camera)
-{
-    const Rectf rect = camera.GetPixelRect();
-    Vector3f left, right;
-    camera.ScreenToWorldPoint(Vector3f(rect.x, rect.y, camera.GetFar()), left);
-    camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, camera.GetFar()), right);
-    return Magnitude(right - left);
-}
-
 void FillParticleRenderContext(ParticleRenderContext& context, const ParticleRenderParameters& parameters,
-    ParticleSystem& system, const Camera& camera, float W)
+    ParticleSystem& system, const ParticleCameraView& camera)
 {
     Matrix4x4f emitter = system.GetRunState().localToWorld;
     system.CaptureEmitterTransform(emitter);
     context.particleToWorld = system.GetParameters().moveWithTransform ? emitter : Matrix4x4f::identity;
     context.particleScale = system.GetRunState().emitterScale;
-    context.worldToCamera = camera.GetWorldToCameraMatrix();
+    context.worldToCamera = camera.worldToCamera;
     context.systemRotation = Matrix4x4f::identity;
     if (const Radir::GameObject* gameObject = system.GetGameObjectPtr())
         if (const Transform* transform = gameObject->GetTransform())
             context.systemRotation.SetTR(Vector3f(0.0f, 0.0f, 0.0f), transform->GetRotation());
-    if (camera.GetOrthographic())
+    const float W = camera.viewWidth;
+    if (camera.orthographic)
     {
         context.minSizeBias = parameters.m_MinParticleSize * W;
         context.maxSizeBias = parameters.m_MaxParticleSize * W;
     }
     else
     {
-        const float F = camera.GetFar();
+        const float F = camera.farClip;
         context.minSizeScale = -parameters.m_MinParticleSize * W / F;
         context.maxSizeScale = -parameters.m_MaxParticleSize * W / F;
     }
-    context.cameraVelocity = camera.GetVelocity();
+    context.cameraVelocity = camera.velocity;
     const UVModule& uv = system.GetUVModule();
     context.tilesX = uv.enabled ? uint16_t(uv.tilesX & 0x7FFF) : 1;
     context.tilesY = uv.enabled ? uint16_t(uv.tilesY & 0x7FFF) : 1;
@@ -416,14 +408,33 @@ void FillParticleRenderContext(ParticleRenderContext& context, const ParticleRen
 }
 } // namespace
 
+ParticleCameraView MakeParticleCameraView(const Camera& camera)
+{
+    ParticleCameraView view;
+    view.worldToCamera = camera.GetWorldToCameraMatrix();
+    view.farClip = camera.GetFar();
+    view.orthographic = camera.GetOrthographic();
+    view.velocity = camera.GetVelocity();
+    const Rectf rect = camera.GetPixelRect();
+    Vector3f left, right;
+    camera.ScreenToWorldPoint(Vector3f(rect.x, rect.y, view.farClip), left);
+    camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, view.farClip), right);
+    view.viewWidth = Magnitude(right - left);
+    return view;
+}
+
 void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count, Camera& camera)
+{
+    PrepareParticleGeometry(renderers, count, MakeParticleCameraView(camera));
+}
+
+void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count, const ParticleCameraView& camera)
 {
     GfxDevice& device = *GetGfxDevice();
     dynamic_array<GeometryJobDesc> records(kMemTempAlloc);
     dynamic_array<ParticleSystemRenderer*> destinations(kMemTempAlloc);
     records.reserve(size_t(count) + 1);
-    const Matrix4x4f& cameraMatrix = camera.GetWorldToCameraMatrix();
-    const float W = ViewWidthAtFar(camera);
+    const Matrix4x4f& cameraMatrix = camera.worldToCamera;
     DynamicVBO& vbo = device.GetDynamicVBO();
     uint32_t handle = 0;
     int32_t runningBytes = 0;
@@ -461,7 +472,7 @@ void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count
         job->frames = frames ? job->sizes + n : nullptr;
         job->frameDataCount = n;
         job->share = system->AcquireRenderShare();
-        FillParticleRenderContext(job->context, parameters, *system, camera, W);
+        FillParticleRenderContext(job->context, parameters, *system, camera);
         job->parameters = parameters;
 
         if (handle == 0)

@@ -83,8 +83,21 @@ void ParticleGeometryJobFunc(void* job);
 // Six indices a quad, (v, v+1, v+2, v, v+2, v+3), for whole quads within indexCount.
 void WriteQuadIndices(uint16_t* indices, int indexCount);
 
+// What preparation reads of a camera: its world-to-camera matrix, the view width at the far
+// plane, the far distance, projection and velocity.
+struct ParticleCameraView
+{
+    Matrix4x4f worldToCamera;
+    float viewWidth = 0.0f;
+    float farClip = 1.0f;
+    bool orthographic = false;
+    Vector3f velocity {0.0f, 0.0f, 0.0f};
+};
+ParticleCameraView MakeParticleCameraView(const Camera& camera);
+
 // Builds and runs the geometry jobs of the renderers for the camera (the list-35 callback).
 void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count, Camera& camera);
+void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count, const ParticleCameraView& view);
 // The per-camera callback of renderer type 8.
 void PrepareCulledParticleRenderers(const struct RendererCullData* nodes, int nodeCount, Camera& camera);
 // A renderer drawn alone: the callbacks of its type with a one-element list and the current camera.
