@@ -74,7 +74,6 @@ struct FrameCorners
     float uLeft, uRight, vBottom, vTop;
 };
 
-// A frame index of frameCount (frame value 1.0) lies one tile below the sheet; nothing clamps it.
 FrameCorners FrameTile(const ParticleRenderContext& c, uint32_t index)
 {
     const uint32_t column = c.tilesX == 0 ? index : index % c.tilesX;
@@ -178,9 +177,17 @@ void WriteBillboards(const ParticleRenderContext& c, const ParticleRenderParamet
         {
             const float f = frames[i] * c.frameCount;
             const uint32_t n = uint32_t(f);
-            now = FrameTile(c, n);
-            next = FrameTile(c, n + 1);
-            blend = f - float(n);
+            if (float(n) >= c.frameCount && c.frameCount >= 1.0f)
+            {
+                // The end of the sheet shows its last tile, not the row below it.
+                now = next = FrameTile(c, uint32_t(c.frameCount) - 1);
+            }
+            else
+            {
+                now = FrameTile(c, n);
+                next = FrameTile(c, n + 1);
+                blend = f - float(n);
+            }
         }
 
         Vector3f corner[4];

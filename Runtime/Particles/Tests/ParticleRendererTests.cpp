@@ -359,18 +359,18 @@ TEST(ParticleBillboards, TheEmitterScaleAppliesCrosswise)
     EXPECT_NEAR(c.v[0].position.y - c.v[3].position.y, 3.0f, 1e-6f) << "three times as tall: y takes the z scale";
 }
 
-TEST(ParticleBillboards, SheetFramesPickTheTileAndBlendTowardsTheNext)
+TEST(ParticleBillboards, SheetFramesPickTheTileAndBlendTowardsTheNextAndTheEndShowsTheLastTile)
 {
     struct Case
     {
         float frame;
         float uLeft, vBottom, nextULeft, blend;
     };
-    // A 2 x 2 sheet. Frame 1.0 names the tile one row below the sheet; nothing clamps it.
+    // A 2 x 2 sheet. Frame 1.0 shows the last tile, not the row below the sheet.
     const Case cases[] = {
         {0.6f, 0.0f, 0.0f, 0.5f, 0.4f},
         {0.0f, 0.0f, 0.5f, 0.5f, 0.0f},
-        {1.0f, 0.0f, -0.5f, 0.5f, 0.0f},
+        {1.0f, 0.5f, 0.0f, 0.5f, 0.0f},
     };
     for (const Case& k : cases)
     {
