@@ -17,6 +17,7 @@
 #include "Runtime/Particles/ParticleSystemParameters.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Particles/Rendering/ParticleMeshGeometry.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <algorithm>
@@ -335,7 +336,11 @@ void ParticleGeometryJobFunc(void* data)
         if (job.frames != nullptr)
             job.context.tilesY |= 0x8000u;
         CompleteContextAxes(job.context, job.parameters);
-        if (job.meshBatch.meshCount == 0)
+        if (job.meshBatch.meshCount > 0 && job.output.indexData != nullptr)
+            WriteMeshParticles(job.context, job.parameters, job.meshBatch, job.meshSources, store, job.colors,
+                job.sizes, job.frames, static_cast<uint8_t*>(job.output.vertexData),
+                static_cast<uint16_t*>(job.output.indexData));
+        else if (job.meshBatch.meshCount == 0)
             WriteBillboards(job.context, job.parameters, store, job.colors, job.sizes, job.frames,
                 std::min<size_t>(count, size_t(job.output.vertexAmount / 4)),
                 static_cast<ParticleVertex*>(job.output.vertexData));
@@ -347,6 +352,12 @@ void ParticleGeometryJobFunc(void* data)
     if (job.share.store != nullptr)
         ReleaseParticleRenderShare(job.share);
     FreeLabeled(job.colors, kMemTempJobAlloc);
+    if (job.meshSources != nullptr)
+    {
+        for (int i = 0; i < 4; ++i)
+            job.meshSources[i].~ParticleMeshSource();
+        FreeLabeled(job.meshSources, kMemTempJobAlloc);
+    }
     job.~ParticleGeometryJob();
     FreeLabeled(&job, kMemTempJobAlloc);
 }
@@ -415,6 +426,67 @@ void FillParticleRenderContext(ParticleRenderContext& context, const ParticleRen
 }
 } // namespace
 
+namespace
+{
+ParticleGeometryJob* NewJobForSystem(ParticleSystem& system, const ParticleRenderParameters& parameters,
+    const ParticleCameraView& camera)
+{
+    ParticleGeometryJob* job = NewGeometryJob();
+    const uint32_t n = uint32_t(system.GetParticles().Count());
+    const bool frames = system.GetUVModule().enabled;
+    const size_t floats = frames ? 3 : 2;
+    job->colors = static_cast<uint32_t*>(
+        MallocLabeled(size_t(n) * floats * 4, 16, kMemTempJobAlloc, 0, __FILE__, __LINE__));
+    job->sizes = reinterpret_cast<float*>(job->colors + n);
+    job->frames = frames ? job->sizes + n : nullptr;
+    job->frameDataCount = n;
+    job->share = system.AcquireRenderShare();
+    FillParticleRenderContext(job->context, parameters, system, camera);
+    job->parameters = parameters;
+    return job;
+}
+
+// Mesh renderers get a chunk each: the chunk's draws step through it by its own vertex stride.
+void PrepareMeshParticles(
+    ParticleSystemRenderer& renderer, ParticleSystem& system, const ParticleCameraView& camera, GfxDevice& device)
+{
+    ParticleStore& store = system.GetParticles();
+    for (ParticleStore* each : {&store, &system.GetPendingParticles()})
+        if (!each->hasAxisOfRotation)
+            each->EnableAxisOfRotation();
+    ParticleGeometryJob* job = NewJobForSystem(system, renderer.GetParameters(), camera);
+    // Sorted here, before the batches are counted, so that the batches drawn are those written.
+    if (job->parameters.m_SortMode != 0)
+    {
+        ParticleRenderContext sortContext = job->context;
+        CompleteContextMatrices(sortContext);
+        SortParticlesForRendering(store, sortContext, job->parameters.m_SortMode);
+        job->parameters.m_SortMode = 0;
+    }
+    job->meshSources = static_cast<ParticleMeshSource*>(
+        MallocLabeled(sizeof(ParticleMeshSource) * 4, 16, kMemTempJobAlloc, 0, __FILE__, __LINE__));
+    for (int i = 0; i < 4; ++i)
+        new (&job->meshSources[i]) ParticleMeshSource();
+    BuildParticleMeshBatch(renderer, store, device, job->meshBatch, job->meshSources);
+    const ParticleMeshBatch& batch = job->meshBatch;
+    const int last = std::max(batch.batchCount - 1, 0);
+    GeometryJobDesc record;
+    record.handle = device.GetGeometryJobHandles().Allocate();
+    record.output = &job->output;
+    record.vertexStride = std::max<int32_t>(batch.vertexStride, 1);
+    record.vertexCount = batch.batchEndVertex[last];
+    record.indexCount = batch.batchEndIndex[last];
+    renderer.firstVertexByte = 0;
+    renderer.firstIndexByte = 0;
+    renderer.drawMatrix = job->context.particleToWorld;
+    renderer.meshBatch = batch;
+    DynamicVBOChunkHandle chunk;
+    device.ScheduleDynamicVBOGeometryJobs(&ParticleGeometryJobFunc, &record, 1, kPrimitiveTriangles, &chunk);
+    renderer.geometryChunk = chunk;
+    device.WaitGeometryJob(record.handle);
+}
+} // namespace
+
 ParticleCameraView MakeParticleCameraView(const Camera& camera)
 {
     ParticleCameraView view;
@@ -446,6 +518,7 @@ void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count
     uint32_t handle = 0;
     int32_t runningBytes = 0;
     uint32_t largest = 0;
+    bool preparedMeshes = false;
 
     for (int r = 0; r < count; ++r)
     {
@@ -460,27 +533,24 @@ void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count
         renderer.preparedCameraMatrix = cameraMatrix;
         renderer.hasPreparedMatrix = true;
         const ParticleRenderParameters& parameters = renderer.GetParameters();
-        if (parameters.m_RenderMode == ParticleRenderParameters::kMesh)
+        const bool meshMode = parameters.m_RenderMode == ParticleRenderParameters::kMesh;
+        if (meshMode
+            && (parameters.meshes[0] == nullptr || parameters.meshes[0]->GetVertexCount() == 0))
         {
-            // Mesh particles are not built yet: the renderer draws nothing.
             renderer.meshBatch.meshCount = 0;
             continue;
         }
         if (renderer.particleCount == 0)
             continue;
+        if (meshMode)
+        {
+            PrepareMeshParticles(renderer, *system, camera, device);
+            preparedMeshes = true;
+            continue;
+        }
 
-        ParticleGeometryJob* job = NewGeometryJob();
+        ParticleGeometryJob* job = NewJobForSystem(*system, parameters, camera);
         const uint32_t n = renderer.particleCount;
-        const bool frames = system->GetUVModule().enabled;
-        const size_t floats = frames ? 3 : 2;
-        job->colors = static_cast<uint32_t*>(
-            MallocLabeled(size_t(n) * floats * 4, 16, kMemTempJobAlloc, 0, __FILE__, __LINE__));
-        job->sizes = reinterpret_cast<float*>(job->colors + n);
-        job->frames = frames ? job->sizes + n : nullptr;
-        job->frameDataCount = n;
-        job->share = system->AcquireRenderShare();
-        FillParticleRenderContext(job->context, parameters, *system, camera);
-        job->parameters = parameters;
 
         if (handle == 0)
             handle = device.GetGeometryJobHandles().Allocate();
@@ -498,7 +568,11 @@ void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count
         largest = std::max(largest, n);
     }
     if (records.empty())
+    {
+        if (preparedMeshes)
+            SetPendingDeviceFence(device.GetNextCPUFence());
         return;
+    }
 
     const bool nativeQuads = GetGraphicsCaps().hasNativeQuads;
     if (!nativeQuads)
@@ -544,8 +618,35 @@ void PrepareParticleRenderersForCurrentCamera(ParticleSystemRenderer& renderer)
 void DrawParticleRenderers(const BatchInstance* instances, int count, const VertexChannelBinding& channels)
 {
     GfxDevice& device = *GetGfxDevice();
-    device.SetWorldMatrix(Matrix4x4f::identity);
     DynamicVBO& vbo = device.GetDynamicVBO();
+    dynamic_array<DynamicVBODrawRange> ranges(kMemTempAlloc);
+    for (int i = 0; i < count; ++i)
+    {
+        auto* renderer = static_cast<ParticleSystemRenderer*>(instances[i].renderer);
+        if (renderer == nullptr || renderer->GetParameters().m_RenderMode != ParticleRenderParameters::kMesh
+            || renderer->particleCount == 0 || renderer->meshBatch.meshCount == 0
+            || !vbo.IsChunkValid(renderer->geometryChunk))
+            continue;
+        device.SetWorldMatrix(renderer->drawMatrix);
+        if (ShaderPropertySheet* properties = renderer->GetCustomProperties())
+            device.SetPerDrawPropertiesCopied(*properties);
+        const ParticleMeshBatch& batch = renderer->meshBatch;
+        ranges.clear();
+        for (int b = 0; b < batch.batchCount; ++b)
+        {
+            DynamicVBODrawRange range;
+            range.baseVertex = b == 0 ? 0 : batch.batchEndVertex[b - 1];
+            range.firstIndex = b == 0 ? 0 : batch.batchEndIndex[b - 1];
+            range.vertexCount = batch.batchEndVertex[b] - range.baseVertex;
+            range.indexCount = batch.batchEndIndex[b] - range.firstIndex;
+            if (range.indexCount > 0)
+                ranges.push_back(range);
+        }
+        if (!ranges.empty())
+            vbo.DrawChunk(renderer->geometryChunk, channels, batch.channelMask, batch.vertexDeclaration, ranges.data(),
+                int(ranges.size()));
+    }
+    device.SetWorldMatrix(Matrix4x4f::identity);
     VertexChannelsLayout layout {};
     layout.channels[0] = {0, 0, kVertexFormatFloat, 3};
     layout.channels[1] = {0, 12, kVertexFormatFloat, 3};
@@ -555,7 +656,6 @@ void DrawParticleRenderers(const BatchInstance* instances, int count, const Vert
     VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
 
     // Renderers prepared at different times lie in different chunks: one draw per chunk.
-    dynamic_array<DynamicVBODrawRange> ranges(kMemTempAlloc);
     dynamic_array<bool> drawn(size_t(count), false, kMemTempAlloc);
     for (int first = 0; first < count; ++first)
     {

@@ -67,6 +67,7 @@ struct ParticleGeometryJob
     float* sizes = nullptr;
     float* frames = nullptr;
     uint32_t frameDataCount = 0;
+    struct ParticleMeshSource* meshSources = nullptr; // four entries in mesh mode
 };
 
 // Step 1 of the context completion (before sorting) and steps 2-5 (after evaluation).

@@ -4,7 +4,9 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/ParticleStore.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/Particles/Rendering/ParticleGeometry.h"
+#include "Runtime/Particles/Rendering/ParticleMeshGeometry.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -439,4 +441,127 @@ TEST(ParticleSorting, ByDistanceTheFarthestComesFirstAndAParticleBehindTheCamera
     SortParticlesForRendering(store, context, 2);
     EXPECT_EQ(store.agePercent[0], 10.0f);
     EXPECT_EQ(store.agePercent[2], 90.0f);
+}
+
+namespace
+{
+// A mesh of `vertices` vertices in one submesh of `triangles` triangles over its first three.
+Mesh& NewTestMesh(uint32_t vertices, uint32_t triangles = 1, const ColorRGBA32* color = nullptr)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    std::vector<Vector3f> positions(vertices);
+    for (uint32_t i = 0; i < vertices; ++i)
+        positions[i] = Vector3f(float(i % 3), float(i % 2), 0.0f);
+    mesh.SetVertices(positions.data(), vertices);
+    if (color != nullptr)
+    {
+        std::vector<ColorRGBA32> colors(vertices, *color);
+        mesh.SetColors32(colors.data(), vertices);
+    }
+    std::vector<uint32_t> indices;
+    for (uint32_t t = 0; t < triangles; ++t)
+        indices.insert(indices.end(), {0, 1, 2});
+    EXPECT_TRUE(mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kMeshTopologyTriangles, 0));
+    return mesh;
+}
+} // namespace
+
+TEST_F(ParticleRendererTest, MeshParticlesSplitIntoBatchesThat16BitIndicesReach)
+{
+    struct Case
+    {
+        uint32_t meshVertices;
+        int particles;
+        int batches;
+        int lastEndParticle;
+        bool warned;
+    };
+    const Case cases[] = {
+        {1000, 40, 2, 40, false},
+        {5000, 60, 8, 48, true},
+    };
+    for (const Case& k : cases)
+    {
+        Mesh& mesh = NewTestMesh(k.meshVertices);
+        ParticleSystemRenderer& renderer = NewEffect(k.particles);
+        renderer.GetParameters().m_RenderMode = ParticleRenderParameters::kMesh;
+        renderer.SetMesh(0, mesh.GetInstanceID());
+        renderer.ResolveMeshes();
+        TransferLogCapture log;
+        ParticleSystemRenderer* list[1] = {&renderer};
+        PrepareParticleGeometry(list, 1, TestView());
+        const ParticleMeshBatch& batch = renderer.meshBatch;
+        EXPECT_EQ(batch.batchCount, k.batches) << k.meshVertices;
+        EXPECT_EQ(batch.batchEndParticle[batch.batchCount - 1], k.lastEndParticle) << k.meshVertices;
+        EXPECT_EQ(batch.batchEndParticle[0], int(32767 / k.meshVertices)) << k.meshVertices;
+        const std::vector<std::string> messages = TransferLogCapture::Messages();
+        const bool warned = std::find(messages.begin(), messages.end(),
+                                "Mesh particle system has too many vertices - some particles will be ignored")
+            != messages.end();
+        EXPECT_EQ(warned, k.warned) << k.meshVertices;
+
+        // Each batch draws its own range, indices relative to the batch's first vertex.
+        Draw({&renderer});
+        RangeRecordingVBO& vbo = m_Device->Ranges();
+        ASSERT_FALSE(vbo.drawnRanges.empty());
+        const std::vector<DynamicVBODrawRange>& ranges = vbo.drawnRanges.back();
+        ASSERT_EQ(int(ranges.size()), k.batches);
+        EXPECT_EQ(ranges[1].baseVertex, batch.batchEndVertex[0]);
+        RecordingDynamicVBO::ChunkRecord* chunk = vbo.Find(renderer.geometryChunk.id);
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_EQ(chunk->indices[size_t(ranges[1].firstIndex)], 0) << "the second batch starts again at 0";
+        EXPECT_EQ(chunk->indices[3], k.meshVertices) << "the second particle's indices follow the first's vertices";
+        DestroyObjectNow(&mesh);
+    }
+}
+
+TEST_F(ParticleRendererTest, MeshParticleColoursMultiplyAndTheMeshWithTwoSubmeshesIsDropped)
+{
+    const ColorRGBA32 meshColor(255, 128, 0, 255);
+    Mesh& split = NewTestMesh(3);
+    split.SetSubMeshCount(2);
+    Mesh& coloured = NewTestMesh(3, 1, &meshColor);
+    ParticleSystemRenderer& renderer = NewEffect(1);
+    auto* system = static_cast<ParticleSystem*>(renderer.GetGameObject().GetComponentExactClass(ParticleSystem::kClassID));
+    system->GetParticles().color[0] = ColorRGBA32(255, 255, 255, 128);
+    system->GetParticles().size[0] = 2.0f;
+    renderer.GetParameters().m_RenderMode = ParticleRenderParameters::kMesh;
+    renderer.GetParameters().m_Pivot = Vector3f(0.0f, 1.0f, 0.0f);
+    renderer.SetMesh(0, split.GetInstanceID());
+    renderer.SetMesh(1, coloured.GetInstanceID());
+    renderer.ResolveMeshes();
+    EXPECT_EQ(renderer.GetParameters().meshes[0], &coloured) << "the usable mesh moves up";
+    EXPECT_EQ(renderer.GetParameters().meshes[1], nullptr);
+
+    ParticleSystemRenderer* list[1] = {&renderer};
+    PrepareParticleGeometry(list, 1, TestView());
+    ASSERT_EQ(renderer.meshBatch.meshCount, 1);
+    EXPECT_EQ(renderer.meshBatch.vertexStride, 16) << "position and colour";
+    RecordingDynamicVBO::ChunkRecord* chunk = m_Device->Ranges().Find(renderer.geometryChunk.id);
+    ASSERT_NE(chunk, nullptr);
+    ColorRGBA32 written;
+    std::memcpy(&written, chunk->vertices.data() + 12, 4);
+    EXPECT_EQ(written, ColorRGBA32(255, 128, 0, 128));
+    // The pivot (0, 1, 0) at size 2 moves the mesh by (0, 0, 2) before the particle's scale of 2.
+    Vector3f first;
+    std::memcpy(&first, chunk->vertices.data(), 12);
+    EXPECT_EQ(first, Vector3f(0.0f, 0.0f, -10.0f + 4.0f));
+    DestroyObjectNow(&split);
+    DestroyObjectNow(&coloured);
+}
+
+TEST(ParticleMeshChoice, AParticleAlwaysDrawsTheSameMeshAndEveryMeshIsChosen)
+{
+    int seen[3] = {};
+    for (uint32_t seed = 0; seed < 300; ++seed)
+    {
+        const int mesh = ChooseParticleMesh(seed * 2654435761u, 3);
+        ASSERT_GE(mesh, 0);
+        ASSERT_LT(mesh, 3);
+        EXPECT_EQ(ChooseParticleMesh(seed * 2654435761u, 3), mesh);
+        ++seen[mesh];
+    }
+    for (int count : seen)
+        EXPECT_GT(count, 50);
+    EXPECT_EQ(ChooseParticleMesh(12345u, 1), 0);
 }
