@@ -200,15 +200,12 @@ void ParticleSystemRenderer::UpdateLocalAABB()
 
 void ParticleSystemRenderer::UpdateSceneMembership()
 {
+    // Without a system the renderer still joins the scene (while enabled and active) but has
+    // no bounds to refresh; its preparation finds no particles and it draws nothing.
     if (FindParticleSystem(*this) != nullptr)
-    {
-        m_Visible = true;
         MarkBoundsDirty();
-    }
     else
-    {
         SetPendingSceneUpdate(false);
-    }
     Super::UpdateSceneMembership();
 }
 
