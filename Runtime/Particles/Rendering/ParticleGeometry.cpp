@@ -55,6 +55,14 @@ struct Basis
 // Rx, Ry, Rz about the coordinate axes; Ry(-ry) x Rx(-rx) x Rz(-rz).
 Matrix4x4f ParticleRotation(float rx, float ry, float rz)
 {
+    if (rx == 0.0f && ry == 0.0f)
+    {
+        const float c = std::cos(-rz), s = std::sin(-rz);
+        Matrix4x4f z;
+        z.SetIdentity();
+        z.Get(0, 0) = c, z.Get(0, 1) = -s, z.Get(1, 0) = s, z.Get(1, 1) = c;
+        return z;
+    }
     const float cx = std::cos(-rx), sx = std::sin(-rx);
     const float cy = std::cos(-ry), sy = std::sin(-ry);
     const float cz = std::cos(-rz), sz = std::sin(-rz);
