@@ -565,3 +565,24 @@ TEST(ParticleMeshChoice, AParticleAlwaysDrawsTheSameMeshAndEveryMeshIsChosen)
         EXPECT_GT(count, 50);
     EXPECT_EQ(ChooseParticleMesh(12345u, 1), 0);
 }
+
+TEST_F(ParticleRendererTest, AMeshModeRendererWithoutUsableMeshesDrawsNothing)
+{
+    Mesh& empty = *static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    empty.SetSubMeshCount(1);
+    for (Mesh* mesh : {static_cast<Mesh*>(nullptr), &empty})
+    {
+        ParticleSystemRenderer& renderer = NewEffect(5);
+        renderer.GetParameters().m_RenderMode = ParticleRenderParameters::kMesh;
+        if (mesh != nullptr)
+            renderer.SetMesh(0, mesh->GetInstanceID());
+        renderer.ResolveMeshes();
+        ParticleSystemRenderer* list[1] = {&renderer};
+        PrepareParticleGeometry(list, 1, TestView());
+        EXPECT_EQ(renderer.meshBatch.meshCount, 0);
+        Draw({&renderer});
+    }
+    EXPECT_TRUE(m_Device->Ranges().m_DrawnChunks.empty());
+    EXPECT_TRUE(m_Device->Ranges().m_Chunks.empty()) << "no job, no chunk";
+    DestroyObjectNow(&empty);
+}
