@@ -534,9 +534,13 @@ void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count
         ParticleSystem* system = nullptr;
         if (Radir::GameObject* gameObject = renderer.GetGameObjectPtr())
             system = static_cast<ParticleSystem*>(gameObject->GetComponentExactClass(ParticleSystem::kClassID));
+        // A dynamic VBO of the device's own thread keeps chunks valid across frames; the frame
+        // is compared as well so that such a chunk is not reused in the next frame.
         if (vbo.IsChunkValid(renderer.geometryChunk) && renderer.hasPreparedMatrix
+            && renderer.preparedGeneration == DynamicVBO::GetChunkGeneration()
             && std::memcmp(&renderer.preparedCameraMatrix, &cameraMatrix, sizeof(Matrix4x4f)) == 0)
             continue;
+        renderer.preparedGeneration = DynamicVBO::GetChunkGeneration();
         renderer.particleCount = system != nullptr ? uint32_t(system->GetParticles().Count()) : 0;
         renderer.preparedCameraMatrix = cameraMatrix;
         renderer.hasPreparedMatrix = true;

@@ -95,6 +95,7 @@ public:
     ParticleMeshBatch meshBatch;
     Matrix4x4f preparedCameraMatrix = Matrix4x4f::identity;
     bool hasPreparedMatrix = false;
+    uint32_t preparedGeneration = 0; // the dynamic VBO's frame generation of the preparation
 
 private:
     ParticleRenderParameters m_Parameters;

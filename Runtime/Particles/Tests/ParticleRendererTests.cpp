@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -29,7 +30,14 @@ public:
         RecordingDynamicVBO::DrawChunk(chunk, binding, channelMask, declaration, ranges, rangeCount);
         drawnRanges.emplace_back(ranges, ranges + rangeCount);
     }
+    bool GetChunk(
+        uint32_t stride, uint32_t vertexCount, uint32_t indexCount, int topology, DynamicVBOChunkHandle& chunk) override
+    {
+        ++chunksTaken;
+        return RecordingDynamicVBO::GetChunk(stride, vertexCount, indexCount, topology, chunk);
+    }
     std::vector<std::vector<DynamicVBODrawRange>> drawnRanges;
+    int chunksTaken = 0;
 };
 
 class ParticleRecordingDevice : public RecordingGfxDevice
@@ -585,4 +593,20 @@ TEST_F(ParticleRendererTest, AMeshModeRendererWithoutUsableMeshesDrawsNothing)
     EXPECT_TRUE(m_Device->Ranges().m_DrawnChunks.empty());
     EXPECT_TRUE(m_Device->Ranges().m_Chunks.empty()) << "no job, no chunk";
     DestroyObjectNow(&empty);
+}
+
+// A dynamic VBO of the device's own thread keeps every chunk valid across frames; the next frame
+// must still build fresh geometry for the same camera.
+TEST_F(ParticleRendererTest, ANewFramePreparesAgainOnADeviceThreadDynamicVBO)
+{
+    std::thread([this] { m_Device->GetDynamicVBO(); }).join();
+    ASSERT_TRUE(m_Device->GetDynamicVBO().IsCreatedOffMainThread());
+    ParticleSystemRenderer& a = NewEffect(3);
+    ParticleSystemRenderer* list[1] = {&a};
+    PrepareParticleGeometry(list, 1, TestView());
+    PrepareParticleGeometry(list, 1, TestView());
+    EXPECT_EQ(m_Device->Ranges().chunksTaken, 1) << "the same frame reuses";
+    m_Device->EndDynamicVBOFrame(1);
+    PrepareParticleGeometry(list, 1, TestView());
+    EXPECT_EQ(m_Device->Ranges().chunksTaken, 2) << "the next frame rebuilds";
 }
