@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/Particles/Modules/ShapeModule.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/Rendering/ParticleGeometry.h"
 
@@ -29,23 +30,6 @@ ParticleSystem* FindParticleSystem(const Renderer& renderer)
     return static_cast<ParticleSystem*>(gameObject->GetComponentExactClass(ParticleSystem::kClassID));
 }
 
-// Degenerate triangles are dropped and every second triangle turned, so all keep the strip's
-// winding.
-void StripToTriangles(const dynamic_array<uint32_t>& strip, dynamic_array<uint16_t>& out)
-{
-    for (size_t i = 0; i + 2 < strip.size(); ++i)
-    {
-        uint32_t a = strip[i], b = strip[i + 1];
-        const uint32_t c = strip[i + 2];
-        if (a == b || b == c || a == c)
-            continue;
-        if ((i & 1) != 0)
-            std::swap(a, b);
-        out.push_back(uint16_t(a));
-        out.push_back(uint16_t(b));
-        out.push_back(uint16_t(c));
-    }
-}
 } // namespace
 
 ParticleSystemRenderer::ParticleSystemRenderer(MemoryLabel label, ObjectCreationMode mode)
@@ -119,16 +103,12 @@ void ParticleSystemRenderer::ResolveMeshes()
         dynamic_array<uint16_t>& indices = meshIndices[k];
         indices.clear();
         const int topology = mesh->GetSubMesh(0).topology;
-        if (topology == kMeshTopologyTriangles || topology == kMeshTopologyTriangleStrip)
-        {
-            dynamic_array<uint32_t> source(kMemTempAlloc);
-            mesh->GetIndices(source, 0);
-            if (topology == kMeshTopologyTriangles)
-                for (uint32_t index : source)
-                    indices.push_back(uint16_t(index));
-            else
-                StripToTriangles(source, indices);
-        }
+        const uint16_t* source = mesh->GetSubMeshIndexData(0);
+        const uint32_t sourceCount = mesh->GetSubMesh(0).indexCount;
+        if (source != nullptr && topology == kMeshTopologyTriangles)
+            indices.insert(indices.end(), source, source + sourceCount);
+        else if (source != nullptr && topology == kMeshTopologyTriangleStrip)
+            AppendStripTriangles(source, sourceCount, indices);
         m_Parameters.meshes[k] = mesh;
         bool listed = false;
         for (int i = 0; i < k; ++i)

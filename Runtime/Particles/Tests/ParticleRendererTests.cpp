@@ -610,3 +610,23 @@ TEST_F(ParticleRendererTest, ANewFramePreparesAgainOnADeviceThreadDynamicVBO)
     PrepareParticleGeometry(list, 1, TestView());
     EXPECT_EQ(m_Device->Ranges().chunksTaken, 2) << "the next frame rebuilds";
 }
+
+TEST(ParticleRendererSettings, AStripMeshResolvesToATriangleListWithTheStripsWinding)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    mesh.SetVertices(positions, 4);
+    const uint32_t strip[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(mesh.SetIndices(strip, 4, 0, kMeshTopologyTriangleStrip, 0));
+    auto& renderer = *static_cast<ParticleSystemRenderer*>(
+        Object::CreateByClassID(ParticleSystemRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    renderer.SetMesh(0, mesh.GetInstanceID());
+    renderer.ResolveMeshes();
+    const std::vector<uint16_t> list(renderer.GetMeshIndices(0).begin(), renderer.GetMeshIndices(0).end());
+    EXPECT_EQ(list, (std::vector<uint16_t> {0, 1, 2, 2, 1, 3}));
+    EXPECT_GT(renderer.GetParameters().maxMeshExtent, 0.0f);
+    // A deleted mesh leaves the packed list at once.
+    DestroyObjectNow(&mesh);
+    EXPECT_EQ(renderer.GetParameters().meshes[0], nullptr);
+    DestroyObjectNow(&renderer);
+}
