@@ -714,6 +714,31 @@ TEST_F(HostStartupTests, SampleSceneFrameShowsItsSpritesSortedTintedAndBlended)
     }
 }
 
+// The effect's billboards appear above its emitter, clear of the sprites, and the frames showing
+// them still decode.
+TEST_F(HostStartupTests, SampleSceneFramesShowTheParticleEffect)
+{
+    BuildData(SampleDataOptions());
+    const std::string shots = m_Bundle + "/shots-particles";
+    const ChildResult run = RunPlayer({"--frames", "10", "--screenshot-every", "10", "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ScenePixels image;
+    ASSERT_TRUE(DecodeScreenshot(shots + "/frame-000010.png", image)) << run.output;
+    const float background[3] = {
+        kSampleCameraBackground[0] * 255.0f, kSampleCameraBackground[1] * 255.0f, kSampleCameraBackground[2] * 255.0f};
+    Vector3f emitter;
+    for (const SampleSceneNode& node : GetSampleSceneNodes())
+        if (node.emitsParticles)
+            emitter = node.localPosition;
+    int covered = 0;
+    for (float dx = -0.5f; dx <= 0.5f; dx += 0.1f)
+        for (float dy = 0.0f; dy <= 0.6f; dy += 0.1f)
+            covered += PixelNear(image, emitter.x + dx, emitter.y + dy, background) ? 0 : 1;
+    EXPECT_GT(covered, 10) << "points around the emitter that particles cover";
+    // Far from the emitter the background stays.
+    EXPECT_TRUE(PixelNear(image, emitter.x, emitter.y - 1.8f, background));
+}
+
 namespace
 {
 // The device's integer rectangle of a normalized viewport on a W x H screen: the float rectangle

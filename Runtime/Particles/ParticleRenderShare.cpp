@@ -12,12 +12,12 @@
 
 void RetainParticleRenderShare(const ParticleRenderShare& share)
 {
-    share.store->referenceCount.fetch_add(1, std::memory_order_acq_rel);
+    share.store->referenceCount.fetch_add(1, std::memory_order_seq_cst);
 }
 
 void ReleaseParticleRenderShare(const ParticleRenderShare& share)
 {
-    if (share.store->referenceCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
+    if (share.store->referenceCount.fetch_sub(1, std::memory_order_seq_cst) != 1)
         return;
     delete share.colorModule;
     delete share.colorBySpeedModule;

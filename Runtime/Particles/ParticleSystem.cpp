@@ -28,6 +28,7 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/SubEmitterTrigger.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/AnimationCurveTransfer.h"
@@ -237,9 +238,14 @@ void ParticleSystem::ResetAfterAdd()
         if (gameObject->GetComponentExactClass(kRendererClassID) == nullptr)
         {
             CoreString error;
-            AddComponent(*gameObject, kRendererClassID, nullptr, &error);
+            Radir::Component* added = AddComponent(*gameObject, kRendererClassID, nullptr, &error);
             if (!error.empty())
                 WriteLogEntry(FormatString("%s", error.c_str()).c_str(), 0, __FILE_NAME__, __LINE__, kLogModeLog, 0);
+            else if (auto* renderer = static_cast<ParticleSystemRenderer*>(added))
+            {
+                renderer->SetMaterialCount(std::max(renderer->GetMaterialCount(), 1));
+                renderer->SetMaterialInstanceID(0, 0);
+            }
         }
     }
     ResetRecords();
@@ -308,10 +314,12 @@ void ParticleSystem::MergePendingParticles()
 
 void ParticleSystem::EnsureParticleArrays()
 {
-    // Mesh particles also need the axis of rotation; that is the renderer's to ask for.
     bool rotation3D = false;
     bool rotationalSpeed = false;
     bool emitterVelocity = false;
+    bool axisOfRotation = false;
+    if (const ParticleSystemRenderer* renderer = FindRenderer())
+        axisOfRotation = renderer->GetParameters().m_RenderMode == ParticleRenderParameters::kMesh;
     if (m_InitialModule->enabled && m_InitialModule->rotation3D)
         rotation3D = true;
     if (m_RotationModule->enabled && m_RotationModule->separateAxes)
@@ -333,6 +341,8 @@ void ParticleSystem::EnsureParticleArrays()
             store->EnableRotationalSpeed();
         if (emitterVelocity && !store->hasEmitterVelocity)
             store->EnableEmitterVelocity();
+        if (axisOfRotation && !store->hasAxisOfRotation)
+            store->EnableAxisOfRotation();
     }
 }
 
@@ -761,6 +771,15 @@ void ParticleSystem::ComputeBounds(const ParticleStore& store)
     if (m_SizeBySpeedModule->enabled)
         margin *= m_SizeBySpeedModule->curve.GetRange().second;
     margin = std::max(margin, state.largestScriptedSize);
+    const ParticleSystemRenderer* renderer = FindRenderer();
+    if (renderer != nullptr)
+    {
+        const ParticleRenderParameters& parameters = renderer->GetParameters();
+        if (parameters.m_RenderMode == ParticleRenderParameters::kMesh && parameters.maxMeshExtent != 0.0f)
+            margin *= parameters.maxMeshExtent;
+        const Vector3f& pivot = parameters.m_Pivot;
+        margin += std::max(std::fabs(pivot.x), std::max(std::fabs(pivot.y), std::fabs(pivot.z)));
+    }
     const Vector3f grow(margin, margin, margin);
     state.boundsMin = low - grow;
     state.boundsMax = high + grow;
@@ -781,6 +800,45 @@ void ParticleSystem::GetWorldBounds(Vector3f& center, Vector3f& extent) const
         (&extent.x)[row] = std::fabs(m.Get(row, 0)) * localExtent.x + std::fabs(m.Get(row, 1)) * localExtent.y
             + std::fabs(m.Get(row, 2)) * localExtent.z;
     }
+}
+
+ParticleSystemRenderer* ParticleSystem::FindRenderer() const
+{
+    Radir::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return nullptr;
+    return static_cast<ParticleSystemRenderer*>(gameObject->GetComponentExactClass(kRendererClassID));
+}
+
+void ParticleSystem::RendererBecameInvisible()
+{
+    const ParticleSystemRenderer* renderer = FindRenderer();
+    if (renderer != nullptr && renderer->IsInScene() && !m_State->culled && CanSimulateProcedurally())
+        SuspendWhileCulled();
+}
+
+void ParticleSystem::RendererBecameVisible()
+{
+    ParticleSystemRunState& state = *m_State;
+    if (!state.culled)
+        return;
+    state.culled = false;
+    if (!state.playing || !IsPlayModeActive())
+        return;
+    double elapsed = GetTimeManager().GetCurTime() - state.culledTime;
+    const float length = m_Parameters->lengthInSec;
+    if (m_Parameters->looping)
+        elapsed = std::fmod(elapsed, double(length));
+    else if (elapsed + double(state.time) > double(length) + double(m_InitialModule->startLifetime.scalar))
+    {
+        state.needsRestart = true;
+        state.stopEmitting = true;
+        state.culledTime = 0.0;
+        Clear(true, true);
+        return;
+    }
+    SimulateAhead(float(elapsed), false);
+    Play(true);
 }
 
 void ParticleSystem::SuspendWhileCulled()

@@ -17,6 +17,7 @@ class CollisionModule;
 class ExternalForcesModule;
 class ForceModule;
 class InheritVelocityModule;
+class ParticleSystemRenderer;
 class SubModule;
 class VelocityModule;
 struct ParticleEmitParams;
@@ -124,6 +125,10 @@ public:
     void ComputeBounds(const ParticleStore& store);
     void GetWorldBounds(Vector3f& center, Vector3f& extent) const;
     void SuspendWhileCulled();
+    // The renderer's visibility: a procedural system sleeps while culled and catches up after.
+    void RendererBecameInvisible();
+    void RendererBecameVisible();
+    ParticleSystemRenderer* FindRenderer() const;
     void OnTransformChanged(int mask);
 
     // The live store and the eight modules a render job reads, with one more reference taken;

@@ -7,6 +7,7 @@
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Particles/Rendering/ParticleGeometry.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 
 #include <algorithm>
@@ -31,12 +32,6 @@ void ParticleSystemMeshDeleted(Object* receiver, int /*messageID*/, MessageArgum
 void ParticleSystemMeshModified(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
 {
     static_cast<ParticleSystem*>(receiver)->GetShapeModule().BuildTriangles();
-}
-
-// Before a camera draws particle renderers; their geometry is prepared by the renderer.
-void ParticleRenderersCulled(const RendererCullData* /*nodes*/, int /*nodeCount*/, Camera& /*camera*/)
-{
-    SyncParticleJobs();
 }
 
 // A scene load that has been integrated runs one whole particle update.
@@ -95,7 +90,7 @@ void RemovePlayingParticleSystem(ParticleSystem& system)
 void InitializeParticleSystemClass()
 {
     auto* manager = new ParticleSystemManager();
-    GetGlobalCallbacks().rendererNodesCulled[kParticleRendererNodeType].Register(&ParticleRenderersCulled);
+    GetGlobalCallbacks().rendererNodesCulled[kParticleRendererNodeType].Register(&PrepareCulledParticleRenderers);
     s_Manager = manager;
     RegisterMessageCallback(
         ParticleSystem::kClassID, kTransformChanged, &ParticleSystemTransformChanged, kMessageParameterInt);
@@ -110,7 +105,7 @@ void InitializeParticleSystemClass()
 
 void CleanupParticleSystemClass()
 {
-    GetGlobalCallbacks().rendererNodesCulled[kParticleRendererNodeType].Unregister(&ParticleRenderersCulled);
+    GetGlobalCallbacks().rendererNodesCulled[kParticleRendererNodeType].Unregister(&PrepareCulledParticleRenderers);
     // Not left behind for a later initialisation to register a second time.
     GetGlobalCallbacks().beforeLevelLoadStateReset.Unregister(&UpdateParticlesAfterLevelLoad);
     delete s_Manager;

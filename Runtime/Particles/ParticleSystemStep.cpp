@@ -11,6 +11,7 @@
 #include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/SubModule.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/SubEmitterTrigger.h"
 #include "Runtime/Player/TimeManager.h"
@@ -382,6 +383,12 @@ void ParticleSystem::FinishUpdate()
     ReleaseSubEmitterLists();
     m_ShapeModule.FinishEmission();
     MergePendingParticles();
+    if (ParticleSystemRenderer* renderer = FindRenderer())
+    {
+        Vector3f center, extent;
+        GetWorldBounds(center, extent);
+        renderer->SetWorldBounds(AABB(center, extent));
+    }
     if (m_State->transformDirty)
     {
         m_State->transformDirty = false;

@@ -5,6 +5,7 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleUpdateJobs.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ScriptBindings/ParticleSystemBindingCalls.h"
 #include "Runtime/Player/ProgramModules.h"
 
@@ -14,6 +15,8 @@ void RegisterParticlesClasses()
 {
     RegisterClassCallbacks(ParticleSystem::kClassID, &ParticleSystem::RegisterClass, &InitializeParticleSystemClass,
         nullptr, &CleanupParticleSystemClass);
+    RegisterClassCallbacks(ParticleSystemRenderer::kClassID, &ParticleSystemRenderer::RegisterClass,
+        &ParticleSystemRenderer::InitializeClass);
 }
 void ParticlesModuleRegistered() { }
 

@@ -7,6 +7,9 @@
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -38,6 +41,8 @@ constexpr SampleSceneNode kNodes[] = {
     {"Crate A", 1, Vector3f(-1, 2, 0), SamplePhysics2D::kCrate, true},
     {"Crate B", 1, Vector3f(-0.6f, 3.5f, 0), SamplePhysics2D::kCrate, true},
     {"Crate C", 1, Vector3f(-1.2f, 5, 0), SamplePhysics2D::kCrate, true},
+    // Clear of the sprites and of the pixels the frame checks read.
+    {"Sparks", 1, Vector3f(1.6f, 2.5f, 0), SamplePhysics2D::kNone, false, 0, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), true},
 };
 
 // The components of a node's 2D physics, attached before the game object is activated.
@@ -87,6 +92,31 @@ bool AddSampleSpriteRenderer(SampleDataSession& session, Radir::GameObject& game
 
 namespace
 {
+// Cone shape and rate over time as a new system has them; the renderer draws with the sprite
+// material.
+bool AddSampleParticles(SampleDataSession& session, Radir::GameObject& gameObject, Transform& transform,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    ParticleSystem* system = session.Create<ParticleSystem>();
+    ParticleSystemRenderer* renderer = session.Create<ParticleSystemRenderer>();
+    if (system == nullptr || renderer == nullptr)
+        return false;
+    gameObject.AttachComponent(*system);
+    gameObject.AttachComponent(*renderer);
+    transform.SetLocalEulerAngles(Vector3f(-90.0f, 0.0f, 0.0f), kOrderZXY);
+    system->GetParameters().randomSeed = kSampleParticleSeed;
+    system->GetEmissionModule().rate.scalar = kSampleParticleRate;
+    system->GetInitialModule().startSize.scalar = 0.3f;
+    system->GetInitialModule().startLifetime.scalar = 1.0f;
+    system->GetInitialModule().startSpeed.scalar = 2.0f;
+    system->GetShapeModule().radius = 0.5f;
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
+    entries.push_back({system, pathID++});
+    entries.push_back({renderer, pathID++});
+    return true;
+}
+
 // The camera hears the scene and plays the looping sine from the stereo bank.
 bool AddSampleSceneAudio(SampleDataSession& session, Radir::GameObject& camera, const SampleSoundBankRange& bank,
     std::vector<WriteObjectEntry>& entries, int64_t& pathID)
@@ -284,6 +314,8 @@ bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& cl
             drawn.spriteColor = cameras.enemyColor;
         if (node.drawsSprite && sprite != nullptr
             && !AddSampleSpriteRenderer(session, *gameObject, *sprite, drawn, entries, pathID))
+            return false;
+        if (node.emitsParticles && !AddSampleParticles(session, *gameObject, *transform, entries, pathID))
             return false;
         gameObject->Activate();
     }

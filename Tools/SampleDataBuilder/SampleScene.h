@@ -30,7 +30,13 @@ struct SampleSceneNode
     bool drawsSprite = false; // a SpriteRenderer of the shared assets' sprite
     int16_t sortingOrder = 0;
     ColorRGBAf spriteColor {1.0f, 1.0f, 1.0f, 1.0f};
+    bool emitsParticles = false; // a ParticleSystem with its renderer, its cone turned upwards
 };
+
+// The sample effect: a fixed seed, so every run draws the same frames, and a rate high enough
+// that the first frame already shows particles.
+inline constexpr uint32_t kSampleParticleSeed = 4242;
+inline constexpr float kSampleParticleRate = 200.0f;
 
 // The sample scene's game objects, parents before their children.
 std::span<const SampleSceneNode> GetSampleSceneNodes();

@@ -66,28 +66,6 @@ int32_t TintColorPropertyID()
     return id;
 }
 
-// The non-degenerate triangles of a strip as a list, every odd one flipped.
-void AppendStripTriangles(const uint16_t* strip, uint32_t count, dynamic_array<uint16_t>& out)
-{
-    for (uint32_t i = 2; i < count; ++i)
-    {
-        const uint16_t a = strip[i - 2], b = strip[i - 1], c = strip[i];
-        if (a == b || b == c || a == c)
-            continue;
-        if ((i & 1u) != 0)
-        {
-            out.push_back(b);
-            out.push_back(a);
-        }
-        else
-        {
-            out.push_back(a);
-            out.push_back(b);
-        }
-        out.push_back(c);
-    }
-}
-
 // The vertex streams the mesh placement reads.
 struct MeshVertexReader
 {
@@ -130,6 +108,27 @@ struct MeshVertexReader
     }
 };
 } // namespace
+
+void AppendStripTriangles(const uint16_t* strip, uint32_t count, dynamic_array<uint16_t>& out)
+{
+    for (uint32_t i = 2; i < count; ++i)
+    {
+        const uint16_t a = strip[i - 2], b = strip[i - 1], c = strip[i];
+        if (a == b || b == c || a == c)
+            continue;
+        if ((i & 1u) != 0)
+        {
+            out.push_back(b);
+            out.push_back(a);
+        }
+        else
+        {
+            out.push_back(a);
+            out.push_back(b);
+        }
+        out.push_back(c);
+    }
+}
 
 ShapeModule::~ShapeModule()
 {

@@ -173,3 +173,7 @@ template<class TransferFunction> void ShapeModule::Transfer(TransferFunction& tr
     if (IsStoredVersionAtMost(transfer, 1) && type == kCone)
         randomDirection = true;
 }
+
+// The non-degenerate triangles of a 16-bit strip appended as a list, every odd one flipped so that
+// all keep the strip's winding.
+void AppendStripTriangles(const uint16_t* strip, uint32_t count, dynamic_array<uint16_t>& out);

@@ -52,7 +52,7 @@ TEST(ParticleSystemTests, IsRegisteredAsAComponentAndCreatedByClassID)
     DestroyObjectNow(&system);
 }
 
-TEST(ParticleSystemTests, ResetAfterAddRestoresEveryRecordAndLogsAFailedRenderer)
+TEST(ParticleSystemTests, ResetAfterAddRestoresEveryRecordAndKeepsTheRenderer)
 {
     Radir::GameObject& gameObject = NewParticleGameObject("Effect");
     CoreString error;
@@ -69,9 +69,9 @@ TEST(ParticleSystemTests, ResetAfterAddRestoresEveryRecordAndLogsAFailedRenderer
 
     TransferLogCapture log;
     system->ResetAfterAdd();
-    // No renderer class is registered here, so adding one fails; the failure is logged and the
-    // records are still reset.
-    EXPECT_EQ(log.Count(), 1u);
+    // The renderer added with the system stays the only one; nothing is logged.
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_NE(gameObject.GetComponentExactClass(ParticleSystem::kRendererClassID), nullptr);
     EXPECT_EQ(system->GetParameters().lengthInSec, 5.0f);
     EXPECT_EQ(system->GetInitialModule().maxNumParticles, 1000);
     EXPECT_EQ(system->GetShapeModule().radius, 1.0f);
