@@ -9,6 +9,7 @@
 #include "Game/Play/Level/LayerTrigger.h"
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/MaterialTagSwap.h"
+#include "Game/Play/Level/RandomGlobalColour.h"
 #include "Game/Play/Level/RelayedLayerTrigger.h"
 #include "Game/Play/Level/SwapRegistry.h"
 #include "Game/Play/Level/TriggerRelay.h"
@@ -51,8 +52,8 @@
     RunnerColourMode, ContactRecord, ContactTracker, ContactCounter, TouchGestures, HalfScreenTouches, JumpController, \
         RunSpeedController, DeathBurst, SwitchBoost, RunnerController, RunnerRespawn, LayerRule, ZoneFlags,            \
         ZoneFlagSensor, Checkpoint, CheckpointTracker, LayerTrigger, RelayedLayerTrigger, TriggerRelay, LevelLayout,   \
-        MaterialTagSwap, SwapRegistry, ColourSwitchTrigger, PickupEffects, Collectible, BonusCollectible, BoostPickup, \
-        CollectibleCounter, BonusCollectibleCounter, BoostPickupCounter, SpeedBoost, SpeedBoostTimer, ForceZone,       \
-        SpringSuspension, BehaviourToggleGroup, HangingChain, RunnerSyncedMover, OscillatingPlatform,                  \
-        ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower, RigidbodyFollow,               \
-        TiltTowardTarget, LookAtOffset
+        MaterialTagSwap, SwapRegistry, RandomGlobalColour, ColourSwitchTrigger, PickupEffects, Collectible,            \
+        BonusCollectible, BoostPickup, CollectibleCounter, BonusCollectibleCounter, BoostPickupCounter, SpeedBoost,    \
+        SpeedBoostTimer, ForceZone, SpringSuspension, BehaviourToggleGroup, HangingChain, RunnerSyncedMover,           \
+        OscillatingPlatform, ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower,           \
+        RigidbodyFollow, TiltTowardTarget, LookAtOffset

@@ -2,6 +2,7 @@
 #include "Game/Play/Level/ColourSwitchTrigger.h"
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/MaterialTagSwap.h"
+#include "Game/Play/Level/RandomGlobalColour.h"
 #include "Game/Play/Level/SwapRegistry.h"
 #include "Game/Play/Motion/ApproachRotation.h"
 #include "Game/Play/Motion/BehaviourToggleGroup.h"
@@ -19,7 +20,9 @@
 #include "Game/Tests/PlayLevel.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics2D/Joints/SpringJoint2D.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Rendering/Shader.h"
 
 namespace GameTests
 {
@@ -288,6 +291,24 @@ TEST_F(RunnerDriven, TheCameraTargetNeverGoesBelowItsFloor)
     }
     // A runner standing still puts the point half a unit behind it.
     EXPECT_NEAR(follower->desired.x, -0.5f, 1e-5f);
+}
+
+// When the level starts the property holds four components drawn from [0, 1].
+TEST_F(LevelParts, ARandomGlobalColourFillsItsGlobalPropertyWhenTheLevelStarts)
+{
+    const int32_t id
+        = RadirEngine::Shader::PropertyToID(managed::String::NewFromUTF8(Game::RandomGlobalColour::kPropertyName));
+    ShaderPropertySheet& sheet = GetDefaultPassContext().properties;
+    sheet.SetVector(id, Vector4f(-1.0f, -1.0f, -1.0f, -1.0f), false);
+    auto* colour = Script<Game::RandomGlobalColour>(Object("Colour", 0.0f, 0.0f));
+    Frames(1);
+    EXPECT_EQ(colour->propertyId, id);
+    const Vector4f value = sheet.GetVector(sheet.FindVector(id));
+    for (float component : {value.x, value.y, value.z, value.w})
+    {
+        EXPECT_GE(component, 0.0f);
+        EXPECT_LE(component, 1.0f);
+    }
 }
 
 TEST_F(LevelParts, TheTiltStaysWithinItsLimits)
