@@ -267,7 +267,7 @@ void WriteBillboards(const ParticleRenderContext& c, const ParticleRenderParamet
         const Vector3f n1 = NormalizeOrZero(bendDir[1]) * c.normalBend;
         const Vector3f normals[4] = {c.flatNormal + n0, c.flatNormal + n1, c.flatNormal - n0, c.flatNormal - n1};
         ColorRGBA32 color;
-        std::memcpy(&color, &colors[i], sizeof(color));
+        std::memcpy(static_cast<void*>(&color), &colors[i], sizeof(color));
         ParticleVertex* v = out + i * 4;
         WriteCorner(v[0], corner[0], normals[0], color, now.uLeft, now.vTop, next.uLeft, next.vTop, blend);
         WriteCorner(v[1], corner[1], normals[1], color, now.uRight, now.vTop, next.uRight, next.vTop, blend);

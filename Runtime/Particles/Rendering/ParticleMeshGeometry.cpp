@@ -209,7 +209,7 @@ void WriteMeshParticles(const ParticleRenderContext& context, const ParticleRend
             M = R;
             M.Scale(Vector3f(s * context.particleScale.x, s * context.particleScale.y, s * context.particleScale.z));
             ColorRGBA32 particleColor;
-            std::memcpy(&particleColor, &colors[p], sizeof(particleColor));
+            std::memcpy(static_cast<void*>(&particleColor), &colors[p], sizeof(particleColor));
             float f = 0.0f, blend = 0.0f;
             uint32_t column = 0, row = 0;
             if (hasFrames)
