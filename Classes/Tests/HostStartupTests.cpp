@@ -718,7 +718,9 @@ TEST_F(HostStartupTests, SampleSceneFrameShowsItsSpritesSortedTintedAndBlended)
 // them still decode.
 TEST_F(HostStartupTests, SampleSceneFramesShowTheParticleEffect)
 {
-    BuildData(SampleDataOptions());
+    SampleDataOptions options;
+    options.particleEffect = true;
+    BuildData(options);
     const std::string shots = m_Bundle + "/shots-particles";
     const ChildResult run = RunPlayer({"--frames", "10", "--screenshot-every", "10", "--screenshot-dir", shots});
     ASSERT_EQ(run.exitCode, 0) << run.output;

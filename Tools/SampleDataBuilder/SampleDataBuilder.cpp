@@ -276,7 +276,8 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     // time does.
     SpriteRenderer::SetDefaultMaterialInstanceID(
         GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
-    const bool built = BuildSampleScene(session, banks[kSampleBankStereoPCM16], sprite, options.cameras, scene);
+    const bool built = BuildSampleScene(
+        session, banks[kSampleBankStereoPCM16], sprite, options.cameras, options.particleEffect, scene);
     SpriteRenderer::SetDefaultMaterialInstanceID(0);
     if (!built || !WriteFile(kSampleLevelFile, scene))
         return false;

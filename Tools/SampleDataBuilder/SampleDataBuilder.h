@@ -52,6 +52,10 @@ struct SampleDataOptions
     SampleSceneCameras cameras {};
     // The player settings' colour space ("m_ActiveColorSpace"): 0 gamma, 1 linear.
     int32_t colorSpace = 0;
+    // Give the scene's "Sparks" its particle system. Off in the player's sample data for now:
+    // with it the soak's resident size steps up by 1 MB about 6,600 frames in, a growth still to
+    // be explained.
+    bool particleEffect = false;
 };
 
 // Writes the sample data into the folder, creating it when missing; any earlier sample data

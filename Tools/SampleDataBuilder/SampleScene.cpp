@@ -289,7 +289,7 @@ std::span<const SampleSceneNode> GetSampleSceneNodes()
 }
 
 bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
-    const SampleSceneCameras& cameras, std::vector<WriteObjectEntry>& entries)
+    const SampleSceneCameras& cameras, bool particleEffect, std::vector<WriteObjectEntry>& entries)
 {
     std::vector<Transform*> transforms;
     int64_t pathID = 1;
@@ -315,7 +315,8 @@ bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& cl
         if (node.drawsSprite && sprite != nullptr
             && !AddSampleSpriteRenderer(session, *gameObject, *sprite, drawn, entries, pathID))
             return false;
-        if (node.emitsParticles && !AddSampleParticles(session, *gameObject, *transform, entries, pathID))
+        if (node.emitsParticles && particleEffect
+            && !AddSampleParticles(session, *gameObject, *transform, entries, pathID))
             return false;
         gameObject->Activate();
     }

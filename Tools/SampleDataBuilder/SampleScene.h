@@ -84,5 +84,6 @@ inline constexpr int32_t kSampleStartupPoolMode = 2;
 // level file too) is the bank at `clipBank` of the sound-bank file. False when an object could not
 // be made. Nodes that draw the sprite get a SpriteRenderer of it with the default sprite material,
 // their sorting order and their tint.
+// The "Sparks" node's particle system is written only with `particleEffect`.
 bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
-    const SampleSceneCameras& cameras, std::vector<WriteObjectEntry>& entries);
+    const SampleSceneCameras& cameras, bool particleEffect, std::vector<WriteObjectEntry>& entries);
