@@ -100,12 +100,15 @@ ThousandCanvas& MakeThousandCanvas()
         for (int c = 0; c < kPerRow; ++c)
             canvas.elements.push_back(AddElement(NewRect(&row, 10.0f, 10.0f), 10.0f + float(c % 7), 40.0f));
     }
-    for (int i = 0; i < kGraphics; ++i)
-        canvas.graphics.push_back(reinterpret_cast<CanvasElement*>(managed::New<WidgetsBenchmarks::BenchGraphic>()));
-    // The graphics are kept alive by the pinned queue only while queued: root them here.
+    // The collector does not see the vector's buffer: each graphic is rooted in a managed list as
+    // soon as it is made, before the next allocation can collect it.
     static auto* keep = managed::List<CanvasElement*>::New();
-    for (CanvasElement* graphic : canvas.graphics)
+    for (int i = 0; i < kGraphics; ++i)
+    {
+        auto* graphic = reinterpret_cast<CanvasElement*>(managed::New<WidgetsBenchmarks::BenchGraphic>());
         keep->Add(graphic);
+        canvas.graphics.push_back(graphic);
+    }
     return canvas;
 }
 
