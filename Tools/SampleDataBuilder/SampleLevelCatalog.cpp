@@ -57,18 +57,18 @@ public:
             auto* levels = managed::ArrayOf<Game::LevelDefinition*>::New(int64_t(kWorlds[w].size()));
             for (size_t l = 0; l < kWorlds[w].size(); ++l)
             {
-                const SampleLevel& spec = kWorlds[w][l];
-                MonoBehaviour* level = Asset(*levelScript, spec.sceneName);
+                const SampleLevel& entry = kWorlds[w][l];
+                MonoBehaviour* level = Asset(*levelScript, entry.sceneName);
                 if (level == nullptr)
                     return false;
                 auto* levelData = Instance<Game::LevelDefinition>(*level);
-                levelData->sceneName = Text(spec.sceneName);
-                levelData->nameKey = Text(spec.nameKey);
-                levelData->isSpecial = spec.isSpecial;
-                levelData->goldTime = spec.goldTime;
-                levelData->silverTime = spec.silverTime;
-                levelData->goalsRequired = spec.goalsRequired;
-                levelData->leaderboardId = Text(spec.leaderboardId);
+                levelData->sceneName = Text(entry.sceneName);
+                levelData->nameKey = Text(entry.nameKey);
+                levelData->isSpecial = entry.isSpecial;
+                levelData->goldTime = entry.goldTime;
+                levelData->silverTime = entry.silverTime;
+                levelData->goalsRequired = entry.goalsRequired;
+                levelData->leaderboardId = Text(entry.leaderboardId);
                 levels->Data()[l] = levelData;
             }
             MonoBehaviour* world = Asset(*worldScript, ("World" + std::to_string(w + 1)).c_str());

@@ -11,6 +11,8 @@ namespace RadirEngine
 struct RectTransform;
 }
 
+// AspectRatioFitter, the layout controller that keeps a rect transform at a width-to-height ratio,
+// and its AspectMode.
 namespace RadirEngine::UI
 {
 enum class AspectMode : int32_t
