@@ -3,15 +3,24 @@
 #include "Classes/Tests/ChildProcess.h"
 #include "Classes/Tests/SampleFramePixels.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/System/MonotonicClock.h"
+#include "Runtime/Canvas/Canvas.h"
+#include "Runtime/Canvas/CanvasManager.h"
+#include "Runtime/Canvas/CanvasRenderer.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -24,10 +33,17 @@
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/Screenshots.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/Texturing/BuiltinTextures.h"
+#include "Runtime/Texturing/Texture2D.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
+#include "ScriptApi/Widgets/EventSystem/Physics2DRaycaster.h"
+#include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
@@ -48,6 +64,35 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// A script of the host's tests: prints each pointer press event it gets, with the frame.
+namespace HostTests
+{
+struct TapRecorder : RadirEngine::MonoBehaviour
+{
+    static void Print(const char* event)
+    {
+        std::printf("tap: %s in frame %d\n", event, GetTimeManager().GetFrameCount());
+    }
+    void HandlePointerDown(RadirEngine::UI::PointerEventRecord*) { Print("down"); }
+    void HandlePointerUp(RadirEngine::UI::PointerEventRecord*) { Print("up"); }
+    void HandlePointerClick(RadirEngine::UI::PointerEventRecord* eventData)
+    {
+        Print(("click " + std::to_string(eventData->GetClickCount())).c_str());
+    }
+};
+RADIR_MANAGED_TYPE(TapRecorder);
+
+RADIR_MANAGED_CLASS(TapRecorder, RadirEngine::MonoBehaviour, "", "TapRecorder")
+{
+    builder.AddInterface<RadirEngine::UI::PointerDownHandler>();
+    builder.AddInterface<RadirEngine::UI::PointerUpHandler>();
+    builder.AddInterface<RadirEngine::UI::PointerClickHandler>();
+    RADIR_METHOD(HandlePointerDown);
+    RADIR_METHOD(HandlePointerUp);
+    RADIR_METHOD(HandlePointerClick);
+}
+} // namespace HostTests
 
 namespace
 {
@@ -956,4 +1001,194 @@ TEST_F(HostStartupTests, WithoutSRGBSupportTheLinearSettingRendersGamma)
     if (HasFatalFailure())
         return;
     ExpectSampleScenePixels(image);
+}
+
+namespace
+{
+managed::Object* AddScriptComponent(Radir::GameObject& gameObject, managed::Class* klass)
+{
+    CoreString error;
+    auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
+    if (behaviour == nullptr)
+        std::printf("cannot add a script: %s\n", error.c_str());
+    return behaviour != nullptr ? behaviour->GetInstance() : nullptr;
+}
+
+// Once the first scene is in: an event system with the standalone module and a 2D raycaster on
+// the main camera's behalf, and a collider on layer 8 covering the view whose script notes presses.
+void AddTapTarget()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    static const managed::ImageDefinition image = managed::MakeImageDefinition<HostTests::TapRecorder>("HostTests.dll");
+    managed::Registry::RegisterImage(image);
+    Radir::GameObject* system = CreateGameObject("EventSystem", "Transform", nullptr);
+    AddScriptComponent(*system, ScriptingClassFromName("", "RadirEngine.UI", "EventSystem"));
+    AddScriptComponent(*system, ScriptingClassFromName("", "RadirEngine.UI", "StandaloneInputModule"));
+    auto* raycaster = static_cast<RadirEngine::UI::Physics2DRaycaster*>(
+        AddScriptComponent(*system, ScriptingClassFromName("", "RadirEngine.UI", "Physics2DRaycaster")));
+    if (raycaster != nullptr)
+        raycaster->set_eventMask(RadirEngine::LayerMask::FromInt(1 << 8));
+    Radir::GameObject* target = CreateGameObject("Tap target", "Transform", "BoxCollider2D", nullptr);
+    target->SetLayer(8);
+    target->GetTransform()->SetLocalScale(Vector3f(100.0f, 100.0f, 1.0f));
+    AddScriptComponent(*target, managed::ClassOf<HostTests::TapRecorder>());
+}
+} // namespace
+
+// A touch script played through the player presses the handler of a 2D collider in the scene:
+// the finger goes through the host's touch table, the event system's module and the 2D raycaster
+// onto the collider's script, once, with the host's emulated mouse pressing nothing more. A finger
+// that lands and lifts within one frame gets the whole press too.
+TEST_F(HostStartupTests, ATouchScriptPressesAColliderHandlerThroughTheEventSystem)
+{
+    BuildData(SampleDataOptions {});
+    const struct
+    {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"tap over frames", "0.3 0 began 187 333\n0.4 0 ended 187 333\n"},
+        {"tap within a frame", "0.3 0 began 187 333\n0.3 0 ended 187 333\n"},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        const std::string touches = m_Bundle + "/touches.txt";
+        std::ofstream(touches) << entry.script;
+        const ChildResult run = RunPlayer({"--frames", "40", "--touches", touches}, nullptr,
+            [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddTapTarget); });
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, "tap: down in frame "), 1u) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, "tap: up in frame "), 1u) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, "tap: click 1 in frame "), 1u) << run.output;
+        EXPECT_TRUE(OccurInOrder(run.output, {"tap: down", "tap: up", "tap: click 1"})) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, "cannot add a script"), 0u) << run.output;
+    }
+}
+
+namespace
+{
+// Three quads of an overlay canvas, in the canvas's units with its origin at the screen's centre;
+// the green one is clipped to its right half.
+struct OverlayQuad
+{
+    const char* name;
+    float x, y, size;
+    float color[3];
+    bool clipped;
+};
+constexpr OverlayQuad kOverlayQuads[] = {
+    {"Red", -200.0f, -100.0f, 100.0f, {1, 0, 0}, false},
+    {"Green", 0.0f, -100.0f, 100.0f, {0, 1, 0}, true},
+    {"Blue", -200.0f, 100.0f, 100.0f, {0, 0, 1}, false},
+};
+
+void AddOverlayCanvas()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    Radir::GameObject* root = CreateGameObjectHidden("Overlay", false, 0, "RectTransform", "Canvas", nullptr);
+    static_cast<UI::Canvas*>(root->GetComponentExactClass(UI::Canvas::kClassID))->SetRenderMode(UI::Overlay);
+    root->Activate();
+    for (const OverlayQuad& quad : kOverlayQuads)
+    {
+        Radir::GameObject* element = CreateGameObject(quad.name, "RectTransform", "CanvasRenderer", nullptr);
+        element->GetTransform()->SetParent(root->GetTransform());
+        auto* mesh
+            = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        const Vector3f corners[4] = {Vector3f(quad.x, quad.y, 0), Vector3f(quad.x, quad.y + quad.size, 0),
+            Vector3f(quad.x + quad.size, quad.y + quad.size, 0), Vector3f(quad.x + quad.size, quad.y, 0)};
+        const ColorRGBA32 white[4] = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255),
+            ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+        const uint32_t triangles[6] = {0, 1, 2, 2, 3, 0};
+        mesh->SetVertices(corners, 4);
+        mesh->SetColors32(white, 4);
+        mesh->SetSubMeshCount(1);
+        mesh->SetTriangles(triangles, 6, 0);
+        auto* renderer
+            = static_cast<UI::CanvasRenderer*>(element->GetComponentExactClass(UI::CanvasRenderer::kClassID));
+        renderer->SetMesh(mesh);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(UI::GetDefaultCanvasMaterial(), 0);
+        renderer->SetTexture(GetWhiteTexture());
+        renderer->SetColor(Vector4f(quad.color[0], quad.color[1], quad.color[2], 1.0f));
+        if (quad.clipped)
+            renderer->EnableRectClipping(quad.x + quad.size / 2, quad.y, quad.size / 2, quad.size);
+    }
+}
+
+// The second frame asks for a screenshot of twice the size.
+void QueueSuperSizeOnce(Camera&)
+{
+    static int renders = 0;
+    if (++renders == 2)
+        QueueScreenshot("super.png", 2);
+}
+
+// Where the quad's point (x, y) in canvas units lands in an image `factor` times the screen's
+// size, tile (column, row) of the factor's grid.
+void ExpectOverlayPixels(const ScenePixels& image, int factor, int column, int row, const char* what)
+{
+    const int screenWidth = image.width / factor;
+    const int screenHeight = image.height / factor;
+    for (const OverlayQuad& quad : kOverlayQuads)
+    {
+        // A quarter in from the left edge (inside the clip only when not clipped), and three
+        // quarters in (inside for every quad).
+        for (float across : {0.25f, 0.75f})
+        {
+            const int x = screenWidth / 2 + int(quad.x + across * quad.size);
+            const int y = screenHeight / 2 + int(quad.y + 0.5f * quad.size);
+            const int imageColumn = x * factor + column;
+            const int rowFromTop = image.height - 1 - (y * factor + row);
+            const float expected[3] = {quad.color[0] * 255.0f, quad.color[1] * 255.0f, quad.color[2] * 255.0f};
+            const bool shown = !quad.clipped || across > 0.5f;
+            const ::testing::AssertionResult drawn = PixelAt(image, imageColumn, rowFromTop, expected);
+            EXPECT_EQ(bool(drawn), shown) << what << ", " << quad.name << " at " << across << ": " << drawn.message();
+        }
+    }
+}
+} // namespace
+
+// An overlay canvas of coloured quads drawn by the player through the OpenGL ES device lands on
+// its pixels, the clipped quad only inside its rectangle; a super-size screenshot of factor 2
+// draws the canvas into every tile, and the next frame shows it as before.
+TEST_F(HostStartupTests, AnOverlayCanvasDrawsItsQuadsIntoFramesAndEverySuperSizeTile)
+{
+    BuildData(SampleDataOptions {});
+    const std::string shots = m_Bundle + "/shots-canvas";
+    const ChildResult run = RunPlayer({"--frames", "3", "--screenshot-every", "1", "--screenshot-dir", shots}, nullptr,
+        []
+        {
+            GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddOverlayCanvas);
+            GetGlobalCallbacks().cameraRender.Register(&QueueSuperSizeOnce);
+        });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> frames;
+    for (const auto& file : std::filesystem::directory_iterator(shots))
+        if (file.path().filename().string().rfind("frame-", 0) == 0)
+            frames.push_back(file.path().string());
+    std::sort(frames.begin(), frames.end());
+    ASSERT_GE(frames.size(), 2u) << run.output;
+
+    ScenePixels first;
+    ASSERT_TRUE(DecodeScreenshot(frames.front(), first));
+    ExpectOverlayPixels(first, 1, 0, 0, "first frame");
+    ScenePixels super;
+    ASSERT_TRUE(DecodeScreenshot(shots + "/super.png", super)) << run.output;
+    ASSERT_EQ(super.width, first.width * 2);
+    ASSERT_EQ(super.height, first.height * 2);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            ExpectOverlayPixels(
+                super, 2, column, row, ("tile " + std::to_string(column) + ", " + std::to_string(row)).c_str());
+    ScenePixels last;
+    ASSERT_TRUE(DecodeScreenshot(frames.back(), last));
+    EXPECT_EQ(last.width, first.width);
+    ExpectOverlayPixels(last, 1, 0, 0, "the frame after the super-size one");
 }

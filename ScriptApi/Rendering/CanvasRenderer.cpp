@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/Texture.h"
 
 #include <algorithm>
@@ -83,6 +84,12 @@ void CanvasRenderer::SetTexture(Texture* texture)
         this, texture);
 }
 
+void CanvasRenderer::SetMesh(Mesh* mesh)
+{
+    RADIR_INTERNAL_CALL(void (*)(CanvasRenderer*, Mesh*), "RadirEngine.CanvasRenderer::SetMesh(RadirEngine.Mesh)")
+    (this, mesh);
+}
+
 void CanvasRenderer::Clear()
 {
     RADIR_INTERNAL_CALL(void (*)(CanvasRenderer*), "RadirEngine.CanvasRenderer::Clear()")(this);
@@ -108,6 +115,38 @@ bool CanvasRenderer::get_hasMoved()
     return RADIR_INTERNAL_CALL(bool (*)(CanvasRenderer*), "RadirEngine.CanvasRenderer::get_hasMoved()")(this);
 }
 
+void CanvasRenderer::SplitUIVertexStreams(managed::List<UIVertex>* vertices, managed::List<Vector3>* positions,
+    managed::List<Color32>* colors, managed::List<Vector2>* uv0S, managed::List<Vector2>* uv1S,
+    managed::List<Vector3>* normals, managed::List<Vector4>* tangents, managed::List<int32_t>* indices)
+{
+    SplitUIVertexStreams(vertices, positions, colors, uv0S, uv1S, normals, tangents);
+    RADIR_INTERNAL_CALL(void (*)(managed::Object*, managed::Object*),
+        "RadirEngine.CanvasRenderer::SplitIndiciesStreamsInternal(System.Object,System.Object)")
+    (vertices, indices);
+}
+
+void CanvasRenderer::SplitUIVertexStreams(managed::List<UIVertex>* vertices, managed::List<Vector3>* positions,
+    managed::List<Color32>* colors, managed::List<Vector2>* uv0S, managed::List<Vector2>* uv1S,
+    managed::List<Vector3>* normals, managed::List<Vector4>* tangents)
+{
+    RADIR_INTERNAL_CALL(void (*)(managed::Object*, managed::Object*, managed::Object*, managed::Object*,
+                            managed::Object*, managed::Object*, managed::Object*),
+        "RadirEngine.CanvasRenderer::SplitUIVertexStreamsInternal(System.Object,System.Object,System.Object,"
+        "System.Object,System.Object,System.Object,System.Object)")
+    (vertices, positions, colors, uv0S, uv1S, normals, tangents);
+}
+
+void CanvasRenderer::CreateUIVertexStream(managed::List<UIVertex>* vertices, managed::List<Vector3>* positions,
+    managed::List<Color32>* colors, managed::List<Vector2>* uv0S, managed::List<Vector2>* uv1S,
+    managed::List<Vector3>* normals, managed::List<Vector4>* tangents, managed::List<int32_t>* indices)
+{
+    RADIR_INTERNAL_CALL(void (*)(managed::Object*, managed::Object*, managed::Object*, managed::Object*,
+                            managed::Object*, managed::Object*, managed::Object*, managed::Object*),
+        "RadirEngine.CanvasRenderer::CreateUIVertexStreamInternal(System.Object,System.Object,System.Object,"
+        "System.Object,System.Object,System.Object,System.Object,System.Object)")
+    (vertices, positions, colors, uv0S, uv1S, normals, tangents, indices);
+}
+
 RADIR_MANAGED_CLASS(CanvasRenderer, Component, "RadirEngine", "CanvasRenderer")
 {
     builder.Sealed();
@@ -125,10 +164,19 @@ RADIR_MANAGED_CLASS(CanvasRenderer, Component, "RadirEngine", "CanvasRenderer")
     RADIR_METHOD(set_popMaterialCount);
     RADIR_METHOD(SetPopMaterial);
     RADIR_METHOD(SetTexture);
+    RADIR_METHOD(SetMesh);
     RADIR_METHOD(Clear);
     RADIR_METHOD(get_cull);
     RADIR_METHOD(set_cull);
     RADIR_METHOD(get_absoluteDepth);
     RADIR_METHOD(get_hasMoved);
+    using Split8
+        = void (*)(managed::List<UIVertex>*, managed::List<Vector3>*, managed::List<Color32>*, managed::List<Vector2>*,
+            managed::List<Vector2>*, managed::List<Vector3>*, managed::List<Vector4>*, managed::List<int32_t>*);
+    using Split7 = void (*)(managed::List<UIVertex>*, managed::List<Vector3>*, managed::List<Color32>*,
+        managed::List<Vector2>*, managed::List<Vector2>*, managed::List<Vector3>*, managed::List<Vector4>*);
+    RADIR_METHOD_AS("SplitUIVertexStreams", static_cast<Split8>(&CanvasRenderer::SplitUIVertexStreams));
+    RADIR_METHOD_AS("SplitUIVertexStreams", static_cast<Split7>(&CanvasRenderer::SplitUIVertexStreams));
+    RADIR_METHOD(CreateUIVertexStream);
 }
 } // namespace RadirEngine

@@ -5,12 +5,14 @@
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/Canvas/CanvasManager.h"
+#include "Runtime/Canvas/CanvasRenderer.h"
 #include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
@@ -27,11 +29,13 @@
 #include "ScriptApi/Rendering/CanvasGroup.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -285,5 +289,88 @@ TEST_F(CanvasApi, VertexStreamCallsRefuseMissingListsAndListsOfAnotherType)
     EXPECT_EQ(wrongType.message, "A vertex stream list holds elements of another type");
     EXPECT_EQ(notVertices->version, version);
     EXPECT_EQ(notVertices->size, 1);
+}
+} // namespace
+
+namespace
+{
+RadirEngine::UIVertex TestVertex(float x, uint8_t red)
+{
+    RadirEngine::UIVertex vertex {};
+    vertex.position = {x, 2.0f * x, 0.0f};
+    vertex.normal = {0.0f, 0.0f, -1.0f};
+    vertex.color = {red, 0, 0, 255};
+    vertex.uv0 = {x, 1.0f};
+    vertex.uv1 = {0.5f, x};
+    vertex.tangent = {1.0f, 0.0f, 0.0f, -1.0f};
+    return vertex;
+}
+
+// Scripts split a vertex list into its streams and join streams back through indices; a stray
+// index raises and leaves the vertex list as it was.
+TEST_F(CanvasApi, ScriptsSplitVertexListsIntoStreamsAndJoinThemBackThroughIndices)
+{
+    using RadirEngine::CanvasRenderer;
+    auto* vertices = managed::List<RadirEngine::UIVertex>::New();
+    vertices->Add(TestVertex(1.0f, 10));
+    vertices->Add(TestVertex(2.0f, 20));
+    auto* positions = managed::List<RadirEngine::Vector3>::New();
+    auto* colors = managed::List<RadirEngine::Color32>::New();
+    auto* uv0s = managed::List<RadirEngine::Vector2>::New();
+    auto* uv1s = managed::List<RadirEngine::Vector2>::New();
+    auto* normals = managed::List<RadirEngine::Vector3>::New();
+    auto* tangents = managed::List<RadirEngine::Vector4>::New();
+    auto* indices = managed::List<int32_t>::New();
+    indices->Add(9);
+    CanvasRenderer::SplitUIVertexStreams(vertices, positions, colors, uv0s, uv1s, normals, tangents);
+    EXPECT_EQ(indices->get_Count(), 1) << "the seven-list form leaves indices alone";
+    CanvasRenderer::SplitUIVertexStreams(vertices, positions, colors, uv0s, uv1s, normals, tangents, indices);
+    ASSERT_EQ(positions->get_Count(), 2);
+    EXPECT_EQ(positions->get_Item(1).y, 4.0f);
+    EXPECT_EQ(colors->get_Item(1).r, 20);
+    EXPECT_EQ(uv1s->get_Item(0).y, 1.0f);
+    EXPECT_EQ(tangents->get_Item(0).w, -1.0f);
+    ASSERT_EQ(indices->get_Count(), 2);
+    EXPECT_EQ(indices->get_Item(0), 0);
+    EXPECT_EQ(indices->get_Item(1), 1);
+
+    auto* joined = managed::List<RadirEngine::UIVertex>::New();
+    auto* order = managed::List<int32_t>::New();
+    for (int32_t index : {1, 0, 1})
+        order->Add(index);
+    CanvasRenderer::CreateUIVertexStream(joined, positions, colors, uv0s, uv1s, normals, tangents, order);
+    ASSERT_EQ(joined->get_Count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        const RadirEngine::UIVertex expected = vertices->get_Item(order->get_Item(i));
+        const RadirEngine::UIVertex actual = joined->get_Item(i);
+        EXPECT_EQ(std::memcmp(&expected, &actual, sizeof(expected)), 0) << i;
+    }
+
+    order->Add(2);
+    const auto stray = CatchManaged(
+        [&] { CanvasRenderer::CreateUIVertexStream(joined, positions, colors, uv0s, uv1s, normals, tangents, order); });
+    EXPECT_EQ(stray.className, "System.ArgumentException");
+    EXPECT_EQ(joined->get_Count(), 3) << "the vertex list is left as it was";
+}
+
+// A script's mesh reaches the native renderer: its shared data and submeshes.
+TEST_F(CanvasApi, SetMeshHandsTheMeshToTheNativeRenderer)
+{
+    Radir::GameObject& canvas = Make("Canvas", "Canvas");
+    Radir::GameObject& element = Make("Element", "CanvasRenderer", canvas.GetTransform());
+    auto* native = static_cast<UI::CanvasRenderer*>(element.GetComponentExactClass(UI::CanvasRenderer::kClassID));
+    ASSERT_NE(native, nullptr);
+    auto* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f corners[3] = {Vector3f(0, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetVertices(corners, 3);
+    mesh->SetTriangles(triangle, 3, 0);
+    Wrap<RadirEngine::CanvasRenderer>(native)->SetMesh(Wrap<RadirEngine::Mesh>(mesh));
+    EXPECT_NE(native->GetMeshData(), nullptr);
+    EXPECT_EQ(native->GetSubMeshCount(), 1u);
+    Wrap<RadirEngine::CanvasRenderer>(native)->SetMesh(nullptr);
+    EXPECT_EQ(native->GetMeshData(), nullptr);
+    DestroyObjectNow(mesh);
 }
 } // namespace
