@@ -1179,6 +1179,8 @@ TEST_F(HostStartupTests, AnOverlayCanvasDrawsItsQuadsIntoFramesAndEverySuperSize
     ScenePixels first;
     ASSERT_TRUE(DecodeScreenshot(frames.front(), first));
     ExpectOverlayPixels(first, 1, 0, 0, "first frame");
+    for (const std::string& path : {frames.front(), shots + "/super.png"})
+        EXPECT_EQ(std::system(("pngcheck -q '" + path + "' > /dev/null").c_str()), 0) << path;
     ScenePixels super;
     ASSERT_TRUE(DecodeScreenshot(shots + "/super.png", super)) << run.output;
     ASSERT_EQ(super.width, first.width * 2);

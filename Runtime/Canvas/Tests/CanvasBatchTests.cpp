@@ -5,6 +5,10 @@
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -165,6 +169,67 @@ TEST_F(CanvasBatchTest, CanvasAlphaAndLinearColourReachTheVertexBytes)
     EXPECT_NEAR(GammaToLinearSpace(0.5f), 0.214f, 0.0005f);
     EXPECT_EQ(VertexColor(data, 0).r, 55);
     EXPECT_EQ(VertexColor(data, 0).a, 255);
+}
+
+// The published sRGB transfer formula, worked out by Python from the same inputs, gives the
+// bytes the batches write in the linear colour space: the vertex's colour byte and the entry's
+// colour each linearised, multiplied and rounded.
+TEST_F(CanvasBatchTest, LinearColourBytesAreThoseOfThePublishedTransferFormula)
+{
+    const struct
+    {
+        ColorRGBA32 vertex;
+        Vector4f entry;
+    } cases[] = {
+        {ColorRGBA32(255, 255, 255, 255), Vector4f(0.0f, 0.02f, 0.04045f, 1.0f)},
+        {ColorRGBA32(255, 255, 255, 255), Vector4f(0.1f, 0.25f, 0.5f, 1.0f)},
+        {ColorRGBA32(255, 255, 255, 255), Vector4f(0.75f, 0.9f, 1.0f, 1.0f)},
+        {ColorRGBA32(200, 100, 30, 255), Vector4f(0.6f, 1.0f, 0.33f, 1.0f)},
+        {ColorRGBA32(10, 128, 254, 255), Vector4f(1.0f, 0.8f, 0.05f, 1.0f)},
+    };
+    std::string inputs;
+    std::vector<int> written;
+    UI::CanvasBatchParams linear;
+    linear.linearColorSpace = true;
+    const int32_t material = MakeMaterial().GetInstanceID();
+    for (const auto& entry : cases)
+    {
+        Mesh& quad = MakeQuads(1, false, &entry.vertex);
+        for (UI::CanvasDrawEntry& old : m_Entries)
+            old.ReleaseMeshData();
+        m_Entries.clear();
+        AddEntry(quad, material, Placed(0, 0, 10, 10)).color = entry.entry;
+        CanvasBatchData data;
+        Build(data, 1.0f, linear);
+        const ColorRGBA32 color = VertexColor(data, 0);
+        const uint8_t bytes[3] = {color.r, color.g, color.b};
+        const uint8_t vertexBytes[3] = {entry.vertex.r, entry.vertex.g, entry.vertex.b};
+        for (int c = 0; c < 3; ++c)
+        {
+            inputs += " " + std::to_string(int(vertexBytes[c])) + ":" + std::to_string(entry.entry[c]);
+            written.push_back(bytes[c]);
+        }
+    }
+    const std::string program = "import sys\n"
+                                "def lin(c):\n"
+                                "    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4\n"
+                                "for item in sys.argv[1:]:\n"
+                                "    byte, value = item.split(':')\n"
+                                "    x = lin(int(byte) / 255.0) * lin(float(value))\n"
+                                "    print(int(min(max(x, 0.0), 1.0) * 255.0 + 0.5))\n";
+    const std::string command = "python3 -c \"" + program + "\"" + inputs + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    for (size_t read; (read = fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+        output.append(buffer, read);
+    ASSERT_EQ(pclose(pipe), 0) << output;
+    std::vector<int> expected;
+    std::istringstream lines(output);
+    for (int value; lines >> value;)
+        expected.push_back(value);
+    EXPECT_EQ(written, expected) << inputs;
 }
 
 TEST_F(CanvasBatchTest, InvisibleEntriesAddNoVertices)
