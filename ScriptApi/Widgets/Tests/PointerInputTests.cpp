@@ -3,6 +3,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Widgets/EventSystem/InputModuleBase.h"
 #include "ScriptApi/Widgets/EventSystem/PointerModuleBase.h"
+#include "ScriptApi/Widgets/EventSystem/RaycasterRegistry.h"
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
@@ -230,6 +231,19 @@ TEST_F(PointerInput, ADestroyedModuleIsSkipped)
     DestroyObjectWithChecks(static_cast<Radir::Component*>(native), true);
     TouchFrame({MakeTouch(0, 10.0f, 10.0f, kBegan)}, 1.0f);
     EXPECT_EQ(TakeLog(), Log {});
+}
+
+// A raycaster destroyed while still listed (its removal never ran) casts nothing.
+TEST_F(PointerInput, ADestroyedRaycasterStillListedIsSkipped)
+{
+    Radir::GameObject& target = NewObject("target");
+    Add<PressRecorder>(target);
+    auto* raycaster = AddRaycaster(target);
+    DestroyObjectWithChecks(static_cast<::Object*>(ScriptingObjectGetCachedPtr(raycaster)), true);
+    RadirEngine::UI::RaycasterRegistry::Add(raycaster);
+    TouchFrame({MakeTouch(0, 10.0f, 10.0f, kBegan)}, 1.0f);
+    EXPECT_EQ(TakeLog(), Log {});
+    RadirEngine::UI::RaycasterRegistry::Remove(raycaster);
 }
 } // namespace
 
