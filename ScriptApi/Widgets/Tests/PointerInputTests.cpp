@@ -175,6 +175,31 @@ TEST_F(PointerInput, TheMouseIsIgnoredWhileTouchesExistAndIndirectTouchesAreIgno
     EXPECT_EQ(Module()->GetLastPointerRecord(4), nullptr);
 }
 
+// A finger first seen moving (its began was never delivered) is a press with no delta; the
+// right button's record takes the left one's position and hit, so it presses what is under it.
+TEST_F(PointerInput, AFingerFirstSeenMovingPressesAndTheRightButtonPressesWhatTheLeftHits)
+{
+    Radir::GameObject& target = NewObject("target");
+    Add<PressRecorder>(target);
+    AddRaycaster(target, 0.0f, 0.0f, 100.0f, 100.0f);
+    TouchFrame({MakeTouch(3, 10.0f, 10.0f, kMoved, {40.0f, 40.0f})}, 1.0f);
+    EXPECT_EQ(TakeLog(), (Log {"target:down"}));
+    ASSERT_NE(Module()->GetLastPointerRecord(3), nullptr);
+    EXPECT_EQ(Module()->GetLastPointerRecord(3)->GetDelta().x, 0.0f);
+    TouchFrame({MakeTouch(3, 12.0f, 10.0f, kEnded)}, 1.1f);
+    EXPECT_EQ(TakeLog(), (Log {"target:up", "target:click1"}));
+
+    Scripted().mouse = {20.0f, 20.0f, 0.0f};
+    Scripted().unscaledTime = 5.0f;
+    Scripted().mouseDown[1] = true;
+    Scripted().mouseHeld[1] = true;
+    Frame(0.05f);
+    Scripted().mouseHeld[1] = false;
+    Scripted().mouseUp[1] = true;
+    Frame(0.0f);
+    EXPECT_EQ(TakeLog(), (Log {"target:down", "target:up", "target:click1"}));
+}
+
 TEST_F(PointerInput, TwentyBrokenFingersFindNothingAndCrashNothing)
 {
     Radir::GameObject& target = NewObject("target");
