@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/AnimationClips/Clip/GenericBinding.h"
+#include "Runtime/ObjectModel/IAnimationBinding.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 // What the muscle clip's values animate, and the objects its object-reference values index.
