@@ -34,18 +34,19 @@ int32_t AnimatableFieldType(const TypeTreeIterator& node)
     return 0;
 }
 
-// A top-level managed field holding an engine object: its class id, or -1 when it holds none.
-int32_t ReferencedEngineClass(ScriptingObjectPtr managedObject, const char* name, int32_t& managedOffset)
+// A top-level field of the managed object: its offset there (-1 when the class has no such field)
+// and, for a field holding an engine object, that object's class id (else -1).
+int32_t ManagedField(ScriptingObjectPtr managedObject, const char* name, int32_t& managedOffset)
 {
     ScriptingClassPtr klass = ScriptingObjectGetClass(managedObject);
     ScriptingFieldPtr field = klass != nullptr ? ScriptingClassGetFieldByName(klass, name) : nullptr;
     if (field == nullptr)
         return -1;
+    managedOffset = int32_t(ScriptingFieldGetOffset(field));
     ScriptingTypePtr type = ScriptingFieldGetType(field);
     if (type == nullptr || ScriptingTypeGetKind(type) != kTypeKindClass)
         return -1;
     const int classID = ClassIDFromManagedClass(ScriptingClassFromType(type));
-    managedOffset = int32_t(ScriptingFieldGetOffset(field));
     return (classID == -1 || classID == 0 || classID == MonoBehaviour::kClassID || managedOffset == -1) ? -1 : classID;
 }
 
@@ -60,25 +61,26 @@ void CollectAnimatableFields(const TypeTreeIterator& node, ScriptingObjectPtr ma
     const uint32_t hash = CRCDone(state);
 
     const int32_t offset = node.ByteOffset();
-    const bool managedField = offset != -1 && (uint32_t(offset) & kManagedOffsetBit) != 0;
-    if (offset != -1 && managedField == (managedObject != nullptr))
+    const int32_t type = AnimatableFieldType(node);
+    if (managedObject == nullptr)
     {
-        const int32_t type = AnimatableFieldType(node);
-        if (managedObject != nullptr)
-        {
-            const int32_t managedOffset = int32_t(uint32_t(offset) & ~kManagedOffsetBit);
-            if (type != 0)
-                fields.push_back({hash, managedOffset, type, -1});
-            else if (parentState == kTopLevelState)
-            {
-                int32_t fieldOffset = -1;
-                const int32_t classID = ReferencedEngineClass(managedObject, name, fieldOffset);
-                if (classID != -1)
-                    fields.push_back({hash, fieldOffset, GenericBoundCurve::kObjectReferenceField, classID});
-            }
-        }
-        else if (type != 0)
+        // Class tables take native fields only.
+        if (offset != -1 && (uint32_t(offset) & kManagedOffsetBit) == 0 && type != 0)
             fields.push_back({hash, offset, type, -1});
+    }
+    else if (parentState == kTopLevelState || (offset != -1 && (uint32_t(offset) & kManagedOffsetBit) != 0))
+    {
+        // Script fields are transferred through copies, so a top-level one is found by name in the
+        // managed class when the tree holds no offset inside the managed object for it.
+        int32_t fieldOffset = -1;
+        const int32_t classID = parentState == kTopLevelState ? ManagedField(managedObject, name, fieldOffset) : -1;
+        const int32_t managedOffset = offset != -1 && (uint32_t(offset) & kManagedOffsetBit) != 0
+            ? int32_t(uint32_t(offset) & ~kManagedOffsetBit)
+            : fieldOffset;
+        if (type != 0 && managedOffset != -1)
+            fields.push_back({hash, managedOffset, type, -1});
+        else if (type == 0 && classID != -1)
+            fields.push_back({hash, fieldOffset, GenericBoundCurve::kObjectReferenceField, classID});
     }
     for (TypeTreeIterator child = node.FirstChild(); !child.IsNull(); child = child.NextSibling())
         CollectAnimatableFields(child, managedObject, state, fields);

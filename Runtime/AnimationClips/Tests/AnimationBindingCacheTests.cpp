@@ -2,8 +2,10 @@
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
+#include "Runtime/AnimationClips/Tests/AnimationEventTestScripts.h"
 #include "Runtime/Animator/Human/MuscleNameTable.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -277,4 +279,63 @@ TEST_F(AnimationBindingCacheTest, TheProcessCacheLivesFromStartUpAndFlushesScrip
     EXPECT_EQ(cache->GetScriptFieldTableCount(), 1u);
     GetGlobalCallbacks().scriptDomainReloaded.Invoke();
     EXPECT_EQ(cache->GetScriptFieldTableCount(), 0u);
+}
+
+TEST_F(AnimationBindingCacheTest, ScriptFieldsBindInsideTheManagedObject)
+{
+    MonoBehaviour& behaviour = AddScript(*m_Child, "AnimatedScript");
+    auto* script = reinterpret_cast<AnimationEventTests::AnimatedScript*>(behaviour.GetInstance());
+    ASSERT_NE(script, nullptr);
+    Transform& root = *m_Root->GetTransform();
+
+    struct Case
+    {
+        const char* attribute;
+        bool isPPtrCurve;
+        int32_t type;
+        int32_t bindType;
+        const void* target;
+    };
+    const Case cases[] = {
+        {"speed", false, 100002, 5, &script->speed},
+        {"visible", false, 100001, 6, &script->visible},
+        {"target", true, 4, 9, &script->target}, // a transform reference answers the transform class
+        {"target", false, -1, 0, nullptr},
+        {"speed", true, -1, 0, nullptr},
+        {"count", false, -1, 0, nullptr},
+        {"m_Enabled", false, -1, 0, nullptr}, // the behaviour's own fields are not the script's
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.attribute << (c.isPPtrCurve ? " (reference)" : ""));
+        const GenericBinding binding = CreateGenericBinding(m_Cache, "child", 114, 0, c.attribute, c.isPPtrCurve);
+        GenericBoundCurve out;
+        const int32_t type = c.isPPtrCurve ? BindGenericPPtrBinding(m_Cache, binding, *m_Child->GetTransform(), out)
+                                           : BindGenericBinding(m_Cache, binding, *m_Child->GetTransform(), out);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(out.bindType, c.bindType);
+        EXPECT_EQ(out.targetPtr, c.target);
+    }
+
+    GenericBoundCurve speed;
+    BindGenericBinding(m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "speed", false), *m_Child->GetTransform(), speed);
+    EXPECT_TRUE(SetBoundFloatValue(speed, 3.0f));
+    EXPECT_EQ(script->speed, 3.0f);
+
+    // A reference field takes objects of its class only.
+    GenericBoundCurve target;
+    ASSERT_EQ(BindGenericPPtrBinding(
+                  m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "target", true), *m_Child->GetTransform(), target),
+        4);
+    EXPECT_TRUE(SetBoundIntValue(target, root.GetInstanceID()));
+    EXPECT_EQ(GetBoundIntValue(target), root.GetInstanceID());
+    EXPECT_FALSE(SetBoundIntValue(target, root.GetInstanceID()));
+    EXPECT_FALSE(SetBoundIntValue(target, m_Root->GetInstanceID())) << "a game object is no transform";
+    EXPECT_EQ(GetBoundIntValue(target), root.GetInstanceID());
+    EXPECT_TRUE(SetBoundIntValue(target, 0));
+    EXPECT_EQ(script->target, nullptr);
+
+    // Without a behaviour on the object nothing binds.
+    GenericBoundCurve none;
+    EXPECT_EQ(BindGenericBinding(m_Cache, CreateGenericBinding(m_Cache, "", 114, 0, "speed", false), root, none), -1);
 }
