@@ -84,8 +84,10 @@ void BM_BindCurves(benchmark::State& state)
 {
     const BindingBenchScene& scene = Scene();
     std::vector<GenericBoundCurve> bound(scene.bindings.size());
+    int valid = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(scene.BindAll(bound));
+        benchmark::DoNotOptimize(valid = scene.BindAll(bound));
+    state.counters["bound"] = valid;
     state.SetItemsProcessed(state.iterations() * int64_t(scene.bindings.size()));
 }
 BENCHMARK(BM_BindCurves)->Unit(benchmark::kMicrosecond);
