@@ -6,7 +6,9 @@
 #include "Runtime/Animator/Constants/ControllerConstant.h"
 #include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
 #include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/Animator/Evaluation/ClipMemory.h"
 #include "Runtime/Animator/Records/AnimationSet.h"
+#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
 
 #include <vector>
 
@@ -251,4 +253,22 @@ TEST_F(AnimationSetBindingsTest, AClipWhoseCurveIndicesPassInt16TakesNoPart)
     EXPECT_EQ(set.animationSet->clips[0].positionCurves, nullptr);
     ASSERT_NE(set.animationSet->clips[1].positionCurves, nullptr);
     EXPECT_EQ(set.animationSet->clips[1].usedCurveCount, 32766);
+}
+
+TEST_F(AnimationSetBindingsTest, ClipMemoryIsMadeForClipsWithAMuscleClipOnly)
+{
+    const GenericBinding animated = TransformCurve("arm", 1);
+    const GenericBinding constant = TransformCurve("leg", 1);
+    AnimationClip& clip = MakeClip({animated, constant}, 3, {1, 2, 3});
+    const AnimationSetBindings& set = Build({&clip, nullptr});
+    EXPECT_EQ(set.animationSet->clips[0].usedCurveCount, 3);
+    for (bool stored : {false, true})
+    {
+        AnimationSetClipMemory* memory = CreateAnimationSetClipMemory(*set.animationSet, stored, m_Allocator);
+        ASSERT_EQ(memory->clipCount, 2u);
+        EXPECT_NE(memory->clipMemories[0], nullptr);
+        EXPECT_EQ(memory->clipMemories[1], nullptr);
+        EXPECT_NE(memory->clipOutput->m_Values, nullptr);
+        DestroyAnimationSetClipMemory(memory, m_Allocator);
+    }
 }

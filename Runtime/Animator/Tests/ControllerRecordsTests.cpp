@@ -1,6 +1,9 @@
 #include "Runtime/Animator/Constants/ControllerConstant.h"
 #include "Runtime/Animator/Memory/ChainedAllocator.h"
+#include "Runtime/Animator/Human/HumanPoseOperations.h"
 #include "Runtime/Animator/Records/ControllerState.h"
+#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
+#include "Runtime/AnimationClips/MuscleClip/HumanPose.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 
@@ -144,5 +147,49 @@ TEST(ControllerRecords, ScratchHasTriggerBytesOnlyForBoolAndTriggerParameters)
     ASSERT_NE(input->m_GotoStateRequests, nullptr);
     EXPECT_EQ(input->m_GotoStateRequests[1].m_StateID, 0u);
     DestroyControllerFrameInput(input, allocator);
+    EXPECT_EQ(allocator.LiveCount(), 0u);
+}
+
+TEST(ControllerRecords, NodeOutputsCarryWhatTheirFlagsAskAndCopyPosesOnlyForHumans)
+{
+    TrackingAllocator allocator;
+    ValueArrayConstant* table = MakeValueConstant(allocator, {kSpeed, {4, 0, kPositionType, 0}});
+    struct Case
+    {
+        bool motion;
+        bool human;
+        bool singlePose;
+        bool hasMotion;
+        bool hasPose;
+        bool hasSecondPose;
+    };
+    const Case cases[] = {{false, false, false, false, false, false}, {true, false, false, true, false, false},
+        {false, true, true, true, true, false}, {false, true, false, true, true, true}};
+    for (const Case& c : cases)
+    {
+        PlayableEvaluationOutput* output = CreateNodeOutput(*table, c.motion, c.human, c.singlePose, allocator);
+        EXPECT_EQ(output->values->m_FloatValues.count, 1u);
+        EXPECT_EQ(output->valuesMask->m_PositionValues.count, 1u);
+        EXPECT_EQ(output->motion != nullptr, c.hasMotion);
+        EXPECT_EQ(output->humanPose != nullptr, c.hasPose);
+        EXPECT_EQ(output->secondHumanPose != nullptr, c.hasSecondPose);
+        FreeNodeOutput(output, allocator);
+    }
+
+    PlayableEvaluationOutput* source = CreateNodeOutput(*table, true, true, false, allocator);
+    PlayableEvaluationOutput* destination = CreateNodeOutput(*table, true, true, false, allocator);
+    source->values->m_FloatValues[0] = 2.0f;
+    source->valuesMask->m_FloatValues[0] = 1;
+    source->humanPose->m_DoFArray[3] = 0.5f;
+    CopyNodeOutput(*source, *destination, true, false, FullHumanPoseMask());
+    EXPECT_EQ(destination->values->m_FloatValues[0], 2.0f);
+    EXPECT_EQ(destination->valuesMask->m_FloatValues[0], 1);
+    EXPECT_EQ(destination->humanPose->m_DoFArray[3], 0.0f) << "no human flag, no pose";
+    CopyNodeOutput(*source, *destination, true, true, FullHumanPoseMask());
+    EXPECT_EQ(destination->humanPose->m_DoFArray[3], 0.5f);
+    FreeNodeOutput(source, allocator);
+    FreeNodeOutput(destination, allocator);
+    FreeNodeOutput(nullptr, allocator);
+    DestroyValueArrayConstant(table, allocator);
     EXPECT_EQ(allocator.LiveCount(), 0u);
 }
