@@ -3,6 +3,9 @@
 #include "Runtime/Animator/Human/HumanPoseOperations.h"
 #include "Runtime/Animator/Records/ControllerState.h"
 #include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
+#include "Runtime/Animator/Records/SkeletonPoseValues.h"
+#include "Runtime/Animator/Human/Skeleton.h"
+#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
 #include "Runtime/AnimationClips/MuscleClip/HumanPose.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
@@ -191,5 +194,63 @@ TEST(ControllerRecords, NodeOutputsCarryWhatTheirFlagsAskAndCopyPosesOnlyForHuma
     FreeNodeOutput(destination, allocator);
     FreeNodeOutput(nullptr, allocator);
     DestroyValueArrayConstant(table, allocator);
+    EXPECT_EQ(allocator.LiveCount(), 0u);
+}
+
+TEST(ControllerRecords, SkeletonChainsMoveBetweenPosesAndValues)
+{
+    // root 0 <- 1 <- 2; node 1 animates its position, node 2 its rotation, the root nothing.
+    SkeletonNode nodes[3] = {{-1, -1}, {0, -1}, {1, -1}};
+    Skeleton skeleton {};
+    skeleton.m_NodeCount = 3;
+    skeleton.m_Node.Set(nodes);
+    const SkeletonNodeValueIndices indices[3] = {{-1, -1, -1}, {0, -1, -1}, {-1, 0, -1}};
+    const int32_t nodeToEntry[3] = {0, 1, 2};
+    TrackingAllocator allocator;
+    ValueArrayConstant* table = MakeValueConstant(allocator, {{1, 0, kPositionType, 0}, {2, 0, kQuaternionType, 0}});
+    ValueArray* values = CreateValueArray(*table, allocator);
+    const animrt::math::float4 position {1, 2, 3, 0};
+    const animrt::math::float4 rotation {0, 0, 1, 0};
+    values->m_PositionValues[0] = position;
+    values->m_QuaternionValues[0] = rotation;
+    SkeletonPose* defaults = CreateSkeletonPose(3, allocator);
+    for (uint32_t i = 0; i < 3; ++i)
+        defaults->m_X.Get()[i].t = animrt::math::float4 {9, 9, 9, 0};
+    SkeletonPose* output = CreateSkeletonPose(3, allocator);
+    const animrt::math::xform identity;
+
+    SetSkeletonPoseFromValues(skeleton, *defaults, *values, indices, nodeToEntry, *output, 2, 2);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(output->m_X.Get()[i], identity) << "the stop node itself changes nothing";
+    SetSkeletonPoseFromValues(skeleton, *defaults, *values, indices, nodeToEntry, *output, 2, 0);
+    EXPECT_EQ(output->m_X.Get()[0], identity) << "the chain stops above the stop node";
+    EXPECT_EQ(output->m_X.Get()[1].t, position);
+    EXPECT_EQ(output->m_X.Get()[2].q, rotation);
+    EXPECT_EQ(output->m_X.Get()[2].t, defaults->m_X.Get()[2].t);
+    SetSkeletonPoseFromValues(skeleton, *defaults, *values, indices, nodeToEntry, *output, 2, -1);
+    EXPECT_EQ(output->m_X.Get()[0], defaults->m_X.Get()[0]) << "a node of no animated component takes the default";
+
+    output->m_X.Get()[1].t = animrt::math::float4 {5, 5, 5, 0};
+    output->m_X.Get()[2].q = animrt::math::float4 {1, 0, 0, 0};
+    SetValuesFromSkeletonPoseChain(skeleton, *output, indices, nodeToEntry, *values, 1, -1);
+    EXPECT_EQ(values->m_PositionValues[0], output->m_X.Get()[1].t);
+    EXPECT_EQ(values->m_QuaternionValues[0], rotation) << "node 2 is below the chain";
+    SetValuesFromSkeletonPose(skeleton, *output, indices, *values);
+    EXPECT_EQ(values->m_QuaternionValues[0], output->m_X.Get()[2].q);
+
+    DestroySkeletonPose(output, allocator);
+    DestroySkeletonPose(defaults, allocator);
+    DestroyValueArray(values, allocator);
+    DestroyValueArrayConstant(table, allocator);
+    EXPECT_EQ(allocator.LiveCount(), 0u);
+}
+
+TEST(ControllerRecords, AnAnimatorsOwnConstantFreesItsArraysAndRecord)
+{
+    TrackingAllocator allocator;
+    ControllerConstant* constant = blob::NewRecord<ControllerConstant>(allocator);
+    constant->m_LayerArray.Set(blob::NewElements<OffsetPtr<LayerConstant>>(allocator, 2), 2);
+    DestroyControllerConstantArrays(constant, allocator);
+    DestroyControllerConstantArrays(nullptr, allocator);
     EXPECT_EQ(allocator.LiveCount(), 0u);
 }
