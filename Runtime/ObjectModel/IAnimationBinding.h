@@ -32,9 +32,17 @@ struct GenericBinding
     {
         if (classID != 4)
             return 1;
-        return attribute == kBindTransformRotation ? 4
-            : (attribute >= kBindTransformPosition && attribute <= kBindTransformEuler) ? 3
-                                                                                         : 1;
+        switch (attribute)
+        {
+        case kBindTransformRotation:
+            return 4;
+        case kBindTransformPosition:
+        case kBindTransformScale:
+        case kBindTransformEuler:
+            return 3;
+        default:
+            return 1;
+        }
     }
 
     friend bool operator==(const GenericBinding& a, const GenericBinding& b)

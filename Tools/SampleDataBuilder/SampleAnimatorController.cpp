@@ -21,8 +21,8 @@ template<class T> T* NewRecordsInto(BlobArray<OffsetPtr<T>>& array, animrt::memo
 }
 
 // One state of one state machine of one layer: a one-leaf blend tree playing clip 0.
-ControllerConstant* BuildConstant(animrt::memory::ChainedAllocator& allocator, float clipDuration,
-    uint32_t layerID, uint32_t stateID, uint32_t fullPathID)
+ControllerConstant* BuildConstant(animrt::memory::ChainedAllocator& allocator, float clipDuration, uint32_t layerID,
+    uint32_t stateID, uint32_t fullPathID)
 {
     ControllerConstant* constant = CreateEmptyControllerConstant(allocator);
     LayerConstant* layer = NewRecordsInto(constant->m_LayerArray, allocator);

@@ -57,7 +57,8 @@ struct BindingBenchScene
 
     Transform* Find(uint32_t path) const
     {
-        const auto at = std::lower_bound(byPath.begin(), byPath.end(), std::make_pair(path, static_cast<Transform*>(nullptr)));
+        const auto at
+            = std::lower_bound(byPath.begin(), byPath.end(), std::make_pair(path, static_cast<Transform*>(nullptr)));
         return at != byPath.end() && at->first == path ? at->second : nullptr;
     }
 

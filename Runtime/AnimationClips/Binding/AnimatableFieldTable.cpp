@@ -4,9 +4,9 @@
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Serialization/Transfer/TypeTreeBuildTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 
@@ -114,8 +114,8 @@ AnimatableFieldTable* BuildAnimatableFieldTable(
         [](const AnimatableField& a, const AnimatableField& b) { return a.attributeHash < b.attributeHash; });
 
     const size_t header = (sizeof(AnimatableFieldTable) + 15) & ~size_t(15);
-    void* block = MallocLabeled(header + fields.size() * sizeof(AnimatableField), 16, kMemAnimation, 0,
-        __FILE_NAME__, __LINE__);
+    void* block = MallocLabeled(
+        header + fields.size() * sizeof(AnimatableField), 16, kMemAnimation, 0, __FILE_NAME__, __LINE__);
     AnimatableFieldTable* table = static_cast<AnimatableFieldTable*>(block);
     table->scriptClass = scriptClass;
     table->classID = classID;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/ObjectModel/IAnimationBinding.h"
 #include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/ObjectModel/IAnimationBinding.h"
 
 #include <cstddef>
 #include <cstdint>

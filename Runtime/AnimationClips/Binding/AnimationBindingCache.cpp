@@ -202,7 +202,8 @@ const AnimatableFieldTable* AnimationBindingCache::GetScriptFieldTable(
         if (table->scriptClass == scriptClass)
             return table;
     }
-    AnimatableFieldTable* table = BuildAnimatableFieldTable(behaviour.GetClassID(), managedObject, scriptClass, behaviour);
+    AnimatableFieldTable* table
+        = BuildAnimatableFieldTable(behaviour.GetClassID(), managedObject, scriptClass, behaviour);
     m_ScriptFieldTables.push_back(table);
     return table;
 }
@@ -312,11 +313,14 @@ float GetBoundFloatValue(const GenericBoundCurve& bound)
 {
     switch (bound.bindType)
     {
-    case GenericBoundCurve::kFloatField: return *static_cast<const float*>(bound.targetPtr);
-    case GenericBoundCurve::kBoolField: return *static_cast<const uint8_t*>(bound.targetPtr) != 0 ? 1.0f : 0.0f;
+    case GenericBoundCurve::kFloatField:
+        return *static_cast<const float*>(bound.targetPtr);
+    case GenericBoundCurve::kBoolField:
+        return *static_cast<const uint8_t*>(bound.targetPtr) != 0 ? 1.0f : 0.0f;
     case GenericBoundCurve::kActiveFlag:
         return static_cast<const Radir::GameObject*>(bound.targetObject)->IsActive() ? 1.0f : 0.0f;
-    default: return bound.binding != nullptr ? bound.binding->GetFloatValue(bound) : 0.0f;
+    default:
+        return bound.binding != nullptr ? bound.binding->GetFloatValue(bound) : 0.0f;
     }
 }
 

@@ -124,8 +124,8 @@ void CollectUniqueBindings(AnimationClip* const* clips, const std::vector<const 
             if (inserted)
                 unique.push_back(UniqueBinding {binding});
             UniqueBinding& entry = unique[at->second];
-            const bool constant = curve >= sampled && IsTransform(binding) && n <= 4
-                && curve - sampled + n <= constants.count;
+            const bool constant
+                = curve >= sampled && IsTransform(binding) && n <= 4 && curve - sampled + n <= constants.count;
             if (!constant)
                 entry.state = kBindingAnimated;
             else if (entry.state == kBindingNew)
@@ -173,7 +173,8 @@ void AssignValues(std::vector<UniqueBinding>& unique, ValueCounts& counts)
                 entry.valueType = kQuaternionType;
                 entry.valueIndex = int32_t(counts.quaternions++);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         else if (binding.isPPtrCurve)
@@ -227,10 +228,18 @@ void MapClipCurves(AnimationSetClip& record, const AnimationClip& clip, const Cl
         const int32_t index = entry.valueIndex;
         switch (entry.valueType)
         {
-        case kFloatType: record.floatCurves[index] = int16_t(curve); break;
-        case kIntType: record.pptrCurves[index] = int16_t(curve); break;
-        case kPositionType: record.positionCurves[index] = int16_t(curve); break;
-        case kScaleType: record.scaleCurves[index] = int16_t(curve); break;
+        case kFloatType:
+            record.floatCurves[index] = int16_t(curve);
+            break;
+        case kIntType:
+            record.pptrCurves[index] = int16_t(curve);
+            break;
+        case kPositionType:
+            record.positionCurves[index] = int16_t(curve);
+            break;
+        case kScaleType:
+            record.scaleCurves[index] = int16_t(curve);
+            break;
         case kQuaternionType:
             if (binding.attribute == GenericBinding::kBindTransformEuler)
             {
@@ -240,7 +249,8 @@ void MapClipCurves(AnimationSetClip& record, const AnimationClip& clip, const Cl
             else
                 record.rotationCurves[index] = int16_t(curve);
             break;
-        default: break;
+        default:
+            break;
         }
         curve += int32_t(CurveCountOfBinding(binding));
         if (entry.state == kBindingAnimated)
@@ -293,12 +303,23 @@ void BuildLayerMasks(const ControllerConstant& controller, AnimationSet& set, an
             BlobArray<uint8_t>* flags = nullptr;
             switch (value.m_Type)
             {
-            case kFloatType: flags = &mask->m_FloatValues; break;
-            case kIntType: flags = &mask->m_IntValues; break;
-            case kPositionType: flags = &mask->m_PositionValues; break;
-            case kQuaternionType: flags = &mask->m_QuaternionValues; break;
-            case kScaleType: flags = &mask->m_ScaleValues; break;
-            default: break;
+            case kFloatType:
+                flags = &mask->m_FloatValues;
+                break;
+            case kIntType:
+                flags = &mask->m_IntValues;
+                break;
+            case kPositionType:
+                flags = &mask->m_PositionValues;
+                break;
+            case kQuaternionType:
+                flags = &mask->m_QuaternionValues;
+                break;
+            case kScaleType:
+                flags = &mask->m_ScaleValues;
+                break;
+            default:
+                break;
             }
             if (flags != nullptr && value.m_Index < flags->count)
                 (*flags)[value.m_Index] = selected ? 1 : 0;

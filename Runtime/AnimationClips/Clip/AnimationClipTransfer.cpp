@@ -241,4 +241,3 @@ void AnimationClip::ClearAfterDamagedLoad()
     m_MuscleClip = CreateDefaultMuscleClip(m_Allocator);
     m_DamagedLoad = false;
 }
-

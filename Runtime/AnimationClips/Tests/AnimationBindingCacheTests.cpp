@@ -74,7 +74,8 @@ protected:
         m_Child = &NewGameObject("child");
         m_Child->GetTransform()->SetParent(m_Root->GetTransform());
         CoreString error;
-        m_Probe = static_cast<AnimatedFieldProbe*>(AddComponent(*m_Child, AnimatedFieldProbe::kClassID, nullptr, &error));
+        m_Probe
+            = static_cast<AnimatedFieldProbe*>(AddComponent(*m_Child, AnimatedFieldProbe::kClassID, nullptr, &error));
         ASSERT_NE(m_Probe, nullptr) << error.c_str();
     }
 
@@ -157,8 +158,8 @@ TEST_F(AnimationBindingCacheTest, BoundFloatsAndBoolsReportOnlyRealChanges)
         bool changed;
     };
     // Within 0.001 of zero is false; a change is reported only when the byte flips.
-    const Step steps[] = {{0.0005f, false, false}, {-0.002f, true, true}, {1.0f, true, false},
-        {0.0005f, false, true}, {-0.0005f, false, false}, {0.5f, true, true}};
+    const Step steps[] = {{0.0005f, false, false}, {-0.002f, true, true}, {1.0f, true, false}, {0.0005f, false, true},
+        {-0.0005f, false, false}, {0.5f, true, true}};
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.value);
@@ -297,12 +298,9 @@ TEST_F(AnimationBindingCacheTest, ScriptFieldsBindInsideTheManagedObject)
         const void* target;
     };
     const Case cases[] = {
-        {"speed", false, 100002, 5, &script->speed},
-        {"visible", false, 100001, 6, &script->visible},
+        {"speed", false, 100002, 5, &script->speed}, {"visible", false, 100001, 6, &script->visible},
         {"target", true, 4, 9, &script->target}, // a transform reference answers the transform class
-        {"target", false, -1, 0, nullptr},
-        {"speed", true, -1, 0, nullptr},
-        {"count", false, -1, 0, nullptr},
+        {"target", false, -1, 0, nullptr}, {"speed", true, -1, 0, nullptr}, {"count", false, -1, 0, nullptr},
         {"m_Enabled", false, -1, 0, nullptr}, // the behaviour's own fields are not the script's
     };
     for (const Case& c : cases)
@@ -318,14 +316,15 @@ TEST_F(AnimationBindingCacheTest, ScriptFieldsBindInsideTheManagedObject)
     }
 
     GenericBoundCurve speed;
-    BindGenericBinding(m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "speed", false), *m_Child->GetTransform(), speed);
+    BindGenericBinding(
+        m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "speed", false), *m_Child->GetTransform(), speed);
     EXPECT_TRUE(SetBoundFloatValue(speed, 3.0f));
     EXPECT_EQ(script->speed, 3.0f);
 
     // A reference field takes objects of its class only.
     GenericBoundCurve target;
-    ASSERT_EQ(BindGenericPPtrBinding(
-                  m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "target", true), *m_Child->GetTransform(), target),
+    ASSERT_EQ(BindGenericPPtrBinding(m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "target", true),
+                  *m_Child->GetTransform(), target),
         4);
     EXPECT_TRUE(SetBoundIntValue(target, root.GetInstanceID()));
     EXPECT_EQ(GetBoundIntValue(target), root.GetInstanceID());

@@ -157,5 +157,6 @@ RADIR_MANAGED_CLASS(AnimatedScript, RadirEngine::MonoBehaviour, "AnimationEventT
 }
 
 const managed::ImageDefinition kAnimationEventTestImage
-    = managed::MakeImageDefinition<Colour, EventRoutine, EventReceiver, OtherReceiver, AnimatedScript>("AnimationEventTests.dll");
+    = managed::MakeImageDefinition<Colour, EventRoutine, EventReceiver, OtherReceiver, AnimatedScript>(
+        "AnimationEventTests.dll");
 } // namespace AnimationEventTests

@@ -4,9 +4,9 @@
 #include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
 #include "Runtime/Animator/Constants/ControllerConstant.h"
+#include "Runtime/Animator/Evaluation/ClipMemory.h"
 #include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
 #include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
-#include "Runtime/Animator/Evaluation/ClipMemory.h"
 #include "Runtime/Animator/Records/AnimationSet.h"
 #include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
 
@@ -50,8 +50,8 @@ protected:
     }
 
     // A clip whose first `sampled` curves are dense and the rest constant with these values.
-    AnimationClip& MakeClip(const std::vector<GenericBinding>& bindings, uint32_t sampled,
-        const std::vector<float>& constants = {})
+    AnimationClip& MakeClip(
+        const std::vector<GenericBinding>& bindings, uint32_t sampled, const std::vector<float>& constants = {})
     {
         AnimationClip& clip = NewClip();
         animrt::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
@@ -137,7 +137,8 @@ TEST_F(AnimationSetBindingsTest, ValuesFollowTheSetOrderAndEachClipMapsItsCurves
     GenericBinding muscle = PropertyCurve(95, "", false, 8);
     muscle.attribute = 3;
     const GenericBinding odd = TransformCurve("d", 9);
-    const std::vector<GenericBinding> bindings = {scale, euler, tint, sprite, position, rotation, speed, muscle, gravity, odd};
+    const std::vector<GenericBinding> bindings
+        = {scale, euler, tint, sprite, position, rotation, speed, muscle, gravity, odd};
     // Curves: scale 0-2, euler 3-5, tint 6, sprite 7, position 8-10, rotation 11-14, speed 15,
     // muscle 16, gravity 17, odd 18.
     AnimationClip& clip = MakeClip(bindings, 19);
@@ -147,7 +148,8 @@ TEST_F(AnimationSetBindingsTest, ValuesFollowTheSetOrderAndEachClipMapsItsCurves
     const AnimationSet& animationSet = *set.animationSet;
 
     ASSERT_EQ(set.transformCount, 5u);
-    const uint32_t order[5][2] = {{position.path, 1}, {rotation.path, 2}, {euler.path, 4}, {scale.path, 3}, {odd.path, 9}};
+    const uint32_t order[5][2]
+        = {{position.path, 1}, {rotation.path, 2}, {euler.path, 4}, {scale.path, 3}, {odd.path, 9}};
     for (uint32_t i = 0; i < 5; ++i)
     {
         EXPECT_EQ(set.transformBindings[i].path, order[i][0]) << i;

@@ -59,8 +59,9 @@ private:
     dynamic_array<uint8_t>& m_Bytes;
 };
 
-template<class T> void AppendBlobArray(BlobLayout& layout, size_t record, const BlobArray<T>& array,
-    size_t memberOffset, size_t alignment)
+template<class T>
+void AppendBlobArray(
+    BlobLayout& layout, size_t record, const BlobArray<T>& array, size_t memberOffset, size_t alignment)
 {
     layout.AppendArray(record + memberOffset + offsetof(BlobArray<T>, data), array.begin(), array.count, alignment);
 }
@@ -137,7 +138,8 @@ void DestroyControllerState(ControllerState* state, animrt::memory::Allocator& a
     allocator.Deallocate(state);
 }
 
-ControllerFrameInput* CreateControllerFrameInput(const ControllerConstant& constant, animrt::memory::Allocator& allocator)
+ControllerFrameInput* CreateControllerFrameInput(
+    const ControllerConstant& constant, animrt::memory::Allocator& allocator)
 {
     ControllerFrameInput* input = AllocateZeroed<ControllerFrameInput>(1, 8, allocator);
     input->m_Speed = 1.0f;

@@ -92,7 +92,8 @@ void DestroyStateMachineState(StateMachineState* state, animrt::memory::Allocato
 
 ControllerState* CreateControllerState(const ControllerConstant& constant, animrt::memory::Allocator& allocator);
 void DestroyControllerState(ControllerState* state, animrt::memory::Allocator& allocator);
-ControllerFrameInput* CreateControllerFrameInput(const ControllerConstant& constant, animrt::memory::Allocator& allocator);
+ControllerFrameInput* CreateControllerFrameInput(
+    const ControllerConstant& constant, animrt::memory::Allocator& allocator);
 void DestroyControllerFrameInput(ControllerFrameInput* input, animrt::memory::Allocator& allocator);
 ControllerScratch* CreateControllerScratch(const ControllerConstant& constant, animrt::memory::Allocator& allocator);
 void DestroyControllerScratch(ControllerScratch* scratch, animrt::memory::Allocator& allocator);

@@ -93,7 +93,8 @@ AnimationSetClipMemory* CreateAnimationSetClipMemory(
         const ClipMuscleConstant* muscle = clip != nullptr ? clip->GetMuscleClipConstant() : nullptr;
         if (muscle == nullptr || muscle->m_Clip.IsNull())
             continue;
-        const uint32_t count = useStoredCounts ? uint32_t(set.clips[i].usedCurveCount) : GetClipCurveCount(*muscle->m_Clip);
+        const uint32_t count
+            = useStoredCounts ? uint32_t(set.clips[i].usedCurveCount) : GetClipCurveCount(*muscle->m_Clip);
         memory->clipMemories[i] = CreateClipMemory(*muscle->m_Clip, count, allocator);
         largest = std::max(largest, count);
     }

@@ -295,7 +295,8 @@ TEST_F(SpriteRendererTest, AnObjectReferenceCurveOnTheSpriteSwapsItThroughItsAni
         bool isPPtrCurve;
         bool accepted;
     };
-    for (const Case& c : {Case {"m_Sprite", true, true}, Case {"m_Sprite", false, false}, Case {"m_Color", true, false}})
+    for (const Case& c :
+        {Case {"m_Sprite", true, true}, Case {"m_Sprite", false, false}, Case {"m_Color", true, false}})
     {
         GenericBinding generic;
         generic.attribute = 77;

@@ -3,10 +3,10 @@
 #include "Platform/AudioKit/Banks/VorbisDecoder.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
-#include "Runtime/AnimationClips/Clip/AnimationClip.h"
-#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Animator/Records/AnimationSet.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
@@ -228,7 +228,8 @@ void ExpectSpriteClipController()
         SampleDataReader::Load(kSampleSharedAssetsFile, kSampleAnimatorControllerPathID));
     ASSERT_NE(controller, nullptr);
     EXPECT_STREQ(controller->GetName(), kSampleAnimatorControllerName);
-    EXPECT_STREQ(controller->StringFromID(AnimationNameHash(kSampleAnimatorStateName)).c_str(), kSampleAnimatorStateName);
+    EXPECT_STREQ(
+        controller->StringFromID(AnimationNameHash(kSampleAnimatorStateName)).c_str(), kSampleAnimatorStateName);
     const ControllerConstant* constant = controller->GetControllerConstant();
     ASSERT_NE(constant, nullptr);
     ASSERT_EQ(constant->m_LayerArray.count, 1u);
