@@ -103,19 +103,19 @@ TEST_F(AnimationBindingCacheTest, ComponentFieldsBindByTheirDottedPathsAndOthers
         bool isPPtrCurve;
         int32_t type;
         int32_t bindType;
-        size_t offset;
+        const void* target;
     };
     const Case cases[] = {
-        {"m_Speed", false, kAnimatableFloatValue, 5, offsetof(AnimatedFieldProbe, m_Speed)},
-        {"m_Visible", false, kAnimatableBoolValue, 6, offsetof(AnimatedFieldProbe, m_Visible)},
-        {"m_Tint.g", false, kAnimatableFloatValue, 5, offsetof(AnimatedFieldProbe, m_Tint) + 4},
-        {"m_Weights.Array.data", false, -1, 0, 0}, // array elements have no fixed place
-        {"m_Locked", false, -1, 0, 0}, // marked not animatable
-        {"m_Count", false, -1, 0, 0}, // an int is no float or bool
-        {"m_Tint", false, -1, 0, 0},
-        {"g", false, -1, 0, 0},
-        {"m_Speed", true, -1, 0, 0}, // a reference curve on a float field
-        {"m_Nothing", false, -1, 0, 0},
+        {"m_Speed", false, kAnimatableFloatValue, 5, &m_Probe->m_Speed},
+        {"m_Visible", false, kAnimatableBoolValue, 6, &m_Probe->m_Visible},
+        {"m_Tint.g", false, kAnimatableFloatValue, 5, &m_Probe->m_Tint.g},
+        {"m_Weights.Array.data", false, -1, 0, nullptr}, // array elements have no fixed place
+        {"m_Locked", false, -1, 0, nullptr}, // marked not animatable
+        {"m_Count", false, -1, 0, nullptr}, // an int is no float or bool
+        {"m_Tint", false, -1, 0, nullptr},
+        {"g", false, -1, 0, nullptr},
+        {"m_Speed", true, -1, 0, nullptr}, // a reference curve on a float field
+        {"m_Nothing", false, -1, 0, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -126,7 +126,7 @@ TEST_F(AnimationBindingCacheTest, ComponentFieldsBindByTheirDottedPathsAndOthers
         if (c.type != -1)
         {
             EXPECT_EQ(out.targetObject, m_Probe);
-            EXPECT_EQ(out.targetPtr, reinterpret_cast<uint8_t*>(m_Probe) + c.offset);
+            EXPECT_EQ(out.targetPtr, c.target);
         }
     }
 
