@@ -4,6 +4,7 @@
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
 #include "Runtime/AnimationClips/Director/PlayableBindingCalls.h"
 #include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
+#include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Animator/Human/MuscleNameTable.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -18,6 +19,9 @@ void RegisterAnimationClasses()
     RegisterClassCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::InitializeClass,
         nullptr, &CleanupAnimationClipClass);
     RegisterClassCallbacks(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass);
+    RegisterClassCallbacks(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass);
+    RegisterClassCallbacks(
+        AnimatorController::kClassID, &AnimatorController::RegisterClass, &AnimatorController::InitializeClass);
     // The compiled controller and avatar records read data stored under older field names.
     RegisterAnimatorFieldRenames();
     // Clip bindings turn humanoid curve hashes into muscle indices from the first load on.

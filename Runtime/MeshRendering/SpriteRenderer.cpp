@@ -1,4 +1,5 @@
 #include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/MeshRendering/SpriteRendererAnimationBinding.h"
 
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
@@ -168,11 +169,13 @@ void SpriteRenderer::InitializeClass()
 {
     InitializeSpritePropertyNames();
     GetGlobalCallbacks().graphicsInitialized.Register(&SpriteRenderer::LoadDefaultMaterial);
+    RegisterSpriteRendererAnimationBinding();
 }
 
 void SpriteRenderer::CleanupClass()
 {
     GetGlobalCallbacks().graphicsInitialized.Unregister(&SpriteRenderer::LoadDefaultMaterial);
+    UnregisterSpriteRendererAnimationBinding();
     s_DefaultSpriteMaterial = 0;
 }
 

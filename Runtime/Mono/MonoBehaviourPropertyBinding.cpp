@@ -11,25 +11,34 @@ namespace
 {
 MonoBehaviourPropertyBinding* gMonoBehaviourPropertyBinding = nullptr;
 
-Behaviour* BoundBehaviour(const BoundCurve& bind)
+Behaviour* BoundBehaviour(const GenericBoundCurve& bound)
 {
-    return static_cast<Behaviour*>(bind.targetObject);
+    return static_cast<Behaviour*>(bound.targetObject);
 }
 } // namespace
 
-float MonoBehaviourPropertyBinding::GetFloatValue(const BoundCurve& bind) const
+float MonoBehaviourPropertyBinding::GetFloatValue(const GenericBoundCurve& bound) const
 {
-    return BoundBehaviour(bind)->GetEnabled() ? 1.0f : 0.0f;
+    return BoundBehaviour(bound)->GetEnabled() ? 1.0f : 0.0f;
 }
 
-void MonoBehaviourPropertyBinding::SetFloatValue(const BoundCurve& bind, float value) const
+void MonoBehaviourPropertyBinding::SetFloatValue(const GenericBoundCurve& bound, float value) const
 {
-    BoundBehaviour(bind)->SetEnabled(value > 0.001f || value < -0.001f);
+    BoundBehaviour(bound)->SetEnabled(value > 0.001f || value < -0.001f);
 }
 
-bool MonoBehaviourPropertyBinding::GenerateBinding(const char* attribute, bool isObjectReferenceCurve) const
+bool MonoBehaviourPropertyBinding::GenerateBinding(
+    const char* attribute, bool isPPtrCurve, GenericBinding& /*binding*/) const
 {
-    return !isObjectReferenceCurve && attribute != nullptr && std::strcmp(attribute, "m_Enabled") == 0;
+    return !isPPtrCurve && attribute != nullptr && std::strcmp(attribute, "m_Enabled") == 0;
+}
+
+int32_t MonoBehaviourPropertyBinding::BindValue(
+    Object& target, const GenericBinding& binding, GenericBoundCurve& /*bound*/) const
+{
+    if (binding.isPPtrCurve || Object::DynamicCast<Behaviour>(&target) == nullptr)
+        return -1;
+    return kAnimatableBoolValue;
 }
 
 void RegisterMonoBehaviourPropertyBinding()

@@ -9,13 +9,14 @@ class MonoBehaviourPropertyBinding : public IAnimationBinding
 public:
     static constexpr int kCustomBindingType = 24;
 
-    float GetFloatValue(const BoundCurve& bind) const override;
+    float GetFloatValue(const GenericBoundCurve& bound) const override;
     // Values within 0.001 of zero disable.
-    void SetFloatValue(const BoundCurve& bind, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int32_t) const override { }
-    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const char* attribute, bool isObjectReferenceCurve) const override;
-    int GetAnimatableBindingType(const BoundCurve&) const override { return 100001; }
+    void SetFloatValue(const GenericBoundCurve& bound, float value) const override;
+    void SetPPtrValue(const GenericBoundCurve&, int32_t) const override { }
+    int32_t GetPPtrValue(const GenericBoundCurve&) const override { return 0; }
+    bool GenerateBinding(const char* attribute, bool isPPtrCurve, GenericBinding& binding) const override;
+    // A boolean value of any behaviour.
+    int32_t BindValue(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const override;
 };
 
 // Creates the one binding and registers it with the animation module for class 114 when the

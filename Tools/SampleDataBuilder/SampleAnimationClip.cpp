@@ -20,15 +20,6 @@ uint32_t NameHash(const char* name)
     return CRCDone(UpdateCRC32(CRCBegin(), name, std::strlen(name)));
 }
 
-// The bytes the muscle clip's records take in the clip's allocator: what a load reserves.
-uint32_t UsedBytes(const animrt::memory::ChainedAllocator& allocator)
-{
-    size_t used = 0;
-    for (const auto* block = allocator.GetHead(); block != nullptr; block = block->next)
-        used += block == allocator.GetTail() ? size_t(allocator.GetCursor() - block->dataStart) : block->usableSize;
-    return uint32_t(used);
-}
-
 void BuildMuscleClip(AnimationClip& clip)
 {
     animrt::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
@@ -44,9 +35,17 @@ void BuildMuscleClip(AnimationClip& clip)
     ValueConstant* value = blob::NewElements<ValueConstant>(allocator, 1);
     *value = ValueConstant {NameHash("m_Sprite"), 0, kFloatType, 0};
     curves.m_Binding->m_ValueArray.Set(value, 1);
-    clip.SetMuscleClip(muscle, UsedBytes(allocator));
+    clip.SetMuscleClip(muscle, UsedAllocatorBytes(allocator));
 }
 } // namespace
+
+uint32_t UsedAllocatorBytes(const animrt::memory::ChainedAllocator& allocator)
+{
+    size_t used = 0;
+    for (const auto* block = allocator.GetHead(); block != nullptr; block = block->next)
+        used += block == allocator.GetTail() ? size_t(allocator.GetCursor() - block->dataStart) : block->usableSize;
+    return uint32_t(used);
+}
 
 AnimationClip* CreateSampleSpriteClip(SampleDataSession& session, Sprite& sprite)
 {

@@ -6,6 +6,11 @@ class AnimationClip;
 class SampleDataSession;
 class Sprite;
 
+namespace animrt::memory
+{
+class ChainedAllocator;
+}
+
 inline constexpr const char* kSampleSpriteClipName = "TestPatternBlink";
 inline constexpr int64_t kSampleSpriteClipPathID = 5;
 inline constexpr float kSampleSpriteClipSampleRate = 12.0f;
@@ -15,3 +20,6 @@ inline constexpr float kSampleSpriteClipSampleRate = 12.0f;
 // ("OnSpriteClipLoop") and the compiled muscle clip the Animator samples: one constant curve whose
 // value indexes the clip's object list, bound to the sprite renderer.
 AnimationClip* CreateSampleSpriteClip(SampleDataSession& session, Sprite& sprite);
+
+// The bytes a blob's records take in its allocator: the size a load reserves for it.
+uint32_t UsedAllocatorBytes(const animrt::memory::ChainedAllocator& allocator);

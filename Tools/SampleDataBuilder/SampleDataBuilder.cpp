@@ -1,8 +1,10 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
+#include "Tools/SampleDataBuilder/SampleAnimatorController.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
@@ -171,7 +173,7 @@ void AddScriptHashes(const std::vector<WriteObjectEntry>& globalManagers, const 
 
 // An assets file: its PreloadData at path id 1 listing one text asset at path id 2 and, when
 // asked, the test-pattern texture at path id 3 with its sprite at path id 4 (returned in
-// `sprite`) and the sprite's clip at path id 5 (not preloaded).
+// `sprite`), the sprite's clip at path id 5 and its controller at path id 6 (neither preloaded).
 bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* assetName, const char* text,
     bool withTexture, Sprite** sprite = nullptr)
 {
@@ -199,6 +201,10 @@ bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* a
         if (clip == nullptr)
             return false;
         entries.push_back({clip, kSampleSpriteClipPathID});
+        AnimatorController* controller = CreateSampleAnimatorController(session, *clip);
+        if (controller == nullptr)
+            return false;
+        entries.push_back({controller, kSampleAnimatorControllerPathID});
         if (sprite != nullptr)
             *sprite = made;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/AnimationClips/Clip/GenericBinding.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/ObjectModel/IAnimationBinding.h"
 
 // What the muscle clip's values animate, and the objects its object-reference values index.
 struct AnimationClipBindingConstant

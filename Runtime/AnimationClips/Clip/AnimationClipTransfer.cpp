@@ -241,20 +241,3 @@ void AnimationClip::ClearAfterDamagedLoad()
     m_MuscleClip = CreateDefaultMuscleClip(m_Allocator);
     m_DamagedLoad = false;
 }
-
-uint32_t GenericBinding::GetCurveCount() const
-{
-    if (classID != kTransformClassID)
-        return 1;
-    switch (attribute)
-    {
-    case kBindTransformPosition:
-    case kBindTransformScale:
-    case kBindTransformEuler:
-        return 3;
-    case kBindTransformRotation:
-        return 4;
-    default:
-        return 1;
-    }
-}

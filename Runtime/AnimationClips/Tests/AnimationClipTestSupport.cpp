@@ -23,7 +23,9 @@ namespace
 {
 void RecordMotionMessage(Object* receiver, int messageID, MessageArgument&)
 {
-    const char* message = messageID == kDidModifyMotion.messageID ? "OnDidModifyMotion" : "OnDidDeleteMotion";
+    const char* message = messageID == kDidModifyMotion.messageID ? "OnDidModifyMotion"
+        : messageID == kDidDeleteMotion.messageID                 ? "OnDidDeleteMotion"
+                                                                  : "OnDidModifyAnimatorController";
     MotionUserProbe::Received().push_back(static_cast<MotionUserProbe*>(receiver)->name + ":" + message);
 }
 } // namespace
@@ -61,6 +63,7 @@ void RegisterMotionUserProbeMessages()
 {
     RegisterMessageCallback(MotionUserProbe::kClassID, kDidModifyMotion, &RecordMotionMessage, 0);
     RegisterMessageCallback(MotionUserProbe::kClassID, kDidDeleteMotion, &RecordMotionMessage, 0);
+    RegisterMessageCallback(MotionUserProbe::kClassID, kDidModifyAnimatorController, &RecordMotionMessage, 0);
 }
 
 void AnimationClipTest::TearDown()

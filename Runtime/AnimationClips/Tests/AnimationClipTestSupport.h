@@ -9,7 +9,7 @@
 #include <vector>
 
 // A user of motions, as controllers and animators are: linked to their dependents, it notes the
-// motion messages it receives ("<name>:OnDidModifyMotion").
+// motion and controller messages it receives ("<name>:OnDidModifyMotion").
 class MonoBehaviour;
 
 class MotionUserProbe : public Radir::Component

@@ -148,6 +148,15 @@ RADIR_MANAGED_CLASS(OtherReceiver, RadirEngine::MonoBehaviour, "AnimationEventTe
     RADIR_METHOD(OnShared);
 }
 
+RADIR_MANAGED_CLASS(AnimatedScript, RadirEngine::MonoBehaviour, "AnimationEventTests", "AnimatedScript")
+{
+    RADIR_FIELD(speed);
+    RADIR_FIELD(visible);
+    RADIR_FIELD(target);
+    RADIR_FIELD(count);
+}
+
 const managed::ImageDefinition kAnimationEventTestImage
-    = managed::MakeImageDefinition<Colour, EventRoutine, EventReceiver, OtherReceiver>("AnimationEventTests.dll");
+    = managed::MakeImageDefinition<Colour, EventRoutine, EventReceiver, OtherReceiver, AnimatedScript>(
+        "AnimationEventTests.dll");
 } // namespace AnimationEventTests

@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Animation/AnimationEvent.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Core/Transform.h"
 
 #include <string>
 #include <vector>
@@ -56,10 +57,20 @@ struct OtherReceiver : RadirEngine::MonoBehaviour
     void OnShared();
 };
 
+// A component whose serialized fields curves drive.
+struct AnimatedScript : RadirEngine::MonoBehaviour
+{
+    float speed;
+    bool visible;
+    RadirEngine::Transform* target;
+    int32_t count;
+};
+
 RADIR_MANAGED_TYPE(Colour);
 RADIR_MANAGED_TYPE(EventRoutine);
 RADIR_MANAGED_TYPE(EventReceiver);
 RADIR_MANAGED_TYPE(OtherReceiver);
+RADIR_MANAGED_TYPE(AnimatedScript);
 
 extern const managed::ImageDefinition kAnimationEventTestImage;
 } // namespace AnimationEventTests

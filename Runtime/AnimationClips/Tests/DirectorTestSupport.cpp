@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/AnimationClips/AnimationRegistration.h"
+#include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
 #include "Runtime/AnimationClips/Tests/AnimationEventTestScripts.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
@@ -58,6 +59,7 @@ void RegisterDirectorTestClasses()
 {
     RegisterClassCallbacks(TestDirectorPlayer::kClassID, &TestDirectorPlayer::RegisterClass);
     RegisterClassCallbacks(MotionUserProbe::kClassID, &MotionUserProbe::RegisterClass);
+    RegisterClassCallbacks(AnimatedFieldProbe::kClassID, &AnimatedFieldProbe::RegisterClass);
 }
 
 // The animation library as the program registers it, a job system for the worker entries, and

@@ -49,9 +49,15 @@ int FindLightBindingProperty(uint32_t hash)
     return -1;
 }
 
-Light* BoundLight(const BoundCurve& bind)
+Light* BoundLight(const GenericBoundCurve& bound)
 {
-    return Object::DynamicCast<Light>(bind.targetObject);
+    return Object::DynamicCast<Light>(bound.targetObject);
+}
+
+int BoundProperty(const GenericBoundCurve& bound)
+{
+    const intptr_t property = reinterpret_cast<intptr_t>(bound.targetPtr);
+    return property >= 0 && property < LightPropertyBinding::kPropertyCount ? int(property) : -1;
 }
 } // namespace
 
@@ -60,35 +66,27 @@ uint32_t LightPropertyBinding::HashAttribute(const char* attribute)
     return CRCDone(UpdateCRC32(CRCBegin(), attribute, attribute != nullptr ? std::strlen(attribute) : 0));
 }
 
-bool LightPropertyBinding::BindAttribute(BoundCurve& bind, const char* attribute, bool isObjectReferenceCurve)
+bool LightPropertyBinding::GenerateBinding(const char* attribute, bool isPPtrCurve, GenericBinding& /*binding*/) const
 {
-    bind.attributeHash = HashAttribute(attribute);
-    bind.isObjectReference = isObjectReferenceCurve;
-    return FindLightBindingProperty(bind.attributeHash) >= 0;
+    return !isPPtrCurve && FindLightBindingProperty(HashAttribute(attribute)) >= 0;
 }
 
-bool LightPropertyBinding::GenerateBinding(const char* attribute, bool /*isObjectReferenceCurve*/) const
+int32_t LightPropertyBinding::BindValue(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const
 {
-    return FindLightBindingProperty(HashAttribute(attribute)) >= 0;
-}
-
-int LightPropertyBinding::GetAnimatableBindingType(const BoundCurve& bind) const
-{
-    if (bind.isObjectReference)
+    const int property = FindLightBindingProperty(binding.attribute);
+    if (binding.isPPtrCurve || property < 0 || Object::DynamicCast<Light>(&target) == nullptr)
         return -1;
-    const int property = FindLightBindingProperty(bind.attributeHash);
-    if (property < 0)
-        return -1;
-    return property == kLightBindDrawHalo ? 100001 : 100002;
+    bound.targetPtr = reinterpret_cast<void*>(intptr_t(property));
+    return property == kLightBindDrawHalo ? kAnimatableBoolValue : kAnimatableFloatValue;
 }
 
-float LightPropertyBinding::GetFloatValue(const BoundCurve& bind) const
+float LightPropertyBinding::GetFloatValue(const GenericBoundCurve& bound) const
 {
-    const Light* light = BoundLight(bind);
+    const Light* light = BoundLight(bound);
     if (light == nullptr)
         return 0.0f;
     const SharedLightData& data = light->GetSharedData();
-    switch (FindLightBindingProperty(bind.attributeHash))
+    switch (BoundProperty(bound))
     {
     case kLightBindColorR: return data.m_Color.r;
     case kLightBindColorG: return data.m_Color.g;
@@ -106,10 +104,10 @@ float LightPropertyBinding::GetFloatValue(const BoundCurve& bind) const
     }
 }
 
-void LightPropertyBinding::SetFloatValue(const BoundCurve& bind, float value) const
+void LightPropertyBinding::SetFloatValue(const GenericBoundCurve& bound, float value) const
 {
-    Light* light = BoundLight(bind);
-    const int property = FindLightBindingProperty(bind.attributeHash);
+    Light* light = BoundLight(bound);
+    const int property = BoundProperty(bound);
     if (light == nullptr || property < 0)
         return;
     // Jobs may still read the current record: every write goes to a private one.

@@ -6,25 +6,25 @@
 
 // How animation curves drive a light: twelve float properties (colour channels, cookie size,
 // halo, intensity, range, three shadow values, spot angle) found by the CRC-32 of their attribute
-// paths. Writes go through the light's own setters or validation, so clamps and derived values
-// hold as they do for any other change. Main thread.
+// paths. A bound curve keeps its property index in `targetPtr`. Writes go through the light's own
+// setters or validation, so clamps and derived values hold as they do for any other change. Main
+// thread.
 class LightPropertyBinding : public IAnimationBinding
 {
 public:
     static constexpr int kCustomBindingType = 25;
     static constexpr int kPropertyCount = 12;
 
-    // Records the hash of `attribute` in the curve; false when it names none of the properties.
-    static bool BindAttribute(BoundCurve& bind, const char* attribute, bool isObjectReferenceCurve);
     static uint32_t HashAttribute(const char* attribute);
 
-    float GetFloatValue(const BoundCurve& bind) const override;
-    void SetFloatValue(const BoundCurve& bind, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int32_t) const override { }
-    int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const char* attribute, bool isObjectReferenceCurve) const override;
+    float GetFloatValue(const GenericBoundCurve& bound) const override;
+    void SetFloatValue(const GenericBoundCurve& bound, float value) const override;
+    void SetPPtrValue(const GenericBoundCurve&, int32_t) const override { }
+    int32_t GetPPtrValue(const GenericBoundCurve&) const override { return 0; }
+    // Float curves of the twelve paths; the attribute hash stays as it is.
+    bool GenerateBinding(const char* attribute, bool isPPtrCurve, GenericBinding& binding) const override;
     // 100001 for the halo switch, 100002 for the floats, -1 for references and unknown paths.
-    int GetAnimatableBindingType(const BoundCurve& bind) const override;
+    int32_t BindValue(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const override;
 };
 
 // Creates the one binding and registers it with the animation module for the light class when

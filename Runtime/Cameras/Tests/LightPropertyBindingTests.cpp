@@ -35,11 +35,19 @@ protected:
         m_GameObjects.push_back(gameObject);
         return *static_cast<Light*>(gameObject->GetComponentByClass(Light::kClassID));
     }
-    BoundCurve Bind(Light& light, const char* attribute, bool objectReference = false)
+    // The curve bound the way the animation module binds it: the attribute offered first, then
+    // the light bound; the value type comes back in `type`.
+    GenericBoundCurve Bind(Light& light, const char* attribute, bool objectReference = false, int* type = nullptr)
     {
-        BoundCurve curve {&light, LightPropertyBinding::kCustomBindingType};
-        LightPropertyBinding::BindAttribute(curve, attribute, objectReference);
-        return curve;
+        GenericBinding binding;
+        binding.classID = uint16_t(Light::kClassID);
+        binding.attribute = LightPropertyBinding::HashAttribute(attribute);
+        binding.isPPtrCurve = objectReference;
+        GenericBoundCurve bound {nullptr, LightPropertyBinding::kCustomBindingType, m_Binding, &light};
+        const int valueType = m_Binding->BindValue(light, binding, bound);
+        if (type != nullptr)
+            *type = valueType;
+        return bound;
     }
 
     RecordingAnimationModule m_Animation;
@@ -77,7 +85,7 @@ TEST_F(LightPropertyBindingTest, PathsAndValueTypes)
         {"m_DrawHalo", false, true, 100001},
         {"m_Shadows.m_NormalBias", false, true, 100002},
         {"m_SpotAngle", false, true, 100002},
-        {"m_Intensity", true, true, -1},
+        {"m_Intensity", true, true, -1}, // a reference curve is never the light's
         {"m_Shadows.m_NearPlane", false, false, -1},
         {"m_color.r", false, false, -1},
         {"", false, false, -1},
@@ -85,10 +93,13 @@ TEST_F(LightPropertyBindingTest, PathsAndValueTypes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.attribute);
-        BoundCurve curve {&light, LightPropertyBinding::kCustomBindingType};
-        EXPECT_EQ(LightPropertyBinding::BindAttribute(curve, c.attribute, c.objectReference), c.bound);
-        EXPECT_EQ(m_Binding->GenerateBinding(c.attribute, c.objectReference), c.bound);
-        EXPECT_EQ(m_Binding->GetAnimatableBindingType(curve), c.type);
+        GenericBinding binding;
+        binding.attribute = LightPropertyBinding::HashAttribute(c.attribute);
+        EXPECT_EQ(m_Binding->GenerateBinding(c.attribute, c.objectReference, binding), c.bound && !c.objectReference);
+        EXPECT_EQ(binding.attribute, LightPropertyBinding::HashAttribute(c.attribute)) << "the hash is kept";
+        int type = 0;
+        Bind(light, c.attribute, c.objectReference, &type);
+        EXPECT_EQ(type, c.type);
     }
     // The hash is the plain CRC-32 of the path.
     EXPECT_EQ(LightPropertyBinding::HashAttribute("123456789"), 0xCBF43926u);
@@ -120,7 +131,7 @@ TEST_F(LightPropertyBindingTest, WritesGoThroughTheLightsClampsAndDerivedValues)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.attribute << " = " << c.written);
-        const BoundCurve curve = Bind(light, c.attribute);
+        const GenericBoundCurve curve = Bind(light, c.attribute);
         m_Binding->SetFloatValue(curve, c.written);
         EXPECT_EQ(m_Binding->GetFloatValue(curve), c.read);
     }
@@ -132,15 +143,15 @@ TEST_F(LightPropertyBindingTest, WritesGoThroughTheLightsClampsAndDerivedValues)
     m_Binding->SetFloatValue(Bind(light, "m_Color.g"), 0.5f);
     EXPECT_NEAR(light.GetSharedData().m_LinearColor.g, 0.214f, 1e-3f);
 
-    // Unknown paths and missing lights read 0 and change nothing.
-    const BoundCurve unknown = Bind(light, "m_Type");
-    m_Binding->SetFloatValue(unknown, 0.0f);
-    EXPECT_EQ(m_Binding->GetFloatValue(unknown), 0.0f);
-    EXPECT_EQ(light.GetSharedData().m_Type, kLightPoint);
-    BoundCurve orphan {nullptr, LightPropertyBinding::kCustomBindingType};
-    LightPropertyBinding::BindAttribute(orphan, "m_Range", false);
+    // Unknown paths are refused; a curve whose light is gone reads 0 and writes nothing.
+    int type = 0;
+    Bind(light, "m_Type", false, &type);
+    EXPECT_EQ(type, -1);
+    GenericBoundCurve orphan = Bind(light, "m_Range");
+    orphan.targetObject = nullptr;
     m_Binding->SetFloatValue(orphan, 1.0f);
     EXPECT_EQ(m_Binding->GetFloatValue(orphan), 0.0f);
+    EXPECT_EQ(light.GetSharedData().m_Range, 25.0f);
 }
 
 TEST_F(LightPropertyBindingTest, AWriteLeavesDataHeldByJobsAlone)

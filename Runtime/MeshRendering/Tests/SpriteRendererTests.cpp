@@ -4,8 +4,11 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/MeshRendering/SpriteRendererAnimationBinding.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/MeshRendering/VertexFormats.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Tests/RecordingAnimationModule.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <cstring>
@@ -268,4 +271,56 @@ TEST_F(SpriteRendererTest, AnAlphaTextureTurnsTheExternalAlphaKeywordOnForTheSha
     EXPECT_FALSE(material->IsKeywordEnabled("ETC1_EXTERNAL_ALPHA"));
     DestroyObjectNow(material);
     DestroyObjectNow(alpha);
+}
+
+TEST_F(SpriteRendererTest, AnObjectReferenceCurveOnTheSpriteSwapsItThroughItsAnimationBinding)
+{
+    RecordingAnimationModule animation;
+    IAnimation* previous = GetIAnimation();
+    UnregisterSpriteRendererAnimationBinding();
+    SetIAnimation(nullptr);
+    RegisterSpriteRendererAnimationBinding();
+    EXPECT_EQ(GetSpriteRendererAnimationBinding(), nullptr) << "no animation module, no binding";
+    SetIAnimation(&animation);
+    RegisterSpriteRendererAnimationBinding();
+    const SpriteRendererAnimationBinding* binding = GetSpriteRendererAnimationBinding();
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(animation.registered, binding);
+    EXPECT_EQ(animation.registeredClassID, 212);
+    EXPECT_EQ(animation.registeredType, 23);
+
+    struct Case
+    {
+        const char* attribute;
+        bool isPPtrCurve;
+        bool accepted;
+    };
+    for (const Case& c :
+        {Case {"m_Sprite", true, true}, Case {"m_Sprite", false, false}, Case {"m_Color", true, false}})
+    {
+        GenericBinding generic;
+        generic.attribute = 77;
+        EXPECT_EQ(binding->GenerateBinding(c.attribute, c.isPPtrCurve, generic), c.accepted) << c.attribute;
+        EXPECT_EQ(generic.attribute, c.accepted ? 0u : 77u) << c.attribute;
+    }
+
+    Sprite& first = MakeSprite();
+    Sprite& second = MakeSprite();
+    SpriteRenderer& renderer = MakeRenderer("Animated", first);
+    GenericBinding sprite;
+    sprite.isPPtrCurve = 1;
+    GenericBoundCurve bound {nullptr, SpriteRendererAnimationBinding::kCustomBindingType, binding, &renderer};
+    EXPECT_EQ(binding->BindValue(renderer, sprite, bound), 213);
+    sprite.isPPtrCurve = 0;
+    EXPECT_EQ(binding->BindValue(renderer, sprite, bound), -1) << "a float curve does not bind";
+
+    EXPECT_EQ(binding->GetPPtrValue(bound), first.GetInstanceID());
+    binding->SetPPtrValue(bound, second.GetInstanceID());
+    EXPECT_EQ(renderer.GetSprite(), &second);
+    EXPECT_EQ(binding->GetPPtrValue(bound), second.GetInstanceID());
+    EXPECT_EQ(binding->GetFloatValue(bound), 0.0f);
+
+    UnregisterSpriteRendererAnimationBinding();
+    SetIAnimation(previous);
+    RegisterSpriteRendererAnimationBinding();
 }

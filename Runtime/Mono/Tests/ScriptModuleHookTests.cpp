@@ -109,12 +109,16 @@ TEST_F(ScriptModuleHooks, TheEnabledCurveIsTheOnlyBindingAndDrivesOnEnableAndOnD
     };
     for (const Case& c : {Case {"m_Enabled", false, true}, Case {"m_Enabled", true, false},
              Case {"m_enabled", false, false}, Case {"score", false, false}})
-        EXPECT_EQ(binding->GenerateBinding(c.attribute, c.objectReference), c.bound) << c.attribute;
+    {
+        GenericBinding generic;
+        EXPECT_EQ(binding->GenerateBinding(c.attribute, c.objectReference, generic), c.bound) << c.attribute;
+    }
 
     Radir::GameObject& object = NewObject("lamp");
     MonoBehaviour& behaviour = AddScript(object, "LifecycleScript");
     TakeLog();
-    const BoundCurve curve {&behaviour, MonoBehaviourPropertyBinding::kCustomBindingType};
+    GenericBoundCurve curve {nullptr, MonoBehaviourPropertyBinding::kCustomBindingType, binding, &behaviour};
+    EXPECT_EQ(binding->BindValue(behaviour, GenericBinding(), curve), 100001);
     EXPECT_EQ(binding->GetFloatValue(curve), 1.0f);
     binding->SetFloatValue(curve, 0.0005f);
     EXPECT_FALSE(behaviour.GetEnabled());
@@ -123,7 +127,6 @@ TEST_F(ScriptModuleHooks, TheEnabledCurveIsTheOnlyBindingAndDrivesOnEnableAndOnD
     EXPECT_TRUE(behaviour.GetEnabled());
     binding->SetFloatValue(curve, 0.5f);
     EXPECT_EQ(TakeLog(), (Log {"lamp.OnDisable", "lamp.OnEnable"}));
-    EXPECT_EQ(binding->GetAnimatableBindingType(curve), 100001);
     DestroyObjectWithChecks(&object, true);
     UnregisterMonoBehaviourPropertyBinding();
     EXPECT_EQ(GetMonoBehaviourPropertyBinding(), nullptr);

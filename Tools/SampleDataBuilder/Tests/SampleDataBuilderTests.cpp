@@ -3,8 +3,12 @@
 #include "Platform/AudioKit/Banks/VorbisDecoder.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/ScriptingRuntime/MetadataFile.h"
+#include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
+#include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
 #include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/Animator/Controller/AnimatorController.h"
+#include "Runtime/Animator/Records/AnimationSet.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
@@ -36,6 +40,7 @@
 #include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
+#include "Tools/SampleDataBuilder/SampleAnimatorController.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
@@ -216,6 +221,30 @@ void ExpectSpriteClip()
     EXPECT_FLOAT_EQ(range.second, 0.5f + 1.0f / kSampleSpriteClipSampleRate);
 }
 
+// The sprite clip's controller: one layer, one state playing the clip, its bindings built on load.
+void ExpectSpriteClipController()
+{
+    auto* controller = Object::DynamicCast<AnimatorController>(
+        SampleDataReader::Load(kSampleSharedAssetsFile, kSampleAnimatorControllerPathID));
+    ASSERT_NE(controller, nullptr);
+    EXPECT_STREQ(controller->GetName(), kSampleAnimatorControllerName);
+    EXPECT_STREQ(
+        controller->StringFromID(AnimationNameHash(kSampleAnimatorStateName)).c_str(), kSampleAnimatorStateName);
+    const ControllerConstant* constant = controller->GetControllerConstant();
+    ASSERT_NE(constant, nullptr);
+    ASSERT_EQ(constant->m_LayerArray.count, 1u);
+    ASSERT_EQ(constant->m_StateMachineArray.count, 1u);
+    EXPECT_EQ(constant->m_StateMachineArray[0]->m_StateConstantArray.count, 1u);
+    const InstanceID clip
+        = GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleSharedAssetsFile, kSampleSpriteClipPathID);
+    ASSERT_EQ(controller->GetAnimationClipInstanceIDs().size(), 1u);
+    EXPECT_EQ(controller->GetAnimationClipInstanceIDs()[0], clip);
+    const AnimationSetBindings* bindings = controller->GetAnimationSetBindings();
+    ASSERT_NE(bindings, nullptr);
+    EXPECT_EQ(bindings->pptrCount, 1u) << "the sprite curve";
+    EXPECT_EQ(bindings->animationSet->clips[0].pptrCurves[0], 0);
+}
+
 // The shared assets' sprite covers the test pattern, and every node that draws it has a sprite
 // renderer of it (the scene is loaded by ExpectSampleSceneHierarchy).
 void ExpectSpritesOverTheTestPattern(const std::string& folder)
@@ -367,6 +396,7 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     ExpectSampleSceneHierarchy();
     ExpectSpritesOverTheTestPattern(folder);
     ExpectSpriteClip();
+    ExpectSpriteClipController();
 
     // The shared assets' test pattern reads back readable, with its pixels.
     Texture2D* texture

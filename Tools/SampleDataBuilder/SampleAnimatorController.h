@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+class AnimationClip;
+class AnimatorController;
+class SampleDataSession;
+
+inline constexpr const char* kSampleAnimatorControllerName = "TestPatternController";
+inline constexpr int64_t kSampleAnimatorControllerPathID = 6;
+inline constexpr const char* kSampleAnimatorLayerName = "Base Layer";
+inline constexpr const char* kSampleAnimatorStateName = "Blink";
+
+// A controller of one layer whose state machine has one looping state playing the clip: the
+// asset an Animator beside the sample sprite plays. Its name table holds the layer's and the
+// state's texts.
+AnimatorController* CreateSampleAnimatorController(SampleDataSession& session, AnimationClip& clip);
