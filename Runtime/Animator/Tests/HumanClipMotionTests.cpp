@@ -249,4 +249,33 @@ TEST(HumanClipMotion, TargetGoalsAndMirroring)
         EXPECT_NEAR(pose.m_GoalArray[0].m_X.t.x, c.mirror ? 0.5f : 0.3f, 1e-6f) << c.what;
     }
 }
+TEST(HumanClipMotion, LoopBlendSpreadsTheDeltaPoseAndCarriesTargetsOverLoops)
+{
+    // MotionT.y runs 0 to 1 each loop; the delta pose holds 0.4 on the first muscle.
+    const struct
+    {
+        float current;
+        float targetTime;
+        float muscle;
+        float targetY; // relative to the current motion
+    } cases[] = {
+        {0.0f, 0.8f, 0.0f, 0.8f},
+        {0.5f, 0.8f, 0.2f, 0.3f},
+        {0.5f, 2.5f, 0.2f, 2.0f}, // two whole loops ahead
+        {1.75f, 1.8f, 0.3f, 0.05f},
+    };
+    for (const auto& c : cases)
+    {
+        HumanMotionClip clip({1}, {0}, {1});
+        clip.constant.m_LoopTime = true;
+        clip.constant.m_LoopBlend = true;
+        clip.constant.m_DeltaPose.m_DoFArray[0] = 0.4f;
+        ClipMotionInput input = Input(c.current - 0.1f, c.current);
+        input.m_TargetTime = c.targetTime;
+        HumanPose pose;
+        const RootMotionOutput output = clip.Evaluate(input, pose, c.current - std::floor(c.current));
+        EXPECT_NEAR(pose.m_DoFArray[0], c.muscle, 1e-5f) << c.current;
+        EXPECT_NEAR(output.m_TargetX.t.y, c.targetY, 1e-4f) << c.current << " to " << c.targetTime;
+    }
+}
 } // namespace
