@@ -69,8 +69,9 @@ inline bool HasHumanBone(const HumanBody& body, int32_t bone)
 }
 
 // The checks the humanoid operations rely on, made once when an avatar is bound: every bone they
-// take exists (hips, spine, head and the four limbs), with a limit frame where they read one; node
-// indices lie in the skeleton, parents precede children, the default pose covers every node, and
-// some bone has positive mass. Logs an error naming the avatar and the first fault and returns
-// false; such an avatar is then animated as a generic rig.
+// take exists (hips, spine, head and the four limbs), node indices lie in the skeleton, parents
+// precede children, the default pose covers every node, and the bones' masses add up to more than
+// 0. Logs an error naming the avatar and the first fault and returns false; such an avatar is then
+// animated as a generic rig. (A bone without a limit frame is taken as it is: the operations then
+// use the identity frame.)
 bool ValidateHumanBody(const HumanBody& body, const char* avatarName);

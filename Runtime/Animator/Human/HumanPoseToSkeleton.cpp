@@ -198,7 +198,8 @@ void HumanPoseToSkeletonPose(const HumanBody& body, const HumanPose& pose, const
             // A foot goal stands for the ankle's end: moved back by the foot's length.
             const BoneAxes* axes = GetBoneAxes(skeleton, body.m_HumanBoneIndex[g == 0 ? kLeftFoot : kRightFoot]);
             const float footLength = axes != nullptr ? axes->m_Length : 0.0f;
-            goal.t = goal.t - quatRotate(goal.q, float4(goal.s.x * footLength, 0, 0, 0));
+            const float scale = goalSource.m_GoalArray[g].m_X.s.x;
+            goal.t = goal.t - quatRotate(goal.q, float4(scale * footLength, 0, 0, 0));
         }
         workPose.m_GoalArray[g].m_X = goal;
     }

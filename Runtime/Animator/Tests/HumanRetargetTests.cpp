@@ -254,7 +254,6 @@ TEST(HumanRetarget, ValidationRefusesAvatarsTheStepsCannotTake)
         {"no left hand", {kLeftHand}, nullptr, "LeftHand"},
         {"no head", {kHead}, nullptr, "Head"},
         {"no hips", {kHips}, nullptr, "Hips"},
-        {"a foot without limit frame", {}, [](HumanRig& rig) { rig.skeleton->m_Node.Get()[rig.Node(kRightFoot)].m_AxesIndex = -1; }, "RightFoot"},
         {"no mass", {}, [](HumanRig& rig) { std::fill(std::begin(rig.body->m_HumanBoneMass), std::end(rig.body->m_HumanBoneMass), 0.0f); }, "mass"},
         {"a parent after its child", {}, [](HumanRig& rig) { rig.skeleton->m_Node.Get()[3].m_ParentIndex = 5; }, "node 3"},
         {"a bone outside the skeleton", {}, [](HumanRig& rig) { rig.body->m_HumanBoneIndex[kJaw] = 500; }, "human bone"},
