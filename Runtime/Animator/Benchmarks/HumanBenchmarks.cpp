@@ -36,11 +36,12 @@ struct HumanoidFrame
             pose.m_LeftHandPose.m_DoFArray[f] = 0.2f * std::cos(float(f));
             pose.m_RightHandPose.m_DoFArray[f] = -0.2f * std::cos(float(f));
         }
-        const float4 goals[4] = {float4(0.12f, 0.15f, 0.1f, 0), float4(-0.1f, 0.1f, -0.05f, 0), float4(0.4f, 1.2f, 0.3f, 0),
-            float4(-0.45f, 1.3f, 0.2f, 0)};
+        const float4 goals[4] = {float4(0.12f, 0.15f, 0.1f, 0), float4(-0.1f, 0.1f, -0.05f, 0),
+            float4(0.4f, 1.2f, 0.3f, 0), float4(-0.45f, 1.3f, 0.2f, 0)};
         for (uint32_t g = 0; g < 4; ++g)
         {
-            pose.m_GoalArray[g].m_X = {goals[g], quatNormalize(float4(0.1f * float(g), 0.2f, 0, 1)), float4(1, 1, 1, 1)};
+            pose.m_GoalArray[g].m_X
+                = {goals[g], quatNormalize(float4(0.1f * float(g), 0.2f, 0, 1)), float4(1, 1, 1, 1)};
             pose.m_GoalArray[g].m_WeightT = 1.0f;
             pose.m_GoalArray[g].m_WeightR = 0.8f;
             pose.m_GoalArray[g].m_HintT = goals[g] + float4(0, 0.3f, 0.4f, 0);

@@ -15,7 +15,6 @@ namespace
 {
 const float4 kUnitScale(1, 1, 1, 1);
 
-
 // The bake options of root curves, applied to start, stop, previous and current in that order.
 void AdjustRootTransforms(const ClipMuscleConstant& constant, xform* transforms[4])
 {

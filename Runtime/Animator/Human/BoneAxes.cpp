@@ -30,14 +30,16 @@ float AngleToLimit(float a, float minimum, float maximum)
 
 float4 LanesToAngles(const float4& d, const BoneAxes& axes)
 {
-    return {LimitToAngle(d.x, axes.m_Minimum.x, axes.m_Maximum.x), LimitToAngle(d.y, axes.m_Minimum.y, axes.m_Maximum.y),
-        LimitToAngle(d.z, axes.m_Minimum.z, axes.m_Maximum.z), 0.0f};
+    return {LimitToAngle(d.x, axes.m_Minimum.x, axes.m_Maximum.x),
+        LimitToAngle(d.y, axes.m_Minimum.y, axes.m_Maximum.y), LimitToAngle(d.z, axes.m_Minimum.z, axes.m_Maximum.z),
+        0.0f};
 }
 
 float4 AnglesToLanes(const float4& a, const BoneAxes& axes)
 {
-    return {AngleToLimit(a.x, axes.m_Minimum.x, axes.m_Maximum.x), AngleToLimit(a.y, axes.m_Minimum.y, axes.m_Maximum.y),
-        AngleToLimit(a.z, axes.m_Minimum.z, axes.m_Maximum.z), 0.0f};
+    return {AngleToLimit(a.x, axes.m_Minimum.x, axes.m_Maximum.x),
+        AngleToLimit(a.y, axes.m_Minimum.y, axes.m_Maximum.y), AngleToLimit(a.z, axes.m_Minimum.z, axes.m_Maximum.z),
+        0.0f};
 }
 
 float ApplySign(float value, float sign)
@@ -102,7 +104,8 @@ void BoneDoFToRotation(const Skeleton& skeleton, SkeletonPose& pose, const float
         const float sx = fastSin(0.5f * dof.x), cx = fastCos(0.5f * dof.x);
         const float sy = fastSin(0.5f * dof.y), cy = fastCos(0.5f * dof.y);
         const float sz = fastSin(0.5f * dof.z), cz = fastCos(0.5f * dof.z);
-        t = float4(sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz, cx * cy * sz - sx * sy * cz, cx * cy * cz + sx * sy * sz);
+        t = float4(sx * cy * cz - cx * sy * sz, cx * sy * cz + sx * cy * sz, cx * cy * sz - sx * sy * cz,
+            cx * cy * cz + sx * sy * sz);
     }
     else
     {
@@ -158,8 +161,9 @@ float4 BoneRotationToDoF(const Skeleton& skeleton, const SkeletonPose& pose, int
         tangent = float4(v.x, (v.y - v.z * v.x) / denominator, (v.z + v.y * v.x) / denominator, 0);
     else if (axes->m_Kind == 2)
         tangent = float4(v.x, (v.y + v.z * v.x) / denominator, (v.z - v.y * v.x) / denominator, 0);
-    const float4 angles(2.0f * std::atan(ApplySign(tangent.x, axes->m_Sign.x)), 2.0f * std::atan(ApplySign(tangent.y, axes->m_Sign.y)),
-        2.0f * std::atan(ApplySign(tangent.z, axes->m_Sign.z)), 0);
+    const float4 angles(2.0f * std::atan(ApplySign(tangent.x, axes->m_Sign.x)),
+        2.0f * std::atan(ApplySign(tangent.y, axes->m_Sign.y)), 2.0f * std::atan(ApplySign(tangent.z, axes->m_Sign.z)),
+        0);
     return AnglesToLanes(angles, *axes);
 }
 

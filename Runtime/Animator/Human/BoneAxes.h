@@ -28,4 +28,5 @@ void BoneDoFToRotation(const Skeleton& skeleton, SkeletonPose& pose, const animr
 // The DoF values of the node's local rotation in pose (w 0).
 animrt::math::float4 BoneRotationToDoF(const Skeleton& skeleton, const SkeletonPose& pose, int32_t node);
 // Turns rotation so that its bone axis points where reference's does; its twist is kept.
-void AlignBoneSwing(const Skeleton& skeleton, const animrt::math::float4& reference, animrt::math::float4& rotation, int32_t node);
+void AlignBoneSwing(
+    const Skeleton& skeleton, const animrt::math::float4& reference, animrt::math::float4& rotation, int32_t node);

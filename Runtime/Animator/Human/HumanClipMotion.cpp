@@ -34,7 +34,8 @@ xform ScaledInverse(const xform& x)
 // The part of q that turns about the vertical axis only.
 float4 Yaw(const float4& q)
 {
-    const float4 up(2.0f * (q.x * q.y - q.w * q.z), 2.0f * (q.y * q.y + q.w * q.w - 0.5f), 2.0f * (q.y * q.z + q.w * q.x), 0.0f);
+    const float4 up(
+        2.0f * (q.x * q.y - q.w * q.z), 2.0f * (q.y * q.y + q.w * q.w - 0.5f), 2.0f * (q.y * q.z + q.w * q.x), 0.0f);
     return quatNormalize(quatMul(quatNormalize(ShortestArc(up, kUp)), q));
 }
 
@@ -75,7 +76,8 @@ xform ScaledBy(const xform& x, float a)
 // relative followed by the loop mismatch scaled by a.
 xform CorrectByMismatch(const xform& relative, const xform& mismatch, float a)
 {
-    return {relative.t + quatRotate(relative.q, a * mismatch.t), quatNormalize(quatMul(relative.q, Partial(mismatch.q, a))), relative.s};
+    return {relative.t + quatRotate(relative.q, a * mismatch.t),
+        quatNormalize(quatMul(relative.q, Partial(mismatch.q, a))), relative.s};
 }
 
 // Left and right exchanged: x negated, the rotation reflected.
@@ -105,8 +107,8 @@ float NonZeroW(float w)
 }
 
 // Linear and angular speed of a foot moved by the delta, relative to where it was.
-void FootSpeeds(const xform& goal, const xform& previous, const float4& deltaT, const float4& deltaQ, const float4& deltaS, float deltaTime,
-    float& linear, float& angular)
+void FootSpeeds(const xform& goal, const xform& previous, const float4& deltaT, const float4& deltaQ,
+    const float4& deltaS, float deltaTime, float& linear, float& angular)
 {
     const float4 position = deltaT + quatRotate(deltaQ, mul(deltaS, goal.t));
     float4 d = mul(quatRotate(quatConj(previous.q), position - previous.t), Reciprocal(previous.s));
@@ -126,8 +128,8 @@ struct ClipTimes
 };
 } // namespace
 
-void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotionInput& input, std::span<const float> values,
-    RootMotionOutput& output, HumanPose& pose, ClipMemory& memory)
+void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotionInput& input,
+    std::span<const float> values, RootMotionOutput& output, HumanPose& pose, ClipMemory& memory)
 {
     const bool mirror = constant.m_Mirror != input.m_Mirror;
     const bool hasMotion = HasMotionCurves(constant);
@@ -135,10 +137,10 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotio
     const float cycleOffset = constant.m_CycleOffset + input.m_CycleOffset;
 
     ClipTimes times {};
-    ComputeClipTime(constant.m_LoopTime, times.prevNorm, times.prevCycle, input.m_Time < 0.0f, input.m_PrevTime, constant.m_StartTime,
-        constant.m_StopTime, cycleOffset, input.m_Speed);
-    times.curSeconds = ComputeClipTime(constant.m_LoopTime, times.curNorm, times.curCycle, input.m_Time < 0.0f, input.m_Time,
+    ComputeClipTime(constant.m_LoopTime, times.prevNorm, times.prevCycle, input.m_Time < 0.0f, input.m_PrevTime,
         constant.m_StartTime, constant.m_StopTime, cycleOffset, input.m_Speed);
+    times.curSeconds = ComputeClipTime(constant.m_LoopTime, times.curNorm, times.curCycle, input.m_Time < 0.0f,
+        input.m_Time, constant.m_StartTime, constant.m_StopTime, cycleOffset, input.m_Speed);
     if (targetAtStop)
     {
         times.targetNorm = 1.0f;
@@ -146,8 +148,9 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotio
         times.targetSeconds = constant.m_StopTime;
     }
     else
-        times.targetSeconds = ComputeClipTime(constant.m_LoopTime, times.targetNorm, times.targetCycle, input.m_TargetTime < 0.0f,
-            input.m_TargetTime, constant.m_StartTime, constant.m_StopTime, cycleOffset, input.m_Speed);
+        times.targetSeconds
+            = ComputeClipTime(constant.m_LoopTime, times.targetNorm, times.targetCycle, input.m_TargetTime < 0.0f,
+                input.m_TargetTime, constant.m_StartTime, constant.m_StopTime, cycleOffset, input.m_Speed);
 
     HumanPoseFromClipValues(constant, values, pose);
     const xform poseRoot = pose.m_RootX;
@@ -207,16 +210,20 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotio
     {
         if (heightFromFeet)
         {
-            LowerToFeet(startX, FootPosition(constant.m_StartX, constant.m_LeftFootStartX), FootPosition(constant.m_StartX, constant.m_RightFootStartX));
+            LowerToFeet(startX, FootPosition(constant.m_StartX, constant.m_LeftFootStartX),
+                FootPosition(constant.m_StartX, constant.m_RightFootStartX));
             LowerToFeet(stopX, FootPosition(stopBody, leftFootAtStop), FootPosition(stopBody, rightFootAtStop));
-            LowerToFeet(prevX, FootPosition(output.m_PrevRootX, output.m_PrevLeftFootX), FootPosition(output.m_PrevRootX, output.m_PrevRightFootX));
-            LowerToFeet(curX, FootPosition(poseRoot, pose.m_GoalArray[0].m_X), FootPosition(poseRoot, pose.m_GoalArray[1].m_X));
+            LowerToFeet(prevX, FootPosition(output.m_PrevRootX, output.m_PrevLeftFootX),
+                FootPosition(output.m_PrevRootX, output.m_PrevRightFootX));
+            LowerToFeet(
+                curX, FootPosition(poseRoot, pose.m_GoalArray[0].m_X), FootPosition(poseRoot, pose.m_GoalArray[1].m_X));
             // The target keeps its body above the higher foot.
             targetX.t.y = std::min(targetX.t.y, std::max(leftFootAtTarget.y, rightFootAtTarget.y));
         }
         xform* references[] = {&startX, &stopX, &prevX, &curX, &targetX};
         const float4 offset(constant.m_KeepOriginalPositionXZ ? -startX.t.x : 0.0f,
-            constant.m_Level - (constant.m_KeepOriginalPositionY ? startX.t.y : 0.0f), constant.m_KeepOriginalPositionXZ ? -startX.t.z : 0.0f, 0.0f);
+            constant.m_Level - (constant.m_KeepOriginalPositionY ? startX.t.y : 0.0f),
+            constant.m_KeepOriginalPositionXZ ? -startX.t.z : 0.0f, 0.0f);
         float4 turn = OrientationOffsetRotation(constant.m_OrientationOffsetY);
         if (constant.m_KeepOriginalOrientation)
             turn = quatNormalize(quatMul(turn, quatConj(startX.q)));
@@ -255,18 +262,20 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotio
         HumanPoseAdd(pose, pose, share);
         const float4 stopInverse = quatConj(stopBody.q);
         const float4 startToStop = quatMul(stopX.q, quatConj(startX.q));
-        const xform mismatch {quatRotate(stopInverse, (stopX.t - stopBody.t) - quatRotate(startToStop, startX.t - constant.m_StartX.t)),
+        const xform mismatch {
+            quatRotate(stopInverse, (stopX.t - stopBody.t) - quatRotate(startToStop, startX.t - constant.m_StartX.t)),
             quatNormalize(quatMul(quatMul(stopInverse, startToStop), constant.m_StartX.q)), kClipMotionUnitScale};
         relCur = CorrectByMismatch(relCur, mismatch, times.curNorm);
         relPrev = CorrectByMismatch(relPrev, mismatch, times.prevNorm);
         relTarget = CorrectByMismatch(relTarget, mismatch, times.prevNorm);
         prevLeftFoot = Followed(prevLeftFoot, ScaledBy(deltaPose.m_GoalArray[0].m_X, times.prevNorm));
         prevRightFoot = Followed(prevRightFoot, ScaledBy(deltaPose.m_GoalArray[1].m_X, times.prevNorm));
-        const xform loop {quatRotate(quatConj(startX.q), stopX.t - startX.t), quatNormalize(quatMul(quatConj(startX.q), stopX.q)),
-            kClipMotionUnitScale};
+        const xform loop {quatRotate(quatConj(startX.q), stopX.t - startX.t),
+            quatNormalize(quatMul(quatConj(startX.q), stopX.q)), kClipMotionUnitScale};
         targetX = Followed(targetX, RepeatXform(loop, int32_t(times.targetCycle - times.curCycle)));
         if (input.m_TargetKind >= 2)
-            goalAtTarget = Followed(goalAtTarget, ScaledBy(deltaPose.m_GoalArray[targetGoal].m_X, targetAtStop ? 1.0f : times.targetNorm));
+            goalAtTarget = Followed(
+                goalAtTarget, ScaledBy(deltaPose.m_GoalArray[targetGoal].m_X, targetAtStop ? 1.0f : times.targetNorm));
     }
 
     pose.m_RootX = {relCur.t, relCur.q, kClipMotionUnitScale};
@@ -340,9 +349,11 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotio
     if (input.m_TargetKind >= 1)
     {
         xform& target = output.m_TargetX;
-        target = {target.t + quatRotate(target.q, relTarget.t), quatNormalize(quatMul(target.q, relTarget.q)), kClipMotionUnitScale};
+        target = {target.t + quatRotate(target.q, relTarget.t), quatNormalize(quatMul(target.q, relTarget.q)),
+            kClipMotionUnitScale};
         if (input.m_TargetKind >= 2)
-            target = {target.t + quatRotate(target.q, goalAtTarget.t), quatNormalize(quatMul(target.q, goalAtTarget.q)), goalAtTarget.s};
+            target = {target.t + quatRotate(target.q, goalAtTarget.t), quatNormalize(quatMul(target.q, goalAtTarget.q)),
+                goalAtTarget.s};
     }
     output.m_MotionX = curX;
     if (!hasMotion)
@@ -355,9 +366,9 @@ void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotio
     output.m_FootSpeeds = float4();
     if (output.m_DeltaTime != 0.0f)
     {
-        FootSpeeds(pose.m_GoalArray[0].m_X, output.m_PrevLeftFootX, deltaT, deltaQ, deltaS, output.m_DeltaTime, output.m_FootSpeeds.x,
-            output.m_FootSpeeds.y);
-        FootSpeeds(pose.m_GoalArray[1].m_X, output.m_PrevRightFootX, deltaT, deltaQ, deltaS, output.m_DeltaTime, output.m_FootSpeeds.z,
-            output.m_FootSpeeds.w);
+        FootSpeeds(pose.m_GoalArray[0].m_X, output.m_PrevLeftFootX, deltaT, deltaQ, deltaS, output.m_DeltaTime,
+            output.m_FootSpeeds.x, output.m_FootSpeeds.y);
+        FootSpeeds(pose.m_GoalArray[1].m_X, output.m_PrevRightFootX, deltaT, deltaQ, deltaS, output.m_DeltaTime,
+            output.m_FootSpeeds.z, output.m_FootSpeeds.w);
     }
 }

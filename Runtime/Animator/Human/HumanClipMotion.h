@@ -13,5 +13,5 @@
 // motion transform) and output's delta time, velocities, motion and target transforms, previous
 // feet and foot speeds. A clip without motion curves moves by its body root kept upright, with
 // the clip's root options (height from feet, offsets, loop-blended parts) applied.
-void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotionInput& input, std::span<const float> values,
-    RootMotionOutput& output, HumanPose& pose, ClipMemory& memory);
+void EvaluateHumanClipMotion(const ClipMuscleConstant& constant, const ClipMotionInput& input,
+    std::span<const float> values, RootMotionOutput& output, HumanPose& pose, ClipMemory& memory);

@@ -43,7 +43,10 @@ public:
         ComputeLocalRotations(m_Skeleton, m_GlobalPose, m_LocalPose, Node(bone), Node(bone));
     }
 
-    void GlobalChain(int32_t bone, int32_t stop) { ComputeGlobalChain(m_Skeleton, m_LocalPose, m_GlobalPose, Node(bone), Node(stop)); }
+    void GlobalChain(int32_t bone, int32_t stop)
+    {
+        ComputeGlobalChain(m_Skeleton, m_LocalPose, m_GlobalPose, Node(bone), Node(stop));
+    }
 
     // Between the eyes when both exist, from the reference pose, else the head.
     float4 EyeCentre()
@@ -58,8 +61,8 @@ public:
 
     void LookAt(const float4& lookAtPosition, const float4& lookAtWeight)
     {
-        const float4 w(std::clamp(lookAtWeight.x, 0.0f, 1.0f), std::clamp(lookAtWeight.y, 0.0f, 1.0f), std::clamp(lookAtWeight.z, 0.0f, 1.0f),
-            std::clamp(lookAtWeight.w, 0.0f, 1.0f));
+        const float4 w(std::clamp(lookAtWeight.x, 0.0f, 1.0f), std::clamp(lookAtWeight.y, 0.0f, 1.0f),
+            std::clamp(lookAtWeight.z, 0.0f, 1.0f), std::clamp(lookAtWeight.w, 0.0f, 1.0f));
         float4 target = lookAtPosition;
         const float4 eyes = EyeCentre();
         if (w.x > 0.0f)
@@ -67,7 +70,9 @@ public:
         if (w.y > 0.0f)
         {
             const bool hasChest = Has(kChest);
-            Apply(LookAtRotation(Global(kSpine).t, Global(kHead).t, Frame(kHead), kLookAxis, target, hasChest ? 0.5f * w.y : w.y), kSpine);
+            Apply(LookAtRotation(
+                      Global(kSpine).t, Global(kHead).t, Frame(kHead), kLookAxis, target, hasChest ? 0.5f * w.y : w.y),
+                kSpine);
             if (hasChest)
             {
                 GlobalChain(kHead, kSpine);
@@ -138,8 +143,8 @@ public:
             if (goal.m_HintWeightT > 0.0f)
             {
                 GlobalChain(limb.end, limb.top);
-                ApplyLimbHint(m_Skeleton, top, middle, end, goal.m_HintT, m_LocalPose, m_GlobalPose, std::min(goal.m_HintWeightT, 1.0f),
-                    kHintEpsilon);
+                ApplyLimbHint(m_Skeleton, top, middle, end, goal.m_HintT, m_LocalPose, m_GlobalPose,
+                    std::min(goal.m_HintWeightT, 1.0f), kHintEpsilon);
             }
         }
     }
@@ -161,7 +166,8 @@ public:
             const float4 blended = quatNormalize(frame + r * (wanted - frame));
             const BoneAxes* axes = GetBoneAxes(m_Skeleton, Node(limb.goalBone));
             const float4 post = axes != nullptr ? axes->m_PostRotation : float4(0, 0, 0, 1);
-            SetEndBoneFromGoal(m_Body, quatNormalize(quatMul(blended, quatConj(post))), j, m_LocalPose, m_GlobalPose, secondGlobalPose);
+            SetEndBoneFromGoal(m_Body, quatNormalize(quatMul(blended, quatConj(post))), j, m_LocalPose, m_GlobalPose,
+                secondGlobalPose);
         }
     }
 
@@ -189,10 +195,14 @@ void DistributeLimbTwist(const HumanBody& body, SkeletonPose& localPose, Skeleto
         int32_t parent;
         int32_t child;
         float share;
-    } pairs[] = {{kLeftLowerArm, kLeftHand, body.m_ForearmTwistShare}, {kLeftUpperArm, kLeftLowerArm, body.m_UpperArmTwistShare},
-        {kRightLowerArm, kRightHand, body.m_ForearmTwistShare}, {kRightUpperArm, kRightLowerArm, body.m_UpperArmTwistShare},
-        {kLeftLowerLeg, kLeftFoot, body.m_LowerLegTwistShare}, {kLeftUpperLeg, kLeftLowerLeg, body.m_UpperLegTwistShare},
-        {kRightLowerLeg, kRightFoot, body.m_LowerLegTwistShare}, {kRightUpperLeg, kRightLowerLeg, body.m_UpperLegTwistShare}};
+    } pairs[] = {{kLeftLowerArm, kLeftHand, body.m_ForearmTwistShare},
+        {kLeftUpperArm, kLeftLowerArm, body.m_UpperArmTwistShare},
+        {kRightLowerArm, kRightHand, body.m_ForearmTwistShare},
+        {kRightUpperArm, kRightLowerArm, body.m_UpperArmTwistShare},
+        {kLeftLowerLeg, kLeftFoot, body.m_LowerLegTwistShare},
+        {kLeftUpperLeg, kLeftLowerLeg, body.m_UpperLegTwistShare},
+        {kRightLowerLeg, kRightFoot, body.m_LowerLegTwistShare},
+        {kRightUpperLeg, kRightLowerLeg, body.m_UpperLegTwistShare}};
     for (const auto& pair : pairs)
         ScaleBoneTwist(body, localPose, globalPose, pair.parent, pair.child, pair.share);
 }

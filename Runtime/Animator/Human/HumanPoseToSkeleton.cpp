@@ -13,14 +13,14 @@ namespace
 constexpr int32_t kNone = -1;
 
 // The body muscles driving each bone's x (twist), y and z DoF.
-constexpr int32_t kBoneMuscles[kHumanBoneCount][3] = {{kNone, kNone, kNone}, {20, 19, 18}, {28, 27, 26}, {22, kNone, 21},
-    {30, kNone, 29}, {kNone, 24, 23}, {kNone, 32, 31}, {2, 1, 0}, {5, 4, 3}, {8, 7, 6}, {11, 10, 9}, {kNone, 35, 34}, {kNone, 44, 43},
-    {38, 37, 36}, {47, 46, 45}, {40, kNone, 39}, {49, kNone, 48}, {kNone, 42, 41}, {kNone, 51, 50}, {kNone, kNone, 25},
-    {kNone, kNone, 33}, {kNone, 13, 12}, {kNone, 15, 14}, {kNone, 17, 16}};
+constexpr int32_t kBoneMuscles[kHumanBoneCount][3] = {{kNone, kNone, kNone}, {20, 19, 18}, {28, 27, 26},
+    {22, kNone, 21}, {30, kNone, 29}, {kNone, 24, 23}, {kNone, 32, 31}, {2, 1, 0}, {5, 4, 3}, {8, 7, 6}, {11, 10, 9},
+    {kNone, 35, 34}, {kNone, 44, 43}, {38, 37, 36}, {47, 46, 45}, {40, kNone, 39}, {49, kNone, 48}, {kNone, 42, 41},
+    {kNone, 51, 50}, {kNone, kNone, 25}, {kNone, kNone, 33}, {kNone, 13, 12}, {kNone, 15, 14}, {kNone, 17, 16}};
 
 // Moved bone and the bone its translation is expressed in.
-constexpr int32_t kTranslationDoFBones[HumanPose::kTDoFCount][2] = {{kSpine, kHips}, {kChest, kSpine}, {kNeck, kChest}, {kLeftUpperLeg, kHips},
-    {kRightUpperLeg, kHips}, {kLeftShoulder, kChest}, {kRightShoulder, kChest}};
+constexpr int32_t kTranslationDoFBones[HumanPose::kTDoFCount][2] = {{kSpine, kHips}, {kChest, kSpine}, {kNeck, kChest},
+    {kLeftUpperLeg, kHips}, {kRightUpperLeg, kHips}, {kLeftShoulder, kChest}, {kRightShoulder, kChest}};
 
 float MuscleOrZero(const float* muscles, int32_t index)
 {
@@ -145,11 +145,21 @@ xform ComputeBodyTransform(const HumanBody& body, const SkeletonPose& globalPose
         float4 centre;
         switch (bone)
         {
-        case kHips: centre = (1.0f / 3.0f) * (pos(kLeftUpperLeg) + pos(kRightUpperLeg) + pos(kSpine)); break;
-        case kLeftUpperLeg: centre = Midpoint(pos(kLeftUpperLeg), pos(kLeftLowerLeg)); break;
-        case kRightUpperLeg: centre = Midpoint(pos(kRightUpperLeg), pos(kRightLowerLeg)); break;
-        case kLeftLowerLeg: centre = Midpoint(pos(kLeftLowerLeg), pos(kLeftFoot)); break;
-        case kRightLowerLeg: centre = Midpoint(pos(kRightLowerLeg), pos(kRightFoot)); break;
+        case kHips:
+            centre = (1.0f / 3.0f) * (pos(kLeftUpperLeg) + pos(kRightUpperLeg) + pos(kSpine));
+            break;
+        case kLeftUpperLeg:
+            centre = Midpoint(pos(kLeftUpperLeg), pos(kLeftLowerLeg));
+            break;
+        case kRightUpperLeg:
+            centre = Midpoint(pos(kRightUpperLeg), pos(kRightLowerLeg));
+            break;
+        case kLeftLowerLeg:
+            centre = Midpoint(pos(kLeftLowerLeg), pos(kLeftFoot));
+            break;
+        case kRightLowerLeg:
+            centre = Midpoint(pos(kRightLowerLeg), pos(kRightFoot));
+            break;
         case kSpine:
             centre = has(kChest) ? Midpoint(pos(kSpine), pos(kChest))
                                  : 0.1f * pos(kSpine) + 0.45f * (pos(kLeftUpperArm) + pos(kRightUpperArm));
@@ -159,16 +169,32 @@ xform ComputeBodyTransform(const HumanBody& body, const SkeletonPose& globalPose
                 ? 0.25f * (pos(kChest) + pos(kNeck) + pos(kLeftShoulder) + pos(kRightShoulder))
                 : (1.0f / 3.0f) * (pos(kChest) + pos(kLeftUpperArm) + pos(kRightUpperArm));
             break;
-        case kNeck: centre = Midpoint(pos(kNeck), pos(kHead)); break;
-        case kLeftShoulder: centre = Midpoint(pos(kLeftShoulder), pos(kLeftUpperArm)); break;
-        case kRightShoulder: centre = Midpoint(pos(kRightShoulder), pos(kRightUpperArm)); break;
-        case kLeftUpperArm: centre = Midpoint(pos(kLeftUpperArm), pos(kLeftLowerArm)); break;
-        case kRightUpperArm: centre = Midpoint(pos(kRightUpperArm), pos(kRightLowerArm)); break;
+        case kNeck:
+            centre = Midpoint(pos(kNeck), pos(kHead));
+            break;
+        case kLeftShoulder:
+            centre = Midpoint(pos(kLeftShoulder), pos(kLeftUpperArm));
+            break;
+        case kRightShoulder:
+            centre = Midpoint(pos(kRightShoulder), pos(kRightUpperArm));
+            break;
+        case kLeftUpperArm:
+            centre = Midpoint(pos(kLeftUpperArm), pos(kLeftLowerArm));
+            break;
+        case kRightUpperArm:
+            centre = Midpoint(pos(kRightUpperArm), pos(kRightLowerArm));
+            break;
         // The left forearm's centre is taken from the upper arm, unlike the right one's: kept as
         // avatars were tuned against it.
-        case kLeftLowerArm: centre = Midpoint(pos(kLeftUpperArm), pos(kLeftHand)); break;
-        case kRightLowerArm: centre = Midpoint(pos(kRightLowerArm), pos(kRightHand)); break;
-        default: centre = pos(bone); break;
+        case kLeftLowerArm:
+            centre = Midpoint(pos(kLeftUpperArm), pos(kLeftHand));
+            break;
+        case kRightLowerArm:
+            centre = Midpoint(pos(kRightLowerArm), pos(kRightHand));
+            break;
+        default:
+            centre = pos(bone);
+            break;
         }
         weighted = weighted + body.m_HumanBoneMass[bone] * centre;
         mass += body.m_HumanBoneMass[bone];
@@ -179,11 +205,12 @@ xform ComputeBodyTransform(const HumanBody& body, const SkeletonPose& globalPose
     const float4 side = vecNormalize((r - l) + (b - a));
     const float4 x = side - dot(up, side) * up;
     const float4 frame = QuatFromColumns(x, up, vecCross(x, up));
-    return {(1.0f / mass) * weighted, quatNormalize(quatMul(frame, quatConj(body.m_ReferenceBodyX.q))), float4(1, 1, 1, 1)};
+    return {
+        (1.0f / mass) * weighted, quatNormalize(quatMul(frame, quatConj(body.m_ReferenceBodyX.q))), float4(1, 1, 1, 1)};
 }
 
-void HumanPoseToSkeletonPose(const HumanBody& body, const HumanPose& pose, const HumanPose* secondPose, const xform& rootX,
-    HumanPose& workPose, SkeletonPose& localPose, SkeletonPose& globalPose)
+void HumanPoseToSkeletonPose(const HumanBody& body, const HumanPose& pose, const HumanPose* secondPose,
+    const xform& rootX, HumanPose& workPose, SkeletonPose& localPose, SkeletonPose& globalPose)
 {
     const Skeleton& skeleton = *body.m_Skeleton.Get();
     const float h = body.m_HumanScale;
@@ -212,7 +239,8 @@ void HumanPoseToSkeletonPose(const HumanBody& body, const HumanPose& pose, const
     const int32_t hips = body.m_HumanBoneIndex[kHips];
     const xform& hipsGlobal = globalPose.m_X.Get()[hips];
     const float4 inverse = quatConj(centre.q);
-    localPose.m_X.Get()[hips] = {quatRotate(inverse, hipsGlobal.t - centre.t), quatNormalize(quatMul(inverse, hipsGlobal.q)), hipsGlobal.s};
+    localPose.m_X.Get()[hips]
+        = {quatRotate(inverse, hipsGlobal.t - centre.t), quatNormalize(quatMul(inverse, hipsGlobal.q)), hipsGlobal.s};
 
     if (secondPose != nullptr)
     {
@@ -225,7 +253,8 @@ void HumanPoseToSkeletonPose(const HumanBody& body, const HumanPose& pose, const
     localPose.m_X.Get()[0] = workPose.m_RootX;
 }
 
-void ApplyTranslationDoF(const HumanBody& body, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose)
+void ApplyTranslationDoF(
+    const HumanBody& body, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose)
 {
     const Skeleton& skeleton = *body.m_Skeleton.Get();
     const SkeletonNode* nodes = skeleton.m_Node.Get();
@@ -245,8 +274,8 @@ void ApplyTranslationDoF(const HumanBody& body, const HumanPose& pose, SkeletonP
         ComputeGlobalChain(skeleton, localPose, globalPose, moved, frame);
         const BoneAxes* axes = GetBoneAxes(skeleton, frame);
         const float4 post = axes != nullptr ? axes->m_PostRotation : float4(0, 0, 0, 1);
-        const float4 offset =
-            quatRotate(quatNormalize(quatMul(global[frame].q, post)), mul(global[frame].s, body.m_HumanScale * pose.m_TDoFArray[i]));
+        const float4 offset = quatRotate(quatNormalize(quatMul(global[frame].q, post)),
+            mul(global[frame].s, body.m_HumanScale * pose.m_TDoFArray[i]));
         global[moved].t = global[moved].t + offset;
         ComputeLocalChain(skeleton, globalPose, localPose, moved, moved);
     }

@@ -21,6 +21,7 @@ void HumanPoseToBoneRotations(const HumanBody& body, const HumanPose& pose, Skel
 animrt::math::xform ComputeBodyTransform(const HumanBody& body, const SkeletonPose& globalPose);
 // secondPose (may be null) supplies the goals and the bone rotations while the root and the hips
 // come from pose; workPose receives the scaled pose.
-void HumanPoseToSkeletonPose(const HumanBody& body, const HumanPose& pose, const HumanPose* secondPose, const animrt::math::xform& rootX,
-    HumanPose& workPose, SkeletonPose& localPose, SkeletonPose& globalPose);
-void ApplyTranslationDoF(const HumanBody& body, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose);
+void HumanPoseToSkeletonPose(const HumanBody& body, const HumanPose& pose, const HumanPose* secondPose,
+    const animrt::math::xform& rootX, HumanPose& workPose, SkeletonPose& localPose, SkeletonPose& globalPose);
+void ApplyTranslationDoF(
+    const HumanBody& body, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose);

@@ -28,7 +28,8 @@ inline float4 vecNormalize(const float4& v)
 // The first column of a unit quaternion's matrix.
 inline float4 QuatXAxis(const float4& q)
 {
-    return {1.0f - 2.0f * (q.y * q.y + q.z * q.z), 2.0f * (q.x * q.y + q.w * q.z), 2.0f * (q.x * q.z - q.w * q.y), 0.0f};
+    return {
+        1.0f - 2.0f * (q.y * q.y + q.z * q.z), 2.0f * (q.x * q.y + q.w * q.z), 2.0f * (q.x * q.z - q.w * q.y), 0.0f};
 }
 
 // The shortest rotation carrying from onto to, not normalised.

@@ -69,8 +69,8 @@ void StretchLimb(const Skeleton&, int32_t top, int32_t middle, int32_t end, cons
     local[end].t = factor * local[end].t;
 }
 
-void SolveTwoBoneLimb(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, const xform& goal, SkeletonPose& localPose,
-    SkeletonPose& globalPose, float weight)
+void SolveTwoBoneLimb(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, const xform& goal,
+    SkeletonPose& localPose, SkeletonPose& globalPose, float weight)
 {
     xform* local = localPose.m_X.Get();
     xform* global = globalPose.m_X.Get();
@@ -98,11 +98,12 @@ void SolveTwoBoneLimb(const Skeleton& skeleton, int32_t top, int32_t middle, int
     global[top].q = quatNormalize(quatMul(aim, global[top].q));
     ComputeLocalChain(skeleton, globalPose, localPose, top, top);
     const float4 topAfter = local[top].q;
-    local[top].q = quatNormalize(topAfter + FastFourthPower(1.0f - weight) * (InHemisphere(topAfter, topBefore) - topAfter));
+    local[top].q
+        = quatNormalize(topAfter + FastFourthPower(1.0f - weight) * (InHemisphere(topAfter, topBefore) - topAfter));
 }
 
-void ApplyLimbHint(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, const float4& hint, SkeletonPose& localPose,
-    SkeletonPose& globalPose, float weight, float epsilon)
+void ApplyLimbHint(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, const float4& hint,
+    SkeletonPose& localPose, SkeletonPose& globalPose, float weight, float epsilon)
 {
     xform* global = globalPose.m_X.Get();
     const float4 p0 = global[top].t, p1 = global[middle].t, p2 = global[end].t;

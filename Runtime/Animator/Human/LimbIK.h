@@ -11,8 +11,8 @@ void StretchLimb(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t 
     const animrt::math::float4& stretch, SkeletonPose& localPose, const SkeletonPose& globalPose);
 // Bends the middle joint and aims the top one so that the end reaches goal.t; the middle blends
 // linearly with weight, the top by 1 - (1 - weight)^4.
-void SolveTwoBoneLimb(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, const animrt::math::xform& goal,
-    SkeletonPose& localPose, SkeletonPose& globalPose, float weight);
+void SolveTwoBoneLimb(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end,
+    const animrt::math::xform& goal, SkeletonPose& localPose, SkeletonPose& globalPose, float weight);
 // Turns the limb's plane about the top-end axis towards hint; a limb bent by less than epsilon of its
 // length ignores it, up to twice that the hint fades in.
 void ApplyLimbHint(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, const animrt::math::float4& hint,

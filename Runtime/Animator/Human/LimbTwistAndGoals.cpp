@@ -10,8 +10,9 @@ using namespace animrt::math;
 
 namespace
 {
-constexpr HumanLimb kLimbs[4] = {{kLeftFoot, kLeftUpperLeg, kLeftLowerLeg, kLeftFoot}, {kRightFoot, kRightUpperLeg, kRightLowerLeg, kRightFoot},
-    {kLeftHand, kLeftUpperArm, kLeftLowerArm, kLeftHand}, {kRightHand, kRightUpperArm, kRightLowerArm, kRightHand}};
+constexpr HumanLimb kLimbs[4]
+    = {{kLeftFoot, kLeftUpperLeg, kLeftLowerLeg, kLeftFoot}, {kRightFoot, kRightUpperLeg, kRightLowerLeg, kRightFoot},
+        {kLeftHand, kLeftUpperArm, kLeftLowerArm, kLeftHand}, {kRightHand, kRightUpperArm, kRightLowerArm, kRightHand}};
 
 constexpr float kSetGoalTwistThreshold = 0.05f;
 
@@ -36,8 +37,8 @@ const HumanLimb& GetHumanLimb(uint32_t goal)
 
 float4 HumanGoalAxisRotation(uint32_t goal)
 {
-    static const float4 kAxes[4] = {float4(0.5f, -0.5f, 0.5f, 0.5f), float4(0.5f, -0.5f, 0.5f, 0.5f), float4(0.707107f, 0, 0.707107f, 0),
-        float4(0, 0.707107f, 0, 0.707107f)};
+    static const float4 kAxes[4] = {float4(0.5f, -0.5f, 0.5f, 0.5f), float4(0.5f, -0.5f, 0.5f, 0.5f),
+        float4(0.707107f, 0, 0.707107f, 0), float4(0, 0.707107f, 0, 0.707107f)};
     return kAxes[goal];
 }
 
@@ -55,7 +56,8 @@ float4 ComputeGoalHintPosition(const HumanBody& body, const SkeletonPose& global
     return middle - (0.25f * body.m_HumanScale) * up;
 }
 
-float4 LookAtRotation(const float4& pivot, const float4& point, const float4& q, const float4& v, const float4& target, float weight)
+float4 LookAtRotation(
+    const float4& pivot, const float4& point, const float4& q, const float4& v, const float4& target, float weight)
 {
     const float distance = vecLength(target - point);
     const float4 from = point - quatRotate(q, distance * v) - pivot;
@@ -63,7 +65,8 @@ float4 LookAtRotation(const float4& pivot, const float4& point, const float4& q,
     return quatNormalize(quatPartial(quatNormalize(ShortestArc(from, to)), weight));
 }
 
-void ScaleBoneTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t parentBone, int32_t childBone, float factor)
+void ScaleBoneTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t parentBone,
+    int32_t childBone, float factor)
 {
     const Skeleton& skeleton = *body.m_Skeleton.Get();
     const int32_t parent = body.m_HumanBoneIndex[parentBone];
@@ -83,8 +86,8 @@ void ScaleBoneTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose
     ComputeLocalRotations(skeleton, globalPose, localPose, child, child);
 }
 
-void TransferEndTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t middleBone, int32_t endBone,
-    float thresholdDegrees)
+void TransferEndTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t middleBone,
+    int32_t endBone, float thresholdDegrees)
 {
     const Skeleton& skeleton = *body.m_Skeleton.Get();
     const int32_t middle = body.m_HumanBoneIndex[middleBone];
@@ -100,7 +103,8 @@ void TransferEndTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPo
     const float4 saved = local[middle].q;
     const float4 endGlobal = global[end].q;
 
-    const float4 twist = quatNormalize(quatMul(quatMul(quatConj(endAxes->m_PreRotation), local[end].q), endAxes->m_PostRotation));
+    const float4 twist
+        = quatNormalize(quatMul(quatMul(quatConj(endAxes->m_PreRotation), local[end].q), endAxes->m_PostRotation));
     const float w = twist.w != 0.0f ? twist.w : 1e-6f;
     if (std::fabs(2.0f * std::atan(twist.x / w) * 57.29578f) < thresholdDegrees)
         return;

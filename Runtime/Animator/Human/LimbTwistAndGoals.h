@@ -14,19 +14,19 @@ animrt::math::float4 HumanGoalAxisRotation(uint32_t goal);
 animrt::math::float4 ComputeGoalHintPosition(const HumanBody& body, const SkeletonPose& globalPose, uint32_t goal);
 // Turns a bone at pivot whose look from point runs along -v in the frame q towards target, by
 // weight.
-animrt::math::float4 LookAtRotation(const animrt::math::float4& pivot, const animrt::math::float4& point, const animrt::math::float4& q,
-    const animrt::math::float4& v, const animrt::math::float4& target, float weight);
+animrt::math::float4 LookAtRotation(const animrt::math::float4& pivot, const animrt::math::float4& point,
+    const animrt::math::float4& q, const animrt::math::float4& v, const animrt::math::float4& target, float weight);
 // The parent bone's twist scaled by factor; the child keeps its global rotation.
-void ScaleBoneTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t parentBone, int32_t childBone,
-    float factor);
+void ScaleBoneTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t parentBone,
+    int32_t childBone, float factor);
 // The end bone's twist moved into the middle bone when it is at least thresholdDegrees; the end
 // bone keeps its global rotation.
-void TransferEndTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t middleBone, int32_t endBone,
-    float thresholdDegrees);
+void TransferEndTwist(const HumanBody& body, SkeletonPose& localPose, SkeletonPose& globalPose, int32_t middleBone,
+    int32_t endBone, float thresholdDegrees);
 // The goal's end bone set to a world rotation (its parent read in parentGlobalPose), then its twist
 // moved into the middle bone; globalPose is scratch.
-void SetEndBoneFromGoal(const HumanBody& body, const animrt::math::float4& goalRotation, uint32_t goal, SkeletonPose& localPose,
-    const SkeletonPose& parentGlobalPose, SkeletonPose& globalPose);
+void SetEndBoneFromGoal(const HumanBody& body, const animrt::math::float4& goalRotation, uint32_t goal,
+    SkeletonPose& localPose, const SkeletonPose& parentGlobalPose, SkeletonPose& globalPose);
 
 // {goal bone, top, middle, end} per goal.
 struct HumanLimb

@@ -29,8 +29,10 @@ struct SingleBone
         axes.m_PostRotation = float4(kBoneCasePost[0], kBoneCasePost[1], kBoneCasePost[2], kBoneCasePost[3]);
         axes.m_Sign = sign != nullptr ? float4(sign[0], sign[1], sign[2], 1) : float4(1, 1, 1, 1);
         // Kind 3 takes its lanes as radians; limits of 1 make its inverse give them back.
-        axes.m_Minimum = kind == 3 ? float4(-1, -1, -1, 0) : float4(kBoneCaseMinimum[0], kBoneCaseMinimum[1], kBoneCaseMinimum[2], 0);
-        axes.m_Maximum = kind == 3 ? float4(1, 1, 1, 0) : float4(kBoneCaseMaximum[0], kBoneCaseMaximum[1], kBoneCaseMaximum[2], 0);
+        axes.m_Minimum = kind == 3 ? float4(-1, -1, -1, 0)
+                                   : float4(kBoneCaseMinimum[0], kBoneCaseMinimum[1], kBoneCaseMinimum[2], 0);
+        axes.m_Maximum
+            = kind == 3 ? float4(1, 1, 1, 0) : float4(kBoneCaseMaximum[0], kBoneCaseMaximum[1], kBoneCaseMaximum[2], 0);
         axes.m_Kind = kind;
         skeleton.m_NodeCount = 1;
         skeleton.m_Node.Set(&node);
@@ -53,12 +55,13 @@ TEST(BoneAxes, DoFToRotationAgreesWithScipyAndRoundTrips)
 {
     for (const BoneRotationCase& c : kBoneRotationCases)
     {
-        const std::string what = "kind " + std::to_string(c.kind) + " dof " + std::to_string(c.dof[0]) + " " + std::to_string(c.dof[1]) +
-            " " + std::to_string(c.dof[2]) + " sign y " + std::to_string(c.sign[1]);
+        const std::string what = "kind " + std::to_string(c.kind) + " dof " + std::to_string(c.dof[0]) + " "
+            + std::to_string(c.dof[1]) + " " + std::to_string(c.dof[2]) + " sign y " + std::to_string(c.sign[1]);
         SingleBone bone(c.kind, c.sign);
         const float4 dof(c.dof[0], c.dof[1], c.dof[2], 0.75f);
         BoneDoFToRotation(bone.skeleton, bone.pose, dof, 0);
-        ExpectSameRotation(bone.element.q, float4(c.expected[0], c.expected[1], c.expected[2], c.expected[3]), 3e-4f, what);
+        ExpectSameRotation(
+            bone.element.q, float4(c.expected[0], c.expected[1], c.expected[2], c.expected[3]), 3e-4f, what);
         // The fast sine carries a few ten-thousandths into the way back, the cubic arc tangent of kind 3 a
         // few thousandths.
         const float4 back = BoneRotationToDoF(bone.skeleton, bone.pose, 0);
@@ -72,7 +75,8 @@ TEST(BoneAxes, ZeroDoFGivesPreTimesConjugatePost)
     {
         SingleBone bone(kind);
         BoneDoFToRotation(bone.skeleton, bone.pose, float4(), 0);
-        ExpectSameRotation(bone.element.q, quatNormalize(quatMul(bone.axes.m_PreRotation, quatConj(bone.axes.m_PostRotation))), 1e-6f,
+        ExpectSameRotation(bone.element.q,
+            quatNormalize(quatMul(bone.axes.m_PreRotation, quatConj(bone.axes.m_PostRotation))), 1e-6f,
             "kind " + std::to_string(kind));
     }
 }

@@ -74,7 +74,8 @@ TEST(LimbTwist, EndTwistMovesToTheMiddleBoneFromTheThresholdOn)
         ExpectSameRotation(fixture.Global(kLeftHand).q, handGlobal, "hand keeps its global rotation");
         EXPECT_NEAR(fixture.DoF(kLeftHand).x, 0.0f, 1e-4f) << degrees;
         const float forearmMaximum = fixture.rig.Axes(kLeftLowerArm).m_Maximum.x;
-        EXPECT_NEAR((fixture.DoF(kLeftLowerArm).x - forearmTwist) * forearmMaximum, degrees * kDegree, 2e-4f) << degrees;
+        EXPECT_NEAR((fixture.DoF(kLeftLowerArm).x - forearmTwist) * forearmMaximum, degrees * kDegree, 2e-4f)
+            << degrees;
     }
 }
 
@@ -100,8 +101,8 @@ TEST(LimbTwist, ScaleBoneTwistKeepsTheChildAndTheBoneAxis)
 TEST(LimbTwist, DistributeLimbTwistPassesTwistDownAndKeepsTheEnds)
 {
     IKFixture fixture;
-    const int32_t bones[] = {kLeftUpperArm, kLeftLowerArm, kRightUpperArm, kRightLowerArm, kLeftUpperLeg, kLeftLowerLeg, kRightUpperLeg,
-        kRightLowerLeg};
+    const int32_t bones[] = {kLeftUpperArm, kLeftLowerArm, kRightUpperArm, kRightLowerArm, kLeftUpperLeg, kLeftLowerLeg,
+        kRightUpperLeg, kRightLowerLeg};
     for (int32_t bone : bones)
         fixture.SetDoF(bone, float4(0.4f, 0, 0, 0));
     for (int32_t end : {kLeftHand, kRightHand, kLeftFoot, kRightFoot})
@@ -118,7 +119,8 @@ TEST(LimbTwist, DistributeLimbTwistPassesTwistDownAndKeepsTheEnds)
     // Each lower bone gives up half its twist and takes up what its upper bone gave away.
     for (int32_t bone : bones)
     {
-        const bool upper = bone == kLeftUpperArm || bone == kRightUpperArm || bone == kLeftUpperLeg || bone == kRightUpperLeg;
+        const bool upper
+            = bone == kLeftUpperArm || bone == kRightUpperArm || bone == kLeftUpperLeg || bone == kRightUpperLeg;
         EXPECT_NEAR(fixture.DoF(bone).x, upper ? 0.2f : 0.4f, 3e-4f) << HumanBoneName(uint32_t(bone));
     }
 }
@@ -132,17 +134,20 @@ TEST(LimbGoals, AxisRotationsHintsAndLookAt)
     for (float scale : {0.0f, 2.0f})
     {
         fixture.rig.body->m_HumanScale = scale;
-        ExpectFloat4Near(ComputeGoalHintPosition(*fixture.rig.body, *fixture.global, 2), fixture.Global(kLeftLowerArm).t, "elbow");
+        ExpectFloat4Near(
+            ComputeGoalHintPosition(*fixture.rig.body, *fixture.global, 2), fixture.Global(kLeftLowerArm).t, "elbow");
         const float4 knee = fixture.Global(kLeftLowerLeg).t;
         const float4 up = quatRotate(fixture.Frame(kLeftFoot), float4(0, 1, 0, 0));
-        ExpectFloat4Near(ComputeGoalHintPosition(*fixture.rig.body, *fixture.global, 0), knee - (0.25f * scale) * up, "knee");
+        ExpectFloat4Near(
+            ComputeGoalHintPosition(*fixture.rig.body, *fixture.global, 0), knee - (0.25f * scale) * up, "knee");
     }
 
     // A bone at the origin looking along -x from its own position turns towards the target.
     const float4 target(0, 0, 2, 0);
     const float4 full = LookAtRotation(float4(), float4(), float4(0, 0, 0, 1), float4(1, 0, 0, 0), target, 1.0f);
     ExpectFloat4Near(quatRotate(full, float4(-1, 0, 0, 0)), float4(0, 0, 1, 0), "turned onto the target");
-    ExpectFloat4Near(LookAtRotation(float4(), float4(), float4(0, 0, 0, 1), float4(1, 0, 0, 0), target, 0.0f), float4(0, 0, 0, 1), "weight 0");
+    ExpectFloat4Near(LookAtRotation(float4(), float4(), float4(0, 0, 0, 1), float4(1, 0, 0, 0), target, 0.0f),
+        float4(0, 0, 0, 1), "weight 0");
 }
 
 TEST(LimbIK, StretchLengthensOnlyNearTheReach)
@@ -153,18 +158,27 @@ TEST(LimbIK, StretchLengthensOnlyNearTheReach)
         float ratio;
         float factor;
     } cases[] = {
-        {0, 0.5f, 1}, {0, 1.0f, 1}, {0, 1.5f, 1}, {0, 3.0f, 1}, // g = 0: the quotient runs to infinity and k to 1
-        {0.1f, 0.85f, 1}, {0.1f, 1.0f, 1.025f}, {0.1f, 1.2f, 1.1f}, {0.1f, 5.0f, 1.1f},
+        {0, 0.5f, 1},
+        {0, 1.0f, 1},
+        {0, 1.5f, 1},
+        {0, 3.0f, 1}, // g = 0: the quotient runs to infinity and k to 1
+        {0.1f, 0.85f, 1},
+        {0.1f, 1.0f, 1.025f},
+        {0.1f, 1.2f, 1.1f},
+        {0.1f, 5.0f, 1.1f},
     };
     for (const auto& c : cases)
     {
         IKFixture fixture;
-        const int32_t top = fixture.Node(kLeftUpperLeg), middle = fixture.Node(kLeftLowerLeg), end = fixture.Node(kLeftFoot);
+        const int32_t top = fixture.Node(kLeftUpperLeg), middle = fixture.Node(kLeftLowerLeg),
+                      end = fixture.Node(kLeftFoot);
         const float4 p0 = fixture.Global(kLeftUpperLeg).t;
-        const float length = vecLength(fixture.Global(kLeftLowerLeg).t - p0) + vecLength(fixture.Global(kLeftFoot).t - fixture.Global(kLeftLowerLeg).t);
+        const float length = vecLength(fixture.Global(kLeftLowerLeg).t - p0)
+            + vecLength(fixture.Global(kLeftFoot).t - fixture.Global(kLeftLowerLeg).t);
         const float4 target = p0 + (c.ratio * length) * float4(0, -1, 0, 0);
         const float4 middleBefore = fixture.Local(kLeftLowerLeg).t, endBefore = fixture.Local(kLeftFoot).t;
-        StretchLimb(*fixture.rig.skeleton, top, middle, end, target, float4(c.g, c.g, c.g, c.g), *fixture.local, *fixture.global);
+        StretchLimb(*fixture.rig.skeleton, top, middle, end, target, float4(c.g, c.g, c.g, c.g), *fixture.local,
+            *fixture.global);
         ExpectFloat4Near(fixture.Local(kLeftLowerLeg).t, c.factor * middleBefore, "middle");
         ExpectFloat4Near(fixture.Local(kLeftFoot).t, c.factor * endBefore, "end");
     }
@@ -196,12 +210,13 @@ TEST(LimbIK, TwoBoneLimbReachesStraightensAndBlends)
         fixture.SetDoF(c.middle, float4(0.1f, 0, 0.3f, 0));
         fixture.Refresh();
         const float4 p0 = fixture.Global(c.top).t;
-        const float a = vecLength(fixture.Global(c.middle).t - p0), b = vecLength(fixture.Global(c.end).t - fixture.Global(c.middle).t);
+        const float a = vecLength(fixture.Global(c.middle).t - p0),
+                    b = vecLength(fixture.Global(c.end).t - fixture.Global(c.middle).t);
         xform goal;
         goal.t = c.beyond > 0 ? p0 + (c.beyond * (a + b)) * vecNormalize(float4(0.3f, -1, 0.4f, 0))
                               : fixture.Global(c.end).t + c.offset;
-        SolveTwoBoneLimb(*fixture.rig.skeleton, fixture.Node(c.top), fixture.Node(c.middle), fixture.Node(c.end), goal, *fixture.local,
-            *fixture.global, 1.0f);
+        SolveTwoBoneLimb(*fixture.rig.skeleton, fixture.Node(c.top), fixture.Node(c.middle), fixture.Node(c.end), goal,
+            *fixture.local, *fixture.global, 1.0f);
         fixture.Refresh();
         const float4 reach = fixture.Global(c.end).t - p0;
         if (c.beyond > 0)
@@ -217,8 +232,8 @@ TEST(LimbIK, TwoBoneLimbReachesStraightensAndBlends)
         unweighted.SetDoF(c.middle, float4(0.1f, 0, 0.3f, 0));
         unweighted.Refresh();
         const xform top = unweighted.Local(c.top), middle = unweighted.Local(c.middle);
-        SolveTwoBoneLimb(*unweighted.rig.skeleton, unweighted.Node(c.top), unweighted.Node(c.middle), unweighted.Node(c.end), goal,
-            *unweighted.local, *unweighted.global, 0.0f);
+        SolveTwoBoneLimb(*unweighted.rig.skeleton, unweighted.Node(c.top), unweighted.Node(c.middle),
+            unweighted.Node(c.end), goal, *unweighted.local, *unweighted.global, 0.0f);
         ExpectSameRotation(unweighted.Local(c.top).q, top.q, c.what, 1e-6f);
         ExpectSameRotation(unweighted.Local(c.middle).q, middle.q, c.what, 1e-6f);
     }
@@ -294,7 +309,8 @@ TEST(HumanIK, GoalsInOrderLeftFootRightFootLeftHandRightHand)
             before.push_back(fixture.Global(end).t);
         HumanPose pose;
         // Towards the body, within reach.
-        const float4 offsets[] = {float4(0.05f, 0.1f, 0.08f, 0), float4(-0.05f, 0.1f, 0.08f, 0), float4(-0.1f, 0.1f, 0.08f, 0), float4(0.1f, 0.1f, 0.08f, 0)};
+        const float4 offsets[] = {float4(0.05f, 0.1f, 0.08f, 0), float4(-0.05f, 0.1f, 0.08f, 0),
+            float4(-0.1f, 0.1f, 0.08f, 0), float4(0.1f, 0.1f, 0.08f, 0)};
         pose.m_GoalArray[goal].m_X.t = before[goal] + offsets[goal];
         pose.m_GoalArray[goal].m_WeightT = 3.0f; // clamped to 1
         SolveHumanIK(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
@@ -302,7 +318,8 @@ TEST(HumanIK, GoalsInOrderLeftFootRightFootLeftHandRightHand)
         for (uint32_t other = 0; other < 4; ++other)
         {
             const float4 wanted = other == goal ? pose.m_GoalArray[goal].m_X.t : before[other];
-            EXPECT_LT(vecLength(fixture.Global(ends[other]).t - wanted), 3e-3f) << "goal " << goal << ", " << HumanBoneName(uint32_t(ends[other]));
+            EXPECT_LT(vecLength(fixture.Global(ends[other]).t - wanted), 3e-3f)
+                << "goal " << goal << ", " << HumanBoneName(uint32_t(ends[other]));
         }
     }
 }
@@ -395,7 +412,8 @@ TEST(HumanIK, HeadAndEyesTurnTowardsTheLookAtPosition)
         HumanPose pose;
         pose.m_LookAtPosition = float4(1.5f, 2.2f, -1, 0);
         pose.m_LookAtWeight = c.weight;
-        const auto missed = [&] {
+        const auto missed = [&]
+        {
             const float4 origin = fixture.Global(c.bone).t;
             return AngleBetween(quatRotate(fixture.Frame(c.bone), c.axis), pose.m_LookAtPosition - origin) / kDegree;
         };

@@ -125,7 +125,8 @@ TEST(HumanRetarget, BodyMassCentreLandsOnTheRoot)
         RetargetFixture fixture(c.omit);
         fixture.rig.body->m_HumanScale = c.humanScale;
         HumanPose pose;
-        pose.m_RootX = {float4(0.2f, 0.9f, -0.1f, 0), quatNormalize(float4(0.05f, 0.3f, -0.02f, 1)), float4(1, 1, 1, 1)};
+        pose.m_RootX
+            = {float4(0.2f, 0.9f, -0.1f, 0), quatNormalize(float4(0.05f, 0.3f, -0.02f, 1)), float4(1, 1, 1, 1)};
         for (uint32_t m = 0; m < HumanPose::kDoFCount; ++m)
             pose.m_DoFArray[m] = 0.4f * std::sin(float(m));
         const xform root {float4(1, 0, 2, 0), quatNormalize(float4(0, 0.5f, 0, 1)), float4(1, 1, 1, 1)};
@@ -157,8 +158,10 @@ TEST(HumanRetarget, SegmentCentresOfSingleBones)
         {"hips", {}, kHips, {{kLeftUpperLeg, 1 / 3.0f}, {kRightUpperLeg, 1 / 3.0f}, {kSpine, 1 / 3.0f}}},
         {"spine with chest", {}, kSpine, {{kSpine, 0.5f}, {kChest, 0.5f}}},
         {"spine without chest", {kChest}, kSpine, {{kSpine, 0.1f}, {kLeftUpperArm, 0.45f}, {kRightUpperArm, 0.45f}}},
-        {"chest with neck and shoulders", {}, kChest, {{kChest, 0.25f}, {kNeck, 0.25f}, {kLeftShoulder, 0.25f}, {kRightShoulder, 0.25f}}},
-        {"chest without a shoulder", {kLeftShoulder}, kChest, {{kChest, 1 / 3.0f}, {kLeftUpperArm, 1 / 3.0f}, {kRightUpperArm, 1 / 3.0f}}},
+        {"chest with neck and shoulders", {}, kChest,
+            {{kChest, 0.25f}, {kNeck, 0.25f}, {kLeftShoulder, 0.25f}, {kRightShoulder, 0.25f}}},
+        {"chest without a shoulder", {kLeftShoulder}, kChest,
+            {{kChest, 1 / 3.0f}, {kLeftUpperArm, 1 / 3.0f}, {kRightUpperArm, 1 / 3.0f}}},
         {"head", {}, kHead, {{kHead, 1}}},
     };
     for (const auto& c : cases)
@@ -242,7 +245,8 @@ TEST(HumanRetarget, TranslationDoFMovesTheBoneInItsReferenceFrame)
 TEST(HumanRetarget, ValidationRefusesAvatarsTheStepsCannotTake)
 {
     EXPECT_TRUE(ValidateHumanBody(*HumanRig().body, "Complete"));
-    EXPECT_TRUE(ValidateHumanBody(*HumanRig({kChest, kNeck, kLeftShoulder, kRightShoulder, kLeftEye, kJaw}).body, "Sparse"));
+    EXPECT_TRUE(
+        ValidateHumanBody(*HumanRig({kChest, kNeck, kLeftShoulder, kRightShoulder, kLeftEye, kJaw}).body, "Sparse"));
 
     const struct
     {
@@ -254,10 +258,16 @@ TEST(HumanRetarget, ValidationRefusesAvatarsTheStepsCannotTake)
         {"no left hand", {kLeftHand}, nullptr, "LeftHand"},
         {"no head", {kHead}, nullptr, "Head"},
         {"no hips", {kHips}, nullptr, "Hips"},
-        {"no mass", {}, [](HumanRig& rig) { std::fill(std::begin(rig.body->m_HumanBoneMass), std::end(rig.body->m_HumanBoneMass), 0.0f); }, "mass"},
-        {"a parent after its child", {}, [](HumanRig& rig) { rig.skeleton->m_Node.Get()[3].m_ParentIndex = 5; }, "node 3"},
-        {"a bone outside the skeleton", {}, [](HumanRig& rig) { rig.body->m_HumanBoneIndex[kJaw] = 500; }, "human bone"},
-        {"fingers outside the skeleton", {}, [](HumanRig& rig) { rig.body->m_RightHand->m_HandBoneIndex[4] = 99; }, "RightHand"},
+        {"no mass", {},
+            [](HumanRig& rig)
+            { std::fill(std::begin(rig.body->m_HumanBoneMass), std::end(rig.body->m_HumanBoneMass), 0.0f); },
+            "mass"},
+        {"a parent after its child", {}, [](HumanRig& rig) { rig.skeleton->m_Node.Get()[3].m_ParentIndex = 5; },
+            "node 3"},
+        {"a bone outside the skeleton", {}, [](HumanRig& rig) { rig.body->m_HumanBoneIndex[kJaw] = 500; },
+            "human bone"},
+        {"fingers outside the skeleton", {}, [](HumanRig& rig) { rig.body->m_RightHand->m_HandBoneIndex[4] = 99; },
+            "RightHand"},
     };
     for (const auto& c : cases)
     {

@@ -87,7 +87,8 @@ struct HumanRig
         const float inverseLength = 1.0f / std::sqrt(dot(axis, axis));
         const float4 x = inverseLength * axis;
         const float4 reference = std::fabs(x.z) < 0.9f ? float4(0, 0, 1, 0) : float4(0, 1, 0, 0);
-        float4 y(reference.y * x.z - reference.z * x.y, reference.z * x.x - reference.x * x.z, reference.x * x.y - reference.y * x.x, 0);
+        float4 y(reference.y * x.z - reference.z * x.y, reference.z * x.x - reference.x * x.z,
+            reference.x * x.y - reference.y * x.x, 0);
         y = (1.0f / std::sqrt(dot(y, y))) * y;
         const float4 z(x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x, 0);
         const float trace = x.x + y.y + z.z;
@@ -107,14 +108,17 @@ struct HumanRig
     {
         using namespace animrt::math;
         const std::vector<Definition> definitions = Definitions();
-        const auto omitted = [&](int32_t bone) { return bone >= 0 && std::find(omit.begin(), omit.end(), bone) != omit.end(); };
+        const auto omitted
+            = [&](int32_t bone) { return bone >= 0 && std::find(omit.begin(), omit.end(), bone) != omit.end(); };
         std::vector<int32_t> ancestor(definitions.size(), -1);
         definitionNode.assign(definitions.size(), -1);
         std::vector<size_t> kept;
         for (size_t i = 0; i < definitions.size(); ++i)
         {
             const int32_t parent = definitions[i].parent;
-            const int32_t parentNode = parent < 0 ? -1 : definitionNode[parent] >= 0 ? definitionNode[parent] : ancestor[parent];
+            const int32_t parentNode = parent < 0 ? -1
+                : definitionNode[parent] >= 0     ? definitionNode[parent]
+                                                  : ancestor[parent];
             if (omitted(definitions[i].bone))
             {
                 ancestor[i] = parentNode;
@@ -142,7 +146,8 @@ struct HumanRig
             ids[n] = 1000 + uint32_t(kept[n]);
             locals[n].t = parent >= 0 ? definition.position - positions[parent] : definition.position;
             const float4 frame = FrameAlong(definition.axis);
-            axes[n] = {frame, frame, float4(1, 1, 1, 1), float4(-0.6f, -0.8f, -1.0f, 0), float4(0.7f, 0.9f, 1.1f, 0), 0.1f, 0};
+            axes[n] = {
+                frame, frame, float4(1, 1, 1, 1), float4(-0.6f, -0.8f, -1.0f, 0), float4(0.7f, 0.9f, 1.1f, 0), 0.1f, 0};
         }
         skeleton->m_NodeCount = count;
         skeleton->m_Node.Set(nodes);
@@ -185,9 +190,11 @@ struct HumanRig
             if (body->m_HumanBoneIndex[bone] >= 0)
                 axes[body->m_HumanBoneIndex[bone]].m_Length = 0.12f;
         }
-        const int32_t needed[] = {kHips, kLeftUpperLeg, kRightUpperLeg, kLeftLowerLeg, kRightLowerLeg, kLeftFoot, kRightFoot, kSpine, kHead,
-            kLeftUpperArm, kRightUpperArm, kLeftLowerArm, kRightLowerArm, kLeftHand, kRightHand};
-        if (std::all_of(std::begin(needed), std::end(needed), [&](int32_t bone) { return body->m_HumanBoneIndex[bone] >= 0; }))
+        const int32_t needed[]
+            = {kHips, kLeftUpperLeg, kRightUpperLeg, kLeftLowerLeg, kRightLowerLeg, kLeftFoot, kRightFoot, kSpine,
+                kHead, kLeftUpperArm, kRightUpperArm, kLeftLowerArm, kRightLowerArm, kLeftHand, kRightHand};
+        if (std::all_of(
+                std::begin(needed), std::end(needed), [&](int32_t bone) { return body->m_HumanBoneIndex[bone] >= 0; }))
         {
             // The reference orientation is the default pose's, so that it comes out as the identity.
             SkeletonPose* global = NewPose();
