@@ -424,4 +424,32 @@ TEST(HumanIK, HeadAndEyesTurnTowardsTheLookAtPosition)
         EXPECT_LT(missed(), c.degrees) << c.what;
     }
 }
+TEST(HumanIK, FullAngleLimitReplacesTheTarget)
+{
+    // With the x lane at 1 the turn M from the head's look line onto the target is cut to
+    // (M.xyz * M.w, 1), not renormalised, and the pass carries on towards the point it reaches:
+    // the same as an unlimited pass aimed at that point.
+    IKFixture limited;
+    const xform head = limited.Global(kHead);
+    const xform* reference = limited.rig.body->m_SkeletonPose.Get()->m_X.Get();
+    const float4 between = 0.5f * (reference[limited.Node(kLeftEye)].t + reference[limited.Node(kRightEye)].t);
+    const float4 eyes = head.t + quatRotate(head.q, mul(head.s, between));
+    const float4 target(1.5f, 2.2f, -1, 0);
+    const float4 look = quatRotate(limited.Frame(kHead), float4(0, -vecLength(target - eyes), 0, 0));
+    float4 turn = quatNormalize(ShortestArc(look, target - eyes));
+    turn = float4(turn.x * turn.w, turn.y * turn.w, turn.z * turn.w, 1);
+    const float4 reached = eyes + quatRotate(turn, look);
+    EXPECT_GT(AngleBetween(reached - eyes, target - eyes), 0.5f * kDegree);
+
+    HumanPose pose;
+    pose.m_LookAtPosition = target;
+    pose.m_LookAtWeight = float4(1, 0.4f, 1, 1);
+    SolveHumanIK(*limited.rig.body, pose, *limited.local, *limited.global, *limited.scratch);
+    IKFixture unlimited;
+    pose.m_LookAtPosition = reached;
+    pose.m_LookAtWeight.x = 0;
+    SolveHumanIK(*unlimited.rig.body, pose, *unlimited.local, *unlimited.global, *unlimited.scratch);
+    for (int32_t bone : {kSpine, kChest, kNeck, kHead, kLeftEye, kRightEye})
+        ExpectSameRotation(limited.Local(bone).q, unlimited.Local(bone).q, HumanBoneName(uint32_t(bone)), 1e-5f);
+}
 } // namespace
