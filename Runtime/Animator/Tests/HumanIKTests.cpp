@@ -184,6 +184,27 @@ TEST(LimbIK, StretchLengthensOnlyNearTheReach)
     }
 }
 
+TEST(LimbIK, StretchLeavesALimbOfNoLengthAlone)
+{
+    // Fault: reach over length is 0 / 0 here, which made the stretch factor not a number and wrote
+    // it into the translations.
+    SkeletonNode nodes[4] = {{-1, -1}, {0, -1}, {1, -1}, {2, -1}};
+    xform locals[4];
+    xform globals[4];
+    Skeleton skeleton {};
+    skeleton.m_NodeCount = 4;
+    skeleton.m_Node.Set(nodes);
+    SkeletonPose local {};
+    SkeletonPose global {};
+    local.m_Count = global.m_Count = 4;
+    local.m_X.Set(locals);
+    global.m_X.Set(globals);
+    ComputeGlobalPose(skeleton, local, global);
+    StretchLimb(skeleton, 1, 2, 3, float4(), float4(0.1f, 0.1f, 0.1f, 0.1f), local, global);
+    EXPECT_EQ(locals[2].t, float4());
+    EXPECT_EQ(locals[3].t, float4());
+}
+
 TEST(LimbIK, TwoBoneLimbReachesStraightensAndBlends)
 {
     EXPECT_NEAR(FastFourthPower(0.5f), 0.0625f, 1e-3f);
