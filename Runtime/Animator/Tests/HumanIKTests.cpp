@@ -426,6 +426,8 @@ TEST(HumanIK, HeadAndEyesTurnTowardsTheLookAtPosition)
         {"head without neck", {kNeck}, float4(0, 0, 1, 0), kHead, float4(0, -1, 0, 0), 5},
         {"left eye", {}, float4(0, 0, 0, 1), kLeftEye, float4(1, 0, 0, 0), 0.5f},
         {"right eye", {}, float4(0, 0, 0, 1), kRightEye, float4(1, 0, 0, 0), 0.5f},
+        {"left eye without the right", {kRightEye}, float4(0, 0, 0, 1), kLeftEye, float4(1, 0, 0, 0), 0.5f},
+        {"head without the right eye", {kRightEye}, float4(0, 0, 1, 0), kHead, float4(0, -1, 0, 0), 1},
     };
     for (const auto& c : cases)
     {
