@@ -15,25 +15,13 @@ namespace
 {
 const float4 kUnitScale(1, 1, 1, 1);
 
-
-// The turn about the vertical axis of "m_OrientationOffsetY" degrees, wrapped into a half turn
-// either way (270 turns as -90).
-float4 OrientationOffset(float degrees)
-{
-    const float radians = degrees * (3.14159265f / 180.0f);
-    const float magnitude = std::fmod(std::fabs(radians) + 3.1415927f, 2.0f * 3.1415927f) - 3.1415927f;
-    const float wrapped = radians < 0.0f ? -magnitude : magnitude;
-    const float half = std::clamp(wrapped * 0.5f, -1.5707954f, 1.5707954f);
-    return quatNormalize(float4(0, fastSin(half) / fastCos(half), 0, 1));
-}
-
 // The bake options of root curves, applied to start, stop, previous and current in that order.
 void AdjustRootTransforms(const ClipMuscleConstant& constant, xform* transforms[4])
 {
     for (xform* x : std::span(transforms, 4))
         x->q = quatNormalize(float4(0, x->q.y, 0, x->q.w));
     const xform start = *transforms[0];
-    float4 offset = OrientationOffset(constant.m_OrientationOffsetY);
+    float4 offset = OrientationOffsetRotation(constant.m_OrientationOffsetY);
     const float hy = constant.m_Level - (constant.m_KeepOriginalPositionY ? start.t.y : 0.0f);
     const float hx = constant.m_KeepOriginalPositionXZ ? -start.t.x : 0.0f;
     const float hz = constant.m_KeepOriginalPositionXZ ? -start.t.z : 0.0f;
@@ -60,6 +48,15 @@ void AdjustRootTransforms(const ClipMuscleConstant& constant, xform* transforms[
     }
 }
 } // namespace
+
+float4 OrientationOffsetRotation(float degrees)
+{
+    const float radians = degrees * (3.14159265f / 180.0f);
+    const float magnitude = std::fmod(std::fabs(radians) + 3.1415927f, 2.0f * 3.1415927f) - 3.1415927f;
+    const float wrapped = radians < 0.0f ? -magnitude : magnitude;
+    const float half = std::clamp(wrapped * 0.5f, -1.5707954f, 1.5707954f);
+    return quatNormalize(float4(0, fastSin(half) / fastCos(half), 0, 1));
+}
 
 xform RepeatXform(const xform& x, int32_t count)
 {

@@ -18,3 +18,7 @@ animrt::math::xform ComputeLoopDeltaX(const animrt::math::xform& current, const 
 
 // x composed with itself count times (identity below 1, x itself for 1, else unit scale).
 animrt::math::xform RepeatXform(const animrt::math::xform& x, int32_t count);
+
+// The turn about the vertical axis of "m_OrientationOffsetY" degrees, wrapped into a half turn
+// either way (270 turns as -90, 180 as a clamped half angle just short of -pi / 2).
+animrt::math::float4 OrientationOffsetRotation(float degrees);
