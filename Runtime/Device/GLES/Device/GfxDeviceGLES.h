@@ -28,6 +28,8 @@ struct DeviceContextGLES;
 //   GfxDeviceGLESPrograms.cpp    programs, parameters and the draw path
 //   GfxDeviceGLESSurfaces.cpp    render targets, render surfaces, resolve, grab and read-back
 //   GfxDeviceGLESTextures.cpp    textures, samplers and uploads
+//   GfxDeviceGLESSkinning.cpp    skinning through transform feedback
+//   GfxDeviceGLESCompute.cpp     compute programs, compute buffers, random-write targets, barriers
 class GfxDeviceGLES : public GfxThreadableDevice
 {
 public:
@@ -167,6 +169,13 @@ public:
     void* GetNativeTexturePointer(int32_t textureID) override;
     void SetTextureName(int32_t textureID, const char* name) override;
     void SetBufferName(GfxBuffer* buffer, const char* name) override;
+
+    // Skinning through transform feedback (GfxDeviceGLESSkinning.cpp).
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* destination, GPUSkinPoseBuffer* pose,
+        VertexBuffer* boneStream, int vertexCount, int bonesPerVertex, uint32_t channelFlags, bool flush) override;
 
     // Parts of the device the GL layer and tests reach.
     GLInterfaceGLES& GetGLInterface() { return m_GL; }

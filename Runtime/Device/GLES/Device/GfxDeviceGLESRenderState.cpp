@@ -7,14 +7,6 @@
 
 namespace
 {
-// Capability indices of the GL state cache.
-constexpr int kCapBlendGLES = 0;
-constexpr int kCapDepthTestGLES = 6;
-constexpr int kCapFramebufferSRGBGLES = 8;
-constexpr int kCapPolygonOffsetFillGLES = 11;
-constexpr int kCapAlphaToCoverageGLES = 18;
-constexpr int kCapScissorTestGLES = 23;
-
 template<class Handle, class State> const Handle* AsHandle(const State* state)
 {
     return reinterpret_cast<const Handle*>(state);
