@@ -321,7 +321,9 @@ CoreString TransformFeedbackVertexSource(
     if (methodKind == TFMethod::kUniformBuffer)
         text += "uniform MtxBlock { vec4 bones[max_bone_count*3]; } Matrices;\n";
     else if (methodKind == TFMethod::kTexture)
-        text += "uniform sampler2D bones;\n";
+        // A vertex program's samplers default to low precision in ES, which would return the bones
+        // at half precision or worse.
+        text += es ? "uniform highp sampler2D bones;\n" : "uniform sampler2D bones;\n";
     else
         text += "uniform vec4 bones[max_bone_count*3];\n";
     text += "#define GET_MATRIX(idx) ";
