@@ -66,6 +66,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (initialized)
         NotifyGraphicsDeviceEvent(renderer, 1);
     ClearTransformFeedbackPrograms();
+    DestroyComputeResourcesGLES(m_Compute);
     ReleaseBaseResources();
     m_State.constantBuffers.RemoveAll();
     ReleaseDynamicVBO();

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -329,5 +332,36 @@ TEST_F(TransformFeedbackSkinningTest, WithoutTransformFeedbackNoPoseBufferIsMade
 {
     GetGraphicsCaps().supportsTransformFeedback = false;
     EXPECT_EQ(device->CreateGPUSkinPoseBuffer(), nullptr);
+}
+} // namespace
+
+namespace
+{
+// Every program the generator can make, for ES and desktop, passes the reference compiler.
+TEST(TransformFeedbackSource, ReferenceCompilerAcceptsEveryGeneratedProgram)
+{
+    if (std::system("glslangValidator --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "glslangValidator is missing (scripts/deps installs glslang-tools)";
+    const char* root = std::getenv("TEST_TMPDIR");
+    const std::filesystem::path folder = std::filesystem::path(root != nullptr ? root : "/tmp") / "tf-sources";
+    std::filesystem::create_directories(folder);
+    for (int level : {2, 13})
+    {
+        const std::filesystem::path fragment = folder / "skin.frag";
+        std::ofstream(fragment) << TransformFeedbackFragmentSource(level).c_str();
+        EXPECT_EQ(std::system(("glslangValidator -S frag '" + fragment.string() + "' > /dev/null").c_str()), 0)
+            << TransformFeedbackFragmentSource(level).c_str();
+        for (int kind : {TFMethod::kUniform, TFMethod::kUniformBuffer, TFMethod::kTexture})
+            for (int bonesPerVertex : {1, 2, 4})
+                for (uint32_t flags : {1u, 3u, 0x83u, 0x81u})
+                {
+                    const CoreString source = TransformFeedbackVertexSource(level, flags, bonesPerVertex, kind, 16);
+                    const std::filesystem::path vertex = folder / "skin.vert";
+                    std::ofstream(vertex) << source.c_str();
+                    EXPECT_EQ(std::system(("glslangValidator -S vert '" + vertex.string() + "' > /dev/null").c_str()), 0)
+                        << source.c_str();
+                }
+    }
+    std::filesystem::remove_all(folder);
 }
 } // namespace
