@@ -377,6 +377,9 @@ void GfxDeviceGLES::DrawNullGeometryIndirect(int topology, ComputeBufferID argum
     if (buffer == nullptr || m_State.program == nullptr || topology < 0 || topology > kPrimitivePoints
         || topology == kPrimitiveQuads || uint64_t(offset) + 16 > uint64_t(buffer->data->GetSize()))
         return;
+    // The arguments may have been written by a dispatch since the buffer was last bound; the draw
+    // must not read them before that write lands.
+    MarkBarrierIfStale(m_State.barriers, kBarrierCommand, buffer->lastWriteSerial);
     m_State.barriers.relevantMask = kBarrierMaskIndirectDraw;
     BeforeDrawCall();
     m_GL.BindDrawIndirectBuffer(buffer->data->GetName());
