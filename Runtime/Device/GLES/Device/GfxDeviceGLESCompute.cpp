@@ -8,6 +8,7 @@
 #include "Runtime/Device/GLES/Compute/ComputeProgramGLES.h"
 #include "Runtime/Device/GLES/DataBufferGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"
 #include "Runtime/Device/GLES/TextureRecordGLES.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 
@@ -386,4 +387,134 @@ void GfxDeviceGLES::DrawNullGeometryIndirect(int topology, ComputeBufferID argum
     m_GL.DrawArraysIndirect(topology, offset);
 }
 
-void GfxDeviceGLES::ResolveComputeProgramResources(ComputeProgram*, ComputeProgramResources&, bool) { }
+namespace
+{
+ComputeUniformParam UniformFromValue(const ValueParameter& value)
+{
+    return ComputeUniformParam {
+        value.nameId, value.type, value.index, value.arraySize, int32_t(value.rowCount), int32_t(value.columnCount)};
+}
+
+void AppendUniforms(const dynamic_array<ValueParameter>& values, dynamic_array<ComputeUniformParam>& out)
+{
+    for (const ValueParameter& value : values)
+        if (value.columnCount != 0) // an array's head entry; its elements follow
+            out.push_back(UniformFromValue(value));
+}
+
+void ResolveComputeTextures(const ProgramParameterSet& set, ComputeProgramResources& resources, bool update)
+{
+    for (const TextureParameter& texture : set.GetTextures())
+    {
+        if (!update)
+        {
+            resources.textures.push_back({texture.nameId, texture.index, texture.samplerIndex, texture.dimension});
+            continue;
+        }
+        const bool sampled = texture.samplerIndex >= 0;
+        bool found = false;
+        for (ComputeTextureEntry& entry : resources.textures)
+            if (entry.nameID == texture.nameId)
+            {
+                entry.unit = texture.index;
+                entry.samplerIndex = sampled ? texture.samplerIndex : -1;
+                entry.dimension = sampled ? texture.dimension : -1;
+                found = true;
+                break;
+            }
+        if (!found)
+            for (ComputeImageEntry& image : resources.images)
+                if (image.nameID == texture.nameId)
+                {
+                    image.unit = texture.index;
+                    break;
+                }
+    }
+}
+
+void ResolveComputeBuffers(const ProgramParameterSet& set, ComputeProgramResources& resources, bool update)
+{
+    if (!update)
+    {
+        for (const BufferParameter& buffer : set.GetBuffers())
+        {
+            if (buffer.nameId == -1) // a binding no block uses: the GL list is indexed by binding
+                continue;
+            resources.buffers.push_back({buffer.nameId, uint32_t(buffer.index)});
+            resources.counters.push_back({4, 0});
+        }
+        return;
+    }
+    // From the last entry so that removals do not move the entries still to be visited.
+    for (size_t i = resources.buffers.size(); i-- > 0;)
+    {
+        ComputeBufferEntry& entry = resources.buffers[i];
+        const BufferParameter* reflected = nullptr;
+        for (const BufferParameter& buffer : set.GetBuffers())
+            if (buffer.nameId != -1 && buffer.nameId == entry.nameID)
+                reflected = &buffer;
+        if (reflected != nullptr)
+        {
+            entry.binding = (entry.binding & 0xFFFF0000u) | (uint32_t(reflected->index) & 0xFFFFu);
+            if (i < resources.counters.size())
+                resources.counters[i].binding = reflected->index;
+            continue;
+        }
+        resources.buffers.erase(resources.buffers.begin() + i);
+        if (i < resources.counters.size())
+            resources.counters.erase(resources.counters.begin() + i);
+    }
+}
+} // namespace
+
+void GfxDeviceGLES::ResolveComputeProgramResources(ComputeProgram* program, ComputeProgramResources& resources, bool update)
+{
+    if (program == nullptr || !HasCompute())
+        return;
+    const GLuint name = static_cast<ComputeProgramGLES*>(program)->name;
+    SetDeviceProgram(m_GL, m_State, name, 0, 0);
+    ProgramParameterSet set;
+    ReflectGlslProgram(m_GL, name, set, nullptr);
+    if (!update)
+    {
+        resources.buffers.clear();
+        resources.counters.clear();
+        resources.textures.clear();
+        resources.images.clear();
+    }
+    resources.constantBuffers.clear();
+    AppendUniforms(set.GetValues(), resources.uniforms);
+    for (const ConstantBufferParameter& block : set.GetConstantBuffers())
+    {
+        if (resources.layouts != nullptr)
+        {
+            ComputeConstantBufferLayout* layout = nullptr;
+            for (ComputeConstantBufferLayout& known : *resources.layouts)
+                if (known.nameID == block.nameId && known.size == block.size)
+                    layout = &known;
+            if (layout == nullptr)
+            {
+                resources.layouts->emplace_back();
+                layout = &resources.layouts->back();
+                layout->nameID = block.nameId;
+                layout->size = block.size;
+            }
+            if (layout->members.empty())
+                AppendUniforms(block.values, layout->members);
+        }
+        resources.constantBuffers.push_back({block.nameId, block.bindIndex});
+    }
+    ResolveComputeTextures(set, resources, update);
+    ResolveComputeBuffers(set, resources, update);
+    for (const ImageParameter& image : set.GetImages())
+    {
+        if (!update)
+        {
+            resources.images.push_back({image.nameId, image.unit});
+            continue;
+        }
+        for (ComputeImageEntry& entry : resources.images)
+            if (entry.nameID == image.nameId)
+                entry.unit = image.unit;
+    }
+}

@@ -4,6 +4,7 @@
 #include "Runtime/Device/GLES/Tests/GLTestSupport.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <gtest/gtest.h>
@@ -353,5 +354,66 @@ TEST_F(GfxDeviceGLESComputeTest, WithoutComputeEveryOperationDoesNothing)
     ComputeCallLog().clear();
     device->DispatchComputeProgram(nullptr, 1, 1, 1);
     EXPECT_TRUE(ComputeCallLog().empty());
+}
+} // namespace
+
+namespace
+{
+int32_t ComputeNameId(const char* name)
+{
+    int32_t id = -1;
+    FastPropertyName::Init(id, name);
+    return id;
+}
+
+TEST_F(GfxDeviceGLESComputeTest, ResolvedResourcesListWhatTheProgramDeclares)
+{
+    const char* const source = "#version 310 es\n"
+                               "layout(local_size_x = 1) in;\n"
+                               "uniform vec4 tint;\n"
+                               "layout(std140) uniform Params { vec4 scale; float bias; };\n"
+                               "layout(std430, binding = 2) buffer Items { vec4 items[]; };\n"
+                               "layout(binding = 0, offset = 0) uniform atomic_uint Items_counter;\n"
+                               "uniform highp sampler2D source;\n"
+                               "layout(rgba8, binding = 1) writeonly uniform highp image2D target;\n"
+                               "void main() {\n"
+                               "  uint i = atomicCounterIncrement(Items_counter);\n"
+                               "  vec4 c = textureLod(source, vec2(0.5), 0.0) * scale + tint + vec4(bias);\n"
+                               "  items[i] = c; imageStore(target, ivec2(0), c);\n"
+                               "}\n";
+    ComputeProgram* program = Program(source);
+    ASSERT_NE(program, nullptr);
+    dynamic_array<ComputeConstantBufferLayout> layouts(kMemTempAlloc);
+    ComputeProgramResources resources;
+    resources.layouts = &layouts;
+    device->ResolveComputeProgramResources(program, resources, false);
+
+    ASSERT_EQ(resources.uniforms.size(), 1u);
+    EXPECT_EQ(resources.uniforms[0].nameID, ComputeNameId("tint"));
+    EXPECT_EQ(resources.uniforms[0].columnCount, 4);
+    ASSERT_EQ(layouts.size(), 1u);
+    EXPECT_EQ(layouts[0].nameID, ComputeNameId("Params"));
+    EXPECT_EQ(layouts[0].members.size(), 2u);
+    ASSERT_EQ(resources.constantBuffers.size(), 1u);
+    ASSERT_EQ(resources.buffers.size(), 1u);
+    EXPECT_EQ(resources.buffers[0].nameID, ComputeNameId("Items"));
+    EXPECT_EQ(resources.buffers[0].binding, 2u);
+    ASSERT_EQ(resources.counters.size(), 1u);
+    EXPECT_EQ(resources.counters[0].size, 4);
+    ASSERT_EQ(resources.textures.size(), 1u);
+    EXPECT_EQ(resources.textures[0].nameID, ComputeNameId("source"));
+    ASSERT_EQ(resources.images.size(), 1u);
+    EXPECT_EQ(resources.images[0].unit, 1);
+
+    // An update keeps the lists, refreshes bindings and drops what the program no longer has.
+    resources.buffers[0].binding = 0x00050000u;
+    resources.buffers.push_back({ComputeNameId("Gone"), 9});
+    resources.counters.push_back({4, 0});
+    device->ResolveComputeProgramResources(program, resources, true);
+    ASSERT_EQ(resources.buffers.size(), 1u);
+    EXPECT_EQ(resources.buffers[0].binding, 0x00050002u);
+    EXPECT_EQ(resources.counters.size(), 1u);
+    EXPECT_EQ(resources.counters[0].binding, 2);
+    EXPECT_EQ(layouts.size(), 1u) << "the layout of the same block is shared";
 }
 } // namespace
