@@ -417,3 +417,45 @@ TEST_F(GfxDeviceGLESComputeTest, ResolvedResourcesListWhatTheProgramDeclares)
     EXPECT_EQ(layouts.size(), 1u) << "the layout of the same block is shared";
 }
 } // namespace
+
+namespace
+{
+TEST_F(GfxDeviceGLESComputeTest, ConstantBuffersReachTheirBindPointsWhenDirty)
+{
+    const char* const source = "#version 310 es\n"
+                               "layout(local_size_x = 1) in;\n"
+                               "layout(std140, binding = 3) uniform Params { uvec4 p; };\n"
+                               "layout(std430, binding = 0) buffer Out { uvec4 copied; };\n"
+                               "void main() { copied = p; }\n";
+    ComputeProgram* program = Program(source);
+    ASSERT_NE(program, nullptr);
+    const uint32_t sizes[1] = {16};
+    ConstantBufferHandle handles[1];
+    device->CreateComputeConstantBuffers(1, sizes, handles);
+    ASSERT_NE(handles[0].id, 0);
+    const ComputeBufferID out = Buffer(4);
+    const uint32_t data[8] = {0, 0, 0, 0, 4, 5, 6, 7};
+    const uint32_t offsets[1] = {16};
+    const int bindPoints[1] = {3};
+    struct Case
+    {
+        uint32_t dirtyMask;
+        const uint8_t* bytes;
+        std::vector<uint32_t> expected;
+    };
+    const uint32_t changed[8] = {0, 0, 0, 0, 9, 9, 9, 9};
+    const Case cases[] = {
+        {1, reinterpret_cast<const uint8_t*>(data), {4, 5, 6, 7}},
+        {0, reinterpret_cast<const uint8_t*>(changed), {4, 5, 6, 7}}, // clean: bound, not uploaded
+        {1, reinterpret_cast<const uint8_t*>(changed), {9, 9, 9, 9}},
+    };
+    for (const Case& c : cases)
+    {
+        device->UpdateComputeConstantBuffers(1, handles, c.dirtyMask, c.bytes, sizes, offsets, bindPoints);
+        Dispatch(program, {}, {{out, 0}}, 1);
+        EXPECT_EQ(Read(out, 4), c.expected) << "dirty mask " << c.dirtyMask;
+    }
+    device->DestroyComputeConstantBuffers(1, handles);
+    EXPECT_EQ(handles[0].id, 0);
+}
+} // namespace
