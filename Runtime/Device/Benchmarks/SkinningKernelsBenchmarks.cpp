@@ -10,8 +10,8 @@
 
 // Four-bone skinning of position, normal and tangent in vertices per second, beside a naive
 // scalar loop of the same arithmetic and the FMA throughput bound: 27 four-lane multiply-adds per
-// vertex (16 to blend the matrix, 11 for the three vectors), about 100 scalar ones, run as eight
-// independent chains with no memory traffic. 4,096 vertices over 32 bones per iteration.
+// vertex (16 to blend the matrix, 11 for the three vectors), about 100 scalar ones, with no memory
+// traffic. 4,096 vertices over 32 bones per iteration.
 namespace
 {
 constexpr int kSkinVertices = 4096;
@@ -102,22 +102,25 @@ void BM_SkinVertices4BonesPNTNaiveScalar(benchmark::State& state)
 }
 BENCHMARK(BM_SkinVertices4BonesPNTNaiveScalar);
 
-// The ceiling: 27 vector operations per vertex (24 multiply-adds in eight independent chains and
-// three adds), nothing loaded or stored.
+// The ceiling: 27 vector multiply-adds per vertex over twelve independent chains (two rounds of
+// twelve, then three), enough chains that throughput, not latency, limits them; nothing loaded or
+// stored.
 __attribute__((target("fma"))) void RunFmaBound(int vertices)
 {
-    __m128 chains[8];
-    for (int c = 0; c < 8; ++c)
+    constexpr int kChains = 12;
+    __m128 chains[kChains];
+    for (int c = 0; c < kChains; ++c)
         chains[c] = _mm_set1_ps(float(c));
     const __m128 a = _mm_set1_ps(0.999f);
     const __m128 b = _mm_set1_ps(0.001f);
     for (int v = 0; v < vertices; ++v)
-        for (int op = 0; op < 27; op += 9)
-        {
-            for (int c = 0; c < 8; ++c)
+    {
+        for (int round = 0; round < 2; ++round)
+            for (int c = 0; c < kChains; ++c)
                 chains[c] = _mm_fmadd_ps(chains[c], a, b);
-            chains[op % 8] = _mm_add_ps(chains[op % 8], b);
-        }
+        for (int c = 0; c < 3; ++c)
+            chains[c] = _mm_fmadd_ps(chains[c], a, b);
+    }
     for (const __m128& chain : chains)
         benchmark::DoNotOptimize(chain);
 }
