@@ -459,3 +459,46 @@ TEST_F(GfxDeviceGLESComputeTest, ConstantBuffersReachTheirBindPointsWhenDirty)
     EXPECT_EQ(handles[0].id, 0);
 }
 } // namespace
+
+namespace
+{
+TEST_F(GfxDeviceGLESComputeTest, RenderTextureTakesRandomWritesAsAnImage)
+{
+    const char* const store = "#version 310 es\n"
+                              "layout(local_size_x = 1) in;\n"
+                              "layout(rgba8, binding = 2) writeonly uniform highp image2D target;\n"
+                              "void main() { imageStore(target, ivec2(1, 2), vec4(1.0, 0.5, 0.0, 1.0)); }\n";
+    const char* const load = "#version 310 es\n"
+                             "layout(local_size_x = 1) in;\n"
+                             "layout(rgba8, binding = 2) readonly uniform highp image2D target;\n"
+                             "layout(std430, binding = 0) buffer Out { vec4 texel; };\n"
+                             "void main() { texel = imageLoad(target, ivec2(1, 2)); }\n";
+    ComputeProgram* writer = Program(store);
+    ComputeProgram* reader = Program(load);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_NE(reader, nullptr);
+    const int32_t textureID = device->CreateTextureID();
+    RenderSurfaceBase* surface = device->CreateRenderColorSurface(textureID, 4, 4, 1, 1, 2, 0, 0);
+    ASSERT_NE(surface, nullptr);
+    const ComputeBufferID out = Buffer(4);
+    const int32_t imageBinding = int32_t(0x80000000u | 2u);
+    Dispatch(writer, {}, {{textureID, imageBinding}}, 1);
+    ComputeCallLog().clear();
+    Dispatch(reader, {}, {{textureID, imageBinding}, {out, 0}}, 1);
+    ASSERT_FALSE(ComputeCallLog().empty());
+    EXPECT_EQ(ComputeCallLog()[0], "barrier 0x20") << "image access, after the first dispatch wrote the image";
+    std::vector<float> texel(4);
+    device->GetComputeBufferData(out, texel.data(), 16);
+    EXPECT_NEAR(texel[0], 1.0f, 0.01f);
+    EXPECT_NEAR(texel[1], 0.5f, 0.01f);
+    EXPECT_NEAR(texel[2], 0.0f, 0.01f);
+
+    // A format the capabilities refuse for random writes is not bound.
+    GetGraphicsCaps().supportsRandomWriteFormat[0] = false;
+    ConsoleCapture console;
+    Dispatch(reader, {}, {{textureID, imageBinding}}, 1);
+    EXPECT_EQ(CountInConsole(console, "Bad render texture format for random writes: Not supported as GL image unit format."), 1);
+    device->DestroyRenderSurface(surface, 0);
+    device->DeleteTexture(textureID);
+}
+} // namespace
