@@ -3,6 +3,7 @@
 #include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -89,6 +90,10 @@ void GfxDeviceGLES::InitRenderState()
     m_State.noColorWriteState = FromHandle<BlendStateGLES>(CreateBlendState(noColor));
     for (GLuint& sampler : m_State.presetSamplers)
         sampler = 0;
+    m_State.randomWriteHighest = -1;
+    std::fill(std::begin(m_State.randomWriteTextures), std::end(m_State.randomWriteTextures), 0);
+    std::fill(std::begin(m_State.randomWriteBuffers), std::end(m_State.randomWriteBuffers), 0);
+    m_State.barriers = MemoryBarrierStateGLES {};
 }
 
 void GfxDeviceGLES::ResetRenderState()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -363,5 +364,21 @@ TEST(TransformFeedbackSource, ReferenceCompilerAcceptsEveryGeneratedProgram)
                 }
     }
     std::filesystem::remove_all(folder);
+}
+} // namespace
+
+namespace
+{
+// A queued job keeps a pointer to its pose; deleting the pose must take the job with it.
+TEST_F(TransformFeedbackSkinningTest, DeletedPoseTakesItsQueuedJobs)
+{
+    const SkinTestMesh mesh = MakeSkinTestMesh(kSkinLayoutP, 1, 4, 8);
+    TransformFeedbackSkinPoseBuffer* doomed = MakePose(8);
+    SkinMesh(mesh, doomed, 0, -1.0f, false);
+    EXPECT_EQ(PendingTransformFeedbackJobCount(), 1u);
+    device->DeleteGPUSkinPoseBuffer(doomed);
+    poses.erase(std::find(poses.begin(), poses.end(), doomed));
+    EXPECT_EQ(PendingTransformFeedbackJobCount(), 0u);
+    ExpectNear(SkinMesh(mesh, MakePose(8)), SkinOnCPU(mesh, 8), "a later flush");
 }
 } // namespace
