@@ -21,8 +21,8 @@
 //   p'  = M.col0 * px, fused + M.col1 * py, fused + M.col2 * pz, then + M.col3
 //   n'  = M.col0 * nx, fused + M.col1 * ny, fused + M.col2 * nz (not normalised)
 //   t'  = as n' for xyz; t'.w = t.w
-using SkinVerticesKernel = void (*)(
-    const float* bones, const void* in, const void* inEnd, const void* influences, void* out);
+using SkinVerticesKernel
+    = void (*)(const float* bones, const void* in, const void* inEnd, const void* influences, void* out);
 
 void SkinVertices1BoneP(const float* bones, const void* in, const void* inEnd, const void* influences, void* out);
 void SkinVertices1BonePN(const float* bones, const void* in, const void* inEnd, const void* influences, void* out);

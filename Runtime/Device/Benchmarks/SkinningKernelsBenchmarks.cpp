@@ -27,7 +27,8 @@ struct SkinBenchmarkMesh
 
 const SkinBenchmarkMesh& BenchmarkMesh()
 {
-    static const SkinBenchmarkMesh mesh = [] {
+    static const SkinBenchmarkMesh mesh = []
+    {
         SkinBenchmarkMesh m;
         std::mt19937 random(5);
         std::uniform_real_distribution<float> value(-1.0f, 1.0f);

@@ -3,11 +3,11 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/Device/DeviceStateDescs.h"
-#include "Runtime/Device/GfxDeviceTypes.h"
 #include "Runtime/Device/GLES/Compute/MemoryBarriersGLES.h"
 #include "Runtime/Device/GLES/ConstantBufferSetGLES.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
 #include "Runtime/Device/GLES/TranslationTablesGLES.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
 
 #include <array>
 #include <cstdint>

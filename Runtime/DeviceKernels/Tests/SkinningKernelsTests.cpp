@@ -21,8 +21,8 @@ std::array<float, 16> Translation(float x, float y, float z)
 
 // Influence records of `bonesPerVertex` for `count` vertices, each vertex taking the same
 // indices and weights.
-std::vector<uint8_t> Influences(int bonesPerVertex, int count, const std::vector<int32_t>& indices,
-    const std::vector<float>& weights)
+std::vector<uint8_t> Influences(
+    int bonesPerVertex, int count, const std::vector<int32_t>& indices, const std::vector<float>& weights)
 {
     const int stride = SkinInfluenceStride(bonesPerVertex);
     std::vector<uint8_t> records(size_t(stride) * count);
@@ -66,7 +66,8 @@ void ReferenceSkin(const float* bones, int bonesPerVertex, SkinVertexLayout layo
         }
         const float* vertex = in + floats * v;
         float* written = out + floats * v;
-        auto direction = [&m](const float* d, float* r) {
+        auto direction = [&m](const float* d, float* r)
+        {
             for (int i = 0; i < 3; ++i)
                 r[i] = std::fma(m[8 + i], d[2], std::fma(m[4 + i], d[1], m[i] * d[0]));
         };
@@ -176,8 +177,8 @@ TEST(SkinningKernels, WeightsBlendTranslationsUnnormalised)
         GetSkinVerticesKernel(c.bonesPerVertex, kSkinLayoutPNT)(bones.data(), in, in + 10, records.data(), out);
         EXPECT_EQ((std::array<float, 3> {out[0], out[1], out[2]}), c.position) << c.bonesPerVertex << " bones";
         EXPECT_EQ((std::array<float, 3> {out[3], out[4], out[5]}), (std::array<float, 3> {0, c.normalScale, 0}));
-        EXPECT_EQ((std::array<float, 4> {out[6], out[7], out[8], out[9]}),
-            (std::array<float, 4> {c.normalScale, 0, 0, -1}))
+        EXPECT_EQ(
+            (std::array<float, 4> {out[6], out[7], out[8], out[9]}), (std::array<float, 4> {c.normalScale, 0, 0, -1}))
             << "the tangent's sign is copied";
     }
 }
@@ -197,7 +198,8 @@ TEST(SkinningKernels, OneVertexReadsOneRecordAndWritesOneVertex)
             std::memcpy(exact.get(), record.data(), record.size());
             std::vector<float> in(size_t(floats), 1.0f);
             std::vector<float> out(size_t(floats) * 2, -7.0f);
-            GetSkinVerticesKernel(bonesPerVertex, layout)(bone.data(), in.data(), in.data() + floats, exact.get(), out.data());
+            GetSkinVerticesKernel(bonesPerVertex, layout)(
+                bone.data(), in.data(), in.data() + floats, exact.get(), out.data());
             EXPECT_EQ(out[0], 3.0f);
             for (int i = floats; i < 2 * floats; ++i)
                 ASSERT_EQ(out[i], -7.0f) << "second vertex written, layout " << layout;

@@ -1,10 +1,10 @@
 #include "Platform/GLContext/GLContext.h"
-#include "Runtime/DeviceKernels/SkinningKernels.h"
 #include "Runtime/Device/GLES/DataBufferGLES.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GLES/DrawBufferGLES.h"
 #include "Runtime/Device/GLES/Skinning/TransformFeedbackSkinning.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/DeviceKernels/SkinningKernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,8 @@ constexpr int kTFBones = 32;
 
 GfxDeviceGLES* SkinBenchmarkDevice()
 {
-    static GfxDeviceGLES* const s_Device = []() -> GfxDeviceGLES* {
+    static GfxDeviceGLES* const s_Device = []() -> GfxDeviceGLES*
+    {
         if (!CreateMasterGraphicsContext(3))
             return nullptr;
         RegisterGfxDeviceGLES();

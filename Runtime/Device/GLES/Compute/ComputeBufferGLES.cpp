@@ -28,11 +28,12 @@ DataBufferGLES& EnsureAtomicCounters(ComputeResourcesGLES& compute)
 }
 
 // Moves the buffer's counter into the shared slot at `counterOffset` and binds the shared buffer.
-void BindCounter(GLInterfaceGLES& gl, DeviceStateGLES& state, ComputeResourcesGLES& compute,
-    ComputeBufferGLES& buffer, int counterBinding, int counterOffset, bool resetCounter)
+void BindCounter(GLInterfaceGLES& gl, DeviceStateGLES& state, ComputeResourcesGLES& compute, ComputeBufferGLES& buffer,
+    int counterBinding, int counterOffset, bool resetCounter)
 {
     const int slot = counterOffset / 4;
-    const int bindings = std::min(GetGraphicsCaps().gl.maxAtomicCounterBufferBindings, GLInterfaceGLES::kAtomicCounterSlots);
+    const int bindings
+        = std::min(GetGraphicsCaps().gl.maxAtomicCounterBufferBindings, GLInterfaceGLES::kAtomicCounterSlots);
     if (slot >= ComputeResourcesGLES::kAtomicSlots || counterBinding >= bindings)
         return;
     buffer.counterBinding = counterBinding;
@@ -82,7 +83,8 @@ void BindComputeBufferGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, ComputeR
     ComputeBufferGLES* buffer = id != 0 ? compute.Find(id) : nullptr;
     if (buffer == nullptr)
         return;
-    const int storageSlots = std::min(GetGraphicsCaps().gl.maxStorageBufferBindings, GLInterfaceGLES::kStorageBufferSlots);
+    const int storageSlots
+        = std::min(GetGraphicsCaps().gl.maxStorageBufferBindings, GLInterfaceGLES::kStorageBufferSlots);
     if (storageBinding != kNoStorageBindingGLES && storageBinding < uint32_t(storageSlots))
     {
         gl.BindStorageBufferBase(int(storageBinding), buffer->data->GetName());
@@ -117,8 +119,8 @@ void BindImageTextureGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t t
     MarkBarrierIfStale(state.barriers, kBarrierShaderImageAccess, record->lastWriteSerial);
     record->lastWriteSerial = state.barriers.currentSerial + 1;
     const uint32_t row = gl.tables.FormatRowForRenderTexture(format, false);
-    gl.gl.glBindImageTexture(GLuint(unit), record->name, 0, GL_TRUE, 0, GL_READ_WRITE,
-        gl.tables.FormatDesc(row).internalFormat);
+    gl.gl.glBindImageTexture(
+        GLuint(unit), record->name, 0, GL_TRUE, 0, GL_READ_WRITE, gl.tables.FormatDesc(row).internalFormat);
 }
 
 void DestroyComputeResourcesGLES(ComputeResourcesGLES& compute)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
-#include "Runtime/Device/GfxDeviceTypes.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
 
 #include <cstdint>
 #include <map>
@@ -42,8 +42,9 @@ struct ComputeResourcesGLES
 {
     static constexpr int kAtomicSlots = 256;
 
-    template<class T> using IdMap
-        = std::map<ComputeBufferID, T, std::less<ComputeBufferID>, LabelledAllocator<std::pair<const ComputeBufferID, T>, kMemGfxDevice>>;
+    template<class T>
+    using IdMap = std::map<ComputeBufferID, T, std::less<ComputeBufferID>,
+        LabelledAllocator<std::pair<const ComputeBufferID, T>, kMemGfxDevice>>;
     IdMap<ComputeBufferGLES*> buffers;
     IdMap<DataBufferGLES*> constantBuffers;
     DataBufferGLES* atomicCounters = nullptr; // 1024 bytes, made on first need

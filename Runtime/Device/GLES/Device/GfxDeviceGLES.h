@@ -3,8 +3,8 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/Device/GLES/Compute/ComputeBufferGLES.h"
-#include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/Device/FramebufferHooksGLES.h"
+#include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/VertexDeclarationGLES.h"
 #include "Runtime/Device/GfxThreadableDevice.h"
@@ -181,14 +181,16 @@ public:
     // Compute, random-write targets and barriers (GfxDeviceGLESCompute.cpp).
     void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
     void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
-    void CopyComputeBufferCount(ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset) override;
+    void CopyComputeBufferCount(
+        ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset) override;
     void SetRandomWriteTargetTexture(int index, int32_t textureID) override;
     void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
     void ClearRandomWriteTargets() override;
     bool HasRandomWriteTargets() const override;
     ComputeProgram* CreateComputeProgram(const uint8_t* code, size_t size) override;
     void DestroyComputeProgram(ComputeProgram*& program) override;
-    void ResolveComputeProgramResources(ComputeProgram* program, ComputeProgramResources& resources, bool update) override;
+    void ResolveComputeProgramResources(
+        ComputeProgram* program, ComputeProgramResources& resources, bool update) override;
     void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outIDs) override;
     void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override;
     void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;

@@ -27,8 +27,8 @@ bool HasCompute()
     return GetGraphicsCaps().supportsComputeShaders;
 }
 
-void SetProgramUniform(GLInterfaceGLES& gl, GLuint program, const ComputeUniformParam& parameter, int count,
-    const void* data)
+void SetProgramUniform(
+    GLInterfaceGLES& gl, GLuint program, const ComputeUniformParam& parameter, int count, const void* data)
 {
     const GLEntryPointsGLES& e = gl.gl;
     const int rows = parameter.rowCount;
@@ -150,7 +150,8 @@ void GfxDeviceGLES::CopyComputeBufferCount(
 {
     ComputeBufferGLES* source = m_Compute.Find(sourceID);
     ComputeBufferGLES* destination = m_Compute.Find(destinationID);
-    if (source == nullptr || destination == nullptr || source->counterBinding < 0 || m_Compute.atomicCounters == nullptr)
+    if (source == nullptr || destination == nullptr || source->counterBinding < 0
+        || m_Compute.atomicCounters == nullptr)
         return;
     if (uint64_t(destinationOffset) + 4 > uint64_t(destination->data->GetSize()))
         return;
@@ -467,7 +468,8 @@ void ResolveComputeBuffers(const ProgramParameterSet& set, ComputeProgramResourc
 }
 } // namespace
 
-void GfxDeviceGLES::ResolveComputeProgramResources(ComputeProgram* program, ComputeProgramResources& resources, bool update)
+void GfxDeviceGLES::ResolveComputeProgramResources(
+    ComputeProgram* program, ComputeProgramResources& resources, bool update)
 {
     if (program == nullptr || !HasCompute())
         return;

@@ -25,8 +25,8 @@ void GfxDeviceGLES::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix
 {
     if (buffer == nullptr || (bones == nullptr && boneCount > 0))
         return;
-    UpdateSkinPoseBufferGLES(static_cast<TransformFeedbackSkinPoseBuffer*>(buffer),
-        bones != nullptr ? bones->GetPtr() : nullptr, boneCount);
+    UpdateSkinPoseBufferGLES(
+        static_cast<TransformFeedbackSkinPoseBuffer*>(buffer), bones != nullptr ? bones->GetPtr() : nullptr, boneCount);
 }
 
 void GfxDeviceGLES::SkinOnGPU(const VertexStreamSource& source, VertexBuffer* destination, GPUSkinPoseBuffer* pose,

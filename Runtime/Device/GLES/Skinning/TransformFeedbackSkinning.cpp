@@ -4,13 +4,13 @@
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Strings/StringUtilities.h"
-#include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GLES/DataBufferGLES.h"
 #include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/DrawBufferGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 #include "Runtime/Device/GLES/VertexDeclarationGLES.h"
+#include "Runtime/Device/GfxDevice.h"
 
 #include <algorithm>
 #include <map>
@@ -115,8 +115,8 @@ bool EnsureFragmentShader(GLInterfaceGLES& gl, TransformFeedbackProgramCache& ca
 }
 
 // Builds and caches the program of a key; null when a step fails (the error is printed).
-const TransformFeedbackProgram* BuildProgram(GLInterfaceGLES& gl, uint64_t key, uint32_t channelFlags,
-    int bonesPerVertex, int methodKind, uint32_t boneCount)
+const TransformFeedbackProgram* BuildProgram(
+    GLInterfaceGLES& gl, uint64_t key, uint32_t channelFlags, int bonesPerVertex, int methodKind, uint32_t boneCount)
 {
     TransformFeedbackProgramCache& cache = GetProgramCache();
     if (!EnsureFragmentShader(gl, cache))
@@ -360,7 +360,8 @@ CoreString TransformFeedbackVertexSource(
     if (normals)
         text += "\tout_normal = normalize( ( vec4(in_normal.xyz, 0.0) * localToWorldMatrix)).xyz;\n";
     if (tangents)
-        text += "\tout_tangent = vec4( normalize( ( vec4(in_tangent.xyz, 0.0) * localToWorldMatrix)).xyz, in_tangent.w);\n";
+        text += "\tout_tangent = vec4( normalize( ( vec4(in_tangent.xyz, 0.0) * localToWorldMatrix)).xyz, "
+                "in_tangent.w);\n";
     text += "}\n";
     return text;
 }

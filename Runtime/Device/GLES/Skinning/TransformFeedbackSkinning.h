@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
-#include "Runtime/Device/GPUSkinPoseBuffer.h"
 #include "Runtime/Device/GLES/Skinning/TFMethod.h"
+#include "Runtime/Device/GPUSkinPoseBuffer.h"
 
 #include <cstdint>
 

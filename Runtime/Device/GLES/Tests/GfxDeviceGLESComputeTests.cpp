@@ -51,10 +51,11 @@ std::vector<uint8_t> SourceBytes(const char* text)
     return std::vector<uint8_t>(text, text + std::strlen(text));
 }
 
-const char* const kWriteIndices = "#version 310 es\n"
-                                  "layout(local_size_x = 4) in;\n"
-                                  "layout(std430, binding = 0) buffer Data { uint values[]; };\n"
-                                  "void main() { values[gl_GlobalInvocationID.x] = gl_GlobalInvocationID.x * 3u + 1u; }\n";
+const char* const kWriteIndices
+    = "#version 310 es\n"
+      "layout(local_size_x = 4) in;\n"
+      "layout(std430, binding = 0) buffer Data { uint values[]; };\n"
+      "void main() { values[gl_GlobalInvocationID.x] = gl_GlobalInvocationID.x * 3u + 1u; }\n";
 const char* const kDoubleInput = "#version 310 es\n"
                                  "layout(local_size_x = 4) in;\n"
                                  "layout(std430, binding = 0) readonly buffer Src { uint src[]; };\n"
@@ -231,8 +232,8 @@ TEST_F(GfxDeviceGLESComputeTest, UniformArrayTakesAtMostItsElementsAndRefusesToo
     ComputeProgram* program = Program(kCopyUniforms);
     ASSERT_NE(program, nullptr);
     ComputeUniformParam parameter;
-    parameter.location = device->GetGLInterface().gl.glGetUniformLocation(
-        static_cast<ComputeProgramGLES*>(program)->name, "values");
+    parameter.location
+        = device->GetGLInterface().gl.glGetUniformLocation(static_cast<ComputeProgramGLES*>(program)->name, "values");
     parameter.arraySize = 3;
     parameter.columnCount = 4;
     ASSERT_GE(parameter.location, 0);
@@ -247,8 +248,9 @@ TEST_F(GfxDeviceGLESComputeTest, UniformArrayTakesAtMostItsElementsAndRefusesToo
         float firstExpected;
     };
     const Case cases[] = {
-        {16, "ComputeShader: Trying to set uniform with 16 elements whereas only 12 were expected. The excess data is "
-             "being discarded.",
+        {16,
+            "ComputeShader: Trying to set uniform with 16 elements whereas only 12 were expected. The excess data is "
+            "being discarded.",
             1.0f},
         {8, "ComputeShader: Trying to set uniform with 8 elements whereas 12 were expected. Could not set uniform.",
             1.0f}, // unchanged from the case before
@@ -497,7 +499,9 @@ TEST_F(GfxDeviceGLESComputeTest, RenderTextureTakesRandomWritesAsAnImage)
     GetGraphicsCaps().supportsRandomWriteFormat[0] = false;
     ConsoleCapture console;
     Dispatch(reader, {}, {{textureID, imageBinding}}, 1);
-    EXPECT_EQ(CountInConsole(console, "Bad render texture format for random writes: Not supported as GL image unit format."), 1);
+    EXPECT_EQ(
+        CountInConsole(console, "Bad render texture format for random writes: Not supported as GL image unit format."),
+        1);
     device->DestroyRenderSurface(surface, 0);
     device->DeleteTexture(textureID);
 }

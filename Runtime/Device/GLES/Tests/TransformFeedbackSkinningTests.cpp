@@ -1,18 +1,18 @@
-#include "Runtime/DeviceKernels/SkinningKernels.h"
 #include "Runtime/Device/GLES/DataBufferGLES.h"
 #include "Runtime/Device/GLES/DrawBufferGLES.h"
 #include "Runtime/Device/GLES/Skinning/TransformFeedbackSkinning.h"
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Device/GLES/Tests/GLTestSupport.h"
+#include "Runtime/DeviceKernels/SkinningKernels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -210,8 +210,8 @@ TEST_F(TransformFeedbackSkinningTest, EveryMethodMatchesTheCPUKernels)
                 ASSERT_EQ(pose->GetMethod()->GetKind(), kind);
                 EXPECT_EQ(pose->GetBoneCount(), 16u) << "13 bones rise to 16";
                 const SkinTestMesh mesh = MakeSkinTestMesh(layout, bonesPerVertex, 19, kBones);
-                SCOPED_TRACE(testing::Message() << "method " << kind << ", " << bonesPerVertex << " bones, layout "
-                                                << layout);
+                SCOPED_TRACE(
+                    testing::Message() << "method " << kind << ", " << bonesPerVertex << " bones, layout " << layout);
                 ExpectNear(SkinMesh(mesh, pose), SkinOnCPU(mesh, kBones), "skinned vertex");
             }
         }
@@ -321,9 +321,10 @@ TEST_F(TransformFeedbackSkinningTest, FailedProgramOrMissingPoseSkipsTheJob)
         TransformFeedbackSkinPoseBuffer* pose = MakePose(4000);
         ASSERT_EQ(pose->GetMethod()->GetKind(), TFMethod::kUniform);
         EXPECT_EQ(SkinMesh(mesh, pose, 0, 7.0f), std::vector<float>(mesh.vertices.size(), 7.0f));
-        const bool compile = console.Text().find("ERROR: Unable to compile Transform Feedback vertex shader!\n")
-            != std::string::npos;
-        const bool link = console.Text().find("ERROR: Unable to link Transform Feedback shader!\n") != std::string::npos;
+        const bool compile
+            = console.Text().find("ERROR: Unable to compile Transform Feedback vertex shader!\n") != std::string::npos;
+        const bool link
+            = console.Text().find("ERROR: Unable to link Transform Feedback shader!\n") != std::string::npos;
         EXPECT_TRUE(compile || link) << console.Text();
         EXPECT_EQ(PendingTransformFeedbackJobCount(), 0u);
     }
@@ -359,7 +360,8 @@ TEST(TransformFeedbackSource, ReferenceCompilerAcceptsEveryGeneratedProgram)
                     const CoreString source = TransformFeedbackVertexSource(level, flags, bonesPerVertex, kind, 16);
                     const std::filesystem::path vertex = folder / "skin.vert";
                     std::ofstream(vertex) << source.c_str();
-                    EXPECT_EQ(std::system(("glslangValidator -S vert '" + vertex.string() + "' > /dev/null").c_str()), 0)
+                    EXPECT_EQ(
+                        std::system(("glslangValidator -S vert '" + vertex.string() + "' > /dev/null").c_str()), 0)
                         << source.c_str();
                 }
     }
