@@ -3,10 +3,11 @@
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/Device/DeviceStateDescs.h"
-#include "Runtime/Device/GfxDeviceTypes.h"
+#include "Runtime/Device/GLES/Compute/MemoryBarriersGLES.h"
 #include "Runtime/Device/GLES/ConstantBufferSetGLES.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
 #include "Runtime/Device/GLES/TranslationTablesGLES.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
 
 #include <array>
 #include <cstdint>
@@ -115,6 +116,13 @@ struct DeviceStateGLES
     int appliedSRGBWrite = -1; // -1 unknown
     int linearTarget = -1; // the current target is a linear off-screen one; -1 unknown
     bool finishedThisFrame = false; // glFinish issued for a texture upload in this frame
+
+    MemoryBarrierStateGLES barriers;
+    // Random-write slots: each holds a texture id or a compute-buffer id, never both.
+    static constexpr int kRandomWriteSlots = 8;
+    int randomWriteHighest = -1;
+    int32_t randomWriteTextures[kRandomWriteSlots] = {};
+    int32_t randomWriteBuffers[kRandomWriteSlots] = {};
 };
 
 // The state record of the GL device that was initialised last; null before. The GL layer and

@@ -36,10 +36,11 @@ public:
     DataBufferGLES* GetDataBuffer() const { return m_Data; }
     int GetDataUsage() const { return m_DataUsage; }
     size_t GetStagingCapacity() const { return m_Staging.capacity(); }
+    // Storage of at least `size` bytes not in flight, for writes the GPU makes (transform
+    // feedback). Returns whether a different GL buffer now backs the contents.
+    bool EnsureStorage(int64_t size);
 
 private:
-    // Returns whether a different GL buffer now backs the contents.
-    bool EnsureStorage(int64_t size);
     void ReleaseData();
 
     DataBufferGLES* m_Data = nullptr;

@@ -51,8 +51,12 @@ void SetTexturesGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int count, con
     {
         const GfxTextureBinding& binding = bindings[i];
         if (const TextureRecordGLES* record = FindTextureRecordGLES(binding.textureID))
+        {
+            // Sampled after a random write: the next draw waits for the write to land.
+            MarkBarrierIfStale(state.barriers, kBarrierTextureFetch, record->lastWriteSerial);
             BindDeviceTexture(gl, state, record->name, int(record->targetIndex), binding.textureUnit,
                 kNoSamplerPresetGLES);
+        }
         else
             BindDeviceTexture(gl, state, 0, 2, binding.textureUnit, kNoSamplerPresetGLES);
     }
@@ -85,6 +89,7 @@ TextureRecordGLES& PrepareTextureUploadGLES(
         record.name = gl.GenTexture();
         record.targetIndex = uint32_t(targetIndex);
     }
+    MarkBarrierIfStale(state.barriers, kBarrierTextureUpdate, record.lastWriteSerial);
     if (GetGraphicsCaps().finishBeforeTextureUpload && record.name != 0 && !state.finishedThisFrame)
     {
         gl.gl.glFinish();

@@ -27,6 +27,7 @@ struct TextureRecordGLES
     GLuint name = 0; // 0 until made
     uint64_t lastWriteSerial = 0; // barrier serial after the last random write, 0 never written
     uint32_t targetIndex = 2; // 2 2D, 3 3D, 4 cube map
+    int32_t renderTextureFormat = -1; // of the colour surface made for it, -1 none
 };
 
 // Null when the map holds no record for the id.

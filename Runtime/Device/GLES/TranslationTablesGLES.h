@@ -38,6 +38,14 @@ constexpr int kTextureFormatCountGLES = 62;
 constexpr int kRenderTextureFormatCountGLES = 22;
 constexpr int kBufferTargetCountGLES = 14;
 constexpr int kCapabilityCountGLES = 27;
+// Capability indices of the GL state cache (TranslateCapability).
+constexpr int kCapBlendGLES = 0;
+constexpr int kCapDepthTestGLES = 6;
+constexpr int kCapFramebufferSRGBGLES = 8;
+constexpr int kCapPolygonOffsetFillGLES = 11;
+constexpr int kCapRasterizerDiscardGLES = 17;
+constexpr int kCapAlphaToCoverageGLES = 18;
+constexpr int kCapScissorTestGLES = 23;
 
 // A blend state descriptor (12 bytes, factors in bytes 4-7, equations in 8-9) with its GL values.
 struct BlendStateGLES

@@ -1,4 +1,5 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GLES/Skinning/TransformFeedbackSkinning.h"
 
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/CoreServices/Logging/Console.h"
@@ -64,7 +65,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     MakeMasterContextCurrentGLES();
     if (initialized)
         NotifyGraphicsDeviceEvent(renderer, 1);
-    // Transform-feedback programs come with GPU skinning; none exist yet.
+    ClearTransformFeedbackPrograms();
+    DestroyComputeResourcesGLES(m_Compute);
     ReleaseBaseResources();
     m_State.constantBuffers.RemoveAll();
     ReleaseDynamicVBO();
@@ -237,7 +239,7 @@ void GfxDeviceGLES::SetActiveContext(void* contextKey)
 void GfxDeviceGLES::ResetDynamicResources()
 {
     GetBufferManager().ForgetAllBuffers();
-    // Transform-feedback programs come with GPU skinning; none exist yet.
+    ClearTransformFeedbackPrograms();
     ReleaseDynamicVBO();
     dynamicVBO = CreateDynamicVBO();
     ReloadGfxResources(4 | 2 | 1);

@@ -2,8 +2,9 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
-#include "Runtime/Device/GLES/DeviceStateGLES.h"
+#include "Runtime/Device/GLES/Compute/ComputeBufferGLES.h"
 #include "Runtime/Device/GLES/Device/FramebufferHooksGLES.h"
+#include "Runtime/Device/GLES/DeviceStateGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/VertexDeclarationGLES.h"
 #include "Runtime/Device/GfxThreadableDevice.h"
@@ -28,6 +29,8 @@ struct DeviceContextGLES;
 //   GfxDeviceGLESPrograms.cpp    programs, parameters and the draw path
 //   GfxDeviceGLESSurfaces.cpp    render targets, render surfaces, resolve, grab and read-back
 //   GfxDeviceGLESTextures.cpp    textures, samplers and uploads
+//   GfxDeviceGLESSkinning.cpp    skinning through transform feedback
+//   GfxDeviceGLESCompute.cpp     compute programs, compute buffers, random-write targets, barriers
 class GfxDeviceGLES : public GfxThreadableDevice
 {
 public:
@@ -168,6 +171,39 @@ public:
     void SetTextureName(int32_t textureID, const char* name) override;
     void SetBufferName(GfxBuffer* buffer, const char* name) override;
 
+    // Skinning through transform feedback (GfxDeviceGLESSkinning.cpp).
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* destination, GPUSkinPoseBuffer* pose,
+        VertexBuffer* boneStream, int vertexCount, int bonesPerVertex, uint32_t channelFlags, bool flush) override;
+
+    // Compute, random-write targets and barriers (GfxDeviceGLESCompute.cpp).
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
+    void CopyComputeBufferCount(
+        ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset) override;
+    void SetRandomWriteTargetTexture(int index, int32_t textureID) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() const override;
+    ComputeProgram* CreateComputeProgram(const uint8_t* code, size_t size) override;
+    void DestroyComputeProgram(ComputeProgram*& program) override;
+    void ResolveComputeProgramResources(
+        ComputeProgram* program, ComputeProgramResources& resources, bool update) override;
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outIDs) override;
+    void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override;
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    void SetComputeUniformParam(
+        ComputeProgram* program, const ComputeUniformParam& parameter, int elementCount, const void* data) override;
+    void UpdateComputeConstantBuffers(int count, const ConstantBufferHandle* buffers, uint32_t dirtyMask,
+        const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int* bindPoints) override;
+    void UpdateComputeResources(const ComputeResourceBindings& bindings) override;
+    void DispatchComputeProgram(ComputeProgram* program, int x, int y, int z) override;
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID argumentBuffer, uint32_t offset) override;
+    ComputeResourcesGLES& GetComputeResources() { return m_Compute; }
+
     // Parts of the device the GL layer and tests reach.
     GLInterfaceGLES& GetGLInterface() { return m_GL; }
     DeviceStateGLES& GetState() { return m_State; }
@@ -188,11 +224,13 @@ private:
     void ApplyFrontFace();
     void ForgetProgram();
     ContextResourcesGLES& SelectContext(void* contextKey);
+    void BindRandomWriteTargets();
 
     ContextTableGLES* m_Contexts = nullptr;
     GLInterfaceGLES m_GL;
     DeviceStateGLES m_State;
     VertexDeclarationCacheGLES m_VertexDeclarations;
+    ComputeResourcesGLES m_Compute;
     // The clears, texture deletions and mipmap queue of the framebuffer managers.
     FramebufferHooksGLES m_FramebufferHooks {*this};
 };

@@ -90,6 +90,7 @@ void GfxDeviceGLES::BeforeDrawCall()
         builtinParams.matrices[kBuiltinMatrixView], builtinParams.matrices[kBuiltinMatrixProjection],
         m_State.worldViewMatrix, m_State.dirtyBits);
     m_State.constantBuffers.UploadDirty(m_GL);
+    BindRandomWriteTargets();
 }
 
 void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,

@@ -3,18 +3,11 @@
 #include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
-// Capability indices of the GL state cache.
-constexpr int kCapBlendGLES = 0;
-constexpr int kCapDepthTestGLES = 6;
-constexpr int kCapFramebufferSRGBGLES = 8;
-constexpr int kCapPolygonOffsetFillGLES = 11;
-constexpr int kCapAlphaToCoverageGLES = 18;
-constexpr int kCapScissorTestGLES = 23;
-
 template<class Handle, class State> const Handle* AsHandle(const State* state)
 {
     return reinterpret_cast<const Handle*>(state);
@@ -97,6 +90,10 @@ void GfxDeviceGLES::InitRenderState()
     m_State.noColorWriteState = FromHandle<BlendStateGLES>(CreateBlendState(noColor));
     for (GLuint& sampler : m_State.presetSamplers)
         sampler = 0;
+    m_State.randomWriteHighest = -1;
+    std::fill(std::begin(m_State.randomWriteTextures), std::end(m_State.randomWriteTextures), 0);
+    std::fill(std::begin(m_State.randomWriteBuffers), std::end(m_State.randomWriteBuffers), 0);
+    m_State.barriers = MemoryBarrierStateGLES {};
 }
 
 void GfxDeviceGLES::ResetRenderState()

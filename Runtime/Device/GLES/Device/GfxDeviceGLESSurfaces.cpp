@@ -134,6 +134,9 @@ size_t GfxDeviceGLES::RenderSurfaceStructSize(bool) const
 bool GfxDeviceGLES::CreateColorSurfacePlatform(RenderSurfaceBase* surface, int format)
 {
     CreateColorSurfacePlatformGLES(GetSurfaceContext(), surface, format);
+    // Random writes need the render texture's format to bind it as an image.
+    if (surface != nullptr && surface->textureID != 0)
+        GetOrCreateTextureRecordGLES(surface->textureID).renderTextureFormat = format;
     return true;
 }
 

@@ -246,8 +246,13 @@ void ReflectGlslProgram(
             const GLuint index = GLuint(i);
             gl.gl.glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &location);
             gl.gl.glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+            // GL_ATOMIC_COUNTER_BUFFER_INDEX is a program-resource property: glGetActiveUniformsiv
+            // refuses it and would leave every counter without its buffer.
             if (block < 0 && compute)
-                gl.gl.glGetActiveUniformsiv(program, 1, &index, GL_ATOMIC_COUNTER_BUFFER_INDEX, &block);
+            {
+                const GLenum property = GL_ATOMIC_COUNTER_BUFFER_INDEX;
+                gl.gl.glGetProgramResourceiv(program, GL_UNIFORM, index, 1, &property, 1, nullptr, &block);
+            }
         }
 
         bool endsWithIndexZero = false;

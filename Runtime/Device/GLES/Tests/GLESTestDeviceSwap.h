@@ -32,8 +32,9 @@ public:
     ~GLESTestDeviceSwap() { Remove(); }
 
     // False when EGL cannot make a context here (GetGraphicsContextFailureGLES says why); Get is
-    // null when the device could not be made.
-    bool Install()
+    // null when the device could not be made. Host API 3 makes the start-up's ES 3.0 level (2);
+    // 4 makes level 3, Mesa's ES 3.2 context with compute.
+    bool Install(int hostApi = kHostRenderingApiOpenGLES3)
     {
         m_SavedDevice = GetGfxDeviceNoCheck();
         m_SavedRealDevice = GetRealGfxDeviceNoCheck();
@@ -42,7 +43,7 @@ public:
         if (!CreateMasterGraphicsContext(3))
             return false;
         RegisterGfxDeviceGLES();
-        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
+        SetHostRenderingApi(hostApi);
         m_Device = static_cast<GfxDeviceGLES*>(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
         if (m_Device != nullptr)
         {
