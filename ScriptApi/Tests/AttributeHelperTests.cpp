@@ -122,7 +122,9 @@ TEST(AttributeHelper, AddingABehaviourHonoursItsClassAttributes)
     {
         Radir::GameObject* other = CreateGameObject("other", "Transform", nullptr);
         if (entry.first != nullptr)
+        {
             ASSERT_NE(AddComponent(*other, ::MonoBehaviour::kClassID, entry.first, &error), nullptr) << error.c_str();
+        }
         error.clear();
         EXPECT_EQ(AddComponent(*other, ::MonoBehaviour::kClassID, entry.second, &error), nullptr) << entry.error;
         EXPECT_STREQ(error.c_str(), entry.error);
