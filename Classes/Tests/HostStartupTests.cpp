@@ -107,6 +107,7 @@ enum ChildFailure : int
     kFirstSceneLoadStarted,
     kCrateNotOnItsBody,
     kCrateDidNotFall,
+    kFrameTimeNotStarted,
 };
 
 // The engine's clock run ahead by one 60 Hz frame per reading, so frames that take far less
@@ -604,6 +605,9 @@ TEST_F(HostStartupTests, EngineRunsFramesAndShutsDownWithPlayerSettingsLast)
             const RuntimeScene* scene = GetRuntimeSceneManager().GetActiveScene();
             if (scene == nullptr || scene->GetRootCount() == 0 || CountLiveObjects(Radir::GameObject::kClassID) == 0)
                 return int(kNoSceneLoaded);
+            // The first frame's time is measured from the end of the first scene's load.
+            if (!GetGfxDevice()->GetFrameStats().timing)
+                return int(kFrameTimeNotStarted);
             for (int frame = 0; frame < 12; ++frame)
                 RunPlayerLoopOrQuit(0);
             if (GetTimeManager().GetFrameCount() < 12)

@@ -6,15 +6,15 @@
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
-#include "Runtime/Mono/Coroutine.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptAudioFilterHooks.h"
-#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -22,13 +22,14 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingStackTrace.h"
 #include "Runtime/Mono/ScriptingThreadAttachTable.h"
-#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <cstring>
@@ -758,6 +759,9 @@ bool CanHandleScriptMessage(Object* receiver, int messageID, MessageArgument&)
 void MonoBehaviour::InitializeClass()
 {
     RegisterAllMessagesHandler(kClassID, &HandleScriptMessage, &CanHandleScriptMessage);
+    // Fields stored under their earlier names by older files.
+    TypeTreeReadTransfer::RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
+    TypeTreeReadTransfer::RegisterFieldRename("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
     RegisterMonoBehaviourPropertyBinding();
 }
 

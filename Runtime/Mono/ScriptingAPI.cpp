@@ -467,10 +467,8 @@ bool ScriptingFieldHasAttribute(ScriptingClassPtr, ScriptingFieldPtr field, Scri
 
 CoreString FormatUnsupportedEnumMessage(ScriptingFieldPtr field)
 {
-    ScriptingTypePtr baseType = ScriptingClassEnumBaseType(field->GetType()->GetClass());
-    std::string typeName = baseType != nullptr ? baseType->GetFullName() : std::string();
-    return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", typeName.c_str(),
-        field->GetName(), field->GetParent()->GetName());
+    return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'",
+        field->GetType()->GetClass()->GetName(), field->GetName(), field->GetParent()->GetName());
 }
 
 // Strings and arrays.

@@ -62,23 +62,6 @@ bool PlannedDerivesFrom(const ComponentRequests& planned, int classID)
     return false;
 }
 
-// "'A' or 'B'": the concrete classes that would satisfy an abstract requirement.
-CoreString ConcreteAlternatives(int classID)
-{
-    dynamic_array<int> derived(kMemTempAlloc);
-    Object::ListDerivedClasses(classID, derived, true);
-    CoreString text;
-    for (size_t i = 0; i < derived.size(); ++i)
-    {
-        if (i != 0)
-            text += " or ";
-        text += "'";
-        text += Object::ClassNameOf(derived[i]);
-        text += "'";
-    }
-    return text;
-}
-
 const dynamic_array<int>* ConflictsOf(int classID)
 {
     return &GetConflictingComponentClasses(classID);
@@ -165,6 +148,22 @@ void AddComponentsByNamesV(GameObject& gameObject, const char* firstName, va_lis
     }
 }
 } // namespace
+
+CoreString ConcreteAlternatives(int classID)
+{
+    dynamic_array<int> derived(kMemTempAlloc);
+    Object::ListDerivedClasses(classID, derived, true);
+    CoreString text;
+    for (size_t i = 0; i < derived.size(); ++i)
+    {
+        if (i != 0)
+            text += " or ";
+        text += "'";
+        text += Object::ClassNameOf(derived[i]);
+        text += "'";
+    }
+    return text;
+}
 
 void SetComponentScriptHooks(const ComponentScriptHooks* hooks)
 {

@@ -48,6 +48,9 @@ struct ComponentScriptHooks
         ComponentRequests& toAdd, ComponentRequests& planned, CoreString* error);
 };
 void SetComponentScriptHooks(const ComponentScriptHooks* hooks);
+// "'A' or 'B'": the concrete classes that would satisfy an abstract requirement, in class-id
+// order.
+CoreString ConcreteAlternatives(int classID);
 
 // Makes the game object code check conflicts and repair missing components by these rules;
 // start-up does it.

@@ -150,6 +150,13 @@ managed::Object* RequireTransform()
         = static_cast<managed::SystemType*>(managed::ClassOf<RadirEngine::Transform>()->GetSystemType());
     return attribute;
 }
+
+managed::Object* RequirePlainScript()
+{
+    auto* attribute = managed::New<RadirEngine::RequiredComponentsAttribute>();
+    attribute->m_Type0 = static_cast<managed::SystemType*>(managed::ClassOf<PlainScript>()->GetSystemType());
+    return attribute;
+}
 } // namespace
 
 void RenderHookScript::Start()
@@ -219,6 +226,11 @@ RADIR_MANAGED_CLASS(DeeperNeedsScript, PlainScript, "", "DeeperNeedsScript")
     builder.AddAttribute<RadirEngine::RequiredComponentsAttribute>(&RequireTransform);
 }
 
+RADIR_MANAGED_CLASS(NeedsPlainScript, RadirEngine::MonoBehaviour, "", "NeedsPlainScript")
+{
+    builder.AddAttribute<RadirEngine::RequiredComponentsAttribute>(&RequirePlainScript);
+}
+
 RADIR_MANAGED_CLASS(EditModeScript, PlainScript, "", "EditModeScript")
 {
     builder.AddAttribute<RadirEngine::EditModeExecutionAttribute>();
@@ -241,9 +253,8 @@ RADIR_MANAGED_CLASS(NoteData, RadirEngine::ScriptableObject, "ScriptTests", "Not
     RADIR_METHOD(OnEnable).Private();
 }
 
-const managed::ImageDefinition kBehaviourTestImage
-    = managed::MakeImageDefinition<RoutineProbe, CoroutineHost, RecordingLogHandler, UniqueBaseScript,
-        UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript, PlainScript, DeeperNeedsScript,
-        EditModeScript, RenderHookScript, CanvasProbeScript, OpaqueEffectScript, NoteData, EventProbe, EventHolder, PrimitiveBase,
-        PrimitiveDerived>("ScriptApiTests.dll");
+const managed::ImageDefinition kBehaviourTestImage = managed::MakeImageDefinition<RoutineProbe, CoroutineHost,
+    RecordingLogHandler, UniqueBaseScript, UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript,
+    PlainScript, DeeperNeedsScript, NeedsPlainScript, EditModeScript, RenderHookScript, CanvasProbeScript,
+    OpaqueEffectScript, NoteData, EventProbe, EventHolder, PrimitiveBase, PrimitiveDerived>("ScriptApiTests.dll");
 } // namespace ScriptApiTests

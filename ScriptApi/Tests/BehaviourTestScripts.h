@@ -105,6 +105,10 @@ struct DeeperNeedsScript : PlainScript
 {
 };
 RADIR_MANAGED_TYPE(DeeperNeedsScript);
+struct NeedsPlainScript : RadirEngine::MonoBehaviour
+{
+};
+RADIR_MANAGED_TYPE(NeedsPlainScript);
 struct EditModeScript : PlainScript
 {
 };

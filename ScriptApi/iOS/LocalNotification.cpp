@@ -12,7 +12,7 @@ void LocalNotification::StaticConstruct()
 {
     managed::DateTime reference {};
     reference.ConstructWithKind(631139040000000000ll, managed::DateTimeKind::Utc);
-    m_NSReferenceDateTicks = reference.get_Ticks();
+    ReferenceTicks = reference.get_Ticks();
 }
 
 void LocalNotification::Construct()
@@ -35,14 +35,14 @@ managed::DateTime LocalNotification::GetFireDateTime()
 {
     const double seconds = GetFireDate();
     managed::DateTime date {};
-    date.Construct(m_NSReferenceDateTicks + int64_t(seconds * 10000000.0));
+    date.Construct(ReferenceTicks + int64_t(seconds * 10000000.0));
     return date;
 }
 
 void LocalNotification::SetFireDateTime(managed::DateTime date)
 {
     const managed::DateTime universal = date.ToUniversalTime();
-    SetFireDate(double(universal.get_Ticks() - m_NSReferenceDateTicks) / 10000000.0);
+    SetFireDate(double(universal.get_Ticks() - ReferenceTicks) / 10000000.0);
 }
 
 #define RADIR_LN_CALL(Type, Member) RADIR_INTERNAL_CALL(Type, RADIR_LOCAL_NOTIFICATION(Member))
@@ -159,7 +159,7 @@ RADIR_MANAGED_CLASS(LocalNotification, managed::Object, "RadirEngine.iOS", "Loca
 {
     builder.Sealed();
     RADIR_FIELD(notificationWrapper).Private();
-    RADIR_STATIC_FIELD(m_NSReferenceDateTicks).Private();
+    RADIR_STATIC_FIELD(ReferenceTicks).Private();
     RADIR_STATIC_CONSTRUCTOR(StaticConstruct);
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(Finalize).Override().Family();

@@ -18,7 +18,7 @@ struct LocalNotification : managed::Object
 
     // Ticks of 2001-01-01 00:00:00 UTC, the platform's reference date: fire dates cross to the
     // host as seconds since then.
-    static inline int64_t m_NSReferenceDateTicks = 0;
+    static inline int64_t ReferenceTicks = 0;
 
     static void StaticConstruct();
     void Construct();

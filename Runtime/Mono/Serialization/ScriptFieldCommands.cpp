@@ -313,6 +313,8 @@ bool CanSerializeNestedClass(ScriptingClassPtr klass)
         return false;
     if (ScriptingClassIsAbstract(klass) || ScriptingClassIsInterface(klass))
         return false;
+    if (ScriptingClassIsGeneric(klass) || ScriptingClassIsInflated(klass))
+        return false;
     ScriptingImagePtr image = ScriptingClassGetImage(klass);
     if (image == ScriptingGetCorlibImage())
         return false;

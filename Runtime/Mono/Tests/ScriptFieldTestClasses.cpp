@@ -49,6 +49,14 @@ RADIR_MANAGED_ENUM(ShortFieldEnum, "MonoTests", "ShortFieldEnum")
 RADIR_MANAGED_ENUM(IntFieldEnum, "MonoTests", "IntFieldEnum")
 RADIR_MANAGED_ENUM(ByteFieldEnum, "MonoTests", "ByteFieldEnum")
 
+const managed::ClassDescriptor& ManagedDescriptorOf(managed::TypeTag<FieldGenericBoxDefinition>)
+{
+    static const managed::ClassDescriptor descriptor
+        = managed::MakeGenericDefinitionDescriptor<FieldGenericBoxDefinition, managed::Object>(
+            "MonoTests", "FieldGenericBox`1", 1, managed::kTypeSerializable);
+    return descriptor;
+}
+
 RADIR_MANAGED_CLASS(FieldBaseScript, MonoBehaviourDouble, "", "FieldBaseScript")
 {
     RADIR_FIELD(baseValue);
@@ -66,6 +74,7 @@ RADIR_MANAGED_CLASS(FieldLayoutScript, FieldBaseScript, "", "FieldLayoutScript")
     RADIR_FIELD(shortEnum);
     RADIR_FIELD(intEnum);
     RADIR_FIELD(byteEnum);
+    RADIR_FIELD(box);
 }
 
 RADIR_MANAGED_CLASS(FieldValuesScript, MonoBehaviourDouble, "", "FieldValuesScript")

@@ -35,6 +35,12 @@ enum class ByteFieldEnum : uint8_t
 };
 RADIR_MANAGED_TYPE(ByteFieldEnum);
 
+// A serializable generic class: never a nested value.
+struct FieldGenericBoxDefinition : managed::Object
+{
+};
+RADIR_MANAGED_TYPE(FieldGenericBoxDefinition);
+
 struct FieldBaseScript : MonoBehaviourDouble
 {
     int32_t baseValue;
@@ -54,6 +60,7 @@ struct FieldLayoutScript : FieldBaseScript
     ShortFieldEnum shortEnum; // unsupported
     IntFieldEnum intEnum;
     ByteFieldEnum byteEnum;
+    FieldGenericBoxDefinition* box; // generic, refused
 };
 RADIR_MANAGED_TYPE(FieldLayoutScript);
 
@@ -204,10 +211,10 @@ RADIR_MANAGED_TYPE(LayoutAfterScript);
 } // namespace MonoTests
 
 #define RADIR_SCRIPT_FIELD_TEST_CLASSES                                                                                \
-    MonoTests::ShortFieldEnum, MonoTests::IntFieldEnum, MonoTests::ByteFieldEnum, MonoTests::FieldBaseScript,          \
-        MonoTests::FieldLayoutScript, MonoTests::FieldValuesScript, MonoTests::FieldTarget, MonoTests::FieldInnerData, \
-        MonoTests::FieldPoint, MonoTests::FieldReferenceScript, MonoTests::FieldCycleA, MonoTests::FieldCycleB,        \
-        MonoTests::FieldCycleScript, MonoTests::FieldCallbackScript, MonoTests::FieldArrayScript,                   \
-        MonoTests::FieldObjectArrayScript, MonoTests::FieldStyle, MonoTests::FieldWrappedScript,                        \
-        MonoTests::FieldCallbackPoint, MonoTests::FieldStructCallbackScript, MonoTests::LayoutBeforeScript,          \
-        MonoTests::LayoutAfterScript
+    MonoTests::FieldGenericBoxDefinition, MonoTests::ShortFieldEnum, MonoTests::IntFieldEnum,                          \
+        MonoTests::ByteFieldEnum, MonoTests::FieldBaseScript, MonoTests::FieldLayoutScript,                            \
+        MonoTests::FieldValuesScript, MonoTests::FieldTarget, MonoTests::FieldInnerData, MonoTests::FieldPoint,        \
+        MonoTests::FieldReferenceScript, MonoTests::FieldCycleA, MonoTests::FieldCycleB, MonoTests::FieldCycleScript,  \
+        MonoTests::FieldCallbackScript, MonoTests::FieldArrayScript, MonoTests::FieldObjectArrayScript,                \
+        MonoTests::FieldStyle, MonoTests::FieldWrappedScript, MonoTests::FieldCallbackPoint,                           \
+        MonoTests::FieldStructCallbackScript, MonoTests::LayoutBeforeScript, MonoTests::LayoutAfterScript

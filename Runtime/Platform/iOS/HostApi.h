@@ -3,6 +3,8 @@
 #include "Platform/AppKit/Touch.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 struct RenderSurfaceBase;
@@ -82,6 +84,20 @@ void HostApiBannerWasLoaded();
 void HostApiBannerFailedToLoad();
 void HostApiInterstitialWasLoaded();
 void HostApiInterstitialWasViewed();
+
+// Device and system queries. Texts are kept by the callee for the process.
+// "<system name> <system version>".
+const char* HostApiGetOSDescription();
+// The machine's architecture name; "UNKNOWN" when the system gives none.
+const char* HostApiGetCPUName();
+// The engine's number of the preferred language; 42 when there is none.
+int HostApiGetSystemLanguage();
+// The 16-byte MD5 digest of the buffer; returns 1.
+int HostApiMD5(const void* data, size_t length, uint8_t digest[16]);
+// The advertising identifier (null when unavailable) and whether tracking is enabled.
+void HostApiGetAdvertisingInfo(const char** identifier, bool* trackingEnabled);
+// Null when the application has no launch storyboard.
+const char* HostApiGetLaunchStoryboardName();
 
 // Installs the console handler the host uses when standard output cannot be positioned.
 void HostApiSetLogHandler(ConsoleHandler handler);

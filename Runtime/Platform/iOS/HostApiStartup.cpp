@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
+#include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
@@ -130,6 +131,8 @@ void HostApiLoadFirstScene()
 {
     if (!LoadStartupScene())
         ExitWithStartupFailure("first scene load failed");
+    if (HasGfxDevice())
+        GetGfxDevice()->BeginFrameStats();
 }
 
 void HostApiShutdown()

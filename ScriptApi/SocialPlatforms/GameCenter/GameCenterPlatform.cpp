@@ -264,13 +264,13 @@ void GameCenterPlatform::ClearUsers(int32_t size)
 void GameCenterPlatform::SetFriends(GcUserProfileData data, int32_t index)
 {
     EnsureGameCenterStatics();
-    data.AddToArray(s_friends, index);
+    data.StoreInArray(s_friends, index);
 }
 
 void GameCenterPlatform::SetUser(GcUserProfileData data, int32_t index)
 {
     EnsureGameCenterStatics();
-    data.AddToArray(s_users, index);
+    data.StoreInArray(s_users, index);
 }
 
 void GameCenterPlatform::SafeSetUserImage(

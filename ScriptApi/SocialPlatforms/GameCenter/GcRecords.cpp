@@ -21,7 +21,7 @@ SocialUserProfile* GcUserProfileData::ToUserProfile()
     return profile;
 }
 
-void GcUserProfileData::AddToArray(managed::ArrayOf<SocialUserProfile*>*& array, int32_t index)
+void GcUserProfileData::StoreInArray(managed::ArrayOf<SocialUserProfile*>*& array, int32_t index)
 {
     if (array == nullptr || index < 0 || uint32_t(index) >= array->GetLength())
     {
@@ -71,7 +71,7 @@ RADIR_MANAGED_STRUCT(GcUserProfileData, "RadirEngine.SocialPlatforms.GameCenter"
     RADIR_FIELD(isFriend);
     RADIR_FIELD(image);
     RADIR_METHOD(ToUserProfile);
-    RADIR_METHOD(AddToArray);
+    RADIR_METHOD(StoreInArray);
 }
 
 RADIR_MANAGED_STRUCT(

@@ -25,7 +25,7 @@ struct GcUserProfileData
 
     SocialUserProfile* ToUserProfile();
     // An index outside the array logs and stores nothing.
-    void AddToArray(managed::ArrayOf<SocialUserProfile*>*& array, int32_t index);
+    void StoreInArray(managed::ArrayOf<SocialUserProfile*>*& array, int32_t index);
 };
 static_assert(sizeof(GcUserProfileData) == 32);
 static_assert(offsetof(GcUserProfileData, isFriend) == 16 && offsetof(GcUserProfileData, image) == 24);

@@ -1,7 +1,11 @@
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
+#include "Runtime/Platform/iOS/HostApi.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -65,5 +69,29 @@ TEST(SystemLanguage, ExactCodeThenTwoCharactersThenUnknown)
     };
     for (const Case& entry : cases)
         EXPECT_EQ(SystemLanguageFromCode(entry.code), entry.number) << (entry.code ? entry.code : "null");
+}
+
+TEST(HostQueries, AnswerThroughTheHostInterface)
+{
+    const char* name = GetSystemName();
+    const char* version = GetSystemVersion();
+    EXPECT_EQ(std::string(HostApiGetOSDescription()),
+        std::string(name != nullptr ? name : "") + " " + (version != nullptr ? version : ""));
+    EXPECT_STRNE(HostApiGetCPUName(), "");
+    EXPECT_EQ(HostApiGetSystemLanguage(), GetSystemLanguage());
+
+    uint8_t digest[16] = {};
+    EXPECT_EQ(HostApiMD5("abc", 3, digest), 1);
+    const uint8_t expected[16]
+        = {0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0, 0xd6, 0x96, 0x3f, 0x7d, 0x28, 0xe1, 0x7f, 0x72};
+    EXPECT_EQ(std::memcmp(digest, expected, 16), 0);
+
+    // No advertising framework and no launch storyboard here.
+    const char* identifier = "unset";
+    bool tracking = true;
+    HostApiGetAdvertisingInfo(&identifier, &tracking);
+    EXPECT_EQ(identifier, nullptr);
+    EXPECT_FALSE(tracking);
+    EXPECT_EQ(HostApiGetLaunchStoryboardName(), nullptr);
 }
 } // namespace

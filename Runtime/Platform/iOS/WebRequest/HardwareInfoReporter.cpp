@@ -11,13 +11,12 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
+#include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialization/WWW/WWW.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/ScreenManager.h"
-
-#include <sys/utsname.h>
 
 #include <cstdio>
 #include <ctime>
@@ -72,21 +71,6 @@ WWW* PostStatisticsForm(const char* path, const CoreString& body)
     headers["Content-Type"] = "application/x-www-form-urlencoded";
     const CoreString url = StatisticsUrl(path);
     return WWW::Create(url.c_str(), body.c_str(), int(body.size()), headers);
-}
-
-CoreString OSDescription()
-{
-    const char* name = GetSystemName();
-    const char* version = GetSystemVersion();
-    return JoinReportText({name != nullptr ? name : "", " ", version != nullptr ? version : ""});
-}
-
-CoreString CPUName()
-{
-    utsname names {};
-    if (uname(&names) != 0 || names.machine[0] == '\0')
-        return "UNKNOWN";
-    return names.machine;
 }
 
 // The two-letter code of an engine language number; "" when it has none.
@@ -168,8 +152,8 @@ HardwareReportValues CollectHardwareReportValues()
 {
     HardwareReportValues values;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    values.os = OSDescription();
-    values.cpu = CPUName();
+    values.os = HostApiGetOSDescription();
+    values.cpu = HostApiGetCPUName();
     values.gfxName = caps.rendererName;
     values.gfxVendor = caps.vendorName;
     values.gfxDriver = caps.driverVersionText;
@@ -310,8 +294,8 @@ void SendUsageReport(HardwareInfoReporter& reporter)
         appId = settings->bundleIdentifier;
     }
     const char* uuid = GetDeviceIdentifier();
-    const CoreString body = BuildUsageReportBody(
-        projectId, SystemLanguageToCode(GetSystemLanguage()), OSDescription(), appId, uuid != nullptr ? uuid : "");
+    const CoreString body = BuildUsageReportBody(projectId, SystemLanguageToCode(GetSystemLanguage()),
+        HostApiGetOSDescription(), appId, uuid != nullptr ? uuid : "");
     if (reporter.usageRequest != nullptr)
         reporter.usageRequest->Release();
     reporter.usageRequest = PostStatisticsForm("/HWStatsUpdate.cgi", body);
