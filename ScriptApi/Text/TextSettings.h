@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
 #include "ScriptApi/Core/Object.h"
+#include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Vector2.h"
 
@@ -13,7 +14,7 @@ namespace RadirEngine
 // The settings of one text layout, compared field by field by TextGenerator's cache.
 struct TextSettings
 {
-    Object* font; // a Font
+    Font* font;
     Color color;
     int32_t fontSize;
     float lineSpacing;
