@@ -14,9 +14,9 @@
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
-#include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 

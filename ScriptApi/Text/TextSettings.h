@@ -2,9 +2,9 @@
 
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
 #include "ScriptApi/Core/Object.h"
-#include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Rendering/Font.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -78,7 +78,8 @@ TEST_F(GUITextOnMesaTest, TheLayerDrawsTheTextInsideItsScreenRectangle)
     const int width = GetMasterBackBufferWidthGLES();
     const int height = GetMasterBackBufferHeightGLES();
     TestScriptMapper shaders;
-    Radir::Material* material = Radir::Material::CreateMaterial(*shaders.AddText("Test/GUITextWhite", kWhiteTextShader), 0);
+    Radir::Material* material
+        = Radir::Material::CreateMaterial(*shaders.AddText("Test/GUITextWhite", kWhiteTextShader), 0);
     ASSERT_NE(material, nullptr);
     font->m_DefaultMaterial = PPtr<Radir::Material>(material);
 

@@ -67,9 +67,9 @@ TEST(GUITextTransfer, TheTypeTreeCarriesVersionsAndFlags)
         uint32_t meta;
         int version;
     } cases[] = {{"m_Text", "string", 0x800, 1}, {"Array", "Array", 0x801, 1}, {"m_Anchor", "SInt16", 0x800, 1},
-        {"m_Alignment", "SInt16", 0x800, 1}, {"m_PixelOffset", "Vector2f", 0x200000, 1},
-        {"m_TabSize", "float", 0, 1}, {"m_Font", "PPtr<Font>", 0, 1}, {"m_Material", "PPtr<Material>", 0, 1},
-        {"m_Color", "ColorRGBA", 0, 2}, {"rgba", "unsigned int", 1, 1}, {"m_RichText", "bool", 0, 1}};
+        {"m_Alignment", "SInt16", 0x800, 1}, {"m_PixelOffset", "Vector2f", 0x200000, 1}, {"m_TabSize", "float", 0, 1},
+        {"m_Font", "PPtr<Font>", 0, 1}, {"m_Material", "PPtr<Material>", 0, 1}, {"m_Color", "ColorRGBA", 0, 2},
+        {"rgba", "unsigned int", 1, 1}, {"m_RichText", "bool", 0, 1}};
     for (const auto& c : cases)
     {
         const TypeTreeNode* node = FindNode(tree, c.name);
@@ -107,8 +107,8 @@ TEST(GUITextTransfer, ASwappedStreamSwapsEveryValueButTheColour)
     SetEveryField(*written);
     std::vector<uint8_t> bytes = StreamBytesOf(*written);
     ASSERT_EQ(bytes.size(), kTextOffset + 4 + 8 + 60);
-    const auto swap = [&](size_t at, size_t size)
-    { std::reverse(bytes.begin() + long(at), bytes.begin() + long(at + size)); };
+    const auto swap
+        = [&](size_t at, size_t size) { std::reverse(bytes.begin() + long(at), bytes.begin() + long(at + size)); };
     swap(0, 4); // the game object reference
     swap(4, 8);
     swap(kTextOffset, 4);

@@ -35,8 +35,8 @@ TEST(ParticleBillboardModes, AStretchedBillboardTrailsBehindItsVelocity)
     c.parameters.m_NormalDirection = 0.0f;
     Move(c, Vector3f(3.0f, 0.0f, 0.0f));
     c.Write();
-    const Vector3f corners[4] = {
-        {0.0f, -0.5f, -10.0f}, {-2.0f, -0.5f, -10.0f}, {-2.0f, 0.5f, -10.0f}, {0.0f, 0.5f, -10.0f}};
+    const Vector3f corners[4]
+        = {{0.0f, -0.5f, -10.0f}, {-2.0f, -0.5f, -10.0f}, {-2.0f, 0.5f, -10.0f}, {0.0f, 0.5f, -10.0f}};
     for (int k = 0; k < 4; ++k)
     {
         ExpectNear(c.v[k].position, corners[k], "corner", k);
@@ -91,7 +91,8 @@ TEST(ParticleBillboardModes, HorizontalAndVerticalQuadsKeepTheirPlanes)
     // A vertical quad seen by a camera turned a quarter about y still stands upright.
     BillboardCase turned;
     turned.parameters.m_RenderMode = ParticleRenderParameters::kVerticalBillboard;
-    turned.context.worldToCamera.SetTR(Vector3f(0.0f, 0.0f, 0.0f), AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f));
+    turned.context.worldToCamera.SetTR(
+        Vector3f(0.0f, 0.0f, 0.0f), AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f));
     turned.Write();
     EXPECT_NEAR(turned.v[0].position.y - turned.v[3].position.y, 2.0f * d, 1e-5f);
     EXPECT_NEAR(turned.v[0].position.y + turned.v[2].position.y, 0.0f, 1e-5f);

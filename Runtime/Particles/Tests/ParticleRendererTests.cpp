@@ -366,7 +366,6 @@ TEST_F(ParticleRendererTest, WithoutAParticleSystemNothingDraws)
     EXPECT_TRUE(m_Device->Ranges().m_DrawnChunks.empty());
 }
 
-
 TEST(ParticleBillboards, CornersRunTopLeftClockwiseWithTheWholeTexture)
 {
     BillboardCase c;
