@@ -2,10 +2,12 @@
 // big-endian stream whose colour keeps its byte order.
 #include "Runtime/Fonts/GUIText.h"
 #include "Runtime/Fonts/Tests/FontsTestSupport.h"
+#include "Runtime/Serialization/Transfer/GenerateIDFunctor.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using TextRenderingPrivate::GUIText;
 
@@ -122,4 +124,33 @@ TEST(GUITextTransfer, ASwappedStreamSwapsEveryValueButTheColour)
     ScopedManager<GUIText> read;
     StreamIntoObject<SwappedStreamReadTransfer>(*read, bytes);
     ExpectEveryField(*read);
+}
+
+namespace
+{
+class RecordingGUITextRemap : public GenerateIDFunctor
+{
+public:
+    InstanceID GenerateInstanceID(InstanceID id, TransferMetaFlags) override
+    {
+        seen.push_back(id);
+        return id + 100;
+    }
+    std::vector<InstanceID> seen;
+};
+} // namespace
+
+TEST(GUITextTransfer, TheRemapPassVisitsTheFontThenTheMaterialAfterTheBehaviour)
+{
+    ScopedManager<GUIText> text;
+    text->m_Font.SetInstanceID(2);
+    text->m_Material.SetInstanceID(4);
+    RecordingGUITextRemap remap;
+    PPtrRemapTransfer transfer(remap, true);
+    text->RunTransfer(transfer);
+    ASSERT_GE(remap.seen.size(), 2u);
+    EXPECT_EQ(remap.seen[remap.seen.size() - 2], 2) << "the font";
+    EXPECT_EQ(remap.seen.back(), 4) << "then the material, last";
+    EXPECT_EQ(text->m_Font.GetInstanceID(), 102);
+    EXPECT_EQ(text->m_Material.GetInstanceID(), 104);
 }
