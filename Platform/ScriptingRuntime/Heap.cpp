@@ -144,6 +144,12 @@ void Heap::Enable()
     GC_enable();
 }
 
+void Heap::SuppressFinalize(Object* object)
+{
+    if (object != nullptr)
+        GC_REGISTER_FINALIZER_NO_ORDER(object, nullptr, nullptr, nullptr, nullptr);
+}
+
 size_t Heap::RunPendingFinalizers()
 {
     std::lock_guard lock(s_finalizing);

@@ -34,6 +34,9 @@ void Enable();
 // Finalizers run on the "GC Finalizer" thread while it runs, else on demand.
 void StartFinalizerThread();
 void StopFinalizerThread();
+// The object's finalizer will not run (System.GC.SuppressFinalize): for objects that already let go
+// of what the finalizer would free.
+void SuppressFinalize(Object* object);
 // Runs the finalizers that are due on the calling thread; returns how many ran.
 size_t RunPendingFinalizers();
 // Collects and then waits until every finalizer that this made due has run.

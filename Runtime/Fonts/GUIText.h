@@ -77,7 +77,7 @@ template<class TransferFunction> void GUIText::Transfer(TransferFunction& transf
     transfer.Transfer(m_Material, "m_Material");
     transfer.Transfer(m_FontSize, "m_FontSize");
     transfer.Transfer(m_FontStyle, "m_FontStyle");
-    TransferColorRGBA32(transfer, m_Color, "m_Color");
+    TransferColorRGBA32(transfer, m_Color, "m_Color", 1);
     transfer.Transfer(m_PixelCorrect, "m_PixelCorrect");
     transfer.Transfer(m_RichText, "m_RichText");
     transfer.Align();

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 
 #include <string>
@@ -39,6 +40,7 @@ void Playable::Release()
 void Playable::Dispose()
 {
     Release();
+    managed::Heap::SuppressFinalize(this);
 }
 
 // A node never made or already released has nothing native to free.
@@ -283,6 +285,14 @@ void Playable::GetOutputsInternal(managed::Object* list)
 
 RADIR_MANAGED_ENUM(PlayState, "RadirEngine.Experimental.Director", "PlayState")
 
+RADIR_MANAGED_STRUCT(FrameData, "RadirEngine.Experimental.Director", "FrameData")
+{
+    RADIR_FIELD(m_UpdateId);
+    RADIR_FIELD(m_Time);
+    RADIR_FIELD(m_LastTime);
+    RADIR_FIELD(m_TimeScale);
+}
+
 RADIR_MANAGED_CLASS(Playable, managed::Object, "RadirEngine.Experimental.Director", "Playable")
 {
     RADIR_FIELD(m_Ptr).Internal();
@@ -316,5 +326,9 @@ RADIR_MANAGED_CLASS(Playable, managed::Object, "RadirEngine.Experimental.Directo
     RADIR_METHOD(op_Implicit);
     RADIR_METHOD(Equals);
     RADIR_METHOD(GetHashCode);
+    RADIR_METHOD(PrepareFrame).Virtual();
+    RADIR_METHOD(ProcessFrame).Virtual();
+    RADIR_METHOD(OnSetTime).Virtual();
+    RADIR_METHOD(OnSetPlayState).Virtual();
 }
 } // namespace RadirEngine

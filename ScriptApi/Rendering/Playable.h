@@ -17,6 +17,16 @@ enum class PlayState : int32_t
 };
 RADIR_MANAGED_TYPE(PlayState);
 
+// The frame record the director hands a node's frame hooks.
+struct FrameData
+{
+    int32_t m_UpdateId;
+    double m_Time;
+    double m_LastTime;
+    float m_TimeScale;
+};
+RADIR_MANAGED_TYPE(FrameData);
+
 // A node of a playable graph: the native playable and a process-wide unique id. The managed side
 // owns the node's life and checks indexes before native code sees them.
 struct Playable : managed::Object
@@ -59,6 +69,13 @@ struct Playable : managed::Object
     static bool op_Implicit(Playable* playable) { return !SameNode(playable, nullptr); }
     bool Equals(managed::Object* other);
     int32_t GetHashCode() { return m_UniqueId; }
+
+    // What script nodes override to take part in the director's walks; the director looks for them
+    // only below this class, so these empty ones make no node a script node.
+    void PrepareFrame(FrameData) { }
+    void ProcessFrame(FrameData, managed::Object*) { }
+    void OnSetTime(float) { }
+    void OnSetPlayState(PlayState) { }
 
     static bool CheckValid(Playable* playable, const char* name);
     void CheckInputIndex(int32_t index, bool acceptAny);

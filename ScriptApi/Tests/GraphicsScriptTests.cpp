@@ -1,7 +1,10 @@
 #include "Runtime/Cameras/Camera/CameraBindingCalls.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/ShaderBindingCalls.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/RenderLoops/GraphicsBindingCalls.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -10,13 +13,16 @@
 #include "ScriptApi/Rendering/GL.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Rendering/Graphics.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Shader.h"
 #include "ScriptApi/Rendering/SystemInfo.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include "Platform/ScriptingRuntime/Objects.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +153,52 @@ TEST_F(GraphicsScripts, BlitsWithoutAMaterialRaiseAndDrawNothing)
     EXPECT_EQ(raised.className, "System.ArgumentException");
     EXPECT_EQ(raised.message, "material is null");
     EXPECT_EQ(m_Device->m_Draws.size(), 0u);
+}
+
+// The immediate-mode GUI's texture drawing from script: one quad on whole pixels in the given
+// colour, drawn once per pass of the given material; without a texture nothing is written.
+TEST_F(GraphicsScripts, DrawTextureDrawsTheQuadOncePerPassOfItsMaterial)
+{
+    auto* texture = managed::New<RadirEngine::Texture2D>();
+    texture->ConstructWithFormat(64, 64, RadirEngine::TextureFormat::RGBA32, false);
+    Shader* shader = MakeTestShader("Test/GUITwoPass", 2, "_MainTex (\"Texture\", 2D) = \"white\" {}");
+    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
+    ASSERT_NE(material, nullptr);
+
+    RadirEngine::InternalDrawTextureArguments arguments {};
+    arguments.screenRect = RadirEngine::Rect {10.4f, 20.6f, 100.0f, 50.0f};
+    arguments.texture = texture;
+    arguments.sourceRect = RadirEngine::Rect {0.0f, 0.0f, 1.0f, 1.0f};
+    arguments.color = RadirEngine::Color32 {255, 0, 0, 255};
+    arguments.mat = static_cast<RadirEngine::Material*>(GetManagedWrapper(material));
+    RecordingDynamicVBO& recorder = m_Device->Recorder();
+    const size_t drawnBefore = recorder.m_DrawnChunks.size();
+    RadirEngine::Graphics::DrawTexture(&arguments);
+    ASSERT_EQ(recorder.m_DrawnChunks.size() - drawnBefore, 2u) << "once per pass";
+    const RecordingDynamicVBO::ChunkRecord* chunk = recorder.Find(recorder.m_DrawnChunks.back());
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_EQ(chunk->verticesReleased, 4u);
+    EXPECT_EQ(chunk->indicesReleased, 6u);
+    // Vertex 0 is the lower left corner (x, y + height), snapped to whole pixels.
+    float corner[3];
+    std::memcpy(corner, chunk->vertices.data(), sizeof(corner));
+    EXPECT_EQ(corner[0], 10.0f);
+    EXPECT_EQ(corner[1], 71.0f);
+    uint8_t color[4];
+    std::memcpy(color, chunk->vertices.data() + sizeof(corner), sizeof(color));
+    EXPECT_EQ(color[0], 255);
+    EXPECT_EQ(color[1], 0);
+    int32_t mainTex = FastPropertyName::kInvalid;
+    FastPropertyName::Init(mainTex, "_MainTex");
+    EXPECT_EQ(material->GetTexture(mainTex), ScriptingObjectGetCachedPtr(texture))
+        << "the texture is the material's main texture";
+
+    const size_t chunksBefore = recorder.m_Chunks.size();
+    arguments.texture = nullptr;
+    RadirEngine::Graphics::DrawTexture(&arguments);
+    EXPECT_EQ(recorder.m_Chunks.size(), chunksBefore) << "no texture, no quad";
+    DestroyObjectNow(material);
+    DestroyObjectNow(shader);
 }
 
 TEST_F(GraphicsScripts, ShaderGlobalsGoToTheGlobalSheetById)

@@ -8,11 +8,13 @@
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
+#include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "ScriptApi/Binding/ScriptCast.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Rendering/SortingLayer.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
@@ -285,6 +287,37 @@ TEST_F(TagBindings, CompareTagRaisesForUnknownAndNullTagsInsteadOfAnsweringFalse
     EXPECT_EQ(null.message, "Tag: tag name is null.");
     EXPECT_EQ(getTag(Wrap(hero))->ToUTF8(), "Player") << "a refused tag changes nothing";
     DestroyObjectWithChecks(hero, false);
+}
+
+// Sorting layers as a stored tag manager lists them: "Back" (id 17) before "Default".
+struct StoredSortingLayers
+{
+    dynamic_array<SortingLayerEntry> sortingLayers;
+    static const char* GetTypeString() { return "TagManager"; }
+    template<class F> void Transfer(F& transfer) { transfer.Transfer(sortingLayers, "m_SortingLayers"); }
+};
+
+TEST_F(TagBindings, SortingLayerIdsGiveTheirPlaceAroundTheDefaultLayer)
+{
+    ASSERT_NE(m_Tags, nullptr);
+    StoredSortingLayers stored;
+    stored.sortingLayers.push_back({CoreString("Back"), 17});
+    stored.sortingLayers.push_back({CoreString("Default"), 0});
+    stored.sortingLayers.push_back({CoreString("Front"), 5});
+    ReadObjectThroughStoredLayout(*m_Tags, stored);
+
+    const struct
+    {
+        int32_t id;
+        int32_t value;
+    } cases[] = {{17, -1}, {0, 0}, {5, 1}, {99, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RadirEngine::SortingLayer::GetLayerValueFromID(c.id), c.value) << c.id;
+
+    // The value type is the id alone, as renderers store it.
+    const managed::Class* layer = managed::ClassOf<RadirEngine::SortingLayer>();
+    EXPECT_TRUE(layer->IsValueType());
+    EXPECT_NE(layer->FindField("m_Id"), nullptr);
 }
 
 TEST_F(ObjectBindings, ResourcesLoadFoldsSeparatorsAndCaseAndFindsPrefabComponents)

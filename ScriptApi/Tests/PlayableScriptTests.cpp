@@ -2,8 +2,15 @@
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Platform/ScriptingRuntime/ThreadRecord.h"
 
+#include <algorithm>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 // Named, so that its using-declarations stay out of the other sources of a unity batch.
@@ -90,5 +97,91 @@ TEST_F(PlayableScripts, ConnectWithoutPortsSkipsTheIndexTestsAndIndexesAreChecke
     list->Add(source);
     target->GetInputList(list);
     EXPECT_EQ(list->get_Count(), 0) << "emptied even when the native side adds nothing";
+}
+
+// A script node that notes its finalisation by tag (finalisers run on the collector's thread).
+struct FinalizedNode : Playable
+{
+    int32_t tag;
+    void Finalize();
+
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<int32_t>& Finalized()
+    {
+        static std::vector<int32_t> tags;
+        return tags;
+    }
+    static bool WasFinalized(int32_t tag)
+    {
+        std::lock_guard lock(Lock());
+        return std::find(Finalized().begin(), Finalized().end(), tag) != Finalized().end();
+    }
+};
+
+void FinalizedNode::Finalize()
+{
+    std::lock_guard lock(Lock());
+    Finalized().push_back(tag);
+}
+} // namespace PlayableScriptCases
+
+RADIR_MANAGED_TYPE(PlayableScriptCases::FinalizedNode);
+
+namespace PlayableScriptCases
+{
+RADIR_MANAGED_CLASS(FinalizedNode, Playable, "", "FinalizedNode")
+{
+    RADIR_FIELD(tag);
+    RADIR_METHOD(Finalize).Override().Family();
+}
+
+void ReleaseNothing(Playable*) { }
+
+TEST_F(PlayableScripts, DisposingANodeKeepsItsFinaliserFromRunning)
+{
+    BindingTests::ScopedInternalCall release {"RadirEngine.Experimental.Director.Playable::ReleaseEnginePlayable",
+        reinterpret_cast<const void*>(&ReleaseNothing)};
+    // Made on a thread of their own, so that no copy of their address stays on this stack for the
+    // conservative scan.
+    std::thread(
+        []
+        {
+            managed::ThreadRecord* thread = managed::ThreadRecord::Attach(managed::Runtime::GetDomain());
+            auto* kept = ScriptApiTests::Unbound<FinalizedNode>();
+            kept->tag = 1;
+            auto* disposed = ScriptApiTests::Unbound<FinalizedNode>();
+            disposed->tag = 2;
+            disposed->m_Ptr = reinterpret_cast<void*>(0x40);
+            disposed->Dispose();
+            EXPECT_EQ(disposed->m_Ptr, nullptr);
+            managed::ThreadRecord::Detach(thread);
+        })
+        .join();
+    managed::Heap::CollectAndWaitForFinalizers();
+    EXPECT_TRUE(FinalizedNode::WasFinalized(1));
+    EXPECT_FALSE(FinalizedNode::WasFinalized(2));
+}
+
+TEST_F(PlayableScripts, TheFourNotificationHooksAreVirtualAndEmpty)
+{
+    const managed::Class* klass = managed::ClassOf<Playable>();
+    for (const char* name : {"PrepareFrame", "ProcessFrame", "OnSetTime", "OnSetPlayState"})
+    {
+        const managed::Method* hook = klass->FindMethod(name, -1, managed::kSearchDeclaredOnly);
+        ASSERT_NE(hook, nullptr) << name;
+        EXPECT_TRUE(hook->IsVirtual()) << name;
+    }
+    EXPECT_TRUE(managed::ClassOf<RadirEngine::FrameData>()->IsValueType());
+
+    Playable* node = Node(0x30);
+    node->PrepareFrame({1, 0.5, 0.25, 1.0f});
+    node->ProcessFrame({1, 0.5, 0.25, 1.0f}, nullptr);
+    node->OnSetTime(2.0f);
+    node->OnSetPlayState(RadirEngine::PlayState::Playing);
+    EXPECT_EQ(node->m_Ptr, reinterpret_cast<void*>(0x30));
 }
 } // namespace PlayableScriptCases

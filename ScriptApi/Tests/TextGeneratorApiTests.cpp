@@ -46,7 +46,7 @@ protected:
             m_Font->m_CharacterRects.push_back(record);
         }
         m_Font->RebuildLookupTables();
-        m_FontWrapper = managed::New<RadirEngine::Object>();
+        m_FontWrapper = managed::New<RadirEngine::Font>();
         ScriptingObjectSetCachedPtr(m_FontWrapper, m_Font);
         m_Generator = managed::New<TextGenerator>();
         m_Generator->Construct();
@@ -71,7 +71,7 @@ protected:
     }
 
     Font* m_Font = nullptr;
-    RadirEngine::Object* m_FontWrapper = nullptr;
+    RadirEngine::Font* m_FontWrapper = nullptr;
     TextGenerator* m_Generator = nullptr;
 };
 

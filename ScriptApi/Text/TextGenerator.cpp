@@ -28,10 +28,6 @@ template<class T> managed::List<T>* NewList(int32_t capacity)
     return list;
 }
 
-bool IsDynamicFont(RadirEngine::Object* font)
-{
-    return RADIR_INTERNAL_CALL(bool (*)(Object*), "RadirEngine.Font::get_dynamic()")(font);
-}
 } // namespace
 
 void TextGenerator::Construct()
@@ -144,7 +140,7 @@ bool TextGenerator::PopulateAlways(managed::String* text, TextSettings settings)
 
 TextSettings TextGenerator::ValidatedSettings(TextSettings settings)
 {
-    if (RadirEngine::Object::op_Implicit(settings.font) && IsDynamicFont(settings.font))
+    if (RadirEngine::Object::op_Implicit(settings.font) && settings.font->get_dynamic())
         return settings;
     if (settings.fontSize != 0 || settings.fontStyle != 0)
     {

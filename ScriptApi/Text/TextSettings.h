@@ -4,6 +4,7 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Rendering/Font.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace RadirEngine
 // The settings of one text layout, compared field by field by TextGenerator's cache.
 struct TextSettings
 {
-    Object* font; // a Font
+    Font* font;
     Color color;
     int32_t fontSize;
     float lineSpacing;

@@ -71,6 +71,19 @@ TEST_F(ManagedHeapTest, APinnedHandleKeepsItsObjectUntilFreed)
     EXPECT_TRUE(Tracked::WasFinalized(101));
 }
 
+TEST_F(ManagedHeapTest, ASuppressedFinalizerNeverRuns)
+{
+    OnAttachedThread(
+        [&]
+        {
+            NewTracked(111);
+            managed::Heap::SuppressFinalize(NewTracked(112));
+        });
+    managed::Heap::CollectAndWaitForFinalizers();
+    EXPECT_TRUE(Tracked::WasFinalized(111));
+    EXPECT_FALSE(Tracked::WasFinalized(112));
+}
+
 TEST_F(ManagedHeapTest, FreedAndForeignHandlesFindNothing)
 {
     EXPECT_EQ(managed::GCHandle::GetTarget(0), nullptr);

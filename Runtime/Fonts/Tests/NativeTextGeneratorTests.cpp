@@ -80,6 +80,44 @@ TEST_F(NativeTextGeneratorTest, BestFitBisectsToTheLargestSizeThatFits)
     EXPECT_EQ(generator.fontSizeUsed, 30);
 }
 
+} // namespace
+
+namespace
+{
+using NativeTextBestFitTest = DynamicFontTest;
+
+// A dynamic font renders each size it is asked for once, in the order asked: its glyph records
+// show the sizes that best fit tried. In a box one line of size 25 high the search between 10 and
+// 40 starts at 30 and bisects: 30, 20, 25, 27, 26, keeping 25.
+TEST_F(NativeTextBestFitTest, BestFitTriesTheSizesInBisectionOrder)
+{
+    MakeDynamicFont(kDejaVuSansPath, 16);
+    TextPopulateSettings fixed = PopulateSettings(Vector2f(100.0f, 500.0f));
+    NativeTextGenerator measure;
+    // Measured on another letter, so that the letter laid out below is rendered by best fit alone.
+    fixed.fontSize = 25;
+    measure.Populate("b", font.object, fixed);
+    ASSERT_TRUE(measure.populated);
+    const float lineOf25 = float(measure.lines[0].height);
+    fixed.fontSize = 26;
+    measure.Populate("b", font.object, fixed);
+    ASSERT_GT(float(measure.lines[0].height), lineOf25) << "a size more needs a taller line";
+
+    TextPopulateSettings settings = PopulateSettings(Vector2f(100.0f, lineOf25));
+    settings.bestFit = true;
+    settings.fontSize = 30;
+    settings.minSize = 10;
+    settings.maxSize = 40;
+    NativeTextGenerator generator;
+    generator.Populate("a", font.object, settings);
+    EXPECT_EQ(generator.fontSizeUsed, 25);
+    std::vector<int32_t> tried;
+    for (const CharacterInfo& record : font->m_CharacterRects)
+        if (record.index == uint32_t('a'))
+            tried.push_back(record.size);
+    EXPECT_EQ(tried, (std::vector<int32_t> {30, 20, 25, 27, 26}));
+}
+
 TEST_F(NativeTextGeneratorTest, ABoxShorterThanALineKeepsTheFirstLineAtTheTop)
 {
     TextPopulateSettings settings = PopulateSettings(Vector2f(100.0f, 5.0f));

@@ -1,4 +1,6 @@
+#include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshRenderer.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
 #include "Runtime/Player/Tests/GravityOnlyPhysics.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 
 #include <gtest/gtest.h>
 
@@ -334,4 +337,60 @@ TEST_F(ParticlePlaybackTests, AMeshRendererShapeEmitsFromTheRenderersTransform)
     system.PrepareUpdate(0.1f);
     EXPECT_EQ(system.GetRunState().localToWorld.GetPosition(), Vector3f()) << "a disabled shape: the system's own";
     system.FinishUpdate();
+}
+
+// A renderer's submesh colours its triangles with its material's "_Color", else "_TintColor",
+// else white; triangles sort by area, largest first.
+TEST_F(ParticlePlaybackTests, MeshColoursTakeTheColourElseTheTintColour)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[5] = {{0, 0, 0}, {3, 0, 0}, {0, 2, 0}, {2, 0, 0}, {1, 0, 0}};
+    mesh.SetVertices(positions, 5);
+    mesh.SetSubMeshCount(3);
+    const uint32_t areas[3][3] = {{0, 1, 2}, {0, 3, 2}, {0, 4, 2}}; // areas 3, 2 and 1
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(mesh.SetTriangles(areas[i], 3, i));
+    int32_t colorID = FastPropertyName::kInvalid, tintID = FastPropertyName::kInvalid;
+    FastPropertyName::Init(colorID, "_Color");
+    FastPropertyName::Init(tintID, "_TintColor");
+    const auto newMaterial = []
+    {
+        return static_cast<Radir::Material*>(
+            Object::CreateByClassID(Radir::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    };
+    Radir::Material* tinted = newMaterial();
+    tinted->SetColor(tintID, ColorRGBAf(1, 0, 0, 1));
+    Radir::Material* both = newMaterial();
+    both->SetColor(tintID, ColorRGBAf(0, 0, 1, 1));
+    both->SetColor(colorID, ColorRGBAf(0, 1, 0, 1));
+    ASSERT_FALSE(tinted->HasProperty(colorID));
+
+    Radir::GameObject& holder = NewParticleGameObject("Statue");
+    m_GameObjects.push_back(&holder);
+    CoreString error;
+    auto* renderer = static_cast<MeshRenderer*>(AddComponent(holder, MeshRenderer::kClassID, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    renderer->SetSharedMeshID(mesh.GetInstanceID());
+    renderer->SetMaterialCount(3);
+    renderer->SetMaterialInstanceID(tinted->GetInstanceID(), 0);
+    renderer->SetMaterialInstanceID(both->GetInstanceID(), 1);
+    ShapeModule& shape = m_System->GetShapeModule();
+    shape.type = ShapeModule::kMeshRenderer;
+    shape.m_MeshRenderer = renderer;
+    shape.m_UseMeshColors = true;
+    shape.ResolveMesh();
+    ASSERT_EQ(shape.triangles.size(), 3u);
+    EXPECT_EQ(shape.triangles[0].color, 0xFF0000FFu) << "the tint colour: red";
+    EXPECT_EQ(shape.triangles[1].color, 0xFF00FF00u) << "the colour wins over the tint: green";
+    EXPECT_EQ(shape.triangles[2].color, 0xFFFFFFFFu) << "no material: white";
+
+    shape.m_UseMeshColors = false;
+    shape.ResolveMesh();
+    EXPECT_EQ(shape.triangles[0].color, 0xFFFFFFFFu);
+
+    renderer->SetSharedMeshID(0);
+    shape.ResolveMesh();
+    DestroyObjectNow(&mesh);
+    DestroyObjectNow(tinted);
+    DestroyObjectNow(both);
 }

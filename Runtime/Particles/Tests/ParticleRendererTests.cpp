@@ -192,6 +192,70 @@ TEST(ParticleRendererSettings, ResetRestoresEveryFieldAndTheMeshReferences)
     DestroyObjectNow(&renderer);
 }
 
+// Every parameter back through the streamed, byte-swapped and type-tree reads.
+TEST(ParticleRendererSettings, TheParametersRoundTripStreamedSwappedAndThroughTheTree)
+{
+    const auto newRenderer = []
+    {
+        return static_cast<ParticleSystemRenderer*>(
+            Object::CreateByClassID(ParticleSystemRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    };
+    ParticleSystemRenderer& written = *newRenderer();
+    ParticleRenderParameters& p = written.GetParameters();
+    p.m_RenderMode = ParticleRenderParameters::kVerticalBillboard;
+    p.m_SortMode = 2;
+    p.m_MinParticleSize = 0.125f;
+    p.m_MaxParticleSize = 0.75f;
+    p.m_CameraVelocityScale = 0.25f;
+    p.m_VelocityScale = 1.5f;
+    p.m_LengthScale = 3.0f;
+    p.m_SortingFudge = -4.0f;
+    p.m_NormalDirection = 0.5f;
+    p.m_RenderAlignment = 2;
+    p.m_Pivot = Vector3f(0.1f, -0.2f, 0.3f);
+    written.SetMesh(3, 77);
+    const auto expectWritten = [](ParticleSystemRenderer& read, const char* how)
+    {
+        const ParticleRenderParameters& r = read.GetParameters();
+        EXPECT_EQ(r.m_RenderMode, ParticleRenderParameters::kVerticalBillboard) << how;
+        EXPECT_EQ(r.m_SortMode, 2) << how;
+        EXPECT_EQ(r.m_MinParticleSize, 0.125f) << how;
+        EXPECT_EQ(r.m_MaxParticleSize, 0.75f) << how;
+        EXPECT_EQ(r.m_CameraVelocityScale, 0.25f) << how;
+        EXPECT_EQ(r.m_VelocityScale, 1.5f) << how;
+        EXPECT_EQ(r.m_LengthScale, 3.0f) << how;
+        EXPECT_EQ(r.m_SortingFudge, -4.0f) << how;
+        EXPECT_EQ(r.m_NormalDirection, 0.5f) << how;
+        EXPECT_EQ(r.m_RenderAlignment, 2) << how;
+        EXPECT_EQ(r.m_Pivot, Vector3f(0.1f, -0.2f, 0.3f)) << how;
+    };
+    StoredParticleRenderer stored {&written};
+    const std::vector<uint8_t> bytes = WriteBytes(stored);
+    const TypeTree tree = BuildTree(stored);
+
+    ParticleSystemRenderer& streamed = *newRenderer();
+    StoredParticleRenderer streamedTarget {&streamed};
+    EXPECT_EQ(ReadBytes<StreamReadTransfer>(streamedTarget, bytes), bytes.size());
+    expectWritten(streamed, "streamed");
+
+    std::vector<uint8_t> bigEndian = bytes;
+    size_t position = 0;
+    ASSERT_TRUE(SwapToBigEndian(tree.Root(), bigEndian, position));
+    ASSERT_EQ(position, bytes.size());
+    ParticleSystemRenderer& swapped = *newRenderer();
+    StoredParticleRenderer swappedTarget {&swapped};
+    EXPECT_EQ(ReadBytes<SwappedStreamReadTransfer>(swappedTarget, bigEndian), bytes.size());
+    expectWritten(swapped, "swapped");
+
+    ParticleSystemRenderer& throughTree = *newRenderer();
+    StoredParticleRenderer treeTarget {&throughTree};
+    ReadThroughTree(treeTarget, stored);
+    expectWritten(throughTree, "through the tree");
+    EXPECT_EQ(WriteBytes(treeTarget), bytes);
+    for (ParticleSystemRenderer* renderer : {&written, &streamed, &swapped, &throughTree})
+        DestroyObjectNow(renderer);
+}
+
 TEST(ParticleRendererSettings, AParticleSystemAddsItsRendererWithOneEmptyMaterialSlot)
 {
     Radir::GameObject& gameObject = NewParticleGameObject("Effect");
@@ -301,39 +365,6 @@ TEST_F(ParticleRendererTest, WithoutAParticleSystemNothingDraws)
     Draw({renderer});
     EXPECT_TRUE(m_Device->Ranges().m_DrawnChunks.empty());
 }
-
-namespace
-{
-// One particle at (0, 0, -10) through an unrotated camera at the origin.
-struct BillboardCase
-{
-    ParticleRenderContext context;
-    ParticleRenderParameters parameters;
-    ParticleStore store;
-    uint32_t color = 0xFFFFFFFFu;
-    float size = 1.0f;
-    float frame = 0.0f;
-    ParticleVertex v[4];
-
-    BillboardCase()
-    {
-        context.worldToCamera = Matrix4x4f::identity;
-        context.particleToWorld = Matrix4x4f::identity;
-        context.systemRotation = Matrix4x4f::identity;
-        context.maxSizeBias = 1000.0f; // no upper limit unless a case sets one
-        store.Resize(1);
-        store.position[0] = Vector3f(0.0f, 0.0f, -10.0f);
-    }
-    void Write(bool frames = false)
-    {
-        CompleteContextMatrices(context);
-        if (frames)
-            context.tilesY |= 0x8000u;
-        CompleteContextAxes(context, parameters);
-        WriteBillboards(context, parameters, store, &color, &size, frames ? &frame : nullptr, 1, v);
-    }
-};
-} // namespace
 
 TEST(ParticleBillboards, CornersRunTopLeftClockwiseWithTheWholeTexture)
 {

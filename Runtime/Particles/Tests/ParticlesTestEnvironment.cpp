@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
@@ -34,6 +35,7 @@ public:
         CreateFileSystem();
         CreateAsyncReadManager();
         CreateJobSystem(2);
+        RegisterMaterials();
         RegisterMeshRendering();
         RegisterParticles();
         StartObjectModelForTests({.registerMessages = []

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/Particles/ParticleStore.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Rendering/ParticleGeometry.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 
 #include <utility>
@@ -27,3 +29,33 @@ std::vector<std::pair<Object*, Object*>>& HeardParticleCollisions();
 ParticleSystem& NewParticleSystem();
 // An active game object with a Transform.
 Radir::GameObject& NewParticleGameObject(const char* name);
+
+// One particle at (0, 0, -10) through an unrotated camera at the origin.
+struct BillboardCase
+{
+    ParticleRenderContext context;
+    ParticleRenderParameters parameters;
+    ParticleStore store;
+    uint32_t color = 0xFFFFFFFFu;
+    float size = 1.0f;
+    float frame = 0.0f;
+    ParticleVertex v[4];
+
+    BillboardCase()
+    {
+        context.worldToCamera = Matrix4x4f::identity;
+        context.particleToWorld = Matrix4x4f::identity;
+        context.systemRotation = Matrix4x4f::identity;
+        context.maxSizeBias = 1000.0f; // no upper limit unless a case sets one
+        store.Resize(1);
+        store.position[0] = Vector3f(0.0f, 0.0f, -10.0f);
+    }
+    void Write(bool frames = false)
+    {
+        CompleteContextMatrices(context);
+        if (frames)
+            context.tilesY |= 0x8000u;
+        CompleteContextAxes(context, parameters);
+        WriteBillboards(context, parameters, store, &color, &size, frames ? &frame : nullptr, 1, v);
+    }
+};

@@ -51,20 +51,23 @@ void BuildOptimizedGradient(const Gradient& gradient, OptimizedGradient& out);
 struct ColorRGBA32TransferBits
 {
     uint32_t rgba = 0;
+    // Meta flags of the "rgba" node; not stored.
+    uint32_t rgbaMeta = 0;
 
     static const char* GetTypeString() { return "ColorRGBA"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
-        transfer.Transfer(rgba, "rgba");
+        transfer.Transfer(rgba, "rgba", rgbaMeta);
     }
 };
 
 // Transfers a packed colour as a "ColorRGBA" field; red is the lowest byte of the stored word.
-template<class TransferFunction> void TransferColorRGBA32(TransferFunction& transfer, ColorRGBA32& color, const char* name)
+template<class TransferFunction>
+void TransferColorRGBA32(TransferFunction& transfer, ColorRGBA32& color, const char* name, uint32_t rgbaMeta = 0)
 {
     ColorRGBA32TransferBits bits {
-        uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24};
+        uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24, rgbaMeta};
     transfer.Transfer(bits, name);
     if constexpr (TransferFunction::kIsReading)
     {
