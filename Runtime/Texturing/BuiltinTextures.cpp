@@ -109,7 +109,7 @@ Texture3D* BuildTexture3D(const char* name, int width, int height, int depth, Te
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x, pixel += bytesPerPixel)
                 generator(pixel, x, y, z);
-    texture->UploadTexture(false);
+    texture->Apply(false);
     return texture;
 }
 
