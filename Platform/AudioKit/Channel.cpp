@@ -658,4 +658,48 @@ int Channel::set3DSpread(float angle)
     m_Spread = angle;
     return kResultOK;
 }
+
+// The cone is kept for the caller; the stand-in's mix does not shape by direction.
+int Channel::set3DConeOrientation(const Vector3* orientation)
+{
+    if (const int result = Check("Channel::set3DConeOrientation"))
+        return result;
+    if (orientation == nullptr)
+        return kResultInvalidParam;
+    m_ConeOrientation = *orientation;
+    return kResultOK;
+}
+
+int Channel::get3DConeOrientation(Vector3* orientation)
+{
+    if (const int result = Check("Channel::get3DConeOrientation"))
+        return result;
+    if (orientation == nullptr)
+        return kResultInvalidParam;
+    *orientation = m_ConeOrientation;
+    return kResultOK;
+}
+
+int Channel::set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume)
+{
+    if (const int result = Check("Channel::set3DConeSettings"))
+        return result;
+    m_ConeInsideAngle = insideAngle;
+    m_ConeOutsideAngle = outsideAngle;
+    m_ConeOutsideVolume = outsideVolume;
+    return kResultOK;
+}
+
+int Channel::get3DConeSettings(float* insideAngle, float* outsideAngle, float* outsideVolume)
+{
+    if (const int result = Check("Channel::get3DConeSettings"))
+        return result;
+    if (insideAngle != nullptr)
+        *insideAngle = m_ConeInsideAngle;
+    if (outsideAngle != nullptr)
+        *outsideAngle = m_ConeOutsideAngle;
+    if (outsideVolume != nullptr)
+        *outsideVolume = m_ConeOutsideVolume;
+    return kResultOK;
+}
 } // namespace AudioKit

@@ -56,6 +56,10 @@ public:
     int set3DMinMaxDistance(float minDistance, float maxDistance);
     int set3DPanLevel(float level);
     int set3DSpread(float angle);
+    int set3DConeOrientation(const Vector3* orientation);
+    int get3DConeOrientation(Vector3* orientation);
+    int set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
+    int get3DConeSettings(float* insideAngle, float* outsideAngle, float* outsideVolume);
 
     // System side (mix lock held).
     void Start(Sound* sound, ChannelGroup* group, bool paused);
@@ -110,6 +114,10 @@ private:
     float m_MaxDistance = 10000.0f;
     float m_PanLevel = 1.0f;
     float m_Spread = 0.0f;
+    Vector3 m_ConeOrientation {0, 0, 1};
+    float m_ConeInsideAngle = 360.0f;
+    float m_ConeOutsideAngle = 360.0f;
+    float m_ConeOutsideVolume = 1.0f;
     void* m_UserData = nullptr;
     float* m_StreamFrames = nullptr;
     size_t m_StreamCapacity = 0;

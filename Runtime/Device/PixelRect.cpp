@@ -1,5 +1,6 @@
 #include "Runtime/Device/PixelRect.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace
@@ -27,4 +28,13 @@ RectInt RectfToRectInt(const Rectf& rect)
     result.width = RoundFarPixelEdge(rect.x + rect.width) - result.x;
     result.height = RoundFarPixelEdge(rect.y + rect.height) - result.y;
     return result;
+}
+
+void FlipRectVertically(RectInt& rect, int targetHeight)
+{
+    const int top = targetHeight - rect.y - rect.height;
+    const int bottom = targetHeight - rect.y;
+    const int y = std::max(0, std::min(top, bottom));
+    rect.height = std::max(0, std::max(top, bottom) - y);
+    rect.y = y;
 }

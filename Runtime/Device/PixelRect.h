@@ -7,3 +7,6 @@
 // towards minus infinity), the right and top edges round half up and count as 0 when negative,
 // so adjacent rectangles share their edge pixels.
 RectInt RectfToRectInt(const Rectf& rect);
+// A rectangle with the origin at the bottom turned into one with the origin at the top of a
+// target of that height, clamped to the target.
+void FlipRectVertically(RectInt& rect, int targetHeight);

@@ -153,10 +153,7 @@ Material* Material::CreateMaterialCopy(const Material& source, int hideFlags)
     material->GetSharedMaterialData();
     material->MakeSharedDataUnique();
     material->m_SharedData->shader = source.m_Shader;
-    RadirPropertySheet& saved = material->m_SavedProperties;
-    saved.m_TexEnvs.insert(source.m_SavedProperties.m_TexEnvs.begin(), source.m_SavedProperties.m_TexEnvs.end());
-    saved.m_Floats.insert(source.m_SavedProperties.m_Floats.begin(), source.m_SavedProperties.m_Floats.end());
-    saved.m_Colors.insert(source.m_SavedProperties.m_Colors.begin(), source.m_SavedProperties.m_Colors.end());
+    material->m_SavedProperties.AddMissingFrom(source.m_SavedProperties);
     material->BuildProperties();
     material->CopySettingsFrom(source);
     return material;

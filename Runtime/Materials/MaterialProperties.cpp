@@ -108,11 +108,7 @@ void Material::UpdateHashes()
         data.shadowCasterHash = ShaderDef::ComputeParameterHash(*caster, data.keywords, &data.properties, global, shader);
     ShaderDef::RuntimeShader& runtime = *shader->GetRuntimeShader();
     data.stateHash = ShaderDef::PassState::ComputeStateKey(runtime.stateProperties, &data.properties, global);
-    // The render-state objects of every pass for this key, made now rather than while drawing.
-    for (const auto& subShader : runtime.subShaders)
-        for (ShaderDef::Pass* pass : subShader->passes)
-            if (pass->GetType() == ShaderDef::Pass::kNormal)
-                pass->GetState().GetOrCreateStateObjects(data.stateHash, &data.properties, global);
+    runtime.CreateStatesForKey(data.stateHash, &data.properties, global);
 }
 
 void Material::PropertyChanged(int32_t id)

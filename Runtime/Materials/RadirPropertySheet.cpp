@@ -19,17 +19,18 @@ int32_t IdOf(const CoreString& name)
 }
 } // namespace RadirPropertySheetDetail
 
-void RadirPropertySheet::AddMissingFromSheet(const ShaderPropertySheet& sheet)
+bool RadirPropertySheet::AddMissingFromSheet(const ShaderPropertySheet& sheet)
 {
+    bool added = false;
     for (int index = sheet.GetRangeBound(kShaderPropFloat); index < sheet.GetRangeBound(kShaderPropFloat + 1); ++index)
-        m_Floats.emplace(sheet.GetPropertyName(index), sheet.GetFloatByIndex(index));
+        added |= m_Floats.emplace(sheet.GetPropertyName(index), sheet.GetFloatByIndex(index)).second;
     for (int index = sheet.GetRangeBound(kShaderPropVector); index < sheet.GetRangeBound(kShaderPropVector + 1); ++index)
     {
         // A texture's companions come back from the texture slot, not as colours.
         if ((sheet.GetPropertyFlags(index) & kShaderPropFlagDerived) != 0)
             continue;
         const Vector4f value = sheet.GetVectorByIndex(index);
-        m_Colors.emplace(sheet.GetPropertyName(index), ColorRGBAf(value.x, value.y, value.z, value.w));
+        added |= m_Colors.emplace(sheet.GetPropertyName(index), ColorRGBAf(value.x, value.y, value.z, value.w)).second;
     }
     for (int index = sheet.GetRangeBound(kShaderPropTexture); index < sheet.GetRangeBound(kShaderPropTexture + 1);
          ++index)
@@ -46,5 +47,14 @@ void RadirPropertySheet::AddMissingFromSheet(const ShaderPropertySheet& sheet)
             entry.m_Offset = Vector2f(scaleOffset.z, scaleOffset.w);
         }
         m_TexEnvs.emplace(id, entry);
+        added = true;
     }
+    return added;
+}
+
+void RadirPropertySheet::AddMissingFrom(const RadirPropertySheet& other)
+{
+    m_TexEnvs.insert(other.m_TexEnvs.begin(), other.m_TexEnvs.end());
+    m_Floats.insert(other.m_Floats.begin(), other.m_Floats.end());
+    m_Colors.insert(other.m_Colors.begin(), other.m_Colors.end());
 }

@@ -59,7 +59,10 @@ public:
 
     // Gains every float, colour and texture slot of the runtime sheet that the saved form lacks
     // (texture scale and offset from the "_ST" companion); existing entries stay as they are.
-    void AddMissingFromSheet(const ShaderPropertySheet& sheet);
+    // True when anything was added.
+    bool AddMissingFromSheet(const ShaderPropertySheet& sheet);
+    // Gains every entry of the other saved form that this one lacks.
+    void AddMissingFrom(const RadirPropertySheet& other);
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 };

@@ -1,5 +1,8 @@
 #include "Runtime/MeshRendering/DrawMeshSubMesh.h"
 
+#include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
@@ -35,4 +38,31 @@ void DrawMeshBuffers(const MeshBuffers& buffers, Mesh& mesh, const VertexChannel
         return;
     device->DrawBuffers(
         buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, channels);
+}
+
+void DrawMeshWithMatrix(const VertexChannelBinding& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMeshIndex)
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    if (device == nullptr)
+        return;
+    const Matrix4x4f world = device->GetWorldMatrix();
+    const Matrix4x4f view = device->GetViewMatrix();
+    const RenderManager* manager = GetRenderManagerPtr();
+    if (const Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr)
+        device->SetViewMatrix(camera->GetWorldToCameraMatrix());
+    SetObjectMatrixOnDevice(matrix, 1);
+    if (subMeshIndex == -1)
+    {
+        for (uint32_t index = 0; index < mesh.GetSubMeshCount(); ++index)
+            DrawMeshSubMesh(channels, mesh, int(index));
+    }
+    else
+        DrawMeshSubMesh(channels, mesh, subMeshIndex);
+    device->SetViewMatrix(view);
+    device->SetWorldMatrix(world);
+}
+
+void DrawMeshImmediate(const VertexChannelBinding& channels, Mesh& mesh, uint32_t /*channelMask*/)
+{
+    DrawMeshSubMesh(channels, mesh, 0);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
+
+#include <cstdint>
 
 class GfxDevice;
 class Mesh;
@@ -13,6 +16,13 @@ struct VertexChannelBinding;
 // Main thread, inside rendering.
 void DrawMeshSubMesh(const VertexChannelBinding& channels, Mesh& mesh, int subMeshIndex, Mesh* additional = nullptr);
 void DrawMeshBuffers(const MeshBuffers& buffers, Mesh& mesh, const VertexChannelBinding& channels, int subMeshIndex);
+
+// One submesh, or every submesh for index -1, with `matrix` as the object matrix and the current
+// camera's view; the device's world and view matrices are restored afterwards.
+void DrawMeshWithMatrix(const VertexChannelBinding& channels, Mesh& mesh, const Matrix4x4f& matrix, int subMeshIndex);
+// The first submesh of a small mesh, now (text and immediate-mode GUI). Every device this program
+// creates draws it from the mesh's own buffers, so the channel mask is only the callers' promise.
+void DrawMeshImmediate(const VertexChannelBinding& channels, Mesh& mesh, uint32_t channelMask);
 
 // True while a hull or domain stage is bound on the device.
 bool IsTessellationActive(const GfxDevice& device);

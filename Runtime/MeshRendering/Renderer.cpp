@@ -21,12 +21,12 @@ namespace
 {
 void RendererTransformChanged(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
 {
-    static_cast<Renderer*>(receiver)->OnTransformChanged();
+    static_cast<Renderer*>(receiver)->OnTransformChangedMessage();
 }
 
 void RendererLayersChanged(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
 {
-    static_cast<Renderer*>(receiver)->OnLayersChanged();
+    static_cast<Renderer*>(receiver)->OnLayersChangedMessage();
 }
 
 // The sorting value of a layer id; an id the tag manager does not hold (or no tag manager) is

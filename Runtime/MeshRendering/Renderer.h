@@ -114,8 +114,8 @@ public:
     static size_t GetDeferredUpdateCount();
 
     // Message handlers.
-    void OnTransformChanged();
-    void OnLayersChanged();
+    void OnTransformChangedMessage();
+    void OnLayersChangedMessage();
 
 protected:
     void RecomputeSortKey() { m_SortKey = MakeRendererSortKey(m_SortingLayerValue, m_SortingOrder); }

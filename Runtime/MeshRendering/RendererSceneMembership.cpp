@@ -245,13 +245,13 @@ void Renderer::OnMessageInterestChanged(uint32_t /*mask*/)
         GetRendererScene().GetNode(m_SceneHandle).needsWillRenderMessage = WillRenderObjectBit(GetGameObjectPtr());
 }
 
-void Renderer::OnTransformChanged()
+void Renderer::OnTransformChangedMessage()
 {
     m_TransformDirty = true;
     MarkBoundsDirty();
 }
 
-void Renderer::OnLayersChanged()
+void Renderer::OnLayersChangedMessage()
 {
     if (m_SceneHandle != kInvalidSceneHandle)
         GetRendererScene().GetNode(m_SceneHandle).layer = GetLayer();

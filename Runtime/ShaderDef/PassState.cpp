@@ -3,6 +3,7 @@
 #include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 
 #include "Runtime/CoreServices/Hashing/MurmurHash.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
@@ -47,15 +48,11 @@ float PassState::ResolveValue(const FloatValue& value, const ShaderPropertySheet
 {
     if (value.id == -1)
         return value.val;
-    for (const ShaderPropertySheet* sheet : {material, global})
-    {
-        if (sheet == nullptr)
-            continue;
-        int offset = sheet->FindFloat(value.id);
-        if (offset >= 0)
-            return sheet->GetFloat(offset);
-    }
-    return 0.0f;
+    // The same sources pass application reads, so the state matches what the programs see.
+    const GfxDevice* device = GetGfxDevice();
+    ShaderPropertyOrigin origin;
+    return ShaderPropertyLookup(material, global, device != nullptr ? &device->GetBuiltinParams() : nullptr)
+        .Float(value.id, origin);
 }
 
 ResolvedPassState PassState::Resolve(const ShaderPropertySheet* material, const ShaderPropertySheet* global) const

@@ -160,6 +160,15 @@ void RuntimeShader::ResolveDependencies(const std::string& shaderName, const Sha
             pass->GetState().CollectReferencedProperties(defaultProperties, stateProperties);
 }
 
+void RuntimeShader::CreateStatesForKey(
+    int32_t key, const ShaderPropertySheet* material, const ShaderPropertySheet* global)
+{
+    for (const auto& subShader : subShaders)
+        for (Pass* pass : subShader->passes)
+            if (pass->GetType() == Pass::kNormal)
+                pass->GetState().GetOrCreateStateObjects(key, material, global);
+}
+
 void RuntimeShader::RemoveUnsupportedSubShaders(const std::string& shaderName)
 {
     for (size_t i = subShaders.size(); i-- > 0;)

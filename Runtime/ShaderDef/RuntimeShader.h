@@ -43,6 +43,8 @@ public:
     void ResolveFallback(const std::string& shaderName, const ShaderFinder& find);
     void ResolveDependencies(const std::string& shaderName, const ShaderFinder& find);
     void RemoveUnsupportedSubShaders(const std::string& shaderName);
+    // The render-state objects of every pass for one state key, made before drawing needs them.
+    void CreateStatesForKey(int32_t key, const ShaderPropertySheet* material, const ShaderPropertySheet* global);
 
     std::vector<std::unique_ptr<SubShader>> subShaders;
     std::array<int32_t, 5> renderPathSubShader = {-1, -1, -1, -1, -1};

@@ -12,6 +12,7 @@
 #include "Runtime/ShaderDef/SubProgramRecord.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
 
@@ -223,7 +224,8 @@ void ConvertPassState(PassState& state, const ParserState& parsed, std::vector<i
         && lightMode != parsed.tags.end() && lightMode->second == kShaderTagShadowCaster)
         state.slopeScaledDepthBias = state.depthBias = FloatValue::Constant(0);
     AddPassPropertyId(passPropertyIds, state.stencilRef.id);
-    state.GetOrCreateStateObjects(0, nullptr, nullptr);
+    const ShaderPropertySheet& global = GetDefaultPassContext().properties;
+    state.GetOrCreateStateObjects(0, &global, &global);
 }
 
 std::shared_ptr<Program> BuildProgram(const ParserProgram& subPrograms, int32_t slot, int32_t gpuProgramId,

@@ -39,10 +39,10 @@ void ShaderKeywordSet::GetNames(const ShaderKeywordSet& set, dynamic_array<CoreS
         [](const CoreString& a, const CoreString& b) { return std::string_view(a) < std::string_view(b); });
 }
 
-void ShaderKeywordSet::ToString(const ShaderKeywordSet& set, CoreString& out)
+namespace
 {
-    dynamic_array<CoreString> names(kMemTempAlloc);
-    GetNames(set, names);
+void JoinWithSpaces(const dynamic_array<CoreString>& names, CoreString& out)
+{
     size_t length = 0;
     for (const CoreString& name : names)
         length += name.size() + 1;
@@ -54,4 +54,12 @@ void ShaderKeywordSet::ToString(const ShaderKeywordSet& set, CoreString& out)
             out += " ";
         out += name;
     }
+}
+} // namespace
+
+void ShaderKeywordSet::ToString(const ShaderKeywordSet& set, CoreString& out)
+{
+    dynamic_array<CoreString> names(kMemTempAlloc);
+    GetNames(set, names);
+    JoinWithSpaces(names, out);
 }

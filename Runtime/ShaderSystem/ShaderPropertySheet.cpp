@@ -280,6 +280,20 @@ void ShaderPropertySheet::SetTextureWithScaleOffset(
     SetTextureScaleOffset(id, scaleX, scaleY, offsetX, offsetY);
 }
 
+void ShaderPropertySheet::SetTextureWithScaleOffsetUnscaled(
+    int32_t id, const ShaderTextureInfo* texture, float scaleX, float scaleY, float offsetX, float offsetY)
+{
+    if (texture == nullptr)
+    {
+        SetTextureWithScaleOffset(id, nullptr, scaleX, scaleY, offsetX, offsetY);
+        return;
+    }
+    ShaderTextureInfo unscaled = *texture;
+    unscaled.textureID = texture->unscaledTextureID;
+    unscaled.texelSize = texture->unscaledTexelSize;
+    SetTextureWithScaleOffset(id, &unscaled, scaleX, scaleY, offsetX, offsetY);
+}
+
 void ShaderPropertySheet::SetTextureWithSize(
     int32_t id, int32_t textureID, float width, float height, float texelWidth, float texelHeight)
 {

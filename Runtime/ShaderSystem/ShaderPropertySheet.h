@@ -26,13 +26,16 @@ enum ShaderPropertyFlags : uint8_t
 };
 
 // What a texture object tells a sheet when it is assigned: its id and dimension, its texel size
-// vector (1/width, 1/height, width, height) and its HDR decode values.
+// vector (1/width, 1/height, width, height) and its HDR decode values. The unscaled pair is the
+// copy kept at the data's own size, for drawing that must not see the padded GPU-side size.
 struct ShaderTextureInfo
 {
     int32_t textureID = 0;
     int32_t dimension = kTexDimNone;
     Vector4f texelSize {1, 1, 1, 1};
     Vector4f hdrDecode {1, 0.01f, 0, 0};
+    int32_t unscaledTextureID = 0;
+    Vector4f unscaledTexelSize {1, 1, 1, 1};
 };
 
 // What a shader declares for a texture property.
@@ -90,6 +93,9 @@ public:
     // Texture slots, added with their companions when missing; null clears the slot.
     void SetTexture(int32_t id, const ShaderTextureInfo* texture);
     void SetTextureWithScaleOffset(
+        int32_t id, const ShaderTextureInfo* texture, float scaleX, float scaleY, float offsetX, float offsetY);
+    // The same with the texture's unscaled id and data size (GUI texture drawing).
+    void SetTextureWithScaleOffsetUnscaled(
         int32_t id, const ShaderTextureInfo* texture, float scaleX, float scaleY, float offsetX, float offsetY);
     // A 2D device texture without a texture object; id 0 clears the slot.
     void SetTextureWithSize(

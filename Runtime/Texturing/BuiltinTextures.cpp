@@ -5,6 +5,7 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/Texturing/Cubemap.h"
@@ -108,7 +109,7 @@ Texture3D* BuildTexture3D(const char* name, int width, int height, int depth, Te
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x, pixel += bytesPerPixel)
                 generator(pixel, x, y, z);
-    texture->UploadTexture(false);
+    texture->Apply(false);
     return texture;
 }
 
@@ -241,11 +242,10 @@ void InitializeBuiltinTextures()
     state.defaultTextureIDs[kTexDim3D] = caps.supports3DTextures ? state.default3D->GetTextureID() : 0;
     state.defaultTextureIDs[kTexDimCube] = state.defaultCube->GetTextureID();
     // Built before the "any" entry is filled: that record names no texture.
+    int32_t texEnvName = FastPropertyName::kInvalid;
+    FastPropertyName::Init(texEnvName, "default TexEnvs");
     for (int dimension = 0; dimension < kDefaultTableSize; ++dimension)
-    {
-        state.defaultTexEnvs[dimension].textureID = state.defaultTextureIDs[dimension];
-        state.defaultTexEnvs[dimension].dimension = dimension;
-    }
+        state.defaultTexEnvs[dimension].SetTexture(state.defaultTextureIDs[dimension], dimension, texEnvName);
 
     Texture2D* dither2D = BuildTexture2D("RadirDitherMask2D", 4, 64, kTexFormatAlpha8,
         [](uint8_t* pixel, int x, int y, int, int) { *pixel = DitherMaskValue(x, y); }, 0, false);

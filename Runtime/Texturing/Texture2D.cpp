@@ -430,7 +430,7 @@ bool Texture2D::AcceptStoredData(int width, int height, TextureFormat format, in
     return true;
 }
 
-void Texture2D::SwapStoredPixelBytes()
+void Texture2D::SwapTextureDataBytes()
 {
     const TextureFormat format = m_TexData->GetFormat();
     uint8_t* bytes = m_TexData->GetPixels();

@@ -110,7 +110,7 @@ protected:
     bool AcceptStoredData(int width, int height, TextureFormat format, int imageSize, int mipCount, int imageCount,
         int storedBytes, bool allocate);
     // Byte order of stored pixels of the 16- and 32-bit formats.
-    void SwapStoredPixelBytes();
+    void SwapTextureDataBytes();
     // The main and unscaled data to upload: the texture's own data unless the device needs a
     // power-of-two copy. Each result holds one reference.
     void PrepareUploadData(SharedTextureData*& main, SharedTextureData*& unscaled);

@@ -54,7 +54,7 @@ template<class TransferFunction> void Texture2D::Transfer(TransferFunction& tran
         transfer.TransferTypelessBytes(storedBytes, destination);
         constexpr bool kSwapped = std::is_same_v<TransferFunction, SwappedStreamReadTransfer>;
         if (destination != nullptr && (kSwapped || (transfer.GetFlags() & kTransferSwapEndian) != 0))
-            SwapStoredPixelBytes();
+            SwapTextureDataBytes();
     }
     else
     {

@@ -72,6 +72,25 @@ void Texture3D::Reset()
     m_TextureSettings.Reset();
 }
 
+void Texture3D::Apply(bool updateMipmaps)
+{
+    if (updateMipmaps)
+        RebuildMipMap();
+    UploadTexture(false);
+}
+
+void Texture3D::RebuildMipMap()
+{
+    if (m_MipCount == 1 || m_Pixels == nullptr)
+        return;
+    if (IsCompressedTextureFormat(m_Format))
+    {
+        RADIR_LOG_ERROR_OBJECT("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    CreateMipMaps(m_Pixels, m_Width, m_Height, m_Depth, m_Format);
+}
+
 bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat format, bool mipMaps)
 {
     auto isPOT = [](int side) { return side > 0 && IsPowerOfTwo(size_t(side)); };

@@ -31,6 +31,10 @@ public:
     bool ExtractImage(ImageReference& destination, int blitMode) const override;
 
     bool InitTexture(int width, int height, int depth, TextureFormat format, bool mipMaps);
+    // Rebuilds the mip chain first when asked, then uploads.
+    void Apply(bool updateMipmaps);
+    // Refused (logged) for compressed formats; nothing without mip maps or pixels.
+    void RebuildMipMap();
     void UploadTexture(bool force);
     void DeleteDeviceTexture();
 

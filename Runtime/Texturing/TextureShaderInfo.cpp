@@ -12,6 +12,11 @@ ShaderTextureInfo GetShaderTextureInfo(const Texture& texture)
     const float height = float(texture.GetGLHeight());
     info.texelSize = Vector4f(texture.GetTexelSizeX(), texture.GetTexelSizeY(), width, height);
     info.hdrDecode = GetTextureDecodeValues(texture.GetUsageMode(), texture.GetActiveTextureColorSpace());
+    info.unscaledTextureID = texture.GetUnscaledTextureID();
+    const float dataWidth = float(texture.GetDataWidth());
+    const float dataHeight = float(texture.GetDataHeight());
+    if (dataWidth > 0 && dataHeight > 0)
+        info.unscaledTexelSize = Vector4f(1.0f / dataWidth, 1.0f / dataHeight, dataWidth, dataHeight);
     return info;
 }
 

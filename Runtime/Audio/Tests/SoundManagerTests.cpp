@@ -152,6 +152,51 @@ TEST_F(SoundManagerTest, ChannelAskedForWhileOpeningStartsWithItsBufferedValuesI
     EXPECT_EQ(96000.0f, frequency) << "pitch times the sound's own rate";
 }
 
+TEST_F(SoundManagerTest, BufferedConeReachesTheChannelAfterThe3DAttributes)
+{
+    StartManager();
+    SoundHandle handle = Sounds().GetHandle(m_Resource, 0, 0, 0, nullptr, false);
+    SoundChannel channel = handle.CreateChannel(true);
+    AudioKit::Channel* kit = channel->GetKitChannel();
+    ASSERT_NE(nullptr, kit);
+    SoundChannelInstance::ParameterBuffer buffer;
+    buffer.position = {1, 0, 0};
+    buffer.coneOrientation = {0, 1, 0};
+    buffer.coneInsideAngle = 30.0f;
+    buffer.coneOutsideAngle = 90.0f;
+    buffer.coneOutsideVolume = 0.25f;
+    buffer.dopplerLevel = 0.5f;
+    buffer.dirtyA = (1 << 0) | (1 << 2) | (1 << 3) | (1 << 6);
+    buffer.dirtyB = 1 << 15;
+    AudioKit::SetCallRecording(true);
+    buffer.Apply(kit);
+    EXPECT_EQ((std::vector<std::string> {"Channel::set3DAttributes", "Channel::set3DConeOrientation",
+                  "Channel::set3DConeSettings", "Channel::set3DDopplerLevel"}),
+        ChannelCalls());
+    EXPECT_EQ(0, buffer.dirtyA);
+    AudioKit::Vector3 orientation {};
+    kit->get3DConeOrientation(&orientation);
+    EXPECT_EQ(1.0f, orientation.y);
+    float inside = 0, outside = 0, volume = 0;
+    kit->get3DConeSettings(&inside, &outside, &volume);
+    EXPECT_EQ(30.0f, inside);
+    EXPECT_EQ(90.0f, outside);
+    EXPECT_EQ(0.25f, volume);
+}
+
+TEST_F(SoundManagerTest, ReverbPropertiesWithoutAnAnswerBufferAreReportedByTheKit)
+{
+    StartManager();
+    SoundHandle handle = Sounds().GetHandle(m_Resource, 0, AudioKit::kModeNonBlocking, 0, nullptr, false);
+    SoundChannel channel = handle.CreateChannel(false);
+    ASSERT_EQ(nullptr, channel->GetKitChannel());
+    EXPECT_EQ(AudioKit::kResultOK, channel->getReverbProperties(nullptr)) << "waiting: nothing to ask";
+    Frame();
+    ASSERT_NE(nullptr, channel->GetKitChannel());
+    EXPECT_EQ(AudioKit::kResultInvalidParam, channel->getReverbProperties(nullptr));
+    EXPECT_TRUE(Logged("m_FMODChannel->getReverbProperties(reverbproperties)"));
+}
+
 TEST_F(SoundManagerTest, ChannelStoppedWhilePendingNeverStartsAndItsSoundIsDisposed)
 {
     StartManager();

@@ -99,6 +99,14 @@ void SoundChannelInstance::ParameterBuffer::Apply(AudioKit::Channel* channel)
         dirtyA = uint16_t(dirtyA & ~kDirtyVelocity);
         AUDIO_KIT_CHECK(channel->set3DAttributes(&position, &velocity), "channel->set3DAttributes(&pos, &vel)");
     }
+    if (TakeDirty(dirtyA, kDirtyConeOrientation))
+        AUDIO_KIT_CHECK(channel->set3DConeOrientation(&coneOrientation), "channel->set3DConeOrientation(&orientation)");
+    if (TakeDirty(dirtyA, kDirtyConeInside))
+    {
+        dirtyA = uint16_t(dirtyA & ~(kDirtyConeOutside | kDirtyConeOutsideVolume));
+        AUDIO_KIT_CHECK(channel->set3DConeSettings(coneInsideAngle, coneOutsideAngle, coneOutsideVolume),
+            "channel->set3DConeSettings(insideconeangle, outsideconeangle, outsidevolume)");
+    }
     if (TakeDirty(dirtyA, kDirtyDopplerLevel))
         AUDIO_KIT_CHECK(channel->set3DDopplerLevel(dopplerLevel), "channel->set3DDopplerLevel(dopplerlevel)");
     if (TakeDirty(dirtyA, kDirtyMinDistance))
@@ -180,12 +188,13 @@ int SoundChannelInstance::setChannelGroup(AudioKit::ChannelGroup* group)
 
 int SoundChannelInstance::getReverbProperties(AudioKit::ReverbChannelProperties* properties) const
 {
-    if (properties == nullptr)
-        return AudioKit::kResultInvalidParam;
-    if (m_KitChannel != nullptr)
-        return m_KitChannel->getReverbProperties(properties);
-    *properties = m_Buffer.reverb;
-    return AudioKit::kResultOK;
+    if (properties != nullptr)
+        *properties = m_Buffer.reverb;
+    if (m_KitChannel == nullptr)
+        return AudioKit::kResultOK;
+    const int result = m_KitChannel->getReverbProperties(properties);
+    AUDIO_KIT_CHECK(result, "m_FMODChannel->getReverbProperties(reverbproperties)");
+    return result;
 }
 
 int SoundChannelInstance::setReverbProperties(const AudioKit::ReverbChannelProperties* properties)

@@ -68,7 +68,7 @@ public:
     int setDelay(int type, unsigned int high, unsigned int low);
     int getDelay(int type, unsigned int* high, unsigned int* low) const;
     int SetLoop(bool loop);
-    // Always 0: a kit error other than "not ready" is logged; "not ready" retries every update.
+    // The kit's answer; another error than "not ready" is logged, "not ready" retries every update.
     int SetPositionPCM(uint32_t position);
     int isPlaying(bool* playing);
 

@@ -274,6 +274,9 @@ public:
     void SetCameraShaderProperties(ShaderPassContext& context, const CameraRenderParams& params);
     void ClearTarget(bool colorOnly);
     void UpdateDepthTextures(ShaderPassContext& context, const CullingOutput& output);
+    // True when the texture was taken and published.
+    bool RenderDepthTexture(ShaderPassContext& context);
+    bool RenderDepthNormalsTexture(ShaderPassContext& context);
     void ReleaseFrameTextures();
     void CleanupAfterRender(CullingOutput* output);
     // The skybox for clear flags 1 between camera events 14 and 15: the camera's own skybox

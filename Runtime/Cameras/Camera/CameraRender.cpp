@@ -23,12 +23,15 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Materials/PassApplication.h"
+#include "Runtime/Materials/ScriptMapper.h"
+#include "Runtime/Materials/Shader.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -533,7 +536,11 @@ void Camera::UpdateDepthTextures(ShaderPassContext& context, const CullingOutput
     if (!deferred)
     {
         const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-        if (settings != nullptr && settings->m_UseScreenSpaceShadows && output.replacementShader == nullptr
+        const Shader* replacement = output.replacementShader;
+        const bool replacementDrawsMainPaths = replacement == nullptr
+            || (replacement->GetRuntimeShader() != nullptr
+                && replacement->GetRuntimeShader()->anySubShaderCoversMainPaths);
+        if (settings != nullptr && settings->m_UseScreenSpaceShadows && replacementDrawsMainPaths
             && output.shadowDepthTextureNeeded && NeedsShadowDepthTexture())
             mode |= 1;
     }
@@ -547,32 +554,83 @@ void Camera::UpdateDepthTextures(ShaderPassContext& context, const CullingOutput
         return;
     if ((mode & 1) != 0 && softParticles)
         context.keywords.Enable(GetSoftParticlesKeyword());
-    // The depth pass itself is drawn by the render loops; the camera takes the pooled texture,
-    // clears it and publishes it so shaders always sample this frame's texture.
+    bool rendered = false;
+    if ((mode & 1) != 0)
+        rendered |= RenderDepthTexture(context);
+    if ((mode & 2) != 0)
+        rendered |= RenderDepthNormalsTexture(context);
+    const GfxDevice* device = GetGfxDevice();
+    const bool gles = device != nullptr
+        && (device->GetRenderer() == kGfxRendererOpenGLES20 || device->GetRenderer() == kGfxRendererOpenGLES3x);
+    if (rendered && gles)
+        RenderTexture::SetActive(m_CurrentTargetTexture, 0, -1);
+}
+
+namespace
+{
+// A pooled frame texture of the camera's pixel size, named, point-filtered and made active.
+RenderTexture* TakeCameraFrameTexture(
+    RenderTexture*& texture, const RectInt& pixels, int depthBits, int format, const char* name)
+{
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
-    if ((mode & 1) == 0 || pool == nullptr)
-        return;
-    if (m_DepthTexture != nullptr)
-        pool->ReleaseTempBuffer(m_DepthTexture);
-    const RectInt pixels = GetPixelRectInt();
-    m_DepthTexture = pool->GetTempBuffer(pixels.width, pixels.height, 2, 1, 0, RenderBufferManager::kReadWriteLinear, 1);
-    if (m_DepthTexture == nullptr)
-        return;
-    RenderTexture::SetActive(m_DepthTexture);
+    if (pool == nullptr)
+        return nullptr;
+    if (texture != nullptr)
+        pool->ReleaseTempBuffer(texture);
+    texture = pool->GetTempBuffer(
+        pixels.width, pixels.height, depthBits, format, 0, RenderBufferManager::kReadWriteLinear, 1);
+    if (texture == nullptr)
+        return nullptr;
+    texture->SetName(name);
+    texture->SetFilterMode(0);
+    RenderTexture::SetActive(texture);
+    return texture;
+}
+
+void PublishCameraFrameTexture(
+    ShaderPassContext& context, const char* name, const char* lastName, const RenderTexture& texture)
+{
+    int32_t id = -1;
+    int32_t lastID = -1;
+    FastPropertyName::Init(id, name);
+    FastPropertyName::Init(lastID, lastName);
+    context.properties.SetTextureID(id, texture.GetTextureID(), texture.GetDimension());
+    context.properties.SetTextureID(lastID, texture.GetTextureID(), texture.GetDimension());
+}
+} // namespace
+
+// The depth pass itself is drawn by the render loops; the camera takes the pooled texture,
+// clears it and publishes it so shaders always sample this frame's texture.
+bool Camera::RenderDepthTexture(ShaderPassContext& context)
+{
+    RenderTexture* texture = TakeCameraFrameTexture(m_DepthTexture, GetPixelRectInt(), 2, 1, "Camera DepthTexture");
+    if (texture == nullptr)
+        return false;
     GetGfxDevice()->Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0, context);
     m_CommandBuffers.Execute(kCameraEventBeforeDepthTexture, context);
-    static int32_t depthID = -1;
-    static int32_t lastDepthID = -1;
-    if (depthID == -1)
-    {
-        FastPropertyName::Init(depthID, "_CameraDepthTexture");
-        FastPropertyName::Init(lastDepthID, "_LastCameraDepthTexture");
-    }
-    context.properties.SetTextureID(depthID, m_DepthTexture->GetTextureID(), m_DepthTexture->GetDimension());
-    context.properties.SetTextureID(lastDepthID, m_DepthTexture->GetTextureID(), m_DepthTexture->GetDimension());
+    PublishCameraFrameTexture(context, "_CameraDepthTexture", "_LastCameraDepthTexture", *texture);
     m_CommandBuffers.Execute(kCameraEventAfterDepthTexture, context);
-    if (m_CurrentTargetTexture != nullptr || m_TargetTexture.GetInstanceID() != 0)
-        RenderTexture::SetActive(m_CurrentTargetTexture, 0, -1);
+    return true;
+}
+
+// Needs the depth-normals shader; its replacement draw of the visible renderers belongs to the
+// replacement-pass rendering, so the texture holds the cleared "facing the camera, far" value.
+bool Camera::RenderDepthNormalsTexture(ShaderPassContext& context)
+{
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
+    if (shader == nullptr || !shader->IsSupported())
+        return false;
+    RenderTexture* texture
+        = TakeCameraFrameTexture(m_DepthNormalsTexture, GetPixelRectInt(), 1, 0, "Camera DepthNormalsTexture");
+    if (texture == nullptr)
+        return false;
+    GetGfxDevice()->Clear(
+        kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0, context);
+    m_CommandBuffers.Execute(kCameraEventBeforeDepthNormalsTexture, context);
+    PublishCameraFrameTexture(context, "_CameraDepthNormalsTexture", "_LastCameraDepthNormalsTexture", *texture);
+    m_CommandBuffers.Execute(kCameraEventAfterDepthNormalsTexture, context);
+    return true;
 }
 
 void Camera::ReleaseFrameTextures()

@@ -115,7 +115,8 @@ namespace
 {
 // Barycentric weights of p in triangle (a, b, c), measured in the coordinate plane that drops the
 // axis of the normal's largest component (ties drop x, then y).
-void TriangleBarycentric(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p, float& wa, float& wb)
+void ComputeTriangleBarycentric(
+    const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p, float& wa, float& wb)
 {
     const Vector3f ab = b - a;
     const Vector3f ac = c - a;
@@ -209,7 +210,7 @@ void LightProbes::OuterCellWeights(const Tetrahedron& cell, const Vector3f& p, f
     const Vector3f p0 = v0 + ray(cell.indices[0]) * t;
     const Vector3f p1 = v1 + ray(cell.indices[1]) * t;
     const Vector3f p2 = v2 + ray(cell.indices[2]) * t;
-    TriangleBarycentric(p0, p1, p2, p, weights[0], weights[1]);
+    ComputeTriangleBarycentric(p0, p1, p2, p, weights[0], weights[1]);
     weights[2] = 1.0f - weights[0] - weights[1];
     weights[3] = 0.0f;
 }

@@ -6,7 +6,9 @@
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/RenderTexture.h"
 
 namespace
 {
@@ -166,4 +168,27 @@ TEST_F(CameraCullRenderTest, CullingFillsPlanesAndLayerDistances)
     EXPECT_NEAR(parameters.layerCullDistances[3], -10.0f + 25.0f, 1e-3f);
     EXPECT_NEAR(parameters.layerCullDistances[0], -10.0f + 1000.0f, 1e-3f);
     EXPECT_EQ(output.renderingPath, 1);
+}
+
+TEST_F(CameraCullRenderTest, DepthTextureIsNamedPointFilteredAndPublished)
+{
+    Camera& camera = MakeCamera("depth");
+    camera.SetDepthTextureMode(1);
+    CullingOutput output;
+    output.renderingPath = 1;
+    ShaderPassContext context;
+    camera.UpdateDepthTextures(context, output);
+    RenderTexture* depth = camera.GetDepthTexture();
+    ASSERT_NE(depth, nullptr);
+    EXPECT_STREQ(depth->GetName(), "Camera DepthTexture");
+    EXPECT_EQ(depth->GetSettings().m_FilterMode, 0);
+    for (const char* name : {"_CameraDepthTexture", "_LastCameraDepthTexture"})
+    {
+        int32_t id = -1;
+        FastPropertyName::Init(id, name);
+        const int slot = context.properties.FindTexture(id);
+        ASSERT_GE(slot, 0) << name;
+        EXPECT_EQ(context.properties.GetTexEnvData(slot).textureID, depth->GetTextureID()) << name;
+    }
+    camera.ReleaseFrameTextures();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/PixelRect.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
@@ -273,4 +274,25 @@ TEST_F(GfxDeviceBase, StateForwarders)
     int ran = 0;
     m_Device.ExecuteAsync([](void* data) { ++*static_cast<int*>(data); }, &ran, nullptr);
     EXPECT_EQ(ran, 1);
+}
+
+TEST(GfxDevicePixelRect, FlipRectVerticallyMovesTheOriginToTheTopAndClamps)
+{
+    struct Case
+    {
+        RectInt rect;
+        int height;
+        RectInt flipped;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 20}, 100, {0, 80, 10, 20}}, {{5, 90, 10, 20}, 100, {5, 0, 10, 10}}, // sticks out at the top
+        {{0, 150, 10, 20}, 100, {0, 0, 10, 0}}, // wholly above the target
+        {{0, -10, 10, 30}, 100, {0, 80, 10, 30}}, // below the target is not clamped: the far edge is H - y
+    };
+    for (const Case& c : cases)
+    {
+        RectInt rect = c.rect;
+        FlipRectVertically(rect, c.height);
+        EXPECT_EQ(rect, c.flipped) << c.rect.y << " " << c.rect.height;
+    }
 }

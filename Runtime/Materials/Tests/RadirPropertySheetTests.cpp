@@ -155,7 +155,8 @@ TEST(RadirPropertySheetTests, AddMissingFromSheetAddsOnlyWhatIsMissing)
 
     RadirPropertySheet saved;
     saved.m_Floats[kept] = 3.0f;
-    saved.AddMissingFromSheet(runtime);
+    EXPECT_TRUE(saved.AddMissingFromSheet(runtime));
+    EXPECT_FALSE(saved.AddMissingFromSheet(runtime));
 
     EXPECT_EQ(saved.m_Floats.size(), 2u);
     EXPECT_EQ(saved.m_Floats[glossiness], 0.25f);
@@ -170,4 +171,22 @@ TEST(RadirPropertySheetTests, AddMissingFromSheetAddsOnlyWhatIsMissing)
     EXPECT_EQ(env.m_Offset.x, 0.5f);
     EXPECT_EQ(env.m_Offset.y, 0.75f);
     EXPECT_TRUE(env.m_Texture.IsNull());
+}
+
+TEST(RadirPropertySheetTests, AddMissingFromKeepsExistingEntries)
+{
+    const int32_t shared = PropertyId("_CopyShared");
+    const int32_t only = PropertyId("_CopyOnly");
+    RadirPropertySheet source;
+    source.m_Floats[shared] = 1.0f;
+    source.m_Floats[only] = 2.0f;
+    source.m_Colors[shared] = ColorRGBAf(1, 0, 0, 1);
+    source.m_TexEnvs[only].m_Scale = Vector2f(3, 3);
+    RadirPropertySheet target;
+    target.m_Floats[shared] = 5.0f;
+    target.AddMissingFrom(source);
+    EXPECT_EQ(target.m_Floats[shared], 5.0f);
+    EXPECT_EQ(target.m_Floats[only], 2.0f);
+    EXPECT_EQ(target.m_Colors[shared].r, 1.0f);
+    EXPECT_EQ(target.m_TexEnvs[only].m_Scale.x, 3.0f);
 }

@@ -8,6 +8,8 @@
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
+#include <cstring>
+
 namespace
 {
 class MeshRendererTest : public MeshTest
@@ -47,6 +49,27 @@ struct MeshFilterWithLodMesh
     PPtr<Mesh> lodMesh;
 };
 } // namespace
+
+TEST_F(MeshRendererTest, DrawingWithAMatrixDrawsEverySubMeshAndRestoresTheMatrices)
+{
+    Mesh& mesh = ThreeSubMeshes();
+    Matrix4x4f world;
+    world.SetTranslate(Vector3f(1, 2, 3));
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(0, 0, -5));
+    Device().SetWorldMatrix(world);
+    Device().SetViewMatrix(view);
+    Matrix4x4f object;
+    object.SetTranslate(Vector3f(7, 0, 0));
+    const size_t before = Device().m_Draws.size();
+    DrawMeshWithMatrix(Positions(), mesh, object, -1);
+    EXPECT_EQ(Device().m_Draws.size(), before + 3);
+    DrawMeshWithMatrix(Positions(), mesh, object, 1);
+    EXPECT_EQ(Device().m_Draws.size(), before + 4);
+    EXPECT_EQ(LastDraw().ranges[0].firstIndexByte, 6);
+    EXPECT_EQ(std::memcmp(&Device().GetWorldMatrix(), &world, sizeof(Matrix4x4f)), 0);
+    EXPECT_EQ(std::memcmp(&Device().GetViewMatrix(), &view, sizeof(Matrix4x4f)), 0);
+}
 
 TEST_F(MeshRendererTest, ASubMeshIndexPastTheLastDrawsTheLastSubMesh)
 {

@@ -258,7 +258,7 @@ TEST_F(RendererTest, AStaticBatchPartWithoutItsRootDrawsAtTheIdentity)
     renderer.GetGameObject().GetTransform()->SetPosition(Vector3f(9.0f, 0.0f, 0.0f));
     renderer.SetSubsetIndex(0, 2);
     renderer.SetStaticBatchRoot(123456); // destroyed long ago
-    renderer.OnTransformChanged();
+    renderer.OnTransformChangedMessage();
     EXPECT_EQ(renderer.GetWorldAABB().m_Center, Vector3f(0.0f, 0.0f, 0.0f));
 }
 

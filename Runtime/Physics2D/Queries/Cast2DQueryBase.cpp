@@ -10,6 +10,19 @@
 namespace
 {
 constexpr float kCastStartOverlapTime = 1.1920929e-6f;
+
+// Ascending t; stable and allocation-free, candidate lists are short.
+void OrderCandidatesByTime(dynamic_array<CastCandidate>& candidates)
+{
+    for (size_t i = 1; i < candidates.size(); ++i)
+    {
+        const CastCandidate candidate = candidates[i];
+        size_t j = i;
+        for (; j > 0 && candidate.t < candidates[j - 1].t; --j)
+            candidates[j] = candidates[j - 1];
+        candidates[j] = candidate;
+    }
+}
 } // namespace
 
 Cast2DQueryBase::Cast2DQueryBase(const b2Vec2& start, const b2Vec2& end, int32_t layerMask,
@@ -128,15 +141,7 @@ int Cast2DQueryBase::RunQuery(bool forceStartInside)
     m_Candidates.resize_uninitialized(kept);
     if (m_Candidates.empty())
         return 0;
-    // Stable and allocation-free; candidate lists are short.
-    for (size_t i = 1; i < m_Candidates.size(); ++i)
-    {
-        const CastCandidate candidate = m_Candidates[i];
-        size_t j = i;
-        for (; j > 0 && candidate.t < m_Candidates[j - 1].t; --j)
-            m_Candidates[j] = m_Candidates[j - 1];
-        m_Candidates[j] = candidate;
-    }
+    OrderCandidatesByTime(m_Candidates);
     for (const CastCandidate& candidate : m_Candidates)
         AddHit(candidate);
     return int(m_Results->size());

@@ -1,12 +1,14 @@
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ShaderDef/PassState.h"
 #include "Runtime/ShaderDef/ShaderBuilder.h"
 #include "Runtime/ShaderDef/SubProgram.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,37 @@ TEST(ShaderDefPassState, MaterialValuesComeBeforeGlobalOnes)
     material.SetFloat(id, false, 5);
     EXPECT_EQ(state.Resolve(&material, &global).srcBlend, 5);
     EXPECT_EQ(state.Resolve(nullptr, nullptr).srcBlend, 0);
+}
+
+TEST(ShaderDefPassState, BuiltinNamesFallBackToTheDeviceValues)
+{
+    RecordingGfxDevice device(kGfxRendererOpenGLES3x);
+    device.Init(2);
+    SetGfxDevice(&device);
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVector("_ProjectionParams", index));
+    device.GetBuiltinParams().vectors[index] = Vector4f(6, 0, 0, 0);
+    PassState state;
+    state.srcBlend = FloatValue {0, StateId("_ProjectionParams")};
+    EXPECT_EQ(state.Resolve(nullptr, nullptr).srcBlend, 6);
+    SetGfxDevice(nullptr);
+    EXPECT_EQ(state.Resolve(nullptr, nullptr).srcBlend, 0);
+}
+
+TEST(ShaderDefPassState, LoadTimeEntryReadsTheGlobalProperties)
+{
+    const int32_t id = StateId("_StateAtLoad");
+    ShaderPropertySheet& global = GetDefaultPassContext().properties;
+    global.SetFloat(id, false, 5);
+    ParserState parsed;
+    parsed.srcBlend = FloatValue {0, id};
+    PassState state;
+    std::vector<int32_t> ids;
+    ConvertPassState(state, parsed, ids);
+    ASSERT_EQ(state.GetStateEntries().size(), 1u);
+    EXPECT_EQ(state.GetStateEntries()[0].key, 0);
+    EXPECT_EQ(state.GetStateEntries()[0].state.srcBlend, 5);
+    global.SetFloat(id, false, 0);
 }
 
 TEST(ShaderDefPassState, StencilFacesFollowTheCullMode)

@@ -156,6 +156,15 @@ TEST(ShaderPropertySheet, TexturesGetDerivedCompanions)
     ExpectVector(sheet.GetVector(slot.hdrIndex), texture.hdrDecode, "hdr");
     ExpectVector(sheet.GetVector(slot.scaleOffsetIndex), Vector4f(2, 2, 0.5f, 0), "scale offset");
 
+    // The unscaled form draws the copy kept at the data's size: 50x30 padded to 64x32.
+    texture.unscaledTextureID = 43;
+    texture.unscaledTexelSize = Vector4f(1.0f / 50, 1.0f / 30, 50, 30);
+    sheet.SetTextureWithScaleOffsetUnscaled(id, &texture, 1, 1, 0, 0);
+    EXPECT_EQ(sheet.GetTexEnvData(sheet.FindTexture(id)).textureID, 43);
+    ExpectVector(sheet.GetVector(slot.texelSizeIndex), texture.unscaledTexelSize, "unscaled texel size");
+    ExpectVector(sheet.GetVector(slot.hdrIndex), texture.hdrDecode, "unscaled hdr");
+    ExpectVector(sheet.GetVector(slot.scaleOffsetIndex), Vector4f(1, 1, 0, 0), "unscaled scale offset");
+
     sheet.SetTextureWithSize(id, 0, 8, 8, 0.125f, 0.125f);
     EXPECT_EQ(sheet.GetTexEnvData(sheet.FindTexture(id)).textureID, 0);
     ExpectVector(sheet.GetVector(slot.texelSizeIndex), Vector4f(1, 1, 1, 1), "cleared texel size");

@@ -7,6 +7,7 @@
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -182,6 +183,20 @@ TEST_F(Texture2DTest, CubemapWithoutSixFacesIsNotUploaded)
     cubemap.UploadTexture(false);
     EXPECT_EQ(messages.Count("GetGLWidth() != GetGLHeight() || GetImageCount() != 6"), 1);
     EXPECT_TRUE(device().uploads.empty());
+}
+
+TEST_F(Texture2DTest, Texture3DApplyRebuildsTheMipChainThenUploads)
+{
+    Texture3D texture(kMemBaseObject, kCreateObjectDefault);
+    ASSERT_TRUE(texture.InitTexture(2, 2, 2, kTexFormatARGB32, true));
+    std::memset(texture.GetPixels(), 200, 2 * 2 * 2 * 4);
+    const size_t uploads = device().uploads.size();
+    texture.Apply(false);
+    EXPECT_EQ(texture.GetPixels()[32], 0xCD) << "the chain is left alone without updateMipmaps";
+    texture.Apply(true);
+    EXPECT_TRUE(AllBytesAre(texture.GetPixels() + 32, 4, 200));
+    EXPECT_EQ(device().uploads.size(), uploads + 2);
+    texture.CleanupBeforeDestroy();
 }
 
 TEST_F(Texture2DTest, Texture3DCreationAndUpload)

@@ -123,7 +123,7 @@ struct EdgeReferenceFace
 // polygon's centroid is on, together with the neighbours' normals and whether each corner is
 // convex, decides which side collides (front or back) and the range of normals a contact may
 // take; a polygon axis outside that range would catch on an internal corner and is skipped.
-class EdgePolygonCollider
+class b2EPCollider
 {
 public:
     void Collide(b2Manifold* manifold, const b2EdgeShape* edgeA, const b2Transform& xfA,
@@ -148,7 +148,7 @@ private:
     float m_offset0, m_offset1, m_offset2;
 };
 
-void EdgePolygonCollider::ChooseSideAndLimits()
+void b2EPCollider::ChooseSideAndLimits()
 {
     const b2Vec2 n0 = m_normal0, n1 = m_normal1, n2 = m_normal2;
     const bool front0 = m_offset0 >= 0.0f, front1 = m_offset1 >= 0.0f, front2 = m_offset2 >= 0.0f;
@@ -220,7 +220,7 @@ void EdgePolygonCollider::ChooseSideAndLimits()
     m_normal = m_front ? n1 : -n1;
 }
 
-void EdgePolygonCollider::Collide(b2Manifold* manifold, const b2EdgeShape* edgeA, const b2Transform& xfA,
+void b2EPCollider::Collide(b2Manifold* manifold, const b2EdgeShape* edgeA, const b2Transform& xfA,
     const b2PolygonShape* polygonB, const b2Transform& xfB)
 {
     m_xf = b2MulT(xfA, xfB);
@@ -411,7 +411,7 @@ void EdgePolygonCollider::Collide(b2Manifold* manifold, const b2EdgeShape* edgeA
     manifold->pointCount = pointCount;
 }
 
-EdgePolygonAxis EdgePolygonCollider::ComputeEdgeSeparation() const
+EdgePolygonAxis b2EPCollider::ComputeEdgeSeparation() const
 {
     EdgePolygonAxis axis;
     axis.type = EdgePolygonAxis::e_edgeA;
@@ -426,7 +426,7 @@ EdgePolygonAxis EdgePolygonCollider::ComputeEdgeSeparation() const
     return axis;
 }
 
-EdgePolygonAxis EdgePolygonCollider::ComputePolygonSeparation() const
+EdgePolygonAxis b2EPCollider::ComputePolygonSeparation() const
 {
     EdgePolygonAxis axis;
     axis.type = EdgePolygonAxis::e_unknown;
@@ -475,6 +475,6 @@ EdgePolygonAxis EdgePolygonCollider::ComputePolygonSeparation() const
 void b2CollideEdgeAndPolygon(b2Manifold* manifold, const b2EdgeShape* edgeA, const b2Transform& xfA,
     const b2PolygonShape* polygonB, const b2Transform& xfB)
 {
-    EdgePolygonCollider collider;
+    b2EPCollider collider;
     collider.Collide(manifold, edgeA, xfA, polygonB, xfB);
 }

@@ -4,7 +4,7 @@
 namespace
 {
 // The largest separation of poly2 from an edge of poly1, and that edge.
-float FindMaxPolygonSeparation(int32_t* edgeIndex, const b2PolygonShape* poly1, const b2Transform& xf1,
+float b2FindMaxSeparation(int32_t* edgeIndex, const b2PolygonShape* poly1, const b2Transform& xf1,
     const b2PolygonShape* poly2, const b2Transform& xf2)
 {
     const int32_t count1 = poly1->m_count;
@@ -89,12 +89,12 @@ void b2CollidePolygons(b2Manifold* manifold, const b2PolygonShape* polyA, const 
     const float totalRadius = polyA->m_radius + polyB->m_radius;
 
     int32_t edgeA = 0;
-    const float separationA = FindMaxPolygonSeparation(&edgeA, polyA, xfA, polyB, xfB);
+    const float separationA = b2FindMaxSeparation(&edgeA, polyA, xfA, polyB, xfB);
     if (separationA > totalRadius)
         return;
 
     int32_t edgeB = 0;
-    const float separationB = FindMaxPolygonSeparation(&edgeB, polyB, xfB, polyA, xfA);
+    const float separationB = b2FindMaxSeparation(&edgeB, polyB, xfB, polyA, xfA);
     if (separationB > totalRadius)
         return;
 

@@ -10,7 +10,7 @@ namespace
 constexpr float kMaxConditionNumber = 1000.0f;
 
 // The separation of one manifold point at the current positions, for position correction.
-struct PositionSolverManifold
+struct b2PositionSolverManifold
 {
     b2Vec2 normal;
     b2Vec2 point;
@@ -454,7 +454,7 @@ bool b2ContactSolver::SolveTOIPositionConstraints(int32_t toiIndexA, int32_t toi
             const b2Transform xfA = ContactSolverTransform(b2Position {cA, aA}, localCenterA);
             const b2Transform xfB = ContactSolverTransform(b2Position {cB, aB}, localCenterB);
 
-            PositionSolverManifold psm;
+            b2PositionSolverManifold psm;
             psm.Initialize(pc, xfA, xfB, j);
             const b2Vec2 normal = psm.normal;
             const b2Vec2 point = psm.point;
