@@ -3,7 +3,9 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/Texture.h"
+#include "ScriptApi/Text/UIVertex.h"
 
 #include <algorithm>
 
@@ -83,6 +85,48 @@ void CanvasRenderer::SetTexture(Texture* texture)
         this, texture);
 }
 
+void CanvasRenderer::SetMesh(Mesh* mesh)
+{
+    RADIR_INTERNAL_CALL(void (*)(CanvasRenderer*, Mesh*), "RadirEngine.CanvasRenderer::SetMesh(RadirEngine.Mesh)")(
+        this, mesh);
+}
+
+namespace
+{
+using StreamCall = void (*)(managed::Object*, managed::Object*, managed::Object*, managed::Object*, managed::Object*,
+    managed::Object*, managed::Object*);
+}
+
+void CanvasRenderer::SplitUIVertexStreams(managed::List<UIVertex>* vertices, managed::List<Vector3>* positions,
+    managed::List<Color32>* colors, managed::List<Vector2>* uv0s, managed::List<Vector2>* uv1s,
+    managed::List<Vector3>* normals, managed::List<Vector4>* tangents, managed::List<int32_t>* indices)
+{
+    SplitUIVertexStreams(vertices, positions, colors, uv0s, uv1s, normals, tangents);
+    RADIR_INTERNAL_CALL(void (*)(managed::Object*, managed::Object*),
+        "RadirEngine.CanvasRenderer::SplitIndiciesStreamsInternal(System.Object,System.Object)")(vertices, indices);
+}
+
+void CanvasRenderer::SplitUIVertexStreams(managed::List<UIVertex>* vertices, managed::List<Vector3>* positions,
+    managed::List<Color32>* colors, managed::List<Vector2>* uv0s, managed::List<Vector2>* uv1s,
+    managed::List<Vector3>* normals, managed::List<Vector4>* tangents)
+{
+    RADIR_INTERNAL_CALL(StreamCall,
+        "RadirEngine.CanvasRenderer::SplitUIVertexStreamsInternal(System.Object,System.Object,System.Object,"
+        "System.Object,System.Object,System.Object,System.Object)")(
+        vertices, positions, colors, uv0s, uv1s, normals, tangents);
+}
+
+void CanvasRenderer::CreateUIVertexStream(managed::List<UIVertex>* vertices, managed::List<Vector3>* positions,
+    managed::List<Color32>* colors, managed::List<Vector2>* uv0s, managed::List<Vector2>* uv1s,
+    managed::List<Vector3>* normals, managed::List<Vector4>* tangents, managed::List<int32_t>* indices)
+{
+    RADIR_INTERNAL_CALL(void (*)(managed::Object*, managed::Object*, managed::Object*, managed::Object*,
+                            managed::Object*, managed::Object*, managed::Object*, managed::Object*),
+        "RadirEngine.CanvasRenderer::CreateUIVertexStreamInternal(System.Object,System.Object,System.Object,"
+        "System.Object,System.Object,System.Object,System.Object,System.Object)")(
+        vertices, positions, colors, uv0s, uv1s, normals, tangents, indices);
+}
+
 void CanvasRenderer::Clear()
 {
     RADIR_INTERNAL_CALL(void (*)(CanvasRenderer*), "RadirEngine.CanvasRenderer::Clear()")(this);
@@ -125,6 +169,16 @@ RADIR_MANAGED_CLASS(CanvasRenderer, Component, "RadirEngine", "CanvasRenderer")
     RADIR_METHOD(set_popMaterialCount);
     RADIR_METHOD(SetPopMaterial);
     RADIR_METHOD(SetTexture);
+    RADIR_METHOD(SetMesh);
+    RADIR_METHOD_AS("SplitUIVertexStreams",
+        static_cast<void (*)(managed::List<UIVertex>*, managed::List<Vector3>*, managed::List<Color32>*,
+            managed::List<Vector2>*, managed::List<Vector2>*, managed::List<Vector3>*, managed::List<Vector4>*,
+            managed::List<int32_t>*)>(&CanvasRenderer::SplitUIVertexStreams));
+    RADIR_METHOD_AS("SplitUIVertexStreams",
+        static_cast<void (*)(managed::List<UIVertex>*, managed::List<Vector3>*, managed::List<Color32>*,
+            managed::List<Vector2>*, managed::List<Vector2>*, managed::List<Vector3>*, managed::List<Vector4>*)>(
+            &CanvasRenderer::SplitUIVertexStreams));
+    RADIR_METHOD(CreateUIVertexStream);
     RADIR_METHOD(Clear);
     RADIR_METHOD(get_cull);
     RADIR_METHOD(set_cull);
