@@ -139,10 +139,12 @@ TEST_F(Graphics, AMeshEffectThatRaisesStillGivesItsBuilderBack)
     Add<ShiftEffect>(drawn)->raises = true;
     Update();
     auto* pool = RadirEngine::UI::SharedListPool<RadirEngine::Vector3>::ThePool();
+    const int32_t made = pool->get_countAll();
     const int32_t inactive = pool->get_countInactive();
     graphic->MarkVerticesDirty();
     BindingTests::LogEntries entries;
     Update();
+    EXPECT_EQ(pool->get_countAll(), made) << "the streams of the last build came back";
     EXPECT_EQ(pool->get_countInactive(), inactive);
     EXPECT_GE(CountLogged("effect failed"), 1);
 }
