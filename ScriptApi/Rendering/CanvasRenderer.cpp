@@ -87,8 +87,8 @@ void CanvasRenderer::SetTexture(Texture* texture)
 
 void CanvasRenderer::SetMesh(Mesh* mesh)
 {
-    RADIR_INTERNAL_CALL(void (*)(CanvasRenderer*, Mesh*), "RadirEngine.CanvasRenderer::SetMesh(RadirEngine.Mesh)")(
-        this, mesh);
+    RADIR_INTERNAL_CALL(void (*)(CanvasRenderer*, Mesh*), "RadirEngine.CanvasRenderer::SetMesh(RadirEngine.Mesh)")
+    (this, mesh);
 }
 
 namespace
@@ -103,7 +103,8 @@ void CanvasRenderer::SplitUIVertexStreams(managed::List<UIVertex>* vertices, man
 {
     SplitUIVertexStreams(vertices, positions, colors, uv0s, uv1s, normals, tangents);
     RADIR_INTERNAL_CALL(void (*)(managed::Object*, managed::Object*),
-        "RadirEngine.CanvasRenderer::SplitIndiciesStreamsInternal(System.Object,System.Object)")(vertices, indices);
+        "RadirEngine.CanvasRenderer::SplitIndiciesStreamsInternal(System.Object,System.Object)")
+    (vertices, indices);
 }
 
 void CanvasRenderer::SplitUIVertexStreams(managed::List<UIVertex>* vertices, managed::List<Vector3>* positions,
@@ -112,8 +113,8 @@ void CanvasRenderer::SplitUIVertexStreams(managed::List<UIVertex>* vertices, man
 {
     RADIR_INTERNAL_CALL(StreamCall,
         "RadirEngine.CanvasRenderer::SplitUIVertexStreamsInternal(System.Object,System.Object,System.Object,"
-        "System.Object,System.Object,System.Object,System.Object)")(
-        vertices, positions, colors, uv0s, uv1s, normals, tangents);
+        "System.Object,System.Object,System.Object,System.Object)")
+    (vertices, positions, colors, uv0s, uv1s, normals, tangents);
 }
 
 void CanvasRenderer::CreateUIVertexStream(managed::List<UIVertex>* vertices, managed::List<Vector3>* positions,
@@ -123,8 +124,8 @@ void CanvasRenderer::CreateUIVertexStream(managed::List<UIVertex>* vertices, man
     RADIR_INTERNAL_CALL(void (*)(managed::Object*, managed::Object*, managed::Object*, managed::Object*,
                             managed::Object*, managed::Object*, managed::Object*, managed::Object*),
         "RadirEngine.CanvasRenderer::CreateUIVertexStreamInternal(System.Object,System.Object,System.Object,"
-        "System.Object,System.Object,System.Object,System.Object,System.Object)")(
-        vertices, positions, colors, uv0s, uv1s, normals, tangents, indices);
+        "System.Object,System.Object,System.Object,System.Object,System.Object)")
+    (vertices, positions, colors, uv0s, uv1s, normals, tangents, indices);
 }
 
 void CanvasRenderer::Clear()

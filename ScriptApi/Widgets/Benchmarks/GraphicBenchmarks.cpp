@@ -181,7 +181,8 @@ RaycastScene& MakeRaycastScene()
         {
             Radir::GameObject& drawn = Drawn(30, 20);
             WidgetsBenchmarks::AddScript(drawn, managed::ClassOf<Image>());
-            drawn.GetTransform()->SetPosition(Vector3f(float(i % 40) * 25.0f + 15.0f, float(i / 40) * 30.0f + 10.0f, 0));
+            drawn.GetTransform()->SetPosition(
+                Vector3f(float(i % 40) * 25.0f + 15.0f, float(i / 40) * 30.0f + 10.0f, 0));
         }
         UI::GetCanvasManager().WillRenderCanvases();
         made.pointer = managed::New<RadirEngine::UI::PointerEventRecord>();

@@ -147,22 +147,26 @@ void Graphic::InvokeIfSet(Events::EventAction<>* action)
 
 void Graphic::AddLayoutDirtyListener(Events::EventAction<>* action)
 {
-    m_OnDirtyLayoutCallback = static_cast<Events::EventAction<>*>(managed::CombineDelegates(m_OnDirtyLayoutCallback, action));
+    m_OnDirtyLayoutCallback
+        = static_cast<Events::EventAction<>*>(managed::CombineDelegates(m_OnDirtyLayoutCallback, action));
 }
 
 void Graphic::RemoveLayoutDirtyListener(Events::EventAction<>* action)
 {
-    m_OnDirtyLayoutCallback = static_cast<Events::EventAction<>*>(managed::RemoveDelegate(m_OnDirtyLayoutCallback, action));
+    m_OnDirtyLayoutCallback
+        = static_cast<Events::EventAction<>*>(managed::RemoveDelegate(m_OnDirtyLayoutCallback, action));
 }
 
 void Graphic::AddVerticesDirtyListener(Events::EventAction<>* action)
 {
-    m_OnDirtyVertsCallback = static_cast<Events::EventAction<>*>(managed::CombineDelegates(m_OnDirtyVertsCallback, action));
+    m_OnDirtyVertsCallback
+        = static_cast<Events::EventAction<>*>(managed::CombineDelegates(m_OnDirtyVertsCallback, action));
 }
 
 void Graphic::RemoveVerticesDirtyListener(Events::EventAction<>* action)
 {
-    m_OnDirtyVertsCallback = static_cast<Events::EventAction<>*>(managed::RemoveDelegate(m_OnDirtyVertsCallback, action));
+    m_OnDirtyVertsCallback
+        = static_cast<Events::EventAction<>*>(managed::RemoveDelegate(m_OnDirtyVertsCallback, action));
 }
 
 void Graphic::AddMaterialDirtyListener(Events::EventAction<>* action)
@@ -624,11 +628,10 @@ RADIR_MANAGED_CLASS(Graphic, ComponentBase, kWidgetsNamespace, "Graphic")
     RADIR_METHOD(OnPopulateMesh).Family().Virtual();
     RADIR_METHOD(SetNativeSize).Virtual();
     RADIR_METHOD(HitTest).Virtual();
-    RADIR_METHOD_AS("FadeToColor",
-        static_cast<void (Graphic::*)(Color, float, bool, bool)>(&Graphic::FadeToColor))
+    RADIR_METHOD_AS("FadeToColor", static_cast<void (Graphic::*)(Color, float, bool, bool)>(&Graphic::FadeToColor))
         .Virtual();
-    RADIR_METHOD_AS("FadeToColor",
-        static_cast<void (Graphic::*)(Color, float, bool, bool, bool)>(&Graphic::FadeToColor))
+    RADIR_METHOD_AS(
+        "FadeToColor", static_cast<void (Graphic::*)(Color, float, bool, bool, bool)>(&Graphic::FadeToColor))
         .Virtual();
     RADIR_METHOD(FadeToAlpha).Virtual();
     RADIR_METHOD(IsDestroyed).Virtual();

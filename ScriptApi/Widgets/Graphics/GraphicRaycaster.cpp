@@ -145,8 +145,8 @@ void GraphicRaycaster::Raycast(PointerEventRecord* pointer, managed::List<Raycas
         {
             const Vector3 normal = transform->GetForwardAxis();
             const Vector3 position3 = transform->get_position();
-            const Vector3 toPlane {position3.x - ray.m_Origin.x, position3.y - ray.m_Origin.y,
-                position3.z - ray.m_Origin.z};
+            const Vector3 toPlane {
+                position3.x - ray.m_Origin.x, position3.y - ray.m_Origin.y, position3.z - ray.m_Origin.z};
             distance = Vector3::DotProduct(normal, toPlane) / Vector3::DotProduct(normal, ray.m_Direction);
             // A ray along the plane gives no finite distance: such a hit has no place in the order.
             if (!std::isfinite(distance) || distance < 0.0f)

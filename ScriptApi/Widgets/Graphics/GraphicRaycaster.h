@@ -51,8 +51,8 @@ struct GraphicRaycaster : RaycasterBase
     void set_blockingObjects(BlockingObjects value) { m_BlockingObjects = value; }
     Camera* GetEventCamera();
     void Raycast(PointerEventRecord* pointer, managed::List<RaycastHitRecord>* results);
-    static void RaycastGraphics(Canvas* canvas, Camera* eventCamera, Vector2 pointerPosition,
-        managed::List<Graphic*>* results);
+    static void RaycastGraphics(
+        Canvas* canvas, Camera* eventCamera, Vector2 pointerPosition, managed::List<Graphic*>* results);
 
 private:
     Canvas* GetCanvas();

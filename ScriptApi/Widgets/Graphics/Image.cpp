@@ -278,8 +278,7 @@ Vector2 Image::MapToSprite(Vector2 local, Rect rect)
     const Vector4 border = sprite->get_border();
     const float pixelsPerUnit = GetPixelsPerUnit();
     const Vector4 fitted = FitBorders(
-        {border.x / pixelsPerUnit, border.y / pixelsPerUnit, border.z / pixelsPerUnit, border.w / pixelsPerUnit},
-        rect);
+        {border.x / pixelsPerUnit, border.y / pixelsPerUnit, border.z / pixelsPerUnit, border.w / pixelsPerUnit}, rect);
     for (int32_t i = 0; i < 2; ++i)
     {
         const float rectSize = i == 0 ? rect.GetWidth() : rect.GetHeight();
@@ -372,8 +371,8 @@ RADIR_MANAGED_CLASS(Image, Graphic, kWidgetsNamespace, "Image")
     RADIR_METHOD(BuildTiled).Private();
     RADIR_METHOD(BuildFilled).Private();
     RADIR_METHOD(FitBorders).Private();
-    RADIR_METHOD_AS("AddQuad",
-        static_cast<void (*)(VertexHelper*, Vector2, Vector2, Color32, Vector2, Vector2)>(&Image::AddQuad))
+    RADIR_METHOD_AS(
+        "AddQuad", static_cast<void (*)(VertexHelper*, Vector2, Vector2, Color32, Vector2, Vector2)>(&Image::AddQuad))
         .Private();
     RADIR_METHOD_AS("AddQuad",
         static_cast<void (*)(VertexHelper*, managed::ArrayOf<Vector3>*, Color32, managed::ArrayOf<Vector3>*)>(

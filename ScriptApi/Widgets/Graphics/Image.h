@@ -112,11 +112,12 @@ struct Image : Graphic
     void BuildTiled(VertexHelper* helper);
     void BuildFilled(VertexHelper* helper, bool keepAspect);
     static Vector4 FitBorders(Vector4 border, Rect rect);
-    static void AddQuad(VertexHelper* helper, Vector2 posMin, Vector2 posMax, Color32 color, Vector2 uvMin, Vector2 uvMax);
+    static void AddQuad(
+        VertexHelper* helper, Vector2 posMin, Vector2 posMax, Color32 color, Vector2 uvMin, Vector2 uvMax);
     static void AddQuad(VertexHelper* helper, managed::ArrayOf<Vector3>* quadPositions, Color32 color,
         managed::ArrayOf<Vector3>* quadUVs);
-    static bool CutRadial(managed::ArrayOf<Vector3>* xy, managed::ArrayOf<Vector3>* uv, float fill, bool clockwise,
-        int32_t corner);
+    static bool CutRadial(
+        managed::ArrayOf<Vector3>* xy, managed::ArrayOf<Vector3>* uv, float fill, bool clockwise, int32_t corner);
     static void CutRadialCorner(managed::ArrayOf<Vector3>* corners, float cos, float sin, bool invert, int32_t corner);
 
 private:

@@ -60,8 +60,7 @@ double StepCount(float extent, float step)
     return extent > 0.0f ? std::ceil(double(extent) / double(step)) : 0.0;
 }
 
-void SetQuadFractions(
-    managed::ArrayOf<Vector3>* quad, Vector4 bounds, float fx0, float fy0, float fx1, float fy1)
+void SetQuadFractions(managed::ArrayOf<Vector3>* quad, Vector4 bounds, float fx0, float fy0, float fx1, float fy1)
 {
     Vector3* corners = quad->Data();
     corners[0].x = corners[1].x = CornerLerp(bounds.x, bounds.z, fx0);
@@ -273,8 +272,9 @@ void Image::BuildTiled(VertexHelper* helper)
         }
     }
     const Vector2 offset {r.m_XMin, r.m_YMin};
-    const auto quad = [&](float x1, float y1, float x2, float y2, Vector2 uv0, Vector2 uv1)
-    { AddQuad(helper, {x1 + offset.x, y1 + offset.y}, {x2 + offset.x, y2 + offset.y}, color, uv0, uv1); };
+    const auto quad = [&](float x1, float y1, float x2, float y2, Vector2 uv0, Vector2 uv1) {
+        AddQuad(helper, {x1 + offset.x, y1 + offset.y}, {x2 + offset.x, y2 + offset.y}, color, uv0, uv1);
+    };
     // Steps from `start` to `end`; the last is cut short and its texture range with it.
     const auto forEachStep = [](float start, float end, float step, float uvLow, float uvHigh, auto&& visit)
     {
@@ -299,8 +299,9 @@ void Image::BuildTiled(VertexHelper* helper)
             [&](float y1, float y2, float clippedV)
             {
                 forEachStep(xMin, xMax, tileWidth, uvMin.x, uvMax.x,
-                    [&](float x1, float x2, float clippedU)
-                    { quad(x1, y1, x2, y2, uvMin, {clippedU, clippedV}); });
+                    [&](float x1, float x2, float clippedU) {
+                        quad(x1, y1, x2, y2, uvMin, {clippedU, clippedV});
+                    });
             });
     if (!hasBorder)
         return;
@@ -410,8 +411,8 @@ void Image::BuildFilled(VertexHelper* helper, bool keepAspect)
                 SetQuadFractions(s_Xy, v, fx0, fy0, fx1, fy1);
                 SetQuadFractions(s_Uv, texture, fx0, fy0, fx1, fy1);
                 const float value = fill * 2.0f - float(m_FillClockwise ? side : 1 - side);
-                if (CutRadial(s_Xy, s_Uv, std::clamp(value, 0.0f, 1.0f), m_FillClockwise,
-                        Wrapped(side + m_FillOrigin + 3)))
+                if (CutRadial(
+                        s_Xy, s_Uv, std::clamp(value, 0.0f, 1.0f), m_FillClockwise, Wrapped(side + m_FillOrigin + 3)))
                     AddQuad(helper, s_Xy, color, s_Uv);
             }
             return;
@@ -425,8 +426,7 @@ void Image::BuildFilled(VertexHelper* helper, bool keepAspect)
                 SetQuadFractions(s_Uv, texture, fx0, fy0, fx0 + 0.5f, fy0 + 0.5f);
                 const int32_t k = Wrapped(quarter + m_FillOrigin);
                 const float value = fill * 4.0f - float(m_FillClockwise ? k : 3 - k);
-                if (CutRadial(
-                        s_Xy, s_Uv, std::clamp(value, 0.0f, 1.0f), m_FillClockwise, Wrapped(quarter + 2)))
+                if (CutRadial(s_Xy, s_Uv, std::clamp(value, 0.0f, 1.0f), m_FillClockwise, Wrapped(quarter + 2)))
                     AddQuad(helper, s_Xy, color, s_Uv);
             }
             return;

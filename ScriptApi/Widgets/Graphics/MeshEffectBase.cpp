@@ -101,8 +101,7 @@ RADIR_MANAGED_CLASS(BaseMeshEffect, ComponentBase, kWidgetsNamespace, "BaseMeshE
     RADIR_METHOD(OnEnable).Family().Override();
     RADIR_METHOD(OnDisable).Family().Override();
     RADIR_METHOD(OnDidApplyAnimationProperties).Family().Override();
-    RADIR_METHOD_AS("ModifyMesh", static_cast<void (BaseMeshEffect::*)(Mesh*)>(&BaseMeshEffect::ModifyMesh))
-        .Virtual();
+    RADIR_METHOD_AS("ModifyMesh", static_cast<void (BaseMeshEffect::*)(Mesh*)>(&BaseMeshEffect::ModifyMesh)).Virtual();
     RADIR_METHOD_AS("ModifyMesh", static_cast<void (BaseMeshEffect::*)(VertexHelper*)>(&BaseMeshEffect::ModifyMesh))
         .Abstract();
 }

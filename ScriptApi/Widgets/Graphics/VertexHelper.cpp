@@ -218,7 +218,8 @@ void VertexHelper::ToTriangleStream(managed::List<UIVertex>* stream)
     RequireStreams();
     if (stream == nullptr)
         return;
-    CanvasRenderer::CreateUIVertexStream(stream, m_Positions, m_Colors, m_Uv0S, m_Uv1S, m_Normals, m_Tangents, m_Indices);
+    CanvasRenderer::CreateUIVertexStream(
+        stream, m_Positions, m_Colors, m_Uv0S, m_Uv1S, m_Normals, m_Tangents, m_Indices);
 }
 
 RADIR_MANAGED_CLASS(VertexHelper, managed::Object, kWidgetsNamespace, "VertexHelper")
@@ -245,8 +246,7 @@ RADIR_MANAGED_CLASS(VertexHelper, managed::Object, kWidgetsNamespace, "VertexHel
     RADIR_METHOD_AS("AddVert",
         static_cast<void (VertexHelper::*)(Vector3, Color32, Vector2, Vector2, Vector3, Vector4)>(
             &VertexHelper::AddVert));
-    RADIR_METHOD_AS(
-        "AddVert", static_cast<void (VertexHelper::*)(Vector3, Color32, Vector2)>(&VertexHelper::AddVert));
+    RADIR_METHOD_AS("AddVert", static_cast<void (VertexHelper::*)(Vector3, Color32, Vector2)>(&VertexHelper::AddVert));
     RADIR_METHOD_AS("AddVert", static_cast<void (VertexHelper::*)(UIVertex)>(&VertexHelper::AddVert));
     RADIR_METHOD(AddTriangle);
     RADIR_METHOD(AddQuad);

@@ -47,8 +47,7 @@ bool Contains(void* rect, Vector2* point, void* camera)
 {
     return s_EverythingInside || s_RealContains(rect, point, camera);
 }
-constexpr const char* kContainsCall
-    = "RadirEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint";
+constexpr const char* kContainsCall = "RadirEngine.RectTransformUtility::INTERNAL_CALL_RectangleContainsScreenPoint";
 void Raycast2D(Vector2*, Vector2*, float, int32_t, float, float, RadirEngine::RaycastHit2D* hit)
 {
     *hit = {};

@@ -47,8 +47,7 @@ RADIR_MANAGED_CLASS(PlainGraphic, RadirEngine::UI::Graphic, "WidgetsTests", "Pla
 RADIR_MANAGED_CLASS(ShiftEffect, RadirEngine::UI::BaseMeshEffect, "WidgetsTests", "ShiftEffect")
 {
     RADIR_FIELD(raises);
-    RADIR_METHOD_AS(
-        "ModifyMesh", static_cast<void (ShiftEffect::*)(VertexHelper*)>(&ShiftEffect::ModifyMesh))
+    RADIR_METHOD_AS("ModifyMesh", static_cast<void (ShiftEffect::*)(VertexHelper*)>(&ShiftEffect::ModifyMesh))
         .Override();
 }
 

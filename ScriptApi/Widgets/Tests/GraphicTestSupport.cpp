@@ -47,7 +47,8 @@ Radir::GameObject& GraphicTest::NewCanvas(const char* name, bool pixelPerfect)
 
 RadirEngine::Canvas* GraphicTest::CanvasOf(Radir::GameObject& gameObject)
 {
-    return static_cast<RadirEngine::Canvas*>(GetManagedWrapper(gameObject.GetComponentExactClass(UI::Canvas::kClassID)));
+    return static_cast<RadirEngine::Canvas*>(
+        GetManagedWrapper(gameObject.GetComponentExactClass(UI::Canvas::kClassID)));
 }
 
 Radir::GameObject& GraphicTest::NewDrawn(const char* name, Radir::GameObject& parent, float width, float height)

@@ -45,17 +45,17 @@ protected:
     Radir::GameObject& NewCanvas(const char* name = "Canvas", bool pixelPerfect = false);
     static RadirEngine::Canvas* CanvasOf(Radir::GameObject& gameObject);
     // A rect with a canvas renderer under the parent, `width` x `height`, centred on it.
-    Radir::GameObject& NewDrawn(const char* name, Radir::GameObject& parent, float width = 100.0f,
-        float height = 100.0f);
-    template<class T> T* NewGraphic(const char* name, Radir::GameObject& parent, float width = 100.0f,
-        float height = 100.0f)
+    Radir::GameObject& NewDrawn(
+        const char* name, Radir::GameObject& parent, float width = 100.0f, float height = 100.0f);
+    template<class T>
+    T* NewGraphic(const char* name, Radir::GameObject& parent, float width = 100.0f, float height = 100.0f)
     {
         return Add<T>(NewDrawn(name, parent, width, height));
     }
     // A readable RGBA32 texture whose pixels all have the colour.
     RadirEngine::Texture2D* NewTexture(int32_t width, int32_t height, RadirEngine::Color color = {1, 1, 1, 1});
-    RadirEngine::Sprite* NewSprite(RadirEngine::Texture2D* texture, RadirEngine::Rect rect, float pixelsPerUnit,
-        RadirEngine::Vector4 border = {});
+    RadirEngine::Sprite* NewSprite(
+        RadirEngine::Texture2D* texture, RadirEngine::Rect rect, float pixelsPerUnit, RadirEngine::Vector4 border = {});
     // The canvases' frame step: the rebuilds, then the batches (which assign the depths).
     static void Draw();
 
