@@ -282,4 +282,18 @@ TEST_F(Graphics, TheRegistryKeepsOneEntryPerGraphicAndSwapsOnRemoval)
     CanvasGraphicsRegistry::RemoveGraphic(canvas, c);
     EXPECT_EQ(CanvasGraphicsRegistry::GetGraphics(canvas), set) << "an emptied set stays";
 }
+
+TEST_F(Graphics, AGraphicMovedToAnotherCanvasDrawsIntoThatOne)
+{
+    Radir::GameObject& first = NewCanvas("First");
+    Radir::GameObject& second = NewCanvas("Second");
+    Radir::GameObject& drawn = NewDrawn("Graphic", first);
+    auto* graphic = Add<PlainGraphic>(drawn);
+    Update();
+    drawn.GetTransform()->SetParent(second.GetTransform());
+    EXPECT_EQ(graphic->GetCanvas(), CanvasOf(second));
+    EXPECT_EQ(CanvasGraphicsRegistry::GetGraphics(CanvasOf(first))->get_Count(), 0);
+    ASSERT_EQ(CanvasGraphicsRegistry::GetGraphics(CanvasOf(second))->get_Count(), 1);
+    EXPECT_TRUE(graphic->m_VertsDirty) << "moved, it draws again";
+}
 } // namespace
