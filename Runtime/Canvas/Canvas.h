@@ -99,6 +99,7 @@ public:
     void SetWorldCamera(Camera* camera);
     void SetPlaneDistance(float distance) { m_PlaneDistance = distance; }
     void SetTargetDisplay(int8_t display) { m_TargetDisplay = display; }
+    void SetPixelPerfect(bool pixelPerfect) { m_PixelPerfect = pixelPerfect; }
     // Stored values as they are.
     float GetOwnScaleFactor() const { return m_ScaleFactor; }
     int16_t GetOwnSortingOrder() const { return m_SortingOrder; }

@@ -20,6 +20,7 @@
 namespace
 {
 void (*s_RegisterProgramImage)() = nullptr;
+void (*s_RegisterProgramModules)() = nullptr;
 const char* s_ProgramImageName = nullptr;
 const char* s_SecondImageName = "";
 
@@ -39,6 +40,8 @@ void StartEngineForBenchmarks()
         return;
     s_Started = true;
     RunStartupCallbacks();
+    if (s_RegisterProgramModules != nullptr)
+        s_RegisterProgramModules();
     StartObjectModelForTests({.registerClasses = &RegisterBenchmarkClasses, .postInitializers = true});
 
     RegisterScriptApi();
@@ -83,4 +86,9 @@ void CountManagedBytes(
 {
     const double taken = double(managed::Heap::GetThreadAllocatedBytes() - before.allocatedBytes);
     state.counters[name] = benchmark::Counter(taken / (double(state.iterations()) * unitsPerIteration));
+}
+
+void SetBenchmarkProgramModules(void (*registerModules)())
+{
+    s_RegisterProgramModules = registerModules;
 }

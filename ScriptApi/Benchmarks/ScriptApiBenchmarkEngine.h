@@ -12,6 +12,9 @@ void StartEngineForBenchmarks();
 // before the metadata is written and named among the manager's assemblies. Called before the
 // engine starts.
 void SetBenchmarkProgramImage(void (*registerImage)(), const char* imageName, const char* secondImageName = nullptr);
+// A benchmark program that needs engine libraries above the script library (canvases, textures)
+// registers them here; called before the engine starts.
+void SetBenchmarkProgramModules(void (*registerModules)());
 
 // The calling thread's managed allocations so far. Counted from the allocations themselves, not
 // from the heap's free bytes, which a collection inside the loop would move back.

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "ScriptApi/Logging/ScriptLog.h"
+#include "ScriptApi/Widgets/Controls/AnimationTriggerNames.h"
 #include "ScriptApi/Widgets/Controls/SelectableColors.h"
 #include "ScriptApi/Widgets/EventSystem/ComponentBase.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
@@ -22,6 +23,13 @@
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/UsableEventData.h"
+#include "ScriptApi/Widgets/Graphics/CanvasGraphicsRegistry.h"
+#include "ScriptApi/Widgets/Graphics/Graphic.h"
+#include "ScriptApi/Widgets/Graphics/GraphicRaycaster.h"
+#include "ScriptApi/Widgets/Graphics/HitFilter.h"
+#include "ScriptApi/Widgets/Graphics/Image.h"
+#include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
+#include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/Layout/AxisLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
 #include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
@@ -40,6 +48,7 @@
 #include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
 #include "ScriptApi/Widgets/Rebuild/ClipRectMath.h"
 #include "ScriptApi/Widgets/Rebuild/ClipperSet.h"
+#include "ScriptApi/Widgets/Scaling/CanvasScaler.h"
 #include "ScriptApi/Widgets/Tweens/ColourTweenRecord.h"
 #include "ScriptApi/Widgets/Tweens/TweenDriver.h"
 #include "ScriptApi/Widgets/Utility/PropertyChangeHelper.h"
@@ -97,7 +106,10 @@ void RegisterWidgets()
         CanvasUpdateStage, CanvasElement, Clipper, ClipperSet, ClipRectMath, CanvasRebuildQueue, ILayoutSizeSource,
         ILayoutIgnorable, ILayoutDriver, ILayoutGroupDriver, ILayoutSelfDriver, LayoutSizeQuery, LayoutRebuildEntry,
         LayoutElement, LayoutGroup, AxisLayoutGroup, HorizontalLayoutGroup, VerticalLayout, GridLayoutGroup, FitMode,
-        ContentSizeFitter, AspectMode, AspectRatioFitter>(kWidgetsImageName);
+        ContentSizeFitter, AspectMode, AspectRatioFitter, AnimationTriggerNames, VertexHelper, HitFilter,
+        RenderMaterialModifier, IMeshModifier, BaseMeshEffect, BaseVertexEffect, Graphic, CanvasGraphicsRegistry,
+        ImageDrawMode, ImageFillShape, Image, BlockingObjects, GraphicRaycaster, CanvasScaleMode, ScreenMatchRule,
+        PhysicalUnit, CanvasScaler>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

@@ -7,10 +7,15 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/Canvas/CanvasRegistration.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Input/Input.h"
 #include "ScriptApi/Rendering/Camera.h"
@@ -81,6 +86,16 @@ RADIR_MANAGED_CLASS(BenchPooled, managed::Object, "", "BenchPooled")
     RADIR_FIELD(other);
 }
 
+// The graphic benchmarks draw sprites into canvases.
+void RegisterDrawingModules()
+{
+    RegisterTexturing();
+    RegisterMaterials();
+    RegisterCameras();
+    RegisterMeshRendering();
+    RegisterCanvas();
+}
+
 void RegisterBenchImages()
 {
     RegisterWidgets();
@@ -136,6 +151,7 @@ void WidgetsBenchmarks::StartWidgetsEngine()
         return;
     started = true;
     SetBenchmarkProgramImage(&RegisterBenchImages, RadirEngine::UI::kWidgetsImageName, kBenchImageName);
+    SetBenchmarkProgramModules(&RegisterDrawingModules);
     StartEngineForBenchmarks();
     managed::InternalCalls::Replace("RadirEngine.Input::get_touchCount", reinterpret_cast<const void*>(&TouchCount));
     managed::InternalCalls::Replace("RadirEngine.Input::GetTouch", reinterpret_cast<const void*>(&GetTouch));

@@ -7,6 +7,7 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
 #include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
+#include "ScriptApi/Widgets/Tests/GraphicTestScripts.h"
 #include "ScriptApi/Widgets/Tests/LayoutTestScripts.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
@@ -106,7 +107,8 @@ void RegisterWidgetTestImages()
     static const managed::ImageDefinition image
         = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost, PoolItem, PressRecorder, ClickRecorder,
             DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster, ElementProbe, ClipperProbe, SizeProbe,
-            DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe>(kWidgetTestImageName);
+            DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate>(
+            kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
 

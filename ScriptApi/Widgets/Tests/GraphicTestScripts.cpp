@@ -1,0 +1,60 @@
+#include "ScriptApi/Widgets/Tests/GraphicTestScripts.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/ObjectModel/Object.h"
+#include "ScriptApi/Widgets/Graphics/HitFilter.h"
+#include "ScriptApi/Widgets/Graphics/VertexHelper.h"
+#include "ScriptApi/Widgets/Tests/WidgetTestScripts.h"
+
+namespace WidgetsTests
+{
+using RadirEngine::UI::VertexHelper;
+
+void PlainGraphic::NoteDirty()
+{
+    WidgetLog().push_back("dirty");
+}
+
+void ShiftEffect::ModifyMesh(VertexHelper* helper)
+{
+    for (int32_t i = 0; i < helper->get_currentVertCount(); ++i)
+    {
+        RadirEngine::UIVertex vertex {};
+        helper->ReadVertex(vertex, i);
+        vertex.position.x += 1000.0f;
+        helper->WriteVertex(vertex, i);
+    }
+    WidgetLog().push_back("shift");
+    if (raises)
+        managed::RaiseInvalidOperation("effect failed");
+}
+
+bool HitGate::IsHitValid(RadirEngine::Vector2, RadirEngine::Camera*)
+{
+    const ::Object* native = ScriptingObjectGetCachedPtr(this);
+    WidgetLog().push_back(std::string("gate:") + (native != nullptr ? native->GetName() : "?"));
+    return pass;
+}
+
+RADIR_MANAGED_CLASS(PlainGraphic, RadirEngine::UI::Graphic, "WidgetsTests", "PlainGraphic")
+{
+    RADIR_CONSTRUCTOR(Construct);
+    RADIR_METHOD(NoteDirty);
+}
+
+RADIR_MANAGED_CLASS(ShiftEffect, RadirEngine::UI::BaseMeshEffect, "WidgetsTests", "ShiftEffect")
+{
+    RADIR_FIELD(raises);
+    RADIR_METHOD_AS("ModifyMesh", static_cast<void (ShiftEffect::*)(VertexHelper*)>(&ShiftEffect::ModifyMesh))
+        .Override();
+}
+
+RADIR_MANAGED_CLASS(HitGate, RadirEngine::MonoBehaviour, "WidgetsTests", "HitGate")
+{
+    builder.AddInterface<RadirEngine::UI::HitFilter>();
+    RADIR_FIELD(pass);
+    RADIR_METHOD(IsHitValid).Virtual();
+}
+} // namespace WidgetsTests

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Widgets/Graphics/Graphic.h"
+#include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
+
+// Script classes of the graphic tests (in the tests' image).
+namespace WidgetsTests
+{
+// A graphic that draws the default quad through the legacy mesh path.
+struct PlainGraphic : RadirEngine::UI::Graphic
+{
+    void Construct() { Graphic::Construct(); }
+    // A dirty-marking listener: notes "dirty".
+    static void NoteDirty();
+};
+RADIR_MANAGED_TYPE(PlainGraphic);
+
+// Moves every vertex 1000 units right and notes "shift"; with `raises` set it raises after the move.
+struct ShiftEffect : RadirEngine::UI::BaseMeshEffect
+{
+    bool raises;
+    void ModifyMesh(RadirEngine::UI::VertexHelper* helper);
+};
+RADIR_MANAGED_TYPE(ShiftEffect);
+
+// A hit filter answering `pass`, noting "gate:<object>" when asked.
+struct HitGate : RadirEngine::MonoBehaviour
+{
+    bool pass;
+    bool IsHitValid(RadirEngine::Vector2 screenPoint, RadirEngine::Camera* eventCamera);
+};
+RADIR_MANAGED_TYPE(HitGate);
+} // namespace WidgetsTests
