@@ -77,6 +77,14 @@ void CanvasGroup::SetBlocksRaycasts(bool blocksRaycasts)
     NotifyChanged();
 }
 
+void CanvasGroup::SetIgnoreParentGroups(bool ignoreParentGroups)
+{
+    if (ignoreParentGroups == m_IgnoreParentGroups)
+        return;
+    m_IgnoreParentGroups = ignoreParentGroups;
+    NotifyChanged();
+}
+
 void CanvasGroup::NotifyChanged()
 {
     Radir::GameObject* gameObject = GetGameObjectPtr();

@@ -35,6 +35,8 @@ public:
     bool GetBlocksRaycasts() const { return m_BlocksRaycasts; }
     void SetBlocksRaycasts(bool blocksRaycasts);
     bool GetIgnoreParentGroups() const { return m_IgnoreParentGroups; }
+    // Scripts only read the flag; stored data and native callers set it.
+    void SetIgnoreParentGroups(bool ignoreParentGroups);
 
     // Broadcasts "OnCanvasGroupChanged" while the game object is active in the hierarchy.
     void NotifyChanged();

@@ -1,4 +1,6 @@
 #include "Runtime/Canvas/Canvas.h"
+#include "Runtime/Canvas/CanvasGroup.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Core/RectTransform.h"
@@ -295,5 +297,47 @@ TEST_F(Graphics, AGraphicMovedToAnotherCanvasDrawsIntoThatOne)
     EXPECT_EQ(CanvasGraphicsRegistry::GetGraphics(CanvasOf(first))->get_Count(), 0);
     ASSERT_EQ(CanvasGraphicsRegistry::GetGraphics(CanvasOf(second))->get_Count(), 1);
     EXPECT_TRUE(graphic->m_VertsDirty) << "moved, it draws again";
+}
+
+// A canvas turned on or off above a graphic tells it through the hierarchy-change message: the
+// graphic moves to the nearest enabled canvas's registry and draws there.
+TEST_F(Graphics, ACanvasEnabledAboveAGraphicTakesItOver)
+{
+    Radir::GameObject& outer = NewCanvas("Outer");
+    Radir::GameObject& inner = NewRect("Inner", &outer);
+    CoreString error;
+    auto* innerCanvas = static_cast<UI::Canvas*>(AddComponentByName(inner, "Canvas", &error));
+    ASSERT_NE(innerCanvas, nullptr) << error.c_str();
+    innerCanvas->SetEnabled(false);
+    auto* graphic = NewGraphic<PlainGraphic>("Graphic", inner);
+    ASSERT_EQ(graphic->GetCanvas(), CanvasOf(outer));
+
+    innerCanvas->SetEnabled(true);
+    EXPECT_EQ(graphic->GetCanvas(), CanvasOf(inner));
+    EXPECT_EQ(CanvasGraphicsRegistry::GetGraphics(CanvasOf(outer))->get_Count(), 0);
+    ASSERT_EQ(CanvasGraphicsRegistry::GetGraphics(CanvasOf(inner))->get_Count(), 1);
+    EXPECT_EQ(CanvasGraphicsRegistry::GetGraphics(CanvasOf(inner))->get_Item(0), graphic);
+
+    innerCanvas->SetEnabled(false);
+    EXPECT_EQ(graphic->GetCanvas(), CanvasOf(outer));
+    EXPECT_EQ(CanvasGraphicsRegistry::GetGraphics(CanvasOf(outer))->get_Count(), 1);
+}
+
+// A group that ignores its parent groups answers for every group above it in the hit test.
+TEST_F(Graphics, AGroupThatIgnoresItsParentsHidesTheirRaycastBlock)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    Radir::GameObject& upper = NewRect("Upper", &canvas);
+    Radir::GameObject& lower = NewRect("Lower", &upper);
+    auto* graphic = NewGraphic<PlainGraphic>("Graphic", lower);
+    Update();
+    AddGroup(upper)->set_blocksRaycasts(false);
+    RadirEngine::CanvasGroup* lowerGroup = AddGroup(lower);
+    EXPECT_FALSE(graphic->HitTest({0, 0}, nullptr));
+    static_cast<UI::CanvasGroup*>(ScriptingObjectGetCachedPtr(lowerGroup))->SetIgnoreParentGroups(true);
+    ASSERT_TRUE(lowerGroup->get_ignoreParentGroups());
+    EXPECT_TRUE(graphic->HitTest({0, 0}, nullptr));
+    lowerGroup->set_blocksRaycasts(false);
+    EXPECT_FALSE(graphic->HitTest({0, 0}, nullptr)) << "its own block still counts";
 }
 } // namespace

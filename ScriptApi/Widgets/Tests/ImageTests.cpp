@@ -1,6 +1,9 @@
+#include "Runtime/Cameras/Tests/TestShaders.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Canvas.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Graphics/HitFilter.h"
@@ -140,5 +143,29 @@ TEST_F(Images, AnUnreadableTextureCountsAsAHitAndIsLogged)
     EXPECT_TRUE(image->IsHitValid({0.0f, 0.0f}, nullptr));
     EXPECT_EQ(CountLogged("readable sprite texture"), 1);
     EXPECT_EQ(CountLogged("is not readable"), 1) << "with the engine's own message";
+}
+
+// Without a sprite the image draws its material's main texture, and the white texture when that
+// material has none; a sprite's texture comes first.
+TEST_F(Images, WithoutASpriteTheMaterialsMainTextureIsDrawn)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    Image* image = NewImage(canvas);
+    EXPECT_EQ(image->GetMainTexture(), Image::GetWhiteTexture());
+    Shader* shader = MakeTestShader("Test/ImageMaterial", 1, "_MainTex (\"Texture\", 2D) = \"white\" {}");
+    Radir::Material* native = Radir::Material::CreateMaterial(*shader, 0);
+    ASSERT_NE(native, nullptr);
+    auto* material = static_cast<RadirEngine::Material*>(GetManagedWrapper(native));
+    image->SetMaterial(material);
+    EXPECT_EQ(image->GetMainTexture(), Image::GetWhiteTexture()) << "a material without a main texture";
+    Texture2D* pattern = NewTexture(8, 8);
+    material->SetMainTexture(pattern);
+    EXPECT_EQ(RadirEngine::UI::Graphic::MainTextureOf(image), pattern);
+    Texture2D* spriteTexture = NewTexture(4, 4);
+    image->SetSprite(NewSprite(spriteTexture, {0, 0, 4, 4}, 100.0f));
+    EXPECT_EQ(image->GetMainTexture(), spriteTexture);
+    image->SetSprite(nullptr);
+    DestroyObjectNow(native);
+    DestroyObjectNow(shader);
 }
 } // namespace
