@@ -1,6 +1,7 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
+#include "Classes/Tests/PlayerRunTest.h"
 #include "Classes/Tests/SampleFramePixels.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
@@ -170,62 +171,7 @@ std::vector<ScreenCase> SampleScreens()
     };
 }
 
-class HostStartupTests : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Bundle = pattern;
-        m_DataFolder = m_Bundle + "/Data";
-    }
-
-    void TearDown() override { std::filesystem::remove_all(m_Bundle); }
-
-    void BuildData(const SampleDataOptions& options)
-    {
-        const std::string folder = m_DataFolder;
-        const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), options) ? 0 : 1; });
-        ASSERT_EQ(built.exitCode, 0) << built.output;
-    }
-
-    // The whole program on the data folder, with the extra arguments; `screen` stands in another
-    // device's main screen, and `beforeMain` runs in the child first.
-    ChildResult RunPlayer(std::vector<std::string> arguments, const PlatformScreen* screen = nullptr,
-        const std::function<void()>& beforeMain = nullptr)
-    {
-        arguments.insert(arguments.begin(), {"RadirPlayer", "--data", m_DataFolder});
-        return RunInChild(
-            [&]
-            {
-                if (beforeMain)
-                    beforeMain();
-                if (screen != nullptr)
-                    SetPlatformMainScreen(*screen);
-                std::vector<char*> argv;
-                for (std::string& argument : arguments)
-                    argv.push_back(argument.data());
-                return RadirMain(int(argv.size()), argv.data());
-            });
-    }
-
-    // The first frame of the data built with `options`, decoded; on the portrait screen unless
-    // another is given.
-    void ShootFirstFrame(const SampleDataOptions& options, const std::string& name, ScenePixels& image,
-        const std::function<void()>& beforeMain = nullptr, const PlatformScreen* screen = nullptr)
-    {
-        BuildData(options);
-        const std::string shots = m_Bundle + "/shots-" + name;
-        const ChildResult run
-            = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots}, screen, beforeMain);
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        ASSERT_TRUE(DecodeScreenshot(shots + "/frame-000001.png", image)) << run.output;
-    }
-
-    std::string m_Bundle;
-    std::string m_DataFolder;
-};
+using HostStartupTests = PlayerRunTest;
 
 TEST_F(HostStartupTests, LaunchRunsTheLifeCycleInOrderAndEndsWithStatusZero)
 {
@@ -1009,15 +955,6 @@ TEST_F(HostStartupTests, WithoutSRGBSupportTheLinearSettingRendersGamma)
 
 namespace
 {
-managed::Object* AddScriptComponent(Radir::GameObject& gameObject, managed::Class* klass)
-{
-    CoreString error;
-    auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
-    if (behaviour == nullptr)
-        std::printf("cannot add a script: %s\n", error.c_str());
-    return behaviour != nullptr ? behaviour->GetInstance() : nullptr;
-}
-
 // Once the first scene is in: an event system with the standalone module and a 2D raycaster on
 // the main camera's behalf, and a collider on layer 8 covering the view whose script notes presses.
 void AddTapTarget()

@@ -24,8 +24,9 @@ CachedTextMesh::CachedTextMesh()
 
 CachedTextMesh::~CachedTextMesh()
 {
-    if (mesh != nullptr)
-        DestroyObjectNow(mesh);
+    // The player's shut-down destroys every object before the text module flushes the cache.
+    if (Object* live = Object::IDToPointer(m_MeshID))
+        DestroyObjectNow(live);
 }
 
 void CachedTextMesh::Generate()
@@ -68,6 +69,7 @@ void CachedTextMesh::BuildMesh(const TextMeshGenerator& generator, const dynamic
         mesh->OnAfterLoad(kAwakeNewObject);
         mesh->SetHideFlags(kHiddenNotSaved);
         mesh->MarkDynamic();
+        m_MeshID = mesh->GetInstanceID();
     }
 
     const uint32_t count = std::min(uint32_t(vertices.size()), kMaxCachedMeshVertices);

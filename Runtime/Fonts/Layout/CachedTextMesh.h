@@ -50,5 +50,7 @@ public:
 
 private:
     void BuildMesh(const TextMeshGenerator& generator, const dynamic_array<UI::UIVertex>& vertices);
+
+    InstanceID m_MeshID = 0;
 };
 } // namespace TextRenderingPrivate

@@ -1,0 +1,328 @@
+// What scripts draw through the player on the OpenGL ES device on Mesa, read back from its
+// screenshots: UI images of the sample test pattern, textures drawn by Graphics.DrawTexture, and
+// GUI text whose default font lacks its material.
+#include "Classes/Tests/PlayerRunTest.h"
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Runtime/Cameras/GUI/GUILayer.h"
+#include "Runtime/Canvas/Canvas.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Fonts/FallbackFonts.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/GUIText.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Texturing/ScreenManager.h"
+#include "Runtime/Texturing/Texture2D.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Graphics.h"
+#include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/Texture.h"
+#include "ScriptApi/Widgets/Graphics/Image.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+using PlayerScriptDrawing = PlayerRunTest;
+
+// The shared assets' test pattern, loaded with the first scene.
+RadirEngine::Texture2D* SamplePattern()
+{
+    const InstanceID id
+        = GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleSharedAssetsFile, kSampleTexturePathID);
+    auto* texture = Object::DynamicCast<Texture2D>(DereferencePPtr(PPtr<Texture2D>(id)));
+    return texture != nullptr ? static_cast<RadirEngine::Texture2D*>(GetManagedWrapper(texture)) : nullptr;
+}
+
+// The screenshot's pixel (column, row from the top) shows the pattern's texel, times the tint.
+::testing::AssertionResult ShowsTexel(
+    const ScenePixels& image, int column, int rowFromTop, int tx, int ty, const float (&tint)[3] = {1, 1, 1})
+{
+    uint8_t rgba[4];
+    SampleTexturePixel(tx, ty, rgba);
+    const float expected[3] = {rgba[0] * tint[0], rgba[1] * tint[1], rgba[2] * tint[2]};
+    return PixelAt(image, column, rowFromTop, expected);
+}
+
+// Offsets into a drawn square, in pixels from its left or bottom edge, one per texel cell the
+// draws below make (the pattern's texels are 4 x 4 pattern pixels apart in the checker).
+constexpr int kProbeOffsets[] = {1, 2, 10, 24, 88, 140, 152, 158};
+
+// ---------------------------------------------------------------------------------------------
+// UI images on an overlay canvas over the centre of the portrait screen (canvas units are
+// pixels), all 160 x 160, their middles 250 below the screen's middle, on a black backing image.
+
+constexpr float kImageSize = 160.0f;
+constexpr float kImageRow = -250.0f;
+
+struct PatternImage
+{
+    const char* name;
+    float x; // the middle, from the screen's middle
+    RadirEngine::UI::ImageDrawMode mode;
+    float fill;
+};
+// Sliced: a 25-unit sprite under the canvas's 100 pixels per unit, so its 4-texel borders are
+// 16 pixels wide. Filled: a full circle clockwise from the bottom, a quarter and an eighth.
+constexpr PatternImage kPatternImages[] = {
+    {"Sliced", -200.0f, RadirEngine::UI::ImageDrawMode::Sliced, 1.0f},
+    {"Quarter", 0.0f, RadirEngine::UI::ImageDrawMode::Filled, 0.25f},
+    {"Eighth", 200.0f, RadirEngine::UI::ImageDrawMode::Filled, 0.125f},
+};
+
+RadirEngine::UI::Image* AddImage(Radir::GameObject& canvas, const char* name, RadirEngine::Vector2 middle,
+    RadirEngine::Vector2 size)
+{
+    Radir::GameObject* element = CreateGameObject(name, "RectTransform", "CanvasRenderer", nullptr);
+    element->GetTransform()->SetParent(canvas.GetTransform());
+    auto* image = static_cast<RadirEngine::UI::Image*>(
+        AddScriptComponent(*element, managed::ClassOf<RadirEngine::UI::Image>()));
+    if (image == nullptr)
+        return nullptr;
+    RadirEngine::RectTransform* rect = image->GetRectTransform();
+    rect->set_sizeDelta(size);
+    rect->set_anchoredPosition(middle);
+    return image;
+}
+
+void AddPatternImages()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    RadirEngine::Texture2D* pattern = SamplePattern();
+    if (pattern == nullptr)
+    {
+        std::printf("no test pattern\n");
+        return;
+    }
+    Radir::GameObject* canvas = CreateGameObjectHidden("Overlay", false, 0, "RectTransform", "Canvas", nullptr);
+    static_cast<UI::Canvas*>(canvas->GetComponentExactClass(UI::Canvas::kClassID))->SetRenderMode(UI::Overlay);
+    canvas->Activate();
+    if (RadirEngine::UI::Image* backing = AddImage(*canvas, "Backing", {0.0f, kImageRow}, {750.0f, 200.0f}))
+        backing->SetColor({0, 0, 0, 1});
+    const float size = float(kSampleTextureSize);
+    for (const PatternImage& entry : kPatternImages)
+    {
+        RadirEngine::UI::Image* image = AddImage(*canvas, entry.name, {entry.x, kImageRow}, {kImageSize, kImageSize});
+        if (image == nullptr)
+            return;
+        const bool sliced = entry.mode == RadirEngine::UI::ImageDrawMode::Sliced;
+        image->SetSprite(RadirEngine::Sprite::Create(pattern, {0, 0, size, size}, {0.5f, 0.5f}, sliced ? 25.0f : 100.0f,
+            0, RadirEngine::SpriteMeshType::FullRect, sliced ? RadirEngine::Vector4 {4, 4, 4, 4} : RadirEngine::Vector4 {}));
+        image->SetDrawMode(entry.mode);
+        image->SetFillShape(RadirEngine::UI::ImageFillShape::FullCircle);
+        image->SetFillFraction(entry.fill);
+    }
+}
+
+// The texel a sliced image shows at an offset: 16-pixel borders of 4 texels, the middle 8 texels
+// stretched over the other 128 pixels.
+int SlicedTexel(int offset)
+{
+    if (offset < 16)
+        return offset / 4;
+    if (offset < 144)
+        return 4 + (offset - 16) / 16;
+    return 12 + (offset - 144) / 4;
+}
+
+// Whether a filled image covers the offset: the quarter is the lower-left one, the eighth its
+// half below the diagonal from the corner (probes on the diagonal are skipped).
+bool FillCovers(float fill, int x, int y)
+{
+    if (x >= 80 || y >= 80)
+        return false;
+    return fill >= 0.25f || y < x;
+}
+} // namespace
+
+// Sliced and radially filled images of the test pattern, rebuilt by the UI library into their
+// canvas renderers and drawn by the player through the overlay canvas, land where their meshes
+// put them: the sliced one's corners keep their texels at the sprite's scale while the middle
+// stretches, and the fills show the pattern only in the lower-left quarter or its lower half.
+TEST_F(PlayerScriptDrawing, SlicedAndRadiallyFilledImagesOfTheTestPatternLandOnTheirPixels)
+{
+    BuildData(SampleDataOptions {});
+    const std::string shots = m_Bundle + "/shots-images";
+    const ChildResult run = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots}, nullptr,
+        [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddPatternImages); });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ScenePixels image;
+    ASSERT_TRUE(DecodeScreenshot(shots + "/frame-000001.png", image)) << run.output;
+    const float black[3] = {0, 0, 0};
+    for (const PatternImage& entry : kPatternImages)
+    {
+        const int left = image.width / 2 + int(entry.x - kImageSize / 2);
+        const int bottom = image.height / 2 + int(kImageRow - kImageSize / 2);
+        for (int x : kProbeOffsets)
+            for (int y : kProbeOffsets)
+            {
+                const int column = left + x;
+                const int rowFromTop = image.height - 1 - (bottom + y);
+                ::testing::AssertionResult shown = ::testing::AssertionSuccess();
+                if (entry.mode == RadirEngine::UI::ImageDrawMode::Sliced)
+                    shown = ShowsTexel(image, column, rowFromTop, SlicedTexel(x), SlicedTexel(y));
+                else if (x == y)
+                    continue;
+                else if (FillCovers(entry.fill, x, y))
+                    shown = ShowsTexel(image, column, rowFromTop, x / 10, y / 10);
+                else
+                    shown = PixelAt(image, column, rowFromTop, black);
+                EXPECT_TRUE(shown) << entry.name << " at (" << x << ", " << y << ")";
+            }
+    }
+}
+
+namespace
+{
+// ---------------------------------------------------------------------------------------------
+// Graphics.DrawTexture after the camera has drawn, under a pixel matrix whose y runs down from
+// the top of the screen as the immediate-mode GUI's does, with the built-in GUI texture material.
+
+struct TextureDraw
+{
+    const char* name;
+    RadirEngine::Rect screenRect;
+    RadirEngine::Rect sourceRect;
+    int32_t border; // on every side
+    RadirEngine::Color32 color;
+};
+constexpr TextureDraw kTextureDraws[] = {
+    {"whole", {40, 100, 160, 160}, {0, 0, 1, 1}, 0, {255, 255, 255, 255}},
+    {"upper-right quarter in red", {240, 100, 160, 160}, {0.5f, 0.5f, 0.5f, 0.5f}, 0, {255, 0, 0, 255}},
+    {"nine-sliced", {440, 100, 160, 160}, {0, 0, 1, 1}, 4, {255, 255, 255, 255}},
+};
+
+void DrawPatternTextures(managed::Object*, RadirEngine::Camera*)
+{
+    RadirEngine::Texture2D* pattern = SamplePattern();
+    if (pattern == nullptr)
+        return;
+    GfxDevice& device = *GetGfxDevice();
+    const int width = GetScreenManager().GetWidth();
+    const int height = GetScreenManager().GetHeight();
+    device.SetViewport(RectInt {0, 0, width, height});
+    Matrix4x4f projection;
+    projection.SetOrtho(0.0f, float(width), float(height), 0.0f, -1.0f, 100.0f);
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(Matrix4x4f::identity);
+    for (const TextureDraw& draw : kTextureDraws)
+    {
+        RadirEngine::InternalDrawTextureArguments arguments {};
+        arguments.screenRect = draw.screenRect;
+        arguments.texture = pattern;
+        arguments.sourceRect = draw.sourceRect;
+        arguments.leftBorder = arguments.rightBorder = arguments.topBorder = arguments.bottomBorder = draw.border;
+        arguments.color = draw.color;
+        RadirEngine::Graphics::DrawTexture(&arguments);
+    }
+}
+
+void DrawTexturesAfterEveryCamera()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    RadirEngine::Camera::onPostRender = RadirEngine::CameraCallback::Combine(
+        RadirEngine::Camera::onPostRender, RadirEngine::CameraCallback::Create(&DrawPatternTextures, nullptr));
+}
+
+// The texel a draw shows at an offset from its rectangle's left or bottom edge.
+int DrawnTexel(const TextureDraw& draw, int offset)
+{
+    if (draw.border == 0)
+        return int(draw.sourceRect.m_XMin * kSampleTextureSize) + offset * int(draw.sourceRect.m_Width * kSampleTextureSize) / 160;
+    // 4-pixel borders of one texel per pixel, the middle 8 texels over 152 pixels.
+    if (offset < 4)
+        return offset;
+    if (offset < 156)
+        return 4 + (offset - 4) / 19;
+    return 12 + (offset - 156);
+}
+} // namespace
+
+// Textures drawn by Graphics.DrawTexture with the built-in GUI texture material land in their
+// pixel rectangles the right way up: the whole pattern, a quarter of it by its source rectangle
+// tinted by the vertex colour, and a nine-slice whose one-pixel border cells keep one texel each.
+TEST_F(PlayerScriptDrawing, GraphicsDrawTextureFillsItsPixelRectangleWithTheTexture)
+{
+    BuildData(SampleDataOptions {});
+    const std::string shots = m_Bundle + "/shots-textures";
+    const ChildResult run = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots}, nullptr,
+        [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&DrawTexturesAfterEveryCamera); });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ScenePixels image;
+    ASSERT_TRUE(DecodeScreenshot(shots + "/frame-000001.png", image)) << run.output;
+    for (const TextureDraw& draw : kTextureDraws)
+    {
+        const float tint[3] = {draw.color.r / 255.0f, draw.color.g / 255.0f, draw.color.b / 255.0f};
+        const int left = int(draw.screenRect.m_XMin);
+        const int bottomFromTop = int(draw.screenRect.m_YMin + draw.screenRect.m_Height) - 1;
+        for (int x : kProbeOffsets)
+            for (int y : kProbeOffsets)
+                EXPECT_TRUE(ShowsTexel(image, left + x, bottomFromTop - y, DrawnTexel(draw, x), DrawnTexel(draw, y), tint))
+                    << draw.name << " at (" << x << ", " << y << ")";
+    }
+}
+
+namespace
+{
+// ---------------------------------------------------------------------------------------------
+// A GUI text without a font on the main camera's GUI layer, once the built-in default font has
+// been loaded from the built-in resources and stripped of its material, as a resource file
+// without the font's material would give it.
+
+void AddTextWithoutMaterial()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    TextRenderingPrivate::Font* font = TextRenderingPrivate::GetBuiltinDefaultFont();
+    RadirEngine::Camera* camera = RadirEngine::Camera::get_main();
+    if (font == nullptr || camera == nullptr)
+    {
+        std::printf("no default font or main camera\n");
+        return;
+    }
+    font->m_DefaultMaterial = PPtr<Radir::Material>();
+    auto* nativeCamera = static_cast<Radir::Component*>(ScriptingObjectGetCachedPtr(camera));
+    AddComponent(*nativeCamera->GetGameObjectPtr(), GUILayer::kClassID, nullptr, nullptr);
+    Radir::GameObject* holder = CreateGameObject("text", "Transform", "GUIText", nullptr);
+    holder->GetTransform()->SetLocalPosition(Vector3f(0.5f, 0.5f, 0.0f));
+    static_cast<TextRenderingPrivate::GUIText*>(holder->GetComponentByClass(TextRenderingPrivate::GUIText::kClassID))
+        ->m_Text
+        = "ab";
+}
+} // namespace
+
+// The text asks for the default font's material once, logs that it is missing and draws nothing;
+// the player still shuts down cleanly.
+TEST_F(PlayerScriptDrawing, ADefaultFontWithoutItsMaterialIsReportedOnceAndDrawsNoText)
+{
+    BuildData(SampleDataOptions {});
+    const std::string errorLog = m_Bundle + "/errors.log";
+    setenv("RADIR_ERROR_LOG", errorLog.c_str(), 1);
+    const ChildResult run = RunPlayer({"--frames", "3"}, nullptr,
+        [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddTextWithoutMaterial); });
+    unsetenv("RADIR_ERROR_LOG");
+    std::ifstream file(errorLog);
+    const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(run.exitCode, 1) << "an error was logged\n" << run.output;
+    // The text's cached meshes die with every other object before the text module's clean-up,
+    // which once destroyed them again.
+    EXPECT_NE(run.output.find("RadirPlayer: start-up"), std::string::npos) << "shut down to the end\n" << run.output;
+    EXPECT_EQ(CountOccurrences(logged, "Couldn't load default font material!"), 1u) << logged << run.output;
+    EXPECT_EQ(CountOccurrences(logged, "Couldn't load default font!"), 0u) << logged;
+}
