@@ -78,7 +78,6 @@ protected:
     std::string m_DataFolder;
 };
 
-
 // A script component of the class on the game object; null, with the reason printed, when it
 // cannot be added.
 inline managed::Object* AddScriptComponent(Radir::GameObject& gameObject, managed::Class* klass)

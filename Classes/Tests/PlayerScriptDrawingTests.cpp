@@ -52,8 +52,8 @@ RadirEngine::Texture2D* SamplePattern()
     return PixelAt(image, column, rowFromTop, expected);
 }
 
-// Offsets into a drawn square, in pixels from its left or bottom edge, one per texel cell the
-// draws below make (the pattern's texels are 4 x 4 pattern pixels apart in the checker).
+// Where a drawn 160 x 160 square is probed, in pixels from its left or bottom edge: inside its
+// borders' first and last cells, and across its middle.
 constexpr int kProbeOffsets[] = {1, 2, 10, 24, 88, 140, 152, 158};
 
 // ---------------------------------------------------------------------------------------------
@@ -78,8 +78,8 @@ constexpr PatternImage kPatternImages[] = {
     {"Eighth", 200.0f, RadirEngine::UI::ImageDrawMode::Filled, 0.125f},
 };
 
-RadirEngine::UI::Image* AddImage(Radir::GameObject& canvas, const char* name, RadirEngine::Vector2 middle,
-    RadirEngine::Vector2 size)
+RadirEngine::UI::Image* AddImage(
+    Radir::GameObject& canvas, const char* name, RadirEngine::Vector2 middle, RadirEngine::Vector2 size)
 {
     Radir::GameObject* element = CreateGameObject(name, "RectTransform", "CanvasRenderer", nullptr);
     element->GetTransform()->SetParent(canvas.GetTransform());
@@ -118,7 +118,8 @@ void AddPatternImages()
             return;
         const bool sliced = entry.mode == RadirEngine::UI::ImageDrawMode::Sliced;
         image->SetSprite(RadirEngine::Sprite::Create(pattern, {0, 0, size, size}, {0.5f, 0.5f}, sliced ? 25.0f : 100.0f,
-            0, RadirEngine::SpriteMeshType::FullRect, sliced ? RadirEngine::Vector4 {4, 4, 4, 4} : RadirEngine::Vector4 {}));
+            0, RadirEngine::SpriteMeshType::FullRect,
+            sliced ? RadirEngine::Vector4 {4, 4, 4, 4} : RadirEngine::Vector4 {}));
         image->SetDrawMode(entry.mode);
         image->SetFillShape(RadirEngine::UI::ImageFillShape::FullCircle);
         image->SetFillFraction(entry.fill);
@@ -242,7 +243,8 @@ void DrawTexturesAfterEveryCamera()
 int DrawnTexel(const TextureDraw& draw, int offset)
 {
     if (draw.border == 0)
-        return int(draw.sourceRect.m_XMin * kSampleTextureSize) + offset * int(draw.sourceRect.m_Width * kSampleTextureSize) / 160;
+        return int(draw.sourceRect.m_XMin * kSampleTextureSize)
+            + offset * int(draw.sourceRect.m_Width * kSampleTextureSize) / 160;
     // 4-pixel borders of one texel per pixel, the middle 8 texels over 152 pixels.
     if (offset < 4)
         return offset;
@@ -271,7 +273,8 @@ TEST_F(PlayerScriptDrawing, GraphicsDrawTextureFillsItsPixelRectangleWithTheText
         const int bottomFromTop = int(draw.screenRect.m_YMin + draw.screenRect.m_Height) - 1;
         for (int x : kProbeOffsets)
             for (int y : kProbeOffsets)
-                EXPECT_TRUE(ShowsTexel(image, left + x, bottomFromTop - y, DrawnTexel(draw, x), DrawnTexel(draw, y), tint))
+                EXPECT_TRUE(
+                    ShowsTexel(image, left + x, bottomFromTop - y, DrawnTexel(draw, x), DrawnTexel(draw, y), tint))
                     << draw.name << " at (" << x << ", " << y << ")";
     }
 }
@@ -314,8 +317,8 @@ TEST_F(PlayerScriptDrawing, ADefaultFontWithoutItsMaterialIsReportedOnceAndDraws
     BuildData(SampleDataOptions {});
     const std::string errorLog = m_Bundle + "/errors.log";
     setenv("RADIR_ERROR_LOG", errorLog.c_str(), 1);
-    const ChildResult run = RunPlayer({"--frames", "3"}, nullptr,
-        [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddTextWithoutMaterial); });
+    const ChildResult run = RunPlayer(
+        {"--frames", "3"}, nullptr, [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddTextWithoutMaterial); });
     unsetenv("RADIR_ERROR_LOG");
     std::ifstream file(errorLog);
     const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
