@@ -29,6 +29,15 @@ Vector4 FiniteVector(Vector4 v)
     return {Finite(v.x), Finite(v.y), Finite(v.z), Finite(v.w)};
 }
 
+// The sprite's inner texture rectangle with the outer edge in place of a side its NaN border
+// made non-finite, as that border counts as 0.
+Vector4 FiniteInnerUV(Sprite* sprite, Vector4 outer)
+{
+    const Vector4 inner = Sprites::DataUtility::GetInnerUV(sprite);
+    const auto pick = [](float value, float fallback) { return std::isfinite(value) ? value : fallback; };
+    return {pick(inner.x, outer.x), pick(inner.y, outer.y), pick(inner.z, outer.z), pick(inner.w, outer.w)};
+}
+
 Vector4 Divided(Vector4 v, float d)
 {
     return {v.x / d, v.y / d, v.z / d, v.w / d};
@@ -181,7 +190,7 @@ void Image::BuildSliced(VertexHelper* helper)
     EnsureScratch();
     Sprite* sprite = GetDisplayedSprite();
     const Vector4 outer = Sprites::DataUtility::GetOuterUV(sprite);
-    const Vector4 inner = Sprites::DataUtility::GetInnerUV(sprite);
+    const Vector4 inner = FiniteInnerUV(sprite, outer);
     const Vector4 padding = FiniteVector(Sprites::DataUtility::GetPadding(sprite));
     const Vector4 border = FiniteVector(sprite->get_border());
     const float pixelsPerUnit = GetPixelsPerUnit();
@@ -228,7 +237,7 @@ void Image::BuildTiled(VertexHelper* helper)
     if (Object::op_Implicit(sprite))
     {
         outer = Sprites::DataUtility::GetOuterUV(sprite);
-        inner = Sprites::DataUtility::GetInnerUV(sprite);
+        inner = FiniteInnerUV(sprite, outer);
         border = FiniteVector(sprite->get_border());
         Rect spriteRect = sprite->get_rect();
         spriteSize = {Finite(spriteRect.GetWidth()), Finite(spriteRect.GetHeight())};

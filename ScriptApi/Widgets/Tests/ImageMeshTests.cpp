@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -195,5 +196,42 @@ TEST_F(ImageMeshes, WithoutASpriteTheImageDrawsThePlainQuad)
     const std::vector<Vertex> vertices = Build(image);
     ASSERT_EQ(vertices.size(), 4u);
     EXPECT_EQ(Quad(vertices, 0), (std::vector<float> {-30, -20, 30, 20, 0, 0, 1, 1}));
+}
+
+// A broken sprite (NaN borders, a side of zero) or a NaN fill gives no vertex that is not finite,
+// in every draw mode.
+TEST_F(ImageMeshes, BrokenSpritesAndFillsGiveOnlyFiniteVertices)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        float spriteWidth;
+        Vector4 border;
+    } sprites[] = {
+        {"NaN borders", 32, {nan, nan, nan, nan}},
+        {"one NaN border", 32, {8, nan, 8, 8}},
+        {"zero width", 0, {}},
+    };
+    for (const auto& sprite : sprites)
+        for (const ImageDrawMode mode :
+            {ImageDrawMode::Simple, ImageDrawMode::Sliced, ImageDrawMode::Tiled, ImageDrawMode::Filled})
+        {
+            Image* image = NewImage(100, 100, 32, 32, sprite.border);
+            if (sprite.spriteWidth != 32)
+                image->SetSprite(NewSprite(NewTexture(32, 32), {0, 0, sprite.spriteWidth, 32}, 100.0f));
+            image->SetDrawMode(mode);
+            image->SetFillFraction(0.6f);
+            for (const Vertex& vertex : Build(image))
+                ASSERT_TRUE(std::isfinite(vertex.x) && std::isfinite(vertex.y) && std::isfinite(vertex.u)
+                    && std::isfinite(vertex.v))
+                    << sprite.name << ", mode " << int(mode);
+        }
+
+    Image* image = NewImage(100, 100, 32, 32);
+    image->SetDrawMode(ImageDrawMode::Filled);
+    image->SetFillFraction(nan);
+    EXPECT_EQ(image->GetFillFraction(), 0.0f);
+    EXPECT_TRUE(Build(image).empty());
 }
 } // namespace
