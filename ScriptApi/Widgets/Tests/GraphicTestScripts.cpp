@@ -19,6 +19,9 @@ void PlainGraphic::NoteDirty()
 
 void ShiftEffect::ModifyMesh(VertexHelper* helper)
 {
+    // Graphics call every effect beside them; each tests its own activity.
+    if (!IsActiveComponent(this))
+        return;
     for (int32_t i = 0; i < helper->get_currentVertCount(); ++i)
     {
         RadirEngine::UIVertex vertex {};

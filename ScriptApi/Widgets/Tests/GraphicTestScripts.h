@@ -17,7 +17,8 @@ struct PlainGraphic : RadirEngine::UI::Graphic
 };
 RADIR_MANAGED_TYPE(PlainGraphic);
 
-// Moves every vertex 1000 units right and notes "shift"; with `raises` set it raises after the move.
+// While active, moves every vertex 1000 units right and notes "shift"; with `raises` set it
+// raises after the move.
 struct ShiftEffect : RadirEngine::UI::BaseMeshEffect
 {
     bool raises;

@@ -131,6 +131,28 @@ TEST_F(Graphics, BothMeshPathsRunTheMeshEffectsOfTheObject)
     }
 }
 
+// A mesh effect turned on or off, or animated, redraws the graphic beside it, with or without it.
+TEST_F(Graphics, AMeshEffectTurnedOnOrOffRedrawsItsGraphic)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    Radir::GameObject& drawn = NewDrawn("Graphic", canvas, 20.0f, 20.0f);
+    auto* graphic = Add<PlainGraphic>(drawn);
+    auto* effect = Add<ShiftEffect>(drawn);
+    Update();
+    ASSERT_EQ(WorkerXs(), (std::vector<float> {990, 990, 1010, 1010}));
+
+    SetEnabled(effect, false);
+    EXPECT_TRUE(graphic->m_VertsDirty);
+    Update();
+    EXPECT_EQ(WorkerXs(), (std::vector<float> {-10, -10, 10, 10})) << "drawn without the effect";
+    SetEnabled(effect, true);
+    EXPECT_TRUE(graphic->m_VertsDirty);
+    Update();
+    EXPECT_EQ(WorkerXs(), (std::vector<float> {990, 990, 1010, 1010}));
+    effect->OnDidApplyAnimationProperties();
+    EXPECT_TRUE(graphic->m_VertsDirty);
+}
+
 // The legacy path round-trips the mesh through a builder of its own; an effect that raises must
 // not keep its streams from the pools.
 TEST_F(Graphics, AMeshEffectThatRaisesStillGivesItsBuilderBack)
