@@ -84,6 +84,28 @@ TEST_F(Graphics, AnEqualColourMarksNothingAndADifferentOneMarksTheVerticesOnce)
     EXPECT_EQ(TakeLog(), (std::vector<std::string> {"dirty"}));
 }
 
+// A resized element redraws and asks for a layout, except while the layout passes resize it.
+TEST_F(Graphics, AResizeDuringTheLayoutPassesMarksOnlyTheVertices)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    Radir::GameObject& drawn = NewDrawn("Graphic", canvas, 20.0f, 20.0f);
+    auto* graphic = Add<PlainGraphic>(drawn);
+    Update();
+    const managed::Method* note = managed::ClassOf<PlainGraphic>()->FindMethod("NoteDirty", 0, 0);
+    graphic->AddLayoutDirtyListener(RadirEngine::Events::EventAction<>::Create(nullptr, note));
+    auto* queue = CanvasRebuildQueue::GetInstance();
+    for (const bool inLayout : {false, true})
+    {
+        TakeLog();
+        queue->performingLayoutUpdate = inLayout;
+        RectOf(drawn)->set_sizeDelta({inLayout ? 30.0f : 40.0f, 20.0f});
+        queue->performingLayoutUpdate = false;
+        EXPECT_TRUE(graphic->m_VertsDirty) << inLayout;
+        EXPECT_EQ(TakeLog().size(), inLayout ? 0u : 1u) << "the layout listener, in the layout passes: " << inLayout;
+        Update();
+    }
+}
+
 TEST_F(Graphics, ANullMaterialReadsTheDefaultAndSettingNullAgainMarksNothing)
 {
     Radir::GameObject& canvas = NewCanvas();
