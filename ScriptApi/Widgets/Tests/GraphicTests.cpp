@@ -3,6 +3,7 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
@@ -281,6 +282,26 @@ TEST_F(Graphics, FadeToAlphaMovesOnlyTheRenderersAlpha)
     const Color faded = renderer->GetColor();
     EXPECT_EQ((std::vector<float> {faded.r, faded.g, faded.b, faded.a}), (std::vector<float> {1, 1, 1, 0.5f}));
     EXPECT_EQ(graphic->GetColor().a, 1.0f) << "the element's own colour stays";
+}
+
+// A fade starts a tween, which stops the one running: a fade to the colour already shown starts
+// none, so the running fade goes on to its end.
+TEST_F(Graphics, AFadeToTheColourAlreadyShownLeavesTheRunningFadeGoing)
+{
+    PlayerFrameDriver frames;
+    Radir::GameObject& canvas = NewCanvas();
+    auto* graphic = NewGraphic<PlainGraphic>("Graphic", canvas);
+    Update();
+    RadirEngine::CanvasRenderer* renderer = graphic->GetCanvasRenderer();
+    renderer->SetColor({1, 1, 1, 1});
+    frames.Frame(1.0 / 60.0);
+    graphic->FadeToColor({0, 0, 0, 1}, 0.1f, true, true);
+    const Color started = renderer->GetColor();
+    ASSERT_LT(started.r, 1.0f) << "the first step runs at once";
+    graphic->FadeToColor(started, 1.0f, true, true);
+    for (int frame = 0; frame < 10; ++frame)
+        frames.Frame(1.0 / 60.0);
+    EXPECT_EQ(renderer->GetColor().r, 0.0f);
 }
 
 TEST_F(Graphics, EnabledGraphicsRegisterWithTheNearestEnabledCanvas)
