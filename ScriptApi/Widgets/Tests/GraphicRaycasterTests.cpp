@@ -186,7 +186,9 @@ TEST_F(GraphicRaycasters, PhysicsObjectsNearerThanTheCanvasBlockItsHits)
         const std::vector<std::string> hits = Cast(raycaster, {200, 150});
         EXPECT_EQ(hits.size(), c.hit ? 1u : 0u) << int(c.blocking);
         if (!hits.empty())
+        {
             EXPECT_NEAR(m_Results->get_Item(0).distance, 9.7f, 1e-3f) << "from the near plane";
+        }
     }
 }
 
