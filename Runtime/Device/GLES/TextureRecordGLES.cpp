@@ -45,6 +45,12 @@ TextureRecordGLES& GetOrCreateTextureRecordGLES(int32_t textureID)
     return *record;
 }
 
+void IssueTextureBarrierIfStaleGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int kind, int32_t textureID)
+{
+    if (const TextureRecordGLES* record = FindTextureRecordGLES(textureID))
+        IssueBarrierIfStale(gl, state.barriers, kind, record->lastWriteSerial);
+}
+
 void SetTexturesGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int count, const GfxTextureBinding* bindings)
 {
     for (int i = 0; i < count; ++i)

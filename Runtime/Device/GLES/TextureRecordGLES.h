@@ -35,6 +35,10 @@ TextureRecordGLES* FindTextureRecordGLES(int32_t textureID);
 // Inserts {0, 0, 2} when the id is absent.
 TextureRecordGLES& GetOrCreateTextureRecordGLES(int32_t textureID);
 
+// glMemoryBarrier of the barrier kind now when the texture was written as an image since that
+// kind's last issue (resolves, depth copies and grabs into it must see the writes).
+void IssueTextureBarrierIfStaleGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int kind, int32_t textureID);
+
 // The texture operations of the GL device; `state` is the device's texture-unit table.
 void SetTexturesGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int count, const GfxTextureBinding* bindings);
 void SetTextureParamsGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int dimension,

@@ -1,6 +1,7 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Device/GLES/Compute/MemoryBarriersGLES.h"
 #include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 #include "Runtime/Device/GLES/Surfaces/DeviceContextGLES.h"
@@ -75,6 +76,7 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
         RADIR_LOG_WARNING("RenderTexture: Resolving NULL buffers.");
         return;
     }
+    IssueTextureBarrierIfStaleGLES(m_GL, m_State, kBarrierFramebuffer, to->textureID);
     GetFramebufferManager().FlushTarget();
     ResolveSurfaceGLES(GetSurfaceContext(), *to, *from);
 }
@@ -83,6 +85,7 @@ void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBas
 {
     if (depth == nullptr)
         return;
+    IssueTextureBarrierIfStaleGLES(m_GL, m_State, kBarrierFramebuffer, depth->textureID);
     GetFramebufferManager().FlushTarget();
     ResolveDepthGLES(GetSurfaceContext(), *AsSurfaceGLES(depth));
 }

@@ -3,10 +3,11 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
-#include "Runtime/Device/GLES/Surfaces/DeviceContextGLES.h"
-#include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
+#include "Runtime/Device/GLES/Compute/MemoryBarriersGLES.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
+#include "Runtime/Device/GLES/Surfaces/DeviceContextGLES.h"
+#include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
 #include "Runtime/Device/GLES/Surfaces/RenderSurfaceGLES.h"
 #include "Runtime/Device/GLES/Surfaces/SurfaceCreationGLES.h"
 #include "Runtime/Device/GLES/TextureRecordGLES.h"
@@ -225,6 +226,7 @@ bool GrabIntoSurfaceGLES(
     RenderSurfaceGLES* temporary = nullptr;
     if (IsSurfaceMultisampledGLES(context, *source, &destination))
     {
+        IssueTextureBarrierIfStaleGLES(gl, *context.state, kBarrierFramebuffer, destination.textureID);
         const bool whole = x == 0 && y == 0 && width == source->width && height == source->height;
         const uint32_t from = SurfaceFormatGLES(context, *source);
         const uint32_t to = SurfaceFormatGLES(context, destination);
@@ -241,6 +243,7 @@ bool GrabIntoSurfaceGLES(
 
     const GfxTextureBinding binding {0, 0, destination.textureID};
     SetTexturesGLES(gl, *context.state, 1, &binding);
+    IssueTextureBarrierIfStaleGLES(gl, *context.state, kBarrierTextureUpdate, destination.textureID);
     const uint32_t m = SurfaceFormatGLES(context, *source);
     const uint32_t d = SurfaceFormatGLES(context, destination);
     bool done = true;

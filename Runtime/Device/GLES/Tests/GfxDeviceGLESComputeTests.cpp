@@ -506,3 +506,33 @@ TEST_F(GfxDeviceGLESComputeTest, RenderTextureTakesRandomWritesAsAnImage)
     device->DeleteTexture(textureID);
 }
 } // namespace
+
+namespace
+{
+TEST_F(GfxDeviceGLESComputeTest, AResolveIntoAnImageWrittenTextureWaitsForTheWrites)
+{
+    const char* const store = "#version 310 es\n"
+                              "layout(local_size_x = 1) in;\n"
+                              "layout(rgba8, binding = 2) writeonly uniform highp image2D target;\n"
+                              "void main() { imageStore(target, ivec2(0, 0), vec4(1.0)); }\n";
+    ComputeProgram* writer = Program(store);
+    ASSERT_NE(writer, nullptr);
+    const int32_t textureID = device->CreateTextureID();
+    RenderSurfaceBase* resolved = device->CreateRenderColorSurface(textureID, 4, 4, 1, 1, 2, 0, 0);
+    RenderSurfaceBase* multisampled = device->CreateRenderColorSurface(0, 4, 4, 4, 1, 2, 0, 0);
+    ASSERT_NE(resolved, nullptr);
+    ASSERT_NE(multisampled, nullptr);
+
+    device->ResolveColorSurface(multisampled, resolved);
+    EXPECT_TRUE(ComputeCallLog().empty()) << "never written as an image: nothing to wait for";
+
+    Dispatch(writer, {}, {{textureID, int32_t(0x80000000u | 2u)}}, 1);
+    ComputeCallLog().clear();
+    device->ResolveColorSurface(multisampled, resolved);
+    EXPECT_EQ(ComputeCallLog(), (std::vector<std::string> {"barrier 0x400"})) << "a framebuffer barrier first";
+
+    device->DestroyRenderSurface(multisampled, 0);
+    device->DestroyRenderSurface(resolved, 0);
+    device->DeleteTexture(textureID);
+}
+} // namespace
