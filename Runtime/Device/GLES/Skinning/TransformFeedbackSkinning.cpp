@@ -42,15 +42,15 @@ struct TransformFeedbackJob
     uint32_t channelFlags;
 };
 
-// Process-wide and unguarded: only the GL thread skins.
+// Process-wide and unguarded: only the GL thread skins. Accounted under the skinning label.
 struct TransformFeedbackProgramCache
 {
     std::map<uint64_t, TransformFeedbackProgram, std::less<uint64_t>,
-        LabelledAllocator<std::pair<const uint64_t, TransformFeedbackProgram>, kMemGfxDevice>>
+        LabelledAllocator<std::pair<const uint64_t, TransformFeedbackProgram>, kMemSkinning>>
         programs;
     GLuint fragmentShader = 0;
     std::multimap<GLuint, TransformFeedbackJob, std::less<GLuint>,
-        LabelledAllocator<std::pair<const GLuint, TransformFeedbackJob>, kMemGfxDevice>>
+        LabelledAllocator<std::pair<const GLuint, TransformFeedbackJob>, kMemSkinning>>
         jobs;
 };
 
