@@ -714,6 +714,10 @@ bool ParticleSystem::ComputeProceduralEligibility() const
 
 bool ParticleSystem::CanSimulateProcedurally() const
 {
+    // Stretched billboards follow each particle's velocity, which the settings cannot bound.
+    const ParticleSystemRenderer* renderer = FindRenderer();
+    if (renderer != nullptr && renderer->GetParameters().m_RenderMode == ParticleRenderParameters::kStretchedBillboard)
+        return false;
     return m_State->proceduralAllowed && !m_State->proceduralDisabled;
 }
 
@@ -737,7 +741,46 @@ void ParticleSystem::ComputeAnalyticBounds(Vector3f& low, Vector3f& high) const
         else
             (&low.x)[axis] += fall;
     }
+    const auto grow = [&](const Vector3f& moduleLow, const Vector3f& moduleHigh)
+    {
+        low += moduleLow;
+        high += moduleHigh;
+    };
+    Vector3f moduleLow, moduleHigh;
+    if (m_VelocityModule->enabled)
+    {
+        m_VelocityModule->GetBounds(moduleLow, moduleHigh, state.worldToLocal, lifetime);
+        grow(moduleLow, moduleHigh);
+    }
+    if (m_ForceModule->enabled)
+    {
+        m_ForceModule->GetBounds(lifetime, state.worldToLocal, moduleLow, moduleHigh);
+        grow(moduleLow, moduleHigh);
+    }
 }
+
+namespace
+{
+// A stretched billboard reaches back from its particle along its total velocity; the tail points
+// widen the box.
+void AddStretchedTails(
+    const ParticleStore& store, const ParticleRenderParameters& parameters, Vector3f& low, Vector3f& high)
+{
+    for (size_t i = 0; i < store.Count(); ++i)
+    {
+        const Vector3f v = store.velocity[i] + store.animatedVelocity[i];
+        const float squared = SqrMagnitude(v);
+        if (!(squared > 1e-5f))
+            continue;
+        // At least the length a reciprocal-square-root estimate would give.
+        const float inverseLength = 1.0f / std::sqrt(squared) * 1.0019569f;
+        const Vector3f tail = store.position[i] - v * parameters.m_VelocityScale
+            - v * (inverseLength * parameters.m_LengthScale * store.size[i]);
+        low = Min(low, tail);
+        high = Max(high, tail);
+    }
+}
+} // namespace
 
 void ParticleSystem::ComputeBounds(const ParticleStore& store)
 {
@@ -764,6 +807,10 @@ void ParticleSystem::ComputeBounds(const ParticleStore& store)
         }
         low = Vector3f(lowX, lowY, lowZ);
         high = Vector3f(highX, highY, highZ);
+        const ParticleSystemRenderer* renderer = FindRenderer();
+        if (renderer != nullptr
+            && renderer->GetParameters().m_RenderMode == ParticleRenderParameters::kStretchedBillboard)
+            AddStretchedTails(store, renderer->GetParameters(), low, high);
     }
     float margin = 0.71f * m_InitialModule->startSize.GetRange().second;
     if (m_SizeModule->enabled)
@@ -894,5 +941,11 @@ void ParticleSystem::OnTransformChanged(int mask)
         CaptureEmitterTransform(state.localToWorld);
         InvertMatrixAffine(state.localToWorld, state.worldToLocal);
         ComputeBounds(*m_Particles);
+        if (ParticleSystemRenderer* renderer = FindRenderer())
+        {
+            Vector3f center, extent;
+            GetWorldBounds(center, extent);
+            renderer->SetWorldBounds(AABB(center, extent));
+        }
     }
 }
