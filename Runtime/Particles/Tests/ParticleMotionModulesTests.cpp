@@ -8,6 +8,7 @@
 #include "Runtime/Particles/ParticleStore.h"
 #include "Runtime/Particles/ParticleSystemParameters.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Particles/Tests/ParticleSimulationTest.h"
 
 #include <gtest/gtest.h>
 
@@ -393,4 +394,40 @@ TEST_F(ParticleMotionModulesTests, RotationAddsSpinPerStepAndRotationInClosedFor
     EXPECT_EQ(store.rotationX[0], 0.0f);
     // Lifetime 2 at half age: 2 rad/s for 1 s.
     EXPECT_NEAR(store.rotationZ[0], 2.0f, 1e-5f);
+}
+
+namespace
+{
+using ParticleModuleOrderTests = ParticleSimulationTest;
+} // namespace
+
+TEST_F(ParticleModuleOrderTests, TheClampFollowsTheForcesAndAnimatedVelocityIsRebuiltEachStep)
+{
+    ParticleSystem& system = *m_System;
+    system.GetEmissionModule().enabled = false;
+    system.GetRunState().playing = true;
+    system.EmitFromModules(1);
+    ForceModule& force = system.GetForceModule();
+    force.enabled = true;
+    force.x = MinMaxCurve(0.0f);
+    force.y = MinMaxCurve(1000.0f);
+    force.z = MinMaxCurve(0.0f);
+    ClampVelocityModule& clamp = system.GetClampVelocityModule();
+    clamp.enabled = true;
+    clamp.magnitude = MinMaxCurve(1.0f);
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.enabled = true;
+    velocity.x = MinMaxCurve(0.5f);
+    velocity.y = MinMaxCurve(0.0f);
+    velocity.z = MinMaxCurve(0.0f);
+    Update(system, 0.02f);
+    ParticleStore& store = system.GetParticles();
+    ASSERT_EQ(store.Count(), 1u);
+    EXPECT_NEAR(Magnitude(store.velocity[0] + store.animatedVelocity[0]), 1.0f, 1e-4f) << "clamped after the push";
+    EXPECT_EQ(store.animatedVelocity[0], Vector3f(0.5f, 0.0f, 0.0f));
+    Update(system, 0.02f);
+    EXPECT_EQ(store.animatedVelocity[0], Vector3f(0.5f, 0.0f, 0.0f)) << "not accumulated";
+    velocity.enabled = false;
+    Update(system, 0.02f);
+    EXPECT_EQ(store.animatedVelocity[0], Vector3f()) << "gone once disabled";
 }
