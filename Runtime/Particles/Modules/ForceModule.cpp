@@ -42,6 +42,15 @@ void ForceModule::Update(const ParticleSystemParameters& parameters, const Parti
         [&](auto branch)
         {
             constexpr CurveBranch kBranch = decltype(branch)::value;
+            if constexpr (kBranch == CurveBranch::kScalar)
+            {
+                // One push for every row.
+                const Vector3f f(x.scalar, y.scalar, z.scalar);
+                const Vector3f push = (space.applies ? space.toSystem.MultiplyVector3(f) : f) * dt;
+                for (size_t i = first; i < end; ++i)
+                    velocity[i] += push;
+                return;
+            }
             for (size_t i = first; i < end; ++i)
             {
                 const float a = store.agePercent[i] * 0.01f;

@@ -1,5 +1,6 @@
 #include "Runtime/Particles/Modules/RotationModule.h"
 
+#include "Runtime/Particles/Modules/CurveBranch.h"
 #include "Runtime/Particles/Modules/MinMaxCurveIntegral.h"
 #include "Runtime/Particles/Modules/ParticleModuleSpace.h"
 #include "Runtime/Particles/Modules/ParticleRandom.h"
@@ -26,11 +27,35 @@ void AddRotationalSpeeds(ParticleStore& store, size_t first, size_t end, float r
     const RangeScaleOffset map = bySpeedRange != nullptr ? GetRangeScaleOffset(*bySpeedRange) : RangeScaleOffset {};
     const MinMaxCurve& curveX = separateAxes ? x : curve;
     const MinMaxCurve& curveY = separateAxes ? y : curve;
+    // The curve choice only matters in the two random states.
+    const bool random
+        = IsRandomState(curve) || (store.has3DRotation && (IsRandomState(curveX) || IsRandomState(curveY)));
+    const bool constant = bySpeedRange == nullptr && curve.minMaxState == kMinMaxCurveConstant
+        && (!store.has3DRotation
+            || (curveX.minMaxState == kMinMaxCurveConstant && curveY.minMaxState == kMinMaxCurveConstant));
+    if (constant)
+    {
+        // Constant spins: only the sign is drawn per row.
+        float* speedZ = store.rotationalSpeedZ.data();
+        const uint32_t* seeds = store.randomSeed.data();
+        for (size_t i = first; i < end; ++i)
+            speedZ[i] += SpinSign(seeds[i], randomizeRotationDirection) * curve.scalar;
+        if (store.has3DRotation)
+        {
+            for (size_t i = first; i < end; ++i)
+            {
+                const float sign = SpinSign(seeds[i], randomizeRotationDirection);
+                store.rotationalSpeedX[i] += sign * curveX.scalar;
+                store.rotationalSpeedY[i] += sign * curveY.scalar;
+            }
+        }
+        return;
+    }
     for (size_t i = first; i < end; ++i)
     {
         const uint32_t seed = store.randomSeed[i];
         const float sign = SpinSign(seed, randomizeRotationDirection);
-        const float r = Random01FromSeed(seed + curveSalt);
+        const float r = random ? Random01FromSeed(seed + curveSalt) : 0.0f;
         float t = store.agePercent[i] * 0.01f;
         if (bySpeedRange != nullptr)
         {

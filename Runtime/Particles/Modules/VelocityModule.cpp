@@ -1,6 +1,7 @@
 #include "Runtime/Particles/Modules/VelocityModule.h"
 
 #include "Runtime/CoreServices/Math/Geometry/MinMaxAABB.h"
+#include "Runtime/Particles/Modules/CurveBranch.h"
 #include "Runtime/Particles/Modules/MinMaxCurveIntegral.h"
 #include "Runtime/Particles/Modules/ParticleModuleSpace.h"
 #include "Runtime/Particles/Modules/ParticleSalts.h"
@@ -40,10 +41,25 @@ void VelocityModule::Update(const ParticleSystemParameters& parameters, const Pa
             store.animatedVelocity[i] += v;
         return;
     }
+    // Single optimized curves are their max polynomials, with no random values to draw.
+    const auto isPolynomial = [](const MinMaxCurve& c) { return c.minMaxState == kMinMaxCurveCurve && c.isOptimized; };
+    if (isPolynomial(x) && isPolynomial(y) && isPolynomial(z))
+    {
+        for (size_t i = first; i < end; ++i)
+        {
+            const float t = store.agePercent[i] * 0.01f;
+            Vector3f v(x.maxPolynomial.Evaluate(t), y.maxPolynomial.Evaluate(t), z.maxPolynomial.Evaluate(t));
+            if (space.applies)
+                v = space.toSystem.MultiplyVector3(v);
+            store.animatedVelocity[i] += v;
+        }
+        return;
+    }
+    const bool random = IsRandomState(x) || IsRandomState(y) || IsRandomState(z);
     for (size_t i = first; i < end; ++i)
     {
         const float t = store.agePercent[i] * 0.01f;
-        const AxisFractions r = VelocityFractions(store.randomSeed[i]);
+        const AxisFractions r = random ? VelocityFractions(store.randomSeed[i]) : AxisFractions {0.0f, 0.0f, 0.0f};
         Vector3f v(x.Evaluate(t, r.x), y.Evaluate(t, r.y), z.Evaluate(t, r.z));
         if (space.applies)
             v = space.toSystem.MultiplyVector3(v);
