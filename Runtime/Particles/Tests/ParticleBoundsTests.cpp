@@ -237,3 +237,17 @@ TEST_F(ParticleBoundsTests, ProceduralRowsFollowTheKinematicPathWhateverTheSubst
     }
     SetIPhysics(nullptr);
 }
+
+TEST_F(ParticleBoundsTests, ACulledSystemsBoundsFollowItsMovedEmitter)
+{
+    ParticleSystem& system = *m_System;
+    system.GetInitialModule().startSize = MinMaxCurve(0.0f);
+    system.GetInitialModule().startSpeed = MinMaxCurve(0.0f);
+    system.PrepareUpdate(0.0f);
+    system.GetRunState().culled = true;
+    system.GetGameObject().GetTransform()->SetLocalPosition(Vector3f(0.0f, 7.0f, 0.0f));
+    system.OnTransformChanged(kPositionChanged);
+    const AABB& bounds = system.FindRenderer()->GetWorldParticleAABB();
+    EXPECT_FLOAT_EQ(bounds.m_Center.y, 7.0f) << "the renderer sees the moved box";
+    EXPECT_EQ(system.GetRunState().localToWorld.GetPosition().y, 0.0f) << "the run state keeps its emitter";
+}
