@@ -5,6 +5,7 @@
 #include "Runtime/Particles/ParticleSystemParameters.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 
+#include <algorithm>
 #include <cmath>
 
 float ExternalForcesModule::PulsedStrength(float mainStrength, float pulseMagnitude, float pulseFrequency, float time)
@@ -46,8 +47,7 @@ void ExternalForcesModule::Update(const ParticleSystemParameters& parameters, co
                 const Vector3f toCenter = center - store.position[i];
                 const float distance = Magnitude(toCenter);
                 const Vector3f n = distance > 1e-5f ? toCenter / distance : Vector3f(0.0f, 0.0f, 0.0f);
-                // A zone of radius 0 pushes nothing, also at its centre (0 / 0).
-                const float s = distance >= zone.radius ? 1.0f : distance / zone.radius;
+                const float s = std::clamp(distance / zone.radius, 0.0f, 1.0f);
                 velocity[i] += n * (force * (1.0f - s * s) * dt);
             }
         }

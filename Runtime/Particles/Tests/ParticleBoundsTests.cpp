@@ -1,6 +1,10 @@
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Particles/Modules/ClampVelocityModule.h"
+#include "Runtime/Particles/Modules/ExternalForcesModule.h"
 #include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/Modules/RotationBySpeedModule.h"
+#include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/SizeModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
@@ -250,4 +254,75 @@ TEST_F(ParticleBoundsTests, ACulledSystemsBoundsFollowItsMovedEmitter)
     const AABB& bounds = system.FindRenderer()->GetWorldParticleAABB();
     EXPECT_FLOAT_EQ(bounds.m_Center.y, 7.0f) << "the renderer sees the moved box";
     EXPECT_EQ(system.GetRunState().localToWorld.GetPosition().y, 0.0f) << "the run state keeps its emitter";
+}
+
+TEST_F(ParticleBoundsTests, ProceduralEligibilityByModuleSettings)
+{
+    AnimationCurve tenKeys;
+    for (int i = 0; i < 10; ++i)
+    {
+        const Keyframe key(float(i) / 9.0f, float(i));
+        tenKeys.AddKey(key);
+    }
+    struct Case
+    {
+        const char* name;
+        void (*configure)(ParticleSystem&, const AnimationCurve&);
+        bool eligible;
+    };
+    const Case cases[] = {
+        {"defaults", [](ParticleSystem&, const AnimationCurve&) {}, true},
+        {"world space", [](ParticleSystem& s, const AnimationCurve&) { s.GetParameters().moveWithTransform = false; },
+            false},
+        {"emission by distance", [](ParticleSystem& s, const AnimationCurve&) { s.GetEmissionModule().m_Type = 1; },
+            false},
+        {"clamp velocity", [](ParticleSystem& s, const AnimationCurve&) { s.GetClampVelocityModule().enabled = true; },
+            false},
+        {"external forces",
+            [](ParticleSystem& s, const AnimationCurve&) { s.GetExternalForcesModule().enabled = true; }, false},
+        {"rotation by speed",
+            [](ParticleSystem& s, const AnimationCurve&) { s.GetRotationBySpeedModule().enabled = true; }, false},
+        {"constant velocity and force",
+            [](ParticleSystem& s, const AnimationCurve&)
+            {
+                s.GetVelocityModule().enabled = true;
+                s.GetForceModule().enabled = true;
+            },
+            true},
+        {"force randomized per frame",
+            [](ParticleSystem& s, const AnimationCurve&)
+            {
+                s.GetForceModule().enabled = true;
+                s.GetForceModule().randomizePerFrame = true;
+            },
+            false},
+        {"a velocity curve of nine segments",
+            [](ParticleSystem& s, const AnimationCurve& keys)
+            {
+                s.GetVelocityModule().enabled = true;
+                s.GetVelocityModule().y.maxCurve = keys;
+            },
+            false},
+        {"a rotation x curve too long, without separate axes",
+            [](ParticleSystem& s, const AnimationCurve& keys)
+            {
+                s.GetRotationModule().enabled = true;
+                s.GetRotationModule().x.maxCurve = keys;
+            },
+            true},
+        {"the same with separate axes",
+            [](ParticleSystem& s, const AnimationCurve& keys)
+            {
+                s.GetRotationModule().enabled = true;
+                s.GetRotationModule().separateAxes = true;
+                s.GetRotationModule().x.maxCurve = keys;
+            },
+            false},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleSystem& system = NewSystem(c.name);
+        c.configure(system, tenKeys);
+        EXPECT_EQ(system.ComputeProceduralEligibility(), c.eligible) << c.name;
+    }
 }
