@@ -14,6 +14,7 @@
 #include "Runtime/Particles/Modules/SizeBySpeedModule.h"
 #include "Runtime/Particles/Modules/SizeModule.h"
 #include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
 #include "Runtime/Particles/ParticleSystemManager.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
@@ -190,6 +191,12 @@ ParticleSystemRenderer* ParticleSystem::FindRenderer() const
     if (gameObject == nullptr)
         return nullptr;
     return static_cast<ParticleSystemRenderer*>(gameObject->GetComponentExactClass(kRendererClassID));
+}
+
+void ParticleSystem::GetUVTileCounts(int& x, int& y) const
+{
+    x = m_UVModule->enabled ? m_UVModule->tilesX : 1;
+    y = m_UVModule->enabled ? m_UVModule->tilesY : 1;
 }
 
 void ParticleSystem::RendererBecameInvisible()

@@ -3,6 +3,7 @@
 #include "Runtime/Particles/Modules/ExternalForcesModule.h"
 #include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InheritVelocityModule.h"
+#include "Runtime/Particles/Modules/RotationBySpeedModule.h"
 #include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/VelocityModule.h"
 #include "Runtime/Particles/ParticleStore.h"
@@ -394,6 +395,25 @@ TEST_F(ParticleMotionModulesTests, RotationAddsSpinPerStepAndRotationInClosedFor
     EXPECT_EQ(store.rotationX[0], 0.0f);
     // Lifetime 2 at half age: 2 rad/s for 1 s.
     EXPECT_NEAR(store.rotationZ[0], 2.0f, 1e-5f);
+}
+
+TEST_F(ParticleMotionModulesTests, RotationBySpeedReadsTheCurveAtTheMappedSpeed)
+{
+    RotationBySpeedModule bySpeed;
+    bySpeed.curve.minMaxState = kMinMaxCurveCurve;
+    const Keyframe keys[2] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 3.0f)};
+    bySpeed.curve.maxCurve.Assign(keys, keys + 2);
+    bySpeed.curve.isOptimized = bySpeed.curve.BuildOptimized();
+    bySpeed.range = Vector2f(2.0f, 4.0f);
+    const float speeds[] = {0.0f, 2.0f, 4.0f, 9.0f};
+    const float spins[] = {1.0f, 1.0f, 3.0f, 3.0f}; // below and above the range: its ends
+    MotionRows(store, 4);
+    store.EnableRotationalSpeed();
+    for (size_t i = 0; i < 4; ++i)
+        store.velocity[i] = Vector3f(0.0f, speeds[i], 0.0f);
+    bySpeed.Update(store, 0, 4, 0.0f);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(store.rotationalSpeedZ[i], spins[i], 1e-5f) << speeds[i];
 }
 
 namespace
