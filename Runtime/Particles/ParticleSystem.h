@@ -129,6 +129,8 @@ public:
     void RendererBecameInvisible();
     void RendererBecameVisible();
     ParticleSystemRenderer* FindRenderer() const;
+    // The texture sheet's columns and rows for the renderer: 1 and 1 while the sheet module is off.
+    void GetUVTileCounts(int& x, int& y) const;
     void OnTransformChanged(int mask);
 
     // The live store and the eight modules a render job reads, with one more reference taken;

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Math/Vector3f.h"
 
 #include "Runtime/Particles/EmissionBatch.h"
+#include "Runtime/Particles/Modules/WindZoneRecord.h"
 #include "Runtime/Particles/SubEmitterRecords.h"
 
 #include <cstdint>
@@ -63,6 +64,8 @@ struct ParticleSystemRunState
     dynamic_array<SubEmitterEmission> deathSubEmitters {kMemParticles};
     dynamic_array<SubEmitterBirth> subEmitterBirths {kMemParticles};
     int32_t subEmitterBirthCapacity = 0;
+    // The wind zones of the running update (external forces module), freed when it finishes.
+    dynamic_array<WindZoneRecord> windZones {kMemTempAlloc};
     // What the sub-steps of a procedural run emitted; rows are rebuilt from it in closed form.
     dynamic_array<EmissionBatch> emissionBatches {kMemDynamicArray};
     // The emission step's interval (1 / last amount) and its fractional carry.

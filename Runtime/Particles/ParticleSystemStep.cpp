@@ -2,7 +2,9 @@
 // spawning and the live particles' modules, and the main-thread finish.
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Particles/Modules/ClampVelocityModule.h"
 #include "Runtime/Particles/Modules/ExternalForcesModule.h"
+#include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InheritVelocityModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/Modules/ParticleRandom.h"
@@ -10,9 +12,10 @@
 #include "Runtime/Particles/Modules/RotationBySpeedModule.h"
 #include "Runtime/Particles/Modules/RotationModule.h"
 #include "Runtime/Particles/Modules/SubModule.h"
+#include "Runtime/Particles/Modules/VelocityModule.h"
 #include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Particles/SubEmitterTrigger.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -234,6 +237,13 @@ void ParticleSystem::RebuildFromBatches(ParticleStore& store)
         }
         ++b;
     }
+    const float reverseSpin = m_InitialModule->randomizeRotationDirection;
+    if (m_RotationModule->enabled)
+        m_RotationModule->ApplyClosedForm(store, reverseSpin);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->ApplyClosedForm(*m_Parameters, state, store);
+    if (m_ForceModule->enabled)
+        m_ForceModule->IntegrateAnalytic(*m_Parameters, state, store);
 }
 
 void ParticleSystem::AdvanceTime(float h)
@@ -253,8 +263,25 @@ void ParticleSystem::AdvanceTime(float h)
 
 void ParticleSystem::UpdateModules(ParticleStore& store, size_t first, size_t end, float dt)
 {
+    const ParticleSystemParameters& parameters = *m_Parameters;
+    const ParticleSystemRunState& state = *m_State;
     const bool spinModulesEnabled = m_RotationModule->enabled || m_RotationBySpeedModule->enabled;
-    m_InitialModule->Update(*m_Parameters, *m_State, store, first, end, dt, spinModulesEnabled);
+    const float reverseSpin = m_InitialModule->randomizeRotationDirection;
+    m_InitialModule->Update(parameters, state, store, first, end, dt, spinModulesEnabled);
+    if (m_RotationModule->enabled)
+        m_RotationModule->Update(store, first, end, reverseSpin);
+    if (m_VelocityModule->enabled)
+        m_VelocityModule->Update(parameters, state, store, first, end);
+    if (m_InheritVelocityModule->enabled)
+        m_InheritVelocityModule->Update(parameters, state, store, first, end);
+    if (m_ForceModule->enabled)
+        m_ForceModule->Update(parameters, state, store, first, end, dt);
+    if (m_ExternalForcesModule->enabled)
+        m_ExternalForcesModule->Update(parameters, state, store, first, end, dt);
+    if (m_ClampVelocityModule->enabled)
+        m_ClampVelocityModule->Update(parameters, state, store, first, end, dt);
+    if (m_RotationBySpeedModule->enabled)
+        m_RotationBySpeedModule->Update(store, first, end, reverseSpin);
 }
 
 namespace
@@ -381,6 +408,7 @@ void ParticleSystem::FinishUpdate()
     if (!m_State->subEmitterBirths.empty())
         ProcessSubEmitterBirths();
     ReleaseSubEmitterLists();
+    ExternalForcesModule::FreeWindZones(*m_State);
     m_ShapeModule.FinishEmission();
     MergePendingParticles();
     if (ParticleSystemRenderer* renderer = FindRenderer())

@@ -2,6 +2,12 @@
 
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 
+#include <cstddef>
+
+class ParticleStore;
+struct ParticleSystemParameters;
+struct ParticleSystemRunState;
+
 #include <algorithm>
 
 // Limits particle speed per axis or by magnitude, damping the excess.
@@ -22,6 +28,11 @@ public:
             limit->isOptimized = limit->BuildOptimized();
         }
     }
+
+    // Pulls the total velocity of rows [first, end) toward the limits by the share of the excess
+    // that dampen removes in dt, changing only the velocity.
+    void Update(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,
+        ParticleStore& store, size_t first, size_t end, float dt) const;
 
     static const char* GetTypeString() { return "ClampVelocityModule"; }
     // The stored order of the two flags differs from their order here.

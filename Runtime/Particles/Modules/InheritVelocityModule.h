@@ -2,6 +2,12 @@
 
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
 
+#include <cstddef>
+
+class ParticleStore;
+struct ParticleSystemParameters;
+struct ParticleSystemRunState;
+
 #include <cstdint>
 
 // Adds the emitter's velocity (at birth or current) scaled by a curve over normalized age.
@@ -12,6 +18,12 @@ public:
         : ParticleSystemModule(false)
     {
     }
+
+    // Adds the emitter's velocity (current, or at birth for curve multipliers) times the
+    // multiplier at each row's age to the animated velocity of rows [first, end). Constant
+    // multipliers of the birth mode were applied once at spawning instead.
+    void Update(const ParticleSystemParameters& parameters, const ParticleSystemRunState& runState,
+        ParticleStore& store, size_t first, size_t end) const;
 
     static const char* GetTypeString() { return "InheritVelocityModule"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)

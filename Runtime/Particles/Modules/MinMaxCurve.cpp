@@ -19,7 +19,7 @@ float FirstKeyValue(const AnimationCurve& curve)
 
 // Extends [low, high] by every value the curve reaches: its keys and the stationary points of its
 // segments.
-void ExtendByCurveRange(const AnimationCurve& curve, float& low, float& high)
+void AnimationCurveRange(const AnimationCurve& curve, float& low, float& high)
 {
     const auto add = [&](float value)
     {
@@ -79,9 +79,9 @@ std::pair<float, float> MinMaxCurve::GetRange() const
 {
     float low = std::numeric_limits<float>::infinity();
     float high = -std::numeric_limits<float>::infinity();
-    ExtendByCurveRange(maxCurve, low, high);
+    AnimationCurveRange(maxCurve, low, high);
     if (minMaxState == kMinMaxCurveTwoCurves || minMaxState == kMinMaxCurveTwoConstants)
-        ExtendByCurveRange(minCurve, low, high);
+        AnimationCurveRange(minCurve, low, high);
     low *= scalar;
     high *= scalar;
     return low <= high ? std::make_pair(low, high) : std::make_pair(high, low);

@@ -4,6 +4,8 @@
 #include "Runtime/Particles/Modules/TwoSegmentCurve.h"
 
 #include <cstdint>
+
+struct SegmentedCurve;
 #include <type_traits>
 #include <utility>
 
@@ -45,6 +47,12 @@ struct MinMaxCurve
     float Evaluate(float t, float r) const;
     // The lowest and highest value the parameter can take, lowest first.
     std::pair<float, float> GetRange() const;
+    // The lowest and highest integral and double integral over [0, 1]; both ranges contain 0.
+    std::pair<float, float> GetIntegralRange() const;
+    std::pair<float, float> GetDoubleIntegralRange() const;
+    // Both segmented forms times scalar: min from minCurve in the two random states, else from
+    // maxCurve.
+    void BuildSegmentedPair(SegmentedCurve& max, SegmentedCurve& min) const;
     // Whether the closed-form simulation can integrate it: each curve it uses spans at most eight
     // segments.
     bool IsSegmentable() const;

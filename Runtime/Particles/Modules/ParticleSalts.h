@@ -16,3 +16,5 @@ constexpr uint32_t kSheetRowSalt = uint32_t(-1353703356);
 constexpr uint32_t kForceSalt = 306581307u;
 constexpr uint32_t kStartSpeedSalt = uint32_t(-1767223837);
 constexpr uint32_t kInheritVelocitySalt = 3401255u;
+constexpr uint32_t kVelocitySalt = uint32_t(-520366028);
+constexpr uint32_t kClampVelocitySalt = 322376503u;

@@ -17,6 +17,8 @@ public:
     // Keeps the range at least 0.001 wide by moving its upper end.
     void CheckConsistency() { range.y = range.y > range.x + 0.001f ? range.y : range.x + 0.001f; }
 
+    void Update(ParticleStore& store, size_t first, size_t end, float randomizeRotationDirection) const;
+
     static const char* GetTypeString() { return "RotationBySpeedModule"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {

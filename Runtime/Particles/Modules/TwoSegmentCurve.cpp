@@ -1,5 +1,6 @@
 #include "Runtime/Particles/Modules/TwoSegmentCurve.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -59,4 +60,35 @@ bool TwoSegmentCurve::BuildConstant(float value)
     const Keyframe keys[2] = {Keyframe(0.0f, value), Keyframe(1.0f, value)};
     curve.Assign(keys, keys + 2);
     return Build(curve, 1.0f);
+}
+
+void TwoSegmentCurve::Integrate()
+{
+    for (Segment& segment : segments)
+        segment = {segment.a / 4.0f, segment.b / 3.0f, segment.c / 2.0f, segment.d};
+}
+
+void TwoSegmentCurve::DoubleIntegrate()
+{
+    const Segment& first = segments[0];
+    const float s = splitTime;
+    splitIntegral = s * (first.d + s * (first.c / 2.0f + s * (first.b / 3.0f + s * first.a / 4.0f)));
+    for (Segment& segment : segments)
+        segment = {segment.a / 20.0f, segment.b / 12.0f, segment.c / 6.0f, segment.d / 2.0f};
+}
+
+float TwoSegmentCurve::EvaluateIntegral(float t) const
+{
+    const float m = std::min(t, splitTime);
+    const float e = std::max(t - splitTime, 0.0f);
+    return m * segments[0].Evaluate(m) + e * segments[1].Evaluate(e);
+}
+
+// Up to the split the double integral of segment 0; after it the velocity reached at the split
+// carries on (e * splitIntegral) under segment 1's own double integral.
+float TwoSegmentCurve::EvaluateDoubleIntegral(float t) const
+{
+    const float m = std::min(t, splitTime);
+    const float e = std::max(t - splitTime, 0.0f);
+    return e * splitIntegral + m * m * segments[0].Evaluate(m) + e * e * segments[1].Evaluate(e);
 }

@@ -15,12 +15,19 @@ struct TwoSegmentCurve
 
     Segment segments[2] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
     float splitTime = 1.0f;
-    // Set only by the double integration of the analytic motion.
+    // Set only by DoubleIntegrate: the integral of segment 0 up to the split.
     float splitIntegral = 0.0f;
 
     // False (and nothing changed) when the curve does not fit the form.
     bool Build(const AnimationCurve& curve, float factor);
     bool BuildConstant(float value);
+
+    // Turn the coefficients into those of the integral from 0 (once) or of the double integral
+    // (twice); integrate a copy, never the form a MinMaxCurve keeps.
+    void Integrate();
+    void DoubleIntegrate();
+    float EvaluateIntegral(float t) const;
+    float EvaluateDoubleIntegral(float t) const;
 
     // t equal to the split still belongs to segment 0.
     float Evaluate(float t) const

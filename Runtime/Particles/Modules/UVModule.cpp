@@ -34,7 +34,8 @@ void UVModule::ComputeSheetPositions(const ParticleStore& store, float* out, siz
             if (randomRow)
             {
                 const float w = Random01FromSeed(store.randomSeed[i] + kSheetRowSalt);
-                const float rowStart = rowShare * std::floor(float(tilesY) * w);
+                // w can be exactly 1.0, which would start a row past the sheet.
+                const float rowStart = rowShare * std::min(std::floor(float(tilesY) * w), float(tilesY - 1));
                 value = (1.0f - u) * rowStart + u * (rowShare + rowStart);
             }
             else

@@ -427,9 +427,10 @@ void FillParticleRenderContext(ParticleRenderContext& context, const ParticleRen
         context.maxSizeScale = -parameters.m_MaxParticleSize * W / F;
     }
     context.cameraVelocity = camera.velocity;
-    const UVModule& uv = system.GetUVModule();
-    context.tilesX = uv.enabled ? uint16_t(uv.tilesX & 0x7FFF) : 1;
-    context.tilesY = uv.enabled ? uint16_t(uv.tilesY & 0x7FFF) : 1;
+    int tilesX = 1, tilesY = 1;
+    system.GetUVTileCounts(tilesX, tilesY);
+    context.tilesX = uint16_t(tilesX & 0x7FFF);
+    context.tilesY = uint16_t(tilesY & 0x7FFF);
     context.uniformRotation = UniformRotation(system, system.GetParticles());
 }
 } // namespace

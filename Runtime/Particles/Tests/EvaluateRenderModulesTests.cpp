@@ -5,6 +5,7 @@
 #include "Runtime/Particles/Modules/SizeModule.h"
 #include "Runtime/Particles/Modules/UVModule.h"
 #include "Runtime/Particles/Modules/ParticleColor32.h"
+#include "Runtime/Particles/Modules/RotationBySpeedModule.h"
 #include "Runtime/Particles/ParticleTemplate.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
 
@@ -138,4 +139,100 @@ TEST_F(EvaluateRenderModulesTests, SheetPositionsPerAnimationType)
         EXPECT_LE(frame, 0.75f);
     }
     EXPECT_FLOAT_EQ(frames[0], 0.625f);
+}
+
+TEST_F(EvaluateRenderModulesTests, FixedTintsAndTheEndOfTheGradient)
+{
+    ColorModule& color = m_System->GetColorModule();
+    color.enabled = true;
+    Evaluate();
+    EXPECT_EQ(UnpackColor32(colors[1]), ColorRGBA32(200, 100, 50, 255)) << "white changes nothing";
+    color.gradient.maxColor = ColorRGBA32(0, 0, 0, 0);
+    Evaluate();
+    EXPECT_EQ(colors[1], 0u) << "black clears every channel";
+}
+
+// A particle whose random row value is exactly 1.0 would start a row past the sheet's last one.
+TEST_F(EvaluateRenderModulesTests, ARandomRowOfValueOneStaysOnTheSheet)
+{
+    UVModule& uv = m_System->GetUVModule();
+    uv.enabled = true;
+    uv.animationType = 1;
+    uv.tilesX = 2;
+    uv.tilesY = 4;
+    uv.randomRow = true;
+    uv.frameOverTime.scalar = 0.5f;
+    // Chosen so that its row fraction is 1.0.
+    m_System->GetParticles().randomSeed[0] = 1361301319u;
+    Evaluate();
+    EXPECT_FLOAT_EQ(frames[0], 0.875f) << "half way through the last row";
+    for (float frame : frames)
+    {
+        EXPECT_GE(frame, 0.0f);
+        EXPECT_LE(frame, 1.0f);
+    }
+}
+
+TEST(RenderModuleConsistencyTests, StoredRangesAndTileCountsAreRepaired)
+{
+    struct RangeCase
+    {
+        Vector2f stored;
+        Vector2f colorBySpeed;
+        Vector2f sizeBySpeed;
+        Vector2f rotationBySpeed;
+    };
+    const RangeCase ranges[] = {
+        {{5.0f, 5.0f}, {4.999f, 5.0f}, {4.999f, 5.0f}, {5.0f, 5.001f}},
+        {{0.5f, 0.5f}, {0.499f, 0.5f}, {0.499f, 0.5f}, {0.5f, 0.501f}},
+        {{2.0f, 1.0f}, {0.999f, 1.0f}, {0.999f, 1.0f}, {2.0f, 2.001f}},
+        {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}},
+    };
+    for (const RangeCase& c : ranges)
+    {
+        ColorBySpeedModule color;
+        SizeBySpeedModule size;
+        RotationBySpeedModule rotation;
+        color.range = size.range = rotation.range = c.stored;
+        color.CheckConsistency();
+        size.CheckConsistency();
+        rotation.CheckConsistency();
+        EXPECT_FLOAT_EQ(color.range.x, c.colorBySpeed.x) << c.stored.x << " " << c.stored.y;
+        EXPECT_FLOAT_EQ(color.range.y, c.colorBySpeed.y);
+        EXPECT_FLOAT_EQ(size.range.x, c.sizeBySpeed.x);
+        EXPECT_FLOAT_EQ(size.range.y, c.sizeBySpeed.y);
+        EXPECT_FLOAT_EQ(rotation.range.x, c.rotationBySpeed.x);
+        EXPECT_FLOAT_EQ(rotation.range.y, c.rotationBySpeed.y);
+    }
+
+    struct SheetCase
+    {
+        int32_t tilesX, tilesY, rowIndex, animationType;
+        float cycles;
+        int32_t expectedX, expectedY, expectedRow, expectedType;
+        float expectedCycles;
+    };
+    const SheetCase sheets[] = {
+        {0, -3, 0, 0, 1.0f, 1, 1, 0, 0, 1.0f},
+        {3, 4, 5, 1, 2.7f, 3, 4, 3, 1, 2.0f},
+        {2, 2, -1, 7, 0.5f, 2, 2, 0, 1, 1.0f},
+        {1, 1, 0, -2, -4.0f, 1, 1, 0, 0, 1.0f},
+    };
+    for (const SheetCase& c : sheets)
+    {
+        UVModule uv;
+        uv.tilesX = c.tilesX;
+        uv.tilesY = c.tilesY;
+        uv.rowIndex = c.rowIndex;
+        uv.animationType = c.animationType;
+        uv.cycles = c.cycles;
+        uv.frameOverTime.scalar = 3.0f;
+        uv.CheckConsistency();
+        EXPECT_EQ(uv.tilesX, c.expectedX) << c.tilesX;
+        EXPECT_EQ(uv.tilesY, c.expectedY) << c.tilesY;
+        EXPECT_EQ(uv.rowIndex, c.expectedRow) << c.rowIndex;
+        EXPECT_EQ(uv.animationType, c.expectedType) << c.animationType;
+        EXPECT_EQ(uv.cycles, c.expectedCycles) << c.cycles;
+        EXPECT_EQ(uv.frameOverTime.scalar, 1.0f);
+    }
 }
