@@ -75,7 +75,7 @@ int32_t CurveAt(const int16_t* curves, uint32_t value)
 }
 } // namespace
 
-float4 EulerToQuaternion(const float* degrees, int32_t order)
+float4 EulerDegreesToQuaternion(const float* degrees, int32_t order)
 {
     // Half angles in turns.
     const float scale = 0.017453292f * 0.5f * 0.15915494f;
@@ -107,7 +107,7 @@ void WriteValuesFromClip(const ValueArray& defaults, const float* clipOutput, co
         if (j != -1)
             values.m_QuaternionValues[i] = float4(clipOutput[j], clipOutput[j + 1], clipOutput[j + 2], clipOutput[j + 3]);
         else if (e != -1)
-            values.m_QuaternionValues[i] = EulerToQuaternion(clipOutput + e, CurveAt(clipRecord.eulerOrders, i));
+            values.m_QuaternionValues[i] = EulerDegreesToQuaternion(clipOutput + e, CurveAt(clipRecord.eulerOrders, i));
         else
             values.m_QuaternionValues[i] = defaults.m_QuaternionValues[i];
         mask.m_QuaternionValues[i] = j != -1 || e != -1 ? 1 : defaultMark;

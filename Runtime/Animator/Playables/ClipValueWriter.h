@@ -29,4 +29,4 @@ void WriteClipDeltaValues(const ClipMuscleConstant& clipConstant, const Animatio
 
 // Euler angles in degrees (about x, y, z) as a quaternion for a rotation order code 0-5, by the
 // engine's fast sine and cosine. Not normalised.
-animrt::math::float4 EulerToQuaternion(const float* degrees, int32_t order);
+animrt::math::float4 EulerDegreesToQuaternion(const float* degrees, int32_t order);

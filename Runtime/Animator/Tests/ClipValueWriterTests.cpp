@@ -68,17 +68,17 @@ TEST(ClipValueWriter, EulerAnglesFollowEachRotationOrder)
 {
     for (const EulerOrderCase& c : kEulerOrderCases)
     {
-        const float4 q = EulerToQuaternion(c.degrees, c.order);
+        const float4 q = EulerDegreesToQuaternion(c.degrees, c.order);
         const std::string what = "order " + std::to_string(c.order) + " angles " + std::to_string(c.degrees[0]) + ", "
             + std::to_string(c.degrees[1]) + ", " + std::to_string(c.degrees[2]);
         ExpectSameRotation(q, float4(c.quaternion[0], c.quaternion[1], c.quaternion[2], c.quaternion[3]), what.c_str());
     }
     const float zero[3] = {0, 0, 0};
     for (int order = 0; order < 6; ++order)
-        EXPECT_EQ(EulerToQuaternion(zero, order), float4(0, 0, 0, 1)) << order;
+        EXPECT_EQ(EulerDegreesToQuaternion(zero, order), float4(0, 0, 0, 1)) << order;
     // The polynomial sine and cosine give a quaternion close to unit length, not renormalised.
     const float quarter[3] = {90, 0, 0};
-    const float4 q = EulerToQuaternion(quarter, 0);
+    const float4 q = EulerDegreesToQuaternion(quarter, 0);
     EXPECT_NEAR(q.x, 0.7071f, 1e-4f);
     EXPECT_NEAR(q.w, 0.7071f, 1e-4f);
 }
