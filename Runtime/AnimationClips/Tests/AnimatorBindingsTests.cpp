@@ -323,3 +323,24 @@ TEST_F(AnimatorBindingsTest, RootCurvesCountByWhetherRootMotionIsApplied)
         EXPECT_EQ(RootHasCurveValues(bindings, false), c.without) << c.attribute;
     }
 }
+
+TEST_F(AnimatorBindingsTest, AnAnimatedLayoutFieldMarksItsPendingPosition)
+{
+    Radir::GameObject* panel = CreateGameObject("panel", "RectTransform", nullptr);
+    ASSERT_NE(panel, nullptr);
+    m_Objects.push_back(panel->GetInstanceID());
+    Transform& layout = *panel->GetTransform();
+    layout.SetParent(m_Root->GetTransform());
+    SetBuilder builder;
+    // The size moves no pivot, so the layout sends nothing of its own and the pending bit stays.
+    builder.floats = {CreateGenericBinding(*GetAnimationBindingCache(), "panel", 224, 0, "m_SizeDelta.x", false)};
+    Build(builder);
+    ControllerBindings& bindings = Bind();
+    ASSERT_NE(bindings.floats[0].bindType, GenericBoundCurve::kUnbound);
+    layout.FlushPendingTransformChanges();
+    ASSERT_EQ(layout.GetPendingChanges() & kPositionChanged, 0);
+
+    m_Values->m_FloatValues[0] = 12.0f;
+    WriteBoundFloatValues(bindings, *m_Values);
+    EXPECT_NE(layout.GetPendingChanges() & kPositionChanged, 0);
+}
