@@ -69,12 +69,6 @@ template<class Set> void WriteBoundValues(const GenericBoundCurve* records, size
     if (previous != nullptr)
         previous->OnAfterLoad(AwakeFromLoadMode(16));
 }
-
-void FlushTransform(Object* object)
-{
-    if (auto* transform = Object::DynamicCast<Transform>(object))
-        transform->FlushPendingTransformChanges();
-}
 } // namespace
 
 void WriteBoundFloatValues(const ControllerBindings& bindings, const ValueArray& values)
@@ -163,16 +157,7 @@ void WriteSkeletonPoseToTransforms(const AvatarTransformBindings& bindings, cons
     }
 }
 
-void FlushAvatarTransformChanges(const AvatarTransformBindings& bindings)
+void FlushAnimatedTransformChanges(Transform& root)
 {
-    for (size_t node = 0; node < bindings.nodeCount; ++node)
-        FlushTransform(bindings.nodeTransforms[node]);
-    for (size_t i = 0; i < bindings.exposedCount; ++i)
-        FlushTransform(bindings.exposedTransforms[i].transform);
-}
-
-void FlushControllerTransformChanges(const ControllerBindings& bindings)
-{
-    for (size_t i = 0; i < bindings.transformCount; ++i)
-        FlushTransform(bindings.transforms[i].targetObject);
+    root.FlushPendingTransformChanges();
 }

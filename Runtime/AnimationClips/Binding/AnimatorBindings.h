@@ -109,6 +109,6 @@ bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion
 void WriteRootTransformValues(
     const ControllerBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion);
 void WriteSkeletonPoseToTransforms(const AvatarTransformBindings& bindings, const SkeletonPose& pose, int32_t firstNode);
-// Sends what the writers left pending, once per hierarchy.
-void FlushAvatarTransformChanges(const AvatarTransformBindings& bindings);
-void FlushControllerTransformChanges(const ControllerBindings& bindings);
+// Sends what the writers left pending below the Animator's root: one notification per changed
+// subtree, after all writes.
+void FlushAnimatedTransformChanges(Transform& root);
