@@ -73,20 +73,22 @@ template<class Set> void WriteBoundValues(const GenericBoundCurve* records, size
 
 void WriteBoundFloatValues(const ControllerBindings& bindings, const ValueArray& values)
 {
-    WriteBoundValues(bindings.floats, bindings.floatCount, [&values](const GenericBoundCurve& record, size_t i) {
-        if (!SetBoundFloatValue(record, values.m_FloatValues[i]))
-            return false;
-        if (auto* layout = Object::DynamicCast<UI::RectTransform>(record.targetObject))
-            layout->MarkPendingChanges(kPositionChanged);
-        return true;
-    });
+    WriteBoundValues(bindings.floats, bindings.floatCount,
+        [&values](const GenericBoundCurve& record, size_t i)
+        {
+            if (!SetBoundFloatValue(record, values.m_FloatValues[i]))
+                return false;
+            if (auto* layout = Object::DynamicCast<UI::RectTransform>(record.targetObject))
+                layout->MarkPendingChanges(kPositionChanged);
+            return true;
+        });
 }
 
 void WriteBoundObjectValues(const ControllerBindings& bindings, const ValueArray& values)
 {
-    WriteBoundValues(bindings.pptrs, bindings.pptrCount, [&values](const GenericBoundCurve& record, size_t i) {
-        return SetBoundIntValue(record, values.m_IntValues[i]);
-    });
+    WriteBoundValues(bindings.pptrs, bindings.pptrCount,
+        [&values](const GenericBoundCurve& record, size_t i)
+        { return SetBoundIntValue(record, values.m_IntValues[i]); });
 }
 
 void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
@@ -129,7 +131,8 @@ bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion
     return true;
 }
 
-void WriteRootTransformValues(const ControllerBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion)
+void WriteRootTransformValues(
+    const ControllerBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion)
 {
     const bool checkChanges = bindings.hasRectTransform != 0;
     if (!applyRootMotion)

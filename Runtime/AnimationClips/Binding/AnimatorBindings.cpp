@@ -88,7 +88,10 @@ struct HumanBoneNodes
                 nodeBones[size_t(node)] = bone;
         }
     }
-    bool IsBone(int32_t node) const { return node >= 0 && size_t(node) < nodeBones.size() && nodeBones[size_t(node)] != -1; }
+    bool IsBone(int32_t node) const
+    {
+        return node >= 0 && size_t(node) < nodeBones.size() && nodeBones[size_t(node)] != -1;
+    }
 };
 
 void OnAvatarTransformDestroyed(void* userData, Object* object, int eventType)
@@ -113,8 +116,8 @@ void OnControllerTargetDestroyed(void* userData, Object* object, int eventType)
     if (eventType != kObjectEventWillDestroy)
         return;
     auto& bindings = *static_cast<ControllerBindings*>(userData);
-    const std::pair<GenericBoundCurve*, size_t> groups[] = {
-        {bindings.transforms, bindings.transformCount}, {bindings.floats, bindings.floatCount}, {bindings.pptrs, bindings.pptrCount}};
+    const std::pair<GenericBoundCurve*, size_t> groups[] = {{bindings.transforms, bindings.transformCount},
+        {bindings.floats, bindings.floatCount}, {bindings.pptrs, bindings.pptrCount}};
     for (const auto& [records, count] : groups)
     {
         for (size_t i = 0; i < count; ++i)
@@ -173,7 +176,9 @@ bool EulerDefault(const Quaternionf& rotation, float* out)
 
 void ChannelDefault(int32_t attribute, const AnimFloat4& t, const AnimFloat4& q, const AnimFloat4& s, float* out)
 {
-    const AnimFloat4& v = attribute == GenericBinding::kBindTransformRotation ? q : attribute == GenericBinding::kBindTransformScale ? s : t;
+    const AnimFloat4& v = attribute == GenericBinding::kBindTransformRotation ? q
+        : attribute == GenericBinding::kBindTransformScale                    ? s
+                                                                              : t;
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.z;
@@ -239,8 +244,8 @@ bool PoseDefault(const AvatarConstant& avatar, uint32_t path, int32_t attribute,
     return true;
 }
 
-void FillSkeletonValueIndices(AnimatorValueBindings& values, const AnimationSetBindings& set, size_t keep,
-    const std::vector<int32_t>& nodes)
+void FillSkeletonValueIndices(
+    AnimatorValueBindings& values, const AnimationSetBindings& set, size_t keep, const std::vector<int32_t>& nodes)
 {
     if (values.skeletonValueIndices == nullptr || keep == 0)
         return;
@@ -250,7 +255,7 @@ void FillSkeletonValueIndices(AnimatorValueBindings& values, const AnimationSetB
         const int32_t attribute = set.transformBindings[i].attribute;
         int32_t* counter = attribute == int32_t(GenericBinding::kBindTransformPosition) ? &position
             : attribute == int32_t(GenericBinding::kBindTransformScale)                 ? &scale
-                                                                                         : &rotation;
+                                                                                        : &rotation;
         ++*counter;
         const int32_t node = nodes[i];
         if (node == -1)
@@ -265,8 +270,8 @@ void FillSkeletonValueIndices(AnimatorValueBindings& values, const AnimationSetB
     }
 }
 
-AnimatorValueBindings* CreateAnimatorValueBindings(const ControllerConstant* controller, const AnimationSetBindings& set,
-    uint32_t valueCount, const AvatarConstant& avatar, Allocator& allocator)
+AnimatorValueBindings* CreateAnimatorValueBindings(const ControllerConstant* controller,
+    const AnimationSetBindings& set, uint32_t valueCount, const AvatarConstant& avatar, Allocator& allocator)
 {
     auto* values = AllocateRecord<AnimatorValueBindings>(allocator);
     values->valueConstant = CopyValueArrayConstant(*set.animationSet->valueConstant, valueCount, allocator);
@@ -285,7 +290,8 @@ AnimatorValueBindings* CreateAnimatorValueBindings(const ControllerConstant* con
         return values;
     const Skeleton* skeleton = AvatarSkeleton(&avatar);
     const int32_t bone = avatar.m_RootMotionBoneIndex;
-    const uint32_t id = bone != -1 && skeleton != nullptr && uint32_t(bone) < skeleton->m_NodeCount ? skeleton->m_ID.Get()[bone] : 0;
+    const uint32_t id
+        = bone != -1 && skeleton != nullptr && uint32_t(bone) < skeleton->m_NodeCount ? skeleton->m_ID.Get()[bone] : 0;
     const uint32_t layerCount = controller->m_LayerArray.count;
     values->layerRootMotionFlags = AllocateElements<uint8_t>(allocator, layerCount);
     for (uint32_t layer = 0; layer < layerCount; ++layer)
@@ -416,8 +422,8 @@ ControllerBindings* NewControllerBindings(const AnimationSetBindings& set, size_
 
 void ListenToTargets(ControllerBindings& bindings)
 {
-    const std::pair<GenericBoundCurve*, size_t> groups[] = {
-        {bindings.transforms, bindings.transformCount}, {bindings.floats, bindings.floatCount}, {bindings.pptrs, bindings.pptrCount}};
+    const std::pair<GenericBoundCurve*, size_t> groups[] = {{bindings.transforms, bindings.transformCount},
+        {bindings.floats, bindings.floatCount}, {bindings.pptrs, bindings.pptrCount}};
     for (const auto& [records, count] : groups)
     {
         for (size_t i = 0; i < count; ++i)
@@ -446,7 +452,8 @@ void CollectTransformPaths(Transform& transform, uint32_t state, dynamic_array<T
     }
 }
 
-AvatarTransformBindings* CreateAvatarTransformBindings(Transform& root, const AvatarConstant& avatar, Allocator& allocator)
+AvatarTransformBindings* CreateAvatarTransformBindings(
+    Transform& root, const AvatarConstant& avatar, Allocator& allocator)
 {
     dynamic_array<TransformPathEntry> list(kMemTempAlloc);
     CollectTransformPaths(root, kRootPathState, list, &avatar, true);
@@ -474,7 +481,8 @@ AvatarTransformBindings* CreateAvatarTransformBindings(Transform& root, const Av
     }
     for (const TransformPathEntry& entry : list)
     {
-        if (entry.nodeIndex < 0 || marked[size_t(entry.nodeIndex)] == 0 || bindings->nodeTransforms[entry.nodeIndex] != nullptr)
+        if (entry.nodeIndex < 0 || marked[size_t(entry.nodeIndex)] == 0
+            || bindings->nodeTransforms[entry.nodeIndex] != nullptr)
             continue;
         bindings->nodeTransforms[entry.nodeIndex] = entry.transform;
         bindings->boundMask = 3;
@@ -529,8 +537,8 @@ void DestroyAvatarTransformBindings(AvatarTransformBindings* bindings, Allocator
     allocator.Deallocate(bindings);
 }
 
-ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Transform& root, const AvatarConstant& avatar,
-    const ControllerConstant* controller, bool allowConstantTrim, Allocator& allocator)
+ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Transform& root,
+    const AvatarConstant& avatar, const ControllerConstant* controller, bool allowConstantTrim, Allocator& allocator)
 {
     dynamic_array<TransformPathEntry> list(kMemTempAlloc);
     CollectTransformPaths(root, kRootPathState, list, &avatar, true);
@@ -546,9 +554,9 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
     size_t keep = set.transformCount;
     if (allowConstantTrim)
     {
-        keep = CountBindingsToKeep(set, [&entries](size_t i, const TransformBinding& binding, float* out) {
-            return entries[i] != nullptr && TransformDefault(*entries[i]->transform, binding.attribute, out);
-        });
+        keep = CountBindingsToKeep(set,
+            [&entries](size_t i, const TransformBinding& binding, float* out)
+            { return entries[i] != nullptr && TransformDefault(*entries[i]->transform, binding.attribute, out); });
     }
 
     ControllerBindings* bindings = NewControllerBindings(set, keep, allocator);
@@ -563,7 +571,7 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
         bindings->transforms[i].targetObject = target;
         int32_t& counter = attribute == int32_t(GenericBinding::kBindTransformPosition) ? position
             : attribute == int32_t(GenericBinding::kBindTransformScale)                 ? scale
-                                                                                         : rotation;
+                                                                                        : rotation;
         ++counter;
         if (target == &root)
         {
@@ -578,11 +586,14 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
         bindings->changeMask |= attribute == int32_t(GenericBinding::kBindTransformScale) ? 11 : 3;
     }
 
-    BindValueRecords(set, *bindings, [&list](uint32_t path) {
-        const TransformPathEntry* entry = FindEntryByPath(list, path);
-        return entry != nullptr ? entry->transform : nullptr;
-    });
-    bindings->valueBindings = CreateAnimatorValueBindings(controller, set, KeptValueCount(set, keep), avatar, allocator);
+    BindValueRecords(set, *bindings,
+        [&list](uint32_t path)
+        {
+            const TransformPathEntry* entry = FindEntryByPath(list, path);
+            return entry != nullptr ? entry->transform : nullptr;
+        });
+    bindings->valueBindings
+        = CreateAnimatorValueBindings(controller, set, KeptValueCount(set, keep), avatar, allocator);
     std::vector<int32_t> nodes(keep, -1);
     for (size_t i = 0; i < keep; ++i)
         nodes[i] = entries[i] != nullptr ? entries[i]->nodeIndex : -1;
@@ -602,9 +613,9 @@ ControllerBindings* CreateOptimizedControllerBindings(const AnimationSetBindings
     size_t keep = set.transformCount;
     if (allowConstantTrim)
     {
-        keep = CountBindingsToKeep(set, [&avatar](size_t, const TransformBinding& binding, float* out) {
-            return PoseDefault(avatar, binding.path, binding.attribute, out);
-        });
+        keep = CountBindingsToKeep(set,
+            [&avatar](size_t, const TransformBinding& binding, float* out)
+            { return PoseDefault(avatar, binding.path, binding.attribute, out); });
     }
     ControllerBindings* bindings = NewControllerBindings(set, 0, allocator);
     bindings->constantsTrimmed = allowConstantTrim && keep == set.firstConstantTransform ? 1 : 0;
@@ -635,12 +646,15 @@ ControllerBindings* CreateOptimizedControllerBindings(const AnimationSetBindings
         bindings->exposedScaleFlags[i] = node >= 0 && uint32_t(node) < nodeCount ? marked[size_t(node)] : 0;
     }
 
-    BindValueRecords(set, *bindings, [&list, &avatar](uint32_t path) -> Transform* {
-        const int32_t node = FindNode(&avatar, path);
-        const TransformPathEntry* entry = node != -1 ? FindEntryByNode(list, node) : nullptr;
-        return entry != nullptr ? entry->transform : nullptr;
-    });
-    bindings->valueBindings = CreateAnimatorValueBindings(controller, set, KeptValueCount(set, keep), avatar, allocator);
+    BindValueRecords(set, *bindings,
+        [&list, &avatar](uint32_t path) -> Transform*
+        {
+            const int32_t node = FindNode(&avatar, path);
+            const TransformPathEntry* entry = node != -1 ? FindEntryByNode(list, node) : nullptr;
+            return entry != nullptr ? entry->transform : nullptr;
+        });
+    bindings->valueBindings
+        = CreateAnimatorValueBindings(controller, set, KeptValueCount(set, keep), avatar, allocator);
     std::vector<int32_t> nodes(keep, -1);
     for (size_t i = 0; i < keep; ++i)
         nodes[i] = FindNode(&avatar, set.transformBindings[i].path);
@@ -648,7 +662,8 @@ ControllerBindings* CreateOptimizedControllerBindings(const AnimationSetBindings
     ListenToTargets(*bindings);
     const SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
     if (skeleton != nullptr && pose != nullptr && bindings->valueBindings->skeletonValueIndices != nullptr)
-        SetValuesFromSkeletonPose(*skeleton, *pose, bindings->valueBindings->skeletonValueIndices, *bindings->valueBindings->defaultValues);
+        SetValuesFromSkeletonPose(
+            *skeleton, *pose, bindings->valueBindings->skeletonValueIndices, *bindings->valueBindings->defaultValues);
     ReadBoundDefaults(*bindings);
     return bindings;
 }
@@ -657,8 +672,8 @@ void DestroyControllerBindings(ControllerBindings* bindings, Allocator& allocato
 {
     if (bindings == nullptr)
         return;
-    const std::pair<GenericBoundCurve*, size_t> groups[] = {
-        {bindings->transforms, bindings->transformCount}, {bindings->floats, bindings->floatCount}, {bindings->pptrs, bindings->pptrCount}};
+    const std::pair<GenericBoundCurve*, size_t> groups[] = {{bindings->transforms, bindings->transformCount},
+        {bindings->floats, bindings->floatCount}, {bindings->pptrs, bindings->pptrCount}};
     for (const auto& [records, count] : groups)
     {
         for (size_t i = 0; i < count; ++i)

@@ -108,7 +108,8 @@ void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& 
 bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion);
 void WriteRootTransformValues(
     const ControllerBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion);
-void WriteSkeletonPoseToTransforms(const AvatarTransformBindings& bindings, const SkeletonPose& pose, int32_t firstNode);
+void WriteSkeletonPoseToTransforms(
+    const AvatarTransformBindings& bindings, const SkeletonPose& pose, int32_t firstNode);
 // Sends what the writers left pending below the Animator's root: one notification per changed
 // subtree, after all writes.
 void FlushAnimatedTransformChanges(Transform& root);

@@ -189,3 +189,31 @@ TEST_F(AnimationClipPlayableTest, TheFirstFramesEventRangeStartsJustBeforeZero)
     EXPECT_EQ(events[0].startTime, 0.5f);
     EXPECT_EQ(events[0].endTime, 1.0f);
 }
+
+TEST_F(AnimationClipPlayableTest, AdditiveInputsSubtractTheReferenceAndLoopBlendSpreadsTheSeam)
+{
+    const struct
+    {
+        bool additive;
+        bool loopBlend;
+        float expected;
+    } cases[] = {
+        {false, false, 1.5f},
+        {true, false, 1.0f}, // 1.5 - the start value 0.5 (no reference pose)
+        {false, true, 0.75f}, // 1.5 + 0.75 × (0.5 - 1.5)
+        {true, true, 0.25f},
+    };
+    for (const auto& c : cases)
+    {
+        AnimationClip& clip = TimeClip(true);
+        ClipMuscleConstant& muscle = *clip.GetMuscleClipConstant();
+        auto* deltas = static_cast<ValueDelta*>(clip.GetMuscleClipAllocator().Allocate(sizeof(ValueDelta), 4));
+        *deltas = ValueDelta {0.5f, 1.5f};
+        muscle.m_ValueArrayDelta.Set(deltas, 1);
+        muscle.m_LoopBlend = c.loopBlend;
+        m_Input.additive = c.additive ? 1 : 0;
+        AnimationClipPlayable& playable = Playable(&clip);
+        playable.m_Time = 1.5f;
+        EXPECT_NEAR(Sample(playable), c.expected, 1e-5f) << c.additive << " " << c.loopBlend;
+    }
+}

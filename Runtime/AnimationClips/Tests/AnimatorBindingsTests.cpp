@@ -158,7 +158,8 @@ TEST_F(AnimatorBindingsTest, AGenericAvatarBindsNoNodeButCurvesBindByPath)
     skeleton->m_Node.Set(nodes);
     skeleton->m_ID.Set(ids);
     DestroyAvatarConstant(m_Avatar, m_Allocator);
-    m_Avatar = CreateAvatarConstant(skeleton, nullptr, nullptr, nullptr, nullptr, -1, animrt::math::xform(), m_Allocator);
+    m_Avatar
+        = CreateAvatarConstant(skeleton, nullptr, nullptr, nullptr, nullptr, -1, animrt::math::xform(), m_Allocator);
 
     m_AvatarBindings = CreateAvatarTransformBindings(*m_Root->GetTransform(), *m_Avatar, m_Allocator);
     EXPECT_EQ(m_AvatarBindings->nodeCount, 2u);
@@ -236,14 +237,19 @@ TEST_F(AnimatorBindingsTest, ChangedFieldsOfOneComponentNotifyItOnceAfterTheirWr
 {
     Transform& child = Child(*m_Root, "child");
     CoreString error;
-    auto* probe = static_cast<AnimatedFieldProbe*>(AddComponent(child.GetGameObject(), AnimatedFieldProbe::kClassID, nullptr, &error));
+    auto* probe = static_cast<AnimatedFieldProbe*>(
+        AddComponent(child.GetGameObject(), AnimatedFieldProbe::kClassID, nullptr, &error));
     ASSERT_NE(probe, nullptr) << error.c_str();
     ASSERT_NE(GetAnimationBindingCache(), nullptr);
     SetBuilder builder;
     builder.floats = {Field("child", AnimatedFieldProbe::kClassID, "m_Speed"),
         Field("child", AnimatedFieldProbe::kClassID, "m_Tint.g")};
-    builder.floats[1].attribute = CreateGenericBinding(*GetAnimationBindingCache(), "child", AnimatedFieldProbe::kClassID, 0, "m_Tint.g", false).attribute;
-    builder.floats[0].attribute = CreateGenericBinding(*GetAnimationBindingCache(), "child", AnimatedFieldProbe::kClassID, 0, "m_Speed", false).attribute;
+    builder.floats[1].attribute
+        = CreateGenericBinding(*GetAnimationBindingCache(), "child", AnimatedFieldProbe::kClassID, 0, "m_Tint.g", false)
+              .attribute;
+    builder.floats[0].attribute
+        = CreateGenericBinding(*GetAnimationBindingCache(), "child", AnimatedFieldProbe::kClassID, 0, "m_Speed", false)
+              .attribute;
     Build(builder);
     ControllerBindings& bindings = Bind();
     ASSERT_NE(bindings.floats[0].bindType, GenericBoundCurve::kUnbound);

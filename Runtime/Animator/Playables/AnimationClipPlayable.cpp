@@ -91,8 +91,8 @@ void AnimationClipPlayable::Bind(const PlayableEvaluationContext& context)
         const ClipMuscleConstant* constant = m_Clip->GetMuscleClipConstant();
         if (entry.clip != m_Clip || constant == nullptr || constant->m_Clip.IsNull())
             continue;
-        const uint32_t curveCount =
-            context.useBindingCurveCount != 0 ? uint32_t(entry.usedCurveCount) : GetClipCurveCount(*constant->m_Clip);
+        const uint32_t curveCount
+            = context.useBindingCurveCount != 0 ? uint32_t(entry.usedCurveCount) : GetClipCurveCount(*constant->m_Clip);
         m_Memory.clipBinding = &entry;
         m_Memory.clipConstant = constant;
         m_Memory.clipMemory = CreateClipMemory(*constant->m_Clip, curveCount, m_Allocator);
@@ -100,8 +100,8 @@ void AnimationClipPlayable::Bind(const PlayableEvaluationContext& context)
     }
 }
 
-void AnimationClipPlayable::EvaluateWithoutClip(
-    const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output) const
+void AnimationClipPlayable::EvaluateWithoutClip(const PlayableEvaluationContext& context,
+    const PlayableEvaluationInput& input, PlayableEvaluationOutput& output) const
 {
     if (m_WriteDefaultValues != 0)
         SetValueMask(*output.valuesMask, false);
@@ -112,15 +112,7 @@ void AnimationClipPlayable::EvaluateWithoutClip(
         if (kept != nullptr)
             ValueArrayCopy(*kept, *output.values);
     }
-    if ((context.rootMotion != 0 || context.humanoid != 0) && output.motion != nullptr)
-        RootMotionReset(*output.motion);
-    if (context.humanoid == 0)
-        return;
-    for (HumanPose* pose : {output.humanPose, output.secondHumanPose})
-    {
-        if (pose != nullptr)
-            HumanPoseClear(*pose);
-    }
+    ResetEvaluationMotion(context, output);
 }
 
 namespace
@@ -157,7 +149,8 @@ void MakeHumanPoseAdditive(const ClipMuscleConstant& constant, HumanPose& pose, 
     if (!constant.m_ValueArrayReferencePose.empty())
     {
         HumanPoseFromReferencePose(constant,
-            std::span<const float>(constant.m_ValueArrayReferencePose.begin(), constant.m_ValueArrayReferencePose.count),
+            std::span<const float>(
+                constant.m_ValueArrayReferencePose.begin(), constant.m_ValueArrayReferencePose.count),
             reference);
     }
     else
@@ -177,15 +170,16 @@ float GravityWeightOf(const PlayableEvaluationContext& context, const ClipMuscle
     const int32_t index = context.gravityWeightIndex;
     if (index != -1 && output.valuesMask->m_FloatValues[uint32_t(index)] != 0)
         return output.values->m_FloatValues[uint32_t(index)];
-    const bool rootMotionNode = context.avatarConstant != nullptr && context.avatarConstant->m_RootMotionBoneIndex != -1;
+    const bool rootMotionNode
+        = context.avatarConstant != nullptr && context.avatarConstant->m_RootMotionBoneIndex != -1;
     if (context.humanoid != 0 || rootMotionNode)
         return constant.m_LoopBlendPositionY ? 1.0f : 0.0f;
     return 1.0f;
 }
 } // namespace
 
-void AnimationClipPlayable::Evaluate(
-    const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** outputPointer)
+void AnimationClipPlayable::Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
+    PlayableEvaluationOutput** outputPointer)
 {
     PlayableEvaluationOutput& output = **outputPointer;
     const ClipMuscleConstant* constant = m_Memory.clipConstant;
@@ -211,15 +205,17 @@ void AnimationClipPlayable::Evaluate(
 
     float normalized = 0.0f;
     float cycles = 0.0f;
-    const float clipTime = ComputeClipTime(constant->m_LoopTime, normalized, cycles, sampling.m_Time < 0.0f, sampling.m_Time,
-        constant->m_StartTime, constant->m_StopTime, constant->m_CycleOffset + m_CycleOffset, m_TimeScale);
+    const float clipTime
+        = ComputeClipTime(constant->m_LoopTime, normalized, cycles, sampling.m_Time < 0.0f, sampling.m_Time,
+            constant->m_StartTime, constant->m_StopTime, constant->m_CycleOffset + m_CycleOffset, m_TimeScale);
 
     animrt::memory::AnimRuntimeAllocator temporary(kMemTempAlloc);
     ClipOutput* curves = CreateClipOutput(clip, temporary);
     const uint32_t curveCount = GetClipCurveCount(clip);
     if (curves != nullptr)
         EvaluateClip(clip, clipTime, memory, *curves);
-    const std::span<const float> sampled(curves != nullptr ? curves->m_Values : nullptr, curves != nullptr ? curveCount : 0);
+    const std::span<const float> sampled(
+        curves != nullptr ? curves->m_Values : nullptr, curves != nullptr ? curveCount : 0);
 
     if (human && output.motion != nullptr && output.humanPose != nullptr)
     {
@@ -309,14 +305,16 @@ void AnimationClipPlayable::CollectAnimationEvents(dynamic_array<AnimationClipEv
             else if (range.endTime == 1.0f || range.startTime == 1.0f)
                 range.startTime = 1.00000095f;
         }
-        else if ((m_EventFlags & kEventFlagTransitionEnd) != 0 && constant->m_LoopTime && m_StateMachineState != nullptr)
+        else if ((m_EventFlags & kEventFlagTransitionEnd) != 0 && constant->m_LoopTime
+            && m_StateMachineState != nullptr)
         {
             const StateMachineState& state = *m_StateMachineState;
             float wholeCycles = 0.0f;
             const float t = ComputeClipTime(true, normalized, wholeCycles, false, state.m_TransitionStartTime,
                 constant->m_StartTime, constant->m_StopTime, constant->m_CycleOffset, m_TimeScale);
             const float c = t == 0.0f && wholeCycles != 0.0f ? 1.0f : 0.0f;
-            const float duration = state.m_FixedTransition ? state.m_TransitionDuration : length * state.m_TransitionDuration;
+            const float duration
+                = state.m_FixedTransition ? state.m_TransitionDuration : length * state.m_TransitionDuration;
             const float limit = duration + t + length * c;
             if (!(limit > constant->m_StopTime))
             {

@@ -29,7 +29,7 @@ public:
     // What Bind sets up for one context.
     struct Memory
     {
-        virtual ~Memory() {}
+        virtual ~Memory() { }
         const ClipMuscleConstant* clipConstant = nullptr; // null unbound or without compiled clip
         const AnimationSetClip* clipBinding = nullptr;
         ClipMemory* clipMemory = nullptr;

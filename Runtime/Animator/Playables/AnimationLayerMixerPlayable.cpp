@@ -153,21 +153,13 @@ void AnimationLayerMixerPlayable::Evaluate(
     PlayableEvaluationOutput& out = **output;
     // While the stack runs, 1 marks a value no layer has written yet.
     SetValueMask(*out.valuesMask, true);
-    if ((rootMotion || human) && out.motion != nullptr)
-        RootMotionReset(*out.motion);
-    if (human)
-    {
-        for (HumanPose* pose : {out.humanPose, out.secondHumanPose})
-        {
-            if (pose != nullptr)
-                HumanPoseClear(*pose);
-        }
-    }
+    ResetEvaluationMotion(context, out);
 
     animrt::memory::AnimRuntimeAllocator temporary(kMemTempAlloc);
     const bool stored = m_KeepLayerOutputs != 0 && m_LayerOutputs.size() >= size_t(GetInputCount());
-    PlayableEvaluationOutput* shared =
-        stored ? nullptr : CreateNodeOutput(*context.valueConstant, rootMotion, human, context.noSecondHumanPose != 0, temporary);
+    PlayableEvaluationOutput* shared = stored
+        ? nullptr
+        : CreateNodeOutput(*context.valueConstant, rootMotion, human, context.noSecondHumanPose != 0, temporary);
 
     const int count = GetInputCount();
     for (int port = 0; port < count; ++port)
@@ -183,8 +175,8 @@ void AnimationLayerMixerPlayable::Evaluate(
         child->Evaluate(context, layerInput, &target);
         if (layer.valueMask != nullptr)
             AndValueMask(*target->valuesMask, *layer.valueMask);
-        ValueArrayLayerBlend(
-            *context.defaultValues, *target->values, *target->valuesMask, layer.additive != 0, *out.values, *out.valuesMask, w);
+        ValueArrayLayerBlend(*context.defaultValues, *target->values, *target->valuesMask, layer.additive != 0,
+            *out.values, *out.valuesMask, w);
 
         if (layer.additive == 0 && (rootMotion || human) && out.motion != nullptr && target->motion != nullptr)
         {

@@ -28,19 +28,6 @@ struct ActiveInput
     AnimationPlayable* playable;
     float weight;
 };
-
-void ResetUnwritten(const PlayableEvaluationContext& context, PlayableEvaluationOutput& output)
-{
-    if ((context.rootMotion != 0 || context.humanoid != 0) && output.motion != nullptr)
-        RootMotionReset(*output.motion);
-    if (context.humanoid == 0)
-        return;
-    for (HumanPose* pose : {output.humanPose, output.secondHumanPose})
-    {
-        if (pose != nullptr)
-            HumanPoseClear(*pose);
-    }
-}
 } // namespace
 
 void AnimationMixerPlayable::Evaluate(
@@ -68,7 +55,7 @@ void AnimationMixerPlayable::Evaluate(
     if (activeCount == 0)
     {
         SetValueMask(*out.valuesMask, false);
-        ResetUnwritten(context, out);
+        ResetEvaluationMotion(context, out);
         return;
     }
     if (activeCount == 1 && active[0].weight == 1.0f)

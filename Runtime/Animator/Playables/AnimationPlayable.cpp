@@ -47,7 +47,8 @@ void AnimationPlayable::CollectAnimationClips(dynamic_array<AnimationClip*>& cli
     }
 }
 
-void AnimationPlayable::PrepareEvaluation(const PlayableEvaluationContext& context, const PlayableEvaluationOutput* previous)
+void AnimationPlayable::PrepareEvaluation(
+    const PlayableEvaluationContext& context, const PlayableEvaluationOutput* previous)
 {
     m_NeedsRebind = 0;
     const int count = GetInputCount();
@@ -186,10 +187,8 @@ void DisconnectAnimationInput(AnimationPlayable& playable, int port)
     playable.ClearNeedsRebind();
 }
 
-void BeginRootEvaluation(
-    const PlayableEvaluationContext& context, const PlayableEvaluationInput&, PlayableEvaluationOutput& output)
+void ResetEvaluationMotion(const PlayableEvaluationContext& context, PlayableEvaluationOutput& output)
 {
-    SetValueMask(*output.valuesMask, false);
     if ((context.rootMotion != 0 || context.humanoid != 0) && output.motion != nullptr)
         RootMotionReset(*output.motion);
     if (context.humanoid == 0)
@@ -198,6 +197,13 @@ void BeginRootEvaluation(
         HumanPoseClear(*output.humanPose);
     if (output.secondHumanPose != nullptr)
         HumanPoseClear(*output.secondHumanPose);
+}
+
+void BeginRootEvaluation(
+    const PlayableEvaluationContext& context, const PlayableEvaluationInput&, PlayableEvaluationOutput& output)
+{
+    SetValueMask(*output.valuesMask, false);
+    ResetEvaluationMotion(context, output);
 }
 
 void EndRootEvaluation(

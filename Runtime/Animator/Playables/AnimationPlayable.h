@@ -42,7 +42,8 @@ public:
     virtual void Bind(const PlayableEvaluationContext& context) = 0;
     // Writes into *output; a mixing node points its children elsewhere.
     virtual void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
-        PlayableEvaluationOutput** output) = 0;
+        PlayableEvaluationOutput** output)
+        = 0;
     virtual void CollectAnimationClips(dynamic_array<AnimationClip*>& clips);
     virtual void PrepareEvaluation(const PlayableEvaluationContext& context, const PlayableEvaluationOutput* previous);
     virtual void CollectAnimationEvents(dynamic_array<AnimationClipEventRange>& events, float weight);
@@ -53,7 +54,7 @@ public:
     virtual void LinkDependencies(ObjectLinkList& users);
     virtual bool NeedsRebind();
     virtual Object* GetAsset() { return nullptr; }
-    virtual void SetClipFlags(uint32_t) {}
+    virtual void SetClipFlags(uint32_t) { }
     // Inputs depth first in port order, then this node; nothing is disconnected beforehand.
     virtual void DestroyTree(animrt::memory::Allocator& allocator);
     virtual void DestroySelf(animrt::memory::Allocator& allocator);
@@ -70,7 +71,7 @@ public:
 
 protected:
     // The node's own memory at a release; bound nodes only.
-    virtual void FreeBoundMemory() {}
+    virtual void FreeBoundMemory() { }
 
     uint8_t m_NeedsRebind = 0;
     animrt::memory::AnimRuntimeAllocator m_Allocator;
@@ -91,9 +92,13 @@ void BindTree(AnimationPlayable& playable, const PlayableEvaluationContext& cont
 void ReleaseTree(AnimationPlayable& playable);
 // The director's connection (-1 appends), leaving both nodes without a rebind request: the graph
 // builder binds what it connects itself.
-bool ConnectAnimationPlayables(AnimationPlayable* source, AnimationPlayable* destination, int sourceOutputPort,
-    int destinationInputPort);
+bool ConnectAnimationPlayables(
+    AnimationPlayable* source, AnimationPlayable* destination, int sourceOutputPort, int destinationInputPort);
 void DisconnectAnimationInput(AnimationPlayable& playable, int port);
+
+// A node that produces no motion or pose: the motion reset when the context asks for root motion
+// or a humanoid, the human poses cleared for a humanoid.
+void ResetEvaluationMotion(const PlayableEvaluationContext& context, PlayableEvaluationOutput& output);
 
 // The Animator's brackets around evaluating its root. Begin clears the written mask and resets
 // motion and human poses; End inverts the mask (1 then marks a value nobody wrote, and it is left

@@ -73,6 +73,18 @@ int32_t CurveAt(const int16_t* curves, uint32_t value)
 {
     return curves != nullptr ? curves[value] : -1;
 }
+
+// Positions (w 0) and scales (w 1): three curves from the value's first.
+void WriteVectorValues(const int16_t* curves, const float* clipOutput, float w, const BlobArray<float4>& defaults,
+    BlobArray<float4>& values, BlobArray<uint8_t>& mask, uint8_t defaultMark)
+{
+    for (uint32_t i = 0; i < values.count; ++i)
+    {
+        const int32_t j = CurveAt(curves, i);
+        values[i] = j != -1 ? Vector3At(clipOutput, j, w) : defaults[i];
+        mask[i] = j != -1 ? 1 : defaultMark;
+    }
+}
 } // namespace
 
 float4 EulerDegreesToQuaternion(const float* degrees, int32_t order)
@@ -94,30 +106,23 @@ float4 EulerDegreesToQuaternion(const float* degrees, int32_t order)
 void WriteValuesFromClip(const ValueArray& defaults, const float* clipOutput, const AnimationSetClip& clipRecord,
     int32_t intStride, ValueArray& values, ValueArrayMask& mask, uint8_t defaultMark)
 {
-    for (uint32_t i = 0; i < values.m_PositionValues.count; ++i)
-    {
-        const int32_t j = CurveAt(clipRecord.positionCurves, i);
-        values.m_PositionValues[i] = j != -1 ? Vector3At(clipOutput, j, 0.0f) : defaults.m_PositionValues[i];
-        mask.m_PositionValues[i] = j != -1 ? 1 : defaultMark;
-    }
+    WriteVectorValues(clipRecord.positionCurves, clipOutput, 0.0f, defaults.m_PositionValues, values.m_PositionValues,
+        mask.m_PositionValues, defaultMark);
     for (uint32_t i = 0; i < values.m_QuaternionValues.count; ++i)
     {
         const int32_t j = CurveAt(clipRecord.rotationCurves, i);
         const int32_t e = CurveAt(clipRecord.eulerCurves, i);
         if (j != -1)
-            values.m_QuaternionValues[i] = float4(clipOutput[j], clipOutput[j + 1], clipOutput[j + 2], clipOutput[j + 3]);
+            values.m_QuaternionValues[i]
+                = float4(clipOutput[j], clipOutput[j + 1], clipOutput[j + 2], clipOutput[j + 3]);
         else if (e != -1)
             values.m_QuaternionValues[i] = EulerDegreesToQuaternion(clipOutput + e, CurveAt(clipRecord.eulerOrders, i));
         else
             values.m_QuaternionValues[i] = defaults.m_QuaternionValues[i];
         mask.m_QuaternionValues[i] = j != -1 || e != -1 ? 1 : defaultMark;
     }
-    for (uint32_t i = 0; i < values.m_ScaleValues.count; ++i)
-    {
-        const int32_t j = CurveAt(clipRecord.scaleCurves, i);
-        values.m_ScaleValues[i] = j != -1 ? Vector3At(clipOutput, j, 1.0f) : defaults.m_ScaleValues[i];
-        mask.m_ScaleValues[i] = j != -1 ? 1 : defaultMark;
-    }
+    WriteVectorValues(clipRecord.scaleCurves, clipOutput, 1.0f, defaults.m_ScaleValues, values.m_ScaleValues,
+        mask.m_ScaleValues, defaultMark);
     for (uint32_t i = 0; i < values.m_FloatValues.count; ++i)
     {
         const int32_t j = CurveAt(clipRecord.floatCurves, i);
@@ -127,8 +132,9 @@ void WriteValuesFromClip(const ValueArray& defaults, const float* clipOutput, co
     for (uint32_t i = 0; i < values.m_IntValues.count; ++i)
     {
         const int32_t j = CurveAt(clipRecord.pptrCurves, i);
-        values.m_IntValues[i] =
-            j != -1 ? ObjectReferenceAt(clipRecord, intStride, clipOutput[j], defaults.m_IntValues[i]) : defaults.m_IntValues[i];
+        values.m_IntValues[i] = j != -1
+            ? ObjectReferenceAt(clipRecord, intStride, clipOutput[j], defaults.m_IntValues[i])
+            : defaults.m_IntValues[i];
         mask.m_IntValues[i] = j != -1 ? 1 : defaultMark;
     }
 }

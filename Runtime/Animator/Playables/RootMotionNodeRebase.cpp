@@ -12,8 +12,7 @@ RootMotionNodeRebase::RootMotionNodeRebase(
 {
     const Skeleton* chain = avatar.m_RootMotionSkeleton.Get();
     const bool usable = chain != nullptr && chain->m_NodeCount != 0 && indices != nullptr
-        && !avatar.m_AvatarSkeletonPose.IsNull()
-        && avatar.m_RootMotionSkeletonIndexArray.count == chain->m_NodeCount;
+        && !avatar.m_AvatarSkeletonPose.IsNull() && avatar.m_RootMotionSkeletonIndexArray.count == chain->m_NodeCount;
     if (!usable)
         return;
     m_Local = CreateSkeletonPose(*chain, allocator);

@@ -15,8 +15,8 @@ struct ValueArray;
 class RootMotionNodeRebase
 {
 public:
-    RootMotionNodeRebase(const AvatarConstant& avatar, const SkeletonNodeValueIndices* indices,
-        animrt::memory::Allocator& allocator);
+    RootMotionNodeRebase(
+        const AvatarConstant& avatar, const SkeletonNodeValueIndices* indices, animrt::memory::Allocator& allocator);
     ~RootMotionNodeRebase();
     RootMotionNodeRebase(const RootMotionNodeRebase&) = delete;
     RootMotionNodeRebase& operator=(const RootMotionNodeRebase&) = delete;

@@ -1,6 +1,7 @@
 #include "Runtime/Animator/Records/AvatarRecords.h"
 
 #include "Runtime/AnimationClips/MuscleClip/HumanPose.h"
+#include "Runtime/Animator/Evaluation/EvaluationAllocation.h"
 #include "Runtime/Animator/Evaluation/RootMotionOutput.h"
 #include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
 #include "Runtime/Animator/Human/HumanBody.h"
@@ -8,23 +9,8 @@
 #include "Runtime/Animator/Human/SkeletonPoseOperations.h"
 #include "Runtime/Animator/Records/AvatarConstant.h"
 
-#include <new>
-
 namespace
 {
-template<class T> T* NewRecord(animrt::memory::Allocator& allocator, size_t alignment)
-{
-    return new (allocator.Allocate(sizeof(T), alignment)) T();
-}
-
-template<class T> void DeleteRecord(T* record, animrt::memory::Allocator& allocator)
-{
-    if (record == nullptr)
-        return;
-    record->~T();
-    allocator.Deallocate(record);
-}
-
 const Skeleton* HumanSkeleton(const AvatarConstant& constant)
 {
     if (!constant.IsHuman() || constant.m_AvatarSkeleton.IsNull())
@@ -35,27 +21,27 @@ const Skeleton* HumanSkeleton(const AvatarConstant& constant)
 
 AvatarFrameInput* CreateAvatarFrameInput(animrt::memory::Allocator& allocator)
 {
-    return NewRecord<AvatarFrameInput>(allocator, 4);
+    return animrt::memory::AllocateRecord<AvatarFrameInput>(allocator);
 }
 
 void DestroyAvatarFrameInput(AvatarFrameInput* input, animrt::memory::Allocator& allocator)
 {
-    DeleteRecord(input, allocator);
+    animrt::memory::DestroyRecord(input, allocator);
 }
 
 AvatarState* CreateAvatarState(animrt::memory::Allocator& allocator)
 {
-    return NewRecord<AvatarState>(allocator, 16);
+    return animrt::memory::AllocateRecord<AvatarState>(allocator);
 }
 
 void DestroyAvatarState(AvatarState* state, animrt::memory::Allocator& allocator)
 {
-    DeleteRecord(state, allocator);
+    animrt::memory::DestroyRecord(state, allocator);
 }
 
 AvatarScratch* CreateAvatarScratch(const AvatarConstant& constant, animrt::memory::Allocator& allocator)
 {
-    AvatarScratch* scratch = NewRecord<AvatarScratch>(allocator, 16);
+    AvatarScratch* scratch = animrt::memory::AllocateRecord<AvatarScratch>(allocator);
     if (const Skeleton* humanSkeleton = HumanSkeleton(constant))
     {
         for (SkeletonPose*& pose : scratch->m_SkeletonPose)
@@ -70,13 +56,13 @@ void DestroyAvatarScratch(AvatarScratch* scratch, animrt::memory::Allocator& all
         return;
     for (int i = 2; i >= 0; --i)
         DestroySkeletonPose(scratch->m_SkeletonPose[i], allocator);
-    DeleteRecord(scratch, allocator);
+    animrt::memory::DestroyRecord(scratch, allocator);
 }
 
 AvatarFrameOutput* CreateAvatarFrameOutput(const AvatarConstant& constant, bool hasTransformHierarchy,
     bool applyRootMotion, animrt::memory::Allocator& allocator)
 {
-    AvatarFrameOutput* output = NewRecord<AvatarFrameOutput>(allocator, 8);
+    AvatarFrameOutput* output = animrt::memory::AllocateRecord<AvatarFrameOutput>(allocator);
     const Skeleton* skeleton = constant.m_AvatarSkeleton.Get();
     const bool hasNodes = skeleton != nullptr && skeleton->m_NodeCount != 0;
     const bool human = constant.IsHuman();
@@ -89,13 +75,13 @@ AvatarFrameOutput* CreateAvatarFrameOutput(const AvatarConstant& constant, bool 
         output->m_GlobalPose = CreateSkeletonMatrixPose(*skeleton, allocator);
     if (human || constant.m_RootMotionBoneIndex != -1 || applyRootMotion)
     {
-        output->m_Motion = NewRecord<RootMotionOutput>(allocator, 16);
+        output->m_Motion = animrt::memory::AllocateRecord<RootMotionOutput>(allocator);
         RootMotionReset(*output->m_Motion);
     }
     if (human)
     {
-        output->m_HumanPose = NewRecord<HumanPose>(allocator, 16);
-        output->m_SecondHumanPose = NewRecord<HumanPose>(allocator, 16);
+        output->m_HumanPose = animrt::memory::AllocateRecord<HumanPose>(allocator);
+        output->m_SecondHumanPose = animrt::memory::AllocateRecord<HumanPose>(allocator);
         HumanPoseClear(*output->m_HumanPose);
         HumanPoseClear(*output->m_SecondHumanPose);
     }
@@ -110,8 +96,8 @@ void DestroyAvatarFrameOutput(AvatarFrameOutput* output, animrt::memory::Allocat
     DestroyValueArrayMask(output->m_ValuesMask, allocator);
     DestroySkeletonPose(output->m_LocalPose, allocator);
     DestroySkeletonPose(output->m_GlobalPose, allocator);
-    DeleteRecord(output->m_Motion, allocator);
-    DeleteRecord(output->m_SecondHumanPose, allocator);
-    DeleteRecord(output->m_HumanPose, allocator);
-    DeleteRecord(output, allocator);
+    animrt::memory::DestroyRecord(output->m_Motion, allocator);
+    animrt::memory::DestroyRecord(output->m_SecondHumanPose, allocator);
+    animrt::memory::DestroyRecord(output->m_HumanPose, allocator);
+    animrt::memory::DestroyRecord(output, allocator);
 }

@@ -39,8 +39,9 @@ TEST(AnimationMixerPlayable, WeightsAboveOneKeepTheSumAndRenormaliseRotations)
 {
     PlayableFixture fixture;
     AnimationMixerPlayable* mixer = fixture.Node<AnimationMixerPlayable>();
-    fixture.Connect(mixer, {{fixture.Leaf(3, float4(0, 0, 0, 1)), 1.0f}, {fixture.Leaf(5, float4(0, 0, 1, 0)), 1.0f},
-                               {fixture.Leaf(100), 0.0f}});
+    fixture.Connect(mixer,
+        {{fixture.Leaf(3, float4(0, 0, 0, 1)), 1.0f}, {fixture.Leaf(5, float4(0, 0, 1, 0)), 1.0f},
+            {fixture.Leaf(100), 0.0f}});
     fixture.Evaluate(*mixer);
     EXPECT_FLOAT_EQ(fixture.Float(), 8.0f);
     ExpectFloat4Near(fixture.Rotation(), float4(0, 0, 0.70710677f, 0.70710677f), "renormalised");
@@ -102,7 +103,8 @@ TEST(AnimationLayerMixerPlayable, LayersOverrideOrAddAndOnlyOverridesCarryRootMo
         Layer(*mixer, 1).additive = c.additive ? 1 : 0;
         fixture.Evaluate(*mixer);
         EXPECT_FLOAT_EQ(fixture.Float(), c.expectedFloat) << c.additive << int(c.affectsRootMotion);
-        EXPECT_FLOAT_EQ(fixture.output->motion->m_Velocity.x, c.expectedVelocity) << c.additive << int(c.affectsRootMotion);
+        EXPECT_FLOAT_EQ(fixture.output->motion->m_Velocity.x, c.expectedVelocity)
+            << c.additive << int(c.affectsRootMotion);
         EXPECT_EQ(fixture.output->valuesMask->m_FloatValues[0], 1) << "written after the final inversion";
         EXPECT_EQ(fixture.output->valuesMask->m_PositionValues[0], 0);
     }

@@ -18,9 +18,10 @@ using namespace animrt::math;
 struct WriterStores
 {
     TrackingAllocator allocator;
-    ValueArrayConstant* constant = MakeValueConstant(allocator, {ValueConstant {1, 0, kPositionType, 0},
-        ValueConstant {2, 0, kQuaternionType, 0}, ValueConstant {3, 0, kScaleType, 0}, ValueConstant {4, 0, kFloatType, 0},
-        ValueConstant {5, 0, kIntType, 0}});
+    ValueArrayConstant* constant = MakeValueConstant(allocator,
+        {ValueConstant {1, 0, kPositionType, 0}, ValueConstant {2, 0, kQuaternionType, 0},
+            ValueConstant {3, 0, kScaleType, 0}, ValueConstant {4, 0, kFloatType, 0},
+            ValueConstant {5, 0, kIntType, 0}});
     ValueArray* defaults = CreateValueArray(*constant, allocator);
     ValueArray* values = CreateValueArray(*constant, allocator);
     ValueArrayMask* mask = CreateValueArrayMask(*constant, allocator);

@@ -37,8 +37,8 @@ public:
         Note("destroy");
         AnimationPlayable::DestroySelf(allocator);
     }
-    void Evaluate(const PlayableEvaluationContext&, const PlayableEvaluationInput&,
-        PlayableEvaluationOutput** output) override
+    void Evaluate(
+        const PlayableEvaluationContext&, const PlayableEvaluationInput&, PlayableEvaluationOutput** output) override
     {
         PlayableEvaluationOutput& out = **output;
         SetValueMask(*out.valuesMask, false);
@@ -66,7 +66,8 @@ struct PlayableFixture
 {
     TrackingAllocator allocator;
     ValueArrayConstant* constant = MakeValueConstant(allocator,
-        {ValueConstant {1, 0, kFloatType, 0}, ValueConstant {2, 0, kQuaternionType, 0}, ValueConstant {3, 0, kPositionType, 0}});
+        {ValueConstant {1, 0, kFloatType, 0}, ValueConstant {2, 0, kQuaternionType, 0},
+            ValueConstant {3, 0, kPositionType, 0}});
     ValueArray* defaults = CreateValueArray(*constant, allocator);
     AvatarFrameInput frame;
     HumanPoseMask fullMask = FullHumanPoseMask();
@@ -95,10 +96,7 @@ struct PlayableFixture
         DestroyValueArray(defaults, allocator);
         DestroyValueArrayConstant(constant, allocator);
     }
-    template<class T> T* Node()
-    {
-        return ConstructAnimationPlayable<T>(allocator);
-    }
+    template<class T> T* Node() { return ConstructAnimationPlayable<T>(allocator); }
     FixedValuePlayable* Leaf(float value, const animrt::math::float4& rotation = animrt::math::float4(0, 0, 0, 1))
     {
         FixedValuePlayable* leaf = Node<FixedValuePlayable>();
