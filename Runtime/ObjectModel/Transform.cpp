@@ -226,6 +226,18 @@ void Transform::SetLocalScaleSilently(const Vector3f& scale)
     UpdateTransformType();
 }
 
+void Transform::SetLocalPositionSilently(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    m_PendingChanges |= kPositionChanged;
+}
+
+void Transform::SetLocalRotationSilently(const Quaternionf& rotation)
+{
+    m_LocalRotation = rotation;
+    m_PendingChanges |= kRotationChanged;
+}
+
 void Transform::CopyLocalPose(const Transform& other)
 {
     m_LocalRotation = other.m_LocalRotation;

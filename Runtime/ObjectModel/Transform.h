@@ -123,6 +123,11 @@ public:
     void SetPositionSilently(const Vector3f& position);
     // Stores the scale as given (no tolerance) and marks the pending scale change.
     void SetLocalScaleSilently(const Vector3f& scale);
+    // The same for the local position and rotation.
+    void SetLocalPositionSilently(const Vector3f& position);
+    void SetLocalRotationSilently(const Quaternionf& rotation);
+    // Pending bits for a change the caller made itself (an animated layout field).
+    void MarkPendingChanges(int mask) { m_PendingChanges = uint8_t(m_PendingChanges | mask); }
     void SetRotationSilently(const Quaternionf& rotation);
     void SetPositionAndRotationSilently(const Vector3f& position, const Quaternionf& rotation);
     void SetWorldRotationAndScaleSilently(const Matrix3x3f& target);

@@ -345,6 +345,7 @@ AnimationSetBindings* BuildAnimationSetBindings(AnimationClip* const* clips, uin
         for (uint32_t i = 0; i < kRootMotionIndexCount; ++i)
             set->hasRootMotionCurves |= muscles[j]->m_IndexArray[i] != -1;
         set->clips[j].pptrCurveMapping = clips[j]->m_ClipBindingConstant.pptrCurveMapping.data();
+        set->clips[j].pptrCurveMappingCount = uint32_t(clips[j]->m_ClipBindingConstant.pptrCurveMapping.size());
     }
 
     std::vector<UniqueBinding> unique;

@@ -30,6 +30,13 @@ public:
     {
     }
     RADIR_DECLARE_RUN_TRANSFER
+    // Counts the notifications animation writers send after changing fields (mode 16).
+    void OnAfterLoad(AwakeFromLoadMode mode) override
+    {
+        if (mode == AwakeFromLoadMode(16))
+            ++m_AnimatedNotifications;
+        Super::OnAfterLoad(mode);
+    }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         Super::Transfer(transfer);
@@ -48,4 +55,5 @@ public:
     dynamic_array<float> m_Weights;
     float m_Locked = 0.0f;
     int32_t m_Count = 0;
+    int m_AnimatedNotifications = 0;
 };

@@ -20,6 +20,15 @@ template<class T> T* AllocateRecord(Allocator& allocator)
     return new (memory) T();
 }
 
+// The counterpart of AllocateRecord; null is ignored.
+template<class T> void DestroyRecord(T* record, Allocator& allocator)
+{
+    if (record == nullptr)
+        return;
+    record->~T();
+    allocator.Deallocate(record);
+}
+
 template<class T> T* AllocateElements(Allocator& allocator, uint32_t count)
 {
     if (count == 0)

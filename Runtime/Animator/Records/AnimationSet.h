@@ -24,6 +24,7 @@ struct AnimationSetClip
     int16_t* floatCurves;
     int16_t* pptrCurves;
     const PPtr<Object>* pptrCurveMapping; // the clip's, not owned
+    uint32_t pptrCurveMappingCount;
 };
 
 // Every clip a controller (or an animator without one) plays, evaluated into one value layout.

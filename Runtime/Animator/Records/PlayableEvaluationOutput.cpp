@@ -3,6 +3,7 @@
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
 #include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/Animator/Evaluation/ClipSampling.h"
+#include "Runtime/Animator/Evaluation/EvaluationAllocation.h"
 #include "Runtime/Animator/Evaluation/RootMotionOutput.h"
 #include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
 #include "Runtime/Animator/Human/HumanPoseOperations.h"
@@ -17,14 +18,6 @@ namespace
 template<class T> T* NewOutputRecord(animrt::memory::Allocator& allocator, size_t alignment)
 {
     return new (allocator.Allocate(sizeof(T), alignment)) T();
-}
-
-template<class T> void DeleteOutputRecord(T* record, animrt::memory::Allocator& allocator)
-{
-    if (record == nullptr)
-        return;
-    record->~T();
-    allocator.Deallocate(record);
 }
 } // namespace
 
@@ -54,9 +47,9 @@ void FreeNodeOutput(PlayableEvaluationOutput* output, animrt::memory::Allocator&
         return;
     DestroyValueArray(output->values, allocator);
     DestroyValueArrayMask(output->valuesMask, allocator);
-    DeleteOutputRecord(output->motion, allocator);
-    DeleteOutputRecord(output->humanPose, allocator);
-    DeleteOutputRecord(output->secondHumanPose, allocator);
+    animrt::memory::DestroyRecord(output->motion, allocator);
+    animrt::memory::DestroyRecord(output->humanPose, allocator);
+    animrt::memory::DestroyRecord(output->secondHumanPose, allocator);
     allocator.Deallocate(output);
 }
 

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Runtime/Animator/Memory/Allocator.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/ObjectModel/IAnimationBinding.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class Transform;
+struct AnimationSet;
+struct AnimationSetBindings;
+struct AvatarConstant;
+struct ControllerConstant;
+struct SkeletonNodeValueIndices;
+struct SkeletonPose;
+struct ValueArray;
+struct ValueArrayConstant;
+
+// How an Animator's evaluated values reach the objects below its root: transforms found by path
+// (or, for an optimized hierarchy, the root's exposed children standing for skeleton nodes), float
+// and object-reference values through the curve binding cache. Built on the main thread each time
+// the Animator binds; destroy listeners clear a target's entries when it goes away, and the
+// writers skip cleared entries.
+//
+// Threads: creation, destruction, the float and object writers and the flushes on the main thread;
+// WriteTransformValues and WriteSkeletonPoseToTransforms in the Animator's pose-writing job, touching
+// only its own transforms and setting pending bits without notifying (the main thread flushes).
+
+// One transform met while walking the hierarchy below the root, in pre-order.
+struct TransformPathEntry
+{
+    uint32_t pathHash;
+    Transform* transform;
+    // The avatar skeleton node with this path (hierarchy form), or the index of the avatar's
+    // node name id equal to it (optimized form); -1 none.
+    int32_t nodeIndex;
+};
+
+struct ExposedTransform
+{
+    Transform* transform;
+    int32_t nameIndex;
+    int32_t poseNode;
+};
+
+struct AvatarTransformBindings
+{
+    size_t nodeCount; // 0 for the optimized form or without skeleton
+    Transform** nodeTransforms;
+    int32_t boundMask; // 3 when a node got a transform
+    size_t exposedCount;
+    ExposedTransform* exposedTransforms;
+    SkeletonPose* defaultPose; // the bound transforms' local pose at bind time
+};
+
+struct AnimatorValueBindings
+{
+    ValueArrayConstant* valueConstant;
+    ValueArray* defaultValues;
+    SkeletonNodeValueIndices* skeletonValueIndices; // per skeleton node; null without nodes
+    uint8_t* layerRootMotionFlags; // per controller layer; null without controller
+    const AvatarConstant* avatarConstant;
+    const ControllerConstant* controllerConstant;
+    const AnimationSet* animationSet;
+};
+
+struct ControllerBindings
+{
+    size_t transformCount;
+    GenericBoundCurve* transforms; // bindType = the channel, targetObject = the Transform or null
+    size_t floatCount;
+    GenericBoundCurve* floats;
+    size_t pptrCount;
+    GenericBoundCurve* pptrs;
+    uint8_t* exposedScaleFlags; // optimized form only
+    int32_t changeMask; // pending bits the bound transform records can set
+    uint8_t hasRectTransform;
+    AnimatorValueBindings* valueBindings;
+    uint8_t constantsTrimmed; // every constant transform binding was dropped
+    int32_t rootPositionIndex;
+    int32_t rootRotationIndex;
+    int32_t rootScaleIndex;
+};
+
+// Appends the transform and its descendants in pre-order, with their path hashes from `state`.
+void CollectTransformPaths(Transform& transform, uint32_t state, dynamic_array<TransformPathEntry>& list,
+    const AvatarConstant* avatar, bool hasTransformHierarchy);
+
+AvatarTransformBindings* CreateAvatarTransformBindings(
+    Transform& root, const AvatarConstant& avatar, animrt::memory::Allocator& allocator);
+AvatarTransformBindings* CreateOptimizedAvatarTransformBindings(
+    Transform& root, const AvatarConstant& avatar, animrt::memory::Allocator& allocator);
+void DestroyAvatarTransformBindings(AvatarTransformBindings* bindings, animrt::memory::Allocator& allocator);
+
+ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Transform& root,
+    const AvatarConstant& avatar, const ControllerConstant* controller, bool allowConstantTrim,
+    animrt::memory::Allocator& allocator);
+ControllerBindings* CreateOptimizedControllerBindings(const AnimationSetBindings& set, Transform& root,
+    const AvatarConstant& avatar, const ControllerConstant* controller, const AvatarTransformBindings& avatarBindings,
+    bool allowConstantTrim, animrt::memory::Allocator& allocator);
+void DestroyControllerBindings(ControllerBindings* bindings, animrt::memory::Allocator& allocator);
+
+// Each run of changed values with one target notifies that target once, after its values.
+void WriteBoundFloatValues(const ControllerBindings& bindings, const ValueArray& values);
+void WriteBoundObjectValues(const ControllerBindings& bindings, const ValueArray& values);
+void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped);
+bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion);
+void WriteRootTransformValues(
+    const ControllerBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion);
+void WriteSkeletonPoseToTransforms(
+    const AvatarTransformBindings& bindings, const SkeletonPose& pose, int32_t firstNode);
+// Sends what the writers left pending below the Animator's root: one notification per changed
+// subtree, after all writes.
+void FlushAnimatedTransformChanges(Transform& root);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Runtime/Animator/Playables/AnimationPlayable.h"
+
+struct HumanPoseMask;
+struct ValueArrayConstant;
+struct ValueArrayMask;
+
+// One controller layer as its layer mixer sees it.
+struct LayerDescriptor
+{
+    uint8_t affectsRootMotion; // the layer's root motion is blended into the output
+    uint8_t additive;
+    const ValueArrayMask* valueMask; // values the layer may write; null for all
+    const HumanPoseMask* bodyMask; // null: the parent input's
+};
+
+// Stacks its inputs as controller layers in port order, each overriding or adding to the layers
+// below within its masks. With one layer the child evaluates straight into the output and the
+// layer's weight is ignored. Keeps each layer's output of the last evaluation: the first one is
+// what later layers (and the first itself, one evaluation later) read as previous values.
+class AnimationLayerMixerPlayable : public AnimationPlayable
+{
+public:
+    static AnimationLayerMixerPlayable* Construct(animrt::memory::Allocator& allocator);
+    ~AnimationLayerMixerPlayable() override;
+
+    bool SetInputConnection(Playable* source, int port) override;
+    void Bind(const PlayableEvaluationContext& context) override;
+    void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
+        PlayableEvaluationOutput** output) override;
+
+    virtual LayerDescriptor* GetLayerDescriptor(int layer);
+    void AllocateLayerOutputs(uint32_t count, const ValueArrayConstant& valueConstant, bool rootMotion, bool humanoid,
+        bool singlePose, animrt::memory::Allocator& allocator);
+    void FreeLayerOutputs();
+    void ResizeLayerDescriptors(uint32_t count);
+
+    bool GetKeepLayerOutputs() const { return m_KeepLayerOutputs != 0; }
+    void SetKeepLayerOutputs(bool keep) { m_KeepLayerOutputs = keep ? 1 : 0; }
+    const dynamic_array<PlayableEvaluationOutput*>& GetLayerOutputs() const { return m_LayerOutputs; }
+
+protected:
+    void FreeBoundMemory() override { FreeLayerOutputs(); }
+
+private:
+    void EvaluateSingleLayer(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
+        PlayableEvaluationOutput** output);
+    PlayableEvaluationInput LayerInput(const PlayableEvaluationInput& parent, const LayerDescriptor& layer) const;
+
+    dynamic_array<PlayableEvaluationOutput*> m_LayerOutputs {kMemDynamicArray};
+    dynamic_array<LayerDescriptor> m_LayerDescriptors {kMemDynamicArray};
+    uint8_t m_KeepLayerOutputs = 1;
+    animrt::memory::Allocator* m_LayerOutputAllocator = nullptr;
+};

@@ -1,0 +1,117 @@
+#include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
+
+#include "Runtime/AnimationClips/MuscleClip/HumanPose.h"
+#include "Runtime/Animator/Evaluation/RootMotionOutput.h"
+#include "Runtime/Animator/Evaluation/ValueArrayBlend.h"
+#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
+#include "Runtime/Animator/Human/HumanPoseBlend.h"
+#include "Runtime/Animator/Human/HumanPoseOperations.h"
+#include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
+#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
+
+#include <vector>
+
+AnimationMixerPlayable* AnimationMixerPlayable::Construct(animrt::memory::Allocator& allocator)
+{
+    return ConstructAnimationPlayable<AnimationMixerPlayable>(allocator);
+}
+
+void AnimationMixerPlayable::Bind(const PlayableEvaluationContext&)
+{
+    m_Bound = 1;
+}
+
+namespace
+{
+struct ActiveInput
+{
+    AnimationPlayable* playable;
+    float weight;
+};
+} // namespace
+
+void AnimationMixerPlayable::Evaluate(
+    const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
+{
+    PlayableEvaluationOutput& out = **output;
+    ActiveInput activeInputs[8];
+    std::vector<ActiveInput> manyInputs;
+    ActiveInput* active = activeInputs;
+    uint32_t activeCount = 0;
+    const int portCount = GetInputCount();
+    if (portCount > 8)
+    {
+        manyInputs.resize(size_t(portCount));
+        active = manyInputs.data();
+    }
+    for (int port = 0; port < portCount; ++port)
+    {
+        AnimationPlayable* playable = GetAnimationInput(port);
+        const float weight = GetInputPort(port).weight;
+        if (playable != nullptr && weight > 0.0f)
+            active[activeCount++] = ActiveInput {playable, weight};
+    }
+
+    if (activeCount == 0)
+    {
+        SetValueMask(*out.valuesMask, false);
+        ResetEvaluationMotion(context, out);
+        return;
+    }
+    if (activeCount == 1 && active[0].weight == 1.0f)
+    {
+        active[0].playable->Evaluate(context, input, output);
+        return;
+    }
+
+    const bool motion = (context.rootMotion != 0 || context.humanoid != 0) && out.motion != nullptr;
+    const bool human = context.humanoid != 0;
+    SetValueMask(*out.valuesMask, false);
+    if (motion)
+        RootMotionZero(*out.motion);
+    if (human)
+    {
+        for (HumanPose* pose : {out.humanPose, out.secondHumanPose})
+        {
+            if (pose != nullptr)
+                HumanPoseZero(*pose);
+        }
+    }
+
+    animrt::memory::AnimRuntimeAllocator temporary(kMemTempAlloc);
+    ValueArrayWeight* weights = CreateValueArrayWeight(*context.valueConstant, temporary);
+    PlayableEvaluationOutput* scratch = CreateNodeOutput(
+        *context.valueConstant, context.rootMotion != 0, human, context.noSecondHumanPose != 0, temporary);
+    const RootMotionFlags flags {context.rootMotion != 0, human, *input.bodyMask};
+    float total = 0.0f;
+    for (uint32_t i = 0; i < activeCount; ++i)
+    {
+        const float w = active[i].weight;
+        total += w;
+        PlayableEvaluationOutput* target = scratch;
+        active[i].playable->Evaluate(context, input, &target);
+        ValueArrayBlendAccumulate(*out.values, *weights, *out.valuesMask, *target->values, *target->valuesMask, w);
+        if (motion && target->motion != nullptr)
+            RootMotionAddWeighted(*out.motion, *target->motion, flags, w);
+        if (!human)
+            continue;
+        if (out.humanPose != nullptr && target->humanPose != nullptr)
+            HumanPoseAccumulate(*out.humanPose, *target->humanPose, w);
+        if (out.secondHumanPose != nullptr && target->secondHumanPose != nullptr)
+            HumanPoseAccumulate(*out.secondHumanPose, *target->secondHumanPose, w);
+    }
+
+    ValueArrayBlendComplete(*out.values, *out.valuesMask, *weights, context.defaultValues);
+    if (motion)
+        RootMotionComplete(*out.motion, flags, total);
+    if (human)
+    {
+        for (HumanPose* pose : {out.humanPose, out.secondHumanPose})
+        {
+            if (pose != nullptr)
+                HumanPoseCompleteRotations(*pose, total);
+        }
+    }
+    DestroyValueArrayWeight(weights, temporary);
+    FreeNodeOutput(scratch, temporary);
+}

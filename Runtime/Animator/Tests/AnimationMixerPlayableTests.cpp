@@ -1,0 +1,164 @@
+#include "Runtime/Animator/Evaluation/QuaternionMath.h"
+#include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animator/Playables/AnimationPosePlayable.h"
+#include "Runtime/Animator/Tests/PlayableTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using animrt::math::float4;
+
+TEST(AnimationMixerPlayable, OneInputBlendsTowardTheDefaultsBelowFullWeight)
+{
+    const float4 unnormalised(0, 0, 2, 0);
+    const struct
+    {
+        float weight;
+        float expectedFloat;
+        float4 expectedRotation;
+    } cases[] = {
+        {1.0f, 4.0f, unnormalised}, // passes through untouched
+        {0.5f, 7.0f, float4(0, 0, 0.70710677f, 0.70710677f)}, // halfway to default 10 and identity
+    };
+    for (const auto& c : cases)
+    {
+        PlayableFixture fixture;
+        AnimationMixerPlayable* mixer = fixture.Node<AnimationMixerPlayable>();
+        fixture.Connect(mixer, {{fixture.Leaf(4, c.weight == 1.0f ? unnormalised : float4(0, 0, 1, 0)), c.weight}});
+        fixture.Evaluate(*mixer);
+        EXPECT_FLOAT_EQ(fixture.Float(), c.expectedFloat) << c.weight;
+        ExpectFloat4Near(fixture.Rotation(), c.expectedRotation, "rotation");
+        EXPECT_EQ(fixture.output->valuesMask->m_FloatValues[0], 1);
+        EXPECT_EQ(fixture.output->valuesMask->m_PositionValues[0], 0) << "nobody wrote it";
+    }
+}
+
+TEST(AnimationMixerPlayable, WeightsAboveOneKeepTheSumAndRenormaliseRotations)
+{
+    PlayableFixture fixture;
+    AnimationMixerPlayable* mixer = fixture.Node<AnimationMixerPlayable>();
+    fixture.Connect(mixer,
+        {{fixture.Leaf(3, float4(0, 0, 0, 1)), 1.0f}, {fixture.Leaf(5, float4(0, 0, 1, 0)), 1.0f},
+            {fixture.Leaf(100), 0.0f}});
+    fixture.Evaluate(*mixer);
+    EXPECT_FLOAT_EQ(fixture.Float(), 8.0f);
+    ExpectFloat4Near(fixture.Rotation(), float4(0, 0, 0.70710677f, 0.70710677f), "renormalised");
+}
+
+TEST(AnimationMixerPlayable, NoActiveInputWritesNothing)
+{
+    PlayableFixture fixture;
+    AnimationMixerPlayable* mixer = fixture.Node<AnimationMixerPlayable>();
+    fixture.Connect(mixer, {{fixture.Leaf(3), 0.0f}});
+    SetValueMask(*fixture.output->valuesMask, true);
+    fixture.Evaluate(*mixer);
+    EXPECT_EQ(fixture.output->valuesMask->m_FloatValues[0], 0);
+}
+
+namespace
+{
+LayerDescriptor& Layer(AnimationLayerMixerPlayable& mixer, int layer)
+{
+    return *mixer.GetLayerDescriptor(layer);
+}
+} // namespace
+
+TEST(AnimationLayerMixerPlayable, ASingleLayerIgnoresItsWeight)
+{
+    PlayableFixture fixture;
+    AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+    fixture.Connect(mixer, {{fixture.Leaf(4), 0.25f}});
+    fixture.Evaluate(*mixer);
+    EXPECT_EQ(fixture.Float(), 4.0f);
+    EXPECT_EQ(fixture.output->valuesMask->m_FloatValues[0], 1);
+    EXPECT_EQ(mixer->GetLayerOutputs()[0]->values->m_FloatValues[0], 4.0f) << "kept for the next evaluation";
+}
+
+TEST(AnimationLayerMixerPlayable, LayersOverrideOrAddAndOnlyOverridesCarryRootMotion)
+{
+    const struct
+    {
+        bool additive;
+        uint8_t affectsRootMotion;
+        float expectedFloat;
+        float expectedVelocity;
+    } cases[] = {
+        {false, 1, 6.0f, 3.0f}, // halfway from 4 to 8; velocity halfway from 2 to 4
+        {false, 0, 6.0f, 2.0f}, // the layer's skeleton mask leaves out the root motion node
+        {true, 1, 8.0f, 2.0f}, // 4 + 0.5 × 8; additive layers never move the root
+    };
+    for (const auto& c : cases)
+    {
+        PlayableFixture fixture(true);
+        AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+        FixedValuePlayable* base = fixture.Leaf(4);
+        FixedValuePlayable* top = fixture.Leaf(8);
+        base->velocity = float4(2, 0, 0, 0);
+        top->velocity = float4(4, 0, 0, 0);
+        fixture.Connect(mixer, {{base, 1.0f}, {top, 0.5f}});
+        Layer(*mixer, 0).affectsRootMotion = 1;
+        Layer(*mixer, 1).affectsRootMotion = c.affectsRootMotion;
+        Layer(*mixer, 1).additive = c.additive ? 1 : 0;
+        fixture.Evaluate(*mixer);
+        EXPECT_FLOAT_EQ(fixture.Float(), c.expectedFloat) << c.additive << int(c.affectsRootMotion);
+        EXPECT_FLOAT_EQ(fixture.output->motion->m_Velocity.x, c.expectedVelocity)
+            << c.additive << int(c.affectsRootMotion);
+        EXPECT_EQ(fixture.output->valuesMask->m_FloatValues[0], 1) << "written after the final inversion";
+        EXPECT_EQ(fixture.output->valuesMask->m_PositionValues[0], 0);
+    }
+}
+
+TEST(AnimationLayerMixerPlayable, LaterLayersReadTheFirstLayersOutputAsPreviousValues)
+{
+    // A leaf that reports the previous values it was given.
+    class PreviousValueProbe : public FixedValuePlayable
+    {
+    public:
+        float seen = -1.0f;
+        void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
+            PlayableEvaluationOutput** output) override
+        {
+            seen = input.previousValues != nullptr ? input.previousValues->m_FloatValues[0] : -1.0f;
+            FixedValuePlayable::Evaluate(context, input, output);
+        }
+    };
+    PlayableFixture fixture;
+    AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+    PreviousValueProbe* first = fixture.Node<PreviousValueProbe>();
+    PreviousValueProbe* second = fixture.Node<PreviousValueProbe>();
+    first->value = 4;
+    second->value = 8;
+    fixture.Connect(mixer, {{first, 1.0f}, {second, 1.0f}});
+    fixture.Evaluate(*mixer);
+    EXPECT_EQ(first->seen, 10.0f) << "the defaults the outputs start from";
+    EXPECT_EQ(second->seen, 4.0f) << "the first layer of this evaluation";
+    first->value = 5;
+    fixture.Evaluate(*mixer);
+    EXPECT_EQ(first->seen, 4.0f) << "its own output of the last evaluation";
+    EXPECT_EQ(second->seen, 5.0f);
+}
+
+TEST(AnimationPosePlayable, RepeatsThePoseOfTheFrameItWasCreatedIn)
+{
+    PlayableFixture fixture;
+    AnimationPosePlayable* pose = fixture.Node<AnimationPosePlayable>();
+    fixture.roots.push_back(pose);
+    BindTree(*pose, fixture.context);
+    pose->SetCaptureRequested(true);
+
+    PlayableEvaluationOutput* layer = CreateNodeOutput(*fixture.constant, false, false, true, fixture.allocator);
+    layer->values->m_FloatValues[0] = 3.0f;
+    layer->valuesMask->m_FloatValues[0] = 1;
+    for (float later : {3.0f, 7.0f, 9.0f})
+    {
+        layer->values->m_FloatValues[0] = later;
+        pose->PrepareEvaluation(fixture.context, layer);
+        PlayableEvaluationOutput* target = fixture.output;
+        pose->Evaluate(fixture.context, fixture.input, &target);
+        EXPECT_EQ(fixture.Float(), 3.0f) << later;
+        EXPECT_EQ(fixture.output->valuesMask->m_FloatValues[0], 1);
+    }
+    FreeNodeOutput(layer, fixture.allocator);
+}
