@@ -162,7 +162,7 @@ bool PlayerInitEngineNoGraphics(const char* dataFolder, const char* contentsFold
         DeliverErrorToLogHooks("No GlobalGameManagers file was found, quitting player!");
         return false;
     }
-    const CoreString error = LoadStartupGameManagers(kGlobalManagersFile);
+    const CoreString error = LoadFirstGlobalManagers(kGlobalManagersFile);
     if (!error.empty())
     {
         PrintToConsole("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
@@ -182,7 +182,7 @@ bool PlayerInitEngineGraphics()
     }
     // The GPU check needs the graphics device layer; without it there is nothing to check.
     CallHostService(GetPlayerHostServices().initializeHardwareReport);
-    const CoreString error = LoadAllGameManagers(kGlobalManagersFile, kGlobalManagersAssetsFile);
+    const CoreString error = LoadRemainingGlobalManagers(kGlobalManagersFile, kGlobalManagersAssetsFile);
     if (!error.empty())
     {
         PrintToConsole("PlayerInitEngineGraphics: %s\n", error.c_str());

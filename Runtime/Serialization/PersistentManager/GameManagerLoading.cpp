@@ -29,7 +29,7 @@ GameManager* LoadManagerIntoSlot(const char* path, int slot)
 }
 } // namespace
 
-CoreString LoadStartupGameManagers(const char* path)
+CoreString LoadFirstGlobalManagers(const char* path)
 {
     const GameManagerTable& table = GetGameManagerTable();
     for (int slot : kStartupSlots)
@@ -49,7 +49,7 @@ CoreString LoadStartupGameManagers(const char* path)
     return CoreString();
 }
 
-CoreString LoadAllGameManagers(const char* path, const char* assetsPath, uint32_t slotMask)
+CoreString LoadRemainingGlobalManagers(const char* path, const char* assetsPath, uint32_t slotMask)
 {
     const GameManagerTable& table = GetGameManagerTable();
     for (int slot = 0; slot < kLevelManagerSlotBegin; ++slot)

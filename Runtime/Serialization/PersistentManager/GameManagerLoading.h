@@ -10,7 +10,7 @@
 
 // The six managers needed before graphics exist, each checked against its slot's class; a slot
 // whose class is not registered in this build is skipped and stays empty.
-CoreString LoadStartupGameManagers(const char* path);
+CoreString LoadFirstGlobalManagers(const char* path);
 // Every global slot in the mask, then the assets file: its PreloadData (path id 1) and its
 // listed assets, then every remaining object; finally the instance-id counters are raised.
-CoreString LoadAllGameManagers(const char* path, const char* assetsPath, uint32_t slotMask = 0xFFFFFFFFu);
+CoreString LoadRemainingGlobalManagers(const char* path, const char* assetsPath, uint32_t slotMask = 0xFFFFFFFFu);

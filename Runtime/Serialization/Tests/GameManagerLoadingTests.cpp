@@ -78,7 +78,7 @@ protected:
 TEST_F(GameManagerLoadingTests, StartupManagersLoadIntoTheirSlots)
 {
     WriteManagers(false);
-    EXPECT_EQ(LoadStartupGameManagers(m_Managers.c_str()), "");
+    EXPECT_EQ(LoadFirstGlobalManagers(m_Managers.c_str()), "");
     EXPECT_EQ(GetGameManager(kInputManagerSlot)->GetClassID(), InputManager::kClassID);
     EXPECT_EQ(
         GetGameManager(kRuntimeInitializeOnLoadManagerSlot)->GetClassID(), RuntimeInitializeOnLoadManager::kClassID);
@@ -90,7 +90,7 @@ TEST_F(GameManagerLoadingTests, StartupManagersLoadIntoTheirSlots)
 TEST_F(GameManagerLoadingWithoutGraphicsTests, SlotOfAnUnregisteredClassIsSkipped)
 {
     WriteManagers(false);
-    EXPECT_EQ(LoadStartupGameManagers(m_Managers.c_str()), "");
+    EXPECT_EQ(LoadFirstGlobalManagers(m_Managers.c_str()), "");
     EXPECT_FALSE(IsGameManagerSet(kGraphicsSettingsSlot));
     EXPECT_TRUE(IsGameManagerSet(kRuntimeInitializeOnLoadManagerSlot));
 }
@@ -98,7 +98,7 @@ TEST_F(GameManagerLoadingWithoutGraphicsTests, SlotOfAnUnregisteredClassIsSkippe
 TEST_F(GameManagerLoadingTests, WrongObjectInASlotStopsTheStartup)
 {
     WriteManagers(true);
-    EXPECT_EQ(LoadStartupGameManagers(m_Managers.c_str()),
+    EXPECT_EQ(LoadFirstGlobalManagers(m_Managers.c_str()),
         "Failed to load InputManager (internal index #1).\r\nMost likely data file is corrupted, or built with "
         "mismatching\r\neditor and platform support versions.");
     EXPECT_FALSE(IsGameManagerSet(kBuildSettingsSlot));
@@ -107,13 +107,13 @@ TEST_F(GameManagerLoadingTests, WrongObjectInASlotStopsTheStartup)
 TEST_F(GameManagerLoadingTests, MissingFileFailsOnTheFirstSlot)
 {
     EXPECT_EQ(
-        LoadStartupGameManagers(m_Managers.c_str()).find("Failed to load PlayerSettings (internal index #0)."), 0u);
+        LoadFirstGlobalManagers(m_Managers.c_str()).find("Failed to load PlayerSettings (internal index #0)."), 0u);
 }
 
 TEST_F(GameManagerLoadingTests, AllManagersThenTheAssetsFile)
 {
     WriteManagers(false);
-    EXPECT_EQ(LoadAllGameManagers(m_Managers.c_str(), m_Assets.c_str()),
+    EXPECT_EQ(LoadRemainingGlobalManagers(m_Managers.c_str(), m_Assets.c_str()),
         "PreloadData is missing. It should always be there.");
 
     PersistenceTestAsset* listed = CreateAsset(5);
@@ -122,7 +122,7 @@ TEST_F(GameManagerLoadingTests, AllManagersThenTheAssetsFile)
     preload->m_Assets.push_back(listed);
     WriteAndForget(m_Assets, {{preload, 1}, {listed, 2}, {unlisted, 3}});
 
-    EXPECT_EQ(LoadAllGameManagers(m_Managers.c_str(), m_Assets.c_str()), "");
+    EXPECT_EQ(LoadRemainingGlobalManagers(m_Managers.c_str(), m_Assets.c_str()), "");
     EXPECT_EQ(GetGameManager(kTimeManagerSlot)->GetClassID(), TimeManager::kClassID);
     for (int slot : {15, 17, 18, 20, 21, 22})
         EXPECT_FALSE(IsGameManagerSet(slot)) << slot;

@@ -522,8 +522,8 @@ TEST_F(SampleDataBuilderTest, EngineManagerLoadsAcceptTheDataAndNameALeftOutMana
     {
         ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
         SampleDataReader reader(folder);
-        EXPECT_EQ(LoadStartupGameManagers(kSampleGlobalManagersFile), "");
-        EXPECT_EQ(LoadAllGameManagers(kSampleGlobalManagersFile, kSampleGlobalManagersAssetsFile), "");
+        EXPECT_EQ(LoadFirstGlobalManagers(kSampleGlobalManagersFile), "");
+        EXPECT_EQ(LoadRemainingGlobalManagers(kSampleGlobalManagersFile, kSampleGlobalManagersAssetsFile), "");
         EXPECT_NE(GetGameManagerPtr(kQualitySettingsSlot), nullptr);
         EXPECT_NE(GetGameManagerPtr(kTimeManagerSlot), nullptr);
     }
@@ -542,7 +542,7 @@ TEST_F(SampleDataBuilderTest, EngineManagerLoadsAcceptTheDataAndNameALeftOutMana
         options.omitManager = test.manager;
         ASSERT_TRUE(BuildSampleData(folder.c_str(), options));
         SampleDataReader reader(folder);
-        EXPECT_EQ(std::string(LoadStartupGameManagers(kSampleGlobalManagersFile).c_str()).rfind(test.failure, 0), 0u)
+        EXPECT_EQ(std::string(LoadFirstGlobalManagers(kSampleGlobalManagersFile).c_str()).rfind(test.failure, 0), 0u)
             << test.manager;
     }
 }
