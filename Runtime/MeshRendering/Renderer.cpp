@@ -94,10 +94,9 @@ void Renderer::ResetAfterAdd()
     SetMaterialCount(1);
 }
 
-bool CalculateLocalRendererBounds(const Radir::GameObject& gameObject, Vector3f& center, Vector3f& extents)
+bool CalculateRendererBoundsInLocalSpace(const Radir::GameObject& gameObject, AABB& bounds)
 {
-    center = Vector3f(0.0f, 0.0f, 0.0f);
-    extents = Vector3f(0.0f, 0.0f, 0.0f);
+    bounds = AABB::zero;
     auto* renderer = static_cast<Renderer*>(gameObject.GetComponentByClass(Renderer::kClassID));
     Transform* transform = gameObject.GetTransform();
     if (renderer == nullptr || transform == nullptr)
@@ -108,10 +107,7 @@ bool CalculateLocalRendererBounds(const Radir::GameObject& gameObject, Vector3f&
     // The renderer's local space to the world, then into the game object's.
     Matrix4x4f rendererToObject;
     MultiplyMatrices4x4(transform->GetWorldToLocalMatrix(), renderer->GetWorldMatrix(), rendererToObject);
-    AABB bounds;
     TransformAABB(local, rendererToObject, bounds);
-    center = bounds.m_Center;
-    extents = bounds.m_Extent;
     return true;
 }
 

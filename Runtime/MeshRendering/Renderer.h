@@ -172,6 +172,6 @@ template<class TransferFunction> void Renderer::Transfer(TransferFunction& trans
 }
 
 // The bounds of the game object's first renderer, brought up to date, in the game object's own
-// local space; false, with zeros, when it has no renderer or the bounds are empty. Colliders
+// local space; false, with AABB::zero, when it has no renderer or the bounds are empty. Colliders
 // added beside a renderer take their size from it.
-bool CalculateLocalRendererBounds(const Radir::GameObject& gameObject, Vector3f& center, Vector3f& extents);
+bool CalculateRendererBoundsInLocalSpace(const Radir::GameObject& gameObject, AABB& bounds);

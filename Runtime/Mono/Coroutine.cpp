@@ -213,7 +213,7 @@ void StopCoroutineRecord(Coroutine& coroutine)
     if (AsyncOperation* operation = coroutine.asyncOperation)
     {
         coroutine.asyncOperation = nullptr;
-        operation->CleanupCoroutine();
+        operation->CancelCompletionCallback();
         operation->Release();
     }
 }
@@ -346,7 +346,7 @@ void ReleaseCoroutine(void* userData)
     if (AsyncOperation* operation = coroutine->asyncOperation)
     {
         coroutine->asyncOperation = nullptr;
-        operation->CleanupCoroutine();
+        operation->CancelCompletionCallback();
         operation->Release();
     }
     ScriptingGCHandleFree(coroutine->handle);

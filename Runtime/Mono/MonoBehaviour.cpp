@@ -445,7 +445,7 @@ bool MonoBehaviour::CanHandleNotifyMessage(int messageID) const
     return GetInstance() != nullptr && GetMethod(kScriptMethodSlotCount + messageID) != nullptr;
 }
 
-void MonoBehaviour::HandleNotifyMessage(int messageID, MessageArgument& argument)
+void MonoBehaviour::HandleNativeMessage(int messageID, MessageArgument& argument)
 {
     ScriptingMethodPtr method = GetMethod(kScriptMethodSlotCount + messageID);
     if (IsStateMachineAsset() || GetInstance() == nullptr || method == nullptr)
@@ -747,7 +747,7 @@ namespace
 {
 void HandleScriptMessage(Object* receiver, int messageID, MessageArgument& argument)
 {
-    static_cast<MonoBehaviour*>(receiver)->HandleNotifyMessage(messageID, argument);
+    static_cast<MonoBehaviour*>(receiver)->HandleNativeMessage(messageID, argument);
 }
 
 bool CanHandleScriptMessage(Object* receiver, int messageID, MessageArgument&)

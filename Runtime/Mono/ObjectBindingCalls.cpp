@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Mono/ComponentSearch.h"
+#include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -445,16 +446,36 @@ void GameObjectBinding_SetTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag
 ScriptingObjectPtr GameObjectBinding_AddComponentWithType(ScriptingObjectPtr wrapper, ScriptingObjectPtr type)
 {
     Radir::GameObject& gameObject = GameObjectOf(wrapper);
-    ScriptingClassPtr klass = ScriptingClassFromSystemType(RaiseIfNullArgument(type));
-    ScriptingManager* manager = GetScriptingManagerPtr();
-    const int classID = manager != nullptr && klass != nullptr ? manager->LookupClassID(klass) : -1;
+    const InstanceID gameObjectID = gameObject.GetInstanceID();
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
+    if (klass == nullptr)
+    {
+        RADIR_LOG_WARNING("AddComponent asking for invalid type");
+        return nullptr;
+    }
     CoreString error;
-    Radir::Component* component = classID >= 0
-        ? AddComponent(gameObject, classID, nullptr, &error)
-        : AddComponentWithScript(gameObject, kMonoBehaviourClassID, klass, &error);
-    if (!error.empty())
-        WriteLogEntry(error.c_str(), 0, "", 0, kLogModeScriptWarning, gameObject.GetInstanceID());
-    return GetManagedWrapper(component);
+    Radir::Component* component = nullptr;
+    if (ScriptingClassIsSubclassOf(klass, GetCoreScriptingClasses().monoBehaviour))
+        component = AddComponentWithScript(gameObject, kMonoBehaviourClassID, klass, &error);
+    else
+    {
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        const int classID = manager != nullptr ? manager->LookupClassID(klass) : -1;
+        if (classID < 0)
+        {
+            RADIR_LOG_WARNING(FormatString(
+                "AddComponent asking for \"%s\" which is not a Radir engine type.", ScriptingClassGetName(klass))
+                                  .c_str());
+            return nullptr;
+        }
+        component = AddComponent(gameObject, classID, nullptr, &error);
+    }
+    if (component != nullptr)
+        return GetManagedWrapper(component);
+    // A script's Awake may have destroyed the game object meanwhile.
+    WriteLogEntry(
+        error.c_str(), 0, "", 0, kLogModeLog, Object::IDToPointer(gameObjectID) != nullptr ? gameObjectID : 0);
+    return nullptr;
 }
 
 void GameObjectBinding_CreateGameObject(ScriptingObjectPtr wrapper, ScriptingStringPtr name)

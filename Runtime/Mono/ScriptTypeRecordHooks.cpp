@@ -27,10 +27,17 @@ bool CurrentScriptLayout(Object& behaviour, InstanceID script, TypeTree& tree, T
     auto* holder = Object::DynamicCast<MonoBehaviour>(&behaviour);
     return holder != nullptr && holder->GenerateScriptLayout(script, tree, flags);
 }
+
+InstanceID ScriptReferenceOf(const Object& behaviour)
+{
+    return behaviour.GetClassID() == MonoBehaviour::kClassID
+        ? static_cast<const MonoBehaviour&>(behaviour).GetScript().GetInstanceID()
+        : InstanceID(0);
+}
 } // namespace
 
 void InstallScriptTypeRecordHooks()
 {
-    static const ScriptTypeHooks hooks = {&ScriptOfBehaviour, &CurrentScriptLayout};
+    static const ScriptTypeHooks hooks = {&ScriptOfBehaviour, &CurrentScriptLayout, &ScriptReferenceOf};
     SetScriptTypeHooks(&hooks);
 }

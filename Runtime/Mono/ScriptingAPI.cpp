@@ -117,12 +117,12 @@ ScriptingObjectPtr ScriptingValueBox(ScriptingClassPtr klass, const void* value)
 
 ScriptingMethod ScriptingObjectGetVirtualMethod(ScriptingObjectPtr object, ScriptingMethodPtr method)
 {
-    return MakeScriptingMethod(object->GetClass()->GetVirtualImplementation(method));
+    return MakeScriptingMethodRef(object->GetClass()->GetVirtualImplementation(method));
 }
 
 ScriptingObjectPtr ScriptingNullCheck(ScriptingObjectPtr object)
 {
-    return RaiseIfNullArgument(object);
+    return RaiseNullReferenceIfNull(object);
 }
 
 // Classes and types.
@@ -322,7 +322,7 @@ ScriptingMethodPtr ScriptingFindMethodWithFlags(ScriptingClassPtr klass, const c
 void ScriptingClassGetMethods(ScriptingClassPtr klass, std::vector<ScriptingMethod>& methods)
 {
     for (const managed::Method* method : klass->GetMethods())
-        methods.push_back(MakeScriptingMethod(method));
+        methods.push_back(MakeScriptingMethodRef(method));
 }
 
 const char* ScriptingMethodGetName(ScriptingMethodPtr method)

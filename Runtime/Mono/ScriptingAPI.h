@@ -90,7 +90,7 @@ ScriptingTypePtr ScriptingMethodGetReturnType(ScriptingMethodPtr method);
 ScriptingClassPtr ScriptingMethodGetClass(ScriptingMethodPtr method);
 bool ScriptingMethodIsInstance(ScriptingMethodPtr method);
 bool ScriptingMethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr attributeClass);
-inline ScriptingMethod MakeScriptingMethod(ScriptingMethodPtr method)
+inline ScriptingMethod MakeScriptingMethodRef(ScriptingMethodPtr method)
 {
     return {method, 0};
 }

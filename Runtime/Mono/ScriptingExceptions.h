@@ -18,13 +18,13 @@
 [[noreturn]] void RaiseScriptingException(ScriptingExceptionPtr exception);
 
 [[noreturn]] void RaiseNullReference(const char* message);
-template<class T> T* RaiseIfNullArgument(T* pointer)
+template<class T> T* RaiseNullReferenceIfNull(T* pointer)
 {
     if (pointer == nullptr)
         RaiseNullReference("(null)");
     return pointer;
 }
-inline intptr_t RaiseIfNullArgument(intptr_t handle)
+inline intptr_t RaiseNullReferenceIfNull(intptr_t handle)
 {
     if (handle == 0)
         RaiseNullReference("(null)");

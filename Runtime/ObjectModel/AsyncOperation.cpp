@@ -19,7 +19,7 @@ void AsyncOperation::SetCoroutineCallback(
     m_UserData = userData;
 }
 
-void AsyncOperation::InvokeCoroutine()
+void AsyncOperation::InvokeCompletionCallback()
 {
     if (m_Completion == nullptr)
         return;
@@ -30,7 +30,7 @@ void AsyncOperation::InvokeCoroutine()
     m_Completion = nullptr;
 }
 
-void AsyncOperation::CleanupCoroutine()
+void AsyncOperation::CancelCompletionCallback()
 {
     if (m_Completion == nullptr)
         return;

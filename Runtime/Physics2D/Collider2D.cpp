@@ -101,12 +101,11 @@ bool Collider2D::IsActiveAndPresent() const
 
 bool Collider2D::GetRendererBoundsToFit(Vector2f& center, Vector2f& extents) const
 {
-    Vector3f center3;
-    Vector3f extents3;
-    if (GetGameObjectPtr() == nullptr || !CalculateLocalRendererBounds(GetGameObject(), center3, extents3))
+    AABB bounds;
+    if (GetGameObjectPtr() == nullptr || !CalculateRendererBoundsInLocalSpace(GetGameObject(), bounds))
         return false;
-    center = Vector2f(center3.x, center3.y);
-    extents = Vector2f(extents3.x, extents3.y);
+    center = Vector2f(bounds.m_Center.x, bounds.m_Center.y);
+    extents = Vector2f(bounds.m_Extent.x, bounds.m_Extent.y);
     return true;
 }
 

@@ -290,7 +290,7 @@ TEST_F(SceneLoadYieldFrames, ACoroutineYieldingTheLoadResumesOnceItIsDone)
 
     // The loading side completes the operation and fires its waiting coroutine.
     operation->done = true;
-    operation->InvokeCoroutine();
+    operation->InvokeCompletionCallback();
     m_Frames->Frame();
     EXPECT_TRUE(Logged("step7:1")) << testing::PrintToString(ScriptApiTests::BehaviourLog());
     s_Load->Finalize();

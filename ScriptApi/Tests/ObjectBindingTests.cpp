@@ -342,4 +342,34 @@ TEST_F(ObjectBindings, ResourcesLoadFoldsSeparatorsAndCaseAndFindsPrefabComponen
     DestroyObjectNow(resources);
     DestroyObjectWithChecks(knight, false);
 }
+TEST_F(ObjectBindings, AddComponentWarnsForTypesThatAreNoComponentAndLogsRefusals)
+{
+    auto addComponent = Native<Obj (*)(Obj, Type)>("RadirEngine.GameObject::Internal_AddComponentWithType");
+    Radir::GameObject* holder = MakeGameObject("Holder");
+    struct Case
+    {
+        Type type;
+        int mode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {nullptr, kLogModeScriptWarning, "AddComponent asking for invalid type"},
+        {RadirEngine::TypeObjectOf<managed::String>(), kLogModeScriptWarning,
+            "AddComponent asking for \"String\" which is not a Radir engine type."},
+        // A second Transform is refused by the component rules: their text, as a plain log line
+        // about the game object.
+        {RadirEngine::TypeObjectOf<RadirEngine::Transform>(), kLogModeLog, ""},
+    };
+    for (const Case& entry : cases)
+    {
+        LogEntries log;
+        EXPECT_EQ(addComponent(Wrap(holder), entry.type), nullptr) << entry.message;
+        ASSERT_EQ(log.Entries().size(), 1u) << entry.message;
+        EXPECT_EQ(log.Entries()[0].mode, entry.mode) << entry.message;
+        if (!entry.message.empty())
+            EXPECT_EQ(log.Entries()[0].message, entry.message);
+        else
+            EXPECT_EQ(log.Entries()[0].instanceID, int(holder->GetInstanceID()));
+    }
+}
 } // namespace ObjectBindingCases

@@ -309,3 +309,30 @@ TEST_F(RendererTest, AnLODGroupsMaskDecidesWhetherCullingKeepsTheRenderer)
     DestroyObjectWithChecks(&renderer, true);
     EXPECT_EQ(group.removed, (std::vector<Renderer*> {&renderer})) << "a destroyed renderer leaves its group";
 }
+
+TEST_F(RendererTest, LocalSpaceBoundsAreTheRenderersOwnInItsGameObjectsSpace)
+{
+    AABB bounds(Vector3f(9.0f, 9.0f, 9.0f), Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(CalculateRendererBoundsInLocalSpace(MakeGameObject("Bare"), bounds));
+    EXPECT_EQ(bounds, AABB::zero) << "no renderer";
+
+    TestRenderer& flat = Add<TestRenderer>(MakeGameObject("Empty"));
+    flat.m_Bounds = AABB(Vector3f(1.0f, 1.0f, 1.0f), Vector3f(0.0f, 0.0f, 0.0f));
+    bounds = AABB(Vector3f(9.0f, 9.0f, 9.0f), Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_FALSE(CalculateRendererBoundsInLocalSpace(flat.GetGameObject(), bounds));
+    EXPECT_EQ(bounds, AABB::zero) << "empty bounds";
+
+    // A moved and scaled object: the world matrix and the world-to-local matrix cancel out.
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Box"));
+    renderer.m_Bounds = AABB(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.5f, 1.0f, 2.0f));
+    Transform& transform = *renderer.GetGameObject().GetTransform();
+    transform.SetLocalPosition(Vector3f(5.0f, -4.0f, 2.0f));
+    transform.SetLocalScale(Vector3f(2.0f, 3.0f, 0.5f));
+    ASSERT_TRUE(CalculateRendererBoundsInLocalSpace(renderer.GetGameObject(), bounds));
+    EXPECT_FALSE(renderer.IsBoundsDirty());
+    const float expected[6] = {1.0f, 2.0f, 3.0f, 0.5f, 1.0f, 2.0f};
+    const float actual[6] = {bounds.m_Center.x, bounds.m_Center.y, bounds.m_Center.z, bounds.m_Extent.x,
+        bounds.m_Extent.y, bounds.m_Extent.z};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5f) << i;
+}

@@ -109,7 +109,7 @@ BENCHMARK(BM_DirectCallOfEmptyMethod);
 void BM_ScriptingMethodInvokeOfEmptyMethod(benchmark::State& state)
 {
     Probe* probe = NewProbe();
-    ScriptingMethod method = MakeScriptingMethod(ScriptingFindMethod(ProbeClass(), "Empty", 0));
+    ScriptingMethod method = MakeScriptingMethodRef(ScriptingFindMethod(ProbeClass(), "Empty", 0));
     ManagedCallArgs arguments;
     ScriptingExceptionPtr exception = nullptr;
     for (auto _ : state)

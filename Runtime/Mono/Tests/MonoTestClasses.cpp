@@ -89,7 +89,7 @@ void Derived::RaiseLong()
 }
 void Derived::RaiseIfNull()
 {
-    RaiseIfNullArgument(static_cast<int*>(nullptr));
+    RaiseNullReferenceIfNull(static_cast<int*>(nullptr));
 }
 void Derived::RaiseForObject()
 {

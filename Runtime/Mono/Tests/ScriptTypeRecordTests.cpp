@@ -1,5 +1,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/Tests/MonoLogRecorder.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
@@ -118,4 +119,40 @@ TEST_F(ScriptTypeRecords, AScriptThatGainedAFieldReadsTheStoredOnesByNameAndKeep
     ASSERT_TRUE(grownInfo->typeID < 0 && steadyInfo->typeID < 0 && grownInfo->typeID != steadyInfo->typeID);
     EXPECT_EQ(file->FindTypeRecord(grownInfo->typeID)->layoutState, TypeRecord::kLayoutDiffers);
     EXPECT_EQ(file->FindTypeRecord(steadyInfo->typeID)->layoutState, TypeRecord::kLayoutEqual);
+}
+
+// Without stored layouts a behaviour whose script lost a field reads fewer bytes than were stored;
+// the report names the script when it is loaded, and says so when the reference leads nowhere.
+TEST_F(ScriptTypeRecords, AMismatchedBehaviourNamesItsScriptWhenItIsLoaded)
+{
+    MonoScript& shrunk = MakeScript("LayoutAfterScript");
+    MonoBehaviour& named = MakeBehaviour(shrunk);
+    MonoBehaviour& orphan = MakeBehaviour(shrunk);
+    const std::string path = m_Folder + "/untyped.assets";
+    const WriteObjectEntry entries[] = {{&shrunk, 1}, {&named, 2}, {&orphan, 3}};
+    ASSERT_TRUE(GetPersistentManager()->WriteFile(path.c_str(), entries, 3, SerializedFile::kWriteWithoutTypeTrees));
+    shrunk.Init(CoreString(), "LayoutBeforeScript", "", "MonoTestsA.dll", false);
+    shrunk.RebuildScriptCache();
+    DestroyObjectNow(&named);
+    DestroyObjectNow(&orphan);
+
+    const char* kTail = " has a different serialization layout when loading. (Read ";
+    struct Case
+    {
+        int64_t pathID;
+        const char* script;
+    };
+    const Case cases[] = {{2, "A script behaviour (probably LayoutBeforeScript?)"},
+        {3, "A script behaviour (script unknown or not yet loaded)"}};
+    for (const Case& entry : cases)
+    {
+        if (entry.pathID == 3)
+            DestroyObjectNow(&shrunk); // the reference now leads to no loaded script
+        LogRecorder log;
+        Load(path, entry.pathID);
+        bool reported = false;
+        for (const LogRecorder::Entry& logged : LogRecorder::Entries())
+            reported |= logged.message.rfind(std::string(entry.script) + kTail, 0) == 0;
+        EXPECT_TRUE(reported) << entry.script;
+    }
 }

@@ -40,7 +40,7 @@ ScriptingExceptionPtr InvokeStatic(const char* name)
     ScriptingExceptionPtr exception = nullptr;
     ManagedCallArgs arguments;
     ScriptingObjectPtr result
-        = ScriptingMethodInvoke(MakeScriptingMethod(method), nullptr, arguments, &exception, false);
+        = ScriptingMethodInvoke(MakeScriptingMethodRef(method), nullptr, arguments, &exception, false);
     EXPECT_EQ(result, nullptr);
     return exception;
 }
@@ -157,7 +157,7 @@ TEST(ScriptingInternalCalls, AMissingOneRaisesAndASecondRegistrationIsLoggedAndI
 
     // Before registration: resolved on use, so the call raises and can still succeed later.
     ScriptingExceptionPtr exception = nullptr;
-    ScriptingMethodInvoke(MakeScriptingMethod(call), target, arguments, &exception, false);
+    ScriptingMethodInvoke(MakeScriptingMethodRef(call), target, arguments, &exception, false);
     ASSERT_NE(exception, nullptr);
     EXPECT_STREQ(ScriptingClassGetName(ScriptingObjectGetClass(exception)), "MissingMethodException");
 
@@ -170,7 +170,7 @@ TEST(ScriptingInternalCalls, AMissingOneRaisesAndASecondRegistrationIsLoggedAndI
         "Internal call \"MonoTests.Derived::Answer\" is registered twice, by ScriptingAPITests.cpp and again by "
         "ScriptingAPITests.cpp; the first registration is kept.");
     ScriptingObjectPtr result
-        = ScriptingMethodInvoke(MakeScriptingMethod(call), target, arguments, &exception, false);
+        = ScriptingMethodInvoke(MakeScriptingMethodRef(call), target, arguments, &exception, false);
     ASSERT_EQ(exception, nullptr) << MessageOf(exception);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(*static_cast<int32_t*>(ScriptingObjectUnbox(result)), 1);

@@ -168,7 +168,7 @@ bool PreloadManager::IntegrateNext(int mode, int milliseconds)
     if (!operation->LetsLoadingThreadContinue())
         m_IntegrationDoneSemaphore.Signal();
     operation->SetState(PreloadManagerOperation::kDone);
-    operation->InvokeCoroutine();
+    operation->InvokeCompletionCallback();
     operation->Release();
     return true;
 }
@@ -254,7 +254,7 @@ void PreloadManager::Shutdown()
     // Outside the lock: a dropped operation's destructor may reach other managers.
     for (PreloadManagerOperation* operation : dropped)
     {
-        operation->CleanupCoroutine();
+        operation->CancelCompletionCallback();
         operation->Release();
     }
 }

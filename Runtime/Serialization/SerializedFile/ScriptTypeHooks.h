@@ -18,6 +18,9 @@ struct ScriptTypeHooks
     // The layout a behaviour of that script has now: the behaviour's own fields followed by the
     // script class's; false when the script or its class cannot be found yet.
     bool (*currentTree)(Object& behaviour, InstanceID script, TypeTree& tree, TransferFlags flags);
+    // The id the behaviour's script reference holds (0 for none), read without loading anything:
+    // callable on the loading thread.
+    InstanceID (*scriptReferenceOf)(const Object& behaviour);
 };
 
 // Idempotent; null removes them.

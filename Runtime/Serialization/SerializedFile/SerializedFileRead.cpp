@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/Serialization/SerializedFile/ScriptTypeHooks.h"
 #include "Runtime/Serialization/Transfer/FileCacherRead.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -57,14 +58,27 @@ bool IsDefaultResourcesReference(const ExternalRef& external)
         || std::equal(std::begin(external.guid), std::end(external.guid), std::begin(kDefaultResourcesGUID));
 }
 
-void ReportMismatchedSize(int classID, uint32_t expected, size_t read)
+// For a behaviour, names its script when the script is already loaded; nothing is loaded here,
+// since this may run on the loading thread.
+CoreString DescribeBehaviourScript(const Object& behaviour)
+{
+    const ScriptTypeHooks* hooks = GetScriptTypeHooks();
+    const InstanceID script
+        = hooks != nullptr && hooks->scriptReferenceOf != nullptr ? hooks->scriptReferenceOf(behaviour) : 0;
+    const Object* asset = script != 0 ? Object::FindByInstanceIDThreadSafe(script, Object::kFindThreadSafe) : nullptr;
+    if (asset == nullptr || asset->GetClassID() != kMonoScriptClassID)
+        return CoreString("script unknown or not yet loaded");
+    return FormatString("probably %s?", static_cast<const TextAsset*>(asset)->GetScriptClassName().c_str());
+}
+
+void ReportMismatchedSize(int classID, uint32_t expected, size_t read, const Object& object)
 {
     CoreString message;
     if (classID == kMonoBehaviourClassID)
         message = FormatString("A script behaviour (%s) has a different serialization layout when loading. (Read %d "
                                "bytes but expected %d bytes)\nDid you #ifdef RADIR_EDITOR a section of your "
                                "serialized properties in any of your scripts?",
-            "script unknown or not yet loaded", int(read), int(expected));
+            DescribeBehaviourScript(object).c_str(), int(read), int(expected));
     else
         message = FormatString("Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d "
                                "bytes)",
@@ -430,7 +444,7 @@ const TypeTree* SerializedFile::ReadObject(
         object.RunTransfer(transfer);
         const size_t read = transfer.End() - position;
         if (read > size)
-            ReportMismatchedSize(classID, size, read);
+            ReportMismatchedSize(classID, size, read, object);
         safeRead = true;
     }
     else if (m_SwapEndian)
@@ -440,7 +454,7 @@ const TypeTree* SerializedFile::ReadObject(
         object.RunTransfer(transfer);
         const size_t read = transfer.End() - position;
         if (read != size)
-            ReportMismatchedSize(classID, size, read);
+            ReportMismatchedSize(classID, size, read, object);
     }
     else
     {
@@ -450,7 +464,7 @@ const TypeTree* SerializedFile::ReadObject(
         object.RunTransfer(transfer);
         const size_t read = transfer.End() - position;
         if (read != size)
-            ReportMismatchedSize(classID, size, read);
+            ReportMismatchedSize(classID, size, read, object);
     }
 
     if (GetOptions() & kSkipVersionCheck)

@@ -132,7 +132,7 @@ void StartLeaderboardLoad(const GameLeaderboardQuery& query, ScriptingObjectPtr 
 
 LeaderboardQuery* ReplaceLeaderboardQuery(ScriptingObjectPtr board)
 {
-    void** slot = ScriptingHandleSlot(RaiseIfNullArgument(board));
+    void** slot = ScriptingHandleSlot(RaiseNullReferenceIfNull(board));
     delete static_cast<LeaderboardQuery*>(*slot);
     auto* record = new LeaderboardQuery();
     *slot = record;

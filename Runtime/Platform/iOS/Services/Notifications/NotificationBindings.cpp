@@ -69,7 +69,7 @@ void LocalNotificationInitWrapper(ScriptingObjectPtr self)
 {
     auto* handle = new LocalNotificationHandle();
     handle->notification = std::make_unique<PlatformLocalNotification>();
-    *ScriptingHandleSlot(RaiseIfNullArgument(self)) = handle;
+    *ScriptingHandleSlot(RaiseNullReferenceIfNull(self)) = handle;
 }
 
 void LocalNotificationDestroy(ScriptingObjectPtr self)

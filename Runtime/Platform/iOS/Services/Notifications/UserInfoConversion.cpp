@@ -30,7 +30,7 @@ ScriptingObjectPtr CallUserInfoMethod(ScriptingMethodPtr method, ScriptingObject
         self = ScriptingObjectUnbox(target);
     ScriptingExceptionPtr exception = nullptr;
     ScriptingObjectPtr result = ScriptingMethodInvokeNoConvert(
-        MakeScriptingMethod(method), static_cast<ScriptingObjectPtr>(self), arguments, &exception);
+        MakeScriptingMethodRef(method), static_cast<ScriptingObjectPtr>(self), arguments, &exception);
     if (exception != nullptr)
         RaiseScriptingException(exception);
     return result;
