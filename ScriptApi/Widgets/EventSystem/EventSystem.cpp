@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Rendering/Camera.h"
@@ -258,6 +259,7 @@ void EventSystem::Update()
 
 RADIR_MANAGED_CLASS(EventSystem, ComponentBase, kWidgetsNamespace, "EventSystem")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Event/Event System">);
     RADIR_FIELD(m_SystemInputModules).Private();
     RADIR_FIELD(m_CurrentInputModule).Private();
     RADIR_FIELD(m_FirstSelected).Private().Attribute<SerializeField>().FormerlySerializedAs("m_Selected");

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/EventSystem/EventTrigger.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/EventSystem/NavigationEventData.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
@@ -148,6 +149,7 @@ RADIR_MANAGED_CLASS(EventTriggerEntry, managed::Object, kWidgetsNamespace, "Even
 
 RADIR_MANAGED_CLASS(EventTrigger, MonoBehaviour, kWidgetsNamespace, "EventTrigger")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Event/Event Trigger">);
     builder.AddInterface<PointerEnterHandler>();
     builder.AddInterface<PointerExitHandler>();
     builder.AddInterface<PointerDownHandler>();

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/EventSystem/Physics2DRaycaster.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Rendering/Camera.h"
@@ -49,6 +50,7 @@ void Physics2DRaycaster::Raycast(PointerEventRecord* pointer, managed::List<Rayc
 
 RADIR_MANAGED_CLASS(Physics2DRaycaster, PhysicsRaycaster, kWidgetsNamespace, "Physics2DRaycaster")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Event/Physics 2D Raycaster">);
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(Raycast).Override();
 }

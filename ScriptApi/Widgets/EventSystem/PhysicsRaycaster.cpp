@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/EventSystem/PhysicsRaycaster.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Rendering/Camera.h"
@@ -95,6 +96,7 @@ void PhysicsRaycaster::Raycast(PointerEventRecord* pointer, managed::List<Raycas
 
 RADIR_MANAGED_CLASS(PhysicsRaycaster, RaycasterBase, kWidgetsNamespace, "PhysicsRaycaster")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Event/Physics Raycaster">);
     RADIR_FIELD(m_EventCamera).Private();
     RADIR_FIELD(m_EventMask).Family().Attribute<SerializeField>();
     RADIR_CONSTRUCTOR(Construct);

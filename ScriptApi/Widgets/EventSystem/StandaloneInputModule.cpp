@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
@@ -182,6 +183,7 @@ void StandaloneInputModule::ProcessMouseEvent()
 
 RADIR_MANAGED_CLASS(StandaloneInputModule, PointerModuleBase, kWidgetsNamespace, "StandaloneInputModule")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Event/Standalone Input Module">);
     RADIR_FIELD(m_PrevActionTime).Private();
     RADIR_FIELD(m_LastMoveVector).Private();
     RADIR_FIELD(m_ConsecutiveMoveCount).Private();

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/VirtualCall.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
@@ -569,6 +570,7 @@ bool Graphic::HitTestOf(Graphic* graphic, Vector2 screenPoint, Camera* eventCame
 
 RADIR_MANAGED_CLASS(Graphic, ComponentBase, kWidgetsNamespace, "Graphic")
 {
+    builder.AddAttribute<RequiredComponentsAttribute>(&MakeRequiredComponents<RectTransform, CanvasRenderer>);
     builder.Abstract();
     builder.AddInterface<CanvasElement>();
     RADIR_FIELD(m_Material).Family().Attribute<SerializeField>().FormerlySerializedAs("m_Mat");

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Graphics/GraphicRaycaster.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
 #include "ScriptApi/Core/Transform.h"
@@ -197,6 +198,8 @@ RADIR_MANAGED_ENUM(BlockingObjects, kWidgetsNamespace, "BlockingObjects")
 
 RADIR_MANAGED_CLASS(GraphicRaycaster, RaycasterBase, kWidgetsNamespace, "GraphicRaycaster")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Event/Graphic Raycaster">);
+    builder.AddAttribute<RequiredComponentsAttribute>(&MakeRequiredComponents<Canvas>);
     RADIR_FIELD(m_IgnoreReversedGraphics)
         .Private()
         .Attribute<SerializeField>()

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RadirException.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
@@ -307,6 +308,7 @@ RADIR_MANAGED_ENUM(ImageFillShape, kWidgetsNamespace, "ImageFillShape")
 
 RADIR_MANAGED_CLASS(Image, Graphic, kWidgetsNamespace, "Image")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Image", 11>);
     builder.AddInterface<ISerializationCallbackReceiver>();
     builder.AddInterface<ILayoutSizeSource>();
     builder.AddInterface<HitFilter>();

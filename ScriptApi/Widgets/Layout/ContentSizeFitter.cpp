@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
@@ -85,6 +86,7 @@ RADIR_MANAGED_ENUM(FitMode, kWidgetsNamespace, "FitMode")
 
 RADIR_MANAGED_CLASS(ContentSizeFitter, ComponentBase, kWidgetsNamespace, "ContentSizeFitter")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Layout/Content Size Fitter", 141>);
     builder.AddInterface<ILayoutSelfDriver>();
     RADIR_FIELD(m_HorizontalFit).Family().Attribute<SerializeField>();
     RADIR_FIELD(m_VerticalFit).Family().Attribute<SerializeField>();

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/Utility/PropertyChangeHelper.h"
@@ -206,6 +207,7 @@ void GridLayoutGroup::PlaceCells(int32_t axis)
 
 RADIR_MANAGED_CLASS(GridLayoutGroup, LayoutGroup, kWidgetsNamespace, "GridLayoutGroup")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Layout/Grid Layout Group">);
     RADIR_FIELD(m_OriginCorner).Family().Attribute<SerializeField>();
     RADIR_FIELD(m_FillAxis).Family().Attribute<SerializeField>();
     RADIR_FIELD(m_CellSize).Family().Attribute<SerializeField>();

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
 namespace RadirEngine::UI
@@ -35,6 +36,7 @@ void HorizontalLayoutGroup::SetLayoutVertical()
 
 RADIR_MANAGED_CLASS(HorizontalLayoutGroup, AxisLayoutGroup, kWidgetsNamespace, "HorizontalLayoutGroup")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Layout/Horizontal Layout Group">);
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(CalculateInputHorizontal).Override();
     RADIR_METHOD(CalculateInputVertical).Override();

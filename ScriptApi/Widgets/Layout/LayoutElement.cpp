@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Layout/LayoutElement.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
@@ -86,6 +87,7 @@ void LayoutElement::OnDidApplyAnimationProperties()
 
 RADIR_MANAGED_CLASS(LayoutElement, ComponentBase, kWidgetsNamespace, "LayoutElement")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Layout/Layout Element">);
     builder.AddInterface<ILayoutSizeSource>();
     builder.AddInterface<ILayoutIgnorable>();
     RADIR_FIELD(m_IgnoreLayout).Private().Attribute<SerializeField>();

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Layout/RatioFitter.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
@@ -104,6 +105,7 @@ RADIR_MANAGED_ENUM(AspectMode, kWidgetsNamespace, "AspectMode")
 
 RADIR_MANAGED_CLASS(AspectRatioFitter, ComponentBase, kWidgetsNamespace, "AspectRatioFitter")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Layout/Aspect Ratio Fitter">);
     builder.AddInterface<ILayoutSelfDriver>();
     RADIR_FIELD(m_AspectMode).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_AspectRatio).Private().Attribute<SerializeField>();

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Layout/VerticalLayout.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
 namespace RadirEngine::UI
@@ -33,6 +34,7 @@ void VerticalLayout::SetLayoutVertical()
 
 RADIR_MANAGED_CLASS(VerticalLayout, AxisLayoutGroup, kWidgetsNamespace, "VerticalLayout")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Layout/Vertical Layout Group", 151>);
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(CalculateInputHorizontal).Override();
     RADIR_METHOD(CalculateInputVertical).Override();

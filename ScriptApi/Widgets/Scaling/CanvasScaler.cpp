@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/VirtualCall.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/Screen.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
@@ -190,6 +191,7 @@ RADIR_MANAGED_ENUM(PhysicalUnit, kWidgetsNamespace, "PhysicalUnit")
 
 RADIR_MANAGED_CLASS(CanvasScaler, ComponentBase, kWidgetsNamespace, "CanvasScaler")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Layout/Canvas Scaler">);
     RADIR_FIELD(m_UiScaleMode).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_ReferencePixelsPerUnit).Family().Attribute<SerializeField>();
     RADIR_FIELD(m_ScaleFactor).Family().Attribute<SerializeField>();
