@@ -94,7 +94,7 @@ struct Graphic : ComponentBase
     void GraphicUpdateComplete() { }
     void UpdateMaterial();
     void UpdateGeometry();
-    void OnFillVertexBuffer(managed::Object* vertices) { }
+    void OnFillVertexBuffer(managed::Object*) { }
     void OnPopulateLegacyMesh(Mesh* mesh);
     void OnPopulateMesh(VertexHelper* helper);
     void SetNativeSize() { }
