@@ -91,17 +91,25 @@ int32_t MaskHelpers::GetStencilDepth(Transform* transform, Transform* stopAfter)
     return depth;
 }
 
+// The engine's search also returns disabled components: a mask that is off must neither keep its
+// graphics (they would stay cut to its last rectangle) nor narrow the rectangle of the ones below.
 RectClipMask* MaskHelpers::GetRectMaskForClippable(ClippedGraphic* target)
 {
     Borrowed<RectClipMask*> masks;
     target->GetRectTransform()->GetComponentsInParent<RectClipMask>(false, masks.list);
-    return masks.list->get_Count() > 0 ? masks.list->get_Item(0) : nullptr;
+    for (int32_t i = 0; i < masks.list->get_Count(); ++i)
+        if (ComponentBase::IsActiveComponent(masks.list->get_Item(i)))
+            return masks.list->get_Item(i);
+    return nullptr;
 }
 
 void MaskHelpers::GetRectMasksForClip(RectClipMask* mask, managed::List<RectClipMask*>* masks)
 {
     masks->Clear();
     mask->get_transform()->GetComponentsInParent<RectClipMask>(false, masks);
+    for (int32_t i = masks->get_Count() - 1; i >= 0; --i)
+        if (!ComponentBase::IsActiveComponent(masks->get_Item(i)))
+            masks->RemoveAt(i);
 }
 
 RADIR_MANAGED_CLASS(MaskHelpers, managed::Object, kWidgetsNamespace, "MaskHelpers")

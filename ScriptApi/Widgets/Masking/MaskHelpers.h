@@ -27,7 +27,9 @@ struct MaskHelpers : managed::Object
     // Active masks with an active graphic strictly above transform, up to and including
     // stopAfter: one per level.
     static int32_t GetStencilDepth(Transform* transform, Transform* stopAfter);
+    // The nearest rect clip mask that is active and enabled, or none.
     static RectClipMask* GetRectMaskForClippable(ClippedGraphic* target);
+    // The active, enabled rect clip masks at and above the mask's object, nearest first.
     static void GetRectMasksForClip(RectClipMask* mask, managed::List<RectClipMask*>* masks);
 };
 RADIR_MANAGED_TYPE(MaskHelpers);

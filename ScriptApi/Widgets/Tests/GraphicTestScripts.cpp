@@ -17,6 +17,11 @@ void PlainGraphic::NoteDirty()
     WidgetLog().push_back("dirty");
 }
 
+void PlainGraphic::NoteCull(bool culled)
+{
+    WidgetLog().push_back(culled ? "cull:1" : "cull:0");
+}
+
 void ShiftEffect::ModifyMesh(VertexHelper* helper)
 {
     for (int32_t i = 0; i < helper->get_currentVertCount(); ++i)
@@ -42,6 +47,7 @@ RADIR_MANAGED_CLASS(PlainGraphic, RadirEngine::UI::Graphic, "WidgetsTests", "Pla
 {
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(NoteDirty);
+    RADIR_METHOD(NoteCull);
 }
 
 RADIR_MANAGED_CLASS(ShiftEffect, RadirEngine::UI::BaseMeshEffect, "WidgetsTests", "ShiftEffect")
