@@ -2,6 +2,7 @@
 
 #include "Runtime/Canvas/CanvasRenderer.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"

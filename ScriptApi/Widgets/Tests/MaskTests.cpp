@@ -1,6 +1,7 @@
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasRenderer.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
