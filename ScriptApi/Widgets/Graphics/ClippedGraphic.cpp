@@ -71,7 +71,7 @@ Material* ClippedGraphic::ModifyRenderMaterial(Material* baseMaterial)
 
 void ClippedGraphic::Cull(Rect clipRect, bool validRect)
 {
-    if (!GetCanvasRenderer()->get_hasMoved())
+    if (!RequireCanvasRenderer()->get_hasMoved())
         return;
     const bool cull = !validRect || !clipRect.IntersectsInverse(GetRootCanvasRect(), true);
     UpdateCull(cull);
@@ -79,7 +79,7 @@ void ClippedGraphic::Cull(Rect clipRect, bool validRect)
 
 void ClippedGraphic::UpdateCull(bool cull)
 {
-    CanvasRenderer* renderer = GetCanvasRenderer();
+    CanvasRenderer* renderer = RequireCanvasRenderer();
     const bool changed = renderer->get_cull() != cull;
     renderer->set_cull(cull);
     if (!changed)
@@ -91,9 +91,9 @@ void ClippedGraphic::UpdateCull(bool cull)
 void ClippedGraphic::SetClipRect(Rect clipRect, bool validRect)
 {
     if (validRect)
-        GetCanvasRenderer()->EnableRectClipping(clipRect);
+        RequireCanvasRenderer()->EnableRectClipping(clipRect);
     else
-        GetCanvasRenderer()->DisableRectClipping();
+        RequireCanvasRenderer()->DisableRectClipping();
 }
 
 Rect ClippedGraphic::GetRootCanvasRect()

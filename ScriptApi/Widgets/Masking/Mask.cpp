@@ -92,7 +92,7 @@ Material* Mask::ModifyRenderMaterial(Material* baseMaterial)
     const int32_t colourMask = m_ShowMaskGraphic ? 15 : 0;
     Material* material
         = depth == 0 ? ModifyOutermost(baseMaterial, colourMask) : ModifyNested(baseMaterial, depth, colourMask);
-    CanvasRenderer* renderer = graphic->GetCanvasRenderer();
+    CanvasRenderer* renderer = graphic->RequireCanvasRenderer();
     renderer->set_popMaterialCount(1);
     renderer->SetPopMaterial(m_UnmaskMaterial, 0);
     return material;
@@ -112,7 +112,7 @@ Material* Mask::ModifyNested(Material* baseMaterial, int32_t depth, int32_t colo
     const int32_t below = bit - 1;
     const int32_t all = bit | below;
     Swap(m_MaskMaterial, StencilMaterials::Request(baseMaterial, all, kReplace, kEqual, colourMask, below, all));
-    GetGraphic()->GetCanvasRenderer()->set_hasPopInstruction(true);
+    GetGraphic()->RequireCanvasRenderer()->set_hasPopInstruction(true);
     Swap(m_UnmaskMaterial, StencilMaterials::Request(baseMaterial, below, kReplace, kEqual, 0, below, all));
     return m_MaskMaterial;
 }
@@ -122,7 +122,7 @@ void Mask::OnEnable()
     Graphic* graphic = GetGraphic();
     if (Object::op_Implicit(graphic))
     {
-        graphic->GetCanvasRenderer()->set_hasPopInstruction(true);
+        graphic->RequireCanvasRenderer()->set_hasPopInstruction(true);
         Graphic::MarkMaterialDirtyOf(graphic);
     }
     MaskHelpers::NotifyStencilStateChanged(this);
@@ -134,8 +134,8 @@ void Mask::OnDisable()
     if (Object::op_Implicit(graphic))
     {
         Graphic::MarkMaterialDirtyOf(graphic);
-        graphic->GetCanvasRenderer()->set_hasPopInstruction(false);
-        graphic->GetCanvasRenderer()->set_popMaterialCount(0);
+        graphic->RequireCanvasRenderer()->set_hasPopInstruction(false);
+        graphic->RequireCanvasRenderer()->set_popMaterialCount(0);
     }
     StencilMaterials::Release(m_MaskMaterial);
     m_MaskMaterial = nullptr;
