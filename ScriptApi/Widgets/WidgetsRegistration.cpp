@@ -4,6 +4,9 @@
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Widgets/Controls/AnimationTriggerNames.h"
 #include "ScriptApi/Widgets/Controls/SelectableColors.h"
+#include "ScriptApi/Widgets/Effects/Outline.h"
+#include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
+#include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 #include "ScriptApi/Widgets/EventSystem/ComponentBase.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
@@ -23,9 +26,6 @@
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/UsableEventData.h"
-#include "ScriptApi/Widgets/Effects/Outline.h"
-#include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
-#include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 #include "ScriptApi/Widgets/Graphics/CanvasGraphicsRegistry.h"
 #include "ScriptApi/Widgets/Graphics/ClippedGraphic.h"
 #include "ScriptApi/Widgets/Graphics/Graphic.h"
@@ -123,9 +123,10 @@ void RegisterWidgets()
         LayoutElement, LayoutGroup, AxisLayoutGroup, HorizontalLayoutGroup, VerticalLayout, GridLayoutGroup, FitMode,
         ContentSizeFitter, AspectMode, AspectRatioFitter, AnimationTriggerNames, VertexHelper, HitFilter,
         RenderMaterialModifier, IMeshModifier, BaseMeshEffect, BaseVertexEffect, Graphic, CanvasGraphicsRegistry,
-        IStencilMaskable, IRectClipTarget, CullChangedEvent, ClippedGraphic, ImageDrawMode, ImageFillShape, Image, BlockingObjects, GraphicRaycaster, CanvasScaleMode, ScreenMatchRule,
-        PhysicalUnit, CanvasScaler, DestroyHelper, StencilEntry, StencilMaterials, MaskHelpers, Mask, CanvasRectCalculator,
-        RectClipMask, RawImage, ShadowEffect, Outline, PositionAsUV1, TextFormat, FontRebuildTracker, Text>(kWidgetsImageName);
+        IStencilMaskable, IRectClipTarget, CullChangedEvent, ClippedGraphic, ImageDrawMode, ImageFillShape, Image,
+        BlockingObjects, GraphicRaycaster, CanvasScaleMode, ScreenMatchRule, PhysicalUnit, CanvasScaler, DestroyHelper,
+        StencilEntry, StencilMaterials, MaskHelpers, Mask, CanvasRectCalculator, RectClipMask, RawImage, ShadowEffect,
+        Outline, PositionAsUV1, TextFormat, FontRebuildTracker, Text>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

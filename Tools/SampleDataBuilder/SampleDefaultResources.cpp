@@ -202,6 +202,7 @@ const char kSampleSpriteShader[] = "Shader \"Sprites/Default\" {\n"
                                    "Fallback Off\n"
                                    "}\n";
 
+// clang-format off
 const char kSampleUIShader[] = "Shader \"UI/Default\" {\n"
                                "Properties {\n"
                                "  [PerRendererData] _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
@@ -223,6 +224,7 @@ const char kSampleUIShader[] = "Shader \"UI/Default\" {\n"
                                "}\n"
                                "Fallback Off\n"
                                "}\n";
+// clang-format on
 
 // Vertex colour tinted, with the coverage of the font's alpha-only atlas as alpha.
 #define SAMPLE_FONT_GLSL                                                                                               \

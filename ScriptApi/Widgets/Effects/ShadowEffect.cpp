@@ -74,8 +74,8 @@ void ShadowEffect::ModifyMesh(VertexHelper* helper)
         return;
     managed::List<UIVertex>* verts = SharedListPool<UIVertex>::Get();
     helper->ToTriangleStream(verts);
-    ApplyShadow(verts, Color32::FromColor(m_EffectColor), 0, verts->get_Count(), m_EffectDistance.x,
-        m_EffectDistance.y);
+    ApplyShadow(
+        verts, Color32::FromColor(m_EffectColor), 0, verts->get_Count(), m_EffectDistance.x, m_EffectDistance.y);
     helper->Clear();
     helper->AddTriangleStream(verts);
     SharedListPool<UIVertex>::Release(verts);

@@ -34,8 +34,7 @@ struct ShadowEffect : BaseMeshEffect
     // Turns [start, end) into shadow copies in place and appends the originals after the list's
     // end, so drawing in order paints the shadow first.
     void ApplyShadow(managed::List<UIVertex>* verts, Color32 color, int32_t start, int32_t end, float x, float y);
-    void ApplyShadowToList(
-        managed::List<UIVertex>* verts, Color32 color, int32_t start, int32_t end, float x, float y)
+    void ApplyShadowToList(managed::List<UIVertex>* verts, Color32 color, int32_t start, int32_t end, float x, float y)
     {
         ApplyShadow(verts, color, start, end, x, y);
     }

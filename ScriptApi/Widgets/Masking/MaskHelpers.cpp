@@ -79,7 +79,8 @@ int32_t MaskHelpers::GetStencilDepth(Transform* transform, Transform* stopAfter)
         {
             Mask* mask = masks.list->get_Item(i);
             if (RadirEngine::Object::op_Implicit(mask) && ComponentBase::IsActiveComponent(mask)
-                && RadirEngine::Object::op_Implicit(mask->GetGraphic()) && ComponentBase::IsActiveComponent(mask->GetGraphic()))
+                && RadirEngine::Object::op_Implicit(mask->GetGraphic())
+                && ComponentBase::IsActiveComponent(mask->GetGraphic()))
             {
                 ++depth;
                 break;

@@ -35,8 +35,8 @@ void StencilMaterials::StaticConstruct()
 
 bool StencilMaterials::HasStencilProperties(Material* baseMat)
 {
-    managed::String* const required[] = {s_StencilRefName, s_StencilOpName, s_StencilCompareName,
-        s_StencilReadMaskName, s_StencilWriteMaskName, s_ColourMaskName};
+    managed::String* const required[] = {s_StencilRefName, s_StencilOpName, s_StencilCompareName, s_StencilReadMaskName,
+        s_StencilWriteMaskName, s_ColourMaskName};
     for (managed::String* property : required)
     {
         if (baseMat->HasPropertyByName(property))
@@ -61,8 +61,8 @@ Material* StencilMaterials::Request(Material* baseMat, int32_t stencilId, int32_
     {
         StencilEntry* entry = s_List->get_Item(i);
         if (RadirEngine::Object::SameEngineObject(entry->baseMat, baseMat) && entry->stencilId == stencilId
-            && entry->operation == operation && entry->compareFunction == compareFunction
-            && entry->readMask == readMask && entry->writeMask == writeMask && entry->colorMask == colorWriteMask)
+            && entry->operation == operation && entry->compareFunction == compareFunction && entry->readMask == readMask
+            && entry->writeMask == writeMask && entry->colorMask == colorWriteMask)
         {
             ++entry->count;
             return entry->customMat;

@@ -88,7 +88,8 @@ protected:
     RadirEngine::Font* NewFont(int size = 10)
     {
         using TextRenderingPrivate::Font;
-        auto* font = static_cast<Font*>(Object::CreateByClassID(Font::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* font
+            = static_cast<Font*>(Object::CreateByClassID(Font::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         font->m_FontSize = size;
         font->m_LineSpacing = 12.0f;
         font->m_Ascent = 8.0f;
@@ -198,8 +199,8 @@ TEST_F(Texts, AFontOfFixedGlyphsIsScaledThroughThePixelsPerUnit)
         EXPECT_EQ(settings.scaleFactor, c.pixelsPerUnit);
     }
     const int32_t anchors[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};
-    const Vector2 pivots[] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {0.5f, 0},
-        {1, 0}, {0, 0}, {0, 0}};
+    const Vector2 pivots[]
+        = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}, {0, 0}, {0, 0}};
     for (size_t i = 0; i < std::size(anchors); ++i)
     {
         const Vector2 pivot = Text::AnchorPivot(anchors[i]);

@@ -195,9 +195,8 @@ TextSettings Text::BuildSettings(Vector2 extents)
 
 Vector2 Text::AnchorPivot(int32_t alignment)
 {
-    static const Vector2 kPivots[9] = {
-        {0.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {0.5f, 0.0f},
-        {1.0f, 0.0f}};
+    static const Vector2 kPivots[9] = {{0.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {0.5f, 0.5f},
+        {1.0f, 0.5f}, {0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}};
     return alignment >= 0 && alignment < 9 ? kPivots[alignment] : Vector2 {0.0f, 0.0f};
 }
 
