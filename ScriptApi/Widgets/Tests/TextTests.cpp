@@ -273,7 +273,7 @@ TEST_F(Texts, ARebuiltAtlasRegeneratesTheTextsOfItsFont)
     EXPECT_FALSE(label->GetGenerator()->m_HasGenerated);
 }
 
-TEST_F(Texts, ATextWithoutAFontDrawsNothingAndSaysNothing)
+TEST_F(Texts, ATextWithoutAFontDrawsNothingAndBadMarkupDrawsAsText)
 {
     Radir::GameObject& canvas = NewCanvas();
     BindingTests::LogEntries entries;
@@ -285,6 +285,14 @@ TEST_F(Texts, ATextWithoutAFontDrawsNothingAndSaysNothing)
     helper->AddVert({1, 1, 0}, {255, 255, 255, 255}, {0, 0});
     label->OnPopulateMesh(helper);
     EXPECT_EQ(helper->get_currentVertCount(), 1) << "the builder is left untouched";
+    EXPECT_TRUE(BindingTests::LogEntries::Entries().empty());
+
+    // Broken markup lays out as the plain characters it is made of.
+    label->SetFont(NewFont());
+    label->SetFontSize(10);
+    label->SetText(Str("<b>ab"));
+    label->OnPopulateMesh(helper);
+    EXPECT_EQ(helper->get_currentVertCount(), 5 * 4);
     EXPECT_TRUE(BindingTests::LogEntries::Entries().empty());
     helper->Release();
 }
