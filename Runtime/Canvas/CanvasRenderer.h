@@ -83,6 +83,12 @@ public:
     int32_t GetPopMaterialCount() const { return int32_t(m_PopMaterials.size()); }
     bool GetCull() const { return m_Cull; }
     bool GetHasPopInstruction() const { return m_HasPopInstruction; }
+    // The instance ids in the material slots (0 for an empty or absent slot).
+    int32_t GetMaterialID(int32_t index) const { return index < GetMaterialCount() ? m_Materials[index] : 0; }
+    int32_t GetPopMaterialID(int32_t index) const { return index < GetPopMaterialCount() ? m_PopMaterials[index] : 0; }
+    bool GetRectClipping() const { return m_RectClipping; }
+    // x, y, width, height in the root canvas's space.
+    const Vector4f& GetClipRect() const { return m_ClipRect; }
     uint16_t GetDirtyFlags() const { return m_Dirty; }
     Canvas* GetCanvas() const { return m_Canvas; }
     const CanvasEntrySlot& GetMainSlot() const { return m_MainSlot; }

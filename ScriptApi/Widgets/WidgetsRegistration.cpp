@@ -4,6 +4,9 @@
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Widgets/Controls/AnimationTriggerNames.h"
 #include "ScriptApi/Widgets/Controls/SelectableColors.h"
+#include "ScriptApi/Widgets/Effects/Outline.h"
+#include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
+#include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 #include "ScriptApi/Widgets/EventSystem/ComponentBase.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
@@ -24,11 +27,13 @@
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/UsableEventData.h"
 #include "ScriptApi/Widgets/Graphics/CanvasGraphicsRegistry.h"
+#include "ScriptApi/Widgets/Graphics/ClippedGraphic.h"
 #include "ScriptApi/Widgets/Graphics/Graphic.h"
 #include "ScriptApi/Widgets/Graphics/GraphicRaycaster.h"
 #include "ScriptApi/Widgets/Graphics/HitFilter.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
+#include "ScriptApi/Widgets/Graphics/RawImage.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/Layout/AxisLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
@@ -41,6 +46,13 @@
 #include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
 #include "ScriptApi/Widgets/Layout/RatioFitter.h"
 #include "ScriptApi/Widgets/Layout/VerticalLayout.h"
+#include "ScriptApi/Widgets/Masking/CanvasRectCalculator.h"
+#include "ScriptApi/Widgets/Masking/DestroyHelper.h"
+#include "ScriptApi/Widgets/Masking/Mask.h"
+#include "ScriptApi/Widgets/Masking/MaskHelpers.h"
+#include "ScriptApi/Widgets/Masking/MaskTargets.h"
+#include "ScriptApi/Widgets/Masking/RectClipMask.h"
+#include "ScriptApi/Widgets/Masking/StencilMaterials.h"
 #include "ScriptApi/Widgets/Pools/IndexedList.h"
 #include "ScriptApi/Widgets/Pools/RecyclePool.h"
 #include "ScriptApi/Widgets/Pools/SharedListPool.h"
@@ -49,6 +61,9 @@
 #include "ScriptApi/Widgets/Rebuild/ClipRectMath.h"
 #include "ScriptApi/Widgets/Rebuild/ClipperSet.h"
 #include "ScriptApi/Widgets/Scaling/CanvasScaler.h"
+#include "ScriptApi/Widgets/Text/FontRebuildTracker.h"
+#include "ScriptApi/Widgets/Text/Text.h"
+#include "ScriptApi/Widgets/Text/TextFormat.h"
 #include "ScriptApi/Widgets/Tweens/ColourTweenRecord.h"
 #include "ScriptApi/Widgets/Tweens/TweenDriver.h"
 #include "ScriptApi/Widgets/Utility/PropertyChangeHelper.h"
@@ -108,8 +123,10 @@ void RegisterWidgets()
         LayoutElement, LayoutGroup, AxisLayoutGroup, HorizontalLayoutGroup, VerticalLayout, GridLayoutGroup, FitMode,
         ContentSizeFitter, AspectMode, AspectRatioFitter, AnimationTriggerNames, VertexHelper, HitFilter,
         RenderMaterialModifier, IMeshModifier, BaseMeshEffect, BaseVertexEffect, Graphic, CanvasGraphicsRegistry,
-        ImageDrawMode, ImageFillShape, Image, BlockingObjects, GraphicRaycaster, CanvasScaleMode, ScreenMatchRule,
-        PhysicalUnit, CanvasScaler>(kWidgetsImageName);
+        IStencilMaskable, IRectClipTarget, CullChangedEvent, ClippedGraphic, ImageDrawMode, ImageFillShape, Image,
+        BlockingObjects, GraphicRaycaster, CanvasScaleMode, ScreenMatchRule, PhysicalUnit, CanvasScaler, DestroyHelper,
+        StencilEntry, StencilMaterials, MaskHelpers, Mask, CanvasRectCalculator, RectClipMask, RawImage, ShadowEffect,
+        Outline, PositionAsUV1, TextFormat, FontRebuildTracker, Text>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

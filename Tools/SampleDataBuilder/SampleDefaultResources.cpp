@@ -202,18 +202,29 @@ const char kSampleSpriteShader[] = "Shader \"Sprites/Default\" {\n"
                                    "Fallback Off\n"
                                    "}\n";
 
+// clang-format off
 const char kSampleUIShader[] = "Shader \"UI/Default\" {\n"
                                "Properties {\n"
                                "  [PerRendererData] _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
                                "  _Color (\"Tint\", Color) = (1,1,1,1)\n"
+                               "  _StencilCompare (\"Stencil Comparison\", Float) = 8\n"
+                               "  _StencilRef (\"Stencil Reference\", Float) = 0\n"
+                               "  _StencilOp (\"Stencil Operation\", Float) = 0\n"
+                               "  _StencilWriteMask (\"Stencil Write Mask\", Float) = 255\n"
+                               "  _StencilReadMask (\"Stencil Read Mask\", Float) = 255\n"
+                               "  _ColourMask (\"Colour Mask\", Float) = 15\n"
                                "}\n"
                                "SubShader {\n"
                                "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
+                               "  Stencil { Ref [_StencilRef] Comp [_StencilCompare] Pass [_StencilOp]\n"
+                               "    ReadMask [_StencilReadMask] WriteMask [_StencilWriteMask] }\n"
                                "  Cull Off Lighting Off ZWrite Off ZTest [radir_GUIZTestMode] Blend SrcAlpha OneMinusSrcAlpha\n"
+                               "  ColorMask [_ColourMask]\n"
                                "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_UI_GLSL) "  }\n"
                                "}\n"
                                "Fallback Off\n"
                                "}\n";
+// clang-format on
 
 // Vertex colour tinted, with the coverage of the font's alpha-only atlas as alpha.
 #define SAMPLE_FONT_GLSL                                                                                               \

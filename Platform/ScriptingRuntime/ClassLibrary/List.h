@@ -40,6 +40,19 @@ template<class T> struct List : Object
 
     void Construct() { items = ArrayOf<T>::New(0); }
     int32_t get_Count() const { return size; }
+    int32_t get_Capacity() const { return items == nullptr ? 0 : int32_t(items->GetLength()); }
+    // Below the count: the argument error, as growing past it never loses items.
+    void set_Capacity(int32_t capacity)
+    {
+        if (capacity < size)
+            RaiseArgumentOutOfRange("value");
+        if (capacity == get_Capacity())
+            return;
+        ArrayOf<T>* resized = ArrayOf<T>::New(capacity);
+        if (size > 0)
+            std::memcpy(static_cast<void*>(resized->Data()), items->Data(), sizeof(T) * static_cast<size_t>(size));
+        items = resized;
+    }
     T get_Item(int32_t index) const
     {
         if (index < 0 || index >= size)
@@ -118,6 +131,8 @@ template<class T> void DescribeList(ClassBuilder<List<T>>& builder)
     builder.AddField("_version", &Self::version).Private();
     builder.template AddMethod<&Self::Construct>(".ctor");
     builder.template AddMethod<&Self::get_Count>("get_Count");
+    builder.template AddMethod<&Self::get_Capacity>("get_Capacity");
+    builder.template AddMethod<&Self::set_Capacity>("set_Capacity");
     builder.template AddMethod<&Self::get_Item>("get_Item");
     builder.template AddMethod<&Self::set_Item>("set_Item");
     builder.template AddMethod<&Self::Add>("Add");

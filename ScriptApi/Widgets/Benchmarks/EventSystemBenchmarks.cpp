@@ -9,6 +9,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
+#include "Runtime/Fonts/FontsRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -94,6 +95,7 @@ void RegisterDrawingModules()
     RegisterCameras();
     RegisterMeshRendering();
     RegisterCanvas();
+    RegisterFonts();
 }
 
 void RegisterBenchImages()

@@ -22,13 +22,10 @@
 #include <cstdlib>
 #include <vector>
 
+namespace WidgetsBenchmarks
+{
 namespace
 {
-using RadirEngine::UI::Image;
-using RadirEngine::UI::ImageDrawMode;
-using RadirEngine::UI::ImageFillShape;
-using RadirEngine::UI::VertexHelper;
-
 class BenchScreen : public ScreenManager
 {
 public:
@@ -40,6 +37,8 @@ RadirEngine::RectTransform* BenchRectOf(Radir::GameObject& gameObject)
 {
     return static_cast<RadirEngine::RectTransform*>(GetManagedWrapper(gameObject.GetTransform()));
 }
+
+} // namespace
 
 Radir::GameObject& OverlayCanvas()
 {
@@ -65,6 +64,18 @@ Radir::GameObject& Drawn(float width, float height)
     BenchRectOf(*gameObject)->set_sizeDelta({width, height});
     return *gameObject;
 }
+
+} // namespace WidgetsBenchmarks
+
+namespace
+{
+using RadirEngine::UI::Image;
+using RadirEngine::UI::ImageDrawMode;
+using RadirEngine::UI::ImageFillShape;
+using RadirEngine::UI::VertexHelper;
+
+using WidgetsBenchmarks::Drawn;
+using WidgetsBenchmarks::OverlayCanvas;
 
 RadirEngine::Sprite* BenchSprite(int32_t size, float border)
 {

@@ -14,6 +14,9 @@ namespace WidgetsBenchmarks
 void StartWidgetsEngine();
 // Adds a script component of the class; aborts when it cannot.
 managed::Object* AddScript(Radir::GameObject& gameObject, managed::Class* klass);
+// An overlay canvas over a 1024 x 768 screen, made once, and a drawn rect (a canvas renderer) on it.
+Radir::GameObject& OverlayCanvas();
+Radir::GameObject& Drawn(float width, float height);
 
 // A canvas element standing in for a drawable one: its graphic stages fill a few vertex values.
 struct BenchGraphic : managed::Object

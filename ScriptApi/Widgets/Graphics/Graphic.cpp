@@ -106,6 +106,14 @@ CanvasRenderer* Graphic::GetCanvasRenderer()
     return m_CanvasRenderer;
 }
 
+CanvasRenderer* Graphic::RequireCanvasRenderer()
+{
+    CanvasRenderer* renderer = GetCanvasRenderer();
+    if (renderer == nullptr)
+        managed::RaiseNullReference();
+    return renderer;
+}
+
 Canvas* Graphic::GetCanvas()
 {
     if (!Object::op_Implicit(m_Canvas))

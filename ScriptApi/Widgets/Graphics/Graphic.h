@@ -66,6 +66,8 @@ struct Graphic : ComponentBase
     void set_useLegacyMesh(bool value) { m_UseLegacyMesh = value; }
     RectTransform* GetRectTransform();
     CanvasRenderer* GetCanvasRenderer();
+    // For callers that go on to use it: none raises the null-reference error, as in script code.
+    CanvasRenderer* RequireCanvasRenderer();
     Canvas* GetCanvas();
     int32_t GetDepth();
     static Mesh* GetWorkerMesh();

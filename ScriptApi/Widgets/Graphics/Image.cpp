@@ -63,7 +63,7 @@ void Image::Construct()
     m_FillAmount = 1.0f;
     m_FillClockwise = true;
     m_EventAlphaThreshold = 1.0f;
-    Graphic::Construct();
+    ClippedGraphic::Construct();
     m_UseLegacyMesh = false;
 }
 
@@ -306,7 +306,7 @@ Vector2 Image::MapToSprite(Vector2 local, Rect rect)
 RADIR_MANAGED_ENUM(ImageDrawMode, kWidgetsNamespace, "ImageDrawMode")
 RADIR_MANAGED_ENUM(ImageFillShape, kWidgetsNamespace, "ImageFillShape")
 
-RADIR_MANAGED_CLASS(Image, Graphic, kWidgetsNamespace, "Image")
+RADIR_MANAGED_CLASS(Image, ClippedGraphic, kWidgetsNamespace, "Image")
 {
     builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Image", 11>);
     builder.AddInterface<ISerializationCallbackReceiver>();

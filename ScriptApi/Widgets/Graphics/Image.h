@@ -5,7 +5,7 @@
 #include "ScriptApi/Math/Vector2.h"
 #include "ScriptApi/Math/Vector3.h"
 #include "ScriptApi/Math/Vector4.h"
-#include "ScriptApi/Widgets/Graphics/Graphic.h"
+#include "ScriptApi/Widgets/Graphics/ClippedGraphic.h"
 
 #include <cstdint>
 
@@ -42,7 +42,7 @@ RADIR_MANAGED_TYPE(ImageFillShape);
 // A sprite drawn stretched, nine-sliced, tiled or partly filled, with its native and preferred
 // sizes and an optional alpha test for pointer hits. Mesh generation is in ImageMesh.cpp; it uses
 // class-wide scratch arrays, so it runs on the main thread, one image at a time.
-struct Image : Graphic
+struct Image : ClippedGraphic
 {
     Sprite* m_Sprite;
     Sprite* m_OverrideSprite;

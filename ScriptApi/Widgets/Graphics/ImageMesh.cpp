@@ -1,4 +1,5 @@
 // The meshes of Image's four draw modes.
+#include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"

@@ -17,6 +17,11 @@ void PlainGraphic::NoteDirty()
     WidgetLog().push_back("dirty");
 }
 
+void PlainGraphic::NoteCull(bool culled)
+{
+    WidgetLog().push_back(culled ? "cull:1" : "cull:0");
+}
+
 void ShiftEffect::ModifyMesh(VertexHelper* helper)
 {
     // Graphics call every effect beside them; each tests its own activity.
@@ -45,6 +50,7 @@ RADIR_MANAGED_CLASS(PlainGraphic, RadirEngine::UI::Graphic, "WidgetsTests", "Pla
 {
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(NoteDirty);
+    RADIR_METHOD(NoteCull);
 }
 
 RADIR_MANAGED_CLASS(ShiftEffect, RadirEngine::UI::BaseMeshEffect, "WidgetsTests", "ShiftEffect")

@@ -14,6 +14,8 @@ struct PlainGraphic : RadirEngine::UI::Graphic
     void Construct() { Graphic::Construct(); }
     // A dirty-marking listener: notes "dirty".
     static void NoteDirty();
+    // A cull-state listener: notes "cull:1" or "cull:0".
+    static void NoteCull(bool culled);
 };
 RADIR_MANAGED_TYPE(PlainGraphic);
 

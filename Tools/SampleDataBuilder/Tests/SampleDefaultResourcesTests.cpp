@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -102,6 +103,16 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         ASSERT_NE(ui, nullptr);
         EXPECT_STREQ(ui->GetName(), kSampleUIShaderName);
         EXPECT_TRUE(ui->IsSupported());
+        // It takes the stencil settings of UI masks (the masks' material cache needs all six).
+        Radir::Material* uiMaterial = Radir::Material::CreateMaterial(*ui, 61);
+        for (const char* property :
+            {"_StencilRef", "_StencilOp", "_StencilCompare", "_StencilReadMask", "_StencilWriteMask", "_ColourMask"})
+        {
+            int32_t id = -1;
+            FastPropertyName::Init(id, property);
+            EXPECT_TRUE(uiMaterial->HasProperty(id)) << property;
+        }
+        DestroyObjectNow(uiMaterial);
 
         // The utility shaders build on the device too, under the names the engine finds them by.
         const struct

@@ -1,0 +1,299 @@
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/GUIText.h"
+#include "Runtime/Fonts/Scripting/TextBindingCalls.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Rendering/Font.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+#include "ScriptApi/Text/TextGenerator.h"
+#include "ScriptApi/Widgets/Graphics/VertexHelper.h"
+#include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
+#include "ScriptApi/Widgets/Tests/GraphicTestScripts.h"
+#include "ScriptApi/Widgets/Tests/GraphicTestSupport.h"
+#include "ScriptApi/Widgets/Text/FontRebuildTracker.h"
+#include "ScriptApi/Widgets/Text/Text.h"
+#include "ScriptApi/Widgets/Text/TextFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using RadirEngine::Vector2;
+using RadirEngine::UI::CanvasRebuildQueue;
+using RadirEngine::UI::FontRebuildTracker;
+using RadirEngine::UI::Text;
+using RadirEngine::UI::TextFormat;
+using RadirEngine::UI::VertexHelper;
+using WidgetsTests::ShiftEffect;
+
+void StartTextModules()
+{
+    using TextRenderingPrivate::Font;
+    RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
+    RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
+    RegisterTextBindingCalls();
+}
+const bool kTextModulesSet = (ScriptApiTests::SetProgramEngineModules(&StartTextModules, nullptr), true);
+
+managed::String* Str(const char* text)
+{
+    return managed::String::NewFromUTF8(text);
+}
+
+TEST(TextFormats, LoadingKeepsSizesWithinBoundsAndTheAutoSizeLimitsAroundTheSize)
+{
+    const struct
+    {
+        int size, min, max;
+        int loadedSize, loadedMin, loadedMax;
+    } cases[] = {
+        {500, -3, 1000, 300, 0, 300},
+        {12, 10, 8, 12, 10, 12},
+        {12, 20, 40, 12, 12, 40},
+        {14, 10, 40, 14, 10, 40},
+    };
+    for (const auto& c : cases)
+    {
+        TextFormat* format = TextFormat::GetDefault();
+        format->m_FontSize = c.size;
+        format->m_AutoSizeMin = c.min;
+        format->m_AutoSizeMax = c.max;
+        format->AfterLoad();
+        EXPECT_EQ((std::array<int, 3> {format->m_FontSize, format->m_AutoSizeMin, format->m_AutoSizeMax}),
+            (std::array<int, 3> {c.loadedSize, c.loadedMin, c.loadedMax}))
+            << c.size << " " << c.min << " " << c.max;
+    }
+    TextFormat* defaults = TextFormat::GetDefault();
+    EXPECT_TRUE(defaults->m_FontSize == 14 && defaults->m_AutoSizeMin == 10 && defaults->m_AutoSizeMax == 40
+        && defaults->m_RichText && defaults->m_LineSpacing == 1.0f && defaults->m_Font == nullptr);
+    EXPECT_NE(TextFormat::GetDefault(), defaults) << "a new record each call";
+}
+
+// Texts over a font of stored glyphs (its own size 10, line height 12, letters 6 wide).
+class Texts : public WidgetsTests::GraphicTest
+{
+protected:
+    void TearDown() override
+    {
+        GraphicTest::TearDown();
+        for (auto& [native, script] : m_Fonts)
+        {
+            ScriptingObjectSetCachedPtr(script, nullptr);
+            DestroyObjectNow(native);
+        }
+        m_Fonts.clear();
+    }
+    RadirEngine::Font* NewFont(int size = 10)
+    {
+        using TextRenderingPrivate::Font;
+        auto* font
+            = static_cast<Font*>(Object::CreateByClassID(Font::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        font->m_FontSize = size;
+        font->m_LineSpacing = 12.0f;
+        font->m_Ascent = 8.0f;
+        for (uint32_t c = 0; c < 128; ++c)
+        {
+            TextRenderingPrivate::CharacterInfo record;
+            record.index = c;
+            record.advance = 6.0f;
+            record.vert = Rectf(0.0f, 8.0f, 6.0f, -8.0f);
+            font->m_CharacterRects.push_back(record);
+        }
+        font->RebuildLookupTables();
+        auto* script = managed::New<RadirEngine::Font>();
+        ScriptingObjectSetCachedPtr(script, font);
+        m_Fonts.emplace_back(font, script);
+        return script;
+    }
+    Text* NewText(Radir::GameObject& canvas, RadirEngine::Font* font, const char* text, float width = 100.0f,
+        float height = 20.0f)
+    {
+        Text* label = NewGraphic<Text>("Label", canvas, width, height);
+        RectOf(*static_cast<Radir::GameObject*>(ScriptingObjectGetCachedPtr(label->get_gameObject())))
+            ->set_anchoredPosition({0.0f, 0.0f});
+        label->SetFont(font);
+        label->SetText(Str(text));
+        Update();
+        return label;
+    }
+    static int32_t Listed(RadirEngine::Font* font)
+    {
+        managed::List<Text*>* texts = nullptr;
+        return FontRebuildTracker::s_Tracked != nullptr && FontRebuildTracker::s_Tracked->TryGetValue(font, texts)
+            ? texts->get_Count()
+            : 0;
+    }
+
+    std::vector<std::pair<TextRenderingPrivate::Font*, RadirEngine::Font*>> m_Fonts;
+};
+
+TEST_F(Texts, TheTrackerListsEachTextOncePerFontAndListensWhileAnyIsListed)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    RadirEngine::Font* font = NewFont();
+    Text* a = NewText(canvas, font, "a");
+    Text* b = NewText(canvas, font, "b");
+    FontRebuildTracker::TrackText(a);
+    EXPECT_EQ(Listed(font), 2) << "a text is listed once";
+    EXPECT_NE(RadirEngine::Font::textureRebuilt, nullptr);
+
+    FontRebuildTracker::UntrackText(a);
+    FontRebuildTracker::UntrackText(b);
+    EXPECT_FALSE(FontRebuildTracker::s_Tracked->ContainsKey(font));
+    EXPECT_EQ(RadirEngine::Font::textureRebuilt, nullptr) << "the last untrack unsubscribes";
+    FontRebuildTracker::UntrackText(b);
+    FontRebuildTracker::RebuildForFont(NewFont()) /* a font no text uses */;
+
+    FontRebuildTracker::TrackText(a);
+    EXPECT_NE(RadirEngine::Font::textureRebuilt, nullptr) << "tracking again subscribes again";
+    SetEnabled(a, false);
+    EXPECT_EQ(RadirEngine::Font::textureRebuilt, nullptr) << "a disabled text is untracked";
+}
+
+TEST_F(Texts, ClearingTheTextDirtiesOnlyTheVerticesAndSettingItAgainTheLayoutToo)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    Text* label = NewText(canvas, NewFont(), "abc");
+    const managed::Method* note = managed::ClassOf<WidgetsTests::PlainGraphic>()->FindMethod("NoteDirty", 0, 0);
+    label->AddLayoutDirtyListener(RadirEngine::Events::EventAction<>::Create(nullptr, note));
+    const struct
+    {
+        const char* text;
+        bool vertices, layout;
+    } cases[] = {
+        {"", true, false},
+        {"", false, false},
+        {"abc", true, true},
+        {"abc", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        Update();
+        label->SetText(Str(c.text));
+        EXPECT_EQ(label->m_VertsDirty, c.vertices) << "\"" << c.text << "\"";
+        EXPECT_EQ(TakeLog().size(), c.layout ? 1u : 0u) << "\"" << c.text << "\"";
+    }
+    Update();
+    label->SetGeometryAlign(true);
+    EXPECT_TRUE(label->m_VertsDirty);
+    EXPECT_TRUE(TakeLog().empty()) << "geometry alignment moves no layout";
+}
+
+TEST_F(Texts, AFontOfFixedGlyphsIsScaledThroughThePixelsPerUnit)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    Text* label = NewText(canvas, NewFont(32), "abc");
+    const struct
+    {
+        int size;
+        float pixelsPerUnit;
+    } cases[] = {{16, 2.0f}, {0, 1.0f}, {64, 0.5f}};
+    for (const auto& c : cases)
+    {
+        label->SetFontSize(c.size);
+        EXPECT_EQ(label->PixelsPerUnit(), c.pixelsPerUnit) << c.size;
+        const RadirEngine::TextSettings settings = label->BuildSettings({10.0f, 10.0f});
+        EXPECT_EQ(settings.fontSize, 0) << "fixed glyphs have one size";
+        EXPECT_EQ(settings.scaleFactor, c.pixelsPerUnit);
+    }
+    const int32_t anchors[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};
+    const Vector2 pivots[]
+        = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}, {0, 0}, {0, 0}};
+    for (size_t i = 0; i < std::size(anchors); ++i)
+    {
+        const Vector2 pivot = Text::AnchorPivot(anchors[i]);
+        EXPECT_TRUE(pivot.x == pivots[i].x && pivot.y == pivots[i].y) << anchors[i];
+    }
+}
+
+// Letters 6 wide at pixels per unit 1: "ab" centred in (-50, -10, 100, 20) lies on (-6, 6).
+TEST_F(Texts, GlyphQuadsGoToTheBuilderInCanvasUnitsWithoutTheLastFourVertices)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    Text* label = NewText(canvas, NewFont(), "ab");
+    label->SetFontSize(10);
+    label->SetAlignment(4);
+    VertexHelper* helper = VertexHelper::New();
+    label->OnPopulateMesh(helper);
+    const int32_t generated = label->GetGenerator()->get_verts()->get_Count();
+    EXPECT_EQ(helper->get_currentVertCount(), generated - 4);
+    ASSERT_EQ(helper->get_currentVertCount(), 8);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const Vertex& v : VerticesOf(helper))
+    {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+    }
+    EXPECT_NEAR(minX, -6.0f, 1e-3f);
+    EXPECT_NEAR(maxX, 6.0f, 1e-3f);
+
+    label->SetText(Str(""));
+    label->OnPopulateMesh(helper);
+    EXPECT_EQ(label->GetGenerator()->get_verts()->get_Count(), 4) << "the generator's own end vertices";
+    EXPECT_EQ(helper->get_currentVertCount(), 0) << "four generated vertices draw nothing";
+
+    label->SetText(Str("abc"));
+    label->SetFontSize(14);
+    const float width = label->GetPreferredWidth();
+    label->SetFontSize(10);
+    EXPECT_EQ(label->GetPreferredWidth(), 18.0f);
+    EXPECT_FLOAT_EQ(width, 18.0f * 14.0f / 10.0f) << "fixed glyphs of size 10 shown at 14 are scaled up";
+    helper->Release();
+}
+
+// A rebuilt atlas regenerates at once inside the canvas update's rebuilds, is ignored during the
+// text's own population, and otherwise marks the text for the next update.
+TEST_F(Texts, ARebuiltAtlasRegeneratesTheTextsOfItsFont)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    RadirEngine::Font* font = NewFont();
+    Text* label = NewText(canvas, font, "abc");
+    Add<ShiftEffect>(*static_cast<Radir::GameObject*>(ScriptingObjectGetCachedPtr(label->get_gameObject())));
+    Update();
+    TakeLog();
+
+    CanvasRebuildQueue* queue = CanvasRebuildQueue::GetInstance();
+    queue->performingLayoutUpdate = true;
+    RadirEngine::Font::InvokeTextureRebuilt_Internal(font);
+    queue->performingLayoutUpdate = false;
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"shift"}) << "regenerated at once";
+    EXPECT_FALSE(label->m_VertsDirty);
+
+    label->m_DisableFontTextureRebuiltCallback = true;
+    label->GetGenerator()->m_HasGenerated = true;
+    RadirEngine::Font::InvokeTextureRebuilt_Internal(font);
+    EXPECT_TRUE(label->GetGenerator()->m_HasGenerated) << "ignored while populating";
+    label->m_DisableFontTextureRebuiltCallback = false;
+
+    RadirEngine::Font::InvokeTextureRebuilt_Internal(font);
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_TRUE(label->m_VertsDirty);
+    EXPECT_FALSE(label->GetGenerator()->m_HasGenerated);
+}
+
+TEST_F(Texts, ATextWithoutAFontDrawsNothingAndBadMarkupDrawsAsText)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    BindingTests::LogEntries entries;
+    Text* label = NewGraphic<Text>("Label", canvas);
+    label->SetText(Str("score"));
+    Update();
+    Update();
+    VertexHelper* helper = VertexHelper::New();
+    helper->AddVert({1, 1, 0}, {255, 255, 255, 255}, {0, 0});
+    label->OnPopulateMesh(helper);
+    EXPECT_EQ(helper->get_currentVertCount(), 1) << "the builder is left untouched";
+    EXPECT_TRUE(BindingTests::LogEntries::Entries().empty());
+
+    // Broken markup lays out as the plain characters it is made of.
+    label->SetFont(NewFont());
+    label->SetFontSize(10);
+    label->SetText(Str("<b>ab"));
+    label->OnPopulateMesh(helper);
+    EXPECT_EQ(helper->get_currentVertCount(), 5 * 4);
+    EXPECT_TRUE(BindingTests::LogEntries::Entries().empty());
+    helper->Release();
+}
+} // namespace
