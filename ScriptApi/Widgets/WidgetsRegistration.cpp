@@ -3,7 +3,14 @@
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Widgets/Controls/AnimationTriggerNames.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Navigation.h"
+#include "ScriptApi/Widgets/Controls/Selectable.h"
 #include "ScriptApi/Widgets/Controls/SelectableColors.h"
+#include "ScriptApi/Widgets/Controls/Slider.h"
+#include "ScriptApi/Widgets/Controls/SpriteState.h"
+#include "ScriptApi/Widgets/Controls/Toggle.h"
+#include "ScriptApi/Widgets/Controls/ToggleGroup.h"
 #include "ScriptApi/Widgets/EventSystem/ComponentBase.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
@@ -109,7 +116,11 @@ void RegisterWidgets()
         ContentSizeFitter, AspectMode, AspectRatioFitter, AnimationTriggerNames, VertexHelper, HitFilter,
         RenderMaterialModifier, IMeshModifier, BaseMeshEffect, BaseVertexEffect, Graphic, CanvasGraphicsRegistry,
         ImageDrawMode, ImageFillShape, Image, BlockingObjects, GraphicRaycaster, CanvasScaleMode, ScreenMatchRule,
-        PhysicalUnit, CanvasScaler>(kWidgetsImageName);
+        PhysicalUnit, CanvasScaler,
+        // Controls.
+        NavigationMode, Navigation, SpriteState, SelectableTransition, SelectableState, Selectable, ButtonClickEvent,
+        ButtonSubmitFinish, Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup, ToggleGroupOnEnumerator,
+        SliderDirection, SliderEvent, Slider>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
