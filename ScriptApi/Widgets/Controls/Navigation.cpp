@@ -8,6 +8,19 @@
 
 namespace RadirEngine::UI
 {
+namespace
+{
+// Absent and destroyed targets are all alike: none of them can be moved to.
+bool SameTarget(Selectable* a, Selectable* b)
+{
+    const bool aGone = !RadirEngine::Object::op_Implicit(a);
+    const bool bGone = !RadirEngine::Object::op_Implicit(b);
+    if (aGone || bGone)
+        return aGone && bGone;
+    return RadirEngine::Object::SameEngineObject(a, b);
+}
+} // namespace
+
 Navigation Navigation::GetDefault()
 {
     return {NavigationMode::Automatic, nullptr, nullptr, nullptr, nullptr};
@@ -15,10 +28,9 @@ Navigation Navigation::GetDefault()
 
 bool Navigation::Equals(Navigation other)
 {
-    return m_Mode == other.m_Mode && RadirEngine::Object::SameEngineObject(m_SelectOnUp, other.m_SelectOnUp)
-        && RadirEngine::Object::SameEngineObject(m_SelectOnDown, other.m_SelectOnDown)
-        && RadirEngine::Object::SameEngineObject(m_SelectOnLeft, other.m_SelectOnLeft)
-        && RadirEngine::Object::SameEngineObject(m_SelectOnRight, other.m_SelectOnRight);
+    return m_Mode == other.m_Mode && SameTarget(m_SelectOnUp, other.m_SelectOnUp)
+        && SameTarget(m_SelectOnDown, other.m_SelectOnDown) && SameTarget(m_SelectOnLeft, other.m_SelectOnLeft)
+        && SameTarget(m_SelectOnRight, other.m_SelectOnRight);
 }
 
 RADIR_MANAGED_ENUM(NavigationMode, kWidgetsNamespace, "NavigationMode")

@@ -44,7 +44,7 @@ struct Navigation
 
     // Both axes, no explicit targets.
     static Navigation GetDefault();
-    // Modes equal and each target the same engine object (two absent or destroyed ones are equal).
+    // Modes equal and each target the same engine object; absent and destroyed targets are all equal.
     bool Equals(Navigation other);
 };
 RADIR_MANAGED_TYPE(Navigation);
