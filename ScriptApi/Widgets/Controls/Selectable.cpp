@@ -35,7 +35,14 @@ void Selectable::Construct()
 
 void Selectable::StaticConstruct()
 {
-    s_List = managed::List<Selectable*>::New();
+    GetAll();
+}
+
+managed::List<Selectable*>* Selectable::GetAll()
+{
+    if (s_List == nullptr)
+        s_List = managed::List<Selectable*>::New();
+    return s_List;
 }
 
 void Selectable::SetNavigation(Navigation value)
@@ -331,14 +338,14 @@ void Selectable::Awake()
 void Selectable::OnEnable()
 {
     ComponentBase::OnEnable();
-    s_List->Add(this);
+    GetAll()->Add(this);
     m_CurrentSelectionState = m_HasSelection ? SelectableState::Highlighted : SelectableState::Normal;
     ApplyCurrentState(true);
 }
 
 void Selectable::OnDisable()
 {
-    s_List->Remove(this);
+    GetAll()->Remove(this);
     ResetStateNowOf(this);
     ComponentBase::OnDisable();
 }

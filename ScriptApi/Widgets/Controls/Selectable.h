@@ -73,7 +73,8 @@ struct Selectable : ComponentBase
     void Construct();
     static void StaticConstruct();
 
-    static managed::List<Selectable*>* GetAll() { return s_List; }
+    // The registry itself, not a copy (made on first use when the class initialiser has not run).
+    static managed::List<Selectable*>* GetAll();
 
     Navigation GetNavigation() { return m_Navigation; }
     void SetNavigation(Navigation value);

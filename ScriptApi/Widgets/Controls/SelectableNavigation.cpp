@@ -82,9 +82,10 @@ Selectable* Selectable::SearchNeighbour(Vector3 direction)
     Selectable* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
     // The count is read again each time round: a handler may enable or disable controls.
-    for (int32_t i = 0; i < s_List->get_Count(); ++i)
+    managed::List<Selectable*>* all = GetAll();
+    for (int32_t i = 0; i < all->get_Count(); ++i)
     {
-        Selectable* candidate = s_List->get_Item(i);
+        Selectable* candidate = all->get_Item(i);
         if (Object::SameEngineObject(candidate, this) || Object::SameEngineObject(candidate, nullptr))
             continue;
         if (!CanInteractOf(candidate) || candidate->m_Navigation.m_Mode == NavigationMode::None)
