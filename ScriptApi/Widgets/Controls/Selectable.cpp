@@ -144,8 +144,7 @@ void Selectable::RecomputeState(EventData* eventData)
     if (IsHeldDown())
         m_CurrentSelectionState = SelectableState::Pressed;
     else
-        m_CurrentSelectionState
-            = ShouldHighlight(eventData) ? SelectableState::Highlighted : SelectableState::Normal;
+        m_CurrentSelectionState = ShouldHighlight(eventData) ? SelectableState::Highlighted : SelectableState::Normal;
 }
 
 void Selectable::RefreshState(EventData* eventData)
@@ -435,10 +434,7 @@ RADIR_MANAGED_CLASS(Selectable, ComponentBase, kWidgetsNamespace, "Selectable")
     RADIR_FIELD(m_Transition).Private().Attribute<SerializeField>().FormerlySerializedAs("transition");
     RADIR_FIELD(m_Colors).Private().Attribute<SerializeField>().FormerlySerializedAs("colors");
     RADIR_FIELD(m_SpriteState).Private().Attribute<SerializeField>().FormerlySerializedAs("spriteState");
-    RADIR_FIELD(m_AnimationTriggers)
-        .Private()
-        .Attribute<SerializeField>()
-        .FormerlySerializedAs("animationTriggers");
+    RADIR_FIELD(m_AnimationTriggers).Private().Attribute<SerializeField>().FormerlySerializedAs("animationTriggers");
     RADIR_FIELD(m_Interactable).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_TargetGraphic)
         .Private()

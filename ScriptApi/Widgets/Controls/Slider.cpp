@@ -201,8 +201,7 @@ void Slider::ShowValue()
 
 void Slider::DragTo(PointerEventRecord* eventData, Camera* camera)
 {
-    RectTransform* clickRect
-        = Object::op_Implicit(m_HandleContainerRect) ? m_HandleContainerRect : m_FillContainerRect;
+    RectTransform* clickRect = Object::op_Implicit(m_HandleContainerRect) ? m_HandleContainerRect : m_FillContainerRect;
     if (!Object::op_Implicit(clickRect))
         return;
     const int32_t axis = GetAxis();

@@ -76,8 +76,14 @@ struct Slider : Selectable
     SliderEvent* GetValueChangedEvent() { return m_OnValueChanged; }
     void SetValueChangedEvent(SliderEvent* value) { m_OnValueChanged = value; }
     float GetStepSize() { return m_WholeNumbers ? 1.0f : (m_MaxValue - m_MinValue) * 0.1f; }
-    int32_t GetAxis() { return m_Direction == SliderDirection::LeftToRight || m_Direction == SliderDirection::RightToLeft ? 0 : 1; }
-    bool IsReversed() { return m_Direction == SliderDirection::RightToLeft || m_Direction == SliderDirection::TopToBottom; }
+    int32_t GetAxis()
+    {
+        return m_Direction == SliderDirection::LeftToRight || m_Direction == SliderDirection::RightToLeft ? 0 : 1;
+    }
+    bool IsReversed()
+    {
+        return m_Direction == SliderDirection::RightToLeft || m_Direction == SliderDirection::TopToBottom;
+    }
 
     void SetDirection(SliderDirection direction, bool includeRectLayouts);
     void SetValue(float input, bool notify);

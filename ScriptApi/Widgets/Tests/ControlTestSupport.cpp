@@ -10,9 +10,9 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Core/GameObject.h"
-#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
@@ -108,7 +108,8 @@ void RegisterStandInAnimator()
     RegisterClassCallbacks(stand_in::Animator::kClassID, &stand_in::Animator::RegisterClass);
 }
 
-[[maybe_unused]] const bool s_Modules = (ScriptApiTests::SetProgramEngineModules(&RegisterStandInAnimator, nullptr), true);
+[[maybe_unused]] const bool s_Modules
+    = (ScriptApiTests::SetProgramEngineModules(&RegisterStandInAnimator, nullptr), true);
 } // namespace
 
 void ControlTest::AddAnimator(RadirEngine::Component* control)

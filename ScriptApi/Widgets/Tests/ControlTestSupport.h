@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "Runtime/ObjectModel/Behaviour.h"
+#include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestSupport.h"
@@ -68,8 +68,8 @@ protected:
     {
         return static_cast<T*>(NewControlOfClass(name, managed::ClassOf<T>(), x, y, width, height, parent));
     }
-    managed::Object* NewControlOfClass(
-        const char* name, managed::Class* klass, float x, float y, float width, float height, Radir::GameObject* parent);
+    managed::Object* NewControlOfClass(const char* name, managed::Class* klass, float x, float y, float width,
+        float height, Radir::GameObject* parent);
     static Radir::GameObject& ObjectOf(RadirEngine::Component* component);
     // The colour the control's target graphic shows (its canvas renderer's).
     static RadirEngine::Color Shown(RadirEngine::UI::Selectable* control);

@@ -3,8 +3,8 @@
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
-#include "Runtime/Player/Tests/SettingsTestSupport.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Player/Tests/SettingsTestSupport.h"
 #include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
@@ -227,8 +227,8 @@ TEST_F(Selectables, HighlightFollowsThePressTargetOfThePointer)
         SCOPED_TRACE(c.name);
         PointerEventRecord* pointer = Pointer();
         pointer->SetPressTarget(c.pressTarget == 1 ? control->get_gameObject()
-                : c.pressTarget == 2                ? other->get_gameObject()
-                                                    : nullptr);
+                : c.pressTarget == 2               ? other->get_gameObject()
+                                                   : nullptr);
         control->SetPointerInside(c.inside);
         control->SetPointerDown(c.down);
         control->SetHasSelection(c.selected);
@@ -285,8 +285,8 @@ TEST_F(Selectables, APressSelectsOnlyAnInteractableNavigableControl)
         control->SetNavigation(navigation);
         system->SelectObject(nullptr);
         control->HandlePointerDown(Pointer(c.button));
-        EXPECT_EQ(RadirEngine::Object::SameEngineObject(system->GetSelectedObject(), control->get_gameObject()),
-            c.selects);
+        EXPECT_EQ(
+            RadirEngine::Object::SameEngineObject(system->GetSelectedObject(), control->get_gameObject()), c.selects);
         EXPECT_EQ(control->GetPointerDown(), c.down);
         DestroyObjectWithChecks(&ObjectOf(control), true);
     }
@@ -304,8 +304,9 @@ TEST_F(Selectables, TheAnimationTransitionResetsTheFourTriggersThenSetsTheStates
     AddAnimator(control);
     AnimatorLog().clear();
     control->SetTransition(SelectableTransition::Animation);
-    EXPECT_EQ(AnimatorLog(), (std::vector<std::string> {"reset Normal", "reset Pressed", "reset Highlighted",
-                                 "reset Disabled", "set Normal"}));
+    EXPECT_EQ(AnimatorLog(),
+        (std::vector<std::string> {
+            "reset Normal", "reset Pressed", "reset Highlighted", "reset Disabled", "set Normal"}));
 
     struct SilentCase
     {
@@ -319,9 +320,7 @@ TEST_F(Selectables, TheAnimationTransitionResetsTheFourTriggersThenSetsTheStates
         {"an empty trigger name",
             [&] { control->GetTriggerNames()->set_highlightedTrigger(managed::String::NewFromUTF8("")); }, false},
         {"animator disabled",
-            [&] {
-                static_cast<Behaviour*>(ScriptingObjectGetCachedPtr(control->GetAnimator()))->SetEnabled(false);
-            }},
+            [&] { static_cast<Behaviour*>(ScriptingObjectGetCachedPtr(control->GetAnimator()))->SetEnabled(false); }},
     };
     for (const SilentCase& c : silent)
     {

@@ -48,8 +48,8 @@ protected:
             RectOf(*part)->set_anchoredPosition({0.0f, 0.0f});
         slider->SetFillRect(RectOf(fill));
         slider->SetHandleRect(RectOf(handle));
-        slider->GetValueChangedEvent()->AddRuntimeListener(RadirEngine::Events::EventAction<float>::Create(
-            Listener(sliderObject), ListenerMethod("OnValue")));
+        slider->GetValueChangedEvent()->AddRuntimeListener(
+            RadirEngine::Events::EventAction<float>::Create(Listener(sliderObject), ListenerMethod("OnValue")));
         TakeValues();
         return slider;
     }

@@ -34,8 +34,8 @@ protected:
         auto* toggle = NewControl<Toggle>(name);
         toggle->graphic = NewGraphic<Image>("Check", ObjectOf(toggle), 10.0f, 10.0f);
         toggle->toggleTransition = ToggleTransition::None;
-        toggle->GetValueChangedEvent()->AddRuntimeListener(RadirEngine::Events::EventAction<bool>::Create(
-            Listener(ObjectOf(toggle)), ListenerMethod("OnSwitch")));
+        toggle->GetValueChangedEvent()->AddRuntimeListener(
+            RadirEngine::Events::EventAction<bool>::Create(Listener(ObjectOf(toggle)), ListenerMethod("OnSwitch")));
         toggle->ChangeOnState(on, false);
         if (grouped)
             toggle->SetGroup(m_Group);
@@ -95,7 +95,7 @@ TEST_F(Toggles, SetAllOffSwitchesEveryMemberOffAndKeepsTheFlag)
     Toggle* b = NewToggle("B", false);
     b->ChangeOnState(true, false);
     a->ChangeOnState(true, false); // switches b off again: only one stays on
-    b->m_IsOn = true;              // both on, as after an unregistered join
+    b->m_IsOn = true; // both on, as after an unregistered join
     TakeLog();
     m_Group->SetAllOff();
     EXPECT_FALSE(a->GetOnState() || b->GetOnState());

@@ -108,8 +108,7 @@ void RegisterWidgetTestImages()
     static const managed::ImageDefinition image
         = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost, PoolItem, PressRecorder, ClickRecorder,
             DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster, ElementProbe, ClipperProbe, SizeProbe,
-            DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate,
-            ControlListener>(
+            DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate, ControlListener>(
             kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
