@@ -12,6 +12,7 @@
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Widgets/Benchmarks/WidgetsBenchmarkStart.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/SelectableColors.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 
@@ -28,9 +29,9 @@ using RadirEngine::UI::Image;
 using RadirEngine::UI::Selectable;
 using RadirEngine::UI::SelectableTransition;
 
-constexpr int kColumns = 25;
-constexpr int kRows = 20; // 500 selectables
-constexpr int kButtons = 200;
+constexpr int kGridColumns = 25;
+constexpr int kGridRows = 20; // 500 selectables
+constexpr int kBenchButtons = 200;
 
 RadirEngine::RectTransform* ControlRectOf(Radir::GameObject& gameObject)
 {
@@ -58,8 +59,8 @@ std::vector<Selectable*>& Grid()
     static std::vector<Selectable*> grid = []
     {
         std::vector<Selectable*> made;
-        for (int row = 0; row < kRows; ++row)
-            for (int column = 0; column < kColumns; ++column)
+        for (int row = 0; row < kGridRows; ++row)
+            for (int column = 0; column < kGridColumns; ++column)
                 made.push_back(static_cast<Selectable*>(WidgetsBenchmarks::AddScript(
                     NewRectAt(nullptr, column * 60.0f, row * 40.0f), managed::ClassOf<Selectable>())));
         return made;
@@ -69,7 +70,7 @@ std::vector<Selectable*>& Grid()
 
 Selectable* GridCentre()
 {
-    return Grid()[(kRows / 2) * kColumns + kColumns / 2];
+    return Grid()[(kGridRows / 2) * kGridColumns + kGridColumns / 2];
 }
 
 void BM_NavigationSearchAmong500Selectables(benchmark::State& state)
@@ -123,13 +124,17 @@ std::vector<Button*> MakeButtons(SelectableTransition transition)
     RadirEngine::Sprite* sprite = RadirEngine::Sprite::Create(
         texture, {0, 0, 8.0f, 8.0f}, {0.5f, 0.5f}, 100.0f, 0, RadirEngine::SpriteMeshType::FullRect, {});
     std::vector<Button*> buttons;
-    for (int i = 0; i < kButtons; ++i)
+    for (int i = 0; i < kBenchButtons; ++i)
     {
         Radir::GameObject& gameObject = NewRectAt("CanvasRenderer", 0.0f, -100.0f - 30.0f * i);
         WidgetsBenchmarks::AddScript(gameObject, managed::ClassOf<Image>());
         auto* button = static_cast<Button*>(WidgetsBenchmarks::AddScript(gameObject, managed::ClassOf<Button>()));
         RadirEngine::UI::SpriteState sprites {sprite, sprite, sprite};
         button->SetSpriteState(sprites);
+        // No fade: the benchmark engine runs no frames, so each tint applies at once.
+        RadirEngine::UI::SelectableColors colours = button->GetStateColors();
+        colours.m_FadeDuration = 0.0f;
+        button->SetStateColors(colours);
         button->SetTransition(transition);
         buttons.push_back(button);
     }
