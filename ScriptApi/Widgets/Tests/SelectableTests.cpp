@@ -3,8 +3,10 @@
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/Tests/SettingsTestSupport.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 #include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
@@ -73,6 +75,41 @@ protected:
         ASSERT_TRUE(native.GetIgnoreParentGroups());
     }
 };
+
+// A control as older data stored it: the navigation record and the transition under their former
+// names, the record's mode under its own former name.
+struct OlderNavigation
+{
+    int32_t mode = int32_t(NavigationMode::Vertical);
+    static const char* GetTypeString() { return "Navigation"; }
+    template<class T> void Transfer(T& transfer) { transfer.Transfer(mode, "mode"); }
+};
+struct OlderSelectable
+{
+    OlderNavigation navigation;
+    int32_t transition = int32_t(SelectableTransition::SpriteSwap);
+    static const char* GetTypeString() { return "MonoBehaviour"; }
+    template<class T> void Transfer(T& transfer)
+    {
+        transfer.Transfer(navigation, "navigation");
+        transfer.Transfer(transition, "transition");
+    }
+};
+
+TEST_F(Selectables, StoredSettingsReadUnderTheirFormerNames)
+{
+    Selectable* control = NewTinted();
+    OlderSelectable stored;
+    const TypeTree tree = BuildTree(stored);
+    const std::vector<uint8_t> bytes = WriteBytes(stored);
+    BlockImage image(bytes, 16);
+    TypeTreeReadTransfer transfer(tree.Root(), image.Reader(), 0, bytes.size(), 0);
+    transfer.BeginTransfer("Base", "MonoBehaviour", nullptr, true);
+    TransferScriptInstance(transfer, control, control->GetClass(), nullptr);
+    transfer.EndTransfer();
+    EXPECT_EQ(control->GetNavigation().m_Mode, NavigationMode::Vertical);
+    EXPECT_EQ(control->GetTransition(), SelectableTransition::SpriteSwap);
+}
 
 TEST_F(Selectables, ANonInteractableControlTintsDisabledTimesTheMultiplierAndKeepsItsState)
 {
