@@ -1,7 +1,12 @@
 #include "ScriptApi/Widgets/Controls/Button.h"
 
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
+#include "ScriptApi/Widgets/EventSystem/EventSystem.h"
+#include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
+#include "ScriptApi/Widgets/Graphics/GraphicRaycaster.h"
 #include "ScriptApi/Widgets/Tests/ControlTestSupport.h"
+#include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
 #include "ScriptApi/Widgets/Tests/WidgetTestScripts.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +17,7 @@
 namespace
 {
 using RadirEngine::UI::Button;
+using RadirEngine::UI::EventSystem;
 using RadirEngine::UI::SelectableColors;
 using Log = std::vector<std::string>;
 using Rgba = std::vector<float>;
@@ -105,5 +111,33 @@ TEST_F(Buttons, TheSubmitRoutineRestoresTheStateAfterTheFade)
     for (int frame = 0; frame < 10; ++frame)
         m_Frames->Frame();
     EXPECT_EQ(Channels(Shown(fading)), (Rgba {0.25f, 0.25f, 0.25f, 1.0f}));
+}
+
+// A finger lands on the button in one player frame and lifts in a later one: the event system,
+// run by the frames, presses the button (its pressed tint shows) and clicks it once.
+TEST_F(Buttons, ATouchPressesAndClicksTheButtonInRealFrames)
+{
+    WidgetsTests::InstallScriptedInput();
+    WidgetsTests::Scripted() = WidgetsTests::ScriptedInput {};
+    EventSystem* system = MakeEventSystem();
+    AddScript(ObjectOf(system), managed::ClassOf<RadirEngine::UI::StandaloneInputModule>());
+    Add<RadirEngine::UI::GraphicRaycaster>(*m_Canvas);
+    Button* button = NewButton(0.0f);
+    const RadirEngine::Vector3 centre = button->get_transform()->get_position();
+    auto frameWith = [&](int32_t phase)
+    {
+        WidgetsTests::Scripted().touches = {WidgetsTests::MakeTouch(0, centre.x, centre.y, phase)};
+        m_Frames->Frame();
+        WidgetsTests::Scripted().touches.clear();
+        WidgetsTests::Scripted().NextFrame(1.0f / 30.0f);
+    };
+    m_Frames->Frame();
+    frameWith(0); // began
+    EXPECT_EQ(Channels(Shown(button)), (Rgba {0.75f, 0.75f, 0.75f, 1.0f}));
+    EXPECT_EQ(TakeClicks(), Log {});
+    frameWith(3); // ended
+    m_Frames->Frame();
+    EXPECT_EQ(TakeClicks(), Log {"Button:click"});
+    WidgetsTests::Scripted() = WidgetsTests::ScriptedInput {};
 }
 } // namespace
