@@ -28,9 +28,10 @@ void Toggle::Construct()
     Selectable::Construct();
 }
 
+// The join stores the group itself: storing it first would leave the toggle in the old group's
+// list and skip switching the new group's other members off.
 void Toggle::SetGroup(ToggleGroup* value)
 {
-    m_Group = value;
     JoinGroup(value, true);
     PlayEffect(true);
 }

@@ -64,6 +64,19 @@ TEST_F(Toggles, SwitchingOnAMemberSwitchesTheOtherOffFirst)
     EXPECT_EQ(CheckAlpha(b), 1.0f);
 }
 
+TEST_F(Toggles, MovingAToggleThatIsOnLeavesItsOldGroupAndSwitchesTheNewOnesOff)
+{
+    Toggle* a = NewToggle("A", true);
+    ToggleGroup* other = Add<ToggleGroup>(NewRect("Other", m_Canvas));
+    Toggle* b = NewToggle("B", true, false);
+    b->SetGroup(other);
+    TakeLog();
+    a->SetGroup(other);
+    EXPECT_EQ(TakeLog(), Log {"B:false"});
+    EXPECT_FALSE(m_Group->m_Toggles->Contains(a));
+    EXPECT_TRUE(other->m_Toggles->Contains(a));
+}
+
 TEST_F(Toggles, TheLastMemberOnStaysOnUnlessTheGroupAllowsSwitchingOff)
 {
     struct OffCase
