@@ -3,10 +3,17 @@
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Widgets/Controls/AnimationTriggerNames.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Navigation.h"
+#include "ScriptApi/Widgets/Controls/Selectable.h"
 #include "ScriptApi/Widgets/Controls/SelectableColors.h"
 #include "ScriptApi/Widgets/Effects/Outline.h"
 #include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
 #include "ScriptApi/Widgets/Effects/ShadowEffect.h"
+#include "ScriptApi/Widgets/Controls/Slider.h"
+#include "ScriptApi/Widgets/Controls/SpriteState.h"
+#include "ScriptApi/Widgets/Controls/Toggle.h"
+#include "ScriptApi/Widgets/Controls/ToggleGroup.h"
 #include "ScriptApi/Widgets/EventSystem/ComponentBase.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
@@ -126,7 +133,11 @@ void RegisterWidgets()
         IStencilMaskable, IRectClipTarget, CullChangedEvent, ClippedGraphic, ImageDrawMode, ImageFillShape, Image,
         BlockingObjects, GraphicRaycaster, CanvasScaleMode, ScreenMatchRule, PhysicalUnit, CanvasScaler, DestroyHelper,
         StencilEntry, StencilMaterials, MaskHelpers, Mask, CanvasRectCalculator, RectClipMask, RawImage, ShadowEffect,
-        Outline, PositionAsUV1, TextFormat, FontRebuildTracker, Text>(kWidgetsImageName);
+        Outline, PositionAsUV1, TextFormat, FontRebuildTracker, Text,
+        // Controls.
+        NavigationMode, Navigation, SpriteState, SelectableTransition, SelectableState, Selectable, ButtonClickEvent,
+        ButtonSubmitFinish, Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup, ToggleGroupOnEnumerator,
+        SliderDirection, SliderEvent, Slider>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "ScriptApi/Math/Vector2.h"
+#include "ScriptApi/Physics/Ray.h"
 #include "ScriptApi/Widgets/EventSystem/RaycasterBase.h"
 
 #include <cstdint>

@@ -73,6 +73,12 @@ protected:
         s_Distance3D = -1.0f;
         m_Results = managed::List<RaycastHitRecord>::New();
     }
+    // The rect test stays installed for the whole program: later tests get the real answer.
+    void TearDown() override
+    {
+        s_EverythingInside = false;
+        GraphicTest::TearDown();
+    }
 
     std::vector<std::string> Cast(GraphicRaycaster* raycaster, Vector2 position)
     {

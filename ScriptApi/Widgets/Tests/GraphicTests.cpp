@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"

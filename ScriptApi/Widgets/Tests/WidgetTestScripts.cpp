@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/Object.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
+#include "ScriptApi/Widgets/Tests/ControlTestSupport.h"
 #include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestScripts.h"
 #include "ScriptApi/Widgets/Tests/LayoutTestScripts.h"
@@ -107,7 +108,7 @@ void RegisterWidgetTestImages()
     static const managed::ImageDefinition image
         = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost, PoolItem, PressRecorder, ClickRecorder,
             DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster, ElementProbe, ClipperProbe, SizeProbe,
-            DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate>(
+            DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate, ControlListener>(
             kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
