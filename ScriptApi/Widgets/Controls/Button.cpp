@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
@@ -63,7 +64,7 @@ void Button::HandlePointerClick(PointerEventRecord* eventData)
     Press();
 }
 
-void Button::HandleSubmit(EventData* eventData)
+void Button::HandleSubmit(EventData* /*eventData*/)
 {
     Press();
     // A listener may have disabled the button or made it non-interactable.
@@ -98,6 +99,7 @@ RADIR_MANAGED_CLASS(ButtonSubmitFinish, managed::Object, kWidgetsNamespace, "But
 
 RADIR_MANAGED_CLASS(Button, Selectable, kWidgetsNamespace, "Button")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Button", 30>);
     builder.AddInterface<PointerClickHandler>();
     builder.AddInterface<SubmitHandler>();
     RADIR_FIELD(m_OnClick).Private().Attribute<SerializeField>().FormerlySerializedAs("onClick");

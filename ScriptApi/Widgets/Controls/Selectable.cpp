@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/VirtualCall.h"
 #include "ScriptApi/Animation/Animator.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
@@ -423,6 +424,7 @@ RADIR_MANAGED_ENUM(SelectableState, kWidgetsNamespace, "SelectableState")
 
 RADIR_MANAGED_CLASS(Selectable, ComponentBase, kWidgetsNamespace, "Selectable")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Selectable", 70>);
     builder.AddInterface<MoveHandler>();
     builder.AddInterface<PointerDownHandler>();
     builder.AddInterface<PointerUpHandler>();

@@ -111,7 +111,7 @@ struct Selectable : ComponentBase
     Selectable* NeighbourDown();
 
     bool IsHeldDown();
-    bool IsHeldDownObsolete(EventData* eventData) { return IsHeldDown(); }
+    bool IsHeldDownObsolete(EventData* /*eventData*/) { return IsHeldDown(); }
     bool ShouldHighlight(EventData* eventData);
     void RecomputeState(EventData* eventData);
     void RefreshState(EventData* eventData);

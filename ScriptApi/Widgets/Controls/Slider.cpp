@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/VirtualCall.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
 #include "ScriptApi/Core/Transform.h"
@@ -392,6 +393,7 @@ RADIR_MANAGED_CLASS(SliderEvent, Events::SerializableEvent<float>, kWidgetsNames
 
 RADIR_MANAGED_CLASS(Slider, Selectable, kWidgetsNamespace, "Slider")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Slider", 33>);
     builder.AddInterface<DragHandler>();
     builder.AddInterface<InitializeDragHandler>();
     builder.AddInterface<CanvasElement>();

@@ -102,7 +102,7 @@ struct Slider : Selectable
     Selectable* NeighbourUp();
     Selectable* NeighbourDown();
 
-    void Rebuild(CanvasUpdateStage stage) { }
+    void Rebuild(CanvasUpdateStage /*stage*/) { }
     void LayoutComplete() { }
     void GraphicUpdateComplete() { }
     bool IsDestroyed() { return ComponentBase::IsDestroyed(); }

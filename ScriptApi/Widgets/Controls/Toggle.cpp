@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
@@ -91,7 +92,7 @@ void Toggle::HandlePointerClick(PointerEventRecord* eventData)
     Flip();
 }
 
-void Toggle::HandleSubmit(EventData* eventData)
+void Toggle::HandleSubmit(EventData* /*eventData*/)
 {
     Flip();
 }
@@ -140,6 +141,7 @@ RADIR_MANAGED_CLASS(ToggleEvent, Events::SerializableEvent<bool>, kWidgetsNamesp
 
 RADIR_MANAGED_CLASS(Toggle, Selectable, kWidgetsNamespace, "Toggle")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Toggle", 31>);
     builder.AddInterface<PointerClickHandler>();
     builder.AddInterface<SubmitHandler>();
     builder.AddInterface<CanvasElement>();

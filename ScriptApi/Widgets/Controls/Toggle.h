@@ -55,7 +55,7 @@ struct Toggle : Selectable
     void HandlePointerClick(PointerEventRecord* eventData);
     void HandleSubmit(EventData* eventData);
 
-    void Rebuild(CanvasUpdateStage stage) { }
+    void Rebuild(CanvasUpdateStage /*stage*/) { }
     void LayoutComplete() { }
     void GraphicUpdateComplete() { }
     bool IsDestroyed() { return ComponentBase::IsDestroyed(); }

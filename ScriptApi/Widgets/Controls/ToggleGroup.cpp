@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 #include "ScriptApi/Widgets/EventSystem/RaycastHitRecord.h"
@@ -109,6 +110,7 @@ void ToggleGroupOnEnumerator::Reset()
 
 RADIR_MANAGED_CLASS(ToggleGroup, ComponentBase, kWidgetsNamespace, "ToggleGroup")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Toggle Group", 32>);
     RADIR_FIELD(m_AllowSwitchOff).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_Toggles).Private().NotSerialized();
     RADIR_CONSTRUCTOR(Construct).Family();

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Effects/Outline.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/Pools/SharedListPool.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
@@ -31,6 +32,7 @@ void Outline::ModifyMesh(VertexHelper* helper)
 
 RADIR_MANAGED_CLASS(Outline, ShadowEffect, kWidgetsNamespace, "Outline")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Effects/Outline", 15>);
     RADIR_CONSTRUCTOR(Construct).Family();
     RADIR_METHOD_AS("ModifyMesh", static_cast<void (Outline::*)(VertexHelper*)>(&Outline::ModifyMesh)).Override();
 }

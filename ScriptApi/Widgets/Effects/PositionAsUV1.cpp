@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Text/UIVertex.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
@@ -20,6 +21,7 @@ void PositionAsUV1::ModifyMesh(VertexHelper* helper)
 
 RADIR_MANAGED_CLASS(PositionAsUV1, BaseMeshEffect, kWidgetsNamespace, "PositionAsUV1")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Effects/Position As UV1", 16>);
     RADIR_CONSTRUCTOR(Construct).Family();
     RADIR_METHOD_AS("ModifyMesh", static_cast<void (PositionAsUV1::*)(VertexHelper*)>(&PositionAsUV1::ModifyMesh))
         .Override();

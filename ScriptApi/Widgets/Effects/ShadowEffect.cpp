@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/Graphics/Graphic.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
@@ -83,6 +84,7 @@ void ShadowEffect::ModifyMesh(VertexHelper* helper)
 
 RADIR_MANAGED_CLASS(ShadowEffect, BaseMeshEffect, kWidgetsNamespace, "ShadowEffect")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Effects/Shadow", 14>);
     RADIR_FIELD(m_EffectColor).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_EffectDistance).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_UseGraphicAlpha).Private().Attribute<SerializeField>();

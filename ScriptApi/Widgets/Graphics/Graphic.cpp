@@ -28,7 +28,6 @@
 namespace RadirEngine::UI
 {
 using RadirEngine::Object;
-using ComponentList = SharedListPool<Component*>;
 
 namespace
 {
@@ -36,13 +35,6 @@ CanvasElement* AsElement(Graphic* graphic)
 {
     return reinterpret_cast<CanvasElement*>(graphic);
 }
-
-// Gives a borrowed list back on every way out, exceptions included.
-template<class Pool> struct Borrowed
-{
-    typename Pool::ListType* list = Pool::Get();
-    ~Borrowed() { Pool::Release(list); }
-};
 } // namespace
 
 void Graphic::Construct()
@@ -129,7 +121,7 @@ int32_t Graphic::GetDepth()
 
 void Graphic::FindCanvas()
 {
-    Borrowed<SharedListPool<Canvas*>> canvases;
+    BorrowedList<Canvas*> canvases;
     get_gameObject()->GetComponentsInParent<Canvas>(false, canvases.list);
     if (canvases.list->get_Count() == 0)
     {
@@ -248,7 +240,7 @@ void Graphic::SetMaterial(Material* value)
 Material* Graphic::GetRenderMaterial()
 {
     Material* material = MaterialOf(this);
-    Borrowed<ComponentList> components;
+    BorrowedList<Component*> components;
     GetComponents<Component>(components.list);
     for (int32_t i = 0; i < components.list->get_Count(); ++i)
     {
@@ -321,7 +313,7 @@ void Graphic::UpdateCurrentGeometry()
     else
         helper->Clear();
     {
-        Borrowed<ComponentList> components;
+        BorrowedList<Component*> components;
         GetComponents<Component>(components.list);
         for (int32_t i = 0; i < components.list->get_Count(); ++i)
         {
@@ -343,7 +335,7 @@ void Graphic::UpdateLegacyGeometry()
     else
         mesh->Clear(true);
     {
-        Borrowed<ComponentList> components;
+        BorrowedList<Component*> components;
         GetComponents<Component>(components.list);
         for (int32_t i = 0; i < components.list->get_Count(); ++i)
         {
@@ -388,7 +380,7 @@ bool Graphic::HitTest(Vector2 screenPoint, Camera* eventCamera)
 {
     if (!get_isActiveAndEnabled())
         return false;
-    Borrowed<ComponentList> components;
+    BorrowedList<Component*> components;
     bool ignoreParentGroups = false;
     Transform* t = get_transform();
     while (t != nullptr)

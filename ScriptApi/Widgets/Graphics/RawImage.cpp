@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Graphics/RawImage.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Math/Color32.h"
 #include "ScriptApi/Math/Mathf.h"
@@ -90,6 +91,7 @@ void RawImage::OnPopulateMesh(VertexHelper* helper)
 
 RADIR_MANAGED_CLASS(RawImage, ClippedGraphic, kWidgetsNamespace, "RawImage")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Raw Image", 12>);
     RADIR_FIELD(m_Texture).Private().Attribute<SerializeField>().FormerlySerializedAs("m_Tex");
     RADIR_FIELD(m_UVRect).Private().Attribute<SerializeField>();
     RADIR_CONSTRUCTOR(Construct).Family();

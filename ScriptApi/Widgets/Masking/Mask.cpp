@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
@@ -146,6 +147,7 @@ void Mask::OnDisable()
 
 RADIR_MANAGED_CLASS(Mask, ComponentBase, kWidgetsNamespace, "Mask")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Mask">);
     builder.AddInterface<RenderMaterialModifier>();
     builder.AddInterface<HitFilter>();
     RADIR_FIELD(m_RectTransform).Private().NotSerialized();

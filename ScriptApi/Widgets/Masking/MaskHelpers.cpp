@@ -16,16 +16,9 @@ namespace RadirEngine::UI
 
 namespace
 {
-// Gives a borrowed list back on every way out, exceptions included.
-template<class T> struct Borrowed
-{
-    managed::List<T>* list = SharedListPool<T>::Get();
-    ~Borrowed() { SharedListPool<T>::Release(list); }
-};
-
 template<class Call> void ForEachBelow(Component* mask, const managed::Class* kind, bool skipOwnObject, Call call)
 {
-    Borrowed<Component*> components;
+    BorrowedList<Component*> components;
     mask->GetComponentsInChildren<Component>(false, components.list);
     GameObject* own = mask->get_gameObject();
     for (int32_t i = 0; i < components.list->get_Count(); ++i)
@@ -54,7 +47,7 @@ void MaskHelpers::Notify2DMaskStateChanged(Component* mask)
 
 Transform* MaskHelpers::FindRootSortOverrideCanvas(Transform* start)
 {
-    Borrowed<Canvas*> canvases;
+    BorrowedList<Canvas*> canvases;
     start->GetComponentsInParent<Canvas>(false, canvases.list);
     Canvas* stop = nullptr;
     for (int32_t i = 0; i < canvases.list->get_Count(); ++i)
@@ -71,7 +64,7 @@ int32_t MaskHelpers::GetStencilDepth(Transform* transform, Transform* stopAfter)
     int32_t depth = 0;
     if (transform == stopAfter)
         return depth;
-    Borrowed<Mask*> masks;
+    BorrowedList<Mask*> masks;
     for (Transform* t = transform->get_parent(); t != nullptr; t = t->get_parent())
     {
         t->GetComponents<Mask>(masks.list);
@@ -96,7 +89,7 @@ int32_t MaskHelpers::GetStencilDepth(Transform* transform, Transform* stopAfter)
 // graphics (they would stay cut to its last rectangle) nor narrow the rectangle of the ones below.
 RectClipMask* MaskHelpers::GetRectMaskForClippable(ClippedGraphic* target)
 {
-    Borrowed<RectClipMask*> masks;
+    BorrowedList<RectClipMask*> masks;
     target->GetRectTransform()->GetComponentsInParent<RectClipMask>(false, masks.list);
     for (int32_t i = 0; i < masks.list->get_Count(); ++i)
         if (ComponentBase::IsActiveComponent(masks.list->get_Item(i)))

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Masking/RectClipMask.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/RectTransformUtility.h"
 #include "ScriptApi/Rendering/Canvas.h"
@@ -19,12 +20,6 @@ using RadirEngine::Object;
 
 namespace
 {
-template<class T> struct Borrowed
-{
-    managed::List<T>* list = SharedListPool<T>::Get();
-    ~Borrowed() { SharedListPool<T>::Release(list); }
-};
-
 Clipper* AsClipper(RectClipMask* mask)
 {
     return reinterpret_cast<Clipper*>(mask);
@@ -41,7 +36,7 @@ void RectClipMask::Construct()
 
 Rect RectClipMask::GetCanvasRect()
 {
-    Borrowed<Canvas*> canvases;
+    BorrowedList<Canvas*> canvases;
     get_gameObject()->GetComponentsInParent<Canvas>(false, canvases.list);
     // Left open by design: a rect mask always sits under a canvas. Without one there is no
     // canvas space, so the mask clips nothing away (an empty, invalid rectangle).
@@ -68,7 +63,7 @@ void RectClipMask::PerformClipping()
     bool valid = true;
     Rect clip;
     {
-        Borrowed<Rect> rects;
+        BorrowedList<Rect> rects;
         for (int32_t i = 0; i < m_Clippers->get_Count(); ++i)
             rects.list->Add(m_Clippers->get_Item(i)->GetCanvasRect());
         clip = ClipRectMath::FindClipRect(rects.list, valid);
@@ -136,6 +131,7 @@ void RectClipMask::OnCanvasHierarchyChanged()
 
 RADIR_MANAGED_CLASS(RectClipMask, ComponentBase, kWidgetsNamespace, "RectClipMask")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/2D Rect Mask">);
     builder.AddInterface<Clipper>();
     builder.AddInterface<HitFilter>();
     RADIR_FIELD(m_VertexClipper).Private().NotSerialized();

@@ -31,6 +31,16 @@ template<class T> struct SharedListPool : managed::Object
     static void ClearList(ListType* list) { list->Clear(); }
 };
 
+// A list borrowed from the shared pool and given back on every way out, exceptions included.
+template<class T> struct BorrowedList
+{
+    managed::List<T>* list = SharedListPool<T>::Get();
+    BorrowedList() = default;
+    BorrowedList(const BorrowedList&) = delete;
+    BorrowedList& operator=(const BorrowedList&) = delete;
+    ~BorrowedList() { SharedListPool<T>::Release(list); }
+};
+
 struct SharedListPoolDefinition : managed::Object
 {
 };

@@ -1,3 +1,4 @@
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 
 #include "ScriptApi/Core/Transform.h"

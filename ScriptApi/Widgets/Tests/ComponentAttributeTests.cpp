@@ -1,24 +1,37 @@
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Selectable.h"
+#include "ScriptApi/Widgets/Controls/Slider.h"
+#include "ScriptApi/Widgets/Controls/Toggle.h"
+#include "ScriptApi/Widgets/Controls/ToggleGroup.h"
+#include "ScriptApi/Widgets/Effects/Outline.h"
+#include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
+#include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/EventSystem/EventTrigger.h"
 #include "ScriptApi/Widgets/EventSystem/Physics2DRaycaster.h"
 #include "ScriptApi/Widgets/EventSystem/PhysicsRaycaster.h"
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
+#include "ScriptApi/Widgets/Graphics/ClippedGraphic.h"
 #include "ScriptApi/Widgets/Graphics/Graphic.h"
 #include "ScriptApi/Widgets/Graphics/GraphicRaycaster.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
+#include "ScriptApi/Widgets/Graphics/RawImage.h"
 #include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
 #include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/LayoutElement.h"
 #include "ScriptApi/Widgets/Layout/RatioFitter.h"
 #include "ScriptApi/Widgets/Layout/VerticalLayout.h"
+#include "ScriptApi/Widgets/Masking/Mask.h"
+#include "ScriptApi/Widgets/Masking/RectClipMask.h"
 #include "ScriptApi/Widgets/Scaling/CanvasScaler.h"
 #include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
+#include "ScriptApi/Widgets/Text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +126,20 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
         {managed::ClassOf<GridLayoutGroup>(), "Layout/Grid Layout Group", 0},
         {managed::ClassOf<HorizontalLayoutGroup>(), "Layout/Horizontal Layout Group", 0},
         {managed::ClassOf<VerticalLayout>(), "Layout/Vertical Layout Group", 151},
+        {managed::ClassOf<Text>(), "UI/Text", 10},
+        {managed::ClassOf<Mask>(), "UI/Mask", 0},
+        {managed::ClassOf<RectClipMask>(), "UI/2D Rect Mask", 0},
+        {managed::ClassOf<RawImage>(), "UI/Raw Image", 12},
+        {managed::ClassOf<ShadowEffect>(), "UI/Effects/Shadow", 14},
+        {managed::ClassOf<Outline>(), "UI/Effects/Outline", 15},
+        {managed::ClassOf<PositionAsUV1>(), "UI/Effects/Position As UV1", 16},
+        {managed::ClassOf<Selectable>(), "UI/Selectable", 70},
+        {managed::ClassOf<Button>(), "UI/Button", 30},
+        {managed::ClassOf<Toggle>(), "UI/Toggle", 31},
+        {managed::ClassOf<ToggleGroup>(), "UI/Toggle Group", 32},
+        {managed::ClassOf<Slider>(), "UI/Slider", 33},
         {managed::ClassOf<Graphic>(), nullptr, 0},
+        {managed::ClassOf<ClippedGraphic>(), nullptr, 0},
         {managed::ClassOf<BaseMeshEffect>(), nullptr, 0},
         {managed::ClassOf<ComponentBase>(), nullptr, 0},
     };

@@ -103,14 +103,12 @@ RadirEngine::RuntimeAnimatorController* ControllerNative(RadirEngine::Animator* 
     controller->cachedPtr = animator->cachedPtr;
     return controller;
 }
+} // namespace
+
 void RegisterStandInAnimator()
 {
     RegisterClassCallbacks(stand_in::Animator::kClassID, &stand_in::Animator::RegisterClass);
 }
-
-[[maybe_unused]] const bool s_Modules
-    = (ScriptApiTests::SetProgramEngineModules(&RegisterStandInAnimator, nullptr), true);
-} // namespace
 
 void ControlTest::AddAnimator(RadirEngine::Component* control)
 {

@@ -21,6 +21,9 @@ struct Selectable;
 // script that notes the events it is wired to.
 namespace WidgetsTests
 {
+// Registers the test program's stand-in `Animator` class (its trigger natives record their calls).
+void RegisterStandInAnimator();
+
 // Notes "<object>:click", "<object>:true|false" and "<object>:<value>"; with `blockOnClick` set,
 // a click makes that control non-interactable.
 struct ControlListener : RadirEngine::MonoBehaviour

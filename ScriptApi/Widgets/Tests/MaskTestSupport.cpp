@@ -4,6 +4,7 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Material.h"

@@ -3,6 +3,7 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
@@ -187,7 +188,9 @@ TEST_F(RectClipping, NestedMasksClipToTheIntersectionAndDisjointOnesCullEverythi
         EXPECT_EQ(renderer->GetCull(), c.culled) << c.what;
         EXPECT_EQ(renderer->GetRectClipping(), !c.culled) << c.what;
         if (!c.culled)
+        {
             EXPECT_EQ(renderer->GetClipRect(), c.clip) << c.what;
+        }
         DestroyRoot(canvas);
     }
 }

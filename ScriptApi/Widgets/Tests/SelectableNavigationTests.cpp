@@ -84,11 +84,12 @@ TEST_F(Navigating, TheModeDecidesWhichMovesSearch)
         const char* down;
     };
     const ModeCase cases[] = {
-        {"automatic", {NavigationMode::Automatic}, "Left", "Right", "Up", "Down"},
-        {"horizontal", {NavigationMode::Horizontal}, "Left", "Right", "none", "none"},
-        {"vertical", {NavigationMode::Vertical}, "none", "none", "Up", "Down"},
+        {"automatic", {NavigationMode::Automatic, nullptr, nullptr, nullptr, nullptr}, "Left", "Right", "Up", "Down"},
+        {"horizontal", {NavigationMode::Horizontal, nullptr, nullptr, nullptr, nullptr}, "Left", "Right", "none",
+            "none"},
+        {"vertical", {NavigationMode::Vertical, nullptr, nullptr, nullptr, nullptr}, "none", "none", "Up", "Down"},
         {"explicit, only up set", explicitUpOnly, "none", "none", "Right", "none"},
-        {"none", {NavigationMode::None}, "none", "none", "none", "none"},
+        {"none", {NavigationMode::None, nullptr, nullptr, nullptr, nullptr}, "none", "none", "none", "none"},
     };
     for (const ModeCase& c : cases)
     {

@@ -1,6 +1,7 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Masking/StencilMaterials.h"

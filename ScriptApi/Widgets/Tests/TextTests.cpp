@@ -28,15 +28,6 @@ using RadirEngine::UI::TextFormat;
 using RadirEngine::UI::VertexHelper;
 using WidgetsTests::ShiftEffect;
 
-void StartTextModules()
-{
-    using TextRenderingPrivate::Font;
-    RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
-    RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
-    RegisterTextBindingCalls();
-}
-const bool kTextModulesSet = (ScriptApiTests::SetProgramEngineModules(&StartTextModules, nullptr), true);
-
 managed::String* Str(const char* text)
 {
     return managed::String::NewFromUTF8(text);

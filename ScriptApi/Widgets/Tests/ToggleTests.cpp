@@ -1,3 +1,4 @@
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 #include "ScriptApi/Widgets/Controls/ToggleGroup.h"
 

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/VirtualCall.h"
+#include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/Font.h"
@@ -297,6 +298,7 @@ void Text::OnDisable()
 
 RADIR_MANAGED_CLASS(Text, ClippedGraphic, kWidgetsNamespace, "Text")
 {
+    builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"UI/Text", 10>);
     builder.AddInterface<ILayoutSizeSource>();
     RADIR_FIELD(m_FontData).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_Text).Family().Attribute<SerializeField>();
