@@ -52,3 +52,6 @@ struct BlendShapeData
         fullWeights.clear();
     }
 };
+
+// The index of the first channel whose name is `name`, or -1.
+int FindBlendShapeChannelIndex(const BlendShapeData& blendShapes, const char* name);

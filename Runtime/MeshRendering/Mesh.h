@@ -23,6 +23,7 @@
 
 class Matrix4x4f;
 class VertexBuffer;
+struct CompressedMesh;
 
 // A copy of where a mesh's vertices lie, for code that reads them without the mesh (dynamic
 // batching): the channels, the streams, the block and its size, the vertex count.
@@ -179,6 +180,9 @@ public:
     bool IsDamaged() const { return m_Damaged; }
 
 private:
+    // Rebuilds the geometry in place, as the reads of the stored form do.
+    friend bool DecompressMeshData(const CompressedMesh& compressed, Mesh& mesh);
+
     void SendToUsers(const NativeMessage& message);
     void SendBoundsChanged();
     // Adds (with the given format) or converts the channel so it holds `format` x `dimension`.
