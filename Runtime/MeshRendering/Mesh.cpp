@@ -16,7 +16,6 @@
 #include <limits>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Mesh)
-RADIR_IMPLEMENT_RUN_TRANSFER(Mesh)
 
 namespace
 {

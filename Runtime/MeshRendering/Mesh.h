@@ -24,6 +24,7 @@
 class Matrix4x4f;
 class VertexBuffer;
 struct CompressedMesh;
+class TypeTreeReadTransfer;
 
 // A copy of where a mesh's vertices lie, for code that reads them without the mesh (dynamic
 // batching): the channels, the streams, the block and its size, the vertex count.
@@ -74,6 +75,8 @@ public:
     void OnAfterLoad(AwakeFromLoadMode mode) override;
     void OnAfterLoadThreaded() override;
     RADIR_DECLARE_RUN_TRANSFER
+    // The stored form (MeshTransfer.cpp): raw, or compressed when "m_MeshCompression" is 1 to 3
+    // and the transfer is not a clone's.
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // ---- Editing (each makes the shared data private first; refusals are logged and change nothing)
@@ -183,6 +186,13 @@ private:
     // Rebuilds the geometry in place, as the reads of the stored form do.
     friend bool DecompressMeshData(const CompressedMesh& compressed, Mesh& mesh);
 
+    template<class TransferFunction> void TransferRawData(TransferFunction& transfer, SharedMeshData& shared);
+    template<class TransferFunction> void TransferDiscardedRawData(TransferFunction& transfer);
+    template<class TransferFunction> void TransferCompressedMesh(TransferFunction& transfer, bool raw);
+    template<class TransferFunction> void TransferBakedCollisionMeshes(TransferFunction& transfer);
+    // Version 5 and older: separate arrays in place of the vertex data block.
+    void ReadOldVertexArrays(TypeTreeReadTransfer& transfer);
+
     void SendToUsers(const NativeMessage& message);
     void SendBoundsChanged();
     // Adds (with the given format) or converts the channel so it holds `format` x `dimension`.
@@ -217,9 +227,3 @@ private:
     MeshBatchSource m_BatchSource {*this};
 };
 
-// Geometry and the stored form of its other blocks come with the mesh's serialized layout; this
-// keeps the object's name.
-template<class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}

@@ -2,6 +2,7 @@
 
 // The stored form of VertexData; included where a mesh's transfer is instantiated.
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/MeshRendering/MeshTransferHelpers.h"
 #include "Runtime/MeshRendering/VertexData.h"
 #include "Runtime/Serialization/Transfer/TransferBase.h"
 
@@ -55,13 +56,7 @@ template<class TransferFunction> void VertexData::Transfer(TransferFunction& tra
         const bool usable = ApplyStoredChannels(
             reinterpret_cast<const ChannelInfo*>(records.data()), records.size(), channels, vertexCount);
         int32_t size = 0;
-        bool present = true;
-        if constexpr (std::is_same_v<TransferFunction, TypeTreeReadTransfer>)
-        {
-            present = transfer.BeginTransfer("m_DataSize", "TypelessData", nullptr, true) != kNotFound;
-            if (present)
-                transfer.EndTransfer();
-        }
+        const bool present = HasStoredField(transfer, "m_DataSize");
         transfer.TransferTypelessSize(size, "m_DataSize", kMetaHideInEditor);
         if (present)
         {

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/MeshRendering/MeshTransferHelpers.h"
 
 #include <cstdint>
 
@@ -28,8 +29,7 @@ struct PackedBitVectorInt
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_NumItems, "m_NumItems");
-        transfer.Transfer(m_Data, "m_Data");
-        transfer.Align();
+        TransferAlignedBytes(transfer, m_Data, "m_Data");
         transfer.Transfer(m_BitSize, "m_BitSize");
         transfer.Align();
     }
@@ -51,8 +51,7 @@ struct PackedBitVectorQuaternion
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_NumItems, "m_NumItems");
-        transfer.Transfer(m_Data, "m_Data");
-        transfer.Align();
+        TransferAlignedBytes(transfer, m_Data, "m_Data");
     }
 };
 
@@ -86,8 +85,7 @@ struct PackedBitVectorFloat
         transfer.Transfer(m_NumItems, "m_NumItems");
         transfer.Transfer(m_Range, "m_Range");
         transfer.Transfer(m_Start, "m_Start");
-        transfer.Transfer(m_Data, "m_Data");
-        transfer.Align();
+        TransferAlignedBytes(transfer, m_Data, "m_Data");
         transfer.Transfer(m_BitSize, "m_BitSize");
         transfer.Align();
     }
