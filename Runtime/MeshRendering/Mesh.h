@@ -176,6 +176,10 @@ public:
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    // 0 stores the raw data, 1 to 3 the compressed form at that level.
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
     MeshCollisionData& GetCollisionData() { return m_CollisionData; }
     MeshBatchSource& GetBatchSource() { return m_BatchSource; }
     // Refused (logged, drawn as nothing) when its indices pass its vertices or its submeshes pass

@@ -133,7 +133,7 @@ template<class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
         ConvertColorsToDeviceOrder();
     if constexpr (!std::is_same_v<TransferFunction, PPtrRemapTransfer>)
     {
-        TransferMeshAABB(transfer, m_LocalAABB, "m_LocalAABB");
+        TransferMeshAABB(transfer, m_LocalAABB, "m_LocalAABB", kField);
         transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", kField);
         TransferBakedCollisionMeshes(transfer);
     }

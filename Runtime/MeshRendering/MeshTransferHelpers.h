@@ -55,10 +55,11 @@ struct MeshAABBTransferProxy
     }
 };
 
-template<class TransferFunction> void TransferMeshAABB(TransferFunction& transfer, AABB& value, const char* name)
+template<class TransferFunction>
+void TransferMeshAABB(TransferFunction& transfer, AABB& value, const char* name, TransferMetaFlags meta = 0)
 {
     MeshAABBTransferProxy proxy {value};
-    transfer.Transfer(proxy, name);
+    transfer.Transfer(proxy, name, meta);
 }
 
 // "Matrix4x4f": "e00" .. "e33" row by row; the matrix is column-major in memory, so the stream

@@ -182,7 +182,7 @@ void CompressMeshData(CompressedMesh& compressed, const Mesh& mesh, const MeshCo
 
     dynamic_array<Vector3f> positions(kMemTempAlloc);
     mesh.GetVertices(positions);
-    compressed.m_Vertices.PackFloats(&positions.data()->x, 3, 12, int(positions.size()), bits.positions, false);
+    compressed.m_Vertices.PackFloats(reinterpret_cast<const float*>(positions.data()), 3, 12, int(positions.size()), bits.positions, false);
     compressed.m_Triangles.PackInts(shared.GetIndices(), shared.GetIndexCount());
 
     dynamic_array<float> uvs(kMemTempAlloc);
