@@ -3,6 +3,7 @@
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -39,6 +40,8 @@ void HearVisibility(Object* receiver, int messageID, MessageArgument&)
 void RegisterTestRendererClass()
 {
     RegisterClassCallbacks(TestRenderer::kClassID, &TestRenderer::RegisterClass);
+    // The player leaves the skinned renderer unregistered; tests create one.
+    RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass);
     RegisterClassCallbacks(Radir::Material::kClassID, &Radir::Material::RegisterClass);
 }
