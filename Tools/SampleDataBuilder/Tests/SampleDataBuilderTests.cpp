@@ -41,7 +41,10 @@
 #include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleAnimatorController.h"
+#include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshFilter.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+#include "Tools/SampleDataBuilder/SampleMeshQuad.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
@@ -221,6 +224,25 @@ void ExpectSpriteClip()
     EXPECT_FLOAT_EQ(range.second, 0.5f + 1.0f / kSampleSpriteClipSampleRate);
 }
 
+// The quad mesh reads back through the mesh's stored form, and its game object's filter names it.
+void ExpectMeshQuad()
+{
+    Mesh* mesh = Object::DynamicCast<Mesh>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleQuadMeshPathID));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(mesh->GetName(), kSampleQuadMeshName);
+    EXPECT_EQ(mesh->GetVertexCount(), 4u);
+    EXPECT_EQ(mesh->GetSharedMeshData().m_VertexData.GetChannelMask(), 0x0Bu);
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    mesh->GetIndices(indices, 0);
+    EXPECT_EQ(indices.size(), 6u);
+    auto* gameObject = Object::DynamicCast<Radir::GameObject>(
+        SampleDataReader::Load(kSampleSharedAssetsFile, kSampleQuadGameObjectPathID));
+    ASSERT_NE(gameObject, nullptr);
+    auto* filter = static_cast<MeshFilter*>(gameObject->GetComponentExactClass(MeshFilter::kClassID));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->GetMeshID(), mesh->GetInstanceID());
+}
+
 // The sprite clip's controller: one layer, one state playing the clip, its bindings built on load.
 void ExpectSpriteClipController()
 {
@@ -397,6 +419,7 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     ExpectSpritesOverTheTestPattern(folder);
     ExpectSpriteClip();
     ExpectSpriteClipController();
+    ExpectMeshQuad();
 
     // The shared assets' test pattern reads back readable, with its pixels.
     Texture2D* texture
