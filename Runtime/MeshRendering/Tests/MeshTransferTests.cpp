@@ -578,3 +578,50 @@ TEST_F(MeshTransferTest, DamagedStoredMeshesEndEmptyWithoutHugeAllocations)
     EXPECT_EQ(mesh.GetVertexCount(), 4u);
 }
 } // namespace
+
+namespace
+{
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t byte : bytes)
+    {
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 15];
+    }
+    return out;
+}
+
+// For MeshStreamReader.py, which decodes these streams with a reader written from the stored
+// format alone: a quad (positions, colours, two triangles) in both byte orders, then what the
+// engine holds.
+TEST_F(MeshTransferTest, PrintQuadStreamsForTheOutsideReader)
+{
+    Mesh& quad = MakeMesh();
+    const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0.25f}, {-0.5f, 0.5f, 0}};
+    const ColorRGBA32 colors[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 8, 7, 6}};
+    quad.SetVertices(positions, 4);
+    quad.SetColors32(colors, 4);
+    const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+    ASSERT_TRUE(quad.SetTriangles(triangles, 6, 0));
+    std::printf("MESH-LE %s\n", Hex(WriteMesh(quad)).c_str());
+    std::printf("MESH-BE %s\n", Hex(BigEndianMeshBytes(quad)).c_str());
+    dynamic_array<Vector3f> vertices(kMemTempAlloc);
+    quad.GetVertices(vertices);
+    std::printf("MESH-POSITIONS");
+    for (const Vector3f& v : vertices)
+        std::printf(" %.9g %.9g %.9g", v.x, v.y, v.z);
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    quad.GetIndices(indices, 0);
+    std::printf("\nMESH-INDICES");
+    for (uint32_t index : indices)
+        std::printf(" %u", index);
+    dynamic_array<ColorRGBA32> stored(kMemTempAlloc);
+    quad.GetColors32(stored);
+    std::printf("\nMESH-COLORS");
+    for (const ColorRGBA32& c : stored)
+        std::printf(" %u %u %u %u", c.r, c.g, c.b, c.a);
+    std::printf("\n");
+}
+} // namespace
