@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/TempString.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/CoreServices/Strings/SharedNameString.h"
 #include "Runtime/MeshRendering/MeshTransferHelpers.h"
 

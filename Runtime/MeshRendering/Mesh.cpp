@@ -858,7 +858,8 @@ const void* Mesh::GetSkin(int bonesPerVertex)
                 const BoneInfluence& four = m_Shared->m_Skin[i];
                 const float sum = four.weight[0] + four.weight[1];
                 const float scale = sum != 0.0f ? 1.0f / sum : 0.0f;
-                m_Shared->m_Skin2[i] = {{four.weight[0] * scale, four.weight[1] * scale}, {four.boneIndex[0], four.boneIndex[1]}};
+                m_Shared->m_Skin2[i]
+                    = {{four.weight[0] * scale, four.weight[1] * scale}, {four.boneIndex[0], four.boneIndex[1]}};
             }
         }
         return m_Shared->m_Skin2.data();

@@ -236,4 +236,3 @@ private:
     List<IntermediateRenderer> m_IntermediateRenderers;
     MeshBatchSource m_BatchSource {*this};
 };
-

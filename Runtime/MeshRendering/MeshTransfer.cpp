@@ -17,7 +17,8 @@ namespace
 constexpr TransferMetaFlags kField = kMetaHideInEditor; // every field of the mesh carries it
 constexpr uint8_t kMaxCompressionLevel = 3;
 
-template<class TransferFunction> constexpr bool kSwappedStream = std::is_same_v<TransferFunction, SwappedStreamReadTransfer>;
+template<class TransferFunction>
+constexpr bool kSwappedStream = std::is_same_v<TransferFunction, SwappedStreamReadTransfer>;
 
 // Whether data read by this transfer arrives in the other byte order.
 template<class TransferFunction> bool ReadsSwapped(TransferFunction& transfer)
@@ -34,10 +35,7 @@ template<class TransferFunction> bool ReadsSwapped(TransferFunction& transfer)
 template<int kCount> struct StoredFloats
 {
     float value[kCount] = {};
-    static const char* GetTypeString()
-    {
-        return kCount == 2 ? "Vector2f" : kCount == 3 ? "Vector3f" : "Vector4f";
-    }
+    static const char* GetTypeString() { return kCount == 2 ? "Vector2f" : kCount == 3 ? "Vector3f" : "Vector4f"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         static constexpr const char* kNames[4] = {"x", "y", "z", "w"};
@@ -64,11 +62,13 @@ struct StoredColorRGBA32
     }
 };
 
-template<class Element> void CopyArrayIntoChannel(VertexData& data, int channel, uint8_t format, const dynamic_array<Element>& values)
+template<class Element>
+void CopyArrayIntoChannel(VertexData& data, int channel, uint8_t format, const dynamic_array<Element>& values)
 {
     const ChannelInfo& info = data.GetChannel(channel);
     const uint32_t count = std::min<uint32_t>(data.GetVertexCount(), uint32_t(values.size()));
-    if (!data.HasChannel(channel) || info.format != format || size_t(info.dimension) * GetVertexFormatSize(format) < sizeof(Element))
+    if (!data.HasChannel(channel) || info.format != format
+        || size_t(info.dimension) * GetVertexFormatSize(format) < sizeof(Element))
         return;
     const VertexData::Iterator it = data.GetChannelIterator(channel, 0);
     for (uint32_t v = 0; v < count; ++v)
@@ -236,10 +236,10 @@ void Mesh::ReadOldVertexArrays(TypeTreeReadTransfer& transfer)
 
     const uint32_t count = uint32_t(positions.size());
     uint32_t channels = 0;
-    const std::pair<bool, int> present[] = {{!positions.empty(), kShaderChannelVertex},
-        {!normals.empty(), kShaderChannelNormal}, {!colors.empty(), kShaderChannelColor},
-        {!uv0.empty(), kShaderChannelTexCoord0}, {!uv1.empty(), kShaderChannelTexCoord1},
-        {!tangents.empty(), kShaderChannelTangent}};
+    const std::pair<bool, int> present[]
+        = {{!positions.empty(), kShaderChannelVertex}, {!normals.empty(), kShaderChannelNormal},
+            {!colors.empty(), kShaderChannelColor}, {!uv0.empty(), kShaderChannelTexCoord0},
+            {!uv1.empty(), kShaderChannelTexCoord1}, {!tangents.empty(), kShaderChannelTangent}};
     for (const auto& [has, channel] : present)
     {
         if (has)

@@ -18,7 +18,8 @@ constexpr TransferMetaFlags kMetaVector3f = 0x200000;
 // A byte array followed by an alignment that belongs to its "Array" node (as a string's does),
 // so its tree shows "Array" 0x4000 and the field 0x8000.
 template<class TransferFunction>
-void TransferAlignedBytes(TransferFunction& transfer, dynamic_array<uint8_t>& bytes, const char* name, TransferMetaFlags meta = 0)
+void TransferAlignedBytes(
+    TransferFunction& transfer, dynamic_array<uint8_t>& bytes, const char* name, TransferMetaFlags meta = 0)
 {
     if constexpr (std::is_same_v<TransferFunction, TypeTreeBuildTransfer>)
     {
@@ -72,8 +73,8 @@ struct StoredMatrix4x4f
     static const char* GetTypeString() { return "Matrix4x4f"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        static constexpr const char* kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13", "e20",
-            "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        static constexpr const char* kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13", "e20", "e21",
+            "e22", "e23", "e30", "e31", "e32", "e33"};
         for (int row = 0; row < 4; ++row)
         {
             for (int column = 0; column < 4; ++column)

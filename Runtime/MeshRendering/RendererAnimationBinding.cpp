@@ -79,7 +79,8 @@ bool RendererAnimationBinding::GenerateBinding(const char* attribute, bool isPPt
     return true;
 }
 
-int32_t RendererAnimationBinding::BindValue(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const
+int32_t RendererAnimationBinding::BindValue(
+    Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const
 {
     if (Object::DynamicCast<Renderer>(&target) == nullptr)
         return -1;

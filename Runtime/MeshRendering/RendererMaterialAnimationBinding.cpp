@@ -119,7 +119,8 @@ bool RendererMaterialAnimationBinding::GenerateBinding(
     bool isColor = false;
     if (!ParseComponent(path[dot + 1], component, isColor))
         return false;
-    binding.attribute = RegisterNameHash(path.substr(0, dot)) | component << kComponentShift | (isColor ? kColorBit : 0u);
+    binding.attribute
+        = RegisterNameHash(path.substr(0, dot)) | component << kComponentShift | (isColor ? kColorBit : 0u);
     return true;
 }
 
@@ -141,7 +142,8 @@ float RendererMaterialAnimationBinding::GetFloatValue(const GenericBoundCurve& b
         return 0.0f;
     const uint32_t attribute = BoundAttribute(bound);
     float value = 0.0f;
-    if (const ShaderPropertySheet* sheet = renderer->GetCustomProperties(); sheet != nullptr && ReadSheet(*sheet, attribute, value))
+    if (const ShaderPropertySheet* sheet = renderer->GetCustomProperties();
+        sheet != nullptr && ReadSheet(*sheet, attribute, value))
         return value;
     if (ReadMaterials(*renderer, attribute, value))
         return value;

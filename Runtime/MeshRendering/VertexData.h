@@ -81,7 +81,8 @@ public:
     // logs "Unknown shader channel count" and clears the channel set) and the streams laid out.
     // False when a record is unusable (a stream above 3, an unknown format, more than 4
     // components): the channel set is then cleared.
-    bool ApplyStoredChannels(const ChannelInfo* records, size_t recordCount, uint32_t storedChannels, uint32_t vertexCount);
+    bool ApplyStoredChannels(
+        const ChannelInfo* records, size_t recordCount, uint32_t storedChannels, uint32_t vertexCount);
     // Reading: a new zero-filled block of `size` bytes in place of the old one.
     void ReplaceData(uint32_t size);
     // The bytes the layout needs: the end of the last non-empty stream.

@@ -4,8 +4,8 @@
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
-#include "Tools/SampleDataBuilder/SampleMeshQuad.h"
 #include "Tools/SampleDataBuilder/SampleAnimatorController.h"
+#include "Tools/SampleDataBuilder/SampleMeshQuad.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 

@@ -34,8 +34,8 @@ bool AddSampleMeshQuad(SampleDataSession& session, std::vector<WriteObjectEntry>
     filter->SetMesh(mesh);
     renderer->SetMaterialCount(1);
     int64_t pathID = kSampleQuadMeshPathID;
-    for (Object* object : {static_cast<Object*>(mesh), static_cast<Object*>(gameObject), static_cast<Object*>(transform),
-             static_cast<Object*>(filter), static_cast<Object*>(renderer)})
+    for (Object* object : {static_cast<Object*>(mesh), static_cast<Object*>(gameObject),
+             static_cast<Object*>(transform), static_cast<Object*>(filter), static_cast<Object*>(renderer)})
         entries.push_back({object, pathID++});
     return true;
 }

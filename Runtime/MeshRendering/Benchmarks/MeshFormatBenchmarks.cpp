@@ -32,7 +32,8 @@ DecodeFixture* Decode()
     {
         BenchmarkGLDevice();
         auto* made = new DecodeFixture;
-        Mesh* source = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        Mesh* source
+            = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         std::vector<Vector3f> positions(kDecodeVertices), normals(kDecodeVertices, Vector3f(0, 0.6f, 0.8f));
         std::vector<Vector2f> uvs(kDecodeVertices);
         std::vector<ColorRGBA32> colors(kDecodeVertices, ColorRGBA32(200, 100, 50, 255));
@@ -50,7 +51,8 @@ DecodeFixture* Decode()
             indices[i] = i;
         source->SetTriangles(indices.data(), kDecodeVertices - kDecodeVertices % 3, 0);
         CompressMeshData(made->compressed, *source, GetMeshCompressionBits(1));
-        made->target = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        made->target
+            = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         DecompressMeshData(made->compressed, *made->target);
         made->decodedBytes = made->target->GetSharedMeshData().m_VertexData.GetDataSize()
             + made->target->GetSharedMeshData().m_IndexBuffer.size();
@@ -92,7 +94,8 @@ struct SkinFixture
         for (size_t i = 0; i < source.size(); ++i)
             source[i] = float(i % 17) * 0.125f - 1.0f;
         for (int v = 0; v < kSkinVertices; ++v)
-            influences[size_t(v)] = {{0.4f, 0.3f, 0.2f, 0.1f}, {v % kBones, (v + 1) % kBones, (v + 5) % kBones, (v + 9) % kBones}};
+            influences[size_t(v)]
+                = {{0.4f, 0.3f, 0.2f, 0.1f}, {v % kBones, (v + 1) % kBones, (v + 5) % kBones, (v + 9) % kBones}};
         for (int b = 0; b < kBones; ++b)
         {
             bones[size_t(b)].SetIdentity();

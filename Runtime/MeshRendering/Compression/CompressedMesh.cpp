@@ -133,7 +133,8 @@ bool HasPlausibleCounts(const CompressedMesh& compressed, uint32_t vertexCount)
 {
     constexpr uint32_t kMaxZeroWidthIndices = 1u << 20;
     const PackedBitVectorInt& triangles = compressed.m_Triangles;
-    return vertexCount <= Mesh::kMaxVertexCount && uint64_t(compressed.m_Weights.m_NumItems) <= uint64_t(vertexCount) * 3
+    return vertexCount <= Mesh::kMaxVertexCount
+        && uint64_t(compressed.m_Weights.m_NumItems) <= uint64_t(vertexCount) * 3
         && uint64_t(compressed.m_BoneIndices.m_NumItems) <= uint64_t(vertexCount) * 4
         && (triangles.m_BitSize > 0 || triangles.m_NumItems <= kMaxZeroWidthIndices);
 }
@@ -182,7 +183,8 @@ void CompressMeshData(CompressedMesh& compressed, const Mesh& mesh, const MeshCo
 
     dynamic_array<Vector3f> positions(kMemTempAlloc);
     mesh.GetVertices(positions);
-    compressed.m_Vertices.PackFloats(reinterpret_cast<const float*>(positions.data()), 3, 12, int(positions.size()), bits.positions, false);
+    compressed.m_Vertices.PackFloats(
+        reinterpret_cast<const float*>(positions.data()), 3, 12, int(positions.size()), bits.positions, false);
     compressed.m_Triangles.PackInts(shared.GetIndices(), shared.GetIndexCount());
 
     dynamic_array<float> uvs(kMemTempAlloc);

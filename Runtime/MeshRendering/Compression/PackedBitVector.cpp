@@ -52,7 +52,6 @@ float MaxForBits(int bits)
 
 constexpr int kQuaternionComponentBits[2] = {9, 10};
 
-
 template<class T> void PackIntValues(PackedBitVectorInt& vector, const T* values, uint32_t count)
 {
     const uint32_t largest = count > 0 ? uint32_t(*std::max_element(values, values + count)) : 0u;
@@ -166,7 +165,8 @@ void PackedBitVectorFloat::PackFloats(
     const auto item = [&](int chunk, int index)
     {
         float value;
-        std::memcpy(&value, reinterpret_cast<const uint8_t*>(source) + size_t(chunk) * size_t(chunkStride) + size_t(index) * 4, 4);
+        std::memcpy(&value,
+            reinterpret_cast<const uint8_t*>(source) + size_t(chunk) * size_t(chunkStride) + size_t(index) * 4, 4);
         return value;
     };
     float minimum = std::numeric_limits<float>::infinity();

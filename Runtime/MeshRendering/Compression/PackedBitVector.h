@@ -69,12 +69,16 @@ struct PackedBitVectorFloat
 
     // Items per chunk from each of chunkCount chunks; with adjustBitSize the width grows by
     // ceil(log2(range)) so wide ranges keep their precision. The width is capped at 32.
-    void PackFloats(const float* source, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize, bool adjustBitSize);
+    void PackFloats(
+        const float* source, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize, bool adjustBitSize);
     // From item firstItem on, chunkCount chunks (-1: m_NumItems / itemsPerChunk) into chunks of
     // destination; decoded in double precision. The caller has checked IsConsistent.
     void UnpackFloats(float* destination, int itemsPerChunk, int chunkStride, int firstItem, int chunkCount) const;
     // A plain array: count values at `bitSize`, unadjusted.
-    void PackFloats(const float* values, uint32_t count, int bitSize) { PackFloats(values, 1, 4, int(count), bitSize, false); }
+    void PackFloats(const float* values, uint32_t count, int bitSize)
+    {
+        PackFloats(values, 1, 4, int(count), bitSize, false);
+    }
     // At most count floats into out; returns how many were unpacked.
     uint32_t UnpackFloats(float* out, uint32_t count) const;
     bool IsConsistent() const;

@@ -10,7 +10,8 @@
 SkinMeshInfo* SkinMeshInfo::Allocate(int boneCount, int blendShapeCount)
 {
     const int matrixCount = boneCount == 0 && blendShapeCount == 0 ? 1 : boneCount;
-    const size_t size = kRecordSize + sizeof(Matrix4x4f) * size_t(matrixCount) + sizeof(float) * size_t(blendShapeCount);
+    const size_t size
+        = kRecordSize + sizeof(Matrix4x4f) * size_t(matrixCount) + sizeof(float) * size_t(blendShapeCount);
     auto* block = static_cast<uint8_t*>(MallocLabeled(size, kAlignment, kMemTempJobAlloc, 0, __FILE_NAME__, __LINE__));
     std::memset(block, 0, kRecordSize);
     auto* info = reinterpret_cast<SkinMeshInfo*>(block);
@@ -22,7 +23,8 @@ SkinMeshInfo* SkinMeshInfo::Allocate(int boneCount, int blendShapeCount)
             new (&info->boneMatrices[i]) Matrix4x4f();
     }
     if (blendShapeCount > 0)
-        info->blendShapeWeights = reinterpret_cast<float*>(block + kRecordSize + sizeof(Matrix4x4f) * size_t(matrixCount));
+        info->blendShapeWeights
+            = reinterpret_cast<float*>(block + kRecordSize + sizeof(Matrix4x4f) * size_t(matrixCount));
     return info;
 }
 

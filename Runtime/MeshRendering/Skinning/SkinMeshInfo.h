@@ -56,7 +56,8 @@ void DeformSkinnedMeshJob(void* info);
 void DeformSkinnedMesh(SkinMeshInfo& info);
 // Source vertices plus every active channel's weighted frames, into `out` (source stride).
 void ApplyBlendShapes(const SkinMeshInfo& info, uint8_t* out);
-void ApplyBlendShapeFrame(int shape, const BlendShapeData& blendShapes, const SkinMeshInfo& info, uint8_t* out, float weight);
+void ApplyBlendShapeFrame(
+    int shape, const BlendShapeData& blendShapes, const SkinMeshInfo& info, uint8_t* out, float weight);
 // The device layer's kernels over the whole range; false (nothing done) when the vertex layout
 // is not one they take: tangents without normals, or strides and offsets other than packed.
 bool SkinMeshOptimized(SkinMeshInfo& info);

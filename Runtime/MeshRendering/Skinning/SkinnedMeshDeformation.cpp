@@ -93,8 +93,8 @@ template<int kBones, SkinVertexLayout kLayout> void SkinVerticesScalar(const Ski
     auto* destination = static_cast<uint8_t*>(info.destination);
     constexpr int kRecord = SkinInfluenceStride(kBones);
     for (int i = 0; i + 1 < count; ++i)
-        SkinVertex<kBones, kLayout>(info, records + size_t(i) * kRecord,
-            source + size_t(i) * size_t(info.sourceStride), destination + size_t(i) * size_t(info.destinationStride));
+        SkinVertex<kBones, kLayout>(info, records + size_t(i) * kRecord, source + size_t(i) * size_t(info.sourceStride),
+            destination + size_t(i) * size_t(info.destinationStride));
 
     const size_t last = size_t(count - 1);
     const size_t padded = size_t(std::max(info.sourceStride, info.destinationStride)) + 16;
@@ -127,11 +127,13 @@ bool IsPackedLayout(const SkinMeshInfo& info)
 {
     const SkinVertexLayout layout = LayoutOf(info);
     return info.sourceStride == SkinVertexStride(layout) && info.destinationStride == info.sourceStride
-        && (layout == kSkinLayoutP || info.normalOffset == 12) && (layout != kSkinLayoutPNT || info.tangentOffset == 24);
+        && (layout == kSkinLayoutP || info.normalOffset == 12)
+        && (layout != kSkinLayoutPNT || info.tangentOffset == 24);
 }
 } // namespace
 
-void ApplyBlendShapeFrame(int shape, const BlendShapeData& blendShapes, const SkinMeshInfo& info, uint8_t* out, float weight)
+void ApplyBlendShapeFrame(
+    int shape, const BlendShapeData& blendShapes, const SkinMeshInfo& info, uint8_t* out, float weight)
 {
     if (weight <= kBlendShapeEpsilon)
         return;
@@ -169,7 +171,8 @@ void ApplyBlendShapes(const SkinMeshInfo& info, uint8_t* out)
         const MeshBlendShapeChannel& channel = blendShapes.channels[size_t(i)];
         const int first = channel.frameIndex;
         const int frames = channel.frameCount;
-        if (frames <= 0 || first < 0 || size_t(first) + size_t(frames) > std::min(full.size(), blendShapes.shapes.size()))
+        if (frames <= 0 || first < 0
+            || size_t(first) + size_t(frames) > std::min(full.size(), blendShapes.shapes.size()))
             continue;
         if (w < full[size_t(first)] || frames == 1)
         {
@@ -252,7 +255,8 @@ void DeformSkinnedMesh(SkinMeshInfo& info)
     uint8_t* blended = nullptr;
     if (hasBlendShapes)
     {
-        blended = static_cast<uint8_t*>(MallocLabeled(std::max<size_t>(bytes, 1), 16, kMemTempAlloc, 0, __FILE_NAME__, __LINE__));
+        blended = static_cast<uint8_t*>(
+            MallocLabeled(std::max<size_t>(bytes, 1), 16, kMemTempAlloc, 0, __FILE_NAME__, __LINE__));
         ApplyBlendShapes(info, blended);
         if (info.boneCount > 0)
             info.source = blended;

@@ -5,8 +5,8 @@
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Skinning/SkinMeshInfo.h"
-#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/QualitySettings.h"
 
 #include <algorithm>
@@ -27,7 +27,8 @@ int QualityBlendWeights()
 int Stream0FloatChannelOffset(const VertexData& data, int channel, int dimension)
 {
     const ChannelInfo& info = data.GetChannel(channel);
-    if (!data.HasChannel(channel) || info.stream != 0 || info.format != kVertexFormatFloat || info.dimension < dimension)
+    if (!data.HasChannel(channel) || info.stream != 0 || info.format != kVertexFormatFloat
+        || info.dimension < dimension)
         return -1;
     return info.offset;
 }
@@ -168,7 +169,8 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags)
             return nullptr;
         }
         const Transform* root = GetRootBoneTransform();
-        const Matrix4x4f rootFromWorld = root != nullptr ? root->GetWorldToLocalMatrixNoScale() : Matrix4x4f().SetIdentity();
+        const Matrix4x4f rootFromWorld
+            = root != nullptr ? root->GetWorldToLocalMatrixNoScale() : Matrix4x4f().SetIdentity();
         const dynamic_array<Matrix4x4f>& poses = mesh->GetSharedMeshData().m_BindPose;
         for (int i = 0; i < bindPoses; ++i)
         {
@@ -185,7 +187,8 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags)
     }
     if (activeBlendShapes > 0)
     {
-        std::copy(m_BlendShapeWeights.begin(), m_BlendShapeWeights.begin() + activeBlendShapes, info->blendShapeWeights);
+        std::copy(
+            m_BlendShapeWeights.begin(), m_BlendShapeWeights.begin() + activeBlendShapes, info->blendShapeWeights);
         info->blendShapes = &mesh->GetBlendShapes();
     }
 

@@ -247,25 +247,33 @@ TEST_F(CompressedMeshTest, DamagedRecordsAreRefusedAndLeaveTheMeshAsItWas)
         {"colours not four per vertex", [](CompressedMesh& c) { c.m_FloatColors.m_NumItems = 15; }},
         {"bit size above 32", [](CompressedMesh& c) { c.m_Triangles.m_BitSize = 40; }},
         {"data shorter than claimed", [](CompressedMesh& c) { c.m_Vertices.m_Data.resize_uninitialized(3); }},
-        {"index past the vertices", [](CompressedMesh& c) {
-             const uint16_t indices[3] = {0, 1, 4};
-             c.m_Triangles.PackInts(indices, 3);
-         }},
+        {"index past the vertices",
+            [](CompressedMesh& c)
+            {
+                const uint16_t indices[3] = {0, 1, 4};
+                c.m_Triangles.PackInts(indices, 3);
+            }},
         {"texture coordinates short", [](CompressedMesh& c) { c.m_UVInfo |= 4u << 4; }},
         {"bone indices run out", [](CompressedMesh& c) { c.m_BoneIndices.m_NumItems = 2; }},
         {"weights past three a vertex", [](CompressedMesh& c) { c.m_Weights.m_NumItems = 13; }},
-        {"zero-width weights of huge count", [](CompressedMesh& c) {
-             c.m_Weights.m_BitSize = 0;
-             c.m_Weights.m_NumItems = 0x7FFFFFFF;
-         }},
-        {"zero-width vertices past the mesh limit", [](CompressedMesh& c) {
-             c = CompressedMesh();
-             c.m_Vertices.m_NumItems = 3 * 70000;
-         }},
-        {"zero-width indices of huge count", [](CompressedMesh& c) {
-             c.m_Triangles.m_BitSize = 0;
-             c.m_Triangles.m_NumItems = 0xFFFFFFF0u;
-         }},
+        {"zero-width weights of huge count",
+            [](CompressedMesh& c)
+            {
+                c.m_Weights.m_BitSize = 0;
+                c.m_Weights.m_NumItems = 0x7FFFFFFF;
+            }},
+        {"zero-width vertices past the mesh limit",
+            [](CompressedMesh& c)
+            {
+                c = CompressedMesh();
+                c.m_Vertices.m_NumItems = 3 * 70000;
+            }},
+        {"zero-width indices of huge count",
+            [](CompressedMesh& c)
+            {
+                c.m_Triangles.m_BitSize = 0;
+                c.m_Triangles.m_NumItems = 0xFFFFFFF0u;
+            }},
     };
     for (const Case& c : cases)
     {

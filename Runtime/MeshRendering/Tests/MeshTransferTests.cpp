@@ -109,9 +109,9 @@ protected:
             std::vector<uint8_t>(y.m_IndexBuffer.begin(), y.m_IndexBuffer.end()));
         ASSERT_EQ(x.m_Skin.size(), y.m_Skin.size());
         if (!x.m_Skin.empty())
-    {
-        EXPECT_EQ(std::memcmp(x.m_Skin.data(), y.m_Skin.data(), x.m_Skin.size() * sizeof(BoneInfluence)), 0);
-    }
+        {
+            EXPECT_EQ(std::memcmp(x.m_Skin.data(), y.m_Skin.data(), x.m_Skin.size() * sizeof(BoneInfluence)), 0);
+        }
         EXPECT_EQ(x.m_VertexData.GetChannelMask(), y.m_VertexData.GetChannelMask());
         ASSERT_EQ(x.m_VertexData.GetDataSize(), y.m_VertexData.GetDataSize());
         EXPECT_EQ(std::memcmp(x.m_VertexData.GetData(), y.m_VertexData.GetData(), x.m_VertexData.GetDataSize()), 0);
@@ -212,10 +212,10 @@ TEST_F(MeshTransferTest, RawMeshesRoundTripAndCompressedOnesTravelPacked)
     EXPECT_EQ(decoded.GetMeshCompression(), 1);
     EXPECT_EQ(decoded.GetVertexCount(), 4u);
     EXPECT_EQ(decoded.GetSharedMeshData().m_VertexData.GetChannelMask(), 0x1Du);
-    EXPECT_EQ(std::vector<uint8_t>(decoded.GetSharedMeshData().m_IndexBuffer.begin(),
-                  decoded.GetSharedMeshData().m_IndexBuffer.end()),
-        std::vector<uint8_t>(source.GetSharedMeshData().m_IndexBuffer.begin(),
-            source.GetSharedMeshData().m_IndexBuffer.end()));
+    EXPECT_EQ(std::vector<uint8_t>(
+                  decoded.GetSharedMeshData().m_IndexBuffer.begin(), decoded.GetSharedMeshData().m_IndexBuffer.end()),
+        std::vector<uint8_t>(
+            source.GetSharedMeshData().m_IndexBuffer.begin(), source.GetSharedMeshData().m_IndexBuffer.end()));
     dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
     decoded.GetColors32(colors);
     EXPECT_EQ(colors[3].b, 15);
@@ -225,7 +225,8 @@ TEST_F(MeshTransferTest, RawMeshesRoundTripAndCompressedOnesTravelPacked)
     empty.SetSubMeshCount(0, false);
     empty.SetMeshCompression(1);
     const std::vector<uint8_t> emptyPacked = WriteMesh(empty);
-    EXPECT_EQ(emptyPacked.size(), 12u + 4 + 16 + 4 * 6 + 48 + 164 + 24 + 4 + 8) << "index bytes, skin and vertices empty";
+    EXPECT_EQ(emptyPacked.size(), 12u + 4 + 16 + 4 * 6 + 48 + 164 + 24 + 4 + 8)
+        << "index bytes, skin and vertices empty";
 
     // A clone carries the raw data and an all-zero compressed block.
     Mesh& clone = MakeMesh();
@@ -300,9 +301,10 @@ TEST_F(MeshTransferTest, VertexBlocksAreLaidOutAgainFromTheirRecords)
         bool logsUnknownCount;
     };
     const Case cases[] = {
-        {"position and colour", 0x5, 10, {{0, 9, 0, 3}, {}, {0, 0, 2, 4}, {}, {}, {}, {}, {}}, 160, 0x5, 16, 160, false},
-        {"a second stream at 16", 0x0B, 3, {{0, 0, 0, 3}, {0, 0, 0, 3}, {}, {1, 0, 0, 2}, {}, {}, {}, {}}, 104, 0x0B, 24,
-            104, false},
+        {"position and colour", 0x5, 10, {{0, 9, 0, 3}, {}, {0, 0, 2, 4}, {}, {}, {}, {}, {}}, 160, 0x5, 16, 160,
+            false},
+        {"a second stream at 16", 0x0B, 3, {{0, 0, 0, 3}, {0, 0, 0, 3}, {}, {1, 0, 0, 2}, {}, {}, {}, {}}, 104, 0x0B,
+            24, 104, false},
         {"0 records, old tangent bit", 0x23, 2, {}, 80, 0x83, 40, 80, false},
         {"6 records, colour bytes get 4", 0x5, 2, {{0, 0, 0, 3}, {}, {0, 0, 2, 0}, {}, {}, {}}, 32, 0x5, 16, 32, false},
         {"7 records", 0x1, 2, {{0, 0, 0, 3}, {}, {}, {}, {}, {}, {}}, 24, 0x0, 0, 0, true},
@@ -335,8 +337,8 @@ TEST_F(MeshTransferTest, VertexBlocksAreLaidOutAgainFromTheirRecords)
     StoredVertexBlock twoStreams;
     twoStreams.channels = 0x0B;
     twoStreams.vertexCount = 3;
-    for (const StoredChannelInfo& record : std::vector<StoredChannelInfo> {
-             {0, 0, 0, 3}, {0, 0, 0, 3}, {}, {1, 0, 0, 2}, {}, {}, {}, {}})
+    for (const StoredChannelInfo& record :
+        std::vector<StoredChannelInfo> {{0, 0, 0, 3}, {0, 0, 0, 3}, {}, {1, 0, 0, 2}, {}, {}, {}, {}})
         twoStreams.records.push_back(record);
     twoStreams.bytes.assign(104, 0);
     VertexData data;
@@ -519,7 +521,8 @@ TEST_F(MeshTransferTest, BigEndianDataReadsSwappedExceptColourBytes)
 {
     Mesh& source = MakeMesh();
     const Vector3f positions[6] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const ColorRGBA32 colors[6] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}};
+    const ColorRGBA32 colors[6]
+        = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}};
     source.SetVertices(positions, 6);
     source.SetColors32(colors, 6);
     const uint32_t triangles[3] = {5, 0, 1};
