@@ -22,9 +22,21 @@ void WriteBits(dynamic_array<uint8_t>& data, uint64_t& bitPosition, uint32_t val
     }
 }
 
-// Bits past the end of the data read as 0.
+// Bits past the end of the data read as 0. Away from the end, the five bytes that can hold a
+// value of up to 32 bits are read at once.
 uint32_t ReadBits(const dynamic_array<uint8_t>& data, uint64_t& bitPosition, int bitCount)
 {
+    const uint64_t first = bitPosition >> 3;
+    if (bitCount > 0 && first + 5 <= data.size())
+    {
+        const uint8_t* at = data.data() + first;
+        const uint64_t word = uint64_t(at[0]) | uint64_t(at[1]) << 8 | uint64_t(at[2]) << 16 | uint64_t(at[3]) << 24
+            | uint64_t(at[4]) << 32;
+        const uint64_t mask = (uint64_t(1) << bitCount) - 1;
+        const uint32_t value = uint32_t((word >> (bitPosition & 7)) & mask);
+        bitPosition += uint64_t(bitCount);
+        return value;
+    }
     uint32_t value = 0;
     int read = 0;
     while (read < bitCount)
