@@ -16,7 +16,6 @@
 #include <limits>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Mesh)
-RADIR_IMPLEMENT_RUN_TRANSFER(Mesh)
 
 namespace
 {
@@ -827,4 +826,53 @@ void Mesh::SwapIndexBytes()
     dynamic_array<uint8_t>& buffer = m_Shared->m_IndexBuffer;
     for (size_t i = 0; i + 1 < buffer.size(); i += 2)
         std::swap(buffer[i], buffer[i + 1]);
+}
+
+void Mesh::SetBindPoses(const Matrix4x4f* poses, uint32_t count)
+{
+    UnshareMeshData();
+    m_Shared->m_BindPose.assign(poses, poses + count);
+}
+
+void Mesh::SetBoneNameHashes(const uint32_t* hashes, uint32_t count)
+{
+    m_BoneNameHashes.assign(hashes, hashes + count);
+}
+
+const void* Mesh::GetSkin(int bonesPerVertex)
+{
+    const dynamic_array<BoneInfluence>& skin = m_Shared->m_Skin;
+    if (skin.empty())
+        return nullptr;
+    switch (bonesPerVertex)
+    {
+    case 4:
+        return skin.data();
+    case 2:
+        if (m_Shared->m_Skin2.empty())
+        {
+            UnshareMeshData();
+            m_Shared->m_Skin2.resize_initialized(m_Shared->m_Skin.size());
+            for (size_t i = 0; i < m_Shared->m_Skin.size(); ++i)
+            {
+                const BoneInfluence& four = m_Shared->m_Skin[i];
+                const float sum = four.weight[0] + four.weight[1];
+                const float scale = sum != 0.0f ? 1.0f / sum : 0.0f;
+                m_Shared->m_Skin2[i]
+                    = {{four.weight[0] * scale, four.weight[1] * scale}, {four.boneIndex[0], four.boneIndex[1]}};
+            }
+        }
+        return m_Shared->m_Skin2.data();
+    case 1:
+        if (m_Shared->m_Skin1.empty())
+        {
+            UnshareMeshData();
+            m_Shared->m_Skin1.resize_initialized(m_Shared->m_Skin.size(), 0);
+            for (size_t i = 0; i < m_Shared->m_Skin.size(); ++i)
+                m_Shared->m_Skin1[i] = m_Shared->m_Skin[i].boneIndex[0];
+        }
+        return m_Shared->m_Skin1.data();
+    default:
+        return nullptr;
+    }
 }

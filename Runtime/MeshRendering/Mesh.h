@@ -23,6 +23,8 @@
 
 class Matrix4x4f;
 class VertexBuffer;
+struct CompressedMesh;
+class TypeTreeReadTransfer;
 
 // A copy of where a mesh's vertices lie, for code that reads them without the mesh (dynamic
 // batching): the channels, the streams, the block and its size, the vertex count.
@@ -73,6 +75,8 @@ public:
     void OnAfterLoad(AwakeFromLoadMode mode) override;
     void OnAfterLoadThreaded() override;
     RADIR_DECLARE_RUN_TRANSFER
+    // The stored form (MeshTransfer.cpp): raw, or compressed when "m_MeshCompression" is 1 to 3
+    // and the transfer is not a clone's.
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 
     // ---- Editing (each makes the shared data private first; refusals are logged and change nothing)
@@ -100,6 +104,12 @@ public:
     // Byte-swapped loading: the two bytes of every index change places.
     void SwapIndexBytes();
     void SetSkin(const BoneInfluence* influences, uint32_t count);
+    void SetBindPoses(const Matrix4x4f* poses, uint32_t count);
+    void SetBoneNameHashes(const uint32_t* hashes, uint32_t count);
+    // The skin by bones per vertex: 4 the influences themselves, 2 {weight 0, weight 1, bone 0,
+    // bone 1} with the two weights divided by their sum, 1 the first bone index. Built on first
+    // request; null for other counts or without skin.
+    const void* GetSkin(int bonesPerVertex);
 
     // ---- Reading
     uint32_t GetVertexCount() const { return m_Shared->m_VertexData.GetVertexCount(); }
@@ -172,6 +182,10 @@ public:
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     void SetMeshUsageFlags(int32_t flags) { m_MeshUsageFlags = flags; }
+    int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
+    // 0 stores the raw data, 1 to 3 the compressed form at that level.
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
     MeshCollisionData& GetCollisionData() { return m_CollisionData; }
     MeshBatchSource& GetBatchSource() { return m_BatchSource; }
     // Refused (logged, drawn as nothing) when its indices pass its vertices or its submeshes pass
@@ -179,6 +193,16 @@ public:
     bool IsDamaged() const { return m_Damaged; }
 
 private:
+    // Rebuilds the geometry in place, as the reads of the stored form do.
+    friend bool DecompressMeshData(const CompressedMesh& compressed, Mesh& mesh);
+
+    template<class TransferFunction> void TransferRawData(TransferFunction& transfer, SharedMeshData& shared);
+    template<class TransferFunction> void TransferDiscardedRawData(TransferFunction& transfer);
+    template<class TransferFunction> void TransferCompressedMesh(TransferFunction& transfer, bool raw);
+    template<class TransferFunction> void TransferBakedCollisionMeshes(TransferFunction& transfer);
+    // Version 5 and older: separate arrays in place of the vertex data block.
+    void ReadOldVertexArrays(TypeTreeReadTransfer& transfer);
+
     void SendToUsers(const NativeMessage& message);
     void SendBoundsChanged();
     // Adds (with the given format) or converts the channel so it holds `format` x `dimension`.
@@ -212,10 +236,3 @@ private:
     List<IntermediateRenderer> m_IntermediateRenderers;
     MeshBatchSource m_BatchSource {*this};
 };
-
-// Geometry and the stored form of its other blocks come with the mesh's serialized layout; this
-// keeps the object's name.
-template<class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-}

@@ -1,4 +1,5 @@
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Effects/EffectVertex.h"
@@ -82,6 +83,7 @@ void RegisterMeshRenderingModule()
     PlayerLoopServices services = GetPlayerLoopServices();
     services.notifyVisibilityChanges = &NotifyInvisibleRenderersOfFrame;
     services.updatePendingRenderers = &UpdateAllRenderers;
+    services.updateSkinnedMeshes = &UpdateSkinnedMeshesForFrame;
     services.clearIntermediateRenderers = &ClearSceneIntermediateRenderers;
     services.advanceFrameCounter = &AdvanceFrameCounter;
     SetPlayerLoopServices(services);

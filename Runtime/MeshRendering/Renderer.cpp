@@ -1,4 +1,5 @@
 #include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/MeshRendering/RendererAnimationBinding.h"
 
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/MeshRendering/RendererLODGroup.h"
@@ -70,6 +71,7 @@ void Renderer::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kTransformChanged, &RendererTransformChanged, kMessageParameterInt);
     RegisterMessageCallback(kClassID, kLayersChanged, &RendererLayersChanged, kMessageParameterNone);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupBeforeDestroy()

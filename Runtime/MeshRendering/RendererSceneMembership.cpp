@@ -2,6 +2,7 @@
 // the pending-update lists and the visibility notifications.
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/MeshRendering/RendererAnimationBinding.h"
 #include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -45,6 +46,7 @@ void Renderer::PostInitializeClass()
 void Renderer::CleanupClass()
 {
     s_FallbackTransform = 0;
+    UnregisterRendererAnimationBindings();
 }
 
 bool Renderer::ShouldBeInScene() const

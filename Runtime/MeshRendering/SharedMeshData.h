@@ -5,7 +5,12 @@
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
 #include "Runtime/Device/GfxDeviceTypes.h"
+#include "Runtime/MeshRendering/MeshTransferHelpers.h"
 #include "Runtime/MeshRendering/VertexData.h"
+
+#include <type_traits>
+
+class TypeTreeReadTransfer;
 
 #include <cstdint>
 
@@ -38,6 +43,31 @@ struct SubMesh
         uint32_t indexCount = 0;
     } converted;
     AABB localAABB;
+
+    // Stored: firstByte, indexCount, topology, firstVertex, vertexCount, localAABB; 44 bytes.
+    // Version 1 kept "isTriStrip" in place of the topology.
+    static constexpr size_t kMinimumStreamedSize = 44;
+    static const char* GetTypeString() { return "SubMesh"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        transfer.Transfer(topology, "topology");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        TransferMeshAABB(transfer, localAABB, "localAABB");
+        if constexpr (std::is_same_v<TransferFunction, TypeTreeReadTransfer>)
+        {
+            // A version-1 submesh without the flag keeps the topology it stored.
+            if (transfer.IsStoredVersion(1) && HasStoredField(transfer, "isTriStrip"))
+            {
+                uint32_t isTriStrip = 0;
+                transfer.Transfer(isTriStrip, "isTriStrip");
+                topology = isTriStrip != 0 ? kMeshTopologyTriangleStrip : kMeshTopologyTriangles;
+            }
+        }
+    }
 };
 
 // The submesh's draw range; a quad submesh (or a strip one under tessellation) as its
@@ -48,6 +78,18 @@ struct BoneInfluence
 {
     float weight[4] = {};
     int32_t boneIndex[4] = {};
+
+    static constexpr size_t kMinimumStreamedSize = 32;
+    static const char* GetTypeString() { return "BoneInfluence"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        static constexpr const char* kWeights[4] = {"weight[0]", "weight[1]", "weight[2]", "weight[3]"};
+        static constexpr const char* kBones[4] = {"boneIndex[0]", "boneIndex[1]", "boneIndex[2]", "boneIndex[3]"};
+        for (int i = 0; i < 4; ++i)
+            transfer.Transfer(weight[i], kWeights[i]);
+        for (int i = 0; i < 4; ++i)
+            transfer.Transfer(boneIndex[i], kBones[i]);
+    }
 };
 
 struct BoneInfluence2

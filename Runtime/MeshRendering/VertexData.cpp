@@ -1,5 +1,6 @@
 #include "Runtime/MeshRendering/VertexData.h"
 
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <algorithm>
@@ -260,4 +261,98 @@ void VertexData::GetChannelFormats(ChannelFormatTable& out) const
 {
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
         out[channel] = ChannelFormat {m_Channels[channel].format, m_Channels[channel].dimension};
+}
+
+bool VertexData::ApplyStoredChannels(
+    const ChannelInfo* records, size_t recordCount, uint32_t storedChannels, uint32_t vertexCount)
+{
+    bool usable = true;
+    if (recordCount == 0)
+    {
+        // The oldest layout kept the tangent in bit 5.
+        storedChannels = (storedChannels & 0x1Fu) | ((storedChannels & 0x20u) != 0 ? 1u << kShaderChannelTangent : 0u);
+        std::fill(m_Channels, m_Channels + kShaderChannelCount, ChannelInfo());
+    }
+    else if (recordCount == 6)
+    {
+        std::copy(records, records + 5, m_Channels);
+        m_Channels[kShaderChannelTexCoord2] = ChannelInfo();
+        m_Channels[kShaderChannelTexCoord3] = ChannelInfo();
+        m_Channels[kShaderChannelTangent] = records[5];
+        if (m_Channels[kShaderChannelColor].format == kVertexFormatUNorm8)
+            m_Channels[kShaderChannelColor].dimension = 4;
+    }
+    else if (recordCount == kShaderChannelCount)
+        std::copy(records, records + kShaderChannelCount, m_Channels);
+    else
+    {
+        // The bytes are still read; the mesh ends without channels.
+        RADIR_LOG_ERROR("Unknown shader channel count");
+        std::fill(m_Channels, m_Channels + kShaderChannelCount, ChannelInfo());
+        storedChannels = 0;
+    }
+
+    uint32_t described = 0;
+    VertexStreamsLayout streams = {};
+    ChannelFormatTable formats;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        const ChannelInfo& info = m_Channels[channel];
+        formats[channel] = {info.format, info.dimension};
+        if (info.dimension == 0)
+            continue;
+        // A stream past the four, an unknown format or more than four components has no layout.
+        if (info.stream >= kMaxVertexStreams || info.format > kVertexFormatSNorm8 || info.dimension > 4)
+        {
+            usable = false;
+            continue;
+        }
+        described |= 1u << channel;
+        streams[info.stream] |= 1u << channel;
+    }
+    if (!usable)
+    {
+        std::fill(m_Channels, m_Channels + kShaderChannelCount, ChannelInfo());
+        m_CurrentChannels = 0;
+        LayOutStreams(vertexCount, 0, 0xFFu, kVertexStreamsDefault, kDefaultChannelFormats);
+        return false;
+    }
+    if (described != 0)
+        LayOutStreams(vertexCount, described, ~described & 0xFFu, streams, formats);
+    else
+    {
+        m_CurrentChannels = 0;
+        LayOutStreams(vertexCount, storedChannels & 0xFFu, ~storedChannels & 0xFFu, kVertexStreamsDefault,
+            kDefaultChannelFormats);
+    }
+    return true;
+}
+
+void VertexData::ReplaceData(uint32_t size)
+{
+    Deallocate();
+    m_Data = AllocateVertexData(size);
+    m_DataSize = size;
+}
+
+uint64_t VertexData::GetLayoutSize() const
+{
+    uint64_t end = 0;
+    for (const StreamInfo& stream : m_Streams)
+    {
+        if (stream.stride != 0)
+            end = std::max(end, uint64_t(stream.offset) + uint64_t(m_VertexCount) * stream.stride);
+    }
+    return end;
+}
+
+void VertexData::ClearLayout()
+{
+    Deallocate();
+    std::fill(m_Channels, m_Channels + kShaderChannelCount, ChannelInfo());
+    std::fill(m_Streams, m_Streams + kMaxVertexStreams, StreamInfo());
+    m_CurrentChannels = 0;
+    m_VertexCount = 0;
+    m_VertexSize = 0;
+    m_DataSize = 0;
 }

@@ -73,6 +73,23 @@ public:
     uint8_t* GetData() const { return m_Data; }
     VertexLayoutView GetLayoutView(uint32_t* offsets, uint8_t* strides) const;
 
+    // ---- Stored form ("VertexData"): the channel set, the count, eight channel records and the
+    // vertex bytes. Where each channel lies is not stored: readers lay the streams out again.
+    static const char* GetTypeString() { return "VertexData"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+    // Reading: the stored records converted by their count (0 oldest, 6, or 8; any other count
+    // logs "Unknown shader channel count" and clears the channel set) and the streams laid out.
+    // False when a record is unusable (a stream above 3, an unknown format, more than 4
+    // components): the channel set is then cleared.
+    bool ApplyStoredChannels(
+        const ChannelInfo* records, size_t recordCount, uint32_t storedChannels, uint32_t vertexCount);
+    // Reading: a new zero-filled block of `size` bytes in place of the old one.
+    void ReplaceData(uint32_t size);
+    // The bytes the layout needs: the end of the last non-empty stream.
+    uint64_t GetLayoutSize() const;
+    // Drops channels, count and bytes: what a block that does not fit its layout becomes.
+    void ClearLayout();
+
 private:
     ChannelInfo m_Channels[kShaderChannelCount] = {};
     StreamInfo m_Streams[kMaxVertexStreams] = {};

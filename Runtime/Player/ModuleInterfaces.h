@@ -2,6 +2,7 @@
 
 #include "Runtime/Player/Modules/IAnimation.h"
 #include "Runtime/Player/Modules/IAudio.h"
+#include "Runtime/Player/Modules/IEnlighten.h"
 
 // The optional modules, reached only through these slots: each module publishes its interface
 // object when it starts and stores null when it stops; every caller tests for null and skips the
@@ -9,7 +10,6 @@
 // wholly to their modules.
 class IAnimationStateNetworkProvider;
 class IVRModule;
-class IEnlighten;
 class IIMGUI;
 class IPhysics2D;
 class IPhysics;

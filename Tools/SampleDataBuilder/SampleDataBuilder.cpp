@@ -5,6 +5,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleAnimatorController.h"
+#include "Tools/SampleDataBuilder/SampleMeshQuad.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
@@ -173,7 +174,8 @@ void AddScriptHashes(const std::vector<WriteObjectEntry>& globalManagers, const 
 
 // An assets file: its PreloadData at path id 1 listing one text asset at path id 2 and, when
 // asked, the test-pattern texture at path id 3 with its sprite at path id 4 (returned in
-// `sprite`), the sprite's clip at path id 5 and its controller at path id 6 (neither preloaded).
+// `sprite`), the sprite's clip at path id 5 and its controller at path id 6 (neither preloaded),
+// and the mesh quad at path ids 7 to 11.
 bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* assetName, const char* text,
     bool withTexture, Sprite** sprite = nullptr)
 {
@@ -205,6 +207,8 @@ bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* a
         if (controller == nullptr)
             return false;
         entries.push_back({controller, kSampleAnimatorControllerPathID});
+        if (!AddSampleMeshQuad(session, entries))
+            return false;
         if (sprite != nullptr)
             *sprite = made;
     }

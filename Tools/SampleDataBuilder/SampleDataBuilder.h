@@ -8,7 +8,8 @@
 //   globalgamemanagers.assets   its PreloadData at path id 1, and the asset that lists
 //   level0                      the sample scene: game objects in a Transform hierarchy
 //   sharedassets0.assets        the scene's PreloadData at path id 1, its text asset and a
-//                               readable test-pattern texture (path id 3)
+//                               readable test-pattern texture (path id 3), and a quad mesh
+//                               with a MeshFilter/MeshRenderer game object (path ids 7-11)
 //   resources.assets            the game's level catalog, its worlds and levels (data assets of
 //                               the game's scripts), listed by the resource manager
 //   radir default resources     the engine's built-in resources ("Library/radir default

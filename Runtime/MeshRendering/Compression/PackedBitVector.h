@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/MeshRendering/MeshTransferHelpers.h"
 
 #include <cstdint>
 
@@ -18,16 +19,17 @@ struct PackedBitVectorInt
     uint8_t m_BitSize = 0;
 
     void PackInts(const uint32_t* values, uint32_t count);
-    // m_NumItems values into out.
+    void PackInts(const uint16_t* values, uint32_t count);
+    // m_NumItems values into out (the low m_BitSize bits of each).
     void UnpackInts(uint32_t* out) const;
+    void UnpackInts(uint16_t* out) const;
     bool IsConsistent() const;
 
     static const char* GetTypeString() { return "PackedBitVector"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_NumItems, "m_NumItems");
-        transfer.Transfer(m_Data, "m_Data");
-        transfer.Align();
+        TransferAlignedBytes(transfer, m_Data, "m_Data");
         transfer.Transfer(m_BitSize, "m_BitSize");
         transfer.Align();
     }
@@ -49,21 +51,34 @@ struct PackedBitVectorQuaternion
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(m_NumItems, "m_NumItems");
-        transfer.Transfer(m_Data, "m_Data");
-        transfer.Align();
+        TransferAlignedBytes(transfer, m_Data, "m_Data");
     }
 };
 
-// Floats quantised over [m_Start, m_Start + m_Range] at the caller's width (0 when all are equal).
+// Floats quantised over [m_Start, m_Start + m_Range] at the caller's width (0 when all are equal),
+// read from and written to chunks of items that lie a stride apart (one vertex's components).
 struct PackedBitVectorFloat
 {
+    static constexpr int kMaxBitSize = 32;
+
     uint32_t m_NumItems = 0;
     float m_Range = 0.0f;
     float m_Start = 0.0f;
     dynamic_array<uint8_t> m_Data = dynamic_array<uint8_t>(kMemAnimation);
     uint8_t m_BitSize = 0;
 
-    void PackFloats(const float* values, uint32_t count, int bitSize);
+    // Items per chunk from each of chunkCount chunks; with adjustBitSize the width grows by
+    // ceil(log2(range)) so wide ranges keep their precision. The width is capped at 32.
+    void PackFloats(
+        const float* source, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize, bool adjustBitSize);
+    // From item firstItem on, chunkCount chunks (-1: m_NumItems / itemsPerChunk) into chunks of
+    // destination; decoded in double precision. The caller has checked IsConsistent.
+    void UnpackFloats(float* destination, int itemsPerChunk, int chunkStride, int firstItem, int chunkCount) const;
+    // A plain array: count values at `bitSize`, unadjusted.
+    void PackFloats(const float* values, uint32_t count, int bitSize)
+    {
+        PackFloats(values, 1, 4, int(count), bitSize, false);
+    }
     // At most count floats into out; returns how many were unpacked.
     uint32_t UnpackFloats(float* out, uint32_t count) const;
     bool IsConsistent() const;
@@ -74,8 +89,7 @@ struct PackedBitVectorFloat
         transfer.Transfer(m_NumItems, "m_NumItems");
         transfer.Transfer(m_Range, "m_Range");
         transfer.Transfer(m_Start, "m_Start");
-        transfer.Transfer(m_Data, "m_Data");
-        transfer.Align();
+        TransferAlignedBytes(transfer, m_Data, "m_Data");
         transfer.Transfer(m_BitSize, "m_BitSize");
         transfer.Align();
     }

@@ -15,6 +15,8 @@
 #include "Runtime/Device/GLES/TextureUploadGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshFilter.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -45,6 +47,7 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+#include "Tools/SampleDataBuilder/SampleMeshQuad.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
@@ -219,6 +222,25 @@ void ExpectSpriteClip()
     const AnimationClip::Range range = clip->GetRange();
     EXPECT_FLOAT_EQ(range.first, 0.0f);
     EXPECT_FLOAT_EQ(range.second, 0.5f + 1.0f / kSampleSpriteClipSampleRate);
+}
+
+// The quad mesh reads back through the mesh's stored form, and its game object's filter names it.
+void ExpectMeshQuad()
+{
+    Mesh* mesh = Object::DynamicCast<Mesh>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleQuadMeshPathID));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_STREQ(mesh->GetName(), kSampleQuadMeshName);
+    EXPECT_EQ(mesh->GetVertexCount(), 4u);
+    EXPECT_EQ(mesh->GetSharedMeshData().m_VertexData.GetChannelMask(), 0x0Bu);
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    mesh->GetIndices(indices, 0);
+    EXPECT_EQ(indices.size(), 6u);
+    auto* gameObject = Object::DynamicCast<Radir::GameObject>(
+        SampleDataReader::Load(kSampleSharedAssetsFile, kSampleQuadGameObjectPathID));
+    ASSERT_NE(gameObject, nullptr);
+    auto* filter = static_cast<MeshFilter*>(gameObject->GetComponentExactClass(MeshFilter::kClassID));
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->GetMeshID(), mesh->GetInstanceID());
 }
 
 // The sprite clip's controller: one layer, one state playing the clip, its bindings built on load.
@@ -397,6 +419,7 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     ExpectSpritesOverTheTestPattern(folder);
     ExpectSpriteClip();
     ExpectSpriteClipController();
+    ExpectMeshQuad();
 
     // The shared assets' test pattern reads back readable, with its pixels.
     Texture2D* texture

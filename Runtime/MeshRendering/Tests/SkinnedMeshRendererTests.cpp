@@ -1,0 +1,118 @@
+#include "Runtime/MeshRendering/Skinning/SkinMeshInfo.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
+#include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+
+namespace
+{
+class SkinnedMeshRendererTest : public MeshTest
+{
+protected:
+    // Two vertices at the origin and at (1, 0, 0), each on one bone with weight 1.
+    Mesh& MakeSkinnedMesh(int bindPoses, int32_t largestBone)
+    {
+        Mesh& mesh = MakeMesh();
+        const Vector3f positions[2] = {{0, 0, 0}, {1, 0, 0}};
+        mesh.SetVertices(positions, 2);
+        const uint32_t triangle[3] = {0, 1, 1};
+        EXPECT_TRUE(mesh.SetTriangles(triangle, 3, 0));
+        BoneInfluence skin[2];
+        skin[0].weight[0] = 1.0f;
+        skin[1].weight[0] = 1.0f;
+        skin[1].boneIndex[0] = largestBone;
+        mesh.SetSkin(skin, 2);
+        std::vector<Matrix4x4f> poses(static_cast<size_t>(bindPoses), Matrix4x4f());
+        for (Matrix4x4f& pose : poses)
+            pose.SetIdentity();
+        mesh.SetBindPoses(poses.data(), uint32_t(poses.size()));
+        return mesh;
+    }
+    SkinnedMeshRenderer& MakeRenderer(Mesh& mesh)
+    {
+        SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(MakeGameObject("Skinned"));
+        renderer.SetMesh(&mesh);
+        renderer.SetQuality(1);
+        return renderer;
+    }
+};
+
+TEST_F(SkinnedMeshRendererTest, BoneIndicesPastTheBindPosesLeaveTheRendererUnskinned)
+{
+    for (int32_t largest : {1, 2})
+    {
+        Mesh& mesh = MakeSkinnedMesh(2, largest);
+        SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+        dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+        bones.resize_initialized(2);
+        renderer.SetBones(bones);
+        const int before = CountLogged("Bone influences do not match bones.");
+        SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kPrepareMainMemoryOutput);
+        EXPECT_EQ(info == nullptr, largest == 2) << largest;
+        EXPECT_EQ(CountLogged("Bone influences do not match bones."), before + (largest == 2 ? 1 : 0));
+        if (info != nullptr)
+        {
+            EXPECT_EQ(info->boneCount, 2);
+        }
+        SkinMeshInfo::Release(info);
+    }
+}
+
+TEST_F(SkinnedMeshRendererTest, BoneHashesThatDoNotMatchTheBindPosesLeaveOnlyBlendShapes)
+{
+    Mesh& mesh = MakeSkinnedMesh(3, 0);
+    const uint32_t hashes[2] = {11, 12};
+    mesh.SetBoneNameHashes(hashes, 2);
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kPrepareMainMemoryOutput);
+    EXPECT_TRUE(Logged("Bones do not match bindpose."));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->boneCount, 0) << "no matrices: unskinned";
+    SkinMeshInfo::Release(info);
+}
+
+TEST_F(SkinnedMeshRendererTest, BlendWeightsCountUpToTheLastActiveChannel)
+{
+    Mesh& mesh = MakeSkinnedMesh(1, 0);
+    BlendShapeData shapes;
+    shapes.channels.resize_initialized(3);
+    mesh.SetBlendShapes(shapes);
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    renderer.SetBlendShapeWeight(5, 1.0f);
+    EXPECT_TRUE(Logged("Array index (5) is out of bounds (size=3)"));
+    renderer.SetBlendShapeWeight(1, 0.5f);
+    renderer.SetBlendShapeWeight(2, 0.00005f);
+    EXPECT_EQ(renderer.GetActiveBlendShapeCount(), 2);
+
+    BoneInfluence skin[2];
+    for (BoneInfluence& influence : skin)
+        influence = {{0.6f, 0.2f, 0.2f, 0.0f}, {3, 1, 2, 0}};
+    mesh.SetSkin(skin, 2);
+    const auto* two = static_cast<const BoneInfluence2*>(mesh.GetSkin(2));
+    ASSERT_NE(two, nullptr);
+    EXPECT_FLOAT_EQ(two[1].weight[0], 0.75f);
+    EXPECT_FLOAT_EQ(two[1].weight[1], 0.25f);
+    EXPECT_EQ(two[1].boneIndex[0], 3);
+    EXPECT_EQ(static_cast<const int32_t*>(mesh.GetSkin(1))[0], 3);
+    EXPECT_EQ(mesh.GetSkin(3), nullptr);
+}
+
+TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepDeformsEveryListedRenderer)
+{
+    Mesh& mesh = MakeSkinnedMesh(2, 1);
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    Radir::GameObject& boneObject = MakeGameObject("Bone");
+    boneObject.GetTransform()->SetLocalPosition(Vector3f(0, 5, 0));
+    dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+    bones.push_back(PPtr<Transform>());
+    bones.push_back(PPtr<Transform>(boneObject.GetTransform()));
+    renderer.SetBones(bones);
+    ASSERT_NE(GetPlayerLoopServices().updateSkinnedMeshes, nullptr);
+    GetPlayerLoopServices().updateSkinnedMeshes();
+    const dynamic_array<uint8_t>& output = renderer.GetMainMemoryOutput();
+    ASSERT_EQ(output.size(), 24u);
+    Vector3f moved[2];
+    std::memcpy(moved, output.data(), 24);
+    EXPECT_EQ(moved[0], Vector3f(0, 0, 0)) << "bone 0 has no transform: identity";
+    EXPECT_EQ(moved[1], Vector3f(1, 5, 0));
+}
+} // namespace
