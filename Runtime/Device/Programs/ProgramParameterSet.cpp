@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 static_assert(sizeof(GfxTextureBinding) == 12, "value streams hold the bindings as SetTextures takes them");
 
@@ -35,12 +36,18 @@ bool IsOpenGLDeviceRenderer()
         || renderer == kGfxRendererOpenGLCore;
 }
 
-// Appends without an allocation per value: the stream doubles when full.
-uint8_t* GrowStream(dynamic_array<uint8_t>& stream, size_t bytes)
+[[gnu::noinline]] void DoubleStream(dynamic_array<uint8_t>& stream, size_t needed)
+{
+    stream.reserve(std::max(needed, stream.capacity() * 2));
+}
+
+// Appends without an allocation per value: the stream doubles when full. Every value of a pass
+// set-up comes through here, so the common path stays inline.
+inline uint8_t* GrowStream(dynamic_array<uint8_t>& stream, size_t bytes)
 {
     const size_t size = stream.size();
-    if (size + bytes > stream.capacity())
-        stream.reserve(std::max(size + bytes, stream.capacity() * 2));
+    if (size + bytes > stream.capacity()) [[unlikely]]
+        DoubleStream(stream, size + bytes);
     stream.resize_uninitialized(size + bytes);
     return stream.data() + size;
 }
@@ -233,9 +240,11 @@ void ProgramParameterSet::PrepareValues(const ShaderPropertySheet* localSheet, c
             }
             else
             {
+                // Written straight from the returned value: a copy through a local array first
+                // stalls on the partial stores.
                 const Vector4f vector = lookup.Vector(parameter.nameId, origin);
-                const float value[4] = {vector.x, vector.y, vector.z, vector.w};
-                WriteFloats(stream, value, 4);
+                static_assert(sizeof(Vector4f) == 4 * sizeof(float));
+                std::memcpy(GrowStream(stream, sizeof(vector)), &vector, sizeof(vector));
                 AddPatch(patchLists, kValuePatchVector, origin, parameter.nameId, valueOffset);
             }
         }
@@ -370,14 +379,25 @@ const uint8_t* ApplyTextureBindings(const uint8_t* position, GfxDevice& device, 
     position += sizeof(int32_t);
     if (count <= 0)
         return position;
-    GfxTextureBinding bindings[64];
-    int32_t done = 0;
-    // Bindings are copied out because a stream position need not be aligned for the record.
-    while (done < count)
+    // A stream position aligned for the record (the usual case: records are whole words) is handed
+    // over as it is; otherwise the bindings are copied out one by one, fixed-size copies that
+    // compile to plain moves.
+    // Devices take at most 64 bindings a call.
+    constexpr int32_t kBatch = 64;
+    const bool aligned = reinterpret_cast<uintptr_t>(position) % alignof(GfxTextureBinding) == 0;
+    for (int32_t done = 0; done < count;)
     {
-        const int32_t batch = std::min<int32_t>(count - done, 64);
-        std::memcpy(bindings, position + size_t(done) * sizeof(GfxTextureBinding), size_t(batch) * sizeof(GfxTextureBinding));
-        device.SetTextures(stage, batch, bindings);
+        const int32_t batch = std::min<int32_t>(count - done, kBatch);
+        const uint8_t* records = position + size_t(done) * sizeof(GfxTextureBinding);
+        if (aligned)
+            device.SetTextures(stage, batch, std::launder(reinterpret_cast<const GfxTextureBinding*>(records)));
+        else
+        {
+            GfxTextureBinding bindings[kBatch];
+            for (int32_t i = 0; i < batch; ++i)
+                std::memcpy(&bindings[i], records + size_t(i) * sizeof(GfxTextureBinding), sizeof(GfxTextureBinding));
+            device.SetTextures(stage, batch, bindings);
+        }
         done += batch;
     }
     return position + size_t(count) * sizeof(GfxTextureBinding);
