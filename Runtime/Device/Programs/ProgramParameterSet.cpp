@@ -219,43 +219,60 @@ void ProgramParameterSet::PrepareValues(const ShaderPropertySheet* localSheet, c
     if (m_State == kStateChanged)
         MakeReady();
     const ShaderPropertyLookup lookup(localSheet, globalSheet, DeviceBuiltins());
+
+    // Room for the largest stream this set can write is made once; the records go through a
+    // local cursor, and the stream is cut to what was written at the end.
+    size_t valueCount = m_Values.size();
+    for (const ConstantBufferParameter& buffer : m_ConstantBuffers)
+        valueCount += buffer.values.size();
+    const size_t start = stream.size();
+    const size_t bound = valueCount * kMatrixRecordSize + (m_ConstantBuffers.size() + 1) * sizeof(int32_t)
+        + sizeof(int32_t) + m_Textures.size() * sizeof(GfxTextureBinding) + m_Buffers.size() * 2 * sizeof(int32_t)
+        + sizeof(int32_t);
+    GrowStream(stream, bound);
+    uint8_t* const first = stream.data() + start;
+    uint8_t* out = first;
+    const auto put = [&out](const void* data, size_t bytes) {
+        std::memcpy(out, data, bytes);
+        out += bytes;
+    };
+    const auto putInt = [&put](int32_t value) { put(&value, sizeof(value)); };
+    const auto offsetHere = [&]() { return baseOffset + int64_t(start) + int64_t(out - first); };
+
     const auto writeSection = [&](const dynamic_array<ValueParameter>& list) {
         for (size_t position = 0; position < list.size(); ++position)
         {
             const ValueParameter& parameter = list[position];
-            WriteInt(stream, int32_t(position));
-            const int64_t valueOffset = baseOffset + int64_t(stream.size());
+            putInt(int32_t(position));
+            const int64_t valueOffset = offsetHere();
             ShaderPropertyOrigin origin;
             if (IsMatrixRecord(parameter))
             {
                 const Matrix4x4f matrix = lookup.Matrix(parameter.nameId, origin);
-                WriteFloats(stream, matrix.GetPtr(), 16);
+                put(matrix.GetPtr(), 16 * sizeof(float));
                 AddPatch(patchLists, kValuePatchMatrix, origin, parameter.nameId, valueOffset);
             }
             else if (parameter.columnCount == 1)
             {
                 const float value[4] = {lookup.Float(parameter.nameId, origin), 0, 0, 0};
-                WriteFloats(stream, value, 4);
+                put(value, sizeof(value));
                 AddPatch(patchLists, kValuePatchFloat, origin, parameter.nameId, valueOffset);
             }
             else
             {
-                // Written straight from the returned value: a copy through a local array first
-                // stalls on the partial stores.
                 const Vector4f vector = lookup.Vector(parameter.nameId, origin);
                 static_assert(sizeof(Vector4f) == 4 * sizeof(float));
-                std::memcpy(GrowStream(stream, sizeof(vector)), &vector, sizeof(vector));
+                put(&vector, sizeof(vector));
                 AddPatch(patchLists, kValuePatchVector, origin, parameter.nameId, valueOffset);
             }
         }
-        WriteInt(stream, -1);
+        putInt(-1);
     };
     writeSection(m_Values);
     for (const ConstantBufferParameter& buffer : m_ConstantBuffers)
         writeSection(buffer.values);
 
-    const size_t countAt = stream.size();
-    WriteInt(stream, 0);
+    putInt(int32_t(m_Textures.size()));
     bool missing = false;
     for (const TextureParameter& texture : m_Textures)
     {
@@ -263,7 +280,7 @@ void ProgramParameterSet::PrepareValues(const ShaderPropertySheet* localSheet, c
         const int32_t textureID = lookup.Texture(texture.nameId, texture.dimension, origin);
         if (patchLists != nullptr)
         {
-            const int64_t bindingOffset = baseOffset + int64_t(stream.size());
+            const int64_t bindingOffset = offsetHere();
             if (origin.source == kPropertySourceGlobal)
                 patchLists->lists[kValuePatchTexture].push_back(
                     ValuePatch {origin.position, texture.nameId, bindingOffset, texture.index, texture.samplerIndex});
@@ -274,27 +291,22 @@ void ProgramParameterSet::PrepareValues(const ShaderPropertySheet* localSheet, c
             else if (origin.source == kPropertySourceMissing)
                 missing = true;
         }
-        WriteInt(stream, texture.index);
-        WriteInt(stream, texture.samplerIndex);
-        WriteInt(stream, textureID);
-    }
-    if (!m_Textures.empty())
-    {
-        const int32_t count = int32_t(m_Textures.size());
-        std::memcpy(stream.data() + countAt, &count, sizeof(count));
+        const int32_t binding[3] = {texture.index, texture.samplerIndex, textureID};
+        put(binding, sizeof(binding));
     }
     if (missingTexture != nullptr)
         *missingTexture = missing;
 
     for (size_t position = 0; position < m_Buffers.size(); ++position)
     {
-        WriteInt(stream, int32_t(position));
-        const int64_t valueOffset = baseOffset + int64_t(stream.size());
+        putInt(int32_t(position));
+        const int64_t valueOffset = offsetHere();
         ShaderPropertyOrigin origin;
-        WriteInt(stream, lookup.Buffer(m_Buffers[position].nameId, origin));
+        putInt(lookup.Buffer(m_Buffers[position].nameId, origin));
         AddPatch(patchLists, kValuePatchBuffer, origin, m_Buffers[position].nameId, valueOffset);
     }
-    WriteInt(stream, -1);
+    putInt(-1);
+    stream.resize_uninitialized(start + size_t(out - first));
 }
 
 void ProgramParameterSet::PrepareOverridingValues(const ShaderPropertySheet& sheet, dynamic_array<uint8_t>& stream)
