@@ -1,5 +1,6 @@
 #include "Classes/RadirAppController.h"
 
+#include "Classes/HostMemoryReport.h"
 #include "Classes/HostState.h"
 #include "Classes/iPhoneSensors.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
@@ -217,6 +218,7 @@ void RadirAppController::DidReceiveMemoryWarning()
 void RadirAppController::WillTerminate()
 {
     PrintToConsole("-> applicationWillTerminate()\n");
+    RecordHostMemoryReport();
     HostApiShutdown();
     StopHostMotionSensors();
 }
