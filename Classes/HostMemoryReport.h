@@ -17,7 +17,7 @@ struct HostMemoryReport
         size_t bytes = 0;
     };
     std::vector<AllocatorPeak> allocatorPeaks; // allocators that held anything
-    size_t enginePeakBytes = 0;                // the sum of their peaks
+    size_t enginePeakBytes = 0; // the sum of their peaks
     size_t residentAnonymousBytes = 0;
     size_t residentFileBytes = 0;
     bool taken = false;

@@ -232,7 +232,8 @@ void ProgramParameterSet::PrepareValues(const ShaderPropertySheet* localSheet, c
     GrowStream(stream, bound);
     uint8_t* const first = stream.data() + start;
     uint8_t* out = first;
-    const auto put = [&out](const void* data, size_t bytes) {
+    const auto put = [&out](const void* data, size_t bytes)
+    {
         std::memcpy(out, data, bytes);
         out += bytes;
     };

@@ -41,10 +41,14 @@ uint8_t Channel(int frame, int x, int y, int c)
     const uint32_t noise = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(frame) * 83492791u;
     switch (c)
     {
-        case 0: return uint8_t(y > 40 ? noise >> 8 : x * 2);
-        case 1: return uint8_t(y + frame);
-        case 2: return uint8_t(frame * 16);
-        default: return 255;
+    case 0:
+        return uint8_t(y > 40 ? noise >> 8 : x * 2);
+    case 1:
+        return uint8_t(y + frame);
+    case 2:
+        return uint8_t(frame * 16);
+    default:
+        return 255;
     }
 }
 

@@ -183,7 +183,8 @@ int32_t PhoneFrameTexture(GfxDeviceGLES& device)
             p[3] = 255;
         }
     const int32_t texture = device.CreateTextureID();
-    device.UploadTexture2D(texture, 2, picture.data(), picture.size(), kPhoneWidth, kPhoneHeight, kTexFormatRGBA32, 1, 0, 0);
+    device.UploadTexture2D(
+        texture, 2, picture.data(), picture.size(), kPhoneWidth, kPhoneHeight, kTexFormatRGBA32, 1, 0, 0);
     GfxSamplerSettings nearest;
     nearest.filterMode = 0;
     device.SetTextureParams(texture, 2, nearest);
@@ -208,7 +209,8 @@ void BM_ScreenshotEveryFrameAtPhoneSize(benchmark::State& state)
     const DeviceContextGLES context = device->GetSurfaceContext();
     TextureBlitterGLES& blitter = device->GetFramebufferManager().Blitter();
     GLInterfaceGLES& gl = device->GetGLInterface();
-    const auto runFrames = [&](bool screenshots) {
+    const auto runFrames = [&](bool screenshots)
+    {
         const auto start = std::chrono::steady_clock::now();
         for (int frame = 0; frame < kFramesPerRun; ++frame)
         {

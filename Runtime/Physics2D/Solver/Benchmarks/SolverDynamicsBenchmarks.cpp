@@ -89,7 +89,8 @@ struct SolverScene
     }
 };
 
-void RunSolverScene(benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps, bool sleep = false)
+void RunSolverScene(
+    benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps, bool sleep = false)
 {
     SolverScene scene(sceneBodies, sleep);
     for (int i = 0; i < settleSteps; ++i)
@@ -174,7 +175,8 @@ struct ChipmunkScene
     }
 };
 
-void RunChipmunkScene(benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps, bool sleep = false)
+void RunChipmunkScene(
+    benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps, bool sleep = false)
 {
     ChipmunkScene scene(sceneBodies, sleep);
     for (int i = 0; i < settleSteps; ++i)
