@@ -1,18 +1,19 @@
 #include "Classes/RadirAppController.h"
 
+#include "Classes/HostMemoryReport.h"
 #include "Classes/HostState.h"
-#include "Classes/iPhoneSensors.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
-#include "Classes/UI/SplashScreenController.h"
 #include "Classes/UI/RadirView.h"
 #include "Classes/UI/RadirViewControllerBase.h"
-#include "Platform/AppKit/UI/Window.h"
+#include "Classes/UI/SplashScreenController.h"
+#include "Classes/iPhoneSensors.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/AppKit/UI/Window.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Logging/Console.h"
@@ -217,6 +218,7 @@ void RadirAppController::DidReceiveMemoryWarning()
 void RadirAppController::WillTerminate()
 {
     PrintToConsole("-> applicationWillTerminate()\n");
+    RecordHostMemoryReport();
     HostApiShutdown();
     StopHostMotionSensors();
 }

@@ -1,6 +1,7 @@
 #include "Classes/RadirMain.h"
 
 #include "Classes/HostEnvironment.h"
+#include "Classes/HostMemoryReport.h"
 #include "Classes/HostScreenshots.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/PlatformConsole.h"
@@ -36,6 +37,9 @@ void PrintRunSummary()
     PrintToConsole("RadirPlayer: start-up %.1f ms, %d frames (+%d start-up) in %.1f ms (%.0f frames/s)\n",
         (stats.firstFrameSeconds - stats.launchSeconds) * 1000.0, stats.frames - stats.startupFrames,
         stats.startupFrames, loopSeconds * 1000.0, loopSeconds > 0.0 ? stats.frames / loopSeconds : 0.0);
+    const std::string memory = FormatHostMemoryReport(GetHostMemoryReport(), ReadPeakResidentBytes());
+    if (!memory.empty())
+        PrintToConsole("%s", memory.c_str());
 }
 
 double MainRunLoopSeconds()

@@ -21,4 +21,11 @@ public:
     virtual bool Init(int apiLevel) = 0; // 201
     virtual uint32_t GetDefaultFramebuffer() = 0; // 202
     virtual void SetLineSmoothing(bool enable) = 0; // 203
+
+    // Whether SetShadersThreadable reads only the vertex stage's values (one linked GLSL program
+    // carries every stage); a pass set-up then prepares no values for the other stages.
+    bool TakesVertexStageValuesOnly() const { return m_VertexStageValuesOnly; }
+
+protected:
+    bool m_VertexStageValuesOnly = false;
 };

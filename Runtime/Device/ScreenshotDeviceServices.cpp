@@ -20,7 +20,9 @@ bool ReadbackForScreenshot(int x, int y, int width, int height, uint8_t* pixels,
 bool WriteScreenshotPNG(const uint8_t* pixels, int width, int height, const char* path)
 {
     const ImageReference image(width, height, width * 3, kTexFormatRGB24, const_cast<uint8_t*>(pixels));
-    return SaveImageToPNGFile(image, path);
+    PngEncodeSettings settings;
+    settings.upFilterOnly = true; // a frame every frame: the per-row filter choice was most of the time
+    return SaveImageToPNGFile(image, path, settings);
 }
 } // namespace
 

@@ -184,14 +184,17 @@ void FallBackToErrorShader(SubProgram* (&out)[6])
 }
 
 // Builds the value stream of each selected program into `stream`; `offsets` receive where each
-// program's part starts (-1 for none).
+// program's part starts (-1 for none, and for every stage but the vertex one when
+// `vertexStageOnly`).
 void PreparePassValues(SubProgram* const (&programs)[6], const ShaderPropertySheet* material,
-    const ShaderPropertySheet* global, dynamic_array<uint8_t>& stream, int64_t (&offsets)[6])
+    const ShaderPropertySheet* global, dynamic_array<uint8_t>& stream, int64_t (&offsets)[6], bool vertexStageOnly)
 {
     for (int slot = 0; slot < PassState::kSlotCount; ++slot)
     {
         offsets[slot] = -1;
         if (programs[slot] == nullptr || programs[slot]->GetGpuProgram() == nullptr)
+            continue;
+        if (vertexStageOnly && slot != kShaderStageVertex)
             continue;
         offsets[slot] = int64_t(stream.size());
         programs[slot]->GetParameters().PrepareValues(material, global, stream, 0, nullptr, nullptr);
@@ -233,20 +236,22 @@ const VertexChannelBinding* ApplyNormalPass(PassState& state, int32_t stateKey, 
         {
             dynamic_array<uint8_t>& stream = PassValueScratch();
             stream.clear();
+            auto* threadable = static_cast<GfxThreadableDevice*>(device);
             int64_t offsets[6];
-            PreparePassValues(programs, material, global, stream, offsets);
+            PreparePassValues(programs, material, global, stream, offsets, threadable->TakesVertexStageValuesOnly());
             GpuProgram* gpuPrograms[6] = {};
             const ProgramParameterSet* parameters[6] = {};
             const uint8_t* values[6] = {};
             for (int slot = 0; slot < PassState::kSlotCount; ++slot)
             {
-                if (offsets[slot] < 0)
+                if (programs[slot] == nullptr || programs[slot]->GetGpuProgram() == nullptr)
                     continue;
                 gpuPrograms[slot] = programs[slot]->GetGpuProgram();
                 parameters[slot] = &programs[slot]->GetParameters();
-                values[slot] = stream.data() + offsets[slot];
+                if (offsets[slot] >= 0)
+                    values[slot] = stream.data() + offsets[slot];
             }
-            static_cast<GfxThreadableDevice*>(device)->SetShadersThreadable(gpuPrograms, parameters, values);
+            threadable->SetShadersThreadable(gpuPrograms, parameters, values);
         }
         else
         {

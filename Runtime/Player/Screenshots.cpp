@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -41,32 +42,59 @@ struct ScreenshotRecord
     bool (*write)(const uint8_t* pixels, int width, int height, const char* path) = nullptr;
     std::string path;
     ScreenshotPixels pixels;
+    dynamic_array<uint8_t> rgb = dynamic_array<uint8_t>(kMemNewDelete); // the writer's, kept between frames
 };
 
-// Main thread only, except the record, which the writer owns while it runs.
+// Encoding a frame takes several frames' time, so a frame taken every frame goes to a pool of
+// writers in turn; a writer's record keeps its pixel memory between frames. Each record is
+// encoded on its own, so files and their bytes do not depend on the pool's size.
+constexpr int kMaxScreenshotWriters = 4;
+
+struct ScreenshotWriter
+{
+    Thread* thread = nullptr;
+    std::unique_ptr<ScreenshotRecord> record; // the writer's while its thread runs
+};
+
+// Main thread only, except a writer's record while its thread runs.
 ScreenshotServices s_ScreenshotServices;
 std::optional<std::string> s_PendingPath;
 int s_PendingSuperSize = 0;
 std::string s_ScreenshotFolder;
-Thread* s_ScreenshotWriter = nullptr;
-std::unique_ptr<ScreenshotRecord> s_WriterRecord;
+ScreenshotWriter s_ScreenshotWriters[kMaxScreenshotWriters];
+int s_ScreenshotWriterCount = 0; // 0: chosen from the processor count at the first capture
+int s_NextScreenshotWriter = 0;
 
-Thread& ScreenshotWriterThread()
+int ScreenshotWriterCount()
 {
-    if (s_ScreenshotWriter == nullptr)
+    if (s_ScreenshotWriterCount == 0)
+        s_ScreenshotWriterCount = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, kMaxScreenshotWriters);
+    return s_ScreenshotWriterCount;
+}
+
+// The next writer in turn, its previous screenshot written, with a record to fill.
+ScreenshotWriter& TakeScreenshotWriter()
+{
+    ScreenshotWriter& writer = s_ScreenshotWriters[s_NextScreenshotWriter];
+    s_NextScreenshotWriter = (s_NextScreenshotWriter + 1) % ScreenshotWriterCount();
+    if (writer.thread == nullptr)
     {
-        s_ScreenshotWriter = new Thread();
-        s_ScreenshotWriter->SetName("Screenshot Writer");
+        writer.thread = new Thread();
+        writer.thread->SetName("Screenshot Writer");
     }
-    return *s_ScreenshotWriter;
+    writer.thread->WaitForExit(true);
+    if (writer.record == nullptr)
+        writer.record = std::make_unique<ScreenshotRecord>();
+    return writer;
 }
 
 void* WriteScreenshot(void* data)
 {
-    const ScreenshotRecord& record = *static_cast<ScreenshotRecord*>(data);
+    ScreenshotRecord& record = *static_cast<ScreenshotRecord*>(data);
     const int width = record.pixels.width;
     const int height = record.pixels.height;
-    dynamic_array<uint8_t> rgb(size_t(width) * size_t(height) * 3, kMemTempAlloc);
+    dynamic_array<uint8_t>& rgb = record.rgb;
+    rgb.resize_uninitialized(size_t(width) * size_t(height) * 3);
     const uint8_t* from = record.pixels.rgba.data();
     for (size_t i = 0, count = size_t(width) * size_t(height); i < count; ++i)
     {
@@ -181,17 +209,15 @@ void CaptureScreenshotIfRequested()
     const int height = int(std::lround(screenHeight));
     const int n = s_PendingSuperSize;
 
-    auto record = std::make_unique<ScreenshotRecord>();
-    const bool captured = n < 2 ? ReadRectangle(0, 0, width, height, record->pixels)
-                                : RenderTiles(0, 0, width, height, n, record->pixels);
+    ScreenshotWriter& writer = TakeScreenshotWriter();
+    ScreenshotRecord& record = *writer.record;
+    const bool captured = n < 2 ? ReadRectangle(0, 0, width, height, record.pixels)
+                                : RenderTiles(0, 0, width, height, n, record.pixels);
     if (captured)
     {
-        record->path = *s_PendingPath;
-        record->write = s_ScreenshotServices.writeRGB24AsPNG;
-        Thread& writer = ScreenshotWriterThread();
-        writer.WaitForExit(true);
-        s_WriterRecord = std::move(record);
-        if (!writer.Run(&WriteScreenshot, s_WriterRecord.get()))
+        record.path = *s_PendingPath;
+        record.write = s_ScreenshotServices.writeRGB24AsPNG;
+        if (!writer.thread->Run(&WriteScreenshot, &record))
             RADIR_LOG_ERROR("Failed to store screen shot");
     }
     else
@@ -201,7 +227,17 @@ void CaptureScreenshotIfRequested()
 
 void WaitForScreenshotWriter()
 {
-    if (s_ScreenshotWriter != nullptr)
-        s_ScreenshotWriter->WaitForExit(true);
-    s_WriterRecord.reset();
+    for (ScreenshotWriter& writer : s_ScreenshotWriters)
+    {
+        if (writer.thread != nullptr)
+            writer.thread->WaitForExit(true);
+        writer.record.reset();
+    }
+}
+
+void SetScreenshotWriterCount(int count)
+{
+    WaitForScreenshotWriter();
+    s_ScreenshotWriterCount = std::clamp(count, 0, kMaxScreenshotWriters);
+    s_NextScreenshotWriter = 0;
 }

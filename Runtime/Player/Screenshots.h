@@ -35,8 +35,11 @@ bool IsScreenshotRequested();
 // Captures the finished frame from the bound back buffer when a request is pending and hands it
 // to the writer thread; the host calls it while preparing the frame for presenting.
 void CaptureScreenshotIfRequested();
-// Waits for the last screenshot to be written; engine shut-down calls it.
+// Waits for every screenshot to be written; engine shut-down calls it.
 void WaitForScreenshotWriter();
+// How many writer threads encode screenshots in turn (1 to 4; 0: half the processors, at most
+// 4). Waits for the writers first.
+void SetScreenshotWriterCount(int count);
 
 // A folder that stands in for the documents folder (the headless player's screenshot folder);
 // empty restores the documents folder.

@@ -33,6 +33,11 @@ bool VariantCache::Find(const ShaderKeywordSet& request, int32_t& variant) const
 {
     if (request == EmptyKey())
         return false;
+    if (m_HasLast && request == m_LastKey)
+    {
+        variant = m_LastVariant;
+        return true;
+    }
     auto it = m_Map.find(request);
     if (it == m_Map.end())
         return false;
@@ -43,13 +48,18 @@ bool VariantCache::Find(const ShaderKeywordSet& request, int32_t& variant) const
 void VariantCache::Insert(const ShaderKeywordSet& request, int32_t variant)
 {
     // The map cannot hold its empty key: that one request is scored anew each time.
-    if (!(request == EmptyKey()))
-        m_Map[request] = variant;
+    if (request == EmptyKey())
+        return;
+    m_Map[request] = variant;
+    m_LastKey = request;
+    m_LastVariant = variant;
+    m_HasLast = true;
 }
 
 void VariantCache::Clear()
 {
     m_Map.clear();
+    m_HasLast = false;
 }
 
 int32_t VariantCache::FindBestVariant(const ShaderKeywordSet& request, std::span<const ShaderKeywordSet> keys,

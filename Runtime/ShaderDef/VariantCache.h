@@ -40,5 +40,9 @@ private:
     static ShaderKeywordSet EmptyKey();
 
     google::dense_hash_map<ShaderKeywordSet, int32_t, FirstWordHash> m_Map;
+    // The entry inserted last, answered without the map: most passes ask for one set every draw.
+    ShaderKeywordSet m_LastKey;
+    int32_t m_LastVariant = kNoVariant;
+    bool m_HasLast = false;
 };
 } // namespace ShaderDef

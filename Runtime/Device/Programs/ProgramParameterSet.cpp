@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 static_assert(sizeof(GfxTextureBinding) == 12, "value streams hold the bindings as SetTextures takes them");
 
@@ -35,12 +36,18 @@ bool IsOpenGLDeviceRenderer()
         || renderer == kGfxRendererOpenGLCore;
 }
 
-// Appends without an allocation per value: the stream doubles when full.
-uint8_t* GrowStream(dynamic_array<uint8_t>& stream, size_t bytes)
+[[gnu::noinline]] void DoubleStream(dynamic_array<uint8_t>& stream, size_t needed)
+{
+    stream.reserve(std::max(needed, stream.capacity() * 2));
+}
+
+// Appends without an allocation per value: the stream doubles when full. Every value of a pass
+// set-up comes through here, so the common path stays inline.
+inline uint8_t* GrowStream(dynamic_array<uint8_t>& stream, size_t bytes)
 {
     const size_t size = stream.size();
-    if (size + bytes > stream.capacity())
-        stream.reserve(std::max(size + bytes, stream.capacity() * 2));
+    if (size + bytes > stream.capacity()) [[unlikely]]
+        DoubleStream(stream, size + bytes);
     stream.resize_uninitialized(size + bytes);
     return stream.data() + size;
 }
@@ -212,41 +219,61 @@ void ProgramParameterSet::PrepareValues(const ShaderPropertySheet* localSheet, c
     if (m_State == kStateChanged)
         MakeReady();
     const ShaderPropertyLookup lookup(localSheet, globalSheet, DeviceBuiltins());
+
+    // Room for the largest stream this set can write is made once; the records go through a
+    // local cursor, and the stream is cut to what was written at the end.
+    size_t valueCount = m_Values.size();
+    for (const ConstantBufferParameter& buffer : m_ConstantBuffers)
+        valueCount += buffer.values.size();
+    const size_t start = stream.size();
+    const size_t bound = valueCount * kMatrixRecordSize + (m_ConstantBuffers.size() + 1) * sizeof(int32_t)
+        + sizeof(int32_t) + m_Textures.size() * sizeof(GfxTextureBinding) + m_Buffers.size() * 2 * sizeof(int32_t)
+        + sizeof(int32_t);
+    GrowStream(stream, bound);
+    uint8_t* const first = stream.data() + start;
+    uint8_t* out = first;
+    const auto put = [&out](const void* data, size_t bytes)
+    {
+        std::memcpy(out, data, bytes);
+        out += bytes;
+    };
+    const auto putInt = [&put](int32_t value) { put(&value, sizeof(value)); };
+    const auto offsetHere = [&]() { return baseOffset + int64_t(start) + int64_t(out - first); };
+
     const auto writeSection = [&](const dynamic_array<ValueParameter>& list) {
         for (size_t position = 0; position < list.size(); ++position)
         {
             const ValueParameter& parameter = list[position];
-            WriteInt(stream, int32_t(position));
-            const int64_t valueOffset = baseOffset + int64_t(stream.size());
+            putInt(int32_t(position));
+            const int64_t valueOffset = offsetHere();
             ShaderPropertyOrigin origin;
             if (IsMatrixRecord(parameter))
             {
                 const Matrix4x4f matrix = lookup.Matrix(parameter.nameId, origin);
-                WriteFloats(stream, matrix.GetPtr(), 16);
+                put(matrix.GetPtr(), 16 * sizeof(float));
                 AddPatch(patchLists, kValuePatchMatrix, origin, parameter.nameId, valueOffset);
             }
             else if (parameter.columnCount == 1)
             {
                 const float value[4] = {lookup.Float(parameter.nameId, origin), 0, 0, 0};
-                WriteFloats(stream, value, 4);
+                put(value, sizeof(value));
                 AddPatch(patchLists, kValuePatchFloat, origin, parameter.nameId, valueOffset);
             }
             else
             {
                 const Vector4f vector = lookup.Vector(parameter.nameId, origin);
-                const float value[4] = {vector.x, vector.y, vector.z, vector.w};
-                WriteFloats(stream, value, 4);
+                static_assert(sizeof(Vector4f) == 4 * sizeof(float));
+                put(&vector, sizeof(vector));
                 AddPatch(patchLists, kValuePatchVector, origin, parameter.nameId, valueOffset);
             }
         }
-        WriteInt(stream, -1);
+        putInt(-1);
     };
     writeSection(m_Values);
     for (const ConstantBufferParameter& buffer : m_ConstantBuffers)
         writeSection(buffer.values);
 
-    const size_t countAt = stream.size();
-    WriteInt(stream, 0);
+    putInt(int32_t(m_Textures.size()));
     bool missing = false;
     for (const TextureParameter& texture : m_Textures)
     {
@@ -254,7 +281,7 @@ void ProgramParameterSet::PrepareValues(const ShaderPropertySheet* localSheet, c
         const int32_t textureID = lookup.Texture(texture.nameId, texture.dimension, origin);
         if (patchLists != nullptr)
         {
-            const int64_t bindingOffset = baseOffset + int64_t(stream.size());
+            const int64_t bindingOffset = offsetHere();
             if (origin.source == kPropertySourceGlobal)
                 patchLists->lists[kValuePatchTexture].push_back(
                     ValuePatch {origin.position, texture.nameId, bindingOffset, texture.index, texture.samplerIndex});
@@ -265,27 +292,22 @@ void ProgramParameterSet::PrepareValues(const ShaderPropertySheet* localSheet, c
             else if (origin.source == kPropertySourceMissing)
                 missing = true;
         }
-        WriteInt(stream, texture.index);
-        WriteInt(stream, texture.samplerIndex);
-        WriteInt(stream, textureID);
-    }
-    if (!m_Textures.empty())
-    {
-        const int32_t count = int32_t(m_Textures.size());
-        std::memcpy(stream.data() + countAt, &count, sizeof(count));
+        const int32_t binding[3] = {texture.index, texture.samplerIndex, textureID};
+        put(binding, sizeof(binding));
     }
     if (missingTexture != nullptr)
         *missingTexture = missing;
 
     for (size_t position = 0; position < m_Buffers.size(); ++position)
     {
-        WriteInt(stream, int32_t(position));
-        const int64_t valueOffset = baseOffset + int64_t(stream.size());
+        putInt(int32_t(position));
+        const int64_t valueOffset = offsetHere();
         ShaderPropertyOrigin origin;
-        WriteInt(stream, lookup.Buffer(m_Buffers[position].nameId, origin));
+        putInt(lookup.Buffer(m_Buffers[position].nameId, origin));
         AddPatch(patchLists, kValuePatchBuffer, origin, m_Buffers[position].nameId, valueOffset);
     }
-    WriteInt(stream, -1);
+    putInt(-1);
+    stream.resize_uninitialized(start + size_t(out - first));
 }
 
 void ProgramParameterSet::PrepareOverridingValues(const ShaderPropertySheet& sheet, dynamic_array<uint8_t>& stream)
@@ -370,14 +392,25 @@ const uint8_t* ApplyTextureBindings(const uint8_t* position, GfxDevice& device, 
     position += sizeof(int32_t);
     if (count <= 0)
         return position;
-    GfxTextureBinding bindings[64];
-    int32_t done = 0;
-    // Bindings are copied out because a stream position need not be aligned for the record.
-    while (done < count)
+    // A stream position aligned for the record (the usual case: records are whole words) is handed
+    // over as it is; otherwise the bindings are copied out one by one, fixed-size copies that
+    // compile to plain moves.
+    // Devices take at most 64 bindings a call.
+    constexpr int32_t kBatch = 64;
+    const bool aligned = reinterpret_cast<uintptr_t>(position) % alignof(GfxTextureBinding) == 0;
+    for (int32_t done = 0; done < count;)
     {
-        const int32_t batch = std::min<int32_t>(count - done, 64);
-        std::memcpy(bindings, position + size_t(done) * sizeof(GfxTextureBinding), size_t(batch) * sizeof(GfxTextureBinding));
-        device.SetTextures(stage, batch, bindings);
+        const int32_t batch = std::min<int32_t>(count - done, kBatch);
+        const uint8_t* records = position + size_t(done) * sizeof(GfxTextureBinding);
+        if (aligned)
+            device.SetTextures(stage, batch, std::launder(reinterpret_cast<const GfxTextureBinding*>(records)));
+        else
+        {
+            GfxTextureBinding bindings[kBatch];
+            for (int32_t i = 0; i < batch; ++i)
+                std::memcpy(&bindings[i], records + size_t(i) * sizeof(GfxTextureBinding), sizeof(GfxTextureBinding));
+            device.SetTextures(stage, batch, bindings);
+        }
         done += batch;
     }
     return position + size_t(count) * sizeof(GfxTextureBinding);

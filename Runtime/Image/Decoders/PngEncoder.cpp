@@ -27,7 +27,7 @@ void PngFlushCallback(png_structp)
 }
 
 // Kept out of EncodeImageToPNG so that no object with a destructor lives across the jump.
-bool WritePng(const ImageReference& image, dynamic_array<uint8_t>& bytes)
+bool WritePng(const ImageReference& image, dynamic_array<uint8_t>& bytes, const PngEncodeSettings& settings)
 {
     png_structp png = png_create_write_struct(kPngEncoderVersionText, nullptr, nullptr, nullptr);
     if (png == nullptr)
@@ -44,7 +44,9 @@ bool WritePng(const ImageReference& image, dynamic_array<uint8_t>& bytes)
         return false;
     }
     png_set_write_fn(png, &bytes, &PngWriteCallback, &PngFlushCallback);
-    png_set_compression_level(png, 1);
+    png_set_compression_level(png, settings.compressionLevel);
+    if (settings.upFilterOnly)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     const bool rgb = image.GetFormat() == kTexFormatRGB24;
     png_set_IHDR(png, info, image.GetWidth(), image.GetHeight(), 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -57,7 +59,7 @@ bool WritePng(const ImageReference& image, dynamic_array<uint8_t>& bytes)
 }
 } // namespace
 
-bool EncodeImageToPNG(const ImageReference& image, dynamic_array<uint8_t>& bytes)
+bool EncodeImageToPNG(const ImageReference& image, dynamic_array<uint8_t>& bytes, const PngEncodeSettings& settings)
 {
     if (image.GetImageData() == nullptr)
         return false;
@@ -73,13 +75,13 @@ bool EncodeImageToPNG(const ImageReference& image, dynamic_array<uint8_t>& bytes
         source = &converted;
     }
     bytes.reserve(std::max<size_t>(bytes.capacity(), 4096));
-    return WritePng(*source, bytes) && !bytes.empty();
+    return WritePng(*source, bytes, settings) && !bytes.empty();
 }
 
-bool SaveImageToPNGFile(const ImageReference& image, const char* path)
+bool SaveImageToPNGFile(const ImageReference& image, const char* path, const PngEncodeSettings& settings)
 {
     dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    if (!EncodeImageToPNG(image, bytes))
+    if (!EncodeImageToPNG(image, bytes, settings))
         return false;
     return WriteBytesToFile(bytes.data(), bytes.size(), path);
 }

@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 
 // Heap calls of the process that reach glibc (the engine's own heaps take theirs in pools), and
 // the engine allocations alive, so a pass set-up that allocates shows either way. Sanitizer
@@ -195,4 +196,54 @@ void BM_RawUseProgramAndUniforms(benchmark::State& state)
     state.SetItemsProcessed(int64_t(calls));
 }
 BENCHMARK(BM_RawUseProgramAndUniforms)->Unit(benchmark::kMicrosecond);
+
+double ThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Both roads above in turn, each iteration 1,000 calls of each, timed on the thread's CPU clock
+// (the machine may be shared): the benchmark's time is the engine's 1,000 calls; the counters
+// give both roads per call and their ratio.
+void BM_MaterialSetPassAgainstHandWritten(benchmark::State& state)
+{
+    SetPassBench* bench = Bench();
+    if (bench == nullptr)
+        return state.SkipWithError("no GL context or the shader did not build");
+    ShaderPassContext& context = GetDefaultPassContext();
+    const GLEntryPointsGLES& gl = bench->device->GetGLInterface().gl;
+    const GLint color = gl.glGetUniformLocation(bench->program, "_Color");
+    const GLint texture = gl.glGetUniformLocation(bench->program, "_MainTex");
+    const float colors[2][4] = {{0, 0.5f, 0.25f, 1}, {1, 0.5f, 0.25f, 1}};
+    double engine = 0.0;
+    double raw = 0.0;
+    for (auto _ : state)
+    {
+        bench->device->InvalidateState();
+        const double start = ThreadCpuSeconds();
+        for (int i = 0; i < kSetPassesPerRun; ++i)
+            benchmark::DoNotOptimize(bench->materials[i & 1]->SetPass(0, context, 0));
+        const double middle = ThreadCpuSeconds();
+        for (int i = 0; i < kSetPassesPerRun; ++i)
+        {
+            gl.glUseProgram(bench->program);
+            gl.glUniform4fv(color, 1, colors[i & 1]);
+            gl.glUniform1i(texture, 0);
+        }
+        const double end = ThreadCpuSeconds();
+        engine += middle - start;
+        raw += end - middle;
+        state.SetIterationTime(middle - start);
+    }
+    gl.glFinish();
+    bench->device->InvalidateState();
+    const double calls = double(state.iterations()) * kSetPassesPerRun;
+    state.counters["engine_ns"] = engine / calls * 1e9;
+    state.counters["hand_written_ns"] = raw / calls * 1e9;
+    state.counters["ratio"] = raw > 0.0 ? engine / raw : 0.0;
+    state.counters["goal_ratio"] = 1.5;
+}
+BENCHMARK(BM_MaterialSetPassAgainstHandWritten)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -116,6 +116,20 @@ FrameFixture& Fixture()
     return fixture;
 }
 
+// One frame: renderers updated, cull, render (clear, sort, batch, geometry, pass set-up, draw).
+void RunSpriteFrame(FrameFixture& fixture, ShaderPassContext& context, size_t& visible)
+{
+    UpdateAllRenderers();
+    fixture.device->GetFrameStats().Reset();
+    fixture.device->BeginFrame();
+    CullingOutput output;
+    Camera::Cull(*fixture.camera, output);
+    Camera::Render(*fixture.camera, output, context, nullptr, kRenderFlagSetTarget);
+    fixture.device->EndFrame();
+    fixture.device->EndDynamicVBOFrame(0);
+    visible = output.visibleNodes.size();
+}
+
 void BM_Frame2000SpritesThroughCameraAndForwardLoop(benchmark::State& state)
 {
     FrameFixture& fixture = Fixture();
@@ -129,15 +143,7 @@ void BM_Frame2000SpritesThroughCameraAndForwardLoop(benchmark::State& state)
     int64_t drawnVertices = 0;
     for (auto _ : state)
     {
-        UpdateAllRenderers();
-        stats.Reset();
-        fixture.device->BeginFrame();
-        CullingOutput output;
-        Camera::Cull(*fixture.camera, output);
-        Camera::Render(*fixture.camera, output, context, nullptr, kRenderFlagSetTarget);
-        fixture.device->EndFrame();
-        fixture.device->EndDynamicVBOFrame(0);
-        visible = output.visibleNodes.size();
+        RunSpriteFrame(fixture, context, visible);
         drawnVertices = stats.vertices + stats.dynamicBatchStats[3];
     }
     // What one frame did: the sprites the camera saw, and the vertices, set-pass calls and device
@@ -151,6 +157,33 @@ void BM_Frame2000SpritesThroughCameraAndForwardLoop(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrameSprites);
 }
 BENCHMARK(BM_Frame2000SpritesThroughCameraAndForwardLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame with the draw excluded: GL discards every primitive and clear before the
+// rasteriser, so what is left is the engine's own work (cull, sort, batch, sprite geometry, pass
+// set-up) and GL's API front end. The engine makes every call it makes above; only Mesa's pixel
+// work is gone. sec_per_sprite is that frame's main-thread CPU time per sprite.
+void BM_Frame2000SpritesDrawExcluded(benchmark::State& state)
+{
+    FrameFixture& fixture = Fixture();
+    if (fixture.device == nullptr || fixture.camera == nullptr)
+        return state.SkipWithError("no GL context");
+    if (!fixture.drawable)
+        return state.SkipWithError("the sprite shader does not build");
+    ShaderPassContext& context = GetDefaultPassContext();
+    GLEntryPointsGLES& gl = fixture.device->GetGLInterface().gl;
+    size_t visible = 0;
+    gl.glEnable(GL_RASTERIZER_DISCARD);
+    for (auto _ : state)
+        RunSpriteFrame(fixture, context, visible);
+    gl.glDisable(GL_RASTERIZER_DISCARD);
+    gl.glFinish();
+    state.counters["visible"] = double(visible);
+    state.counters["sec_per_sprite"] = benchmark::Counter(
+        kFrameSprites, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["goal_sec_per_sprite"] = 0.25e-6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFrameSprites);
+}
+BENCHMARK(BM_Frame2000SpritesDrawExcluded)->Unit(benchmark::kMillisecond);
 
 void BM_HandWrittenGLESDrawOf2000Quads(benchmark::State& state)
 {

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,14 +26,20 @@ namespace
 constexpr int kShotWidth = 1280;
 constexpr int kShotHeight = 720;
 
+// The screen the capture reads: the 1280 x 720 picture, or the phone-sized frame below.
+int s_ScreenWidth = kShotWidth;
+int s_ScreenHeight = kShotHeight;
+
 float ShotWidthForBenchmark()
 {
-    return float(kShotWidth);
+    return float(s_ScreenWidth);
 }
 float ShotHeightForBenchmark()
 {
-    return float(kShotHeight);
+    return float(s_ScreenHeight);
 }
+
+RenderSurfaceBase* s_PictureTarget = nullptr;
 
 // A GL device whose current target is a 1280 x 720 render texture holding a picture with both
 // smooth and noisy areas, as a game frame has; null when EGL cannot make a context.
@@ -67,7 +74,7 @@ GfxDeviceGLES* ShotBenchmarkDevice()
         GfxSamplerSettings nearest;
         nearest.filterMode = 0;
         device->SetTextureParams(texture, 2, nearest);
-        RenderSurfaceBase* target
+        RenderSurfaceBase* target = s_PictureTarget
             = device->CreateRenderColorSurface(device->CreateTextureID(), kShotWidth, kShotHeight, 1, 1, 2, 0, 0);
         RenderTargetSetup setup;
         setup.color[0] = target;
@@ -150,4 +157,103 @@ void BM_RawReadPixelsAndLibpng(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RawReadPixelsAndLibpng)->Unit(benchmark::kMillisecond);
+
+// --screenshot-every 1 at the phone's 750 x 1334: each frame draws a game-like picture over the
+// whole target, then (with screenshots) queues and captures it as the player does at the present. A
+// run of 30 frames ends when every file is written, so nothing is dropped or left for later.
+// The same 30 frames without screenshots run in each iteration too; the counters give both per
+// frame, the cost added per frame and the ratio. The argument is the number of writer threads.
+constexpr int kPhoneWidth = 750;
+constexpr int kPhoneHeight = 1334;
+constexpr int kFramesPerRun = 30;
+
+// A game-like phone frame: a sky gradient, ground bands and a scatter of solid sprites.
+int32_t PhoneFrameTexture(GfxDeviceGLES& device)
+{
+    std::vector<uint8_t> picture(size_t(kPhoneWidth) * kPhoneHeight * 4);
+    for (int y = 0; y < kPhoneHeight; ++y)
+        for (int x = 0; x < kPhoneWidth; ++x)
+        {
+            uint8_t* p = &picture[(size_t(y) * kPhoneWidth + size_t(x)) * 4];
+            const bool ground = y < kPhoneHeight / 5;
+            const bool sprite = ((x / 60) + (y / 90)) % 7 == 0 && x % 60 < 40 && y % 90 < 50;
+            p[0] = uint8_t(sprite ? 200 : ground ? 90 + (y / 8) % 2 * 20 : 60 + y / 12);
+            p[1] = uint8_t(sprite ? 40 + x % 60 : ground ? 140 : 120 + y / 16);
+            p[2] = uint8_t(sprite ? 30 : ground ? 60 : 200 + y / 30);
+            p[3] = 255;
+        }
+    const int32_t texture = device.CreateTextureID();
+    device.UploadTexture2D(
+        texture, 2, picture.data(), picture.size(), kPhoneWidth, kPhoneHeight, kTexFormatRGBA32, 1, 0, 0);
+    GfxSamplerSettings nearest;
+    nearest.filterMode = 0;
+    device.SetTextureParams(texture, 2, nearest);
+    return texture;
+}
+
+void BM_ScreenshotEveryFrameAtPhoneSize(benchmark::State& state)
+{
+    GfxDeviceGLES* device = ShotBenchmarkDevice();
+    if (device == nullptr)
+        return state.SkipWithError("no GL context");
+    static const int32_t s_PhoneFrame = PhoneFrameTexture(*device);
+    static RenderSurfaceBase* const s_Phone
+        = device->CreateRenderColorSurface(device->CreateTextureID(), kPhoneWidth, kPhoneHeight, 1, 1, 2, 0, 0);
+    RenderTargetSetup setup;
+    setup.color[0] = s_Phone;
+    device->SetRenderTargets(setup);
+    s_ScreenWidth = kPhoneWidth;
+    s_ScreenHeight = kPhoneHeight;
+    SetScreenshotFolder(ShotBenchmarkFolder());
+    SetScreenshotWriterCount(int(state.range(0)));
+    const DeviceContextGLES context = device->GetSurfaceContext();
+    TextureBlitterGLES& blitter = device->GetFramebufferManager().Blitter();
+    GLInterfaceGLES& gl = device->GetGLInterface();
+    const auto runFrames = [&](bool screenshots)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kFramesPerRun; ++frame)
+        {
+            device->BeforeDrawCall();
+            blitter.BlitTexture(context, s_PhoneFrame);
+            if (screenshots)
+            {
+                char name[32];
+                std::snprintf(name, sizeof(name), "frame-%06d.png", frame);
+                QueueScreenshot(name, 0);
+                CaptureScreenshotIfRequested();
+            }
+            gl.gl.glFlush();
+        }
+        if (screenshots)
+            WaitForScreenshotWriter();
+        gl.gl.glFinish();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double with = 0.0;
+    double without = 0.0;
+    for (auto _ : state)
+    {
+        without += runFrames(false);
+        const double seconds = runFrames(true);
+        with += seconds;
+        state.SetIterationTime(seconds / kFramesPerRun);
+    }
+    const double frames = double(state.iterations()) * kFramesPerRun;
+    state.counters["ms_per_frame_without"] = without / frames * 1e3;
+    state.counters["added_ms_per_frame"] = (with - without) / frames * 1e3;
+    state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
+    state.counters["goal_added_ms"] = 3.0;
+    SetScreenshotWriterCount(0);
+    s_ScreenWidth = kShotWidth;
+    s_ScreenHeight = kShotHeight;
+    setup.color[0] = s_PictureTarget;
+    device->SetRenderTargets(setup);
+}
+BENCHMARK(BM_ScreenshotEveryFrameAtPhoneSize)
+    ->ArgName("writers")
+    ->Arg(1)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 } // namespace

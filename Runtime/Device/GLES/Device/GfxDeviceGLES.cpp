@@ -54,6 +54,7 @@ void RegisterGfxDeviceGLES()
 
 GfxDeviceGLES::GfxDeviceGLES()
 {
+    m_VertexStageValuesOnly = true;
     m_State.worldMatrix.SetIdentity();
     m_State.projectionMatrix.SetIdentity();
     m_State.worldViewMatrix.SetIdentity();

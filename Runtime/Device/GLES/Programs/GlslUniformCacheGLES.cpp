@@ -19,8 +19,13 @@ bool GlslUniformCacheGLES::UpdateAndCompare(int location, const uint32_t* values
     if (location < 0 || size_t(location) >= EntryCount() || words < 0 || words > 4)
         return false;
     uint32_t* entry = m_Words.data() + size_t(location) * 4;
-    if (std::memcmp(entry, values, size_t(words) * sizeof(uint32_t)) == 0)
+    // At most four words: a loop beats a library call on every uniform of every pass set-up.
+    bool same = true;
+    for (int i = 0; i < words; ++i)
+        same &= entry[i] == values[i];
+    if (same)
         return true;
-    std::memcpy(entry, values, size_t(words) * sizeof(uint32_t));
+    for (int i = 0; i < words; ++i)
+        entry[i] = values[i];
     return false;
 }

@@ -1,8 +1,10 @@
 // Named scenes stepped at 60 Hz, each built once through the engine's solver (8 velocity and 3
 // position iterations) and once through Chipmunk2D 7 (10 solver iterations, its closest setting;
-// collision slop set to the solver's linear slop). Both run without sleeping, so every step after
-// settling solves the whole scene. "top" is the height of the highest body: a collapsing pyramid
-// shows as a lower top.
+// collision slop set to the solver's linear slop). The scenes run without sleeping, so every step
+// after settling solves the whole scene; the pyramid also runs with sleeping on in both (the
+// solver's half second at rest; Chipmunk's sleep threshold set to the same half second), the
+// "sleep" argument. "top" is the height of the highest body: a collapsing pyramid shows as a
+// lower top.
 #include "Runtime/Physics2D/Solver/Collision/b2CircleShape.h"
 #include "Runtime/Physics2D/Solver/Collision/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2Body.h"
@@ -34,10 +36,10 @@ struct SolverScene
     std::unique_ptr<b2World> world;
     std::vector<b2Body*> bodies;
 
-    explicit SolverScene(const std::vector<SceneBody>& sceneBodies)
+    explicit SolverScene(const std::vector<SceneBody>& sceneBodies, bool sleep = false)
     {
         world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
-        world->m_allowSleep = false;
+        world->m_allowSleep = sleep;
 
         b2BodyDef groundDef;
         b2Body* ground = world->CreateBody(&groundDef);
@@ -87,9 +89,10 @@ struct SolverScene
     }
 };
 
-void RunSolverScene(benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps)
+void RunSolverScene(
+    benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps, bool sleep = false)
 {
-    SolverScene scene(sceneBodies);
+    SolverScene scene(sceneBodies, sleep);
     for (int i = 0; i < settleSteps; ++i)
         scene.Step();
     for (auto _ : state)
@@ -101,9 +104,9 @@ void RunSolverScene(benchmark::State& state, const std::vector<SceneBody>& scene
 
 void BM_Solver_Pyramid40(benchmark::State& state)
 {
-    RunSolverScene(state, PyramidBodies(), kPyramidSettleSteps);
+    RunSolverScene(state, PyramidBodies(), kPyramidSettleSteps, state.range(0) != 0);
 }
-BENCHMARK(BM_Solver_Pyramid40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Solver_Pyramid40)->ArgName("sleep")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Solver_Rain1000(benchmark::State& state)
 {
@@ -118,9 +121,11 @@ struct ChipmunkScene
     std::vector<cpBody*> bodies;
     std::vector<cpShape*> shapes;
 
-    explicit ChipmunkScene(const std::vector<SceneBody>& sceneBodies)
+    explicit ChipmunkScene(const std::vector<SceneBody>& sceneBodies, bool sleep = false)
     {
         space = cpSpaceNew();
+        if (sleep)
+            cpSpaceSetSleepTimeThreshold(space, 0.5);
         cpSpaceSetIterations(space, 10);
         cpSpaceSetGravity(space, cpv(0.0, -10.0));
         cpSpaceSetCollisionSlop(space, 0.005);
@@ -170,9 +175,10 @@ struct ChipmunkScene
     }
 };
 
-void RunChipmunkScene(benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps)
+void RunChipmunkScene(
+    benchmark::State& state, const std::vector<SceneBody>& sceneBodies, int settleSteps, bool sleep = false)
 {
-    ChipmunkScene scene(sceneBodies);
+    ChipmunkScene scene(sceneBodies, sleep);
     for (int i = 0; i < settleSteps; ++i)
         scene.Step();
     for (auto _ : state)
@@ -183,9 +189,9 @@ void RunChipmunkScene(benchmark::State& state, const std::vector<SceneBody>& sce
 
 void BM_Chipmunk_Pyramid40(benchmark::State& state)
 {
-    RunChipmunkScene(state, PyramidBodies(), kPyramidSettleSteps);
+    RunChipmunkScene(state, PyramidBodies(), kPyramidSettleSteps, state.range(0) != 0);
 }
-BENCHMARK(BM_Chipmunk_Pyramid40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Chipmunk_Pyramid40)->ArgName("sleep")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Chipmunk_Rain1000(benchmark::State& state)
 {
