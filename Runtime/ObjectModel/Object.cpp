@@ -257,6 +257,9 @@ void Object::RemoveLoadedInstanceIDs(InstanceID* instanceIDs, int count)
 
 Object* Object::IDToPointer(InstanceID instanceID)
 {
+    // A null reference touches no map: objects being read on the loading thread resolve theirs.
+    if (instanceID == 0)
+        return nullptr;
     return s_InstanceIDMap->Lookup(instanceID);
 }
 

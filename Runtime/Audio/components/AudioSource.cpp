@@ -118,8 +118,8 @@ void AudioSource::CheckConsistency()
     ClampSingleKey(m_Data.m_ReverbZoneMixCustomCurve, 1.1f);
 
     // Older data without a 3D clip plays in 2D and sends nothing to reverb.
-    const AudioClip* clip = GetClip();
-    if (m_Data.m_OlderData != 0 && clip != nullptr && m_Data.m_PanLevelCustomCurve.GetKeyCount() == 1 && !clip->m_Legacy3D)
+    const AudioClip* clip = m_Data.m_OlderData != 0 ? GetClip() : nullptr;
+    if (clip != nullptr && m_Data.m_PanLevelCustomCurve.GetKeyCount() == 1 && !clip->m_Legacy3D)
     {
         ResetCurveToKey(m_Data.m_PanLevelCustomCurve, 0.0f);
         ResetCurveToKey(m_Data.m_ReverbZoneMixCustomCurve, 0.0f);
