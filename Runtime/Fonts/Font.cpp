@@ -185,7 +185,7 @@ void Font::SortKerningForLookup() const
     m_KerningSorted = true;
 }
 
-float Font::GetKerningValue(uint16_t first, uint16_t second) const
+float Font::FindKerning(uint16_t first, uint16_t second) const
 {
     if (!m_KerningSorted)
         SortKerningForLookup();

@@ -89,7 +89,7 @@ public:
     int32_t GetTextureInstanceID() const;
     // The adjustment between two characters, 0 when the table has no entry. The stored order is
     // kept; the lookup bisects a sorted copy.
-    float GetKerningValue(uint16_t first, uint16_t second) const;
+    float FindKerning(uint16_t first, uint16_t second) const;
 
     // The atlas (FontAtlas.cpp).
     bool ResetCachedTexture();

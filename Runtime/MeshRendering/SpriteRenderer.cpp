@@ -147,8 +147,7 @@ uint32_t SpriteVertexColor(const ColorRGBAf& color, bool linear)
         converted.g = GammaToLinearSpace(color.g);
         converted.b = GammaToLinearSpace(color.b);
     }
-    auto toByte = [](float value) { return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    const ColorRGBA32 bytes(toByte(converted.r), toByte(converted.g), toByte(converted.b), toByte(converted.a));
+    const ColorRGBA32 bytes = ColorRGBA32::FromColorRGBAf(converted);
     uint32_t packed;
     std::memcpy(&packed, &bytes, sizeof(packed));
     return packed;

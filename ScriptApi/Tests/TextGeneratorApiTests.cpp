@@ -86,30 +86,30 @@ TEST_F(TextGeneratorApi, APopulationYieldsVerticesCharactersAndLines)
     EXPECT_EQ(m_Generator->get_vertexCount(), 16);
     EXPECT_EQ(m_Generator->get_characterCount(), 4);
     EXPECT_EQ(m_Generator->get_lineCount(), 1);
-    EXPECT_EQ(m_Generator->get_verts()->size, 16);
-    EXPECT_FLOAT_EQ(m_Generator->get_characters()->get_Item(1).cursorPos.x, 6.0f);
-    EXPECT_EQ(m_Generator->get_lines()->get_Item(0).height, 12);
+    EXPECT_EQ(m_Generator->Vertices()->size, 16);
+    EXPECT_FLOAT_EQ(m_Generator->Characters()->get_Item(1).cursorPos.x, 6.0f);
+    EXPECT_EQ(m_Generator->Lines()->get_Item(0).height, 12);
     EXPECT_FLOAT_EQ(m_Generator->get_rectExtents().m_Width, 1000.0001f);
-    EXPECT_EQ(m_Generator->get_characterCountVisible(), 3);
+    EXPECT_EQ(m_Generator->VisibleCharacterCount(), 3);
 }
 
 TEST_F(TextGeneratorApi, UnchangedInputIsLaidOutOnce)
 {
     TextSettings settings = Settings();
     m_Generator->Populate(Text("abc"), settings);
-    m_Generator->get_verts();
+    m_Generator->Vertices();
     ASSERT_TRUE(m_Generator->m_CachedVerts);
     settings.color.r = 1.0f + 1e-7f;
     m_Generator->Populate(Text("abc"), settings);
     EXPECT_TRUE(m_Generator->m_CachedVerts) << "a layout ran again";
     settings.color.g = 0.0f;
     m_Generator->Populate(Text("abc"), settings);
-    m_Generator->get_verts();
+    m_Generator->Vertices();
     settings.color.g = 1e-7f;
     m_Generator->Populate(Text("abc"), settings);
     EXPECT_FALSE(m_Generator->m_CachedVerts);
-    m_Generator->get_verts();
-    m_Generator->GetPreferredWidth(Text("abc"), settings);
+    m_Generator->Vertices();
+    m_Generator->PreferredWidth(Text("abc"), settings);
     EXPECT_FALSE(m_Generator->m_CachedVerts);
 }
 
@@ -118,7 +118,7 @@ TEST_F(TextGeneratorApi, VisibleCharactersLeaveOutTheLastQuad)
     // 20 letters broken at 10 in a box one line high: 44 vertices.
     m_Generator->Populate(Text("aaaaaaaaaabbbbbbbbbb"), Settings(60.0f, 12.0f));
     EXPECT_EQ(m_Generator->get_vertexCount(), 44);
-    EXPECT_EQ(m_Generator->get_characterCountVisible(), 10);
+    EXPECT_EQ(m_Generator->VisibleCharacterCount(), 10);
 }
 
 TEST_F(TextGeneratorApi, CopiesReuseALongEnoughArray)
@@ -128,26 +128,26 @@ TEST_F(TextGeneratorApi, CopiesReuseALongEnoughArray)
     list->items = managed::ArrayOf<RadirEngine::UIVertex>::New(100);
     auto* items = list->items;
     const int32_t version = list->version;
-    m_Generator->GetVertices(list);
+    m_Generator->CopyVertices(list);
     EXPECT_EQ(list->items, items);
     EXPECT_EQ(list->size, 40);
     EXPECT_EQ(list->version, version + 1);
 
     auto* empty = managed::List<RadirEngine::UIVertex>::New();
-    m_Generator->GetVertices(empty);
+    m_Generator->CopyVertices(empty);
     EXPECT_EQ(empty->items->GetLength(), 40u);
 }
 
 TEST_F(TextGeneratorApi, BadCallsRaise)
 {
-    const auto nullList = CatchManaged([&] { m_Generator->GetVertices(nullptr); });
+    const auto nullList = CatchManaged([&] { m_Generator->CopyVertices(nullptr); });
     EXPECT_EQ(nullList.className, "System.ArgumentException");
     EXPECT_EQ(nullList.message, "The results list cannot be null");
     // A list of other elements would be written past its array.
     auto* numbers = managed::List<int32_t>::New();
     numbers->items = managed::ArrayOf<int32_t>::New(100);
     EXPECT_EQ(CatchManaged(
-                  [&] { m_Generator->GetVertices(reinterpret_cast<managed::List<RadirEngine::UIVertex>*>(numbers)); })
+                  [&] { m_Generator->CopyVertices(reinterpret_cast<managed::List<RadirEngine::UIVertex>*>(numbers)); })
                   .className,
         "System.ArgumentException");
 }
@@ -162,7 +162,7 @@ TEST_F(TextGeneratorApi, ADisposedGeneratorRaisesAndDisposesAgainSafely)
     const auto raised = CatchManaged([&] { generator->get_vertexCount(); });
     EXPECT_EQ(raised.className, "System.NullReferenceException");
     EXPECT_EQ(raised.message, "GetRef");
-    const auto list = CatchManaged([&] { generator->GetVertices(nullptr); });
+    const auto list = CatchManaged([&] { generator->CopyVertices(nullptr); });
     EXPECT_EQ(list.message, "The results list cannot be null");
 }
 

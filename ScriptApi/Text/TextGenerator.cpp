@@ -70,28 +70,28 @@ void TextGenerator::Finalize()
     }
 }
 
-void TextGenerator::GetCharacters(managed::List<UICharInfo>* characters)
+void TextGenerator::CopyCharacters(managed::List<UICharInfo>* characters)
 {
     RADIR_INTERNAL_CALL(
         void (*)(TextGenerator*, managed::Object*), "RadirEngine.TextGenerator::GetCharactersInternal(System.Object)")
     (this, characters);
 }
 
-void TextGenerator::GetLines(managed::List<UILineInfo>* lines)
+void TextGenerator::CopyLines(managed::List<UILineInfo>* lines)
 {
     RADIR_INTERNAL_CALL(
         void (*)(TextGenerator*, managed::Object*), "RadirEngine.TextGenerator::GetLinesInternal(System.Object)")
     (this, lines);
 }
 
-void TextGenerator::GetVertices(managed::List<UIVertex>* vertices)
+void TextGenerator::CopyVertices(managed::List<UIVertex>* vertices)
 {
     RADIR_INTERNAL_CALL(
         void (*)(TextGenerator*, managed::Object*), "RadirEngine.TextGenerator::GetVerticesInternal(System.Object)")
     (this, vertices);
 }
 
-float TextGenerator::GetPreferredWidth(managed::String* text, TextSettings settings)
+float TextGenerator::PreferredWidth(managed::String* text, TextSettings settings)
 {
     settings.verticalOverflow = 1;
     settings.horizontalOverflow = 1;
@@ -100,7 +100,7 @@ float TextGenerator::GetPreferredWidth(managed::String* text, TextSettings setti
     return get_rectExtents().m_Width;
 }
 
-float TextGenerator::GetPreferredHeight(managed::String* text, TextSettings settings)
+float TextGenerator::PreferredHeight(managed::String* text, TextSettings settings)
 {
     settings.verticalOverflow = 1;
     settings.updateBounds = true;
@@ -112,10 +112,10 @@ bool TextGenerator::Populate(managed::String* text, TextSettings settings)
 {
     if (m_HasGenerated && SameString(text, m_LastString) && settings.SameAs(m_LastSettings))
         return m_LastValid;
-    return PopulateAlways(text, settings);
+    return Generate(text, settings);
 }
 
-bool TextGenerator::PopulateAlways(managed::String* text, TextSettings settings)
+bool TextGenerator::Generate(managed::String* text, TextSettings settings)
 {
     m_LastString = text;
     m_HasGenerated = true;
@@ -123,7 +123,7 @@ bool TextGenerator::PopulateAlways(managed::String* text, TextSettings settings)
     m_CachedCharacters = false;
     m_CachedLines = false;
     m_LastSettings = settings;
-    TextSettings s = ValidatedSettings(settings);
+    TextSettings s = ValidateSettings(settings);
     using PopulateCall = bool (*)(TextGenerator*, managed::String*, Object*, Color*, int32_t, float, float, int32_t,
         bool, bool, int32_t, int32_t, int32_t, int32_t, bool, int32_t, float, float, float, float, bool, bool);
     m_LastValid = RADIR_INTERNAL_CALL(PopulateCall,
@@ -138,7 +138,7 @@ bool TextGenerator::PopulateAlways(managed::String* text, TextSettings settings)
     return m_LastValid;
 }
 
-TextSettings TextGenerator::ValidatedSettings(TextSettings settings)
+TextSettings TextGenerator::ValidateSettings(TextSettings settings)
 {
     if (RadirEngine::Object::op_Implicit(settings.font) && settings.font->get_dynamic())
         return settings;
@@ -157,31 +157,31 @@ TextSettings TextGenerator::ValidatedSettings(TextSettings settings)
     return settings;
 }
 
-managed::List<UIVertex>* TextGenerator::get_verts()
+managed::List<UIVertex>* TextGenerator::Vertices()
 {
     if (!m_CachedVerts)
     {
-        GetVertices(m_Verts);
+        CopyVertices(m_Verts);
         m_CachedVerts = true;
     }
     return m_Verts;
 }
 
-managed::List<UICharInfo>* TextGenerator::get_characters()
+managed::List<UICharInfo>* TextGenerator::Characters()
 {
     if (!m_CachedCharacters)
     {
-        GetCharacters(m_Characters);
+        CopyCharacters(m_Characters);
         m_CachedCharacters = true;
     }
     return m_Characters;
 }
 
-managed::List<UILineInfo>* TextGenerator::get_lines()
+managed::List<UILineInfo>* TextGenerator::Lines()
 {
     if (!m_CachedLines)
     {
-        GetLines(m_Lines);
+        CopyLines(m_Lines);
         m_CachedLines = true;
     }
     return m_Lines;
@@ -212,7 +212,7 @@ int32_t TextGenerator::get_lineCount()
 }
 
 // The last quad of the vertex stream belongs to no drawn character.
-int32_t TextGenerator::get_characterCountVisible()
+int32_t TextGenerator::VisibleCharacterCount()
 {
     if (m_LastString == nullptr || m_LastString->GetLength() == 0)
         return 0;
@@ -240,21 +240,21 @@ RADIR_MANAGED_CLASS(TextGenerator, managed::Object, "RadirEngine", "TextGenerato
     RADIR_METHOD(Dispose);
     RADIR_METHOD(Finalize).Override().Family();
     RADIR_METHOD(Invalidate);
-    RADIR_METHOD(GetCharacters);
-    RADIR_METHOD(GetLines);
-    RADIR_METHOD(GetVertices);
-    RADIR_METHOD(GetPreferredWidth);
-    RADIR_METHOD(GetPreferredHeight);
+    RADIR_METHOD(CopyCharacters);
+    RADIR_METHOD(CopyLines);
+    RADIR_METHOD(CopyVertices);
+    RADIR_METHOD(PreferredWidth);
+    RADIR_METHOD(PreferredHeight);
     RADIR_METHOD(Populate);
-    RADIR_METHOD(ValidatedSettings).Private();
-    RADIR_METHOD(PopulateAlways).Private();
-    RADIR_METHOD(get_verts);
-    RADIR_METHOD(get_characters);
-    RADIR_METHOD(get_lines);
+    RADIR_METHOD(ValidateSettings).Private();
+    RADIR_METHOD(Generate).Private();
+    RADIR_METHOD(Vertices);
+    RADIR_METHOD(Characters);
+    RADIR_METHOD(Lines);
     RADIR_METHOD(get_rectExtents);
     RADIR_METHOD(get_vertexCount);
     RADIR_METHOD(get_characterCount);
-    RADIR_METHOD(get_characterCountVisible);
+    RADIR_METHOD(VisibleCharacterCount);
     RADIR_METHOD(get_lineCount);
 }
 } // namespace RadirEngine

@@ -37,25 +37,25 @@ struct TextGenerator : managed::Object
     void Finalize();
 
     void Invalidate() { m_HasGenerated = false; }
-    void GetCharacters(managed::List<UICharInfo>* characters);
-    void GetLines(managed::List<UILineInfo>* lines);
-    void GetVertices(managed::List<UIVertex>* vertices);
-    float GetPreferredWidth(managed::String* text, TextSettings settings);
-    float GetPreferredHeight(managed::String* text, TextSettings settings);
+    void CopyCharacters(managed::List<UICharInfo>* characters);
+    void CopyLines(managed::List<UILineInfo>* lines);
+    void CopyVertices(managed::List<UIVertex>* vertices);
+    float PreferredWidth(managed::String* text, TextSettings settings);
+    float PreferredHeight(managed::String* text, TextSettings settings);
     bool Populate(managed::String* text, TextSettings settings);
-    TextSettings ValidatedSettings(TextSettings settings);
+    TextSettings ValidateSettings(TextSettings settings);
 
-    managed::List<UIVertex>* get_verts();
-    managed::List<UICharInfo>* get_characters();
-    managed::List<UILineInfo>* get_lines();
+    managed::List<UIVertex>* Vertices();
+    managed::List<UICharInfo>* Characters();
+    managed::List<UILineInfo>* Lines();
     Rect get_rectExtents();
     int32_t get_vertexCount();
     int32_t get_characterCount();
-    int32_t get_characterCountVisible();
+    int32_t VisibleCharacterCount();
     int32_t get_lineCount();
 
-    // A layout whatever the cache holds ("Generate").
-    bool PopulateAlways(managed::String* text, TextSettings settings);
+    // A layout whatever the cache holds.
+    bool Generate(managed::String* text, TextSettings settings);
 };
 RADIR_MANAGED_TYPE(TextGenerator);
 } // namespace RadirEngine

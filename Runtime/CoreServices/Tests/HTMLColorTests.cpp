@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 const ColorRGBA32 kWhite(255, 255, 255, 255);
@@ -66,4 +68,12 @@ TEST(HTMLColor, NamedColoursIgnoreCase)
         {"white", {255, 255, 255, 255}},
     };
     ExpectParsed(cases);
+}
+
+TEST(ColorBytes, FloatChannelsClampScaleAndRoundHalfUp)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(ColorRGBA32::FromColorRGBAf(ColorRGBAf(0.5f, 1.2f, -0.1f, 0.998f)), ColorRGBA32(128, 255, 0, 254));
+    EXPECT_EQ(ColorRGBA32::FromColorRGBAf(ColorRGBAf(nan, 0.0f, 1.0f, 0.002f)), ColorRGBA32(0, 0, 255, 1))
+        << "not a number counts as 0";
 }

@@ -274,7 +274,7 @@ bool TextMeshGenerator::AddGlyph(uint16_t character)
 
     if (!font.m_KerningValues.empty() && m_PreviousGlyph != -1)
     {
-        float kerning = font.GetKerningValue(uint16_t(m_PreviousGlyph), character);
+        float kerning = font.FindKerning(uint16_t(m_PreviousGlyph), character);
         if (m_PixelSize != 0)
             kerning *= font.m_FontSize != 0 ? float(size / font.m_FontSize) : 0.0f;
         kerning = Snap(kerning);

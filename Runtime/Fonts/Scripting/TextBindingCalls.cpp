@@ -50,11 +50,6 @@ void GUITextSetAnchor(ScriptingObjectPtr self, int32_t anchor)
     SelfGUIText(self).m_Anchor = int16_t(anchor);
 }
 
-uint8_t ToColorByte(float channel)
-{
-    return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 ScriptingObjectPtr FontGetMaterial(ScriptingObjectPtr self)
 {
     Font& font = SelfFont(self);
@@ -100,8 +95,7 @@ bool TextGeneratorPopulate(ScriptingObjectPtr self, ScriptingStringPtr text, Scr
     const CoreString utf8 = ManagedStringArg::ToString(&text);
     Font* native = font != nullptr ? Object::DynamicCast<Font>(ScriptingObjectGetCachedPtr(font)) : nullptr;
     TextRenderingPrivate::TextPopulateSettings settings;
-    settings.color
-        = ColorRGBA32(ToColorByte(color->r), ToColorByte(color->g), ToColorByte(color->b), ToColorByte(color->a));
+    settings.color = ColorRGBA32::FromColorRGBAf(ColorRGBAf(color->r, color->g, color->b, color->a));
     settings.fontSize = fontSize;
     settings.style = style;
     settings.richText = richText;

@@ -420,16 +420,16 @@ TEST(FontTransfer, KerningOutOfOrderKeepsItsOrderAndIsFound)
     ReadThroughTypeTree(*font, stored);
     ASSERT_EQ(font->m_KerningValues.size(), 3u);
     EXPECT_EQ(font->m_KerningValues[0].first, std::make_pair(uint16_t(86), uint16_t(65)));
-    EXPECT_EQ(font->GetKerningValue(86, 65), -1.0f);
-    EXPECT_EQ(font->GetKerningValue(65, 86), -2.0f);
-    EXPECT_EQ(font->GetKerningValue(65, 84), -3.0f);
-    EXPECT_EQ(font->GetKerningValue(65, 65), 0.0f);
+    EXPECT_EQ(font->FindKerning(86, 65), -1.0f);
+    EXPECT_EQ(font->FindKerning(65, 86), -2.0f);
+    EXPECT_EQ(font->FindKerning(65, 84), -3.0f);
+    EXPECT_EQ(font->FindKerning(65, 65), 0.0f);
     const std::vector<uint8_t> bytes = StreamBytesOf(*font);
     ScopedManager<Font> copy;
     StreamIntoObject<StreamReadTransfer>(*copy, bytes);
     ASSERT_EQ(copy->m_KerningValues.size(), 3u);
     EXPECT_EQ(copy->m_KerningValues[2].first, std::make_pair(uint16_t(65), uint16_t(84)));
-    EXPECT_EQ(copy->GetKerningValue(65, 86), -2.0f);
+    EXPECT_EQ(copy->FindKerning(65, 86), -2.0f);
 }
 
 // Every prefix of a stored font and every word set to -1 or a huge count reads without a crash.

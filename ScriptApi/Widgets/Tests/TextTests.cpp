@@ -208,7 +208,7 @@ TEST_F(Texts, GlyphQuadsGoToTheBuilderInCanvasUnitsWithoutTheLastFourVertices)
     label->SetAlignment(4);
     VertexHelper* helper = VertexHelper::New();
     label->OnPopulateMesh(helper);
-    const int32_t generated = label->GetGenerator()->get_verts()->get_Count();
+    const int32_t generated = label->GetGenerator()->Vertices()->get_Count();
     EXPECT_EQ(helper->get_currentVertCount(), generated - 4);
     ASSERT_EQ(helper->get_currentVertCount(), 8);
     float minX = 1e9f, maxX = -1e9f;
@@ -222,7 +222,7 @@ TEST_F(Texts, GlyphQuadsGoToTheBuilderInCanvasUnitsWithoutTheLastFourVertices)
 
     label->SetText(Str(""));
     label->OnPopulateMesh(helper);
-    EXPECT_EQ(label->GetGenerator()->get_verts()->get_Count(), 4) << "the generator's own end vertices";
+    EXPECT_EQ(label->GetGenerator()->Vertices()->get_Count(), 4) << "the generator's own end vertices";
     EXPECT_EQ(helper->get_currentVertCount(), 0) << "four generated vertices draw nothing";
 
     label->SetText(Str("abc"));

@@ -247,7 +247,7 @@ void Text::OnPopulateMesh(VertexHelper* helper)
     const Vector2 offset {snapped.x - reference.x, snapped.y - reference.y};
     const bool moved = offset.x * offset.x + offset.y * offset.y >= 9.9999994e-11f;
 
-    managed::List<UIVertex>* verts = generator->get_verts();
+    managed::List<UIVertex>* verts = generator->Vertices();
     const float unitsPerPixel = 1.0f / PixelsPerUnit();
     // The generator's last four vertices are never drawn.
     const int32_t count = verts->get_Count() - 4;
@@ -274,13 +274,13 @@ void Text::OnPopulateMesh(VertexHelper* helper)
 float Text::GetPreferredWidth()
 {
     const TextSettings settings = BuildSettings({0.0f, 0.0f});
-    return GetLayoutGenerator()->GetPreferredWidth(m_Text, settings) / PixelsPerUnit();
+    return GetLayoutGenerator()->PreferredWidth(m_Text, settings) / PixelsPerUnit();
 }
 
 float Text::GetPreferredHeight()
 {
     const TextSettings settings = BuildSettings({GetRectTransform()->get_rect().GetWidth(), 0.0f});
-    return GetLayoutGenerator()->GetPreferredHeight(m_Text, settings) / PixelsPerUnit();
+    return GetLayoutGenerator()->PreferredHeight(m_Text, settings) / PixelsPerUnit();
 }
 
 void Text::OnEnable()
