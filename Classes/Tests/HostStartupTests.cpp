@@ -1107,10 +1107,10 @@ TEST_F(HostStartupTests, ATouchScriptPressesAButtonThroughTheEventSystemAndItCli
             break;
         const int column = image.width / 2;
         const int row = image.height / 2;
-        shown += PixelAt(image, column, row, kButtonNormal)         ? 'n'
-            : PixelAt(image, column, row, kButtonPressed)           ? 'p'
-            : PixelAt(image, column, row, kButtonHighlighted)          ? 'h'
-                                                                    : '?';
+        shown += PixelAt(image, column, row, kButtonNormal)   ? 'n'
+            : PixelAt(image, column, row, kButtonPressed)     ? 'p'
+            : PixelAt(image, column, row, kButtonHighlighted) ? 'h'
+                                                              : '?';
     }
     const size_t firstPressed = shown.find('p');
     ASSERT_NE(firstPressed, std::string::npos) << shown;
