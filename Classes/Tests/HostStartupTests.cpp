@@ -22,6 +22,7 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -42,9 +43,14 @@
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Events/EventAction.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/SelectableColors.h"
 #include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
 #include "ScriptApi/Widgets/EventSystem/Physics2DRaycaster.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
+#include "ScriptApi/Widgets/Graphics/GraphicRaycaster.h"
+#include "ScriptApi/Widgets/Graphics/Image.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
@@ -92,6 +98,18 @@ RADIR_MANAGED_CLASS(TapRecorder, RadirEngine::MonoBehaviour, "", "TapRecorder")
     RADIR_METHOD(HandlePointerDown);
     RADIR_METHOD(HandlePointerUp);
     RADIR_METHOD(HandlePointerClick);
+}
+
+// Listens to a button's click.
+struct ClickRecorder : RadirEngine::MonoBehaviour
+{
+    void OnClick() { TapRecorder::Print("button click"); }
+};
+RADIR_MANAGED_TYPE(ClickRecorder);
+
+RADIR_MANAGED_CLASS(ClickRecorder, RadirEngine::MonoBehaviour, "", "ClickRecorder")
+{
+    RADIR_METHOD(OnClick);
 }
 } // namespace HostTests
 
@@ -956,19 +974,30 @@ TEST_F(HostStartupTests, WithoutSRGBSupportTheLinearSettingRendersGamma)
 
 namespace
 {
-// Once the first scene is in: an event system with the standalone module and a 2D raycaster on
-// the main camera's behalf, and a collider on layer 8 covering the view whose script notes presses.
-void AddTapTarget()
+// Once the first scene is in: the test's scripts and an event system with the standalone module.
+// Null when this scene load is not the first.
+Radir::GameObject* AddEventSystemOnce()
 {
     static bool added = false;
     if (added)
-        return;
+        return nullptr;
     added = true;
-    static const managed::ImageDefinition image = managed::MakeImageDefinition<HostTests::TapRecorder>("HostTests.dll");
+    static const managed::ImageDefinition image
+        = managed::MakeImageDefinition<HostTests::TapRecorder, HostTests::ClickRecorder>("HostTests.dll");
     managed::Registry::RegisterImage(image);
     Radir::GameObject* system = CreateGameObject("EventSystem", "Transform", nullptr);
     AddScriptComponent(*system, ScriptingClassFromName("", "RadirEngine.UI", "EventSystem"));
     AddScriptComponent(*system, ScriptingClassFromName("", "RadirEngine.UI", "StandaloneInputModule"));
+    return system;
+}
+
+// With the event system: a 2D raycaster on the main camera's behalf, and a collider on layer 8
+// covering the view whose script notes presses.
+void AddTapTarget()
+{
+    Radir::GameObject* system = AddEventSystemOnce();
+    if (system == nullptr)
+        return;
     auto* raycaster = static_cast<RadirEngine::UI::Physics2DRaycaster*>(
         AddScriptComponent(*system, ScriptingClassFromName("", "RadirEngine.UI", "Physics2DRaycaster")));
     if (raycaster != nullptr)
@@ -1009,6 +1038,89 @@ TEST_F(HostStartupTests, ATouchScriptPressesAColliderHandlerThroughTheEventSyste
         EXPECT_TRUE(OccurInOrder(run.output, {"tap: down", "tap: up", "tap: click 1"})) << run.output;
         EXPECT_EQ(CountOccurrences(run.output, "cannot add a script"), 0u) << run.output;
     }
+}
+
+namespace
+{
+constexpr float kButtonNormal[3] = {0, 0, 255};
+constexpr float kButtonPressed[3] = {255, 0, 0};
+constexpr float kButtonHighlighted[3] = {255, 255, 0};
+
+// With the event system: an overlay canvas with a graphic raycaster and, at its centre, a button
+// of 200 units square whose image shows blue, red when pressed, yellow when highlighted, with no
+// fade; its click is noted.
+void AddButtonTarget()
+{
+    Radir::GameObject* system = AddEventSystemOnce();
+    if (system == nullptr)
+        return;
+    Radir::GameObject* root = CreateGameObjectHidden("Overlay", false, 0, "RectTransform", "Canvas", nullptr);
+    static_cast<UI::Canvas*>(root->GetComponentExactClass(UI::Canvas::kClassID))->SetRenderMode(UI::Overlay);
+    root->Activate();
+    AddScriptComponent(*root, managed::ClassOf<RadirEngine::UI::GraphicRaycaster>());
+    Radir::GameObject* drawn = CreateGameObject("Button", "RectTransform", "CanvasRenderer", nullptr);
+    drawn->GetTransform()->SetParent(root->GetTransform());
+    static_cast<UI::RectTransform*>(drawn->GetTransform())->SetSizeDelta(Vector2f(200.0f, 200.0f));
+    AddScriptComponent(*drawn, managed::ClassOf<RadirEngine::UI::Image>());
+    auto* button = static_cast<RadirEngine::UI::Button*>(
+        AddScriptComponent(*drawn, managed::ClassOf<RadirEngine::UI::Button>()));
+    managed::Object* recorder = AddScriptComponent(*drawn, managed::ClassOf<HostTests::ClickRecorder>());
+    if (button == nullptr || recorder == nullptr)
+        return;
+    RadirEngine::UI::SelectableColors colours = RadirEngine::UI::SelectableColors::GetDefault();
+    colours.m_NormalColor = {0, 0, 1, 1};
+    colours.m_PressedColor = {1, 0, 0, 1};
+    colours.m_HighlightedColor = {1, 1, 0, 1};
+    colours.m_FadeDuration = 0.0f;
+    button->SetStateColors(colours);
+    button->GetClickEvent()->AddRuntimeListener(RadirEngine::Events::EventAction<>::Create(recorder,
+        managed::ClassOf<HostTests::ClickRecorder>()->FindMethod("OnClick", -1, managed::kSearchInstanceOnly)));
+}
+} // namespace
+
+// A touch script played through the player presses a button of an overlay canvas: the finger
+// goes through the host's touch table, the event system's module and the graphic raycaster; the
+// button shows its pressed tint in the frames read back while the finger is down, its click fires
+// once, in the frame the finger lifts, and it is then left selected, so highlighted.
+TEST_F(HostStartupTests, ATouchScriptPressesAButtonThroughTheEventSystemAndItClicksOnce)
+{
+    BuildData(SampleDataOptions {});
+    const std::string touches = m_Bundle + "/touches.txt";
+    std::ofstream(touches) << "0.3 0 began 187 333\n0.5 0 ended 187 333\n";
+    const std::string shots = m_Bundle + "/shots-button";
+    const ChildResult run
+        = RunPlayer({"--frames", "30", "--touches", touches, "--screenshot-every", "1", "--screenshot-dir", shots},
+            nullptr, [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddButtonTarget); });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "cannot add a script"), 0u) << run.output;
+    ASSERT_EQ(CountOccurrences(run.output, "tap: button click in frame "), 1u) << run.output;
+    const int clickFrame = std::atoi(run.output.c_str() + run.output.find("tap: button click in frame ") + 27);
+
+    // The shown state of each frame read back, one letter each: normal, pressed, highlighted.
+    std::string shown;
+    for (int frame = 1;; ++frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        ScenePixels image;
+        if (!DecodeScreenshot(shots + name, image))
+            break;
+        const int column = image.width / 2;
+        const int row = image.height / 2;
+        shown += PixelAt(image, column, row, kButtonNormal)   ? 'n'
+            : PixelAt(image, column, row, kButtonPressed)     ? 'p'
+            : PixelAt(image, column, row, kButtonHighlighted) ? 'h'
+                                                              : '?';
+    }
+    const size_t firstPressed = shown.find('p');
+    ASSERT_NE(firstPressed, std::string::npos) << shown;
+    const size_t afterPressed = shown.find_first_not_of('p', firstPressed);
+    EXPECT_EQ(shown.substr(0, firstPressed), std::string(firstPressed, 'n')) << shown;
+    ASSERT_NE(afterPressed, std::string::npos) << shown;
+    EXPECT_GE(afterPressed - firstPressed, 2u) << shown;
+    EXPECT_EQ(shown.substr(afterPressed), std::string(shown.size() - afterPressed, 'h')) << shown;
+    // Frame n is read back into the n-th image: the first one no longer pressed is the click's.
+    EXPECT_EQ(clickFrame, int(afterPressed) + 1) << shown;
 }
 
 namespace
