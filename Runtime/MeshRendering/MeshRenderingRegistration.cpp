@@ -51,6 +51,7 @@ void RegisterMeshRenderingClasses()
     RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass);
     RegisterClassCallbacks(MeshFilter::kClassID, &MeshFilter::RegisterClass, &MeshFilter::InitializeClass);
     RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass);
+    RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass);
 }
 
 void NotifyInvisibleRenderersOfFrame()

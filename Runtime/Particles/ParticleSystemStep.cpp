@@ -54,12 +54,19 @@ void ParticleSystem::CaptureEmitterTransform(Matrix4x4f& emitterMatrix)
 {
     const Radir::GameObject* gameObject = GetGameObjectPtr();
     const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
-    // A shape on a mesh renderer emits from that renderer's transform.
+    // A shape on a mesh renderer emits from that renderer's transform, on a skinned one from its
+    // root bone.
     if (m_ShapeModule.enabled && m_ShapeModule.type == ShapeModule::kMeshRenderer)
     {
         const MeshRenderer* renderer = m_ShapeModule.m_MeshRenderer;
         if (renderer != nullptr && renderer->GetGameObjectPtr() != nullptr)
             transform = renderer->GetGameObjectPtr()->GetTransform();
+    }
+    else if (m_ShapeModule.enabled && m_ShapeModule.type == ShapeModule::kSkinnedMeshRenderer)
+    {
+        const SkinnedMeshRenderer* renderer = m_ShapeModule.m_SkinnedMeshRenderer;
+        if (Transform* root = renderer != nullptr ? renderer->GetRootBoneTransform() : nullptr)
+            transform = root;
     }
     if (transform == nullptr)
         return;

@@ -54,6 +54,9 @@ static_assert(sizeof(SkinMeshInfo) <= SkinMeshInfo::kRecordSize, "the record par
 // record.
 void DeformSkinnedMeshJob(void* info);
 void DeformSkinnedMesh(SkinMeshInfo& info);
+// One vertex's bone matrices summed with its weights (one bone: that matrix), for callers that
+// read a few skinned vertices instead of deforming the mesh; false when the record has no bones.
+bool BlendVertexBones(const SkinMeshInfo& info, int vertex, Matrix4x4f& blended);
 // Source vertices plus every active channel's weighted frames, into `out` (source stride).
 void ApplyBlendShapes(const SkinMeshInfo& info, uint8_t* out);
 void ApplyBlendShapeFrame(

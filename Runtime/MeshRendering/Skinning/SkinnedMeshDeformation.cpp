@@ -234,6 +234,32 @@ void SkinMeshGeneric(SkinMeshInfo& info)
     }
 }
 
+bool BlendVertexBones(const SkinMeshInfo& info, int vertex, Matrix4x4f& blended)
+{
+    if (info.boneCount <= 0 || info.boneInfluences == nullptr || vertex < 0 || vertex >= info.vertexCount)
+        return false;
+    const auto* records = static_cast<const uint8_t*>(info.boneInfluences);
+    const size_t stride = size_t(SkinInfluenceStride(info.bonesPerVertex));
+    BlendedBones m;
+    switch (info.bonesPerVertex)
+    {
+    case 1:
+        m = BlendBones<1>(info.boneMatrices, records + size_t(vertex) * stride);
+        break;
+    case 2:
+        m = BlendBones<2>(info.boneMatrices, records + size_t(vertex) * stride);
+        break;
+    case 4:
+        m = BlendBones<4>(info.boneMatrices, records + size_t(vertex) * stride);
+        break;
+    default:
+        return false;
+    }
+    for (int c = 0; c < 4; ++c)
+        KernelStore4(blended.m_Data + 4 * c, m.c[c]);
+    return true;
+}
+
 void DeformSkinnedMesh(SkinMeshInfo& info)
 {
     if (!info.fence.IsEmpty())

@@ -133,7 +133,7 @@ bool SkinnedMeshRenderer::BindToAnimator()
     return false;
 }
 
-SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags)
+SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worldToFrame)
 {
     Mesh* mesh = GetMesh();
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
@@ -169,8 +169,9 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags)
             return nullptr;
         }
         const Transform* root = GetRootBoneTransform();
-        const Matrix4x4f rootFromWorld
-            = root != nullptr ? root->GetWorldToLocalMatrixNoScale() : Matrix4x4f().SetIdentity();
+        const Matrix4x4f rootFromWorld = worldToFrame != nullptr ? *worldToFrame
+            : root != nullptr                                    ? root->GetWorldToLocalMatrixNoScale()
+                                                                 : Matrix4x4f().SetIdentity();
         const dynamic_array<Matrix4x4f>& poses = mesh->GetSharedMeshData().m_BindPose;
         for (int i = 0; i < bindPoses; ++i)
         {

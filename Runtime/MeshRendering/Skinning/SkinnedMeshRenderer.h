@@ -8,9 +8,8 @@
 class Mesh;
 struct SkinMeshInfo;
 
-// A renderer that deforms its mesh by bone matrices and blend-shape weights every frame. The
-// class has no registration here, so no scene, prefab or script creates one; its skinning is
-// reached through the per-frame update over the list of skinned renderers (empty in the player).
+// A renderer that deforms its mesh by bone matrices and blend-shape weights every frame; its
+// skinning is reached through the per-frame update over the list of skinned renderers.
 // The deformed vertices go to a main-memory output; drawing them from a device buffer and
 // skinning on the device are not part of this build.
 //
@@ -50,8 +49,9 @@ public:
 
     // A filled deformation record, or null (no mesh, no submeshes, bone indices past the bind
     // poses: "Bone influences do not match bones."). Without bone matrices the record deforms by
-    // blend shapes only.
-    SkinMeshInfo* PrepareSkin(int flags);
+    // blend shapes only. The bone matrices give the root bone's space, or the space of
+    // `worldToFrame` when one is given.
+    SkinMeshInfo* PrepareSkin(int flags, const Matrix4x4f* worldToFrame = nullptr);
     // Needs the animation module and an Animator above the renderer; logs "Bones do not match
     // bindpose." when the mesh's bone name hashes and bind poses differ in count.
     bool BindToAnimator();

@@ -8,7 +8,6 @@
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
-#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
@@ -40,8 +39,6 @@ void HearVisibility(Object* receiver, int messageID, MessageArgument&)
 void RegisterTestRendererClass()
 {
     RegisterClassCallbacks(TestRenderer::kClassID, &TestRenderer::RegisterClass);
-    // The player leaves the skinned renderer unregistered; tests create one.
-    RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass);
     RegisterClassCallbacks(Radir::Material::kClassID, &Radir::Material::RegisterClass);
 }

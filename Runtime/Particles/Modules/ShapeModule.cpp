@@ -2,6 +2,7 @@
 
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/SharedMeshData.h"
+#include "Runtime/MeshRendering/Skinning/SkinMeshInfo.h"
 #include "Runtime/Particles/Modules/ParticleColor32.h"
 #include "Runtime/Particles/Modules/ParticleRandom.h"
 #include "Runtime/Particles/ParticleStore.h"
@@ -66,15 +67,17 @@ int32_t TintColorPropertyID()
     return id;
 }
 
-// The vertex streams the mesh placement reads.
+// The vertex streams the mesh placement reads, posed by the skinning record when there is one.
 struct MeshVertexReader
 {
     VertexData::Iterator positions;
     VertexData::Iterator normals;
     VertexData::Iterator colors;
     uint32_t vertexCount = 0;
+    const SkinMeshInfo* skin = nullptr;
 
-    explicit MeshVertexReader(const VertexData& data, bool useColors)
+    explicit MeshVertexReader(const VertexData& data, bool useColors, const SkinMeshInfo* skinInfo = nullptr)
+        : skin(skinInfo)
     {
         vertexCount = data.GetVertexCount();
         const ChannelInfo& position = data.GetChannel(kShaderChannelVertex);
@@ -99,6 +102,18 @@ struct MeshVertexReader
             return Vector3f();
         const float* n = reinterpret_cast<const float*>(normals.pointer + size_t(v) * normals.stride);
         return Vector3f(n[0], n[1], n[2]);
+    }
+    // The vertex's position and normal; a skinned vertex through its weighted bone matrices.
+    void Read(uint32_t v, Vector3f& position, Vector3f& normal) const
+    {
+        position = Position(v);
+        normal = Normal(v);
+        Matrix4x4f bones;
+        if (skin != nullptr && BlendVertexBones(*skin, int(v), bones))
+        {
+            position = bones.MultiplyPoint3(position);
+            normal = bones.MultiplyVector3(normal);
+        }
     }
     bool HasColors() const { return colors.pointer != nullptr; }
     uint32_t Color(uint32_t v) const
@@ -209,20 +224,32 @@ void ShapeModule::LinkMeshUser()
         cachedMesh->AddUser(meshUserLink);
 }
 
+Renderer* ShapeModule::GetShapeRenderer() const
+{
+    if (type == kMeshRenderer)
+        return static_cast<MeshRenderer*>(m_MeshRenderer);
+    if (type == kSkinnedMeshRenderer)
+        return static_cast<SkinnedMeshRenderer*>(m_SkinnedMeshRenderer);
+    return nullptr;
+}
+
 void ShapeModule::ResolveMesh()
 {
     ClearMesh();
-    if (type == kMeshRenderer)
+    if (type == kMeshRenderer || type == kSkinnedMeshRenderer)
     {
-        if (MeshRenderer* renderer = m_MeshRenderer)
+        if (Renderer* renderer = GetShapeRenderer())
         {
-            cachedMesh = PPtr<Mesh>(renderer->GetSharedMeshID());
+            if (type == kMeshRenderer)
+                cachedMesh = PPtr<Mesh>(static_cast<MeshRenderer*>(renderer)->GetSharedMeshID());
+            else
+                cachedMesh = static_cast<SkinnedMeshRenderer*>(renderer)->GetMesh();
             const AABB& bounds = renderer->GetLocalAABB();
             meshBoundsCenter = bounds.m_Center;
             meshBoundsExtent = bounds.m_Extent;
         }
     }
-    else if (type != kSkinnedMeshRenderer)
+    else
     {
         cachedMesh = m_Mesh;
         if (cachedMesh != nullptr && cachedMesh->GetSubMeshCount() > 0)
@@ -286,7 +313,7 @@ void ShapeModule::BuildTriangles()
         return;
     }
 
-    const MeshRenderer* renderer = type == kMeshRenderer ? static_cast<MeshRenderer*>(m_MeshRenderer) : nullptr;
+    const Renderer* renderer = GetShapeRenderer();
     uint32_t start = 0;
     triangles.reserve(indices.size() / 3);
     for (uint32_t i = 0; i < subMeshCount; ++i)
@@ -318,18 +345,29 @@ void ShapeModule::BuildTriangles()
         [](const ShapeMeshTriangle& a, const ShapeMeshTriangle& b) { return a.area > b.area; });
 }
 
-void ShapeModule::PrepareEmission(const Matrix4x4f& /*worldToLocal*/)
+void ShapeModule::PrepareEmission(const Matrix4x4f& worldToLocal)
 {
     if (!IsMeshType() || sharedMeshData != nullptr)
         return;
-    if (type == kMeshRenderer && static_cast<MeshRenderer*>(m_MeshRenderer) == nullptr)
-        ClearMesh();
-    if (type == kSkinnedMeshRenderer)
+    if (type != kMesh && GetShapeRenderer() == nullptr)
         ClearMesh();
     if (cachedMesh == nullptr)
         ResolveMesh();
-    if (cachedMesh != nullptr)
-        sharedMeshData = cachedMesh->AcquireSharedMeshData();
+    if (cachedMesh == nullptr)
+        return;
+    sharedMeshData = cachedMesh->AcquireSharedMeshData();
+    // Posed vertices in the emitter's space; a renderer that cannot skin by bones, or that has
+    // since changed its mesh, is read unskinned.
+    SkinnedMeshRenderer* skinned = type == kSkinnedMeshRenderer ? m_SkinnedMeshRenderer : PPtr<SkinnedMeshRenderer>();
+    if (skinned != nullptr && skinned->GetMesh() == cachedMesh)
+    {
+        skinInfo = skinned->PrepareSkin(SkinnedMeshRenderer::kPrepareNoOutputBuffer, &worldToLocal);
+        if (skinInfo != nullptr && skinInfo->boneCount == 0)
+        {
+            SkinMeshInfo::Release(skinInfo);
+            skinInfo = nullptr;
+        }
+    }
 }
 
 void ShapeModule::FinishEmission()
@@ -337,6 +375,8 @@ void ShapeModule::FinishEmission()
     if (sharedMeshData != nullptr)
         sharedMeshData->Release(kMemVertexData);
     sharedMeshData = nullptr;
+    SkinMeshInfo::Release(skinInfo);
+    skinInfo = nullptr;
 }
 
 void ShapeModule::ApplyPlacement(const Matrix4x4f& emitterMatrix, const Vector3f& shapeScale, ParticleStore& store,
@@ -517,7 +557,7 @@ void ShapeModule::PlaceOnMesh(
 {
     if (cachedMesh == nullptr || sharedMeshData == nullptr || triangles.empty())
         return;
-    const MeshVertexReader reader(sharedMeshData->m_VertexData, m_UseMeshColors);
+    const MeshVertexReader reader(sharedMeshData->m_VertexData, m_UseMeshColors, skinInfo);
     if (!reader.HasPositions())
         return;
     const size_t count = store.Count();
@@ -532,8 +572,7 @@ void ShapeModule::PlaceOnMesh(
             const uint64_t k = corners != 0 ? uint64_t(random.Next()) % corners : 0;
             const ShapeMeshTriangle& triangle = triangles[size_t(k / 3)];
             const uint16_t vertex = (&triangle.index0)[k % 3];
-            position = reader.Position(vertex);
-            normal = reader.Normal(vertex);
+            reader.Read(vertex, position, normal);
             color = reader.HasColors() ? reader.Color(vertex) : triangle.color;
         }
         else
@@ -571,8 +610,11 @@ void ShapeModule::PlaceOnMesh(
             float channels[4] = {0.0f, 0.0f, 0.0f, 0.0f};
             for (int c = 0; c < 3; ++c)
             {
-                position = position + reader.Position(v[c]) * w[c];
-                normal = normal + reader.Normal(v[c]) * w[c];
+                Vector3f cornerPosition;
+                Vector3f cornerNormal;
+                reader.Read(v[c], cornerPosition, cornerNormal);
+                position = position + cornerPosition * w[c];
+                normal = normal + cornerNormal * w[c];
                 if (reader.HasColors())
                 {
                     const uint32_t vertexColor = reader.Color(v[c]);

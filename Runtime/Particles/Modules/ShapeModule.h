@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/XorShiftRandom.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/MeshRenderer.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/ObjectModel/ListNode.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Particles/Modules/ParticleSystemModule.h"
@@ -14,14 +15,8 @@
 
 class ParticleStore;
 class SharedMeshData;
+struct SkinMeshInfo;
 struct ParticleSystemParameters;
-
-// The skinned renderer the shape module may name; no such renderer class is built, so the
-// reference never resolves and that shape places nothing.
-struct ParticleSkinnedMeshRendererReference
-{
-    static constexpr const char* kClassName = "SkinnedMeshRenderer";
-};
 
 // One triangle of an emitting mesh, with its area for the area-weighted pick and the colour of
 // its submesh's material.
@@ -118,7 +113,7 @@ public:
     int32_t placementMode = kVertex;
     PPtr<Mesh> m_Mesh;
     PPtr<MeshRenderer> m_MeshRenderer;
-    PPtr<ParticleSkinnedMeshRendererReference> m_SkinnedMeshRenderer;
+    PPtr<SkinnedMeshRenderer> m_SkinnedMeshRenderer;
     int32_t m_MeshMaterialIndex = 0;
     float m_MeshNormalOffset = 0.0f;
     bool m_UseMeshMaterialIndex = false;
@@ -132,6 +127,8 @@ public:
     dynamic_array<ShapeMeshTriangle> triangles {kMemParticles};
     float totalTriangleArea = 0.0f;
     SharedMeshData* sharedMeshData = nullptr;
+    // The skinned renderer's bones in the emitter's space, held like sharedMeshData.
+    SkinMeshInfo* skinInfo = nullptr;
     ListNode<Object> meshUserLink;
     Object* owner = nullptr;
     XorShiftRandom random;
@@ -143,6 +140,8 @@ private:
         Vector3f p, Vector3f d, bool scatter, bool computeAxis);
     void PlaceOnMesh(const Matrix4x4f& emitterMatrix, const Vector3f& shapeScale, ParticleStore& store, size_t first,
         bool computeAxis);
+    // The renderer of the MeshRenderer and SkinnedMeshRenderer shapes, else null.
+    Renderer* GetShapeRenderer() const;
     void ClearMesh();
     void LinkMeshUser();
 };

@@ -1,6 +1,7 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/MeshRenderer.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -337,6 +339,99 @@ TEST_F(ParticlePlaybackTests, AMeshRendererShapeEmitsFromTheRenderersTransform)
     system.PrepareUpdate(0.1f);
     EXPECT_EQ(system.GetRunState().localToWorld.GetPosition(), Vector3f()) << "a disabled shape: the system's own";
     system.FinishUpdate();
+}
+
+// A quad on two bones whose top edge the second bone lifts by 3 along z: particles start on the
+// posed quad (z = 3 y in the world), not on the flat bind pose, and leave from the root bone.
+TEST_F(ParticlePlaybackTests, ASkinnedMeshRendererShapeEmitsFromThePosedMesh)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    mesh.SetVertices(positions, 4);
+    const uint32_t quad[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_TRUE(mesh.SetTriangles(quad, 6, 0));
+    BoneInfluence skin[4];
+    for (int v = 0; v < 4; ++v)
+    {
+        skin[v].weight[0] = 1.0f;
+        skin[v].boneIndex[0] = v < 2 ? 0 : 1;
+    }
+    mesh.SetSkin(skin, 4);
+    const Matrix4x4f poses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+    mesh.SetBindPoses(poses, 2);
+
+    Radir::GameObject& holder = NewParticleGameObject("Body");
+    Radir::GameObject& hip = NewParticleGameObject("Hip");
+    Radir::GameObject& chest = NewParticleGameObject("Chest");
+    for (Radir::GameObject* object : {&holder, &hip, &chest})
+        m_GameObjects.push_back(object);
+    hip.GetTransform()->SetLocalPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    chest.GetTransform()->SetLocalPosition(Vector3f(5.0f, 0.0f, 3.0f));
+    CoreString error;
+    auto* renderer
+        = static_cast<SkinnedMeshRenderer*>(AddComponent(holder, SkinnedMeshRenderer::kClassID, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    renderer->SetMesh(&mesh);
+    renderer->SetQuality(1);
+    dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+    bones.push_back(PPtr<Transform>(hip.GetTransform()));
+    bones.push_back(PPtr<Transform>(chest.GetTransform()));
+    renderer->SetBones(bones);
+    renderer->SetRootBone(chest.GetTransform());
+
+    ParticleSystem& system = *m_System;
+    ShapeModule& shape = system.GetShapeModule();
+    shape.enabled = true;
+    shape.type = ShapeModule::kSkinnedMeshRenderer;
+    shape.m_SkinnedMeshRenderer = renderer;
+    shape.ResolveMesh();
+    ASSERT_EQ(shape.cachedMesh, &mesh);
+    for (int mode : {ShapeModule::kVertex, ShapeModule::kTriangle})
+    {
+        SCOPED_TRACE(mode);
+        shape.placementMode = mode;
+        system.PrepareUpdate(0.1f);
+        const Matrix4x4f emitter = system.GetRunState().localToWorld;
+        EXPECT_EQ(emitter.GetPosition(), Vector3f(5.0f, 0.0f, 3.0f)) << "the root bone";
+        ASSERT_NE(shape.skinInfo, nullptr);
+        ParticleStore store;
+        store.Resize(64);
+        for (size_t i = 0; i < store.Count(); ++i)
+            store.velocity[i] = Vector3f(1.0f, 0.0f, 0.0f);
+        shape.Place(emitter, Vector3f(1.0f, 1.0f, 1.0f), store, 0, true);
+        system.FinishUpdate();
+        EXPECT_EQ(shape.skinInfo, nullptr);
+        bool low = false, high = false;
+        for (size_t i = 0; i < store.Count(); ++i)
+        {
+            const Vector3f world = emitter.GetPosition() + store.position[i];
+            EXPECT_NEAR(world.z, 3.0f * world.y, 1e-4f) << i;
+            EXPECT_NEAR(world.x, 5.5f, 0.5f + 1e-4f) << i;
+            low = low || world.y < 0.5f;
+            high = high || world.y > 0.5f;
+            if (mode == ShapeModule::kVertex)
+            {
+                EXPECT_TRUE(world.y == 0.0f || std::fabs(world.y - 1.0f) < 1e-5f) << "a corner";
+            }
+        }
+        EXPECT_TRUE(low && high);
+    }
+
+    // Without bind poses the renderer cannot skin: the flat mesh is read as it is stored.
+    mesh.SetBindPoses(nullptr, 0);
+    system.PrepareUpdate(0.1f);
+    EXPECT_EQ(shape.skinInfo, nullptr);
+    ParticleStore store;
+    store.Resize(8);
+    shape.Place(system.GetRunState().localToWorld, Vector3f(1.0f, 1.0f, 1.0f), store, 0, true);
+    system.FinishUpdate();
+    for (size_t i = 0; i < store.Count(); ++i)
+        EXPECT_EQ(store.position[i].z, 0.0f) << i;
+
+    shape.m_SkinnedMeshRenderer = PPtr<SkinnedMeshRenderer>();
+    renderer->SetMesh(nullptr);
+    shape.ResolveMesh();
+    DestroyObjectNow(&mesh);
 }
 
 // A renderer's submesh colours its triangles with its material's "_Color", else "_TintColor",
