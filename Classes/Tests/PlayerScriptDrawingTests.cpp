@@ -29,8 +29,13 @@
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Masking/Mask.h"
 #include "ScriptApi/Widgets/Text/Text.h"
+#include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -272,6 +277,50 @@ bool Lit(const ScenePixels& image, int column, int row)
     const uint8_t* pixel = image.At(column, row);
     return pixel[0] > 3 || pixel[1] > 3 || pixel[2] > 3;
 }
+
+// A character of the default font's face as FreeType itself renders it at the pixel size,
+// unhinted as the dynamic font asks: coverage rows from the top, and the bitmap's top above the
+// baseline.
+struct FreeTypeGlyph
+{
+    int width = 0;
+    int rows = 0;
+    int left = 0; // of the bitmap, right of the pen
+    int top = 0;
+    int advance = 0;
+    std::vector<uint8_t> coverage;
+    uint8_t At(int x, int y) const { return coverage[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+bool RenderWithFreeType(char character, int size, FreeTypeGlyph& out)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool rendered = FT_New_Face(library, kSampleDefaultFontFile, 0, &face) == 0
+        && FT_Set_Char_Size(face, 0, FT_F26Dot6(size * 64), 72, 72) == 0
+        && FT_Load_Char(face, FT_ULong(character), FT_LOAD_NO_HINTING | FT_LOAD_RENDER) == 0
+        && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    if (rendered)
+    {
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        out.width = int(bitmap.width);
+        out.rows = int(bitmap.rows);
+        out.left = face->glyph->bitmap_left;
+        out.top = face->glyph->bitmap_top;
+        out.advance = int(std::floor(face->glyph->metrics.horiAdvance / 64.0 + 0.5));
+        out.coverage.clear();
+        for (int y = 0; y < out.rows; ++y)
+            out.coverage.insert(
+                out.coverage.end(), bitmap.buffer + y * bitmap.pitch, bitmap.buffer + y * bitmap.pitch + out.width);
+    }
+    if (face != nullptr)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return rendered;
+}
+
 } // namespace
 
 // The label's glyphs, laid out by the text generator from the dynamic font's atlas and drawn by
@@ -318,6 +367,44 @@ TEST_F(PlayerScriptDrawing, AUITextLabelInTheDefaultFontLightsItsGlyphsInsideIts
     EXPECT_GT(white, 100) << "glyph cores at full coverage";
     // Centred: the lit span's middle within a couple of pixels of the label's.
     EXPECT_NEAR((first + last + 1) / 2.0, (label.left + label.right) / 2.0, 3.0);
+
+    // Each run holds its character's coverage as FreeType renders it, all of it (sampling may
+    // spread it by a pixel, not lose or add any), placed by the layout: the coverage's centre,
+    // less the bitmap's own, puts every glyph's pen on one baseline and one advance after the last.
+    int column = label.left;
+    double firstBaseline = 0.0, penAfter = 0.0;
+    for (const char* character = kTimerText; *character != 0; ++character)
+    {
+        while (column < label.right && !litColumn[size_t(column)])
+            ++column;
+        const int runLeft = column;
+        while (column < label.right && litColumn[size_t(column)])
+            ++column;
+        double drawn = 0.0, drawnX = 0.0, drawnY = 0.0;
+        for (int row = label.top; row < label.bottom; ++row)
+            for (int x = runLeft - 1; x <= column; ++x) // with the faint columns either side
+            {
+                const double value = image.At(x, row)[0];
+                drawn += value, drawnX += value * (x + 0.5), drawnY += value * (row + 0.5);
+            }
+        FreeTypeGlyph glyph;
+        ASSERT_TRUE(RenderWithFreeType(*character, 48, glyph)) << *character;
+        double rendered = 0.0, renderedX = 0.0, renderedY = 0.0;
+        for (int y = 0; y < glyph.rows; ++y)
+            for (int x = 0; x < glyph.width; ++x)
+                rendered += glyph.At(x, y), renderedX += glyph.At(x, y) * (x + 0.5),
+                    renderedY += glyph.At(x, y) * (y + 0.5);
+        ASSERT_GT(drawn, 0.0) << *character;
+        EXPECT_NEAR(drawn / rendered, 1.0, 0.1) << "'" << *character << "' coverage";
+        const double pen = drawnX / drawn - renderedX / rendered - glyph.left;
+        const double baseline = drawnY / drawn - renderedY / rendered + glyph.top;
+        if (character == kTimerText)
+            firstBaseline = baseline;
+        else
+            EXPECT_NEAR(pen, penAfter, 0.25) << "'" << *character << "' one advance after the glyph before";
+        EXPECT_NEAR(baseline, firstBaseline, 0.25) << "'" << *character << "' on the first glyph's baseline";
+        penAfter = pen + glyph.advance;
+    }
 }
 
 namespace
