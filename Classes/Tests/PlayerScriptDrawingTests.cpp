@@ -1,6 +1,7 @@
 // What scripts draw through the player on the OpenGL ES device on Mesa, read back from its
-// screenshots: UI images of the sample test pattern, textures drawn by Graphics.DrawTexture, and
-// GUI text whose default font lacks its material.
+// screenshots: UI images of the sample test pattern, a UI text label in the default font, an image
+// under a stencil mask, textures drawn by Graphics.DrawTexture, and GUI text whose default font
+// lacks its material.
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Runtime/Cameras/GUI/GUILayer.h"
@@ -18,14 +19,24 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Texturing/ScreenManager.h"
 #include "Runtime/Texturing/Texture2D.h"
+#include "ScriptApi/Core/Component.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Sprite.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
+#include "ScriptApi/Widgets/Masking/Mask.h"
+#include "ScriptApi/Widgets/Text/Text.h"
+#include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -78,19 +89,65 @@ constexpr PatternImage kPatternImages[] = {
     {"Eighth", 200.0f, RadirEngine::UI::ImageDrawMode::Filled, 0.125f},
 };
 
+// A UI graphic of the class on a new element under the parent, its middle offset from the
+// parent's middle.
+template<class GraphicClass>
+GraphicClass* AddGraphic(
+    Radir::GameObject& parent, const char* name, RadirEngine::Vector2 middle, RadirEngine::Vector2 size)
+{
+    Radir::GameObject* element = CreateGameObject(name, "RectTransform", "CanvasRenderer", nullptr);
+    element->GetTransform()->SetParent(parent.GetTransform());
+    auto* graphic = static_cast<GraphicClass*>(AddScriptComponent(*element, managed::ClassOf<GraphicClass>()));
+    if (graphic == nullptr)
+        return nullptr;
+    RadirEngine::RectTransform* rect = graphic->GetRectTransform();
+    rect->set_sizeDelta(size);
+    rect->set_anchoredPosition(middle);
+    return graphic;
+}
+
 RadirEngine::UI::Image* AddImage(
     Radir::GameObject& canvas, const char* name, RadirEngine::Vector2 middle, RadirEngine::Vector2 size)
 {
-    Radir::GameObject* element = CreateGameObject(name, "RectTransform", "CanvasRenderer", nullptr);
-    element->GetTransform()->SetParent(canvas.GetTransform());
-    auto* image = static_cast<RadirEngine::UI::Image*>(
-        AddScriptComponent(*element, managed::ClassOf<RadirEngine::UI::Image>()));
-    if (image == nullptr)
+    return AddGraphic<RadirEngine::UI::Image>(canvas, name, middle, size);
+}
+
+Radir::GameObject& ObjectOf(managed::Object* component)
+{
+    return *static_cast<Radir::GameObject*>(
+        ScriptingObjectGetCachedPtr(static_cast<RadirEngine::Component*>(component)->get_gameObject()));
+}
+
+// An overlay canvas (its units are pixels) with a black backing image over the middle of the
+// screen's upper half, where the sample scene's sprites would show through.
+constexpr float kBackingRow = 250.0f;
+constexpr RadirEngine::Vector2 kBackingSize {600.0f, 240.0f};
+
+Radir::GameObject* AddOverlayWithBacking()
+{
+    Radir::GameObject* canvas = CreateGameObjectHidden("Overlay", false, 0, "RectTransform", "Canvas", nullptr);
+    static_cast<UI::Canvas*>(canvas->GetComponentExactClass(UI::Canvas::kClassID))->SetRenderMode(UI::Overlay);
+    canvas->Activate();
+    RadirEngine::UI::Image* backing = AddImage(*canvas, "Backing", {0.0f, kBackingRow}, kBackingSize);
+    if (backing == nullptr)
         return nullptr;
-    RadirEngine::RectTransform* rect = image->GetRectTransform();
-    rect->set_sizeDelta(size);
-    rect->set_anchoredPosition(middle);
-    return image;
+    backing->SetColor({0, 0, 0, 1});
+    return canvas;
+}
+
+// A pixel rectangle of the screenshot centred on a point of the overlay canvas, as columns
+// [left, right) and rows from the top [top, bottom).
+struct PixelBox
+{
+    int left, right, top, bottom;
+    bool Contains(int column, int row) const { return column >= left && column < right && row >= top && row < bottom; }
+};
+
+PixelBox BoxOf(const ScenePixels& image, float middleX, float middleY, RadirEngine::Vector2 size)
+{
+    const int left = image.width / 2 + int(middleX - size.x / 2);
+    const int bottom = image.height / 2 + int(middleY - size.y / 2);
+    return {left, left + int(size.x), image.height - (bottom + int(size.y)), image.height - bottom};
 }
 
 void AddPatternImages()
@@ -182,6 +239,232 @@ TEST_F(PlayerScriptDrawing, SlicedAndRadiallyFilledImagesOfTheTestPatternLandOnT
                 EXPECT_TRUE(shown) << entry.name << " at (" << x << ", " << y << ")";
             }
     }
+}
+
+namespace
+{
+// ---------------------------------------------------------------------------------------------
+// A HUD timer label in the built-in default font, white, centred in its rectangle on the backing.
+
+constexpr const char* kTimerText = "12:34";
+constexpr RadirEngine::Vector2 kLabelSize {300.0f, 80.0f};
+
+void AddTimerLabel()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    TextRenderingPrivate::Font* font = TextRenderingPrivate::GetBuiltinDefaultFont();
+    Radir::GameObject* canvas = AddOverlayWithBacking();
+    if (font == nullptr || canvas == nullptr)
+    {
+        std::printf("no default font or canvas\n");
+        return;
+    }
+    auto* label = AddGraphic<RadirEngine::UI::Text>(*canvas, "Timer", {0.0f, kBackingRow}, kLabelSize);
+    if (label == nullptr)
+        return;
+    label->SetFont(static_cast<RadirEngine::Font*>(GetManagedWrapper(font)));
+    label->SetFontSize(48);
+    label->SetAlignment(4); // middle centre
+    label->SetColor({1, 1, 1, 1});
+    label->SetText(managed::String::NewFromUTF8(kTimerText));
+}
+
+bool Lit(const ScenePixels& image, int column, int row)
+{
+    const uint8_t* pixel = image.At(column, row);
+    return pixel[0] > 3 || pixel[1] > 3 || pixel[2] > 3;
+}
+
+// A character of the default font's face as FreeType itself renders it at the pixel size,
+// unhinted as the dynamic font asks: coverage rows from the top, and the bitmap's top above the
+// baseline.
+struct FreeTypeGlyph
+{
+    int width = 0;
+    int rows = 0;
+    int left = 0; // of the bitmap, right of the pen
+    int top = 0;
+    int advance = 0;
+    std::vector<uint8_t> coverage;
+    uint8_t At(int x, int y) const { return coverage[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+bool RenderWithFreeType(char character, int size, FreeTypeGlyph& out)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool rendered = FT_New_Face(library, kSampleDefaultFontFile, 0, &face) == 0
+        && FT_Set_Char_Size(face, 0, FT_F26Dot6(size * 64), 72, 72) == 0
+        && FT_Load_Char(face, FT_ULong(character), FT_LOAD_NO_HINTING | FT_LOAD_RENDER) == 0
+        && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    if (rendered)
+    {
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        out.width = int(bitmap.width);
+        out.rows = int(bitmap.rows);
+        out.left = face->glyph->bitmap_left;
+        out.top = face->glyph->bitmap_top;
+        out.advance = int(std::floor(face->glyph->metrics.horiAdvance / 64.0 + 0.5));
+        out.coverage.clear();
+        for (int y = 0; y < out.rows; ++y)
+            out.coverage.insert(
+                out.coverage.end(), bitmap.buffer + y * bitmap.pitch, bitmap.buffer + y * bitmap.pitch + out.width);
+    }
+    if (face != nullptr)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return rendered;
+}
+
+} // namespace
+
+// The label's glyphs, laid out by the text generator from the dynamic font's atlas and drawn by
+// the canvas, light pixels only inside the label's rectangle: the backing around it stays black,
+// and the lit columns fall into one run per character, solid white at the strokes' cores.
+TEST_F(PlayerScriptDrawing, AUITextLabelInTheDefaultFontLightsItsGlyphsInsideItsRectOnly)
+{
+    BuildData(SampleDataOptions {});
+    const std::string shots = m_Bundle + "/shots-text";
+    const ChildResult run = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots}, nullptr,
+        [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddTimerLabel); });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ScenePixels image;
+    ASSERT_TRUE(DecodeScreenshot(shots + "/frame-000001.png", image)) << run.output;
+    const PixelBox backing = BoxOf(image, 0.0f, kBackingRow, kBackingSize);
+    const PixelBox label = BoxOf(image, 0.0f, kBackingRow, kLabelSize);
+    int litOutside = 0, white = 0;
+    std::vector<bool> litColumn(size_t(image.width), false);
+    for (int row = backing.top; row < backing.bottom; ++row)
+        for (int column = backing.left; column < backing.right; ++column)
+        {
+            if (!Lit(image, column, row))
+                continue;
+            if (!label.Contains(column, row))
+            {
+                if (litOutside++ == 0)
+                    ADD_FAILURE() << "lit outside the label at (" << column << ", " << row << ")";
+                continue;
+            }
+            litColumn[size_t(column)] = true;
+            const uint8_t* pixel = image.At(column, row);
+            white += pixel[0] > 250 && pixel[1] > 250 && pixel[2] > 250;
+        }
+    EXPECT_EQ(litOutside, 0);
+    int runs = 0, first = -1, last = -1;
+    for (int column = label.left; column < label.right; ++column)
+        if (litColumn[size_t(column)])
+        {
+            runs += column == label.left || !litColumn[size_t(column - 1)];
+            first = first < 0 ? column : first;
+            last = column;
+        }
+    EXPECT_EQ(runs, int(std::strlen(kTimerText))) << "one run of lit columns per glyph";
+    EXPECT_GT(white, 100) << "glyph cores at full coverage";
+    // Centred: the lit span's middle within a couple of pixels of the label's.
+    EXPECT_NEAR((first + last + 1) / 2.0, (label.left + label.right) / 2.0, 3.0);
+
+    // Each run holds its character's coverage as FreeType renders it, all of it (sampling may
+    // spread it by a pixel, not lose or add any), placed by the layout: the coverage's centre,
+    // less the bitmap's own, puts every glyph's pen on one baseline and one advance after the last.
+    int column = label.left;
+    double firstBaseline = 0.0, penAfter = 0.0;
+    for (const char* character = kTimerText; *character != 0; ++character)
+    {
+        while (column < label.right && !litColumn[size_t(column)])
+            ++column;
+        const int runLeft = column;
+        while (column < label.right && litColumn[size_t(column)])
+            ++column;
+        double drawn = 0.0, drawnX = 0.0, drawnY = 0.0;
+        for (int row = label.top; row < label.bottom; ++row)
+            for (int x = runLeft - 1; x <= column; ++x) // with the faint columns either side
+            {
+                const double value = image.At(x, row)[0];
+                drawn += value, drawnX += value * (x + 0.5), drawnY += value * (row + 0.5);
+            }
+        FreeTypeGlyph glyph;
+        ASSERT_TRUE(RenderWithFreeType(*character, 48, glyph)) << *character;
+        double rendered = 0.0, renderedX = 0.0, renderedY = 0.0;
+        for (int y = 0; y < glyph.rows; ++y)
+            for (int x = 0; x < glyph.width; ++x)
+                rendered += glyph.At(x, y), renderedX += glyph.At(x, y) * (x + 0.5),
+                    renderedY += glyph.At(x, y) * (y + 0.5);
+        ASSERT_GT(drawn, 0.0) << *character;
+        EXPECT_NEAR(drawn / rendered, 1.0, 0.1) << "'" << *character << "' coverage";
+        const double pen = drawnX / drawn - renderedX / rendered - glyph.left;
+        const double baseline = drawnY / drawn - renderedY / rendered + glyph.top;
+        if (character == kTimerText)
+            firstBaseline = baseline;
+        else
+            EXPECT_NEAR(pen, penAfter, 0.25) << "'" << *character << "' one advance after the glyph before";
+        EXPECT_NEAR(baseline, firstBaseline, 0.25) << "'" << *character << "' on the first glyph's baseline";
+        penAfter = pen + glyph.advance;
+    }
+}
+
+namespace
+{
+// ---------------------------------------------------------------------------------------------
+// A red image, wider and taller than its parent, under a 100 x 100 stencil mask whose own graphic
+// is hidden, on the backing.
+
+constexpr RadirEngine::Vector2 kMaskSize {100.0f, 100.0f};
+constexpr RadirEngine::Vector2 kMaskedSize {300.0f, 200.0f};
+constexpr float kMaskX = -40.0f; // off the middle, so the cut is not symmetric about the screen
+
+void AddMaskedImage()
+{
+    static bool added = false;
+    if (added)
+        return;
+    added = true;
+    Radir::GameObject* canvas = AddOverlayWithBacking();
+    if (canvas == nullptr)
+        return;
+    RadirEngine::UI::Image* maskImage = AddImage(*canvas, "Mask", {kMaskX, kBackingRow}, kMaskSize);
+    if (maskImage == nullptr)
+        return;
+    auto* mask = static_cast<RadirEngine::UI::Mask*>(
+        AddScriptComponent(ObjectOf(maskImage), managed::ClassOf<RadirEngine::UI::Mask>()));
+    if (mask == nullptr)
+        return;
+    mask->SetShowMaskGraphic(false);
+    if (RadirEngine::UI::Image* masked = AddImage(ObjectOf(maskImage), "Masked", {0.0f, 0.0f}, kMaskedSize))
+        masked->SetColor({1, 0, 0, 1});
+}
+} // namespace
+
+// The image under the mask shows exactly inside the mask's rectangle, to the pixel on each of its
+// four edges, and the backing stays black around it though the image's own quad reaches further.
+TEST_F(PlayerScriptDrawing, AnImageUnderAStencilMaskIsCutExactlyAtTheMasksEdges)
+{
+    BuildData(SampleDataOptions {});
+    const std::string shots = m_Bundle + "/shots-mask";
+    const ChildResult run = RunPlayer({"--frames", "1", "--screenshot-every", "1", "--screenshot-dir", shots}, nullptr,
+        [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddMaskedImage); });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ScenePixels image;
+    ASSERT_TRUE(DecodeScreenshot(shots + "/frame-000001.png", image)) << run.output;
+    const PixelBox mask = BoxOf(image, kMaskX, kBackingRow, kMaskSize);
+    const PixelBox quad = BoxOf(image, kMaskX, kBackingRow, kMaskedSize);
+    const float red[3] = {255, 0, 0};
+    const float black[3] = {0, 0, 0};
+    int wrong = 0;
+    for (int row = quad.top; row < quad.bottom; ++row)
+        for (int column = quad.left; column < quad.right; ++column)
+        {
+            const ::testing::AssertionResult shown
+                = PixelAt(image, column, row, mask.Contains(column, row) ? red : black);
+            if (!shown && wrong++ < 8)
+                ADD_FAILURE() << shown.message() << (mask.Contains(column, row) ? " inside" : " outside")
+                              << " the mask";
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 namespace
