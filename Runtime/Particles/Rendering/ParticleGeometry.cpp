@@ -476,7 +476,7 @@ void PrepareMeshParticles(
         MallocLabeled(sizeof(ParticleMeshSource) * 4, 16, kMemTempJobAlloc, 0, __FILE__, __LINE__));
     for (int i = 0; i < 4; ++i)
         new (&job->meshSources[i]) ParticleMeshSource();
-    BuildParticleMeshBatch(renderer, store, device, job->meshBatch, job->meshSources);
+    renderer.BuildMeshBatch(store, device, job->meshBatch, job->meshSources);
     const ParticleMeshBatch& batch = job->meshBatch;
     const int last = std::max(batch.batchCount - 1, 0);
     GeometryJobDesc record;

@@ -83,9 +83,10 @@ int ChooseParticleMesh(uint32_t randomSeed, int meshCount)
     return meshCount - 1;
 }
 
-bool BuildParticleMeshBatch(const ParticleSystemRenderer& renderer, const ParticleStore& store, GfxDevice& device,
-    ParticleMeshBatch& batch, ParticleMeshSource* sources)
+bool ParticleSystemRenderer::BuildMeshBatch(
+    const ParticleStore& store, GfxDevice& device, ParticleMeshBatch& batch, ParticleMeshSource* sources) const
 {
+    const ParticleSystemRenderer& renderer = *this;
     batch = ParticleMeshBatch();
     const ParticleRenderParameters& parameters = renderer.GetParameters();
     int meshCount = 0;

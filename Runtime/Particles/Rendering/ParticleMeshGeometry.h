@@ -34,12 +34,6 @@ struct ParticleMeshSource
 // The mesh a particle draws: always the same one for a particle, chosen from its seed.
 int ChooseParticleMesh(uint32_t randomSeed, int meshCount);
 
-// Builds the batch of a mesh-mode renderer over the store's particles, with the sources of the
-// participating meshes (sources must hold 4 entries). False when the first mesh is missing or
-// has no vertices: nothing is drawn.
-bool BuildParticleMeshBatch(const ParticleSystemRenderer& renderer, const ParticleStore& store, GfxDevice& device,
-    ParticleMeshBatch& batch, ParticleMeshSource* sources);
-
 // Writes the vertices and indices of the particles the batch covers.
 void WriteMeshParticles(const ParticleRenderContext& context, const ParticleRenderParameters& parameters,
     const ParticleMeshBatch& batch, const ParticleMeshSource* sources, const ParticleStore& store,

@@ -13,6 +13,10 @@
 
 #include <cstdint>
 
+class GfxDevice;
+struct ParticleMeshSource;
+class ParticleStore;
+
 // The drawing settings a geometry job copies, so that the job never reads the component.
 struct ParticleRenderParameters
 {
@@ -84,6 +88,11 @@ public:
     const ParticleRenderParameters& GetParameters() const { return m_Parameters; }
     void SetMesh(int slot, InstanceID mesh) { m_Meshes[slot].SetInstanceID(mesh); }
     const dynamic_array<uint16_t>& GetMeshIndices(int slot) const { return meshIndices[slot]; }
+
+    // The batch of mesh mode over the store's particles, with the sources of the participating
+    // meshes (4 entries). False when the first mesh is missing or has no vertices: nothing is drawn.
+    bool BuildMeshBatch(
+        const ParticleStore& store, GfxDevice& device, ParticleMeshBatch& batch, ParticleMeshSource* sources) const;
 
     // Written by preparation, read by the draws.
     AABB worldBounds = AABB::zero;
