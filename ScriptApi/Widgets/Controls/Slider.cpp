@@ -177,8 +177,10 @@ void Slider::ShowValue()
     const float normalized = GetNormalizedValue();
     const int32_t axis = GetAxis();
     const bool reversed = IsReversed();
+    m_Tracker.Clear();
     if (Object::op_Implicit(m_FillContainerRect))
     {
+        m_Tracker.Add(this, m_FillRect, kDrivenAnchors);
         Vector2 anchorMin {0.0f, 0.0f};
         Vector2 anchorMax {1.0f, 1.0f};
         if (Object::op_Implicit(m_FillImage) && m_FillImage->GetDrawMode() == ImageDrawMode::Filled)
@@ -192,6 +194,7 @@ void Slider::ShowValue()
     }
     if (Object::op_Implicit(m_HandleContainerRect))
     {
+        m_Tracker.Add(this, m_HandleRect, kDrivenAnchors);
         Vector2 anchorMin {0.0f, 0.0f};
         Vector2 anchorMax {1.0f, 1.0f};
         Along(anchorMin, axis) = Along(anchorMax, axis) = reversed ? 1.0f - normalized : normalized;
@@ -335,6 +338,7 @@ void Slider::OnEnable()
 
 void Slider::OnDisable()
 {
+    m_Tracker.Clear();
     Selectable::OnDisable();
 }
 
@@ -411,6 +415,7 @@ RADIR_MANAGED_CLASS(Slider, Selectable, kWidgetsNamespace, "Slider")
     RADIR_FIELD(m_HandleTransform).Private().NotSerialized();
     RADIR_FIELD(m_HandleContainerRect).Private().NotSerialized();
     RADIR_FIELD(m_Offset).Private().NotSerialized();
+    RADIR_FIELD(m_Tracker).Private().NotSerialized();
     RADIR_CONSTRUCTOR(Construct).Family();
     RADIR_METHOD(GetFillRect);
     RADIR_METHOD(SetFillRect);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptApi/Core/DrivenTransformTracker.h"
 #include "ScriptApi/Events/SerializableEvent.h"
 #include "ScriptApi/Math/Vector2.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"
@@ -40,6 +41,9 @@ RADIR_MANAGED_TYPE(SliderEvent);
 // dragged with the pointer and stepped by directional moves.
 struct Slider : Selectable
 {
+    // Anchor min and max on both axes: a placed layout child's 16134 without its position and size bits.
+    static constexpr int32_t kDrivenAnchors = 3840;
+
     RectTransform* m_FillRect;
     RectTransform* m_HandleRect;
     SliderDirection m_Direction;
@@ -54,6 +58,7 @@ struct Slider : Selectable
     Transform* m_HandleTransform;
     RectTransform* m_HandleContainerRect;
     Vector2 m_Offset;
+    DrivenTransformTracker m_Tracker;
 
     void Construct();
 
