@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/ShaderText.h"
@@ -66,6 +67,9 @@ struct PropertyNameRegistry
 };
 
 PropertyNameRegistry* s_PropertyRegistry = nullptr;
+// Job workers read names and intern derived ones while the main thread interns new names: the
+// table may grow under a reader.
+Mutex s_PropertyRegistryMutex;
 
 void CreatePropertyNameRegistry(void*)
 {
@@ -96,6 +100,7 @@ void FastPropertyName::Init(int32_t& id, const char* name)
 {
     if (s_PropertyRegistry != nullptr)
     {
+        Mutex::ScopedLock lock(s_PropertyRegistryMutex);
         id = s_PropertyRegistry->Intern(name);
         return;
     }
@@ -126,8 +131,12 @@ const char* FastPropertyName::GetName(int32_t id)
         name = GetBuiltinTextureName(BuiltinIndex(id));
         break;
     default:
-        if (s_PropertyRegistry != nullptr && size_t(id) < s_PropertyRegistry->userNames.size())
-            name = s_PropertyRegistry->userNames[size_t(id)];
+        if (s_PropertyRegistry != nullptr)
+        {
+            Mutex::ScopedLock lock(s_PropertyRegistryMutex);
+            if (size_t(id) < s_PropertyRegistry->userNames.size())
+                name = s_PropertyRegistry->userNames[size_t(id)];
+        }
         break;
     }
     return name != nullptr ? name : "<noninit>";
@@ -140,6 +149,7 @@ bool FastPropertyName::IsRegistryCreated()
 
 size_t FastPropertyName::GetUserNameCount()
 {
+    Mutex::ScopedLock lock(s_PropertyRegistryMutex);
     return s_PropertyRegistry != nullptr ? s_PropertyRegistry->userNames.size() : 0;
 }
 
@@ -148,6 +158,7 @@ int32_t FastPropertyName::FindByNameHash(uint32_t hash)
     if (s_PropertyRegistry == nullptr)
         return kInvalid;
     // The whole walk on purpose: of several matches the last in text order wins.
+    Mutex::ScopedLock lock(s_PropertyRegistryMutex);
     int32_t result = kInvalid;
     for (const auto& entry : s_PropertyRegistry->ids)
     {
