@@ -3,8 +3,10 @@
 // collision slop set to the solver's linear slop). The scenes run without sleeping, so every step
 // after settling solves the whole scene; the pyramid also runs with sleeping on in both (the
 // solver's half second at rest; Chipmunk's sleep threshold set to the same half second), the
-// "sleep" argument. "top" is the height of the highest body: a collapsing pyramid shows as a
-// lower top.
+// "sleep" argument, and is then stepped until every body sleeps (at most kPyramidRestSteps): the
+// solver puts an island to sleep only once its position constraints are solved, which the 40-row
+// stack reaches after about 18 simulated seconds. "top" is the height of the highest body: a
+// collapsing pyramid shows as a lower top; "awake" counts the bodies still awake when measured.
 #include "Runtime/Physics2D/Solver/Collision/b2CircleShape.h"
 #include "Runtime/Physics2D/Solver/Collision/b2PolygonShape.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2Body.h"
@@ -25,6 +27,7 @@ namespace
 {
 constexpr float kSceneTimeStep = 1.0f / 60.0f;
 constexpr int kPyramidSettleSteps = 180;
+constexpr int kPyramidRestSteps = 1800;
 constexpr int kRainSettleSteps = 600;
 
 using SolverBenchmarkScenes::PyramidBodies;
@@ -80,6 +83,14 @@ struct SolverScene
 
     void Step() { world->Step(kSceneTimeStep, 8, 3); }
 
+    int Awake() const
+    {
+        int awake = 0;
+        for (const b2Body* body : bodies)
+            awake += body->IsAwake() ? 1 : 0;
+        return awake;
+    }
+
     float Top() const
     {
         float top = -1e9f;
@@ -95,9 +106,12 @@ void RunSolverScene(
     SolverScene scene(sceneBodies, sleep);
     for (int i = 0; i < settleSteps; ++i)
         scene.Step();
+    for (int i = settleSteps; sleep && i < kPyramidRestSteps && scene.Awake() > 0; ++i)
+        scene.Step();
     for (auto _ : state)
         scene.Step();
     state.counters["top"] = scene.Top();
+    state.counters["awake"] = scene.Awake();
     state.counters["contacts"] = scene.world->GetContactCount();
     state.SetLabel("solver: 8 velocity, 3 position iterations");
 }
@@ -166,6 +180,14 @@ struct ChipmunkScene
 
     void Step() { cpSpaceStep(space, kSceneTimeStep); }
 
+    int Awake() const
+    {
+        int awake = 0;
+        for (cpBody* body : bodies)
+            awake += cpBodyIsSleeping(body) ? 0 : 1;
+        return awake;
+    }
+
     double Top() const
     {
         double top = -1e9;
@@ -181,9 +203,12 @@ void RunChipmunkScene(
     ChipmunkScene scene(sceneBodies, sleep);
     for (int i = 0; i < settleSteps; ++i)
         scene.Step();
+    for (int i = settleSteps; sleep && i < kPyramidRestSteps && scene.Awake() > 0; ++i)
+        scene.Step();
     for (auto _ : state)
         scene.Step();
     state.counters["top"] = scene.Top();
+    state.counters["awake"] = scene.Awake();
     state.SetLabel("Chipmunk2D: 10 solver iterations");
 }
 
