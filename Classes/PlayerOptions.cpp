@@ -28,6 +28,19 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             }
             (frames ? options.frames : options.screenshotEvery) = count;
         }
+        else if (std::strcmp(argument, "--seed") == 0 && hasValue)
+        {
+            const char* value = argv[++i];
+            const char* end = value + std::strlen(value);
+            uint32_t seed = 0;
+            const std::from_chars_result result = std::from_chars(value, end, seed);
+            if (result.ec != std::errc() || result.ptr != end || value == end)
+            {
+                error = std::string("--seed wants a number from 0 to 4294967295, not '") + value + "'";
+                return false;
+            }
+            options.seed = seed;
+        }
         else if (std::strcmp(argument, "--screenshot-dir") == 0 && hasValue)
             options.screenshotDir = argv[++i];
         else if (std::strcmp(argument, "--data") == 0 && hasValue)
@@ -67,6 +80,7 @@ const char* PlayerUsage()
            "  --audio-wav FILE       write the audio mix as 16-bit PCM\n"
            "  --screenshot-every N   with --screenshot-dir: every N frames, the frame as a PNG\n"
            "  --screenshot-dir DIR   the folder of those PNG files (made when missing)\n"
+           "  --seed N               start the engine's random numbers from N instead of the clock\n"
            "  --verbose              also the stack blocks of plain log lines, the graphics\n"
            "                         extensions and addresses\n"
            "  -h, --help             this text\n";

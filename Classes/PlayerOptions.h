@@ -2,11 +2,14 @@
 
 #include "Platform/AppKit/Application.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 // How the player program runs on this machine: RadirPlayer [--frames N] [--data FOLDER]
-// [--real-time] [--touches FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER].
+// [--real-time] [--touches FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER]
+// [--seed N].
 struct PlayerOptions
 {
     // Display-link frames before the system terminates the application (the host also runs its
@@ -24,6 +27,9 @@ struct PlayerOptions
     // which stands in for the documents folder.
     int screenshotEvery = 0;
     std::string screenshotDir;
+    // The engine's random state starts from this seed instead of the wall clock, so two runs of
+    // the same input draw the same numbers.
+    std::optional<uint32_t> seed;
     // Developer diagnostics on the console (stack blocks of plain log lines, extension list).
     bool verbose = false;
     // Print the usage and stop.

@@ -9,6 +9,7 @@
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Platform/iOS/HostApi.h"
@@ -76,6 +77,8 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         return 2;
     }
     SetMainBundlePath(bundlePath);
+    if (options.seed.has_value())
+        GetGlobalRandom() = SeedGlobalRandom(*options.seed);
 
     InitHostEnvironment();
     SetVerboseConsole(options.verbose);

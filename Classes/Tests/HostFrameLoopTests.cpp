@@ -230,6 +230,33 @@ TEST(PlayerOptions, ScreenshotOptionsGoTogether)
     }
 }
 
+TEST(PlayerOptions, ASeedIsAnUnsignedThirtyTwoBitNumber)
+{
+    const struct
+    {
+        const char* value;
+        int64_t seed; // -1: refused
+    } cases[] = {{"0", 0}, {"4294967295", 4294967295}, {"12", 12}, {"-1", -1}, {"4294967296", -1}, {"7x", -1}, {"", -1},
+        {"seven", -1}};
+    for (const auto& entry : cases)
+    {
+        const char* argv[] = {"RadirPlayer", "--seed", entry.value};
+        PlayerOptions options;
+        std::string error;
+        const bool accepted = ParsePlayerOptions(3, argv, options, error);
+        ASSERT_EQ(accepted, entry.seed >= 0) << entry.value;
+        if (accepted)
+            EXPECT_EQ(options.seed, std::optional<uint32_t>(uint32_t(entry.seed)));
+        else
+            EXPECT_NE(error.find("--seed"), std::string::npos) << error;
+    }
+    PlayerOptions unseeded;
+    std::string error;
+    const char* bare[] = {"RadirPlayer"};
+    ASSERT_TRUE(ParsePlayerOptions(1, bare, unseeded, error));
+    EXPECT_FALSE(unseeded.seed.has_value()) << "without the option the clock seeds the run";
+}
+
 // The host driving a running engine, in a child per test.
 class HostFrameLoopTests : public testing::Test
 {
