@@ -9,6 +9,8 @@
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/Localization.h"
+#include "Game/Flow/MusicSlider.h"
+#include "Game/Flow/MusicToggle.h"
 #include "Game/Flow/PoolShortcuts.h"
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/AchievementTracker.h"
@@ -28,6 +30,7 @@
 #include "Game/Flow/Sound/MusicChooser.h"
 #include "Game/Flow/Sound/MusicPlayer.h"
 #include "Game/Flow/StringTable.h"
+#include "Game/Flow/SwapSidesToggle.h"
 #include "Game/GameNames.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/PlayClasses.h"
@@ -41,14 +44,14 @@ void RegisterGame()
     // The menu module derives from the UI library's module base.
     RegisterWidgets();
     using namespace Game;
-    static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<SingletonBehaviourDefinition, LazySingletonBehaviourDefinition,
-            RandomPickerDefinition, GameSettings, LanguageSettings, StringTable, FontEntry, FontTable, Localization,
-            RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot, LevelPlayRequest, StartupPool,
-            ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule, LevelRecord, WorldRecord,
-            ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog, ProgressStore, LevelResult,
-            MenuRequest, AttemptRecorder, AchievementData, AchievementTracker, GameServiceEvents, MusicPlayer,
-            MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+    static const managed::ImageDefinition image = managed::MakeImageDefinition<SingletonBehaviourDefinition,
+        LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
+        FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
+        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
+        LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
+        ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
+        GameServiceEvents, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle,
+        MusicToggle, MusicSlider, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
