@@ -2,6 +2,17 @@
 
 // The script classes of the runner and the level (the play folder's own, beside the time control
 // and the object pool), as the game's image lists them.
+#include "Game/Play/Effects/DespawnAfterDelay.h"
+#include "Game/Play/Effects/DropInTween.h"
+#include "Game/Play/Effects/FaceCamera.h"
+#include "Game/Play/Effects/MusicBounce.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/RandomTiltSpawner.h"
+#include "Game/Play/Effects/SampleBar.h"
+#include "Game/Play/Effects/ScaleToggle.h"
+#include "Game/Play/Effects/Shaker.h"
+#include "Game/Play/Effects/SineBob.h"
+#include "Game/Play/Effects/VelocityTilt.h"
 #include "Game/Play/Level/Checkpoint.h"
 #include "Game/Play/Level/CheckpointTracker.h"
 #include "Game/Play/Level/ColourSwitchTrigger.h"
@@ -56,4 +67,6 @@
         BonusCollectible, BoostPickup, CollectibleCounter, BonusCollectibleCounter, BoostPickupCounter, SpeedBoost,    \
         SpeedBoostTimer, ForceZone, SpringSuspension, BehaviourToggleGroup, HangingChain, RunnerSyncedMover,           \
         OscillatingPlatform, ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower,           \
-        RigidbodyFollow, TiltTowardTarget, LookAtOffset
+        RigidbodyFollow, TiltTowardTarget, LookAtOffset, PositionTween, PositionTweenMove, DropInTween, DropInMove,    \
+        SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, DespawnWait,             \
+        RandomTiltSpawner, ScaleToggle
