@@ -2,8 +2,10 @@
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/MeshRendering/TreeWind.h"
 #include "Runtime/MeshRendering/WindZone.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -239,8 +241,20 @@ TEST_F(TreeWindTest, TheManagerAdvancesFlaggedWindsFromTheZones)
 
 TEST_F(TreeWindTest, ThePlayerLoopHookAdvancesTheEngineManager)
 {
-    ASSERT_NE(GetTreeWindManagerPtr(), nullptr);
+    TreeWindManager* manager = GetTreeWindManagerPtr();
+    ASSERT_NE(manager, nullptr);
     ASSERT_NE(GetPlayerLoopHooks().WindUpdate, nullptr);
+    auto* time = static_cast<TimeManager*>(
+        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    time->SetTimeScale(1.0f);
+    time->SetCaptureFramerate(4);
+    time->Update();
+    SetGameManager(kTimeManagerSlot, time);
+    GetPlayerLoopHooks().WindUpdate();
+    EXPECT_EQ(manager->GetLastAdvance(), time->GetCurTime());
+    SetGameManager(kTimeManagerSlot, nullptr);
+    DestroyObjectNow(time);
     EXPECT_NE(GetTreeWindFullLayoutKey(), 0);
     EXPECT_NE(GetTreeWindReducedLayoutKey(), 0);
     EXPECT_NE(GetTreeWindFullLayoutKey(), GetTreeWindReducedLayoutKey());
