@@ -22,6 +22,7 @@
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -144,6 +145,15 @@ void RemoveCameraImageFilter(Radir::Component& camera, const ImageFilter& filter
     static_cast<Camera&>(camera).RemoveImageFilter(filter);
 }
 
+// After the shader layer's graphics start (the error shader): the project's always-included
+// shaders are parsed before any frame needs them.
+void PrepareAlwaysIncludedShadersAtGraphicsStart()
+{
+    GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    if (settings != nullptr && HasGfxDevice())
+        PrepareAlwaysIncludedShaders(*settings);
+}
+
 void RegisterCamerasModule()
 {
     RenderSettingsHooks renderSettingsHooks;
@@ -154,6 +164,9 @@ void RegisterCamerasModule()
     CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
     if (!afterCulling.IsRegistered(&NotifySceneOfVisibleRenderers))
         afterCulling.Register(&NotifySceneOfVisibleRenderers);
+    CallbackArray<void()>& graphicsStarted = GetGlobalCallbacks().graphicsInitialized;
+    if (!graphicsStarted.IsRegistered(&PrepareAlwaysIncludedShadersAtGraphicsStart))
+        graphicsStarted.Register(&PrepareAlwaysIncludedShadersAtGraphicsStart);
     CallbackArray<void()>& cleanup = GetGlobalCallbacks().engineCleanupStarted;
     if (!cleanup.IsRegistered(&DestroyFlareManager))
         cleanup.Register(&DestroyFlareManager);

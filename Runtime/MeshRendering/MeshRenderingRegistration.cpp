@@ -17,6 +17,8 @@
 #include "Runtime/MeshRendering/RendererLightmapIndices.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/MeshRendering/TreeWind.h"
+#include "Runtime/MeshRendering/WindZone.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -52,6 +54,7 @@ void RegisterMeshRenderingClasses()
     RegisterClassCallbacks(MeshFilter::kClassID, &MeshFilter::RegisterClass, &MeshFilter::InitializeClass);
     RegisterClassCallbacks(MeshRenderer::kClassID, &MeshRenderer::RegisterClass, &MeshRenderer::InitializeClass);
     RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass);
+    RegisterClassCallbacks(WindZone::kClassID, &WindZone::RegisterClass);
 }
 
 void NotifyInvisibleRenderersOfFrame()
@@ -97,6 +100,7 @@ void RegisterMeshRenderingModule()
     SetRendererGameObjectFunction(&RendererGameObject);
     SetEffectVertexDeclarationFunction(&EffectVertexDeclaration);
     SetLoadedRendererLightmapShiftFunction(&ShiftLoadedRendererLightmapIndices);
+    InitializeTreeWind();
 }
 } // namespace
 

@@ -56,6 +56,19 @@ ScriptingClassPtr ScriptClassByName(const char* className)
     return script != nullptr ? script->GetClass() : nullptr;
 }
 
+ScriptingClassPtr ClassOfScriptAsset(const Object& script)
+{
+    const MonoScript* asset = Object::DynamicCast<MonoScript>(const_cast<Object*>(&script));
+    return asset != nullptr ? asset->GetClass() : nullptr;
+}
+
+// Callers pass components deriving from MonoBehaviour.
+ScriptingClassPtr BehaviourObjectClass(const Radir::Component& behaviour)
+{
+    const ScriptingObjectPtr instance = static_cast<const MonoBehaviour&>(behaviour).GetInstance();
+    return instance != nullptr ? ScriptingObjectGetClass(instance) : nullptr;
+}
+
 // A new component of a class without script asset gets one made for it.
 void SetComponentScript(Radir::Component& component, ScriptingClassPtr klass)
 {
@@ -238,6 +251,9 @@ void InstallScriptComponentHooks()
         &ScriptClassByName,
         &SetComponentScript,
         &CheckScriptRequirements,
+        &ClassOfScriptAsset,
+        &BehaviourObjectClass,
+        &ScriptingClassHasParent,
     };
     SetComponentScriptHooks(&hooks);
     InstallScriptMessageReceiver();

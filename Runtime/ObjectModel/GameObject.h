@@ -78,6 +78,11 @@ public:
     Transform* GetTransform() const;
     Component* GetComponentExactClass(int classID) const;
     Component* GetComponentByClass(int classID) const;
+    // For class 114 the first behaviour whose managed object is of the script's class (or derives
+    // from it), null without a script or when the script has no class; for any other class the
+    // first component deriving from it. Defined with the component rules, which hold the
+    // scripting hooks.
+    Component* GetComponentOfClassOrScript(int classID, const Object* script) const;
     int CountDerivedComponents(int classID) const;
     Component* FindConflictingComponent(int classID) const;
 

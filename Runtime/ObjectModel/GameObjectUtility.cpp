@@ -165,6 +165,26 @@ CoreString ConcreteAlternatives(int classID)
     return text;
 }
 
+Component* GameObject::GetComponentOfClassOrScript(int classID, const Object* script) const
+{
+    if (classID != kMonoBehaviourClassID)
+        return GetComponentByClass(classID);
+    if (script == nullptr || gScriptHooks == nullptr)
+        return nullptr;
+    const ScriptingClassPtr scriptClass = gScriptHooks->getClassOfScript(*script);
+    if (scriptClass == nullptr)
+        return nullptr;
+    for (const ComponentPair& entry : m_Component)
+    {
+        if (!Object::IsDerivedFromClassID(entry.classID, kMonoBehaviourClassID))
+            continue;
+        const ScriptingClassPtr objectClass = gScriptHooks->getManagedObjectClass(*entry.component);
+        if (objectClass != nullptr && gScriptHooks->classDerivesFrom(objectClass, scriptClass))
+            return entry.component;
+    }
+    return nullptr;
+}
+
 void SetComponentScriptHooks(const ComponentScriptHooks* hooks)
 {
     gScriptHooks = hooks;

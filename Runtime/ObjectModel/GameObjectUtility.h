@@ -46,6 +46,11 @@ struct ComponentScriptHooks
     // 114; further requests are added through CheckComponentRequirementsAndConflicts.
     bool (*checkScriptRequirements)(Radir::GameObject& gameObject, ScriptingClassPtr scriptClass,
         ComponentRequests& toAdd, ComponentRequests& planned, CoreString* error);
+    // The class of a script asset (class 115), null when it has none; the class of a behaviour's
+    // managed object, null without one; whether a class is another or derives from it.
+    ScriptingClassPtr (*getClassOfScript)(const Object& script);
+    ScriptingClassPtr (*getManagedObjectClass)(const Radir::Component& behaviour);
+    bool (*classDerivesFrom)(ScriptingClassPtr klass, ScriptingClassPtr parent);
 };
 void SetComponentScriptHooks(const ComponentScriptHooks* hooks);
 // "'A' or 'B'": the concrete classes that would satisfy an abstract requirement, in class-id

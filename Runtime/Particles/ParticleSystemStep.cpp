@@ -100,6 +100,13 @@ void ParticleSystem::PrepareUpdate(float dt)
     InvertMatrixAffine(state.localToWorld, state.worldToLocal);
     MergePendingParticles();
     PrepareSubEmitters(dt);
+    // Filled here rather than in the step: the step runs on a job, and the zones and their
+    // transforms belong to the main thread.
+    if (m_ExternalForcesModule->enabled)
+    {
+        ExternalForcesModule::AllocateWindZones(state);
+        ExternalForcesModule::PrepareWindZones(state);
+    }
     if (m_ShapeModule.enabled)
         m_ShapeModule.PrepareEmission(state.worldToLocal);
 }

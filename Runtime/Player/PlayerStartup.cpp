@@ -16,8 +16,8 @@
 #include "Runtime/Player/Caching/AssetBundleCacheServices.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/ErrorLogFile.h"
-#include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/LevelTransition.h"
+#include "Runtime/Player/PlayerHostServices.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/SceneManagerBuildListQuery.h"
 #include "Runtime/Player/TimeManager.h"
@@ -30,6 +30,7 @@
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager/GameManagerLoading.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 namespace
 {
@@ -180,7 +181,12 @@ bool PlayerInitEngineGraphics()
         PrintToConsole("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    // The GPU check needs the graphics device layer; without it there is nothing to check.
+    const CoreString unsupported = CheckGPUSupport(GetGraphicsCaps());
+    if (!unsupported.empty())
+    {
+        PrintToConsole("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
+        return false;
+    }
     CallHostService(GetPlayerHostServices().initializeHardwareReport);
     const CoreString error = LoadRemainingGlobalManagers(kGlobalManagersFile, kGlobalManagersAssetsFile);
     if (!error.empty())

@@ -87,6 +87,15 @@ CoreString GraphicsCaps::CheckGraphicsAPIVersion(int renderer) const
     }
 }
 
+CoreString CheckGPUSupport(const GraphicsCaps& caps)
+{
+    constexpr int kOpenGLES = 11;
+    constexpr int kOpenGLCore = 17;
+    constexpr int kOtherDevice = 4;
+    const int level = caps.gl.apiLevel;
+    return caps.CheckGraphicsAPIVersion(level >= 6 ? kOpenGLCore : level >= 1 ? kOpenGLES : kOtherDevice);
+}
+
 bool GraphicsCaps::IsBlendStateSupported(int sourceFactor, int destinationFactor, int sourceAlphaFactor,
     int destinationAlphaFactor, int colorOperation, int alphaOperation) const
 {

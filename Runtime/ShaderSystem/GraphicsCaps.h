@@ -252,3 +252,8 @@ struct GraphicsCaps
 };
 
 GraphicsCaps& GetGraphicsCaps();
+
+// The start-up's GPU check: empty when the device meets its minimum API version, else the
+// message to show. The device kind comes from the API level the OpenGL back end records (0, so
+// always supported, for any other device).
+CoreString CheckGPUSupport(const GraphicsCaps& caps);

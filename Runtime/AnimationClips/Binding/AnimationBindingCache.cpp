@@ -54,18 +54,10 @@ MonoScript* BindingScript(const GenericBinding& binding)
     return Object::DynamicCast<MonoScript>(Object::IDToPointer(binding.script.GetInstanceID()));
 }
 
-// The first behaviour of the object that runs `script`, or the first behaviour of all without one.
+// The behaviour running the binding's script; none without a script.
 MonoBehaviour* FindBehaviour(Radir::GameObject& gameObject, const MonoScript* script)
 {
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (!Object::IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), MonoBehaviour::kClassID))
-            continue;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
-        if (script == nullptr || behaviour->GetScript().GetInstanceID() == script->GetInstanceID())
-            return behaviour;
-    }
-    return nullptr;
+    return static_cast<MonoBehaviour*>(gameObject.GetComponentOfClassOrScript(MonoBehaviour::kClassID, script));
 }
 
 int32_t BindFromFieldTable(const AnimatableFieldTable* table, const GenericBinding& binding, Object& target,

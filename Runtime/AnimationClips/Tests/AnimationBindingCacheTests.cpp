@@ -287,6 +287,8 @@ TEST_F(AnimationBindingCacheTest, ScriptFieldsBindInsideTheManagedObject)
     MonoBehaviour& behaviour = AddScript(*m_Child, "AnimatedScript");
     auto* script = reinterpret_cast<AnimationEventTests::AnimatedScript*>(behaviour.GetInstance());
     ASSERT_NE(script, nullptr);
+    const int32_t scriptID = behaviour.GetScript().GetInstanceID();
+    ASSERT_NE(scriptID, 0);
     Transform& root = *m_Root->GetTransform();
 
     struct Case
@@ -306,7 +308,8 @@ TEST_F(AnimationBindingCacheTest, ScriptFieldsBindInsideTheManagedObject)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.attribute << (c.isPPtrCurve ? " (reference)" : ""));
-        const GenericBinding binding = CreateGenericBinding(m_Cache, "child", 114, 0, c.attribute, c.isPPtrCurve);
+        const GenericBinding binding
+            = CreateGenericBinding(m_Cache, "child", 114, scriptID, c.attribute, c.isPPtrCurve);
         GenericBoundCurve out;
         const int32_t type = c.isPPtrCurve ? BindGenericPPtrBinding(m_Cache, binding, *m_Child->GetTransform(), out)
                                            : BindGenericBinding(m_Cache, binding, *m_Child->GetTransform(), out);
@@ -315,15 +318,21 @@ TEST_F(AnimationBindingCacheTest, ScriptFieldsBindInsideTheManagedObject)
         EXPECT_EQ(out.targetPtr, c.target);
     }
 
+    GenericBoundCurve unscripted;
+    EXPECT_EQ(BindGenericBinding(m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "speed", false),
+                  *m_Child->GetTransform(), unscripted),
+        -1)
+        << "a binding without its script finds no behaviour";
+
     GenericBoundCurve speed;
-    BindGenericBinding(
-        m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "speed", false), *m_Child->GetTransform(), speed);
+    BindGenericBinding(m_Cache, CreateGenericBinding(m_Cache, "child", 114, scriptID, "speed", false),
+        *m_Child->GetTransform(), speed);
     EXPECT_TRUE(SetBoundFloatValue(speed, 3.0f));
     EXPECT_EQ(script->speed, 3.0f);
 
     // A reference field takes objects of its class only.
     GenericBoundCurve target;
-    ASSERT_EQ(BindGenericPPtrBinding(m_Cache, CreateGenericBinding(m_Cache, "child", 114, 0, "target", true),
+    ASSERT_EQ(BindGenericPPtrBinding(m_Cache, CreateGenericBinding(m_Cache, "child", 114, scriptID, "target", true),
                   *m_Child->GetTransform(), target),
         4);
     EXPECT_TRUE(SetBoundIntValue(target, root.GetInstanceID()));

@@ -61,6 +61,15 @@ int GraphicsSettings::WarmUpPreloadedShaders()
     return 0;
 }
 
+void PrepareAlwaysIncludedShaders(GraphicsSettings& settings)
+{
+    for (const PPtr<Shader>& reference : settings.m_AlwaysIncludedShaders)
+    {
+        if (Shader* shader = reference)
+            shader->EnsureParsed();
+    }
+}
+
 GraphicsSettings* GetGraphicsSettingsPtr()
 {
     return static_cast<GraphicsSettings*>(GetGameManagerPtr(kGraphicsSettingsSlot));

@@ -93,6 +93,10 @@ public:
 GraphicsSettings* GetGraphicsSettingsPtr();
 GraphicsSettings& GetGraphicsSettings();
 
+// Loads and parses each always-included shader that resolves, so none is parsed on first use;
+// the graphics start-up calls it once the error shader exists.
+void PrepareAlwaysIncludedShaders(GraphicsSettings& settings);
+
 // Passes of the shader's active subshader; 0 without a runtime shader or an active subshader.
 int ActiveSubShaderPassCount(const Shader& shader);
 

@@ -96,3 +96,20 @@ TEST_F(GraphicsSettingsTest, AShaderWithTooFewPassesGivesNoMaterial)
     EXPECT_EQ(cached, nullptr) << "the cached material stays as it was";
     DestroyObjectNow(&shader);
 }
+
+TEST_F(GraphicsSettingsTest, AlwaysIncludedShadersAreParsedAhead)
+{
+    Shader& shader = NewObject<Shader>();
+    shader.SetScriptDirect(CoreString("Shader \"Test/Included\" { SubShader { Pass { Program \"vp\" { SubProgram { "
+                                      "\"ok\" } } Program \"fp\" { SubProgram { \"ok\" } } } } }"));
+    ASSERT_EQ(shader.GetRuntimeShader(), nullptr);
+    GraphicsSettings& settings = NewObject<GraphicsSettings>();
+    settings.m_AlwaysIncludedShaders.push_back(PPtr<Shader>()); // none: skipped
+    settings.m_AlwaysIncludedShaders.push_back(PPtr<Shader>(&shader));
+    PrepareAlwaysIncludedShaders(settings);
+    ASSERT_NE(shader.GetRuntimeShader(), nullptr);
+    EXPECT_TRUE(shader.IsSupported()) << "its own runtime shader, not the error shader's";
+    EXPECT_EQ(std::string(shader.GetShaderName().c_str()), "Test/Included");
+    DestroyObjectNow(&settings);
+    DestroyObjectNow(&shader);
+}

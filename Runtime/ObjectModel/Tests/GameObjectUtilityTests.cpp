@@ -305,6 +305,8 @@ namespace
 int gRunnerClassTag;
 ScriptingClassPtr const kRunnerClass = reinterpret_cast<ScriptingClassPtr>(&gRunnerClassTag);
 std::vector<std::pair<const Component*, ScriptingClassPtr>> gScripts;
+// The script asset of the runner class; any other object is a script without a class.
+const Object* gRunnerScript = nullptr;
 
 ScriptingClassPtr FakeScriptClass(const Component& behaviour)
 {
@@ -331,6 +333,9 @@ const ComponentScriptHooks kFakeScriptHooks {
         return CheckComponentRequirementsAndConflicts(
             gameObject, stand_in::Rigidbody2D::kClassID, nullptr, toAdd, planned, error);
     },
+    [](const Object& script) { return &script == gRunnerScript ? kRunnerClass : nullptr; },
+    &FakeScriptClass,
+    [](ScriptingClassPtr klass, ScriptingClassPtr parent) { return klass == parent; },
 };
 } // namespace
 
@@ -350,5 +355,33 @@ TEST_F(GameObjectUtilityTest, BehavioursTakeTheirScriptThroughTheScriptingHooks)
     EXPECT_EQ(ClassesOf(runner), (Strings {"Transform", "Rigidbody2D", "MonoBehaviour"}));
     SetComponentScriptHooks(&kFakeScriptHooks);
     EXPECT_EQ(ObjectToString(behaviour), "Hero (Game.Runner)");
+    SetComponentScriptHooks(nullptr);
+}
+
+TEST_F(GameObjectUtilityTest, ABehaviourIsFoundByTheClassOfItsScript)
+{
+    gScripts.clear();
+    SetComponentScriptHooks(&kFakeScriptHooks);
+    GameObject& hero = Create("Hero", "Transform");
+    CoreString error;
+    Component* plain = AddComponent(hero, stand_in::MonoBehaviour::kClassID, nullptr, &error);
+    ASSERT_NE(plain, nullptr) << error.c_str();
+    Component* runner = AddComponentByName(hero, "Runner", &error);
+    ASSERT_NE(runner, nullptr) << error.c_str();
+    GameObject& scriptAsset = Create("RunnerScript");
+    GameObject& otherAsset = Create("OtherScript");
+    gRunnerScript = &scriptAsset;
+
+    EXPECT_EQ(hero.GetComponentOfClassOrScript(stand_in::MonoBehaviour::kClassID, &scriptAsset), runner)
+        << "the behaviour without a managed object is passed over";
+    EXPECT_EQ(hero.GetComponentOfClassOrScript(stand_in::MonoBehaviour::kClassID, nullptr), nullptr)
+        << "no script: none, though behaviours exist";
+    EXPECT_EQ(hero.GetComponentOfClassOrScript(stand_in::MonoBehaviour::kClassID, &otherAsset), nullptr)
+        << "a script without a class: none";
+    EXPECT_EQ(hero.GetComponentOfClassOrScript(stand_in::Transform::kClassID, &scriptAsset),
+        hero.GetComponentByClass(stand_in::Transform::kClassID))
+        << "other classes ignore the script";
+    EXPECT_NE(hero.GetComponentByClass(stand_in::Transform::kClassID), nullptr);
+    gRunnerScript = nullptr;
     SetComponentScriptHooks(nullptr);
 }

@@ -1,9 +1,11 @@
 #include "Runtime/Particles/Modules/ExternalForcesModule.h"
 
 #include "Runtime/CoreServices/Math/Geometry/Intersection.h"
+#include "Runtime/MeshRendering/WindZone.h"
 #include "Runtime/Particles/ParticleStore.h"
 #include "Runtime/Particles/ParticleSystemParameters.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,31 @@ float ExternalForcesModule::PulsedStrength(float mainStrength, float pulseMagnit
     const float theta = time * 3.1415927f * pulseFrequency;
     const float pulse = (std::cos(theta) + std::cos(0.375f * theta) + std::cos(0.05f * theta)) * 0.333f;
     return mainStrength * (pulseMagnitude * pulse + 1.0f);
+}
+
+void ExternalForcesModule::AllocateWindZones(ParticleSystemRunState& runState)
+{
+    runState.windZones.resize_initialized(GetWindZoneList().size());
+}
+
+void ExternalForcesModule::PrepareWindZones(ParticleSystemRunState& runState)
+{
+    const TimeManager* timeManager = GetTimeManagerPtr();
+    const float time = timeManager != nullptr ? float(timeManager->GetTimeSinceSceneLoad()) : 0.0f;
+    const List<WindZone>& zones = GetWindZoneList();
+    size_t count = 0;
+    for (const ListNode<WindZone>* node = zones.First(); node != zones.End() && count < runState.windZones.size();
+         node = node->GetNext())
+    {
+        const WindZone& zone = *node->GetOwner();
+        WindZoneRecord& record = runState.windZones[count++];
+        record.position = zone.GetPosition();
+        record.direction = zone.GetForward();
+        record.mode = zone.m_Mode;
+        record.radius = zone.m_Radius;
+        record.strength = PulsedStrength(zone.m_MainStrength, zone.m_PulseMagnitude, zone.m_PulseFrequency, time);
+    }
+    runState.windZones.resize_initialized(count);
 }
 
 void ExternalForcesModule::FreeWindZones(ParticleSystemRunState& runState)

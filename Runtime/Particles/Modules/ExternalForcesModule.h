@@ -20,6 +20,10 @@ public:
     // A zone's main strength with its pulse at time T (the current time plus the level-load
     // offset), in float32.
     static float PulsedStrength(float mainStrength, float pulseMagnitude, float pulseFrequency, float time);
+    // Sizes the update's zone records to the engine's wind-zone list, then fills them from the
+    // zones in list order (main thread: the update job reads only the records).
+    static void AllocateWindZones(ParticleSystemRunState& runState);
+    static void PrepareWindZones(ParticleSystemRunState& runState);
     // Releases the update's zone records.
     static void FreeWindZones(ParticleSystemRunState& runState);
     // Pushes rows [first, end) with the update's zone records: a directional zone along its axis,

@@ -6,7 +6,7 @@
 
 // One wind zone as the external forces module reads it during an update: gathered on the main
 // thread before the job, so the job never walks the engine's zone list.
-struct WindZoneRecord
+struct alignas(16) WindZoneRecord
 {
     enum Mode : int32_t
     {

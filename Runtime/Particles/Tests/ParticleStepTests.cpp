@@ -1,6 +1,9 @@
 #include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/MeshRendering/WindZone.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/EmissionBatch.h"
+#include "Runtime/Particles/Modules/ExternalForcesModule.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/Modules/ParticleColor32.h"
 #include "Runtime/Particles/Modules/ParticleRandom.h"
@@ -312,4 +315,67 @@ TEST_F(ParticleStepTests, ABatchSkipsParticlesPastTheirLifetimeButStillDrawsForT
         expected.Next();
     EXPECT_EQ(initial.random.w, expected.w) << "four draws for each skipped particle";
     EXPECT_EQ(store.position.capacity() % 64, 0u);
+}
+
+TEST_F(ParticleStepTests, TheSceneWindZonesPushTheParticles)
+{
+    ParticleSystem& system = *m_System;
+    system.GetInitialModule().startLifetime = MinMaxCurve(10.0f);
+    system.GetInitialModule().startSpeed = MinMaxCurve(0.0f);
+    system.GetEmissionModule().enabled = false;
+    system.GetExternalForcesModule().enabled = true;
+    StartPlaying(system);
+    system.EmitFromModules(1);
+    ParticleStore& store = system.GetParticles();
+    ASSERT_EQ(store.Count(), 1u);
+    Update(system, 0.02f);
+    EXPECT_EQ(store.velocity[0], Vector3f()) << "no zones: nothing";
+
+    Radir::GameObject& zoneObject = NewParticleGameObject("Wind");
+    m_GameObjects.push_back(&zoneObject);
+    Transform& zoneTransform = *zoneObject.GetTransform();
+    zoneTransform.SetLocalPosition(Vector3f(5.0f, 0.0f, 0.0f));
+    zoneTransform.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 1.5707964f));
+    CoreString error;
+    auto* zone = static_cast<WindZone*>(AddComponent(zoneObject, WindZone::kClassID, nullptr, &error));
+    ASSERT_NE(zone, nullptr) << error.c_str();
+    zone->m_MainStrength = 2.0f;
+    zone->m_PulseMagnitude = 0.5f;
+    zone->m_PulseFrequency = 1.0f;
+
+    // The records: one per zone in the list, with the pulse at the time since the level loaded.
+    StepClock(0.5f);
+    const float t = float(m_Time->GetTimeSinceSceneLoad());
+    ASSERT_GT(t, 0.0f);
+    ParticleSystemRunState records;
+    ExternalForcesModule::AllocateWindZones(records);
+    ExternalForcesModule::PrepareWindZones(records);
+    ASSERT_EQ(records.windZones.size(), 1u);
+    const WindZoneRecord& record = records.windZones[0];
+    EXPECT_EQ(record.mode, WindZoneRecord::kDirectional);
+    EXPECT_EQ(record.radius, zone->m_Radius);
+    EXPECT_NEAR(record.position.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(record.direction.x, 1.0f, 1e-5f) << "the forward axis";
+    EXPECT_EQ(record.strength, ExternalForcesModule::PulsedStrength(2.0f, 0.5f, 1.0f, t));
+    EXPECT_NE(record.strength, ExternalForcesModule::PulsedStrength(2.0f, 0.5f, 1.0f, 0.0f));
+    ExternalForcesModule::FreeWindZones(records);
+
+    // Through an update: a directional push along +x, and the records gone at its end.
+    zone->m_PulseMagnitude = 0.0f;
+    Update(system, 0.02f);
+    EXPECT_NEAR(store.velocity[0].x, 2.0f * 0.02f, 1e-6f);
+    EXPECT_NEAR(store.velocity[0].z, 0.0f, 1e-6f);
+    EXPECT_TRUE(system.GetRunState().windZones.empty());
+
+    // A disabled zone leaves the list; a spherical one pulls toward its centre within its radius.
+    zone->SetEnabled(false);
+    ExternalForcesModule::AllocateWindZones(records);
+    EXPECT_TRUE(records.windZones.empty());
+    zone->m_Mode = WindZone::kSpherical;
+    zone->m_Radius = 10.0f;
+    zone->SetEnabled(true);
+    const Vector3f before = store.velocity[0];
+    Update(system, 0.02f);
+    const float s = Magnitude(store.position[0] - Vector3f(5.0f, 0.0f, 0.0f)) / 10.0f;
+    EXPECT_NEAR(store.velocity[0].x - before.x, 2.0f * (1.0f - s * s) * 0.02f, 1e-5f);
 }

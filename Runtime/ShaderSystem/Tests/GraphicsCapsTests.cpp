@@ -24,6 +24,20 @@ TEST(GraphicsCaps, DefaultsBeforeAnyDevice)
     EXPECT_FALSE(caps.supportsRenderTextures);
 }
 
+namespace
+{
+// Capabilities of "TestGPU" at an API level and context version.
+GraphicsCaps CapsAtVersion(int level, int major, int minor)
+{
+    GraphicsCaps caps;
+    caps.rendererName = "TestGPU";
+    caps.gl.apiLevel = level;
+    caps.gl.glMajorVersion = major;
+    caps.gl.glMinorVersion = minor;
+    return caps;
+}
+} // namespace
+
 TEST(GraphicsCaps, ApiVersionCheck)
 {
     struct Case
@@ -48,16 +62,36 @@ TEST(GraphicsCaps, ApiVersionCheck)
         {16, 2, 0, 0, ""},
         {4, 1, 0, 0, ""},
     };
-    GraphicsCaps caps;
-    caps.rendererName = "TestGPU";
     for (const Case& c : cases)
     {
-        caps.gl.apiLevel = c.level;
-        caps.gl.glMajorVersion = c.major;
-        caps.gl.glMinorVersion = c.minor;
-        EXPECT_EQ(std::string(caps.CheckGraphicsAPIVersion(c.renderer).c_str()), c.message)
+        EXPECT_EQ(std::string(CapsAtVersion(c.level, c.major, c.minor).CheckGraphicsAPIVersion(c.renderer).c_str()),
+            c.message)
             << c.renderer << " level " << c.level << " " << c.major << "." << c.minor;
     }
+}
+
+// The start-up check knows the device only by the API level the OpenGL back end records.
+TEST(GraphicsCaps, GPUSupportByRecordedApiLevel)
+{
+    struct Case
+    {
+        int level;
+        int major;
+        int minor;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 0, 0, ""}, // not an OpenGL device
+        {1, 1, 9, "OpenGL ES 2.0 is required. Your GPU (TestGPU) or OpenGL ES drivers only supports OpenGL 1.9"},
+        {2, 0, 0, "Your GPU (TestGPU) or driver doesn't support OpenGL ES 3"},
+        {2, 3, 2, ""},
+        {4, 3, 0, "OpenGL ES 3.1 is required. Your GPU (TestGPU) or OpenGL ES drivers only supports OpenGL 3.0"},
+        {9, 3, 1, "OpenGL 3.2 is required. Your GPU (TestGPU) or OpenGL drivers only supports OpenGL 3.1"},
+        {13, 4, 5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(CheckGPUSupport(CapsAtVersion(c.level, c.major, c.minor)).c_str()), c.message)
+            << "level " << c.level;
 }
 
 TEST(GraphicsCaps, PrePassLightingNeedsEveryConditionAndEnoughOrUnknownMemory)
