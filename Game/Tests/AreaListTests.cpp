@@ -1,4 +1,6 @@
+#include "Game/Flow/Localization.h"
 #include "Game/Play/Areas/AreaList.h"
+#include "Game/Play/Areas/HintArea.h"
 #include "Game/Tests/PlayLevel.h"
 #include "Runtime/ObjectModel/Transform.h"
 
@@ -39,5 +41,30 @@ TEST_F(AreaLookup, FindAreaExcludesBothEndsSkipsPlainChildrenAndResolvesOverlaps
         {10.0f, nullptr}, {10.5f, c}, {11.0f, nullptr}};
     for (const auto& t : cases)
         EXPECT_EQ(list->FindArea(RadirEngine::Vector3 {t.x, 50.0f, 0.0f}), t.found) << "x " << t.x;
+}
+
+// The tables hold "\\n" for a line break and two single quotes for a double quote.
+TEST_F(AreaLookup, AHintShowsItsLocalisedTextItsKeyWhenTheTextIsMissingAndNothingForNoKey)
+{
+    auto* texts = managed::Dictionary<managed::String*, managed::String*>::New();
+    texts->Add(managed::String::NewFromUTF8("hint.jump"), managed::String::NewFromUTF8("Tap\\nto ''jump''"));
+    Game::Localization::texts = texts;
+    auto* hint = Script<Game::HintArea>(Object("Hint", 0.0f, 0.0f));
+    EXPECT_EQ(hint->width, 1.0f) << "the area's defaults";
+    EXPECT_EQ(hint->timeScale, 1.0f);
+    const struct
+    {
+        const char* key;
+        const char* text;
+        size_t warnings;
+    } cases[] = {{"hint.jump", "Tap\nto \"jump\"", 0}, {"hint.gone", "hint.gone", 1}, {"", "", 0}, {nullptr, "", 0}};
+    for (const auto& c : cases)
+    {
+        BindingTests::LogEntries log;
+        hint->hintKey = c.key != nullptr ? managed::String::NewFromUTF8(c.key) : nullptr;
+        EXPECT_EQ(hint->HintText()->ToUTF8(), c.text) << (c.key != nullptr ? c.key : "null");
+        EXPECT_EQ(BindingTests::LogEntries::Entries().size(), c.warnings) << "a look-up of a missing key warns";
+    }
+    Game::Localization::texts = nullptr;
 }
 } // namespace GameTests
