@@ -9,6 +9,7 @@
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/Localization.h"
+#include "Game/Flow/NotificationRelay.h"
 #include "Game/Flow/PoolShortcuts.h"
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/AchievementTracker.h"
@@ -43,7 +44,7 @@ void RegisterGame()
         LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
-        GameServiceEvents, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+        GameServiceEvents, NotificationRelay, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

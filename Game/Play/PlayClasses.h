@@ -5,6 +5,11 @@
 #include "Game/Play/Areas/AreaList.h"
 #include "Game/Play/Areas/AreaZone.h"
 #include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Effects/ColourSwitchParticle.h"
+#include "Game/Play/Effects/DebrisPiece.h"
+#include "Game/Play/Effects/DebrisSpawner.h"
+#include "Game/Play/Effects/LandingDust.h"
+#include "Game/Play/Effects/SlideSparks.h"
 #include "Game/Play/Helpers/ButtonDownEvent.h"
 #include "Game/Play/Helpers/EmptyRaycastGraphic.h"
 #include "Game/Play/Helpers/RecordingClient.h"
@@ -67,4 +72,5 @@
         SpeedBoostTimer, ForceZone, SpringSuspension, BehaviourToggleGroup, HangingChain, RunnerSyncedMover,           \
         OscillatingPlatform, ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower,           \
         RigidbodyFollow, TiltTowardTarget, LookAtOffset, AreaZone, AreaList, RecordingClient, RecordingToggle,         \
-        SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic
+        SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
+        DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle
