@@ -9,7 +9,12 @@
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/Localization.h"
+<<<<<<< HEAD
 #include "Game/Flow/NotificationRelay.h"
+=======
+#include "Game/Flow/MusicSlider.h"
+#include "Game/Flow/MusicToggle.h"
+>>>>>>> g-music
 #include "Game/Flow/PoolShortcuts.h"
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/AchievementTracker.h"
@@ -24,7 +29,12 @@
 #include "Game/Flow/RoutineShortcuts.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
 #include "Game/Flow/SingletonBehaviour.h"
+#include "Game/Flow/Sound/AudioLevelMeter.h"
+#include "Game/Flow/Sound/FadedClipPlayer.h"
+#include "Game/Flow/Sound/MusicChooser.h"
+#include "Game/Flow/Sound/MusicPlayer.h"
 #include "Game/Flow/StringTable.h"
+#include "Game/Flow/SwapSidesToggle.h"
 #include "Game/GameNames.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/PlayClasses.h"
@@ -44,7 +54,12 @@ void RegisterGame()
         LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
+<<<<<<< HEAD
         GameServiceEvents, NotificationRelay, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+=======
+        GameServiceEvents, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle,
+        MusicToggle, MusicSlider, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+>>>>>>> g-music
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

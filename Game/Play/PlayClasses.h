@@ -8,8 +8,19 @@
 #include "Game/Play/Effects/ColourSwitchParticle.h"
 #include "Game/Play/Effects/DebrisPiece.h"
 #include "Game/Play/Effects/DebrisSpawner.h"
+#include "Game/Play/Effects/DespawnAfterDelay.h"
+#include "Game/Play/Effects/DropInTween.h"
+#include "Game/Play/Effects/FaceCamera.h"
 #include "Game/Play/Effects/LandingDust.h"
+#include "Game/Play/Effects/MusicBounce.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/RandomTiltSpawner.h"
+#include "Game/Play/Effects/SampleBar.h"
+#include "Game/Play/Effects/ScaleToggle.h"
+#include "Game/Play/Effects/Shaker.h"
+#include "Game/Play/Effects/SineBob.h"
 #include "Game/Play/Effects/SlideSparks.h"
+#include "Game/Play/Effects/VelocityTilt.h"
 #include "Game/Play/Helpers/ButtonDownEvent.h"
 #include "Game/Play/Helpers/EmptyRaycastGraphic.h"
 #include "Game/Play/Helpers/RecordingClient.h"
@@ -73,4 +84,6 @@
         OscillatingPlatform, ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower,           \
         RigidbodyFollow, TiltTowardTarget, LookAtOffset, AreaZone, AreaList, RecordingClient, RecordingToggle,         \
         SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
-        DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle
+        DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle, PositionTween, PositionTweenMove,  \
+        DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
+        DespawnWait, RandomTiltSpawner, ScaleToggle
