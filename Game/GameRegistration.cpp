@@ -9,12 +9,9 @@
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/Localization.h"
-<<<<<<< HEAD
-#include "Game/Flow/NotificationRelay.h"
-=======
 #include "Game/Flow/MusicSlider.h"
 #include "Game/Flow/MusicToggle.h"
->>>>>>> g-music
+#include "Game/Flow/NotificationRelay.h"
 #include "Game/Flow/PoolShortcuts.h"
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/AchievementTracker.h"
@@ -54,12 +51,8 @@ void RegisterGame()
         LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
-<<<<<<< HEAD
-        GameServiceEvents, NotificationRelay, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
-=======
         GameServiceEvents, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle,
-        MusicToggle, MusicSlider, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
->>>>>>> g-music
+        MusicToggle, MusicSlider, NotificationRelay, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
