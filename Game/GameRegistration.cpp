@@ -11,6 +11,7 @@
 #include "Game/Flow/Localization.h"
 #include "Game/Flow/MusicSlider.h"
 #include "Game/Flow/MusicToggle.h"
+#include "Game/Flow/NotificationRelay.h"
 #include "Game/Flow/PoolShortcuts.h"
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/AchievementTracker.h"
@@ -51,7 +52,7 @@ void RegisterGame()
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
         GameServiceEvents, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle,
-        MusicToggle, MusicSlider, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+        MusicToggle, MusicSlider, NotificationRelay, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
