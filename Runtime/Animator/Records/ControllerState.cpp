@@ -90,8 +90,8 @@ StateMachineState* CreateStateMachineState(const StateMachineConstant& constant,
     state->m_MotionSetCount = constant.m_MotionSetCount;
     state->m_MotionSetAutoWeightArray.Set(AllocateZeroed<float>(constant.m_MotionSetCount, 4, allocator));
     state->m_CurrentStateIndex = constant.m_DefaultState;
-    state->m_TransitionIndex = 0xFFFFFFFFu;
-    state->m_TransitionSourceStateIndex = 0xFFFFFFFFu;
+    state->m_TransitionIndex = -1;
+    state->m_TransitionSourceStateIndex = -1;
     state->m_TransitionType = 1;
     return state;
 }
