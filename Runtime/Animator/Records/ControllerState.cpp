@@ -165,7 +165,7 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& constant, a
     uint32_t motionSets = 0;
     for (uint32_t i = 0; i < machineCount; ++i)
         motionSets = std::max(motionSets, constant.m_StateMachineArray[i]->m_MotionSetCount);
-    scratch->m_MotionSetBuffer = AllocateZeroed<int32_t>(motionSets, 4, allocator);
+    scratch->m_MotionSetBuffer = AllocateZeroed<float>(motionSets, 4, allocator);
     const ValueArrayConstant* parameters = constant.m_Values.Get();
     const size_t triggers = parameters != nullptr
         ? size_t(std::count_if(parameters->m_ValueArray.begin(), parameters->m_ValueArray.end(), IsTriggerOrBool))

@@ -87,7 +87,7 @@ struct ControllerScratch
     void** m_StateMachineOutput;
     uint8_t* m_TriggerValues; // one byte per bool or trigger parameter, null when none
     uint32_t m_StateMachineCount;
-    int32_t* m_MotionSetBuffer; // as long as the largest motion set count
+    float* m_MotionSetBuffer; // motion-set weights, as long as the largest motion set count
     uint8_t m_FeetIK;
 };
 
