@@ -78,6 +78,16 @@ void CopyEvaluatedParameter(
 }
 } // namespace
 
+void EvaluateInputsInOrder(AnimationPlayable& playable, const PlayableEvaluationContext& context,
+    const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
+{
+    for (int port = 0; port < playable.GetInputCount(); ++port)
+    {
+        if (AnimationPlayable* child = playable.GetAnimationInput(port))
+            child->Evaluate(context, input, output);
+    }
+}
+
 AnimatorControllerPlayable* AnimatorControllerPlayable::Construct(animrt::memory::Allocator& allocator)
 {
     AnimatorControllerPlayable* playable = ConstructAnimationPlayable<AnimatorControllerPlayable>(allocator);
@@ -123,13 +133,13 @@ void AnimatorControllerPlayable::RebuildControllerMemory()
             m_Memory.controllerState = CreateControllerState(*constant, *m_GraphAllocator);
             m_Memory.controllerScratch = CreateControllerScratch(*constant, *m_GraphAllocator);
             m_Memory.compactedSize = 0;
-            CreateStateMachineRecords();
+            CreateControllerStateMachineRecords();
         }
     }
     BuildGraph();
 }
 
-void AnimatorControllerPlayable::CreateStateMachineRecords()
+void AnimatorControllerPlayable::CreateControllerStateMachineRecords()
 {
     const ControllerConstant& constant = *m_Memory.controllerConstant;
     ControllerScratch& scratch = *m_Memory.controllerScratch;
@@ -142,7 +152,7 @@ void AnimatorControllerPlayable::CreateStateMachineRecords()
     }
 }
 
-void AnimatorControllerPlayable::DestroyStateMachineRecords()
+void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
 {
     ControllerScratch* scratch = m_Memory.controllerScratch;
     for (uint32_t k = 0; scratch != nullptr && k < scratch->m_StateMachineCount; ++k)
@@ -165,7 +175,7 @@ void AnimatorControllerPlayable::ResetControllerMemoryRecords()
         m_GraphAllocator->Deallocate(m_Memory.controllerState);
     else
         DestroyControllerState(m_Memory.controllerState, *m_GraphAllocator);
-    DestroyStateMachineRecords();
+    DestroyControllerStateMachineRecords();
     DestroyControllerScratch(m_Memory.controllerScratch, *m_GraphAllocator);
     m_Memory.controllerConstant = nullptr;
     m_Memory.controllerInput = nullptr;
@@ -400,11 +410,7 @@ void AnimatorControllerPlayable::Bind(const PlayableEvaluationContext&)
 void AnimatorControllerPlayable::Evaluate(
     const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {
-    for (int port = 0; port < GetInputCount(); ++port)
-    {
-        if (AnimationPlayable* child = GetAnimationInput(port))
-            child->Evaluate(context, input, output);
-    }
+    EvaluateInputsInOrder(*this, context, input, output);
     const ControllerConstant* constant = m_Memory.controllerConstant;
     if (m_Controller == nullptr || constant == nullptr || m_Memory.controllerState == nullptr)
         return;

@@ -133,8 +133,8 @@ private:
 
     void BuildGraph();
     void ResetControllerMemoryRecords();
-    void CreateStateMachineRecords();
-    void DestroyStateMachineRecords();
+    void CreateControllerStateMachineRecords();
+    void DestroyControllerStateMachineRecords();
     void FreeStateMixerTable();
     void RefreshClipConstants();
     void UpdateLayerWeights();
@@ -155,3 +155,7 @@ private:
     dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};
     const void* m_ClipConstantsSource = nullptr;
 };
+
+// Evaluates every non-null input in port order, all into the same output.
+void EvaluateInputsInOrder(AnimationPlayable& playable, const PlayableEvaluationContext& context,
+    const PlayableEvaluationInput& input, PlayableEvaluationOutput** output);
