@@ -67,6 +67,11 @@ TEST(StateMachineUpdate, AZeroDurationTransitionCompletesInItsFirstFrame)
     EXPECT_EQ(run.Port(0), first);
     AnimationPlayable* next = run.Port(1);
     ASSERT_NE(next, nullptr);
+    // The clips hear that one state was left and the other entered.
+    auto flagsOf = [](AnimationPlayable* mixer)
+    { return static_cast<AnimationClipPlayable*>(mixer->GetAnimationInput(0))->m_EventFlags; };
+    EXPECT_EQ(flagsOf(first), uint32_t(kStateNotificationLeft));
+    EXPECT_EQ(flagsOf(next), uint32_t(kStateNotificationEntered));
     // The next update moves the new current state to port 0.
     run.Step(0.125f);
     EXPECT_EQ(run.Port(0), next);
@@ -258,4 +263,33 @@ TEST(StateMachineUpdate, AMachineWithoutStatesOnlyClearsItsAutoWeights)
     run.Step(0.1f);
     EXPECT_EQ(run.memory->m_MotionSetAutoWeightArray.Get()[1], 0.0f);
     EXPECT_EQ(run.Port(0), nullptr);
+}
+
+TEST(StateMachineUpdate, TheNextStateInterruptsOnItsOwnExitTimeMeasuredBackFromItsTime)
+{
+    MachineBuilder builder(3);
+    TransitionConstant& into = *OnBool(builder, 1.0f).State(0).m_TransitionConstantArray[0];
+    into.m_InterruptionSource = 2; // the destination's transitions may interrupt
+    auto& onward = builder.State(1).m_TransitionConstantArray;
+    builder.Transitions(onward, 1);
+    TransitionConstant& exit = builder.Transition(onward, 0, 2, {});
+    exit.m_HasExitTime = true;
+    exit.m_ExitTime = 0.5f;
+    exit.m_TransitionDuration = 1.0f;
+    MachineRun run(builder);
+    run.Bool(0) = true;
+    run.Step(0.1f);
+    run.Bool(0) = false;
+    ASSERT_TRUE(run.memory->m_InTransition);
+    // The next state is at 0, 0.3, then 0.6: its previous time is its time less this frame's step.
+    run.Step(0.3f);
+    run.Step(0.3f);
+    EXPECT_EQ(run.memory->m_NextStateIndex, 1u);
+    EXPECT_FALSE(run.output->m_Interrupted);
+    run.Step(0.3f);
+    EXPECT_TRUE(run.output->m_Interrupted);
+    EXPECT_EQ(run.memory->m_NextStateIndex, 2u);
+    EXPECT_EQ(run.memory->m_TransitionSourceStateIndex, 1);
+    EXPECT_EQ(run.memory->m_CurrentStateIndex, 0u);
+    EXPECT_NEAR(run.request.m_NormalizedTime, 0.0f, 1e-6f);
 }
