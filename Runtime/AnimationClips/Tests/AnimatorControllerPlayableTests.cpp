@@ -32,7 +32,7 @@ TEST_F(ControllerPlayableTest, LayersSharingAMachineGetTheirMixersAndWeights)
         MachineBuilder& machine = Machine(1, 2);
         machine.Motion(0, {0, c.syncedMotion});
         AnimatorController& controller
-            = Controller({&machine}, {LayerSpec {0, 0, 0.5f}, LayerSpec {0, 1, 0.25f, true, 1}});
+            = Controller({&machine}, {LayerSetup {0, 0, 0.5f}, LayerSetup {0, 1, 0.25f, true, 1}});
         AnimatorControllerPlayable& playable = PlayableOn(&controller);
         playable.UpdateStateMachines(0.1f);
 
@@ -55,7 +55,7 @@ TEST_F(ControllerPlayableTest, LayersSharingAMachineGetTheirMixersAndWeights)
 TEST_F(ControllerPlayableTest, OnlyTheTriggersOfTheTakenTransitionAreConsumed)
 {
     MachineBuilder& machine = TriggeredMachine(Machine(2));
-    AnimatorController& controller = Controller({&machine}, {LayerSpec {0}});
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
     AnimatorControllerPlayable& playable = PlayableOn(&controller);
     EXPECT_EQ(playable.SetTrigger(kTriggerParam), uint32_t(kParameterDone));
     EXPECT_EQ(playable.SetTrigger(kOtherTriggerParam), uint32_t(kParameterDone));
@@ -71,7 +71,7 @@ TEST_F(ControllerPlayableTest, OnlyTheTriggersOfTheTakenTransitionAreConsumed)
 TEST_F(ControllerPlayableTest, ParameterCallsAnswerWithTheirStatus)
 {
     MachineBuilder& machine = Machine(1);
-    AnimatorController& controller = Controller({&machine}, {LayerSpec {0}});
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
     AnimatorControllerPlayable& playable = PlayableOn(&controller);
     AnimatorControllerPlayable& empty = PlayableOn(nullptr);
     AnimationSet& set = *controller.GetAnimationSetBindings()->animationSet;
@@ -119,7 +119,7 @@ TEST_F(ControllerPlayableTest, ParameterCallsAnswerWithTheirStatus)
 TEST_F(ControllerPlayableTest, ACurveDrivenParameterTakesTheEvaluatedValue)
 {
     MachineBuilder& machine = Machine(1);
-    AnimatorController& controller = Controller({&machine}, {LayerSpec {0}});
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
     AnimatorControllerPlayable& playable = PlayableOn(&controller);
     controller.GetAnimationSetBindings()->animationSet->parameterCurveIndex[0] = 0;
     playable.UpdateStateMachines(0.1f);
@@ -141,7 +141,7 @@ TEST_F(ControllerPlayableTest, GotoStateValidatesTheLayerAndTheState)
     MachineBuilder& first = Machine(2);
     MachineBuilder& synced = Machine(3);
     synced.State(2).m_FullPathID = 4242; // only in the synchronized layer's machine
-    AnimatorController& controller = Controller({&first, &synced}, {LayerSpec {0}, LayerSpec {1, 1}});
+    AnimatorController& controller = Controller({&first, &synced}, {LayerSetup {0}, LayerSetup {1, 1}});
     AnimatorControllerPlayable& playable = PlayableOn(&controller);
 
     EXPECT_FALSE(playable.GotoState(-1, 999, 0.0f, 0.0f, 0.0f));
@@ -185,7 +185,7 @@ TEST_F(ControllerPlayableTest, GotoStateValidatesTheLayerAndTheState)
 TEST_F(ControllerPlayableTest, LayerQueriesValidateTheIndex)
 {
     MachineBuilder& machine = Machine(1);
-    AnimatorController& controller = Controller({&machine}, {LayerSpec {0}, LayerSpec {0, 0, 0.5f}});
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}, LayerSetup {0, 0, 0.5f}});
     AnimatorControllerPlayable& playable = PlayableOn(&controller);
     AnimatorControllerPlayable& empty = PlayableOn(nullptr);
     EXPECT_EQ(playable.GetLayerCount(), 2);
@@ -203,7 +203,7 @@ TEST_F(ControllerPlayableTest, LayerQueriesValidateTheIndex)
 TEST_F(ControllerPlayableTest, PrepareFrameCountsTheFirstEvaluationAndSkipsPlayback)
 {
     MachineBuilder& machine = Machine(1);
-    AnimatorController& controller = Controller({&machine}, {LayerSpec {0}});
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
     AnimatorControllerPlayable& playable = PlayableOn(&controller);
     PlayableFrameInfo frame {};
     playable.PrepareFrame(frame); // no time passed
@@ -241,10 +241,10 @@ TEST_F(ControllerPlayableTest, PrepareFrameCountsTheFirstEvaluationAndSkipsPlayb
 TEST_F(ControllerPlayableTest, AReplacedConstantRebuildsTheRecordsAndTheGraph)
 {
     MachineBuilder& machine = Machine(1);
-    AnimatorController& controller = Controller({&machine}, {LayerSpec {0}});
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
     AnimatorControllerPlayable& playable = PlayableOn(&controller);
     MachineBuilder& other = Machine(2);
-    ControllerConstant* replacement = BuildConstant(controller, {&other}, {LayerSpec {0}, LayerSpec {0, 0, 0.5f}});
+    ControllerConstant* replacement = BuildConstant(controller, {&other}, {LayerSetup {0}, LayerSetup {0, 0, 0.5f}});
     controller.SetControllerConstant(replacement, 0);
     PlayableFrameInfo frame {};
     frame.time = 0.1;
@@ -260,7 +260,7 @@ TEST_F(ControllerPlayableTest, AReplacedConstantRebuildsTheRecordsAndTheGraph)
 TEST_F(ControllerPlayableTest, ALayerWithoutItsStateMachineIsRefusedAndNeverIndexed)
 {
     MachineBuilder& machine = Machine(1);
-    AnimatorController& controller = Controller({&machine}, {LayerSpec {5}, LayerSpec {0}});
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {5}, LayerSetup {0}});
     EXPECT_FALSE(CheckControllerConstant(*controller.GetControllerConstant(), "Controller"));
     EXPECT_TRUE(Logged("m_StateMachineIndex 5 is out of range"));
     AnimatorControllerPlayable& playable = PlayableOn(&controller);

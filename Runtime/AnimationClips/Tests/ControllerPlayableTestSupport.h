@@ -14,7 +14,7 @@
 #include <memory>
 
 // One layer of a controller built in code.
-struct LayerSpec
+struct LayerSetup
 {
     uint32_t machine;
     uint32_t motionSet = 0;
@@ -50,20 +50,20 @@ protected:
     }
 
     ControllerConstant* BuildConstant(AnimatorController& controller, std::initializer_list<MachineBuilder*> machines,
-        std::initializer_list<LayerSpec> layers)
+        std::initializer_list<LayerSetup> layers)
     {
         animrt::memory::Allocator& allocator = controller.GetAllocator();
         auto* constant = blob::NewRecord<ControllerConstant>(allocator);
         FillRecords(constant->m_LayerArray, allocator, uint32_t(layers.size()));
         uint32_t i = 0;
-        for (const LayerSpec& spec : layers)
+        for (const LayerSetup& setup : layers)
         {
             LayerConstant& layer = *constant->m_LayerArray[i++];
-            layer.m_StateMachineIndex = spec.machine;
-            layer.m_StateMachineMotionSetIndex = spec.motionSet;
-            layer.m_DefaultWeight = spec.weight;
-            layer.m_SyncedLayerAffectsTiming = spec.syncedAffectsTiming;
-            layer.m_LayerBlendingMode = spec.blending;
+            layer.m_StateMachineIndex = setup.machine;
+            layer.m_StateMachineMotionSetIndex = setup.motionSet;
+            layer.m_DefaultWeight = setup.weight;
+            layer.m_SyncedLayerAffectsTiming = setup.syncedAffectsTiming;
+            layer.m_LayerBlendingMode = setup.blending;
         }
         auto* pointers = blob::NewElements<OffsetPtr<StateMachineConstant>>(allocator, uint32_t(machines.size()));
         i = 0;
@@ -77,7 +77,7 @@ protected:
     }
 
     AnimatorController& Controller(
-        std::initializer_list<MachineBuilder*> machines, std::initializer_list<LayerSpec> layers)
+        std::initializer_list<MachineBuilder*> machines, std::initializer_list<LayerSetup> layers)
     {
         auto* controller = static_cast<AnimatorController*>(
             Object::CreateByClassID(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

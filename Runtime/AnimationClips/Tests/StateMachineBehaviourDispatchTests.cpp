@@ -51,7 +51,7 @@ protected:
     // One state of a one-layer controller with the behaviours attached to it, in order.
     AnimatorController& ControllerWith(std::initializer_list<MonoBehaviour*> behaviours, uint32_t stateID = 1001)
     {
-        AnimatorController& controller = Controller({&Machine(2)}, {LayerSpec {0}});
+        AnimatorController& controller = Controller({&Machine(2)}, {LayerSetup {0}});
         Attach(controller, behaviours, stateID);
         return controller;
     }
@@ -193,7 +193,7 @@ TEST_F(BehaviourDispatchTest, PassingAnEntrySelectorMessagesItsBehaviours)
     entry.m_IsEntry = true;
     entry.m_FullPathID = 555;
     machine.SelectorWays(entry, {{1, {}}});
-    AnimatorController& controller = Controller({&machine}, {LayerSpec {0}});
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
     Attach(controller, {&Behaviour("MachineEnterNoter")}, 555);
     AnimatorControllerPlayable& playable = PlayableOn(&controller);
     playable.CreateStateMachineBehavioursFor(nullptr);
