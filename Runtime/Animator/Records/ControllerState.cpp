@@ -90,8 +90,8 @@ StateMachineState* CreateStateMachineState(const StateMachineConstant& constant,
     state->m_MotionSetCount = constant.m_MotionSetCount;
     state->m_MotionSetAutoWeightArray.Set(AllocateZeroed<float>(constant.m_MotionSetCount, 4, allocator));
     state->m_CurrentStateIndex = constant.m_DefaultState;
-    state->m_TransitionIndex = 0xFFFFFFFFu;
-    state->m_TransitionSourceStateIndex = 0xFFFFFFFFu;
+    state->m_TransitionIndex = -1;
+    state->m_TransitionSourceStateIndex = -1;
     state->m_TransitionType = 1;
     return state;
 }
@@ -165,7 +165,7 @@ ControllerScratch* CreateControllerScratch(const ControllerConstant& constant, a
     uint32_t motionSets = 0;
     for (uint32_t i = 0; i < machineCount; ++i)
         motionSets = std::max(motionSets, constant.m_StateMachineArray[i]->m_MotionSetCount);
-    scratch->m_MotionSetBuffer = AllocateZeroed<int32_t>(motionSets, 4, allocator);
+    scratch->m_MotionSetBuffer = AllocateZeroed<float>(motionSets, 4, allocator);
     const ValueArrayConstant* parameters = constant.m_Values.Get();
     const size_t triggers = parameters != nullptr
         ? size_t(std::count_if(parameters->m_ValueArray.begin(), parameters->m_ValueArray.end(), IsTriggerOrBool))

@@ -20,8 +20,8 @@ struct StateMachineState
     uint32_t m_CurrentStateIndex;
     uint32_t m_NextStateIndex;
     uint32_t m_ExitStateIndex;
-    uint32_t m_TransitionIndex;
-    uint32_t m_TransitionSourceStateIndex;
+    int32_t m_TransitionIndex; // -1 none (or a jump requested by GotoState)
+    int32_t m_TransitionSourceStateIndex; // -1 any state
     uint32_t m_TransitionType;
     float m_CurrentStatePreviousTime;
     float m_NextStatePreviousTime;
@@ -40,6 +40,9 @@ struct StateMachineState
     bool m_InDynamicTransition;
     bool m_ActiveGotoState;
     bool m_FixedTransition;
+    // Not part of what is recorded: the finished transition's next state still plays on port 1
+    // of the state mixers until the next update moves it to port 0.
+    bool m_ReconnectPending;
 };
 static_assert(offsetof(StateMachineState, m_MotionSetAutoWeightArray) == 8);
 static_assert(offsetof(StateMachineState, m_InInterruptedTransition) == 16 + 18 * 4);
@@ -57,13 +60,15 @@ struct ControllerState
     bool m_InPlayback;
 };
 
-// One layer's GotoState request.
+// One layer's GotoState request; a starting transition fills it for its destination too.
 struct GotoStateRequest
 {
-    uint32_t m_StateID;
+    uint32_t m_StateID; // 0: the state being entered
     float m_NormalizedTime;
     float m_TransitionDuration;
-    float m_TransitionTime;
+    float m_TransitionTime; // initial progress
+    float m_TimeOffset; // seconds, consumed by the destination's first evaluation
+    bool m_FixedDuration;
 };
 
 // The per-update input of a controller: the Animator's speed and one request per layer.
@@ -82,7 +87,7 @@ struct ControllerScratch
     void** m_StateMachineOutput;
     uint8_t* m_TriggerValues; // one byte per bool or trigger parameter, null when none
     uint32_t m_StateMachineCount;
-    int32_t* m_MotionSetBuffer; // as long as the largest motion set count
+    float* m_MotionSetBuffer; // motion-set weights, as long as the largest motion set count
     uint8_t m_FeetIK;
 };
 

@@ -63,8 +63,8 @@ TEST(ControllerRecords, ANewStateStartsAtTheDefaultsAndDestroysWhole)
 
     const StateMachineState& machine = *state->m_StateMachineMemory.Get()[0];
     EXPECT_EQ(machine.m_CurrentStateIndex, 2u);
-    EXPECT_EQ(machine.m_TransitionIndex, 0xFFFFFFFFu);
-    EXPECT_EQ(machine.m_TransitionSourceStateIndex, 0xFFFFFFFFu);
+    EXPECT_EQ(machine.m_TransitionIndex, -1);
+    EXPECT_EQ(machine.m_TransitionSourceStateIndex, -1);
     EXPECT_EQ(machine.m_TransitionType, 1u);
     EXPECT_EQ(machine.m_NextStateIndex, 0u);
     EXPECT_EQ(machine.m_CurrentStateDuration, 0.0f);

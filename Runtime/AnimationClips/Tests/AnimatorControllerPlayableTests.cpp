@@ -1,0 +1,277 @@
+#include "Runtime/AnimationClips/Tests/ControllerPlayableTestSupport.h"
+#include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animator/Records/ControllerState.h"
+#include "Runtime/Animator/Tests/PlayableTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// A second state reached from the first when the trigger is set; duration 0.
+MachineBuilder& TriggeredMachine(MachineBuilder& machine, uint32_t trigger = kTriggerParam)
+{
+    auto& list = machine.State(0).m_TransitionConstantArray;
+    machine.Transitions(list, 1);
+    machine.Transition(list, 0, 1, {If(trigger)});
+    return machine;
+}
+} // namespace
+
+TEST_F(ControllerPlayableTest, LayersSharingAMachineGetTheirMixersAndWeights)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t syncedMotion; // clip of the state in motion set 1, -1 none
+        float syncedWeight;
+    };
+    const Case cases[] = {{"synced motion", 0, 0.25f}, {"no synced motion", -1, 0.0f}};
+    for (const Case& c : cases)
+    {
+        MachineBuilder& machine = Machine(1, 2);
+        machine.Motion(0, {0, c.syncedMotion});
+        AnimatorController& controller
+            = Controller({&machine}, {LayerSetup {0, 0, 0.5f}, LayerSetup {0, 1, 0.25f, true, 1}});
+        AnimatorControllerPlayable& playable = PlayableOn(&controller);
+        playable.UpdateStateMachines(0.1f);
+
+        ASSERT_EQ(playable.GetStateMachineCount(), 1u) << c.name;
+        const AnimatorControllerPlayable::StateMixerEntry& entry = playable.GetStateMixerTable()[0];
+        ASSERT_EQ(entry.count, 2u) << c.name;
+        AnimationLayerMixerPlayable* layers = playable.GetLayerMixer();
+        ASSERT_NE(layers, nullptr);
+        ASSERT_EQ(layers->GetInputCount(), 2) << c.name;
+        EXPECT_EQ(layers->GetAnimationInput(0), entry.mixers[0]) << c.name;
+        EXPECT_EQ(layers->GetAnimationInput(1), entry.mixers[1]) << c.name;
+        EXPECT_EQ(entry.mixers[1]->GetInputCount(), 2) << c.name;
+        EXPECT_EQ(layers->GetInputWeight(0), 1.0f) << c.name; // layer 0 always counts whole
+        EXPECT_EQ(layers->GetInputWeight(1), c.syncedWeight) << c.name;
+        EXPECT_EQ(layers->GetLayerDescriptor(1)->additive, 1) << c.name;
+        EXPECT_EQ(layers->GetLayerDescriptor(0)->additive, 0) << c.name;
+    }
+}
+
+TEST_F(ControllerPlayableTest, OnlyTheTriggersOfTheTakenTransitionAreConsumed)
+{
+    MachineBuilder& machine = TriggeredMachine(Machine(2));
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+    EXPECT_EQ(playable.SetTrigger(kTriggerParam), uint32_t(kParameterDone));
+    EXPECT_EQ(playable.SetTrigger(kOtherTriggerParam), uint32_t(kParameterDone));
+    playable.UpdateStateMachines(0.1f);
+    EXPECT_EQ(MachineOf(playable).m_CurrentStateIndex, 1u);
+    bool value = true;
+    EXPECT_EQ(playable.GetBool(kTriggerParam, value), uint32_t(kParameterDone));
+    EXPECT_FALSE(value);
+    EXPECT_EQ(playable.GetBool(kOtherTriggerParam, value), uint32_t(kParameterDone));
+    EXPECT_TRUE(value);
+}
+
+TEST_F(ControllerPlayableTest, ParameterCallsAnswerWithTheirStatus)
+{
+    MachineBuilder& machine = Machine(1);
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+    AnimatorControllerPlayable& empty = PlayableOn(nullptr);
+    AnimationSet& set = *controller.GetAnimationSetBindings()->animationSet;
+    ASSERT_EQ(set.parameterCount, 5u);
+    set.parameterCurveIndex[0] = 0; // the float parameter is driven by a curve
+
+    float number = 7.0f;
+    int32_t whole = 7;
+    bool flag = false;
+    struct Case
+    {
+        const char* call;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"SetInteger on the int", playable.SetInteger(kIntParam, 5)},
+        {"SetFloat on the int", playable.SetFloat(kIntParam, 2.0f)},
+        {"SetTrigger on the bool", playable.SetTrigger(kBoolParam)},
+        {"SetInteger of an unknown id", playable.SetInteger(999, 1)},
+        {"SetFloat on the curve-driven float", playable.SetFloat(kFloatParam, 1.0f)},
+        {"SetInteger on the curve-driven float", playable.SetInteger(kFloatParam, 1)}, // 16 before 2
+        {"GetFloat on the curve-driven float", playable.GetFloat(kFloatParam, number)},
+        {"SetFloat without controller memory", empty.SetFloat(999, 1.0f)},
+        {"ResetTrigger on the trigger", playable.ResetTrigger(kTriggerParam)},
+    };
+    const uint32_t expected[] = {1, 2, 1, 4, 16, 16, 1, 8, 1};
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].status, expected[i]) << cases[i].call;
+
+    EXPECT_EQ(playable.GetInteger(kIntParam, whole), uint32_t(kParameterDone));
+    EXPECT_EQ(whole, 5);
+    EXPECT_EQ(playable.GetBool(kBoolParam, flag), uint32_t(kParameterDone));
+    EXPECT_TRUE(flag);
+    // Failed getters store 0.
+    EXPECT_EQ(playable.GetFloat(kIntParam, number), uint32_t(kParameterTypeMismatch));
+    EXPECT_EQ(number, 0.0f);
+    whole = 7;
+    EXPECT_EQ(playable.GetInteger(999, whole), uint32_t(kParameterNotFound));
+    EXPECT_EQ(whole, 0);
+    number = 7.0f;
+    EXPECT_EQ(empty.GetFloat(kFloatParam, number), uint32_t(kParameterNoControllerMemory));
+    EXPECT_EQ(number, 0.0f);
+}
+
+TEST_F(ControllerPlayableTest, ACurveDrivenParameterTakesTheEvaluatedValue)
+{
+    MachineBuilder& machine = Machine(1);
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+    controller.GetAnimationSetBindings()->animationSet->parameterCurveIndex[0] = 0;
+    playable.UpdateStateMachines(0.1f);
+    StateOf(playable).m_Values->m_FloatValues[0] = 0.5f; // as a script left it
+    PlayableFixture fixture;
+    fixture.defaults->m_FloatValues[0] = 0.75f;
+    BindTree(playable, fixture.context);
+    playable.PrepareEvaluation(fixture.context, nullptr);
+    PlayableEvaluationOutput* target = fixture.output;
+    fixture.output->values->m_FloatValues[0] = 0.75f;
+    playable.Evaluate(fixture.context, fixture.input, &target);
+    const float evaluated = fixture.output->values->m_FloatValues[0];
+    EXPECT_NE(evaluated, 0.5f);
+    EXPECT_EQ(StateOf(playable).m_Values->m_FloatValues[0], evaluated);
+}
+
+TEST_F(ControllerPlayableTest, GotoStateValidatesTheLayerAndTheState)
+{
+    MachineBuilder& first = Machine(2);
+    MachineBuilder& synced = Machine(3);
+    synced.State(2).m_FullPathID = 4242; // only in the synchronized layer's machine
+    AnimatorController& controller = Controller({&first, &synced}, {LayerSetup {0}, LayerSetup {1, 1}});
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+
+    EXPECT_FALSE(playable.GotoState(-1, 999, 0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(LoggedContaining({"Animator.GotoState: State could not be found", "Invalid Layer Index '-1'"}),
+        (std::vector<std::string> {"Animator.GotoState: State could not be found", "Invalid Layer Index '-1'"}));
+    Messages().clear();
+    EXPECT_FALSE(playable.GotoState(-1, 4242, 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Logged("Animator.GotoState: State could not be found"));
+    EXPECT_FALSE(playable.GotoState(1, MachineBuilder::StateID(0), 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Logged("Calling Animator.GotoState on Synchronize layer"));
+    EXPECT_FALSE(playable.GotoState(2, MachineBuilder::StateID(0), 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(Logged("Invalid Layer Index '2'"));
+    EXPECT_FALSE(MachineOf(playable).m_ActiveGotoState);
+
+    // Layer -1 with id 0 is layer 0; the jump happens at the next update.
+    EXPECT_TRUE(playable.GotoState(-1, MachineBuilder::StateID(1), 0.25f, 0.0f, 0.0f));
+    EXPECT_TRUE(MachineOf(playable).m_ActiveGotoState);
+    const GotoStateRequest& request = playable.GetControllerMemory().controllerInput->m_GotoStateRequests[0];
+    EXPECT_EQ(request.m_StateID, MachineBuilder::StateID(1));
+    EXPECT_EQ(request.m_NormalizedTime, 0.25f);
+    playable.UpdateStateMachines(0.1f);
+    EXPECT_EQ(MachineOf(playable).m_CurrentStateIndex, 1u);
+    AnimatorStateInfoRecord info {};
+    ASSERT_TRUE(playable.GetLayerStateInfo(0, 0, info));
+    EXPECT_EQ(info.fullPathID, MachineBuilder::StateID(1));
+    ASSERT_TRUE(playable.GetLayerStateInfo(0, 2, info));
+    EXPECT_EQ(info.fullPathID, MachineBuilder::StateID(0));
+    EXPECT_FALSE(playable.GetLayerStateInfo(0, 1, info)); // not in a transition
+
+    // Minus infinity keeps an already current state; another state starts at 0.
+    const float keep = -std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(playable.GotoState(0, MachineBuilder::StateID(1), keep, 0.0f, 0.0f));
+    EXPECT_FALSE(MachineOf(playable).m_ActiveGotoState);
+    EXPECT_TRUE(playable.GotoState(0, MachineBuilder::StateID(0), keep, 0.0f, 0.0f));
+    EXPECT_TRUE(MachineOf(playable).m_ActiveGotoState);
+    EXPECT_EQ(request.m_NormalizedTime, 0.0f);
+    EXPECT_TRUE(playable.GotoState(-1, 0, 0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(request.m_StateID, 0u);
+}
+
+TEST_F(ControllerPlayableTest, LayerQueriesValidateTheIndex)
+{
+    MachineBuilder& machine = Machine(1);
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}, LayerSetup {0, 0, 0.5f}});
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+    AnimatorControllerPlayable& empty = PlayableOn(nullptr);
+    EXPECT_EQ(playable.GetLayerCount(), 2);
+    EXPECT_EQ(empty.GetLayerCount(), 0);
+    EXPECT_FALSE(empty.ValidateLayerIndex(0));
+    EXPECT_FALSE(Logged("Invalid Layer Index")); // no memory: no message
+    EXPECT_FALSE(playable.ValidateLayerIndex(-1));
+    EXPECT_TRUE(Logged("Invalid Layer Index '-1'"));
+    EXPECT_TRUE(playable.SetLayerWeight(1, 0.75f));
+    EXPECT_EQ(StateOf(playable).m_LayerWeights.Get()[1], 0.75f);
+    EXPECT_FALSE(playable.SetLayerWeight(2, 0.75f));
+    EXPECT_FALSE(playable.IsInTransition(0));
+}
+
+TEST_F(ControllerPlayableTest, PrepareFrameCountsTheFirstEvaluationAndSkipsPlayback)
+{
+    MachineBuilder& machine = Machine(1);
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+    PlayableFrameInfo frame {};
+    playable.PrepareFrame(frame); // no time passed
+    EXPECT_EQ(StateOf(playable).m_FirstEval, 0u);
+    frame.time = 0.25;
+    playable.PrepareFrame(frame);
+    EXPECT_EQ(StateOf(playable).m_FirstEval, 1u);
+    EXPECT_FLOAT_EQ(MachineOf(playable).m_CurrentStatePreviousTime, 0.25f);
+    playable.AdvanceFirstEvaluation();
+    EXPECT_EQ(StateOf(playable).m_FirstEval, 2u);
+
+    // Compacted into one block and played back in place; playback stops the stepping.
+    EXPECT_EQ(playable.SetFloat(kFloatParam, 0.5f), uint32_t(kParameterDone));
+    playable.CompactControllerMemory(m_Allocator);
+    const ControllerState* block = playable.GetControllerMemory().controllerState;
+    EXPECT_NE(playable.GetControllerMemory().compactedSize, 0u);
+    float value = 0.0f;
+    EXPECT_EQ(playable.GetFloat(kFloatParam, value), uint32_t(kParameterDone));
+    EXPECT_EQ(value, 0.5f);
+    ControllerState* recorded = CreateControllerState(*controller.GetControllerConstant(), m_Allocator);
+    recorded->m_Values->m_FloatValues[0] = 0.9f;
+    recorded->m_StateMachineMemory.Get()[0]->m_CurrentStatePreviousTime = 0.125f;
+    playable.RestoreControllerMemory(*recorded, m_Allocator);
+    DestroyControllerState(recorded, m_Allocator);
+    EXPECT_EQ(playable.GetControllerMemory().controllerState, block);
+    EXPECT_TRUE(StateOf(playable).m_InPlayback);
+    EXPECT_EQ(playable.GetFloat(kFloatParam, value), uint32_t(kParameterDone));
+    EXPECT_EQ(value, 0.9f);
+    EXPECT_EQ(playable.GetStateMixerTable()[0].mixers[0]->GetAnimationInput(0), nullptr); // state playables released
+    frame.time = 1.0;
+    playable.PrepareFrame(frame);
+    EXPECT_EQ(MachineOf(playable).m_CurrentStatePreviousTime, 0.125f);
+}
+
+TEST_F(ControllerPlayableTest, AReplacedConstantRebuildsTheRecordsAndTheGraph)
+{
+    MachineBuilder& machine = Machine(1);
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+    MachineBuilder& other = Machine(2);
+    ControllerConstant* replacement = BuildConstant(controller, {&other}, {LayerSetup {0}, LayerSetup {0, 0, 0.5f}});
+    controller.SetControllerConstant(replacement, 0);
+    PlayableFrameInfo frame {};
+    frame.time = 0.1;
+    playable.PrepareFrame(frame);
+    EXPECT_EQ(playable.GetControllerMemory().controllerConstant, replacement);
+    EXPECT_EQ(playable.GetLayerCount(), 2);
+    EXPECT_NE(playable.GetLayerMixer(), nullptr);
+    EXPECT_EQ(playable.GetLayerMixer()->GetInputCount(), 2);
+}
+
+// Damaged data that skipped the load check: a layer naming a state machine that does not exist
+// gets no port and is never used as an index.
+TEST_F(ControllerPlayableTest, ALayerWithoutItsStateMachineIsRefusedAndNeverIndexed)
+{
+    MachineBuilder& machine = Machine(1);
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {5}, LayerSetup {0}});
+    EXPECT_FALSE(CheckControllerConstant(*controller.GetControllerConstant(), "Controller"));
+    EXPECT_TRUE(Logged("m_StateMachineIndex 5 is out of range"));
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+    playable.UpdateStateMachines(0.1f);
+    PlayableFixture fixture;
+    BindTree(playable, fixture.context);
+    playable.PrepareEvaluation(fixture.context, nullptr);
+    ASSERT_NE(playable.GetLayerMixer(), nullptr);
+    EXPECT_EQ(playable.GetLayerMixer()->GetInputCount(), 1);
+    EXPECT_EQ(playable.GetLayerMixer()->GetInputWeight(0), 1.0f); // layer 1: weight 1, its state has motion
+    AnimatorStateInfoRecord info {};
+    EXPECT_FALSE(playable.GetLayerStateInfo(0, 0, info));
+    EXPECT_TRUE(playable.GetLayerStateInfo(1, 0, info));
+}

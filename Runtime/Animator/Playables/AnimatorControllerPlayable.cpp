@@ -1,0 +1,609 @@
+#include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
+
+#include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/Animator/Constants/ControllerConstant.h"
+#include "Runtime/Animator/Controller/RuntimeAnimatorController.h"
+#include "Runtime/Animator/Evaluation/StateMachineEvaluation.h"
+#include "Runtime/Animator/Memory/InPlaceAllocator.h"
+#include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
+#include "Runtime/Animator/Records/AnimationSet.h"
+#include "Runtime/Animator/Records/ControllerState.h"
+#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/ObjectModel/CloneObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Player/ObjectLinks/ObjectLinkList.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// The layer's state machine when its index names one; data that passed the load check always
+// does, hand-made or damaged data may not.
+bool HasStateMachine(const ControllerConstant& constant, const LayerConstant& layer)
+{
+    return layer.m_StateMachineIndex < constant.m_StateMachineArray.count;
+}
+
+StateMachineState& MachineMemory(const ControllerState& state, uint32_t machine)
+{
+    return *state.m_StateMachineMemory.Get()[machine];
+}
+
+// A behaviour the controller lists that each Animator gets its own copy of.
+MonoBehaviour* ClonableBehaviour(const PPtr<MonoBehaviour>& reference)
+{
+    MonoBehaviour* behaviour = reference;
+    if (behaviour == nullptr || behaviour->GetClass() == nullptr)
+        return nullptr;
+    const MonoScriptCache* cache = behaviour->GetScriptCache();
+    return cache != nullptr && cache->isSharedBetweenAnimators ? nullptr : behaviour;
+}
+
+// Copies a parameter value from the evaluated values; kinds without a store are left alone.
+void CopyEvaluatedParameter(
+    const ValueArray& source, uint32_t sourceIndex, ValueArray& destination, uint32_t destinationIndex, uint32_t type)
+{
+    if (sourceIndex >= source.CountOfType(type) || destinationIndex >= destination.CountOfType(type))
+        return;
+    switch (type)
+    {
+    case kFloatType:
+        destination.m_FloatValues[destinationIndex] = source.m_FloatValues[sourceIndex];
+        break;
+    case kIntType:
+        destination.m_IntValues[destinationIndex] = source.m_IntValues[sourceIndex];
+        break;
+    case kBoolType:
+    case kTriggerType:
+        destination.m_BoolValues[destinationIndex] = source.m_BoolValues[sourceIndex];
+        break;
+    case kPositionType:
+        destination.m_PositionValues[destinationIndex] = source.m_PositionValues[sourceIndex];
+        break;
+    case kQuaternionType:
+        destination.m_QuaternionValues[destinationIndex] = source.m_QuaternionValues[sourceIndex];
+        break;
+    case kScaleType:
+        destination.m_ScaleValues[destinationIndex] = source.m_ScaleValues[sourceIndex];
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+void EvaluateInputsInOrder(AnimationPlayable& playable, const PlayableEvaluationContext& context,
+    const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
+{
+    for (int port = 0; port < playable.GetInputCount(); ++port)
+    {
+        if (AnimationPlayable* child = playable.GetAnimationInput(port))
+            child->Evaluate(context, input, output);
+    }
+}
+
+AnimatorControllerPlayable* AnimatorControllerPlayable::Construct(animrt::memory::Allocator& allocator)
+{
+    AnimatorControllerPlayable* playable = ConstructAnimationPlayable<AnimatorControllerPlayable>(allocator);
+    playable->m_GraphAllocator = &allocator;
+    return playable;
+}
+
+AnimatorControllerPlayable::~AnimatorControllerPlayable()
+{
+    // Owners release first; this only keeps a forgotten release from leaking.
+    ReleaseControllerMemory();
+}
+
+const StateMachineBehaviourVectorDescription*
+AnimatorControllerPlayable::GetStateMachineBehaviourVectorDescription() const
+{
+    return m_Controller != nullptr ? &m_Controller->GetStateMachineBehaviourVectorDescription() : nullptr;
+}
+
+AnimationLayerMixerPlayable* AnimatorControllerPlayable::GetLayerMixer() const
+{
+    return GetInputCount() > 0 ? dynamic_cast<AnimationLayerMixerPlayable*>(GetAnimationInput(0)) : nullptr;
+}
+
+void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* controller)
+{
+    if (controller == m_Controller)
+        return;
+    m_Controller = controller;
+    RebuildControllerMemory();
+}
+
+void AnimatorControllerPlayable::RebuildControllerMemory()
+{
+    ReleaseControllerMemory();
+    if (m_Controller != nullptr)
+    {
+        const ControllerConstant* constant = m_Controller->GetControllerConstant();
+        m_Memory.controllerConstant = constant;
+        if (constant != nullptr)
+        {
+            m_Memory.controllerInput = CreateControllerFrameInput(*constant, *m_GraphAllocator);
+            m_Memory.controllerState = CreateControllerState(*constant, *m_GraphAllocator);
+            m_Memory.controllerScratch = CreateControllerScratch(*constant, *m_GraphAllocator);
+            m_Memory.compactedSize = 0;
+            CreateControllerStateMachineRecords();
+        }
+    }
+    BuildGraph();
+}
+
+void AnimatorControllerPlayable::CreateControllerStateMachineRecords()
+{
+    const ControllerConstant& constant = *m_Memory.controllerConstant;
+    ControllerScratch& scratch = *m_Memory.controllerScratch;
+    for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
+    {
+        const StateMachineConstant& machine = *constant.m_StateMachineArray[k];
+        scratch.m_StateMachineScratch[k]
+            = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), *m_GraphAllocator);
+        scratch.m_StateMachineOutput[k] = CreateStateMachineOutput(*m_GraphAllocator);
+    }
+}
+
+void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
+{
+    ControllerScratch* scratch = m_Memory.controllerScratch;
+    for (uint32_t k = 0; scratch != nullptr && k < scratch->m_StateMachineCount; ++k)
+    {
+        DestroyStateMachineWorkspace(
+            static_cast<StateMachineWorkspace*>(scratch->m_StateMachineScratch[k]), *m_GraphAllocator);
+        DestroyStateMachineOutput(
+            static_cast<StateMachineOutput*>(scratch->m_StateMachineOutput[k]), *m_GraphAllocator);
+        scratch->m_StateMachineScratch[k] = nullptr;
+        scratch->m_StateMachineOutput[k] = nullptr;
+    }
+}
+
+void AnimatorControllerPlayable::ResetControllerMemoryRecords()
+{
+    if (m_GraphAllocator == nullptr)
+        return;
+    DestroyControllerFrameInput(m_Memory.controllerInput, *m_GraphAllocator);
+    if (m_Memory.compactedSize != 0)
+        m_GraphAllocator->Deallocate(m_Memory.controllerState);
+    else
+        DestroyControllerState(m_Memory.controllerState, *m_GraphAllocator);
+    DestroyControllerStateMachineRecords();
+    DestroyControllerScratch(m_Memory.controllerScratch, *m_GraphAllocator);
+    m_Memory.controllerConstant = nullptr;
+    m_Memory.controllerInput = nullptr;
+    m_Memory.controllerState = nullptr;
+    m_Memory.controllerScratch = nullptr;
+    m_Memory.compactedSize = 0;
+}
+
+void AnimatorControllerPlayable::FreeStateMixerTable()
+{
+    if (m_StateMixerTable != nullptr)
+    {
+        for (uint32_t k = 0; k < m_StateMachineCount; ++k)
+            m_GraphAllocator->Deallocate(m_StateMixerTable[k].mixers);
+        m_GraphAllocator->Deallocate(m_StateMixerTable);
+    }
+    m_StateMixerTable = nullptr;
+    m_StateMachineCount = 0;
+}
+
+void AnimatorControllerPlayable::ReleaseControllerMemory()
+{
+    ResetControllerMemoryRecords();
+    FreeStateMixerTable();
+}
+
+void AnimatorControllerPlayable::CheckControllerConstant()
+{
+    if (m_Controller != nullptr && m_Controller->GetControllerConstant() != m_Memory.controllerConstant)
+        RebuildControllerMemory();
+}
+
+void AnimatorControllerPlayable::BuildGraph()
+{
+    for (int port = GetInputCount() - 1; port >= 0; --port)
+    {
+        if (AnimationPlayable* input = GetAnimationInput(port))
+        {
+            DisconnectAnimationInput(*this, port);
+            ReleaseTree(*input);
+            input->DestroyTree(*m_GraphAllocator);
+        }
+    }
+    const ControllerConstant* constant = m_Memory.controllerConstant;
+    if (m_Controller == nullptr || constant == nullptr)
+        return;
+    AnimationLayerMixerPlayable* layerMixer = AnimationLayerMixerPlayable::Construct(*m_GraphAllocator);
+    ConnectAnimationPlayables(layerMixer, this, -1, GetInputCount() > 0 ? 0 : -1);
+
+    const uint32_t machineCount = constant->m_StateMachineArray.count;
+    if (m_StateMixerTable == nullptr && machineCount != 0)
+    {
+        m_StateMixerTable = static_cast<StateMixerEntry*>(
+            m_GraphAllocator->Allocate(sizeof(StateMixerEntry) * machineCount, alignof(StateMixerEntry)));
+        std::memset(static_cast<void*>(m_StateMixerTable), 0, sizeof(StateMixerEntry) * machineCount);
+        m_StateMachineCount = machineCount;
+        for (uint32_t k = 0; k < machineCount; ++k)
+        {
+            const uint32_t motionSets = constant->m_StateMachineArray[k]->m_MotionSetCount;
+            if (motionSets == 0)
+                continue;
+            auto* mixers = static_cast<AnimationMixerPlayable**>(m_GraphAllocator->Allocate(
+                sizeof(AnimationMixerPlayable*) * motionSets, alignof(AnimationMixerPlayable*)));
+            std::fill(mixers, mixers + motionSets, nullptr);
+            m_StateMixerTable[k] = StateMixerEntry {mixers, motionSets};
+        }
+    }
+    for (const OffsetPtr<LayerConstant>& layer : constant->m_LayerArray)
+    {
+        if (!HasStateMachine(*constant, *layer))
+            continue;
+        AnimationMixerPlayable* stateMixer = AnimationMixerPlayable::Construct(*m_GraphAllocator);
+        ConnectAnimationPlayables(stateMixer, layerMixer, 0, -1);
+        stateMixer->SetInputConnection(nullptr, -1);
+        stateMixer->SetInputConnection(nullptr, -1);
+        stateMixer->ClearNeedsRebind();
+        const StateMixerEntry& entry = m_StateMixerTable[layer->m_StateMachineIndex];
+        if (layer->m_StateMachineMotionSetIndex < entry.count)
+            entry.mixers[layer->m_StateMachineMotionSetIndex] = stateMixer;
+    }
+}
+
+void AnimatorControllerPlayable::RefreshClipConstants()
+{
+    const AnimationSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+    const AnimationSet* set = bindings != nullptr ? bindings->animationSet : nullptr;
+    if (set == m_ClipConstantsSource)
+        return;
+    m_ClipConstantsSource = set;
+    m_ClipConstants.clear();
+    for (uint32_t i = 0; set != nullptr && i < set->clipCount; ++i)
+    {
+        AnimationClip* clip = set->clips[i].clip;
+        m_ClipConstants.push_back(clip != nullptr ? clip->GetMuscleClipConstant() : nullptr);
+    }
+}
+
+void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
+{
+    const ControllerConstant* constant = m_Memory.controllerConstant;
+    if (m_Controller == nullptr || constant == nullptr || m_Memory.controllerState == nullptr)
+        return;
+    RefreshClipConstants();
+    ControllerScratch& scratch = *m_Memory.controllerScratch;
+    ControllerState& state = *m_Memory.controllerState;
+    ValueArray& values = *state.m_Values;
+    std::fill(scratch.m_TriggerValues,
+        scratch.m_TriggerValues + (scratch.m_TriggerValues != nullptr ? values.m_BoolValues.count : 0), 0);
+    scratch.m_FeetIK = 0;
+    const AnimationSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+    const float* layerWeights = state.m_LayerWeights.Get();
+
+    for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
+    {
+        const StateMachineConstant& machine = *constant->m_StateMachineArray[k];
+        float* weights = scratch.m_MotionSetBuffer;
+        std::fill(weights, weights + machine.m_MotionSetCount, 0.0f);
+        int32_t owner = -1;
+        for (uint32_t i = 0; i < constant->m_LayerArray.count; ++i)
+        {
+            const LayerConstant& layer = *constant->m_LayerArray[i];
+            if (layer.m_StateMachineIndex != k || layer.m_StateMachineMotionSetIndex >= machine.m_MotionSetCount)
+                continue;
+            if (layer.m_StateMachineMotionSetIndex == 0)
+            {
+                weights[0] = 1.0f;
+                owner = int32_t(i);
+            }
+            else
+                weights[layer.m_StateMachineMotionSetIndex] = layer.m_SyncedLayerAffectsTiming ? layerWeights[i] : 0.0f;
+        }
+        const int32_t ownerLayer = owner >= 0 ? owner : 0;
+        StateMachineInput input {};
+        input.m_DeltaTime = deltaTime;
+        input.m_Clips = bindings != nullptr ? bindings->animationSet : nullptr;
+        input.m_ClipConstants = BlendTreeClipList(m_ClipConstants.data(), m_ClipConstants.size());
+        input.m_Speed = m_Memory.controllerInput->m_Speed;
+        input.m_Values = &values;
+        input.m_MotionSetWeights = weights;
+        GotoStateRequest ownerless {};
+        input.m_Request = constant->m_LayerArray.count != 0 ? &m_Memory.controllerInput->m_GotoStateRequests[ownerLayer]
+                                                            : &ownerless;
+        input.m_FirstEval = int32_t(state.m_FirstEval);
+        input.m_BehaviourLink = &m_Dispatcher;
+        input.m_LayerIndex = ownerLayer;
+        input.m_Allocator = m_GraphAllocator;
+
+        auto& workspace = *static_cast<StateMachineWorkspace*>(scratch.m_StateMachineScratch[k]);
+        auto& output = *static_cast<StateMachineOutput*>(scratch.m_StateMachineOutput[k]);
+        workspace.m_Parameters = constant->m_Values.Get();
+        workspace.m_TriggerResetFlags = scratch.m_TriggerValues;
+        output.m_MotionSetPlayables = k < m_StateMachineCount ? m_StateMixerTable[k].mixers : nullptr;
+        output.m_MotionSetPlayableCount = k < m_StateMachineCount ? m_StateMixerTable[k].count : 0;
+        UpdateStateMachine(machine, input, output, MachineMemory(state, k), workspace);
+        // A behaviour callback released the controller: every record above is gone.
+        if (!m_Dispatcher.IsValid())
+            return;
+        scratch.m_FeetIK |= output.m_IKOnFeet ? 1 : 0;
+    }
+
+    for (uint32_t i = 0; scratch.m_TriggerValues != nullptr && i < values.m_BoolValues.count; ++i)
+    {
+        if (scratch.m_TriggerValues[i] != 0)
+            values.m_BoolValues[i] = false;
+    }
+    UpdateLayerWeights();
+}
+
+void AnimatorControllerPlayable::UpdateLayerWeights()
+{
+    AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
+    if (layerMixer == nullptr)
+        return;
+    const ControllerConstant& constant = *m_Memory.controllerConstant;
+    const ControllerState& state = *m_Memory.controllerState;
+    int port = 0;
+    for (uint32_t i = 0; i < constant.m_LayerArray.count; ++i)
+    {
+        const LayerConstant& layer = *constant.m_LayerArray[i];
+        // Layers without a state machine got no port.
+        if (!HasStateMachine(constant, layer) || port >= layerMixer->GetInputCount())
+            continue;
+        const StateMachineState& machine = MachineMemory(state, layer.m_StateMachineIndex);
+        const float autoWeight = layer.m_StateMachineMotionSetIndex < machine.m_MotionSetCount
+            ? machine.m_MotionSetAutoWeightArray.Get()[layer.m_StateMachineMotionSetIndex]
+            : 0.0f;
+        layerMixer->SetInputWeight(port, i == 0 ? 1.0f : state.m_LayerWeights.Get()[i] * autoWeight);
+        layerMixer->GetLayerDescriptor(port)->additive = layer.m_LayerBlendingMode == 1 ? 1 : 0;
+        ++port;
+    }
+}
+
+void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameInfo& frame)
+{
+    PrepareFrameUpdate(frame);
+}
+
+void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& frame)
+{
+    if (m_Controller == nullptr || GetLayerMixer() == nullptr || m_Memory.controllerState == nullptr)
+        return;
+    CheckControllerConstant();
+    if (m_Memory.controllerState == nullptr || m_Memory.controllerState->m_InPlayback)
+        return;
+    const float delta = float(frame.time - frame.lastTime);
+    if (m_Memory.controllerState->m_FirstEval == 0 && delta != 0.0f)
+        m_Memory.controllerState->m_FirstEval = 1;
+    UpdateStateMachines(delta);
+}
+
+void AnimatorControllerPlayable::AdvanceFirstEvaluation()
+{
+    if (m_Controller != nullptr && m_Memory.controllerState != nullptr && m_Memory.controllerState->m_FirstEval == 1)
+        m_Memory.controllerState->m_FirstEval = 2;
+}
+
+void AnimatorControllerPlayable::ReleaseScriptHandle()
+{
+    if (m_Bound != 0 && m_Controller != nullptr)
+    {
+        m_Controller = nullptr;
+        RebuildControllerMemory();
+    }
+    AnimationPlayable::ReleaseScriptHandle();
+}
+
+void AnimatorControllerPlayable::Bind(const PlayableEvaluationContext&)
+{
+    m_Bound = 1;
+}
+
+void AnimatorControllerPlayable::Evaluate(
+    const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
+{
+    EvaluateInputsInOrder(*this, context, input, output);
+    const ControllerConstant* constant = m_Memory.controllerConstant;
+    if (m_Controller == nullptr || constant == nullptr || m_Memory.controllerState == nullptr)
+        return;
+    const AnimationSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+    const AnimationSet* set = bindings != nullptr ? bindings->animationSet : nullptr;
+    const ValueArrayConstant* parameters = constant->m_Values.Get();
+    if (set == nullptr || set->parameterCurveIndex == nullptr || parameters == nullptr
+        || context.valueConstant == nullptr)
+        return;
+    ValueArray& values = *m_Memory.controllerState->m_Values;
+    const ValueArray& evaluated = *(*output)->values;
+    const uint32_t count = std::min(parameters->m_ValueArray.count, set->parameterCount);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int32_t curve = set->parameterCurveIndex[i];
+        if (curve < 0 || uint32_t(curve) >= context.valueConstant->m_ValueArray.count)
+            continue;
+        const ValueConstant& source = context.valueConstant->m_ValueArray[uint32_t(curve)];
+        const ValueConstant& parameter = parameters->m_ValueArray[i];
+        if (source.m_Type == parameter.m_Type)
+            CopyEvaluatedParameter(evaluated, source.m_Index, values, parameter.m_Index, parameter.m_Type);
+    }
+}
+
+void AnimatorControllerPlayable::PrepareEvaluation(
+    const PlayableEvaluationContext& context, const PlayableEvaluationOutput*)
+{
+    AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
+    if (m_Controller == nullptr || layerMixer == nullptr)
+        return;
+    m_NeedsRebind = 0;
+    layerMixer->ClearNeedsRebind();
+    const ControllerConstant* constant = m_Memory.controllerConstant;
+    const dynamic_array<PlayableEvaluationOutput*>& outputs = layerMixer->GetLayerOutputs();
+    int port = 0;
+    for (uint32_t i = 0; constant != nullptr && i < constant->m_LayerArray.count; ++i)
+    {
+        const LayerConstant& layer = *constant->m_LayerArray[i];
+        if (!HasStateMachine(*constant, layer) || port >= layerMixer->GetInputCount())
+            continue;
+        if (AnimationPlayable* input = layerMixer->GetAnimationInput(port))
+        {
+            input->PrepareEvaluation(context, size_t(port) < outputs.size() ? outputs[size_t(port)] : nullptr);
+            layerMixer->ResizeLayerDescriptors(uint32_t(layerMixer->GetInputCount()));
+            layerMixer->GetLayerDescriptor(port)->bodyMask = &layer.m_BodyMask;
+        }
+        ++port;
+    }
+}
+
+void AnimatorControllerPlayable::CollectAnimationClips(dynamic_array<AnimationClip*>& clips)
+{
+    if (m_Controller == nullptr || m_Memory.controllerState == nullptr)
+        return;
+    for (const PPtr<AnimationClip>& clip : m_Controller->GetAnimationClips())
+        clips.push_back(clip);
+}
+
+void AnimatorControllerPlayable::CollectControllerPlayables(dynamic_array<AnimatorControllerPlayable*>& playables)
+{
+    playables.push_back(this);
+    AnimationPlayable::CollectControllerPlayables(playables);
+}
+
+void AnimatorControllerPlayable::CreateStateMachineBehaviours(Animator* animator)
+{
+    // An Animator is a Behaviour, so its object part starts where it does.
+    CreateStateMachineBehavioursFor(reinterpret_cast<Object*>(animator));
+    AnimationPlayable::CreateStateMachineBehaviours(animator);
+}
+
+void AnimatorControllerPlayable::CreateStateMachineBehavioursFor(Object* owner)
+{
+    if (m_Controller == nullptr || !m_StateMachineBehaviours.empty() || m_Memory.controllerConstant == nullptr)
+        return;
+    const dynamic_array<PPtr<MonoBehaviour>>& behaviours = m_Controller->GetStateMachineBehaviours();
+    m_StateMachineBehaviours.reserve(behaviours.size());
+    m_Dispatcher.SetOwner(owner);
+    m_Dispatcher.SetPlayable(this);
+    for (const PPtr<MonoBehaviour>& reference : behaviours)
+    {
+        MonoBehaviour* behaviour = ClonableBehaviour(reference);
+        if (behaviour == nullptr)
+        {
+            m_StateMachineBehaviours.push_back(reference);
+            continue;
+        }
+        Object* clone = CloneObject(behaviour);
+        MonoBehaviour* cloned = Object::DynamicCast<MonoBehaviour>(clone);
+        m_StateMachineBehaviours.push_back(PPtr<MonoBehaviour>(cloned != nullptr ? cloned->GetInstanceID() : 0));
+        if (clone != nullptr)
+            clone->SetHideFlags(61);
+    }
+}
+
+void AnimatorControllerPlayable::DestroyStateMachineBehaviours()
+{
+    for (const PPtr<MonoBehaviour>& reference : m_StateMachineBehaviours)
+    {
+        if (MonoBehaviour* behaviour = ClonableBehaviour(reference))
+            DestroyObjectWithChecks(behaviour, false);
+    }
+    m_StateMachineBehaviours.clear();
+    m_StateMachineBehaviours.shrink_to_fit();
+}
+
+void AnimatorControllerPlayable::Unbind()
+{
+    CheckControllerConstant();
+    AnimationPlayable::Unbind();
+}
+
+void AnimatorControllerPlayable::LinkDependencies(ObjectLinkList& users)
+{
+    if (m_Controller != nullptr)
+        ObjectLinkList::Link(users, m_Controller->GetUserLinks());
+    AnimationPlayable::LinkDependencies(users);
+}
+
+Object* AnimatorControllerPlayable::GetAsset()
+{
+    return m_Controller;
+}
+
+void AnimatorControllerPlayable::DestroySelf(animrt::memory::Allocator& allocator)
+{
+    FreeStateMixerTable();
+    AnimationPlayable::DestroySelf(allocator);
+}
+
+void AnimatorControllerPlayable::CompactControllerMemory(animrt::memory::Allocator& allocator)
+{
+    if (m_Memory.controllerState == nullptr || m_Memory.compactedSize != 0)
+        return;
+    dynamic_array<uint8_t> blob(kMemDynamicArray);
+    WriteControllerStateBlob(*m_Memory.controllerState, blob);
+    void* block = allocator.Allocate(blob.size(), 16);
+    if (block == nullptr)
+        return; // keeps the piecewise state
+    std::memcpy(block, blob.data(), blob.size());
+    m_Memory.compactedSize = blob.size();
+    DestroyControllerState(m_Memory.controllerState, *m_GraphAllocator);
+    m_Memory.controllerState = static_cast<ControllerState*>(block);
+}
+
+void AnimatorControllerPlayable::RestoreControllerMemory(
+    const ControllerState& recorded, animrt::memory::Allocator& allocator)
+{
+    if (m_Memory.controllerState == nullptr)
+        return;
+    dynamic_array<uint8_t> blob(kMemDynamicArray);
+    WriteControllerStateBlob(recorded, blob);
+    void* block = nullptr;
+    if (m_Memory.compactedSize != 0)
+    {
+        animrt::memory::InPlaceAllocator inPlace(m_Memory.controllerState, size_t(m_Memory.compactedSize));
+        block = inPlace.Allocate(blob.size(), 16);
+    }
+    if (block == nullptr)
+    {
+        void* fresh = allocator.Allocate(blob.size(), 16);
+        if (fresh == nullptr)
+            return; // keeps the state it has
+        if (m_Memory.compactedSize != 0)
+            m_GraphAllocator->Deallocate(m_Memory.controllerState);
+        else
+            DestroyControllerState(m_Memory.controllerState, *m_GraphAllocator);
+        block = fresh;
+    }
+    std::memcpy(block, blob.data(), blob.size());
+    m_Memory.compactedSize = blob.size();
+    m_Memory.controllerState = static_cast<ControllerState*>(block);
+    m_Memory.controllerState->m_InPlayback = true;
+    ReleaseStatePlayables();
+}
+
+void AnimatorControllerPlayable::ReleaseStatePlayables()
+{
+    for (uint32_t k = 0; k < m_StateMachineCount; ++k)
+    {
+        for (uint32_t i = 0; i < m_StateMixerTable[k].count; ++i)
+        {
+            AnimationMixerPlayable* stateMixer = m_StateMixerTable[k].mixers[i];
+            for (int port = stateMixer != nullptr ? std::min(stateMixer->GetInputCount(), 2) - 1 : -1; port >= 0;
+                 --port)
+            {
+                AnimationPlayable* input = stateMixer->GetAnimationInput(port);
+                if (input == nullptr)
+                    continue;
+                DisconnectAnimationInput(*stateMixer, port);
+                ReleaseTree(*input);
+                input->DestroyTree(*m_GraphAllocator);
+            }
+        }
+    }
+}

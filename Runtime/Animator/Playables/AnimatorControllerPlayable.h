@@ -1,0 +1,161 @@
+#pragma once
+
+#include "Runtime/Animator/Playables/AnimationPlayable.h"
+#include "Runtime/Animator/Playables/AnimatorStateInfoRecord.h"
+#include "Runtime/Animator/Playables/StateMachineBehaviourDispatcher.h"
+
+#include <initializer_list>
+
+class AnimationLayerMixerPlayable;
+class AnimationMixerPlayable;
+class RuntimeAnimatorController;
+struct ClipMuscleConstant;
+struct ControllerConstant;
+struct ControllerFrameInput;
+struct ControllerScratch;
+struct ControllerState;
+struct StateMachineState;
+
+// What a parameter call did; the Animator ORs the answers of all its controller playables.
+enum ParameterAccessStatus : uint32_t
+{
+    kParameterDone = 1,
+    kParameterTypeMismatch = 2,
+    kParameterNotFound = 4,
+    kParameterNoControllerMemory = 8,
+    kParameterDrivenByCurve = 16, // setters only
+};
+
+// Runs an animator controller inside an Animator's graph. Input port 0 holds a layer mixer with
+// one input per layer; each layer's input is a two-port state mixer (current state, state being
+// transitioned to) under which the state machines connect the state playables. Owns the
+// controller's runtime records (frame input, the recorded state, scratch), steps the state
+// machines each frame, sets the layer weights, copies curve-driven parameters back after
+// evaluation, and holds the per-Animator clones of the controller's state-machine behaviours.
+//
+// Threads: main thread, except Evaluate and PrepareEvaluation, which run in the Animator's
+// evaluation job while the main thread leaves this playable alone. Behaviour callbacks run on the
+// main thread inside UpdateStateMachines.
+class AnimatorControllerPlayable : public AnimationPlayable, public IStateMachineBehaviourSender
+{
+public:
+    // The runtime records; all null while there is no controller.
+    struct Memory
+    {
+        virtual ~Memory() { }
+        const ControllerConstant* controllerConstant = nullptr;
+        ControllerFrameInput* controllerInput = nullptr;
+        ControllerState* controllerState = nullptr;
+        ControllerScratch* controllerScratch = nullptr;
+        uint64_t compactedSize = 0; // controllerState is one block of this size; 0 when built piecewise
+    };
+
+    // The state mixers of one state machine, by motion set.
+    struct StateMixerEntry
+    {
+        AnimationMixerPlayable** mixers;
+        uint32_t count;
+    };
+
+    // Its records and state playables come from the allocator, which must outlive it.
+    static AnimatorControllerPlayable* Construct(animrt::memory::Allocator& allocator);
+    ~AnimatorControllerPlayable() override;
+
+    void PrepareFrame(const PlayableFrameInfo& frame) override;
+    void ReleaseScriptHandle() override;
+    void Bind(const PlayableEvaluationContext& context) override;
+    void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
+        PlayableEvaluationOutput** output) override;
+    void CollectAnimationClips(dynamic_array<AnimationClip*>& clips) override;
+    void PrepareEvaluation(const PlayableEvaluationContext& context, const PlayableEvaluationOutput* previous) override;
+    void CollectControllerPlayables(dynamic_array<AnimatorControllerPlayable*>& playables) override;
+    void CreateStateMachineBehaviours(Animator* animator) override;
+    void DestroyStateMachineBehaviours() override;
+    void Unbind() override;
+    void LinkDependencies(ObjectLinkList& users) override;
+    Object* GetAsset() override;
+    void DestroySelf(animrt::memory::Allocator& allocator) override;
+
+    // Parameters by id (the CRC-32 of the name); a ParameterAccessStatus.
+    virtual uint32_t GetFloat(uint32_t id, float& value);
+    virtual uint32_t SetFloat(uint32_t id, float value);
+    virtual uint32_t GetInteger(uint32_t id, int32_t& value);
+    virtual uint32_t SetInteger(uint32_t id, int32_t value);
+    virtual uint32_t GetBool(uint32_t id, bool& value);
+    virtual uint32_t SetBool(uint32_t id, bool value);
+    virtual uint32_t ResetTrigger(uint32_t id);
+    virtual uint32_t SetTrigger(uint32_t id);
+
+    bool HasControllerMemory() const override { return m_Memory.controllerState != nullptr; }
+    bool HasStateMachineBehaviours() const override { return !m_StateMachineBehaviours.empty(); }
+    const dynamic_array<PPtr<MonoBehaviour>>* GetStateMachineBehaviours() override { return &m_StateMachineBehaviours; }
+    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override;
+
+    void SetController(RuntimeAnimatorController* controller);
+    RuntimeAnimatorController* GetController() const { return m_Controller; }
+    void RebuildControllerMemory();
+    void ReleaseControllerMemory();
+    // Rebuilds when the controller's constant changed (an asset reload).
+    void CheckControllerConstant();
+    void UpdateStateMachines(float deltaTime);
+    void PrepareFrameUpdate(const PlayableFrameInfo& frame);
+    void AdvanceFirstEvaluation();
+    // The state as one block from the allocator, for recording.
+    void CompactControllerMemory(animrt::memory::Allocator& allocator);
+    // Plays a recorded state back: the state machines stop stepping until the playable is rebuilt.
+    void RestoreControllerMemory(const ControllerState& recorded, animrt::memory::Allocator& allocator);
+    // The behaviours' owner (the Animator) and its instance clones.
+    void CreateStateMachineBehavioursFor(Object* owner);
+
+    bool ValidateLayerIndex(int32_t layer) const;
+    int32_t GetLayerCount() const;
+    bool SetLayerWeight(int32_t layer, float weight);
+    bool IsInTransition(int32_t layer) const;
+    StateMachineState& GetStateMachineMemory(int32_t layer) const;
+    bool GetStateInfo(int32_t layer, int32_t stateIndex, AnimatorStateInfoRecord& record) const;
+    // which: 0 current, 1 next, 2 the state left last.
+    bool GetLayerStateInfo(int32_t layer, int32_t which, AnimatorStateInfoRecord& record) const;
+    bool FindStateInLayers(uint32_t stateID, int32_t& layer, int32_t& stateIndex) const;
+    bool ValidateGotoState(int32_t& layer, uint32_t& stateID) const;
+    // Requests a jump for the next update; a time of -infinity keeps the current time.
+    bool GotoState(
+        int32_t layer, uint32_t stateID, float normalizedTime, float transitionDuration, float transitionTime);
+
+    const Memory& GetControllerMemory() const { return m_Memory; }
+    StateMachineBehaviourDispatcher& GetDispatcher() { return m_Dispatcher; }
+    AnimationLayerMixerPlayable* GetLayerMixer() const;
+    const StateMixerEntry* GetStateMixerTable() const { return m_StateMixerTable; }
+    uint32_t GetStateMachineCount() const { return m_StateMachineCount; }
+
+private:
+    AnimatorControllerPlayable() = default;
+    template<class T> friend T* ConstructAnimationPlayable(animrt::memory::Allocator& allocator);
+
+    void BuildGraph();
+    void ResetControllerMemoryRecords();
+    void CreateControllerStateMachineRecords();
+    void DestroyControllerStateMachineRecords();
+    void FreeStateMixerTable();
+    void RefreshClipConstants();
+    void UpdateLayerWeights();
+    // The index of the parameter of id, with the status of a failed lookup.
+    uint32_t FindParameter(uint32_t id, bool setter, int32_t& index) const;
+    template<class T>
+    uint32_t AccessParameter(uint32_t id, bool setter, std::initializer_list<uint32_t> types, T*& slot);
+    void ReleaseStatePlayables();
+
+    RuntimeAnimatorController* m_Controller = nullptr;
+    Memory m_Memory;
+    dynamic_array<PPtr<MonoBehaviour>> m_StateMachineBehaviours {kMemDynamicArray};
+    StateMachineBehaviourDispatcher m_Dispatcher {*this};
+    StateMixerEntry* m_StateMixerTable = nullptr;
+    uint32_t m_StateMachineCount = 0;
+    animrt::memory::Allocator* m_GraphAllocator = nullptr;
+    // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths.
+    dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};
+    const void* m_ClipConstantsSource = nullptr;
+};
+
+// Evaluates every non-null input in port order, all into the same output.
+void EvaluateInputsInOrder(AnimationPlayable& playable, const PlayableEvaluationContext& context,
+    const PlayableEvaluationInput& input, PlayableEvaluationOutput** output);
