@@ -14,6 +14,8 @@
 #include "Runtime/Animator/Records/AvatarConstant.h"
 #include "Runtime/Animator/Records/SkeletonPoseValues.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -143,6 +145,17 @@ void StopListening(Object* target, ObjectEventCallback callback, void* userData)
 bool IsExactlyRectTransform(const Object* object)
 {
     return object != nullptr && object->GetClassID() == UI::RectTransform::kClassID;
+}
+
+// A skinned mesh on an exposed child is posed by its root bone's node, wherever the child sits.
+int32_t SkinnedRootBoneNode(const Transform& child, const AvatarConstant& avatar)
+{
+    const auto* renderer = static_cast<const SkinnedMeshRenderer*>(
+        child.GetGameObject().GetComponentByClass(SkinnedMeshRenderer::kClassID));
+    const Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+    if (mesh == nullptr || mesh->GetRootBoneNameHash() == 0)
+        return -1;
+    return FindNode(&avatar, mesh->GetRootBoneNameHash());
 }
 
 const TransformPathEntry* FindEntryByPath(const dynamic_array<TransformPathEntry>& list, uint32_t pathHash)
@@ -509,9 +522,12 @@ AvatarTransformBindings* CreateOptimizedAvatarTransformBindings(
     std::vector<ExposedTransform> kept;
     for (const TransformPathEntry& entry : list)
     {
-        if (entry.transform->GetParent() != &root || entry.nodeIndex == -1)
+        if (entry.transform->GetParent() != &root)
             continue;
-        kept.push_back(ExposedTransform {entry.transform, entry.nodeIndex, entry.nodeIndex});
+        const int32_t rootBone = SkinnedRootBoneNode(*entry.transform, avatar);
+        const int32_t poseNode = rootBone != -1 ? rootBone : entry.nodeIndex;
+        if (poseNode != -1)
+            kept.push_back(ExposedTransform {entry.transform, entry.nodeIndex, poseNode});
     }
     bindings->exposedCount = kept.size();
     bindings->exposedTransforms = AllocateElements<ExposedTransform>(allocator, uint32_t(kept.size()));
