@@ -340,7 +340,7 @@ void DestroyAnimatorValueBindings(AnimatorValueBindings* values, Allocator& allo
 }
 
 // Floats first and references second in the value table, each in binding order.
-void ReadBoundDefaults(ControllerBindings& bindings)
+void ReadBoundValueDefaults(ControllerBindings& bindings)
 {
     ValueArray& defaults = *bindings.valueBindings->defaultValues;
     for (size_t i = 0; i < bindings.floatCount && i < defaults.m_FloatValues.count; ++i)
@@ -398,6 +398,23 @@ void ReadTransformDefaults(ControllerBindings& bindings)
             break;
         }
     }
+}
+
+// What restoring defaults writes back: the transforms' channels as they are now (hierarchy form)
+// or the avatar's skeleton pose (optimized form, `avatarPose` set), then the bound values.
+void ReadDefaultValues(ControllerBindings& bindings, const AvatarConstant* avatarPose)
+{
+    AnimatorValueBindings& values = *bindings.valueBindings;
+    if (avatarPose == nullptr)
+        ReadTransformDefaults(bindings);
+    else
+    {
+        const Skeleton* skeleton = AvatarSkeleton(avatarPose);
+        const SkeletonPose* pose = avatarPose->m_AvatarSkeletonPose.Get();
+        if (skeleton != nullptr && pose != nullptr && values.skeletonValueIndices != nullptr)
+            SetValuesFromSkeletonPose(*skeleton, *pose, values.skeletonValueIndices, *values.defaultValues);
+    }
+    ReadBoundValueDefaults(bindings);
 }
 
 // Float and reference records bound to the transform `find` gives for each binding's path.
@@ -615,8 +632,7 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
         nodes[i] = entries[i] != nullptr ? entries[i]->nodeIndex : -1;
     FillSkeletonValueIndices(*bindings->valueBindings, set, keep, nodes);
     ListenToTargets(*bindings);
-    ReadTransformDefaults(*bindings);
-    ReadBoundDefaults(*bindings);
+    ReadDefaultValues(*bindings, nullptr);
     return bindings;
 }
 
@@ -676,11 +692,7 @@ ControllerBindings* CreateOptimizedControllerBindings(const AnimationSetBindings
         nodes[i] = FindNode(&avatar, set.transformBindings[i].path);
     FillSkeletonValueIndices(*bindings->valueBindings, set, keep, nodes);
     ListenToTargets(*bindings);
-    const SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
-    if (skeleton != nullptr && pose != nullptr && bindings->valueBindings->skeletonValueIndices != nullptr)
-        SetValuesFromSkeletonPose(
-            *skeleton, *pose, bindings->valueBindings->skeletonValueIndices, *bindings->valueBindings->defaultValues);
-    ReadBoundDefaults(*bindings);
+    ReadDefaultValues(*bindings, &avatar);
     return bindings;
 }
 

@@ -30,6 +30,7 @@ struct SetBuilder
     std::vector<TransformBinding> transforms;
     std::vector<float> constants;
     size_t firstConstant = ~size_t(0);
+    std::vector<int32_t> parameterCurves; // per controller parameter, the float value driving it
 };
 
 class AnimatorBindingsTest : public AnimationClipTest
@@ -87,7 +88,8 @@ protected:
         m_Set.firstConstantTransform = std::min(b.firstConstant, b.transforms.size());
         m_Set.constantValueCount = b.constants.size();
         m_Set.constantValues = b.constants.data();
-        AnimationSet* set = CreateAnimationSet(0, 1, 0, m_Allocator);
+        AnimationSet* set = CreateAnimationSet(0, 1, uint32_t(b.parameterCurves.size()), m_Allocator);
+        std::copy(b.parameterCurves.begin(), b.parameterCurves.end(), set->parameterCurveIndex);
         const uint32_t count = uint32_t(b.floats.size() + b.pptrs.size() + b.transforms.size());
         set->valueConstant = CreateValueArrayConstant(kFloatType, count, m_Allocator);
         uint32_t at = 0;
@@ -108,7 +110,8 @@ protected:
     ControllerBindings& Bind(bool trim = false)
     {
         DestroyControllerBindings(m_Controller, m_Allocator);
-        m_Controller = CreateControllerBindings(m_Set, *m_Root->GetTransform(), *m_Avatar, nullptr, trim, m_Allocator);
+        m_Controller = CreateControllerBindings(
+            m_Set, *m_Root->GetTransform(), *m_Avatar, m_ControllerConstant, trim, m_Allocator);
         DestroyValueArray(m_Values, m_Allocator);
         m_Values = CreateValueArray(*m_Controller->valueBindings->valueConstant, m_Allocator);
         ValueArrayCopy(*m_Controller->valueBindings->defaultValues, *m_Values);
@@ -126,6 +129,7 @@ protected:
     Radir::GameObject* m_Root = nullptr;
     SetBuilder m_Builder;
     AnimationSetBindings m_Set {};
+    const ControllerConstant* m_ControllerConstant = nullptr; // handed to Bind
     ControllerBindings* m_Controller = nullptr;
     AvatarTransformBindings* m_AvatarBindings = nullptr;
     ValueArray* m_Values = nullptr;
