@@ -19,7 +19,8 @@ namespace
 constexpr uint32_t kHumanoidClipMuscle = 1;
 
 // A humanoid clip of one second: curve 0 drives body muscle 1 from 0.2 to 1.0, curve 1 holds 0.3
-// and may be bound to the one float value ("GravityWeight" when the context names it).
+// and may be bound to the one float value ("GravityWeight" when the context names it), curve 2
+// raises the motion from 0 to 1 and curve 3 holds the body root at height 1.
 class AnimationClipPlayableHumanoidTest : public AnimationClipTest
 {
 protected:
@@ -51,25 +52,29 @@ protected:
         animrt::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
         ClipMuscleConstant* muscle = CreateDefaultMuscleClip(allocator);
         DenseClip& dense = muscle->m_Clip->m_DenseClip;
-        auto* samples = static_cast<float*>(allocator.Allocate(4 * sizeof(float), 4));
-        const float frames[4] = {0.2f, 0.3f, 1.0f, 0.3f};
-        std::copy(frames, frames + 4, samples);
-        dense.m_SampleArray.Set(samples, 4);
+        auto* samples = static_cast<float*>(allocator.Allocate(8 * sizeof(float), 4));
+        const float frames[8] = {0.2f, 0.3f, 0.0f, 1.0f, 1.0f, 0.3f, 1.0f, 1.0f};
+        std::copy(frames, frames + 8, samples);
+        dense.m_SampleArray.Set(samples, 8);
         dense.m_FrameCount = 2;
-        dense.m_CurveCount = 2;
+        dense.m_CurveCount = 4;
         dense.m_SampleRate = 1.0f;
-        auto* deltas = static_cast<ValueDelta*>(allocator.Allocate(2 * sizeof(ValueDelta), 4));
+        auto* deltas = static_cast<ValueDelta*>(allocator.Allocate(4 * sizeof(ValueDelta), 4));
         deltas[0] = ValueDelta {0.2f, 1.0f};
         deltas[1] = ValueDelta {0.3f, 0.3f};
-        muscle->m_ValueArrayDelta.Set(deltas, 2);
+        deltas[2] = ValueDelta {0.0f, 1.0f};
+        deltas[3] = ValueDelta {1.0f, 1.0f};
+        muscle->m_ValueArrayDelta.Set(deltas, 4);
         muscle->m_IndexArray[kBodyFirstMuscle + kHumanoidClipMuscle] = 0;
+        muscle->m_IndexArray[kMotionFirstMuscle + 1] = 2;
+        muscle->m_IndexArray[kRootFirstMuscle + 1] = 3;
         muscle->m_StartTime = 0.0f;
         muscle->m_StopTime = 1.0f;
         clip.SetMuscleClip(muscle, 1);
         m_FloatCurve = floatBound ? 1 : -1;
         m_Record = AnimationSetClip {};
         m_Record.clip = &clip;
-        m_Record.usedCurveCount = 2;
+        m_Record.usedCurveCount = 4;
         m_Record.floatCurves = &m_FloatCurve;
         m_Context.clipBindings = &m_Record;
         m_Context.clipBindingCount = 1;
@@ -115,6 +120,8 @@ TEST_F(AnimationClipPlayableHumanoidTest, AHumanoidClipSamplesItsMusclesIntoBoth
     EXPECT_NEAR(Muscle(m_Output->secondHumanPose), 0.6f, 1e-6f) << "the second pose is a copy";
     EXPECT_EQ(m_Output->values->m_FloatValues[0], 0.3f);
     EXPECT_EQ(m_Output->valuesMask->m_FloatValues[0], 1);
+    EXPECT_NEAR(m_Output->motion->m_MotionX.t.y, 0.5f, 1e-6f);
+    EXPECT_NEAR(m_Output->humanPose->m_RootX.t.y, 0.5f, 1e-6f) << "the body relative to the motion";
 
     m_Context.noSecondHumanPose = 1;
     EvaluateHalfWay();
@@ -169,13 +176,15 @@ TEST_F(AnimationClipPlayableHumanoidTest, AnAdditiveHumanoidClipIsRelativeToItsR
     {
         ClipMuscleConstant& muscle = HumanClip(true);
         muscle.m_Mirror = c.mirror;
-        float reference[2] = {0.5f, 0.3f};
+        float reference[4] = {0.5f, 0.3f, 0.0f, 1.0f};
         if (c.referencePose)
-            muscle.m_ValueArrayReferencePose.Set(reference, 2);
+            muscle.m_ValueArrayReferencePose.Set(reference, 4);
         m_Input.additive = 1;
         EvaluateHalfWay();
         EXPECT_NEAR(Muscle(m_Output->humanPose), c.expected, 1e-6f) << c.what;
         EXPECT_NEAR(Muscle(m_Output->secondHumanPose), c.expected, 1e-6f) << c.what;
+        // The body back at height 1 (the motion's 0.5 plus its own 0.5), less the reference's 1.
+        EXPECT_NEAR(m_Output->humanPose->m_RootX.t.y, 0.0f, 1e-6f) << c.what;
         for (const HumanGoal& goal : m_Output->humanPose->m_GoalArray)
             EXPECT_EQ(goal.m_X, animrt::math::xform()) << c.what;
         EXPECT_EQ(m_Output->motion->m_MotionX, animrt::math::xform()) << c.what << ": no motion of its own";
@@ -183,4 +192,21 @@ TEST_F(AnimationClipPlayableHumanoidTest, AnAdditiveHumanoidClipIsRelativeToItsR
         EXPECT_NEAR(m_Output->values->m_FloatValues[0], 0.0f, 1e-6f) << c.what << ": the float relative too";
         muscle.m_ValueArrayReferencePose.Set(nullptr, 0);
     }
+}
+
+TEST_F(AnimationClipPlayableHumanoidTest, WithoutAClipTheMotionAndPosesAreReset)
+{
+    HumanClip(true);
+    m_Clip = nullptr;
+    EvaluateHalfWay();
+    PlayableEvaluationOutput& output = *m_Output;
+    output.motion->m_GravityWeight = 5.0f;
+    for (HumanPose* pose : {output.humanPose, output.secondHumanPose})
+        pose->m_DoFArray[kHumanoidClipMuscle] = 5.0f;
+    PlayableEvaluationOutput* target = m_Output;
+    m_Playables.back()->Evaluate(m_Context, m_Input, &target);
+    EXPECT_EQ(output.valuesMask->m_FloatValues[0], 0);
+    EXPECT_EQ(output.motion->m_GravityWeight, 0.0f);
+    EXPECT_EQ(Muscle(output.humanPose), 0.0f);
+    EXPECT_EQ(Muscle(output.secondHumanPose), 0.0f);
 }

@@ -206,3 +206,25 @@ TEST(HumanoidPosePlayable, RepeatsTheHumanPoseOfItsCreationFrame)
     }
     FreeNodeOutput(layer, fixture.allocator);
 }
+
+TEST(HumanoidRootEvaluation, BeginClearsTheHumanPosesAndEndTurnsMotionIntoVelocities)
+{
+    HumanoidPlayableFixture fixture;
+    FixedPosePlayable* root = fixture.Pose(4, 1);
+    root->velocity = float4(1, 0, 0, 0);
+    fixture.roots.push_back(root);
+    for (HumanPose* pose : {fixture.output->humanPose, fixture.output->secondHumanPose})
+        pose->m_DoFArray[1] = 5.0f;
+    fixture.frame.m_DeltaTime = 0.5f;
+
+    BeginRootEvaluation(fixture.context, fixture.input, *fixture.output);
+    EXPECT_EQ(fixture.First().m_DoFArray[1], 0.0f);
+    EXPECT_EQ(fixture.Second().m_DoFArray[1], 0.0f);
+    PlayableEvaluationOutput* target = fixture.output;
+    root->Evaluate(fixture.context, fixture.input, &target);
+    EndRootEvaluation(fixture.context, fixture.input, *fixture.output);
+    // A humanoid has motion without generic root motion being asked for.
+    EXPECT_EQ(fixture.output->motion->m_DeltaTime, 0.5f);
+    EXPECT_EQ(fixture.output->motion->m_Velocity.x, 2.0f);
+    EXPECT_EQ(fixture.First().m_DoFArray[0], 4.0f);
+}
