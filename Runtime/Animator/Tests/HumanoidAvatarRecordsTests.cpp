@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using animrt::math::xform;
 
 namespace
@@ -71,6 +73,14 @@ TEST(HumanoidAvatarRecords, TheConstantMapsHumanAndAvatarNodesById)
         }
     }
     EXPECT_TRUE(constant->m_RootMotionSkeletonIndexArray.empty()) << "a human moves by its body, not a bone";
+    DestroyAvatarConstant(constant, allocator);
+
+    // Without an avatar skeleton the human map still has an entry per human node, none matched.
+    constant = CreateAvatarConstant(nullptr, nullptr, nullptr, avatar.rig.body, nullptr, -1, xform(), allocator);
+    ASSERT_EQ(constant->m_HumanSkeletonIndexArray.count, humanCount);
+    EXPECT_EQ(std::count(constant->m_HumanSkeletonIndexArray.begin(), constant->m_HumanSkeletonIndexArray.end(), -1),
+        std::ptrdiff_t(humanCount));
+    EXPECT_TRUE(constant->m_HumanSkeletonReverseIndexArray.empty());
     DestroyAvatarConstant(constant, allocator);
 
     // Without a human, the root motion skeleton maps the same way.
