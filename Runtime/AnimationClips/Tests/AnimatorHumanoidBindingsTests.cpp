@@ -291,3 +291,30 @@ TEST_F(AnimatorOptimizedHumanoidTest, ScaleCurvesFlagExposedChildrenBelowThemUnl
     }
     m_Avatar = m_Humanoid.constant;
 }
+
+TEST_F(AnimatorOptimizedHumanoidTest, AnExposedChildTakesTheValuesOfTheNodeItStandsFor)
+{
+    const int32_t hand = m_Humanoid.Node(kLeftHand);
+    Transform& exposed = Exposed(HumanoidAvatar::NodeName(uint32_t(hand)));
+    CoreString error;
+    auto* probe = static_cast<AnimatedFieldProbe*>(
+        AddComponent(exposed.GetGameObject(), AnimatedFieldProbe::kClassID, nullptr, &error));
+    ASSERT_NE(probe, nullptr) << error.c_str();
+    probe->m_Speed = 1.5f;
+    m_AvatarBindings = CreateOptimizedAvatarTransformBindings(*m_Root->GetTransform(), *m_Avatar, m_Allocator);
+
+    // Bound by the node's full path; the exposed child, named after the node only, stands for it.
+    // A path that names no node stays unbound even though a child of that name exists.
+    SetBuilder builder;
+    AnimationBindingCache& cache = *GetAnimationBindingCache();
+    builder.floats = {CreateGenericBinding(cache, m_Humanoid.Path(hand).c_str(), AnimatedFieldProbe::kClassID, 0,
+                          "m_Speed", false),
+        CreateGenericBinding(cache, HumanoidAvatar::NodeName(uint32_t(hand)).c_str(), AnimatedFieldProbe::kClassID,
+            0, "m_Speed", false)};
+    Build(builder);
+    m_Controller = CreateOptimizedControllerBindings(
+        m_Set, *m_Root->GetTransform(), *m_Avatar, nullptr, *m_AvatarBindings, false, m_Allocator);
+    EXPECT_EQ(m_Controller->floats[0].targetObject, probe);
+    EXPECT_EQ(m_Controller->floats[1].bindType, GenericBoundCurve::kUnbound);
+    EXPECT_EQ(m_Controller->valueBindings->defaultValues->m_FloatValues[0], 1.5f);
+}
