@@ -228,3 +228,34 @@ TEST(HumanoidRootEvaluation, BeginClearsTheHumanPosesAndEndTurnsMotionIntoVeloci
     EXPECT_EQ(fixture.output->motion->m_Velocity.x, 2.0f);
     EXPECT_EQ(fixture.First().m_DoFArray[0], 4.0f);
 }
+
+TEST(HumanoidLayerMixer, AHumanoidsLayerMovesTheBodyWhenItsMaskHoldsTheRoot)
+{
+    const struct
+    {
+        const char* what;
+        bool additive;
+        HumanPoseMask mask;
+        float expectedVelocity;
+    } cases[] = {
+        {"override", false, FullHumanPoseMask(), 4.0f},
+        {"override without the root", false, MaskWithout({0}), 2.0f},
+        {"additive", true, FullHumanPoseMask(), 2.0f},
+    };
+    for (const auto& c : cases)
+    {
+        HumanoidPlayableFixture fixture;
+        AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+        FixedPosePlayable* base = fixture.Pose(2, 1);
+        FixedPosePlayable* top = fixture.Pose(6, 5);
+        base->velocity = float4(2, 0, 0, 0);
+        top->velocity = float4(4, 0, 0, 0);
+        fixture.Connect(mixer, {{base, 1.0f}, {top, 1.0f}});
+        // No generic root motion is asked for: the human part alone carries the body's motion.
+        mixer->GetLayerDescriptor(1)->affectsRootMotion = 0;
+        mixer->GetLayerDescriptor(1)->additive = c.additive ? 1 : 0;
+        mixer->GetLayerDescriptor(1)->bodyMask = &c.mask;
+        fixture.Evaluate(*mixer);
+        EXPECT_EQ(fixture.output->motion->m_Velocity.x, c.expectedVelocity) << c.what;
+    }
+}
