@@ -42,7 +42,8 @@ protected:
         ValueArrayConstant* values = CreateValueArrayConstant(kFloatType, uint32_t(kinds.size()), m_Blobs);
         uint32_t floats = 0, ints = 0;
         for (size_t i = 0; i < kinds.size(); ++i)
-            values->m_ValueArray[uint32_t(i)] = {uint32_t(100 + i), 0, kinds[i], kinds[i] == kIntType ? ints++ : floats++};
+            values->m_ValueArray[uint32_t(i)]
+                = {uint32_t(100 + i), 0, kinds[i], kinds[i] == kIntType ? ints++ : floats++};
         ValueArray* defaults = CreateValueArray(*values, m_Blobs);
         for (uint32_t i = 0; i < defaults->m_FloatValues.count; ++i)
             defaults->m_FloatValues[i] = 2.5f + float(i);
@@ -76,22 +77,16 @@ TEST_F(AnimatorControllerBindingsTest, LayersCarryRootMotionWhenTheirSkeletonMas
 {
     const uint32_t hips = AnimationNameHash("hips");
     const uint32_t arm = AnimationNameHash("arm");
-    const std::vector<std::optional<Mask>> layers = {
-        std::nullopt,
-        Mask {},
-        Mask {{arm, 1.0f}, {hips, 0.5f}},
-        Mask {{hips, 0.0f}, {hips, 1.0f}}, // the first element with the hash decides
-        Mask {{arm, 1.0f}},
-        Mask {{0, 1.0f}}, // the root's empty path
-    };
+    // No mask, an empty mask, the bone among others, the first element with the bone's hash
+    // deciding, the bone absent, the root's empty path.
+    const std::vector<std::optional<Mask>> layers = {std::nullopt, Mask {}, Mask {{arm, 1.0f}, {hips, 0.5f}},
+        Mask {{hips, 0.0f}, {hips, 1.0f}}, Mask {{arm, 1.0f}}, Mask {{0, 1.0f}}};
+    // Without a root motion bone the root's id 0 is looked for.
     const struct
     {
         int32_t rootMotionBone;
         std::vector<uint8_t> expected;
-    } cases[] = {
-        {1, {1, 1, 1, 0, 0, 0}},
-        {-1, {1, 1, 0, 0, 0, 1}}, // without a root motion bone the root's id 0 is looked for
-    };
+    } cases[] = {{1, {1, 1, 1, 0, 0, 0}}, {-1, {1, 1, 0, 0, 0, 1}}};
     for (const auto& c : cases)
     {
         Avatar(c.rootMotionBone);

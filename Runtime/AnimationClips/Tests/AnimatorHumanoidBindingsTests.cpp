@@ -119,8 +119,8 @@ TEST_F(AnimatorHumanoidBindingsTest, CurvesOnHumanBonesStayUnboundWhileOtherObje
     {
         m_Avatar = c.humanoid ? m_Humanoid.constant : &Generic();
         SetBuilder builder;
-        builder.transforms = {NodeChannel(hips, 1), NodeChannel(hips, 1, "prop"), NodeChannel(finger, 2),
-            Channel("", 1)};
+        builder.transforms
+            = {NodeChannel(hips, 1), NodeChannel(hips, 1, "prop"), NodeChannel(finger, 2), Channel("", 1)};
         Build(builder);
         ControllerBindings& bindings = Bind();
         EXPECT_EQ(bindings.transforms[0].targetObject, c.humanoid ? nullptr : &Node(hips))
@@ -149,7 +149,8 @@ TEST_F(AnimatorHumanoidBindingsTest, TheSkeletonPoseReachesTheBoundTransformsFro
     m_AvatarBindings = CreateAvatarTransformBindings(*m_Root->GetTransform(), *m_Avatar, m_Allocator);
     SkeletonPose* pose = CreateSkeletonPose(uint32_t(m_Nodes.size()), m_Allocator);
     for (uint32_t node = 0; node < pose->m_Count; ++node)
-        pose->m_X.Get()[node] = animrt::math::xform {HumanoidFloat4(float(node), 0, 0, 0), HumanoidFloat4(0, 0, 2, 0), HumanoidFloat4()};
+        pose->m_X.Get()[node]
+            = animrt::math::xform {HumanoidFloat4(float(node), 0, 0, 0), HumanoidFloat4(0, 0, 2, 0), HumanoidFloat4()};
     for (Transform* transform : m_Nodes)
         transform->FlushPendingTransformChanges();
     Transform& finger = Node(m_Humanoid.Finger(false));
@@ -194,7 +195,8 @@ protected:
         Transform& child = Child(*m_Root, name.c_str());
         if (rootBoneHash == 0)
             return child;
-        auto* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        auto* mesh
+            = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Meshes.push_back(mesh);
         mesh->SetRootBoneNameHash(rootBoneHash);
         CoreString error;
@@ -307,10 +309,10 @@ TEST_F(AnimatorOptimizedHumanoidTest, AnExposedChildTakesTheValuesOfTheNodeItSta
     // A path that names no node stays unbound even though a child of that name exists.
     SetBuilder builder;
     AnimationBindingCache& cache = *GetAnimationBindingCache();
-    builder.floats = {CreateGenericBinding(cache, m_Humanoid.Path(hand).c_str(), AnimatedFieldProbe::kClassID, 0,
-                          "m_Speed", false),
-        CreateGenericBinding(cache, HumanoidAvatar::NodeName(uint32_t(hand)).c_str(), AnimatedFieldProbe::kClassID,
-            0, "m_Speed", false)};
+    builder.floats = {
+        CreateGenericBinding(cache, m_Humanoid.Path(hand).c_str(), AnimatedFieldProbe::kClassID, 0, "m_Speed", false),
+        CreateGenericBinding(cache, HumanoidAvatar::NodeName(uint32_t(hand)).c_str(), AnimatedFieldProbe::kClassID, 0,
+            "m_Speed", false)};
     Build(builder);
     m_Controller = CreateOptimizedControllerBindings(
         m_Set, *m_Root->GetTransform(), *m_Avatar, nullptr, *m_AvatarBindings, false, m_Allocator);

@@ -63,8 +63,9 @@ void RegisterDirectorTestClasses()
     RegisterClassCallbacks(AnimatedFieldProbe::kClassID, &AnimatedFieldProbe::RegisterClass);
 }
 
-// The animation library (and the mesh renderers below it) as the program registers it, a job system for the worker entries, and
-// the scripting runtime on the script library and the tests' own script image.
+// The animation library and the mesh renderers below it as the program registers them, a job
+// system for the worker entries, and the scripting runtime on the script library and the tests'
+// own script image.
 class DirectorEnvironment : public testing::Environment
 {
 public:

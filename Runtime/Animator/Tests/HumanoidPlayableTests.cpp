@@ -122,6 +122,7 @@ TEST(HumanoidMixer, HumanPosesBlendByWeightAndRotationsCompleteTowardIdentity)
 TEST(HumanoidLayerMixer, LayersBlendHumanPosesWithinTheirBodyMasksAndTheAvatarsHands)
 {
     const float4 quarterTurn(0, 0, 0.70710677f, 0.70710677f);
+    const float4 halfQuarterTurn(0, 0, 0.4472136f, 0.8944272f); // vector part halved, renormalised
     const struct
     {
         const char* what;
@@ -140,9 +141,8 @@ TEST(HumanoidLayerMixer, LayersBlendHumanPosesWithinTheirBodyMasksAndTheAvatarsH
         {"an avatar without a left hand", false, 1.0f, FullHumanPoseMask(), false, 6, 0, 5, quarterTurn, 6},
         {"a mask without the root", false, 1.0f, MaskWithout({0}), true, 6, 5, 5, float4(0, 0, 0, 1), 2},
         {"a mask without muscle 0", false, 1.0f, MaskWithout({1}), true, 2, 5, 5, quarterTurn, 2},
-        // Base 2 plus 0.5 × 6; the layer's rotation scaled toward the identity (vector part halved).
-        {"additive at 0.5", true, 0.5f, FullHumanPoseMask(), true, 5, 3.5f, 3.5f,
-            float4(0, 0, 0.4472136f, 0.8944272f), 5},
+        // Base 2 plus 0.5 × 6; the layer's rotation scaled toward the identity.
+        {"additive at 0.5", true, 0.5f, FullHumanPoseMask(), true, 5, 3.5f, 3.5f, halfQuarterTurn, 5},
     };
     for (const auto& c : cases)
     {
