@@ -320,3 +320,36 @@ TEST_F(AnimatorOptimizedHumanoidTest, AnExposedChildTakesTheValuesOfTheNodeItSta
     EXPECT_EQ(m_Controller->floats[1].bindType, GenericBoundCurve::kUnbound);
     EXPECT_EQ(m_Controller->valueBindings->defaultValues->m_FloatValues[0], 1.5f);
 }
+
+TEST_F(AnimatorOptimizedHumanoidTest, TrimmingComparesConstantsWithTheAvatarsPose)
+{
+    const int32_t finger = m_Humanoid.Finger(true, 1);
+    const HumanoidFloat4 t = m_Humanoid.rig.body->m_SkeletonPose->m_X.Get()[finger].t;
+    const struct
+    {
+        const char* what;
+        float offset;
+        float euler;
+        uint32_t kept; // values: the animated rotation, then the constants up to the last differing
+    } cases[] = {
+        {"within the tolerance", 0.000005f, 0.0f, 1}, {"a position beyond it", 0.00002f, 0.0f, 2},
+        {"an Euler angle beyond it", 0.0f, 0.5f, 3}, // the pose's rotation is the identity
+    };
+    m_AvatarBindings = CreateOptimizedAvatarTransformBindings(*m_Root->GetTransform(), *m_Avatar, m_Allocator);
+    for (const auto& c : cases)
+    {
+        SetBuilder builder;
+        builder.transforms
+            = {NodeChannel(m_Humanoid.Node(kLeftHand), 2), NodeChannel(finger, 1), NodeChannel(finger, 4)};
+        builder.firstConstant = 1;
+        builder.constants = {t.x + c.offset, t.y, t.z, 0, c.euler, 0};
+        Build(builder);
+        DestroyControllerBindings(m_Controller, m_Allocator);
+        m_Controller = CreateOptimizedControllerBindings(
+            m_Set, *m_Root->GetTransform(), *m_Avatar, nullptr, *m_AvatarBindings, true, m_Allocator);
+        EXPECT_EQ(m_Controller->constantsTrimmed, c.kept == 1 ? 1 : 0) << c.what;
+        EXPECT_EQ(m_Controller->valueBindings->valueConstant->m_ValueArray.count, c.kept) << c.what;
+        DestroyAnimationSet(m_Set.animationSet, m_Allocator);
+        m_Set.animationSet = nullptr;
+    }
+}
