@@ -124,3 +124,28 @@ TEST_F(AnimatorControllerBindingsTest, CurveDrivenParametersStartFromTheControll
     EXPECT_EQ(defaults.m_FloatValues[0], 0.0f) << "an int parameter's default stays out of a float";
     EXPECT_EQ(defaults.m_FloatValues[1], 0.0f);
 }
+
+TEST_F(AnimatorControllerBindingsTest, RootChannelsAreWrittenUnlessRootMotionMovesTheRoot)
+{
+    Transform& root = *m_Root->GetTransform();
+    SetBuilder builder;
+    builder.transforms = {Channel("", 1), Channel("", 2), Channel("", 3)};
+    Build(builder);
+    ControllerBindings& bindings = Bind();
+    m_Values->m_PositionValues[0] = animrt::math::float4(1, 2, 3, 0);
+    m_Values->m_QuaternionValues[0] = animrt::math::float4(0, 0, 0, 2);
+    m_Values->m_ScaleValues[0] = animrt::math::float4(2, 2, 2, 1);
+    for (bool applyRootMotion : {true, false})
+    {
+        root.SetLocalPosition(Vector3f {9, 9, 9});
+        root.SetLocalRotation(Quaternionf {0, 1, 0, 0});
+        root.SetLocalScale(Vector3f {1, 1, 1});
+        root.FlushPendingTransformChanges();
+        WriteRootTransformValues(bindings, *m_Values, root, applyRootMotion);
+        EXPECT_EQ(root.GetLocalPosition(), applyRootMotion ? (Vector3f {9, 9, 9}) : (Vector3f {1, 2, 3}))
+            << applyRootMotion;
+        EXPECT_EQ(root.GetLocalRotation().w, applyRootMotion ? 0.0f : 1.0f) << applyRootMotion << ": normalised";
+        EXPECT_EQ(root.GetLocalScale(), (Vector3f {2, 2, 2})) << applyRootMotion << ": scale always";
+        EXPECT_EQ(root.GetPendingChanges(), 0) << applyRootMotion << ": flushed";
+    }
+}
