@@ -147,7 +147,8 @@ bool IsExactlyRectTransform(const Object* object)
     return object != nullptr && object->GetClassID() == UI::RectTransform::kClassID;
 }
 
-// A skinned mesh on an exposed child is posed by its root bone's node, wherever the child sits.
+// A skinned mesh on an exposed child is posed by its mesh's root bone, not by the child's own
+// name, which need not name a node at all; -1 when the child has no such mesh.
 int32_t SkinnedRootBoneNode(const Transform& child, const AvatarConstant& avatar)
 {
     const auto* renderer = static_cast<const SkinnedMeshRenderer*>(
@@ -400,8 +401,8 @@ void ReadTransformDefaults(ControllerBindings& bindings)
     }
 }
 
-// What restoring defaults writes back: the transforms' channels as they are now (hierarchy form)
-// or the avatar's skeleton pose (optimized form, `avatarPose` set), then the bound values.
+// What restoring defaults writes back: the transforms' channels at bind time (hierarchy form) or
+// the avatar's skeleton pose (optimized form, `avatarPose` set), then the bound values.
 void ReadDefaultValues(ControllerBindings& bindings, const AvatarConstant* avatarPose)
 {
     AnimatorValueBindings& values = *bindings.valueBindings;
