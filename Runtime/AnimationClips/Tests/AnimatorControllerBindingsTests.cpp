@@ -149,3 +149,41 @@ TEST_F(AnimatorControllerBindingsTest, RootChannelsAreWrittenUnlessRootMotionMov
         EXPECT_EQ(root.GetPendingChanges(), 0) << applyRootMotion << ": flushed";
     }
 }
+
+TEST_F(AnimatorControllerBindingsTest, WithALayoutTransformOnlyChangedChannelsAreMarked)
+{
+    Transform& arm = Child(*m_Root, "arm");
+    arm.SetLocalPosition(Vector3f {1, 2, 3});
+    Radir::GameObject* panel = CreateGameObject("panel", "RectTransform", nullptr);
+    ASSERT_NE(panel, nullptr);
+    m_Objects.push_back(panel->GetInstanceID());
+    panel->GetTransform()->SetParent(m_Root->GetTransform());
+    const struct
+    {
+        const char* what;
+        bool withLayout;
+        float x;
+        bool marked;
+    } cases[] = {
+        {"plain transforms, unchanged", false, 1, true}, // stored straight, always marked
+        {"a layout involved, unchanged", true, 1, false},
+        {"a layout involved, changed", true, 4, true},
+    };
+    for (const auto& c : cases)
+    {
+        SetBuilder builder;
+        builder.transforms = {Channel("arm", 1)};
+        if (c.withLayout)
+            builder.transforms.push_back(Channel("panel", 3));
+        Build(builder);
+        ControllerBindings& bindings = Bind();
+        EXPECT_EQ(bindings.hasRectTransform, c.withLayout ? 1 : 0) << c.what;
+        arm.FlushPendingTransformChanges();
+        m_Values->m_PositionValues[0] = animrt::math::float4(c.x, 2, 3, 0);
+        WriteTransformValues(bindings, *m_Values, nullptr);
+        EXPECT_EQ((arm.GetPendingChanges() & kPositionChanged) != 0, c.marked) << c.what;
+        EXPECT_EQ(arm.GetLocalPosition().x, c.x) << c.what;
+        DestroyAnimationSet(m_Set.animationSet, m_Allocator);
+        m_Set.animationSet = nullptr;
+    }
+}
