@@ -81,8 +81,8 @@ protected:
         m_Clip = &clip;
         return *muscle;
     }
-    // Evaluates the clip at half its length into an output made for the context.
-    void EvaluateHalfWay()
+    // Evaluates the clip at half its length, from `previousTime`, into an output for the context.
+    void EvaluateHalfWay(float previousTime = 0.0f)
     {
         FreeNodeOutput(m_Output, m_Allocator);
         m_Output = CreateNodeOutput(*m_Constant, m_Context.rootMotion != 0, m_Context.humanoid != 0,
@@ -91,6 +91,7 @@ protected:
         m_Playables.push_back(playable);
         playable->SetClip(m_Clip);
         playable->m_Time = 0.5f;
+        playable->m_PreviousTime = previousTime;
         BindTree(*playable, m_Context);
         PlayableEvaluationOutput* target = m_Output;
         playable->Evaluate(m_Context, m_Input, &target);
@@ -209,4 +210,22 @@ TEST_F(AnimationClipPlayableHumanoidTest, WithoutAClipTheMotionAndPosesAreReset)
     EXPECT_EQ(output.motion->m_GravityWeight, 0.0f);
     EXPECT_EQ(Muscle(output.humanPose), 0.0f);
     EXPECT_EQ(Muscle(output.secondHumanPose), 0.0f);
+}
+
+TEST_F(AnimationClipPlayableHumanoidTest, MotionLeavesTheClipAsADisplacementUnlessVelocitiesAreBlended)
+{
+    // The motion rises by 0.25 over the quarter second from 0.25 to 0.5.
+    const struct
+    {
+        bool linearVelocityBlending;
+        float expected;
+    } cases[] = {{false, 0.25f}, {true, 1.0f}};
+    for (const auto& c : cases)
+    {
+        HumanClip(true);
+        m_Frame.m_LinearVelocityBlending = c.linearVelocityBlending;
+        EvaluateHalfWay(0.25f);
+        EXPECT_NEAR(m_Output->motion->m_DeltaTime, 0.25f, 1e-6f);
+        EXPECT_NEAR(m_Output->motion->m_Velocity.y, c.expected, 1e-5f) << c.linearVelocityBlending;
+    }
 }
