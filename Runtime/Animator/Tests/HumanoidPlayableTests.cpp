@@ -259,3 +259,28 @@ TEST(HumanoidLayerMixer, AHumanoidsLayerMovesTheBodyWhenItsMaskHoldsTheRoot)
         EXPECT_EQ(fixture.output->motion->m_Velocity.x, c.expectedVelocity) << c.what;
     }
 }
+
+TEST(HumanoidLayerMixer, UnboundItRebindsItsStoredOutputsForTheNewContext)
+{
+    HumanoidPlayableFixture fixture;
+    AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+    fixture.Connect(mixer, {{fixture.Pose(2, 1), 1.0f}, {fixture.Pose(6, 5), 1.0f}});
+    AnimationPosePlayable* pose = fixture.Node<AnimationPosePlayable>();
+    fixture.roots.push_back(pose);
+    fixture.context.humanoid = 0; // bound first without an avatar
+    fixture.Evaluate(*mixer);
+    BindTree(*pose, fixture.context);
+    ASSERT_EQ(mixer->GetLayerOutputs()[0]->humanPose, nullptr);
+    ASSERT_EQ(pose->GetSnapshot()->humanPose, nullptr);
+
+    // The Animator drops its bindings and binds the graph to its new context.
+    mixer->Unbind();
+    pose->Unbind();
+    fixture.context.humanoid = 1;
+    fixture.Evaluate(*mixer);
+    BindTree(*pose, fixture.context);
+    ASSERT_NE(mixer->GetLayerOutputs()[0]->humanPose, nullptr);
+    EXPECT_EQ(mixer->GetLayerOutputs()[1]->humanPose->m_DoFArray[0], 6.0f);
+    EXPECT_EQ(fixture.First().m_DoFArray[0], 6.0f);
+    EXPECT_NE(pose->GetSnapshot()->humanPose, nullptr);
+}
