@@ -106,6 +106,7 @@ public:
     void SetSkin(const BoneInfluence* influences, uint32_t count);
     void SetBindPoses(const Matrix4x4f* poses, uint32_t count);
     void SetBoneNameHashes(const uint32_t* hashes, uint32_t count);
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     // The skin by bones per vertex: 4 the influences themselves, 2 {weight 0, weight 1, bone 0,
     // bone 1} with the two weights divided by their sum, 1 the first bone index. Built on first
     // request; null for other counts or without skin.

@@ -14,6 +14,8 @@
 #include "Runtime/Animator/Records/AvatarConstant.h"
 #include "Runtime/Animator/Records/SkeletonPoseValues.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -143,6 +145,18 @@ void StopListening(Object* target, ObjectEventCallback callback, void* userData)
 bool IsExactlyRectTransform(const Object* object)
 {
     return object != nullptr && object->GetClassID() == UI::RectTransform::kClassID;
+}
+
+// A skinned mesh on an exposed child is posed by its mesh's root bone, not by the child's own
+// name, which need not name a node at all; -1 when the child has no such mesh.
+int32_t SkinnedRootBoneNode(const Transform& child, const AvatarConstant& avatar)
+{
+    const auto* renderer = static_cast<const SkinnedMeshRenderer*>(
+        child.GetGameObject().GetComponentByClass(SkinnedMeshRenderer::kClassID));
+    const Mesh* mesh = renderer != nullptr ? renderer->GetMesh() : nullptr;
+    if (mesh == nullptr || mesh->GetRootBoneNameHash() == 0)
+        return -1;
+    return FindNode(&avatar, mesh->GetRootBoneNameHash());
 }
 
 const TransformPathEntry* FindEntryByPath(const dynamic_array<TransformPathEntry>& list, uint32_t pathHash)
@@ -327,7 +341,7 @@ void DestroyAnimatorValueBindings(AnimatorValueBindings* values, Allocator& allo
 }
 
 // Floats first and references second in the value table, each in binding order.
-void ReadBoundDefaults(ControllerBindings& bindings)
+void ReadBoundValueDefaults(ControllerBindings& bindings)
 {
     ValueArray& defaults = *bindings.valueBindings->defaultValues;
     for (size_t i = 0; i < bindings.floatCount && i < defaults.m_FloatValues.count; ++i)
@@ -385,6 +399,23 @@ void ReadTransformDefaults(ControllerBindings& bindings)
             break;
         }
     }
+}
+
+// What restoring defaults writes back: the transforms' channels at bind time (hierarchy form) or
+// the avatar's skeleton pose (optimized form, `avatarPose` set), then the bound values.
+void ReadDefaultValues(ControllerBindings& bindings, const AvatarConstant* avatarPose)
+{
+    AnimatorValueBindings& values = *bindings.valueBindings;
+    if (avatarPose == nullptr)
+        ReadTransformDefaults(bindings);
+    else
+    {
+        const Skeleton* skeleton = AvatarSkeleton(avatarPose);
+        const SkeletonPose* pose = avatarPose->m_AvatarSkeletonPose.Get();
+        if (skeleton != nullptr && pose != nullptr && values.skeletonValueIndices != nullptr)
+            SetValuesFromSkeletonPose(*skeleton, *pose, values.skeletonValueIndices, *values.defaultValues);
+    }
+    ReadBoundValueDefaults(bindings);
 }
 
 // Float and reference records bound to the transform `find` gives for each binding's path.
@@ -509,9 +540,12 @@ AvatarTransformBindings* CreateOptimizedAvatarTransformBindings(
     std::vector<ExposedTransform> kept;
     for (const TransformPathEntry& entry : list)
     {
-        if (entry.transform->GetParent() != &root || entry.nodeIndex == -1)
+        if (entry.transform->GetParent() != &root)
             continue;
-        kept.push_back(ExposedTransform {entry.transform, entry.nodeIndex, entry.nodeIndex});
+        const int32_t rootBone = SkinnedRootBoneNode(*entry.transform, avatar);
+        const int32_t poseNode = rootBone != -1 ? rootBone : entry.nodeIndex;
+        if (poseNode != -1)
+            kept.push_back(ExposedTransform {entry.transform, entry.nodeIndex, poseNode});
     }
     bindings->exposedCount = kept.size();
     bindings->exposedTransforms = AllocateElements<ExposedTransform>(allocator, uint32_t(kept.size()));
@@ -599,8 +633,7 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
         nodes[i] = entries[i] != nullptr ? entries[i]->nodeIndex : -1;
     FillSkeletonValueIndices(*bindings->valueBindings, set, keep, nodes);
     ListenToTargets(*bindings);
-    ReadTransformDefaults(*bindings);
-    ReadBoundDefaults(*bindings);
+    ReadDefaultValues(*bindings, nullptr);
     return bindings;
 }
 
@@ -660,11 +693,7 @@ ControllerBindings* CreateOptimizedControllerBindings(const AnimationSetBindings
         nodes[i] = FindNode(&avatar, set.transformBindings[i].path);
     FillSkeletonValueIndices(*bindings->valueBindings, set, keep, nodes);
     ListenToTargets(*bindings);
-    const SkeletonPose* pose = avatar.m_AvatarSkeletonPose.Get();
-    if (skeleton != nullptr && pose != nullptr && bindings->valueBindings->skeletonValueIndices != nullptr)
-        SetValuesFromSkeletonPose(
-            *skeleton, *pose, bindings->valueBindings->skeletonValueIndices, *bindings->valueBindings->defaultValues);
-    ReadBoundDefaults(*bindings);
+    ReadDefaultValues(*bindings, &avatar);
     return bindings;
 }
 

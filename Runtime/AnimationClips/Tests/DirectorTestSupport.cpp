@@ -13,6 +13,7 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -63,8 +64,9 @@ void RegisterDirectorTestClasses()
     RegisterClassCallbacks(AnimatedFieldProbe::kClassID, &AnimatedFieldProbe::RegisterClass);
 }
 
-// The animation library as the program registers it, a job system for the worker entries, and
-// the scripting runtime on the script library and the tests' own script image.
+// The animation library and the mesh renderers below it as the program registers them, a job
+// system for the worker entries, and the scripting runtime on the script library and the tests'
+// own script image.
 class DirectorEnvironment : public testing::Environment
 {
 public:
@@ -75,6 +77,8 @@ public:
         CreateFileSystem();
         CreateJobSystem();
         RegisterAnimation();
+        // Optimized Animator bindings look at skinned meshes.
+        RegisterMeshRendering();
         AddProgramClassRegistration(&RegisterDirectorTestClasses);
         ObjectModelTestStart start;
         start.registerMessages = &RegisterMotionUserProbeMessages;

@@ -71,6 +71,14 @@ void AnimationLayerMixerPlayable::Bind(const PlayableEvaluationContext& context)
     m_Bound = 1;
 }
 
+void AnimationLayerMixerPlayable::Unbind()
+{
+    if (m_Bound != 0)
+        FreeBoundMemory();
+    m_Bound = 0;
+    AnimationPlayable::Unbind();
+}
+
 PlayableEvaluationInput AnimationLayerMixerPlayable::LayerInput(
     const PlayableEvaluationInput& parent, const LayerDescriptor& layer) const
 {

@@ -29,6 +29,9 @@ public:
     void Bind(const PlayableEvaluationContext& context) override;
     void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
         PlayableEvaluationOutput** output) override;
+    // Also drops the stored layer outputs: laid out for the old context, they would outlive the
+    // next Bind (which a bound node ignores) and be read with the new layout.
+    void Unbind() override;
 
     virtual LayerDescriptor* GetLayerDescriptor(int layer);
     void AllocateLayerOutputs(uint32_t count, const ValueArrayConstant& valueConstant, bool rootMotion, bool humanoid,

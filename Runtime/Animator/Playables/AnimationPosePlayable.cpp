@@ -31,6 +31,14 @@ void AnimationPosePlayable::Bind(const PlayableEvaluationContext& context)
     m_Bound = 1;
 }
 
+void AnimationPosePlayable::Unbind()
+{
+    if (m_Bound != 0)
+        FreeBoundMemory();
+    m_Bound = 0;
+    AnimationPlayable::Unbind();
+}
+
 void AnimationPosePlayable::Evaluate(
     const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {

@@ -15,6 +15,8 @@ public:
     void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
         PlayableEvaluationOutput** output) override;
     void PrepareEvaluation(const PlayableEvaluationContext& context, const PlayableEvaluationOutput* previous) override;
+    // Also drops the snapshot, which is laid out for the old context.
+    void Unbind() override;
 
     const PlayableEvaluationOutput* GetSnapshot() const { return m_Snapshot; }
 

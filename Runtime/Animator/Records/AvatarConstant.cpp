@@ -37,13 +37,17 @@ AvatarConstant* CreateAvatarConstant(Skeleton* skeleton, SkeletonPose* skeletonP
     constant->m_RootMotionSkeleton.Set(rootMotionSkeleton);
 
     const Skeleton* humanSkeleton = human != nullptr ? human->m_Skeleton.Get() : nullptr;
-    if (human != nullptr && humanSkeleton != nullptr && skeleton != nullptr)
+    if (human != nullptr && humanSkeleton != nullptr)
     {
+        // Readers index the human map by human node: it has one entry per node (-1 without an
+        // avatar skeleton to match), whatever the avatar holds.
+        const Skeleton none {};
+        const Skeleton& avatarSkeleton = skeleton != nullptr ? *skeleton : none;
         AllocateIndexArray(constant->m_HumanSkeletonIndexArray, humanSkeleton->m_NodeCount, allocator);
-        AllocateIndexArray(constant->m_HumanSkeletonReverseIndexArray, skeleton->m_NodeCount, allocator);
-        BuildSkeletonIndexMap(constant->m_HumanSkeletonIndexArray.begin(), *humanSkeleton, *skeleton);
+        AllocateIndexArray(constant->m_HumanSkeletonReverseIndexArray, avatarSkeleton.m_NodeCount, allocator);
+        BuildSkeletonIndexMap(constant->m_HumanSkeletonIndexArray.begin(), *humanSkeleton, avatarSkeleton);
         InvertSkeletonIndexMap(constant->m_HumanSkeletonReverseIndexArray.begin(),
-            constant->m_HumanSkeletonIndexArray.begin(), *humanSkeleton, *skeleton);
+            constant->m_HumanSkeletonIndexArray.begin(), *humanSkeleton, avatarSkeleton);
     }
     else if (human == nullptr && rootMotionBoneIndex != -1 && rootMotionSkeleton != nullptr && skeleton != nullptr)
     {

@@ -84,6 +84,7 @@ struct HumanRig
     static animrt::math::float4 FrameAlong(animrt::math::float4 axis)
     {
         using namespace animrt::math;
+        using animrt::math::float4; // not the core's vector type of the same name
         const float inverseLength = 1.0f / std::sqrt(dot(axis, axis));
         const float4 x = inverseLength * axis;
         const float4 reference = std::fabs(x.z) < 0.9f ? float4(0, 0, 1, 0) : float4(0, 1, 0, 0);
@@ -107,6 +108,7 @@ struct HumanRig
     explicit HumanRig(std::vector<int32_t> omit = {})
     {
         using namespace animrt::math;
+        using animrt::math::float4;
         const std::vector<Definition> definitions = Definitions();
         const auto omitted
             = [&](int32_t bone) { return bone >= 0 && std::find(omit.begin(), omit.end(), bone) != omit.end(); };
