@@ -4,12 +4,13 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
 
+namespace ControllerTests
+{
+// Inside the namespace: the engine's own Animator and controller playable share these names.
 using RadirEngine::Animator;
 using RadirEngine::AnimatorControllerPlayable;
 using RadirEngine::AnimatorStateInfo;
 
-namespace ControllerTests
-{
 namespace
 {
 void NoteBehaviourCall(const char* entry, const std::string& detail)
