@@ -21,6 +21,7 @@
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/RandomPicker.h"
 #include "Game/Flow/RoutineShortcuts.h"
+#include "Game/Flow/Screens/HudClasses.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Game/Flow/StringTable.h"
@@ -43,7 +44,7 @@ void RegisterGame()
         LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
-        GameServiceEvents, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+        GameServiceEvents, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
