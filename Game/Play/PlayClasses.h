@@ -2,6 +2,16 @@
 
 // The script classes of the runner and the level (the play folder's own, beside the time control
 // and the object pool), as the game's image lists them.
+#include "Game/Play/Areas/AreaList.h"
+#include "Game/Play/Areas/AreaZone.h"
+#include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Helpers/ButtonDownEvent.h"
+#include "Game/Play/Helpers/EmptyRaycastGraphic.h"
+#include "Game/Play/Helpers/RecordingClient.h"
+#include "Game/Play/Helpers/RecordingToggle.h"
+#include "Game/Play/Helpers/SelfDeactivator.h"
+#include "Game/Play/Helpers/SteppedPitchSound.h"
+#include "Game/Play/Helpers/TimedResult.h"
 #include "Game/Play/Level/Checkpoint.h"
 #include "Game/Play/Level/CheckpointTracker.h"
 #include "Game/Play/Level/ColourSwitchTrigger.h"
@@ -56,4 +66,5 @@
         BonusCollectible, BoostPickup, CollectibleCounter, BonusCollectibleCounter, BoostPickupCounter, SpeedBoost,    \
         SpeedBoostTimer, ForceZone, SpringSuspension, BehaviourToggleGroup, HangingChain, RunnerSyncedMover,           \
         OscillatingPlatform, ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower,           \
-        RigidbodyFollow, TiltTowardTarget, LookAtOffset
+        RigidbodyFollow, TiltTowardTarget, LookAtOffset, AreaZone, AreaList, RecordingClient, RecordingToggle,         \
+        SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic
