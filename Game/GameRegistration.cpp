@@ -24,6 +24,10 @@
 #include "Game/Flow/Screens/HudClasses.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
 #include "Game/Flow/SingletonBehaviour.h"
+#include "Game/Flow/Sound/AudioLevelMeter.h"
+#include "Game/Flow/Sound/FadedClipPlayer.h"
+#include "Game/Flow/Sound/MusicChooser.h"
+#include "Game/Flow/Sound/MusicPlayer.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/GameNames.h"
 #include "Game/Play/ObjectPoolManager.h"
@@ -38,13 +42,14 @@ void RegisterGame()
     // The menu module derives from the UI library's module base.
     RegisterWidgets();
     using namespace Game;
-    static const managed::ImageDefinition image = managed::MakeImageDefinition<SingletonBehaviourDefinition,
-        LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
-        FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
-        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
-        LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
-        ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
-        GameServiceEvents, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
+    static const managed::ImageDefinition image
+        = managed::MakeImageDefinition<SingletonBehaviourDefinition, LazySingletonBehaviourDefinition,
+            RandomPickerDefinition, GameSettings, LanguageSettings, StringTable, FontEntry, FontTable, Localization,
+            RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot, LevelPlayRequest, StartupPool,
+            ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule, LevelRecord, WorldRecord,
+            ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog, ProgressStore, LevelResult,
+            MenuRequest, AttemptRecorder, AchievementData, AchievementTracker, GameServiceEvents, MusicPlayer,
+            MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

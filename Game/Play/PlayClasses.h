@@ -5,6 +5,17 @@
 #include "Game/Play/Areas/AreaList.h"
 #include "Game/Play/Areas/AreaZone.h"
 #include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Effects/DespawnAfterDelay.h"
+#include "Game/Play/Effects/DropInTween.h"
+#include "Game/Play/Effects/FaceCamera.h"
+#include "Game/Play/Effects/MusicBounce.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/RandomTiltSpawner.h"
+#include "Game/Play/Effects/SampleBar.h"
+#include "Game/Play/Effects/ScaleToggle.h"
+#include "Game/Play/Effects/Shaker.h"
+#include "Game/Play/Effects/SineBob.h"
+#include "Game/Play/Effects/VelocityTilt.h"
 #include "Game/Play/Helpers/ButtonDownEvent.h"
 #include "Game/Play/Helpers/EmptyRaycastGraphic.h"
 #include "Game/Play/Helpers/RecordingClient.h"
@@ -67,4 +78,6 @@
         SpeedBoostTimer, ForceZone, SpringSuspension, BehaviourToggleGroup, HangingChain, RunnerSyncedMover,           \
         OscillatingPlatform, ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower,           \
         RigidbodyFollow, TiltTowardTarget, LookAtOffset, AreaZone, AreaList, RecordingClient, RecordingToggle,         \
-        SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic
+        SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
+        PositionTween, PositionTweenMove, DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera,          \
+        MusicBounce, SampleBar, DespawnAfterDelay, DespawnWait, RandomTiltSpawner, ScaleToggle
