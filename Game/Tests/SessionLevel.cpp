@@ -1,0 +1,138 @@
+#include "Game/Tests/SessionLevel.h"
+
+#include "Game/Flow/GameSessionManager.h"
+#include "Game/Flow/LevelPlayRequest.h"
+#include "Game/Flow/LevelReferences.h"
+#include "Game/Flow/SceneLoader.h"
+#include "Game/Flow/ScreenFader.h"
+#include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Level/LayerTrigger.h"
+#include "Game/Play/Level/LevelLayout.h"
+#include "Game/Play/Level/SwapRegistry.h"
+#include "Game/Play/Motion/CameraTargetFollower.h"
+#include "Game/Play/Pickups/BonusCollectibleCounter.h"
+#include "Game/Play/Pickups/BoostPickupCounter.h"
+#include "Game/Play/Pickups/CollectibleCounter.h"
+#include "Game/Play/Runner/RunnerController.h"
+#include "Game/Play/TimeControl.h"
+#include "Runtime/Cameras/Camera/Camera.h"
+#include "ScriptApi/Animation/AnimationCurve.h"
+#include "ScriptApi/Widgets/EventSystem/EventSystem.h"
+#include "ScriptApi/Widgets/Graphics/Image.h"
+
+namespace GameTests
+{
+void SessionLevelTest::SetUp()
+{
+    ProgressTest::SetUp();
+    RegisterEffectRecorders();
+    m_Scenes.emplace();
+    Game::LevelPlayRequest::Set(kWorld, kLevel);
+    Game::SceneLoader::isLoading = false;
+}
+
+void SessionLevelTest::TearDown()
+{
+    m_Scenes.reset();
+    Game::LevelPlayRequest::Set(0, 0);
+    Game::SceneLoader::isLoading = false;
+    ProgressTest::TearDown();
+}
+
+RadirEngine::AnimationCurve* SessionLevelTest::Constant(float value)
+{
+    return RadirEngine::AnimationCurve::MakeEaseCurve(0.0f, value, 1.0f, value);
+}
+
+RadirEngine::AnimationCurve* SessionLevelTest::Rising()
+{
+    return RadirEngine::AnimationCurve::MakeEaseCurve(0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+RadirEngine::UI::EventSystem* SessionLevelTest::MakeEventSystem()
+{
+    if (RadirEngine::UI::EventSystem* current = RadirEngine::UI::EventSystem::GetCurrent())
+        return current;
+    return NewComponent<RadirEngine::UI::EventSystem>("Event system");
+}
+
+RadirEngine::UI::Image* SessionLevelTest::MakeImage(const char* name)
+{
+    return Script<RadirEngine::UI::Image>(UiObject(name));
+}
+
+void SessionLevelTest::BuildLevel()
+{
+    Block("Floor", kSharedTag, 50.0f, 0.0f, 200.0f, 1.0f);
+    m_Runner = MakeRunner(kStartX, 0.76f);
+
+    Radir::GameObject& layoutObject = Object("Layout", 0.0f, 0.0f);
+    m_Layout = Script<Game::LevelLayout>(layoutObject);
+    m_Layout->startPoint = Wrapper<RadirEngine::Transform>(*Object("Start", kStartX, 0.76f).GetTransform());
+    m_Layout->finishTrigger = Script<Game::LayerTrigger>(Object("Finish", kFinishX, 1.0f));
+    m_Layout->startColourMode = 1;
+
+    Radir::GameObject& counters = Object("Counters", 0.0f, 0.0f);
+    m_CounterA = Script<Game::CollectibleCounter>(counters);
+    m_CounterB = Script<Game::BonusCollectibleCounter>(counters);
+    m_Boosts = Script<Game::BoostPickupCounter>(counters);
+    m_Swaps = Script<Game::SwapRegistry>(counters);
+    m_Time = Script<Game::TimeControl>(Object("Time", 0.0f, 0.0f));
+    Script<Game::LevelPlayRequest>(Object("Play request", 0.0f, 0.0f));
+
+    Radir::GameObject& cameraObject = Object("Camera", kStartX, 1.0f);
+    m_Camera = Wrapper<RadirEngine::Camera>(Add<::Camera>(cameraObject, [](::Camera&) {}));
+    Radir::GameObject& targetObject = Object("Camera target", kStartX, 1.0f);
+    Body(targetObject, 0.0f, true);
+    m_Follower = Script<Game::CameraTargetFollower>(targetObject);
+    m_Follower->target = Wrapper<RadirEngine::Rigidbody2D>(*m_Runner.body);
+
+    Radir::GameObject& faderRoot = Object("Fader root", 0.0f, 0.0f);
+    m_Fader = Script<Game::ScreenFader>(Object("Fader", 0.0f, 0.0f));
+    m_Fader->root = Wrapper<RadirEngine::GameObject>(faderRoot);
+    m_Fader->root->SetActive(false);
+    m_Fader->image = MakeImage("Fader image");
+    m_Fader->alphaCurve = Rising();
+    m_Fader->timeScaleCurve = Constant(0.25f);
+
+    Radir::GameObject& overlayRoot = Object("Overlay root", 0.0f, 0.0f);
+    m_Finish = Script<Game::FinishCameraSequence>(Object("Finish sequence", 0.0f, 0.0f));
+    m_Finish->overlayRoot = Wrapper<RadirEngine::GameObject>(overlayRoot);
+    m_Finish->overlayRoot->SetActive(false);
+    m_Finish->overlay = MakeImage("Overlay");
+    m_Finish->alphaCurve = Rising();
+    m_Finish->timeScaleCurve = Constant(0.2f);
+    m_Finish->fovCurve = Constant(1.5f);
+    m_Finish->scaleCurve = Constant(2.0f);
+    m_Finish->rollCurve = Constant(0.25f);
+
+    m_References = Script<Game::LevelReferences>(Object("References", 0.0f, 0.0f));
+    m_References->runner = m_Runner.controller;
+    m_References->runnerBody = Wrapper<RadirEngine::Rigidbody2D>(*m_Runner.body);
+    m_References->cameraTarget = m_Follower;
+    m_References->levelCamera = m_Camera;
+    m_References->screenFader = m_Fader;
+    m_References->finishSequence = m_Finish;
+}
+
+Game::GameSessionManager* SessionLevelTest::BuildSession()
+{
+    m_Session = Script<Game::GameSessionManager>(Object("Session", 0.0f, 0.0f));
+    if (m_Session != nullptr)
+        m_Session->add_StateChanged(PlayListener::Handler<Game::GameSessionManager::StateHandler>("state", "OnInt", 1));
+    Frames(1);
+    return m_Session;
+}
+
+int SessionLevelTest::FramesUntilLoad(int limit)
+{
+    const size_t before = m_Scenes->loads.size();
+    for (int count = 1; count <= limit; ++count)
+    {
+        Frames(1);
+        if (m_Scenes->loads.size() != before)
+            return count;
+    }
+    return limit + 1;
+}
+} // namespace GameTests
