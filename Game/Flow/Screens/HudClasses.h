@@ -3,6 +3,7 @@
 // The script classes of the level's head-up display and the screens' small helpers, as the
 // game's image lists them.
 #include "Game/Flow/Screens/AnimationEventRelay.h"
+#include "Game/Flow/Screens/AreaTracker.h"
 #include "Game/Flow/Screens/CanvasGroupFader.h"
 #include "Game/Flow/Screens/ComposedText.h"
 #include "Game/Flow/Screens/CurtainWipe.h"
@@ -16,4 +17,5 @@
 
 #define GAME_HUD_CLASSES                                                                                               \
     NumberText, TimerDisplay, HudController, FadingLabel, FadingLabelSwap, HudMessages, GoalCounter,                   \
-        AnimationEventRelay, ComposedText, CanvasGroupFader, CurtainWipe, DebugOrbitCamera
+        AnimationEventRelay, ComposedText, CanvasGroupFader, CurtainWipe, DebugOrbitCamera, AreaTracker, AreaTracking, \
+        TimerlessAreaTracker
