@@ -11,6 +11,8 @@
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 
+#include <sstream>
+
 namespace GameTests
 {
 namespace
@@ -41,6 +43,13 @@ void SetBoolStringNative(RadirEngine::Animator*, managed::String* name, bool val
     GameLog().push_back("bool:" + (name != nullptr ? name->ToUTF8() : std::string("null")) + ":" + Flag(value));
 }
 
+void UpdateNative(RadirEngine::Animator*, float seconds)
+{
+    std::ostringstream entry;
+    entry << "update:" << seconds;
+    GameLog().push_back(entry.str());
+}
+
 void RegisterAnimatorRecorders()
 {
     static const bool registered = []
@@ -52,6 +61,7 @@ void RegisterAnimatorRecorders()
             reinterpret_cast<const void*>(&SetBoolIDNative));
         Add("RadirEngine.Animator::SetBoolString(System.String,System.Boolean)",
             reinterpret_cast<const void*>(&SetBoolStringNative));
+        Add("RadirEngine.Animator::Update(System.Single)", reinterpret_cast<const void*>(&UpdateNative));
         return true;
     }();
     (void)registered;
@@ -71,7 +81,7 @@ std::map<int32_t, bool>& AnimatorBools()
 
 void HudTest::SetUp()
 {
-    PlayLevelTest::SetUp();
+    ProgressTest::SetUp();
     RegisterEffectRecorders();
     RegisterAnimatorRecorders();
     AnimatorBools().clear();
@@ -100,7 +110,7 @@ RadirEngine::GameObject* HudTest::NewUiObject(const char* name)
 void HudTest::TearDown()
 {
     RadirEngine::Time::set_timeScale(1.0f);
-    PlayLevelTest::TearDown();
+    ProgressTest::TearDown();
 }
 
 RadirEngine::Animator* HudTest::NewAnimator(const char* name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Tests/PlayLevel.h"
+#include "Game/Tests/ProgressTestSupport.h"
 #include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Core/GameObject.h"
 
@@ -16,9 +16,10 @@ namespace GameTests
 int32_t AnimatorHash(const char* name);
 std::map<int32_t, bool>& AnimatorBools();
 
-// Head-up display and pause tests on a small level: UI objects made by script code, and animators
-// that wrap another component's native object (the animator class is not in this program).
-class HudTest : public PlayLevelTest
+// Head-up display and pause tests on a small level with its progress: UI objects made by script
+// code, and animators that wrap another component's native object (the animator class is not in
+// this program). `Animator.Update` notes "update:<seconds>".
+class HudTest : public ProgressTest
 {
 protected:
     void SetUp() override;
