@@ -1,10 +1,13 @@
 // One fixed step of the runner's level: the runner with its tracker, jump and run, controller and
-// zone sensor, twenty runner-driven movers, beside the 2D physics step of the same scene alone.
+// zone sensor, twenty runner-driven movers, beside the 2D physics step of the same scene alone;
+// and the fixed step of a hundred debris pieces in that level beside the same physics step.
 #include "Game/Flow/LevelReferences.h"
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
+#include "Game/Play/Effects/DebrisPiece.h"
 #include "Game/Play/Level/ZoneFlags.h"
 #include "Game/Play/Motion/RunnerSyncedMover.h"
+#include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/Runner/RunSpeedController.h"
 #include "Game/Tests/LevelBuilder.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -76,12 +79,63 @@ void BM_RunnerLevelFixedStep(benchmark::State& state)
 }
 BENCHMARK(BM_RunnerLevelFixedStep)->Unit(benchmark::kMicrosecond);
 
-// Peer: the 2D physics step of the same scene without the frame and its scripts; the runner's
-// speed and the movers' targets are set natively, so the same bodies stay awake and move.
-void BM_RunnerLevelPhysicsStepOnly(benchmark::State& state)
+constexpr int kDebrisCount = 100;
+
+// The runner's level with a hundred pooled debris pieces thrown up and to the right; they live
+// and rest far longer than the measure.
+struct DebrisLevel : RunnerLevel
+{
+    DebrisLevel()
+    {
+        Radir::GameObject& prefabObject = Object("Debris prefab", 0.0f, 0.0f);
+        auto* prefabPiece = Script<Game::DebrisPiece>(prefabObject);
+        prefabPiece->lifeTime = prefabPiece->restTime = 1.0e6f;
+        auto* prefab = Wrapper<RadirEngine::GameObject>(prefabObject);
+        prefab->SetActive(false);
+        Game::ObjectPoolManager::CreatePool(prefab, kDebrisCount);
+        for (int i = 0; i < kDebrisCount; ++i)
+        {
+            RadirEngine::GameObject* spawned
+                = Game::ObjectPoolManager::Spawn(prefab, RadirEngine::Vector3 {float(i % 10), 1.0f, 0.0f});
+            pieces.push_back(spawned->GetComponent<Game::DebrisPiece>());
+        }
+        Throw();
+        frames.Frame(0.02);
+    }
+    void Throw()
+    {
+        for (int i = 0; i < kDebrisCount; ++i)
+            pieces[size_t(i)]->set_Velocity(RadirEngine::Vector3 {1.0f + float(i % 7) * 0.3f, 3.0f, 0.7f});
+    }
+
+    std::vector<Game::DebrisPiece*> pieces;
+};
+
+// The pieces' own ballistics, as the fixed step runs it on each; thrown again every second so that
+// flight, bounces and rest stay mixed.
+void BM_DebrisFixedStep(benchmark::State& state)
 {
     StartLevelEngine();
-    RunnerLevel level;
+    DebrisLevel level;
+    int step = 0;
+    const ManagedAllocationMark before = MarkManagedAllocations();
+    for (auto _ : state)
+    {
+        for (Game::DebrisPiece* piece : level.pieces)
+            piece->FixedUpdate();
+        if (++step % 50 == 0)
+            level.Throw();
+    }
+    CountManagedBytes(state, before, 1.0, "managedBytesPerStep");
+}
+BENCHMARK(BM_DebrisFixedStep)->Unit(benchmark::kMicrosecond);
+
+// Peer of both: the 2D physics step of the same scene without the frame and its scripts; the
+// runner's speed and the movers' targets are set natively, so the same bodies stay awake and move.
+template<class Level> void BM_LevelPhysicsStepOnly(benchmark::State& state)
+{
+    StartLevelEngine();
+    Level level;
     float phase = 0.0f;
     for (auto _ : state)
     {
@@ -92,5 +146,6 @@ void BM_RunnerLevelPhysicsStepOnly(benchmark::State& state)
         GetIPhysics2D()->Physics2DFixedUpdate();
     }
 }
-BENCHMARK(BM_RunnerLevelPhysicsStepOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LevelPhysicsStepOnly, RunnerLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_LevelPhysicsStepOnly, DebrisLevel)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -5,9 +5,13 @@
 #include "Game/Play/Areas/AreaList.h"
 #include "Game/Play/Areas/AreaZone.h"
 #include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Effects/ColourSwitchParticle.h"
+#include "Game/Play/Effects/DebrisPiece.h"
+#include "Game/Play/Effects/DebrisSpawner.h"
 #include "Game/Play/Effects/DespawnAfterDelay.h"
 #include "Game/Play/Effects/DropInTween.h"
 #include "Game/Play/Effects/FaceCamera.h"
+#include "Game/Play/Effects/LandingDust.h"
 #include "Game/Play/Effects/MusicBounce.h"
 #include "Game/Play/Effects/PositionTween.h"
 #include "Game/Play/Effects/RandomTiltSpawner.h"
@@ -15,6 +19,7 @@
 #include "Game/Play/Effects/ScaleToggle.h"
 #include "Game/Play/Effects/Shaker.h"
 #include "Game/Play/Effects/SineBob.h"
+#include "Game/Play/Effects/SlideSparks.h"
 #include "Game/Play/Effects/VelocityTilt.h"
 #include "Game/Play/Helpers/ButtonDownEvent.h"
 #include "Game/Play/Helpers/EmptyRaycastGraphic.h"
@@ -80,4 +85,5 @@
         RigidbodyFollow, TiltTowardTarget, LookAtOffset, AreaZone, AreaList, RecordingClient, RecordingToggle,         \
         SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
         PositionTween, PositionTweenMove, DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera,          \
-        MusicBounce, SampleBar, DespawnAfterDelay, DespawnWait, RandomTiltSpawner, ScaleToggle
+        MusicBounce, SampleBar, DespawnAfterDelay, DespawnWait, RandomTiltSpawner, ScaleToggle, DebrisSpawner,         \
+        DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle

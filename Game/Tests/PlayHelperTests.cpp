@@ -223,7 +223,9 @@ TEST_F(PlayHelpers, AnEmptyRaycastGraphicHasNoVerticesYetTakesTouchesOnItsRect)
         raycaster->Raycast(pointer, results);
         EXPECT_EQ(results->get_Count(), c.hits) << c.at.x << ", " << c.at.y;
         if (results->get_Count() == 1)
+        {
             EXPECT_EQ(results->get_Item(0).m_GameObject, Wrapper<RadirEngine::GameObject>(area));
+        }
     }
     DestroyObjectWithChecks(&root, true);
 }

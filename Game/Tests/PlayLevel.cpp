@@ -51,9 +51,10 @@ void RecordEmit(RadirEngine::ParticleSystem*, int32_t count)
     GameLog().push_back("emit:" + std::to_string(count));
 }
 
-void RecordEmitWithParams(RadirEngine::ParticleSystem*, RadirEngine::ParticleSystemEmitParams*, int32_t count)
+void RecordEmitWithParams(RadirEngine::ParticleSystem*, RadirEngine::ParticleSystemEmitParams* params, int32_t count)
 {
     GameLog().push_back("emit:" + std::to_string(count));
+    PlayLevelTest::EmittedParams().push_back(*params);
 }
 
 bool RecordPlayAnimation(RadirEngine::Animation*, int32_t)
@@ -85,11 +86,18 @@ void PlayLevelTest::RegisterEffectRecorders()
     (void)registered;
 }
 
+std::vector<RadirEngine::ParticleSystemEmitParams>& PlayLevelTest::EmittedParams()
+{
+    static std::vector<RadirEngine::ParticleSystemEmitParams> emitted;
+    return emitted;
+}
+
 void PlayLevelTest::SetUp()
 {
     GameTest::SetUp();
     StartLevel();
     GameLog().clear();
+    EmittedParams().clear();
 }
 
 void PlayLevelTest::TearDown()

@@ -4,6 +4,7 @@
 #include "Game/Tests/GameTestSupport.h"
 #include "Game/Tests/LevelBuilder.h"
 #include "Platform/AppKit/Touch.h"
+#include "ScriptApi/Particles/ParticleSystemEmitParams.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class PlayLevelTest : public GameTest, public LevelBuilder
 public:
     // How often the game log holds the entry.
     static int Logged(const std::string& entry);
+    // The overrides of each emission with parameters since the test began, oldest first.
+    static std::vector<RadirEngine::ParticleSystemEmitParams>& EmittedParams();
 
 protected:
     void SetUp() override;

@@ -7,7 +7,7 @@ namespace Game
 {
 using RadirEngine::Vector3;
 
-void DeathBurst::Play(int32_t, Vector3 position, Vector3 normal)
+void DeathBurst::Play(int32_t mode, Vector3 position, Vector3 normal)
 {
     const Vector3 lifted = Vector3::op_Addition(position, Vector3::op_Multiply(normal, kLift));
     if (SceneSetup::IsLive(splash))
@@ -22,10 +22,13 @@ void DeathBurst::Play(int32_t, Vector3 position, Vector3 normal)
         burst->LookAt(Vector3::op_Addition(position, normal));
         directionalBurst->Emit(kBurstCount);
     }
+    if (SceneSetup::IsLive(debris))
+        debris->Burst(mode, position, normal, kDebrisIntensity, RadirEngine::Vector2 {0.0f, 0.0f});
 }
 
 RADIR_MANAGED_CLASS(DeathBurst, RadirEngine::MonoBehaviour, kGameNamespace, "DeathBurst")
 {
+    RADIR_FIELD(debris);
     RADIR_FIELD(directionalBurst);
     RADIR_FIELD(splash);
     RADIR_METHOD(Play);

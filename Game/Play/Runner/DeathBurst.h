@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Play/Effects/DebrisSpawner.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Particles/ParticleSystem.h"
@@ -8,15 +9,18 @@
 
 namespace Game
 {
-// The particles where the runner dies: a splash beside the point and a burst turned along the
-// surface normal. Either system may be missing from the scene; it is then skipped.
+// Where the runner dies: a splash beside the point, a burst of particles turned along the surface
+// normal and a hard throw of debris. Any of the three may be missing from the scene; it is then
+// skipped.
 struct DeathBurst : RadirEngine::MonoBehaviour
 {
     static constexpr int32_t kSplashCount = 10;
     static constexpr int32_t kBurstCount = 5;
     static constexpr float kLift = 0.05f;
     static constexpr float kSplashShift = 0.08f;
+    static constexpr float kDebrisIntensity = 7.0f;
 
+    DebrisSpawner* debris;
     RadirEngine::ParticleSystem* directionalBurst;
     RadirEngine::ParticleSystem* splash;
 
