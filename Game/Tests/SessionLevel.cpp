@@ -1,6 +1,7 @@
 #include "Game/Tests/SessionLevel.h"
 
 #include "Game/Flow/GameSessionManager.h"
+#include "Game/Flow/LevelLauncher.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/SceneLoader.h"
@@ -16,6 +17,7 @@
 #include "Game/Play/Runner/RunnerController.h"
 #include "Game/Play/TimeControl.h"
 #include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
@@ -31,8 +33,23 @@ void SessionLevelTest::SetUp()
     Game::SceneLoader::isLoading = false;
 }
 
+namespace
+{
+// A manager kept across loads outlives the test's objects: destroyed here, made afresh next time.
+template<class T> void DropManager()
+{
+    using Base = Game::SingletonBehaviour<T>;
+    if (RadirEngine::Object::op_Implicit(Base::instance))
+        DestroyObjectWithChecks(static_cast<Radir::GameObject*>(Base::instance->get_gameObject()->cachedPtr), true);
+    Base::instance = nullptr;
+    Base::shuttingDown = false;
+}
+} // namespace
+
 void SessionLevelTest::TearDown()
 {
+    DropManager<Game::SceneLoader>();
+    DropManager<Game::LevelLauncher>();
     m_Scenes.reset();
     Game::LevelPlayRequest::Set(0, 0);
     Game::SceneLoader::isLoading = false;
