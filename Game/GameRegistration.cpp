@@ -27,8 +27,13 @@
 #include "Game/Flow/RoutineShortcuts.h"
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/ScreenFader.h"
+#include "Game/Flow/Screens/HudClasses.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
 #include "Game/Flow/SingletonBehaviour.h"
+#include "Game/Flow/Sound/AudioLevelMeter.h"
+#include "Game/Flow/Sound/FadedClipPlayer.h"
+#include "Game/Flow/Sound/MusicChooser.h"
+#include "Game/Flow/Sound/MusicPlayer.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Camera/CopyRotation.h"
@@ -54,9 +59,10 @@ void RegisterGame()
         LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
-        GameServiceEvents, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher,
-        ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget,
-        SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+        GameServiceEvents, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter,
+        GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher, ScreenFader,
+        ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget,
+        SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

@@ -2,6 +2,27 @@
 
 // The script classes of the runner and the level (the play folder's own, beside the time control
 // and the object pool), as the game's image lists them.
+#include "Game/Play/Areas/AreaList.h"
+#include "Game/Play/Areas/AreaZone.h"
+#include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Effects/DespawnAfterDelay.h"
+#include "Game/Play/Effects/DropInTween.h"
+#include "Game/Play/Effects/FaceCamera.h"
+#include "Game/Play/Effects/MusicBounce.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/RandomTiltSpawner.h"
+#include "Game/Play/Effects/SampleBar.h"
+#include "Game/Play/Effects/ScaleToggle.h"
+#include "Game/Play/Effects/Shaker.h"
+#include "Game/Play/Effects/SineBob.h"
+#include "Game/Play/Effects/VelocityTilt.h"
+#include "Game/Play/Helpers/ButtonDownEvent.h"
+#include "Game/Play/Helpers/EmptyRaycastGraphic.h"
+#include "Game/Play/Helpers/RecordingClient.h"
+#include "Game/Play/Helpers/RecordingToggle.h"
+#include "Game/Play/Helpers/SelfDeactivator.h"
+#include "Game/Play/Helpers/SteppedPitchSound.h"
+#include "Game/Play/Helpers/TimedResult.h"
 #include "Game/Play/Level/Checkpoint.h"
 #include "Game/Play/Level/CheckpointTracker.h"
 #include "Game/Play/Level/ColourSwitchTrigger.h"
@@ -56,4 +77,7 @@
         BonusCollectible, BoostPickup, CollectibleCounter, BonusCollectibleCounter, BoostPickupCounter, SpeedBoost,    \
         SpeedBoostTimer, ForceZone, SpringSuspension, BehaviourToggleGroup, HangingChain, RunnerSyncedMover,           \
         OscillatingPlatform, ApproachRotation, VisibleRotator, PhysicsActivationRange, CameraTargetFollower,           \
-        RigidbodyFollow, TiltTowardTarget, LookAtOffset
+        RigidbodyFollow, TiltTowardTarget, LookAtOffset, AreaZone, AreaList, RecordingClient, RecordingToggle,         \
+        SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
+        PositionTween, PositionTweenMove, DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera,          \
+        MusicBounce, SampleBar, DespawnAfterDelay, DespawnWait, RandomTiltSpawner, ScaleToggle

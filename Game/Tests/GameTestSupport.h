@@ -4,6 +4,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,10 @@ namespace GameTests
 {
 // The menu tests' input natives, put back in the table before each game test.
 void InstallScriptedMenuInput();
+// Through the same natives, for tests of other components: the buttons reported down in every
+// frame until `EndScriptedInput` hands input back to the host.
+void ScriptButtonsDown(std::initializer_list<const char*> names);
+void EndScriptedInput();
 
 // A binding test with real player-loop frames; game objects made through script code with
 // `Track` are destroyed at its end.

@@ -89,6 +89,19 @@ void InstallScriptedMenuInput()
     take("RadirEngine.Input::get_touchCount", Host().touchCount, &TouchCount);
     take("RadirEngine.Input::GetTouch", Host().getTouch, &ScriptedTouch);
 }
+
+void ScriptButtonsDown(std::initializer_list<const char*> names)
+{
+    Scripted() = MenuInput {};
+    Scripted().active = true;
+    for (const char* name : names)
+        Scripted().buttonsDown.insert(name);
+}
+
+void EndScriptedInput()
+{
+    Scripted() = MenuInput {};
+}
 } // namespace GameTests
 
 namespace
