@@ -4,9 +4,13 @@
 #include "Game/Flow/LevelLauncher.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/LevelReferences.h"
+#include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/ScreenFader.h"
+#include "Game/Flow/Screens/HudController.h"
 #include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/Shaker.h"
 #include "Game/Play/Level/LayerTrigger.h"
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/SwapRegistry.h"
@@ -123,6 +127,15 @@ void SessionLevelTest::BuildLevel()
     m_Finish->scaleCurve = Constant(2.0f);
     m_Finish->rollCurve = Constant(0.25f);
 
+    m_Shaker = Script<Game::Shaker>(cameraObject);
+    m_Shaker->curve = Constant(1.0f);
+    m_FinishTween = Script<Game::PositionTween>(Object("Finish tween", kFinishX, 1.0f));
+    Radir::GameObject& hudObject = Object("HUD", 0.0f, 0.0f);
+    m_Hud = Script<Game::HudController>(hudObject);
+    m_PauseButton = Script<Game::LayerTrigger>(Object("Pause button", 0.0f, 0.0f));
+    m_Hud->pauseButton = m_PauseButton;
+    Script<Game::LevelUiRoot>(hudObject)->hud = m_Hud;
+
     m_References = Script<Game::LevelReferences>(Object("References", 0.0f, 0.0f));
     m_References->runner = m_Runner.controller;
     m_References->runnerBody = Wrapper<RadirEngine::Rigidbody2D>(*m_Runner.body);
@@ -130,6 +143,8 @@ void SessionLevelTest::BuildLevel()
     m_References->levelCamera = m_Camera;
     m_References->screenFader = m_Fader;
     m_References->finishSequence = m_Finish;
+    m_References->finishTween = m_FinishTween;
+    m_References->cameraShaker = m_Shaker;
 }
 
 Game::GameSessionManager* SessionLevelTest::BuildSession()
