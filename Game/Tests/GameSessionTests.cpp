@@ -149,6 +149,8 @@ TEST_F(LevelSession, ApplicationPauseOnlyPausesWhilePlaying)
         {Session::kPlaying, false, Session::kPlaying},
         {Session::kPaused, true, Session::kPaused},
         {Session::kResuming, true, Session::kResuming},
+        {Session::kFailed, true, Session::kFailed},
+        {Session::kCompleted, true, Session::kCompleted},
     };
     Start();
     for (const Case& c : cases)
