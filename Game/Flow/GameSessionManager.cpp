@@ -7,8 +7,10 @@
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/SceneNames.h"
 #include "Game/Flow/ScreenFader.h"
+#include "Game/Flow/Screens/HudController.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Effects/PositionTween.h"
 #include "Game/Play/Level/CheckpointTracker.h"
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/SwapRegistry.h"
@@ -57,6 +59,11 @@ GameSessionManager::Callback* GameSessionManager::StaticCallback(Callback*& slot
     return slot;
 }
 
+HudController* GameSessionManager::Hud()
+{
+    return PartAs<HudController>(SceneSetup::Present(hud)->hud);
+}
+
 RunnerController* GameSessionManager::Runner()
 {
     return PartAs<RunnerController>(SceneSetup::Present(levelReferences)->runner);
@@ -79,6 +86,7 @@ void GameSessionManager::Awake()
     world = LevelPlayRequest::World();
     level = LevelPlayRequest::Level();
     Runner()->add_Died(HandlerOf<RunnerController::DiedHandler>(this, "OnRunnerDied", 2));
+    Hud()->add_PauseRequested(HandlerOf<HudController::Handler>(this, "OnPauseRequested", 0));
 }
 
 void GameSessionManager::Start()
@@ -130,27 +138,46 @@ void GameSessionManager::EnterState(int32_t newState)
 {
     switch (newState)
     {
+    case kPlaying:
+        Hud()->SetPauseBlocked(false);
+        break;
     case kFailed:
         AttemptRecorder::RecordAttemptProgress(world, level);
+        HideHud();
         StopRun();
         FadeOutThen(true, StaticCallback(reloadCallback, "ReloadActiveScene"), kDeathFadeSeconds);
         break;
     case kCompleted:
+    {
         AttemptRecorder::RecordCompletion(world, level);
+        HudController* display = Hud();
+        display->SetPauseBlocked(true);
+        display->timerFrozen = true;
+        display->SetHidden(true);
         Runner()->SetRunMode(RunnerController::kFinished);
+        PartAs<PositionTween>(levelReferences->finishTween)->MoveTo(RadirEngine::Vector3 {0.0f, 0.0f, 1.0f});
         PartAs<FinishCameraSequence>(levelReferences->finishSequence)
             ->Play(StaticCallback(resultsCallback, "LoadResultsScene"));
         break;
+    }
     case kPaused:
         if (Object::op_Implicit(SceneSetup::Present(levelReferences)->destroyOnPause))
             Object::DestroyNow(levelReferences->destroyOnPause);
         break;
     case kLeaving:
+        HideHud();
         StopRun();
         break;
     default:
         break;
     }
+}
+
+void GameSessionManager::HideHud()
+{
+    HudController* display = Hud();
+    display->SetPauseBlocked(true);
+    display->SetHidden(true);
 }
 
 // The runner stops as dead and the camera stops following it.

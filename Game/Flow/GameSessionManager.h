@@ -12,6 +12,7 @@
 
 namespace Game
 {
+struct HudController;
 struct RunnerController;
 
 // Drives one attempt at a level: wires the level's parts when the scene awakes, begins the attempt
@@ -79,7 +80,9 @@ struct GameSessionManager : RadirEngine::MonoBehaviour
     void QuitToLevelList();
 
 private:
+    HudController* Hud();
     RunnerController* Runner();
+    void HideHud();
     void EnterState(int32_t newState);
     void StopRun();
     void FadeOutThen(bool withEffect, Callback* onDone, float duration);

@@ -42,8 +42,8 @@ float CurveAt(RadirEngine::AnimationCurve* curve, float t)
 void ScreenFader::Start()
 {
     LevelReferences* references = LevelReferences::get_Instance();
-    if (Object::op_Implicit(references))
-        shakeSource = references->cameraShaker;
+    if (Object::op_Implicit(references) && managed::IsInstanceOf(references->cameraShaker, managed::ClassOf<Shaker>()))
+        shakeSource = static_cast<Shaker*>(references->cameraShaker);
     timeControl = TimeControl::get_Instance();
 }
 
@@ -64,6 +64,10 @@ bool ScreenFadeSequence::MoveNext()
     switch (step)
     {
     case kFadeStarting:
+        // A level without the camera shaker fades without the shake.
+        if (withEffect && RadirEngine::Object::op_Implicit(owner->shakeSource))
+            owner->shakeSource->ShakeEvenly(
+                ScreenFader::kShakeSeconds, ScreenFader::kShakeAmplitude, ScreenFader::kShakeFrequency);
         start = Time::get_unscaledTime();
         [[fallthrough]];
     case kFading:

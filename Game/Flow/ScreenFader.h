@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Play/Effects/Shaker.h"
 #include "Game/Play/TimeControl.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -27,7 +28,7 @@ struct ScreenFader : RadirEngine::MonoBehaviour
     RadirEngine::AnimationCurve* timeScaleCurve;
     RadirEngine::AnimationCurve* alphaCurve;
     TimeControl* timeControl;
-    RadirEngine::MonoBehaviour* shakeSource;
+    Shaker* shakeSource;
 
     // `onDone` may be null. A second fade during one runs beside it.
     void FadeOut(bool withEffect, Callback* onDone, float duration);

@@ -1,8 +1,12 @@
 #include "Game/Flow/GameSessionManager.h"
 #include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Flow/SceneNames.h"
+#include "Game/Flow/Screens/HudController.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/Shaker.h"
 #include "Game/Play/Level/Checkpoint.h"
 #include "Game/Play/Level/CheckpointTracker.h"
+#include "Game/Play/Level/LayerTrigger.h"
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/SwapRegistry.h"
 #include "Game/Play/Motion/CameraTargetFollower.h"
@@ -47,6 +51,12 @@ protected:
         return states;
     }
     std::string Reload() const { return m_Scenes->activeSceneName + " single sync"; }
+    // The display once the attempt ended: hidden, its pause button off.
+    void ExpectHudClosed()
+    {
+        EXPECT_TRUE(m_Hud->IsHidden());
+        EXPECT_FALSE(m_PauseButton->get_enabled());
+    }
 };
 
 TEST_F(LevelSession, BeginsPlayingAtTheStartWithTheTimerRunningAndInputOn)
@@ -54,7 +64,9 @@ TEST_F(LevelSession, BeginsPlayingAtTheStartWithTheTimerRunningAndInputOn)
     BuildLevel();
     m_Runner.controller->SetPosition(RadirEngine::Vector3 {40.0f, 3.0f, 0.0f});
     m_Layout->startColourMode = 2;
+    m_PauseButton->set_enabled(false);
     BuildSession();
+    EXPECT_TRUE(m_PauseButton->get_enabled());
     EXPECT_EQ(States(), std::vector<std::string> {"state:1"});
     EXPECT_EQ(m_Runner.controller->RunMode(), Game::RunnerController::kRunning);
     EXPECT_EQ(m_Runner.colourMode->Mode(), 2);
@@ -137,6 +149,8 @@ TEST_F(LevelSession, ApplicationPauseOnlyPausesWhilePlaying)
         {Session::kPlaying, false, Session::kPlaying},
         {Session::kPaused, true, Session::kPaused},
         {Session::kResuming, true, Session::kResuming},
+        {Session::kFailed, true, Session::kFailed},
+        {Session::kCompleted, true, Session::kCompleted},
     };
     Start();
     for (const Case& c : cases)
@@ -152,7 +166,7 @@ TEST_F(LevelSession, PauseResumeRoundTripAndTheFinishOnlyCountsWhilePlaying)
     Start();
     m_Session->OnResumeFinished();
     EXPECT_TRUE(States().empty()) << "resume finished outside state 2";
-    m_Session->OnPauseRequested();
+    m_Hud->OnPausePressed();
     EXPECT_TRUE(Game::TouchGestures::get_Instance()->get_InputDisabled());
     ReachFinish();
     m_Session->OnResumeRequested();
@@ -208,6 +222,8 @@ TEST_F(LevelSession, ADeathWithoutCheckpointFailsMergesProgressAndReloadsAfterTh
     EXPECT_TRUE(Game::TouchGestures::get_Instance()->get_InputDisabled());
     EXPECT_NEAR(Store()->GetLevelRecord(kWorld, kLevel)->get_Progress(), 0.5f, 0.02f);
     EXPECT_FLOAT_EQ(RadirEngine::Time::get_timeScale(), 0.25f) << "the fader's slow motion";
+    EXPECT_TRUE(m_Shaker->get_enabled()) << "the camera shakes";
+    ExpectHudClosed();
 
     Die();
     EXPECT_EQ(States().size(), 1u) << "a second death while failed does nothing";
@@ -239,6 +255,11 @@ TEST_F(LevelSession, TheFinishScoresSavesAndLoadsTheResultsAfterTheFinishingSequ
     ReachFinish();
     EXPECT_EQ(States(), std::vector<std::string> {"state:4"});
     EXPECT_EQ(m_Runner.controller->RunMode(), Game::RunnerController::kFinished);
+    ExpectHudClosed();
+    EXPECT_TRUE(m_Hud->timerFrozen);
+    const RadirEngine::Vector3 tweenTarget = m_FinishTween->get_TargetPosition();
+    EXPECT_EQ(tweenTarget.x + tweenTarget.y, 0.0f);
+    EXPECT_EQ(tweenTarget.z, 1.0f);
     LevelRecord* record = Store()->GetLevelRecord(kWorld, kLevel);
     EXPECT_TRUE(record->get_Completed());
     EXPECT_NEAR(record->get_BestTime(), 12.5f, 0.01f);
@@ -263,6 +284,7 @@ TEST_F(LevelSession, QuitRecordsProgressAndOpensTheLevelListAfterAShortFade)
     m_Session->OnQuitRequested();
     EXPECT_EQ(States(), std::vector<std::string> {"state:6"});
     EXPECT_EQ(m_Runner.controller->RunMode(), Game::RunnerController::kDead);
+    ExpectHudClosed();
     EXPECT_NEAR(Store()->GetLevelRecord(kWorld, kLevel)->get_Progress(), 0.25f, 0.02f);
     const int frames = FramesUntilLoad(20);
     EXPECT_GE(frames, 5);
@@ -279,6 +301,7 @@ TEST_F(LevelSession, RestartReloadsTheLevelAfterAShortFadeWithoutRecording)
     Start();
     m_Session->OnRestartRequested();
     EXPECT_EQ(States(), std::vector<std::string> {"state:6"});
+    ExpectHudClosed();
     EXPECT_FLOAT_EQ(RadirEngine::Time::get_timeScale(), 1.0f) << "no slow motion";
     const int frames = FramesUntilLoad(20);
     EXPECT_GE(frames, 5);

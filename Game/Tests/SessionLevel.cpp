@@ -1,11 +1,16 @@
 #include "Game/Tests/SessionLevel.h"
 
 #include "Game/Flow/GameSessionManager.h"
+#include "Game/Flow/LevelLauncher.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/LevelReferences.h"
+#include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/ScreenFader.h"
+#include "Game/Flow/Screens/HudController.h"
 #include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/Shaker.h"
 #include "Game/Play/Level/LayerTrigger.h"
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/SwapRegistry.h"
@@ -16,6 +21,7 @@
 #include "Game/Play/Runner/RunnerController.h"
 #include "Game/Play/TimeControl.h"
 #include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
@@ -31,8 +37,23 @@ void SessionLevelTest::SetUp()
     Game::SceneLoader::isLoading = false;
 }
 
+namespace
+{
+// A manager kept across loads outlives the test's objects: destroyed here, made afresh next time.
+template<class T> void DropManager()
+{
+    using Base = Game::SingletonBehaviour<T>;
+    if (RadirEngine::Object::op_Implicit(Base::instance))
+        DestroyObjectWithChecks(static_cast<Radir::GameObject*>(Base::instance->get_gameObject()->cachedPtr), true);
+    Base::instance = nullptr;
+    Base::shuttingDown = false;
+}
+} // namespace
+
 void SessionLevelTest::TearDown()
 {
+    DropManager<Game::SceneLoader>();
+    DropManager<Game::LevelLauncher>();
     m_Scenes.reset();
     Game::LevelPlayRequest::Set(0, 0);
     Game::SceneLoader::isLoading = false;
@@ -106,6 +127,15 @@ void SessionLevelTest::BuildLevel()
     m_Finish->scaleCurve = Constant(2.0f);
     m_Finish->rollCurve = Constant(0.25f);
 
+    m_Shaker = Script<Game::Shaker>(cameraObject);
+    m_Shaker->curve = Constant(1.0f);
+    m_FinishTween = Script<Game::PositionTween>(Object("Finish tween", kFinishX, 1.0f));
+    Radir::GameObject& hudObject = Object("HUD", 0.0f, 0.0f);
+    m_Hud = Script<Game::HudController>(hudObject);
+    m_PauseButton = Script<Game::LayerTrigger>(Object("Pause button", 0.0f, 0.0f));
+    m_Hud->pauseButton = m_PauseButton;
+    Script<Game::LevelUiRoot>(hudObject)->hud = m_Hud;
+
     m_References = Script<Game::LevelReferences>(Object("References", 0.0f, 0.0f));
     m_References->runner = m_Runner.controller;
     m_References->runnerBody = Wrapper<RadirEngine::Rigidbody2D>(*m_Runner.body);
@@ -113,6 +143,8 @@ void SessionLevelTest::BuildLevel()
     m_References->levelCamera = m_Camera;
     m_References->screenFader = m_Fader;
     m_References->finishSequence = m_Finish;
+    m_References->finishTween = m_FinishTween;
+    m_References->cameraShaker = m_Shaker;
 }
 
 Game::GameSessionManager* SessionLevelTest::BuildSession()

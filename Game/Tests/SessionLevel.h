@@ -25,6 +25,10 @@ struct CheckpointTracker;
 struct CollectibleCounter;
 struct FinishCameraSequence;
 struct GameSessionManager;
+struct HudController;
+struct PositionTween;
+struct Shaker;
+struct LayerTrigger;
 struct LevelLayout;
 struct LevelReferences;
 struct ScreenFader;
@@ -75,5 +79,10 @@ protected:
     Game::ScreenFader* m_Fader = nullptr;
     Game::FinishCameraSequence* m_Finish = nullptr;
     Game::GameSessionManager* m_Session = nullptr;
+    Game::HudController* m_Hud = nullptr;
+    // Enabled while the HUD's pause button may be pressed.
+    Game::LayerTrigger* m_PauseButton = nullptr;
+    Game::PositionTween* m_FinishTween = nullptr;
+    Game::Shaker* m_Shaker = nullptr;
 };
 } // namespace GameTests
