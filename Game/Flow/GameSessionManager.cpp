@@ -23,6 +23,7 @@
 #include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Binding/ScriptCast.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Input/Input.h"
 
@@ -36,9 +37,7 @@ using RadirEngine::Object;
 // mismatched one stops the operation as a call on null would.
 template<class T> T* PartAs(RadirEngine::MonoBehaviour* reference)
 {
-    if (!Object::op_Implicit(reference) || !managed::IsInstanceOf(reference, managed::ClassOf<T>()))
-        SceneSetup::RaiseMissing();
-    return static_cast<T*>(reference);
+    return SceneSetup::Present(RadirEngine::AsType<T>(reference));
 }
 } // namespace
 

@@ -76,6 +76,9 @@ TEST_F(LevelSession, BeginsPlayingAtTheStartWithTheTimerRunningAndInputOn)
     EXPECT_NEAR(m_Time->LevelTime(), 0.0f, 0.021f);
     EXPECT_EQ(Store()->LastPlayedWorld(), kWorld);
     EXPECT_EQ(Store()->LastPlayedLevel(), kLevel);
+    EXPECT_FALSE(m_Session->IsSpecialLevel());
+    m_Session->world = 0; // the catalog's first level is special
+    EXPECT_TRUE(m_Session->IsSpecialLevel());
 }
 
 // What the saved record shows and hides at the start: the boost level is the goal count, the
