@@ -1,10 +1,14 @@
 #include "Game/GameRegistration.h"
 
+#include "Game/Flow/BootSequence.h"
 #include "Game/Flow/FontEntry.h"
 #include "Game/Flow/FontTable.h"
+#include "Game/Flow/GameSessionManager.h"
 #include "Game/Flow/GameSettings.h"
+#include "Game/Flow/IntroRequest.h"
 #include "Game/Flow/LanguageSettings.h"
 #include "Game/Flow/LazySingletonBehaviour.h"
+#include "Game/Flow/LevelLauncher.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/LevelUiRoot.h"
@@ -24,6 +28,9 @@
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/RandomPicker.h"
 #include "Game/Flow/RoutineShortcuts.h"
+#include "Game/Flow/SceneLoader.h"
+#include "Game/Flow/ScreenFader.h"
+#include "Game/Flow/Screens/HudClasses.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Game/Flow/Sound/AudioLevelMeter.h"
@@ -33,6 +40,11 @@
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/SwapSidesToggle.h"
 #include "Game/GameNames.h"
+#include "Game/Play/Camera/CopyRotation.h"
+#include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Camera/FollowTarget.h"
+#include "Game/Play/Camera/FovFromHorizontal.h"
+#include "Game/Play/Camera/SmoothFollow.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/PlayClasses.h"
 #include "Game/Play/StartupPool.h"
@@ -45,14 +57,17 @@ void RegisterGame()
     // The menu module derives from the UI library's module base.
     RegisterWidgets();
     using namespace Game;
-    static const managed::ImageDefinition image = managed::MakeImageDefinition<SingletonBehaviourDefinition,
-        LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
-        FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
-        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
-        LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
-        ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
-        GameServiceEvents, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle,
-        MusicToggle, MusicSlider, NotificationRelay, GAME_PLAY_LEVEL_CLASSES>(kGameImageName);
+    static const managed::ImageDefinition image
+        = managed::MakeImageDefinition<SingletonBehaviourDefinition, LazySingletonBehaviourDefinition,
+            RandomPickerDefinition, GameSettings, LanguageSettings, StringTable, FontEntry, FontTable, Localization,
+            RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot, LevelPlayRequest, StartupPool,
+            ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule, LevelRecord, WorldRecord,
+            ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog, ProgressStore, LevelResult,
+            MenuRequest, AttemptRecorder, AchievementData, AchievementTracker, GameServiceEvents, NotificationRelay,
+            MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle, MusicToggle,
+            MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher, ScreenFader,
+            ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget,
+            SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

@@ -2,6 +2,7 @@
 
 #include "Game/Flow/LevelReferences.h"
 #include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Logging/ScriptLog.h"
@@ -13,6 +14,11 @@ namespace Game
 bool SceneSetup::IsLive(RadirEngine::Object* reference)
 {
     return RadirEngine::Object::op_Implicit(reference);
+}
+
+void SceneSetup::RaiseMissing()
+{
+    managed::RaiseNullReference();
 }
 
 bool SceneSetup::Require(RadirEngine::Object* reference, RadirEngine::Object* owner, const char* field)

@@ -18,5 +18,15 @@ struct SceneSetup
     static bool IsLive(RadirEngine::Object* reference);
     // The runner's body from the scene's `LevelReferences`; logged and null when either is missing.
     static RadirEngine::Rigidbody2D* RunnerBody(RadirEngine::Object* owner);
+    // For the parts an operation cannot do without: the reference when live, otherwise
+    // System.NullReferenceException, as the call on it would raise (script code cannot catch a
+    // call on null, so it checks first).
+    template<class T> static T* Present(T* reference)
+    {
+        if (!IsLive(reference))
+            RaiseMissing();
+        return reference;
+    }
+    [[noreturn]] static void RaiseMissing();
 };
 } // namespace Game

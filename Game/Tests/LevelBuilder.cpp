@@ -151,17 +151,32 @@ CircleCollider2D& LevelBuilder::Circle(Radir::GameObject& gameObject, float radi
 
 managed::Object* LevelBuilder::AddScript(Radir::GameObject& gameObject, const char* className)
 {
-    CoreString error;
     ScriptingClassPtr klass = ScriptingClassFromName("", "", className);
-    auto* behaviour = klass != nullptr
-        ? static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error))
-        : nullptr;
+    if (klass == nullptr)
+    {
+        std::fprintf(stderr, "The script class %s is not known\n", className);
+        return nullptr;
+    }
+    return AddScript(gameObject, klass);
+}
+
+managed::Object* LevelBuilder::AddScript(Radir::GameObject& gameObject, managed::Class* klass)
+{
+    CoreString error;
+    auto* behaviour = static_cast<MonoBehaviour*>(AddComponent(gameObject, MonoBehaviour::kClassID, klass, &error));
     if (behaviour == nullptr)
     {
-        std::fprintf(stderr, "The script component %s was not added: %s\n", className, error.c_str());
+        std::fprintf(stderr, "The script component %s was not added: %s\n", klass->GetName(), error.c_str());
         return nullptr;
     }
     return static_cast<managed::Object*>(static_cast<void*>(behaviour->GetInstance()));
+}
+
+Radir::GameObject& LevelBuilder::UiObject(const char* name)
+{
+    Radir::GameObject& gameObject = *CreateGameObject(name, "RectTransform", "CanvasRenderer", nullptr);
+    m_Roots.push_back(&gameObject);
+    return gameObject;
 }
 
 void LevelBuilder::SetTag(Radir::GameObject& gameObject, const char* tag)

@@ -93,9 +93,12 @@ public:
     // The script component of class T added to the game object, as its script object.
     template<class T> T* Script(Radir::GameObject& gameObject)
     {
-        return static_cast<T*>(AddScript(gameObject, managed::ClassOf<T>()->GetName()));
+        return static_cast<T*>(AddScript(gameObject, managed::ClassOf<T>()));
     }
     managed::Object* AddScript(Radir::GameObject& gameObject, const char* className);
+    managed::Object* AddScript(Radir::GameObject& gameObject, managed::Class* klass);
+    // A UI element: a rect with a canvas renderer, for the level's screen graphics.
+    Radir::GameObject& UiObject(const char* name);
     static void SetTag(Radir::GameObject& gameObject, const char* tag);
     template<class T> static T* Wrapper(::Object& object)
     {

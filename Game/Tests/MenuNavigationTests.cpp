@@ -62,7 +62,7 @@ int32_t TouchCount()
         return Host().touchCount != nullptr ? Host().touchCount() : 0;
     return int32_t(Scripted().touches.size());
 }
-RadirEngine::Touch GetTouch(int32_t index)
+RadirEngine::Touch ScriptedTouch(int32_t index)
 {
     if (!Scripted().active)
         return Host().getTouch != nullptr ? Host().getTouch(index) : RadirEngine::Touch {};
@@ -87,7 +87,7 @@ void InstallScriptedMenuInput()
     take("RadirEngine.Input::GetAxisRaw", Host().axisRaw, &AxisRaw);
     take("RadirEngine.Input::GetButtonDown", Host().buttonDown, &ButtonDown);
     take("RadirEngine.Input::get_touchCount", Host().touchCount, &TouchCount);
-    take("RadirEngine.Input::GetTouch", Host().getTouch, &GetTouch);
+    take("RadirEngine.Input::GetTouch", Host().getTouch, &ScriptedTouch);
 }
 
 void ScriptButtonsDown(std::initializer_list<const char*> names)

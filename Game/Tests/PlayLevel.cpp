@@ -5,6 +5,9 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/Scripting/TextBindingCalls.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "ScriptApi/Animation/Animation.h"
@@ -18,14 +21,17 @@ namespace GameTests
 {
 namespace
 {
-// 2D physics, the host's touch and screen queries and audio (the music's sources and the level
-// meter run on the real mixer) join the test program's engine.
+// 2D physics, the host's touch and screen queries, audio (the music's sources and the level meter
+// run on the real mixer) and fonts (the head-up display's texts) join the test program's engine.
 void StartLevelModules()
 {
     LevelBuilder::RegisterLevelModules();
     CreatePhysics2DManager();
     RegisterAudio();
     CreateAudioModule();
+    using TextRenderingPrivate::Font;
+    RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
+    RegisterTextBindingCalls();
 }
 
 void StopLevelModules()

@@ -10,6 +10,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/StringBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/String.h"
 
@@ -140,7 +141,7 @@ const ImageDefinition& CorlibDefinition()
         OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable, IList, IDictionary,
         DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable, HashtableEnumerator,
         DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition, RuntimeMethodHandle, FormatException,
-        Convert, IOException, File, SerializationException>(kCorlibName);
+        Convert, IOException, File, SerializationException, StringBuilder>(kCorlibName);
     return definition;
 }
 

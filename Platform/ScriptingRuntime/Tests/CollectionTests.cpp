@@ -2,6 +2,8 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Monitor.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/StringBuilder.h"
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/Tests/RuntimeEnvironment.h"
@@ -143,4 +145,27 @@ TEST_F(ClassLibraryCollections, MonitorsAreReentrantAndExclusive)
     EXPECT_FALSE(managed::Monitor::IsEntered(gate));
     EXPECT_EQ(Raised([&] { managed::Monitor::Exit(gate); }), "System.InvalidOperationException");
     EXPECT_EQ(Raised([] { managed::Monitor::Enter(nullptr); }), "System.ArgumentNullException");
+}
+
+// Appends fill the capacity without allocating, then the buffer doubles keeping what is there;
+// clearing keeps the capacity. Only ToString makes a string.
+TEST_F(ClassLibraryCollections, AStringBuilderGrowsOnlyPastItsCapacity)
+{
+    managed::StringBuilder* builder = managed::StringBuilder::New(4);
+    managed::String* tail = managed::String::New(u"bcd");
+    const size_t before = managed::Heap::GetThreadAllocatedBytes();
+    builder->Append(u'a')->AppendString(tail)->AppendString(nullptr);
+    EXPECT_EQ(managed::Heap::GetThreadAllocatedBytes(), before);
+    EXPECT_EQ(builder->get_Capacity(), 4);
+    builder->Append(u'e');
+    EXPECT_EQ(builder->get_Capacity(), 8);
+    EXPECT_EQ(builder->View(), u"abcde");
+    builder->set_Chars(0, u'A');
+    EXPECT_EQ(builder->get_Chars(0), u'A');
+    EXPECT_EQ(builder->ToString()->View(), u"Abcde");
+    builder->Clear()->Append(u'x');
+    EXPECT_EQ(builder->get_Capacity(), 8);
+    EXPECT_EQ(builder->View(), u"x");
+    EXPECT_EQ(Raised([&] { builder->get_Chars(1); }), "System.IndexOutOfRangeException");
+    EXPECT_EQ(Raised([] { managed::StringBuilder::New(-1); }), "System.ArgumentOutOfRangeException");
 }

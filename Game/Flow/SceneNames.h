@@ -1,0 +1,13 @@
+#pragma once
+
+// The game's fixed scene names (the level scenes' names come from the level catalog).
+namespace Game
+{
+inline constexpr const char* kMenuSceneName = "MainMenu";
+inline constexpr const char* kLevelListSceneName = "LevelSelect";
+inline constexpr const char* kResultsSceneName = "Results";
+inline constexpr const char* kGoalIntroSceneName = "GoalIntro";
+// Where the boot scene's start modes 1 and 2 lead.
+inline constexpr const char* kShowcaseSceneName = "Showcase";
+inline constexpr const char* kSandboxSceneName = "Sandbox";
+} // namespace Game
