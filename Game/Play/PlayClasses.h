@@ -8,7 +8,6 @@
 #include "Game/Play/Effects/DespawnAfterDelay.h"
 #include "Game/Play/Effects/DropInTween.h"
 #include "Game/Play/Effects/FaceCamera.h"
-#include "Game/Play/Effects/LandingDust.h"
 #include "Game/Play/Effects/MusicBounce.h"
 #include "Game/Play/Effects/PositionTween.h"
 #include "Game/Play/Effects/RandomTiltSpawner.h"
