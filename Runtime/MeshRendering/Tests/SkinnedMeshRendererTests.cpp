@@ -2,6 +2,8 @@
 #include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Serialization/Tests/LayoutTestSupport.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 namespace
 {
@@ -96,7 +98,7 @@ TEST_F(SkinnedMeshRendererTest, BlendWeightsCountUpToTheLastActiveChannel)
     EXPECT_EQ(mesh.GetSkin(3), nullptr);
 }
 
-TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepDeformsEveryListedRenderer)
+TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepWritesEveryListedRenderersOutputBuffer)
 {
     Mesh& mesh = MakeSkinnedMesh(2, 1);
     SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
@@ -108,11 +110,79 @@ TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepDeformsEveryListedRenderer)
     renderer.SetBones(bones);
     ASSERT_NE(GetPlayerLoopServices().updateSkinnedMeshes, nullptr);
     GetPlayerLoopServices().updateSkinnedMeshes();
-    const dynamic_array<uint8_t>& output = renderer.GetMainMemoryOutput();
-    ASSERT_EQ(output.size(), 24u);
+    ASSERT_NE(renderer.GetOutputVertexBuffer(), nullptr);
+    EXPECT_FALSE(renderer.IsSkinnedOnGPU()) << "no pose buffer on this device";
+    // Drawing waits for the job that writes the mapped buffer.
+    renderer.WaitForSkinningJob();
+    const std::vector<uint8_t>* output = Device().GetWrittenMemory(renderer.GetOutputVertexBuffer());
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->size(), 24u);
     Vector3f moved[2];
-    std::memcpy(moved, output.data(), 24);
+    std::memcpy(moved, output->data(), 24);
     EXPECT_EQ(moved[0], Vector3f(0, 0, 0)) << "bone 0 has no transform: identity";
     EXPECT_EQ(moved[1], Vector3f(1, 5, 0));
+}
+
+// A stored skin shorter than the vertices would have the deformation read influences past its
+// end: such a mesh is prepared without bones.
+TEST_F(SkinnedMeshRendererTest, ASkinShorterThanTheVerticesIsNotUsed)
+{
+    Mesh& mesh = MakeSkinnedMesh(2, 1);
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+    bones.resize_initialized(2);
+    renderer.SetBones(bones);
+    BoneInfluence one[1];
+    one[0].weight[0] = 1.0f;
+    mesh.SetSkin(one, 1);
+    SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kPrepareMainMemoryOutput);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->boneCount, 0);
+    SkinMeshInfo::Release(info);
+}
+
+TEST_F(SkinnedMeshRendererTest, StoredFieldsFollowTheRenderersAndRoundTrip)
+{
+    Mesh& mesh = MakeSkinnedMesh(2, 1);
+    SkinnedMeshRenderer& source = MakeRenderer(mesh);
+    Radir::GameObject& bone = MakeGameObject("Bone");
+    dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+    bones.push_back(PPtr<Transform>(bone.GetTransform()));
+    bones.push_back(PPtr<Transform>());
+    source.SetBones(bones);
+    source.SetRootBone(bone.GetTransform());
+    source.SetQuality(2);
+    BlendShapeData shapes;
+    shapes.channels.resize_initialized(2);
+    mesh.SetBlendShapes(shapes);
+    source.SetBlendShapeWeight(1, 40.0f);
+    source.SetLocalBounds(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)));
+
+    TypeTree tree;
+    TypeTreeBuildTransfer build(tree, 0, &source, int32_t(sizeof(SkinnedMeshRenderer)));
+    source.RunTransfer(build);
+    std::vector<std::string> fields;
+    for (TypeTreeIterator child = TypeTreeIterator(&tree, 0).FirstChild(); !child.IsNull(); child = child.NextSibling())
+        fields.push_back(std::string(child.Type()) + " " + child.Name());
+    ASSERT_GE(fields.size(), 6u);
+    const std::vector<std::string> own(fields.end() - 6, fields.end());
+    EXPECT_EQ(own,
+        (std::vector<std::string> {"PPtr<Mesh> m_Mesh", "vector m_Bones", "PPtr<Transform> m_RootBone",
+            "vector m_BlendShapeWeights", "int m_Quality", "AABB m_LocalBounds"}));
+    EXPECT_EQ(fields[fields.size() - 7], "SInt16 m_SortingOrder") << "after the renderer's own fields";
+
+    SkinnedMeshRenderer& target = MakeRenderer(mesh);
+    target.SetMesh(nullptr);
+    ReadObjectBytes(target, WriteObjectBytes(source));
+    EXPECT_EQ(target.GetMesh(), &mesh);
+    ASSERT_EQ(target.GetBones().size(), 2u);
+    EXPECT_EQ(target.GetBones()[0].GetInstanceID(), bone.GetTransform()->GetInstanceID());
+    EXPECT_EQ(target.GetBones()[1].GetInstanceID(), 0);
+    EXPECT_EQ(target.GetRootBoneTransform(), bone.GetTransform());
+    EXPECT_EQ(target.GetQuality(), 2);
+    EXPECT_EQ(target.GetBlendShapeWeight(0), 0.0f);
+    EXPECT_EQ(target.GetBlendShapeWeight(1), 40.0f);
+    EXPECT_EQ(target.GetLocalBounds().m_Center, Vector3f(1, 2, 3));
+    EXPECT_EQ(target.GetLocalBounds().m_Extent, Vector3f(4, 5, 6));
 }
 } // namespace
