@@ -420,7 +420,10 @@ void SkinnedMeshRenderer::ScheduleSkinningJob(SkinMeshInfo* info)
     desc.vertexBuffer = m_OutputBuffer;
     desc.vertexBytes = uint32_t(info->destinationStride) * uint32_t(info->vertexCount);
     device->ScheduleGeometryJobs(&DeformSkinnedMeshJob, &desc, 1);
-    m_OutputReady = true;
+    // The record may be gone already; the device's entry says whether the buffer was mapped.
+    const uint32_t index = HandleAllocator::GetIndex(m_SkinningJob);
+    const GeometryJobTable& jobs = device->GetGeometryJobs();
+    m_OutputReady = index < jobs.GetEntryCount() && jobs.GetEntry(index).vertexBuffer != nullptr;
 }
 
 void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>& prepared)

@@ -98,29 +98,44 @@ TEST_F(SkinnedMeshRendererTest, BlendWeightsCountUpToTheLastActiveChannel)
     EXPECT_EQ(mesh.GetSkin(3), nullptr);
 }
 
-TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepWritesEveryListedRenderersOutputBuffer)
+// The loop's step skins into the renderer's output buffer on a worker; the draw then takes that
+// buffer as stream 0, or the mesh's own when the buffer could not be mapped for the job.
+TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepFillsTheOutputBufferTheDrawTakes)
 {
     Mesh& mesh = MakeSkinnedMesh(2, 1);
-    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
     Radir::GameObject& boneObject = MakeGameObject("Bone");
     boneObject.GetTransform()->SetLocalPosition(Vector3f(0, 5, 0));
     dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
     bones.push_back(PPtr<Transform>());
     bones.push_back(PPtr<Transform>(boneObject.GetTransform()));
-    renderer.SetBones(bones);
     ASSERT_NE(GetPlayerLoopServices().updateSkinnedMeshes, nullptr);
-    GetPlayerLoopServices().updateSkinnedMeshes();
-    ASSERT_NE(renderer.GetOutputVertexBuffer(), nullptr);
-    EXPECT_FALSE(renderer.IsSkinnedOnGPU()) << "no pose buffer on this device";
-    // Drawing waits for the job that writes the mapped buffer.
-    renderer.WaitForSkinningJob();
-    const std::vector<uint8_t>* output = Device().GetWrittenMemory(renderer.GetOutputVertexBuffer());
-    ASSERT_NE(output, nullptr);
-    ASSERT_EQ(output->size(), 24u);
-    Vector3f moved[2];
-    std::memcpy(moved, output->data(), 24);
-    EXPECT_EQ(moved[0], Vector3f(0, 0, 0)) << "bone 0 has no transform: identity";
-    EXPECT_EQ(moved[1], Vector3f(1, 5, 0));
+    VertexChannelBinding channels;
+    channels.channelMask = 1;
+    for (bool mapped : {true, false})
+    {
+        SCOPED_TRACE(mapped ? "mapped" : "not mapped");
+        SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+        renderer.SetBones(bones);
+        Device().m_BufferWritesSucceed = mapped;
+        GetPlayerLoopServices().updateSkinnedMeshes();
+        Device().m_BufferWritesSucceed = true;
+        ASSERT_NE(renderer.GetOutputVertexBuffer(), nullptr);
+        EXPECT_FALSE(renderer.IsSkinnedOnGPU()) << "no pose buffer on this device";
+        Device().m_Draws.clear();
+        renderer.Render(0, channels);
+        ASSERT_EQ(Device().m_Draws.size(), 1u);
+        const RecordingGfxDevice::DrawRecord& draw = Device().m_Draws[0];
+        ASSERT_FALSE(draw.streams.empty());
+        EXPECT_EQ(draw.streams[0].buffer == renderer.GetOutputVertexBuffer(), mapped);
+        if (mapped)
+        {
+            ASSERT_EQ(draw.vertexBytes.size(), 24u);
+            Vector3f moved[2];
+            std::memcpy(moved, draw.vertexBytes.data(), 24);
+            EXPECT_EQ(moved[0], Vector3f(0, 0, 0)) << "bone 0 has no transform: identity";
+            EXPECT_EQ(moved[1], Vector3f(1, 5, 0));
+        }
+    }
 }
 
 // A stored skin shorter than the vertices would have the deformation read influences past its
