@@ -12,12 +12,14 @@
 #include "Runtime/MeshRendering/Skinning/SkinMeshInfo.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <algorithm>
+#include <cstring>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(SkinnedMeshRenderer)
 RADIR_IMPLEMENT_RUN_TRANSFER(SkinnedMeshRenderer)
@@ -143,7 +145,7 @@ void SkinnedMeshRenderer::SetLocalBounds(const AABB& bounds)
 
 void SkinnedMeshRenderer::UpdateTransformInfo()
 {
-    if (!m_SkinnedWithBones)
+    if (!m_InRootSpace)
     {
         Super::UpdateTransformInfo();
         return;
@@ -250,7 +252,7 @@ bool SkinnedMeshRenderer::BindToAnimator()
 bool SkinnedMeshRenderer::CanSkinOnGPU(const Mesh& mesh, int flags, int activeBlendShapes)
 {
     // Blend shapes are applied on the CPU only; the device programs take packed streams.
-    if ((flags & kPrepareAllowGPUSkinning) == 0 || activeBlendShapes > 0)
+    if ((flags & kPrepareAllowGPUSkinning) == 0 || activeBlendShapes > 0 || m_Cloth != nullptr)
         return false;
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     GfxDevice* device = GetGfxDeviceNoCheck();
@@ -288,7 +290,7 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
     }
     if (!skinning)
         bindPoses = 0;
-    m_SkinnedWithBones = skinning;
+    m_InRootSpace = skinning || m_Cloth != nullptr;
 
     const VertexData& vertices = mesh->GetSharedMeshData().m_VertexData;
     SkinMeshInfo* info = SkinMeshInfo::Allocate(bindPoses, activeBlendShapes);
@@ -323,6 +325,18 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
             MultiplyMatrices4x4(rootFromBone, poses[size_t(i)], info->boneMatrices[i]);
         }
     }
+    else if (m_Cloth != nullptr)
+    {
+        // The cloth simulates in the root's space without scale: the scale goes into the vertices.
+        const Transform* root = GetRootBoneTransform();
+        info->boneMatrices[0] = root != nullptr ? Matrix4x4f(root->GetWorldScale()) : Matrix4x4f().SetIdentity();
+    }
+    else
+    {
+        // The block always has room for one matrix; without bones there is none to apply (a
+        // zero matrix would flatten every vertex).
+        info->boneMatrices = nullptr;
+    }
     if (activeBlendShapes > 0)
     {
         std::copy(
@@ -342,6 +356,7 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
         m_SkinOnGPU = false;
         flags |= kPrepareMainMemoryOutput;
     }
+    m_NormalOffset = Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3);
     if (!m_SkinOnGPU)
     {
         info->normalOffset = std::max(Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3), 0);
@@ -405,7 +420,8 @@ void SkinnedMeshRenderer::SkinOnDevice(SkinMeshInfo* info, bool flushDevice)
 void SkinnedMeshRenderer::ScheduleSkinningJob(SkinMeshInfo* info)
 {
     GfxDevice* device = GetGfxDeviceNoCheck();
-    if (device == nullptr || m_OutputBuffer == nullptr)
+    // A record for main memory (no device, or a stream the output buffer cannot take) runs now.
+    if (device == nullptr || m_OutputBuffer == nullptr || info->destination != nullptr)
     {
         JobWaitHandle job;
         ScheduleJob(job, &DeformSkinnedMeshJob, info);
@@ -426,26 +442,82 @@ void SkinnedMeshRenderer::ScheduleSkinningJob(SkinMeshInfo* info)
     m_OutputReady = index < jobs.GetEntryCount() && jobs.GetEntry(index).vertexBuffer != nullptr;
 }
 
+void SkinnedMeshRenderer::HandSkinToCloth()
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr || m_Cloth == nullptr || m_MainMemoryOutput.empty())
+        return;
+    const Mesh* mesh = GetMesh();
+    const int stride = mesh != nullptr ? int(mesh->GetSharedMeshData().m_VertexData.GetStream(0).stride) : 0;
+    const uint8_t* vertices = m_MainMemoryOutput.data();
+    physics->UpdateClothData(
+        m_Cloth, vertices, m_NormalOffset >= 0 ? vertices + m_NormalOffset : nullptr, stride, false);
+}
+
+void SkinnedMeshRenderer::SkinForCloth(dynamic_array<SkinnedMeshRenderer*>& upload)
+{
+    UpdateAllSkinnedMeshes(false, upload);
+}
+
+void SkinnedMeshRenderer::UploadClothResults(const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    IPhysics* physics = GetIPhysics();
+    for (SkinnedMeshRenderer* renderer : renderers)
+    {
+        const dynamic_array<uint8_t>& output = renderer->m_MainMemoryOutput;
+        if (output.empty())
+            continue;
+        renderer->WaitForSkinningJob();
+        if (device != nullptr && renderer->m_OutputBuffer != nullptr
+            && size_t(renderer->m_OutputBuffer->size) == output.size())
+        {
+            if (void* data = device->BeginBufferWrite(renderer->m_OutputBuffer, 0, output.size()))
+            {
+                std::memcpy(data, output.data(), output.size());
+                device->EndBufferWrite(renderer->m_OutputBuffer, output.size());
+                renderer->m_OutputReady = true;
+            }
+        }
+        AABB world;
+        if (physics != nullptr && renderer->m_Cloth != nullptr && physics->GetClothBounds(renderer->m_Cloth, world))
+        {
+            const Transform* root = renderer->GetRootBoneTransform();
+            AABB local = world;
+            if (root != nullptr)
+                TransformAABB(world, root->GetWorldToLocalMatrixNoScale(), local);
+            renderer->SetLocalBounds(local);
+        }
+    }
+}
+
 void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>& prepared)
 {
-    // No renderer has cloth here: all of them belong to the render pass.
-    if (!renderPass)
-        return;
-    const int flags = GetGfxDeviceNoCheck() != nullptr ? int(SkinnedMeshRenderer::kPrepareAllowGPUSkinning)
-                                                       : int(SkinnedMeshRenderer::kPrepareMainMemoryOutput);
+    int flags = SkinnedMeshRenderer::kPrepareMainMemoryOutput;
+    if (renderPass && GetGfxDeviceNoCheck() != nullptr)
+        flags = SkinnedMeshRenderer::kPrepareAllowGPUSkinning;
     dynamic_array<SkinMeshInfo*> onDevice(kMemTempAlloc);
     dynamic_array<SkinnedMeshRenderer*> onDeviceRenderers(kMemTempAlloc);
+    dynamic_array<JobWaitHandle> clothJobs(kMemTempAlloc);
+    const size_t firstPrepared = prepared.size();
     List<SkinnedMeshRenderer>& renderers = SkinnedMeshRenderer::GetSkinnedRenderers();
     for (ListNode<SkinnedMeshRenderer>* node = renderers.First(); node != renderers.End(); node = node->GetNext())
     {
         SkinnedMeshRenderer& renderer = *node->GetOwner();
-        // The output buffer is written again: last frame's job must be done with it.
+        if ((renderer.GetCloth() == nullptr) != renderPass)
+            continue;
+        // The output is written again: last frame's job must be done with it.
         renderer.WaitForSkinningJob();
         SkinMeshInfo* info = renderer.PrepareSkin(flags);
         if (info == nullptr)
             continue;
         prepared.push_back(&renderer);
-        if (renderer.IsSkinnedOnGPU())
+        if (!renderPass)
+        {
+            clothJobs.push_back(JobWaitHandle());
+            ScheduleJob(clothJobs.back(), &DeformSkinnedMeshJob, info);
+        }
+        else if (renderer.IsSkinnedOnGPU())
         {
             onDevice.push_back(info);
             onDeviceRenderers.push_back(&renderer);
@@ -455,6 +527,10 @@ void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>
     }
     for (size_t i = 0; i < onDevice.size(); ++i)
         onDeviceRenderers[i]->SkinOnDevice(onDevice[i], i + 1 == onDevice.size());
+    for (JobWaitHandle& job : clothJobs)
+        WaitForJobHandle(job);
+    for (size_t i = firstPrepared; i < prepared.size() && !renderPass; ++i)
+        prepared[i]->HandSkinToCloth();
 }
 
 void UpdateSkinnedMeshesForFrame()

@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/ListNode.h"
 #include "Runtime/ObjectModel/PPtr.h"
 
+class Cloth;
 class GPUSkinPoseBuffer;
 class Mesh;
 class VertexBuffer;
@@ -51,6 +52,10 @@ public:
     // Bones per vertex; 0 takes the current quality level's "blendWeights".
     void SetQuality(int bonesPerVertex) { m_Quality = bonesPerVertex; }
     int GetQuality() const { return m_Quality; }
+    // Set and cleared by the cloth that simulates this renderer's vertices (the 3D physics
+    // module's); a renderer with cloth is skinned in the cloth pass, not the render pass.
+    void SetCloth(Cloth* cloth) { m_Cloth = cloth; }
+    Cloth* GetCloth() const { return m_Cloth; }
     // Bounds in the root bone's space; empty (zero) ones take the mesh's.
     void SetLocalBounds(const AABB& bounds);
     const AABB& GetLocalBounds() const { return m_LocalBounds; }
@@ -83,6 +88,14 @@ public:
     void WaitForSkinningJob();
 
     static List<SkinnedMeshRenderer>& GetSkinnedRenderers();
+    // The cloth pass of UpdateAllSkinnedMeshes: the renderers with cloth skinned into main memory
+    // and handed to their cloths; those to upload are appended to `upload`.
+    static void SkinForCloth(dynamic_array<SkinnedMeshRenderer*>& upload);
+    // Each renderer's main-memory vertices (as its cloth left them) into its output buffer, and
+    // its local bounds from its cloth's bounds in the root's space.
+    static void UploadClothResults(const dynamic_array<SkinnedMeshRenderer*>& renderers);
+    // The vertices of the cloth pass to the renderer's cloth, after their job is done.
+    void HandSkinToCloth();
 
 private:
     bool PrepareOutputBuffer(const SkinMeshInfo& info);
@@ -96,17 +109,19 @@ private:
     int32_t m_Quality = 0;
     AABB m_LocalBounds = AABB::zero;
     bool m_AnimatorBound = false;
+    Cloth* m_Cloth = nullptr;
+    int32_t m_NormalOffset = -1; // in stream 0, -1 without float normals
     dynamic_array<uint8_t> m_MainMemoryOutput;
     // The device side: the skinned vertices (stream 0's layout), the geometry job writing them
     // (0 when none is outstanding), the bone matrices for skinning on the device. m_OutputReady
-    // says the buffer holds this frame's skin and m_SkinnedWithBones that it lies in the root's
-    // space.
+    // says the buffer holds this frame's skin and m_InRootSpace that it lies in the root's space
+    // (skinned by bones, or scaled for cloth).
     VertexBuffer* m_OutputBuffer = nullptr;
     uint32_t m_SkinningJob = 0;
     GPUSkinPoseBuffer* m_PoseBuffer = nullptr;
     bool m_SkinOnGPU = false;
     bool m_OutputReady = false;
-    bool m_SkinnedWithBones = false;
+    bool m_InRootSpace = false;
     ListNode<SkinnedMeshRenderer> m_SkinnedNode {this};
 };
 
@@ -123,9 +138,10 @@ template<class TransferFunction> void SkinnedMeshRenderer::Transfer(TransferFunc
     transfer.Transfer(bounds, "m_LocalBounds");
 }
 
-// Prepares every listed renderer and deforms it on the job system (the render pass takes those
-// without cloth; none has cloth here), waiting for the jobs; the prepared renderers are added to
-// `prepared`.
+// Prepares every listed renderer of the pass (the render pass takes those without cloth, the
+// cloth pass those with) and deforms it: in the render pass into its output buffer, through the
+// device's geometry jobs or on the device; in the cloth pass into main memory, waited for and
+// handed to the cloth. The prepared renderers are added to `prepared`.
 void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>& prepared);
 // The player loop's skinning step: the render pass of UpdateAllSkinnedMeshes.
 void UpdateSkinnedMeshesForFrame();

@@ -30,6 +30,8 @@ protected:
             GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
         m_Device = m_Swap.Get();
         ASSERT_NE(m_Device, nullptr);
+        // Declarations the other tests' device made mean nothing to this one, and the other way.
+        GetMeshVertexFormatManager().ForgetDeclarations();
         m_Width = GetMasterBackBufferWidthGLES();
         m_Height = GetMasterBackBufferHeightGLES();
         m_Device->SetViewport(RectInt {0, 0, m_Width, m_Height});
@@ -51,6 +53,7 @@ protected:
             m_Output.Destroy();
         }
         m_Swap.Remove();
+        GetMeshVertexFormatManager().ForgetDeclarations();
         if (made)
             DestroyMasterGraphicsContext();
     }

@@ -138,6 +138,86 @@ TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepFillsTheOutputBufferTheDrawT
     }
 }
 
+// Without bones the record copies the vertices: the block's spare matrix is not applied.
+TEST_F(SkinnedMeshRendererTest, WithoutBonesTheVerticesAreCopiedUnchanged)
+{
+    for (int bindPoses : {0, 2})
+    {
+        SCOPED_TRACE(bindPoses);
+        Mesh& mesh = MakeSkinnedMesh(bindPoses, 0);
+        SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+        SkinMeshInfo* info = renderer.PrepareSkin(
+            SkinnedMeshRenderer::kPrepareMainMemoryOutput | SkinnedMeshRenderer::kPrepareNoOutputBuffer);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->boneCount, 0) << "no bone transforms";
+        info->selfOwned = false;
+        DeformSkinnedMesh(*info);
+        SkinMeshInfo::Release(info);
+        const dynamic_array<uint8_t>& output = renderer.GetMainMemoryOutput();
+        ASSERT_EQ(output.size(), 24u);
+        Vector3f copied[2];
+        std::memcpy(copied, output.data(), 24);
+        EXPECT_EQ(copied[1], Vector3f(1, 0, 0));
+    }
+}
+
+// A cloth stand-in of the physics module: what the cloth pass hands over, and world bounds.
+class ClothPhysics : public CountingPhysics
+{
+public:
+    void UpdateClothData(Cloth* cloth, const uint8_t* vertices, const uint8_t* normals, int stride, bool) override
+    {
+        EXPECT_EQ(cloth, handedTo);
+        EXPECT_EQ(normals, nullptr) << "the mesh has no normals";
+        received.resize(2);
+        std::memcpy(received.data(), vertices, 24);
+        receivedStride = stride;
+    }
+    bool GetClothBounds(const Cloth*, AABB& bounds) const override
+    {
+        bounds = AABB(Vector3f(5, 0, 0), Vector3f(1, 1, 1));
+        return true;
+    }
+    Cloth* handedTo = nullptr;
+    std::vector<Vector3f> received;
+    int receivedStride = 0;
+};
+
+// A renderer with cloth is left to the cloth pass: its vertices, scaled into the root's space,
+// go to the cloth, and the upload puts what the cloth left into the output buffer with the
+// cloth's bounds in the root's space.
+TEST_F(SkinnedMeshRendererTest, TheClothPassHandsTheSkinToTheClothAndUploadsItsResult)
+{
+    ClothPhysics physics;
+    SetIPhysics(&physics);
+    Mesh& mesh = MakeSkinnedMesh(0, 0);
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    renderer.GetGameObjectPtr()->GetTransform()->SetLocalScale(Vector3f(2, 2, 2));
+    renderer.GetGameObjectPtr()->GetTransform()->SetLocalPosition(Vector3f(1, 0, 0));
+    int token = 0;
+    Cloth* cloth = reinterpret_cast<Cloth*>(&token);
+    physics.handedTo = cloth;
+    renderer.SetCloth(cloth);
+
+    dynamic_array<SkinnedMeshRenderer*> prepared(kMemTempAlloc);
+    UpdateAllSkinnedMeshes(true, prepared);
+    EXPECT_TRUE(prepared.empty()) << "the render pass leaves renderers with cloth";
+    SkinnedMeshRenderer::SkinForCloth(prepared);
+    ASSERT_EQ(prepared.size(), 1u);
+    ASSERT_EQ(physics.received.size(), 2u);
+    EXPECT_EQ(physics.received[1], Vector3f(2, 0, 0)) << "scaled by the root";
+    EXPECT_EQ(physics.receivedStride, 12);
+    EXPECT_FALSE(renderer.IsSkinnedOnGPU());
+
+    SkinnedMeshRenderer::UploadClothResults(prepared);
+    ASSERT_NE(renderer.GetOutputVertexBuffer(), nullptr);
+    const std::vector<uint8_t>& uploaded = Device().BufferMemory(renderer.GetOutputVertexBuffer());
+    ASSERT_EQ(uploaded.size(), 24u);
+    EXPECT_EQ(std::memcmp(uploaded.data(), renderer.GetMainMemoryOutput().data(), 24), 0);
+    EXPECT_EQ(renderer.GetLocalBounds().m_Center, Vector3f(4, 0, 0));
+    EXPECT_EQ(renderer.GetLocalBounds().m_Extent, Vector3f(1, 1, 1));
+}
+
 // A stored skin shorter than the vertices would have the deformation read influences past its
 // end: such a mesh is prepared without bones.
 TEST_F(SkinnedMeshRendererTest, ASkinShorterThanTheVerticesIsNotUsed)
