@@ -224,13 +224,6 @@ public:
     // Sees each sheet handed to SetPerDrawProperties or SetPerDrawPropertiesCopied.
     std::function<void(const ShaderPropertySheet&)> m_OnPerDrawProperties;
 
-    // What BeginBufferWrite handed out for a buffer (null when it never mapped it).
-    const std::vector<uint8_t>* GetWrittenMemory(const GfxBuffer* buffer) const
-    {
-        const auto found = m_BufferMemory.find(const_cast<GfxBuffer*>(buffer));
-        return found != m_BufferMemory.end() ? &found->second : nullptr;
-    }
-
 private:
     void Record(const char* operation) { m_Calls.emplace_back(operation); }
 

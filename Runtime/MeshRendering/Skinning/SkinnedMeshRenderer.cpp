@@ -266,8 +266,14 @@ bool SkinnedMeshRenderer::CanSkinOnGPU(const Mesh& mesh, int flags, int activeBl
 
 SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worldToFrame)
 {
-    m_OutputReady = false;
-    m_SkinOnGPU = false;
+    // Callers that only read the record (particle shapes) leave the state the draw relies on.
+    const bool forOutput = (flags & kPrepareNoOutputBuffer) == 0;
+    if (forOutput)
+    {
+        m_OutputReady = false;
+        m_SkinOnGPU = false;
+    }
+    bool onGPU = false;
     Mesh* mesh = GetMesh();
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
         return nullptr;
@@ -286,11 +292,12 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
         // A skin shorter than the vertices would be read past its end by the deformation.
         const dynamic_array<BoneInfluence>& skin = mesh->GetSharedMeshData().m_Skin;
         skinning = !skin.empty() && skin.size() >= vertexCount && matrices;
-        m_SkinOnGPU = skinning && CanSkinOnGPU(*mesh, flags, activeBlendShapes);
+        onGPU = skinning && CanSkinOnGPU(*mesh, flags, activeBlendShapes);
     }
     if (!skinning)
         bindPoses = 0;
-    m_InRootSpace = skinning || m_Cloth != nullptr;
+    if (forOutput)
+        m_InRootSpace = skinning || m_Cloth != nullptr;
 
     const VertexData& vertices = mesh->GetSharedMeshData().m_VertexData;
     SkinMeshInfo* info = SkinMeshInfo::Allocate(bindPoses, activeBlendShapes);
@@ -304,7 +311,6 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
         if (info->boneInfluences == nullptr)
         {
             SkinMeshInfo::Release(info);
-            m_SkinOnGPU = false;
             return nullptr;
         }
         const Transform* root = GetRootBoneTransform();
@@ -350,14 +356,18 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
     const StreamInfo& stream = shared->m_VertexData.GetStream(0);
     info->source = shared->m_VertexData.GetData() != nullptr ? shared->m_VertexData.GetData() + stream.offset : nullptr;
     info->sourceStride = info->destinationStride = stream.stride;
-    if ((flags & kPrepareNoOutputBuffer) == 0 && !PrepareOutputBuffer(*info))
+    if (forOutput && !PrepareOutputBuffer(*info, onGPU))
     {
         // No device buffer to skin into: the result goes to main memory only.
-        m_SkinOnGPU = false;
+        onGPU = false;
         flags |= kPrepareMainMemoryOutput;
     }
-    m_NormalOffset = Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3);
-    if (!m_SkinOnGPU)
+    if (forOutput)
+    {
+        m_SkinOnGPU = onGPU;
+        m_NormalOffset = Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3);
+    }
+    if (!onGPU)
     {
         info->normalOffset = std::max(Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3), 0);
         info->tangentOffset = std::max(Stream0FloatChannelOffset(vertices, kShaderChannelTangent, 4), 0);
@@ -374,7 +384,7 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
     return info;
 }
 
-bool SkinnedMeshRenderer::PrepareOutputBuffer(const SkinMeshInfo& info)
+bool SkinnedMeshRenderer::PrepareOutputBuffer(const SkinMeshInfo& info, bool onGPU)
 {
     GfxDevice* device = GetGfxDeviceNoCheck();
     const Mesh* mesh = GetMesh();
@@ -386,7 +396,7 @@ bool SkinnedMeshRenderer::PrepareOutputBuffer(const SkinMeshInfo& info)
         m_OutputBuffer = device->CreateVertexBuffer();
     if (m_OutputBuffer == nullptr)
         return false;
-    const int usage = m_SkinOnGPU ? kGfxBufferUsageDeviceWrite : kGfxBufferUsageDynamic;
+    const int usage = onGPU ? kGfxBufferUsageDeviceWrite : kGfxBufferUsageDynamic;
     const int64_t size = int64_t(info.destinationStride) * info.vertexCount;
     if (m_OutputBuffer->usage != usage || m_OutputBuffer->size != size)
         device->UpdateBuffer(m_OutputBuffer, usage, 0, size_t(size), nullptr, 0);

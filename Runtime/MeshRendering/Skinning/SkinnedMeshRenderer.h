@@ -98,7 +98,7 @@ public:
     void HandSkinToCloth();
 
 private:
-    bool PrepareOutputBuffer(const SkinMeshInfo& info);
+    bool PrepareOutputBuffer(const SkinMeshInfo& info, bool onGPU);
     bool CanSkinOnGPU(const Mesh& mesh, int flags, int activeBlendShapes);
     void ReleaseDeviceResources();
 

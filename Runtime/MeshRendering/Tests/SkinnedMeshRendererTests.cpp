@@ -121,6 +121,8 @@ TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepFillsTheOutputBufferTheDrawT
         Device().m_BufferWritesSucceed = true;
         ASSERT_NE(renderer.GetOutputVertexBuffer(), nullptr);
         EXPECT_FALSE(renderer.IsSkinnedOnGPU()) << "no pose buffer on this device";
+        // A particle shape reading the skin between the skinning and the draw changes neither.
+        SkinMeshInfo::Release(renderer.PrepareSkin(SkinnedMeshRenderer::kPrepareNoOutputBuffer));
         Device().m_Draws.clear();
         renderer.Render(0, channels);
         ASSERT_EQ(Device().m_Draws.size(), 1u);
