@@ -13,6 +13,7 @@ enum GfxBufferUsage : int32_t
     kGfxBufferUsageStatic = 0,
     kGfxBufferUsageDynamic = 1,
     kGfxBufferUsageStream = 2,
+    kGfxBufferUsageDeviceWrite = 3, // written by the device itself (skinning on the GPU)
 };
 
 class GfxBuffer;

@@ -31,6 +31,7 @@ void GfxDeviceStats::Reset()
     std::fill(std::begin(dynamicBatchStats), std::end(dynamicBatchStats), 0);
     std::fill(std::begin(staticBatchStats), std::end(staticBatchStats), 0);
     setPassCalls = 0;
+    skinnedMeshes = skinnedVertices = 0;
     dynamicBatchingTime = 0;
     furtherCounter0 = furtherValue = 0;
     furtherInt0 = 0;
@@ -53,6 +54,8 @@ void GfxDeviceStats::CopyCounters(const GfxDeviceStats& other)
     std::copy(std::begin(other.dynamicBatchStats), std::end(other.dynamicBatchStats), dynamicBatchStats);
     std::copy(std::begin(other.staticBatchStats), std::end(other.staticBatchStats), staticBatchStats);
     setPassCalls = other.setPassCalls;
+    skinnedMeshes = other.skinnedMeshes;
+    skinnedVertices = other.skinnedVertices;
     dynamicBatchingTime = other.dynamicBatchingTime;
     furtherCounter0 = other.furtherCounter0;
     furtherValue = other.furtherValue;

@@ -35,6 +35,8 @@ public:
     int32_t dynamicBatchStats[4] = {}; // batches, objects, primitives, vertices
     int32_t staticBatchStats[4] = {};
     int32_t setPassCalls = 0;
+    int32_t skinnedMeshes = 0; // skinned on the device
+    int32_t skinnedVertices = 0;
     int64_t dynamicBatchingTime = 0; // system clock ticks
     // Further per-frame values no device operation writes; the 64-bit counters reach the frame
     // report.

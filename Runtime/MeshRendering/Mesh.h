@@ -169,6 +169,10 @@ public:
     void ConvertUnsupportedFormats();
     // The colour bytes stay; the state bit says they are in the order this device reads.
     void ConvertColorsToDeviceOrder();
+    // The skin of GetSkin (4, 2 or 1 bones per vertex) in a device buffer for skinning on the
+    // GPU, made and filled on the first request; null without that skin, without draw buffers
+    // or when the skin does not cover every vertex.
+    VertexBuffer* GetSkinBuffer(int bonesPerVertex);
     // The GPU skin buffers (four-, two- and one-bone skin), deleted through the device.
     void DeleteSkinBuffers();
 

@@ -112,6 +112,36 @@ void Mesh::UploadMeshData()
     DeleteSkinBuffers();
 }
 
+VertexBuffer* Mesh::GetSkinBuffer(int bonesPerVertex)
+{
+    struct Variant
+    {
+        int bones;
+        size_t elementSize;
+    };
+    static constexpr Variant kVariants[3] = {{4, sizeof(BoneInfluence)}, {2, sizeof(BoneInfluence2)}, {1, 4}};
+    int slot = 0;
+    while (slot < 3 && kVariants[slot].bones != bonesPerVertex)
+        ++slot;
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    MeshBuffers buffers;
+    // Draw buffers first: bringing them up to date drops the skin buffers.
+    if (slot == 3 || device == nullptr || !GetDrawBuffers(buffers, 0))
+        return nullptr;
+    if (m_SkinBuffers[slot] != nullptr)
+        return m_SkinBuffers[slot];
+    const void* skin = GetSkin(bonesPerVertex);
+    const uint32_t vertexCount = GetVertexCount();
+    if (skin == nullptr || m_Shared->m_Skin.size() < vertexCount)
+        return nullptr;
+    VertexBuffer* buffer = device->CreateVertexBuffer();
+    if (buffer == nullptr)
+        return nullptr;
+    device->UpdateBuffer(buffer, kGfxBufferUsageStatic, 0, kVariants[slot].elementSize * vertexCount, skin, 0);
+    m_SkinBuffers[slot] = buffer;
+    return buffer;
+}
+
 void Mesh::DeleteSkinBuffers()
 {
     GfxDevice* device = GetGfxDeviceNoCheck();

@@ -35,6 +35,9 @@ public:
     uint32_t GetAvailableChannels() const { return m_AvailableChannels; }
     const ChannelInfo* GetChannels() const { return m_Channels; }
     size_t GetCachedDeclarationCount() const { return m_Declarations.size(); }
+    // The cached declarations belong to the device that made them; once another device takes
+    // its place they are dropped and made again by the new one.
+    void ForgetDeclarations() { m_Declarations.clear(); }
 
 private:
     VertexDeclaration* CreateVertexDeclaration(uint32_t mask, const MeshVertexFormat* extra) const;
@@ -65,6 +68,12 @@ public:
     // The default-table layout of a channel mask.
     MeshVertexFormat* GetMeshVertexFormatForChannels(uint32_t mask);
     size_t GetFormatCount() const { return m_Formats.size(); }
+    // Every format's declarations dropped (MeshVertexFormat::ForgetDeclarations).
+    void ForgetDeclarations()
+    {
+        for (auto& entry : m_Formats)
+            entry.second->ForgetDeclarations();
+    }
 
 private:
     struct LayoutKey

@@ -34,7 +34,7 @@ IScriptLogger* ScriptLog::GetDefaultLogger()
 namespace
 {
 // The caller's file name without its folders, as the engine's own entries give theirs.
-const char* FileNameOf(const std::source_location& where)
+const char* FileNameOf(const ScriptSourceLocation& where)
 {
     const char* path = where.file_name();
     const char* slash = std::strrchr(path, '/');

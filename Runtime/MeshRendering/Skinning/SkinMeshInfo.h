@@ -2,8 +2,10 @@
 
 #include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/Device/GeometryJobTable.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class ThreadSharedObject;
 struct BlendShapeData;
@@ -21,7 +23,10 @@ struct SkinMeshInfo
     static constexpr size_t kRecordSize = 192;
     static constexpr size_t kAlignment = 64;
 
-    void* destinationOverride; // replaces destination when the job starts
+    // Its vertexData replaces destination when the job starts: the device maps the output buffer
+    // and writes it here when it schedules the record as a geometry job, so the record is the
+    // job's output and leads the block.
+    GeometryJobOutput destinationOverride;
     int32_t bonesPerVertex; // 1, 2 or 4
     // Per vertex: 1 bone an int32 index; 2 bones BoneInfluence2; 4 bones BoneInfluence.
     const void* boneInfluences;
@@ -49,9 +54,10 @@ struct SkinMeshInfo
     static void Release(SkinMeshInfo* info);
 };
 static_assert(sizeof(SkinMeshInfo) <= SkinMeshInfo::kRecordSize, "the record part of the block");
+static_assert(std::is_standard_layout_v<SkinMeshInfo>, "a geometry job's output pointer is the record's");
 
-// The job entry: the destination override, the deformation, then the release of a self-owned
-// record.
+// The job entry (also a geometry job's, given the record): the destination override, the
+// deformation, then the release of a self-owned record.
 void DeformSkinnedMeshJob(void* info);
 void DeformSkinnedMesh(SkinMeshInfo& info);
 // One vertex's bone matrices summed with its weights (one bone: that matrix), for callers that

@@ -299,8 +299,8 @@ void DeformSkinnedMesh(SkinMeshInfo& info)
 void DeformSkinnedMeshJob(void* data)
 {
     auto* info = static_cast<SkinMeshInfo*>(data);
-    if (info->destinationOverride != nullptr)
-        info->destination = info->destinationOverride;
+    if (info->destinationOverride.vertexData != nullptr)
+        info->destination = info->destinationOverride.vertexData;
     DeformSkinnedMesh(*info);
     if (info->selfOwned)
         SkinMeshInfo::Release(info);

@@ -3,15 +3,26 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Device/GPUSkinPoseBuffer.h"
+#include "Runtime/Device/GfxBuffer.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/MeshRendering/DrawMeshSubMesh.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Skinning/SkinMeshInfo.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <algorithm>
+#include <cstring>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(SkinnedMeshRenderer)
+RADIR_IMPLEMENT_RUN_TRANSFER(SkinnedMeshRenderer)
 
 namespace
 {
@@ -32,6 +43,37 @@ int Stream0FloatChannelOffset(const VertexData& data, int channel, int dimension
         return -1;
     return info.offset;
 }
+
+constexpr uint32_t kSkinnedChannels
+    = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTangent);
+
+// Whether stream 0 holds float positions, then normals and tangents when present, packed: the
+// skinning routines (and the device's) write such a vertex whole, so an output buffer of that
+// stream holds nothing else to fill.
+bool IsPackedSkinStream(const VertexData& data)
+{
+    const StreamInfo& stream = data.GetStream(0);
+    if ((stream.channelMask & ~kSkinnedChannels) != 0 || (stream.channelMask & 1u) == 0)
+        return false;
+    const int dimensions[3][2] = {{kShaderChannelVertex, 3}, {kShaderChannelNormal, 3}, {kShaderChannelTangent, 4}};
+    uint32_t offset = 0;
+    for (const auto& [channel, dimension] : dimensions)
+    {
+        if ((stream.channelMask & (1u << channel)) == 0)
+            continue;
+        const ChannelInfo& info = data.GetChannel(channel);
+        if (info.stream != 0 || info.format != kVertexFormatFloat || info.dimension != dimension
+            || info.offset != offset)
+            return false;
+        offset += 4u * uint32_t(dimension);
+    }
+    return stream.stride == offset;
+}
+
+bool IsEmptyBounds(const AABB& bounds)
+{
+    return bounds.m_Center == Vector3f(0, 0, 0) && bounds.m_Extent == Vector3f(0, 0, 0);
+}
 } // namespace
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode)
@@ -46,12 +88,38 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode m
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
     m_SkinnedNode.RemoveFromList();
+    ReleaseDeviceResources();
 }
 
 void SkinnedMeshRenderer::CleanupBeforeDestroy()
 {
     m_SkinnedNode.RemoveFromList();
+    ReleaseDeviceResources();
     Super::CleanupBeforeDestroy();
+}
+
+void SkinnedMeshRenderer::ReleaseDeviceResources()
+{
+    // A job still writing into the output buffer finishes before the buffer goes.
+    WaitForSkinningJob();
+    if (GfxDevice* device = GetGfxDeviceNoCheck())
+    {
+        if (m_OutputBuffer != nullptr)
+            device->DeleteBuffer(m_OutputBuffer);
+        device->DeleteGPUSkinPoseBuffer(m_PoseBuffer);
+    }
+    m_OutputBuffer = nullptr;
+    m_PoseBuffer = nullptr;
+    m_OutputReady = false;
+}
+
+void SkinnedMeshRenderer::WaitForSkinningJob()
+{
+    if (m_SkinningJob == 0)
+        return;
+    if (GfxDevice* device = GetGfxDeviceNoCheck())
+        device->WaitGeometryJob(m_SkinningJob);
+    m_SkinningJob = 0;
 }
 
 List<SkinnedMeshRenderer>& SkinnedMeshRenderer::GetSkinnedRenderers()
@@ -63,7 +131,54 @@ List<SkinnedMeshRenderer>& SkinnedMeshRenderer::GetSkinnedRenderers()
 void SkinnedMeshRenderer::UpdateLocalAABB()
 {
     const Mesh* mesh = GetMesh();
-    m_LocalAABB = mesh != nullptr ? mesh->GetLocalAABB() : AABB();
+    if (!IsEmptyBounds(m_LocalBounds))
+        m_LocalAABB = m_LocalBounds;
+    else
+        m_LocalAABB = mesh != nullptr ? mesh->GetLocalAABB() : AABB();
+}
+
+void SkinnedMeshRenderer::SetLocalBounds(const AABB& bounds)
+{
+    m_LocalBounds = bounds;
+    MarkBoundsDirty();
+}
+
+void SkinnedMeshRenderer::UpdateTransformInfo()
+{
+    if (!m_InRootSpace)
+    {
+        Super::UpdateTransformInfo();
+        return;
+    }
+    // The bones may move without this renderer's own transform: the root's matrix is taken
+    // every time.
+    const Transform* root = GetRootBoneTransform();
+    if (root != nullptr)
+        m_WorldMatrix = root->GetLocalToWorldMatrixNoScale();
+    else
+        m_WorldMatrix.SetIdentity();
+    m_TransformType = 0;
+    if (m_BoundsDirty)
+        UpdateLocalAABB();
+    TransformAABB(m_LocalAABB, m_WorldMatrix, m_WorldAABB);
+}
+
+void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBinding& channels)
+{
+    Mesh* mesh = GetMesh();
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    if (mesh == nullptr || device == nullptr)
+        return;
+    WaitForSkinningJob();
+    MeshBuffers buffers;
+    if (!mesh->GetDrawBuffers(buffers, channels.channelMask) || buffers.indexBuffer == nullptr)
+        return;
+    // Without this frame's skin the mesh is drawn as it is stored.
+    if (m_OutputReady && m_OutputBuffer != nullptr && buffers.streamCount > 0)
+        buffers.streams[0].buffer = m_OutputBuffer;
+    if (m_CustomProperties != nullptr)
+        device->SetPerDrawPropertiesCopied(*m_CustomProperties);
+    DrawMeshBuffers(buffers, *mesh, channels, subsetIndex);
 }
 
 Mesh* SkinnedMeshRenderer::GetMesh() const
@@ -75,6 +190,7 @@ void SkinnedMeshRenderer::SetMesh(Mesh* mesh)
 {
     m_Mesh = mesh;
     UnbindFromAnimator();
+    MarkBoundsDirty();
 }
 
 Transform* SkinnedMeshRenderer::GetRootBoneTransform() const
@@ -133,13 +249,37 @@ bool SkinnedMeshRenderer::BindToAnimator()
     return false;
 }
 
+bool SkinnedMeshRenderer::CanSkinOnGPU(const Mesh& mesh, int flags, int activeBlendShapes)
+{
+    // Blend shapes are applied on the CPU only; the device programs take packed streams.
+    if ((flags & kPrepareAllowGPUSkinning) == 0 || activeBlendShapes > 0 || m_Cloth != nullptr)
+        return false;
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    if (settings == nullptr || !settings->gpuSkinning || device == nullptr
+        || !GetGraphicsCaps().supportsTransformFeedback || !IsPackedSkinStream(mesh.GetSharedMeshData().m_VertexData))
+        return false;
+    if (m_PoseBuffer == nullptr)
+        m_PoseBuffer = device->CreateGPUSkinPoseBuffer();
+    return m_PoseBuffer != nullptr;
+}
+
 SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worldToFrame)
 {
+    // Callers that only read the record (particle shapes) leave the state the draw relies on.
+    const bool forOutput = (flags & kPrepareNoOutputBuffer) == 0;
+    if (forOutput)
+    {
+        m_OutputReady = false;
+        m_SkinOnGPU = false;
+    }
+    bool onGPU = false;
     Mesh* mesh = GetMesh();
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
         return nullptr;
     int bindPoses = int(mesh->GetSharedMeshData().m_BindPose.size());
     const int activeBlendShapes = GetActiveBlendShapeCount();
+    const uint32_t vertexCount = mesh->GetVertexCount();
     bool skinning = false;
     if (bindPoses >= 1)
     {
@@ -149,16 +289,21 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
             return nullptr;
         }
         const bool matrices = !m_Bones.empty() || m_AnimatorBound || BindToAnimator();
-        skinning = !mesh->GetSharedMeshData().m_Skin.empty() && matrices;
+        // A skin shorter than the vertices would be read past its end by the deformation.
+        const dynamic_array<BoneInfluence>& skin = mesh->GetSharedMeshData().m_Skin;
+        skinning = !skin.empty() && skin.size() >= vertexCount && matrices;
+        onGPU = skinning && CanSkinOnGPU(*mesh, flags, activeBlendShapes);
     }
     if (!skinning)
         bindPoses = 0;
+    if (forOutput)
+        m_InRootSpace = skinning || m_Cloth != nullptr;
 
     const VertexData& vertices = mesh->GetSharedMeshData().m_VertexData;
     SkinMeshInfo* info = SkinMeshInfo::Allocate(bindPoses, activeBlendShapes);
     info->boneCount = bindPoses;
     info->blendShapeCount = activeBlendShapes;
-    info->vertexCount = int32_t(vertices.GetVertexCount());
+    info->vertexCount = int32_t(vertexCount);
     if (skinning)
     {
         info->bonesPerVertex = m_Quality != 0 ? m_Quality : QualityBlendWeights();
@@ -186,6 +331,18 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
             MultiplyMatrices4x4(rootFromBone, poses[size_t(i)], info->boneMatrices[i]);
         }
     }
+    else if (m_Cloth != nullptr)
+    {
+        // The cloth simulates in the root's space without scale: the scale goes into the vertices.
+        const Transform* root = GetRootBoneTransform();
+        info->boneMatrices[0] = root != nullptr ? Matrix4x4f(root->GetWorldScale()) : Matrix4x4f().SetIdentity();
+    }
+    else
+    {
+        // The block always has room for one matrix; without bones there is none to apply (a
+        // zero matrix would flatten every vertex).
+        info->boneMatrices = nullptr;
+    }
     if (activeBlendShapes > 0)
     {
         std::copy(
@@ -197,39 +354,193 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
     SharedMeshData* shared = mesh->AcquireSharedMeshData();
     info->heldObject = shared;
     const StreamInfo& stream = shared->m_VertexData.GetStream(0);
-    info->source = shared->m_VertexData.GetData() + stream.offset;
+    info->source = shared->m_VertexData.GetData() != nullptr ? shared->m_VertexData.GetData() + stream.offset : nullptr;
     info->sourceStride = info->destinationStride = stream.stride;
-    info->normalOffset = std::max(Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3), 0);
-    info->tangentOffset = std::max(Stream0FloatChannelOffset(vertices, kShaderChannelTangent, 4), 0);
-    info->hasNormals = Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3) >= 0;
-    info->hasTangents = Stream0FloatChannelOffset(vertices, kShaderChannelTangent, 4) >= 0;
+    if (forOutput && !PrepareOutputBuffer(*info, onGPU))
+    {
+        // No device buffer to skin into: the result goes to main memory only.
+        onGPU = false;
+        flags |= kPrepareMainMemoryOutput;
+    }
+    if (forOutput)
+    {
+        m_SkinOnGPU = onGPU;
+        m_NormalOffset = Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3);
+    }
+    if (!onGPU)
+    {
+        info->normalOffset = std::max(Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3), 0);
+        info->tangentOffset = std::max(Stream0FloatChannelOffset(vertices, kShaderChannelTangent, 4), 0);
+        info->hasNormals = Stream0FloatChannelOffset(vertices, kShaderChannelNormal, 3) >= 0;
+        info->hasTangents = Stream0FloatChannelOffset(vertices, kShaderChannelTangent, 4) >= 0;
+    }
+    if (info->source == nullptr)
+        info->vertexCount = 0;
     if ((flags & kPrepareMainMemoryOutput) != 0)
     {
-        m_MainMemoryOutput.resize_initialized(size_t(stream.stride) * vertices.GetVertexCount(), 0);
+        m_MainMemoryOutput.resize_initialized(size_t(stream.stride) * size_t(info->vertexCount), 0);
         info->destination = m_MainMemoryOutput.data();
     }
     return info;
 }
 
+bool SkinnedMeshRenderer::PrepareOutputBuffer(const SkinMeshInfo& info, bool onGPU)
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    const Mesh* mesh = GetMesh();
+    // Only a stream the skinning writes whole can replace the mesh's own.
+    if (device == nullptr || mesh == nullptr || info.source == nullptr || info.vertexCount == 0
+        || !IsPackedSkinStream(mesh->GetSharedMeshData().m_VertexData))
+        return false;
+    if (m_OutputBuffer == nullptr)
+        m_OutputBuffer = device->CreateVertexBuffer();
+    if (m_OutputBuffer == nullptr)
+        return false;
+    const int usage = onGPU ? kGfxBufferUsageDeviceWrite : kGfxBufferUsageDynamic;
+    const int64_t size = int64_t(info.destinationStride) * info.vertexCount;
+    if (m_OutputBuffer->usage != usage || m_OutputBuffer->size != size)
+        device->UpdateBuffer(m_OutputBuffer, usage, 0, size_t(size), nullptr, 0);
+    return true;
+}
+
+void SkinnedMeshRenderer::SkinOnDevice(SkinMeshInfo* info, bool flushDevice)
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    Mesh* mesh = GetMesh();
+    MeshBuffers buffers;
+    VertexBuffer* skin = nullptr;
+    if (device != nullptr && mesh != nullptr && mesh->GetDrawBuffers(buffers, 0) && buffers.streamCount > 0)
+        skin = mesh->GetSkinBuffer(info->bonesPerVertex);
+    if (skin != nullptr && m_OutputBuffer != nullptr)
+    {
+        device->UpdateSkinPoseBuffer(m_PoseBuffer, info->boneMatrices, info->boneCount);
+        const uint32_t channels = mesh->GetSharedMeshData().m_VertexData.GetStream(0).channelMask & kSkinnedChannels;
+        device->SkinOnGPU(buffers.streams[0], m_OutputBuffer, m_PoseBuffer, skin, info->vertexCount,
+            info->bonesPerVertex, channels, flushDevice);
+        GfxDeviceStats& stats = device->GetFrameStats();
+        ++stats.skinnedMeshes;
+        stats.skinnedVertices += info->vertexCount;
+        m_OutputReady = true;
+    }
+    else if (device != nullptr && flushDevice)
+        device->SkinOnGPU(VertexStreamSource(), nullptr, nullptr, nullptr, 0, 0, 0, true);
+    SkinMeshInfo::Release(info);
+}
+
+void SkinnedMeshRenderer::ScheduleSkinningJob(SkinMeshInfo* info)
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    // A record for main memory (no device, or a stream the output buffer cannot take) runs now.
+    if (device == nullptr || m_OutputBuffer == nullptr || info->destination != nullptr)
+    {
+        JobWaitHandle job;
+        ScheduleJob(job, &DeformSkinnedMeshJob, info);
+        WaitForJobHandle(job);
+        return;
+    }
+    m_SkinningJob = device->GetGeometryJobHandles().Allocate();
+    GeometryJobDesc desc;
+    desc.handle = m_SkinningJob;
+    desc.output = &info->destinationOverride;
+    desc.dependency = info->fence;
+    desc.vertexBuffer = m_OutputBuffer;
+    desc.vertexBytes = uint32_t(info->destinationStride) * uint32_t(info->vertexCount);
+    device->ScheduleGeometryJobs(&DeformSkinnedMeshJob, &desc, 1);
+    // The record may be gone already; the device's entry says whether the buffer was mapped.
+    const uint32_t index = HandleAllocator::GetIndex(m_SkinningJob);
+    const GeometryJobTable& jobs = device->GetGeometryJobs();
+    m_OutputReady = index < jobs.GetEntryCount() && jobs.GetEntry(index).vertexBuffer != nullptr;
+}
+
+void SkinnedMeshRenderer::HandSkinToCloth()
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr || m_Cloth == nullptr || m_MainMemoryOutput.empty())
+        return;
+    const Mesh* mesh = GetMesh();
+    const int stride = mesh != nullptr ? int(mesh->GetSharedMeshData().m_VertexData.GetStream(0).stride) : 0;
+    const uint8_t* vertices = m_MainMemoryOutput.data();
+    physics->UpdateClothData(
+        m_Cloth, vertices, m_NormalOffset >= 0 ? vertices + m_NormalOffset : nullptr, stride, false);
+}
+
+void SkinnedMeshRenderer::SkinForCloth(dynamic_array<SkinnedMeshRenderer*>& upload)
+{
+    UpdateAllSkinnedMeshes(false, upload);
+}
+
+void SkinnedMeshRenderer::UploadClothResults(const dynamic_array<SkinnedMeshRenderer*>& renderers)
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    IPhysics* physics = GetIPhysics();
+    for (SkinnedMeshRenderer* renderer : renderers)
+    {
+        const dynamic_array<uint8_t>& output = renderer->m_MainMemoryOutput;
+        if (output.empty())
+            continue;
+        renderer->WaitForSkinningJob();
+        if (device != nullptr && renderer->m_OutputBuffer != nullptr
+            && size_t(renderer->m_OutputBuffer->size) == output.size())
+        {
+            if (void* data = device->BeginBufferWrite(renderer->m_OutputBuffer, 0, output.size()))
+            {
+                std::memcpy(data, output.data(), output.size());
+                device->EndBufferWrite(renderer->m_OutputBuffer, output.size());
+                renderer->m_OutputReady = true;
+            }
+        }
+        AABB world;
+        if (physics != nullptr && renderer->m_Cloth != nullptr && physics->GetClothBounds(renderer->m_Cloth, world))
+        {
+            const Transform* root = renderer->GetRootBoneTransform();
+            AABB local = world;
+            if (root != nullptr)
+                TransformAABB(world, root->GetWorldToLocalMatrixNoScale(), local);
+            renderer->SetLocalBounds(local);
+        }
+    }
+}
+
 void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>& prepared)
 {
-    // No renderer has cloth here: all of them belong to the render pass.
-    if (!renderPass)
-        return;
-    dynamic_array<JobWaitHandle> jobs(kMemTempAlloc);
+    int flags = SkinnedMeshRenderer::kPrepareMainMemoryOutput;
+    if (renderPass && GetGfxDeviceNoCheck() != nullptr)
+        flags = SkinnedMeshRenderer::kPrepareAllowGPUSkinning;
+    dynamic_array<SkinMeshInfo*> onDevice(kMemTempAlloc);
+    dynamic_array<SkinnedMeshRenderer*> onDeviceRenderers(kMemTempAlloc);
+    dynamic_array<JobWaitHandle> clothJobs(kMemTempAlloc);
+    const size_t firstPrepared = prepared.size();
     List<SkinnedMeshRenderer>& renderers = SkinnedMeshRenderer::GetSkinnedRenderers();
     for (ListNode<SkinnedMeshRenderer>* node = renderers.First(); node != renderers.End(); node = node->GetNext())
     {
         SkinnedMeshRenderer& renderer = *node->GetOwner();
-        SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kPrepareMainMemoryOutput);
+        if ((renderer.GetCloth() == nullptr) != renderPass)
+            continue;
+        // The output is written again: last frame's job must be done with it.
+        renderer.WaitForSkinningJob();
+        SkinMeshInfo* info = renderer.PrepareSkin(flags);
         if (info == nullptr)
             continue;
-        jobs.push_back(JobWaitHandle());
-        ScheduleJob(jobs.back(), &DeformSkinnedMeshJob, info);
         prepared.push_back(&renderer);
+        if (!renderPass)
+        {
+            clothJobs.push_back(JobWaitHandle());
+            ScheduleJob(clothJobs.back(), &DeformSkinnedMeshJob, info);
+        }
+        else if (renderer.IsSkinnedOnGPU())
+        {
+            onDevice.push_back(info);
+            onDeviceRenderers.push_back(&renderer);
+        }
+        else
+            renderer.ScheduleSkinningJob(info);
     }
-    for (JobWaitHandle& job : jobs)
+    for (size_t i = 0; i < onDevice.size(); ++i)
+        onDeviceRenderers[i]->SkinOnDevice(onDevice[i], i + 1 == onDevice.size());
+    for (JobWaitHandle& job : clothJobs)
         WaitForJobHandle(job);
+    for (size_t i = firstPrepared; i < prepared.size() && !renderPass; ++i)
+        prepared[i]->HandSkinToCloth();
 }
 
 void UpdateSkinnedMeshesForFrame()

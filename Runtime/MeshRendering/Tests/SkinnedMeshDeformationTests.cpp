@@ -281,7 +281,7 @@ TEST(SkinnedMeshDeformation, ASelfOwnedRecordRunsOnAWorkerAndFreesItself)
     info->boneInfluences = bones;
     info->boneCount = 2;
     info->source = source;
-    info->destinationOverride = out;
+    info->destinationOverride.vertexData = out;
     info->sourceStride = info->destinationStride = 12;
     info->vertexCount = 4;
     JobWaitHandle handle;

@@ -2,6 +2,8 @@
 #include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Serialization/Tests/LayoutTestSupport.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 namespace
 {
@@ -96,23 +98,188 @@ TEST_F(SkinnedMeshRendererTest, BlendWeightsCountUpToTheLastActiveChannel)
     EXPECT_EQ(mesh.GetSkin(3), nullptr);
 }
 
-TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepDeformsEveryListedRenderer)
+// The loop's step skins into the renderer's output buffer on a worker; the draw then takes that
+// buffer as stream 0, or the mesh's own when the buffer could not be mapped for the job.
+TEST_F(SkinnedMeshRendererTest, TheLoopsSkinningStepFillsTheOutputBufferTheDrawTakes)
 {
     Mesh& mesh = MakeSkinnedMesh(2, 1);
-    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
     Radir::GameObject& boneObject = MakeGameObject("Bone");
     boneObject.GetTransform()->SetLocalPosition(Vector3f(0, 5, 0));
     dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
     bones.push_back(PPtr<Transform>());
     bones.push_back(PPtr<Transform>(boneObject.GetTransform()));
-    renderer.SetBones(bones);
     ASSERT_NE(GetPlayerLoopServices().updateSkinnedMeshes, nullptr);
-    GetPlayerLoopServices().updateSkinnedMeshes();
-    const dynamic_array<uint8_t>& output = renderer.GetMainMemoryOutput();
-    ASSERT_EQ(output.size(), 24u);
-    Vector3f moved[2];
-    std::memcpy(moved, output.data(), 24);
-    EXPECT_EQ(moved[0], Vector3f(0, 0, 0)) << "bone 0 has no transform: identity";
-    EXPECT_EQ(moved[1], Vector3f(1, 5, 0));
+    VertexChannelBinding channels;
+    channels.channelMask = 1;
+    for (bool mapped : {true, false})
+    {
+        SCOPED_TRACE(mapped ? "mapped" : "not mapped");
+        SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+        renderer.SetBones(bones);
+        Device().m_BufferWritesSucceed = mapped;
+        GetPlayerLoopServices().updateSkinnedMeshes();
+        Device().m_BufferWritesSucceed = true;
+        ASSERT_NE(renderer.GetOutputVertexBuffer(), nullptr);
+        EXPECT_FALSE(renderer.IsSkinnedOnGPU()) << "no pose buffer on this device";
+        // A particle shape reading the skin between the skinning and the draw changes neither.
+        SkinMeshInfo::Release(renderer.PrepareSkin(SkinnedMeshRenderer::kPrepareNoOutputBuffer));
+        Device().m_Draws.clear();
+        renderer.Render(0, channels);
+        ASSERT_EQ(Device().m_Draws.size(), 1u);
+        const RecordingGfxDevice::DrawRecord& draw = Device().m_Draws[0];
+        ASSERT_FALSE(draw.streams.empty());
+        EXPECT_EQ(draw.streams[0].buffer == renderer.GetOutputVertexBuffer(), mapped);
+        if (mapped)
+        {
+            ASSERT_EQ(draw.vertexBytes.size(), 24u);
+            Vector3f moved[2];
+            std::memcpy(moved, draw.vertexBytes.data(), 24);
+            EXPECT_EQ(moved[0], Vector3f(0, 0, 0)) << "bone 0 has no transform: identity";
+            EXPECT_EQ(moved[1], Vector3f(1, 5, 0));
+        }
+    }
+}
+
+// Without bones the record copies the vertices: the block's spare matrix is not applied.
+TEST_F(SkinnedMeshRendererTest, WithoutBonesTheVerticesAreCopiedUnchanged)
+{
+    for (int bindPoses : {0, 2})
+    {
+        SCOPED_TRACE(bindPoses);
+        Mesh& mesh = MakeSkinnedMesh(bindPoses, 0);
+        SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+        SkinMeshInfo* info = renderer.PrepareSkin(
+            SkinnedMeshRenderer::kPrepareMainMemoryOutput | SkinnedMeshRenderer::kPrepareNoOutputBuffer);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->boneCount, 0) << "no bone transforms";
+        info->selfOwned = false;
+        DeformSkinnedMesh(*info);
+        SkinMeshInfo::Release(info);
+        const dynamic_array<uint8_t>& output = renderer.GetMainMemoryOutput();
+        ASSERT_EQ(output.size(), 24u);
+        Vector3f copied[2];
+        std::memcpy(copied, output.data(), 24);
+        EXPECT_EQ(copied[1], Vector3f(1, 0, 0));
+    }
+}
+
+// A cloth stand-in of the physics module: what the cloth pass hands over, and world bounds.
+class ClothPhysics : public CountingPhysics
+{
+public:
+    void UpdateClothData(Cloth* cloth, const uint8_t* vertices, const uint8_t* normals, int stride, bool) override
+    {
+        EXPECT_EQ(cloth, handedTo);
+        EXPECT_EQ(normals, nullptr) << "the mesh has no normals";
+        received.resize(2);
+        std::memcpy(received.data(), vertices, 24);
+        receivedStride = stride;
+    }
+    bool GetClothBounds(const Cloth*, AABB& bounds) const override
+    {
+        bounds = AABB(Vector3f(5, 0, 0), Vector3f(1, 1, 1));
+        return true;
+    }
+    Cloth* handedTo = nullptr;
+    std::vector<Vector3f> received;
+    int receivedStride = 0;
+};
+
+// A renderer with cloth is left to the cloth pass: its vertices, scaled into the root's space,
+// go to the cloth, and the upload puts what the cloth left into the output buffer with the
+// cloth's bounds in the root's space.
+TEST_F(SkinnedMeshRendererTest, TheClothPassHandsTheSkinToTheClothAndUploadsItsResult)
+{
+    ClothPhysics physics;
+    SetIPhysics(&physics);
+    Mesh& mesh = MakeSkinnedMesh(0, 0);
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    renderer.GetGameObjectPtr()->GetTransform()->SetLocalScale(Vector3f(2, 2, 2));
+    renderer.GetGameObjectPtr()->GetTransform()->SetLocalPosition(Vector3f(1, 0, 0));
+    int token = 0;
+    Cloth* cloth = reinterpret_cast<Cloth*>(&token);
+    physics.handedTo = cloth;
+    renderer.SetCloth(cloth);
+
+    dynamic_array<SkinnedMeshRenderer*> prepared(kMemTempAlloc);
+    UpdateAllSkinnedMeshes(true, prepared);
+    EXPECT_TRUE(prepared.empty()) << "the render pass leaves renderers with cloth";
+    SkinnedMeshRenderer::SkinForCloth(prepared);
+    ASSERT_EQ(prepared.size(), 1u);
+    ASSERT_EQ(physics.received.size(), 2u);
+    EXPECT_EQ(physics.received[1], Vector3f(2, 0, 0)) << "scaled by the root";
+    EXPECT_EQ(physics.receivedStride, 12);
+    EXPECT_FALSE(renderer.IsSkinnedOnGPU());
+
+    SkinnedMeshRenderer::UploadClothResults(prepared);
+    ASSERT_NE(renderer.GetOutputVertexBuffer(), nullptr);
+    const std::vector<uint8_t>& uploaded = Device().BufferMemory(renderer.GetOutputVertexBuffer());
+    ASSERT_EQ(uploaded.size(), 24u);
+    EXPECT_EQ(std::memcmp(uploaded.data(), renderer.GetMainMemoryOutput().data(), 24), 0);
+    EXPECT_EQ(renderer.GetLocalBounds().m_Center, Vector3f(4, 0, 0));
+    EXPECT_EQ(renderer.GetLocalBounds().m_Extent, Vector3f(1, 1, 1));
+}
+
+// A stored skin shorter than the vertices would have the deformation read influences past its
+// end: such a mesh is prepared without bones.
+TEST_F(SkinnedMeshRendererTest, ASkinShorterThanTheVerticesIsNotUsed)
+{
+    Mesh& mesh = MakeSkinnedMesh(2, 1);
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+    bones.resize_initialized(2);
+    renderer.SetBones(bones);
+    BoneInfluence one[1];
+    one[0].weight[0] = 1.0f;
+    mesh.SetSkin(one, 1);
+    SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kPrepareMainMemoryOutput);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->boneCount, 0);
+    SkinMeshInfo::Release(info);
+}
+
+TEST_F(SkinnedMeshRendererTest, StoredFieldsFollowTheRenderersAndRoundTrip)
+{
+    Mesh& mesh = MakeSkinnedMesh(2, 1);
+    SkinnedMeshRenderer& source = MakeRenderer(mesh);
+    Radir::GameObject& bone = MakeGameObject("Bone");
+    dynamic_array<PPtr<Transform>> bones(kMemTempAlloc);
+    bones.push_back(PPtr<Transform>(bone.GetTransform()));
+    bones.push_back(PPtr<Transform>());
+    source.SetBones(bones);
+    source.SetRootBone(bone.GetTransform());
+    source.SetQuality(2);
+    BlendShapeData shapes;
+    shapes.channels.resize_initialized(2);
+    mesh.SetBlendShapes(shapes);
+    source.SetBlendShapeWeight(1, 40.0f);
+    source.SetLocalBounds(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)));
+
+    TypeTree tree;
+    TypeTreeBuildTransfer build(tree, 0, &source, int32_t(sizeof(SkinnedMeshRenderer)));
+    source.RunTransfer(build);
+    std::vector<std::string> fields;
+    for (TypeTreeIterator child = TypeTreeIterator(&tree, 0).FirstChild(); !child.IsNull(); child = child.NextSibling())
+        fields.push_back(std::string(child.Type()) + " " + child.Name());
+    ASSERT_GE(fields.size(), 6u);
+    const std::vector<std::string> own(fields.end() - 6, fields.end());
+    EXPECT_EQ(own,
+        (std::vector<std::string> {"PPtr<Mesh> m_Mesh", "vector m_Bones", "PPtr<Transform> m_RootBone",
+            "vector m_BlendShapeWeights", "int m_Quality", "AABB m_LocalBounds"}));
+    EXPECT_EQ(fields[fields.size() - 7], "SInt16 m_SortingOrder") << "after the renderer's own fields";
+
+    SkinnedMeshRenderer& target = MakeRenderer(mesh);
+    target.SetMesh(nullptr);
+    ReadObjectBytes(target, WriteObjectBytes(source));
+    EXPECT_EQ(target.GetMesh(), &mesh);
+    ASSERT_EQ(target.GetBones().size(), 2u);
+    EXPECT_EQ(target.GetBones()[0].GetInstanceID(), bone.GetTransform()->GetInstanceID());
+    EXPECT_EQ(target.GetBones()[1].GetInstanceID(), 0);
+    EXPECT_EQ(target.GetRootBoneTransform(), bone.GetTransform());
+    EXPECT_EQ(target.GetQuality(), 2);
+    EXPECT_EQ(target.GetBlendShapeWeight(0), 0.0f);
+    EXPECT_EQ(target.GetBlendShapeWeight(1), 40.0f);
+    EXPECT_EQ(target.GetLocalBounds().m_Center, Vector3f(1, 2, 3));
+    EXPECT_EQ(target.GetLocalBounds().m_Extent, Vector3f(4, 5, 6));
 }
 } // namespace

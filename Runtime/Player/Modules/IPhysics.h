@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+class Cloth;
 class Matrix4x4f;
 class Mesh;
+struct AABB;
 
 // What other modules ask of the 3D physics module (GetIPhysics; null while it is absent): the
 // gravity particles fall by, and the collision meshes a mesh asks for. Collision meshes are the
@@ -25,4 +27,13 @@ public:
     virtual void ReleaseConvexMesh(void* collisionMesh) = 0;
     // A convex (flag true) or triangle mesh from its stored stream form, or null.
     virtual void* CreateMeshFromStream(bool convex, const uint8_t* bytes, size_t byteCount) = 0;
+    // Hands a cloth the vertices its skinned renderer prepared this frame, `stride` bytes apart
+    // (normals at `normals` when the mesh has them); with `updateState` the cloth's simulation
+    // state follows at once.
+    virtual void UpdateClothData(
+        Cloth* /*cloth*/, const uint8_t* /*vertices*/, const uint8_t* /*normals*/, int /*stride*/, bool /*updateState*/)
+    {
+    }
+    // The cloth's bounds in world space; false when it has none yet.
+    virtual bool GetClothBounds(const Cloth* /*cloth*/, AABB& /*bounds*/) const { return false; }
 };
