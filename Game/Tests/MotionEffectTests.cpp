@@ -89,6 +89,16 @@ TEST_F(MotionEffects, DropInEndsExactlyAtTheOriginWhenTheCurveStopsShort)
     EXPECT_EQ(dropped->get_localPosition().y, 0.0f);
 }
 
+TEST_F(MotionEffects, AShakerWithoutItsCurveRaisesAndLeavesItsObjectWhereItIs)
+{
+    auto* shaker = NewComponent<Game::Shaker>("Shaken");
+    shaker->get_transform()->set_localPosition({5.0f, 5.0f, 5.0f});
+    shaker->ShakeEvenly(0.25f, 0.3f, 20.0f);
+    const ScriptApiTests::RaisedException raised = ScriptApiTests::CatchManaged([&] { shaker->Update(); });
+    EXPECT_EQ(raised.className, "System.NullReferenceException");
+    EXPECT_EQ(shaker->get_transform()->get_localPosition().x, 5.0f);
+}
+
 TEST_F(MotionEffects, AShakeReturnsToTheOriginAndDisablesItselfWhenItEnds)
 {
     const struct

@@ -1,6 +1,7 @@
 #include "Game/Play/Effects/Shaker.h"
 
 #include "Game/GameNames.h"
+#include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/Random.h"
@@ -22,6 +23,9 @@ void Shaker::Shake(float shakeDuration, RadirEngine::Vector2 shakeAmplitude, flo
 // A shake of no duration still sets its offset once before it returns to the origin.
 void Shaker::Update()
 {
+    // The curve is set in the scene; without one the frame raises as the call on null would.
+    if (curve == nullptr)
+        managed::RaiseNullReference();
     const float strength = curve->Evaluate(elapsed / duration);
     const float x = amplitude.x * strength * std::sin(frequency * elapsed + phase);
     const float y = amplitude.y * strength * std::sin(phase + frequency * elapsed * kVerticalRatio);
