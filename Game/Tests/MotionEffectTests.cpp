@@ -6,11 +6,14 @@
 #include "Game/Play/Effects/RandomTiltSpawner.h"
 #include "Game/Play/Effects/SampleBar.h"
 #include "Game/Play/Effects/Shaker.h"
+#include "Game/Play/Effects/VelocityTilt.h"
 #include "Game/Play/Motion/BehaviourToggleGroup.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/MusicTestSupport.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <cmath>
 
@@ -154,6 +157,40 @@ TEST_F(MotionEffects, PooledSpawnsTiltByTurnsAndGoBackAfterTheirDelay)
         m_Frames->Frame();
     EXPECT_EQ(Game::ObjectPoolManager::CountSpawned(prefab), 0) << "back in the pool after 0.2 s";
     Game::ObjectPoolManager::instance = nullptr;
+}
+
+// The 3D body's velocity comes with the 3D physics module; a stand-in native answers for it here.
+RadirEngine::Vector3 s_BodyVelocity {};
+
+void AnswerBodyVelocity(RadirEngine::Rigidbody*, RadirEngine::Vector3* velocity)
+{
+    *velocity = s_BodyVelocity;
+}
+
+TEST_F(MotionEffects, TiltFollowsTheBodysHorizontalSpeedBetweenItsAngles)
+{
+    managed::InternalCalls::Add("RadirEngine.Rigidbody::INTERNAL_get_velocity(RadirEngine.Vector3&)",
+        reinterpret_cast<const void*>(&AnswerBodyVelocity));
+    auto* tilt = NewComponent<Game::VelocityTilt>("Tilted");
+    tilt->body = ScriptApiTests::Unbound<RadirEngine::Rigidbody>();
+    const struct
+    {
+        float speed;
+        float angle;
+    } cases[] = {{0.0f, 0.0f}, {-1.0f, -6.0f}, {-3.0f, -6.0f}, {0.5f, 3.0f}, {2.0f, 6.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.speed);
+        s_BodyVelocity = {c.speed, 4.0f, 0.0f};
+        for (int i = 0; i < 90; ++i)
+            m_Frames->Frame();
+        const float roll = tilt->get_transform()->GetWorldEulerAngles().z;
+        EXPECT_NEAR(roll > 180.0f ? roll - 360.0f : roll, c.angle, 1e-3f);
+    }
+    // Smoothed: one frame closes smoothing x frame time of the gap.
+    s_BodyVelocity = {-2.0f, 0.0f, 0.0f};
+    m_Frames->Frame();
+    EXPECT_NEAR(tilt->currentAngle, 6.0f + (-6.0f - 6.0f) * 4.0f / 30.0f, 1e-3f);
 }
 
 class MeterEffects : public GameTests::MusicTest
