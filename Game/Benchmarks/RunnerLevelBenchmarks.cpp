@@ -4,7 +4,7 @@
 #include "Game/Flow/LevelReferences.h"
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
-#include "Game/Play/Effects/DebrisPiece.h"
+#include "Game/Play/Impacts/DebrisPiece.h"
 #include "Game/Play/Level/ZoneFlags.h"
 #include "Game/Play/Motion/RunnerSyncedMover.h"
 #include "Game/Play/ObjectPoolManager.h"

@@ -8,18 +8,18 @@ namespace GameTests
 {
 using AreaLookup = PlayLevelTest;
 
-// Children in order: A over (0, 4), a child without an area, B over (2, 8) overlapping A, C over
-// (10, 11) with the default width.
+// Children in order: A over (0, 4), a child without an area, B over (2, 8) overlapping A, a hint
+// C over (10, 11) with the default width.
 TEST_F(AreaLookup, FindAreaExcludesBothEndsSkipsPlainChildrenAndResolvesOverlapsToTheFirstChild)
 {
     Radir::GameObject& root = Object("Areas", 0.0f, 0.0f);
-    auto child = [&](const char* name, float x, float width) -> Game::AreaZone*
+    auto child = [&](const char* name, float x, float width, bool hint = false) -> Game::AreaZone*
     {
         Radir::GameObject& object = Object(name, x, 0.0f);
         object.GetTransform()->SetParent(root.GetTransform());
         if (width <= 0.0f)
             return nullptr;
-        auto* area = Script<Game::AreaZone>(object);
+        Game::AreaZone* area = hint ? Script<Game::HintArea>(object) : Script<Game::AreaZone>(object);
         EXPECT_EQ(area->width, 1.0f);
         EXPECT_EQ(area->timeScale, 1.0f);
         if (width != 1.0f)
@@ -29,7 +29,7 @@ TEST_F(AreaLookup, FindAreaExcludesBothEndsSkipsPlainChildrenAndResolvesOverlaps
     Game::AreaZone* a = child("A", 0.0f, 4.0f);
     child("Plain", 3.0f, 0.0f);
     Game::AreaZone* b = child("B", 2.0f, 6.0f);
-    Game::AreaZone* c = child("C", 10.0f, 1.0f);
+    Game::AreaZone* c = child("C", 10.0f, 1.0f, true);
     auto* list = Script<Game::AreaList>(root);
     ASSERT_EQ(list->areas->get_Count(), 3);
 

@@ -4,7 +4,6 @@
 #include "Game/Play/Helpers/RecordingClient.h"
 #include "Game/Play/Helpers/RecordingToggle.h"
 #include "Game/Play/Helpers/SelfDeactivator.h"
-#include "Game/Play/Helpers/SteppedPitchSound.h"
 #include "Game/Play/Helpers/TimedResult.h"
 #include "Game/Tests/PlayLevel.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
@@ -33,18 +32,6 @@ bool s_RecordingSupported = false;
 bool IsRecordingSupported()
 {
     return s_RecordingSupported;
-}
-
-// The audio source's calls as the sound makes them: the pitch of each play and the one-shots.
-std::vector<float> s_Pitches;
-int s_OneShots = 0;
-void RecordPitch(RadirEngine::AudioSource*, float pitch)
-{
-    s_Pitches.push_back(pitch);
-}
-void RecordOneShot(RadirEngine::AudioSource*, RadirEngine::AudioClip*, float)
-{
-    ++s_OneShots;
 }
 } // namespace
 
@@ -114,42 +101,6 @@ TEST_F(PlayHelpers, ATimedResultAgesInUnscaledTimeAndADeactivatorHidesItsObject)
     EXPECT_FALSE(object.IsActive());
     Frames(5);
     EXPECT_NEAR(result->get_Age(), 0.1f, 1e-4f);
-}
-
-// Five plays 0.2 s apart climb by the step; after more than 0.5 s the next starts at 1 again. With
-// no clips the pitch climbs all the same, and nothing plays.
-TEST_F(PlayHelpers, SteppedPitchClimbsOverQuickRepeatsAndStartsAgainAfterAPause)
-{
-    managed::InternalCalls::Replace(
-        "RadirEngine.AudioSource::set_pitch(System.Single)", reinterpret_cast<const void*>(&RecordPitch));
-    managed::InternalCalls::Replace("RadirEngine.AudioSource::PlayOneShot(RadirEngine.AudioClip,System.Single)",
-        reinterpret_cast<const void*>(&RecordOneShot));
-    for (int32_t clipCount : {2, 0})
-    {
-        SCOPED_TRACE(testing::Message() << clipCount << " clips");
-        s_Pitches.clear();
-        s_OneShots = 0;
-        auto* sound = Script<Game::SteppedPitchSound>(Object("Sound", 0.0f, 0.0f));
-        sound->source = managed::New<RadirEngine::AudioSource>();
-        sound->clips = managed::ArrayOf<RadirEngine::AudioClip*>::New(clipCount);
-        for (int32_t i = 0; i < clipCount; ++i)
-            sound->clips->Data()[i] = managed::New<RadirEngine::AudioClip>();
-        Frames(1);
-        for (int play = 0; play < 5; ++play)
-        {
-            Frames(10);
-            sound->Play();
-        }
-        Frames(26);
-        sound->Play();
-        const float expected[] = {1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.0f};
-        ASSERT_EQ(s_Pitches.size(), std::size(expected));
-        for (size_t i = 0; i < std::size(expected); ++i)
-            EXPECT_NEAR(s_Pitches[i], expected[i], 1e-5f) << "play " << i;
-        EXPECT_EQ(s_OneShots, clipCount == 0 ? 0 : 6);
-        TearDown();
-        SetUp();
-    }
 }
 
 TEST_F(PlayHelpers, AButtonDownFiresTheEventInEachFrameItIsDownAndAMissingEventWarns)

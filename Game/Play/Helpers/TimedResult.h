@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/ClassDescriptor.h"
 #include "Platform/ScriptingRuntime/Object.h"
 
 namespace Game

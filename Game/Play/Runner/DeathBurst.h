@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Play/Effects/DebrisSpawner.h"
+#include "Game/Play/Impacts/DebrisSpawner.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Particles/ParticleSystem.h"

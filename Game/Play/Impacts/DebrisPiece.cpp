@@ -1,4 +1,4 @@
-#include "Game/Play/Effects/DebrisPiece.h"
+#include "Game/Play/Impacts/DebrisPiece.h"
 
 #include "Game/Flow/EventHandlers.h"
 #include "Game/GameNames.h"

@@ -1,7 +1,7 @@
-#include "Game/Play/Effects/DebrisSpawner.h"
+#include "Game/Play/Impacts/DebrisSpawner.h"
 
 #include "Game/GameNames.h"
-#include "Game/Play/Effects/DebrisPiece.h"
+#include "Game/Play/Impacts/DebrisPiece.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/SceneSetup.h"
 #include "ScriptApi/Math/Quaternion.h"

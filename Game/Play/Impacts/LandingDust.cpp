@@ -1,4 +1,4 @@
-#include "Game/Play/Effects/LandingDust.h"
+#include "Game/Play/Impacts/LandingDust.h"
 
 #include "Game/Flow/EventHandlers.h"
 #include "Game/GameNames.h"

@@ -1,4 +1,4 @@
-#include "Game/Play/Effects/ColourSwitchParticle.h"
+#include "Game/Play/Impacts/ColourSwitchParticle.h"
 
 #include "Game/Flow/EventHandlers.h"
 #include "Game/GameNames.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Game/Play/Effects/DebrisSpawner.h"
+#include "Game/Play/Impacts/DebrisSpawner.h"
 #include "Game/Play/Runner/ContactTracker.h"
 #include "Game/Play/Runner/RunnerColourMode.h"
 #include "ScriptApi/Particles/ParticleSystem.h"

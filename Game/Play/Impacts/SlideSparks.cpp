@@ -1,4 +1,4 @@
-#include "Game/Play/Effects/SlideSparks.h"
+#include "Game/Play/Impacts/SlideSparks.h"
 
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
