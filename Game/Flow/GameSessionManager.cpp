@@ -15,6 +15,7 @@
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/SwapRegistry.h"
 #include "Game/Play/Motion/CameraTargetFollower.h"
+#include "Game/Play/Pause/PauseMenu.h"
 #include "Game/Play/Pickups/BonusCollectibleCounter.h"
 #include "Game/Play/Pickups/BoostPickupCounter.h"
 #include "Game/Play/Pickups/CollectibleCounter.h"
@@ -22,6 +23,7 @@
 #include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Binding/ScriptCast.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Input/Input.h"
 
@@ -35,9 +37,7 @@ using RadirEngine::Object;
 // mismatched one stops the operation as a call on null would.
 template<class T> T* PartAs(RadirEngine::MonoBehaviour* reference)
 {
-    if (!Object::op_Implicit(reference) || !managed::IsInstanceOf(reference, managed::ClassOf<T>()))
-        SceneSetup::RaiseMissing();
-    return static_cast<T*>(reference);
+    return SceneSetup::Present(RadirEngine::AsType<T>(reference));
 }
 } // namespace
 
@@ -64,6 +64,11 @@ HudController* GameSessionManager::Hud()
     return PartAs<HudController>(SceneSetup::Present(hud)->hud);
 }
 
+PauseMenu* GameSessionManager::Menu()
+{
+    return PartAs<PauseMenu>(SceneSetup::Present(hud)->pauseMenu);
+}
+
 RunnerController* GameSessionManager::Runner()
 {
     return PartAs<RunnerController>(SceneSetup::Present(levelReferences)->runner);
@@ -87,6 +92,11 @@ void GameSessionManager::Awake()
     level = LevelPlayRequest::Level();
     Runner()->add_Died(HandlerOf<RunnerController::DiedHandler>(this, "OnRunnerDied", 2));
     Hud()->add_PauseRequested(HandlerOf<HudController::Handler>(this, "OnPauseRequested", 0));
+    PauseMenu* menu = Menu();
+    menu->add_ResumeRequested(HandlerOf<PauseMenu::Handler>(this, "OnResumeRequested", 0));
+    menu->add_ResumeFinished(HandlerOf<PauseMenu::Handler>(this, "OnResumeFinished", 0));
+    menu->add_QuitRequested(HandlerOf<PauseMenu::Handler>(this, "OnQuitRequested", 0));
+    menu->add_RestartRequested(HandlerOf<PauseMenu::Handler>(this, "OnRestartRequested", 0));
 }
 
 void GameSessionManager::Start()
@@ -141,6 +151,9 @@ void GameSessionManager::EnterState(int32_t newState)
     case kPlaying:
         Hud()->SetPauseBlocked(false);
         break;
+    case kResuming:
+        Menu()->Resume();
+        break;
     case kFailed:
         AttemptRecorder::RecordAttemptProgress(world, level);
         HideHud();
@@ -161,6 +174,7 @@ void GameSessionManager::EnterState(int32_t newState)
         break;
     }
     case kPaused:
+        Menu()->Show();
         if (Object::op_Implicit(SceneSetup::Present(levelReferences)->destroyOnPause))
             Object::DestroyNow(levelReferences->destroyOnPause);
         break;

@@ -13,6 +13,7 @@
 namespace Game
 {
 struct HudController;
+struct PauseMenu;
 struct RunnerController;
 
 // Drives one attempt at a level: wires the level's parts when the scene awakes, begins the attempt
@@ -81,6 +82,7 @@ struct GameSessionManager : RadirEngine::MonoBehaviour
 
 private:
     HudController* Hud();
+    PauseMenu* Menu();
     RunnerController* Runner();
     void HideHud();
     void EnterState(int32_t newState);

@@ -7,6 +7,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Binding/ScriptCast.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 
@@ -42,8 +43,8 @@ float CurveAt(RadirEngine::AnimationCurve* curve, float t)
 void ScreenFader::Start()
 {
     LevelReferences* references = LevelReferences::get_Instance();
-    if (Object::op_Implicit(references) && managed::IsInstanceOf(references->cameraShaker, managed::ClassOf<Shaker>()))
-        shakeSource = static_cast<Shaker*>(references->cameraShaker);
+    if (Object::op_Implicit(references))
+        shakeSource = RadirEngine::AsType<Shaker>(references->cameraShaker);
     timeControl = TimeControl::get_Instance();
 }
 

@@ -10,6 +10,7 @@
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/SwapRegistry.h"
 #include "Game/Play/Motion/CameraTargetFollower.h"
+#include "Game/Play/Pause/PauseMenu.h"
 #include "Game/Play/Pickups/BonusCollectibleCounter.h"
 #include "Game/Play/Pickups/BoostPickupCounter.h"
 #include "Game/Play/Pickups/CollectibleCounter.h"
@@ -75,6 +76,9 @@ TEST_F(LevelSession, BeginsPlayingAtTheStartWithTheTimerRunningAndInputOn)
     EXPECT_NEAR(m_Time->LevelTime(), 0.0f, 0.021f);
     EXPECT_EQ(Store()->LastPlayedWorld(), kWorld);
     EXPECT_EQ(Store()->LastPlayedLevel(), kLevel);
+    EXPECT_FALSE(m_Session->IsSpecialLevel());
+    m_Session->world = 0; // the catalog's first level is special
+    EXPECT_TRUE(m_Session->IsSpecialLevel());
 }
 
 // What the saved record shows and hides at the start: the boost level is the goal count, the
@@ -161,20 +165,30 @@ TEST_F(LevelSession, ApplicationPauseOnlyPausesWhilePlaying)
     }
 }
 
-TEST_F(LevelSession, PauseResumeRoundTripAndTheFinishOnlyCountsWhilePlaying)
+// The pause menu shows and stops game time; its resume closes over 1.2 s of real time and only
+// then is the level played again. Neither the finish nor a death counts meanwhile.
+TEST_F(LevelSession, PauseAndResumeGoThroughThePauseMenu)
 {
     Start();
     m_Session->OnResumeFinished();
     EXPECT_TRUE(States().empty()) << "resume finished outside state 2";
     m_Hud->OnPausePressed();
+    EXPECT_TRUE(m_Menu->IsShown());
+    EXPECT_TRUE(m_Time->IsPaused());
     EXPECT_TRUE(Game::TouchGestures::get_Instance()->get_InputDisabled());
     ReachFinish();
-    m_Session->OnResumeRequested();
+    m_Menu->OnPanelResume();
+    EXPECT_EQ(m_Session->get_State(), Session::kResuming);
     Die();
-    m_Session->OnResumeFinished();
+    Frames(30);
+    EXPECT_EQ(m_Session->get_State(), Session::kResuming) << "the menu is still closing";
+    Frames(32);
     EXPECT_EQ(States(), (std::vector<std::string> {"state:5", "state:2", "state:1"}));
+    EXPECT_FALSE(m_Time->IsPaused());
     EXPECT_FALSE(Game::TouchGestures::get_Instance()->get_InputDisabled());
+    EXPECT_TRUE(m_PauseButton->get_enabled());
     EXPECT_FALSE(Store()->GetLevelRecord(kWorld, kLevel)->get_Completed());
+    EXPECT_TRUE(m_Scenes->loads.empty());
 }
 
 TEST_F(LevelSession, PausingDestroysTheLevelsPauseObjectWhenItHasOne)
@@ -281,8 +295,9 @@ TEST_F(LevelSession, QuitRecordsProgressAndOpensTheLevelListAfterAShortFade)
     Start();
     m_Runner.controller->SetPosition(RadirEngine::Vector3 {30.0f, 0.76f, 0.0f});
     Frames(1);
-    m_Session->OnQuitRequested();
-    EXPECT_EQ(States(), std::vector<std::string> {"state:6"});
+    m_Session->OnPauseRequested();
+    m_Menu->OnPanelQuit();
+    EXPECT_EQ(States(), (std::vector<std::string> {"state:5", "state:6"}));
     EXPECT_EQ(m_Runner.controller->RunMode(), Game::RunnerController::kDead);
     ExpectHudClosed();
     EXPECT_NEAR(Store()->GetLevelRecord(kWorld, kLevel)->get_Progress(), 0.25f, 0.02f);
@@ -299,10 +314,11 @@ TEST_F(LevelSession, QuitRecordsProgressAndOpensTheLevelListAfterAShortFade)
 TEST_F(LevelSession, RestartReloadsTheLevelAfterAShortFadeWithoutRecording)
 {
     Start();
-    m_Session->OnRestartRequested();
-    EXPECT_EQ(States(), std::vector<std::string> {"state:6"});
+    m_Session->OnPauseRequested();
+    m_Menu->OnPanelRestart();
+    EXPECT_EQ(States(), (std::vector<std::string> {"state:5", "state:6"}));
     ExpectHudClosed();
-    EXPECT_FLOAT_EQ(RadirEngine::Time::get_timeScale(), 1.0f) << "no slow motion";
+    EXPECT_FLOAT_EQ(RadirEngine::Time::get_timeScale(), 0.0f) << "the menu holds game time, the plain fade leaves it";
     const int frames = FramesUntilLoad(20);
     EXPECT_GE(frames, 5);
     EXPECT_LE(frames, 7);

@@ -15,6 +15,8 @@
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/SwapRegistry.h"
 #include "Game/Play/Motion/CameraTargetFollower.h"
+#include "Game/Play/Pause/PauseMenu.h"
+#include "Game/Play/Pause/PausePanel.h"
 #include "Game/Play/Pickups/BonusCollectibleCounter.h"
 #include "Game/Play/Pickups/BoostPickupCounter.h"
 #include "Game/Play/Pickups/CollectibleCounter.h"
@@ -134,7 +136,13 @@ void SessionLevelTest::BuildLevel()
     m_Hud = Script<Game::HudController>(hudObject);
     m_PauseButton = Script<Game::LayerTrigger>(Object("Pause button", 0.0f, 0.0f));
     m_Hud->pauseButton = m_PauseButton;
-    Script<Game::LevelUiRoot>(hudObject)->hud = m_Hud;
+    Radir::GameObject& panel = Object("Pause panel", 0.0f, 0.0f);
+    Script<Game::PausePanel>(panel);
+    m_Menu = Script<Game::PauseMenu>(Object("Pause menu", 0.0f, 0.0f));
+    m_Menu->panelPrefab = Wrapper<RadirEngine::GameObject>(panel);
+    auto* uiRoot = Script<Game::LevelUiRoot>(hudObject);
+    uiRoot->hud = m_Hud;
+    uiRoot->pauseMenu = m_Menu;
 
     m_References = Script<Game::LevelReferences>(Object("References", 0.0f, 0.0f));
     m_References->runner = m_Runner.controller;

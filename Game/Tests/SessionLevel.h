@@ -26,6 +26,7 @@ struct CollectibleCounter;
 struct FinishCameraSequence;
 struct GameSessionManager;
 struct HudController;
+struct PauseMenu;
 struct PositionTween;
 struct Shaker;
 struct LayerTrigger;
@@ -82,6 +83,7 @@ protected:
     Game::HudController* m_Hud = nullptr;
     // Enabled while the HUD's pause button may be pressed.
     Game::LayerTrigger* m_PauseButton = nullptr;
+    Game::PauseMenu* m_Menu = nullptr;
     Game::PositionTween* m_FinishTween = nullptr;
     Game::Shaker* m_Shaker = nullptr;
 };

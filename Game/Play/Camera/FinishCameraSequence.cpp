@@ -8,6 +8,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Binding/ScriptCast.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 
@@ -48,10 +49,7 @@ void FinishCameraSequence::Start()
 {
     LevelReferences* references = SceneSetup::Present(LevelReferences::get_Instance());
     camera = references->levelCamera;
-    RadirEngine::MonoBehaviour* target = references->cameraTarget;
-    follower = managed::IsInstanceOf(target, managed::ClassOf<CameraTargetFollower>())
-        ? static_cast<CameraTargetFollower*>(target)
-        : nullptr;
+    follower = RadirEngine::AsType<CameraTargetFollower>(references->cameraTarget);
     LevelLayout* layout = SceneSetup::Present(LevelLayout::get_Instance());
     finishTransform = SceneSetup::Present(layout->finishTrigger)->get_transform();
 }
