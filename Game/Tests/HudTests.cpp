@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/FadingLabel.h"
 #include "Game/Flow/Screens/HudController.h"
+#include "Game/Flow/Screens/HudMessages.h"
 #include "Game/Flow/Screens/NumberText.h"
 #include "Game/Flow/Screens/TimerDisplay.h"
 #include "Game/Play/TimeControl.h"
@@ -301,5 +302,40 @@ TEST_F(FadingLabels, AnEmptyTextFadesTheLabelOutAndOffButOnlyStopsWhenNothingIsS
     m_Label->Clear();
     RealFrames(20);
     EXPECT_EQ(Alpha(), 0.5f);
+}
+} // namespace HudCases
+
+namespace HudCases
+{
+// With the alternate hints the alternate animator takes the hint triggers and is switched on; the
+// panel shows and hides through its shared bool.
+TEST_F(Hud, TheMessagesPanelDrivesItsHintsAndShownBool)
+{
+    auto* messages = NewComponent<Game::HudMessages>("messages off");
+    messages->hints = NewAnimator("hints");
+    GameLog().clear();
+    messages->HintA();
+    messages->ClearHint();
+    EXPECT_EQ(GameLog(), (std::vector<std::string> {"trigger:HintA", "trigger:HintClear"}));
+
+    RadirEngine::GameObject* holder = NewGameObject("alternate messages");
+    holder->SetActive(false);
+    auto* alternate = holder->AddComponent<Game::HudMessages>();
+    alternate->panelAnimator = NewAnimator("panel");
+    alternate->alternateHints = NewAnimator("alternate hints");
+    alternate->alternateHints->get_gameObject()->SetActive(false);
+    alternate->useAlternateHints = true;
+    holder->SetActive(true); // Awake
+    EXPECT_EQ(alternate->hints, alternate->alternateHints);
+    EXPECT_TRUE(alternate->hints->get_gameObject()->get_activeSelf());
+    GameLog().clear();
+    alternate->HintB();
+    alternate->HintC();
+    alternate->HintD();
+    alternate->Hide();
+    alternate->Show();
+    EXPECT_EQ(GameLog(),
+        (std::vector<std::string> {
+            "trigger:HintB", "trigger:HintC", "trigger:HintD", "bool:MessagesShown:0", "bool:MessagesShown:1"}));
 }
 } // namespace HudCases

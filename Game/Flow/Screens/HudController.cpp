@@ -14,7 +14,7 @@ namespace Game
 {
 namespace
 {
-void Raise(HudController::Handler* handler)
+void RaiseHudEvent(HudController::Handler* handler)
 {
     if (handler != nullptr)
         handler->Invoke();
@@ -60,17 +60,17 @@ void HudController::SetPauseBlocked(bool blocked)
 void HudController::OnPausePressed()
 {
     if (!hidden)
-        Raise(PauseRequested);
+        RaiseHudEvent(PauseRequested);
 }
 
 void HudController::OnSecondButtonPressed()
 {
-    Raise(SecondButtonPressed);
+    RaiseHudEvent(SecondButtonPressed);
 }
 
 void HudController::OnThirdButtonPressed()
 {
-    Raise(ThirdButtonPressed);
+    RaiseHudEvent(ThirdButtonPressed);
 }
 
 void HudController::SetResumeProgress(float x)

@@ -30,7 +30,7 @@ enum ClosingState : int32_t
     kClosingDone = 2,
 };
 
-void Raise(PauseMenu::Handler* handler)
+void RaisePauseEvent(PauseMenu::Handler* handler)
 {
     if (handler != nullptr)
         handler->Invoke();
@@ -121,7 +121,7 @@ void PauseMenu::FinishClosing()
         messages->Show();
     SceneSetup::Present(timeControl)->SetPaused(false);
     isShown = false;
-    Raise(ResumeFinished);
+    RaisePauseEvent(ResumeFinished);
 }
 
 bool PauseClosing::MoveNext()
@@ -157,17 +157,17 @@ void PauseClosing::Reset()
 
 void PauseMenu::OnPanelQuit()
 {
-    Raise(QuitRequested);
+    RaisePauseEvent(QuitRequested);
 }
 
 void PauseMenu::OnPanelRestart()
 {
-    Raise(RestartRequested);
+    RaisePauseEvent(RestartRequested);
 }
 
 void PauseMenu::OnPanelResume()
 {
-    Raise(ResumeRequested);
+    RaisePauseEvent(ResumeRequested);
 }
 
 void PauseMenu::add_QuitRequested(Handler* handler)
