@@ -57,6 +57,12 @@ void RecordEmitWithParams(RadirEngine::ParticleSystem*, RadirEngine::ParticleSys
     PlayLevelTest::EmittedParams().push_back(*params);
 }
 
+// A recorded system is alive once anything was emitted with parameters.
+bool AnswerAlive(RadirEngine::ParticleSystem*)
+{
+    return !PlayLevelTest::EmittedParams().empty();
+}
+
 bool RecordPlayAnimation(RadirEngine::Animation*, int32_t)
 {
     GameLog().push_back("animation:play");
@@ -78,6 +84,8 @@ void PlayLevelTest::RegisterEffectRecorders()
             reinterpret_cast<const void*>(&RecordEmit));
         Add("RadirEngine.ParticleSystem::Internal_Emit(RadirEngine.ParticleSystem/EmitParams&,System.Int32)",
             reinterpret_cast<const void*>(&RecordEmitWithParams));
+        Add("RadirEngine.ParticleSystem::Internal_IsAlive(RadirEngine.ParticleSystem)",
+            reinterpret_cast<const void*>(&AnswerAlive));
         Add("RadirEngine.Animation::PlayDefaultAnimation(RadirEngine.PlayMode)",
             reinterpret_cast<const void*>(&RecordPlayAnimation));
         Add("RadirEngine.Animator::SetTriggerString(System.String)", reinterpret_cast<const void*>(&RecordTrigger));

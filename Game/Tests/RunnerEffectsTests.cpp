@@ -307,6 +307,7 @@ TEST_F(RunnerEffects, SparksFlyOnFloorsButNotOnWallsOrSteepSlopes)
     Frames(1);
     contacts->set_enabled(false);
     EXPECT_TRUE(EmittedParams().empty()) << "no contact";
+    EXPECT_FALSE(sparks->IsAlive());
     const struct
     {
         float degrees;
@@ -328,7 +329,10 @@ TEST_F(RunnerEffects, SparksFlyOnFloorsButNotOnWallsOrSteepSlopes)
         EXPECT_TRUE(spark.m_PositionSet && spark.m_StartSizeSet && spark.m_StartLifetimeSet);
         EXPECT_NEAR(spark.m_Particle.m_Position.x, 1.0f + 0.03f * std::sin(radians), 1e-5f);
         EXPECT_NEAR(spark.m_Particle.m_Position.y, 2.0f + 0.03f * std::cos(radians), 1e-5f);
+        EXPECT_TRUE(sparks->IsAlive());
     }
+    sparks->sparks = nullptr;
+    EXPECT_FALSE(sparks->IsAlive()) << "no system, nothing alive";
 }
 
 // The player's switch puffs where the body is, drifting at 0.9 of its velocity; a switch the game

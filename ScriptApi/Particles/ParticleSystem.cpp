@@ -16,6 +16,11 @@ bool PlayVisited(managed::Object*, ParticleSystem* system)
 {
     return ParticleSystem::Internal_Play(system);
 }
+
+bool AliveVisited(managed::Object*, ParticleSystem* system)
+{
+    return ParticleSystem::Internal_IsAlive(system);
+}
 } // namespace
 
 void ParticleSystem::PlayTree(bool withChildren)
@@ -23,6 +28,13 @@ void ParticleSystem::PlayTree(bool withChildren)
     if (s_PlayDelegate == nullptr)
         s_PlayDelegate = ParticleSystemIteratorDelegate::Create(&PlayVisited, nullptr);
     ForEachInTree(withChildren, s_PlayDelegate);
+}
+
+bool ParticleSystem::IsAlive(bool withChildren)
+{
+    if (s_IsAliveDelegate == nullptr)
+        s_IsAliveDelegate = ParticleSystemIteratorDelegate::Create(&AliveVisited, nullptr);
+    return ForEachInTree(withChildren, s_IsAliveDelegate);
 }
 
 bool ParticleSystem::ForEachInTree(bool recurse, ParticleSystemIteratorDelegate* f)
@@ -68,6 +80,12 @@ bool ParticleSystem::Internal_Play(ParticleSystem* self)
         "RadirEngine.ParticleSystem::Internal_Play(RadirEngine.ParticleSystem)")(self);
 }
 
+bool ParticleSystem::Internal_IsAlive(ParticleSystem* self)
+{
+    return RADIR_INTERNAL_CALL(
+        bool (*)(ParticleSystem*), "RadirEngine.ParticleSystem::Internal_IsAlive(RadirEngine.ParticleSystem)")(self);
+}
+
 void ParticleSystem::INTERNAL_CALL_Emit(ParticleSystem* self, int32_t count)
 {
     RADIR_INTERNAL_CALL(void (*)(ParticleSystem*, int32_t),
@@ -86,14 +104,18 @@ RADIR_MANAGED_CLASS(ParticleSystem, Component, "RadirEngine", "ParticleSystem")
     using Self = ParticleSystem;
     builder.Sealed();
     RADIR_STATIC_FIELD(s_PlayDelegate).Private();
+    RADIR_STATIC_FIELD(s_IsAliveDelegate).Private();
     RADIR_METHOD(GetEmission);
     RADIR_METHOD(PlayAll);
     RADIR_METHOD(PlayTree);
+    RADIR_METHOD_AS("IsAlive", static_cast<bool (Self::*)()>(&Self::IsAlive));
+    RADIR_METHOD_AS("IsAlive", static_cast<bool (Self::*)(bool)>(&Self::IsAlive));
     RADIR_METHOD_AS("Emit", static_cast<void (Self::*)(int32_t)>(&Self::Emit));
     RADIR_METHOD_AS("Emit", static_cast<void (Self::*)(ParticleSystemEmitParams, int32_t)>(&Self::Emit));
     RADIR_METHOD(ForEachInTree).Private();
     RADIR_METHOD(ForEachBelow).Private();
     RADIR_METHOD(Internal_Play).Private();
+    RADIR_METHOD(Internal_IsAlive).Private();
     RADIR_METHOD(INTERNAL_CALL_Emit).Private();
     RADIR_METHOD(Internal_Emit).Private();
 }

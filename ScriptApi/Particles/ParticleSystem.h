@@ -18,10 +18,15 @@ struct ParticleSystem : Component
 {
     // Made on the first PlayTree and kept: plays its argument and never stops the walk.
     static inline ParticleSystemIteratorDelegate* s_PlayDelegate = nullptr;
+    // Made on the first IsAlive and kept: stops the walk at the first live system.
+    static inline ParticleSystemIteratorDelegate* s_IsAliveDelegate = nullptr;
 
     ParticleSystemEmissionModule GetEmission() { return ParticleSystemEmissionModule {this}; }
     void PlayAll() { PlayTree(true); }
     void PlayTree(bool withChildren);
+    // Whether the system (with the systems below it) still has live particles or is playing.
+    bool IsAlive() { return IsAlive(true); }
+    bool IsAlive(bool withChildren);
     void Emit(int32_t count) { INTERNAL_CALL_Emit(this, count); }
     void Emit(ParticleSystemEmitParams emitParams, int32_t count) { Internal_Emit(emitParams, count); }
 
@@ -33,6 +38,7 @@ struct ParticleSystem : Component
     static bool ForEachBelow(Transform* transform, ParticleSystemIteratorDelegate* f);
 
     static bool Internal_Play(ParticleSystem* self);
+    static bool Internal_IsAlive(ParticleSystem* self);
     static void INTERNAL_CALL_Emit(ParticleSystem* self, int32_t count);
     void Internal_Emit(ParticleSystemEmitParams& emitParams, int32_t count);
 };

@@ -10,6 +10,7 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Tests/StandInParticleSystem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -29,6 +30,7 @@ ParticleSystem* s_StopAt = nullptr;
 std::vector<std::pair<ParticleSystem*, int32_t>> s_Emitted;
 ParticleSystemEmitParams s_EmittedRecord {};
 std::vector<std::pair<ParticleSystem*, bool>> s_Enabled;
+std::vector<ParticleSystem*> s_Alive;
 
 bool RecordPlay(ParticleSystem* system)
 {
@@ -44,6 +46,10 @@ void RecordEmitWithParams(ParticleSystem* system, ParticleSystemEmitParams* emit
     s_EmittedRecord = *emitParams;
     s_Emitted.push_back({system, count});
 }
+bool AnswerAlive(ParticleSystem* system)
+{
+    return std::find(s_Alive.begin(), s_Alive.end(), system) != s_Alive.end();
+}
 void RecordSetEnabled(ParticleSystem* system, bool value)
 {
     s_Enabled.push_back({system, value});
@@ -55,6 +61,7 @@ void RegisterParticleNatives()
     {
         using managed::InternalCalls::Add;
         Add("RadirEngine.ParticleSystem::Internal_Play(RadirEngine.ParticleSystem)", (void*)&RecordPlay);
+        Add("RadirEngine.ParticleSystem::Internal_IsAlive(RadirEngine.ParticleSystem)", (void*)&AnswerAlive);
         Add("RadirEngine.ParticleSystem::INTERNAL_CALL_Emit(RadirEngine.ParticleSystem,System.Int32)",
             (void*)&RecordEmit);
         Add("RadirEngine.ParticleSystem::Internal_Emit(RadirEngine.ParticleSystem/EmitParams&,System.Int32)",
@@ -106,8 +113,23 @@ protected:
         s_StopAt = nullptr;
         s_Emitted.clear();
         s_Enabled.clear();
+        s_Alive.clear();
     }
 };
+
+TEST_F(ParticleScript, ASystemIsAliveWhenItOrWithChildrenASystemBelowItIs)
+{
+    const Node a = MakeNode(true, nullptr);
+    const Node b = MakeNode(true, &a);
+    EXPECT_FALSE(a.system->IsAlive());
+    s_Alive = {b.system};
+    EXPECT_TRUE(a.system->IsAlive()) << "with its children by default";
+    EXPECT_FALSE(a.system->IsAlive(false));
+    s_Alive = {a.system};
+    EXPECT_TRUE(a.system->IsAlive(false));
+    EXPECT_FALSE(b.system->IsAlive()) << "the walk goes down only";
+    RadirEngine::Object::DestroyImmediate(a.gameObject, false);
+}
 
 TEST_F(ParticleScript, PlayReachesOnlySystemsJoinedToTheRootByAnUnbrokenChainOfSystems)
 {

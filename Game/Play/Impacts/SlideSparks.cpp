@@ -31,6 +31,11 @@ void SlideSparks::Update()
     sparks->Emit(emitParams, 1);
 }
 
+bool SlideSparks::IsAlive()
+{
+    return SceneSetup::IsLive(sparks) && sparks->IsAlive();
+}
+
 RADIR_MANAGED_CLASS(SlideSparks, RadirEngine::MonoBehaviour, kGameNamespace, "SlideSparks")
 {
     RADIR_FIELD(contacts);
@@ -38,5 +43,6 @@ RADIR_MANAGED_CLASS(SlideSparks, RadirEngine::MonoBehaviour, kGameNamespace, "Sl
     RADIR_FIELD(emitParams).Private();
     RADIR_METHOD(Awake).Private();
     RADIR_METHOD(Update).Private();
+    RADIR_METHOD(IsAlive);
 }
 } // namespace Game

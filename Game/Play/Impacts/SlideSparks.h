@@ -18,6 +18,8 @@ struct SlideSparks : RadirEngine::MonoBehaviour
 
     void Awake();
     void Update();
+    // Whether its particle system still has live particles; false without one.
+    bool IsAlive();
 };
 RADIR_MANAGED_TYPE(SlideSparks);
 } // namespace Game

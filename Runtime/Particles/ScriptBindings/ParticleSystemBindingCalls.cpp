@@ -37,6 +37,14 @@ bool ParticleSystemInternalPlay(ScriptingObjectPtr self)
     return false;
 }
 
+// Playing (stopping included) or holding particles, paused ones too.
+bool ParticleSystemInternalIsAlive(ScriptingObjectPtr self)
+{
+    ParticleSystem& system = SyncedSystem(self);
+    return system.GetRunState().playing || system.GetParticles().Count() > 0
+        || system.GetPendingParticles().Count() > 0;
+}
+
 void ParticleSystemEmit(ScriptingObjectPtr self, int32_t count)
 {
     SyncedSystem(self).EmitFromModules(count);
@@ -54,6 +62,7 @@ void RegisterParticleSystemBindingCalls()
     static const InternalCallEntry calls[] = {
         RADIR_ENGINE_CALL("ParticleSystem/EmissionModule::SetEnabled", EmissionModuleSetEnabled),
         RADIR_ENGINE_CALL("ParticleSystem::Internal_Play", ParticleSystemInternalPlay),
+        RADIR_ENGINE_CALL("ParticleSystem::Internal_IsAlive", ParticleSystemInternalIsAlive),
         RADIR_ENGINE_CALL("ParticleSystem::INTERNAL_CALL_Emit", ParticleSystemEmit),
         RADIR_ENGINE_CALL("ParticleSystem::Internal_Emit", ParticleSystemEmitParams),
     };

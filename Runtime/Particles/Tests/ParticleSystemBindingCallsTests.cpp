@@ -67,10 +67,12 @@ protected:
     using SetEnabledCall = void (*)(ScriptingObjectPtr, bool);
     using PlayCall = bool (*)(ScriptingObjectPtr);
     using EmitCall = void (*)(ScriptingObjectPtr, int32_t);
+    using IsAliveCall = bool (*)(ScriptingObjectPtr);
     using EmitParamsCall = void (*)(ScriptingObjectPtr, ParticleEmitParams*, int32_t);
     static constexpr const char* kSetEnabled = "RadirEngine.ParticleSystem/EmissionModule::SetEnabled";
     static constexpr const char* kPlay = "RadirEngine.ParticleSystem::Internal_Play";
     static constexpr const char* kEmit = "RadirEngine.ParticleSystem::INTERNAL_CALL_Emit";
+    static constexpr const char* kIsAlive = "RadirEngine.ParticleSystem::Internal_IsAlive";
     static constexpr const char* kEmitParams = "RadirEngine.ParticleSystem::Internal_Emit";
 
 private:
@@ -101,6 +103,21 @@ TEST_F(ParticleSystemBindingCallsTests, PlayAnswersFalseSoTheScriptWalkVisitsEve
     EXPECT_FALSE(Call<PlayCall>(kPlay)(GetManagedWrapper(&system)));
     EXPECT_TRUE(system.GetRunState().playing);
     EXPECT_GE(system.m_PlayingIndex, 0);
+}
+
+// Alive while playing, stopping or holding particles; a stopped, empty system is not.
+TEST_F(ParticleSystemBindingCallsTests, ASystemIsAliveWhilePlayingOrHoldingParticles)
+{
+    ParticleSystem& system = *m_System;
+    ScriptingObjectPtr wrapper = GetManagedWrapper(&system);
+    EXPECT_FALSE(Call<IsAliveCall>(kIsAlive)(wrapper)) << "constructed stopped";
+    Call<EmitCall>(kEmit)(wrapper, 3);
+    EXPECT_TRUE(Call<IsAliveCall>(kIsAlive)(wrapper)) << "a script emit makes it stopping, with particles";
+    system.Clear(false, false); // a stopping system stops with its particles gone
+    EXPECT_FALSE(Call<IsAliveCall>(kIsAlive)(wrapper));
+    LeaveJobsPending(system);
+    EXPECT_TRUE(Call<IsAliveCall>(kIsAlive)(wrapper)) << "playing";
+    EXPECT_FALSE(GetParticleSystemManager()->jobsPending) << "synced first";
 }
 
 TEST_F(ParticleSystemBindingCallsTests, EveryCallSyncsTheJobsFirstEvenWhenItEmitsNothing)
