@@ -381,8 +381,9 @@ void Rigidbody2D::EndMovePosition()
     if (!m_MovePositionPending)
         return;
     m_MovePositionPending = 0;
-    if (m_Body == nullptr || m_Body->GetType() == b2_staticBody)
+    if (m_Body == nullptr)
         return;
+    // The drag comes back even where the velocity cannot: the move zeroed it in any case.
     m_Body->SetLinearVelocity(b2Vec2(m_SavedVelocity.x, m_SavedVelocity.y));
     m_Body->m_linearDamping = m_LinearDrag;
 }
@@ -392,9 +393,10 @@ void Rigidbody2D::EndMoveRotation()
     if (!m_MoveRotationPending)
         return;
     m_MoveRotationPending = 0;
-    if (m_Body == nullptr || m_Body->GetType() == b2_staticBody || m_Body->IsFixedRotation())
+    if (m_Body == nullptr)
         return;
-    m_Body->SetAngularVelocity(m_SavedAngularVelocity);
+    if (!m_Body->IsFixedRotation())
+        m_Body->SetAngularVelocity(m_SavedAngularVelocity);
     m_Body->m_angularDamping = m_AngularDrag;
 }
 

@@ -102,6 +102,9 @@ TEST_F(Physics2DTest, FixedRotationAndKinematicBodiesIgnoreWhatCannotMoveThem)
     Rigidbody2D& fixedBody = Add<Rigidbody2D>(fixed, [](Rigidbody2D& b) { b.m_Constraints = Rigidbody2D::kFreezeRotation; });
     fixedBody.MoveRotation(45.0f);
     EXPECT_EQ(fixedBody.GetBody()->GetAngularVelocity(), 0.0f);
+    Step();
+    EXPECT_FLOAT_EQ(fixedBody.GetBody()->m_angularDamping, fixedBody.m_AngularDrag)
+        << "the drag comes back after the move although the velocity cannot";
 
     Radir::GameObject& moving = MakeGameObject("moving", Vector3f(5.0f, 0.0f, 0.0f));
     Rigidbody2D& body = Add<Rigidbody2D>(moving);
