@@ -4,6 +4,7 @@
 #include "Runtime/Mono/ComponentSearch.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptableObjectCreation.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -162,8 +163,9 @@ void ResourcesUnloadAsset(ScriptingObjectPtr wrapper)
         return;
     }
     const int classID = object->GetClassID();
-    const bool scriptableObject = classID == kMonoBehaviourClassID
-        && static_cast<Radir::Component*>(object)->GetGameObjectPtr() == nullptr;
+    // Judged by its script's kind: a behaviour that merely lacks a game object is still a component.
+    const bool scriptableObject
+        = classID == kMonoBehaviourClassID && static_cast<MonoBehaviour*>(object)->IsScriptableObjectKind();
     if (Object::IsDerivedFromClassID(classID, kGameObjectClassID)
         || Object::IsDerivedFromClassID(classID, kAssetBundleClassID)
         || (!scriptableObject && Object::IsDerivedFromClassID(classID, kComponentClassID)))

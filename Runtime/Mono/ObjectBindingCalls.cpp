@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ComponentSearch.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -190,8 +191,9 @@ ScriptingObjectPtr FindAllObjectsOfType(ScriptingObjectPtr systemType, int mode)
             else if (auto* component = Object::DynamicCast<Radir::Component>(object))
             {
                 Radir::GameObject* owner = component->GetGameObjectPtr();
-                // Scriptable objects are components without a game object and stay listed.
-                const bool scriptableObject = object->GetClassID() == kMonoBehaviourClassID && owner == nullptr;
+                // Scriptable objects stay listed; any other behaviour needs an active game object.
+                const bool scriptableObject = object->GetClassID() == kMonoBehaviourClassID
+                    && static_cast<MonoBehaviour*>(object)->IsScriptableObjectKind();
                 if (!scriptableObject && (owner == nullptr || !owner->IsActiveInHierarchy()))
                     continue;
             }

@@ -271,6 +271,52 @@ TEST_F(ScriptDataApi, UnknownOrUnfitClassesAreLoggedAndGiveNull)
     EXPECT_TRUE(ScriptApiTests::BehaviourLog().empty());
 }
 
+// A behaviour without a game object is still a component: only a data script's kind makes it an asset.
+TEST_F(ScriptDataApi, OnlyADataScriptsKindMakesABehaviourWithoutAGameObjectAnAsset)
+{
+    auto detached = [&](const char* className, const char* namespaze)
+    {
+        auto* behaviour = static_cast<MonoBehaviour*>(
+            Object::CreateByClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        behaviour->SetScript(PPtr<MonoScript>(AddScript(className, namespaze)));
+        return behaviour;
+    };
+    MonoBehaviour* plain = detached("PlainScript", "");
+    MonoBehaviour* data = detached("NoteData", "ScriptTests");
+    ASSERT_NE(GetManagedWrapper(plain), nullptr);
+    ASSERT_NE(GetManagedWrapper(data), nullptr);
+
+    auto find = Native<managed::Array* (*)(managed::SystemType*)>("RadirEngine.Object::FindObjectsOfType");
+    EXPECT_EQ(find(RadirEngine::TypeObjectOf<ScriptApiTests::PlainScript>())->GetLength(), 0u)
+        << "no active game object, so no scene object";
+    EXPECT_EQ(find(RadirEngine::TypeObjectOf<ScriptApiTests::NoteData>())->GetLength(), 1u);
+
+    const InstanceID plainID = plain->GetInstanceID();
+    const InstanceID dataID = data->GetInstanceID();
+    const struct
+    {
+        MonoBehaviour* asset;
+        InstanceID id;
+        bool unloaded;
+    } cases[] = {{plain, plainID, false}, {data, dataID, true}};
+    for (const auto& c : cases)
+    {
+        c.asset->SetIsPersistent(true);
+        LogEntries log;
+        RadirEngine::Resources::UnloadAsset(static_cast<RadirEngine::Object*>(GetManagedWrapper(c.asset)));
+        EXPECT_EQ(Object::IDToPointer(c.id) == nullptr, c.unloaded) << c.id;
+        EXPECT_EQ(log.Contains("UnloadAsset may only be used on individual assets and can not be used on "
+                               "GameObject's / Components or AssetBundles"),
+            !c.unloaded)
+            << c.id;
+    }
+    if (Object* left = Object::IDToPointer(plainID))
+    {
+        left->SetIsPersistent(false);
+        DestroyObjectNow(left);
+    }
+}
+
 TEST_F(ScriptDataApi, MadeWithNewItWarnsOnceAndStillWorks)
 {
     LogEntries log;
