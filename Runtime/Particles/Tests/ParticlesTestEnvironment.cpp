@@ -23,6 +23,8 @@ namespace
 void HearParticleCollision(Object* receiver, int /*messageID*/, MessageArgument& argument)
 {
     HeardParticleCollisions().emplace_back(receiver, static_cast<Object*>(argument.value.pointerValue));
+    if (ParticleCollisionHandler())
+        ParticleCollisionHandler()(receiver);
 }
 
 // The engine's classes with the particle classes, registered as the program registers them.
@@ -61,6 +63,12 @@ std::vector<std::pair<Object*, Object*>>& HeardParticleCollisions()
 {
     static std::vector<std::pair<Object*, Object*>> heard;
     return heard;
+}
+
+std::function<void(Object* receiver)>& ParticleCollisionHandler()
+{
+    static std::function<void(Object*)> handler;
+    return handler;
 }
 
 ParticleSystem& NewParticleSystem()
