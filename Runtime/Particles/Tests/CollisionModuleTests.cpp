@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/Modules/CollisionModule.h"
@@ -8,6 +9,10 @@
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
 #include "Runtime/Particles/Tests/ParticleTestWorld3D.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Physics2DContext.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
@@ -367,4 +372,60 @@ TEST_F(CollisionModuleTests, HandlersMayDestroyTheSystemWhileItsEventsAreSent)
     ASSERT_EQ(HeardParticleCollisions().size(), 2u) << "one exchange, then the system is gone";
     EXPECT_EQ(HeardParticleCollisions()[0].first, doomedTransform);
     EXPECT_EQ(HeardParticleCollisions()[1].first, firstHit.GetTransform());
+}
+
+namespace
+{
+// The 2D physics module published, with its settings, for particles meeting 2D colliders.
+class ParticleCollision2DTests : public CollisionModuleTests
+{
+protected:
+    void SetUp() override
+    {
+        CollisionModuleTests::SetUp();
+        m_Settings = static_cast<Physics2DSettings*>(
+            Object::CreateByClassID(Physics2DSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Settings->Reset();
+        SetGameManager(kPhysics2DSettingsSlot, m_Settings);
+        m_Settings->OnAfterLoad(kAwakeDefault);
+        CreatePhysics2DManager();
+    }
+    void TearDown() override
+    {
+        CollisionModuleTests::TearDown();
+        DestroyPhysics2DManager();
+        ResetEmptyPhysics2DWorld();
+        SetGameManager(kPhysics2DSettingsSlot, nullptr);
+        DestroyObjectNow(m_Settings);
+    }
+
+    Physics2DSettings* m_Settings = nullptr;
+};
+} // namespace
+
+// A particle falling onto a unit box collider whose top is y = 0, through a whole frame: the
+// collision job queries the 2D world, the particle bounces, and at the frame's end the system's
+// and the box's game objects each hear "OnParticleCollision" with the other.
+TEST_F(ParticleCollision2DTests, AParticleBouncesOffABoxColliderAndBothObjectsHear)
+{
+    Radir::GameObject& ground = NewParticleGameObject("Ground");
+    m_GameObjects.push_back(&ground);
+    ground.GetTransform()->SetLocalPosition(Vector3f(0.0f, -0.5f, 0.0f));
+    CoreString error;
+    ASSERT_NE(AddComponent(ground, BoxCollider2D::kClassID, nullptr, &error), nullptr) << error.c_str();
+    CollisionModule& collision = Collision(CollisionModule::kWorld);
+    collision.collisionMode = CollisionModule::kPhysics2D;
+    collision.collisionMessages = true;
+    ParticleStore& store = Place({{{0.0f, 0.3f, 0.0f}, {0.0f, -10.0f, 0.0f}}});
+    HeardParticleCollisions().clear();
+    Frame(0.05f);
+    ASSERT_EQ(store.Count(), 1u);
+    EXPECT_NEAR(store.velocity[0].y, 10.0f, 1e-3f);
+    EXPECT_GT(store.position[0].y, 0.0f);
+    Radir::GameObject& own = m_System->GetGameObject();
+    const std::vector<std::pair<Object*, Object*>> expected = {
+        {own.GetTransform(), &ground},
+        {ground.GetTransform(), &own},
+    };
+    EXPECT_EQ(HeardParticleCollisions(), expected);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -40,6 +41,8 @@ public:
         RegisterMaterials();
         RegisterMeshRendering();
         RegisterParticles();
+        // World collision against 2D colliders.
+        RegisterPhysics2D();
         StartObjectModelForTests({.registerMessages = []
             {
                 RegisterMessageCallback(
