@@ -175,13 +175,50 @@ TEST_F(CollisionModuleTests, PlaneResponsesMirrorDampenAndFlatten)
         collision.m_Dampen = MinMaxCurve(c.dampen);
         collision.minKillSpeed = c.minKillSpeed;
         ParticleStore& store = Place({{{0.0f, 0.02f, 0.0f}, {1.0f, -2.0f, 0.0f}}});
+        // Three draws per collision, constant curves too.
+        XorShiftRandom expected = collision.random;
+        for (int draw = 0; draw < 3; ++draw)
+            expected.Next();
         Collide(0.02f);
+        EXPECT_EQ(collision.random.Next(), expected.Next());
         ASSERT_EQ(store.Count(), c.dies ? 0u : 1u) << "bounce " << c.bounce << " dampen " << c.dampen;
         if (c.dies)
             continue;
         ExpectNear(store.position[0], c.position, "position");
         ExpectNear(store.velocity[0], c.velocity, "velocity");
     }
+}
+
+// A local-space system 10 units up: the world floor y = 9 is its plane y = -1, and the event of a
+// world hit is carried back to world space.
+TEST_F(CollisionModuleTests, LocalSpaceSystemsCollideInTheEmittersSpace)
+{
+    m_System->GetParameters().moveWithTransform = true;
+    ParticleSystemRunState& state = m_System->GetRunState();
+    state.localToWorld.SetTranslate(Vector3f(0.0f, 10.0f, 0.0f));
+    state.worldToLocal.SetTranslate(Vector3f(0.0f, -10.0f, 0.0f));
+    AddPlane(0, Vector3f(0.0f, 9.0f, 0.0f), kIdentity);
+    CollisionModule& collision = Collision(CollisionModule::kPlanes);
+    ParticleStore& store = Place({{{0.0f, -0.98f, 0.0f}, {0.0f, -2.0f, 0.0f}}});
+    collision.BuildPlanes(state);
+    collision.TransformPlanesToLocal(m_System->GetParameters(), state);
+    ASSERT_EQ(state.collisionPlanes.size(), 1u);
+    EXPECT_NEAR(state.collisionPlanes[0].d, 1.0f, 1e-5f);
+    collision.Update(m_System->GetParameters(), state, store, 0, 0.02f);
+    CollisionModule::FreePlanes(state);
+    ExpectNear(store.velocity[0], Vector3f(0.0f, 2.0f, 0.0f), "planes");
+
+    ParticleTestWorld3D world;
+    world.AddPlane(Plane(0.0f, 1.0f, 0.0f, -9.0f), {3, 4});
+    SetIRaycast(&world);
+    collision.type = CollisionModule::kWorld;
+    collision.collisionMessages = true;
+    Place({{{0.0f, -1.02f, 0.0f}, {0.0f, -2.0f, 0.0f}}});
+    store.collisionEvents.Init();
+    collision.Update(m_System->GetParameters(), state, store, 0, 0.1f);
+    ExpectNear(store.velocity[0], Vector3f(0.0f, 2.0f, 0.0f), "world");
+    ASSERT_EQ(store.collisionEvents.Current().size(), 1u);
+    EXPECT_NEAR(store.collisionEvents.Current()[0].intersection.y, 9.05f, 1e-4f);
 }
 
 // Each collision takes a quarter of the start lifetime; the fourth uses up the rest and the

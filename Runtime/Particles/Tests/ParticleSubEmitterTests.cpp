@@ -56,6 +56,17 @@ TEST_F(ParticleSubEmitterTests, OnlyTheSecondDeathReferenceMakesItTheFirstEntry)
     EXPECT_EQ(parent.GetSubModule().Count(3), 0);
     ParticleSystem* all[6] = {};
     EXPECT_EQ(parent.GetSubModule().CollectAll(all), 1);
+
+    // Its deaths are recorded under index 0 of the death list, which names it.
+    EmissionModule& emission = child.GetEmissionModule();
+    emission.rate = MinMaxCurve(0.0f);
+    emission.m_BurstCount = 1;
+    emission.burstTimes[0] = 0.0f;
+    emission.burstMinCounts[0] = emission.burstMaxCounts[0] = 1;
+    parent.GetInitialModule().startLifetime = MinMaxCurve(0.05f);
+    parent.EmitFromModules(1);
+    Frame(0.1f);
+    EXPECT_EQ(child.GetParticles().Count(), 1u);
 }
 
 TEST_F(ParticleSubEmitterTests, EveryDyingParticleFiresItsDeathBurstAtTheSyncPoint)
