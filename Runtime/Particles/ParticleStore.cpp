@@ -150,6 +150,15 @@ void ParticleStore::SetExtraChannelCount(int n)
     extraChannelCount = n;
 }
 
+void ParticleStore::SetCollisionMode(int32_t mode)
+{
+    if (mode == collisionMode)
+        return;
+    collisionMode = mode;
+    if ((mode & 1) == 0)
+        collisionEvents.Free();
+}
+
 void ParticleStore::Kill(size_t i, size_t& count)
 {
     CopyRow(i, count - 1);

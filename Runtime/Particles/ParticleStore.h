@@ -52,6 +52,10 @@ public:
     // running particle count, lowered by one. Callers visit row i again and Resize(count) after.
     void Kill(size_t i, size_t& count);
 
+    // The collision module's message setting; a change to a value with bit 0 clear frees the
+    // event arrays.
+    void SetCollisionMode(int32_t mode);
+
     // Calls f(array) for every active array, the extra channels included.
     template<class F> void ForEachActiveArray(F&& f);
     // Calls f(thisArray, sourceArray) for every array active in this store.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Geometry/Plane.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 
@@ -64,6 +65,8 @@ struct ParticleSystemRunState
     dynamic_array<SubEmitterEmission> deathSubEmitters {kMemParticles};
     dynamic_array<SubEmitterBirth> subEmitterBirths {kMemParticles};
     int32_t subEmitterBirthCapacity = 0;
+    // The collision module's planes of the running update, in the simulation space.
+    dynamic_array<Plane> collisionPlanes {kMemTempAlloc};
     // The wind zones of the running update (external forces module), freed when it finishes.
     dynamic_array<WindZoneRecord> windZones {kMemTempAlloc};
     // What the sub-steps of a procedural run emitted; rows are rebuilt from it in closed form.

@@ -3,6 +3,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/Modules/ClampVelocityModule.h"
+#include "Runtime/Particles/Modules/CollisionModule.h"
 #include "Runtime/Particles/Modules/ExternalForcesModule.h"
 #include "Runtime/Particles/Modules/ForceModule.h"
 #include "Runtime/Particles/Modules/InheritVelocityModule.h"
@@ -109,6 +110,8 @@ void ParticleSystem::PrepareUpdate(float dt)
     }
     if (m_ShapeModule.enabled)
         m_ShapeModule.PrepareEmission(state.worldToLocal);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->BuildPlanes(state);
 }
 
 void ParticleSystem::Step(ParticleStore& store, bool fixedSubstep, bool procedural, int64_t rayBudget, float dt)
@@ -130,6 +133,7 @@ void ParticleSystem::Step(ParticleStore& store, bool fixedSubstep, bool procedur
             : (state.localToWorld.GetPosition() - state.previousEmitterPosition) / dt;
     }
     EnsureParticleArrays();
+    m_CollisionModule->TransformPlanesToLocal(parameters, state);
 
     const float e = std::max(parameters.speed, 0.0f) * dt;
     const float h = ChooseSubstep(fixedSubstep, GetTimeManager().GetFixedDeltaTime(), e);
@@ -347,6 +351,8 @@ void ParticleSystem::SimulateParticles(ParticleStore& store, size_t first, float
     IntegrateRows(store, first, count, h);
     if (m_SubModule->enabled)
         m_SubModule->UpdateBirth(*m_Parameters, *m_State, store, first, count, h);
+    if (m_CollisionModule->enabled)
+        m_CollisionModule->Update(*m_Parameters, *m_State, store, first, h);
 }
 
 void ParticleSystem::SpawnParticles(ParticleStore& store, int rateCount, int n, float t, float dt, float stepsBehind)
@@ -422,6 +428,7 @@ void ParticleSystem::FinishUpdate()
     if (!m_State->subEmitterBirths.empty())
         ProcessSubEmitterBirths();
     ReleaseSubEmitterLists();
+    CollisionModule::FreePlanes(*m_State);
     ExternalForcesModule::FreeWindZones(*m_State);
     m_ShapeModule.FinishEmission();
     MergePendingParticles();

@@ -7,14 +7,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// Collision and death emit once: a window of 1e-4 s at the start of a one-second cycle, so a rate
-// adds rate * 1e-4 and only the bursts at time 0 fire.
-constexpr float kOneShotTime = 1e-4f;
-constexpr float kOneShotDuration = 1.0f;
-} // namespace
-
 int TriggerSubEmitter(float pair[2], SubEmitterEmission& entry, const ParticleSystemParameters& parameters,
     ParticleSystemRunState& runState, const ParticleStore& store, int kind, int index, size_t row, float time,
     float deltaTime, float duration)

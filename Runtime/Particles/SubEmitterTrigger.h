@@ -7,6 +7,11 @@ struct ParticleSystemParameters;
 struct ParticleSystemRunState;
 struct SubEmitterEmission;
 
+// Collision and death emit once: a window of 1e-4 s at the start of a one-second cycle, so a rate
+// adds rate * 1e-4 and only the bursts at time 0 fire.
+constexpr float kOneShotTime = 1e-4f;
+constexpr float kOneShotDuration = 1.0f;
+
 // Makes one sub-emitter emit for particle `row`: the emission count of its copied settings over
 // the window that ends at `time`, from the particle's world position and velocity. On the update
 // job the birth is collected for the sync point (dropped when the buffer is full); an update run

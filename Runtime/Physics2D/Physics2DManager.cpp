@@ -9,13 +9,14 @@
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Joints/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Queries/Physics2DQueries.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/ScriptBindings/ManagedCollision2D.h"
 #include "Runtime/Physics2D/Solver/Common/Box2DTunables.h"
-#include "Runtime/Physics2D/Physics2DSettings.h"
-#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/ParticleCollisionQuery.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cmath>
@@ -262,30 +263,26 @@ Radir::GameObject* Physics2DManager::GetHitGameObject(const RaycastHit2D& hit)
     return hit.collider->GetGameObjectPtr();
 }
 
-int32_t Physics2DManager::ParticleWorldCollision2D(const ParticleCollisionSegment2D* segments, int32_t segmentCount,
-    ParticleCollision2D* records, int32_t layerMask, int32_t limit)
+int32_t Physics2DManager::ParticleWorldCollision2D(const ParticleCollisionQuery* queries, int32_t queryCount,
+    ParticleCollisionHit* hits, int32_t layerMask, int32_t limit)
 {
     int32_t written = 0;
-    for (int32_t i = 0; i < segmentCount; ++i)
+    for (int32_t i = 0; i < queryCount; ++i)
     {
-        const ParticleCollisionSegment2D& segment = segments[i];
-        const Vector2f start(segment.start[0], segment.start[1]);
-        const Vector2f move(segment.end[0] - segment.start[0], segment.end[1] - segment.start[1]);
+        const ParticleCollisionQuery& query = queries[i];
+        const Vector2f start(query.from.x, query.from.y);
+        const Vector2f move(query.to.x - query.from.x, query.to.y - query.from.y);
         RaycastHit2D hit {};
-        if (CircleCast2D(start, move, layerMask, &hit, 1, segment.radius, Magnitude(move), -INFINITY, INFINITY) == 0)
+        if (CircleCast2D(start, move, layerMask, &hit, 1, query.radius, Magnitude(move), -INFINITY, INFINITY) == 0)
             continue;
         const float skin = g_Box2DTunables.polygonRadius();
-        ParticleCollision2D& record = records[written];
-        record.index = segment.index;
-        record.position[0] = hit.centroid.x + skin * hit.normal.x;
-        record.position[1] = hit.centroid.y + skin * hit.normal.y;
-        record.position[2] = segment.end[2];
-        record.normal[0] = hit.normal.x;
-        record.normal[1] = hit.normal.y;
-        record.normal[2] = 0.0f;
-        record.colliderInstanceID = hit.collider->GetInstanceID();
+        ParticleCollisionHit& record = hits[written];
+        record.queryIndex = query.index;
+        record.point = Vector3f(hit.centroid.x + skin * hit.normal.x, hit.centroid.y + skin * hit.normal.y, query.to.z);
+        record.normal = Vector3f(hit.normal.x, hit.normal.y, 0.0f);
+        record.colliderId = hit.collider->GetInstanceID();
         const Rigidbody2D* rigidbody = hit.collider->GetAttachedRigidbody(false);
-        record.bodyInstanceID = rigidbody != nullptr ? rigidbody->GetInstanceID() : record.colliderInstanceID;
+        record.otherId = rigidbody != nullptr ? rigidbody->GetInstanceID() : record.colliderId;
         if (written++ == limit)
             break;
     }

@@ -36,8 +36,8 @@ public:
     ScriptingObjectPtr CreateManagedCollision2D(const ContactRecord2D& record) override;
     bool Raycast(const Ray& ray, int32_t layerMask, RaycastHit2D& hit, float distance) override;
     Radir::GameObject* GetHitGameObject(const RaycastHit2D& hit) override;
-    int32_t ParticleWorldCollision2D(const ParticleCollisionSegment2D* segments, int32_t segmentCount,
-        ParticleCollision2D* records, int32_t layerMask, int32_t limit) override;
+    int32_t ParticleWorldCollision2D(const ParticleCollisionQuery* queries, int32_t queryCount,
+        ParticleCollisionHit* hits, int32_t layerMask, int32_t limit) override;
 
     void RegisterRigidbody(Rigidbody2D& body);
     void UnregisterRigidbody(Rigidbody2D& body);

@@ -12,6 +12,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Modules/IPhysics2D.h"
+#include "Runtime/Player/Modules/ParticleCollisionQuery.h"
 #include "Runtime/Player/Modules/RaycastHit2D.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -364,7 +365,7 @@ public:
     }
     Radir::GameObject* GetHitGameObject(const RaycastHit2D&) override { return hitObject; }
     int32_t ParticleWorldCollision2D(
-        const ParticleCollisionSegment2D*, int32_t, ParticleCollision2D*, int32_t, int32_t) override
+        const ParticleCollisionQuery*, int32_t, ParticleCollisionHit*, int32_t, int32_t) override
     {
         return 0;
     }

@@ -225,6 +225,11 @@ public:
         rays.push_back({origin, direction, length, layerMask});
         return hits;
     }
+    int32_t ParticleWorldCollision(const ParticleCollisionQuery*, int32_t, ParticleCollisionHit*, uint32_t, bool,
+        int32_t, int32_t, bool) const override
+    {
+        return 0;
+    }
     bool hits = true;
     mutable std::mutex mutex;
     mutable std::vector<Ray> rays;

@@ -23,9 +23,10 @@ int32_t FloorToCell(float v)
 }
 } // namespace
 
-CollisionCache::CollisionCache()
+CollisionCache::CollisionCache(size_t capacity)
     : m_EmptyKey(HashCell(INT_MAX, INT_MAX, INT_MAX))
     , m_DeletedKey(HashCell(0, 0, 0))
+    , m_Capacity(capacity < 1 ? 1 : capacity)
 {
     m_Map.set_empty_key(m_EmptyKey);
     m_Map.set_deleted_key(m_DeletedKey);
@@ -66,7 +67,10 @@ uint64_t CollisionCache::StorageKey(uint64_t key) const
 void CollisionCache::Insert(
     const Vector3f& position, const Vector3f& direction, const Vector4f& data, int a, int b, float cellSize)
 {
-    m_Map[StorageKey(ComputeKey(position, direction, cellSize))] = Value {data, a, b};
+    const uint64_t key = StorageKey(ComputeKey(position, direction, cellSize));
+    if (m_Map.size() >= m_Capacity && m_Map.find(key) == m_Map.end())
+        m_Map.clear_no_resize();
+    m_Map[key] = Value {data, a, b};
 }
 
 bool CollisionCache::Find(

@@ -24,10 +24,15 @@ public:
         int32_t b;
     };
 
-    CollisionCache();
+    // Entries one cache keeps at most (2 MB of buckets at most half full): a moving emitter
+    // visits new cells for ever, so an uncapped cache grows for the life of its owner.
+    static constexpr size_t kDefaultCapacity = 32768;
 
-    // Stores or overwrites. Keys that equal one of the map's two marker keys (the origin cell
-    // and the cell at the int32 limits, both in direction 0) are stored under a substitute key.
+    explicit CollisionCache(size_t capacity = kDefaultCapacity);
+
+    // Stores or overwrites. A new key at the capacity first evicts every entry (the buckets are
+    // kept), so memory stays flat and the cells in use are queried again. Keys that equal one of the map's two marker
+    // keys (the origin cell and the cell at the int32 limits, both in direction 0) are stored under a substitute key.
     void Insert(
         const Vector3f& position, const Vector3f& direction, const Vector4f& data, int a, int b, float cellSize);
     bool Find(
@@ -35,6 +40,7 @@ public:
 
     size_t GetSize() const { return m_Map.size(); }
     size_t GetBucketCount() const { return m_Map.bucket_count(); }
+    size_t GetCapacity() const { return m_Capacity; }
 
     static uint64_t ComputeKey(const Vector3f& position, const Vector3f& direction, float cellSize);
     static int DirectionIndex(const Vector3f& direction);
@@ -46,6 +52,7 @@ private:
     google::dense_hash_map<uint64_t, Value, std::hash<uint64_t>> m_Map;
     uint64_t m_EmptyKey;
     uint64_t m_DeletedKey;
+    size_t m_Capacity;
 };
 
 static_assert(sizeof(std::pair<const uint64_t, CollisionCache::Value>) == 32, "32-byte buckets");

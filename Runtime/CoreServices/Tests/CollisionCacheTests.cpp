@@ -95,3 +95,26 @@ TEST(CollisionCache, MarkerCellsAndHostilePositionsAreStoredSafely)
     EXPECT_EQ(a, 4);
     EXPECT_EQ(cache.GetSize(), 3u);
 }
+
+// Fault: the cache grew for its owner's whole life; a moving emitter keeps visiting new cells.
+TEST(CollisionCache, ACappedCacheEvictsInsteadOfGrowing)
+{
+    CollisionCache cache(64);
+    Vector4f data;
+    int a = 0, b = 0;
+    for (int i = 0; i < 64; ++i)
+        cache.Insert({float(i) * 2, 0, 0}, {1, 0, 0}, Vector4f(), i, i, 1.0f);
+    const size_t buckets = cache.GetBucketCount();
+    // Overwriting a present key at the cap keeps the rest.
+    cache.Insert({0, 0, 0}, {1, 0, 0}, Vector4f(), 100, 100, 1.0f);
+    EXPECT_EQ(cache.GetSize(), 64u);
+    for (int i = 64; i < 100000; ++i)
+    {
+        cache.Insert({float(i) * 2, 0, 0}, {1, 0, 0}, Vector4f(), i, i, 1.0f);
+        ASSERT_LE(cache.GetSize(), 64u);
+    }
+    EXPECT_EQ(cache.GetBucketCount(), buckets) << "memory stays flat";
+    ASSERT_TRUE(cache.Find({99999.0f * 2, 0, 0}, {1, 0, 0}, data, a, b, 1.0f)) << "the newest entry survives";
+    EXPECT_EQ(a, 99999);
+    EXPECT_EQ(CollisionCache().GetCapacity(), CollisionCache::kDefaultCapacity);
+}

@@ -56,6 +56,17 @@ TEST_F(ParticleSubEmitterTests, OnlyTheSecondDeathReferenceMakesItTheFirstEntry)
     EXPECT_EQ(parent.GetSubModule().Count(3), 0);
     ParticleSystem* all[6] = {};
     EXPECT_EQ(parent.GetSubModule().CollectAll(all), 1);
+
+    // Its deaths are recorded under index 0 of the death list, which names it.
+    EmissionModule& emission = child.GetEmissionModule();
+    emission.rate = MinMaxCurve(0.0f);
+    emission.m_BurstCount = 1;
+    emission.burstTimes[0] = 0.0f;
+    emission.burstMinCounts[0] = emission.burstMaxCounts[0] = 1;
+    parent.GetInitialModule().startLifetime = MinMaxCurve(0.05f);
+    parent.EmitFromModules(1);
+    Frame(0.1f);
+    EXPECT_EQ(child.GetParticles().Count(), 1u);
 }
 
 TEST_F(ParticleSubEmitterTests, EveryDyingParticleFiresItsDeathBurstAtTheSyncPoint)
@@ -120,4 +131,113 @@ TEST_F(ParticleSubEmitterTests, BirthSubEmittersWaitForTheirStartDelayOnEachPart
     for (int frame = 0; frame < 3; ++frame)
         Frame(0.1f);
     EXPECT_GT(child.GetParticles().Count(), 0u);
+}
+
+namespace
+{
+// A start size that grows with the cycle, 1 at its start and 2 at its end, and stays 2 after it
+// (the keyed form, which clamps past its last key).
+MinMaxCurve CycleRamp()
+{
+    Keyframe keys[2] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 2.0f)};
+    keys[0].inSlope = keys[0].outSlope = keys[1].inSlope = keys[1].outSlope = 1.0f;
+    MinMaxCurve curve(1.0f);
+    curve.minMaxState = kMinMaxCurveCurve;
+    curve.maxCurve.Assign(keys, keys + 2);
+    curve.maxCurve.SetPostInfinity(kInternalWrapModeClamp);
+    curve.isOptimized = false;
+    return curve;
+}
+
+SubEmitterBirth OneParticleBirth(float time, float timeLeft)
+{
+    SubEmitterBirth birth;
+    birth.kind = kSubEmitterDeath;
+    birth.count = 1;
+    birth.step = 1e-4f;
+    birth.time = time;
+    birth.timeLeft = timeLeft;
+    return birth;
+}
+} // namespace
+
+// What the parent simulated after the event is caught up in whole fixed steps (0.02 here); a
+// remainder below one step, and a birth from the last sub-step, get none.
+TEST_F(ParticleSubEmitterTests, BirthsArePresimulatedInWholeFixedStepsOfTheirTimeLeft)
+{
+    struct Case
+    {
+        float timeLeft;
+        float age;
+    } cases[] = {{0.0f, 0.0f}, {0.019f, 0.0f}, {0.05f, 0.04f}, {0.1f, 0.1f}};
+    for (const Case& c : cases)
+    {
+        ParticleSystem& child = NewSystem("Child");
+        child.GetInitialModule().startLifetime = MinMaxCurve(10.0f);
+        child.GetInitialModule().startSpeed = MinMaxCurve(0.0f);
+        child.SpawnBirth(OneParticleBirth(0.0f, c.timeLeft), false);
+        ASSERT_EQ(child.GetParticles().Count(), 1u);
+        const float age = child.GetParticles().agePercent[0] * 0.01f / child.GetParticles().inverseStartLifetime[0];
+        EXPECT_NEAR(age, c.age, 1e-4f) << "time left " << c.timeLeft;
+    }
+}
+
+// The emission time of a birth is reduced into a looping sub-system's cycle; a non-looping one
+// receives it raw (here past its cycle, where the size curve has ended).
+TEST_F(ParticleSubEmitterTests, ALoopingSubSystemReceivesTimesReducedIntoItsCycle)
+{
+    struct Case
+    {
+        bool looping;
+        float time;
+        float size;
+    } cases[] = {{true, 2.5f, 1.25f}, {true, 0.5f, 1.25f}, {false, 0.5f, 1.25f}, {false, 2.5f, 2.0f}};
+    for (const Case& c : cases)
+    {
+        ParticleSystem& child = NewSystem("Child");
+        child.GetParameters().looping = c.looping;
+        child.GetParameters().lengthInSec = 2.0f;
+        child.GetInitialModule().startSize = CycleRamp();
+        child.SpawnBirth(OneParticleBirth(c.time, 0.0f), false);
+        ASSERT_EQ(child.GetParticles().Count(), 1u);
+        EXPECT_NEAR(child.GetParticles().size[0], c.size, 1e-3f) << (c.looping ? "looping " : "once ") << c.time;
+    }
+}
+
+// 600 deaths in one update with two death sub-emitters make 1200 births: the buffer holds 1024
+// and the rest are dropped without a message.
+TEST_F(ParticleSubEmitterTests, BirthsBeyondTheBufferOf1024AreDropped)
+{
+    ParticleSystem& parent = Parent();
+    parent.GetInitialModule().startLifetime = MinMaxCurve(0.15f);
+    ParticleSystem& first = BurstChild("First", 1);
+    ParticleSystem& second = BurstChild("Second", 1);
+    first.GetInitialModule().maxNumParticles = second.GetInitialModule().maxNumParticles = 10000;
+    Refer(parent.GetSubModule().subEmitterDeath, first);
+    Refer(parent.GetSubModule().subEmitterDeath1, second);
+    parent.EmitFromModules(600);
+    ASSERT_EQ(parent.GetParticles().Count(), 600u);
+    Frame(0.1f);
+    Frame(0.1f);
+    EXPECT_EQ(parent.GetParticles().Count(), 0u);
+    EXPECT_EQ(first.GetParticles().Count() + second.GetParticles().Count(), 1024u);
+    EXPECT_EQ(first.GetParticles().Count(), 512u) << "births alternate between the two entries";
+    EXPECT_EQ(CountMessages(""), 0);
+}
+
+// A local-space parent moved away from the origin: its particles' births carry world positions.
+TEST_F(ParticleSubEmitterTests, LocalSpaceBirthsCarryWorldPositions)
+{
+    ParticleSystem& parent = Parent();
+    parent.GetInitialModule().startLifetime = MinMaxCurve(0.05f);
+    parent.GetInitialModule().startSpeed = MinMaxCurve(0.0f);
+    parent.GetParameters().moveWithTransform = true;
+    parent.GetGameObject().GetTransform()->SetLocalPosition(Vector3f(0.0f, 7.0f, 0.0f));
+    ParticleSystem& child = BurstChild("Death", 1);
+    child.GetParameters().moveWithTransform = false;
+    Refer(parent.GetSubModule().subEmitterDeath, child);
+    parent.EmitFromModules(1);
+    Update(parent, 0.1f);
+    ASSERT_EQ(child.GetPendingParticles().Count(), 1u);
+    EXPECT_NEAR(child.GetPendingParticles().position[0].y, 7.0f, 1e-3f);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Particles/Tests/ParticlesTestSupport.h"
+#include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -23,6 +24,8 @@ namespace
 void HearParticleCollision(Object* receiver, int /*messageID*/, MessageArgument& argument)
 {
     HeardParticleCollisions().emplace_back(receiver, static_cast<Object*>(argument.value.pointerValue));
+    if (ParticleCollisionHandler())
+        ParticleCollisionHandler()(receiver);
 }
 
 // The engine's classes with the particle classes, registered as the program registers them.
@@ -38,6 +41,8 @@ public:
         RegisterMaterials();
         RegisterMeshRendering();
         RegisterParticles();
+        // World collision against 2D colliders.
+        RegisterPhysics2D();
         StartObjectModelForTests({.registerMessages = []
             {
                 RegisterMessageCallback(
@@ -61,6 +66,12 @@ std::vector<std::pair<Object*, Object*>>& HeardParticleCollisions()
 {
     static std::vector<std::pair<Object*, Object*>> heard;
     return heard;
+}
+
+std::function<void(Object* receiver)>& ParticleCollisionHandler()
+{
+    static std::function<void(Object*)> handler;
+    return handler;
 }
 
 ParticleSystem& NewParticleSystem()

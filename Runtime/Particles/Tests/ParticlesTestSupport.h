@@ -6,6 +6,7 @@
 #include "Runtime/Particles/Rendering/ParticleGeometry.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ bool SwapToBigEndian(const TypeTreeIterator& node, std::vector<uint8_t>& bytes, 
 
 // Every "OnParticleCollision" a Transform heard: {receiving transform, the argument's game object}.
 std::vector<std::pair<Object*, Object*>>& HeardParticleCollisions();
+// Called after each heard message, when set; a test's stand-in for a script's handler.
+std::function<void(Object* receiver)>& ParticleCollisionHandler();
 
 // A new system, not attached to a game object; DestroyObjectNow frees it.
 ParticleSystem& NewParticleSystem();

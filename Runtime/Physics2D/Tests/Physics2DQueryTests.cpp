@@ -7,6 +7,7 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Modules/IPhysics2D.h"
+#include "Runtime/Player/Modules/ParticleCollisionQuery.h"
 
 #include <cmath>
 #include <string>
@@ -227,19 +228,19 @@ TEST_F(Physics2DQuery, OverlapsListCollidersOnceByDepthAndTinyCirclesArePointTes
 TEST_F(Physics2DQuery, ParticleSegmentsRecordTheirFirstHitsUpToTheLimit)
 {
     StaticBox("wall", Vector3f(5.0f, 0.0f, 0.0f));
-    ParticleCollisionSegment2D segments[3] = {
-        {7, {0.0f, 0.0f, 1.0f}, {10.0f, 0.0f, 2.0f}, 0.25f},
-        {8, {0.0f, 3.0f, 1.0f}, {10.0f, 3.0f, 2.0f}, 0.25f},
-        {9, {0.0f, 0.2f, 1.0f}, {10.0f, 0.2f, 2.0f}, 0.0001f},
+    ParticleCollisionQuery segments[3] = {
+        {7, Vector3f(0.0f, 0.0f, 1.0f), Vector3f(10.0f, 0.0f, 2.0f), 0.25f},
+        {8, Vector3f(0.0f, 3.0f, 1.0f), Vector3f(10.0f, 3.0f, 2.0f), 0.25f},
+        {9, Vector3f(0.0f, 0.2f, 1.0f), Vector3f(10.0f, 0.2f, 2.0f), 0.0001f},
     };
-    ParticleCollision2D records[3] {};
+    ParticleCollisionHit records[3] {};
     ASSERT_EQ(GetIPhysics2D()->ParticleWorldCollision2D(segments, 3, records, -1, 5), 1);
-    EXPECT_EQ(records[0].index, 7);
-    EXPECT_NEAR(records[0].position[0], 4.25f - 0.01f, 0.02f) << "the centre at impact, moved by the skin";
-    EXPECT_EQ(records[0].position[2], 2.0f);
-    EXPECT_NEAR(records[0].normal[0], -1.0f, 1e-4f);
-    EXPECT_EQ(records[0].colliderInstanceID, records[0].bodyInstanceID);
+    EXPECT_EQ(records[0].queryIndex, 7u);
+    EXPECT_NEAR(records[0].point.x, 4.25f - 0.01f, 0.02f) << "the centre at impact, moved by the skin";
+    EXPECT_EQ(records[0].point.z, 2.0f);
+    EXPECT_NEAR(records[0].normal.x, -1.0f, 1e-4f);
+    EXPECT_EQ(records[0].colliderId, records[0].otherId);
 
-    segments[1].start[1] = segments[1].end[1] = 0.1f;
+    segments[1].from.y = segments[1].to.y = 0.1f;
     EXPECT_EQ(GetIPhysics2D()->ParticleWorldCollision2D(segments, 3, records, -1, 0), 1) << "limit 0 keeps one";
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct ContactRecord2D;
-struct ParticleCollision2D;
-struct ParticleCollisionSegment2D;
+struct ParticleCollisionHit;
+struct ParticleCollisionQuery;
 struct Ray;
 struct RaycastHit2D;
 namespace Radir
@@ -17,7 +17,8 @@ class GameObject;
 // The 2D physics module as the core sees it (published with SetIPhysics2D). The player loop's two
 // 2D hooks call the first two; script messages, the camera's mouse events and particles the rest.
 //
-// Threads: main thread only.
+// Threads: main thread only, except ParticleWorldCollision2D, which particle update jobs call while
+// the main thread waits for them.
 class IPhysics2D
 {
 public:
@@ -32,7 +33,9 @@ public:
     virtual bool Raycast(const Ray& ray, int32_t layerMask, RaycastHit2D& hit, float distance) = 0;
     // The hit's rigid body's game object, else its collider's; null without a collider.
     virtual Radir::GameObject* GetHitGameObject(const RaycastHit2D& hit) = 0;
-    // At most one record per segment, in segment order; stops after the record of index `limit`.
-    virtual int32_t ParticleWorldCollision2D(const ParticleCollisionSegment2D* segments, int32_t segmentCount,
-        ParticleCollision2D* records, int32_t layerMask, int32_t limit) = 0;
+    // At most one hit per query, in query order; stops after the hit of index `limit`, so `hits`
+    // must hold `queryCount` records.
+    virtual int32_t ParticleWorldCollision2D(const ParticleCollisionQuery* queries, int32_t queryCount,
+        ParticleCollisionHit* hits, int32_t layerMask, int32_t limit)
+        = 0;
 };

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
-// The ray cast the 3D physics module publishes (GetIRaycast; null while it is absent, which is
-// always here). Lens flares ask it whether a collider hides a light.
+struct ParticleCollisionHit;
+struct ParticleCollisionQuery;
+
+// The ray casts the 3D physics module publishes (GetIRaycast; null while it is absent). Lens
+// flares ask whether a collider hides a light; particles sweep against the world.
 //
 // Threads: called from job workers while the main thread waits; an implementation must allow
 // concurrent casts.
@@ -16,4 +19,11 @@ public:
     // Whether anything in the layers of `layerMask` lies on the ray from `origin` along the unit
     // `direction` within `length`.
     virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float length, uint32_t layerMask) const = 0;
+    // Sweeps each query's sphere from `from` to `to` against at most `maxShapes` colliders of the
+    // layers of `layerMask` around the batch (moving ones only with `collidesWithDynamic`; also
+    // from inside a collider with `interiorCollisions`) and writes one hit per query that meets
+    // one, at most `queryCount`. Returns the number written; 0 when `maxShapes` <= 0.
+    virtual int32_t ParticleWorldCollision(const ParticleCollisionQuery* queries, int32_t queryCount,
+        ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes, int32_t reserved,
+        bool interiorCollisions) const = 0;
 };

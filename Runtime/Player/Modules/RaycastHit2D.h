@@ -16,23 +16,3 @@ struct RaycastHit2D
     Collider2D* collider;
 };
 static_assert(sizeof(RaycastHit2D) == 40);
-
-// A segment of a particle sweep and the record of its hit (IPhysics2D::ParticleWorldCollision2D).
-struct ParticleCollisionSegment2D
-{
-    int32_t index;
-    float start[3];
-    float end[3];
-    float radius;
-};
-static_assert(sizeof(ParticleCollisionSegment2D) == 32);
-
-struct ParticleCollision2D
-{
-    int32_t index;
-    float position[3];
-    float normal[3];
-    int32_t colliderInstanceID;
-    int32_t bodyInstanceID;
-};
-static_assert(sizeof(ParticleCollision2D) == 36);
