@@ -463,6 +463,7 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha, passContext);
 }
 
+// Bit for bit, as the probe binder compares what it bound: equal blocks bind equal values.
 bool SameForwardLights(const dynamic_array<uint8_t>& blocks, int32_t a, int32_t b)
 {
     const ForwardLightBlock& x = GetForwardLightBlock(blocks, a);
@@ -470,7 +471,7 @@ bool SameForwardLights(const dynamic_array<uint8_t>& blocks, int32_t a, int32_t 
     const int count = x.pixelLightCount + x.vertexLightCount;
     return x.mainLight == y.mainLight && x.pixelLightCount == y.pixelLightCount
         && x.vertexLightCount == y.vertexLightCount && x.pixelFade == y.pixelFade && x.vertexFade == y.vertexFade
-        && x.sh == y.sh
+        && std::memcmp(&x.sh, &y.sh, sizeof(x.sh)) == 0
         && (count == 0 || std::memcmp(x.GetLights(), y.GetLights(), size_t(count) * sizeof(const VisibleLight*)) == 0);
 }
 
