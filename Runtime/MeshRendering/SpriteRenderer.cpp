@@ -419,6 +419,10 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
     const bool linear = IsLinearColorSpace();
     dynamic_array<GeometryJobDesc> jobs(kMemTempAlloc);
     jobs.reserve(kJobsPerChunk);
+    // Renderers of one sprite come in runs: its triangles are looked up once per run (no sprite,
+    // id 0, has none).
+    InstanceID runSprite = 0;
+    SharedSpriteRenderData* runData = nullptr;
 
     int next = 0;
     while (next < count)
@@ -444,7 +448,14 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
         {
             const BatchInstance& instance = instances[next];
             SpriteRenderer* renderer = static_cast<SpriteRenderer*>(instance.renderer);
-            SharedSpriteRenderData* data = renderer != nullptr ? renderer->GetDrawableRenderData() : nullptr;
+            if (renderer == nullptr)
+                continue;
+            if (renderer->GetSpriteInstanceID() != runSprite)
+            {
+                runSprite = renderer->GetSpriteInstanceID();
+                runData = renderer->GetDrawableRenderData();
+            }
+            SharedSpriteRenderData* data = runData;
             if (data == nullptr)
                 continue;
             const uint32_t vertices = uint32_t(data->vertices.size());
