@@ -53,13 +53,18 @@ SharedSpriteRenderData& SpriteRenderData::AcquireUniqueData()
     return GetSharedData();
 }
 
-SharedSpriteRenderData* SpriteRenderData::AcquireForDraw()
+SharedSpriteRenderData* SpriteRenderData::GetDrawableData()
 {
     SharedSpriteRenderData& shared = GetSharedData();
-    if (shared.vertices.empty() || shared.indices.empty())
-        return nullptr;
-    shared.AddRef();
-    return &shared;
+    return shared.vertices.empty() || shared.indices.empty() ? nullptr : &shared;
+}
+
+SharedSpriteRenderData* SpriteRenderData::AcquireForDraw()
+{
+    SharedSpriteRenderData* shared = GetDrawableData();
+    if (shared != nullptr)
+        shared->AddRef();
+    return shared;
 }
 
 // Four corners around the pivot, in world units:

@@ -79,7 +79,9 @@ public:
     SharedSpriteRenderData& GetSharedData();
     // The block, private to this sprite (copied first when shared).
     SharedSpriteRenderData& AcquireUniqueData();
-    // A counted reference for a draw, null without vertices or indices.
+    // The block for a draw, null without vertices or indices; uncounted.
+    SharedSpriteRenderData* GetDrawableData();
+    // As GetDrawableData, with a counted reference.
     SharedSpriteRenderData* AcquireForDraw();
 
     void GenerateQuad(const Rectf& rect, const Vector2f& offset, float pixelsToUnits);

@@ -34,6 +34,7 @@ constexpr uint32_t kSpriteBaseChannels = 0x0D; // position, colour, uv0
 constexpr uint32_t kMaxBatchVertices = 32768; // a chunk's total stays below
 constexpr int kSpritesPerJob = 64;
 constexpr int kJobsPerChunk = 128;
+static_assert(kSpritesPerJob <= 64, "one reference bit per slot");
 
 InstanceID s_DefaultSpriteMaterial = 0;
 int32_t s_MainTexProperty = FastPropertyName::kInvalid;
@@ -53,11 +54,14 @@ bool IsLinearColorSpace()
 }
 
 // One geometry job of a batch: up to 64 sprites written one after another from `firstVertex`.
-// The device fills `output` before the job runs; the job frees the record.
+// The device fills `output` before the job runs; the job frees the record. Renderers of one
+// sprite usually come in runs: the record counts one reference per run, held by the slot that
+// starts it (its bit in `references`), and the job releases them once every slot is written.
 struct SpriteBatchJobData
 {
     GeometryJobOutput output;
     SharedSpriteRenderData* data[kSpritesPerJob];
+    uint64_t references = 0;
     ColorRGBAf colors[kSpritesPerJob];
     uint32_t masks[kSpritesPerJob];
     Matrix4x4f matrices[kSpritesPerJob];
@@ -84,8 +88,10 @@ void SpriteBatchGeometryJob(void* argument)
                 SpriteVertexColor(job->colors[i], job->linear), int(vertexBase));
         }
         vertexBase += uint32_t(data.vertices.size());
-        data.Release(kMemSprites);
     }
+    for (uint32_t i = 0; i < job->count; ++i)
+        if ((job->references & (uint64_t(1) << i)) != 0)
+            job->data[i]->Release(kMemSprites);
     job->~SpriteBatchJobData();
     FreeLabeled(job, kMemTempJobAlloc);
 }
@@ -238,6 +244,12 @@ SharedSpriteRenderData* SpriteRenderer::AcquireRenderData() const
 {
     Sprite* sprite = m_Sprite;
     return sprite != nullptr ? sprite->GetRenderData().AcquireForDraw() : nullptr;
+}
+
+SharedSpriteRenderData* SpriteRenderer::GetDrawableRenderData() const
+{
+    Sprite* sprite = m_Sprite;
+    return sprite != nullptr ? sprite->GetRenderData().GetDrawableData() : nullptr;
 }
 
 void SpriteRenderer::RefreshSpriteProperties()
@@ -407,6 +419,10 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
     const bool linear = IsLinearColorSpace();
     dynamic_array<GeometryJobDesc> jobs(kMemTempAlloc);
     jobs.reserve(kJobsPerChunk);
+    // Renderers of one sprite come in runs: its triangles are looked up once per run (no sprite,
+    // id 0, has none).
+    InstanceID runSprite = 0;
+    SharedSpriteRenderData* runData = nullptr;
 
     int next = 0;
     while (next < count)
@@ -432,14 +448,20 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
         {
             const BatchInstance& instance = instances[next];
             SpriteRenderer* renderer = static_cast<SpriteRenderer*>(instance.renderer);
-            SharedSpriteRenderData* data = renderer != nullptr ? renderer->AcquireRenderData() : nullptr;
+            if (renderer == nullptr)
+                continue;
+            if (renderer->GetSpriteInstanceID() != runSprite)
+            {
+                runSprite = renderer->GetSpriteInstanceID();
+                runData = renderer->GetDrawableRenderData();
+            }
+            SharedSpriteRenderData* data = runData;
             if (data == nullptr)
                 continue;
             const uint32_t vertices = uint32_t(data->vertices.size());
             if (vertices >= kMaxBatchVertices)
             {
                 // Never fits a chunk: drawn alone, so that the walk goes on past it.
-                data->Release(kMemSprites);
                 if (vertexTotal == 0)
                 {
                     device.SetWorldMatrix(instance.matrix);
@@ -449,17 +471,19 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
                 }
                 break;
             }
+            // Taken up again by the next chunk.
             if (vertexTotal + vertices >= kMaxBatchVertices)
-            {
-                // Taken up again by the next chunk, which acquires it anew.
-                data->Release(kMemSprites);
                 break;
-            }
             if (open == nullptr)
                 open = NewSpriteBatchJob(vertexTotal, linear);
             if (first == nullptr)
                 first = renderer;
             const uint32_t slot = open->count++;
+            if (slot == 0 || open->data[slot - 1] != data)
+            {
+                data->AddRef();
+                open->references |= uint64_t(1) << slot;
+            }
             open->data[slot] = data;
             open->colors[slot] = renderer->m_Color;
             open->masks[slot] = layout.mask;

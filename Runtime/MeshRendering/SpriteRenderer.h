@@ -65,6 +65,8 @@ public:
 
     // A counted reference to the sprite's triangles (null without them); release with label 78.
     SharedSpriteRenderData* AcquireRenderData() const;
+    // The same triangles uncounted, for a caller that holds or takes a reference of its own.
+    SharedSpriteRenderData* GetDrawableRenderData() const;
     void RefreshSpriteProperties();
 
 private:

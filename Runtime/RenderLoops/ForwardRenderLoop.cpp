@@ -190,6 +190,8 @@ bool ForwardPassStateEquals(const ForwardPassState& a, const ForwardPassState& b
         return true;
     if (a.entry == nullptr || b.entry == nullptr || a.entry->pass != b.entry->pass || PassStateKeyChanged(a.key, b.key))
         return false;
+    if (a.lights == b.lights)
+        return a.lights != nullptr;
     if (a.lights == nullptr || b.lights == nullptr)
         return false;
     const ForwardLightBlock& x = *a.lights;
@@ -340,6 +342,7 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     WaitForJobHandle(sortFence);
 
     RenderNodeBatcher batcher;
+    batcher.Reserve(data.entries.size());
     LightProbeSHBinder shBinder(batcher);
     LightmapScaleOffsetBinder lightmapBinder(batcher);
     lightmapBinder.Reset();
@@ -460,6 +463,18 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha, passContext);
 }
 
+// Bit for bit, as the probe binder compares what it bound: equal blocks bind equal values.
+bool SameForwardLights(const dynamic_array<uint8_t>& blocks, int32_t a, int32_t b)
+{
+    const ForwardLightBlock& x = GetForwardLightBlock(blocks, a);
+    const ForwardLightBlock& y = GetForwardLightBlock(blocks, b);
+    const int count = x.pixelLightCount + x.vertexLightCount;
+    return x.mainLight == y.mainLight && x.pixelLightCount == y.pixelLightCount
+        && x.vertexLightCount == y.vertexLightCount && x.pixelFade == y.pixelFade && x.vertexFade == y.vertexFade
+        && std::memcmp(&x.sh, &y.sh, sizeof(x.sh)) == 0
+        && (count == 0 || std::memcmp(x.GetLights(), y.GetLights(), size_t(count) * sizeof(const VisibleLight*)) == 0);
+}
+
 // The lights, shadow receivers and pass entries of every object, in list order.
 void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data,
     bool vertexLitPath)
@@ -485,6 +500,7 @@ void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObj
     data.entries.reserve(objects.size());
     ObjectLightSet scratch;
     dynamic_array<LightCandidate> candidates(kMemTempAlloc);
+    int32_t previousBlock = -1;
     for (size_t n = 0; n < objects.size(); ++n)
     {
         RenderObject& object = objects[n];
@@ -516,8 +532,17 @@ void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObj
             && output.objectLights.renderers[nodeIndex].litByOffscreenLight);
         lightSettings.flags = probeFlags | (lightmapped ? kObjectLightLightmapped : 0u)
             | (vertexLit ? kObjectLightVertexLit : 0u) | (!vertexLit && !subShader.hasForwardAddPass ? kObjectLightNoPixelLights : 0u);
-        data.lightBlockOffsets.push_back(SelectForwardLights(data.lightBlocks, scratch, candidates.data(), lightCount,
-            output.visibleLights, lit, lightSettings));
+        int32_t offset = SelectForwardLights(
+            data.lightBlocks, scratch, candidates.data(), lightCount, output.visibleLights, lit, lightSettings);
+        // Neighbours in the list mostly share their lights (a field of unlit sprites has one set):
+        // one block serves the run, so the buffer stays small and equal states compare by address.
+        if (previousBlock >= 0 && SameForwardLights(data.lightBlocks, previousBlock, offset))
+        {
+            data.lightBlocks.resize_uninitialized(size_t(offset));
+            offset = previousBlock;
+        }
+        previousBlock = offset;
+        data.lightBlockOffsets.push_back(offset);
         const ForwardLightBlock& block = data.Block(int(n));
 
         if (ReceivesShadowsHere(data.shadows, object))

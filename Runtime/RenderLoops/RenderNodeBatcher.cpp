@@ -26,6 +26,12 @@ RenderNodeBatcher::~RenderNodeBatcher()
     Flush();
 }
 
+void RenderNodeBatcher::Reserve(size_t draws)
+{
+    m_Pending.reserve(draws);
+    m_PendingDraws.reserve(draws);
+}
+
 void RenderNodeBatcher::BeginDraw(
     const ShaderDef::Pass* pass, const VertexChannelBinding& channels, uint32_t group, bool nodes, bool batchable)
 {

@@ -55,6 +55,9 @@ public:
     // its memory); nothing when it holds none.
     void ApplyProperties();
 
+    // Room for `draws` pending draws, for a loop that knows how many it may add: growing a long
+    // run one doubling at a time copies it over and over.
+    void Reserve(size_t draws);
     int GetPendingCount() const { return int(m_Pending.size()); }
     // The per-draw values for the next draw; whoever writes them flushes pending draws first.
     ShaderPropertySheet& GetProperties() { return m_Properties; }

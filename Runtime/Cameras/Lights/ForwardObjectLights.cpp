@@ -38,8 +38,10 @@ void ScheduleForwardObjectLights(CullingOutput& output)
 {
     ForwardObjectLights& lists = output.objectLights;
     lists.Wait();
-    lists.renderers.resize_initialized(output.visibleNodes.size());
-    for (size_t i = 0; i < output.visibleNodes.size(); ++i)
+    // The records are the list job's input only: with no visible light every list is empty, and
+    // a frame of unlit sprites would copy each renderer's matrix and bounds for nothing.
+    lists.renderers.resize_initialized(output.visibleLights.lights.empty() ? 0 : output.visibleNodes.size());
+    for (size_t i = 0; i < lists.renderers.size(); ++i)
     {
         const VisibleNode& node = output.visibleNodes[i];
         ObjectLightListRenderer& entry = lists.renderers[i];

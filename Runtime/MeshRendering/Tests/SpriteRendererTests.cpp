@@ -200,6 +200,26 @@ TEST_F(SpriteRendererTest, BatchedSpritesShareOneChunkWithRebasedIndices)
     EXPECT_EQ(sprite.GetRenderData().GetSharedData().GetRefCount(), 1) << "every job released its reference";
 }
 
+TEST_F(SpriteRendererTest, ABatchCountsOneReferencePerRunOfASpriteAndReleasesEach)
+{
+    Sprite& a = MakeSprite();
+    Sprite& b = MakeSprite();
+    // Runs: a a | b | a a a | b — four references held while the job writes, none after.
+    Sprite* order[] = {&a, &a, &b, &a, &a, &a, &b};
+    std::vector<BatchInstance> batch;
+    for (Sprite* sprite : order)
+    {
+        BatchInstance instance;
+        instance.renderer = &MakeRenderer(("Run" + std::to_string(batch.size())).c_str(), *sprite);
+        batch.push_back(instance);
+    }
+    static_cast<SpriteRenderer*>(batch[0].renderer)->RenderMultiple(batch.data(), int(batch.size()), m_Binding);
+    ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), 1u);
+    EXPECT_EQ(LastChunk().verticesReleased, 28u);
+    EXPECT_EQ(a.GetRenderData().GetSharedData().GetRefCount(), 1);
+    EXPECT_EQ(b.GetRenderData().GetSharedData().GetRefCount(), 1);
+}
+
 TEST_F(SpriteRendererTest, BatchesStayBelow32768Vertices)
 {
     Sprite& big = MakeSprite(20000);
