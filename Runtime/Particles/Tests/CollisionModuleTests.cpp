@@ -237,7 +237,9 @@ TEST_F(CollisionModuleTests, LifetimeLossKillsOnTheFourthHitAndPlanesRecordNoEve
         store.velocity[0] = Vector3f(0.0f, -2.0f, 0.0f);
         Collide(0.02f);
         if (hit < 4)
+        {
             EXPECT_NEAR(store.agePercent[0], 1.0f + 25.0f * float(hit), 1e-3f);
+        }
     }
     EXPECT_EQ(store.Count(), 0u);
     EXPECT_TRUE(store.collisionEvents.Current().empty());
