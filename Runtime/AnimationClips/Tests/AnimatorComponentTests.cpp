@@ -387,3 +387,87 @@ TEST_F(AnimatorComponentTest, OldLayoutsTurnAnimatePhysicsIntoTheUpdateMode)
         EXPECT_EQ(animator.GetCullingMode(), Animator::kCullCompletely) << "a missing field keeps its value";
     }
 }
+
+TEST_F(AnimatorComponentTest, AnEventCrossedByTheStateReachesTheScriptOnce)
+{
+    AnimationClip& clip = MoveClip();
+    AnimationEvent event;
+    event.time = 0.25f;
+    event.functionName = "OnFloat";
+    event.floatParameter = 0.25f;
+    clip.m_Events.push_back(event);
+    AddScript(*m_Root, "EventReceiver");
+    Animator& animator = AddAnimator(&MoveController(clip));
+    TakeEvents();
+    RunStages(animator, 0.2f);
+    EXPECT_TRUE(TakeEvents().empty()) << "not reached yet";
+    RunStages(animator, 0.1f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string> {"EventReceiver.OnFloat:0.250000"}));
+    RunStages(animator, 0.1f);
+    EXPECT_TRUE(TakeEvents().empty()) << "once";
+}
+
+TEST_F(AnimatorComponentTest, StagesBeyondTheStackJobArrayGiveTheSameResults)
+{
+    AnimationClip& clip = MoveClip();
+    AnimatorController& controller = MoveController(clip);
+    for (size_t count : {size_t(124), size_t(125)})
+    {
+        std::vector<Radir::GameObject*> children;
+        std::vector<Animator*> animators;
+        dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
+        std::vector<DirectorBinding*> bindings;
+        for (size_t i = 0; i < count; ++i)
+        {
+            Radir::GameObject& root = NewGameObject("root");
+            Radir::GameObject& child = NewGameObject("child");
+            child.GetTransform()->SetParent(root.GetTransform());
+            CoreString error;
+            auto* animator = static_cast<Animator*>(AddComponent(root, Animator::kClassID, nullptr, &error));
+            animator->SetRuntimeAnimatorController(&controller);
+            animator->Rebind();
+            DirectorBinding* binding = DirectorBinding::Create();
+            binding->AdvanceTime(0.5f);
+            animator->GetOwnControllerPlayable()->PrepareFrame(binding->GetFrameInfo());
+            entries.push_back(DirectorStageEntry {binding, animator, -1, animator->GetRootPlayable(), 0});
+            bindings.push_back(binding);
+            children.push_back(&child);
+        }
+        Animator::RunStage(entries, true, true, false);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_NEAR(children[i]->GetTransform()->GetLocalPosition().x, 0.5f, 1e-5f) << count << " #" << i;
+        for (DirectorBinding* binding : bindings)
+            binding->Release();
+    }
+}
+
+TEST_F(AnimatorComponentTest, ARingOfThreeKeepsTheLastThreeFramesAndFindsTheNewestNotLater)
+{
+    AvatarPlayback recorder(kMemAnimation);
+    AvatarState state;
+    recorder.RecordFrame(state, nullptr, 0.1f);
+    EXPECT_EQ(LoggedContaining({"Could not record Animator. Frame allocation has failed."}).size(), 1u);
+    EXPECT_EQ(recorder.FindFrame(1.0f), nullptr);
+
+    recorder.SetFrameCapacity(3);
+    for (int i = 0; i < 5; ++i)
+    {
+        state.m_PivotWeight = float(i);
+        recorder.RecordFrame(state, nullptr, 1.0f); // times 0, 1, 2, 3, 4
+    }
+    EXPECT_EQ(recorder.GetStopIndex(), recorder.GetCursorIndex());
+    EXPECT_EQ(recorder.GetStartIndex(), (recorder.GetCursorIndex() + 1) % 3) << "the start follows the cursor";
+    const struct
+    {
+        float time;
+        float expected;
+    } cases[] = {{0.5f, 2.0f}, {3.5f, 3.0f}, {9.0f, 4.0f}, {2.0f, 2.0f}};
+    for (const auto& c : cases)
+    {
+        const AvatarPlayback::Frame* frame = recorder.FindFrame(c.time);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->time, c.expected) << c.time;
+        EXPECT_EQ(frame->avatarState->m_PivotWeight, c.expected) << "the frame's own state";
+        EXPECT_EQ(recorder.CursorTime(), c.expected);
+    }
+}

@@ -40,6 +40,7 @@ void AnimatorComponentAdded(Object* receiver, int, MessageArgument& argument)
 
 Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
     : DirectorPlayer(label, mode)
+    , m_Recorder(label)
     , m_PendingAnimationEvents(kMemTempJobAlloc)
 {
 }

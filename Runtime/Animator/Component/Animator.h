@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
+#include "Runtime/Animator/Component/AvatarPlayback.h"
 #include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
@@ -139,6 +140,10 @@ public:
     const PlayableEvaluationContext& GetEvaluationContext() const { return m_EvaluationContext; }
     animrt::memory::AnimRuntimeAllocator& GetAllocator() { return m_Allocator; }
     animrt::memory::AnimRuntimeAllocator& GetBindingAllocator() { return m_BindingAllocator; }
+    // Recording: 0 off, 1 playback, 2 record (nothing in the engine switches it on by itself).
+    AvatarPlayback& GetRecorder() { return m_Recorder; }
+    void SetRecorderMode(int32_t mode) { m_RecorderMode = mode; }
+    float GetPlaybackRemainder() const { return m_PlaybackRemainder; }
 
 private:
     void CreateAvatarBindings(const AvatarConstant* constant);
@@ -159,6 +164,8 @@ private:
 
     // Frame steps.
     void SetDeltaTime(float deltaTime);
+    void RecordFrame(float deltaTime);
+    void PlaybackSeek(float time);
     void UpdateController(float deltaTime);
     void EvaluateGraph();
     void WritePose();
@@ -210,6 +217,7 @@ private:
     dynamic_array<int32_t> m_RendererTargets = dynamic_array<int32_t>(kMemDynamicArray);
     ObjectSingleLink m_AvatarLink;
     ObjectLinkList m_DependencyLinks {this};
+    AvatarPlayback m_Recorder;
     int32_t m_RecorderMode = 0;
     float m_PlaybackRemainder = 0.0f;
     float m_PlaybackTime = 0.0f;

@@ -204,8 +204,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
                 continue;
             animator->WriteValues();
-            if (animator->IsReady())
-                animator->m_AvatarState->m_FirstEval &= graphDelta == 0.0f;
+            if (!animator->IsReady())
+                continue;
+            animator->RecordFrame(animator->m_AvatarFrameInput->m_DeltaTime);
+            animator->m_AvatarState->m_FirstEval &= graphDelta == 0.0f;
         }
     }
     if (jobs != stackJobs)
@@ -214,7 +216,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
 
 void Animator::SetDeltaTime(float deltaTime)
 {
-    m_AvatarFrameInput->m_DeltaTime = deltaTime;
+    if (m_RecorderMode == 2 && m_Speed < 0)
+        PlaybackSeek(m_Recorder.CursorTime() + deltaTime);
+    else
+        m_AvatarFrameInput->m_DeltaTime = deltaTime;
     if (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0))
     {
         m_AvatarFrameInput->m_DeltaTime = m_PlaybackRemainder;
@@ -446,4 +451,31 @@ void Animator::SendOnAnimatorIK(int layer)
     }
     DestroyForbiddenScope forbidden;
     SendStateMachineMessages(16);
+}
+
+void Animator::RecordFrame(float deltaTime)
+{
+    if (m_Controller.GetInstanceID() == 0 || m_OwnControllerPlayable == nullptr || m_RecorderMode != 2 || m_Speed < 0)
+        return;
+    m_Recorder.RecordFrame(
+        *m_AvatarState, m_OwnControllerPlayable->GetControllerMemory().controllerState, m_Speed * deltaTime);
+}
+
+void Animator::PlaybackSeek(float time)
+{
+    const AvatarPlayback::Frame* frame = m_Recorder.FindFrame(time);
+    if (frame == nullptr || frame->avatarState == nullptr)
+    {
+        m_PlaybackRemainder = 0.0f;
+        m_PlaybackTime = 0.0f;
+        return;
+    }
+    if (m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr)
+        m_OwnControllerPlayable->CompactControllerMemory(m_Allocator);
+    m_PlaybackTime = time;
+    // The avatar state's blob form is its own bytes.
+    *m_AvatarState = *frame->avatarState;
+    m_PlaybackRemainder = time - frame->time;
+    if (m_OwnControllerPlayable != nullptr && frame->controllerState != nullptr)
+        m_OwnControllerPlayable->RestoreControllerMemory(*frame->controllerState, m_Allocator);
 }
