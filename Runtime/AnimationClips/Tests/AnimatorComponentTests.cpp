@@ -471,3 +471,20 @@ TEST_F(AnimatorComponentTest, ARingOfThreeKeepsTheLastThreeFramesAndFindsTheNewe
         EXPECT_EQ(recorder.CursorTime(), c.expected);
     }
 }
+
+TEST_F(AnimatorComponentTest, AScriptsOnAnimatorMoveTakesOverRootMotionAndTheRootIsReadBack)
+{
+    AnimationClip& clip = MoveClip();
+    AddScript(*m_Root, "RootMover");
+    Animator& animator = AddAnimator(&MoveController(clip));
+    animator.SetApplyRootMotion(true);
+    TakeEvents();
+    RunStages(animator, 0.1f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string> {"RootMover.OnAnimatorMove:"}));
+    EXPECT_EQ(animator.GetPhaseFlags(), 0u) << "the root-motion bit is cleared on the way out";
+    // What the script leaves the root at is what the Animator keeps as its avatar position.
+    m_Root->GetTransform()->SetPosition(Vector3f {3, 0, 0});
+    RunStages(animator, 0.1f);
+    EXPECT_EQ(animator.GetAvatarState()->m_AvatarX.t.x, 3.0f);
+    EXPECT_EQ(TakeEvents().size(), 1u);
+}
