@@ -269,6 +269,7 @@ void Animator::EvaluateGraph()
         graph->Evaluate(m_EvaluationContext, input, &target);
         EndRootEvaluation(m_EvaluationContext, input, output);
     }
+    ComputeFeetPivot(*m_AvatarConstant, *m_AvatarFrameInput, *m_AvatarState, *m_AvatarScratch, frame);
     if (frame.m_Motion == nullptr || !HasRootMotionSource())
         return;
 
