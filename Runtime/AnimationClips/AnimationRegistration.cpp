@@ -3,6 +3,7 @@
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
 #include "Runtime/AnimationClips/Director/PlayableBindingCalls.h"
+#include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Animator/Human/MuscleNameTable.h"
@@ -19,6 +20,7 @@ void RegisterAnimationClasses()
     RegisterClassCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::InitializeClass,
         nullptr, &CleanupAnimationClipClass);
     RegisterClassCallbacks(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass);
+    RegisterClassCallbacks(Animator::kClassID, &Animator::RegisterClass, &Animator::InitializeClass);
     RegisterClassCallbacks(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass);
     RegisterClassCallbacks(
         AnimatorController::kClassID, &AnimatorController::RegisterClass, &AnimatorController::InitializeClass);

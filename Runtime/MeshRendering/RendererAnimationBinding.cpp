@@ -95,9 +95,9 @@ void RegisterRendererAnimationBindings()
         return;
     gRendererAnimationBinding = CreateBinding<RendererAnimationBinding>();
     gRendererMaterialAnimationBinding = CreateBinding<RendererMaterialAnimationBinding>();
-    animation->RegisterCustomBinding(
+    animation->RegisterBinding(
         Renderer::kClassID, RendererAnimationBinding::kCustomBindingType, gRendererAnimationBinding);
-    animation->RegisterCustomBinding(
+    animation->RegisterBinding(
         Renderer::kClassID, RendererMaterialAnimationBinding::kCustomBindingType, gRendererMaterialAnimationBinding);
 }
 

@@ -55,7 +55,7 @@ void RegisterSpriteRendererAnimationBinding()
     void* memory = MallocLabeled(sizeof(SpriteRendererAnimationBinding), alignof(SpriteRendererAnimationBinding),
         kMemAnimation, 0, __FILE_NAME__, __LINE__);
     gSpriteRendererAnimationBinding = new (memory) SpriteRendererAnimationBinding();
-    animation->RegisterCustomBinding(
+    animation->RegisterBinding(
         SpriteRenderer::kClassID, SpriteRendererAnimationBinding::kCustomBindingType, gSpriteRendererAnimationBinding);
 }
 

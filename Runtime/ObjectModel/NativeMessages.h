@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ObjectModel/NativeMessage.h"
 
 // Every native message of the engine. Ids are assigned by CreateMessageDispatchTable: the position
@@ -41,6 +43,15 @@ extern NativeMessage kPreRender; // "OnPreRender"
 extern NativeMessage kControllerColliderHit; // "OnControllerColliderHit"
 extern NativeMessage kAnimatorMove; // "OnAnimatorMove"
 extern NativeMessage kAnimatorMoveBuiltin; // "OnAnimatorMoveBuiltin"
+// The argument of "OnAnimatorMoveBuiltin" (parameter type kMessageParameterRootMotion): the
+// Animator's root motion of the frame in world space; a receiver that moves itself sets handled.
+struct AnimatorMoveBuiltinMessage
+{
+    Vector3f deltaPosition;
+    Quaternionf rootRotation; // normalized
+    float gravityWeight;
+    uint8_t handled;
+};
 extern NativeMessage kAnimatorIK; // "OnAnimatorIK"
 extern NativeMessage kForceRecreateCollider; // "ForceRecreateCollider"
 extern NativeMessage kServerInitialized; // "OnServerInitialized"

@@ -10,6 +10,7 @@
 #include "Runtime/Physics2D/Joints/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Physics2DWake.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2WheelJoint.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2Fixture.h"
@@ -40,6 +41,13 @@ void RigidbodyLayersChanged(Object* receiver, int /*messageID*/, MessageArgument
 {
     if (b2Body* body = static_cast<Rigidbody2D*>(receiver)->GetBody())
         WakeBody2D(*body);
+}
+
+void RigidbodyAnimatorMove(Object* receiver, int /*messageID*/, MessageArgument& argument)
+{
+    auto* record = static_cast<AnimatorMoveBuiltinMessage*>(argument.value.pointerValue);
+    if (record != nullptr && !record->handled)
+        static_cast<Rigidbody2D*>(receiver)->OnAnimatorMove(*record);
 }
 
 Physics2DPose ReadTransformPose(const Transform& transform)
@@ -83,6 +91,7 @@ void Rigidbody2D::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kTransformChanged, &RigidbodyTransformChanged, kMessageParameterInt);
     RegisterMessageCallback(kClassID, kLayersChanged, &RigidbodyLayersChanged, kMessageParameterNone);
+    RegisterMessageCallback(kClassID, kAnimatorMoveBuiltin, &RigidbodyAnimatorMove, kMessageParameterRootMotion);
 }
 
 void Rigidbody2D::Reset()
@@ -667,4 +676,48 @@ void Rigidbody2D::OnTransformChanged(int mask)
             EndMoveRotation();
     }
     RecreateJoints();
+}
+
+void Rigidbody2D::OnAnimatorMove(AnimatorMoveBuiltinMessage& record)
+{
+    if (m_Body == nullptr)
+        return;
+    const Quaternionf& rotation = record.rootRotation;
+    // The record carries the root's new rotation; the body takes its angle about z.
+    const float angle = 2.0f * std::atan2(rotation.z, rotation.w);
+    if (!m_IsKinematic)
+    {
+        const float g = record.gravityWeight;
+        if (m_GravityScale > 0.0f)
+        {
+            const Vector2f gravity = GetPhysics2DSettings().m_Gravity;
+            const float scale = -(1.0f - g) * m_GravityScale * m_Mass;
+            AddForce(Vector2f(gravity.x * scale, gravity.y * scale), 0);
+        }
+        if (m_Body->GetType() != b2_staticBody)
+        {
+            const TimeManager* time = GetTimeManagerPtr();
+            const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
+            const float inverse = delta > 0.0f ? 1.0f / delta : 0.0f;
+            // Local frame of the Transform's world rotation: x and z from the animation, y blended
+            // with the body's own by the gravity weight.
+            const Quaternionf frame = GetGameObject().GetTransform()->GetRotation();
+            const Vector3f animated = RotateVectorByQuat(Conjugate(frame),
+                Vector3f(record.deltaPosition.x * inverse, record.deltaPosition.y * inverse,
+                    record.deltaPosition.z * inverse));
+            const Vector2f current = GetVelocity();
+            const Vector3f own = RotateVectorByQuat(Conjugate(frame), Vector3f(current.x, current.y, 0.0f));
+            const Vector3f local(animated.x, g * own.y + (1.0f - g) * animated.y, animated.z);
+            const Vector3f world = RotateVectorByQuat(frame, local);
+            SetVelocity(Vector2f(world.x, world.y));
+        }
+        MoveRotation(angle * kPhysics2DRadToDeg);
+    }
+    else
+    {
+        const b2Vec2 position = m_Body->GetPosition();
+        m_Body->SetTransform(b2Vec2(position.x + record.deltaPosition.x, position.y + record.deltaPosition.y), angle);
+    }
+    WakeBody2D(*m_Body);
+    record.handled = 1;
 }

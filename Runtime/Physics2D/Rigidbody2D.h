@@ -13,6 +13,7 @@
 #include <type_traits>
 
 class Collider2D;
+struct AnimatorMoveBuiltinMessage;
 class b2Joint;
 
 // Puts its game object under 2D physics: owns one solver body at the Transform's pose, keeps it
@@ -78,6 +79,8 @@ public:
     void MovePosition(Vector2f target);
     void MoveRotation(float degrees);
     void AddForce(Vector2f force, int mode);
+    // An Animator's root motion: a dynamic body takes it as velocity, a kinematic one is placed.
+    void OnAnimatorMove(AnimatorMoveBuiltinMessage& record);
     void Sleep();
     void SetSimulated(bool simulated);
     bool IsSimulated() const;

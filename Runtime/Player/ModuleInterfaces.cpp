@@ -45,10 +45,10 @@ void SetIAnimation(IAnimation* animation)
     gAnimation = animation;
     // Script behaviours sit below the player: they register their binding through this.
     MonoBehaviourModuleHooks hooks = GetMonoBehaviourModuleHooks();
-    hooks.registerAnimationBinding = animation == nullptr
-        ? nullptr
-        : +[](int classID, int customBindingType, IAnimationBinding* binding)
-    { gAnimation->RegisterCustomBinding(classID, customBindingType, binding); };
+    hooks.registerAnimationBinding
+        = animation == nullptr ? nullptr : +[](int classID, int customBindingType, IAnimationBinding* binding) {
+              gAnimation->RegisterBinding(classID, customBindingType, binding);
+          };
     SetMonoBehaviourModuleHooks(hooks);
 }
 IEnlighten* GetIEnlighten()

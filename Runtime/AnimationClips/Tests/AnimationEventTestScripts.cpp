@@ -109,6 +109,16 @@ void OtherReceiver::OnShared()
     Note("OtherReceiver.OnShared", "");
 }
 
+void RootMover::OnAnimatorMove()
+{
+    Note("RootMover.OnAnimatorMove", "");
+}
+
+void RootMover::OnAnimatorIK(int32_t layer)
+{
+    Note("RootMover.OnAnimatorIK", std::to_string(layer));
+}
+
 void OtherReceiver::OnInt(int32_t value)
 {
     Note("OtherReceiver.OnInt", std::to_string(value));
@@ -142,6 +152,12 @@ RADIR_MANAGED_CLASS(EventReceiver, RadirEngine::MonoBehaviour, "AnimationEventTe
     RADIR_METHOD(OnCheckDestroy);
 }
 
+RADIR_MANAGED_CLASS(RootMover, RadirEngine::MonoBehaviour, "AnimationEventTests", "RootMover")
+{
+    RADIR_METHOD(OnAnimatorMove);
+    RADIR_METHOD(OnAnimatorIK);
+}
+
 RADIR_MANAGED_CLASS(OtherReceiver, RadirEngine::MonoBehaviour, "AnimationEventTests", "OtherReceiver")
 {
     RADIR_METHOD(OnInt);
@@ -157,6 +173,6 @@ RADIR_MANAGED_CLASS(AnimatedScript, RadirEngine::MonoBehaviour, "AnimationEventT
 }
 
 const managed::ImageDefinition kAnimationEventTestImage
-    = managed::MakeImageDefinition<Colour, EventRoutine, EventReceiver, OtherReceiver, AnimatedScript>(
+    = managed::MakeImageDefinition<Colour, EventRoutine, EventReceiver, RootMover, OtherReceiver, AnimatedScript>(
         "AnimationEventTests.dll");
 } // namespace AnimationEventTests

@@ -51,6 +51,13 @@ struct EventReceiver : RadirEngine::MonoBehaviour
 };
 
 // A second component with one of the same methods.
+// Takes over an Animator's root motion and hears its IK passes.
+struct RootMover : RadirEngine::MonoBehaviour
+{
+    void OnAnimatorMove();
+    void OnAnimatorIK(int32_t layer);
+};
+
 struct OtherReceiver : RadirEngine::MonoBehaviour
 {
     void OnInt(int32_t value);

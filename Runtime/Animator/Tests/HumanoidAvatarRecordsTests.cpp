@@ -1,8 +1,11 @@
+#include "Runtime/AnimationClips/MuscleClip/HumanPose.h"
 #include "Runtime/Animator/Evaluation/RootMotionOutput.h"
+#include "Runtime/Animator/Human/AvatarSteps.h"
 #include "Runtime/Animator/Records/AvatarConstant.h"
 #include "Runtime/Animator/Records/AvatarRecords.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 #include "Runtime/Animator/Tests/HumanRig.h"
+#include "Runtime/Animator/Tests/HumanoidAvatar.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +131,65 @@ TEST(HumanoidAvatarRecords, AHumanGetsScratchPosesMotionAndTwoHumanPoses)
     DestroyAvatarScratch(scratch, allocator);
     DestroyAvatarConstant(constant, allocator);
     EXPECT_EQ(allocator.LiveCount(), 0u);
+}
+
+namespace
+{
+// The frame records of one avatar, the feet goals at x = -1 and x = 3, a step moving the root by
+// (0.5, 0, 0) per second.
+struct StepRecords
+{
+    explicit StepRecords(const AvatarConstant& avatar)
+        : output(CreateAvatarFrameOutput(avatar, true, true, allocator))
+        , scratch(CreateAvatarScratch(avatar, allocator))
+    {
+        if (output->m_SecondHumanPose != nullptr)
+        {
+            output->m_SecondHumanPose->m_GoalArray[0].m_X.t = animrt::math::float4(-1, 0, 0, 0);
+            output->m_SecondHumanPose->m_GoalArray[1].m_X.t = animrt::math::float4(3, 0, 0, 0);
+        }
+        output->m_Motion->m_Velocity = animrt::math::float4(0.5f, 0, 0, 0);
+        output->m_Motion->m_PositionXZWeight = 1.0f;
+    }
+    ~StepRecords()
+    {
+        DestroyAvatarScratch(scratch, allocator);
+        DestroyAvatarFrameOutput(output, allocator);
+    }
+    TrackingAllocator allocator;
+    AvatarFrameInput input;
+    AvatarState state;
+    AvatarFrameOutput* output;
+    AvatarScratch* scratch;
+};
+} // namespace
+
+TEST(AvatarSteps, AStepOfNoTimeGivesStillFeetAndTheMidpointPivot)
+{
+    TrackingAllocator avatarAllocator;
+    HumanoidAvatar humanoid(avatarAllocator);
+    StepRecords records(*humanoid.constant);
+    ASSERT_NE(records.output->m_SecondHumanPose, nullptr);
+    records.output->m_Motion->m_DeltaTime = 0.0f;
+    records.output->m_Motion->m_FootSpeeds = animrt::math::float4(9, 9, 9, 9);
+    ComputeFeetPivot(*humanoid.constant, records.input, records.state, *records.scratch, *records.output);
+    EXPECT_EQ(records.output->m_Motion->m_FootSpeeds.x, 0.0f);
+    EXPECT_EQ(records.output->m_Motion->m_FootSpeeds.z, 0.0f);
+    EXPECT_EQ(records.state.m_PivotWeight, 0.5f);
+    EXPECT_EQ(records.state.m_Pivot.x, 1.0f) << "midway between the goals";
+}
+
+TEST(AvatarSteps, AGenericAvatarChangesOnlyByIntegratingRootMotion)
+{
+    TrackingAllocator allocator;
+    AvatarConstant* generic = CreateDefaultAvatarConstant(allocator);
+    StepRecords records(*generic);
+    records.output->m_Motion->m_DeltaTime = 2.0f;
+    const AvatarState before = records.state;
+    ComputeFeetPivot(*generic, records.input, records.state, *records.scratch, *records.output);
+    EXPECT_EQ(records.state.m_PivotWeight, before.m_PivotWeight);
+    EXPECT_EQ(records.state.m_Pivot, before.m_Pivot);
+    IntegrateRootMotion(*generic, records.input, *records.output, records.state);
+    EXPECT_NEAR(records.state.m_AvatarX.t.x, 1.0f, 1e-6f) << "0.5 per second for 2 s, unscaled";
+    DestroyAvatarConstant(generic, allocator);
 }

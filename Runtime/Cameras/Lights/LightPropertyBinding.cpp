@@ -156,7 +156,7 @@ void RegisterLightPropertyBinding()
     if (animation == nullptr || gLightPropertyBinding != nullptr)
         return;
     gLightPropertyBinding = new LightPropertyBinding();
-    animation->RegisterCustomBinding(Light::kClassID, LightPropertyBinding::kCustomBindingType, gLightPropertyBinding);
+    animation->RegisterBinding(Light::kClassID, LightPropertyBinding::kCustomBindingType, gLightPropertyBinding);
 }
 
 void UnregisterLightPropertyBinding()

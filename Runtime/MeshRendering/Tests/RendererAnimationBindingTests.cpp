@@ -21,7 +21,7 @@ public:
         IAnimationBinding* binding;
     };
     void Update() override { }
-    void RegisterCustomBinding(int classID, int type, IAnimationBinding* binding) override
+    void RegisterBinding(int classID, int type, IAnimationBinding* binding) override
     {
         registrations.push_back({classID, type, binding});
     }

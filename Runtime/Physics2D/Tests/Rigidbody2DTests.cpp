@@ -1,5 +1,7 @@
 #include "Runtime/Physics2D/Tests/Physics2DTestSupport.h"
 
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DContext.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -180,4 +182,31 @@ TEST_F(Physics2DTest, RemovingTheRigidbodyMovesItsCollidersToTheGround)
     body.Deactivate(Radir::kWillDestroySingleComponentDeactivate);
     EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), bodies - 1);
     EXPECT_EQ(box.GetBody(), GetPhysics2DGroundBody());
+}
+
+TEST_F(Physics2DTest, AnAnimatorsRootMotionMovesDynamicBodiesByVelocityAndPlacesKinematicOnes)
+{
+    Settings().m_Gravity = Vector2f(0.0f, 0.0f);
+    Frame(0.02);
+    const struct
+    {
+        bool kinematic;
+        Vector2f velocity;
+        Vector2f position;
+    } cases[] = {{false, {5.0f, 0.0f}, {0.0f, 0.0f}}, {true, {0.0f, 0.0f}, {0.1f, 0.0f}}};
+    for (const auto& c : cases)
+    {
+        Radir::GameObject& object = MakeGameObject(c.kinematic ? "kinematic" : "dynamic");
+        Rigidbody2D& body = Add<Rigidbody2D>(object, [&](Rigidbody2D& b) { b.m_IsKinematic = c.kinematic; });
+        AnimatorMoveBuiltinMessage record {Vector3f(0.1f, 0.0f, 0.0f), Quaternionf(), 1.0f, 0};
+        MessageArgument argument = MessageArgument::Pointer(kMessageParameterRootMotion, &record);
+        object.DispatchMessage(kAnimatorMoveBuiltin, argument);
+        EXPECT_EQ(record.handled, 1) << c.kinematic;
+        EXPECT_NEAR(body.GetVelocity().x, c.velocity.x, 1e-4f) << "delta over the frame's 0.02 s";
+        EXPECT_NEAR(body.GetPosition().x, c.position.x, 1e-5f) << c.kinematic;
+        // A record already handled is left alone.
+        record.deltaPosition = Vector3f(7.0f, 0.0f, 0.0f);
+        object.DispatchMessage(kAnimatorMoveBuiltin, argument);
+        EXPECT_NEAR(body.GetPosition().x, c.position.x, 1e-5f) << c.kinematic;
+    }
 }

@@ -7,7 +7,7 @@ class RecordingAnimationModule : public IAnimation
 {
 public:
     void Update() override { }
-    void RegisterCustomBinding(int classID, int customBindingType, IAnimationBinding* binding) override
+    void RegisterBinding(int classID, int customBindingType, IAnimationBinding* binding) override
     {
         registeredClassID = classID;
         registeredType = customBindingType;

@@ -1,0 +1,490 @@
+#include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
+#include "Runtime/AnimationClips/Director/DirectorBinding.h"
+#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
+#include "Runtime/AnimationClips/Tests/ControllerPlayableTestSupport.h"
+#include "Runtime/Animator/Component/Animator.h"
+#include "Runtime/Animator/Constants/ValueArray.h"
+#include "Runtime/Animator/Human/Skeleton.h"
+#include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Records/AvatarConstant.h"
+#include "Runtime/Animator/Records/AvatarRecords.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/Tests/LayoutTestSupport.h"
+
+namespace
+{
+// A root with an Animator and a child "child" whose local x a one-second clip moves from 0 to 1.
+class AnimatorComponentTest : public ControllerPlayableTest
+{
+protected:
+    void SetUp() override
+    {
+        ControllerPlayableTest::SetUp();
+        m_Root = &NewGameObject("root");
+        m_Child = &NewGameObject("child");
+        m_Child->GetTransform()->SetParent(m_Root->GetTransform());
+    }
+
+    AnimationClip& MoveClip()
+    {
+        AnimationClip& clip = NewClip("Move");
+        animrt::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
+        ClipMuscleConstant* muscle = CreateDefaultMuscleClip(allocator);
+        DenseClip& dense = muscle->m_Clip->m_DenseClip;
+        // Two frames a second apart of the three position curves.
+        float* samples = static_cast<float*>(allocator.Allocate(6 * sizeof(float), 4));
+        const float values[6] = {0, 0, 0, 1, 0, 0};
+        std::copy(values, values + 6, samples);
+        dense.m_SampleArray.Set(samples, 6);
+        dense.m_FrameCount = 2;
+        dense.m_CurveCount = 3;
+        dense.m_SampleRate = 1.0f;
+        muscle->m_StartTime = 0.0f;
+        muscle->m_StopTime = 1.0f;
+        muscle->m_LoopTime = false;
+        clip.SetMuscleClip(muscle, 1);
+        GenericBinding position;
+        position.path = AnimationNameHash("child");
+        position.attribute = 1;
+        position.classID = 4;
+        clip.m_ClipBindingConstant.genericBindings.push_back(position);
+        return clip;
+    }
+
+    // One layer, one state playing the clip.
+    AnimatorController& MoveController(AnimationClip& clip)
+    {
+        MachineBuilder& machine = Machine(1);
+        auto* controller = static_cast<AnimatorController*>(
+            Object::CreateByClassID(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        controller->SetName("Mover");
+        m_Objects.push_back(controller->GetInstanceID());
+        controller->m_AnimationClips.push_back(PPtr<AnimationClip>(&clip));
+        controller->SetControllerConstant(BuildConstant(*controller, {&machine}, {LayerSetup {0}}), 0);
+        controller->OnAfterLoad(kAwakeFromFileLoad);
+        return *controller;
+    }
+
+    Animator& AddAnimator(RuntimeAnimatorController* controller, int32_t cullingMode = Animator::kCullAlwaysAnimate)
+    {
+        CoreString error;
+        auto* animator = static_cast<Animator*>(AddComponent(*m_Root, Animator::kClassID, nullptr, &error));
+        EXPECT_NE(animator, nullptr) << error.c_str();
+        animator->SetRuntimeAnimatorController(controller);
+        animator->SetCullingMode(cullingMode);
+        animator->Rebind();
+        return *animator;
+    }
+
+    float ChildX() const { return m_Child->GetTransform()->GetLocalPosition().x; }
+
+    // A stage run over one Animator as the director makes it, its binding advanced by `delta` and
+    // the controller stepped by the director's walk first.
+    static void RunStages(Animator& animator, float delta, bool prepare = true, bool process = true)
+    {
+        DirectorBinding* binding = DirectorBinding::Create();
+        binding->AdvanceTime(delta);
+        if (prepare && animator.GetOwnControllerPlayable() != nullptr)
+            animator.GetOwnControllerPlayable()->PrepareFrame(binding->GetFrameInfo());
+        dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
+        entries.push_back(DirectorStageEntry {binding, &animator, -1, animator.GetRootPlayable(), 0});
+        Animator::RunStage(entries, prepare, process, false);
+        binding->Release();
+    }
+
+    Radir::GameObject* m_Root = nullptr;
+    Radir::GameObject* m_Child = nullptr;
+};
+
+int NumberOfAnimationAllocations()
+{
+    return GetMemoryManager().GetAllocator(kMemAnimation)->GetNumberOfAllocations();
+}
+} // namespace
+
+TEST_F(AnimatorComponentTest, ResetRestoresTheModesAndTheHierarchyFlag)
+{
+    Animator& animator = AddAnimator(nullptr);
+    animator.SetCullingMode(Animator::kCullCompletely);
+    animator.SetUpdateMode(Animator::kUpdateUnscaledTime);
+    animator.SetApplyRootMotion(true);
+    animator.SetHasTransformHierarchy(false);
+    animator.Reset();
+    EXPECT_EQ(animator.GetCullingMode(), 0);
+    EXPECT_EQ(animator.GetUpdateMode(), 0);
+    EXPECT_FALSE(animator.GetApplyRootMotion());
+    EXPECT_TRUE(animator.GetHasTransformHierarchy());
+}
+
+TEST_F(AnimatorComponentTest, StageCallbacksFollowTheUpdateMode)
+{
+    Animator& animator = AddAnimator(nullptr);
+    const struct
+    {
+        int32_t mode;
+        int32_t prepareStage;
+        int32_t processStage;
+    } cases[] = {{Animator::kUpdateNormal, 3, 4}, {Animator::kUpdateAnimatePhysics, 0, 1},
+        {Animator::kUpdateUnscaledTime, 3, 4}};
+    for (const auto& c : cases)
+    {
+        animator.SetUpdateMode(c.mode);
+        dynamic_array<DirectorStageCallback> callbacks(kMemTempAlloc);
+        animator.GetStageCallbacks(callbacks);
+        ASSERT_EQ(callbacks.size(), 2u);
+        EXPECT_EQ(callbacks[0].stage, c.prepareStage) << c.mode;
+        EXPECT_EQ(callbacks[1].stage, c.processStage) << c.mode;
+        EXPECT_EQ(animator.GetTimeMode(),
+            c.mode == Animator::kUpdateUnscaledTime ? kDirectorTimeModeUnscaledGameTime : kDirectorTimeModeGameTime);
+    }
+}
+
+TEST_F(AnimatorComponentTest, WithoutAvatarItBindsTheDefaultConstantAndWithoutControllerStaysUnready)
+{
+    Animator& unbound = AddAnimator(nullptr);
+    EXPECT_TRUE(unbound.IsBound());
+    EXPECT_FALSE(unbound.IsReady()) << "no controller, no script graph";
+    const AvatarConstant* avatar = unbound.GetAvatarConstant();
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->GetSkeletonNodeCount(), 0u);
+    EXPECT_FALSE(unbound.IsHumanoid());
+    DestroyObjectWithChecks(&unbound, true);
+
+    AnimationClip& clip = MoveClip();
+    Animator& animator = AddAnimator(&MoveController(clip));
+    EXPECT_TRUE(animator.IsReady());
+    ASSERT_NE(animator.GetOwnControllerPlayable(), nullptr);
+    EXPECT_EQ(animator.GetRootPlayable(), animator.GetOwnControllerPlayable());
+    EXPECT_EQ(animator.GetControllerPlayables().size(), 1u);
+    EXPECT_EQ(animator.GetEvaluationContext().clipBindingCount, 1u);
+}
+
+TEST_F(AnimatorComponentTest, AManualUpdateMovesTheChildAlongTheClip)
+{
+    AnimationClip& clip = MoveClip();
+    Animator& animator = AddAnimator(&MoveController(clip));
+    ASSERT_TRUE(animator.IsReady());
+    animator.Update(0.5f);
+    EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+    animator.Update(0.25f);
+    EXPECT_NEAR(ChildX(), 0.75f, 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, ControllerChangesDropTheBindingsUntilTheNextEvaluation)
+{
+    AnimationClip& clip = MoveClip();
+    AnimatorController& controller = MoveController(clip);
+    Animator& animator = AddAnimator(&controller);
+    ASSERT_TRUE(animator.IsReady());
+    controller.NotifyUsers(kDidModifyAnimatorController);
+    EXPECT_FALSE(animator.IsReady());
+    EXPECT_TRUE(animator.EnsureBindings());
+    animator.Update(0.5f);
+    EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+}
+
+TEST_F(AnimatorComponentTest, InvisibleAnimatorsSkipByCullingMode)
+{
+    // No renderer in the hierarchy: modes 1 and 2 leave the Animator invisible for good.
+    AnimationClip& clip = MoveClip();
+    AnimatorController& controller = MoveController(clip);
+    const struct
+    {
+        int32_t mode;
+        bool visible;
+        bool written;
+    } cases[] = {{Animator::kCullAlwaysAnimate, true, true}, {Animator::kCullUpdateTransforms, false, false},
+        {Animator::kCullCompletely, false, false}};
+    for (const auto& c : cases)
+    {
+        m_Child->GetTransform()->SetLocalPosition(Vector3f {-1, 0, 0});
+        Animator& animator = AddAnimator(&controller, c.mode);
+        animator.InitializeVisibilityCulling();
+        EXPECT_EQ(animator.IsVisible(), c.visible) << c.mode;
+        animator.GetAvatarState()->m_FirstEval = false;
+        RunStages(animator, 0.5f);
+        EXPECT_EQ(ChildX() != -1.0f, c.written) << c.mode;
+        // Mode 1 still evaluates in the prepare phase; mode 2 runs nothing.
+        const float evaluated = animator.GetAvatarFrameOutput()->m_Values->m_PositionValues[0].x;
+        EXPECT_NEAR(evaluated, c.mode == Animator::kCullCompletely ? -1.0f : 0.5f, 1e-5f)
+            << c.mode; // -1: bound default
+        DestroyObjectWithChecks(&animator, true);
+    }
+}
+
+TEST_F(AnimatorComponentTest, ClipSetsBuiltForAScriptGraphAreFreedAtEachRebind)
+{
+    AnimationClip& clip = MoveClip();
+    Animator& animator = AddAnimator(nullptr);
+    AnimationClipPlayable* graph = AnimationClipPlayable::Construct(m_Allocator);
+    graph->SetClip(&clip);
+    animator.SyncRootPlayable(graph);
+    animator.CreateBindings();
+    ASSERT_TRUE(animator.IsReady());
+    const int bound = NumberOfAnimationAllocations();
+    for (int i = 0; i < 3; ++i)
+        animator.CreateBindings();
+    EXPECT_TRUE(animator.IsReady());
+    EXPECT_EQ(NumberOfAnimationAllocations(), bound) << "a set leaked per rebind";
+    graph->m_Time = 0.5;
+    animator.Update(0.0f);
+    EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+    DestroyObjectWithChecks(&animator, true);
+    ReleaseTree(*graph);
+    graph->DestroyTree(m_Allocator);
+}
+
+namespace
+{
+// A two-node skeleton: the root and "hips" below it, in blocks the test owns.
+struct HipsSkeleton
+{
+    HipsSkeleton()
+    {
+        nodes[0] = {-1, -1};
+        nodes[1] = {0, -1};
+        ids[0] = 0;
+        ids[1] = AnimationNameHash("hips");
+        nameIDs[0] = AnimationNameHash("root");
+        nameIDs[1] = AnimationNameHash("hips");
+        skeleton.m_NodeCount = 2;
+        skeleton.m_Node.Set(nodes);
+        skeleton.m_ID.Set(ids);
+    }
+    Skeleton skeleton {};
+    SkeletonNode nodes[2];
+    uint32_t ids[2];
+    uint32_t nameIDs[2];
+};
+} // namespace
+
+TEST_F(AnimatorComponentTest, BonesMapOntoSkeletonNodesUntilTheFirstMissingOne)
+{
+    HipsSkeleton hips;
+    animrt::memory::AnimRuntimeAllocator allocator(kMemAnimation);
+    AvatarConstant* avatar = CreateAvatarConstant(
+        &hips.skeleton, nullptr, nullptr, nullptr, nullptr, -1, animrt::math::xform(), allocator);
+    const uint32_t bones[3] = {AnimationNameHash("hips"), AnimationNameHash("tail"), 0};
+    uint16_t indices[3] = {7, 7, 7};
+
+    EXPECT_TRUE(MapBonesToSkeleton(avatar, bones, 0, indices, "NULL", 0)) << "no bones: nothing to map";
+    EXPECT_EQ(indices[0], 7);
+    EXPECT_FALSE(MapBonesToSkeleton(avatar, bones, 3, indices, "NULL", 0));
+    EXPECT_EQ(indices[0], 1);
+    EXPECT_EQ(indices[1], 0xFFFF);
+    EXPECT_EQ(indices[2], 7) << "the mapping stops at the missing bone";
+    EXPECT_EQ(
+        LoggedContaining({"The input bones do not match the skeleton of the Avatar(NULL).\nPlease check"}).size(), 1u);
+    EXPECT_FALSE(MapBonesToSkeleton(nullptr, bones, 1, indices, "NULL", 0)) << "no avatar";
+    DestroyAvatarConstant(avatar, allocator);
+}
+
+TEST_F(AnimatorComponentTest, TheModuleForwardsBindingsAndHandsOutTheSkinningFence)
+{
+    AnimRuntimeAnimation module;
+    AnimationBindingCache& cache = *GetAnimationBindingCache();
+    const size_t before = cache.GetRegistrations().size();
+    module.RegisterBinding(AnimatedFieldProbe::kClassID, 22, nullptr);
+    ASSERT_EQ(cache.GetRegistrations().size(), before + 1);
+    EXPECT_EQ(cache.GetRegistrations().back().classID, AnimatedFieldProbe::kClassID);
+    EXPECT_EQ(cache.GetRegistrations().back().bindingType, 22);
+
+    Animator& animator = AddAnimator(nullptr);
+    EXPECT_EQ(module.GetAnimatedPoseFence(animator), &animator.GetSkinningFence());
+    uint16_t index = 7;
+    const uint32_t bone = AnimationNameHash("hips");
+    EXPECT_FALSE(module.MapSkinnedBones(animator, &bone, 1, &index)) << "a transform hierarchy keeps its own bones";
+    EXPECT_EQ(index, 7);
+}
+
+TEST_F(AnimatorComponentTest, SkinningWithoutAPoseLogsAndWritesIdentities)
+{
+    Animator& animator = AddAnimator(nullptr);
+    Matrix4x4f outputs[2];
+    outputs[0].Get(0, 3) = outputs[1].Get(1, 3) = 5.0f;
+    uint16_t map[2] = {0, 0};
+    auto* data = static_cast<AnimatedPoseSkinningJobData*>(
+        RADIR_MALLOC(kMemTempJobAlloc, sizeof(AnimatedPoseSkinningJobData)));
+    *data = AnimatedPoseSkinningJobData {&animator, map, 0, 2, nullptr, 0, outputs};
+    AnimatedPoseSkinningJob(data);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    for (const Matrix4x4f& output : outputs)
+        EXPECT_EQ(std::vector<float>(output.m_Data, output.m_Data + 16),
+            std::vector<float>(identity.m_Data, identity.m_Data + 16));
+    EXPECT_EQ(LoggedContaining({"no animated pose. thread failure."}).size(), 1u);
+}
+
+TEST_F(AnimatorComponentTest, TheAvatarRootIsTheEarliestBestMatchInPreOrder)
+{
+    // root -> a -> hips, root -> b -> hips: a and b match one node each, a comes first.
+    HipsSkeleton hips;
+    Radir::GameObject& a = NewGameObject("a");
+    Radir::GameObject& b = NewGameObject("b");
+    Radir::GameObject& hipsA = NewGameObject("hips");
+    Radir::GameObject& hipsB = NewGameObject("hips");
+    a.GetTransform()->SetParent(m_Root->GetTransform());
+    b.GetTransform()->SetParent(m_Root->GetTransform());
+    hipsA.GetTransform()->SetParent(a.GetTransform());
+    hipsB.GetTransform()->SetParent(b.GetTransform());
+    for (bool hierarchy : {true, false})
+        EXPECT_EQ(
+            FindBestSkeletonMatch(hips.skeleton, hips.nameIDs, *m_Root->GetTransform(), hierarchy), a.GetTransform())
+            << hierarchy;
+    // The candidate's own name is never hashed: "hips" itself matches nothing below it.
+    EXPECT_EQ(FindBestSkeletonMatch(hips.skeleton, hips.nameIDs, *hipsA.GetTransform(), true), nullptr);
+}
+
+namespace
+{
+// Older Animator layouts: version 2 named the fixed-step update "m_AnimatePhysics".
+struct StoredAnimator
+{
+    static const char* GetTypeString() { return "Animator"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(version);
+        if (withAnimatePhysics)
+            transfer.Transfer(animatePhysics, "m_AnimatePhysics");
+        if (withUpdateMode)
+            transfer.Transfer(updateMode, "m_UpdateMode");
+        transfer.Align();
+    }
+    int version = 2;
+    bool withAnimatePhysics = true;
+    bool animatePhysics = true;
+    bool withUpdateMode = false;
+    int32_t updateMode = 2;
+};
+} // namespace
+
+TEST_F(AnimatorComponentTest, OldLayoutsTurnAnimatePhysicsIntoTheUpdateMode)
+{
+    Animator& animator = AddAnimator(nullptr);
+    const struct
+    {
+        StoredAnimator stored;
+        int32_t expected;
+    } cases[] = {
+        {{2, true, true, false, 0}, Animator::kUpdateAnimatePhysics},
+        {{2, true, false, true, 2}, Animator::kUpdateNormal}, // the old flag wins over a stored mode
+        {{2, false, false, false, 0}, Animator::kUpdateNormal}, // absent: normal
+        {{3, false, false, true, 2}, Animator::kUpdateUnscaledTime},
+    };
+    for (auto c : cases)
+    {
+        animator.SetUpdateMode(Animator::kUpdateUnscaledTime);
+        animator.SetCullingMode(Animator::kCullCompletely);
+        ReadObjectThroughStoredLayout(animator, c.stored);
+        EXPECT_EQ(animator.GetUpdateMode(), c.expected) << c.stored.version << c.stored.withAnimatePhysics;
+        EXPECT_EQ(animator.GetCullingMode(), Animator::kCullCompletely) << "a missing field keeps its value";
+    }
+}
+
+TEST_F(AnimatorComponentTest, AnEventCrossedByTheStateReachesTheScriptOnce)
+{
+    AnimationClip& clip = MoveClip();
+    AnimationEvent event;
+    event.time = 0.25f;
+    event.functionName = "OnFloat";
+    event.floatParameter = 0.25f;
+    clip.m_Events.push_back(event);
+    AddScript(*m_Root, "EventReceiver");
+    Animator& animator = AddAnimator(&MoveController(clip));
+    TakeEvents();
+    RunStages(animator, 0.2f);
+    EXPECT_TRUE(TakeEvents().empty()) << "not reached yet";
+    RunStages(animator, 0.1f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string> {"EventReceiver.OnFloat:0.250000"}));
+    RunStages(animator, 0.1f);
+    EXPECT_TRUE(TakeEvents().empty()) << "once";
+}
+
+TEST_F(AnimatorComponentTest, StagesBeyondTheStackJobArrayGiveTheSameResults)
+{
+    AnimationClip& clip = MoveClip();
+    AnimatorController& controller = MoveController(clip);
+    for (size_t count : {size_t(124), size_t(125)})
+    {
+        std::vector<Radir::GameObject*> children;
+        std::vector<Animator*> animators;
+        dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
+        std::vector<DirectorBinding*> bindings;
+        for (size_t i = 0; i < count; ++i)
+        {
+            Radir::GameObject& root = NewGameObject("root");
+            Radir::GameObject& child = NewGameObject("child");
+            child.GetTransform()->SetParent(root.GetTransform());
+            CoreString error;
+            auto* animator = static_cast<Animator*>(AddComponent(root, Animator::kClassID, nullptr, &error));
+            animator->SetRuntimeAnimatorController(&controller);
+            animator->Rebind();
+            DirectorBinding* binding = DirectorBinding::Create();
+            binding->AdvanceTime(0.5f);
+            animator->GetOwnControllerPlayable()->PrepareFrame(binding->GetFrameInfo());
+            entries.push_back(DirectorStageEntry {binding, animator, -1, animator->GetRootPlayable(), 0});
+            bindings.push_back(binding);
+            children.push_back(&child);
+        }
+        Animator::RunStage(entries, true, true, false);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_NEAR(children[i]->GetTransform()->GetLocalPosition().x, 0.5f, 1e-5f) << count << " #" << i;
+        for (DirectorBinding* binding : bindings)
+            binding->Release();
+    }
+}
+
+TEST_F(AnimatorComponentTest, ARingOfThreeKeepsTheLastThreeFramesAndFindsTheNewestNotLater)
+{
+    AvatarPlayback recorder(kMemAnimation);
+    AvatarState state;
+    recorder.RecordFrame(state, nullptr, 0.1f);
+    EXPECT_EQ(LoggedContaining({"Could not record Animator. Frame allocation has failed."}).size(), 1u);
+    EXPECT_EQ(recorder.FindFrame(1.0f), nullptr);
+
+    recorder.SetFrameCapacity(3);
+    for (int i = 0; i < 5; ++i)
+    {
+        state.m_PivotWeight = float(i);
+        recorder.RecordFrame(state, nullptr, 1.0f); // times 0, 1, 2, 3, 4
+    }
+    EXPECT_EQ(recorder.GetStopIndex(), recorder.GetCursorIndex());
+    EXPECT_EQ(recorder.GetStartIndex(), (recorder.GetCursorIndex() + 1) % 3) << "the start follows the cursor";
+    const struct
+    {
+        float time;
+        float expected;
+    } cases[] = {{0.5f, 2.0f}, {3.5f, 3.0f}, {9.0f, 4.0f}, {2.0f, 2.0f}};
+    for (const auto& c : cases)
+    {
+        const AvatarPlayback::Frame* frame = recorder.FindFrame(c.time);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->time, c.expected) << c.time;
+        EXPECT_EQ(frame->avatarState->m_PivotWeight, c.expected) << "the frame's own state";
+        EXPECT_EQ(recorder.CursorTime(), c.expected);
+    }
+}
+
+TEST_F(AnimatorComponentTest, AScriptsOnAnimatorMoveTakesOverRootMotionAndTheRootIsReadBack)
+{
+    AnimationClip& clip = MoveClip();
+    AddScript(*m_Root, "RootMover");
+    Animator& animator = AddAnimator(&MoveController(clip));
+    animator.SetApplyRootMotion(true);
+    TakeEvents();
+    RunStages(animator, 0.1f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string> {"RootMover.OnAnimatorMove:"}));
+    EXPECT_EQ(animator.GetPhaseFlags(), 0u) << "the root-motion bit is cleared on the way out";
+    // What the script leaves the root at is what the Animator keeps as its avatar position.
+    m_Root->GetTransform()->SetPosition(Vector3f {3, 0, 0});
+    RunStages(animator, 0.1f);
+    EXPECT_EQ(animator.GetAvatarState()->m_AvatarX.t.x, 3.0f);
+    EXPECT_EQ(TakeEvents().size(), 1u);
+}

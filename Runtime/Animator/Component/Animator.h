@@ -1,0 +1,257 @@
+#pragma once
+
+#include "Runtime/AnimationClips/Director/DirectorPlayer.h"
+#include "Runtime/Animator/Component/AvatarPlayback.h"
+#include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Player/ObjectLinks/ObjectLinkList.h"
+
+#include <cstdint>
+
+class AnimationClip;
+class AnimationPlayable;
+class AnimatorControllerPlayable;
+class RuntimeAnimatorController;
+class Transform;
+struct AnimationSetBindings;
+struct AnimationSetClipMemory;
+struct AvatarConstant;
+struct AvatarFrameInput;
+struct AvatarFrameOutput;
+struct AvatarScratch;
+struct AvatarState;
+struct AvatarTransformBindings;
+struct ControllerBindings;
+struct SkeletonMatrixPose;
+
+// The avatar asset as a stored reference names it. No avatar asset class is loaded by this
+// engine, so the reference never resolves and an Animator binds the default avatar constant.
+class Avatar
+{
+public:
+    static constexpr const char* kClassName = "Avatar";
+};
+
+// Animates a game object hierarchy from a controller: a director player whose own controller
+// playable (or a script-made graph) the director plays; its stage callbacks evaluate the graph on
+// workers and write the pose and values back on the main thread.
+//
+// Threads: main thread, except the evaluation and pose jobs, which touch one Animator's records
+// each while the main thread waits for their batch.
+class Animator : public DirectorPlayer
+{
+    RADIR_OBJECT_CLASS(Animator, DirectorPlayer, 95)
+
+public:
+    enum CullingMode : int32_t
+    {
+        kCullAlwaysAnimate = 0,
+        kCullUpdateTransforms = 1, // invisible: no process phase
+        kCullCompletely = 2,
+    };
+    enum UpdateMode : int32_t
+    {
+        kUpdateNormal = 0,
+        kUpdateAnimatePhysics = 1,
+        kUpdateUnscaledTime = 2,
+    };
+    enum PhaseFlags : uint32_t
+    {
+        kPhaseRootMotion = 2,
+        kPhaseIK = 4,
+        kPhaseEvents = 8,
+    };
+
+    Animator(MemoryLabel label, ObjectCreationMode mode);
+    ~Animator() override;
+    static void InitializeClass();
+    RADIR_DECLARE_RUN_TRANSFER
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    void CleanupBeforeDestroy() override;
+    void OnAfterLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override { }
+    void Reset() override;
+    void Deactivate(Radir::DeactivateOperation operation) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    void GetStageCallbacks(dynamic_array<DirectorStageCallback>& callbacks) override;
+    void OnGraphChanged(PlayableFrameInfo& frame, Playable* root, int port) override;
+    DirectorTimeMode GetTimeMode() const override;
+    void OnEngineShutdown() override;
+    void SelectStage() override;
+    virtual void OnTransformChanged(int mask);
+
+    // Bindings (built lazily, dropped by any invalidation).
+    void Rebind();
+    bool EnsureBindings();
+    void CreateBindings();
+    void ClearBindings();
+    void WriteValuesAndRestorePose();
+    bool IsReady() const { return m_Bound != 0 && m_ControllerBindings != nullptr; }
+    bool IsBound() const { return m_Bound != 0; }
+    bool IsHumanoid() const;
+    Avatar* GetAvatar() const { return nullptr; }
+    const AvatarConstant* GetAvatarConstant();
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const;
+    void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
+    Transform* FindAvatarRoot();
+    void SyncRootPlayable(Playable* playable);
+    // The pose skinning reads; `toFree` is a temporary copy the caller frees with FreeGlobalSkeletonPose.
+    const SkeletonMatrixPose* GetGlobalSkeletonPose(SkeletonMatrixPose*& toFree);
+    static void FreeGlobalSkeletonPose(SkeletonMatrixPose* pose);
+
+    // Visibility culling.
+    void InitializeVisibilityCulling();
+    void SetVisible(bool visible);
+    bool IsVisible() const { return m_Visible != 0; }
+
+    // Frame evaluation (stage callbacks and the script's manual update).
+    static void PrepareStage(dynamic_array<DirectorStageEntry>& entries);
+    static void ProcessStage(dynamic_array<DirectorStageEntry>& entries);
+    static void RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare, bool process, bool manual);
+    void Update(float deltaTime);
+
+    int32_t GetCullingMode() const { return m_CullingMode; }
+    void SetCullingMode(int32_t mode) { m_CullingMode = mode; }
+    int32_t GetUpdateMode() const { return m_UpdateMode; }
+    void SetUpdateMode(int32_t mode) { m_UpdateMode = mode; }
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    void SetHasTransformHierarchy(bool has) { m_HasTransformHierarchy = has; }
+    uint32_t GetPhaseFlags() const { return m_PhaseFlags; }
+    JobWaitHandle& GetSkinningFence() { return m_SkinningFence; }
+    const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    AvatarState* GetAvatarState() const { return m_AvatarState; }
+    AvatarFrameOutput* GetAvatarFrameOutput() const { return m_AvatarFrameOutput; }
+    ControllerBindings* GetControllerBindings() const { return m_ControllerBindings; }
+    AnimationSetBindings* GetAnimationSetBindings() const { return m_AnimationSetBindings; }
+    AnimatorControllerPlayable* GetOwnControllerPlayable() const { return m_OwnControllerPlayable; }
+    AnimationPlayable* GetRootPlayable() const { return m_RootPlayable; }
+    const dynamic_array<int32_t>& GetCullingRenderers() const { return m_CullingRenderers; }
+    const dynamic_array<AnimatorControllerPlayable*>& GetControllerPlayables() const { return m_ControllerPlayables; }
+    const PlayableEvaluationContext& GetEvaluationContext() const { return m_EvaluationContext; }
+    animrt::memory::AnimRuntimeAllocator& GetAllocator() { return m_Allocator; }
+    animrt::memory::AnimRuntimeAllocator& GetBindingAllocator() { return m_BindingAllocator; }
+    // Recording: 0 off, 1 playback, 2 record (nothing in the engine switches it on by itself).
+    AvatarPlayback& GetRecorder() { return m_Recorder; }
+    void SetRecorderMode(int32_t mode) { m_RecorderMode = mode; }
+    float GetPlaybackRemainder() const { return m_PlaybackRemainder; }
+
+private:
+    void CreateAvatarBindings(const AvatarConstant* constant);
+    void ReleaseAvatarBindings();
+    void BindController();
+    void ReleaseControllerBindings();
+    void ReleasePlayables();
+    void AttachControllerPlayable();
+    void UpdateEvaluationContext();
+    void CollectControllerClips();
+    void CollectRendererTargets();
+    void DestroyOwnControllerPlayable();
+    void RemoveCullingListeners();
+    void OnRendererEvent(Object* renderer, int eventType);
+    static void RendererEventCallback(void* userData, Object* object, int eventType);
+    bool AnyCullingRendererVisible() const;
+    bool HasRootMotionSource() const;
+
+    // Frame steps.
+    void SetDeltaTime(float deltaTime);
+    void RecordFrame(float deltaTime);
+    void PlaybackSeek(float time);
+    void UpdateController(float deltaTime);
+    void EvaluateGraph();
+    void WritePose();
+    void WriteValues();
+    void FireAnimationEvents();
+    bool SendStateMachineMessages(uint32_t mask);
+    void ApplyRootMotion();
+    void ApplyBuiltinRootMotion();
+    void SendOnAnimatorIK(int layer);
+    static void EvaluateJob(void* animator);
+    static void WritePoseJob(void* animator);
+
+    PlayableEvaluationContext m_EvaluationContext {};
+    uint8_t m_Visible = 0;
+    int32_t m_CullingMode = kCullAlwaysAnimate;
+    int32_t m_UpdateMode = kUpdateNormal;
+    uint32_t m_PhaseFlags = 0;
+    PPtr<Avatar> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    animrt::memory::AnimRuntimeAllocator m_Allocator {kMemAnimation};
+
+    // Avatar binding set.
+    animrt::memory::AnimRuntimeAllocator m_AvatarAllocator {kMemAnimation};
+    AvatarConstant* m_AvatarConstant = nullptr;
+    AvatarFrameInput* m_AvatarFrameInput = nullptr;
+    AvatarFrameOutput* m_AvatarFrameOutput = nullptr;
+    AvatarState* m_AvatarState = nullptr;
+    AvatarScratch* m_AvatarScratch = nullptr;
+    AvatarTransformBindings* m_AvatarTransformBindings = nullptr;
+    uint8_t m_OwnsAvatarConstant = 0;
+    uint8_t m_Bound = 0;
+
+    // Controller binding set.
+    animrt::memory::AnimRuntimeAllocator m_BindingAllocator {kMemAnimation};
+    ControllerBindings* m_ControllerBindings = nullptr;
+    AnimationSetBindings* m_AnimationSetBindings = nullptr;
+    uint8_t m_OwnsAnimationSetBindings = 0; // built here from the graph's clips
+    AnimationSetClipMemory* m_AnimationSetClipMemory = nullptr;
+
+    JobWaitHandle m_SkinningFence;
+    Vector3f m_DeltaPosition {0, 0, 0};
+    Vector3f m_Velocity {0, 0, 0};
+    Vector3f m_AngularVelocity {0, 0, 0};
+    bool m_ApplyRootMotion = false;
+    bool m_LinearVelocityBlending = false;
+    float m_Speed = 1.0f;
+    uint8_t m_FireEvents = 1;
+    dynamic_array<int32_t> m_CullingRenderers = dynamic_array<int32_t>(kMemDynamicArray);
+    dynamic_array<int32_t> m_RendererTargets = dynamic_array<int32_t>(kMemDynamicArray);
+    ObjectSingleLink m_AvatarLink;
+    ObjectLinkList m_DependencyLinks {this};
+    AvatarPlayback m_Recorder;
+    int32_t m_RecorderMode = 0;
+    float m_PlaybackRemainder = 0.0f;
+    float m_PlaybackTime = 0.0f;
+    bool m_AllowConstantClipSamplingOptimization = true;
+    bool m_HasTransformHierarchy = true;
+    dynamic_array<AnimationClipEventRange> m_PendingAnimationEvents;
+    dynamic_array<AnimatorControllerPlayable*> m_ControllerPlayables {kMemAnimation};
+    dynamic_array<AnimationClip*> m_ControllerClips {kMemDynamicArray};
+    AnimatorControllerPlayable* m_OwnControllerPlayable = nullptr;
+    AnimationPlayable* m_RootPlayable = nullptr;
+};
+
+template<class TransferFunction> void Animator::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(3);
+    transfer.Transfer(m_Avatar, "m_Avatar");
+    transfer.Transfer(m_Controller, "m_Controller");
+    transfer.Transfer(m_CullingMode, "m_CullingMode");
+    transfer.Transfer(m_UpdateMode, "m_UpdateMode");
+    transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion", 0x800000);
+    transfer.Transfer(m_LinearVelocityBlending, "m_LinearVelocityBlending", 0x800000);
+    transfer.Align();
+    transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy", 0x800000);
+    transfer.Transfer(m_AllowConstantClipSamplingOptimization, "m_AllowConstantClipSamplingOptimization", 0x800000);
+    transfer.Align();
+    // Older files said "animate physics" instead of naming the update mode; the old flag wins.
+    if constexpr (requires { transfer.IsStoredVersionAtMost(2); })
+    {
+        if (transfer.IsStoredVersionAtMost(2))
+        {
+            bool animatePhysics = false;
+            transfer.Transfer(animatePhysics, "m_AnimatePhysics");
+            m_UpdateMode = animatePhysics ? kUpdateAnimatePhysics : kUpdateNormal;
+        }
+    }
+}

@@ -1,0 +1,482 @@
+#include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
+#include "Runtime/AnimationClips/Binding/AnimatorBindings.h"
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/AnimationClips/Director/DirectorBinding.h"
+#include "Runtime/Animator/Component/Animator.h"
+#include "Runtime/Animator/Constants/ControllerConstant.h"
+#include "Runtime/Animator/Constants/LayerConstant.h"
+#include "Runtime/Animator/Evaluation/RootMotionOutput.h"
+#include "Runtime/Animator/Evaluation/StateMachineRecords.h"
+#include "Runtime/Animator/Evaluation/XformMath.h"
+#include "Runtime/Animator/Human/AvatarSteps.h"
+#include "Runtime/Animator/Human/HumanBody.h"
+#include "Runtime/Animator/Human/HumanPoseOperations.h"
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Animator/Records/AnimationSet.h"
+#include "Runtime/Animator/Records/AvatarConstant.h"
+#include "Runtime/Animator/Records/AvatarRecords.h"
+#include "Runtime/Animator/Records/ControllerState.h"
+#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
+#include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/TimeManager.h"
+#include "ScriptApi/Animation/AnimatorStateInfo.h"
+
+#include <algorithm>
+
+namespace
+{
+// Up to this many Animators per stage the job array stays on the stack.
+constexpr size_t kStackJobCount = 124;
+constexpr uint32_t kMessageEnter = 1;
+constexpr uint32_t kMessageExit = 2;
+constexpr uint32_t kMessageUpdate = 4;
+constexpr uint32_t kMessageMove = 8;
+constexpr uint32_t kInterestAnimatorMove = 0x40;
+
+using AnimatorList = dynamic_array<Animator*>;
+
+// Clears a phase bit on every exit, a throwing script callback included.
+struct PhaseScope
+{
+    PhaseScope(uint32_t& flags, uint32_t bit)
+        : flags(flags)
+        , bit(bit)
+    {
+        flags |= bit;
+    }
+    ~PhaseScope() { flags &= ~bit; }
+    uint32_t& flags;
+    uint32_t bit;
+};
+
+struct DestroyForbiddenScope
+{
+    DestroyForbiddenScope() { SetImmediateDestroyForbidden(1); }
+    ~DestroyForbiddenScope() { SetImmediateDestroyForbidden(0); }
+};
+
+// One job per Animator of the list, scheduled as one group and waited for at once.
+void RunJobBatch(JobArrayEntry* jobs, const AnimatorList& animators, JobFunc function)
+{
+    uint32_t count = 0;
+    for (Animator* animator : animators)
+    {
+        if (animator->IsReady())
+            jobs[count++] = JobArrayEntry {function, animator};
+    }
+    if (count == 0)
+        return;
+    JobWaitHandle handle;
+    ScheduleJobArray(handle, jobs, count);
+    WaitForJobHandle(handle);
+}
+
+animrt::math::float4 Float4(const Vector3f& v, float w)
+{
+    return {v.x, v.y, v.z, w};
+}
+
+Vector3f ToVector3(const animrt::math::float4& v)
+{
+    return Vector3f {v.x, v.y, v.z};
+}
+
+RadirEngine::AnimatorStateInfo ToScriptStateInfo(const AnimatorStateInfoRecord& record)
+{
+    RadirEngine::AnimatorStateInfo info {};
+    info.m_Name = int32_t(record.nameID);
+    info.m_Path = int32_t(record.pathID);
+    info.m_FullPath = int32_t(record.fullPathID);
+    info.m_NormalizedTime = record.normalizedTime;
+    info.m_Length = record.length;
+    info.m_Speed = record.speed;
+    info.m_SpeedMultiplier = record.speedMultiplier;
+    info.m_Tag = int32_t(record.tagID);
+    info.m_Loop = record.loop;
+    return info;
+}
+} // namespace
+
+void Animator::PrepareStage(dynamic_array<DirectorStageEntry>& entries)
+{
+    RunStage(entries, true, false, false);
+}
+
+void Animator::ProcessStage(dynamic_array<DirectorStageEntry>& entries)
+{
+    RunStage(entries, false, true, false);
+}
+
+void Animator::Update(float deltaTime)
+{
+    EnsureBindings();
+    DirectorBinding* binding = DirectorBinding::Create();
+    binding->AdvanceTime(deltaTime);
+    dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
+    entries.push_back(DirectorStageEntry {binding, this, -1, m_RootPlayable, 0});
+    RunStage(entries, true, true, true);
+    binding->Release();
+}
+
+void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare, bool process, bool manual)
+{
+    if (entries.empty())
+        return;
+    const PlayableFrameInfo& frame = entries[0].binding->GetFrameInfo();
+    const float graphDelta = float(frame.time - frame.lastTime);
+    const TimeManager* time = GetTimeManagerPtr();
+    const float unscaledDelta = time != nullptr ? float(time->GetUnscaledDeltaTime()) : graphDelta;
+
+    alignas(16) JobArrayEntry stackJobs[kStackJobCount];
+    JobArrayEntry* jobs = stackJobs;
+    if (entries.size() > kStackJobCount)
+        jobs = static_cast<JobArrayEntry*>(RADIR_MALLOC(kMemTempAlloc, entries.size() * sizeof(JobArrayEntry)));
+    AnimatorList selected(kMemTempAlloc);
+    selected.reserve(entries.size());
+
+    if (prepare)
+    {
+        for (DirectorStageEntry& entry : entries)
+        {
+            if (entry.root == nullptr)
+                continue;
+            auto* animator = static_cast<Animator*>(entry.player);
+            animator->SyncRootPlayable(entry.root);
+            if ((animator->GetEnabled() || manual) && animator->EnsureBindings()
+                && (animator->m_CullingMode != kCullCompletely || animator->m_AvatarState->m_FirstEval
+                    || animator->m_Visible))
+                selected.push_back(animator);
+        }
+        for (Animator* animator : selected)
+        {
+            const float delta = animator->m_UpdateMode == kUpdateUnscaledTime ? unscaledDelta : graphDelta;
+            animator->SetDeltaTime(delta);
+            if (!animator->m_SkinningFence.IsEmpty())
+                WaitForJobHandle(animator->m_SkinningFence);
+            animator->m_AvatarState->m_SkeletonPoseOutputReady = false;
+            if (manual || animator->m_RecorderMode == 1 || (animator->m_RecorderMode == 2 && animator->m_Speed < 0))
+                animator->UpdateController(animator->m_AvatarFrameInput->m_DeltaTime);
+        }
+        RunJobBatch(jobs, selected, &Animator::EvaluateJob);
+        {
+            DestroyForbiddenScope forbidden;
+            for (Animator* animator : selected)
+            {
+                if (!animator->IsReady())
+                    continue;
+                animator->FireAnimationEvents();
+                if (animator->IsReady())
+                    animator->SendStateMachineMessages(kMessageEnter | kMessageExit | kMessageUpdate);
+            }
+        }
+        for (Animator* animator : selected)
+        {
+            if (!animator->IsReady())
+                continue;
+            animator->ApplyRootMotion();
+            for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
+                playable->AdvanceFirstEvaluation();
+        }
+    }
+
+    if (process)
+    {
+        selected.clear();
+        for (DirectorStageEntry& entry : entries)
+        {
+            auto* animator = static_cast<Animator*>(entry.player);
+            if ((animator->GetEnabled() || manual) && animator->EnsureBindings() && animator->m_Visible)
+            {
+                selected.push_back(animator);
+                animator->m_AvatarScratch->m_WritePose = 1;
+            }
+        }
+        RunJobBatch(jobs, selected, &Animator::WritePoseJob);
+        DestroyForbiddenScope forbidden;
+        for (Animator* animator : selected)
+        {
+            if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
+                continue;
+            animator->WriteValues();
+            if (!animator->IsReady())
+                continue;
+            animator->RecordFrame(animator->m_AvatarFrameInput->m_DeltaTime);
+            animator->m_AvatarState->m_FirstEval &= graphDelta == 0.0f;
+        }
+    }
+    if (jobs != stackJobs)
+        FreeLabeled(jobs, kMemTempAlloc);
+}
+
+void Animator::SetDeltaTime(float deltaTime)
+{
+    if (m_RecorderMode == 2 && m_Speed < 0)
+        PlaybackSeek(m_Recorder.CursorTime() + deltaTime);
+    else
+        m_AvatarFrameInput->m_DeltaTime = deltaTime;
+    if (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0))
+    {
+        m_AvatarFrameInput->m_DeltaTime = m_PlaybackRemainder;
+        m_PlaybackRemainder = 0.0f;
+    }
+    m_AvatarFrameInput->m_LinearVelocityBlending = m_LinearVelocityBlending;
+}
+
+void Animator::UpdateController(float deltaTime)
+{
+    if (m_OwnControllerPlayable == nullptr)
+        return;
+    if (ControllerState* state = m_OwnControllerPlayable->GetControllerMemory().controllerState;
+        state != nullptr && state->m_FirstEval == 0 && (deltaTime != 0.0f || !GetEnabled()))
+        state->m_FirstEval = 1;
+    m_OwnControllerPlayable->UpdateStateMachines(deltaTime);
+    BindTree(*m_OwnControllerPlayable, m_EvaluationContext);
+}
+
+void Animator::EvaluateJob(void* userData)
+{
+    auto* animator = static_cast<Animator*>(userData);
+    animator->EvaluateGraph();
+    if (animator->m_RootPlayable != nullptr && (animator->m_PhaseFlags & kPhaseEvents) == 0)
+        animator->m_RootPlayable->CollectAnimationEvents(animator->m_PendingAnimationEvents, 1.0f);
+}
+
+void Animator::EvaluateGraph()
+{
+    m_DeltaPosition = m_Velocity = m_AngularVelocity = Vector3f {0, 0, 0};
+    const bool ownController = m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr;
+    const ControllerScratch* scratch
+        = ownController ? m_OwnControllerPlayable->GetControllerMemory().controllerScratch : nullptr;
+    m_AvatarFrameInput->m_FeetIK = scratch != nullptr && scratch->m_FeetIK != 0;
+
+    AvatarFrameOutput& frame = *m_AvatarFrameOutput;
+    PlayableEvaluationOutput output {
+        frame.m_Values, frame.m_ValuesMask, frame.m_Motion, frame.m_HumanPose, frame.m_SecondHumanPose};
+    const HumanPoseMask bodyMask = FullHumanPoseMask();
+    const PlayableEvaluationInput input {m_AvatarFrameInput, 0, &bodyMask, nullptr};
+    AnimationPlayable* graph = m_OwnControllerPlayable != nullptr ? m_OwnControllerPlayable : m_RootPlayable;
+    if (graph != nullptr)
+    {
+        graph->PrepareEvaluation(m_EvaluationContext, nullptr);
+        BeginRootEvaluation(m_EvaluationContext, input, output);
+        PlayableEvaluationOutput* target = &output;
+        graph->Evaluate(m_EvaluationContext, input, &target);
+        EndRootEvaluation(m_EvaluationContext, input, output);
+    }
+    ComputeFeetPivot(*m_AvatarConstant, *m_AvatarFrameInput, *m_AvatarState, *m_AvatarScratch, frame);
+    if (frame.m_Motion == nullptr || !HasRootMotionSource())
+        return;
+
+    RootMotionOutput& motion = *frame.m_Motion;
+    const bool humanoid = IsHumanoid();
+    const float h = humanoid ? m_AvatarConstant->m_Human->m_HumanScale : 1.0f;
+    namespace math = animrt::math;
+    const math::xform& avatarX = m_AvatarState->m_AvatarX;
+    const math::float4 rotation = math::quatNormalize(avatarX.q);
+    const math::float4 scale = math::operator*(h, avatarX.s);
+    const math::float4 velocity = math::mul(motion.m_Velocity, scale);
+    m_DeltaPosition = ToVector3(math::quatRotate(rotation, math::operator*(motion.m_DeltaTime, velocity)));
+    m_Velocity = ToVector3(math::quatRotate(rotation, velocity));
+    m_AngularVelocity = ToVector3(math::quatRotate(rotation, motion.m_AngularVelocity));
+    IntegrateRootMotion(*m_AvatarConstant, *m_AvatarFrameInput, frame, *m_AvatarState);
+}
+
+void Animator::WritePoseJob(void* userData)
+{
+    static_cast<Animator*>(userData)->WritePose();
+}
+
+void Animator::WritePose()
+{
+    if (m_AvatarScratch->m_WritePose == 0)
+        return;
+    m_AvatarScratch->m_WritePose = 0;
+    if (m_HasTransformHierarchy)
+        WriteTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, GetGameObject().GetTransform());
+}
+
+void Animator::WriteValues()
+{
+    const ValueArray& values = *m_AvatarFrameOutput->m_Values;
+    WriteBoundFloatValues(*m_ControllerBindings, values);
+    if (!IsReady())
+        return;
+    WriteBoundObjectValues(*m_ControllerBindings, values);
+    FlushAnimatedTransformChanges(*GetGameObject().GetTransform());
+}
+
+void Animator::FireAnimationEvents()
+{
+    if (!m_FireEvents || m_RootPlayable == nullptr || (m_PhaseFlags & kPhaseEvents) != 0)
+        return;
+    PhaseScope phase(m_PhaseFlags, kPhaseEvents);
+    for (size_t i = 0; i < m_PendingAnimationEvents.size() && IsReady(); ++i)
+    {
+        const AnimationClipEventRange& range = m_PendingAnimationEvents[i];
+        if (range.clip == nullptr)
+            continue;
+        RadirEngine::AnimatorStateInfo info = ToScriptStateInfo(range.stateInfo);
+        range.clip->FireAnimationEvents(*this, &info, nullptr, range.speed < 0.0f, range.startTime, range.endTime);
+    }
+    m_PendingAnimationEvents.clear_dealloc();
+}
+
+bool Animator::SendStateMachineMessages(uint32_t mask)
+{
+    if (m_RootPlayable == nullptr)
+        return false;
+    bool received = false;
+    dynamic_array<AnimatorControllerPlayable*> playables(kMemTempAlloc);
+    playables = m_ControllerPlayables;
+    for (AnimatorControllerPlayable* playable : playables)
+    {
+        const AnimatorControllerPlayable::Memory& memory = playable->GetControllerMemory();
+        if (memory.controllerConstant == nullptr || !playable->HasStateMachineBehaviours()
+            || memory.controllerState == nullptr || memory.controllerState->m_FirstEval == 0)
+            continue;
+        const ControllerConstant& constant = *memory.controllerConstant;
+        for (uint32_t machine = 0; machine < constant.m_StateMachineArray.count && IsReady(); ++machine)
+        {
+            for (uint32_t layer = 0; layer < constant.m_LayerArray.count && IsReady(); ++layer)
+            {
+                if (constant.m_LayerArray[layer]->m_StateMachineIndex != machine)
+                    continue;
+                const auto& output
+                    = *static_cast<const StateMachineOutput*>(memory.controllerScratch->m_StateMachineOutput[machine]);
+                const StateMachineState& state = *memory.controllerState->m_StateMachineMemory.Get()[machine];
+                const bool exiting = (output.m_ExitCode & kMessageExit) != 0;
+                const uint32_t words[2] = {output.m_ExitCode, output.m_EnterCode};
+                const uint32_t states[2] = {exiting ? state.m_ExitStateIndex : state.m_CurrentStateIndex,
+                    exiting ? state.m_CurrentStateIndex : state.m_NextStateIndex};
+                for (int w = 0; w < 2 && IsReady(); ++w)
+                {
+                    const uint32_t bits = words[w] & mask;
+                    AnimatorStateInfoRecord info {};
+                    if (bits == 0 || !playable->GetStateInfo(int32_t(layer), int32_t(states[w]), info))
+                        continue;
+                    for (uint32_t bit = 1; bit <= kMessageMove << 1; bit <<= 1)
+                    {
+                        if ((bits & bit) != 0)
+                            received |= playable->GetDispatcher().SendStateMessage(info, int32_t(layer), bit);
+                    }
+                }
+            }
+        }
+    }
+    return received;
+}
+
+void Animator::ApplyRootMotion()
+{
+    PhaseScope phase(m_PhaseFlags, kPhaseRootMotion);
+    Transform& root = *GetGameObject().GetTransform();
+    const animrt::math::xform& avatarX = m_AvatarState->m_AvatarX;
+    if (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0))
+    {
+        if (m_ApplyRootMotion)
+        {
+            const animrt::math::float4 q = animrt::math::quatNormalize(avatarX.q);
+            root.SetPositionAndRotation(ToVector3(avatarX.t), Quaternionf {q.x, q.y, q.z, q.w});
+        }
+        if (RootHasCurveValues(*m_ControllerBindings, m_ApplyRootMotion))
+            WriteRootTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root, m_ApplyRootMotion);
+        return;
+    }
+    bool handled = false;
+    if ((GetGameObject().GetMessageInterest() & kInterestAnimatorMove) != 0)
+    {
+        GetGameObject().DispatchMessage(kAnimatorMove);
+        handled = true;
+    }
+    if (!IsReady())
+        return;
+    {
+        DestroyForbiddenScope forbidden;
+        handled |= SendStateMachineMessages(kMessageMove);
+    }
+    if (!IsReady())
+        return;
+    if (!handled)
+    {
+        if (m_ApplyRootMotion)
+            ApplyBuiltinRootMotion();
+        if (IsReady() && RootHasCurveValues(*m_ControllerBindings, m_ApplyRootMotion))
+            WriteRootTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root, m_ApplyRootMotion);
+    }
+    if (!m_Bound)
+        return;
+    Vector3f position;
+    Quaternionf rotation;
+    root.GetPositionAndRotation(position, rotation);
+    m_AvatarState->m_AvatarX.t = Float4(position, 0.0f);
+    m_AvatarState->m_AvatarX.q = {rotation.x, rotation.y, rotation.z, rotation.w};
+}
+
+void Animator::ApplyBuiltinRootMotion()
+{
+    if (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0) || (m_PhaseFlags & kPhaseRootMotion) == 0)
+        return;
+    AnimatorMoveBuiltinMessage record {};
+    record.deltaPosition = m_DeltaPosition;
+    const animrt::math::float4 q
+        = m_Bound ? animrt::math::quatNormalize(m_AvatarState->m_AvatarX.q) : animrt::math::float4(0, 0, 0, 1);
+    record.rootRotation = Quaternionf {q.x, q.y, q.z, q.w};
+    record.gravityWeight
+        = m_Bound && m_AvatarFrameOutput->m_Motion != nullptr ? m_AvatarFrameOutput->m_Motion->m_GravityWeight : 0.0f;
+    MessageArgument argument = MessageArgument::Pointer(kMessageParameterRootMotion, &record);
+    GetGameObject().DispatchMessage(kAnimatorMoveBuiltin, argument);
+    if (record.handled)
+        return;
+    if (m_ControllerBindings != nullptr && m_ControllerBindings->hasRectTransform && m_Velocity.x == 0.0f
+        && m_Velocity.y == 0.0f && m_Velocity.z == 0.0f && m_AngularVelocity.x == 0.0f && m_AngularVelocity.y == 0.0f
+        && m_AngularVelocity.z == 0.0f)
+        return;
+    const Vector3f position = m_Bound ? ToVector3(m_AvatarState->m_AvatarX.t) : Vector3f {0, 0, 0};
+    GetGameObject().GetTransform()->SetPositionAndRotation(position, record.rootRotation);
+}
+
+void Animator::SendOnAnimatorIK(int layer)
+{
+    PhaseScope phase(m_PhaseFlags, kPhaseIK);
+    constexpr uint32_t kInterestAnimatorIK = 0x80;
+    if ((GetGameObject().GetMessageInterest() & kInterestAnimatorIK) != 0)
+    {
+        MessageArgument argument = MessageArgument::Int(layer);
+        GetGameObject().DispatchMessage(kAnimatorIK, argument);
+    }
+    DestroyForbiddenScope forbidden;
+    SendStateMachineMessages(16);
+}
+
+void Animator::RecordFrame(float deltaTime)
+{
+    if (m_Controller.GetInstanceID() == 0 || m_OwnControllerPlayable == nullptr || m_RecorderMode != 2 || m_Speed < 0)
+        return;
+    m_Recorder.RecordFrame(
+        *m_AvatarState, m_OwnControllerPlayable->GetControllerMemory().controllerState, m_Speed * deltaTime);
+}
+
+void Animator::PlaybackSeek(float time)
+{
+    const AvatarPlayback::Frame* frame = m_Recorder.FindFrame(time);
+    if (frame == nullptr || frame->avatarState == nullptr)
+    {
+        m_PlaybackRemainder = 0.0f;
+        m_PlaybackTime = 0.0f;
+        return;
+    }
+    if (m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr)
+        m_OwnControllerPlayable->CompactControllerMemory(m_Allocator);
+    m_PlaybackTime = time;
+    // The avatar state's blob form is its own bytes.
+    *m_AvatarState = *frame->avatarState;
+    m_PlaybackRemainder = time - frame->time;
+    if (m_OwnControllerPlayable != nullptr && frame->controllerState != nullptr)
+        m_OwnControllerPlayable->RestoreControllerMemory(*frame->controllerState, m_Allocator);
+}
