@@ -5,15 +5,16 @@
 #include "ScriptApi/Widgets/Controls/AnimationTriggerNames.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 #include "ScriptApi/Widgets/Controls/Navigation.h"
+#include "ScriptApi/Widgets/Controls/Scrollbar.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"
 #include "ScriptApi/Widgets/Controls/SelectableColors.h"
-#include "ScriptApi/Widgets/Effects/Outline.h"
-#include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
-#include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 #include "ScriptApi/Widgets/Controls/Slider.h"
 #include "ScriptApi/Widgets/Controls/SpriteState.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 #include "ScriptApi/Widgets/Controls/ToggleGroup.h"
+#include "ScriptApi/Widgets/Effects/Outline.h"
+#include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
+#include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 #include "ScriptApi/Widgets/EventSystem/ComponentBase.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
@@ -137,7 +138,8 @@ void RegisterWidgets()
         // Controls.
         NavigationMode, Navigation, SpriteState, SelectableTransition, SelectableState, Selectable, ButtonClickEvent,
         ButtonSubmitFinish, Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup, ToggleGroupOnEnumerator,
-        SliderDirection, SliderEvent, Slider>(kWidgetsImageName);
+        SliderDirection, SliderEvent, Slider, ScrollbarDirection, ScrollbarAxis, ScrollbarValueEvent, Scrollbar,
+        ScrollbarClickRepeat>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

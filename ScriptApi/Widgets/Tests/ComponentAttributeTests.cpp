@@ -2,6 +2,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Scrollbar.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"
 #include "ScriptApi/Widgets/Controls/Slider.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
@@ -138,6 +139,7 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
         {managed::ClassOf<Toggle>(), "UI/Toggle", 31},
         {managed::ClassOf<ToggleGroup>(), "UI/Toggle Group", 32},
         {managed::ClassOf<Slider>(), "UI/Slider", 33},
+        {managed::ClassOf<Scrollbar>(), "UI/Scrollbar", 34},
         {managed::ClassOf<Graphic>(), nullptr, 0},
         {managed::ClassOf<ClippedGraphic>(), nullptr, 0},
         {managed::ClassOf<BaseMeshEffect>(), nullptr, 0},
