@@ -69,6 +69,7 @@
 #include "ScriptApi/Widgets/Rebuild/ClipRectMath.h"
 #include "ScriptApi/Widgets/Rebuild/ClipperSet.h"
 #include "ScriptApi/Widgets/Scaling/CanvasScaler.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/FontRebuildTracker.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 #include "ScriptApi/Widgets/Text/TextFormat.h"
@@ -139,7 +140,7 @@ void RegisterWidgets()
         NavigationMode, Navigation, SpriteState, SelectableTransition, SelectableState, Selectable, ButtonClickEvent,
         ButtonSubmitFinish, Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup, ToggleGroupOnEnumerator,
         SliderDirection, SliderEvent, Slider, ScrollbarDirection, ScrollbarAxis, ScrollbarValueEvent, Scrollbar,
-        ScrollbarClickRepeat>(kWidgetsImageName);
+        ScrollbarClickRepeat, ScrollMovement, ScrollbarVisibility, ScrollPositionEvent, ScrollRect>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

@@ -31,6 +31,7 @@
 #include "ScriptApi/Widgets/Masking/Mask.h"
 #include "ScriptApi/Widgets/Masking/RectClipMask.h"
 #include "ScriptApi/Widgets/Scaling/CanvasScaler.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 
@@ -140,6 +141,7 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
         {managed::ClassOf<ToggleGroup>(), "UI/Toggle Group", 32},
         {managed::ClassOf<Slider>(), "UI/Slider", 33},
         {managed::ClassOf<Scrollbar>(), "UI/Scrollbar", 34},
+        {managed::ClassOf<ScrollRect>(), "UI/Scroll Rect", 37},
         {managed::ClassOf<Graphic>(), nullptr, 0},
         {managed::ClassOf<ClippedGraphic>(), nullptr, 0},
         {managed::ClassOf<BaseMeshEffect>(), nullptr, 0},
