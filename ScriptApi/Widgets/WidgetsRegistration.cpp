@@ -4,6 +4,7 @@
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Widgets/Controls/AnimationTriggerNames.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Dropdown.h"
 #include "ScriptApi/Widgets/Controls/Navigation.h"
 #include "ScriptApi/Widgets/Controls/Scrollbar.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"
@@ -140,7 +141,9 @@ void RegisterWidgets()
         NavigationMode, Navigation, SpriteState, SelectableTransition, SelectableState, Selectable, ButtonClickEvent,
         ButtonSubmitFinish, Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup, ToggleGroupOnEnumerator,
         SliderDirection, SliderEvent, Slider, ScrollbarDirection, ScrollbarAxis, ScrollbarValueEvent, Scrollbar,
-        ScrollbarClickRepeat, ScrollMovement, ScrollbarVisibility, ScrollPositionEvent, ScrollRect>(kWidgetsImageName);
+        ScrollbarClickRepeat, ScrollMovement, ScrollbarVisibility, ScrollPositionEvent, ScrollRect, DropdownOption,
+        DropdownOptionList, DropdownValueEvent, DropdownEntry, Dropdown, DropdownItemChoice, DropdownListRemoval>(
+        kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

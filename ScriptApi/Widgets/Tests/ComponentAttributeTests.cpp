@@ -2,6 +2,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Dropdown.h"
 #include "ScriptApi/Widgets/Controls/Scrollbar.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"
 #include "ScriptApi/Widgets/Controls/Slider.h"
@@ -141,6 +142,7 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
         {managed::ClassOf<ToggleGroup>(), "UI/Toggle Group", 32},
         {managed::ClassOf<Slider>(), "UI/Slider", 33},
         {managed::ClassOf<Scrollbar>(), "UI/Scrollbar", 34},
+        {managed::ClassOf<Dropdown>(), "UI/Dropdown", 35},
         {managed::ClassOf<ScrollRect>(), "UI/Scroll Rect", 37},
         {managed::ClassOf<Graphic>(), nullptr, 0},
         {managed::ClassOf<ClippedGraphic>(), nullptr, 0},
