@@ -35,6 +35,7 @@
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/UsableEventData.h"
+#include "ScriptApi/Widgets/Factory/ControlFactory.h"
 #include "ScriptApi/Widgets/Graphics/CanvasGraphicsRegistry.h"
 #include "ScriptApi/Widgets/Graphics/ClippedGraphic.h"
 #include "ScriptApi/Widgets/Graphics/Graphic.h"
