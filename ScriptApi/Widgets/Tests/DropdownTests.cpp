@@ -137,6 +137,7 @@ TEST_F(Dropdowns, ABrokenTemplateIsRefusedWithItsErrorAndTheControlStaysUsable)
     const TemplateCase cases[] = {
         {"no template", "has no template"},
         {"toggle on the template", "no toggle below its own object"},
+        {"toggle under a plain transform", "has no RectTransform"},
         {"item text elsewhere", "item text is not on"},
         {"item image elsewhere", "item image is not on"},
     };
@@ -152,6 +153,12 @@ TEST_F(Dropdowns, ABrokenTemplateIsRefusedWithItsErrorAndTheControlStaysUsable)
         {
             RadirEngine::Object::DestroyNow(m_ItemToggle);
             m_Template->get_gameObject()->AddComponent<Toggle>();
+        }
+        else if (name == "toggle under a plain transform")
+        {
+            NewPlain("Plain", &ObjectOf(m_Template));
+            RadirEngine::Transform* plain = m_Template->GetChild(m_Template->get_childCount() - 1);
+            m_ItemToggle->get_transform()->SetParent(plain, false);
         }
         else if (name == "item text elsewhere")
             dropdown->SetItemText(m_Caption);
