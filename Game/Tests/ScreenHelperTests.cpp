@@ -1,5 +1,6 @@
 #include "Game/Flow/Localization.h"
 #include "Game/Flow/Screens/AnimationEventRelay.h"
+#include "Game/Flow/Screens/AutoScrollView.h"
 #include "Game/Flow/Screens/CanvasGroupFader.h"
 #include "Game/Flow/Screens/ComposedText.h"
 #include "Game/Flow/Screens/CurtainWipe.h"
@@ -9,8 +10,10 @@
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,5 +133,56 @@ TEST_F(ScreenHelpers, TheOrbitCameraCirclesItsTargetAndLooksAtIt)
     EXPECT_NEAR(at.z, -0.3f, 1e-6f);
     const RadirEngine::Vector3 forward = camera->GetForwardAxis();
     EXPECT_NEAR(forward.z, 1.0f, 1e-5f) << "facing the target at the origin";
+}
+
+// A 300-high list view over 700 of lines: 400 to scroll, 0 the bottom and 400 the top.
+TEST_F(ScreenHelpers, TheAutoScrollerDriftsTurnsAtTheEndsAndPausesForThePlayer)
+{
+    RadirEngine::GameObject* view = NewUiObject("credits");
+    auto* viewRect = view->GetComponent<RadirEngine::RectTransform>();
+    viewRect->set_sizeDelta({200.0f, 300.0f});
+    viewRect->set_anchoredPosition({0.0f, 0.0f});
+    RadirEngine::GameObject* lines = NewUiObject("lines");
+    lines->get_transform()->SetParent(view->get_transform(), false);
+    auto* linesRect = lines->GetComponent<RadirEngine::RectTransform>();
+    linesRect->set_sizeDelta({200.0f, 700.0f});
+    linesRect->set_anchoredPosition({0.0f, 0.0f});
+    auto* scroll = view->AddComponent<RadirEngine::UI::ScrollRect>();
+    scroll->SetContent(linesRect);
+    auto* drift = view->AddComponent<Game::AutoScrollView>();
+    // Enabled at the top; from there it accelerates down by 10 a second each second, up to 40.
+    EXPECT_EQ(linesRect->get_anchoredPosition().y, -200.0f);
+    float position = 400.0f;
+    float speed = 0.0f;
+    for (int frame = 0; frame < 50; ++frame)
+    {
+        m_Frames->Frame(0.1);
+        speed = std::max(speed - 1.0f, -40.0f);
+        position += speed * 0.1f;
+        ASSERT_NEAR(scroll->GetVerticalNormalizedPosition() * 400.0f, position, 0.05f) << frame;
+    }
+    EXPECT_EQ(drift->range, 400.0f);
+    EXPECT_EQ(drift->speed, -40.0f);
+    // At the bottom it turns toward the top.
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    m_Frames->Frame(0.1);
+    EXPECT_EQ(drift->targetEnd, 400.0f);
+    EXPECT_FLOAT_EQ(drift->speed, -39.0f);
+    // A drag holds it; pushed downward, it heads for the bottom afterwards.
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    drift->HandleBeginDrag(nullptr);
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    m_Frames->Frame(0.1);
+    EXPECT_EQ(drift->speed, 0.0f);
+    EXPECT_FLOAT_EQ(scroll->GetVerticalNormalizedPosition(), 0.25f);
+    scroll->SetVerticalNormalizedPosition(0.2f);
+    drift->HandleEndDrag(nullptr);
+    EXPECT_EQ(drift->targetEnd, 0.0f);
+    m_Frames->Frame(0.1);
+    EXPECT_FLOAT_EQ(drift->speed, -1.0f);
+    // While a flick still carries the list it waits.
+    scroll->SetVelocity({0.0f, 100.0f});
+    m_Frames->Frame(0.1);
+    EXPECT_EQ(drift->speed, 0.0f);
 }
 } // namespace ScreenHelperCases

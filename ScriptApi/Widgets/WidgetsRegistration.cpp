@@ -4,16 +4,18 @@
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Widgets/Controls/AnimationTriggerNames.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Dropdown.h"
 #include "ScriptApi/Widgets/Controls/Navigation.h"
+#include "ScriptApi/Widgets/Controls/Scrollbar.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"
 #include "ScriptApi/Widgets/Controls/SelectableColors.h"
-#include "ScriptApi/Widgets/Effects/Outline.h"
-#include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
-#include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 #include "ScriptApi/Widgets/Controls/Slider.h"
 #include "ScriptApi/Widgets/Controls/SpriteState.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 #include "ScriptApi/Widgets/Controls/ToggleGroup.h"
+#include "ScriptApi/Widgets/Effects/Outline.h"
+#include "ScriptApi/Widgets/Effects/PositionAsUV1.h"
+#include "ScriptApi/Widgets/Effects/ShadowEffect.h"
 #include "ScriptApi/Widgets/EventSystem/ComponentBase.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
@@ -33,6 +35,7 @@
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/UsableEventData.h"
+#include "ScriptApi/Widgets/Factory/ControlFactory.h"
 #include "ScriptApi/Widgets/Graphics/CanvasGraphicsRegistry.h"
 #include "ScriptApi/Widgets/Graphics/ClippedGraphic.h"
 #include "ScriptApi/Widgets/Graphics/Graphic.h"
@@ -68,6 +71,7 @@
 #include "ScriptApi/Widgets/Rebuild/ClipRectMath.h"
 #include "ScriptApi/Widgets/Rebuild/ClipperSet.h"
 #include "ScriptApi/Widgets/Scaling/CanvasScaler.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/FontRebuildTracker.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 #include "ScriptApi/Widgets/Text/TextFormat.h"
@@ -137,7 +141,10 @@ void RegisterWidgets()
         // Controls.
         NavigationMode, Navigation, SpriteState, SelectableTransition, SelectableState, Selectable, ButtonClickEvent,
         ButtonSubmitFinish, Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup, ToggleGroupOnEnumerator,
-        SliderDirection, SliderEvent, Slider>(kWidgetsImageName);
+        SliderDirection, SliderEvent, Slider, ScrollbarDirection, ScrollbarAxis, ScrollbarValueEvent, Scrollbar,
+        ScrollbarClickRepeat, ScrollMovement, ScrollbarVisibility, ScrollPositionEvent, ScrollRect, DropdownOption,
+        DropdownOptionList, DropdownValueEvent, DropdownEntry, Dropdown, DropdownItemChoice, DropdownListRemoval>(
+        kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

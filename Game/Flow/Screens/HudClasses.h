@@ -4,6 +4,7 @@
 // helpers, as the game's image lists them.
 #include "Game/Flow/Screens/AnimationEventRelay.h"
 #include "Game/Flow/Screens/AreaTracker.h"
+#include "Game/Flow/Screens/AutoScrollView.h"
 #include "Game/Flow/Screens/CanvasGroupFader.h"
 #include "Game/Flow/Screens/ComposedText.h"
 #include "Game/Flow/Screens/CurtainWipe.h"
@@ -21,4 +22,4 @@
 #define GAME_HUD_CLASSES                                                                                               \
     NumberText, TimerDisplay, HudController, FadingLabel, FadingLabelSwap, HudMessages, GoalCounter,                   \
         AnimationEventRelay, ComposedText, CanvasGroupFader, CurtainWipe, DebugOrbitCamera, AreaTracker, AreaTracking, \
-        TimerlessAreaTracker, GoalRow, PausePanel, PauseMenu, PauseClosing
+        TimerlessAreaTracker, GoalRow, PausePanel, PauseMenu, PauseClosing, AutoScrollView

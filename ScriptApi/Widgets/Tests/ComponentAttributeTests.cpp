@@ -2,6 +2,8 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Dropdown.h"
+#include "ScriptApi/Widgets/Controls/Scrollbar.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"
 #include "ScriptApi/Widgets/Controls/Slider.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
@@ -30,6 +32,7 @@
 #include "ScriptApi/Widgets/Masking/Mask.h"
 #include "ScriptApi/Widgets/Masking/RectClipMask.h"
 #include "ScriptApi/Widgets/Scaling/CanvasScaler.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 
@@ -138,6 +141,9 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
         {managed::ClassOf<Toggle>(), "UI/Toggle", 31},
         {managed::ClassOf<ToggleGroup>(), "UI/Toggle Group", 32},
         {managed::ClassOf<Slider>(), "UI/Slider", 33},
+        {managed::ClassOf<Scrollbar>(), "UI/Scrollbar", 34},
+        {managed::ClassOf<Dropdown>(), "UI/Dropdown", 35},
+        {managed::ClassOf<ScrollRect>(), "UI/Scroll Rect", 37},
         {managed::ClassOf<Graphic>(), nullptr, 0},
         {managed::ClassOf<ClippedGraphic>(), nullptr, 0},
         {managed::ClassOf<BaseMeshEffect>(), nullptr, 0},

@@ -59,6 +59,7 @@ RADIR_MANAGED_CLASS(ControlListener, RadirEngine::MonoBehaviour, "WidgetsTests",
     RADIR_METHOD(OnClick);
     RADIR_METHOD(OnSwitch);
     RADIR_METHOD(OnValue);
+    RADIR_METHOD(OnIndex);
 }
 
 std::vector<std::string>& AnimatorLog()

@@ -24,8 +24,8 @@ namespace WidgetsTests
 // Registers the test program's stand-in `Animator` class (its trigger natives record their calls).
 void RegisterStandInAnimator();
 
-// Notes "<object>:click", "<object>:true|false" and "<object>:<value>"; with `blockOnClick` set,
-// a click makes that control non-interactable.
+// Notes "<object>:click", "<object>:true|false" and "<object>:<value>" (of a float or an index); with `blockOnClick`
+// set, a click makes that control non-interactable.
 struct ControlListener : RadirEngine::MonoBehaviour
 {
     managed::Object* blockOnClick; // a Selectable
@@ -33,6 +33,7 @@ struct ControlListener : RadirEngine::MonoBehaviour
     void OnClick();
     void OnSwitch(bool on);
     void OnValue(float value);
+    void OnIndex(int32_t value) { OnValue(float(value)); }
 };
 RADIR_MANAGED_TYPE(ControlListener);
 

@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Widgets/Graphics/HitFilter.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/Tests/WidgetTestScripts.h"

@@ -1,0 +1,113 @@
+#include "ScriptApi/Widgets/Factory/ControlFactory.h"
+
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Controls/Dropdown.h"
+#include "ScriptApi/Widgets/Controls/Scrollbar.h"
+#include "ScriptApi/Widgets/Controls/Slider.h"
+#include "ScriptApi/Widgets/Controls/Toggle.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
+#include "ScriptApi/Widgets/Tests/ControlTestSupport.h"
+#include "ScriptApi/Widgets/Text/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using RadirEngine::GameObject;
+using RadirEngine::UI::ControlFactory;
+using RadirEngine::UI::ControlSprites;
+
+class ControlFactories : public WidgetsTests::ControlTest
+{
+protected:
+    GameObject* Made(GameObject* root)
+    {
+        m_Made.push_back(root);
+        return root;
+    }
+    void TearDown() override
+    {
+        for (GameObject* root : m_Made)
+            RadirEngine::Object::DestroyNow(root);
+        m_Made.clear();
+        m_Frames->Frame();
+        ControlTest::TearDown();
+    }
+    std::vector<GameObject*> m_Made;
+};
+
+TEST_F(ControlFactories, EverySelectableGetsTheGreyTransitionColours)
+{
+    struct BuiltCase
+    {
+        const char* name;
+        std::function<GameObject*(ControlSprites)> build;
+    };
+    const BuiltCase cases[] = {
+        {"button", &ControlFactory::CreateButton},
+        {"slider", &ControlFactory::CreateSlider},
+        {"scrollbar", &ControlFactory::CreateScrollbar},
+        {"toggle", &ControlFactory::CreateToggle},
+        {"dropdown", &ControlFactory::CreateDropdown},
+    };
+    for (const BuiltCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* root = Made(c.build(ControlSprites {}));
+        auto* selectable = root->GetComponent<RadirEngine::UI::Selectable>();
+        ASSERT_NE(selectable, nullptr);
+        const RadirEngine::UI::SelectableColors colours = selectable->GetStateColors();
+        EXPECT_EQ(Channels(colours.m_HighlightedColor), (std::vector<float> {0.882f, 0.882f, 0.882f, 1.0f}));
+        EXPECT_EQ(Channels(colours.m_PressedColor), (std::vector<float> {0.698f, 0.698f, 0.698f, 1.0f}));
+        EXPECT_EQ(Channels(colours.m_DisabledColor), (std::vector<float> {0.521f, 0.521f, 0.521f, 1.0f}));
+        EXPECT_EQ(Channels(colours.m_NormalColor), (std::vector<float> {1.0f, 1.0f, 1.0f, 1.0f}));
+        EXPECT_FLOAT_EQ(colours.m_FadeDuration, 0.1f);
+    }
+}
+
+TEST_F(ControlFactories, TheDropdownShowsTheFirstOfThreeOptionsOverAnInactiveTemplate)
+{
+    GameObject* root = Made(ControlFactory::CreateDropdown(ControlSprites {}));
+    auto* dropdown = root->GetComponent<RadirEngine::UI::Dropdown>();
+    EXPECT_EQ(dropdown->GetOptions()->get_Count(), 3);
+    EXPECT_EQ(dropdown->GetValue(), 0);
+    EXPECT_FALSE(dropdown->GetTemplate()->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(
+        dropdown->GetCaptionText()->GetText()->ToUTF8(), dropdown->GetOptions()->get_Item(0)->GetText()->ToUTF8());
+    // The scroll view built beside it is wired to its parts.
+    GameObject* view = Made(ControlFactory::CreateScrollView(ControlSprites {}));
+    auto* scroll = view->GetComponent<RadirEngine::UI::ScrollRect>();
+    ASSERT_NE(scroll->GetContent(), nullptr);
+    EXPECT_EQ(scroll->GetContent()->get_transform()->get_parent(), scroll->GetViewport()->get_transform());
+    EXPECT_NE(scroll->GetHorizontalScrollbar(), nullptr);
+    EXPECT_EQ(scroll->GetVerticalScrollbar()->GetDirection(), RadirEngine::UI::ScrollbarDirection::BottomToTop);
+    EXPECT_EQ(scroll->GetVerticalScrollbarSpacing(), -3.0f);
+}
+
+TEST_F(ControlFactories, AnAttachedChildTakesItsParentsLayerThroughout)
+{
+    GameObject* parent = Made(ControlFactory::CreatePanel(ControlSprites {}));
+    parent->set_layer(5);
+    GameObject* child = ControlFactory::CreateToggle(ControlSprites {});
+    child->set_layer(2);
+    ControlFactory::AttachChild(child, nullptr);
+    EXPECT_EQ(child->get_transform()->get_parent(), nullptr);
+    EXPECT_EQ(child->get_layer(), 2);
+    ControlFactory::AttachChild(child, parent);
+    std::function<void(RadirEngine::Transform*)> expectLayer = [&](RadirEngine::Transform* at)
+    {
+        EXPECT_EQ(at->get_gameObject()->get_layer(), 5) << at->get_gameObject()->get_name()->ToUTF8();
+        for (int32_t i = 0; i < at->get_childCount(); ++i)
+            expectLayer(at->GetChild(i));
+    };
+    expectLayer(child->get_transform());
+    EXPECT_EQ(child->get_transform()->get_childCount(), 2);
+}
+} // namespace
