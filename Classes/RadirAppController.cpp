@@ -2,6 +2,7 @@
 
 #include "Classes/HostMemoryReport.h"
 #include "Classes/HostState.h"
+#include "Classes/LevelStart.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
@@ -237,6 +238,7 @@ void RadirAppController::StartRadir()
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetMonotonicClock(&RunLoopClockSeconds);
     HostApiUpdateDisplayList();
+    ApplyRequestedLevel();
     HostApiLoadFirstScene();
     ShowGameUI();
     CreateDisplayLink();
