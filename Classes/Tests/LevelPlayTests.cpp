@@ -41,6 +41,14 @@ std::string FrameHashes(const std::string& folder)
     return hashes;
 }
 
+uint32_t BigEndian(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | uint8_t(bytes[at + i]);
+    return value;
+}
+
 struct Summary
 {
     std::string states;
@@ -73,10 +81,18 @@ bool ParseSummary(const std::string& output, Summary& summary)
 class LevelPlay : public PlayerRunTest
 {
 protected:
+    // The game's data as the builder program writes it: locked to landscape.
+    static SampleDataOptions GameData()
+    {
+        SampleDataOptions options;
+        options.landscape = true;
+        return options;
+    }
+
     void SetUp() override
     {
         PlayerRunTest::SetUp();
-        BuildData(SampleDataOptions {});
+        BuildData(GameData());
     }
 
     // The player in level 0:1 with the touch script, its save file in a folder of its own (fresh
@@ -122,6 +138,32 @@ protected:
         return path;
     }
 
+    // The runner is drawn as a square: the turned screen's camera takes its landscape shape and
+    // the whole frame is drawn (no strip left black at the side).
+    static void ExpectSquareRunner(const std::string& path)
+    {
+        ScenePixels image;
+        ASSERT_TRUE(DecodeScreenshot(path, image)) << path;
+        int left = image.width, right = -1, top = image.height, bottom = -1;
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column)
+            {
+                const uint8_t* pixel = image.At(column, row);
+                // The runner's tint (0.9, 0.3, 0.2).
+                if (std::abs(pixel[0] - 230) <= 3 && std::abs(pixel[1] - 77) <= 3 && std::abs(pixel[2] - 51) <= 3)
+                {
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+            }
+        ASSERT_GE(right, left) << "no runner in " << path;
+        EXPECT_NEAR(right - left, bottom - top, 2) << path;
+        const uint8_t* corner = image.At(image.width - 1, image.height / 2);
+        EXPECT_GT(corner[0] + corner[1] + corner[2], 0) << "the frame's right edge is drawn";
+    }
+
     static std::string Script(const char* name) { return std::string(RADIR_LEVEL_TOUCHES_DIR) + "/" + name; }
 
     int m_Runs = 0;
@@ -152,10 +194,16 @@ TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
         for (const auto& entry : std::filesystem::directory_iterator(shots))
         {
             ++frames;
+            // The portrait stand-in screen turned for the landscape game: 1334 x 750 pixels.
+            const std::string png = ReadFile(entry.path().string());
+            ASSERT_GE(png.size(), 24u);
+            EXPECT_EQ(BigEndian(png, 16), 1334u) << entry.path();
+            EXPECT_EQ(BigEndian(png, 20), 750u) << entry.path();
             EXPECT_EQ(std::system(("pngcheck -q '" + entry.path().string() + "' > /dev/null").c_str()), 0)
                 << entry.path();
         }
         EXPECT_EQ(frames, 14u);
+        ExpectSquareRunner(shots + "/frame-000030.png");
         hashes.push_back(FrameHashes(shots));
     }
     EXPECT_EQ(hashes[0], hashes[1]) << "two runs of one script";
@@ -194,7 +242,7 @@ TEST_F(LevelPlay, ALevelThatCannotStartStopsBeforeTheFirstFrame)
     };
     for (const Case& entry : cases)
     {
-        SampleDataOptions options;
+        SampleDataOptions options = GameData();
         options.emptySceneList = entry.emptySceneList;
         BuildData(options);
         const std::string shots = m_Bundle + "/refused";
@@ -202,5 +250,35 @@ TEST_F(LevelPlay, ALevelThatCannotStartStopsBeforeTheFirstFrame)
         EXPECT_EQ(run.exitCode, 2) << entry.level << "\n" << run.output;
         EXPECT_EQ(CountOccurrences(run.output, entry.message), 1u) << run.output;
         EXPECT_TRUE(std::filesystem::is_empty(shots)) << entry.level;
+    }
+}
+
+// The scripts' points are of the landscape view (667 x 375 points): each began touch lies on the
+// half its role needs (finger 0 taps on the left, colour half; finger 1 holds on the right, jump
+// half) and below the top margin, so turning the screen cannot move a touch to the other half.
+TEST_F(LevelPlay, TheScriptsTouchesFallOnTheirHalvesOfTheLandscapeView)
+{
+    constexpr double kWidth = 667.0;
+    constexpr double kHeight = 375.0;
+    constexpr double kTopMargin = 20.0; // the game's 40 pixels at 2 pixels a point
+    for (const char* name : {"level-finish-touches.txt", "level-death-touches.txt"})
+    {
+        std::istringstream lines(ReadFile(Script(name)));
+        std::string line;
+        int began = 0;
+        while (std::getline(lines, line))
+        {
+            std::istringstream fields(line);
+            double seconds = 0.0, x = 0.0, y = 0.0;
+            int finger = 0;
+            std::string phase;
+            ASSERT_TRUE(fields >> seconds >> finger >> phase >> x >> y) << name << ": " << line;
+            EXPECT_TRUE(x >= 0.0 && x < kWidth && y > kTopMargin && y < kHeight) << name << ": " << line;
+            if (phase != "began")
+                continue;
+            ++began;
+            EXPECT_EQ(x <= kWidth / 2.0, finger == 0) << name << ": " << line;
+        }
+        EXPECT_GT(began, 0) << name;
     }
 }
