@@ -608,6 +608,8 @@ TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
     {
         SampleDataOptions options;
         options.packArchive = packArchive;
+        // The program writes the game's data, locked to landscape.
+        options.landscape = true;
         ASSERT_TRUE(BuildSampleData(Folder("library").c_str(), options));
         const std::string command
             = "\"" + program + "\" \"" + Folder("program") + "\"" + (packArchive ? " --archive" : "") + " > /dev/null";
