@@ -41,6 +41,24 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             }
             options.seed = seed;
         }
+        else if (std::strcmp(argument, "--level") == 0 && hasValue)
+        {
+            // "W:L", both whole numbers; whether the catalog has that level is checked at start.
+            const char* value = argv[++i];
+            const char* end = value + std::strlen(value);
+            int32_t world = 0;
+            int32_t level = 0;
+            const std::from_chars_result first = std::from_chars(value, end, world);
+            const bool colon = first.ec == std::errc() && first.ptr != value && first.ptr < end && *first.ptr == ':';
+            const std::from_chars_result second = colon ? std::from_chars(first.ptr + 1, end, level)
+                                                        : std::from_chars_result {end, std::errc::invalid_argument};
+            if (!colon || second.ec != std::errc() || second.ptr != end || second.ptr == first.ptr + 1)
+            {
+                error = std::string("--level wants WORLD:LEVEL, as 0:1, not '") + value + "'";
+                return false;
+            }
+            options.level = std::pair<int32_t, int32_t>(world, level);
+        }
         else if (std::strcmp(argument, "--screenshot-dir") == 0 && hasValue)
             options.screenshotDir = argv[++i];
         else if (std::strcmp(argument, "--data") == 0 && hasValue)
@@ -81,6 +99,8 @@ const char* PlayerUsage()
            "  --screenshot-every N   with --screenshot-dir: every N frames, the frame as a PNG\n"
            "  --screenshot-dir DIR   the folder of those PNG files (made when missing)\n"
            "  --seed N               start the engine's random numbers from N instead of the clock\n"
+           "  --level W:L            start in level L of world W (its scene, the level request set);\n"
+           "                         a summary of the play is printed at exit\n"
            "  --verbose              also the stack blocks of plain log lines, the graphics\n"
            "                         extensions and addresses\n"
            "  -h, --help             this text\n";

@@ -9,7 +9,7 @@
 
 // How the player program runs on this machine: RadirPlayer [--frames N] [--data FOLDER]
 // [--real-time] [--touches FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER]
-// [--seed N].
+// [--seed N] [--level W:L].
 struct PlayerOptions
 {
     // Display-link frames before the system terminates the application (the host also runs its
@@ -30,6 +30,9 @@ struct PlayerOptions
     // The engine's random state starts from this seed instead of the wall clock, so two runs of
     // the same input draw the same numbers.
     std::optional<uint32_t> seed;
+    // The level to start in directly (world, level), instead of the first scene; a summary of the
+    // play is printed at exit.
+    std::optional<std::pair<int32_t, int32_t>> level;
     // Developer diagnostics on the console (stack blocks of plain log lines, extension list).
     bool verbose = false;
     // Print the usage and stop.

@@ -1,7 +1,10 @@
 #include "Classes/RadirAppController.h"
 
+#include <utility>
+
 #include "Classes/HostMemoryReport.h"
 #include "Classes/HostState.h"
+#include "Classes/LevelStart.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Keyboard.h"
@@ -123,9 +126,15 @@ bool RadirAppController::DidFinishLaunching(const LaunchOptions& options)
     if (options.remoteNotification)
         HostApiReceivedRemoteNotification(options.remoteNotification);
     HostApiInitEngineNoGraphics(GetMainBundlePath().c_str());
-    // The context's back buffer stands for the display's surface: the screen's size in pixels.
+    // The context's back buffer stands for the display's surface: the screen's size in pixels,
+    // turned as the device is for a game locked to landscape (left 3, right 4).
     const PlatformScreen screen = PlatformMainScreen();
-    SetMasterBackBufferSizeGLES(int(screen.width * screen.scale), int(screen.height * screen.scale));
+    int width = int(screen.width * screen.scale);
+    int height = int(screen.height * screen.scale);
+    const int orientation = HostApiGetRequestedOrientation();
+    if ((orientation == 3 || orientation == 4) && width < height)
+        std::swap(width, height);
+    SetMasterBackBufferSizeGLES(width, height);
     SelectRenderingAPI();
     RadirRenderingView::InitializeForAPI(RenderingAPI());
     CreateWindowAndView();
@@ -237,6 +246,7 @@ void RadirAppController::StartRadir()
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetMonotonicClock(&RunLoopClockSeconds);
     HostApiUpdateDisplayList();
+    ApplyRequestedLevel();
     HostApiLoadFirstScene();
     ShowGameUI();
     CreateDisplayLink();

@@ -3,6 +3,7 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/HostMemoryReport.h"
 #include "Classes/HostScreenshots.h"
+#include "Classes/LevelStart.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
@@ -30,6 +31,7 @@ std::unique_ptr<ApplicationDelegate> CreateRadirAppController()
 
 void PrintRunSummary()
 {
+    PrintLevelSummary();
     const HostRunStats& stats = GetHostRunStats();
     if (stats.firstFrameSeconds <= 0.0)
         return;
@@ -79,6 +81,9 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
     SetMainBundlePath(bundlePath);
     if (options.seed.has_value())
         GetGlobalRandom() = SeedGlobalRandom(*options.seed);
+    const RequestedLevel requested {
+        options.level ? options.level->first : 0, options.level ? options.level->second : 0};
+    SetRequestedLevel(options.level ? &requested : nullptr);
 
     InitHostEnvironment();
     SetVerboseConsole(options.verbose);

@@ -1,6 +1,7 @@
 #include "Game/Flow/GameSessionManager.h"
 
 #include "Game/Flow/EventHandlers.h"
+#include "Game/Flow/PlaySummary.h"
 #include "Game/Flow/Progress/AttemptRecorder.h"
 #include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Flow/Progress/ProgressStore.h"
@@ -140,6 +141,7 @@ void GameSessionManager::SetState(int32_t newState)
         return;
     EnterState(newState);
     state = newState;
+    PlaySummary::NoteState(newState);
     if (StateChanged != nullptr)
         StateChanged->Invoke(newState);
 }
@@ -208,6 +210,7 @@ void GameSessionManager::FadeOutThen(bool withEffect, Callback* onDone, float du
 
 void GameSessionManager::OnRunnerDied(managed::Object*, managed::Object*)
 {
+    PlaySummary::NoteDeath();
     CheckpointTracker* tracker = CheckpointTracker::get_Instance();
     if (Object::op_Implicit(tracker) && Object::op_Implicit(tracker->current))
     {

@@ -20,6 +20,14 @@ template<class T> struct LazySingletonBehaviour : RadirEngine::MonoBehaviour
             instance = RadirEngine::Object::FindObjectOfType<T>();
         return instance;
     }
+
+    // A destroyed instance is no longer held: the class's static would keep its script object,
+    // and what that refers to, alive past the scene.
+    void OnDestroy()
+    {
+        if (instance == static_cast<T*>(this))
+            instance = nullptr;
+    }
 };
 
 struct LazySingletonBehaviourDefinition : RadirEngine::MonoBehaviour
@@ -33,6 +41,7 @@ template<class T> void DescribeLazySingletonBehaviour(managed::ClassBuilder<Lazy
     builder.template GenericArguments<T>();
     builder.AddStaticField("instance", &Self::instance).Private();
     builder.template AddMethod<&Self::get_Instance>("get_Instance");
+    builder.template AddMethod<&Self::OnDestroy>("OnDestroy").Family();
 }
 
 template<class T>

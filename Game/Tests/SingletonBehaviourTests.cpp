@@ -82,5 +82,9 @@ TEST_F(Singletons, LazyInstanceFindsTheScenesOneAndMakesNone)
     RadirEngine::Object::DestroyImmediateNoAssets(placed->get_gameObject());
     SceneBoundManager* next = NewComponent<SceneBoundManager>("next scene");
     EXPECT_EQ(SceneBoundManager::get_Instance(), next) << "a destroyed cached one is looked up again";
+    // The class's static lets go of a destroyed one: it would keep the script object, and all the
+    // scene objects it refers to, from the collector until the process ends.
+    RadirEngine::Object::DestroyImmediateNoAssets(next->get_gameObject());
+    EXPECT_EQ(SceneBoundManager::instance, nullptr);
 }
 } // namespace SingletonBehaviourCases

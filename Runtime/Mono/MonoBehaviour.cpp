@@ -785,6 +785,11 @@ void MonoBehaviour::SetName(const char* name)
         m_Name = name != nullptr ? name : "";
 }
 
+ScriptingObjectPtr MonoBehaviour::GetInstanceReadBeforeBinding() const
+{
+    return m_InstanceReadBeforeBinding != 0 ? ScriptingGCHandleGetTarget(m_InstanceReadBeforeBinding) : nullptr;
+}
+
 ScriptingObjectPtr MonoBehaviour::TakeInstanceReadBeforeBinding()
 {
     if (m_InstanceReadBeforeBinding == 0)

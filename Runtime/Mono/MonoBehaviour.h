@@ -119,6 +119,11 @@ public:
     void* GetGUIState() const { return m_GUIState; }
     int GetGUIObjectID() const { return m_GUIObjectID; }
 
+    // The instance its stored fields were read into while it waits for its binding, which then
+    // makes it the behaviour's instance; null when there is none. A reference to the behaviour
+    // read in the same load resolves to it.
+    ScriptingObjectPtr GetInstanceReadBeforeBinding() const;
+
     // The coroutines running on this behaviour (Coroutine.h).
     List<Coroutine>& GetCoroutines() { return m_Coroutines; }
 

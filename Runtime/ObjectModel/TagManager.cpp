@@ -113,6 +113,13 @@ void TagManager::EnsureDefaultSortingLayer()
     m_DefaultSortingLayer = 0;
 }
 
+void TagManager::SetSortingLayers(const dynamic_array<SortingLayerEntry>& layers)
+{
+    m_SortingLayers = layers;
+    EnsureDefaultSortingLayer();
+    ResolveDefaultSortingLayer();
+}
+
 void TagManager::ResolveDefaultSortingLayer()
 {
     for (size_t i = 0; i < m_SortingLayers.size(); ++i)

@@ -91,6 +91,8 @@ public:
     void RegisterDefaultTag(int tag, const char* name);
     void RegisterDefaultLayer(int layer, const char* name);
     void EnsureDefaultSortingLayer();
+    // Replaces the sorting layers, in sorting order; "Default" goes in front when missing.
+    void SetSortingLayers(const dynamic_array<SortingLayerEntry>& layers);
 
 private:
     template<class T> using ResourceAllocator = LabelledAllocator<T, kMemResource>;

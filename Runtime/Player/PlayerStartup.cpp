@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Logging/LogHookDelivery.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -198,6 +199,18 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
+namespace
+{
+int gStartupSceneIndex = 0;
+
+LoadSceneOperation* LoadBuildScene(int buildIndex, bool asynchronous);
+} // namespace
+
+void SetStartupSceneIndex(int buildIndex)
+{
+    gStartupSceneIndex = buildIndex;
+}
+
 bool LoadStartupScene()
 {
     GetRuntimeSceneManager().CreateAndActivateEmptyScene();
@@ -208,7 +221,7 @@ bool LoadStartupScene()
     }
     // A first scene that fails to load leaves the player with nothing to run: the host must not
     // go on to its frames as if it had started.
-    LoadSceneOperation* operation = LoadLevelZero(true);
+    LoadSceneOperation* operation = LoadBuildScene(gStartupSceneIndex, true);
     if (operation == nullptr)
         return false;
     GetPreloadManager().FinishAllOperations();
@@ -218,6 +231,13 @@ bool LoadStartupScene()
 }
 
 LoadSceneOperation* LoadLevelZero(bool asynchronous)
+{
+    return LoadBuildScene(0, asynchronous);
+}
+
+namespace
+{
+LoadSceneOperation* LoadBuildScene(int buildIndex, bool asynchronous)
 {
     // The first scene starts a fresh world: nothing is carried over from before.
     GetRuntimeSceneManager().ClearDontDestroyOnLoad();
@@ -231,16 +251,18 @@ LoadSceneOperation* LoadLevelZero(bool asynchronous)
         return nullptr;
     }
 
-    const CoreString scenePath = GetBuildSettingsPtr()->GetScenePathAt(0);
+    const CoreString scenePath = GetBuildSettingsPtr()->GetScenePathAt(buildIndex);
     RuntimeScene* scene = nullptr;
-    LoadSceneOperation* operation = GetRuntimeSceneManager().CreateAndLoadScene(
-        scenePath.c_str(), "level0", "sharedassets0.assets", 0, RuntimeSceneManager::kLoadFirstScene, false, scene);
+    LoadSceneOperation* operation = GetRuntimeSceneManager().CreateAndLoadScene(scenePath.c_str(),
+        FormatString("level%d", buildIndex).c_str(), FormatString("sharedassets%d.assets", buildIndex).c_str(),
+        buildIndex, RuntimeSceneManager::kLoadFirstScene, false, scene);
     if (operation == nullptr || asynchronous)
         return operation;
     GetPreloadManager().FinishAllOperations();
     operation->Release();
     return nullptr;
 }
+} // namespace
 
 bool ShutdownPlayer(bool forceQuit)
 {

@@ -25,6 +25,9 @@ bool PlayerInitEngineGraphics();
 // to load or it failed to load (a missing or damaged "level0" or "sharedassets0.assets"), which
 // fails the start-up.
 bool LoadStartupScene();
+// The build index LoadStartupScene loads: 0 unless the host starts a run elsewhere (an index the
+// host has checked against the build list).
+void SetStartupSceneIndex(int buildIndex);
 // Always true.
 bool ShutdownPlayer(bool forceQuit);
 // Does nothing unless StartRuntime ran; afterwards only process exit is left.

@@ -9,6 +9,7 @@
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
+#include "Game/Flow/SceneNames.h"
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -39,6 +41,7 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+#include "Tools/SampleDataBuilder/SampleLevelScene.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
@@ -58,6 +61,31 @@ constexpr const char* kSerializedFiles[] = {
     kSampleSharedAssetsFile,
     kSampleResourcesFile,
 };
+} // namespace
+
+std::vector<std::string> SampleGameSceneNames()
+{
+    std::vector<std::string> names;
+    for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
+        for (const SampleLevel& level : world)
+            names.emplace_back(level.sceneName);
+    names.emplace_back(Game::kResultsSceneName);
+    return names;
+}
+
+namespace
+{
+// The files of the game's scenes: "level%d" and "sharedassets%d.assets" by build index.
+std::vector<std::string> GameSceneFiles()
+{
+    std::vector<std::string> files;
+    for (size_t i = 1; i <= SampleGameSceneNames().size(); ++i)
+    {
+        files.emplace_back(FormatString("level%d", int(i)).c_str());
+        files.emplace_back(FormatString("sharedassets%d.assets", int(i)).c_str());
+    }
+    return files;
+}
 
 void ReportError(const std::string& message)
 {
@@ -96,7 +124,11 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
     {
         settings->scenes.clear();
         if (!options.emptySceneList)
+        {
             settings->scenes.push_back(CoreString(kSampleScenePath));
+            for (const std::string& name : SampleGameSceneNames())
+                settings->scenes.push_back(CoreString(("Assets/Scenes/" + name + ".radir").c_str()));
+        }
         // Metal first, as a device build lists them; the host takes the first it can create.
         settings->m_GraphicsAPIs.clear();
         for (int32_t deviceType : {16, 11, 8})
@@ -109,6 +141,20 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
         if (options.landscape)
             settings->defaultScreenOrientation = 3;
         settings->m_ActiveColorSpace = options.colorSpace;
+    }
+    // The game's surface tags, layers and sorting layers.
+    else if (TagManager* tags = Object::DynamicCast<TagManager>(&manager))
+    {
+        int tag = TagManager::kFirstProjectTag;
+        for (const char* name : {kSampleMode1Tag, kSampleMode2Tag, kSampleSharedTag})
+            tags->RegisterDefaultTag(tag++, name);
+        int layer = kSampleRunnerLayer;
+        for (const char* name : kSampleLayerNames)
+            tags->RegisterDefaultLayer(layer++, name);
+        dynamic_array<SortingLayerEntry> sorting(kMemResource);
+        for (const SampleSortingLayer& entry : kSampleSortingLayers)
+            sorting.push_back(SortingLayerEntry {CoreString(entry.name), entry.uniqueID});
+        tags->SetSortingLayers(sorting);
     }
     else if (MonoManager* mono = Object::DynamicCast<MonoManager>(&manager))
         mono->SetAssemblyNames(
@@ -246,6 +292,42 @@ private:
     bool m_Started = false;
 };
 
+// The game's scenes: each level scene with its white sprite in its shared assets, then the results
+// placeholder. Only with the scripting runtime (the scenes are mostly script components).
+bool WriteGameScenes(SampleDataSession& session, const std::vector<WriteObjectEntry>& globalManagers)
+{
+    if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted())
+        return true;
+    const std::vector<std::string> names = SampleGameSceneNames();
+    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
+    bool written = true;
+    for (size_t i = 0; i < names.size() && written; ++i)
+    {
+        const int buildIndex = int(i) + 1;
+        PreloadData* preload = session.Create<PreloadData>();
+        Texture2D* texture = nullptr;
+        Sprite* sprite = preload != nullptr ? CreateSampleWhiteSprite(session, texture) : nullptr;
+        if (sprite == nullptr)
+        {
+            written = false;
+            break;
+        }
+        preload->m_Assets.push_back(PPtr<Object>(texture));
+        preload->m_Assets.push_back(PPtr<Object>(sprite));
+        written = WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(),
+            {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID}});
+        std::vector<WriteObjectEntry> scene;
+        const bool results = names[i] == Game::kResultsSceneName;
+        written = written
+            && (results ? BuildSampleResultsScene(session, scene) : BuildSampleLevelScene(session, *sprite, scene))
+            && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
+        AddScriptHashes(globalManagers, scene);
+    }
+    SpriteRenderer::SetDefaultMaterialInstanceID(0);
+    return written;
+}
+
 bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& options)
 {
     // Stops after the session has destroyed its objects.
@@ -293,12 +375,19 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
         return false;
     AddScriptHashes(globalManagers, scene);
     AddScriptHashes(globalManagers, catalog);
+    if (!WriteGameScenes(session, globalManagers))
+        return false;
     if (!options.omitGlobalGameManagers && !WriteFile(kSampleGlobalManagersFile, globalManagers))
         return false;
 
     if (!options.packArchive)
         return true;
-    std::vector<const char*> packed;
+    std::vector<std::string> packed;
+    for (const std::string& name : GameSceneFiles())
+    {
+        if (std::filesystem::exists(folder + "/" + name))
+            packed.push_back(name);
+    }
     for (const char* name : kSerializedFiles)
     {
         // Without global managers there is no runtime to write the catalog with.
@@ -307,10 +396,13 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
             continue;
         packed.push_back(name);
     }
-    if (!PackSampleDataArchive(folder, packed, folder + "/" + kSampleDataArchiveFile))
+    std::vector<const char*> names;
+    for (const std::string& name : packed)
+        names.push_back(name.c_str());
+    if (!PackSampleDataArchive(folder, names, folder + "/" + kSampleDataArchiveFile))
         return false;
     std::error_code code;
-    for (const char* name : packed)
+    for (const std::string& name : packed)
         std::filesystem::remove(folder + "/" + name, code);
     return true;
 }
@@ -341,6 +433,8 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
     std::vector<std::string> stale(std::begin(kSerializedFiles), std::end(kSerializedFiles));
     stale.push_back(kSampleDataArchiveFile);
     stale.push_back(kSampleDefaultResourcesFile);
+    for (const std::string& name : GameSceneFiles())
+        stale.push_back(name);
     for (const std::string& name : stale)
     {
         if (!std::filesystem::remove(root + "/" + name, code) && code)

@@ -6,10 +6,14 @@
 //   globalgamemanagers          every global manager class this build has, at path id slot + 1
 //                               (the shader registry lists the built-in shaders)
 //   globalgamemanagers.assets   its PreloadData at path id 1, and the asset that lists
-//   level0                      the sample scene: game objects in a Transform hierarchy
+//   level0                      the sample scene: game objects in a Transform hierarchy (first in
+//                               the build list, so a plain start opens it)
 //   sharedassets0.assets        the scene's PreloadData at path id 1, its text asset and a
 //                               readable test-pattern texture (path id 3), and a quad mesh
 //                               with a MeshFilter/MeshRenderer game object (path ids 7-11)
+//   level1.., sharedassets1..   the game's scenes after it, by build index: each catalog level
+//                               (SampleLevelScene.h, its white sprite in its shared assets), then
+//                               the results placeholder
 //   resources.assets            the game's level catalog, its worlds and levels (data assets of
 //                               the game's scripts), listed by the resource manager
 //   radir default resources     the engine's built-in resources ("Library/radir default
@@ -24,6 +28,8 @@
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Names of the files written.
 inline constexpr const char* kSampleGlobalManagersFile = "globalgamemanagers";
@@ -58,6 +64,9 @@ struct SampleDataOptions
     // be explained.
     bool particleEffect = false;
 };
+
+// The game's scenes after the sample scene, in build order: every catalog level, then "Results".
+std::vector<std::string> SampleGameSceneNames();
 
 // Writes the sample data into the folder, creating it when missing; any earlier sample data
 // there is replaced. Runs on the main thread of a process whose engine is not running (or

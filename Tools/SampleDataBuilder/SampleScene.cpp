@@ -332,7 +332,11 @@ bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& cl
     if (cameras.sideCamera && !AddSampleSideCamera(session, *transforms[0], cameras, entries, pathID))
         return false;
 
-    // A scene file carries the per-scene managers; only those this build has a class for.
+    return AddSampleLevelManagers(session, entries, pathID);
+}
+
+bool AddSampleLevelManagers(SampleDataSession& session, std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
     for (int slot = kLevelManagerSlotBegin; slot < kManagerSlotCount; ++slot)
     {
         const int classID = Object::ClassIDOf(GetGameManagerSlotClassName(slot));

@@ -87,3 +87,7 @@ inline constexpr int32_t kSampleStartupPoolMode = 2;
 // The "Sparks" node's particle system is written only with `particleEffect`.
 bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
     const SampleSceneCameras& cameras, bool particleEffect, std::vector<WriteObjectEntry>& entries);
+
+// A scene file carries the per-scene managers: one of each this build has a class for, from
+// `pathID` on.
+bool AddSampleLevelManagers(SampleDataSession& session, std::vector<WriteObjectEntry>& entries, int64_t& pathID);

@@ -1,5 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
+#include <algorithm>
+
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -44,5 +46,23 @@ Sprite* CreateSampleSprite(SampleDataSession& session, Texture2D& texture)
     sprite->SetName(kSampleSpriteName);
     sprite->CreateFromTexture(&texture, Rectf(0.0f, 0.0f, float(kSampleTextureSize), float(kSampleTextureSize)),
         Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), kSampleSpritePixelsPerUnit);
+    return sprite;
+}
+
+Sprite* CreateSampleWhiteSprite(SampleDataSession& session, Texture2D*& texture)
+{
+    constexpr int kSize = 4;
+    texture = session.Create<Texture2D>();
+    Sprite* sprite = session.Create<Sprite>();
+    if (texture == nullptr || sprite == nullptr
+        || !texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 0, 1, -1, nullptr))
+        return nullptr;
+    texture->SetName(kSampleWhiteSpriteName);
+    texture->GetSettings().m_FilterMode = 0;
+    uint8_t* pixels = texture->GetTextureData()->GetPixels();
+    std::fill(pixels, pixels + kSize * kSize * 4, uint8_t(255));
+    sprite->SetName(kSampleWhiteSpriteName);
+    sprite->CreateFromTexture(
+        texture, Rectf(0.0f, 0.0f, float(kSize), float(kSize)), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), float(kSize));
     return sprite;
 }

@@ -19,3 +19,7 @@ Texture2D* CreateSampleTexture(SampleDataSession& session);
 void SampleTexturePixel(int x, int y, uint8_t (&rgba)[4]);
 // A one-unit sprite over the whole test pattern, pivot in the middle.
 Sprite* CreateSampleSprite(SampleDataSession& session, Texture2D& texture);
+
+// The level scenes' plain white texture and its one-unit sprite, tinted by each renderer.
+inline constexpr const char* kSampleWhiteSpriteName = "White";
+Sprite* CreateSampleWhiteSprite(SampleDataSession& session, Texture2D*& texture);

@@ -1,8 +1,8 @@
 // SampleDataBuilder <data folder> [--archive]
 //
 // Writes the sample player data into the folder: the global managers, the sample scene, their
-// assets files and the scripting metadata. With --archive the serialized files are packed into
-// "data.radir3d" instead of being left loose.
+// assets files, the game's scenes and the scripting metadata, locked to landscape. With --archive the serialized files
+// are packed into "data.radir3d" instead of being left loose.
 
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
@@ -13,6 +13,8 @@ int main(int argc, char** argv)
 {
     const char* folder = nullptr;
     SampleDataOptions options;
+    // The game is played in landscape: its data locks the player there.
+    options.landscape = true;
     bool valid = true;
     for (int i = 1; i < argc && valid; ++i)
     {

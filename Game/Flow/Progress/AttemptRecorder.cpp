@@ -1,6 +1,7 @@
 #include "Game/Flow/Progress/AttemptRecorder.h"
 
 #include "Game/Flow/LevelReferences.h"
+#include "Game/Flow/PlaySummary.h"
 #include "Game/Flow/Progress/GameServiceClient.h"
 #include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Flow/Progress/ProgressStore.h"
@@ -79,12 +80,18 @@ void AttemptRecorder::RecordCompletion(int32_t world, int32_t level)
     const bool goalC = !HasSwitchedByTap() && old->HasGoalsAB();
     const float time = TimeControl::get_Instance()->LevelTime();
     const bool regular = !definition->isSpecial;
+    PlaySummary::NoteLevelTime(time);
     if (regular)
-        GetGameServiceClient().ReportScore(
-            definition->leaderboardId != nullptr ? definition->leaderboardId->ToUTF8() : std::string(),
-            ScoreMilliseconds(time));
+    {
+        const std::string board
+            = definition->leaderboardId != nullptr ? definition->leaderboardId->ToUTF8() : std::string();
+        GetGameServiceClient().ReportScore(board, ScoreMilliseconds(time));
+        PlaySummary::NoteScore(board, ScoreMilliseconds(time));
+    }
     LevelRecord* latest = LevelRecord::New(true, goalA && regular, goalB && regular, goalC && regular, 1.0f, time);
-    store->SetLevelRecord(world, level, LevelRecord::Merge(old, latest));
+    LevelRecord* merged = LevelRecord::Merge(old, latest);
+    store->SetLevelRecord(world, level, merged);
+    PlaySummary::NoteRecord(merged->get_Completed(), merged->get_BestTime());
     store->SaveProgress();
     LevelResult::Set(world, level, collectedA, totalA, collectedB, totalB, old, time);
 }

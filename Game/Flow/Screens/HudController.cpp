@@ -23,9 +23,11 @@ void RaiseHudEvent(HudController::Handler* handler)
 
 void HudController::Start()
 {
+    // Only a display with its animator hashes the parameter: the animation natives may be absent.
+    if (!SceneSetup::IsLive(animator))
+        return;
     hiddenHash = RadirEngine::Animator::StringToHash(managed::String::NewFromUTF8(kHiddenParameter));
-    if (SceneSetup::IsLive(animator))
-        hidden = animator->GetBool(hiddenHash);
+    hidden = animator->GetBool(hiddenHash);
 }
 
 void HudController::Update()

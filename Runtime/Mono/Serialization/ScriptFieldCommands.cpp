@@ -5,16 +5,17 @@
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/Serialization/ScriptArrayFields.h"
-#include "Runtime/Mono/Serialization/ScriptFieldSupport.h"
-#include "Runtime/Mono/Serialization/ScriptFieldValueProxies.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingInvocationNoArgs.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/Serialization/ScriptArrayFields.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSupport.h"
+#include "Runtime/Mono/Serialization/ScriptFieldValueProxies.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Transfer/PPtrRemapTransfer.h"
 #include "Runtime/Serialization/Transfer/StreamReadTransfer.h"
@@ -616,15 +617,15 @@ ScriptingObjectPtr InstanceIDToScriptingObject(InstanceID instanceID, ScriptingC
 {
     if (instanceID == 0 || valueClass == nullptr)
         return nullptr;
-    ScriptingObjectPtr object = nullptr;
-    if ((flags & kTransferLoadingThreadProduce) != 0)
-    {
-        // On the loading thread: an object that is not loaded yet is produced, never read here.
-        Object* native = ResolveInstanceIDForRead(instanceID, true);
-        object = native != nullptr ? GetManagedWrapper(native) : nullptr;
-    }
-    else
-        object = GetManagedWrapperForInstanceID(instanceID);
+    // On the loading thread: an object that is not loaded yet is produced, never read here.
+    Object* native = (flags & kTransferLoadingThreadProduce) != 0 ? ResolveInstanceIDForRead(instanceID, true)
+                                                                  : DereferencePPtr(instanceID);
+    ScriptingObjectPtr object = native != nullptr ? GetManagedWrapper(native) : nullptr;
+    // A script component of the same load, read already but bound only after the load: the
+    // instance it was read into is the one it gets.
+    if (object == nullptr)
+        if (auto* behaviour = Object::DynamicCast<MonoBehaviour>(native))
+            object = behaviour->GetInstanceReadBeforeBinding();
     // An object of an unrelated class never lands in a typed field.
     if (object == nullptr || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), valueClass))
         return nullptr;

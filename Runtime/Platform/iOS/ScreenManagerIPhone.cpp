@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
@@ -158,8 +159,15 @@ int HostApiUpdateScreenSize(int width, int height, int orientation)
     ScreenManagerIPhone::FitRequestedResolutionToOrientation(inEffect);
     if (state.requestedOrientation != 5)
         state.requestedOrientation = inEffect;
+    const int renderingWidth = state.renderingWidth;
+    const int renderingHeight = state.renderingHeight;
     state.renderingWidth = state.requestedWidth > 0 ? state.requestedWidth : width;
     state.renderingHeight = state.requestedHeight > 0 ? state.requestedHeight : height;
+    // A turned screen (a game locked to landscape on a portrait device): cameras sized by the
+    // screen take its new shape.
+    if ((state.renderingWidth != renderingWidth || state.renderingHeight != renderingHeight)
+        && GetRenderManagerPtr() != nullptr)
+        GetRenderManagerPtr()->UpdateCameraAspects();
     return inEffect;
 }
 

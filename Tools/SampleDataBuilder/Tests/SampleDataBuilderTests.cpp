@@ -362,8 +362,9 @@ TEST_F(SampleDataBuilderTest, SameBytesOnEveryBuild)
         ASSERT_TRUE(BuildSampleData(Folder("first").c_str(), options));
         ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
         const std::map<std::string, std::string> first = FolderContents(Folder("first"));
-        // The sound bank and the default resources stay beside the archive.
-        EXPECT_EQ(first.size(), packArchive ? 4u : 8u);
+        // The sound bank and the default resources stay beside the archive; each game scene is a
+        // level file and a shared-assets file.
+        EXPECT_EQ(first.size(), packArchive ? 4u : 8u + 2 * SampleGameSceneNames().size());
         EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
 
         // Again over the earlier output, in the other layout and back.
@@ -402,8 +403,12 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     BuildSettings* settings
         = Object::DynamicCast<BuildSettings>(SampleDataReader::Load(kSampleGlobalManagersFile, kBuildSettingsSlot + 1));
     ASSERT_NE(settings, nullptr);
-    ASSERT_EQ(settings->scenes.size(), 1u);
+    // The sample scene first, so a plain start still opens it; the game's scenes by their names.
+    const std::vector<std::string> game = SampleGameSceneNames();
+    ASSERT_EQ(settings->scenes.size(), 1u + game.size());
     EXPECT_EQ(settings->scenes[0], kSampleScenePath);
+    for (size_t i = 0; i < game.size(); ++i)
+        EXPECT_EQ(settings->GetSceneIndex(game[i]), int(i) + 1) << game[i];
     MonoManager* mono
         = Object::DynamicCast<MonoManager>(SampleDataReader::Load(kSampleGlobalManagersFile, kMonoManagerSlot + 1));
     ASSERT_NE(mono, nullptr);
@@ -603,6 +608,8 @@ TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
     {
         SampleDataOptions options;
         options.packArchive = packArchive;
+        // The program writes the game's data, locked to landscape.
+        options.landscape = true;
         ASSERT_TRUE(BuildSampleData(Folder("library").c_str(), options));
         const std::string command
             = "\"" + program + "\" \"" + Folder("program") + "\"" + (packArchive ? " --archive" : "") + " > /dev/null";

@@ -1,0 +1,103 @@
+#include "Classes/LevelStart.h"
+
+#include "Game/Flow/LevelPlayRequest.h"
+#include "Game/Flow/PlaySummary.h"
+#include "Game/Flow/Progress/LevelCatalog.h"
+#include "Game/Flow/Progress/ProgressStore.h"
+#include "Platform/AppKit/PlatformConsole.h"
+#include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "ScriptApi/Assets/Resources.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace Game
+{
+bool PrepareLevelStart(int32_t world, int32_t level, int& buildIndex, std::string& error)
+{
+    const std::string name = std::to_string(world) + ":" + std::to_string(level);
+    RadirEngine::Object* asset
+        = RadirEngine::Resources::LoadAnyObject(managed::String::NewFromUTF8(ProgressStore::kCatalogPath));
+    auto* catalog = asset != nullptr && managed::IsInstanceOf(asset, managed::ClassOf<LevelCatalog>())
+        ? static_cast<LevelCatalog*>(asset)
+        : nullptr;
+    if (catalog == nullptr)
+    {
+        error = "--level " + name + ": the data has no level catalog";
+        return false;
+    }
+    if (world < 0 || world >= catalog->WorldCount())
+    {
+        error = "--level " + name + ": no world " + std::to_string(world) + " (the catalog has "
+            + std::to_string(catalog->WorldCount()) + ")";
+        return false;
+    }
+    WorldDefinition* definition = catalog->worlds->Data()[world];
+    const int32_t levels = definition != nullptr ? definition->LevelCount() : 0;
+    if (level < 0 || level >= levels)
+    {
+        error = "--level " + name + ": no level " + std::to_string(level) + " in world " + std::to_string(world)
+            + " (it has " + std::to_string(levels) + ")";
+        return false;
+    }
+    LevelDefinition* entry = definition->levels->Data()[level];
+    const std::string scene
+        = entry != nullptr && entry->sceneName != nullptr ? entry->sceneName->ToUTF8() : std::string();
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    buildIndex = settings != nullptr && !scene.empty() ? settings->GetSceneIndex(scene) : -1;
+    if (buildIndex < 0)
+    {
+        error = "--level " + name + ": its scene '" + scene + "' is not in the build list";
+        return false;
+    }
+    LevelPlayRequest::Set(world, level);
+    return true;
+}
+} // namespace Game
+
+namespace
+{
+std::optional<RequestedLevel>& Requested()
+{
+    static std::optional<RequestedLevel> requested;
+    return requested;
+}
+} // namespace
+
+void SetRequestedLevel(const RequestedLevel* level)
+{
+    Requested() = level != nullptr ? std::optional<RequestedLevel>(*level) : std::nullopt;
+    Game::PlaySummary::Clear();
+}
+
+bool HasRequestedLevel()
+{
+    return Requested().has_value();
+}
+
+void ApplyRequestedLevel()
+{
+    if (!Requested().has_value())
+        return;
+    int buildIndex = 0;
+    std::string error;
+    if (!Game::PrepareLevelStart(Requested()->world, Requested()->level, buildIndex, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
+        std::fflush(nullptr);
+        // Mid start-up: nothing of the engine is worth tearing down for a refused option.
+        std::_Exit(2);
+    }
+    SetStartupSceneIndex(buildIndex);
+}
+
+void PrintLevelSummary()
+{
+    if (!Requested().has_value())
+        return;
+    PrintToConsole("RadirPlayer: level %d:%d: %s\n", int(Requested()->world), int(Requested()->level),
+        Game::PlaySummary::Format().c_str());
+}

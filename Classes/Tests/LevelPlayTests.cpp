@@ -1,0 +1,284 @@
+#include "Classes/Tests/PlayerRunTest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+// A level of the game played headless from a recorded touch script: the player started in the
+// level with --level, its summary line read back, its frames written and compared.
+namespace
+{
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// "<sha256>  <name>" of every frame in the folder, by name: two runs compare whole lists.
+std::string FrameHashes(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string hashes;
+    for (const std::string& name : names)
+    {
+        const std::string command = "cd '" + folder + "' && sha256sum '" + name + "'";
+        std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
+        char line[256] = {};
+        if (pipe == nullptr || std::fgets(line, sizeof(line), pipe.get()) == nullptr)
+            return "sha256sum failed on " + name;
+        hashes += line;
+    }
+    return hashes;
+}
+
+uint32_t BigEndian(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | uint8_t(bytes[at + i]);
+    return value;
+}
+
+struct Summary
+{
+    std::string states;
+    int deaths = -1;
+    double levelTime = -1.0;
+    long score = -1;
+    std::string record;
+    double bestTime = -1.0;
+};
+
+// The player's closing line "RadirPlayer: level W:L: states ..., deaths N, level time T s, scores
+// B=S, record completed best T s".
+bool ParseSummary(const std::string& output, Summary& summary)
+{
+    static const std::regex line("RadirPlayer: level 0:1: states ([0-9 -]+), deaths ([0-9]+), level time "
+                                 "(-|[0-9.]+ s), scores (-|[a-z0-9._]+=([0-9]+)), record (-|(completed|open) best "
+                                 "([0-9.]+) s)");
+    std::smatch match;
+    if (!std::regex_search(output, match, line))
+        return false;
+    summary.states = match[1];
+    summary.deaths = std::stoi(match[2]);
+    summary.levelTime = match[3] == "-" ? -1.0 : std::stod(match[3]);
+    summary.score = match[5].matched ? std::stol(match[5]) : -1;
+    summary.record = match[7].matched ? std::string(match[7]) : "-";
+    summary.bestTime = match[8].matched ? std::stod(match[8]) : -1.0;
+    return true;
+}
+
+class LevelPlay : public PlayerRunTest
+{
+protected:
+    // The game's data as the builder program writes it: locked to landscape.
+    static SampleDataOptions GameData()
+    {
+        SampleDataOptions options;
+        options.landscape = true;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        PlayerRunTest::SetUp();
+        BuildData(GameData());
+    }
+
+    // The player in level 0:1 with the touch script, its save file in a folder of its own (fresh
+    // progress each run) and its error output with the standard output.
+    ChildResult Play(const std::string& touches, int frames, const std::vector<std::string>& extra = {},
+        const std::string& level = "0:1")
+    {
+        std::vector<std::string> arguments {"--level", level, "--frames", std::to_string(frames), "--seed", "7"};
+        if (!touches.empty())
+            arguments.insert(arguments.end(), {"--touches", touches});
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const std::string saves = m_Bundle + "/saves-" + std::to_string(m_Runs++);
+        return RunPlayer(arguments, nullptr,
+            [saves]
+            {
+                setenv("XDG_DATA_HOME", saves.c_str(), 1);
+                dup2(STDOUT_FILENO, STDERR_FILENO);
+            });
+    }
+
+    // The script with one line's time moved by `seconds`.
+    std::string Shifted(const std::string& script, int line, double seconds)
+    {
+        std::istringstream lines(ReadFile(script));
+        std::ostringstream shifted;
+        std::string text;
+        for (int index = 0; std::getline(lines, text); ++index)
+        {
+            if (index == line)
+            {
+                std::istringstream fields(text);
+                double time = 0.0;
+                std::string rest;
+                fields >> time;
+                std::getline(fields, rest);
+                shifted << (time + seconds) << rest << "\n";
+            }
+            else
+                shifted << text << "\n";
+        }
+        const std::string path = m_Bundle + "/shifted.txt";
+        std::ofstream(path) << shifted.str();
+        return path;
+    }
+
+    // The runner is drawn as a square: the turned screen's camera takes its landscape shape and
+    // the whole frame is drawn (no strip left black at the side).
+    static void ExpectSquareRunner(const std::string& path)
+    {
+        ScenePixels image;
+        ASSERT_TRUE(DecodeScreenshot(path, image)) << path;
+        int left = image.width, right = -1, top = image.height, bottom = -1;
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column)
+            {
+                const uint8_t* pixel = image.At(column, row);
+                // The runner's tint (0.9, 0.3, 0.2).
+                if (std::abs(pixel[0] - 230) <= 3 && std::abs(pixel[1] - 77) <= 3 && std::abs(pixel[2] - 51) <= 3)
+                {
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+            }
+        ASSERT_GE(right, left) << "no runner in " << path;
+        EXPECT_NEAR(right - left, bottom - top, 2) << path;
+        const uint8_t* corner = image.At(image.width - 1, image.height / 2);
+        EXPECT_GT(corner[0] + corner[1] + corner[2], 0) << "the frame's right edge is drawn";
+    }
+
+    static std::string Script(const char* name) { return std::string(RADIR_LEVEL_TOUCHES_DIR) + "/" + name; }
+
+    int m_Runs = 0;
+};
+} // namespace
+
+// The finish script reaches the finish in state 4 on fresh progress: the record is completed with
+// the level time as its best, and the score reported is that time in whole milliseconds. Run
+// twice with the seed fixed, the frames are the same bytes; a touch a frame later changes them.
+TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
+{
+    const std::string finish = Script("level-finish-touches.txt");
+    std::vector<std::string> hashes;
+    for (const std::string& touches : {finish, finish, Shifted(finish, 2, 1.0 / 60.0)})
+    {
+        const std::string shots = m_Bundle + "/frames-" + std::to_string(hashes.size());
+        const ChildResult run = Play(touches, 420, {"--screenshot-every", "30", "--screenshot-dir", shots});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        Summary summary;
+        ASSERT_TRUE(ParseSummary(run.output, summary)) << run.output;
+        EXPECT_EQ(summary.states, "1 4");
+        EXPECT_EQ(summary.deaths, 0);
+        EXPECT_EQ(summary.record, "completed");
+        EXPECT_GT(summary.levelTime, 5.0);
+        EXPECT_DOUBLE_EQ(summary.bestTime, summary.levelTime);
+        EXPECT_EQ(summary.score, std::lround(summary.levelTime * 1000.0));
+        size_t frames = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(shots))
+        {
+            ++frames;
+            // The portrait stand-in screen turned for the landscape game: 1334 x 750 pixels.
+            const std::string png = ReadFile(entry.path().string());
+            ASSERT_GE(png.size(), 24u);
+            EXPECT_EQ(BigEndian(png, 16), 1334u) << entry.path();
+            EXPECT_EQ(BigEndian(png, 20), 750u) << entry.path();
+            EXPECT_EQ(std::system(("pngcheck -q '" + entry.path().string() + "' > /dev/null").c_str()), 0)
+                << entry.path();
+        }
+        EXPECT_EQ(frames, 14u);
+        ExpectSquareRunner(shots + "/frame-000030.png");
+        hashes.push_back(FrameHashes(shots));
+    }
+    EXPECT_EQ(hashes[0], hashes[1]) << "two runs of one script";
+    EXPECT_NE(hashes[0], hashes[2]) << "the jump a frame later";
+}
+
+// Without the switch the runner dies at the second surface: the session fails once (state 3),
+// the scene reloads after the fade and the next attempt begins playing again.
+TEST_F(LevelPlay, TheDeathScriptFailsOnceAndRestartsPlaying)
+{
+    const ChildResult run = Play(Script("level-death-touches.txt"), 200);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Summary summary;
+    ASSERT_TRUE(ParseSummary(run.output, summary)) << run.output;
+    EXPECT_EQ(summary.states, "1 3 1");
+    EXPECT_EQ(summary.deaths, 1);
+    EXPECT_EQ(summary.record, "-");
+    EXPECT_EQ(summary.score, -1);
+}
+
+// A level the catalog lacks, or whose scene the build list lacks, stops the player with one line
+// and status 2 before any frame (no screenshot is written).
+TEST_F(LevelPlay, ALevelThatCannotStartStopsBeforeTheFirstFrame)
+{
+    struct Case
+    {
+        const char* level;
+        bool emptySceneList;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2:0", false, "RadirPlayer: --level 2:0: no world 2 (the catalog has 2)\n"},
+        {"0:4", false, "RadirPlayer: --level 0:4: no level 4 in world 0 (it has 4)\n"},
+        {"0:-1", false, "RadirPlayer: --level 0:-1: no level -1 in world 0 (it has 4)\n"},
+        {"0:1", true, "RadirPlayer: --level 0:1: its scene 'Level1_1' is not in the build list\n"},
+    };
+    for (const Case& entry : cases)
+    {
+        SampleDataOptions options = GameData();
+        options.emptySceneList = entry.emptySceneList;
+        BuildData(options);
+        const std::string shots = m_Bundle + "/refused";
+        const ChildResult run = Play("", 5, {"--screenshot-every", "1", "--screenshot-dir", shots}, entry.level);
+        EXPECT_EQ(run.exitCode, 2) << entry.level << "\n" << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, entry.message), 1u) << run.output;
+        EXPECT_TRUE(std::filesystem::is_empty(shots)) << entry.level;
+    }
+}
+
+// The scripts' points are of the landscape view (667 x 375 points): each began touch lies on the
+// half its role needs (finger 0 taps on the left, colour half; finger 1 holds on the right, jump
+// half) and below the top margin, so turning the screen cannot move a touch to the other half.
+TEST_F(LevelPlay, TheScriptsTouchesFallOnTheirHalvesOfTheLandscapeView)
+{
+    constexpr double kWidth = 667.0;
+    constexpr double kHeight = 375.0;
+    constexpr double kTopMargin = 20.0; // the game's 40 pixels at 2 pixels a point
+    for (const char* name : {"level-finish-touches.txt", "level-death-touches.txt"})
+    {
+        std::istringstream lines(ReadFile(Script(name)));
+        std::string line;
+        int began = 0;
+        while (std::getline(lines, line))
+        {
+            std::istringstream fields(line);
+            double seconds = 0.0, x = 0.0, y = 0.0;
+            int finger = 0;
+            std::string phase;
+            ASSERT_TRUE(fields >> seconds >> finger >> phase >> x >> y) << name << ": " << line;
+            EXPECT_TRUE(x >= 0.0 && x < kWidth && y > kTopMargin && y < kHeight) << name << ": " << line;
+            if (phase != "began")
+                continue;
+            ++began;
+            EXPECT_EQ(x <= kWidth / 2.0, finger == 0) << name << ": " << line;
+        }
+        EXPECT_GT(began, 0) << name;
+    }
+}

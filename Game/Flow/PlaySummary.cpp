@@ -1,0 +1,95 @@
+#include "Game/Flow/PlaySummary.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace Game
+{
+namespace
+{
+struct SummaryState
+{
+    std::vector<int32_t> states;
+    int32_t deaths = 0;
+    std::optional<float> levelTime;
+    std::vector<std::pair<std::string, int32_t>> scores;
+    std::optional<std::pair<bool, float>> record;
+};
+
+std::string Seconds(float seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.3f s", double(seconds));
+    return text;
+}
+
+SummaryState& Summary()
+{
+    static SummaryState summary;
+    return summary;
+}
+} // namespace
+
+void PlaySummary::NoteState(int32_t state)
+{
+    Summary().states.push_back(state);
+}
+
+void PlaySummary::NoteDeath()
+{
+    ++Summary().deaths;
+}
+
+void PlaySummary::NoteLevelTime(float seconds)
+{
+    Summary().levelTime = seconds;
+}
+
+void PlaySummary::NoteScore(const std::string& board, int32_t milliseconds)
+{
+    Summary().scores.emplace_back(board, milliseconds);
+}
+
+void PlaySummary::NoteRecord(bool completed, float bestTime)
+{
+    Summary().record = std::pair<bool, float>(completed, bestTime);
+}
+
+void PlaySummary::Clear()
+{
+    Summary() = SummaryState {};
+}
+
+const std::vector<int32_t>& PlaySummary::States()
+{
+    return Summary().states;
+}
+
+int32_t PlaySummary::Deaths()
+{
+    return Summary().deaths;
+}
+
+std::string PlaySummary::Format()
+{
+    const SummaryState& summary = Summary();
+    std::string text = "states";
+    for (int32_t state : summary.states)
+        text += " " + std::to_string(state);
+    if (summary.states.empty())
+        text += " -";
+    text += ", deaths " + std::to_string(summary.deaths) + ", level time ";
+    text += summary.levelTime.has_value() ? Seconds(*summary.levelTime) : "-";
+    text += ", scores";
+    for (const auto& [board, milliseconds] : summary.scores)
+        text += " " + board + "=" + std::to_string(milliseconds);
+    if (summary.scores.empty())
+        text += " -";
+    text += ", record ";
+    if (summary.record.has_value())
+        text += std::string(summary.record->first ? "completed" : "open") + " best " + Seconds(summary.record->second);
+    else
+        text += "-";
+    return text;
+}
+} // namespace Game

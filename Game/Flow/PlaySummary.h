@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Game
+{
+// What a headless run of the game did, for the line the player prints at exit: each state the
+// session entered (across reloads), the runner's deaths, the last completed level's time and the
+// scores reported. Main thread only; kept for the whole process.
+class PlaySummary
+{
+public:
+    static void NoteState(int32_t state);
+    static void NoteDeath();
+    static void NoteLevelTime(float seconds);
+    static void NoteScore(const std::string& board, int32_t milliseconds);
+    // The level's record as saved after a completion.
+    static void NoteRecord(bool completed, float bestTime);
+    static void Clear();
+
+    // "states 1 3 1 4, deaths 1, level time 5.460 s, scores radir.board.1_1=5460, record completed
+    // best 5.460 s"; "-" for what there was none of ("record -" before any completion).
+    static std::string Format();
+
+    static const std::vector<int32_t>& States();
+    static int32_t Deaths();
+};
+} // namespace Game
