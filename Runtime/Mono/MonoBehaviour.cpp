@@ -896,6 +896,13 @@ template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& 
     }
     if (ScriptingObjectPtr instance = GetInstance(); instance != nullptr)
         TransferScriptInstance(transfer, instance, GetClass(), m_ScriptCache);
+    else if constexpr (std::is_same_v<TransferFunction, PPtrRemapTransfer>)
+    {
+        // A clone is bound only when it wakes; its fields wait in the instance read for it, and
+        // the references among them must reach the clone's own objects before then.
+        if (ScriptingObjectPtr pending = GetInstanceReadBeforeBinding(); pending != nullptr)
+            TransferScriptInstance(transfer, pending, ScriptingObjectGetClass(pending), nullptr);
+    }
     else if constexpr (std::is_same_v<TransferFunction, TypeTreeBuildTransfer>)
     {
         if (m_LayoutClass != nullptr)

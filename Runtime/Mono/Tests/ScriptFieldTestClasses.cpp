@@ -110,6 +110,12 @@ RADIR_MANAGED_CLASS(FieldReferenceScript, MonoBehaviourDouble, "", "FieldReferen
     RADIR_FIELD(plain);
 }
 
+RADIR_MANAGED_CLASS(FieldPartsScript, MonoBehaviourDouble, "", "FieldPartsScript")
+{
+    RADIR_FIELD(part);
+    RADIR_FIELD(outside);
+}
+
 RADIR_MANAGED_CLASS(FieldCycleA, managed::Object, "MonoTests", "FieldCycleA")
 {
     builder.Serializable();

@@ -104,6 +104,14 @@ struct FieldReferenceScript : MonoBehaviourDouble
 };
 RADIR_MANAGED_TYPE(FieldReferenceScript);
 
+// Names script components: one inside its own hierarchy, one outside it.
+struct FieldPartsScript : MonoBehaviourDouble
+{
+    FieldBaseScript* part;
+    FieldBaseScript* outside;
+};
+RADIR_MANAGED_TYPE(FieldPartsScript);
+
 // A holds B holds A: nesting ends at the depth limit.
 struct FieldCycleB;
 struct FieldCycleA : managed::Object
@@ -214,7 +222,8 @@ RADIR_MANAGED_TYPE(LayoutAfterScript);
     MonoTests::FieldGenericBoxDefinition, MonoTests::ShortFieldEnum, MonoTests::IntFieldEnum,                          \
         MonoTests::ByteFieldEnum, MonoTests::FieldBaseScript, MonoTests::FieldLayoutScript,                            \
         MonoTests::FieldValuesScript, MonoTests::FieldTarget, MonoTests::FieldInnerData, MonoTests::FieldPoint,        \
-        MonoTests::FieldReferenceScript, MonoTests::FieldCycleA, MonoTests::FieldCycleB, MonoTests::FieldCycleScript,  \
-        MonoTests::FieldCallbackScript, MonoTests::FieldArrayScript, MonoTests::FieldObjectArrayScript,                \
-        MonoTests::FieldStyle, MonoTests::FieldWrappedScript, MonoTests::FieldCallbackPoint,                           \
-        MonoTests::FieldStructCallbackScript, MonoTests::LayoutBeforeScript, MonoTests::LayoutAfterScript
+        MonoTests::FieldReferenceScript, MonoTests::FieldPartsScript, MonoTests::FieldCycleA, MonoTests::FieldCycleB,  \
+        MonoTests::FieldCycleScript, MonoTests::FieldCallbackScript, MonoTests::FieldArrayScript,                      \
+        MonoTests::FieldObjectArrayScript, MonoTests::FieldStyle, MonoTests::FieldWrappedScript,                       \
+        MonoTests::FieldCallbackPoint, MonoTests::FieldStructCallbackScript, MonoTests::LayoutBeforeScript,            \
+        MonoTests::LayoutAfterScript
