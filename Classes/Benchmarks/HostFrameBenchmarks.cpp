@@ -23,6 +23,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // The engine starts once per process: the start-up benchmark measures that one launch on the
 // sample data, from the delegate's launch to the end of the first frames; the frame benchmarks
@@ -101,6 +102,7 @@ struct LevelFigures
 {
     double startup = 0.0;
     double frame = 0.0;
+    double medianFrame = 0.0;
     double slowestFrame = 0.0;
     double scripts = 0.0;
     double physics = 0.0;
@@ -129,6 +131,7 @@ LevelFigures PlayLevel(int frames)
     if (!StartIn(gLevelBundle))
         return figures;
     figures.startup = Milliseconds(GetMonotonicTicks() - launch);
+    std::vector<double> frameTimes;
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     WrapCanvasHook<0>(hooks.CanvasFitToScreen);
     WrapCanvasHook<1>(hooks.CanvasTransformChanges);
@@ -145,7 +148,7 @@ LevelFigures PlayLevel(int frames)
         RunLoop::Main().RunPass();
         const double frame = Milliseconds(GetMonotonicTicks() - start);
         figures.frame += frame;
-        figures.slowestFrame = std::max(figures.slowestFrame, frame);
+        frameTimes.push_back(frame);
         figures.canvas += Milliseconds(gCanvasTicks);
         if (!gPresented)
             continue;
@@ -157,6 +160,9 @@ LevelFigures PlayLevel(int frames)
         figures.render += Milliseconds(GetFrameTimingStats().renderTicks);
     }
     figures.frames = frames;
+    std::sort(frameTimes.begin(), frameTimes.end());
+    figures.medianFrame = frameTimes[frameTimes.size() / 2];
+    figures.slowestFrame = frameTimes.back();
     figures.frame /= frames;
     figures.canvas /= frames;
     if (figures.presented > 0)
@@ -215,6 +221,7 @@ void BM_LevelFrame(benchmark::State& state)
     }
     state.counters["budget_ms"] = 1000.0 / 60.0;
     state.counters["frame_ms"] = figures.frame;
+    state.counters["median_ms"] = figures.medianFrame;
     state.counters["slowest_ms"] = figures.slowestFrame;
     state.counters["scripts_ms"] = figures.scripts;
     state.counters["physics_ms"] = figures.physics;
