@@ -1,29 +1,39 @@
 #include "Classes/HostEnvironment.h"
+#include "Classes/LevelStart.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/System/MonotonicClock.h"
+#include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // The engine starts once per process: the start-up benchmark measures that one launch on the
 // sample data, from the delegate's launch to the end of the first frames; the frame benchmarks
 // then compare a display-link tick of the host with a bare player-loop call on the loaded scene.
+// The game's level starts in a child process of its own, before this one's engine starts.
 namespace
 {
 std::string gBundle;
+// The game's data, locked to landscape as the builder program writes it.
+std::string gLevelBundle;
 std::unique_ptr<RadirAppController> gController;
 
 int SwallowConsole(int, const char*, va_list)
@@ -31,10 +41,8 @@ int SwallowConsole(int, const char*, va_list)
     return 0;
 }
 
-bool Start()
+bool StartIn(const std::string& bundle)
 {
-    if (gController != nullptr)
-        return true;
     // The scripting bridge reports every script class the sample metadata lacks; not measured
     // output.
     SetConsoleHandler(&SwallowConsole);
@@ -42,7 +50,7 @@ bool Start()
     const char* const arguments[] = {"RadirHostBenchmarks"};
     HostApiStartRuntime(1, arguments);
     RegisterProgramModules();
-    SetMainBundlePath(gBundle);
+    SetMainBundlePath(bundle);
     gController = std::make_unique<RadirAppController>();
     gController->DidFinishLaunching(LaunchOptions {});
     gController->DidBecomeActive();
@@ -50,6 +58,180 @@ bool Start()
     SetConsoleHandler(nullptr);
     return gController->GetDisplayLink() != nullptr;
 }
+
+bool Start()
+{
+    return gController != nullptr || StartIn(gBundle);
+}
+
+// The canvas's hooks outside rendering (fitting, transform changes, will-render, the batches
+// before and after the job step), each wrapped to add its time; drawing the batches stays in
+// rendering.
+uint64_t gCanvasTicks = 0;
+PlayerLoopHook gCanvasHooks[5] = {};
+
+template<int Index> void TimedCanvasHook()
+{
+    const uint64_t start = GetMonotonicTicks();
+    gCanvasHooks[Index]();
+    gCanvasTicks += GetMonotonicTicks() - start;
+}
+
+template<int Index> void WrapCanvasHook(PlayerLoopHook& hook)
+{
+    if (hook == nullptr)
+        return;
+    gCanvasHooks[Index] = hook;
+    hook = &TimedCanvasHook<Index>;
+}
+
+// The player loop's stage times are cleared at present: kept from just before it.
+FrameTimingStats gBeforePresent;
+bool gPresented = false;
+
+void KeepStagesBeforePresent(int beforePresent)
+{
+    if (beforePresent == 0)
+        return;
+    gBeforePresent = GetFrameTimingStats();
+    gPresented = true;
+}
+
+// Milliseconds; stages are means over the frames that presented.
+struct LevelFigures
+{
+    double startup = 0.0;
+    double frame = 0.0;
+    double medianFrame = 0.0;
+    double slowestFrame = 0.0;
+    double scripts = 0.0;
+    double physics = 0.0;
+    double canvas = 0.0;
+    double render = 0.0;
+    int frames = 0;
+    int presented = 0;
+};
+
+double Milliseconds(uint64_t ticks)
+{
+    return double(MachTicksToNanoseconds(ticks)) / 1.0e6;
+}
+
+// In the child: the engine started in level 0:0 with a fixed seed and its own save folder, timed
+// from start to the end of the first level frame, then `frames` run-loop passes of play without
+// touches (the runner keeps running).
+LevelFigures PlayLevel(int frames)
+{
+    LevelFigures figures;
+    setenv("XDG_DATA_HOME", (gLevelBundle + "/saves").c_str(), 1);
+    GetGlobalRandom() = SeedGlobalRandom(7);
+    const RequestedLevel level {0, 0};
+    SetRequestedLevel(&level);
+    const uint64_t launch = GetMonotonicTicks();
+    if (!StartIn(gLevelBundle))
+        return figures;
+    figures.startup = Milliseconds(GetMonotonicTicks() - launch);
+    std::vector<double> frameTimes;
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    WrapCanvasHook<0>(hooks.CanvasFitToScreen);
+    WrapCanvasHook<1>(hooks.CanvasTransformChanges);
+    WrapCanvasHook<2>(hooks.CanvasWillRender);
+    WrapCanvasHook<3>(hooks.CanvasBeforeJobs);
+    WrapCanvasHook<4>(hooks.CanvasAfterJobs);
+    SetPresentNotificationHook(&KeepStagesBeforePresent);
+    for (int i = 0; i < frames; ++i)
+    {
+        gPresented = false;
+        gCanvasTicks = 0;
+        const uint64_t start = GetMonotonicTicks();
+        // A pass fast-forwards the clock to the next refresh: game time moves 1/60 s a frame.
+        RunLoop::Main().RunPass();
+        const double frame = Milliseconds(GetMonotonicTicks() - start);
+        figures.frame += frame;
+        frameTimes.push_back(frame);
+        figures.canvas += Milliseconds(gCanvasTicks);
+        if (!gPresented)
+            continue;
+        ++figures.presented;
+        figures.scripts += Milliseconds(
+            gBeforePresent.fixedBehaviourTicks + gBeforePresent.behaviourTicks + gBeforePresent.coroutineTicks);
+        figures.physics += Milliseconds(gBeforePresent.physicsTicks);
+        // The render scope closes after present, so its own field is whole once the frame is over.
+        figures.render += Milliseconds(GetFrameTimingStats().renderTicks);
+    }
+    figures.frames = frames;
+    std::sort(frameTimes.begin(), frameTimes.end());
+    figures.medianFrame = frameTimes[frameTimes.size() / 2];
+    figures.slowestFrame = frameTimes.back();
+    figures.frame /= frames;
+    figures.canvas /= frames;
+    if (figures.presented > 0)
+    {
+        figures.scripts /= figures.presented;
+        figures.physics /= figures.presented;
+        figures.render /= figures.presented;
+    }
+    return figures;
+}
+
+// Runs PlayLevel in a child process: each start of the engine needs a process of its own.
+bool PlayLevelInChild(int frames, LevelFigures& figures)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(channel[0]);
+        const LevelFigures played = PlayLevel(frames);
+        const bool written = write(channel[1], &played, sizeof(played)) == ssize_t(sizeof(played));
+        // The engine's threads are still running: leave without tearing anything down.
+        _exit(written && played.frames == frames ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool read = child > 0 && ::read(channel[0], &figures, sizeof(figures)) == ssize_t(sizeof(figures));
+    close(channel[0]);
+    int status = 0;
+    return read && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A level frame of the game (scripts, 2D physics, the HUD canvas, rendering on the software
+// rasteriser) beside the 16.7 ms budget of its 60 frames a second, split by stage; and start-up
+// from launch to the end of the first level frame. The child's two seconds of play are one
+// iteration; the iteration's time is the mean frame.
+void BM_LevelFrame(benchmark::State& state)
+{
+    if (gController != nullptr)
+    {
+        state.SkipWithError("the engine already runs in this process: the level's child cannot start its own");
+        return;
+    }
+    constexpr int kFrames = 120;
+    LevelFigures figures;
+    for (auto _ : state)
+    {
+        if (!PlayLevelInChild(kFrames, figures))
+        {
+            state.SkipWithError("the level did not play in the child process");
+            return;
+        }
+        state.SetIterationTime(figures.frame / 1000.0);
+    }
+    state.counters["budget_ms"] = 1000.0 / 60.0;
+    state.counters["frame_ms"] = figures.frame;
+    state.counters["median_ms"] = figures.medianFrame;
+    state.counters["slowest_ms"] = figures.slowestFrame;
+    state.counters["scripts_ms"] = figures.scripts;
+    state.counters["physics_ms"] = figures.physics;
+    state.counters["canvas_ms"] = figures.canvas;
+    state.counters["render_ms"] = figures.render;
+    state.counters["startup_ms"] = figures.startup;
+    state.counters["presented"] = figures.presented;
+}
+// Registered first: it must run before this process starts its own engine.
+BENCHMARK(BM_LevelFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LaunchToFirstFrame(benchmark::State& state)
 {
@@ -136,11 +318,11 @@ void BM_TenMovingTouchesFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TenMovingTouchesFrame)->Unit(benchmark::kMicrosecond);
 
-bool BuildDataInChild(const std::string& folder)
+bool BuildDataInChild(const std::string& folder, const SampleDataOptions& options)
 {
     const pid_t child = fork();
     if (child == 0)
-        _exit(BuildSampleData(folder.c_str(), SampleDataOptions {}) ? 0 : 1);
+        _exit(BuildSampleData(folder.c_str(), options) ? 0 : 1);
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -156,9 +338,12 @@ int main(int argc, char** argv)
         return 1;
     gBundle = pattern;
     std::fflush(stdout);
-    if (!BuildDataInChild(gBundle + "/Data"))
+    gLevelBundle = gBundle + "/game";
+    SampleDataOptions game;
+    game.landscape = true;
+    if (!BuildDataInChild(gBundle + "/Data", SampleDataOptions {}) || !BuildDataInChild(gLevelBundle + "/Data", game))
     {
-        std::fprintf(stderr, "could not write the sample data into %s/Data\n", gBundle.c_str());
+        std::fprintf(stderr, "could not write the sample data into %s\n", gBundle.c_str());
         std::filesystem::remove_all(gBundle);
         return 1;
     }
