@@ -61,13 +61,17 @@ Collider2D::Collider2D(MemoryLabel label, ObjectCreationMode mode)
     m_RelativeMatrix.SetIdentity();
 }
 
-Collider2D::~Collider2D()
+Collider2D::~Collider2D() = default;
+
+// Destroyed without being deactivated: no fixture or contact record may keep pointing here. Done
+// before the delete, on the main thread: the delete itself may run on the batch-delete thread.
+void Collider2D::CleanupBeforeDestroy()
 {
-    // Destroyed without being deactivated: no fixture or contact record may keep pointing here.
     if (!m_Fixtures.empty())
         DestroyFixtures(false);
     if (CollisionListener2D* listener = GetCollisionListener2D())
         listener->RemoveCollider(this);
+    Super::CleanupBeforeDestroy();
 }
 
 void Collider2D::InitializeClass()

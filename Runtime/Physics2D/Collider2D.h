@@ -30,6 +30,7 @@ class Collider2D : public Behaviour
 public:
     Collider2D(MemoryLabel label, ObjectCreationMode mode);
     ~Collider2D() override;
+    void CleanupBeforeDestroy() override;
 
     void Reset() override;
     void CheckConsistency() override;
