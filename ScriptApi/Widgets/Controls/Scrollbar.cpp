@@ -260,39 +260,14 @@ void Scrollbar::HandleMove(NavigationEventData* eventData)
         Selectable::HandleMove(eventData);
         return;
     }
-    const bool horizontal = GetAxis() == ScrollbarAxis::Horizontal;
-    const bool reversed = IsReversed();
-    const float step = GetStepSize();
-    const float value = ValueOf(this);
-    switch (eventData->GetMoveDirection())
-    {
-    case MoveDirection::Left:
-        if (horizontal && NeighbourLeftOf(this) == nullptr)
-            Set(reversed ? value + step : value - step, true);
-        else
-            Selectable::HandleMove(eventData);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && NeighbourUpOf(this) == nullptr)
-            Set(reversed ? value - step : value + step, true);
-        else
-            Selectable::HandleMove(eventData);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && NeighbourRightOf(this) == nullptr)
-            Set(reversed ? value - step : value + step, true);
-        else
-            Selectable::HandleMove(eventData);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && NeighbourDownOf(this) == nullptr)
-            Set(reversed ? value + step : value - step, true);
-        else
-            Selectable::HandleMove(eventData);
-        break;
-    default:
-        break;
-    }
+    const MoveDirection direction = eventData->GetMoveDirection();
+    if (direction == MoveDirection::None)
+        return;
+    const int32_t sign = AxisStepSign(this, direction, GetAxis() == ScrollbarAxis::Horizontal, IsReversed());
+    if (sign != 0)
+        Set(ValueOf(this) + float(sign) * GetStepSize(), true);
+    else
+        Selectable::HandleMove(eventData);
 }
 
 // Under automatic navigation moves along the bar's own axis change its value instead of leaving it.

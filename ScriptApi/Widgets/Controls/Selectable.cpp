@@ -399,6 +399,24 @@ void Selectable::ResetStateNowOf(Selectable* selectable)
     managed::CallVirtual<&Selectable::ResetStateNow>(selectable);
 }
 
+int32_t Selectable::AxisStepSign(Selectable* control, MoveDirection direction, bool horizontal, bool reversed)
+{
+    const int32_t forward = reversed ? -1 : 1;
+    switch (direction)
+    {
+    case MoveDirection::Left:
+        return horizontal && NeighbourLeftOf(control) == nullptr ? -forward : 0;
+    case MoveDirection::Up:
+        return !horizontal && NeighbourUpOf(control) == nullptr ? forward : 0;
+    case MoveDirection::Right:
+        return horizontal && NeighbourRightOf(control) == nullptr ? forward : 0;
+    case MoveDirection::Down:
+        return !horizontal && NeighbourDownOf(control) == nullptr ? -forward : 0;
+    default:
+        return 0;
+    }
+}
+
 Selectable* Selectable::NeighbourLeftOf(Selectable* selectable)
 {
     return managed::CallVirtual<&Selectable::NeighbourLeft>(selectable);

@@ -26,6 +26,7 @@ struct EventData;
 struct Graphic;
 struct Image;
 struct NavigationEventData;
+enum class MoveDirection : int32_t;
 struct PointerEventRecord;
 
 // How a control shows its state on its target graphic.
@@ -145,6 +146,10 @@ struct Selectable : ComponentBase
     static Selectable* NeighbourRightOf(Selectable* selectable);
     static Selectable* NeighbourUpOf(Selectable* selectable);
     static Selectable* NeighbourDownOf(Selectable* selectable);
+    // For controls holding a value along one axis (slider, scrollbar): +1 or -1, the way a move
+    // steps the value when it runs along the axis and no neighbour lies that way; 0 when the move
+    // is left to the navigation.
+    static int32_t AxisStepSign(Selectable* control, MoveDirection direction, bool horizontal, bool reversed);
 
     // Internal.
     void TintTo(Color colour, bool instant);

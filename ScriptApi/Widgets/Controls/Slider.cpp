@@ -264,38 +264,14 @@ void Slider::HandleMove(NavigationEventData* eventData)
         Selectable::HandleMove(eventData);
         return;
     }
-    const bool horizontal = GetAxis() == 0;
-    const bool reversed = IsReversed();
-    const float step = GetStepSize();
-    switch (eventData->GetMoveDirection())
-    {
-    case MoveDirection::Left:
-        if (horizontal && NeighbourLeftOf(this) == nullptr)
-            SetValueOf(this, reversed ? ValueOf(this) + step : ValueOf(this) - step);
-        else
-            Selectable::HandleMove(eventData);
-        break;
-    case MoveDirection::Right:
-        if (horizontal && NeighbourRightOf(this) == nullptr)
-            SetValueOf(this, reversed ? ValueOf(this) - step : ValueOf(this) + step);
-        else
-            Selectable::HandleMove(eventData);
-        break;
-    case MoveDirection::Up:
-        if (!horizontal && NeighbourUpOf(this) == nullptr)
-            SetValueOf(this, reversed ? ValueOf(this) - step : ValueOf(this) + step);
-        else
-            Selectable::HandleMove(eventData);
-        break;
-    case MoveDirection::Down:
-        if (!horizontal && NeighbourDownOf(this) == nullptr)
-            SetValueOf(this, reversed ? ValueOf(this) + step : ValueOf(this) - step);
-        else
-            Selectable::HandleMove(eventData);
-        break;
-    default:
-        break;
-    }
+    const MoveDirection direction = eventData->GetMoveDirection();
+    if (direction == MoveDirection::None)
+        return;
+    const int32_t sign = AxisStepSign(this, direction, GetAxis() == 0, IsReversed());
+    if (sign != 0)
+        SetValueOf(this, ValueOf(this) + float(sign) * GetStepSize());
+    else
+        Selectable::HandleMove(eventData);
 }
 
 // Under automatic navigation moves along the slider's own axis change its value instead of
