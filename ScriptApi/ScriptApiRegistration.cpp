@@ -93,6 +93,7 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
+#include "ScriptApi/Rendering/MeshRenderer.h"
 #include "ScriptApi/Rendering/Playable.h"
 #include "ScriptApi/Rendering/Projector.h"
 #include "ScriptApi/Rendering/RenderBuffer.h"
@@ -129,7 +130,7 @@ void RegisterScriptApi()
         PreferenceStoreException, QualitySettings, RunOnLoadAttribute, Gradient, PlayState, FrameData, Playable,
         TextureFormat, TextureWrapMode, Texture, Texture2D, RenderBuffer, RenderTextureFormat, RenderTextureReadWrite,
         RenderTexture, CubemapFace, InternalDrawTextureArguments, Graphics, Screen, Cursor, Material, ShadowCastingMode,
-        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter,
+        Renderer, SortingLayer, SpriteRenderer, SpriteMeshType, Sprite, Sprites::DataUtility, Shader, Mesh, MeshFilter, MeshRenderer,
         Projector, GL, Gizmos, FontTextureRebuiltCallback, FontRebuildCallback, Font, NPOTSupport, SystemInfo, Display,
         DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged, AudioSettings,
         AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow, AudioSource,

@@ -5,6 +5,17 @@
 #include "Game/Play/Areas/AreaList.h"
 #include "Game/Play/Areas/AreaZone.h"
 #include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Character/BoostTrail.h"
+#include "Game/Play/Character/CharacterAnimatorDriver.h"
+#include "Game/Play/Character/ColourTrail.h"
+#include "Game/Play/Character/JumpDust.h"
+#include "Game/Play/Character/JumpPuff.h"
+#include "Game/Play/Character/ModeSpin.h"
+#include "Game/Play/Character/ModeTint.h"
+#include "Game/Play/Character/ScreenBlit.h"
+#include "Game/Play/Character/SlopeLayerWeight.h"
+#include "Game/Play/Character/TrailResetOnRespawn.h"
+#include "Game/Play/Character/TrailStrip.h"
 #include "Game/Play/Effects/DespawnAfterDelay.h"
 #include "Game/Play/Effects/DropInTween.h"
 #include "Game/Play/Effects/FaceCamera.h"
@@ -30,11 +41,13 @@
 #include "Game/Play/Impacts/SlideSparks.h"
 #include "Game/Play/Level/Checkpoint.h"
 #include "Game/Play/Level/CheckpointTracker.h"
+#include "Game/Play/Level/ColourPalette.h"
 #include "Game/Play/Level/ColourSwitchTrigger.h"
 #include "Game/Play/Level/LayerRule.h"
 #include "Game/Play/Level/LayerTrigger.h"
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Level/MaterialTagSwap.h"
+#include "Game/Play/Level/RandomColourVariant.h"
 #include "Game/Play/Level/RandomGlobalColour.h"
 #include "Game/Play/Level/RelayedLayerTrigger.h"
 #include "Game/Play/Level/SwapRegistry.h"
@@ -86,4 +99,6 @@
         SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
         DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle, PositionTween, PositionTweenMove,  \
         DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
-        DespawnWait, RandomTiltSpawner, ScaleToggle
+        DespawnWait, RandomTiltSpawner, ScaleToggle, CharacterAnimatorDriver, SlopeLayerWeight, ModeTint, ModeSpin,     \
+        ColourTrail, JumpDust, JumpPuff, BoostTrail, BoostTrailBurst, ScreenBlit, TrailPoint, TrailStrip,             \
+        TrailResetOnRespawn, TrailResetWait, ColourPalette, RandomColourVariant

@@ -43,12 +43,28 @@ void SetBoolStringNative(RadirEngine::Animator*, managed::String* name, bool val
     GameLog().push_back("bool:" + (name != nullptr ? name->ToUTF8() : std::string("null")) + ":" + Flag(value));
 }
 
+void SetFloatIDNative(RadirEngine::Animator*, int32_t id, float value)
+{
+    AnimatorFloats()[id] = value;
+}
+
+void SetTriggerIDNative(RadirEngine::Animator*, int32_t id)
+{
+    GameLog().push_back("trigger:" + std::to_string(id));
+}
+
+void SetLayerWeightNative(RadirEngine::Animator*, int32_t layer, float weight)
+{
+    AnimatorLayerWeights()[layer] = weight;
+}
+
 void UpdateNative(RadirEngine::Animator*, float seconds)
 {
     std::ostringstream entry;
     entry << "update:" << seconds;
     GameLog().push_back(entry.str());
 }
+} // namespace
 
 void RegisterAnimatorRecorders()
 {
@@ -62,11 +78,23 @@ void RegisterAnimatorRecorders()
         Add("RadirEngine.Animator::SetBoolString(System.String,System.Boolean)",
             reinterpret_cast<const void*>(&SetBoolStringNative));
         Add("RadirEngine.Animator::Update(System.Single)", reinterpret_cast<const void*>(&UpdateNative));
+        Add("RadirEngine.Animator::SetFloatID(System.Int32,System.Single)",
+            reinterpret_cast<const void*>(&SetFloatIDNative));
+        Add("RadirEngine.Animator::SetTriggerID(System.Int32)", reinterpret_cast<const void*>(&SetTriggerIDNative));
+        Add("RadirEngine.Animator::SetLayerWeight(System.Int32,System.Single)",
+            reinterpret_cast<const void*>(&SetLayerWeightNative));
         return true;
     }();
     (void)registered;
 }
-} // namespace
+
+RadirEngine::Animator* AnimatorOver(RadirEngine::Component* holder)
+{
+    auto* animator = static_cast<RadirEngine::Animator*>(managed::NewObject(managed::ClassOf<RadirEngine::Animator>()));
+    animator->instanceID = holder->instanceID;
+    animator->cachedPtr = holder->cachedPtr;
+    return animator;
+}
 
 int32_t AnimatorHash(const char* name)
 {
@@ -77,6 +105,18 @@ std::map<int32_t, bool>& AnimatorBools()
 {
     static std::map<int32_t, bool> bools;
     return bools;
+}
+
+std::map<int32_t, float>& AnimatorFloats()
+{
+    static std::map<int32_t, float> floats;
+    return floats;
+}
+
+std::map<int32_t, float>& AnimatorLayerWeights()
+{
+    static std::map<int32_t, float> weights;
+    return weights;
 }
 
 void HudTest::SetUp()
@@ -115,11 +155,7 @@ void HudTest::TearDown()
 
 RadirEngine::Animator* HudTest::NewAnimator(const char* name)
 {
-    RadirEngine::Transform* holder = NewGameObject(name)->get_transform();
-    auto* animator = static_cast<RadirEngine::Animator*>(managed::NewObject(managed::ClassOf<RadirEngine::Animator>()));
-    animator->instanceID = holder->instanceID;
-    animator->cachedPtr = holder->cachedPtr;
-    return animator;
+    return AnimatorOver(NewGameObject(name)->get_transform());
 }
 
 void HudTest::RealFrames(int count, double seconds)

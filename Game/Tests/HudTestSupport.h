@@ -12,9 +12,16 @@ namespace GameTests
 {
 // The animator's parameter natives under their internal-call names (the animator module comes
 // later): bools are kept per hash, each set is noted "bool:<hash>:<0|1>" or "bool:<name>:<0|1>"
-// in the game log, and a name's hash is its string hash. Triggers note "trigger:<name>".
+// in the game log, and a name's hash is its string hash. Triggers note "trigger:<name>" or
+// "trigger:<hash>"; floats and layer weights are kept per hash and per layer. Once per process.
+void RegisterAnimatorRecorders();
 int32_t AnimatorHash(const char* name);
 std::map<int32_t, bool>& AnimatorBools();
+std::map<int32_t, float>& AnimatorFloats();
+std::map<int32_t, float>& AnimatorLayerWeights();
+// An animator script object over another component's native object (the animator class is not
+// in this program).
+RadirEngine::Animator* AnimatorOver(RadirEngine::Component* holder);
 
 // Head-up display and pause tests on a small level with its progress: UI objects made by script
 // code, and animators that wrap another component's native object (the animator class is not in
