@@ -99,6 +99,6 @@
         SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
         DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle, PositionTween, PositionTweenMove,  \
         DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
-        DespawnWait, RandomTiltSpawner, ScaleToggle, CharacterAnimatorDriver, SlopeLayerWeight, ModeTint, ModeSpin,     \
-        ColourTrail, JumpDust, JumpPuff, BoostTrail, BoostTrailBurst, ScreenBlit, TrailPoint, TrailStrip,             \
+        DespawnWait, RandomTiltSpawner, ScaleToggle, CharacterAnimatorDriver, SlopeLayerWeight, ModeTint, ModeSpin,    \
+        ColourTrail, JumpDust, JumpPuff, BoostTrail, BoostTrailBurst, ScreenBlit, TrailPoint, TrailStrip,              \
         TrailResetOnRespawn, TrailResetWait, ColourPalette, RandomColourVariant

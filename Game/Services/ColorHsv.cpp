@@ -44,14 +44,21 @@ RadirEngine::Color ColorHsv::HsvToRgb(float hue, float saturation, float value)
     switch (static_cast<int>(sector))
     {
     case 0:
-    case 6: return {v, t, p, 1.0f};
-    case 1: return {q, v, p, 1.0f};
-    case 2: return {p, v, t, 1.0f};
-    case 3: return {p, q, v, 1.0f};
-    case 4: return {t, p, v, 1.0f};
+    case 6:
+        return {v, t, p, 1.0f};
+    case 1:
+        return {q, v, p, 1.0f};
+    case 2:
+        return {p, v, t, 1.0f};
+    case 3:
+        return {p, q, v, 1.0f};
+    case 4:
+        return {t, p, v, 1.0f};
     case 5:
-    case -1: return {v, p, q, 1.0f};
-    default: return {v, v, v, 1.0f};
+    case -1:
+        return {v, p, q, 1.0f};
+    default:
+        return {v, v, v, 1.0f};
     }
 }
 

@@ -312,8 +312,8 @@ TEST_F(CharacterLooks, ThePalettePublishesItsScaledColourAndNumbersAndTheLastOne
     Frames(1);
     first->set_enabled(false);
     Frames(1);
-    EXPECT_EQ(sheet.GetVector(sheet.FindVector(id(Game::ColourPalette::kColourProperty))),
-        Vector4f(1.0f, 0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(
+        sheet.GetVector(sheet.FindVector(id(Game::ColourPalette::kColourProperty))), Vector4f(1.0f, 0.0f, 0.5f, 1.0f));
     EXPECT_EQ(sheet.GetFloat(sheet.FindFloat(id(Game::ColourPalette::kValue1Property))), 3.0f);
 }
 

@@ -184,6 +184,23 @@ TEST_F(CharacterParticles, TrailParticlesFadeFromTheModeColourToTheFastColourWit
     }
 }
 
+// A spacing of zero, less, or not a number would never reach the end of the step: nothing is
+// emitted, and the step ends.
+TEST_F(CharacterParticles, ATrailSpacingOfZeroOrLessEmitsNothingInsteadOfLoopingForEver)
+{
+    Game::ColourTrail* trail = MakeTrail();
+    for (float interval : {0.0f, -0.01f, std::nanf("")})
+    {
+        SCOPED_TRACE(interval);
+        trail->groundInterval = interval;
+        trail->airInterval = interval;
+        Step(false, true, Vector2 {3, 0});
+        EXPECT_TRUE(Step(false, true, Vector2 {3, 0}).empty());
+        Step(true, false, Vector2 {3, 3});
+        EXPECT_TRUE(Step(true, false, Vector2 {3, 3}).empty());
+    }
+}
+
 // The jump count at the event (jumps made before this one) picks the system and its parameters.
 TEST_F(CharacterParticles, JumpDustComesFromTheGroundSystemForTheFirstJumpOnly)
 {

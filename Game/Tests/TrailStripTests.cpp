@@ -1,4 +1,5 @@
 #include "Game/Play/Character/TrailStrip.h"
+#include "Game/Play/TimeControl.h"
 #include "Game/Tests/PlayLevel.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
@@ -186,6 +187,29 @@ TEST_F(TrailStrips, PointsWidenWithAgeAndTheHeadSitsOnTheTarget)
         EXPECT_EQ(uploaded[2 * strip->head].x, vertices[2 * strip->head].x);
         EXPECT_EQ(uploaded[2 * strip->head + 1].y, vertices[2 * strip->head + 1].y);
     }
+}
+
+// With the time control's factor at 0 a point is drawn at its life before the last step.
+TEST_F(TrailStrips, OnTheFixedStepPointsAreDrawnBetweenTheirLastTwoLivesByTheFactor)
+{
+    auto* time = Script<Game::TimeControl>(Object("Time", 0.0f, 0.0f));
+    TrailStrip* strip = MakeStrip();
+    Move(20, 0.2f);
+    time->set_enabled(false); // keeps the factor the test sets
+    time->interpolationFactor = 0.0f;
+    Move(1, 0.2f);
+    const TrailPoint* points = strip->points->Data();
+    const Vector3* vertices = strip->vertices->Data();
+    int checked = 0;
+    for (int32_t i = 0; i < strip->pointCount; ++i)
+    {
+        if (i == strip->head || !points[i].active || points[i].expired)
+            continue;
+        const float width = 0.1f + 0.4f * (1.0f - points[i].prevLife / strip->lifetime);
+        EXPECT_NEAR(std::fabs(vertices[2 * i].y - vertices[2 * i + 1].y), width, 1e-4f) << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 2);
 }
 
 // Fewer than two points cannot make a ring: the strip keeps two and runs.

@@ -80,7 +80,8 @@ void ColourTrail::FixedUpdate()
         const bool ground = trailState >= kGroundMode1;
         const Color base = trailState == kAirMode2 || trailState == kGroundMode2 ? mode2Colour : mode1Colour;
         const float fade = RadirEngine::Mathf::ClampUnit((Vector2 {v}.Length() + speedOffset) * speedScale);
-        (ground ? groundParams : airParams).set_startColor(Color32::FromColor(Color::Interpolate(base, fastColour, fade)));
+        (ground ? groundParams : airParams)
+            .set_startColor(Color32::FromColor(Color::Interpolate(base, fastColour, fade)));
         if (!ground)
             airAccumulator = EmitAlong(airAccumulator, airInterval, dt, false, p, v, offset);
         else if (v.x > kMinGroundSpeed)

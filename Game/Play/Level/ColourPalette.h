@@ -32,5 +32,4 @@ struct ColourPalette : RadirEngine::MonoBehaviour
     void LateUpdate() { Apply(); }
 };
 RADIR_MANAGED_TYPE(ColourPalette);
-
 } // namespace Game
