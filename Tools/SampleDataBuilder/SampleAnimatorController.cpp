@@ -21,8 +21,8 @@ template<class T> T* NewRecordsInto(BlobArray<OffsetPtr<T>>& array, animrt::memo
 }
 
 // One state of one state machine of one layer: a one-leaf blend tree playing clip 0.
-ControllerConstant* BuildConstant(animrt::memory::ChainedAllocator& allocator, float clipDuration, uint32_t layerID,
-    uint32_t stateID, uint32_t fullPathID)
+ControllerConstant* BuildConstant(
+    animrt::memory::ChainedAllocator& allocator, uint32_t layerID, uint32_t stateID, uint32_t fullPathID)
 {
     ControllerConstant* constant = CreateEmptyControllerConstant(allocator);
     LayerConstant* layer = NewRecordsInto(constant->m_LayerArray, allocator);
@@ -43,7 +43,7 @@ ControllerConstant* BuildConstant(animrt::memory::ChainedAllocator& allocator, f
     BlendTreeConstant* tree = NewRecordsInto(state->m_BlendTreeConstantArray, allocator);
     BlendTreeNodeConstant* leaf = NewRecordsInto(tree->m_NodeArray, allocator);
     leaf->m_ClipID = 0;
-    leaf->m_Duration = clipDuration;
+    leaf->m_Duration = 1.0f; // a scale of the clip's own length: played at its recorded speed
     leaf->m_Blend1dData.Set(blob::NewRecord<Blend1dDataConstant>(allocator));
     leaf->m_Blend2dData.Set(blob::NewRecord<Blend2dDataConstant>(allocator));
     leaf->m_BlendDirectData.Set(blob::NewRecord<BlendDirectDataConstant>(allocator));
@@ -53,20 +53,26 @@ ControllerConstant* BuildConstant(animrt::memory::ChainedAllocator& allocator, f
 
 AnimatorController* CreateSampleAnimatorController(SampleDataSession& session, AnimationClip& clip)
 {
+    return CreateSampleAnimatorController(session, clip, kSampleAnimatorControllerName, kSampleAnimatorStateName);
+}
+
+AnimatorController* CreateSampleAnimatorController(
+    SampleDataSession& session, AnimationClip& clip, const char* name, const char* stateName)
+{
     AnimatorController* controller = session.Create<AnimatorController>();
     if (controller == nullptr)
         return nullptr;
-    controller->SetName(kSampleAnimatorControllerName);
-    const std::string fullPath = std::string(kSampleAnimatorLayerName) + "." + kSampleAnimatorStateName;
+    controller->SetName(name);
+    const std::string fullPath = std::string(kSampleAnimatorLayerName) + "." + stateName;
     const uint32_t layerID = AnimationNameHash(kSampleAnimatorLayerName);
-    const uint32_t stateID = AnimationNameHash(kSampleAnimatorStateName);
+    const uint32_t stateID = AnimationNameHash(stateName);
     const uint32_t fullPathID = AnimationNameHash(fullPath.c_str());
     controller->m_TOS[layerID] = kSampleAnimatorLayerName;
-    controller->m_TOS[stateID] = kSampleAnimatorStateName;
+    controller->m_TOS[stateID] = stateName;
     controller->m_TOS[fullPathID] = fullPath.c_str();
     controller->m_AnimationClips.push_back(PPtr<AnimationClip>(&clip));
     animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
-    ControllerConstant* constant = BuildConstant(allocator, clip.GetDuration(), layerID, stateID, fullPathID);
+    ControllerConstant* constant = BuildConstant(allocator, layerID, stateID, fullPathID);
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
     return controller;
 }
