@@ -63,6 +63,20 @@ float BlendedChannel(int colorSpace, float texel, float tint, float alpha, float
 }
 } // namespace
 
+::testing::AssertionResult SpriteTexelNear(
+    const ScenePixels& image, float x, float y, int tx, int ty, const ColorRGBAf& tint, const float (&under)[3])
+{
+    float worldX = 0.0f;
+    float worldY = 0.0f;
+    TexelCentre(x, y, tx, ty, worldX, worldY);
+    uint8_t rgba[4];
+    SampleTexturePixel(tx, ty, rgba);
+    float expected[3];
+    for (int c = 0; c < 3; ++c)
+        expected[c] = BlendedChannel(image.colorSpace, float(rgba[c]), tint[c], tint.a, under[c]);
+    return PixelNear(image, worldX, worldY, expected);
+}
+
 bool DecodeScreenshot(const std::string& path, ScenePixels& out)
 {
     std::ifstream file(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/ColorRGBAf.h"
+
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
 #include <gtest/gtest.h>
@@ -36,5 +38,9 @@ void WorldToPixel(const ScenePixels& image, float x, float y, int& column, int& 
 // Within 3 of the expected bytes.
 ::testing::AssertionResult PixelNear(const ScenePixels& image, float x, float y, const float (&expected)[3]);
 ::testing::AssertionResult PixelAt(const ScenePixels& image, int column, int rowFromTop, const float (&expected)[3]);
+// Texel (tx, ty) of the one-unit sample sprite whose middle is at (x, y), tinted and blended over
+// `under` by the tint's alpha.
+::testing::AssertionResult SpriteTexelNear(
+    const ScenePixels& image, float x, float y, int tx, int ty, const ColorRGBAf& tint, const float (&under)[3]);
 // The background, the sprites' tinted texels sorted and blended, and the player's left edge.
 void ExpectSampleScenePixels(const ScenePixels& image);

@@ -1,5 +1,6 @@
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 
+#include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
 #include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/CoreServices/Hashing/CRC32.h"
@@ -7,6 +8,7 @@
 #include "Runtime/ObjectModel/ClassIDs.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -74,5 +76,103 @@ AnimationClip* CreateSampleSpriteClip(SampleDataSession& session, Sprite& sprite
     binding.isPPtrCurve = 1;
     clip->m_ClipBindingConstant.genericBindings.push_back(binding);
     clip->m_ClipBindingConstant.pptrCurveMapping.push_back(PPtr<Object>(&sprite));
+    return clip;
+}
+
+namespace
+{
+Keyframe Key(float time, float value, float slope)
+{
+    Keyframe key(time, value);
+    key.inSlope = slope;
+    key.outSlope = slope;
+    return key;
+}
+
+// Every curve sampled at each 1 / rate step from 0 to the clip's length, frame after frame.
+void BuildSwayMuscleClip(AnimationClip& clip, AnimationCurve& x, AnimationCurve& alpha)
+{
+    animrt::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
+    ClipMuscleConstant* muscle = CreateDefaultMuscleClip(allocator);
+    muscle->m_StartTime = 0.0f;
+    muscle->m_StopTime = kSampleSwayClipLength;
+    muscle->m_LoopTime = true;
+    DenseClip& dense = muscle->m_Clip->m_DenseClip;
+    constexpr uint32_t kCurves = 4; // position x, y, z, then alpha
+    const int32_t frames = int32_t(std::lround(kSampleSwayClipLength * kSampleSwayClipSampleRate)) + 1;
+    float* samples = blob::NewElements<float>(allocator, uint32_t(frames) * kCurves);
+    for (int32_t frame = 0; frame < frames; ++frame)
+    {
+        const float time = float(frame) / kSampleSwayClipSampleRate;
+        float* row = samples + size_t(frame) * kCurves;
+        row[0] = x.Evaluate(time);
+        row[1] = 0.0f;
+        row[2] = 0.0f;
+        row[3] = alpha.Evaluate(time);
+    }
+    dense.m_SampleArray.Set(samples, uint32_t(frames) * kCurves);
+    dense.m_FrameCount = frames;
+    dense.m_CurveCount = kCurves;
+    dense.m_SampleRate = kSampleSwayClipSampleRate;
+    dense.m_BeginTime = 0.0f;
+    clip.SetMuscleClip(muscle, UsedAllocatorBytes(allocator));
+}
+} // namespace
+
+AnimationCurve SampleSwayXCurve()
+{
+    AnimationCurve curve;
+    const float slope = 4.0f / kSampleSwayClipLength;
+    curve.AddKey(Key(0.0f, -2.0f, slope));
+    curve.AddKey(Key(kSampleSwayClipLength, 2.0f, slope));
+    return curve;
+}
+
+AnimationCurve SampleSwayAlphaCurve()
+{
+    AnimationCurve curve;
+    curve.AddKey(Key(0.0f, 1.0f, 0.0f));
+    curve.AddKey(Key(0.5f * kSampleSwayClipLength, 0.2f, 0.0f));
+    curve.AddKey(Key(kSampleSwayClipLength, 1.0f, 0.0f));
+    return curve;
+}
+
+AnimationClip* CreateSampleSwayClip(SampleDataSession& session)
+{
+    AnimationClip* clip = session.Create<AnimationClip>();
+    AnimationBindingCache* cache = GetAnimationBindingCache();
+    if (clip == nullptr || cache == nullptr)
+        return nullptr;
+    clip->SetName(kSampleSwayClipName);
+    clip->m_SampleRate = kSampleSwayClipSampleRate;
+    AnimationCurve x = SampleSwayXCurve();
+    AnimationCurve alpha = SampleSwayAlphaCurve();
+
+    Vector3Curve position;
+    position.path = kSampleSwayTargetPath;
+    for (int i = 0; i < x.GetKeyCount(); ++i)
+    {
+        const Keyframe& key = x.GetKey(i);
+        KeyframeTpl<Vector3f> key3(key.time, Vector3f(key.value, 0.0f, 0.0f));
+        key3.inSlope = Vector3f(key.inSlope, 0.0f, 0.0f);
+        key3.outSlope = Vector3f(key.outSlope, 0.0f, 0.0f);
+        position.curve.AddKey(key3);
+    }
+    clip->m_PositionCurves.push_back(position);
+    FloatCurve fade;
+    fade.path = kSampleSwayTargetPath;
+    fade.attribute = "m_Color.a";
+    fade.classID = kSpriteRendererClassID;
+    fade.curve = alpha;
+    clip->m_FloatCurves.push_back(fade);
+
+    BuildSwayMuscleClip(*clip, x, alpha);
+    GenericBinding move;
+    move.path = AnimationNameHash(kSampleSwayTargetPath);
+    move.attribute = 1; // the local position
+    move.classID = kTransformClassID;
+    clip->m_ClipBindingConstant.genericBindings.push_back(move);
+    clip->m_ClipBindingConstant.genericBindings.push_back(
+        CreateGenericBinding(*cache, kSampleSwayTargetPath, kSpriteRendererClassID, 0, "m_Color.a", false));
     return clip;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Curves/AnimationCurve.h"
+
 #include <cstdint>
 
 class AnimationClip;
@@ -20,6 +22,23 @@ inline constexpr float kSampleSpriteClipSampleRate = 12.0f;
 // ("OnSpriteClipLoop") and the compiled muscle clip the Animator samples: one constant curve whose
 // value indexes the clip's object list, bound to the sprite renderer.
 AnimationClip* CreateSampleSpriteClip(SampleDataSession& session, Sprite& sprite);
+
+inline constexpr const char* kSampleSwayClipName = "SpriteSway";
+inline constexpr int64_t kSampleSwayClipPathID = 12;
+inline constexpr const char* kSampleSwayTargetPath = "Swayer";
+inline constexpr float kSampleSwayClipLength = 2.0f;
+inline constexpr float kSampleSwayClipSampleRate = 60.0f;
+
+// The sway's source curves: the child's local x straight from -2 to 2 over the clip, and its
+// sprite's alpha easing from 1 down to 0.2 at the middle and back.
+AnimationCurve SampleSwayXCurve();
+AnimationCurve SampleSwayAlphaCurve();
+
+// A looping clip on the Animator's child kSampleSwayTargetPath: its Transform's local position
+// (x from SampleSwayXCurve, y and z 0) and its SpriteRenderer's "m_Color.a" from
+// SampleSwayAlphaCurve, kept as source curves and compiled into dense samples at
+// kSampleSwayClipSampleRate (the curves evaluated at each sample time).
+AnimationClip* CreateSampleSwayClip(SampleDataSession& session);
 
 // The bytes a blob's records take in its allocator: the size a load reserves for it.
 uint32_t UsedAllocatorBytes(const animrt::memory::ChainedAllocator& allocator);

@@ -15,3 +15,11 @@ inline constexpr const char* kSampleAnimatorStateName = "Blink";
 // asset an Animator beside the sample sprite plays. Its name table holds the layer's and the
 // state's texts.
 AnimatorController* CreateSampleAnimatorController(SampleDataSession& session, AnimationClip& clip);
+
+inline constexpr const char* kSampleSwayControllerName = "SwayController";
+inline constexpr int64_t kSampleSwayControllerPathID = 13;
+inline constexpr const char* kSampleSwayStateName = "Sway";
+
+// The same shape, named, playing the sway clip: the controller of the sample scene's Animator.
+AnimatorController* CreateSampleAnimatorController(
+    SampleDataSession& session, AnimationClip& clip, const char* name, const char* stateName);

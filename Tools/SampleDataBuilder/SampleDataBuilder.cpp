@@ -221,9 +221,10 @@ void AddScriptHashes(const std::vector<WriteObjectEntry>& globalManagers, const 
 // An assets file: its PreloadData at path id 1 listing one text asset at path id 2 and, when
 // asked, the test-pattern texture at path id 3 with its sprite at path id 4 (returned in
 // `sprite`), the sprite's clip at path id 5 and its controller at path id 6 (neither preloaded),
-// and the mesh quad at path ids 7 to 11.
+// the mesh quad at path ids 7 to 11, and the sway clip and its controller (returned in `sway`) at
+// path ids 12 and 13.
 bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* assetName, const char* text,
-    bool withTexture, Sprite** sprite = nullptr)
+    bool withTexture, Sprite** sprite = nullptr, AnimatorController** sway = nullptr)
 {
     TextAsset* asset = session.Create<TextAsset>();
     PreloadData* preload = session.Create<PreloadData>();
@@ -255,8 +256,18 @@ bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* a
         entries.push_back({controller, kSampleAnimatorControllerPathID});
         if (!AddSampleMeshQuad(session, entries))
             return false;
+        AnimationClip* swayClip = CreateSampleSwayClip(session);
+        AnimatorController* swayController = swayClip != nullptr
+            ? CreateSampleAnimatorController(session, *swayClip, kSampleSwayControllerName, kSampleSwayStateName)
+            : nullptr;
+        if (swayController == nullptr)
+            return false;
+        entries.push_back({swayClip, kSampleSwayClipPathID});
+        entries.push_back({swayController, kSampleSwayControllerPathID});
         if (sprite != nullptr)
             *sprite = made;
+        if (sway != nullptr)
+            *sway = swayController;
     }
     return WriteFile(name, entries);
 }
@@ -360,8 +371,9 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
         return false;
     // The shared assets first: the scene's sprite renderers refer to their sprite.
     Sprite* sprite = nullptr;
-    if (!WriteAssetsFile(session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.",
-            true, &sprite))
+    AnimatorController* sway = nullptr;
+    if (!WriteAssetsFile(
+            session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.", true, &sprite, &sway))
         return false;
     std::vector<WriteObjectEntry> scene;
     // The scene's sprite renderers get the default sprite material, as a renderer added at run
@@ -369,7 +381,7 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     SpriteRenderer::SetDefaultMaterialInstanceID(
         GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
     const bool built = BuildSampleScene(
-        session, banks[kSampleBankStereoPCM16], sprite, options.cameras, options.particleEffect, scene);
+        session, banks[kSampleBankStereoPCM16], sprite, sway, options.cameras, options.particleEffect, scene);
     SpriteRenderer::SetDefaultMaterialInstanceID(0);
     if (!built || !WriteFile(kSampleLevelFile, scene))
         return false;

@@ -2,14 +2,13 @@
 
 #include "Game/GameNames.h"
 #include "Game/Play/ObjectPoolManager.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
-#include "Runtime/Particles/Modules/InitialModule.h"
-#include "Runtime/Particles/ParticleSystem.h"
-#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -18,12 +17,14 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Particles/Modules/InitialModule.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleBehaviour.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
-#include "Platform/ScriptingRuntime/Runtime.h"
 
 #include <cstring>
 
@@ -43,6 +44,10 @@ constexpr SampleSceneNode kNodes[] = {
     {"Crate C", 1, Vector3f(-1.2f, 5, 0), SamplePhysics2D::kCrate, true},
     // Clear of the sprites and of the pixels the frame checks read.
     {"Sparks", 1, Vector3f(1.6f, 2.5f, 0), SamplePhysics2D::kNone, false, 0, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), true},
+    // Near the top, above what the frame checks read; its child sways from side to side.
+    {"Swing", 1, Vector3f(0, 4.2f, 0), SamplePhysics2D::kNone, false, 0, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), false,
+        true},
+    {"Swayer", 10, Vector3f(0, 0, 0), SamplePhysics2D::kNone, true},
 };
 
 // The components of a node's 2D physics, attached before the game object is activated.
@@ -114,6 +119,19 @@ bool AddSampleParticles(SampleDataSession& session, Radir::GameObject& gameObjec
     renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
     entries.push_back({system, pathID++});
     entries.push_back({renderer, pathID++});
+    return true;
+}
+
+// The Animator is added after its children exist: it binds when the scene is awake.
+bool AddSampleAnimator(SampleDataSession& session, Radir::GameObject& gameObject, RuntimeAnimatorController& controller,
+    std::vector<WriteObjectEntry>& entries, int64_t& pathID)
+{
+    Animator* animator = session.Create<Animator>();
+    if (animator == nullptr)
+        return false;
+    gameObject.AttachComponent(*animator);
+    animator->SetRuntimeAnimatorController(&controller);
+    entries.push_back({animator, pathID++});
     return true;
 }
 
@@ -289,7 +307,8 @@ std::span<const SampleSceneNode> GetSampleSceneNodes()
 }
 
 bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
-    const SampleSceneCameras& cameras, bool particleEffect, std::vector<WriteObjectEntry>& entries)
+    RuntimeAnimatorController* sway, const SampleSceneCameras& cameras, bool particleEffect,
+    std::vector<WriteObjectEntry>& entries)
 {
     std::vector<Transform*> transforms;
     int64_t pathID = 1;
@@ -317,6 +336,8 @@ bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& cl
             return false;
         if (node.emitsParticles && particleEffect
             && !AddSampleParticles(session, *gameObject, *transform, entries, pathID))
+            return false;
+        if (node.animated && sway != nullptr && !AddSampleAnimator(session, *gameObject, *sway, entries, pathID))
             return false;
         gameObject->Activate();
     }

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+class RuntimeAnimatorController;
 class SampleDataSession;
 class Sprite;
 
@@ -31,6 +32,7 @@ struct SampleSceneNode
     int16_t sortingOrder = 0;
     ColorRGBAf spriteColor {1.0f, 1.0f, 1.0f, 1.0f};
     bool emitsParticles = false; // a ParticleSystem with its renderer, its cone turned upwards
+    bool animated = false; // an Animator playing the sway controller on its child
 };
 
 // The sample effect: a fixed seed, so every run draws the same frames, and a rate high enough
@@ -84,9 +86,11 @@ inline constexpr int32_t kSampleStartupPoolMode = 2;
 // level file too) is the bank at `clipBank` of the sound-bank file. False when an object could not
 // be made. Nodes that draw the sprite get a SpriteRenderer of it with the default sprite material,
 // their sorting order and their tint.
-// The "Sparks" node's particle system is written only with `particleEffect`.
+// The "Sparks" node's particle system is written only with `particleEffect`; the "Swing" node's
+// Animator plays `sway` (none without one).
 bool BuildSampleScene(SampleDataSession& session, const SampleSoundBankRange& clipBank, Sprite* sprite,
-    const SampleSceneCameras& cameras, bool particleEffect, std::vector<WriteObjectEntry>& entries);
+    RuntimeAnimatorController* sway, const SampleSceneCameras& cameras, bool particleEffect,
+    std::vector<WriteObjectEntry>& entries);
 
 // A scene file carries the per-scene managers: one of each this build has a class for, from
 // `pathID` on.

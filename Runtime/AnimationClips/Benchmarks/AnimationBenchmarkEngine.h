@@ -25,3 +25,8 @@ TimeManager& GetAnimationBenchmarkTime();
 // Once per program, after the engine: the scripting runtime over the script library and the
 // benchmarks' own script image.
 void StartAnimationBenchmarkScripting();
+
+// Calls into the system heap so far (counted by the benchmark program's malloc family; 0 in
+// sanitizer builds), after the calling thread's kept blocks are freed so that an allocation made
+// every frame reaches the system at least once.
+long CountedSystemAllocations();

@@ -92,12 +92,16 @@ std::atomic<long>& SystemAllocationCount()
     static constinit std::atomic<long> count {0};
     return count;
 }
+} // namespace
 
-long SystemAllocations()
+long CountedSystemAllocations()
 {
     SystemBlockCache::FreeThreadBlocks();
     return SystemAllocationCount().load(std::memory_order_relaxed);
 }
+
+namespace
+{
 
 // `graphs` players, each with a root over seven nodes: root <- two mixers <- two leaves each.
 struct GraphScene
@@ -155,10 +159,10 @@ void BM_DirectorStageOverGraphs(benchmark::State& state)
 {
     GraphScene scene(int(state.range(0)));
     DirectorManager& manager = GetDirectorManager();
-    const long before = SystemAllocations();
+    const long before = CountedSystemAllocations();
     for (auto _ : state)
         manager.RunStage(kDirectorStageProcessFrame);
-    state.counters["systemAllocations"] = double(SystemAllocations() - before);
+    state.counters["systemAllocations"] = double(CountedSystemAllocations() - before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_DirectorStageOverGraphs)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -183,10 +187,10 @@ void BM_DirectorAdvanceFrameTimeJob(benchmark::State& state)
 {
     GraphScene scene(int(state.range(0)));
     DirectorManager& manager = GetDirectorManager();
-    const long before = SystemAllocations();
+    const long before = CountedSystemAllocations();
     for (auto _ : state)
         manager.AdvanceFrameTime();
-    state.counters["systemAllocations"] = double(SystemAllocations() - before);
+    state.counters["systemAllocations"] = double(CountedSystemAllocations() - before);
 }
 BENCHMARK(BM_DirectorAdvanceFrameTimeJob)->DenseRange(1, 4);
 

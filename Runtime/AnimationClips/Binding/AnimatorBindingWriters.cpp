@@ -2,6 +2,8 @@
 #include "Runtime/AnimationClips/Binding/AnimatorBindings.h"
 #include "Runtime/Animator/Constants/ValueArray.h"
 #include "Runtime/Animator/Human/Skeleton.h"
+#include "Runtime/CoreServices/Math/Matrix3x3f.h"
+#include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
 
@@ -157,6 +159,103 @@ void WriteSkeletonPoseToTransforms(const AvatarTransformBindings& bindings, cons
             continue;
         transform->SetLocalPositionSilently(ToVector3(x[node].t));
         transform->SetLocalRotationSilently(ToUnitRotation(x[node].q));
+    }
+}
+
+namespace
+{
+struct Axis3
+{
+    float x, y, z;
+};
+
+Axis3 operator-(const Axis3& a, const Axis3& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Axis3 operator*(float k, const Axis3& v)
+{
+    return {k * v.x, k * v.y, k * v.z};
+}
+
+float Dot3(const Axis3& a, const Axis3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Axis3 Cross3(const Axis3& a, const Axis3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Axis3 Column3(const SkeletonMatrix& m, int i)
+{
+    return {m.m_Columns[i].x, m.m_Columns[i].y, m.m_Columns[i].z};
+}
+
+// Rows of the inverse of a matrix's 3x3 part; the identity when it is (nearly) singular.
+struct Inverse3
+{
+    explicit Inverse3(const SkeletonMatrix& m)
+    {
+        const Axis3 a = Column3(m, 0), b = Column3(m, 1), c = Column3(m, 2);
+        const float determinant = Dot3(a, Cross3(b, c));
+        if (std::fabs(determinant) < 1e-6f)
+            return;
+        const float k = 1.0f / determinant;
+        rows[0] = k * Cross3(b, c);
+        rows[1] = k * Cross3(c, a);
+        rows[2] = k * Cross3(a, b);
+    }
+    Axis3 operator*(const Axis3& v) const { return {Dot3(rows[0], v), Dot3(rows[1], v), Dot3(rows[2], v)}; }
+    Axis3 rows[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+} // namespace
+
+void WriteExposedTransforms(
+    const AvatarTransformBindings& bindings, const uint8_t* scaleFlags, const SkeletonMatrixPose& globalPose)
+{
+    const SkeletonMatrix* global = globalPose.m_X.Get();
+    if (globalPose.m_Count == 0)
+        return;
+    const SkeletonMatrix& root = global[0];
+    const Inverse3 m(root);
+    for (size_t i = 0; i < bindings.exposedCount; ++i)
+    {
+        const ExposedTransform& exposed = bindings.exposedTransforms[i];
+        if (exposed.transform == nullptr || exposed.poseNode < 0 || uint32_t(exposed.poseNode) >= globalPose.m_Count)
+            continue;
+        const SkeletonMatrix& node = global[exposed.poseNode];
+        const Axis3 position = m * (Column3(node, 3) - Column3(root, 3));
+        const Axis3 a = m * Column3(node, 0);
+        const Axis3 b = m * Column3(node, 1);
+        const Axis3 side = b - Dot3(a, b) * a;
+        Axis3 x {1, 0, 0}, y {0, 1, 0};
+        const float lengthA = std::sqrt(Dot3(a, a)), lengthSide = std::sqrt(Dot3(side, side));
+        if (lengthA > 1e-6f && lengthSide > 1e-6f)
+        {
+            x = (1.0f / lengthA) * a;
+            y = (1.0f / lengthSide) * side;
+        }
+        const Axis3 z = Cross3(x, y);
+        Matrix3x3f basis;
+        const Axis3 axes[3] = {x, y, z};
+        for (int column = 0; column < 3; ++column)
+        {
+            basis.Get(0, column) = axes[column].x;
+            basis.Get(1, column) = axes[column].y;
+            basis.Get(2, column) = axes[column].z;
+        }
+        Transform& transform = *exposed.transform;
+        transform.SetLocalPositionSilently(Vector3f {position.x, position.y, position.z});
+        transform.SetLocalRotationSilently(Normalize(MatrixToQuaternion(basis)));
+        if (scaleFlags != nullptr && scaleFlags[i] != 0)
+        {
+            const Axis3 c = m * Column3(node, 2);
+            transform.SetLocalScaleSilently(Vector3f {Dot3(x, a), Dot3(y, b), Dot3(z, c)});
+            transform.UpdateTransformType();
+        }
     }
 }
 

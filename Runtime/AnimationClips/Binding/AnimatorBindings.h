@@ -13,6 +13,7 @@ struct AnimationSetBindings;
 struct AvatarConstant;
 struct ControllerConstant;
 struct SkeletonNodeValueIndices;
+struct SkeletonMatrixPose;
 struct SkeletonPose;
 struct ValueArray;
 struct ValueArrayConstant;
@@ -110,6 +111,10 @@ void WriteRootTransformValues(
     const ControllerBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion);
 void WriteSkeletonPoseToTransforms(
     const AvatarTransformBindings& bindings, const SkeletonPose& pose, int32_t firstNode);
+// An optimized hierarchy's exposed transforms placed from the skeleton's global matrices, relative
+// to node 0 (the Animator's root); scale written where the flag of the same index asks for it.
+void WriteExposedTransforms(
+    const AvatarTransformBindings& bindings, const uint8_t* scaleFlags, const SkeletonMatrixPose& globalPose);
 // Sends what the writers left pending below the Animator's root: one notification per changed
 // subtree, after all writes.
 void FlushAnimatedTransformChanges(Transform& root);

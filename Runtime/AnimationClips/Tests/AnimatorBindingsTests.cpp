@@ -215,3 +215,63 @@ TEST_F(AnimatorBindingsTest, AnAnimatedLayoutFieldMarksItsPendingPosition)
     WriteBoundFloatValues(bindings, *m_Values);
     EXPECT_NE(layout.GetPendingChanges() & kPositionChanged, 0);
 }
+
+TEST_F(AnimatorBindingsTest, ExposedTransformsArePlacedRelativeToTheRootMatrix)
+{
+    // Node 0 the root, node 1 the exposed node; columns are rotation-scale axes then translation.
+    auto matrix = [](animrt::math::float4 x, animrt::math::float4 y, animrt::math::float4 z, animrt::math::float4 t)
+    {
+        SkeletonMatrix m;
+        m.m_Columns[0] = x;
+        m.m_Columns[1] = y;
+        m.m_Columns[2] = z;
+        m.m_Columns[3] = t;
+        return m;
+    };
+    using F = animrt::math::float4;
+    const SkeletonMatrix identity = matrix(F(1, 0, 0, 0), F(0, 1, 0, 0), F(0, 0, 1, 0), F(0, 0, 0, 1));
+    struct Case
+    {
+        const char* name;
+        SkeletonMatrix root, node;
+        uint8_t writeScale;
+        Vector3f position, xAxis, scale;
+    } cases[] = {
+        {"a plain offset", identity, matrix(F(1, 0, 0, 0), F(0, 1, 0, 0), F(0, 0, 1, 0), F(1, 2, 3, 1)), 0, {1, 2, 3},
+            {1, 0, 0}, {1, 1, 1}},
+        {"a root turned a quarter about z and scaled 2",
+            matrix(F(0, 2, 0, 0), F(-2, 0, 0, 0), F(0, 0, 2, 0), F(5, 0, 0, 1)),
+            matrix(F(0, 2, 0, 0), F(-2, 0, 0, 0), F(0, 0, 2, 0), F(5, 4, 0, 1)), 0, {2, 0, 0}, {1, 0, 0}, {1, 1, 1}},
+        {"a scaled node writes its scale when asked", identity,
+            matrix(F(0, 3, 0, 0), F(-3, 0, 0, 0), F(0, 0, 0.5f, 0), F(0, 0, 0, 1)), 1, {0, 0, 0}, {0, 1, 0},
+            {3, 3, 0.5f}},
+        {"a singular root counts as the identity", matrix(F(0, 0, 0, 0), F(0, 0, 0, 0), F(0, 0, 0, 0), F(1, 1, 1, 1)),
+            matrix(F(1, 0, 0, 0), F(0, 1, 0, 0), F(0, 0, 1, 0), F(2, 1, 1, 1)), 0, {1, 0, 0}, {1, 0, 0}, {1, 1, 1}},
+        {"a degenerate node axis gives the identity rotation", identity,
+            matrix(F(0, 0, 0, 0), F(0, 1, 0, 0), F(0, 0, 1, 0), F(0, 0, 0, 1)), 0, {0, 0, 0}, {1, 0, 0}, {1, 1, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        Transform& child = Child(*m_Root, "exposed");
+        SkeletonMatrix matrices[2] = {c.root, c.node};
+        SkeletonMatrixPose pose;
+        pose.m_Count = 2;
+        pose.m_X.Set(matrices);
+        ExposedTransform exposed {&child, 0, 1};
+        AvatarTransformBindings bindings {};
+        bindings.exposedCount = 1;
+        bindings.exposedTransforms = &exposed;
+        WriteExposedTransforms(bindings, &c.writeScale, pose);
+        const Vector3f position = child.GetLocalPosition();
+        EXPECT_NEAR(position.x, c.position.x, 1e-5f) << c.name;
+        EXPECT_NEAR(position.y, c.position.y, 1e-5f) << c.name;
+        EXPECT_NEAR(position.z, c.position.z, 1e-5f) << c.name;
+        const Vector3f xAxis = RotateVectorByQuat(child.GetLocalRotation(), Vector3f {1, 0, 0});
+        EXPECT_NEAR(xAxis.x, c.xAxis.x, 1e-5f) << c.name;
+        EXPECT_NEAR(xAxis.y, c.xAxis.y, 1e-5f) << c.name;
+        EXPECT_NEAR(xAxis.z, c.xAxis.z, 1e-5f) << c.name;
+        const Vector3f scale = child.GetLocalScale();
+        EXPECT_NEAR(scale.x, c.scale.x, 1e-5f) << c.name;
+        EXPECT_NEAR(scale.z, c.scale.z, 1e-5f) << c.name;
+    }
+}

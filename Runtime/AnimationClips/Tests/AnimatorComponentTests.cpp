@@ -177,6 +177,31 @@ TEST_F(AnimatorComponentTest, AManualUpdateMovesTheChildAlongTheClip)
     EXPECT_NEAR(ChildX(), 0.75f, 1e-5f);
 }
 
+// A controller without clip bindings (its load refused its constant, or it was never loaded) has
+// nothing to bind the graph with: the Animator stays unbound and its frames and manual updates do
+// nothing.
+TEST_F(AnimatorComponentTest, AControllerWithoutClipBindingsLeavesTheAnimatorUnbound)
+{
+    for (const bool withConstant : {false, true})
+    {
+        SCOPED_TRACE(withConstant ? "never loaded" : "refused");
+        auto* controller = static_cast<AnimatorController*>(
+            Object::CreateByClassID(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(controller->GetInstanceID());
+        controller->m_AnimationClips.push_back(PPtr<AnimationClip>(&MoveClip()));
+        if (withConstant)
+            controller->SetControllerConstant(BuildConstant(*controller, {&Machine(1)}, {LayerSetup {0}}), 0);
+        else
+            controller->OnAfterLoad(kAwakeFromFileLoad);
+        Animator& animator = AddAnimator(controller);
+        EXPECT_FALSE(animator.IsReady());
+        RunStages(animator, 0.5f);
+        animator.Update(0.5f);
+        EXPECT_EQ(ChildX(), 0.0f);
+        DestroyObjectWithChecks(&animator, true);
+    }
+}
+
 TEST_F(AnimatorComponentTest, ControllerChangesDropTheBindingsUntilTheNextEvaluation)
 {
     AnimationClip& clip = MoveClip();

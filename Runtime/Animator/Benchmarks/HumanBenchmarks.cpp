@@ -66,7 +66,7 @@ struct HumanoidFrame
             work.m_GoalArray[g].m_HintT = pose.m_GoalArray[g].m_HintT;
             work.m_GoalArray[g].m_HintWeightT = pose.m_GoalArray[g].m_HintWeightT;
         }
-        SolveHumanIK(*rig.body, work, *local, *global, *scratch);
+        SolveHumanIKCore(*rig.body, work, *local, *global, *scratch);
     }
 };
 

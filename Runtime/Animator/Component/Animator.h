@@ -175,7 +175,11 @@ private:
     void ApplyRootMotion();
     void ApplyBuiltinRootMotion();
     void SendOnAnimatorIK(int layer);
+    void WriteOptimizedPose();
+    bool HasIKPassOnLayer(int layer) const;
     static void EvaluateJob(void* animator);
+    static void HumanPoseJob(void* animator);
+    static void IKJob(void* animator);
     static void WritePoseJob(void* animator);
 
     PlayableEvaluationContext m_EvaluationContext {};

@@ -301,7 +301,9 @@ void Animator::AttachControllerPlayable()
     else if (m_RootPlayable != nullptr)
         m_RootPlayable->CreateStateMachineBehaviours(this);
     UpdateEvaluationContext();
-    if (m_RootPlayable == nullptr)
+    // A controller whose bindings could not be built (its load refused it) leaves the graph
+    // unbound: binding would read value layouts that do not exist.
+    if (m_RootPlayable == nullptr || m_ControllerBindings == nullptr)
         return;
     BindTree(*m_RootPlayable, m_EvaluationContext);
     if (m_ControllerPlayables.empty())

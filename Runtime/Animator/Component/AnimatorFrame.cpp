@@ -5,12 +5,14 @@
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Constants/ControllerConstant.h"
 #include "Runtime/Animator/Constants/LayerConstant.h"
+#include "Runtime/Animator/Constants/ValueArray.h"
 #include "Runtime/Animator/Evaluation/RootMotionOutput.h"
 #include "Runtime/Animator/Evaluation/StateMachineRecords.h"
 #include "Runtime/Animator/Evaluation/XformMath.h"
 #include "Runtime/Animator/Human/AvatarSteps.h"
 #include "Runtime/Animator/Human/HumanBody.h"
 #include "Runtime/Animator/Human/HumanPoseOperations.h"
+#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animator/Records/AnimationSet.h"
@@ -18,6 +20,7 @@
 #include "Runtime/Animator/Records/AvatarRecords.h"
 #include "Runtime/Animator/Records/ControllerState.h"
 #include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
+#include "Runtime/Animator/Records/SkeletonPoseValues.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -188,13 +191,50 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
     if (process)
     {
         selected.clear();
+        AnimatorList humanoids(kMemTempAlloc);
+        humanoids.reserve(entries.size());
+        int maxLayers = 0;
         for (DirectorStageEntry& entry : entries)
         {
             auto* animator = static_cast<Animator*>(entry.player);
-            if ((animator->GetEnabled() || manual) && animator->EnsureBindings() && animator->m_Visible)
+            if (!(animator->GetEnabled() || manual) || !animator->EnsureBindings() || !animator->m_Visible)
+                continue;
+            selected.push_back(animator);
+            for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
+                maxLayers = std::max(maxLayers, playable->GetLayerCount());
+            AvatarScratch& scratch = *animator->m_AvatarScratch;
+            if (animator->IsHumanoid())
             {
-                selected.push_back(animator);
-                animator->m_AvatarScratch->m_WritePose = 1;
+                humanoids.push_back(animator);
+                scratch.m_FirstPass = 1;
+                scratch.m_RunIK = 1;
+            }
+            scratch.m_WritePose = 1;
+        }
+        if (!humanoids.empty())
+        {
+            RunJobBatch(jobs, humanoids, &Animator::HumanPoseJob);
+            RunJobBatch(jobs, humanoids, &Animator::IKJob);
+            RunJobBatch(jobs, humanoids, &Animator::WritePoseJob);
+            for (int layer = 0; layer < maxLayers; ++layer)
+            {
+                for (Animator* animator : humanoids)
+                {
+                    uint8_t ik = 0;
+                    if (animator->IsReady() && animator->HasIKPassOnLayer(layer))
+                    {
+                        animator->SendOnAnimatorIK(layer);
+                        ik = 1;
+                    }
+                    if (!animator->IsReady())
+                        continue;
+                    AvatarScratch& scratch = *animator->m_AvatarScratch;
+                    scratch.m_FirstPass = 0;
+                    scratch.m_RunIK = ik;
+                    scratch.m_WritePose = ik;
+                }
+                RunJobBatch(jobs, humanoids, &Animator::IKJob);
+                RunJobBatch(jobs, humanoids, &Animator::WritePoseJob);
             }
         }
         RunJobBatch(jobs, selected, &Animator::WritePoseJob);
@@ -287,6 +327,43 @@ void Animator::EvaluateGraph()
     IntegrateRootMotion(*m_AvatarConstant, *m_AvatarFrameInput, frame, *m_AvatarState);
 }
 
+void Animator::HumanPoseJob(void* userData)
+{
+    auto* animator = static_cast<Animator*>(userData);
+    const AnimatorControllerPlayable* own = animator->m_OwnControllerPlayable;
+    const ControllerConstant* constant = own != nullptr ? own->GetControllerMemory().controllerConstant : nullptr;
+    const bool direct = animator->m_AvatarFrameInput->m_NoRootPose || animator->m_Controller.GetInstanceID() == 0
+        || constant == nullptr || constant->m_LayerArray.count == 1;
+    PrepareHumanGoals(*animator->m_AvatarConstant, *animator->m_AvatarFrameInput, *animator->m_AvatarFrameOutput,
+        *animator->m_AvatarState, *animator->m_AvatarScratch, direct);
+}
+
+void Animator::IKJob(void* userData)
+{
+    auto* animator = static_cast<Animator*>(userData);
+    AvatarScratch& scratch = *animator->m_AvatarScratch;
+    if (scratch.m_RunIK == 0)
+        return;
+    SolveHumanIK(*animator->m_AvatarConstant, *animator->m_AvatarFrameInput, *animator->m_AvatarFrameOutput,
+        *animator->m_AvatarState, scratch, scratch.m_FirstPass != 0);
+    WriteHumanSkeletonPose(*animator->m_AvatarConstant, *animator->m_AvatarFrameInput, *animator->m_AvatarFrameOutput,
+        *animator->m_AvatarState, scratch);
+}
+
+bool Animator::HasIKPassOnLayer(int layer) const
+{
+    for (AnimatorControllerPlayable* playable : m_ControllerPlayables)
+    {
+        if (!IsReady())
+            return false;
+        const ControllerConstant* constant = playable->GetControllerMemory().controllerConstant;
+        if (constant != nullptr && uint32_t(layer) < constant->m_LayerArray.count
+            && constant->m_LayerArray[uint32_t(layer)]->m_IKPass)
+            return true;
+    }
+    return false;
+}
+
 void Animator::WritePoseJob(void* userData)
 {
     static_cast<Animator*>(userData)->WritePose();
@@ -297,8 +374,59 @@ void Animator::WritePose()
     if (m_AvatarScratch->m_WritePose == 0)
         return;
     m_AvatarScratch->m_WritePose = 0;
-    if (m_HasTransformHierarchy)
-        WriteTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, GetGameObject().GetTransform());
+    if (!m_HasTransformHierarchy)
+    {
+        WriteOptimizedPose();
+        return;
+    }
+    Transform* root = GetGameObject().GetTransform();
+    // Node 0 is the root: root motion places it.
+    if (IsHumanoid() && m_AvatarFrameOutput->m_LocalPose != nullptr && m_AvatarTransformBindings != nullptr)
+        WriteSkeletonPoseToTransforms(*m_AvatarTransformBindings, *m_AvatarFrameOutput->m_LocalPose, 1);
+    WriteTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root);
+}
+
+// Without a transform hierarchy the pose lives in matrices: animated or default locals for the
+// nodes the human does not drive, made global, then the exposed transforms placed from them.
+void Animator::WriteOptimizedPose()
+{
+    const Skeleton* skeleton = m_AvatarConstant->m_AvatarSkeleton.Get();
+    SkeletonMatrixPose* pose = m_AvatarFrameOutput->m_GlobalPose;
+    if (skeleton == nullptr || skeleton->m_NodeCount == 0 || pose == nullptr || pose->m_Count < skeleton->m_NodeCount)
+        return;
+    const SkeletonPose* defaults = m_AvatarConstant->m_DefaultPose.Get();
+    if (defaults == nullptr)
+        defaults = m_AvatarConstant->m_AvatarSkeletonPose.Get();
+    const bool humanoid = IsHumanoid();
+    const int32_t* humanNodes = humanoid ? m_AvatarConstant->m_HumanSkeletonReverseIndexArray.data.Get() : nullptr;
+    const ValueArray& values = *m_AvatarFrameOutput->m_Values;
+    const SkeletonNodeValueIndices* indices = m_ControllerBindings->valueBindings->skeletonValueIndices;
+    SkeletonMatrix* matrices = pose->m_X.Get();
+    for (uint32_t node = 1; node < skeleton->m_NodeCount; ++node)
+    {
+        if (humanNodes != nullptr && humanNodes[node] >= 0)
+            continue;
+        animrt::math::xform x;
+        if (defaults != nullptr && node < defaults->m_Count)
+            x = defaults->m_X.Get()[node];
+        if (indices != nullptr)
+        {
+            const SkeletonNodeValueIndices& animated = indices[node];
+            if (animated.positionIndex >= 0)
+                x.t = values.m_PositionValues[uint32_t(animated.positionIndex)];
+            if (animated.rotationIndex >= 0)
+                x.q = values.m_QuaternionValues[uint32_t(animated.rotationIndex)];
+            if (animated.scaleIndex >= 0)
+                x.s = values.m_ScaleValues[uint32_t(animated.scaleIndex)];
+        }
+        matrices[node] = XformToMatrix(x);
+    }
+    if (!humanoid)
+        matrices[0] = XformToMatrix(m_AvatarState->m_AvatarX);
+    ComputeGlobalMatrixPose(*skeleton, *pose, *pose);
+    if (m_AvatarTransformBindings != nullptr)
+        WriteExposedTransforms(*m_AvatarTransformBindings, m_ControllerBindings->exposedScaleFlags, *pose);
+    m_AvatarState->m_SkeletonPoseOutputReady = true;
 }
 
 void Animator::WriteValues()
@@ -444,14 +572,15 @@ void Animator::ApplyBuiltinRootMotion()
 void Animator::SendOnAnimatorIK(int layer)
 {
     PhaseScope phase(m_PhaseFlags, kPhaseIK);
+    DestroyForbiddenScope forbidden;
     constexpr uint32_t kInterestAnimatorIK = 0x80;
     if ((GetGameObject().GetMessageInterest() & kInterestAnimatorIK) != 0)
     {
         MessageArgument argument = MessageArgument::Int(layer);
         GetGameObject().DispatchMessage(kAnimatorIK, argument);
     }
-    DestroyForbiddenScope forbidden;
-    SendStateMachineMessages(16);
+    if (IsReady())
+        SendStateMachineMessages(16);
 }
 
 void Animator::RecordFrame(float deltaTime)

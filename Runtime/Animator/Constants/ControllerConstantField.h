@@ -6,6 +6,10 @@
 
 // An empty constant with its parameter table and default values.
 ControllerConstant* CreateEmptyControllerConstant(animrt::memory::ChainedAllocator& allocator);
+// One layer of full weight whose state machine has one looping state playing clip 0 at its own
+// speed: the smallest controller that plays a clip.
+ControllerConstant* CreateOneStateControllerConstant(
+    animrt::memory::ChainedAllocator& allocator, uint32_t layerID, uint32_t stateID, uint32_t fullPathID);
 
 // The controller's fields "m_ControllerSize" and "m_Controller", in any transfer kind. A missing
 // constant is created after reserving the stored size, so that it lands in one block. Data that

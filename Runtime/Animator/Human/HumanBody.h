@@ -58,6 +58,7 @@ struct HumanBody
     float m_LowerLegTwistShare;
     float m_ArmStretchAllowance;
     float m_LegStretchAllowance;
+    float m_FootOffset; // sideways from each foot goal to where the foot stands, in human scale
     bool m_HasLeftHand;
     bool m_HasRightHand;
     bool m_HasTDoF;

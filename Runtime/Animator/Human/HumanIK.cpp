@@ -179,7 +179,7 @@ private:
 };
 } // namespace
 
-void SolveHumanIK(const HumanBody& body, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose,
+void SolveHumanIKCore(const HumanBody& body, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose,
     SkeletonPose& secondGlobalPose)
 {
     HumanIKSolver solver(body, localPose, globalPose);

@@ -8,7 +8,7 @@
 // towards its hint and takes its goal rotation. The caller has filled localPose and computed
 // globalPose from it; secondGlobalPose is scratch for the twist transfer. The body must have passed
 // ValidateHumanBody.
-void SolveHumanIK(const HumanBody& body, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose,
+void SolveHumanIKCore(const HumanBody& body, const HumanPose& pose, SkeletonPose& localPose, SkeletonPose& globalPose,
     SkeletonPose& secondGlobalPose);
 
 // Spreads the twist of hands and feet over the forearms, upper arms, lower and upper legs by the

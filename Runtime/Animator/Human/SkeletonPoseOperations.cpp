@@ -217,13 +217,19 @@ void SkeletonPoseToMatrices(const SkeletonPose& source, SkeletonMatrixPose& dest
 void ScatterSkeletonPose(const SkeletonPose& source, SkeletonPose& destination, uint32_t count, const int32_t* indices)
 {
     for (uint32_t i = 0; i < count; ++i)
-        destination.m_X.Get()[indices[i]] = source.m_X.Get()[i];
+    {
+        if (indices[i] >= 0 && uint32_t(indices[i]) < destination.m_Count)
+            destination.m_X.Get()[indices[i]] = source.m_X.Get()[i];
+    }
 }
 
 void ScatterSkeletonMatrices(const SkeletonPose& source, SkeletonMatrixPose& destination, uint32_t count, const int32_t* indices)
 {
     for (uint32_t i = 0; i < count; ++i)
-        destination.m_X.Get()[indices[i]] = XformToMatrix(source.m_X.Get()[i]);
+    {
+        if (indices[i] >= 0 && uint32_t(indices[i]) < destination.m_Count)
+            destination.m_X.Get()[indices[i]] = XformToMatrix(source.m_X.Get()[i]);
+    }
 }
 
 void ComputeGlobalPose(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global)

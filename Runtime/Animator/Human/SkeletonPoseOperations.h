@@ -24,7 +24,7 @@ void DestroySkeletonPose(SkeletonMatrixPose* pose, animrt::memory::Allocator& al
 
 void CopySkeletonPose(const SkeletonPose& source, SkeletonPose& destination);
 void SkeletonPoseToMatrices(const SkeletonPose& source, SkeletonMatrixPose& destination);
-// destination[indices[i]] = source[i] for i < count.
+// destination[indices[i]] = source[i] for i < count; a node the destination lacks (-1) is skipped.
 void ScatterSkeletonPose(const SkeletonPose& source, SkeletonPose& destination, uint32_t count, const int32_t* indices);
 void ScatterSkeletonMatrices(const SkeletonPose& source, SkeletonMatrixPose& destination, uint32_t count, const int32_t* indices);
 SkeletonMatrix XformToMatrix(const animrt::math::xform& x);

@@ -334,7 +334,7 @@ TEST(HumanIK, GoalsInOrderLeftFootRightFootLeftHandRightHand)
             float4(-0.1f, 0.1f, 0.08f, 0), float4(0.1f, 0.1f, 0.08f, 0)};
         pose.m_GoalArray[goal].m_X.t = before[goal] + offsets[goal];
         pose.m_GoalArray[goal].m_WeightT = 3.0f; // clamped to 1
-        SolveHumanIK(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
+        SolveHumanIKCore(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
         fixture.Refresh();
         for (uint32_t other = 0; other < 4; ++other)
         {
@@ -367,7 +367,7 @@ TEST(HumanIK, StretchAllowanceOfLegsAndArms)
             pose.m_GoalArray[g].m_X.t = p0 + 1.05f * (fixture.Global(ends[g]).t - p0);
             pose.m_GoalArray[g].m_WeightT = 1.0f;
         }
-        SolveHumanIK(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
+        SolveHumanIKCore(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
         fixture.Refresh();
         for (uint32_t g = 0; g < 4; ++g)
         {
@@ -389,7 +389,7 @@ TEST(HumanIK, RotationGoalsSetTheEndFrameAndMoveTwistToTheMiddle)
     pose.m_GoalArray[2].m_X.q = wanted;
     pose.m_GoalArray[2].m_WeightR = 1.0f;
     const float4 otherHand = fixture.Global(kRightHand).q;
-    SolveHumanIK(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
+    SolveHumanIKCore(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
     fixture.Refresh();
     ExpectSameRotation(fixture.Frame(kLeftHand), wanted, "left hand frame", 1e-4f);
     EXPECT_NEAR(fixture.DoF(kLeftHand).x, 0.0f, 1e-3f);
@@ -407,7 +407,7 @@ TEST(HumanIK, NoWeightsLeaveThePoseAlone)
     pose.m_LookAtPosition = float4(1, 2, 3, 0);
     for (HumanGoal& goal : pose.m_GoalArray)
         goal.m_X.t = float4(5, 5, 5, 0);
-    SolveHumanIK(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
+    SolveHumanIKCore(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
     EXPECT_EQ(fixture.Locals(), before);
 }
 
@@ -441,7 +441,7 @@ TEST(HumanIK, HeadAndEyesTurnTowardsTheLookAtPosition)
             return AngleBetween(quatRotate(fixture.Frame(c.bone), c.axis), pose.m_LookAtPosition - origin) / kDegree;
         };
         const float before = missed();
-        SolveHumanIK(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
+        SolveHumanIKCore(*fixture.rig.body, pose, *fixture.local, *fixture.global, *fixture.scratch);
         fixture.Refresh();
         EXPECT_GT(before, 20.0f) << c.what;
         EXPECT_LT(missed(), c.degrees) << c.what;
@@ -467,11 +467,11 @@ TEST(HumanIK, FullAngleLimitReplacesTheTarget)
     HumanPose pose;
     pose.m_LookAtPosition = target;
     pose.m_LookAtWeight = float4(1, 0.4f, 1, 1);
-    SolveHumanIK(*limited.rig.body, pose, *limited.local, *limited.global, *limited.scratch);
+    SolveHumanIKCore(*limited.rig.body, pose, *limited.local, *limited.global, *limited.scratch);
     IKFixture unlimited;
     pose.m_LookAtPosition = reached;
     pose.m_LookAtWeight.x = 0;
-    SolveHumanIK(*unlimited.rig.body, pose, *unlimited.local, *unlimited.global, *unlimited.scratch);
+    SolveHumanIKCore(*unlimited.rig.body, pose, *unlimited.local, *unlimited.global, *unlimited.scratch);
     for (int32_t bone : {kSpine, kChest, kNeck, kHead, kLeftEye, kRightEye})
         ExpectSameRotation(limited.Local(bone).q, unlimited.Local(bone).q, HumanBoneName(uint32_t(bone)), 1e-5f);
 }

@@ -1,0 +1,186 @@
+#include "Classes/Tests/PlayerRunTest.h"
+#include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Tools/SampleDataBuilder/SampleAnimationClip.h"
+#include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace
+{
+constexpr int kFrames = 60;
+constexpr int kFrameRate = 30;
+
+// A curve between its keys the plain way: the cubic Hermite of the two keys around t, with the
+// keys' slopes scaled by the segment's length.
+float Hermite(const AnimationCurve& curve, float t)
+{
+    int i = 0;
+    while (i + 2 < curve.GetKeyCount() && t > curve.GetKey(i + 1).time)
+        ++i;
+    const Keyframe& a = curve.GetKey(i);
+    const Keyframe& b = curve.GetKey(i + 1);
+    const float length = b.time - a.time;
+    const float s = (t - a.time) / length;
+    const float s2 = s * s, s3 = s2 * s;
+    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * length * a.outSlope + (-2 * s3 + 3 * s2) * b.value
+        + (s3 - s2) * length * b.inSlope;
+}
+
+struct FrameRecord
+{
+    float x = 0.0f;
+    float alpha = 0.0f;
+    int particles = 0;
+};
+
+// The player's frames at a fixed 1/30 s on the sample data with its particle effect: per frame the
+// swaying child's local x, its sprite's alpha and the effect's particle count, printed one line a
+// frame for the parent to read.
+int RunSampleFrames(const std::string& bundle)
+{
+    StartEngineThroughTheHost(bundle);
+    HostApiLoadFirstScene();
+    Transform* swayer = FindGameObjectByPath("/World/Swing/Swayer");
+    Transform* sparks = FindGameObjectByPath("/World/Sparks");
+    if (swayer == nullptr || sparks == nullptr)
+        return 10;
+    auto* renderer
+        = static_cast<SpriteRenderer*>(swayer->GetGameObject().GetComponentByClass(SpriteRenderer::kClassID));
+    auto* system = static_cast<ParticleSystem*>(sparks->GetGameObject().GetComponentByClass(ParticleSystem::kClassID));
+    if (renderer == nullptr || system == nullptr)
+        return 11;
+    GetTimeManager().SetCaptureFramerate(kFrameRate);
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        RunPlayerLoopOrQuit(0);
+        std::printf("record %d %.9g %.9g %d\n", frame, swayer->GetLocalPosition().x, renderer->GetColor().a,
+            int(system->GetParticles().Count()));
+    }
+    ShutdownPlayer(true);
+    StopRuntime();
+    return 0;
+}
+
+std::vector<FrameRecord> ParseRecords(const std::string& output)
+{
+    std::vector<FrameRecord> records;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        FrameRecord record;
+        int frame = 0;
+        if (std::sscanf(line.c_str(), "record %d %f %f %d", &frame, &record.x, &record.alpha, &record.particles) == 4)
+            records.push_back(record);
+    }
+    return records;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class SampleAnimationTest : public PlayerRunTest
+{
+};
+} // namespace
+
+// The milestone: an Animator plays its controller's looping clip on the sample sprite while the
+// particle effect runs. Frame by frame the sprite's x and alpha are the clip's source curves at
+// the frame's time, the effect's count grows by its rate, and a second run gives the same records.
+TEST_F(SampleAnimationTest, TheSampleSpriteSwaysAndFadesAlongItsCurvesBesideTheParticles)
+{
+    SampleDataOptions options;
+    options.particleEffect = true;
+    BuildData(options);
+    const std::string bundle = m_Bundle;
+    const ChildResult first = RunInChild([&] { return RunSampleFrames(bundle); });
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::vector<FrameRecord> records = ParseRecords(first.output);
+    ASSERT_EQ(records.size(), size_t(kFrames)) << first.output;
+
+    const AnimationCurve x = SampleSwayXCurve();
+    const AnimationCurve alpha = SampleSwayAlphaCurve();
+    // The clip's time at the first record, in whole frames: the one phase the records leave open.
+    const int start = int(std::lround((records[0].x + 2.0f) / 4.0f * kSampleSwayClipLength * kFrameRate));
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        float t = std::fmod(float(start + frame) / float(kFrameRate), kSampleSwayClipLength);
+        // At the loop's seam the clip's end and its start are the same instant.
+        if (t < 1e-4f && records[size_t(frame)].x > 0.0f)
+            t = kSampleSwayClipLength;
+        EXPECT_NEAR(records[size_t(frame)].x, Hermite(x, t), 1e-5f) << "frame " << frame;
+        EXPECT_NEAR(records[size_t(frame)].alpha, Hermite(alpha, t), 1e-5f) << "frame " << frame;
+    }
+    // The effect emits kSampleParticleRate a second and keeps each particle a second: the count
+    // rises by the rate per frame, then holds.
+    for (int frame = 1; frame < kFrameRate - 1; ++frame)
+    {
+        const int step = records[size_t(frame)].particles - records[size_t(frame - 1)].particles;
+        EXPECT_NEAR(step, kSampleParticleRate / kFrameRate, 1.0) << "frame " << frame;
+    }
+    for (int frame = kFrameRate + 1; frame < kFrames; ++frame)
+        EXPECT_NEAR(records[size_t(frame)].particles, kSampleParticleRate, 8.0) << "frame " << frame;
+
+    const ChildResult second = RunInChild([&] { return RunSampleFrames(bundle); });
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const std::vector<FrameRecord> again = ParseRecords(second.output);
+    ASSERT_EQ(again.size(), records.size());
+    for (size_t frame = 0; frame < records.size(); ++frame)
+    {
+        EXPECT_EQ(again[frame].x, records[frame].x) << "frame " << frame;
+        EXPECT_EQ(again[frame].alpha, records[frame].alpha) << "frame " << frame;
+        EXPECT_EQ(again[frame].particles, records[frame].particles) << "frame " << frame;
+    }
+}
+
+// The program as scripts/play runs it: thirty frames with a screenshot every ten, twice; the
+// three PNGs of the two runs are the same bytes and each shows the sprite where the curve puts it.
+TEST_F(SampleAnimationTest, ScreenshotsOfTheSwayAreTheSameBytesOnEveryRun)
+{
+    SampleDataOptions options;
+    options.particleEffect = true;
+    BuildData(options);
+    const std::string shots[2] = {m_Bundle + "/shots-a", m_Bundle + "/shots-b"};
+    for (const std::string& folder : shots)
+    {
+        const ChildResult run = RunPlayer({"--frames", "30", "--screenshot-every", "10", "--screenshot-dir", folder});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    const SampleSceneNode* swing = nullptr;
+    for (const SampleSceneNode& node : GetSampleSceneNodes())
+        swing = node.animated ? &node : swing;
+    ASSERT_NE(swing, nullptr);
+    const float background[3] = {
+        kSampleCameraBackground[0] * 255.0f, kSampleCameraBackground[1] * 255.0f, kSampleCameraBackground[2] * 255.0f};
+    for (const char* name : {"frame-000010.png", "frame-000020.png", "frame-000030.png"})
+    {
+        const std::string a = ReadBytes(shots[0] + "/" + name);
+        ASSERT_FALSE(a.empty()) << name;
+        EXPECT_EQ(a, ReadBytes(shots[1] + "/" + name)) << name;
+        ScenePixels image;
+        ASSERT_TRUE(DecodeScreenshot(shots[0] + "/" + name, image)) << name;
+        // Frame N of the run shows the clip at (N - 1) / 30 s: the first frame shows its start.
+        const float t = float(std::atoi(name + 6) - 1) / float(kFrameRate);
+        const float x = Hermite(SampleSwayXCurve(), t);
+        const ColorRGBAf tint(1.0f, 1.0f, 1.0f, Hermite(SampleSwayAlphaCurve(), t));
+        for (const auto& [tx, ty] : {std::pair {3, 3}, std::pair {1, 12}, std::pair {6, 1}})
+            EXPECT_TRUE(SpriteTexelNear(image, x, swing->localPosition.y, tx, ty, tint, background))
+                << name << ", texel " << tx << ", " << ty;
+        // Where the sprite was a third of a second earlier, the background shows again.
+        EXPECT_TRUE(PixelNear(image, x - 0.8f, swing->localPosition.y, background)) << name;
+    }
+}
