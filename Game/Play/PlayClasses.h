@@ -62,6 +62,12 @@
 #include "Game/Play/Pickups/Collectible.h"
 #include "Game/Play/Pickups/CollectibleCounter.h"
 #include "Game/Play/Pickups/PickupEffects.h"
+#include "Game/Play/Procedural/Bezier.h"
+#include "Game/Play/Procedural/BezierCurve.h"
+#include "Game/Play/Procedural/BezierSpline.h"
+#include "Game/Play/Procedural/FractalNoise.h"
+#include "Game/Play/Procedural/PerlinNoise.h"
+#include "Game/Play/Procedural/SplineWalker.h"
 #include "Game/Play/Runner/ContactCounter.h"
 #include "Game/Play/Runner/ContactRecord.h"
 #include "Game/Play/Runner/ContactTracker.h"
@@ -86,4 +92,5 @@
         SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
         DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle, PositionTween, PositionTweenMove,  \
         DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
-        DespawnWait, RandomTiltSpawner, ScaleToggle
+        DespawnWait, RandomTiltSpawner, ScaleToggle, PerlinNoise, FractalNoise, Bezier, BezierCurve, BezierSpline,     \
+        SplineWalker
