@@ -5,6 +5,8 @@
 #include "Game/Play/Areas/AreaList.h"
 #include "Game/Play/Areas/AreaZone.h"
 #include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Decoration/SceneryRecycler.h"
+#include "Game/Play/Decoration/SpawnedIndex.h"
 #include "Game/Play/Effects/DespawnAfterDelay.h"
 #include "Game/Play/Effects/DropInTween.h"
 #include "Game/Play/Effects/FaceCamera.h"
@@ -93,4 +95,4 @@
         DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle, PositionTween, PositionTweenMove,  \
         DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
         DespawnWait, RandomTiltSpawner, ScaleToggle, PerlinNoise, FractalNoise, Bezier, BezierCurve, BezierSpline,     \
-        SplineWalker
+        SplineWalker, SpawnedIndex, SceneryRecycler
