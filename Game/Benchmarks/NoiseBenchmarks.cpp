@@ -29,10 +29,12 @@ Game::FractalNoise* StartNoise()
     return noise;
 }
 
+const float kWeight = std::pow(kLacunarity, -kH);
+
 // The same steps written plainly over the C noise.
 float ReferenceHybrid(float x, float y, float offset)
 {
-    const float weight0 = std::pow(kLacunarity, -kH);
+    const float weight0 = kWeight;
     const int count = static_cast<int>(kOctaves);
     float result = (ReferenceNoise2(x, y) + offset) * weight0;
     float weight = result;

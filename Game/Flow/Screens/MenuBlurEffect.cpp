@@ -2,6 +2,7 @@
 
 #include "Game/Flow/GameSettings.h"
 #include "Game/GameNames.h"
+#include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Core/QualitySettings.h"
 #include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Screen.h"
@@ -74,6 +75,9 @@ void MenuBlurEffect::DetachTarget()
 RenderTexture* MenuBlurEffect::SpreadTemporary(int32_t width, int32_t height)
 {
     RenderTexture* made = RenderTexture::GetTemporaryDefault(width, height);
+    // Without the engine's pool there is none: the frame raises as the call on null would.
+    if (made == nullptr)
+        managed::RaiseNullReference();
     made->DiscardContents();
     material->SetVectorById(texelSizeId,
         {spread / static_cast<float>(made->get_width()), spread / static_cast<float>(made->get_height()), 0.0f, 0.0f});

@@ -1,0 +1,147 @@
+#include "Game/Tests/CameraEffectNatives.h"
+
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Physics/Physics2D.h"
+#include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Material.h"
+#include "ScriptApi/Rendering/Projector.h"
+#include "ScriptApi/Rendering/RenderTexture.h"
+
+#include <cstdint>
+#include <type_traits>
+
+namespace GameTests
+{
+namespace
+{
+using RadirEngine::Camera;
+using RadirEngine::RenderTexture;
+using RadirEngine::Texture;
+
+struct HostRendering
+{
+    int32_t (*width)() = nullptr;
+    int32_t (*height)() = nullptr;
+    Camera* (*current)() = nullptr;
+    void (*render)(Camera*) = nullptr;
+    void (*invert)(bool) = nullptr;
+    void (*blit)(Texture*, RenderTexture*, RadirEngine::Material*, int32_t, bool) = nullptr;
+    bool (*keyDown)(int32_t) = nullptr;
+    int32_t (*ray)(
+        RadirEngine::Vector2*, RadirEngine::Vector2*, RadirEngine::RaycastHit2DArray*, float, int32_t, float, float)
+        = nullptr;
+    void (*far)(RadirEngine::Projector*, float) = nullptr;
+};
+HostRendering& Host()
+{
+    static HostRendering host;
+    return host;
+}
+
+int32_t Width()
+{
+    return Rendering().active ? Rendering().screenWidth : (Host().width != nullptr ? Host().width() : 0);
+}
+int32_t Height()
+{
+    return Rendering().active ? Rendering().screenHeight : (Host().height != nullptr ? Host().height() : 0);
+}
+Camera* Current()
+{
+    return Rendering().active ? Rendering().current : (Host().current != nullptr ? Host().current() : nullptr);
+}
+void Render(Camera* camera)
+{
+    if (!Rendering().active)
+    {
+        if (Host().render != nullptr)
+            Host().render(camera);
+        return;
+    }
+    Rendering().renderedAt = camera->get_transform()->get_position();
+    Rendering().calls.push_back("render " + camera->get_gameObject()->get_name()->ToUTF8() + " mask "
+        + std::to_string(camera->get_cullingMask()) + " inverted " + (Rendering().invertCulling ? "1" : "0"));
+}
+void Invert(bool value)
+{
+    if (!Rendering().active)
+    {
+        if (Host().invert != nullptr)
+            Host().invert(value);
+        return;
+    }
+    Rendering().invertCulling = value;
+    Rendering().calls.push_back(std::string("invert ") + (value ? "1" : "0"));
+}
+void Blit(Texture* source, RenderTexture* dest, RadirEngine::Material* material, int32_t pass, bool setTarget)
+{
+    if (!Rendering().active)
+    {
+        if (Host().blit != nullptr)
+            Host().blit(source, dest, material, pass, setTarget);
+        return;
+    }
+    const std::string target
+        = dest == nullptr ? "screen" : std::to_string(dest->get_width()) + "x" + std::to_string(dest->get_height());
+    Rendering().calls.push_back("blit pass " + std::to_string(pass) + " -> " + target);
+}
+bool KeyDown(int32_t key)
+{
+    if (!Rendering().active)
+        return Host().keyDown != nullptr && Host().keyDown(key);
+    return Rendering().keysDown.count(key) != 0;
+}
+int32_t Ray(RadirEngine::Vector2* origin, RadirEngine::Vector2* direction, RadirEngine::RaycastHit2DArray* hits,
+    float distance, int32_t mask, float minDepth, float maxDepth)
+{
+    if (!Rendering().active)
+        return Host().ray != nullptr ? Host().ray(origin, direction, hits, distance, mask, minDepth, maxDepth) : 0;
+    // Straight down only: the ground is a horizontal line.
+    const std::optional<float> ground = Rendering().groundY;
+    if (!ground.has_value() || direction->y >= 0.0f || origin->y - *ground > distance || hits->GetLength() == 0)
+        return 0;
+    (*hits)[0] = RadirEngine::RaycastHit2D {};
+    (*hits)[0].m_Point = {origin->x, *ground};
+    return 1;
+}
+void Far(RadirEngine::Projector* projector, float value)
+{
+    if (!Rendering().active)
+    {
+        if (Host().far != nullptr)
+            Host().far(projector, value);
+        return;
+    }
+    Rendering().projectorFar = value;
+}
+} // namespace
+
+ScriptedRendering& Rendering()
+{
+    static ScriptedRendering rendering;
+    return rendering;
+}
+
+void InstallScriptedRendering()
+{
+    auto take = [](const char* name, auto& host, auto* scripted)
+    {
+        void* current = managed::InternalCalls::Resolve(name);
+        if (current != reinterpret_cast<void*>(scripted))
+            host = reinterpret_cast<std::remove_reference_t<decltype(host)>>(current);
+        managed::InternalCalls::Replace(name, reinterpret_cast<const void*>(scripted));
+    };
+    take("RadirEngine.Screen::get_width", Host().width, &Width);
+    take("RadirEngine.Screen::get_height", Host().height, &Height);
+    take("RadirEngine.Camera::get_current", Host().current, &Current);
+    take("RadirEngine.Camera::Render", Host().render, &Render);
+    take("RadirEngine.GL::set_invertCulling", Host().invert, &Invert);
+    take("RadirEngine.Graphics::Internal_BlitMaterial", Host().blit, &Blit);
+    take("RadirEngine.Input::GetKeyDownInt", Host().keyDown, &KeyDown);
+    take("RadirEngine.Physics2D::INTERNAL_CALL_RaycastNonAlloc", Host().ray, &Ray);
+    take("RadirEngine.Projector::set_farClipPlane", Host().far, &Far);
+    Rendering() = ScriptedRendering {};
+}
+} // namespace GameTests
