@@ -5,8 +5,21 @@
 #include "Game/Play/Areas/AreaList.h"
 #include "Game/Play/Areas/AreaZone.h"
 #include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Decoration/BoostEndBurst.h"
+#include "Game/Play/Decoration/ChainSpawner.h"
+#include "Game/Play/Decoration/CircularMotion.h"
+#include "Game/Play/Decoration/ColourByStyle.h"
+#include "Game/Play/Decoration/ConstantDrift.h"
+#include "Game/Play/Decoration/DespawnTarget.h"
+#include "Game/Play/Decoration/EmissionToggleGroup.h"
+#include "Game/Play/Decoration/EnableOnStart.h"
+#include "Game/Play/Decoration/GridSnap.h"
 #include "Game/Play/Decoration/SceneryRecycler.h"
+#include "Game/Play/Decoration/SleepOnStart.h"
+#include "Game/Play/Decoration/SpawnInPlace.h"
 #include "Game/Play/Decoration/SpawnedIndex.h"
+#include "Game/Play/Decoration/TextureByStyle.h"
+#include "Game/Play/Decoration/WaveByRunnerX.h"
 #include "Game/Play/Effects/DespawnAfterDelay.h"
 #include "Game/Play/Effects/DropInTween.h"
 #include "Game/Play/Effects/FaceCamera.h"
@@ -95,4 +108,6 @@
         DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle, PositionTween, PositionTweenMove,  \
         DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
         DespawnWait, RandomTiltSpawner, ScaleToggle, PerlinNoise, FractalNoise, Bezier, BezierCurve, BezierSpline,     \
-        SplineWalker, SpawnedIndex, SceneryRecycler
+        SplineWalker, SpawnedIndex, SceneryRecycler, EmissionToggleGroup, EnableOnStart, SpawnInPlace, ChainSpawner,   \
+        CircularMotion, ConstantDrift, WaveByRunnerX, BoostEndBurst, TextureByStyle, ColourByStyle, SleepOnStart,      \
+        DespawnTarget, GridSnap
