@@ -5,6 +5,7 @@
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Rendering/Graphics.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Projector.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
@@ -29,10 +30,15 @@ struct HostRendering
     void (*invert)(bool) = nullptr;
     void (*blit)(Texture*, RenderTexture*, RadirEngine::Material*, int32_t, bool) = nullptr;
     bool (*keyDown)(int32_t) = nullptr;
+    bool (*buttonDown)(int32_t) = nullptr;
     int32_t (*ray)(
         RadirEngine::Vector2*, RadirEngine::Vector2*, RadirEngine::RaycastHit2DArray*, float, int32_t, float, float)
         = nullptr;
     void (*far)(RadirEngine::Projector*, float) = nullptr;
+    void (*nullTarget)() = nullptr;
+    void (*textureTarget)(RadirEngine::RenderBuffer*, RadirEngine::RenderBuffer*, int32_t, RadirEngine::CubemapFace)
+        = nullptr;
+    void (*clear)(bool, bool, RadirEngine::Color*, float) = nullptr;
 };
 HostRendering& Host()
 {
@@ -116,6 +122,44 @@ void Far(RadirEngine::Projector* projector, float value)
     }
     Rendering().projectorFar = value;
 }
+void NullTarget()
+{
+    if (!Rendering().active)
+    {
+        if (Host().nullTarget != nullptr)
+            Host().nullTarget();
+        return;
+    }
+    Rendering().calls.push_back("target screen");
+}
+void TextureTarget(
+    RadirEngine::RenderBuffer* color, RadirEngine::RenderBuffer* depth, int32_t mip, RadirEngine::CubemapFace face)
+{
+    if (!Rendering().active)
+    {
+        if (Host().textureTarget != nullptr)
+            Host().textureTarget(color, depth, mip, face);
+        return;
+    }
+    Rendering().calls.push_back("target texture");
+}
+void Clear(bool depth, bool colour, RadirEngine::Color* background, float depthValue)
+{
+    if (!Rendering().active)
+    {
+        if (Host().clear != nullptr)
+            Host().clear(depth, colour, background, depthValue);
+        return;
+    }
+    Rendering().calls.push_back(std::string("clear depth ") + (depth ? "1" : "0") + " colour " + (colour ? "1" : "0")
+        + " at " + std::to_string(static_cast<int>(depthValue)));
+}
+bool ButtonDown(int32_t button)
+{
+    if (!Rendering().active)
+        return Host().buttonDown != nullptr && Host().buttonDown(button);
+    return button == 0 && Rendering().primaryButtonDown;
+}
 } // namespace
 
 ScriptedRendering& Rendering()
@@ -140,8 +184,12 @@ void InstallScriptedRendering()
     take("RadirEngine.GL::set_invertCulling", Host().invert, &Invert);
     take("RadirEngine.Graphics::Internal_BlitMaterial", Host().blit, &Blit);
     take("RadirEngine.Input::GetKeyDownInt", Host().keyDown, &KeyDown);
+    take("RadirEngine.Input::GetMouseButtonDown", Host().buttonDown, &ButtonDown);
     take("RadirEngine.Physics2D::INTERNAL_CALL_RaycastNonAlloc", Host().ray, &Ray);
     take("RadirEngine.Projector::set_farClipPlane", Host().far, &Far);
+    take("RadirEngine.Graphics::Internal_SetNullRT", Host().nullTarget, &NullTarget);
+    take("RadirEngine.Graphics::Internal_SetRTSimple", Host().textureTarget, &TextureTarget);
+    take("RadirEngine.GL::INTERNAL_CALL_Internal_Clear", Host().clear, &Clear);
     Rendering() = ScriptedRendering {};
 }
 } // namespace GameTests

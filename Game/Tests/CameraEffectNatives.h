@@ -25,9 +25,11 @@ struct ScriptedRendering
     int screenHeight = 0;
     RadirEngine::Camera* current = nullptr;
     std::set<int> keysDown;
+    bool primaryButtonDown = false;
     bool invertCulling = false;
     // "render <name> mask <culling mask> inverted <0|1>", "blit pass <n> -> <w>x<h>" (or
-    // "-> screen"), "invert <0|1>".
+    // "-> screen"), "invert <0|1>", "target screen", "target texture",
+    // "clear depth <0|1> colour <0|1> at <depth>".
     std::vector<std::string> calls;
     // Where the last rendered camera stood while it rendered.
     RadirEngine::Vector3 renderedAt {};

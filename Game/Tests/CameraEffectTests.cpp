@@ -3,7 +3,9 @@
 #include "Game/Flow/Screens/ScreenshotTool.h"
 #include "Game/Play/Camera/MirrorReflection.h"
 #include "Game/Play/Camera/NoiseShake.h"
+#include "Game/Play/Camera/RenderTargetClear.h"
 #include "Game/Play/Camera/ShadowProjector.h"
+#include "Game/Play/Camera/TapShake.h"
 #include "Game/Tests/CameraEffectNatives.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
@@ -174,6 +176,39 @@ TEST_F(CameraEffects, EachCameraGetsAReflectionCameraThatRendersMirroredWithoutT
     EXPECT_TRUE(Rendering().calls.empty());
 }
 
+TEST_F(CameraEffects, TheTargetIsClearedAsTheCameraClearFlagsSay)
+{
+    const struct
+    {
+        RadirEngine::CameraClearFlags flags;
+        bool withTexture;
+        Calls calls;
+    } cases[] = {
+        {RadirEngine::CameraClearFlags::Skybox, false, {"target screen", "clear depth 0 colour 1 at 1"}},
+        {RadirEngine::CameraClearFlags::SolidColor, true, {"target texture", "clear depth 1 colour 1 at 1"}},
+        {RadirEngine::CameraClearFlags::Depth, true, {"target texture", "clear depth 1 colour 1 at 1"}},
+        {RadirEngine::CameraClearFlags::Nothing, false, {"target screen", "clear depth 0 colour 0 at 1"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.flags));
+        Camera* camera = NewCamera("Cleared", Vector3::ZeroVector());
+        camera->set_clearFlags(c.flags);
+        auto* clear = camera->get_gameObject()->AddComponent<Game::RenderTargetClear>();
+        ASSERT_EQ(clear->camera, camera);
+        if (c.withTexture)
+        {
+            clear->targetTexture = managed::New<RadirEngine::RenderTexture>();
+            clear->targetTexture->Construct(8, 8, 16);
+        }
+        Rendering().calls.clear();
+        clear->OnPreRender();
+        EXPECT_EQ(Rendering().calls, c.calls);
+        if (c.withTexture)
+            RadirEngine::Object::DestroyImmediateNoAssets(clear->targetTexture);
+    }
+}
+
 TEST_F(CameraEffects, TheShadowProjectorReachesDownToTheGroundUnderItsTarget)
 {
     const struct
@@ -226,6 +261,24 @@ TEST_F(CameraEffects, ShakesAddUpToTheLongestShakeAndEndWhereTheyBegan)
         m_Frames->Frame();
     EXPECT_FALSE(shake->get_enabled()) << "one second at most";
     EXPECT_TRUE(Vector3::op_Equality(shaken->get_localPosition(), Vector3::ZeroVector()));
+}
+
+TEST_F(CameraEffects, ATapShakesForItsShakeTimeOnTheFrameTheTouchBegins)
+{
+    auto* shake = NewComponent<Game::NoiseShake>("Shaken");
+    shake->set_enabled(false);
+    auto* tap = NewComponent<Game::TapShake>("Tapper");
+    EXPECT_EQ(tap->shakeTime, 0.2f);
+    tap->shake = shake;
+    m_Frames->Frame();
+    EXPECT_FALSE(shake->get_enabled());
+    Rendering().primaryButtonDown = true;
+    m_Frames->Frame();
+    Rendering().primaryButtonDown = false;
+    EXPECT_TRUE(shake->get_enabled());
+    for (int frame = 0; frame < 7; ++frame)
+        m_Frames->Frame();
+    EXPECT_FALSE(shake->get_enabled()) << "0.2 s later";
 }
 
 TEST_F(CameraEffects, TheMenuBlurSizesItsTexturesByTheGraphicsLevelAndTheScreen)

@@ -1,3 +1,6 @@
+#include "Game/Play/Decoration/CircularMotion.h"
+#include "Game/Play/Decoration/ConstantDrift.h"
+#include "Game/Play/Decoration/EnableOnStart.h"
 #include "Game/Play/Decoration/SceneryRecycler.h"
 #include "Game/Play/Decoration/SpawnedIndex.h"
 #include "Game/Tests/GameTestSupport.h"
@@ -114,5 +117,31 @@ TEST_F(Decoration, ARecyclerWithoutPrefabsOrWithAWrongIndexPlacesNothing)
     m_Runner->set_position({1000.0f, 0.0f, 0.0f});
     m_Frames->Frame();
     EXPECT_EQ(recycler->props->get_Count(), before);
+}
+TEST_F(Decoration, SimpleMotionsDriftCircleAndStartTheirBehaviour)
+{
+    auto* drift = NewComponent<Game::ConstantDrift>("Drift");
+    drift->velocity = {3.0f, 0.0f, -1.5f};
+    auto* circle = NewComponent<Game::CircularMotion>("Circle");
+    circle->radius = 2.0f;
+    circle->frequency = 1.7f;
+    circle->get_transform()->set_position({5.0f, 1.0f, 0.0f});
+    auto* starter = NewComponent<Game::EnableOnStart>("Starter");
+    starter->behaviour = circle;
+    circle->set_enabled(false);
+    m_Frames->Frame();
+    EXPECT_TRUE(circle->get_enabled());
+    Transform* moved = drift->get_transform();
+    const RadirEngine::Vector3 start = moved->get_position();
+    for (int i = 0; i < 30; ++i)
+        m_Frames->Frame();
+    const RadirEngine::Vector3 drifted = moved->get_position();
+    EXPECT_NEAR(drifted.x - start.x, 3.0f, 1e-3f) << "one second of frames";
+    EXPECT_NEAR(drifted.z - start.z, -1.5f, 1e-3f);
+    // On a circle of the radius round where it started, in the x-z plane.
+    const RadirEngine::Vector3 around
+        = RadirEngine::Vector3::op_Subtraction(circle->get_transform()->get_position(), circle->startPosition);
+    EXPECT_NEAR(RadirEngine::Vector3::LengthOf(around), 2.0f, 1e-4f);
+    EXPECT_EQ(around.y, 0.0f);
 }
 } // namespace DecorationCases

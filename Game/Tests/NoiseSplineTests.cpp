@@ -1,4 +1,5 @@
 #include "Game/Play/Procedural/Bezier.h"
+#include "Game/Play/Procedural/BezierCurve.h"
 #include "Game/Play/Procedural/BezierSpline.h"
 #include "Game/Play/Procedural/FractalNoise.h"
 #include "Game/Play/Procedural/PerlinNoise.h"
@@ -149,6 +150,15 @@ TEST_F(NoiseAndSplines, CurveFormulasClampTheirParameterExceptTheQuadraticDeriva
     ExpectNear(Game::Bezier::GetPoint(a, b, c, 2.0f), c);
     // 2(1 - t)(p1 - p0) + 2t(p2 - p1) at t = 2, unclamped.
     ExpectNear(Game::Bezier::GetFirstDerivative(a, b, c, 2.0f), {6.0f, -4.0f, 0.0f});
+
+    // One segment on an object: world-space points, and a velocity that ignores the position.
+    auto* curve = NewComponent<Game::BezierCurve>("Curve");
+    curve->get_transform()->set_position({0.0f, 5.0f, 0.0f});
+    curve->get_transform()->set_localScale({2.0f, 2.0f, 2.0f});
+    curve->Reset();
+    ExpectNear(curve->GetPoint(1.0f), {8.0f, 5.0f, 0.0f});
+    ExpectNear(curve->GetVelocity(0.5f), {6.0f, 0.0f, 0.0f});
+    ExpectNear(curve->GetDirection(0.5f), {1.0f, 0.0f, 0.0f});
 }
 
 TEST_F(NoiseAndSplines, ASplineAnswersInWorldSpaceAndKeepsItsJoinsConstrained)
