@@ -23,6 +23,7 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Projector.h"
 #include "ScriptApi/Rendering/SpriteRenderer.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -320,6 +321,13 @@ TEST_F(CameraEffects, TheMenuBlurSizesItsTexturesByTheGraphicsLevelAndTheScreen)
         EXPECT_EQ(Rendering().calls, c.blits);
         effect->set_enabled(false);
         EXPECT_EQ(camera->get_targetTexture(), nullptr) << "the camera draws to the screen again";
+        if (c.level == 2 && !c.passThrough)
+        {
+            effect->material = nullptr;
+            const auto raised
+                = ScriptApiTests::CatchManaged([&] { effect->OnRenderImage(effect->renderTarget, nullptr); });
+            EXPECT_EQ(raised.className, "System.NullReferenceException") << "no material: raised, not a crash";
+        }
     }
 }
 

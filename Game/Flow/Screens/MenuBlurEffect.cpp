@@ -2,6 +2,7 @@
 
 #include "Game/Flow/GameSettings.h"
 #include "Game/GameNames.h"
+#include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Core/QualitySettings.h"
 #include "ScriptApi/Rendering/Graphics.h"
@@ -100,6 +101,8 @@ void MenuBlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destina
         Graphics::BlitPass(source, destination, material, kPlain);
         return;
     }
+    // The texel steps go on the material: without one the frame raises as the call on null would.
+    SceneSetup::Present(material);
     const int32_t width = Screen::get_width();
     const int32_t height = Screen::get_height();
     RenderTexture* quarter = SpreadTemporary(width / 4, height / 4);
