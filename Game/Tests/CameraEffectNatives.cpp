@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Particles/ParticleSystem.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/Graphics.h"
@@ -31,6 +32,7 @@ struct HostRendering
     void (*blit)(Texture*, RenderTexture*, RadirEngine::Material*, int32_t, bool) = nullptr;
     bool (*keyDown)(int32_t) = nullptr;
     bool (*buttonDown)(int32_t) = nullptr;
+    void (*emission)(RadirEngine::ParticleSystem*, bool) = nullptr;
     int32_t (*ray)(
         RadirEngine::Vector2*, RadirEngine::Vector2*, RadirEngine::RaycastHit2DArray*, float, int32_t, float, float)
         = nullptr;
@@ -160,6 +162,19 @@ bool ButtonDown(int32_t button)
         return Host().buttonDown != nullptr && Host().buttonDown(button);
     return button == 0 && Rendering().primaryButtonDown;
 }
+void Emission(RadirEngine::ParticleSystem* system, bool enabled)
+{
+    if (!Rendering().active)
+    {
+        if (Host().emission != nullptr)
+            Host().emission(system, enabled);
+        return;
+    }
+    // As the engine's call, nothing for a missing system.
+    if (system == nullptr)
+        return;
+    Rendering().calls.push_back("emission " + system->get_gameObject()->get_name()->ToUTF8() + (enabled ? " 1" : " 0"));
+}
 } // namespace
 
 ScriptedRendering& Rendering()
@@ -190,6 +205,7 @@ void InstallScriptedRendering()
     take("RadirEngine.Graphics::Internal_SetNullRT", Host().nullTarget, &NullTarget);
     take("RadirEngine.Graphics::Internal_SetRTSimple", Host().textureTarget, &TextureTarget);
     take("RadirEngine.GL::INTERNAL_CALL_Internal_Clear", Host().clear, &Clear);
+    take("RadirEngine.ParticleSystem/EmissionModule::SetEnabled", Host().emission, &Emission);
     Rendering() = ScriptedRendering {};
 }
 } // namespace GameTests

@@ -13,9 +13,9 @@ struct Camera;
 }
 
 // Scripted answers for the camera effects' engine calls: the screen's size, the current camera,
-// keys going down, the ground under a 2D ray, a projector's far plane, and records of camera renders, culling inversion
-// and blits. Outside an active script each call answers with what the table held before. An extern method keeps the
-// native it first resolved, so these are installed before each game test.
+// keys going down, the ground under a 2D ray, a projector's far plane, particle emission switches, and records of
+// camera renders, culling inversion and blits. Outside an active script each call answers with what the table held
+// before. An extern method keeps the native it first resolved, so these are installed before each game test.
 namespace GameTests
 {
 struct ScriptedRendering
@@ -29,7 +29,7 @@ struct ScriptedRendering
     bool invertCulling = false;
     // "render <name> mask <culling mask> inverted <0|1>", "blit pass <n> -> <w>x<h>" (or
     // "-> screen"), "invert <0|1>", "target screen", "target texture",
-    // "clear depth <0|1> colour <0|1> at <depth>".
+    // "clear depth <0|1> colour <0|1> at <depth>", "emission <object> <0|1>".
     std::vector<std::string> calls;
     // Where the last rendered camera stood while it rendered.
     RadirEngine::Vector3 renderedAt {};

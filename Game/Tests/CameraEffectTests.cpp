@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Player/Screenshots.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "ScriptApi/Core/Time.h"
@@ -425,6 +426,30 @@ TEST_F(ScreenshotFolder, AFolderOutsideTheDocumentsOrThatCannotBeMadeIsOneErrorA
     const char* accepted[] = {"shots", "shots/a..b", "..hidden", "a/./b", ""};
     for (const char* folder : accepted)
         EXPECT_TRUE(Game::ScreenshotTool::IsContainedFolder(managed::String::NewFromUTF8(folder))) << folder;
+    RadirEngine::Time::set_captureFramerate(0);
+}
+
+TEST_F(ScreenshotFolder, OnKeyCapturesWhenDeleteGoesDownAndEveryFrameFixesTheCaptureRate)
+{
+    Game::ScreenshotTool* onKey = NewTool("keyed", Game::ScreenshotTool::kOnKey);
+    m_Frames->Frame();
+    const std::string before = GetPendingScreenshotPath();
+    EXPECT_EQ(before.find("/keyed/"), std::string::npos);
+    Rendering().keysDown = {Game::ScreenshotTool::kCaptureKey};
+    m_Frames->Frame();
+    Rendering().keysDown.clear();
+    const std::string keyed = GetPendingScreenshotPath();
+    EXPECT_EQ(
+        keyed, m_Data + "/Documents/keyed/screenshot-" + std::to_string(RadirEngine::Time::get_frameCount()) + ".png");
+    onKey->set_enabled(false);
+
+    NewTool("every", Game::ScreenshotTool::kEveryFrame);
+    m_Frames->Frame();
+    EXPECT_EQ(GetTimeManager().GetCaptureFramerate(), 60);
+    const std::string first = GetPendingScreenshotPath();
+    m_Frames->Frame();
+    EXPECT_NE(GetPendingScreenshotPath(), first) << "a new file each frame";
+    EXPECT_NE(first.find("/every/"), std::string::npos);
     RadirEngine::Time::set_captureFramerate(0);
 }
 

@@ -2,12 +2,14 @@
 #include "Game/Play/Decoration/BoostEndBurst.h"
 #include "Game/Play/Decoration/ColourByStyle.h"
 #include "Game/Play/Decoration/DespawnTarget.h"
+#include "Game/Play/Decoration/EmissionToggleGroup.h"
 #include "Game/Play/Decoration/GridSnap.h"
 #include "Game/Play/Decoration/SpawnInPlace.h"
 #include "Game/Play/Decoration/TextureByStyle.h"
 #include "Game/Play/Decoration/WaveByRunnerX.h"
 #include "Game/Play/Level/LevelLayout.h"
 #include "Game/Play/Motion/SpeedBoost.h"
+#include "Game/Tests/CameraEffectNatives.h"
 #include "Game/Tests/PlayLevel.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/Materials/Material.h"
@@ -139,6 +141,28 @@ TEST_F(DecorationParts, StyleSwitchersPickByTheLayoutsVariantAndLeaveOtherVarian
         EXPECT_EQ(colour.r, c.colour.r);
         EXPECT_EQ(colour.b, c.colour.b);
     }
+}
+
+TEST_F(DecorationParts, AnEmissionGroupStartsOffAndSwitchesEverySystemTogether)
+{
+    Rendering().active = true;
+    Radir::GameObject& holder = Object("Group", 0.0f, 0.0f);
+    holder.SetActive(false);
+    auto* systems = managed::ArrayOf<RadirEngine::ParticleSystem*>::New(3);
+    const char* names[] = {"Sparks", "Smoke", "Missing"};
+    for (int i = 0; i < 2; ++i)
+        (*systems)[i] = Wrapper<RadirEngine::ParticleSystem>(
+            Add<ScriptApiTests::stand_in::ParticleSystem>(Object(names[i], 0.0f, 0.0f), [](auto&) {}));
+    auto* group = Script<Game::EmissionToggleGroup>(holder);
+    group->systems = systems;
+    holder.SetActive(true);
+    EXPECT_EQ(Rendering().calls, (std::vector<std::string> {"emission Sparks 0", "emission Smoke 0"}))
+        << "off from the start; a missing system is skipped";
+    Rendering().calls.clear();
+    group->EnableAll();
+    group->DisableAll();
+    EXPECT_EQ(Rendering().calls,
+        (std::vector<std::string> {"emission Sparks 1", "emission Smoke 1", "emission Sparks 0", "emission Smoke 0"}));
 }
 
 TEST_F(DecorationParts, ABoostEndBurstsOneParticleWhereItsTargetIsThen)
