@@ -31,7 +31,9 @@
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/ScreenFader.h"
 #include "Game/Flow/Screens/HudClasses.h"
+#include "Game/Flow/Screens/MenuBlurEffect.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
+#include "Game/Flow/Screens/ScreenshotTool.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Game/Flow/Sound/AudioLevelMeter.h"
 #include "Game/Flow/Sound/FadedClipPlayer.h"
@@ -44,7 +46,12 @@
 #include "Game/Play/Camera/FinishCameraSequence.h"
 #include "Game/Play/Camera/FollowTarget.h"
 #include "Game/Play/Camera/FovFromHorizontal.h"
+#include "Game/Play/Camera/MirrorReflection.h"
+#include "Game/Play/Camera/NoiseShake.h"
+#include "Game/Play/Camera/RenderTargetClear.h"
+#include "Game/Play/Camera/ShadowProjector.h"
 #include "Game/Play/Camera/SmoothFollow.h"
+#include "Game/Play/Camera/TapShake.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/PlayClasses.h"
 #include "Game/Play/StartupPool.h"
@@ -67,7 +74,7 @@ void RegisterGame()
             MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle, MusicToggle,
             MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher, ScreenFader,
             ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget,
-            SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
+            SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear, ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

@@ -16,6 +16,21 @@
 #include "Game/Play/Character/SlopeLayerWeight.h"
 #include "Game/Play/Character/TrailResetOnRespawn.h"
 #include "Game/Play/Character/TrailStrip.h"
+#include "Game/Play/Decoration/BoostEndBurst.h"
+#include "Game/Play/Decoration/ChainSpawner.h"
+#include "Game/Play/Decoration/CircularMotion.h"
+#include "Game/Play/Decoration/ColourByStyle.h"
+#include "Game/Play/Decoration/ConstantDrift.h"
+#include "Game/Play/Decoration/DespawnTarget.h"
+#include "Game/Play/Decoration/EmissionToggleGroup.h"
+#include "Game/Play/Decoration/EnableOnStart.h"
+#include "Game/Play/Decoration/GridSnap.h"
+#include "Game/Play/Decoration/SceneryRecycler.h"
+#include "Game/Play/Decoration/SleepOnStart.h"
+#include "Game/Play/Decoration/SpawnInPlace.h"
+#include "Game/Play/Decoration/SpawnedIndex.h"
+#include "Game/Play/Decoration/TextureByStyle.h"
+#include "Game/Play/Decoration/WaveByRunnerX.h"
 #include "Game/Play/Effects/DespawnAfterDelay.h"
 #include "Game/Play/Effects/DropInTween.h"
 #include "Game/Play/Effects/FaceCamera.h"
@@ -75,6 +90,12 @@
 #include "Game/Play/Pickups/Collectible.h"
 #include "Game/Play/Pickups/CollectibleCounter.h"
 #include "Game/Play/Pickups/PickupEffects.h"
+#include "Game/Play/Procedural/Bezier.h"
+#include "Game/Play/Procedural/BezierCurve.h"
+#include "Game/Play/Procedural/BezierSpline.h"
+#include "Game/Play/Procedural/FractalNoise.h"
+#include "Game/Play/Procedural/PerlinNoise.h"
+#include "Game/Play/Procedural/SplineWalker.h"
 #include "Game/Play/Runner/ContactCounter.h"
 #include "Game/Play/Runner/ContactRecord.h"
 #include "Game/Play/Runner/ContactTracker.h"
@@ -101,4 +122,7 @@
         DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
         DespawnWait, RandomTiltSpawner, ScaleToggle, CharacterAnimatorDriver, SlopeLayerWeight, ModeTint, ModeSpin,    \
         ColourTrail, JumpDust, JumpPuff, BoostTrail, BoostTrailBurst, ScreenBlit, TrailPoint, TrailStrip,              \
-        TrailResetOnRespawn, TrailResetWait, ColourPalette, RandomColourVariant
+        TrailResetOnRespawn, TrailResetWait, ColourPalette, RandomColourVariant, PerlinNoise, FractalNoise, Bezier,    \
+        BezierCurve, BezierSpline, SplineWalker, SpawnedIndex, SceneryRecycler, EmissionToggleGroup, EnableOnStart,    \
+        SpawnInPlace, ChainSpawner, CircularMotion, ConstantDrift, WaveByRunnerX, BoostEndBurst, TextureByStyle,       \
+        ColourByStyle, SleepOnStart, DespawnTarget, GridSnap

@@ -1,5 +1,6 @@
 #include "Game/Tests/GameTestSupport.h"
 
+#include "Game/Tests/CameraEffectNatives.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 
@@ -9,6 +10,7 @@ void GameTest::SetUp()
 {
     BindingTest::SetUp();
     InstallScriptedMenuInput();
+    InstallScriptedRendering();
     GameLog().clear();
     m_Frames.emplace();
 }

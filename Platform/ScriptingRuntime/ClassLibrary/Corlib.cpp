@@ -141,7 +141,7 @@ const ImageDefinition& CorlibDefinition()
         OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable, IList, IDictionary,
         DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable, HashtableEnumerator,
         DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition, RuntimeMethodHandle, FormatException,
-        Convert, IOException, File, SerializationException, StringBuilder>(kCorlibName);
+        Convert, IOException, File, Directory, SerializationException, StringBuilder>(kCorlibName);
     return definition;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -106,4 +107,27 @@ RADIR_MANAGED_CLASS(File, Object, "System.IO", "File")
     RADIR_METHOD(WriteAllBytes);
     RADIR_METHOD(Move);
 }
+bool Directory::Exists(String* path)
+{
+    if (path == nullptr)
+        return false;
+    struct stat info;
+    return stat(path->ToUTF8().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void Directory::CreateDirectory(String* path)
+{
+    const std::string name = PathOf(path, "path");
+    std::error_code error;
+    std::filesystem::create_directories(name, error);
+    if (error || !Exists(path))
+        RaiseIO("Could not create the folder", name, error ? error.value() : ENOTDIR);
+}
+
+RADIR_MANAGED_CLASS(Directory, Object, "System.IO", "Directory")
+{
+    RADIR_METHOD(Exists);
+    RADIR_METHOD(CreateDirectory);
+}
+
 } // namespace managed

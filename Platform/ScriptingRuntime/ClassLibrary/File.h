@@ -31,4 +31,13 @@ struct File : Object
     static void Move(String* source, String* destination);
 };
 RADIR_MANAGED_TYPE(File);
+
+// System.IO.Directory, as far as the game's tools use it.
+struct Directory : Object
+{
+    static bool Exists(String* path);
+    // Makes the folder and any missing parents; nothing happens when it exists.
+    static void CreateDirectory(String* path);
+};
+RADIR_MANAGED_TYPE(Directory);
 } // namespace managed
