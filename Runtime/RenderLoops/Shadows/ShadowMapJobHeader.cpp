@@ -127,7 +127,8 @@ bool ChooseJobShadowMap(ShadowMapJobHeader& job, const VisibleLight& light)
 void InvokeShadowCasterTypeCallbacks(const CullResults& casters, const SceneCullingParameters& parameters)
 {
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
-    Camera* camera = GetRenderManager().GetCurrentCamera();
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     if (camera == nullptr)
         return;
     for (int type = 0; type < GlobalCallbacks::kRendererNodeTypeCount; ++type)

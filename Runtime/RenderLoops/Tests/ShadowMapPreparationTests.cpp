@@ -11,10 +11,14 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
+#include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/Shadows/ShadowCascades.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapSize.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +333,16 @@ protected:
     // Culls for the camera, hands every renderer to the light as a caster and prepares its job.
     JobPtr Prepare(const MinMaxAABB& receivers = MinMaxAABB(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5)))
     {
+        SetupScene(*m_Camera);
+        m_Receivers = receivers;
+        JobPtr job(PrepareShadowMap(m_CullData, m_Light, &m_Casters, m_Receivers));
+        if (job != nullptr && !job->cullFence.IsEmpty())
+            WaitForJobHandle(job->cullFence);
+        return job;
+    }
+    // The renderers as the camera's scene and as the light's culled casters.
+    void SetupScene(Camera& camera)
+    {
         m_Nodes.clear();
         m_Bounds.clear();
         m_Indices.clear();
@@ -342,15 +356,10 @@ protected:
         }
         m_Scene = SceneCullingParameters();
         m_Scene.nodeLists[kCullingDynamicNodes] = {m_Bounds.data(), m_Nodes.data(), m_Nodes.size()};
-        SetupShadowCullData(*m_Camera, m_Camera->GetPosition(), nullptr, -1, m_Scene, m_CullData);
+        SetupShadowCullData(camera, camera.GetPosition(), nullptr, -1, m_Scene, m_CullData);
         m_CullData.sceneCullParameters = &m_Scene;
         m_Casters.results = CullResults();
         m_Casters.results.lists[kCullingDynamicNodes] = {m_Indices.data(), int32_t(m_Indices.size()), 0};
-        m_Receivers = receivers;
-        JobPtr job(PrepareShadowMap(m_CullData, m_Light, &m_Casters, m_Receivers));
-        if (job != nullptr && !job->cullFence.IsEmpty())
-            WaitForJobHandle(job->cullFence);
-        return job;
     }
 
     TestQualityManager m_Quality;
@@ -489,5 +498,88 @@ TEST_F(ShadowJobTest, ARotatingCameraKeepsTheStableFitTexelSizeAndTheEyeOnWholeT
             }
         }
     }
+}
+
+// One camera render's forward loops with a shadowed directional light, as the loop hands them in.
+class ForwardShadowMapTest : public ShadowJobTest
+{
+protected:
+    void SetUp() override
+    {
+        ShadowJobTest::SetUp();
+        if (GetRenderBufferManagerPtr() == nullptr)
+        {
+            InitializeRenderBufferManager();
+            m_CreatedPool = true;
+        }
+        m_Quality.Level().shadows = 1;
+        AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+        MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    }
+    void TearDown() override
+    {
+        if (m_CreatedPool)
+            ShutdownRenderBufferManager();
+        ShadowJobTest::TearDown();
+    }
+    // One forward loop's shadow step for `camera`; answers whether it rendered a map.
+    bool RunForwardShadows(Camera& camera, ForwardShadows& shadows)
+    {
+        SetupScene(camera);
+        shadows.enabled = true;
+        shadows.cullData = &m_CullData;
+        shadows.shadowDistance = m_Quality.Level().shadowDistance;
+        shadows.worldToCamera = camera.GetWorldToCameraMatrix();
+        shadows.main.light = &m_Light;
+        shadows.main.GrowReceivers(AABB(Vector3f(0, -0.05f, 0), Vector3f(5, 0.05f, 5)));
+        ShaderPassContext context;
+        const bool rendered = PrepareAndRenderForwardShadowMaps(shadows, context);
+        ReleaseForwardShadowJobs(shadows);
+        return rendered;
+    }
+    int Casters() const { return GetGfxDevice()->GetFrameStats().shadowCasters; }
+
+    bool m_CreatedPool = false;
+};
+
+TEST_F(ForwardShadowMapTest, LeftoversReuseTheCamerasMapAndASecondCameraRendersItsOwn)
+{
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    const int castersBefore = Casters();
+    ForwardShadows opaque;
+    ASSERT_TRUE(RunForwardShadows(*m_Camera, opaque));
+    ASSERT_NE(opaque.main.shadowMap, nullptr);
+    EXPECT_EQ(opaque.main.job, nullptr) << "released after the loop";
+    const int castersAfterFirst = Casters();
+    EXPECT_EQ(castersAfterFirst, castersBefore + 1);
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore + 1);
+
+    ForwardShadows leftovers;
+    EXPECT_FALSE(RunForwardShadows(*m_Camera, leftovers)) << "nothing rendered the second time";
+    EXPECT_NE(leftovers.main.cachedData, nullptr);
+    EXPECT_EQ(leftovers.main.shadowMap, opaque.main.shadowMap);
+    EXPECT_EQ(Casters(), castersAfterFirst);
+
+    Camera& second = MakeCamera("second", Vector3f(2, 1, -10));
+    ForwardShadows other;
+    ASSERT_TRUE(RunForwardShadows(second, other));
+    EXPECT_NE(other.main.shadowMap, opaque.main.shadowMap);
+    EXPECT_EQ(Casters(), castersAfterFirst + 1);
+
+    // The end of each camera's render hands its maps back to the pool.
+    m_Camera->GetShadowMapCache().Clear();
+    second.GetShadowMapCache().Clear();
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+}
+
+TEST_F(ForwardShadowMapTest, WithShadowsOffInTheQualityLevelNoMapIsMade)
+{
+    m_Quality.Level().shadows = 0;
+    const int takenBefore = GetRenderBufferManager().GetTakenCount();
+    ForwardShadows shadows;
+    EXPECT_FALSE(RunForwardShadows(*m_Camera, shadows));
+    EXPECT_EQ(shadows.main.shadowMap, nullptr);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), takenBefore);
 }
 } // namespace
