@@ -43,6 +43,9 @@ void ReleaseShadowMapJob(ShadowMapJobHeader*& job)
 {
     if (job == nullptr)
         return;
+    // A job whose map was never drawn may still be culling on a worker.
+    if (!job->cullFence.IsEmpty())
+        WaitForJobHandle(job->cullFence);
     if (GfxDevice* device = GetRealGfxDeviceNoCheck())
         device->ReleaseAsyncCommandArg(job);
     else

@@ -500,6 +500,28 @@ TEST_F(ShadowJobTest, ARotatingCameraKeepsTheStableFitTexelSizeAndTheEyeOnWholeT
     }
 }
 
+TEST_F(ShadowJobTest, ADisabledCascadeSamplesThroughTheLowestEnabledOne)
+{
+    // Close fit: receivers only in the far slice leave the near cascade nothing to draw.
+    m_Quality.Level().shadowCascades = 2;
+    m_Quality.Level().shadowProjection = 0;
+    m_Quality.Level().shadowDistance = 30.0f;
+    UseScreenSpaceShadows();
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 15), Vector3f(0.5f, 0.5f, 0.5f)));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.1f, -1, 0.1f));
+    JobPtr job = Prepare(MinMaxAABB(Vector3f(-2, -0.1f, 13), Vector3f(2, 0, 17)));
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(job->cascadeCount, 2);
+    EXPECT_FALSE(job->cascades[0].enabled);
+    ASSERT_TRUE(job->cascades[1].enabled);
+    EXPECT_TRUE(CompareApproximatelyMatrix(job->worldToShadow[0], job->worldToShadow[1]));
+    // The enabled cascade sits in the right half of the 2 x 1 atlas.
+    const Vector4f receiver = job->worldToShadow[1].MultiplyVector4(Vector4f(0, 0, 15, 1));
+    EXPECT_GE(receiver.x / receiver.w, 0.5f);
+    EXPECT_LE(receiver.x / receiver.w, 1.0f);
+    EXPECT_EQ(job->tileWidth * 2, job->width);
+}
+
 // One camera render's forward loops with a shadowed directional light, as the loop hands them in.
 class ForwardShadowMapTest : public ShadowJobTest
 {
