@@ -4,24 +4,24 @@
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
+#include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
+#include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
+#include "Runtime/Device/BuiltinShaderParams.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/RenderLoops/Shadows/ScreenSpaceShadows.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapRendering.h"
-#include "Runtime/Texturing/RenderBufferManager.h"
-#include "Runtime/Texturing/RenderTexture.h"
-#include "Runtime/Cameras/Lights/SharedLightData.h"
-#include "Runtime/Cameras/Shadows/ShadowCulling.h"
-#include "Runtime/Device/BuiltinShaderParams.h"
-#include "Runtime/Device/GfxDevice.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/TexEnvData.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
+#include "Runtime/Texturing/RenderTexture.h"
 
 #include <algorithm>
 
@@ -211,8 +211,8 @@ void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record,
     if (UsesScreenSpaceShadows() && light.type == kLightDirectional && camera != nullptr)
     {
         SetupForwardShadowReceiver(record, context, camera->GetFar(), shadows.shadowDistance);
-        SetShadowReceiverParams(job.worldToShadow, job.cascadeCount, job.splitDistances, job.splitSpheres,
-            context.keywords);
+        SetShadowReceiverParams(
+            job.worldToShadow, job.cascadeCount, job.splitDistances, job.splitSpheres, context.keywords);
         SetRecordMap(record, CollectScreenSpaceShadows(*camera, *light.data, map, shadowType, context));
     }
     else

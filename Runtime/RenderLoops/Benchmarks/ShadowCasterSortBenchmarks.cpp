@@ -16,7 +16,8 @@ namespace
 // of the casters two-sided.
 std::vector<ShadowSortRecord> MakeShadowRecords(size_t count)
 {
-    static const bool started = [] {
+    static const bool started = []
+    {
         RunStartupCallbacks();
         CreateJobSystem();
         return true;
@@ -26,8 +27,8 @@ std::vector<ShadowSortRecord> MakeShadowRecords(size_t count)
     std::vector<ShadowSortRecord> records(count);
     for (size_t i = 0; i < count; ++i)
     {
-        records[i].key = MakeShadowSortKey(random() % 10 == 0, int32_t(random() % 12), random() % 40,
-            float(random() % 10000) * 0.0001f);
+        records[i].key = MakeShadowSortKey(
+            random() % 10 == 0, int32_t(random() % 12), random() % 40, float(random() % 10000) * 0.0001f);
         records[i].caster = int32_t(i);
         records[i].part = int64_t(i);
     }

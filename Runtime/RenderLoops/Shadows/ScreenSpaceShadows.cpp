@@ -99,7 +99,8 @@ void SetShadowReceiverParams(const Matrix4x4f (&worldToShadow)[4], int cascadeCo
     for (int i = 1; i < 4; ++i)
         if (indices.worldToShadow[i] >= 0)
             params.matrices[indices.worldToShadow[i]] = worldToShadow[i];
-    const auto setVector = [&](int index, const Vector4f& value) {
+    const auto setVector = [&](int index, const Vector4f& value)
+    {
         if (index >= 0)
             params.vectors[index] = value;
     };
@@ -107,15 +108,18 @@ void SetShadowReceiverParams(const Matrix4x4f (&worldToShadow)[4], int cascadeCo
     setVector(indices.splitsFar, Vector4f(splitDistances[1], splitDistances[2], splitDistances[3], splitDistances[4]));
     for (int i = 0; i < 4; ++i)
         setVector(indices.splitSpheres[i], splitSpheres[i]);
-    setVector(indices.splitSqRadii, Vector4f(splitSpheres[0].w, splitSpheres[1].w, splitSpheres[2].w, splitSpheres[3].w));
+    setVector(
+        indices.splitSqRadii, Vector4f(splitSpheres[0].w, splitSpheres[1].w, splitSpheres[2].w, splitSpheres[3].w));
     // Later cascades cover more world per texel; the scale lets filtering keep a constant width.
-    const auto columnLength = [&](int k) {
+    const auto columnLength = [&](int k)
+    {
         const Matrix4x4f& m = worldToShadow[k];
         return std::sqrt(m.Get(0, 0) * m.Get(0, 0) + m.Get(1, 0) * m.Get(1, 0) + m.Get(2, 0) * m.Get(2, 0));
     };
     const float first = columnLength(0) + 1e-6f;
-    setVector(indices.cascadeScales, Vector4f(1.0f, first / (columnLength(1) + 1e-6f),
-                                         first / (columnLength(2) + 1e-6f), first / (columnLength(3) + 1e-6f)));
+    setVector(indices.cascadeScales,
+        Vector4f(1.0f, first / (columnLength(1) + 1e-6f), first / (columnLength(2) + 1e-6f),
+            first / (columnLength(3) + 1e-6f)));
     keywords.Set(ShaderKeywordRegistry::GetOrCreate("SHADOWS_SINGLE_CASCADE"), cascadeCount < 2);
 }
 

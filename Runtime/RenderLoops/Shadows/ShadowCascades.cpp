@@ -212,8 +212,8 @@ void SetCasterCascadeMasks(ShadowMapJobHeader& job)
         bounds[i] = *job.casters[i].worldBounds;
         masks[i] = uint8_t(job.casters[i].visibleMask);
     }
-    CalculateCasterCascadeMasks(bounds.data(), int(count), masks.data(), job.cascades, job.cascadeCount,
-        job.lightAxes, job.lightDirection, job.cullData);
+    CalculateCasterCascadeMasks(bounds.data(), int(count), masks.data(), job.cascades, job.cascadeCount, job.lightAxes,
+        job.lightDirection, job.cullData);
     for (size_t i = 0; i < count; ++i)
         job.casters[i].visibleMask = masks[i];
 }

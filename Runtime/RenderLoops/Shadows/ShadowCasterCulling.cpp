@@ -56,8 +56,8 @@ bool AddCasterParts(ShadowMapJobHeader& job, int i)
         if (material == nullptr || material->shader == nullptr)
             continue;
         Shader* shader = replacement != nullptr ? replacement : material->shader;
-        const int subShader
-            = GetReplacementSubShaderIndex(*material->shader, replacement, job.cullData.replacementTag, materials[m].tagValue);
+        const int subShader = GetReplacementSubShaderIndex(
+            *material->shader, replacement, job.cullData.replacementTag, materials[m].tagValue);
         int passIndex = 0;
         if (subShader < 0 || shader->GetShadowCasterPass(subShader, passIndex) == nullptr)
             continue;

@@ -34,8 +34,7 @@ ShadowMapJobHeader::~ShadowMapJobHeader()
 
 ShadowMapJobHeader* CreateShadowMapJob()
 {
-    void* memory
-        = MallocLabeled(sizeof(ShadowMapJobHeader), 16, kMemTempJobAlloc, 0, __FILE__, __LINE__);
+    void* memory = MallocLabeled(sizeof(ShadowMapJobHeader), 16, kMemTempJobAlloc, 0, __FILE__, __LINE__);
     return new (memory) ShadowMapJobHeader();
 }
 

@@ -146,8 +146,8 @@ void RenderDirectionalCascades(
             billboards.Set(false, cascade.worldToView, Vector3f(0.0f, 0.0f, 0.0f));
             const Matrix4x4f& p = device.GetDeviceProjectionMatrix();
             SetBuiltinVector(device, Builtins().shadowBias,
-                Vector4f(-job.bias * p.Get(2, 2), 1.0f,
-                    normalBias * std::max(cascade.texelSizeX, cascade.texelSizeY), 0.0f));
+                Vector4f(-job.bias * p.Get(2, 2), 1.0f, normalBias * std::max(cascade.texelSizeX, cascade.texelSizeY),
+                    0.0f));
             const int x = column * job.tileWidth;
             const int y = row * job.tileHeight;
             // A lone cascade keeps a one-texel border so clamped lookups read the cleared depth.
@@ -250,8 +250,8 @@ void ApplyCasterPass(ShadowMapJobHeader& job, const RenderNode& node, const Shad
     SetBuiltinVector(device, biasIndex, savedBias);
 }
 
-void DrawSortedCasters(ShadowMapJobHeader& job, const ShadowSortRecord* records, int count,
-    ShaderPassContext& context, GfxDevice& device)
+void DrawSortedCasters(
+    ShadowMapJobHeader& job, const ShadowSortRecord* records, int count, ShaderPassContext& context, GfxDevice& device)
 {
     RenderNodeBatcher batcher;
     batcher.SetRenderNodes(&job.renderNodes);
@@ -309,8 +309,9 @@ uint64_t MakeShadowSortKey(bool twoSided, int32_t materialSortID, uint32_t meshH
 
 void ParallelSortShadowKeys(ShadowSortRecord* records, int count, int* spawnedJobs)
 {
-    JobWaitHandle fence = ScheduleParallelIntroSort(records, records + count,
-        [](const ShadowSortRecord& a, const ShadowSortRecord& b) { return a.key < b.key; }, spawnedJobs);
+    JobWaitHandle fence = ScheduleParallelIntroSort(
+        records, records + count, [](const ShadowSortRecord& a, const ShadowSortRecord& b) { return a.key < b.key; },
+        spawnedJobs);
     WaitForJobHandle(fence);
 }
 

@@ -6,12 +6,12 @@
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
+#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
-#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/Shadows/ShadowCascades.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
@@ -234,7 +234,8 @@ constexpr const char kCasterShaderText[]
     = "Shader \"Test/Caster\" { SubShader { "
       "Pass { Tags { \"LightMode\" = \"ForwardBase\" } Program \"vp\" { SubProgram { \"base\" } } "
       "Program \"fp\" { SubProgram { \"base\" } } } "
-      "Pass { Name \"ShadowCaster\" Tags { \"LightMode\" = \"ShadowCaster\" } Program \"vp\" { SubProgram { \"caster\" } } "
+      "Pass { Name \"ShadowCaster\" Tags { \"LightMode\" = \"ShadowCaster\" } Program \"vp\" { SubProgram { \"caster\" "
+      "} } "
       "Program \"fp\" { SubProgram { \"caster\" } } } } Fallback Off }";
 constexpr const char kNoCasterShaderText[]
     = "Shader \"Test/NoCaster\" { SubShader { "
