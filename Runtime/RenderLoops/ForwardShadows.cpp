@@ -1,8 +1,6 @@
 #include "Runtime/RenderLoops/ForwardShadows.h"
 
 #include "Runtime/Cameras/Camera/Camera.h"
-#include "Runtime/Cameras/Culling/CullingJobs.h"
-#include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
@@ -105,20 +103,6 @@ bool QualityShadowsOff()
     return quality == nullptr || quality->GetCurrent().shadows == 0;
 }
 
-// The light's casters: the camera's scene culled by the light's caster planes. The parameters
-// must live until the result's fence is waited for.
-void CullLightShadowCasters(const VisibleLight& light, const ShadowCullData& data, SceneCullingParameters& parameters,
-    ShadowCasterCullResult& casters)
-{
-    ShadowCasterLight caster;
-    caster.type = light.type;
-    caster.position = light.data->m_LocalToWorld.GetPosition();
-    caster.direction = NormalizeSafe(light.data->m_LocalToWorld.GetAxisZ(), Vector3f(0.0f, 0.0f, 1.0f));
-    caster.cullingMask = light.data->m_CullingMask;
-    SetupLightCasterCulling(caster, data, parameters, casters.results);
-    ScheduleSceneCullingJobs(casters.fence, JobWaitHandle(), parameters, casters.results);
-}
-
 ShadowMapCache* CameraShadowCache(const ForwardShadows& shadows)
 {
     Camera* camera = shadows.cullData != nullptr ? shadows.cullData->camera : nullptr;
@@ -173,12 +157,7 @@ void PrepareForwardLightShadowMap(ForwardShadows& shadows, ForwardShadowLight& r
     }
     const Vector3f grow(0.01f, 0.01f, 0.01f);
     record.jobReceivers = MinMaxAABB(record.receiverMin - grow, record.receiverMax + grow);
-    SceneCullingParameters parameters;
-    ShadowCasterCullResult casters;
-    CullLightShadowCasters(*record.light, *shadows.cullData, parameters, casters);
-    record.job = PrepareShadowMap(*shadows.cullData, *record.light, &casters, record.jobReceivers);
-    WaitForJobHandle(casters.fence);
-    FreeCullingIndexArrays(casters.results);
+    record.job = CullCastersAndPrepareShadowMap(*shadows.cullData, *record.light, record.jobReceivers);
 }
 
 bool PrepareForwardShadowMaps(ForwardShadows& shadows)

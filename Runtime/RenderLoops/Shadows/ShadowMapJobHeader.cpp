@@ -2,6 +2,8 @@
 
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingJobs.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Culling/RendererCullData.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
@@ -125,6 +127,26 @@ bool ChooseJobShadowMap(ShadowMapJobHeader& job, const VisibleLight& light)
     return true;
 }
 } // namespace
+
+ShadowMapJobHeader* CullCastersAndPrepareShadowMap(
+    const ShadowCullData& cullData, const VisibleLight& light, const MinMaxAABB& receiverBounds)
+{
+    if (light.data == nullptr)
+        return nullptr;
+    ShadowCasterLight caster;
+    caster.type = light.type;
+    caster.position = light.data->m_LocalToWorld.GetPosition();
+    caster.direction = NormalizeSafe(light.data->m_LocalToWorld.GetAxisZ(), Vector3f(0.0f, 0.0f, 1.0f));
+    caster.cullingMask = light.data->m_CullingMask;
+    SceneCullingParameters parameters;
+    ShadowCasterCullResult casters;
+    SetupLightCasterCulling(caster, cullData, parameters, casters.results);
+    ScheduleSceneCullingJobs(casters.fence, JobWaitHandle(), parameters, casters.results);
+    ShadowMapJobHeader* job = PrepareShadowMap(cullData, light, &casters, receiverBounds);
+    WaitForJobHandle(casters.fence);
+    FreeCullingIndexArrays(casters.results);
+    return job;
+}
 
 void InvokeShadowCasterTypeCallbacks(const CullResults& casters, const SceneCullingParameters& parameters)
 {

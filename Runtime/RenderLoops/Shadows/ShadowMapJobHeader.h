@@ -126,5 +126,9 @@ ShadowMapJobHeader* PrepareShadowMap(const ShadowCullData& cullData, const Visib
 void InvokeShadowCasterTypeCallbacks(const CullResults& casters, const SceneCullingParameters& parameters);
 // The cull job's body; exposed so tests can run it on the calling thread.
 void CullShadowCasters(void* job);
+// PrepareShadowMap with the light's casters culled here first: the camera's scene through the
+// light's caster planes.
+ShadowMapJobHeader* CullCastersAndPrepareShadowMap(
+    const ShadowCullData& cullData, const VisibleLight& light, const MinMaxAABB& receiverBounds);
 // The light's shadow resolution, the quality level's when the light holds -1.
 int GetLightShadowResolution(const VisibleLight& light);

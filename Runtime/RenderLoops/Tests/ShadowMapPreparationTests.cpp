@@ -13,6 +13,7 @@
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/RenderLoops/ForwardShadows.h"
+#include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
 #include "Runtime/RenderLoops/Shadows/ShadowCascades.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapSize.h"
@@ -521,6 +522,58 @@ TEST_F(ShadowJobTest, ADisabledCascadeSamplesThroughTheLowestEnabledOne)
     EXPECT_GE(receiver.x / receiver.w, 0.5f);
     EXPECT_LE(receiver.x / receiver.w, 1.0f);
     EXPECT_EQ(job->tileWidth * 2, job->width);
+}
+
+TEST_F(ShadowJobTest, PreparedLightsStartJobsUnlessCachedOrShadowsAreOff)
+{
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    SharedLightData& main = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    main.m_OwnerID = 1;
+    SharedLightData spot;
+    spot.m_Type = kLightSpot;
+    spot.m_Range = 10.0f;
+    spot.m_Shadows.m_Type = 1;
+    spot.m_OwnerID = 2;
+    spot.m_LocalToWorld.SetPositionAndAxes(Vector3f(0, 4, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0));
+    InvertMatrixAffine(spot.m_LocalToWorld, spot.m_WorldToLocal);
+    VisibleLights lights;
+    lights.hasMainLight = true;
+    m_Light.shadows = true;
+    lights.lights.push_back(m_Light);
+    VisibleLight spotLight;
+    spotLight.data = &spot;
+    spotLight.type = kLightSpot;
+    spotLight.shadows = true;
+    spotLight.screenRect = Rectf(0, 0, 0.5f, 0.5f);
+    lights.lights.push_back(spotLight);
+    SetupScene(*m_Camera);
+    const MinMaxAABB receivers(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5));
+
+    m_Quality.Level().shadows = 1;
+    PreparedLightShadows prepared;
+    PrepareLightShadowMaps(prepared, lights, m_CullData, nullptr, receivers);
+    ASSERT_EQ(prepared.count, 1);
+    EXPECT_EQ(prepared.main.light, &lights.lights[0]);
+    EXPECT_NE(prepared.main.job, nullptr);
+    EXPECT_EQ(prepared.additional[0].light, &lights.lights[1]);
+    EXPECT_NE(prepared.additional[0].job, nullptr);
+    ReleaseLightShadowJobs(prepared);
+    EXPECT_EQ(prepared.main.job, nullptr);
+
+    ShadowMapCache cache;
+    ASSERT_TRUE(cache.Store(CachedShadowData(), main.m_OwnerID));
+    PrepareLightShadowMaps(prepared, lights, m_CullData, &cache, receivers);
+    EXPECT_NE(prepared.main.cached, nullptr);
+    EXPECT_EQ(prepared.main.job, nullptr) << "a cached light starts no job";
+    EXPECT_NE(prepared.additional[0].job, nullptr);
+    ReleaseLightShadowJobs(prepared);
+
+    m_Quality.Level().shadows = 0;
+    PrepareLightShadowMaps(prepared, lights, m_CullData, nullptr, receivers);
+    EXPECT_EQ(prepared.main.job, nullptr);
+    EXPECT_EQ(prepared.additional[0].job, nullptr);
+    for (VisibleLight& light : lights.lights)
+        light.data = nullptr;
 }
 
 // One camera render's forward loops with a shadowed directional light, as the loop hands them in.
