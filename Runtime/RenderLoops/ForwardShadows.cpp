@@ -223,6 +223,8 @@ bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContex
         rendered |= shadows.main.job != nullptr;
         RenderForwardShadowMap(shadows, shadows.main, context);
     }
+    // Each pass sets the keywords of the light it draws with.
+    SetShadowsOffKeyword(context.keywords);
     return rendered;
 }
 
