@@ -37,6 +37,7 @@ public:
     int32_t setPassCalls = 0;
     int32_t skinnedMeshes = 0; // skinned on the device
     int32_t skinnedVertices = 0;
+    int32_t shadowCasters = 0; // caster parts drawn into shadow maps
     int64_t dynamicBatchingTime = 0; // system clock ticks
     // Further per-frame values no device operation writes; the 64-bit counters reach the frame
     // report.

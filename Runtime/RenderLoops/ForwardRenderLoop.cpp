@@ -577,4 +577,5 @@ void RenderForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& 
     JobWaitHandle fence = opaque ? ScheduleOpaquePassSort(data.entries, objects.data(), false)
                                  : ScheduleTransparentPassSort(data.entries, objects.data(), false);
     RenderForwardPasses(context, objects, data, fence, opaque, leftover, mainPass);
+    ReleaseForwardShadowJobs(shadows);
 }

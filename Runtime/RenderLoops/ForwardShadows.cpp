@@ -1,16 +1,25 @@
 #include "Runtime/RenderLoops/ForwardShadows.h"
 
+#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/Device/BuiltinShaderParams.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/RenderLoops/Shadows/ScreenSpaceShadows.h"
+#include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
+#include "Runtime/RenderLoops/Shadows/ShadowMapRendering.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/TexEnvData.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
+#include "Runtime/Texturing/RenderTexture.h"
 
 #include <algorithm>
 
@@ -86,11 +95,137 @@ void CollectForwardShadowReceivers(
     }
 }
 
+namespace
+{
+bool QualityShadowsOff()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality == nullptr || quality->GetCurrent().shadows == 0;
+}
+
+ShadowMapCache* CameraShadowCache(const ForwardShadows& shadows)
+{
+    Camera* camera = shadows.cullData != nullptr ? shadows.cullData->camera : nullptr;
+    return camera != nullptr ? &camera->GetShadowMapCache() : nullptr;
+}
+
+bool UsesScreenSpaceShadows()
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    return settings != nullptr && settings->m_UseScreenSpaceShadows;
+}
+
+void SetRecordMap(ForwardShadowLight& record, RenderTexture* map)
+{
+    record.shadowMap = map;
+    record.shadowMapTexture = map != nullptr ? map->GetTextureID() : 0;
+    record.shadowMapWidth = map != nullptr ? map->GetWidth() : 0;
+    record.shadowMapHeight = map != nullptr ? map->GetHeight() : 0;
+}
+
+// Later loops of this camera render (the forward leftovers, other paths) draw with the same
+// map; the cache returns the texture to the pool when the camera's render ends.
+void CacheRecordMap(const ForwardShadows& shadows, const ForwardShadowLight& record, const ShadowMapJobHeader& job)
+{
+    CachedShadowData data;
+    data.shadowMap = record.shadowMap;
+    for (int k = 0; k < CachedShadowData::kMaxCascades; ++k)
+    {
+        data.worldToShadow[k] = job.worldToShadow[k];
+        data.splitSpheres[k] = job.splitSpheres[k];
+    }
+    data.splitSqRadii
+        = Vector4f(job.splitSpheres[0].w, job.splitSpheres[1].w, job.splitSpheres[2].w, job.splitSpheres[3].w);
+    ShadowMapCache* cache = CameraShadowCache(shadows);
+    if (cache == nullptr || !cache->Store(data, record.light->data->m_OwnerID))
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->ReleaseTempBuffer(record.shadowMap);
+}
+} // namespace
+
+void PrepareForwardLightShadowMap(ForwardShadows& shadows, ForwardShadowLight& record)
+{
+    if (record.light == nullptr || record.light->data == nullptr || shadows.cullData == nullptr)
+        return;
+    if (const ShadowMapCache* cache = CameraShadowCache(shadows))
+        record.cachedData = cache->Find(record.light->data->m_OwnerID);
+    if (record.cachedData != nullptr)
+    {
+        SetRecordMap(record, record.cachedData->shadowMap);
+        record.worldToShadow = record.cachedData->worldToShadow[0];
+        return;
+    }
+    const Vector3f grow(0.01f, 0.01f, 0.01f);
+    record.jobReceivers = MinMaxAABB(record.receiverMin - grow, record.receiverMax + grow);
+    record.job = CullCastersAndPrepareShadowMap(*shadows.cullData, *record.light, record.jobReceivers);
+}
+
+bool PrepareForwardShadowMaps(ForwardShadows& shadows)
+{
+    // The main light goes last: its screen-space collection is the last use of the target.
+    for (ForwardShadowLight& record : shadows.additional)
+        PrepareForwardLightShadowMap(shadows, record);
+    if (shadows.main.light == nullptr)
+        return false;
+    PrepareForwardLightShadowMap(shadows, shadows.main);
+    return shadows.main.cachedData != nullptr || shadows.main.job != nullptr;
+}
+
+void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record, ShaderPassContext& context)
+{
+    const VisibleLight& light = *record.light;
+    const int shadowType = light.data->m_Shadows.m_Type;
+    SetShadowKeywords(context.keywords, light.type, shadowType, false, AreSoftShadowsEnabled());
+    GfxDevice& device = *GetGfxDevice();
+    device.SetViewMatrix(shadows.worldToCamera);
+    if (record.cachedData != nullptr || record.job == nullptr)
+        return;
+    ShadowMapJobHeader& job = *record.job;
+    RenderTexture* map = RenderShadowMap(job, context);
+    SetRecordMap(record, map);
+    record.worldToShadow = job.worldToShadow[0];
+    if (map == nullptr)
+        return;
+    Camera* camera = shadows.cullData->camera;
+    if (UsesScreenSpaceShadows() && light.type == kLightDirectional && camera != nullptr)
+    {
+        SetupForwardShadowReceiver(record, context, camera->GetFar(), shadows.shadowDistance);
+        SetShadowReceiverParams(
+            job.worldToShadow, job.cascadeCount, job.splitDistances, job.splitSpheres, context.keywords);
+        SetRecordMap(record, CollectScreenSpaceShadows(*camera, *light.data, map, shadowType, context));
+    }
+    else
+        SetShadowsOffKeyword(context.keywords);
+    if (record.shadowMap != nullptr)
+        CacheRecordMap(shadows, record, job);
+}
+
+void ReleaseForwardShadowJobs(ForwardShadows& shadows)
+{
+    ReleaseShadowMapJob(shadows.main.job);
+    for (ForwardShadowLight& record : shadows.additional)
+        ReleaseShadowMapJob(record.job);
+}
+
 bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context)
 {
-    (void)shadows;
-    (void)context;
-    return false;
+    if (!shadows.enabled || !shadows.AnyLights() || QualityShadowsOff())
+        return false;
+    PrepareForwardShadowMaps(shadows);
+    bool rendered = false;
+    for (ForwardShadowLight& record : shadows.additional)
+    {
+        rendered |= record.job != nullptr;
+        RenderForwardShadowMap(shadows, record, context);
+    }
+    if (shadows.main.light != nullptr)
+    {
+        rendered |= shadows.main.job != nullptr;
+        RenderForwardShadowMap(shadows, shadows.main, context);
+    }
+    // Each pass sets the keywords of the light it draws with.
+    SetShadowsOffKeyword(context.keywords);
+    return rendered;
 }
 
 void SetupForwardShadowReceiver(

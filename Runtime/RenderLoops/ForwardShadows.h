@@ -2,12 +2,16 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Geometry/AABB.h"
+#include "Runtime/CoreServices/Math/Geometry/MinMaxAABB.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 
 #include <cstdint>
 #include <limits>
 
+class RenderTexture;
+class ShadowMapJobHeader;
+struct CachedShadowData;
 struct ForwardLightBlock;
 struct ShaderKeywordSet;
 struct ShaderPassContext;
@@ -27,8 +31,10 @@ struct ForwardShadowLight
         std::numeric_limits<float>::infinity()};
     Vector3f receiverMax {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
         -std::numeric_limits<float>::infinity()};
-    void* cachedData = nullptr;
-    void* job = nullptr;
+    const CachedShadowData* cachedData = nullptr; // another loop of this camera render made the map
+    ShadowMapJobHeader* job = nullptr;
+    RenderTexture* shadowMap = nullptr; // the map, or the screen-space shadows collected from it
+    MinMaxAABB jobReceivers; // the receiver bounds the job reads until it is released
     bool* releaseAfterUse = nullptr;
 
     void GrowReceivers(const AABB& bounds);
@@ -63,9 +69,15 @@ void CollectForwardShadowReceivers(
 // Grows the record of `light` or adds one, unless a local light starts beyond the shadow distance.
 void AddShadowReceiverBounds(ForwardShadows& shadows, const AABB& bounds, const VisibleLight& light);
 
-// Shadow maps are not rendered by this engine yet: preparing and rendering them is a hook that
-// leaves every record without a map, so receivers draw with "SHADOWS_OFF". Answers whether any
-// map was made (the camera target must then be set up again).
+// Starts a shadow job per record (the main light last) or takes the map another loop of this
+// camera render left in the camera's cache. Answers whether the main light has a job or a map.
+bool PrepareForwardShadowMaps(ForwardShadows& shadows);
+void PrepareForwardLightShadowMap(ForwardShadows& shadows, ForwardShadowLight& record);
+// Renders one record's map and, for a directional light with screen-space shadows, collects them.
+void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record, ShaderPassContext& context);
+void ReleaseForwardShadowJobs(ForwardShadows& shadows);
+// Prepares and renders every record's map. Answers whether any map was rendered here (the
+// camera target must then be set up again).
 bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context);
 
 // Binds a rendered shadow map for the following draws.

@@ -213,8 +213,10 @@ struct GraphicsCaps
     bool renderTextureFlagA = false;
     bool renderTextureFlagB = false;
     bool renderTextureFlagC = false;
-    bool shadowFlagA = false;
-    bool shadowFlagB = false;
+    bool shadowFlagA = false; // native shadow maps are always filtered
+    bool shadowFlagB = false; // native shadow maps are never filtered
+    bool shadowCubeColorEncoded = false; // point-light maps keep depth in an ARGB32 cube
+    bool textureOriginTopLeft = false; // shadow biases double where rows run top down
     bool gbufferFlag = false;
     bool depthBiasFlag = false;
     // Filled by the GL back end; no general counterpart above.

@@ -99,14 +99,25 @@ struct ShadowCasterLight
 void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullData& data,
     SceneCullingParameters& lightParameters, CullResults& lightOutput);
 
-// One directional shadow cascade: its view-distance split and bounding sphere.
+// One directional shadow cascade: its view-distance split, bounding sphere and light view. The
+// view is the inverse of lightToWorld with the forward column negated; worldToShadow maps into
+// 0..1 before the cascade is placed in the atlas.
 struct ShadowCascadeInfo
 {
     bool enabled = true;
-    float minViewDistance = 0.0f;
-    float maxViewDistance = 0.0f;
+    Matrix4x4f lightToWorld = Matrix4x4f::identity;
+    Matrix4x4f worldToView = Matrix4x4f::identity;
+    Matrix4x4f projection = Matrix4x4f::identity;
+    Matrix4x4f viewProjection = Matrix4x4f::identity;
+    Matrix4x4f worldToShadow = Matrix4x4f::identity;
     Vector3f sphereCenter {0.0f, 0.0f, 0.0f};
     float sphereRadius = 0.0f;
+    float texelSizeX = 0.0f;
+    float texelSizeY = 0.0f;
+    float minViewDistance = 0.0f; // the view depths the cascade covers
+    float maxViewDistance = 0.0f;
+    float lightNear = 0.0f;
+    float lightFar = 0.0f;
 };
 
 constexpr int kMaxShadowCascades = 4;

@@ -1,0 +1,661 @@
+// Shadow-map jobs from size choice to caster culling and cascade fitting, on the cameras'
+// recording device: a small scene built in code with casters whose shader has or lacks a
+// shadow-caster pass.
+#include "Runtime/Cameras/Lights/LightCulling.h"
+#include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/SceneNode.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
+#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/Shader.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/RenderLoops/ForwardShadows.h"
+#include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
+#include "Runtime/RenderLoops/Shadows/ShadowCascades.h"
+#include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
+#include "Runtime/RenderLoops/Shadows/ShadowMapSize.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
+#include "Runtime/Texturing/RenderTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+void SetShadowCaps(GraphicsCaps& caps, float videoMemoryMB)
+{
+    caps.videoMemoryMB = videoMemoryMB;
+    caps.maxTextureSize = 8192;
+    caps.maxCubemapSize = 4096;
+    caps.supportsRenderToCubemap = true;
+    caps.supportsNativeShadowMaps = true;
+    caps.supportsRenderTextureFormat[14] = true;
+}
+
+GraphicsCaps ShadowCaps(float videoMemoryMB)
+{
+    GraphicsCaps caps;
+    SetShadowCaps(caps, videoMemoryMB);
+    return caps;
+}
+
+TEST(ShadowMapSizeTest, SizesFollowTheLightTypeTheScreenAndTheShift)
+{
+    struct Case
+    {
+        const char* what;
+        int lightType;
+        float width, height, extent;
+        int shift, cascades;
+        float memoryMB;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {"2-cascade directional, 512 MB: 3891 -> 4096, halved height", kShadowLightDirectional, 1024, 768, 1, 0, 2, 512,
+            4096, 2048},
+        {"directional on a small device stops at 2048", kShadowLightDirectional, 1024, 768, 1, 0, 1, 256, 2048, 2048},
+        {"spot on a quarter of 640 x 480: 320 -> 512", kShadowLightSpot, 640, 480, 0.25f, 0, 1, 512, 512, 512},
+        {"shift 3 takes a spot map of 256 to 32", kShadowLightSpot, 640, 480, 0.2f, 3, 1, 512, 32, 32},
+        {"shift 3 takes a point map of 64 to 8, raised to 16", kShadowLightPoint, 640, 480, 0.1f, 3, 1, 512, 16, 16},
+        {"a tiny spot light gets the minimum", kShadowLightSpot, 640, 480, 0.001f, 0, 1, 512, 16, 16},
+    };
+    for (const Case& c : cases)
+    {
+        const GraphicsCaps caps = ShadowCaps(c.memoryMB);
+        ShadowMapSizeRequest request;
+        request.lightType = c.lightType;
+        request.viewportWidth = c.width;
+        request.viewportHeight = c.height;
+        request.extentX = request.extentY = c.extent;
+        request.resolutionShift = c.shift;
+        request.cascadeCount = c.cascades;
+        ShadowMapShape shape;
+        ASSERT_TRUE(ChooseShadowMapShape(request, caps, shape)) << c.what;
+        EXPECT_EQ(shape.width, c.expectedWidth) << c.what;
+        EXPECT_EQ(shape.height, c.expectedHeight) << c.what;
+        EXPECT_EQ(shape.isCube, c.lightType == kShadowLightPoint) << c.what;
+        EXPECT_EQ(shape.format, c.lightType == kShadowLightPoint ? 14 : 3) << c.what;
+    }
+}
+
+TEST(ShadowMapSizeTest, FormatsFollowTheDevice)
+{
+    GraphicsCaps caps = ShadowCaps(512);
+    ShadowMapSizeRequest point;
+    point.lightType = kShadowLightPoint;
+    point.viewportWidth = point.viewportHeight = 100;
+    ShadowMapShape shape;
+    caps.supportsRenderTextureFormat[14] = false;
+    caps.supportsRenderTextureFormat[15] = true;
+    ASSERT_TRUE(ChooseShadowMapShape(point, caps, shape));
+    EXPECT_EQ(shape.format, 15);
+    caps.shadowCubeColorEncoded = true;
+    EXPECT_FALSE(ChooseShadowMapShape(point, caps, shape)) << "colour-encoded cubes need ARGB32";
+    caps.supportsRenderTextureFormat[0] = true;
+    ASSERT_TRUE(ChooseShadowMapShape(point, caps, shape));
+    EXPECT_EQ(shape.format, 0);
+    caps.supportsRenderToCubemap = false;
+    EXPECT_FALSE(ChooseShadowMapShape(point, caps, shape));
+
+    ShadowMapSizeRequest spot;
+    spot.lightType = kShadowLightSpot;
+    spot.viewportWidth = spot.viewportHeight = 100;
+    caps.supportsNativeShadowMaps = false;
+    ASSERT_TRUE(ChooseShadowMapShape(spot, caps, shape));
+    EXPECT_EQ(shape.format, 1) << "a depth texture without native shadow maps";
+}
+
+TEST(ShadowMapSizeTest, TheMemoryBudgetHalvesTheMapAndRefusesOneBelowFiveTexels)
+{
+    const GraphicsCaps caps = ShadowCaps(1); // 1024 KB, budget 307 KB
+    const int64_t texelBytes = EstimateRenderTextureMemorySize(1, 1, 1, 3, 1, RenderTexture::kDimension2D, false);
+    int64_t expected = 512;
+    while (expected * expected * texelBytes / 1024 >= 307)
+        expected /= 2;
+    ShadowMapShape shape;
+    shape.width = shape.height = 512;
+    ASSERT_TRUE(FitShadowMapToMemoryBudget(shape, caps, 0));
+    EXPECT_EQ(shape.width, expected);
+    EXPECT_EQ(shape.height, expected);
+    EXPECT_LT(expected, 512);
+
+    ShadowMapShape fits;
+    fits.width = fits.height = 64;
+    ASSERT_TRUE(FitShadowMapToMemoryBudget(fits, caps, 0));
+    EXPECT_EQ(fits.width, 64) << "a map within the budget keeps its size";
+
+    ShadowMapShape spent;
+    spent.width = spent.height = 512;
+    EXPECT_FALSE(FitShadowMapToMemoryBudget(spent, caps, int64_t(1024) * 1024)) << "no memory left";
+    EXPECT_EQ(spent.width, 4);
+}
+
+TEST(ShadowMapSizeTest, NextPowerOfTwoKeepsPowersAndRoundsTheRestUp)
+{
+    const uint32_t cases[][2] = {{1, 1}, {2, 2}, {3, 4}, {320, 512}, {3891, 4096}, {4096, 4096}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NextShadowMapPowerOfTwo(c[0]), c[1]) << c[0];
+}
+
+struct JobDeleter
+{
+    void operator()(ShadowMapJobHeader* job) const { ReleaseShadowMapJob(job); }
+};
+using JobPtr = std::unique_ptr<ShadowMapJobHeader, JobDeleter>;
+
+JobPtr MakeSplitJob(int lightType, int cascades, bool orthographic, bool screenSpace = true)
+{
+    JobPtr job(CreateShadowMapJob());
+    job->lightType = lightType;
+    job->cameraOrthographic = orthographic;
+    job->cullData.projectionNear = 0.3f;
+    job->cullData.shadowDistance = 40.0f;
+    job->quality.shadowCascades = cascades;
+    job->quality.shadowCascade2Split = 0.33f;
+    job->quality.shadowCascade4Split = Vector3f(0.067f, 0.2f, 0.467f);
+    job->quality.useScreenSpaceShadows = screenSpace;
+    SetupShadowCascadeSplits(*job);
+    return job;
+}
+
+TEST(ShadowCascadeSplitTest, SplitsDivideTheShadowDistanceAndGrowPastTheCount)
+{
+    const float near = 0.3f;
+    const float d = 40.0f;
+    JobPtr two = MakeSplitJob(kShadowLightDirectional, 2, false);
+    EXPECT_EQ(two->cascadeCount, 2);
+    const float expected2[] = {near, near + (d - near) * 0.33f, d, d * 1.01f, d * 1.01f * 1.01f};
+    const float percentages2[] = {0.0f, 0.33f, 1.0f, 1.01f, 1.0201f};
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_NEAR(two->splitDistances[i], expected2[i], 1e-4f) << i;
+        EXPECT_NEAR(two->splitPercentages[i], percentages2[i], 1e-5f) << i;
+    }
+    JobPtr four = MakeSplitJob(kShadowLightDirectional, 4, false);
+    EXPECT_EQ(four->cascadeCount, 4);
+    const float fractions4[] = {0.067f, 0.2f, 0.467f};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(four->splitDistances[i + 1], near + (d - near) * fractions4[i], 1e-4f) << i;
+    EXPECT_FLOAT_EQ(four->splitDistances[4], d);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(four->splitSpheres[i].w, -std::numeric_limits<float>::infinity());
+}
+
+TEST(ShadowCascadeSplitTest, OneCascadeWhereCascadesCannotBeUsed)
+{
+    struct Case
+    {
+        const char* what;
+        int lightType;
+        bool orthographic, screenSpace;
+    };
+    const Case cases[] = {
+        {"orthographic camera", kShadowLightDirectional, true, true},
+        {"no screen-space shadows", kShadowLightDirectional, false, false},
+        {"spot light", kShadowLightSpot, false, true},
+        {"point light", kShadowLightPoint, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        JobPtr job = MakeSplitJob(c.lightType, 4, c.orthographic, c.screenSpace);
+        EXPECT_EQ(job->cascadeCount, 1) << c.what;
+        EXPECT_FLOAT_EQ(job->splitDistances[1], 40.0f) << c.what;
+        EXPECT_FLOAT_EQ(job->splitPercentages[1], 1.0f) << c.what;
+        for (int i = 1; i < 4; ++i)
+        {
+            Matrix4x4f zero;
+            zero.SetZero();
+            EXPECT_TRUE(CompareApproximatelyMatrix(job->worldToShadow[i], zero)) << c.what;
+        }
+    }
+}
+
+GpuProgram* BuildShadowTestProgram(int, const char*, size_t, CreateGpuProgramOutput& output)
+{
+    class Program : public GpuProgram
+    {
+    public:
+        void ApplyGpuProgram(const ProgramParameterSet&, const uint8_t*) override { }
+    };
+    auto* program = new Program();
+    program->stageKind = kGpuProgramStageGlsl;
+    output.CreateParameters();
+    return program;
+}
+
+constexpr const char kCasterShaderText[]
+    = "Shader \"Test/Caster\" { SubShader { "
+      "Pass { Tags { \"LightMode\" = \"ForwardBase\" } Program \"vp\" { SubProgram { \"base\" } } "
+      "Program \"fp\" { SubProgram { \"base\" } } } "
+      "Pass { Name \"ShadowCaster\" Tags { \"LightMode\" = \"ShadowCaster\" } Program \"vp\" { SubProgram { \"caster\" "
+      "} } "
+      "Program \"fp\" { SubProgram { \"caster\" } } } } Fallback Off }";
+constexpr const char kNoCasterShaderText[]
+    = "Shader \"Test/NoCaster\" { SubShader { "
+      "Pass { Tags { \"LightMode\" = \"ForwardBase\" } Program \"vp\" { SubProgram { \"base\" } } "
+      "Program \"fp\" { SubProgram { \"base\" } } } } Fallback Off }";
+
+class ShadowTestRenderer : public BaseRenderer
+{
+public:
+    ShadowTestRenderer(InstanceID material, const AABB& bounds)
+        : BaseRenderer(kRendererTypeMesh)
+        , m_Material(material)
+        , m_Bounds(bounds)
+    {
+    }
+    void Render(int, const VertexChannelBinding&) override { }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    InstanceID GetMaterialInstanceID(int) const override { return m_Material; }
+    void UpdateTransformInfo() override { m_WorldAABB = m_Bounds; }
+
+private:
+    InstanceID m_Material;
+    AABB m_Bounds;
+};
+
+// A camera at (0, 1, -10) looking down +z, renderers handed to the light as its culled casters,
+// and one light of each kind to ask for a job.
+class ShadowJobTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        m_SavedCaps = GetGraphicsCaps();
+        SetShadowCaps(GetGraphicsCaps(), 512);
+        GetGraphicsCaps().gl.apiLevel = 2;
+        SetGlslGpuProgramFactory(&BuildShadowTestProgram);
+        m_Quality.Level().shadowCascades = 1;
+        m_Quality.Level().shadowProjection = 1;
+        m_Camera = &MakeCamera("shadows", Vector3f(0, 1, -10));
+    }
+    void TearDown() override
+    {
+        if (m_Settings != nullptr)
+        {
+            SetGameManager(kGraphicsSettingsSlot, nullptr);
+            DestroyObjectNow(m_Settings);
+        }
+        m_Renderers.clear();
+        for (Object* object : m_Objects)
+            DestroyObjectNow(object);
+        SetGlslGpuProgramFactory(nullptr);
+        GetGraphicsCaps() = m_SavedCaps;
+        CameraTest::TearDown();
+    }
+    void UseScreenSpaceShadows()
+    {
+        m_Settings = static_cast<GraphicsSettings*>(
+            Object::CreateByClassID(GraphicsSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Settings->m_UseScreenSpaceShadows = true;
+        SetGameManager(kGraphicsSettingsSlot, m_Settings);
+    }
+    InstanceID MakeMaterial(const char* shaderText)
+    {
+        auto* shader = static_cast<Shader*>(ProduceObjectOfClass<Shader>(kMemShader, kCreateObjectDefault));
+        Object::AssignNewInstanceID(shader);
+        shader->SetScript(CoreString(shaderText));
+        m_Objects.push_back(shader);
+        Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
+        m_Objects.push_back(material);
+        return material->GetInstanceID();
+    }
+    void AddCaster(InstanceID material, const AABB& bounds)
+    {
+        m_Renderers.push_back(std::make_unique<ShadowTestRenderer>(material, bounds));
+    }
+    SharedLightData& MakeLight(int type, const Vector3f& position, const Vector3f& forwardAxis = Vector3f(0, 0, 1))
+    {
+        SharedLightData& data = m_LightData;
+        data.m_Type = type;
+        data.m_Range = 5.0f;
+        data.m_Shadows.m_Type = 1;
+        data.m_Shadows.m_NearPlane = 0.2f;
+        Matrix4x4f localToWorld;
+        const Vector3f forward = Normalize(forwardAxis);
+        const Vector3f right = NormalizeSafe(Cross(Vector3f(0, 1, 0), forward), Vector3f(1, 0, 0));
+        localToWorld.SetPositionAndAxes(position, right, Cross(forward, right), forward);
+        data.m_LocalToWorld = localToWorld;
+        InvertMatrixAffine(localToWorld, data.m_WorldToLocal);
+        m_Light.data = &data;
+        m_Light.type = type;
+        m_Light.screenRect = Rectf(0, 0, 0.5f, 0.5f);
+        return data;
+    }
+    // Culls for the camera, hands every renderer to the light as a caster and prepares its job.
+    JobPtr Prepare(const MinMaxAABB& receivers = MinMaxAABB(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5)))
+    {
+        SetupScene(*m_Camera);
+        m_Receivers = receivers;
+        JobPtr job(PrepareShadowMap(m_CullData, m_Light, &m_Casters, m_Receivers));
+        if (job != nullptr && !job->cullFence.IsEmpty())
+            WaitForJobHandle(job->cullFence);
+        return job;
+    }
+    // The renderers as the camera's scene and as the light's culled casters.
+    void SetupScene(Camera& camera)
+    {
+        m_Nodes.clear();
+        m_Bounds.clear();
+        m_Indices.clear();
+        for (size_t i = 0; i < m_Renderers.size(); ++i)
+        {
+            SceneNode node;
+            node.renderer = m_Renderers[i].get();
+            m_Nodes.push_back(node);
+            m_Bounds.push_back(m_Renderers[i]->GetWorldAABB());
+            m_Indices.push_back(int32_t(i));
+        }
+        m_Scene = SceneCullingParameters();
+        m_Scene.nodeLists[kCullingDynamicNodes] = {m_Bounds.data(), m_Nodes.data(), m_Nodes.size()};
+        SetupShadowCullData(camera, camera.GetPosition(), nullptr, -1, m_Scene, m_CullData);
+        m_CullData.sceneCullParameters = &m_Scene;
+        m_Casters.results = CullResults();
+        m_Casters.results.lists[kCullingDynamicNodes] = {m_Indices.data(), int32_t(m_Indices.size()), 0};
+    }
+
+    TestQualityManager m_Quality;
+    GraphicsSettings* m_Settings = nullptr;
+    GraphicsCaps m_SavedCaps;
+    Camera* m_Camera = nullptr;
+    std::vector<Object*> m_Objects;
+    std::vector<std::unique_ptr<ShadowTestRenderer>> m_Renderers;
+    SharedLightData m_LightData;
+    VisibleLight m_Light;
+    std::vector<SceneNode> m_Nodes;
+    std::vector<AABB> m_Bounds;
+    std::vector<int32_t> m_Indices;
+    SceneCullingParameters m_Scene;
+    ShadowCullData m_CullData;
+    ShadowCasterCullResult m_Casters;
+    MinMaxAABB m_Receivers;
+};
+
+TEST_F(ShadowJobTest, APointLightGetsSixFacesFromItsNearPlaneToJustPastItsRange)
+{
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    MakeLight(kLightPoint, Vector3f(0, 3, 0));
+    JobPtr job = Prepare();
+    ASSERT_NE(job, nullptr);
+    EXPECT_TRUE(job->isCube);
+    ASSERT_EQ(job->casters.size(), 1u);
+    const Vector3f directions[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(job->faceDirection[i], directions[i]) << i;
+        // Perspective depth terms give back near and far: p22 = (n + f) / (n - f), p23 = 2nf / (n - f).
+        const float a = job->faceProjection[i].Get(2, 2);
+        const float b = job->faceProjection[i].Get(2, 3);
+        EXPECT_NEAR(b / (a - 1.0f), 0.2f, 1e-4f) << i;
+        EXPECT_NEAR(b / (a + 1.0f), 5.05f, 1e-3f) << i;
+        // The face looks along its direction: a point ahead of the light lands in front of it.
+        const Vector3f ahead = job->faceView[i].MultiplyPoint3(Vector3f(0, 3, 0) + directions[i]);
+        EXPECT_NEAR(ahead.z, -1.0f, 1e-5f) << i;
+    }
+}
+
+TEST_F(ShadowJobTest, ASpotLightProjectsFromItsNearPlaneToItsRange)
+{
+    struct Case
+    {
+        float nearPlane, range, expectedNear;
+    };
+    const Case cases[] = {{0.2f, 50.0f, 0.2f}, {0.01f, 50.0f, 0.1f}, {0.01f, 5.0f, 0.05f}};
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    for (const Case& c : cases)
+    {
+        SharedLightData& light = MakeLight(kLightSpot, Vector3f(0, 4, 0), Vector3f(0, -1, 0.01f));
+        light.m_Shadows.m_NearPlane = c.nearPlane;
+        light.m_Range = c.range;
+        JobPtr job = Prepare();
+        ASSERT_NE(job, nullptr);
+        const float a = job->spotProjection.Get(2, 2);
+        const float b = job->spotProjection.Get(2, 3);
+        EXPECT_NEAR(b / (a - 1.0f), c.expectedNear, 1e-4f);
+        EXPECT_NEAR(b / (a + 1.0f), c.range, c.range * 1e-4f);
+        // The caster's top, right under the light, maps into the middle of the map.
+        const Vector4f top = job->worldToShadow[0].MultiplyVector4(Vector4f(0, 1, 0, 1));
+        EXPECT_NEAR(top.x / top.w, 0.5f, 0.02f);
+        EXPECT_NEAR(top.y / top.w, 0.5f, 0.02f);
+    }
+}
+
+TEST_F(ShadowJobTest, CastersWithoutAShadowPassGiveNoRecordAndNoBounds)
+{
+    AddCaster(MakeMaterial(kNoCasterShaderText), AABB(Vector3f(30, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    JobPtr job = Prepare();
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(job->casters.size(), 1u);
+    EXPECT_EQ(job->casters[0].nodeIndex, 1);
+    EXPECT_EQ(job->parts.size(), 1u);
+    EXPECT_FLOAT_EQ(job->casterBounds.m_Max.x, 0.5f) << "the pass-less caster at x = 30 stays out of the bounds";
+}
+
+TEST_F(ShadowJobTest, NoReceiversOrNoCastersMeanNoJob)
+{
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    EXPECT_EQ(Prepare(), nullptr) << "no caster";
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    EXPECT_EQ(Prepare(MinMaxAABB()), nullptr) << "no receiver";
+    EXPECT_NE(Prepare(), nullptr);
+}
+
+TEST_F(ShadowJobTest, ADirectionalLightFitsToTheCastersInViewOrToAllWhenNoneIs)
+{
+    const InstanceID material = MakeMaterial(kCasterShaderText);
+    AddCaster(material, AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    AddCaster(material, AABB(Vector3f(0, 0.5f, -40), Vector3f(0.5f, 0.5f, 0.5f))); // behind the camera
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    JobPtr both = Prepare();
+    ASSERT_NE(both, nullptr);
+    EXPECT_FLOAT_EQ(both->casterBounds.m_Min.z, -0.5f) << "fitted to the caster in view only";
+
+    m_Renderers.erase(m_Renderers.begin());
+    JobPtr outside = Prepare();
+    ASSERT_NE(outside, nullptr);
+    EXPECT_FLOAT_EQ(outside->casterBounds.m_Min.z, -40.5f) << "none in view: fitted to all";
+}
+
+TEST_F(ShadowJobTest, ARotatingCameraKeepsTheStableFitTexelSizeAndTheEyeOnWholeTexels)
+{
+    m_Quality.Level().shadowCascades = 2;
+    m_Quality.Level().shadowDistance = 30.0f;
+    UseScreenSpaceShadows();
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    float texelSize[2] = {};
+    for (int turn = 0; turn < 2; ++turn)
+    {
+        m_Camera->GetGameObject().GetTransform()->SetLocalRotation(
+            AxisAngleToQuaternion(Vector3f(0, 1, 0), turn == 0 ? 0.0f : 0.7f));
+        JobPtr job = Prepare();
+        ASSERT_NE(job, nullptr);
+        ASSERT_EQ(job->cascadeCount, 2);
+        for (int k = 0; k < 2; ++k)
+        {
+            const ShadowCascadeInfo& cascade = job->cascades[k];
+            ASSERT_TRUE(cascade.enabled) << k;
+            EXPECT_FLOAT_EQ(cascade.texelSizeX, cascade.texelSizeY) << "a square extent of side 2R";
+            if (turn == 0)
+                texelSize[k] = cascade.texelSizeX;
+            else
+                EXPECT_NEAR(cascade.texelSizeX, texelSize[k], texelSize[k] * 1e-4f) << k;
+            const Vector3f eye = cascade.lightToWorld.GetPosition();
+            for (const Vector3f& axis : {job->lightAxes[0], job->lightAxes[1]})
+            {
+                const double texels = double(Dot(eye, axis)) / double(cascade.texelSizeX);
+                EXPECT_NEAR(texels, std::round(texels), 1e-2) << "cascade " << k;
+            }
+        }
+    }
+}
+
+TEST_F(ShadowJobTest, ADisabledCascadeSamplesThroughTheLowestEnabledOne)
+{
+    // Close fit: receivers only in the far slice leave the near cascade nothing to draw.
+    m_Quality.Level().shadowCascades = 2;
+    m_Quality.Level().shadowProjection = 0;
+    m_Quality.Level().shadowDistance = 30.0f;
+    UseScreenSpaceShadows();
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 15), Vector3f(0.5f, 0.5f, 0.5f)));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.1f, -1, 0.1f));
+    JobPtr job = Prepare(MinMaxAABB(Vector3f(-2, -0.1f, 13), Vector3f(2, 0, 17)));
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(job->cascadeCount, 2);
+    EXPECT_FALSE(job->cascades[0].enabled);
+    ASSERT_TRUE(job->cascades[1].enabled);
+    EXPECT_TRUE(CompareApproximatelyMatrix(job->worldToShadow[0], job->worldToShadow[1]));
+    // The enabled cascade sits in the right half of the 2 x 1 atlas.
+    const Vector4f receiver = job->worldToShadow[1].MultiplyVector4(Vector4f(0, 0, 15, 1));
+    EXPECT_GE(receiver.x / receiver.w, 0.5f);
+    EXPECT_LE(receiver.x / receiver.w, 1.0f);
+    EXPECT_EQ(job->tileWidth * 2, job->width);
+}
+
+TEST_F(ShadowJobTest, PreparedLightsStartJobsUnlessCachedOrShadowsAreOff)
+{
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    SharedLightData& main = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    main.m_OwnerID = 1;
+    SharedLightData spot;
+    spot.m_Type = kLightSpot;
+    spot.m_Range = 10.0f;
+    spot.m_Shadows.m_Type = 1;
+    spot.m_OwnerID = 2;
+    spot.m_LocalToWorld.SetPositionAndAxes(Vector3f(0, 4, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0));
+    InvertMatrixAffine(spot.m_LocalToWorld, spot.m_WorldToLocal);
+    VisibleLights lights;
+    lights.hasMainLight = true;
+    m_Light.shadows = true;
+    lights.lights.push_back(m_Light);
+    VisibleLight spotLight;
+    spotLight.data = &spot;
+    spotLight.type = kLightSpot;
+    spotLight.shadows = true;
+    spotLight.screenRect = Rectf(0, 0, 0.5f, 0.5f);
+    lights.lights.push_back(spotLight);
+    SetupScene(*m_Camera);
+    const MinMaxAABB receivers(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5));
+
+    m_Quality.Level().shadows = 1;
+    PreparedLightShadows prepared;
+    PrepareLightShadowMaps(prepared, lights, m_CullData, nullptr, receivers);
+    ASSERT_EQ(prepared.count, 1);
+    EXPECT_EQ(prepared.main.light, &lights.lights[0]);
+    EXPECT_NE(prepared.main.job, nullptr);
+    EXPECT_EQ(prepared.additional[0].light, &lights.lights[1]);
+    EXPECT_NE(prepared.additional[0].job, nullptr);
+    ReleaseLightShadowJobs(prepared);
+    EXPECT_EQ(prepared.main.job, nullptr);
+
+    ShadowMapCache cache;
+    ASSERT_TRUE(cache.Store(CachedShadowData(), main.m_OwnerID));
+    PrepareLightShadowMaps(prepared, lights, m_CullData, &cache, receivers);
+    EXPECT_NE(prepared.main.cached, nullptr);
+    EXPECT_EQ(prepared.main.job, nullptr) << "a cached light starts no job";
+    EXPECT_NE(prepared.additional[0].job, nullptr);
+    ReleaseLightShadowJobs(prepared);
+
+    m_Quality.Level().shadows = 0;
+    PrepareLightShadowMaps(prepared, lights, m_CullData, nullptr, receivers);
+    EXPECT_EQ(prepared.main.job, nullptr);
+    EXPECT_EQ(prepared.additional[0].job, nullptr);
+    for (VisibleLight& light : lights.lights)
+        light.data = nullptr;
+}
+
+// One camera render's forward loops with a shadowed directional light, as the loop hands them in.
+class ForwardShadowMapTest : public ShadowJobTest
+{
+protected:
+    void SetUp() override
+    {
+        ShadowJobTest::SetUp();
+        if (GetRenderBufferManagerPtr() == nullptr)
+        {
+            InitializeRenderBufferManager();
+            m_CreatedPool = true;
+        }
+        m_Quality.Level().shadows = 1;
+        AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+        MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    }
+    void TearDown() override
+    {
+        if (m_CreatedPool)
+            ShutdownRenderBufferManager();
+        ShadowJobTest::TearDown();
+    }
+    // One forward loop's shadow step for `camera`; answers whether it rendered a map.
+    bool RunForwardShadows(Camera& camera, ForwardShadows& shadows)
+    {
+        SetupScene(camera);
+        shadows.enabled = true;
+        shadows.cullData = &m_CullData;
+        shadows.shadowDistance = m_Quality.Level().shadowDistance;
+        shadows.worldToCamera = camera.GetWorldToCameraMatrix();
+        shadows.main.light = &m_Light;
+        shadows.main.GrowReceivers(AABB(Vector3f(0, -0.05f, 0), Vector3f(5, 0.05f, 5)));
+        ShaderPassContext context;
+        const bool rendered = PrepareAndRenderForwardShadowMaps(shadows, context);
+        ReleaseForwardShadowJobs(shadows);
+        return rendered;
+    }
+    int Casters() const { return GetGfxDevice()->GetFrameStats().shadowCasters; }
+
+    bool m_CreatedPool = false;
+};
+
+TEST_F(ForwardShadowMapTest, LeftoversReuseTheCamerasMapAndASecondCameraRendersItsOwn)
+{
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    const int castersBefore = Casters();
+    ForwardShadows opaque;
+    ASSERT_TRUE(RunForwardShadows(*m_Camera, opaque));
+    ASSERT_NE(opaque.main.shadowMap, nullptr);
+    EXPECT_EQ(opaque.main.job, nullptr) << "released after the loop";
+    const int castersAfterFirst = Casters();
+    EXPECT_EQ(castersAfterFirst, castersBefore + 1);
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore + 1);
+
+    ForwardShadows leftovers;
+    EXPECT_FALSE(RunForwardShadows(*m_Camera, leftovers)) << "nothing rendered the second time";
+    EXPECT_NE(leftovers.main.cachedData, nullptr);
+    EXPECT_EQ(leftovers.main.shadowMap, opaque.main.shadowMap);
+    EXPECT_EQ(Casters(), castersAfterFirst);
+
+    Camera& second = MakeCamera("second", Vector3f(2, 1, -10));
+    ForwardShadows other;
+    ASSERT_TRUE(RunForwardShadows(second, other));
+    EXPECT_NE(other.main.shadowMap, opaque.main.shadowMap);
+    EXPECT_EQ(Casters(), castersAfterFirst + 1);
+
+    // The end of each camera's render hands its maps back to the pool.
+    m_Camera->GetShadowMapCache().Clear();
+    second.GetShadowMapCache().Clear();
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+}
+
+TEST_F(ForwardShadowMapTest, WithShadowsOffInTheQualityLevelNoMapIsMade)
+{
+    m_Quality.Level().shadows = 0;
+    const int takenBefore = GetRenderBufferManager().GetTakenCount();
+    ForwardShadows shadows;
+    EXPECT_FALSE(RunForwardShadows(*m_Camera, shadows));
+    EXPECT_EQ(shadows.main.shadowMap, nullptr);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), takenBefore);
+}
+} // namespace
