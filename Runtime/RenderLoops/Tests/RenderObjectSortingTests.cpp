@@ -145,7 +145,9 @@ TEST(RenderObjectSortingTests, ASortedListIsKeptWithoutJobsAndOneOutOfPlaceEntry
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(entries[i].objectIndex, expected[i].objectIndex) << "swapped " << swapped << ", at " << i;
         if (swapped < 0)
+        {
             EXPECT_EQ(spawned, 0);
+        }
     }
 }
 
