@@ -7,6 +7,7 @@
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/Drawing/SpriteGeometry.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -47,6 +48,21 @@ void InitializeSpritePropertyNames()
     FastPropertyName::Init(s_AlphaTexProperty, "_AlphaTex");
     FastPropertyName::Init(s_MainTexTexelSizeProperty, "_MainTex_TexelSize");
 }
+
+// The sheet the last refreshed sprite renderer ended with, one reference held. Renderers of one
+// texture then hold one sheet, which the render loop matches by address instead of comparing
+// values; a renderer changes its sheet only through GetOrCreateCustomProperties, which copies a
+// shared sheet first. Main thread.
+ShaderPropertySheet* s_LastSpriteSheet = nullptr;
+
+void ReleaseLastSpriteSheet(void*)
+{
+    if (s_LastSpriteSheet != nullptr)
+        s_LastSpriteSheet->Release(kMemShader);
+    s_LastSpriteSheet = nullptr;
+}
+
+StartupShutdownRegistration s_LastSpriteSheetRegistration([](void*) {}, &ReleaseLastSpriteSheet);
 
 bool IsLinearColorSpace()
 {
@@ -261,6 +277,7 @@ void SpriteRenderer::RefreshSpriteProperties()
     const SpriteRenderData& data = sprite->GetRenderData();
     SetSpriteTextureProperties(sheet, data);
     sheet.ComputeHash();
+    ShareEqualCustomProperties();
     // On the material itself: every renderer that shares it sees the keyword.
     const bool externalAlpha = static_cast<Texture2D*>(data.alphaTexture) != nullptr;
     for (int slot = 0; slot < GetMaterialCount(); ++slot)
@@ -273,6 +290,24 @@ void SpriteRenderer::RefreshSpriteProperties()
         else
             material->DisableKeyword("ETC1_EXTERNAL_ALPHA");
     }
+}
+
+void SpriteRenderer::ShareEqualCustomProperties()
+{
+    ShaderPropertySheet* own = m_CustomProperties;
+    if (own == nullptr || own == s_LastSpriteSheet)
+        return;
+    if (s_LastSpriteSheet != nullptr && s_LastSpriteSheet->GetHash() == own->GetHash()
+        && s_LastSpriteSheet->HasSameValues(*own))
+    {
+        s_LastSpriteSheet->AddRef();
+        ReleaseCustomProperties();
+        m_CustomProperties = s_LastSpriteSheet;
+        return;
+    }
+    own->AddRef();
+    ReleaseLastSpriteSheet(nullptr);
+    s_LastSpriteSheet = own;
 }
 
 void SpriteRenderer::SetSpriteTextureProperties(ShaderPropertySheet& sheet, const SpriteRenderData& data)

@@ -71,6 +71,8 @@ public:
 
 private:
     void SetSpriteTextureProperties(ShaderPropertySheet& sheet, const SpriteRenderData& data);
+    // Takes the last refreshed renderer's sheet when its values equal this one's.
+    void ShareEqualCustomProperties();
 
     PPtr<Sprite> m_Sprite;
     ColorRGBAf m_Color {1.0f, 1.0f, 1.0f, 1.0f};

@@ -76,37 +76,15 @@ PassStateKey MakePassStateKey(const RenderObject& object)
     return key;
 }
 
-namespace
-{
-// The hash only narrows: a stale or colliding hash must not hand one sheet's values to another.
-bool SameSheetValues(const ShaderPropertySheet* a, const ShaderPropertySheet* b)
-{
-    if (a == b)
-        return true;
-    if (a == nullptr || b == nullptr)
-        return false;
-    for (int bound = 0; bound <= kShaderPropKindCount; ++bound)
-    {
-        if (a->GetRangeBound(bound) != b->GetRangeBound(bound))
-            return false;
-    }
-    const int count = a->GetPropertyCount();
-    for (int i = 0; i < count; ++i)
-    {
-        if (a->GetPropertyName(i) != b->GetPropertyName(i) || a->GetValueOffset(i) != b->GetValueOffset(i)
-            || a->GetPropertyFlags(i) != b->GetPropertyFlags(i))
-            return false;
-    }
-    return a->GetValueSize() == b->GetValueSize()
-        && std::memcmp(a->GetValueData(), b->GetValueData(), a->GetValueSize()) == 0;
-}
-} // namespace
-
 bool PassStateKeyChanged(const PassStateKey& a, const PassStateKey& b)
 {
     if (a.material != b.material || a.shader != b.shader || a.customPropertiesHash != b.customPropertiesHash
-        || a.subshader != b.subshader || a.lightmapIndices != b.lightmapIndices
-        || !SameSheetValues(a.customProperties, b.customProperties))
+        || a.subshader != b.subshader || a.lightmapIndices != b.lightmapIndices)
+        return true;
+    // The hash only narrows: a stale or colliding hash must not hand one sheet's values to another.
+    const ShaderPropertySheet* sheetA = a.customProperties;
+    const ShaderPropertySheet* sheetB = b.customProperties;
+    if (sheetA != sheetB && (sheetA == nullptr || sheetB == nullptr || !sheetA->HasSameValues(*sheetB)))
         return true;
     const auto sign = [](float fade) { return fade > 0.0f ? 1 : (fade < 0.0f ? -1 : 0); };
     if (sign(a.lodFade) != sign(b.lodFade))

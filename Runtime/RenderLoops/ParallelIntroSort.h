@@ -182,6 +182,10 @@ JobWaitHandle ScheduleParallelIntroSort(T* first, T* last, Less less, int* spawn
     const int limit = GetJobQueue() != nullptr ? SpawnLimit(count) : 0;
     if (spawnedJobCount != nullptr)
         *spawnedJobCount = 0;
+    // Frames mostly hand in last frame's order unchanged; under a total order a sorted list is
+    // its own result, and n - 1 comparisons tell (an unsorted one usually stops at the first few).
+    if (std::is_sorted(first, last, less))
+        return fence;
     if (limit == 0)
     {
         SortRange<T, Less>(nullptr, first, last, ptrdiff_t(count), less);

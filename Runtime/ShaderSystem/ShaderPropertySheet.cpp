@@ -88,6 +88,27 @@ void ShaderPropertySheet::Reserve(size_t count)
     m_Flags.reserve(count);
 }
 
+bool ShaderPropertySheet::HasSameValues(const ShaderPropertySheet& other) const
+{
+    if (this == &other)
+        return true;
+    for (int bound = 0; bound <= kShaderPropKindCount; ++bound)
+    {
+        if (m_Ranges[bound] != other.m_Ranges[bound])
+            return false;
+    }
+    const size_t count = m_Names.size();
+    if (count != other.m_Names.size() || m_Values.size() != other.m_Values.size())
+        return false;
+    // Empty arrays may have no storage at all.
+    const auto same
+        = [](const void* a, const void* b, size_t bytes) { return bytes == 0 || std::memcmp(a, b, bytes) == 0; };
+    return same(m_Names.data(), other.m_Names.data(), count * sizeof(int32_t))
+        && same(m_ValueOffsets.data(), other.m_ValueOffsets.data(), count * sizeof(int32_t))
+        && same(m_Flags.data(), other.m_Flags.data(), count)
+        && same(m_Values.data(), other.m_Values.data(), m_Values.size());
+}
+
 int32_t ShaderPropertySheet::ComputeHash()
 {
     if (m_Names.empty())

@@ -68,6 +68,8 @@ public:
     // 0 for an empty sheet; stored and returned.
     int32_t ComputeHash();
     int32_t GetHash() const { return m_Hash; }
+    // The same names, kinds, flags and value bytes in the same places; the hash only narrows.
+    bool HasSameValues(const ShaderPropertySheet& other) const;
 
     // Value offset of the first property of that kind and id, or -1.
     int FindFloat(int32_t id) const { return Find(kShaderPropFloat, id); }

@@ -9,6 +9,8 @@
 #include "Runtime/MeshRendering/VertexFormats.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Tests/RecordingAnimationModule.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <cstring>
@@ -343,4 +345,33 @@ TEST_F(SpriteRendererTest, AnObjectReferenceCurveOnTheSpriteSwapsItThroughItsAni
     UnregisterSpriteRendererAnimationBinding();
     SetIAnimation(previous);
     RegisterSpriteRendererAnimationBinding();
+}
+
+TEST_F(SpriteRendererTest, RenderersOfOneTextureShareTheirSheetUntilOneOfThemChangesIt)
+{
+    auto* texture = static_cast<Texture2D*>(
+        Object::CreateByClassID(Texture2D::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, -1, nullptr));
+    Sprite& first = MakeSprite();
+    Sprite& second = MakeSprite();
+    for (Sprite* sprite : {&first, &second})
+        sprite->CreateFromTexture(texture, Rectf(0, 0, 4, 4), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 100.0f);
+    Sprite& untextured = MakeSprite();
+
+    // Two sprites of one texture give equal values; a sprite without texture does not.
+    SpriteRenderer& a = MakeRenderer("A", first);
+    SpriteRenderer& b = MakeRenderer("B", second);
+    SpriteRenderer& other = MakeRenderer("Other", untextured);
+    ASSERT_NE(a.GetCustomProperties(), nullptr);
+    EXPECT_EQ(a.GetCustomProperties(), b.GetCustomProperties());
+    EXPECT_NE(other.GetCustomProperties(), a.GetCustomProperties());
+
+    // A change copies the shared sheet first: the other renderer keeps its values.
+    int32_t id = FastPropertyName::kInvalid;
+    FastPropertyName::Init(id, "_Extra");
+    b.GetOrCreateCustomProperties().SetFloat(id, false, 2.0f);
+    EXPECT_NE(a.GetCustomProperties(), b.GetCustomProperties());
+    EXPECT_LT(a.GetCustomProperties()->FindFloat(id), 0);
+    EXPECT_GE(b.GetCustomProperties()->FindFloat(id), 0);
+    DestroyObjectNow(texture);
 }

@@ -125,6 +125,32 @@ TEST(RenderObjectSortingTests, ParallelSortEqualsStdSortAndSpawnsAtMostItsLimit)
     }
 }
 
+TEST(RenderObjectSortingTests, ASortedListIsKeptWithoutJobsAndOneOutOfPlaceEntryIsStillSorted)
+{
+    std::vector<RenderObject> objects = MakeObjects(5000, 11);
+    const CompareTransparentPassEntries less {objects.data(), false};
+    std::vector<RenderPassEntry> expected = MakeEntries(objects.size(), 11);
+    std::sort(expected.begin(), expected.end(), less);
+    // -1: the sorted list as it is; otherwise that entry swapped with the last one.
+    for (const ptrdiff_t swapped : {ptrdiff_t(-1), ptrdiff_t(0), ptrdiff_t(2500), ptrdiff_t(4998)})
+    {
+        dynamic_array<RenderPassEntry> entries(kMemTempAlloc);
+        entries.assign(expected.begin(), expected.end());
+        if (swapped >= 0)
+            std::swap(entries[size_t(swapped)], entries.back());
+        int spawned = -1;
+        JobWaitHandle fence
+            = ScheduleParallelIntroSort(entries.data(), entries.data() + entries.size(), less, &spawned);
+        WaitForJobHandle(fence);
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(entries[i].objectIndex, expected[i].objectIndex) << "swapped " << swapped << ", at " << i;
+        if (swapped < 0)
+        {
+            EXPECT_EQ(spawned, 0);
+        }
+    }
+}
+
 TEST(RenderObjectSortingTests, AdversarialInputsFallBackToHeapSortAndStaySorted)
 {
     // Sorted, reversed and all-equal-key inputs: the budget keeps the work bounded and the order

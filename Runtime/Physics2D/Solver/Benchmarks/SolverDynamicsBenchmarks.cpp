@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -223,5 +224,66 @@ void BM_Chipmunk_Rain1000(benchmark::State& state)
     RunChipmunkScene(state, RainBodies(), kRainSettleSteps);
 }
 BENCHMARK(BM_Chipmunk_Rain1000)->Unit(benchmark::kMicrosecond);
+
+double ThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The pyramid in both solvers in one program, stepped in turn and timed on the thread's CPU clock
+// (the machine may be shared), so one run gives both step times and their ratio. Each setting's
+// two scenes are settled once and kept across the runs; a sleeping step is short, so an iteration
+// takes a batch of them.
+void BM_Pyramid40AgainstChipmunk(benchmark::State& state)
+{
+    const bool sleep = state.range(0) != 0;
+    const int batch = sleep ? 64 : 1;
+    static std::unique_ptr<SolverScene> solvers[2];
+    static std::unique_ptr<ChipmunkScene> peers[2];
+    if (!solvers[sleep])
+    {
+        solvers[sleep] = std::make_unique<SolverScene>(PyramidBodies(), sleep);
+        peers[sleep] = std::make_unique<ChipmunkScene>(PyramidBodies(), sleep);
+        for (int i = 0; i < kPyramidRestSteps; ++i)
+        {
+            if (i < kPyramidSettleSteps || (sleep && solvers[sleep]->Awake() > 0))
+                solvers[sleep]->Step();
+            if (i < kPyramidSettleSteps || (sleep && peers[sleep]->Awake() > 0))
+                peers[sleep]->Step();
+        }
+    }
+    SolverScene& solver = *solvers[sleep];
+    ChipmunkScene& peer = *peers[sleep];
+    double engine = 0.0;
+    double chipmunk = 0.0;
+    for (auto _ : state)
+    {
+        const double start = ThreadCpuSeconds();
+        for (int i = 0; i < batch; ++i)
+            solver.Step();
+        const double middle = ThreadCpuSeconds();
+        for (int i = 0; i < batch; ++i)
+            peer.Step();
+        const double end = ThreadCpuSeconds();
+        engine += middle - start;
+        chipmunk += end - middle;
+        state.SetIterationTime((middle - start) / batch);
+    }
+    const double steps = double(state.iterations()) * batch;
+    state.counters["engine_us"] = engine / steps * 1e6;
+    state.counters["chipmunk_us"] = chipmunk / steps * 1e6;
+    state.counters["ratio"] = chipmunk > 0.0 ? engine / chipmunk : 0.0;
+    state.counters["goal_ratio"] = 0.9;
+    state.counters["awake"] = solver.Awake();
+    state.counters["chipmunk_awake"] = peer.Awake();
+}
+BENCHMARK(BM_Pyramid40AgainstChipmunk)
+    ->ArgName("sleep")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 #endif
 } // namespace

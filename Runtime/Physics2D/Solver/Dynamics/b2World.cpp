@@ -234,34 +234,62 @@ void b2World::Step(float dt, int32_t velocityIterations, int32_t positionIterati
     step.dtRatio = m_inv_dt0 * dt;
     step.warmStarting = m_warmStarting;
 
+    bool moving = HasAwakeMovingBody();
     {
         b2Timer timer;
-        m_contactManager.Collide();
+        if (moving || (m_flags & e_filterPending))
+        {
+            // Flags raised by callbacks during the walk stay pending for the next step.
+            m_flags &= ~e_filterPending;
+            m_contactManager.Collide();
+            moving = HasAwakeMovingBody();
+        }
         m_profile.collide = timer.GetMilliseconds();
     }
 
     if (step.dt > 0.0f)
     {
         b2Timer timer;
-        Solve(step);
+        if (moving)
+        {
+            Solve(step);
+        }
+        else
+        {
+            // No island can form; a new pair may still wake its bodies.
+            m_profile.solveInit = 0.0f;
+            m_profile.solveVelocity = 0.0f;
+            m_profile.solvePosition = 0.0f;
+            const int32_t contactCount = m_contactManager.m_contactCount;
+            b2Timer broadphaseTimer;
+            m_contactManager.FindNewContacts();
+            m_profile.broadphase = broadphaseTimer.GetMilliseconds();
+            moving = m_contactManager.m_contactCount != contactCount && HasAwakeMovingBody();
+        }
         m_profile.solve = timer.GetMilliseconds();
     }
 
-    if (m_continuousPhysics && step.dt > 0.0f)
+    if (m_continuousPhysics && step.dt > 0.0f && moving)
     {
         b2Timer timer;
         SolveTOI(step);
         m_profile.solveTOI = timer.GetMilliseconds();
     }
+    else if (step.dt > 0.0f)
+    {
+        m_profile.solveTOI = 0.0f;
+    }
 
     if (step.dt > 0.0f)
         m_inv_dt0 = step.inv_dt;
 
-    if (m_flags & e_clearForces)
+    // A sleeping body holds no force: putting it to sleep cleared it, and applying one wakes it.
+    if ((m_flags & e_clearForces) && moving)
         ClearForces();
 
     // Sensors report the poses this step reached instead of waiting for the next update.
-    RefreshSensors();
+    if (moving)
+        RefreshSensors();
 
     m_flags &= ~e_locked;
     m_profile.step = stepTimer.GetMilliseconds();
@@ -274,6 +302,16 @@ void b2World::ClearForces()
         body->m_force.SetZero();
         body->m_torque = 0.0f;
     }
+}
+
+bool b2World::HasAwakeMovingBody() const
+{
+    for (const b2Body* b = m_bodyList; b; b = b->m_next)
+    {
+        if (b->IsAwake() && b->m_type != b2_staticBody)
+            return true;
+    }
+    return false;
 }
 
 void b2World::RefreshSensors()

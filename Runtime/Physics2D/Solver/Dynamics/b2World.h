@@ -20,7 +20,9 @@ public:
     {
         e_newFixture = 0x0001,
         e_locked = 0x0002,
-        e_clearForces = 0x0004
+        e_clearForces = 0x0004,
+        // Some contact carries the filter flag, sleeping or not.
+        e_filterPending = 0x0008
     };
 
     explicit b2World(const b2Vec2& gravity);
@@ -76,6 +78,10 @@ private:
     void Solve(const b2TimeStep& step);
     void SolveTOI(const b2TimeStep& step);
     void RefreshSensors();
+    // Contacts, islands, times of impact, forces and sensors change in a step only through a body
+    // that is awake and not static; with none, every walk of the contact list would skip every
+    // contact, so the step leaves them out.
+    bool HasAwakeMovingBody() const;
     // Flags every contact between the joint's two bodies for filtering.
     void FlagJointBodyContacts(b2Joint* joint);
 };

@@ -162,6 +162,75 @@ TEST_F(SolverWorldTest, OneBodyThatMayNotSleepKeepsItsIslandAwake)
     EXPECT_TRUE(upper->IsAwake());
 }
 
+// A world whose bodies all sleep skips its contact walks; what a sleeping world must still do in
+// a step: filter flagged contacts, and once an ended touch or a new pair wakes bodies, go on with
+// them (the islands after an ended touch, the sensor refresh after a new pair).
+TEST_F(SolverWorldTest, AStepOfAWorldWhereEverythingSleepsStillFiltersAndWakes)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(b2World& world, b2Body* lower, b2Body* upper, b2Body* visitor);
+        int contacts;
+        int begins;
+        int ends;
+        bool solvedThisStep;
+    };
+    const Case cases[] = {
+        {"refiltered fixture",
+            [](b2World&, b2Body*, b2Body* upper, b2Body*)
+            {
+                upper->GetFixtureList()->m_filter.maskBits = 0;
+                upper->GetFixtureList()->Refilter();
+            },
+            0, 0, 1, true},
+        {"joint forbidding the pair",
+            [](b2World& world, b2Body* lower, b2Body* upper, b2Body*)
+            {
+                b2DistanceJointDef jd;
+                jd.bodyA = lower;
+                jd.bodyB = upper;
+                jd.collideConnected = false;
+                jd.length = 0.9f;
+                world.CreateJoint(&jd);
+            },
+            0, 0, 1, true},
+        // Pairs with the upper box (waking both, after this step's islands) and overlaps the
+        // sensor, which begins this step.
+        {"teleported onto a box and a sensor",
+            [](b2World&, b2Body*, b2Body*, b2Body* visitor) { visitor->SetTransform(b2Vec2(0.0f, 1.8f), 0.0f); }, 3, 1,
+            0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        world = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+        RecordingListener listener;
+        world->SetContactListener(&listener);
+        b2Body* lower = AddBox(b2_dynamicBody, 0.0f, 0.0f);
+        b2Body* upper = AddBox(b2_dynamicBody, 0.0f, 0.9f);
+        AddBox(b2_staticBody, 0.0f, 2.7f, 0.5f, true);
+        b2Body* visitor = AddBox(b2_dynamicBody, 10.0f, 0.0f);
+        world->Step(kWorldTestStep, 8, 3);
+        world->Step(kWorldTestStep, 8, 3);
+        ASSERT_EQ(world->GetContactCount(), 1);
+        ASSERT_EQ(listener.Count('B'), 1);
+        for (b2Body* body : {lower, upper, visitor})
+            body->SetAwake(false);
+        listener.events.clear();
+        world->SetGravity(b2Vec2(0.0f, -10.0f));
+
+        c.change(*world, lower, upper, visitor);
+        world->Step(kWorldTestStep, 8, 3);
+        EXPECT_EQ(world->GetContactCount(), c.contacts);
+        EXPECT_EQ(listener.Count('B'), c.begins);
+        EXPECT_EQ(listener.Count('E'), c.ends);
+        // An ended touch and a new pair both wake their bodies.
+        EXPECT_TRUE(upper->IsAwake());
+        EXPECT_EQ(upper->GetLinearVelocity().y < 0.0f, c.solvedThisStep);
+    }
+}
+
 TEST_F(SolverWorldTest, DampingAndTheStepSpeedLimitScaleVelocities)
 {
     world->SetGravity(b2Vec2(0.0f, 0.0f));

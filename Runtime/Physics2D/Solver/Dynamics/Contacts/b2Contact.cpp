@@ -8,6 +8,9 @@
 #include "Runtime/Physics2D/Solver/Dynamics/Contacts/b2EdgeAndPolygonContact.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Contacts/b2PolygonAndCircleContact.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Contacts/b2PolygonContact.h"
+#include "Runtime/Physics2D/Solver/Dynamics/b2Body.h"
+#include "Runtime/Physics2D/Solver/Dynamics/b2Fixture.h"
+#include "Runtime/Physics2D/Solver/Dynamics/b2World.h"
 #include "Runtime/Physics2D/Solver/Dynamics/b2WorldCallbacks.h"
 
 b2ContactRegister b2Contact::s_registers[b2Shape::e_typeCount][b2Shape::e_typeCount];
@@ -97,6 +100,12 @@ void b2Contact::GetWorldManifold(b2WorldManifold* worldManifold) const
     const b2Body* bodyB = m_fixtureB->GetBody();
     worldManifold->Initialize(&m_manifold, bodyA->GetTransform(), m_fixtureA->GetShape()->m_radius,
         bodyB->GetTransform(), m_fixtureB->GetShape()->m_radius);
+}
+
+void b2Contact::FlagForFiltering()
+{
+    m_flags |= e_filterFlag;
+    m_fixtureA->GetBody()->GetWorld()->m_flags |= b2World::e_filterPending;
 }
 
 void b2Contact::Update(b2ContactListener* listener)

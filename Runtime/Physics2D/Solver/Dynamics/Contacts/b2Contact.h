@@ -63,7 +63,8 @@ public:
     int32_t GetChildIndexB() const { return m_indexB; }
     float GetFriction() const { return m_friction; }
     float GetRestitution() const { return m_restitution; }
-    void FlagForFiltering() { m_flags |= e_filterFlag; }
+    // Also tells the world that its next step must run the filter over the contact list.
+    void FlagForFiltering();
 
     static b2Contact* Create(b2Fixture* fixtureA, int32_t indexA, b2Fixture* fixtureB, int32_t indexB,
         b2BlockAllocator* allocator);
