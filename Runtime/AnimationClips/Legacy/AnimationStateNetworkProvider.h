@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+class Animation;
+
+// How network views read and write the states of a legacy Animation: one 12-byte record per state
+// in state order. Records come from remote peers.
+class IAnimationStateNetworkProvider
+{
+public:
+    virtual ~IAnimationStateNetworkProvider() = default;
+    virtual int32_t GetStateCount(Animation& animation) = 0;
+    virtual void WriteStates(Animation& animation, uint8_t* records, int32_t count) = 0;
+    virtual void ReadStates(Animation& animation, const uint8_t* records, int32_t count) = 0;
+};
+
+// {enabled byte, 3 reserved bytes never written, weight, time}.
+struct AnimationStateRecord
+{
+    static constexpr int kSize = 12;
+    static constexpr int kWeightOffset = 4;
+    static constexpr int kTimeOffset = 8;
+};
+
+class AnimationStateNetworkProvider final : public IAnimationStateNetworkProvider
+{
+public:
+    int32_t GetStateCount(Animation& animation) override;
+    void WriteStates(Animation& animation, uint8_t* records, int32_t count) override;
+    // At most the state count is read; a record with a non-finite weight or time is skipped.
+    void ReadStates(Animation& animation, const uint8_t* records, int32_t count) override;
+};
+
+void CreateAnimationStateNetworkProvider();
+void DestroyAnimationStateNetworkProvider();
