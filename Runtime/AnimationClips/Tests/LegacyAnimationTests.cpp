@@ -9,6 +9,8 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 
@@ -31,6 +33,13 @@ protected:
         CoreString error;
         m_Animation = static_cast<Animation*>(AddComponent(*m_Root, Animation::kClassID, nullptr, &error));
         ASSERT_NE(m_Animation, nullptr) << error.c_str();
+    }
+
+    // The whole hierarchy with its components, which leave the update lists on the way.
+    void TearDown() override
+    {
+        DestroyObjectWithChecks(m_Root, true);
+        AnimationClipTest::TearDown();
     }
 
     // A legacy clip holding the arm at `position` from time 0 to `length`.
@@ -474,5 +483,47 @@ TEST_F(LegacyAnimationTest, RemoteRecordsAreClampedToTheStatesAndNonFiniteValues
     provider->ReadStates(*m_Animation, records, 3);
     EXPECT_FALSE(StateOf(walk).IsEnabled());
     EXPECT_FLOAT_EQ(StateOf(walk).weight, 0.0f);
+}
+} // namespace
+
+namespace
+{
+// Real player-loop frames, whose animation hook walks the update lists.
+class LegacyAnimationFrames : public LegacyAnimationTest, protected PlayerFrameDriver
+{
+protected:
+    void SetUp() override
+    {
+        LegacyAnimationTest::SetUp();
+        GetPlayerLoopHooks().AnimationUpdate = &UpdateAnimationLists;
+    }
+};
+
+TEST_F(LegacyAnimationFrames, ComponentsJoinTheirUpdateListAndAdvanceWithThePlayerLoop)
+{
+    AnimationClip& walk = HoldClip("Walk", {1, 0, 0}, 10.0f);
+    walk.m_WrapMode = kWrapLoop;
+    Use({&walk});
+    m_Animation->Play(StateOf(walk), Animation::kStopSameLayer);
+    AnimationUpdateLists& lists = *GetAnimationUpdateLists();
+    EXPECT_EQ(lists.frameList.size(), 1u);
+    EXPECT_TRUE(lists.fixedList.empty());
+
+    Frame(0.25);
+    EXPECT_NEAR(StateOf(walk).time, 0.25, 1e-4);
+    ExpectNear(ArmPosition(), {1, 0, 0});
+
+    m_Animation->m_AnimatePhysics = true;
+    m_Animation->AddToManager();
+    EXPECT_TRUE(lists.frameList.empty());
+    EXPECT_EQ(lists.fixedList.size(), 1u);
+    Frame(0.1);
+    EXPECT_NEAR(StateOf(walk).time, 0.35, 0.021) << "advanced in the fixed steps";
+
+    m_Animation->SetEnabled(false);
+    EXPECT_FALSE(m_Animation->IsInUpdateList());
+    const double stopped = StateOf(walk).time;
+    Frame(0.1);
+    EXPECT_EQ(StateOf(walk).time, stopped);
 }
 } // namespace
