@@ -72,7 +72,7 @@ struct LegacyBenchScene
     }
 };
 
-LegacyBenchScene& Scene()
+LegacyBenchScene& LegacyScene()
 {
     static LegacyBenchScene scene;
     return scene;
@@ -80,7 +80,7 @@ LegacyBenchScene& Scene()
 
 void BM_LegacySample(benchmark::State& state)
 {
-    LegacyBenchScene& scene = Scene();
+    LegacyBenchScene& scene = LegacyScene();
     const int active = int(state.range(0));
     scene.Activate(active);
     float time = 0.0f;
@@ -98,7 +98,7 @@ BENCHMARK(BM_LegacySample)->Arg(1)->Arg(4)->Arg(32);
 // The floor: each curve the sample reads, evaluated once, nothing blended or written.
 void BM_LegacyCurvesEvaluatedOnce(benchmark::State& state)
 {
-    LegacyBenchScene& scene = Scene();
+    LegacyBenchScene& scene = LegacyScene();
     const int active = int(state.range(0));
     float time = 0.0f;
     for (auto _ : state)

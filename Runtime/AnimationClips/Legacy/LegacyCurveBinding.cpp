@@ -20,9 +20,8 @@ uint32_t ElfStringHash(const char* text)
     for (const signed char* c = reinterpret_cast<const signed char*>(text); *c != 0; ++c)
     {
         x = (x << 4) + uint32_t(int32_t(*c));
-        const uint32_t g = x & 0xF0000000u;
-        x ^= g >> 24;
-        x &= ~g;
+        // Clearing the top nibble is clearing exactly the bits folded down.
+        x = (x ^ ((x & 0xF0000000u) >> 24)) & 0x0FFFFFFFu;
     }
     return x;
 }
