@@ -227,18 +227,18 @@ void Animation::BlendAllStates()
     const int count = int(m_States.size());
     dynamic_array<float> weights(kMemTempAlloc);
     weights.resize_initialized(size_t(count), 0.0f);
-    bool* takesPart = new bool[size_t(count)];
+    dynamic_array<bool> takesPart(kMemTempAlloc);
+    takesPart.resize_initialized(size_t(count), false);
     FieldWriteNotifier notifier;
     for (size_t j = 0; j < m_BoundCurves.size(); ++j)
     {
         for (int i = 0; i < count; ++i)
             takesPart[i] = IsActiveState(*m_States[size_t(i)]) && m_States[size_t(i)]->curveSlots != nullptr
                 && m_States[size_t(i)]->curveSlots[j] != nullptr;
-        ComputeLayerWeights(m_States.data(), count, takesPart, weights.data());
+        ComputeLayerWeights(m_States.data(), count, takesPart.data(), weights.data());
         if (BlendBoundCurve(m_BoundCurves[j], j, m_States.data(), count, weights.data(), true))
             notifier.Wrote(m_BoundCurves[j]);
     }
-    delete[] takesPart;
 }
 
 void Animation::BlendAdditiveStates()

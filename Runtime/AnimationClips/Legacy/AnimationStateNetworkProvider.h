@@ -1,19 +1,8 @@
 #pragma once
 
+#include "Runtime/Player/Modules/IAnimationStateNetworkProvider.h"
+
 #include <cstdint>
-
-class Animation;
-
-// How network views read and write the states of a legacy Animation: one 12-byte record per state
-// in state order. Records come from remote peers.
-class IAnimationStateNetworkProvider
-{
-public:
-    virtual ~IAnimationStateNetworkProvider() = default;
-    virtual int32_t GetStateCount(Animation& animation) = 0;
-    virtual void WriteStates(Animation& animation, uint8_t* records, int32_t count) = 0;
-    virtual void ReadStates(Animation& animation, const uint8_t* records, int32_t count) = 0;
-};
 
 // {enabled byte, 3 reserved bytes never written, weight, time}.
 struct AnimationStateRecord
@@ -23,6 +12,7 @@ struct AnimationStateRecord
     static constexpr int kTimeOffset = 8;
 };
 
+// The module's provider. Records may come from remote peers.
 class AnimationStateNetworkProvider final : public IAnimationStateNetworkProvider
 {
 public:
