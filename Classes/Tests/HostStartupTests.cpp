@@ -421,9 +421,8 @@ TEST_F(HostStartupTests, ThePlayerPublishesTheAnimationModuleAndTheBindingsRegis
                 []
                 {
                     const AnimationBindingCache* cache = GetAnimationBindingCache();
-                    std::string found = dynamic_cast<AnimRuntimeAnimation*>(GetIAnimation()) != nullptr
-                        ? "module"
-                        : "no module";
+                    std::string found
+                        = dynamic_cast<AnimRuntimeAnimation*>(GetIAnimation()) != nullptr ? "module" : "no module";
                     for (int type = 23; type <= 25 && cache != nullptr; ++type)
                         found += cache->GetBinding(type) != nullptr ? " " + std::to_string(type) : " -";
                     std::printf("animation: %s\n", found.c_str());

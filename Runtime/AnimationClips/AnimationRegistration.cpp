@@ -22,8 +22,8 @@ void RegisterAnimationClasses()
     RegisterClassCallbacks(Motion::kClassID, &Motion::RegisterClass);
     RegisterClassCallbacks(AnimationClip::kClassID, &AnimationClip::RegisterClass, &AnimationClip::InitializeClass,
         nullptr, &CleanupAnimationClipClass);
-    RegisterClassCallbacks(Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass, nullptr,
-        &Animation::CleanupClass);
+    RegisterClassCallbacks(
+        Animation::kClassID, &Animation::RegisterClass, &Animation::InitializeClass, nullptr, &Animation::CleanupClass);
     RegisterClassCallbacks(DirectorPlayer::kClassID, &DirectorPlayer::RegisterClass);
     RegisterClassCallbacks(Animator::kClassID, &Animator::RegisterClass, &Animator::InitializeClass);
     RegisterClassCallbacks(RuntimeAnimatorController::kClassID, &RuntimeAnimatorController::RegisterClass);

@@ -129,15 +129,16 @@ void Animation::UpdateQueuedAnimations(bool& mustSample)
     float oneLayer = -1.0f;
     int32_t cachedLayer = 0;
     // The longest time any enabled state in scope has left; looping states never end.
-    auto remaining = [this](bool everyLayer, int32_t layer) {
+    auto remaining = [this](bool everyLayer, int32_t layer)
+    {
         float longest = 0.0f;
         for (AnimationState* state : m_States)
         {
             if (!state->IsEnabled() || (!everyLayer && state->layer != layer))
                 continue;
             const bool ends = state->wrapMode == kWrapDefault || state->wrapMode == kWrapOnce;
-            const float left = ends ? float(state->GetClipRange().second - state->time)
-                                    : std::numeric_limits<float>::infinity();
+            const float left
+                = ends ? float(state->GetClipRange().second - state->time) : std::numeric_limits<float>::infinity();
             longest = std::max(longest, left);
         }
         return longest;

@@ -79,8 +79,7 @@ bool IsActiveState(const AnimationState& state)
 Quaternionf EvaluateRotation(uint32_t kind, void* slot, float time)
 {
     if (kind == kBoundLocalEuler)
-        return EulerToQuaternion(
-            static_cast<Vector3Curve*>(slot)->curve.EvaluateClamp(time) * kDegreesToRadians, 4);
+        return EulerToQuaternion(static_cast<Vector3Curve*>(slot)->curve.EvaluateClamp(time) * kDegreesToRadians, 4);
     return static_cast<QuaternionCurve*>(slot)->curve.EvaluateClamp(time);
 }
 
@@ -192,7 +191,8 @@ bool Animation::UpdateActiveStates()
     {
         uint32_t mask = 0;
         for (int k = 0; k < placed; ++k)
-            mask |= m_ActiveStates[k]->curveSlots != nullptr && m_ActiveStates[k]->curveSlots[j] != nullptr ? 1u << k : 0u;
+            mask |= m_ActiveStates[k]->curveSlots != nullptr && m_ActiveStates[k]->curveSlots[j] != nullptr ? 1u << k
+                                                                                                            : 0u;
         m_BoundCurves[j].activeStateMask = mask;
     }
     return true;

@@ -148,8 +148,7 @@ void AnimationState::SetWrapMode(int32_t mode)
 
 void AnimationState::SetupFade(bool stopWhenFaded, float targetWeight, float length)
 {
-    const float newSpeed
-        = length > 0.001f ? (targetWeight - weight) / length : (targetWeight - weight) * 100000.0f;
+    const float newSpeed = length > 0.001f ? (targetWeight - weight) / length : (targetWeight - weight) * 100000.0f;
     // A running fade towards the same weight keeps its speed when it is the faster one.
     const bool keep = HasFlag(kFading) && std::fabs(fadeTargetWeight - targetWeight) < 1e-4f
         && std::fabs(fadeSpeed) > std::fabs(newSpeed);
@@ -174,8 +173,8 @@ void AnimationState::SetWeightImmediate(bool stopWhenFaded, float newWeight)
 bool AnimationState::StepFade(bool snap, float dt)
 {
     weight += fadeSpeed * dt;
-    const bool ended = snap || (fadeSpeed > 0.0f && weight > fadeTargetWeight)
-        || (fadeSpeed <= 0.0f && weight < fadeTargetWeight);
+    const bool ended
+        = snap || (fadeSpeed > 0.0f && weight > fadeTargetWeight) || (fadeSpeed <= 0.0f && weight < fadeTargetWeight);
     if (!ended)
         return false;
     weight = fadeTargetWeight;
@@ -193,8 +192,7 @@ bool AnimationState::UpdateFading(float dt)
     bool stopped = false;
     if (!HasFlag(kEndFadeStarted) && EndsAtClipEnd(wrapMode))
     {
-        const double overshoot
-            = speed >= 0.0f ? time - (endTime - endFadeLength) : (endTime + endFadeLength) - time;
+        const double overshoot = speed >= 0.0f ? time - (endTime - endFadeLength) : (endTime + endFadeLength) - time;
         if (overshoot > 0.0)
         {
             SetupFade(true, 0.0f, endFadeLength);
@@ -362,25 +360,25 @@ bool AnimationState::UpdateTime(Radir::Component& receiver, double globalTime)
     float w = w0 + delta;
     switch (wrapMode)
     {
-        case kWrapDefault:
-            if (events)
-                FireEvents(receiver, forward, w, s, s, false);
-            break;
-        case kWrapOnce:
-        case kWrapClampForever:
-            w = time < s ? s : (time > e ? e : float(time));
-            if (events)
-                FireEvents(receiver, forward, float(time), s, s, false);
-            break;
-        case kWrapLoop:
-            w = AdvanceLoop(receiver, w0, delta, forward);
-            break;
-        case kWrapPingPong:
-            w = AdvancePingPong(receiver, oldTime, forward);
-            break;
-        default:
-            RADIR_LOG_ERROR("Unknown wrapMode");
-            break;
+    case kWrapDefault:
+        if (events)
+            FireEvents(receiver, forward, w, s, s, false);
+        break;
+    case kWrapOnce:
+    case kWrapClampForever:
+        w = time < s ? s : (time > e ? e : float(time));
+        if (events)
+            FireEvents(receiver, forward, float(time), s, s, false);
+        break;
+    case kWrapLoop:
+        w = AdvanceLoop(receiver, w0, delta, forward);
+        break;
+    case kWrapPingPong:
+        w = AdvancePingPong(receiver, oldTime, forward);
+        break;
+    default:
+        RADIR_LOG_ERROR("Unknown wrapMode");
+        break;
     }
     if (wrappedTime == w0)
         wrappedTime = w;

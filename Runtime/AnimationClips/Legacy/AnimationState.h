@@ -115,8 +115,8 @@ public:
     CoreString parentName;
 
 private:
-    bool FireEvents(Radir::Component& receiver, bool forward, float endEventTime, float refClipTime,
-        float refStateTime, bool mirrored);
+    bool FireEvents(Radir::Component& receiver, bool forward, float endEventTime, float refClipTime, float refStateTime,
+        bool mirrored);
     bool StepFade(bool snap, float dt);
     bool UpdateFading(float dt);
     float AdvanceLoop(Radir::Component& receiver, float w0, float delta, bool forward);

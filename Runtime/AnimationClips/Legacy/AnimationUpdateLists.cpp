@@ -38,8 +38,8 @@ void UpdateAnimationLists()
     if (gAnimationUpdateLists == nullptr || timeManager == nullptr)
         return;
     const double now = timeManager->GetCurTime();
-    List<Animation>& list = timeManager->IsInFixedStep() ? gAnimationUpdateLists->fixedList
-                                                         : gAnimationUpdateLists->frameList;
+    List<Animation>& list
+        = timeManager->IsInFixedStep() ? gAnimationUpdateLists->fixedList : gAnimationUpdateLists->frameList;
     // Each component goes back to the real list before its update, so updates may leave or join
     // lists without breaking the walk.
     List<Animation> pending;

@@ -54,22 +54,35 @@ bool ParseMaterialCurveAttribute(const char* attribute, MaterialCurveTarget& out
         const char last = attribute[std::strlen(attribute) - 1];
         switch (suffix[0])
         {
-            case 'r':
-                if (suffix[1] != 0)
-                    return false;
-                out.kind = kBoundMaterialVectorComponent;
-                out.component = 0;
-                break;
-            case 'x': out.kind = kBoundMaterialVectorComponent, out.component = 0; break;
-            case 'g':
-            case 'y': out.kind = kBoundMaterialVectorComponent, out.component = 1; break;
-            case 'b':
-            case 'z': out.kind = kBoundMaterialVectorComponent, out.component = 2; break;
-            case 'a':
-            case 'w': out.kind = kBoundMaterialVectorComponent, out.component = 3; break;
-            case 's': out.kind = kBoundMaterialScaleOffsetComponent, out.component = last == 'x' ? 0 : 1; break;
-            case 'o': out.kind = kBoundMaterialScaleOffsetComponent, out.component = last == 'x' ? 2 : 3; break;
-            default: return false;
+        case 'r':
+            if (suffix[1] != 0)
+                return false;
+            out.kind = kBoundMaterialVectorComponent;
+            out.component = 0;
+            break;
+        case 'x':
+            out.kind = kBoundMaterialVectorComponent, out.component = 0;
+            break;
+        case 'g':
+        case 'y':
+            out.kind = kBoundMaterialVectorComponent, out.component = 1;
+            break;
+        case 'b':
+        case 'z':
+            out.kind = kBoundMaterialVectorComponent, out.component = 2;
+            break;
+        case 'a':
+        case 'w':
+            out.kind = kBoundMaterialVectorComponent, out.component = 3;
+            break;
+        case 's':
+            out.kind = kBoundMaterialScaleOffsetComponent, out.component = last == 'x' ? 0 : 1;
+            break;
+        case 'o':
+            out.kind = kBoundMaterialScaleOffsetComponent, out.component = last == 'x' ? 2 : 3;
+            break;
+        default:
+            return false;
         }
     }
     FastPropertyName::Init(out.propertyID, name.c_str());
@@ -87,32 +100,41 @@ bool ApplyBoundFloat(const BoundCurve& bound, float value)
     const bool on = value > 0.001f || value < -0.001f;
     switch (bound.GetKind())
     {
-        case kBoundFloatField: *static_cast<float*>(bound.targetField) = value; return true;
-        case kBoundBoolField: *static_cast<uint8_t*>(bound.targetField) = on ? 1 : 0; return true;
-        case kBoundGameObjectActive: static_cast<Radir::GameObject*>(bound.target)->SetActive(on); return true;
-        case kBoundCustomBinding: SetBoundFloatValue(bound.customBinding, value); return true;
-        case kBoundMaterialFloat:
-        case kBoundMaterialVectorComponent:
-        case kBoundMaterialScaleOffsetComponent:
-        {
-            Renderer* renderer = static_cast<Renderer*>(bound.target);
-            const int index = int(reinterpret_cast<intptr_t>(bound.targetField));
-            if (index < 0 || index >= renderer->GetMaterialCount())
-                return false;
-            Radir::Material* material = renderer->GetInstantiatedMaterial(index);
-            if (material == nullptr)
-                return false;
-            const int32_t id = int32_t((bound.kind >> 4) & 0xFFFFFFu);
-            const int component = int((bound.kind >> 28) & 3u);
-            if (bound.GetKind() == kBoundMaterialFloat)
-                material->SetFloat(id, value);
-            else if (bound.GetKind() == kBoundMaterialVectorComponent)
-                material->SetColorComponent(id, component, value);
-            else
-                material->SetTextureScaleAndOffsetComponent(id, component, value);
-            return true;
-        }
-        default: return false;
+    case kBoundFloatField:
+        *static_cast<float*>(bound.targetField) = value;
+        return true;
+    case kBoundBoolField:
+        *static_cast<uint8_t*>(bound.targetField) = on ? 1 : 0;
+        return true;
+    case kBoundGameObjectActive:
+        static_cast<Radir::GameObject*>(bound.target)->SetActive(on);
+        return true;
+    case kBoundCustomBinding:
+        SetBoundFloatValue(bound.customBinding, value);
+        return true;
+    case kBoundMaterialFloat:
+    case kBoundMaterialVectorComponent:
+    case kBoundMaterialScaleOffsetComponent:
+    {
+        Renderer* renderer = static_cast<Renderer*>(bound.target);
+        const int index = int(reinterpret_cast<intptr_t>(bound.targetField));
+        if (index < 0 || index >= renderer->GetMaterialCount())
+            return false;
+        Radir::Material* material = renderer->GetInstantiatedMaterial(index);
+        if (material == nullptr)
+            return false;
+        const int32_t id = int32_t((bound.kind >> 4) & 0xFFFFFFu);
+        const int component = int((bound.kind >> 28) & 3u);
+        if (bound.GetKind() == kBoundMaterialFloat)
+            material->SetFloat(id, value);
+        else if (bound.GetKind() == kBoundMaterialVectorComponent)
+            material->SetColorComponent(id, component, value);
+        else
+            material->SetTextureScaleAndOffsetComponent(id, component, value);
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
@@ -244,8 +266,8 @@ bool BindThroughGenericBinding(const CurveKey& key, Transform& transform, BoundC
     return bound.target != nullptr;
 }
 
-void BindCurve(const CurveKey& key, Transform& root, BoundCurve& bound, dynamic_array<Transform*>& marked,
-    int32_t& channelMask)
+void BindCurve(
+    const CurveKey& key, Transform& root, BoundCurve& bound, dynamic_array<Transform*>& marked, int32_t& channelMask)
 {
     bound = BoundCurve();
     Transform* transform = key.path[0] == 0 ? &root : FindTransformByRelativePath(root, key.path, false);
@@ -294,7 +316,8 @@ bool IsMarked(const dynamic_array<Transform*>& marked, Transform* transform)
 }
 
 // The topmost marked transforms, depth first with children in order.
-void CollectAnimatedTransforms(Transform& transform, const dynamic_array<Transform*>& marked, dynamic_array<Transform*>& out)
+void CollectAnimatedTransforms(
+    Transform& transform, const dynamic_array<Transform*>& marked, dynamic_array<Transform*>& out)
 {
     if (IsMarked(marked, &transform))
     {
@@ -318,9 +341,8 @@ void Animation::RebuildBoundCurves()
         {
             if (state->GetClip() == nullptr)
                 continue;
-            ForEachClipCurve(*state->GetClip(), [&keys](const CurveKey& key, void*, int) {
-                keys.emplace(key, int32_t(keys.size()));
-            });
+            ForEachClipCurve(*state->GetClip(),
+                [&keys](const CurveKey& key, void*, int) { keys.emplace(key, int32_t(keys.size())); });
         }
         m_BoundCurves.resize_initialized(keys.size());
         m_AnimatedTransforms.clear();
@@ -335,16 +357,18 @@ void Animation::RebuildBoundCurves()
             state->AllocateCurveSlots(keys.size());
             if (state->GetClip() == nullptr)
                 continue;
-            ForEachClipCurve(*state->GetClip(), [&](const CurveKey& key, void* curve, int keyCount) {
-                if (keyCount == 0)
-                    return;
-                const int32_t index = keys.find(key)->second;
-                const BoundCurve& bound = m_BoundCurves[size_t(index)];
-                if (bound.GetKind() >= kBoundLocalPosition && bound.GetKind() <= kBoundLocalEuler
-                    && !state->AffectsTransform(*static_cast<Transform*>(bound.target)))
-                    return;
-                state->curveSlots[index] = curve;
-            });
+            ForEachClipCurve(*state->GetClip(),
+                [&](const CurveKey& key, void* curve, int keyCount)
+                {
+                    if (keyCount == 0)
+                        return;
+                    const int32_t index = keys.find(key)->second;
+                    const BoundCurve& bound = m_BoundCurves[size_t(index)];
+                    if (bound.GetKind() >= kBoundLocalPosition && bound.GetKind() <= kBoundLocalEuler
+                        && !state->AffectsTransform(*static_cast<Transform*>(bound.target)))
+                        return;
+                    state->curveSlots[index] = curve;
+                });
         }
     }
     m_ActiveStateCount = 0;
