@@ -4,7 +4,9 @@
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Legacy/Animation.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -105,6 +107,9 @@ bool ApplyBoundFloat(const BoundCurve& bound, float value)
         return true;
     case kBoundBoolField:
         *static_cast<uint8_t*>(bound.targetField) = on ? 1 : 0;
+        return true;
+    case kBoundBlendShapeWeight:
+        static_cast<SkinnedMeshRenderer*>(bound.target)->SetBlendShapeWeight(int(bound.kind >> 4), value);
         return true;
     case kBoundGameObjectActive:
         static_cast<Radir::GameObject*>(bound.target)->SetActive(on);
@@ -215,6 +220,27 @@ bool ResolveByFieldTable(int32_t classID, Object& target, const char* attribute,
     return true;
 }
 
+// "blendShape.<channel>": a channel of the renderer's mesh, its index packed above the kind.
+bool ResolveBlendShape(Object& target, const char* attribute, BoundCurve& bound)
+{
+    constexpr size_t kPrefixLength = 11;
+    if (std::strncmp(attribute, "blendShape.", kPrefixLength) != 0)
+        return false;
+    const Mesh* mesh = static_cast<SkinnedMeshRenderer&>(target).GetMesh();
+    if (mesh == nullptr)
+        return false;
+    const dynamic_array<MeshBlendShapeChannel>& channels = mesh->GetBlendShapes().channels;
+    for (size_t i = 0; i < channels.size(); ++i)
+    {
+        if (std::strcmp(channels[i].name.c_str(), attribute + kPrefixLength) != 0)
+            continue;
+        bound.kind = kBoundBlendShapeWeight | (uint32_t(i) << 4);
+        bound.targetField = &target;
+        return true;
+    }
+    return false;
+}
+
 bool ResolveCurveTarget(int32_t classID, Object& target, const char* attribute, BoundCurve& bound)
 {
     if (classID == 1)
@@ -248,6 +274,8 @@ bool ResolveCurveTarget(int32_t classID, Object& target, const char* attribute, 
         bound.targetField = reinterpret_cast<void*>(intptr_t(material.materialIndex));
         return true;
     }
+    if (classID == SkinnedMeshRenderer::kClassID && ResolveBlendShape(target, attribute, bound))
+        return true;
     return ResolveByFieldTable(classID, target, attribute, bound);
 }
 

@@ -3,7 +3,9 @@
 #include "Runtime/AnimationClips/Legacy/AnimationUpdateLists.h"
 #include "Runtime/AnimationClips/Legacy/LegacyAnimationSampling.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -256,6 +258,41 @@ TEST_F(LegacyAnimationTest, MaterialCurvesBindToTheFirstRendererWithTheirPackedK
     EXPECT_EQ(bound[1].target, m_Arm->GetComponentByClass(Renderer::kClassID));
 }
 
+TEST_F(LegacyAnimationTest, BlendShapeCurvesDriveTheNamedChannelOfTheSkinnedMesh)
+{
+    auto* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(mesh->GetInstanceID());
+    BlendShapeData shapes;
+    shapes.channels.resize_initialized(2);
+    shapes.channels[0].name.assign("Blink", kMemString);
+    shapes.channels[1].name.assign("Smile", kMemString);
+    mesh->SetBlendShapes(shapes);
+    CoreString error;
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        AddComponent(*m_Arm, SkinnedMeshRenderer::kClassID, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error.c_str();
+    renderer->SetMesh(mesh);
+
+    AnimationClip& face = HoldClip("Face", {0, 0, 0});
+    for (const char* attribute : {"blendShape.Smile", "blendShape.Frown"})
+    {
+        FloatCurve curve;
+        curve.path = "Arm";
+        curve.classID = SkinnedMeshRenderer::kClassID;
+        curve.attribute = attribute;
+        curve.curve.AddKey(KeyframeTpl<float>(0.0f, 70.0f));
+        face.m_FloatCurves.push_back(curve);
+    }
+    Use({&face});
+    Blend({{&face, 0, 1.0f}});
+    const dynamic_array<BoundCurve>& bound = m_Animation->GetBoundCurves();
+    ASSERT_EQ(bound.size(), 3u);
+    EXPECT_EQ(bound[1].kind, kBoundBlendShapeWeight | (1u << 4));
+    EXPECT_EQ(bound[2].GetKind(), kBoundUnbound) << "no channel of that name";
+    EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(1), 70.0f);
+    EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(0), 0.0f);
+}
+
 TEST_F(LegacyAnimationTest, LayersBlendByPriorityAndManyStatesUseTheAllStatesPass)
 {
     AnimationClip& a = HoldClip("A", {1, 0, 0});
@@ -266,6 +303,34 @@ TEST_F(LegacyAnimationTest, LayersBlendByPriorityAndManyStatesUseTheAllStatesPas
     ExpectNear(ArmPosition(), {0.6f, 0.4f, 0.0f});
     Blend({{&a, 1, 1.0f}, {&b, 1, 1.0f}, {&c, 0, 1.0f}});
     ExpectNear(ArmPosition(), {0.5f, 0.5f, 0.0f});
+}
+
+TEST_F(LegacyAnimationTest, OppositeQuaternionsOfOneRotationBlendToItAndAConstantAdditiveAddsNothing)
+{
+    const float half = std::sqrt(0.5f);
+    auto turnClip = [this](const char* name, const Quaternionf& rotation)
+    {
+        AnimationClip& clip = NewClip(name);
+        clip.m_Legacy = true;
+        QuaternionCurve curve;
+        curve.path = "Arm";
+        curve.curve.AddKey(KeyframeTpl<Quaternionf>(0.0f, rotation));
+        curve.curve.AddKey(KeyframeTpl<Quaternionf>(1.0f, rotation));
+        clip.m_RotationCurves.push_back(curve);
+        clip.OnAfterLoad(kAwakeNewObject);
+        return &clip;
+    };
+    AnimationClip* turn = turnClip("Turn", Quaternionf(0, half, 0, half));
+    AnimationClip* flipped = turnClip("Flipped", Quaternionf(0, -half, 0, -half));
+    AnimationClip* still = turnClip("Still", Quaternionf(half, 0, 0, half));
+    Use({turn, flipped, still});
+    StateOf(*still).blendMode = 1;
+    Blend({{turn, 0, 1.0f}, {flipped, 0, 1.0f}, {still, 0, 1.0f}});
+    const Quaternionf rotation = m_Arm->GetTransform()->GetLocalRotation();
+    EXPECT_NEAR(std::fabs(rotation.y), half, 1e-5f);
+    EXPECT_NEAR(std::fabs(rotation.w), half, 1e-5f);
+    EXPECT_NEAR(rotation.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(rotation.z, 0.0f, 1e-5f);
 }
 
 TEST_F(LegacyAnimationTest, MoreThanThirtyTwoActiveStatesStillAllContribute)
