@@ -12,6 +12,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -333,21 +334,11 @@ void BindCurve(
     bound.targetInstanceID = target->GetInstanceID();
 }
 
-bool IsMarked(const dynamic_array<Transform*>& marked, Transform* transform)
-{
-    for (Transform* candidate : marked)
-    {
-        if (candidate == transform)
-            return true;
-    }
-    return false;
-}
-
-// The topmost marked transforms, depth first with children in order.
+// The topmost marked transforms (`marked` sorted), depth first with children in order.
 void CollectAnimatedTransforms(
     Transform& transform, const dynamic_array<Transform*>& marked, dynamic_array<Transform*>& out)
 {
-    if (IsMarked(marked, &transform))
+    if (std::binary_search(marked.begin(), marked.end(), &transform))
     {
         out.push_back(&transform);
         return;
@@ -378,6 +369,7 @@ void Animation::RebuildBoundCurves()
         dynamic_array<Transform*> marked(kMemTempAlloc);
         for (const auto& [key, index] : keys)
             BindCurve(key, *root, m_BoundCurves[size_t(index)], marked, m_ChannelMask);
+        std::sort(marked.begin(), marked.end());
         CollectAnimatedTransforms(*root, marked, m_AnimatedTransforms);
         for (AnimationState* state : m_States)
         {
