@@ -49,45 +49,37 @@ bool ParseMaterialCurveAttribute(const char* attribute, MaterialCurveTarget& out
     }
     const char* dot = std::strchr(rest, '.');
     std::string name = dot != nullptr ? std::string(rest, size_t(dot - rest)) : std::string(rest);
-    if (dot == nullptr)
-        out.kind = kBoundMaterialFloat;
-    else
+    out.kind = kBoundMaterialFloat;
+    if (dot != nullptr)
     {
-        const char* suffix = dot + 1;
+        static constexpr char kColor[] = "rgba";
+        static constexpr char kVector[] = "xyzw";
+        const char first = dot[1];
         const char last = attribute[std::strlen(attribute) - 1];
-        switch (suffix[0])
+        const char* color = first != 0 ? std::strchr(kColor, first) : nullptr;
+        const char* vector = first != 0 ? std::strchr(kVector, first) : nullptr;
+        if (first == 's' || first == 'o')
         {
-        case 'r':
-            if (suffix[1] != 0)
-                return false;
-            out.kind = kBoundMaterialVectorComponent;
-            out.component = 0;
-            break;
-        case 'x':
-            out.kind = kBoundMaterialVectorComponent, out.component = 0;
-            break;
-        case 'g':
-        case 'y':
-            out.kind = kBoundMaterialVectorComponent, out.component = 1;
-            break;
-        case 'b':
-        case 'z':
-            out.kind = kBoundMaterialVectorComponent, out.component = 2;
-            break;
-        case 'a':
-        case 'w':
-            out.kind = kBoundMaterialVectorComponent, out.component = 3;
-            break;
-        case 's':
-            out.kind = kBoundMaterialScaleOffsetComponent, out.component = last == 'x' ? 0 : 1;
-            break;
-        case 'o':
-            out.kind = kBoundMaterialScaleOffsetComponent, out.component = last == 'x' ? 2 : 3;
-            break;
-        default:
-            return false;
+            out.kind = kBoundMaterialScaleOffsetComponent;
+            out.component = (first == 'o' ? 2 : 0) + (last == 'x' ? 0 : 1);
         }
+        // "r" only as the whole suffix; the other letters may start longer ones.
+        else if (color != nullptr && (first != 'r' || dot[2] == 0))
+        {
+            out.kind = kBoundMaterialVectorComponent;
+            out.component = int32_t(color - kColor);
+        }
+        else if (vector != nullptr)
+        {
+            out.kind = kBoundMaterialVectorComponent;
+            out.component = int32_t(vector - kVector);
+        }
+        else
+            return false;
     }
+    // Without the registry the request would be queued against this local id.
+    if (!FastPropertyName::IsRegistryCreated())
+        return false;
     FastPropertyName::Init(out.propertyID, name.c_str());
     // Tagged built-in names need more than the kind word's 24 bits: such a curve stays unbound.
     if (out.propertyID < 0 || uint32_t(out.propertyID) > 0xFFFFFFu)
