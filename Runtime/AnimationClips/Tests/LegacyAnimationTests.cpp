@@ -268,8 +268,8 @@ TEST_F(LegacyAnimationTest, BlendShapeCurvesDriveTheNamedChannelOfTheSkinnedMesh
     shapes.channels[1].name.assign("Smile", kMemString);
     mesh->SetBlendShapes(shapes);
     CoreString error;
-    auto* renderer = static_cast<SkinnedMeshRenderer*>(
-        AddComponent(*m_Arm, SkinnedMeshRenderer::kClassID, nullptr, &error));
+    auto* renderer
+        = static_cast<SkinnedMeshRenderer*>(AddComponent(*m_Arm, SkinnedMeshRenderer::kClassID, nullptr, &error));
     ASSERT_NE(renderer, nullptr) << error.c_str();
     renderer->SetMesh(mesh);
 
