@@ -8,6 +8,8 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/System/MonotonicClock.h"
+#include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
+#include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasManager.h"
 #include "Runtime/Canvas/CanvasRenderer.h"
@@ -34,6 +36,7 @@
 #include "Runtime/Platform/iOS/HostKeyboard.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Player/EngineInitialization.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/Screenshots.h"
 #include "Runtime/Player/TimeManager.h"
@@ -404,6 +407,30 @@ TEST_F(HostStartupTests, ThePlayerRegistersNoInternalCallTwice)
     const ChildResult run = RunPlayer({"--frames", "1"});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("registered twice"), std::string::npos) << run.output;
+}
+
+// The animation module is published before the class initialisers run, so the sprite renderer,
+// the script behaviours and the lights all register their curve bindings with it.
+TEST_F(HostStartupTests, ThePlayerPublishesTheAnimationModuleAndTheBindingsRegisterWithIt)
+{
+    BuildData(SampleDataOptions {});
+    const ChildResult run = RunPlayer({"--frames", "1"}, nullptr,
+        []
+        {
+            GetGlobalCallbacks().engineCleanupStarted.Register(
+                []
+                {
+                    const AnimationBindingCache* cache = GetAnimationBindingCache();
+                    std::string found
+                        = dynamic_cast<AnimRuntimeAnimation*>(GetIAnimation()) != nullptr ? "module" : "no module";
+                    for (int type = 23; type <= 25 && cache != nullptr; ++type)
+                        found += cache->GetBinding(type) != nullptr ? " " + std::to_string(type) : " -";
+                    std::printf("animation: %s\n", found.c_str());
+                    std::fflush(stdout);
+                });
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("animation: module 23 24 25"), std::string::npos) << run.output;
 }
 
 // Scripts and the render targets read one screen: while a camera renders, Screen.width and

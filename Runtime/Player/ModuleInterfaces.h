@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Player/Modules/IAnimation.h"
+#include "Runtime/Player/Modules/IAnimationStateNetworkProvider.h"
 #include "Runtime/Player/Modules/IAudio.h"
 #include "Runtime/Player/Modules/IEnlighten.h"
 
@@ -8,7 +9,6 @@
 // object when it starts and stores null when it stops; every caller tests for null and skips the
 // work. The interfaces that code below their module calls (Modules/) live here; the others belong
 // wholly to their modules.
-class IAnimationStateNetworkProvider;
 class IVRModule;
 class IIMGUI;
 class IPhysics2D;

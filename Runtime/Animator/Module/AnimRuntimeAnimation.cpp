@@ -11,9 +11,11 @@
 #include "Runtime/MeshRendering/SharedMeshData.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 bool AnimRuntimeAnimation::MapSkinnedBones(
     Animator& animator, const uint32_t* boneHashes, int count, uint16_t* skeletonIndices)
@@ -33,6 +35,22 @@ void AnimRuntimeAnimation::RegisterBinding(int classID, int bindingType, IAnimat
 JobWaitHandle* AnimRuntimeAnimation::GetAnimatedPoseFence(Animator& animator)
 {
     return &animator.GetSkinningFence();
+}
+
+void CreateAnimRuntimeAnimation()
+{
+    void* memory = RADIR_MALLOC_ALIGNED(kMemAnimation, sizeof(AnimRuntimeAnimation), 16);
+    SetIAnimation(new (memory) AnimRuntimeAnimation());
+}
+
+void DestroyAnimRuntimeAnimation()
+{
+    IAnimation* animation = GetIAnimation();
+    if (animation == nullptr)
+        return;
+    animation->~IAnimation();
+    RADIR_FREE(kMemAnimation, animation);
+    SetIAnimation(nullptr);
 }
 
 bool MapBonesToSkeleton(const AvatarConstant* avatar, const uint32_t* boneHashes, int count, uint16_t* skeletonIndices,

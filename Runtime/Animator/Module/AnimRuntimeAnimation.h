@@ -56,3 +56,8 @@ Transform* FindChildByPathHash(
 int32_t CountSkeletonPathMatches(
     Transform& transform, const Skeleton& skeleton, int32_t parentNode, uint32_t parentState);
 int32_t CountSkeletonNameMatches(Transform& transform, const Skeleton& skeleton, const uint32_t* nodeNameIDs);
+
+// The module's engine-initialisation and clean-up callbacks: publish the interface object (label
+// Animation, alignment 16) and withdraw it; withdrawing with nothing published is harmless.
+void CreateAnimRuntimeAnimation();
+void DestroyAnimRuntimeAnimation();
