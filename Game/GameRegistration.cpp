@@ -39,6 +39,8 @@
 #include "Game/Flow/Sound/MusicPlayer.h"
 #include "Game/Flow/Sound/SessionAudio.h"
 #include "Game/Flow/Sound/SoundBoard.h"
+#include "Game/Flow/Sound/UiSoundBank.h"
+#include "Game/Flow/Sound/UiSoundPlayer.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/SwapSidesToggle.h"
 #include "Game/GameNames.h"
@@ -66,10 +68,10 @@ void RegisterGame()
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
         GameServiceEvents, NotificationRelay, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter,
-        FadingSound, HeldSound, LoopingSound, SoundBoard, SessionAudio, SwapSidesToggle, MusicToggle, MusicSlider,
-        GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher, ScreenFader,
-        ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget, SmoothFollow,
-        CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
+        FadingSound, HeldSound, LoopingSound, SoundBoard, SessionAudio, UiSoundBank, UiSoundPlayer, SwapSidesToggle,
+        MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher,
+        ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget,
+        SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
