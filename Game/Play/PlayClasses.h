@@ -62,6 +62,7 @@
 #include "Game/Play/Pickups/Collectible.h"
 #include "Game/Play/Pickups/CollectibleCounter.h"
 #include "Game/Play/Pickups/PickupEffects.h"
+#include "Game/Play/Runner/CharacterSounds.h"
 #include "Game/Play/Runner/ContactCounter.h"
 #include "Game/Play/Runner/ContactRecord.h"
 #include "Game/Play/Runner/ContactTracker.h"
@@ -86,4 +87,4 @@
         SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
         DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle, PositionTween, PositionTweenMove,  \
         DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
-        DespawnWait, RandomTiltSpawner, ScaleToggle
+        DespawnWait, RandomTiltSpawner, ScaleToggle, CharacterSounds

@@ -2,6 +2,10 @@
 #include "Game/Flow/GameSettings.h"
 #include "Game/Flow/Sound/SessionAudio.h"
 #include "Game/Flow/Sound/SoundBoard.h"
+#include "Game/Play/Pickups/BonusCollectibleCounter.h"
+#include "Game/Play/Pickups/BoostPickupCounter.h"
+#include "Game/Play/Pickups/CollectibleCounter.h"
+#include "Game/Play/Runner/CharacterSounds.h"
 #include "Game/Tests/MusicTestSupport.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "ScriptApi/Core/Time.h"
@@ -309,3 +313,175 @@ TEST_F(Board, SessionStatesPauseResumeAndEndTheEffects)
     EXPECT_EQ(OneShots(board->effectsSource), before + 1) << "leaving plays nothing";
 }
 } // namespace SoundBoardCases
+
+namespace CharacterSoundCases
+{
+using Game::CharacterSounds;
+using RadirEngine::Vector2;
+
+// The character's parts on an inactive object (their own steps do not run), so each test raises
+// their events as they would; the counters are live so that the wiring finds them.
+class Wiring : public SoundBoardCases::Board
+{
+protected:
+    void SetUp() override
+    {
+        Board::SetUp();
+        Game::CollectibleCounter::instance = nullptr;
+        Game::BonusCollectibleCounter::instance = nullptr;
+        Game::BoostPickupCounter::instance = nullptr;
+        board = NewBoard();
+        RadirEngine::GameObject* parts = NewGameObject("Runner");
+        parts->SetActive(false);
+        sounds = NewComponent<CharacterSounds>("Sounds");
+        sounds->jump = parts->AddComponent<Game::JumpController>();
+        sounds->stepRelay = parts->AddComponent<Game::AnimationEventRelay>();
+        sounds->contacts = parts->AddComponent<Game::ContactTracker>();
+        sounds->colourMode = parts->AddComponent<Game::RunnerColourMode>();
+        sounds->runner = parts->AddComponent<Game::RunnerController>();
+        sounds->speedBoost = parts->AddComponent<Game::SpeedBoost>();
+        collectibles = NewComponent<Game::CollectibleCounter>("Collectibles");
+        bonus = NewComponent<Game::BonusCollectibleCounter>("Bonus");
+        boostPickups = NewComponent<Game::BoostPickupCounter>("BoostPickups");
+        m_Frames->Frame(kFrame);
+    }
+    void TearDown() override
+    {
+        Game::CollectibleCounter::instance = nullptr;
+        Game::BonusCollectibleCounter::instance = nullptr;
+        Game::BoostPickupCounter::instance = nullptr;
+        Board::TearDown();
+    }
+    void SetGround(bool touching, Vector2 normal = Vector2 {0.0f, 1.0f})
+    {
+        sounds->contacts->count = touching ? 1 : 0;
+        sounds->contacts->hasCastNormal = true;
+        sounds->contacts->castNormal = normal;
+    }
+    float Cue(const std::function<void()>& raise)
+    {
+        const size_t before = OneShots(board->effectsSource);
+        raise();
+        const size_t after = OneShots(board->effectsSource);
+        EXPECT_LE(after, before + 1);
+        return after == before ? -1.0f : LastVolume(board->effectsSource);
+    }
+
+    Game::SoundBoard* board = nullptr;
+    CharacterSounds* sounds = nullptr;
+    Game::CollectibleCounter* collectibles = nullptr;
+    Game::BonusCollectibleCounter* bonus = nullptr;
+    Game::BoostPickupCounter* boostPickups = nullptr;
+};
+
+// Each event's cue by the cue's one-shot volume (−1: no one-shot); the picker cues are spaced out.
+TEST_F(Wiring, EventsPlayTheirCues)
+{
+    const auto died = [&] { sounds->runner->Died->Invoke(nullptr, nullptr); };
+    const struct
+    {
+        const char* event;
+        bool grounded;
+        std::function<void()> raise;
+        float volume;
+    } rows[] = {
+        {"jump 0 on the ground", true, [&] { sounds->jump->Jumped->Invoke(0); }, 0.4f},
+        {"jump 0 with no contact: ungrounded", false, [&] { sounds->jump->Jumped->Invoke(0); }, 0.4f},
+        {"air jump", false, [&] { sounds->jump->Jumped->Invoke(1); }, 0.2f},
+        {"step on the ground", true, [&] { sounds->stepRelay->Fired->Invoke(); }, 0.0f},
+        {"step in the air", false, [&] { sounds->stepRelay->Fired->Invoke(); }, -1.0f},
+        {"switch to 2", true, [&] { sounds->colourMode->ModeChanged->Invoke(2, false); }, 0.15f},
+        {"switch to 1", true, [&] { sounds->colourMode->ModeChanged->Invoke(1, false); }, 0.15f},
+        {"forced switch", true, [&] { sounds->colourMode->ModeChanged->Invoke(2, true); }, -1.0f},
+        {"collectible", true, [&] { collectibles->Changed->Invoke(); }, 0.4f},
+        {"bonus collectible", true, [&] { bonus->Changed->Invoke(); }, 0.1f},
+        {"died", true, died, 0.4f},
+        {"boost pickup 2", true, [&] { boostPickups->Collected->Invoke(2); }, 0.4f},
+        {"boost pickup 1", true, [&] { boostPickups->Collected->Invoke(1); }, 0.8f},
+        {"boost pickup 3", true, [&] { boostPickups->Collected->Invoke(3); }, -1.0f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.event);
+        Advance(0.1);
+        SetGround(row.grounded);
+        const float volume = Cue(row.raise);
+        if (row.volume == 0.0f)
+        {
+            EXPECT_GE(volume, 0.1f) << "variation 1: random in [0.1, 0.3]";
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(volume, row.volume);
+        }
+    }
+    // The jump cue used for a jump with no contact is the ungrounded clip.
+    board->jumpClip = nullptr;
+    SetGround(false);
+    EXPECT_FLOAT_EQ(Cue([&] { sounds->jump->Jumped->Invoke(0); }), 0.4f);
+    SetGround(true);
+    EXPECT_FLOAT_EQ(Cue([&] { sounds->jump->Jumped->Invoke(0); }), -1.0f) << "grounded: the (now empty) jump clip";
+    EXPECT_TRUE(board->heldSound->active) << "every jump starts the whoosh";
+    sounds->jump->Released->Invoke();
+    EXPECT_FALSE(board->heldSound->active);
+    const size_t steps = Native(board->steppedSound->source).GetOneShotCount();
+    sounds->runner->Boosted->Invoke();
+    EXPECT_EQ(Native(board->steppedSound->source).GetOneShotCount(), steps + 1) << "boosted: the rising step";
+}
+
+// A real respawn forces the mode through the colour component: no switch sound.
+TEST_F(Wiring, AForcedModeOnRespawnPlaysNoSwitchSound)
+{
+    sounds->colourMode->mode = 1;
+    const size_t before = OneShots(board->effectsSource);
+    sounds->colourMode->SetMode(2);
+    EXPECT_EQ(OneShots(board->effectsSource), before);
+    sounds->colourMode->Toggle();
+    EXPECT_EQ(OneShots(board->effectsSource), before + 1) << "a tap switch does play";
+}
+
+// Landing strength: silent up to a normal speed of 2 on a floor, full from about 3.67; a wall
+// hit plays even at 0 and is full from about 1.67; strength is squared.
+TEST_F(Wiring, ContactsPlayLandingsAndWallHitsByTheNormalSpeed)
+{
+    const struct
+    {
+        Vector2 normal;
+        Vector2 velocity;
+        float volume;
+    } rows[] = {
+        {{0.0f, 1.0f}, {5.0f, -2.0f}, -1.0f},
+        {{0.0f, 1.0f}, {0.0f, -3.0f}, 0.36f * 0.7f},
+        {{0.0f, 1.0f}, {0.0f, -10.0f}, 0.7f},
+        {{1.0f, 0.0f}, {0.0f, -10.0f}, 0.0f},
+        {{1.0f, 0.0f}, {-1.0f, 0.0f}, 0.36f * 0.5f},
+        {{0.0f, -1.0f}, {0.0f, 4.0f}, 0.5f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.normal.x << "," << row.normal.y << " v " << row.velocity.y);
+        Advance(0.1);
+        SetGround(true, row.normal);
+        EXPECT_NEAR(Cue([&] { sounds->contacts->ContactAdded->Invoke(nullptr, 1, row.velocity); }), row.volume, 1e-5f);
+    }
+}
+
+// A boost started in the air starts the loop only at the next landing; leaving the ground stops it.
+TEST_F(Wiring, ABoostInTheAirStartsItsLoopAtTheNextLanding)
+{
+    SetGround(false);
+    sounds->speedBoost->BoostStarted->Invoke();
+    EXPECT_FALSE(board->loopingSound->active);
+    SetGround(true);
+    sounds->contacts->ContactAdded->Invoke(nullptr, 1, Vector2 {0.0f, -1.0f});
+    EXPECT_TRUE(board->loopingSound->active);
+    sounds->contacts->ContactsLost->Invoke();
+    EXPECT_FALSE(board->loopingSound->active);
+    sounds->speedBoost->BoostStarted->Invoke();
+    EXPECT_TRUE(board->loopingSound->active) << "started on the ground";
+    sounds->speedBoost->BoostEnded->Invoke();
+    EXPECT_FALSE(board->loopingSound->active);
+    sounds->contacts->ContactAdded->Invoke(nullptr, 1, Vector2 {0.0f, -1.0f});
+    EXPECT_FALSE(board->loopingSound->active) << "ended: landings no longer start it";
+}
+} // namespace CharacterSoundCases
