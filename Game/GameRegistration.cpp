@@ -27,11 +27,15 @@
 #include "Game/Flow/Progress/ProgressData.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/RandomPicker.h"
+#include "Game/Flow/Review/ReviewPrompt.h"
+#include "Game/Flow/Review/ReviewPromptScene.h"
+#include "Game/Flow/Review/ReviewPromptStore.h"
 #include "Game/Flow/RoutineShortcuts.h"
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/ScreenFader.h"
 #include "Game/Flow/Screens/HudClasses.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
+#include "Game/Flow/Screens/RomanNumerals.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Game/Flow/Sound/AudioLevelMeter.h"
 #include "Game/Flow/Sound/FadedClipPlayer.h"
@@ -68,10 +72,11 @@ void RegisterGame()
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
         GameServiceEvents, NotificationRelay, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter,
-        FadingSound, HeldSound, LoopingSound, SoundBoard, SessionAudio, UiSoundBank, UiSoundPlayer, SwapSidesToggle,
-        MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher,
-        ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget,
-        SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
+        FadingSound, HeldSound, LoopingSound, SoundBoard, SessionAudio, UiSoundBank, UiSoundPlayer, ReviewPromptStore,
+        ReviewPromptScene, ReviewPrompt, RomanNumerals, SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager,
+        SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence,
+        BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal,
+        GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
