@@ -16,6 +16,10 @@
 #include "Game/Flow/MusicSlider.h"
 #include "Game/Flow/MusicToggle.h"
 #include "Game/Flow/NotificationRelay.h"
+#include "Game/Flow/Panels/AnimatedPanel.h"
+#include "Game/Flow/Panels/PanelPair.h"
+#include "Game/Flow/Panels/PopupDialog.h"
+#include "Game/Flow/Panels/ScreenNavigator.h"
 #include "Game/Flow/PoolShortcuts.h"
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/AchievementTracker.h"
@@ -73,10 +77,11 @@ void RegisterGame()
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
         GameServiceEvents, NotificationRelay, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter,
         FadingSound, HeldSound, LoopingSound, SoundBoard, SessionAudio, UiSoundBank, UiSoundPlayer, ReviewPromptStore,
-        ReviewPromptScene, ReviewPrompt, RomanNumerals, SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager,
-        SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence,
-        BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal,
-        GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
+        ReviewPromptScene, ReviewPrompt, RomanNumerals, AnimatedPanel, DelayedDeactivation, PopupDialog, PanelPair,
+        ScreenNavigator, SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange,
+        IntroRequest, LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence,
+        FinishSequenceRun, FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES,
+        GAME_HUD_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
