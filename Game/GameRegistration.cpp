@@ -16,10 +16,6 @@
 #include "Game/Flow/MusicSlider.h"
 #include "Game/Flow/MusicToggle.h"
 #include "Game/Flow/NotificationRelay.h"
-#include "Game/Flow/Panels/AnimatedPanel.h"
-#include "Game/Flow/Panels/PanelPair.h"
-#include "Game/Flow/Panels/PopupDialog.h"
-#include "Game/Flow/Panels/ScreenNavigator.h"
 #include "Game/Flow/PoolShortcuts.h"
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/AchievementTracker.h"
@@ -31,24 +27,17 @@
 #include "Game/Flow/Progress/ProgressData.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/RandomPicker.h"
-#include "Game/Flow/Review/ReviewPrompt.h"
-#include "Game/Flow/Review/ReviewPromptScene.h"
-#include "Game/Flow/Review/ReviewPromptStore.h"
 #include "Game/Flow/RoutineShortcuts.h"
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/ScreenFader.h"
 #include "Game/Flow/Screens/HudClasses.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
-#include "Game/Flow/Screens/RomanNumerals.h"
 #include "Game/Flow/SingletonBehaviour.h"
 #include "Game/Flow/Sound/AudioLevelMeter.h"
 #include "Game/Flow/Sound/FadedClipPlayer.h"
 #include "Game/Flow/Sound/MusicChooser.h"
 #include "Game/Flow/Sound/MusicPlayer.h"
-#include "Game/Flow/Sound/SessionAudio.h"
-#include "Game/Flow/Sound/SoundBoard.h"
-#include "Game/Flow/Sound/UiSoundBank.h"
-#include "Game/Flow/Sound/UiSoundPlayer.h"
+#include "Game/Flow/SoundAndResultClasses.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/SwapSidesToggle.h"
 #include "Game/GameNames.h"
@@ -76,12 +65,10 @@ void RegisterGame()
         LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
         ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
         GameServiceEvents, NotificationRelay, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter,
-        FadingSound, HeldSound, LoopingSound, SoundBoard, SessionAudio, UiSoundBank, UiSoundPlayer, ReviewPromptStore,
-        ReviewPromptScene, ReviewPrompt, RomanNumerals, AnimatedPanel, DelayedDeactivation, PopupDialog, PanelPair,
-        ScreenNavigator, SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange,
-        IntroRequest, LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence,
-        FinishSequenceRun, FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES,
-        GAME_HUD_CLASSES>(kGameImageName);
+        SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest,
+        LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun,
+        FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES,
+        GAME_SOUND_AND_RESULT_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
