@@ -2,6 +2,8 @@
 
 // The script classes of the level's sounds, the results and the menu building blocks (panels,
 // popups, the review prompt, small screen helpers), as the game's image lists them.
+#include "Game/Flow/Exhibition/IdleReturn.h"
+#include "Game/Flow/GraphicsToggle.h"
 #include "Game/Flow/Panels/AnimatedPanel.h"
 #include "Game/Flow/Panels/PanelPair.h"
 #include "Game/Flow/Panels/PopupDialog.h"
@@ -13,6 +15,7 @@
 #include "Game/Flow/Review/ReviewPrompt.h"
 #include "Game/Flow/Review/ReviewPromptScene.h"
 #include "Game/Flow/Review/ReviewPromptStore.h"
+#include "Game/Flow/Screens/DebugProgressMenu.h"
 #include "Game/Flow/Screens/RomanNumerals.h"
 #include "Game/Flow/Screens/SpriteByIndex.h"
 #include "Game/Flow/Sound/FadingSound.h"
@@ -27,4 +30,4 @@
     FadingSound, HeldSound, LoopingSound, SoundBoard, SessionAudio, UiSoundBank, UiSoundPlayer, ReviewPromptStore,     \
         ReviewPromptScene, ReviewPrompt, RomanNumerals, AnimatedPanel, DelayedDeactivation, PopupDialog, PanelPair,    \
         ScreenNavigator, SpriteByIndex, LeaderboardEntry, LeaderboardText, LeaderboardPanel, ResultsGoalRow,           \
-        ResultsScreen, ResultsSequence
+        ResultsScreen, ResultsSequence, GraphicsToggle, DebugProgressMenu, IdleReturn, FourFingerReturn

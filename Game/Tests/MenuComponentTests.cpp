@@ -1,0 +1,116 @@
+#include "Game/Flow/Exhibition/IdleReturn.h"
+#include "Game/Flow/GameSettings.h"
+#include "Game/Flow/GraphicsToggle.h"
+#include "Game/Flow/Localization.h"
+#include "Game/Flow/SceneLoader.h"
+#include "Game/Flow/Screens/DebugProgressMenu.h"
+#include "Game/Tests/HudTestSupport.h"
+#include "Game/Tests/SceneLoadProbe.h"
+
+#include <string>
+#include <vector>
+
+namespace MenuComponentCases
+{
+using Game::GameSettings;
+
+class MenuComponents : public GameTests::HudTest
+{
+protected:
+    void SetUp() override
+    {
+        HudTest::SetUp();
+        using Texts = managed::Dictionary<managed::String*, managed::String*>;
+        Game::Localization::texts = Texts::New();
+        for (auto [key, text] : {std::pair {"settings.graphics", "Reduced graphics"}, std::pair {"settings.on", "On"},
+                 std::pair {"settings.off", "Off"}})
+            Game::Localization::texts->set_Item(managed::String::NewFromUTF8(key), managed::String::NewFromUTF8(text));
+        Game::IdleReturn::shuttingDown = false;
+        Game::IdleReturn::instance = nullptr;
+    }
+    void TearDown() override
+    {
+        Game::Localization::texts = nullptr;
+        Game::IdleReturn::instance = nullptr;
+        Game::SceneLoader::isLoading = false;
+        HudTest::TearDown();
+    }
+};
+
+// Stored level 2 shows the toggle off; switching it on stores 1, off stores 2, and the label
+// follows at once.
+TEST_F(MenuComponents, TheGraphicsToggleStoresTheLevelAndRelabelsAtOnce)
+{
+    GameSettings::set_GraphicsLevel(2);
+    RadirEngine::GameObject* holder = NewUiObject("Graphics");
+    holder->SetActive(false);
+    auto* control = holder->AddComponent<RadirEngine::UI::Toggle>();
+    control->m_IsOn = true;
+    auto* binder = holder->AddComponent<Game::GraphicsToggle>();
+    binder->toggle = control;
+    binder->label = Ui<RadirEngine::UI::Text>("Label");
+    holder->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(control->GetOnState()) << "level 2 shows off";
+    EXPECT_EQ(GameSettings::get_GraphicsLevel(), 2);
+    EXPECT_EQ(binder->label->GetText()->ToUTF8(), "Reduced graphics: Off");
+    control->SetOnState(true);
+    EXPECT_EQ(GameSettings::get_GraphicsLevel(), 1);
+    EXPECT_EQ(binder->label->GetText()->ToUTF8(), "Reduced graphics: On");
+    control->SetOnState(false);
+    EXPECT_EQ(GameSettings::get_GraphicsLevel(), 2) << "turned off: level 2";
+    EXPECT_EQ(binder->label->GetText()->ToUTF8(), "Reduced graphics: Off");
+}
+
+// The unlock buttons fill every level with records never earned; a release build leaves them
+// out (they only leave), so no achievement can follow from them.
+TEST_F(MenuComponents, UnlockAllFillsEveryLevelOnlyInDevelopmentBuilds)
+{
+    for (bool allowed : {true, false})
+    {
+        SCOPED_TRACE(allowed ? "development" : "release");
+        GameTests::SceneLoadProbe scenes;
+        Game::SceneLoader::isLoading = false;
+        Game::DebugProgressMenu::unlockAllowed = allowed;
+        Store()->ResetProgress();
+        auto* menu = NewComponent<Game::DebugProgressMenu>("DebugMenu");
+        menu->OnUnlockAllWithGoals();
+        Game::LevelRecord* last = Store()->GetLevelRecord(1, 2);
+        EXPECT_EQ(last->get_Completed(), allowed);
+        EXPECT_EQ(last->HasAllGoals(), allowed);
+        EXPECT_EQ(Store()->GetShownRecord(0, 0)->get_Completed(), allowed);
+        Frames(25);
+        EXPECT_EQ(scenes.loads, std::vector<std::string> {"MainMenu single async"});
+    }
+    Game::DebugProgressMenu::unlockAllowed = true;
+}
+
+// Frames of 1 s of real time with no input: a level loads the start scene once 40 s have passed,
+// and again 40 s after that load; the start scene itself is never reloaded.
+TEST_F(MenuComponents, IdleReturnLoadsTheStartScene40SecondsAfterTheLastInput)
+{
+    for (const char* active : {"Level 1", Game::kExhibitionStartSceneName})
+    {
+        SCOPED_TRACE(active);
+        GameTests::SceneLoadProbe scenes;
+        scenes.activeSceneName = active;
+        Game::IdleReturn* idle = Game::IdleReturn::get_Instance();
+        Track(idle->get_gameObject());
+        idle->idleTime = 0.0f;
+        RealFrames(40, 1.0);
+        EXPECT_TRUE(scenes.loads.empty()) << "40 s is not yet more than 40 s";
+        RealFrames(2, 1.0);
+        const bool level = std::string(active) != Game::kExhibitionStartSceneName;
+        EXPECT_EQ(scenes.loads.size(), level ? 1u : 0u);
+        RealFrames(42, 1.0);
+        EXPECT_EQ(scenes.loads.size(), level ? 2u : 0u);
+        if (level)
+        {
+            EXPECT_EQ(scenes.loads[0], "ExhibitionStart single sync");
+        }
+        RadirEngine::Object::DestroyImmediateNoAssets(idle->get_gameObject());
+        Game::IdleReturn::shuttingDown = false;
+        Game::IdleReturn::instance = nullptr;
+    }
+}
+} // namespace MenuComponentCases
