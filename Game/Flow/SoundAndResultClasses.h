@@ -15,7 +15,9 @@
 #include "Game/Flow/Review/ReviewPrompt.h"
 #include "Game/Flow/Review/ReviewPromptScene.h"
 #include "Game/Flow/Review/ReviewPromptStore.h"
+#include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/DebugProgressMenu.h"
+#include "Game/Flow/Screens/MenuSwitches.h"
 #include "Game/Flow/Screens/RomanNumerals.h"
 #include "Game/Flow/Screens/SpriteByIndex.h"
 #include "Game/Flow/Sound/FadingSound.h"
@@ -30,4 +32,5 @@
     FadingSound, HeldSound, LoopingSound, SoundBoard, SessionAudio, UiSoundBank, UiSoundPlayer, ReviewPromptStore,     \
         ReviewPromptScene, ReviewPrompt, RomanNumerals, AnimatedPanel, DelayedDeactivation, PopupDialog, PanelPair,    \
         ScreenNavigator, SpriteByIndex, LeaderboardEntry, LeaderboardText, LeaderboardPanel, ResultsGoalRow,           \
-        ResultsScreen, ResultsSequence, GraphicsToggle, DebugProgressMenu, IdleReturn, FourFingerReturn
+        ResultsScreen, ResultsSequence, GraphicsToggle, DebugProgressMenu, IdleReturn, FourFingerReturn,               \
+        ColouredWords, EmptyBehaviour, ObjectMarker, ActivateTarget, ObjectGroup, UiSoundHooks, ThreeStateElement

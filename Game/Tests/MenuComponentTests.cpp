@@ -3,9 +3,13 @@
 #include "Game/Flow/GraphicsToggle.h"
 #include "Game/Flow/Localization.h"
 #include "Game/Flow/SceneLoader.h"
+#include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/DebugProgressMenu.h"
+#include "Game/Flow/Screens/MenuSwitches.h"
 #include "Game/Tests/HudTestSupport.h"
 #include "Game/Tests/SceneLoadProbe.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <string>
 #include <vector>
@@ -112,5 +116,84 @@ TEST_F(MenuComponents, IdleReturnLoadsTheStartScene40SecondsAfterTheLastInput)
         Game::IdleReturn::shuttingDown = false;
         Game::IdleReturn::instance = nullptr;
     }
+}
+} // namespace MenuComponentCases
+
+namespace MenuComponentCases
+{
+TEST(ColouredWordsText, TwoOrThreeWordsAlternateTheColoursAndOtherCountsStayAsTheyAre)
+{
+    const RadirEngine::Color red {1.0f, 0.0f, 0.0f, 1.0f};
+    const RadirEngine::Color grey {0.5f, 0.5f, 0.5f, 1.0f};
+    const struct
+    {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Colour Run", "<color=#FF0000>Colour</color> <color=#808080>Run</color>"},
+        {"Run The World", "<color=#FF0000>Run</color> <color=#808080>The</color> <color=#FF0000>World</color>"},
+        {"Run", "Run"},
+        {"One Two Three Four", "One Two Three Four"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Game::ColouredWords::Compose(managed::String::NewFromUTF8(c.text), red, grey)->ToUTF8(), c.shown)
+            << c.text;
+}
+
+namespace
+{
+std::vector<std::string>& PlayedStates()
+{
+    static std::vector<std::string> played;
+    return played;
+}
+
+void RecordPlay(RadirEngine::Animator*, int32_t hash, int32_t layer, float time)
+{
+    PlayedStates().push_back(std::to_string(hash) + "@" + std::to_string(layer) + ":" + std::to_string(int(time)));
+}
+} // namespace
+
+// A state is played once per change, from its start when restarted and at its end otherwise;
+// any value but 1 to 3 plays hash 0.
+TEST_F(MenuComponents, AThreeStateElementPlaysEachChangeOnce)
+{
+    static const bool registered = []
+    {
+        managed::InternalCalls::Add("RadirEngine.Animator::Play(System.Int32,System.Int32,System.Single)",
+            reinterpret_cast<const void*>(&RecordPlay));
+        return true;
+    }();
+    (void)registered;
+    PlayedStates().clear();
+    auto* element = NewComponent<Game::ThreeStateElement>("Element");
+    element->animator = NewAnimator("ElementAnimator");
+    element->SetState(2, false);
+    element->SetState(2, false);
+    element->SetState(1, true);
+    element->SetState(7, true);
+    const std::string two = std::to_string(GameTests::AnimatorHash("StateTwo"));
+    const std::string one = std::to_string(GameTests::AnimatorHash("StateOne"));
+    EXPECT_EQ(PlayedStates(), (std::vector<std::string> {two + "@0:1", one + "@0:0", "0@0:0"}));
+    EXPECT_EQ(element->get_State(), 7);
+}
+
+TEST_F(MenuComponents, AnObjectGroupHidesItsObjectsAtStartAndShowsThemTogether)
+{
+    auto* group = NewComponent<Game::ObjectGroup>("Group");
+    group->objects = managed::ArrayOf<RadirEngine::GameObject*>::New(2);
+    group->objects->Data()[0] = NewGameObject("A");
+    group->objects->Data()[1] = NewGameObject("B");
+    Frames(1);
+    EXPECT_FALSE(group->objects->Data()[0]->get_activeSelf());
+    EXPECT_FALSE(group->objects->Data()[1]->get_activeSelf());
+    group->ShowAll();
+    EXPECT_TRUE(group->objects->Data()[0]->get_activeSelf());
+    EXPECT_TRUE(group->objects->Data()[1]->get_activeSelf());
+    group->objects->Data()[1] = nullptr;
+    const auto raised = ScriptApiTests::CatchManaged([&] { group->HideAll(); });
+    EXPECT_EQ(raised.className, "System.NullReferenceException");
+    EXPECT_FALSE(group->objects->Data()[0]->get_activeSelf()) << "the elements before the null are done";
 }
 } // namespace MenuComponentCases
