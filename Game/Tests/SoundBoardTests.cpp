@@ -11,6 +11,7 @@
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
+#include <cmath>
 #include <functional>
 
 namespace SoundBoardCases
@@ -485,3 +486,54 @@ TEST_F(Wiring, ABoostInTheAirStartsItsLoopAtTheNextLanding)
     EXPECT_FALSE(board->loopingSound->active) << "ended: landings no longer start it";
 }
 } // namespace CharacterSoundCases
+
+namespace SoundMixCases
+{
+using Game::GameSettings;
+using Game::SoundBoard;
+// The level's effects and music through the real mixer at 48 kHz: the music's tone (375 Hz) at
+// the music volume, and the jump cue's tone (played an octave up: 750 Hz) from the first block
+// mixed after the jump.
+class Mixed : public SoundBoardCases::Board
+{
+protected:
+    static constexpr uint32_t kBlock = 1280; // whole cycles of both tones
+    // The amplitude of `frequency` in the left channel of one block (a single-bin transform).
+    static double Amplitude(const std::vector<float>& stereo, double frequency)
+    {
+        const size_t frames = stereo.size() / 2;
+        double re = 0.0;
+        double im = 0.0;
+        for (size_t i = 0; i < frames; ++i)
+        {
+            const double phase = 2.0 * 3.14159265358979323846 * frequency * double(i) / double(kRate);
+            re += stereo[2 * i] * std::cos(phase);
+            im -= stereo[2 * i] * std::sin(phase);
+        }
+        return 2.0 * std::sqrt(re * re + im * im) / double(frames);
+    }
+};
+
+TEST_F(Mixed, TheJumpCueIsHeardFromTheJumpsBlockOverTheMusicAtItsVolume)
+{
+    GameSettings::set_MusicVolume(0.4f);
+    SoundBoard* board = NewBoard();
+    // The effects an octave up, so the cue's tone stands apart from the music's.
+    board->effectsSource->set_pitch(2.0f);
+    Game::MusicPlayer* music = Game::MusicPlayer::get_Instance();
+    Track(music->get_gameObject());
+    music->Play(NewToneClip("Music"), true, false, 1.0f);
+    Advance(1.0);
+    ASSERT_FLOAT_EQ(music->fade, 1.0f);
+    Mix(kBlock);
+
+    const std::vector<float> before = Mix(kBlock);
+    EXPECT_NEAR(Amplitude(before, 375.0), 0.4 * kToneAmplitude, 0.01) << "the music at the music volume";
+    EXPECT_LT(Amplitude(before, 750.0), 0.005) << "no cue yet";
+
+    board->PlayJump();
+    const std::vector<float> first = Mix(kBlock);
+    EXPECT_NEAR(Amplitude(first, 750.0), 0.4 * kToneAmplitude, 0.01) << "the cue in the jump's block, at 0.4";
+    EXPECT_NEAR(Amplitude(first, 375.0), 0.4 * kToneAmplitude, 0.01) << "the music goes on under it";
+}
+} // namespace SoundMixCases
