@@ -17,6 +17,8 @@
 #include "Game/Flow/Review/ReviewPromptStore.h"
 #include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/DebugProgressMenu.h"
+#include "Game/Flow/Screens/FrameTimeDisplay.h"
+#include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/MenuSwitches.h"
 #include "Game/Flow/Screens/RomanNumerals.h"
 #include "Game/Flow/Screens/SpriteByIndex.h"
@@ -33,4 +35,5 @@
         ReviewPromptScene, ReviewPrompt, RomanNumerals, AnimatedPanel, DelayedDeactivation, PopupDialog, PanelPair,    \
         ScreenNavigator, SpriteByIndex, LeaderboardEntry, LeaderboardText, LeaderboardPanel, ResultsGoalRow,           \
         ResultsScreen, ResultsSequence, GraphicsToggle, DebugProgressMenu, IdleReturn, FourFingerReturn,               \
-        ColouredWords, EmptyBehaviour, ObjectMarker, ActivateTarget, ObjectGroup, UiSoundHooks, ThreeStateElement
+        ColouredWords, EmptyBehaviour, ObjectMarker, ActivateTarget, ObjectGroup, UiSoundHooks, ThreeStateElement,     \
+        LocalisedLabel, LocalisedLabelWithReplacements, LocalisedFontLabel, FrameTimeDisplay, DisableWhenTransparent

@@ -5,11 +5,14 @@
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/DebugProgressMenu.h"
+#include "Game/Flow/Screens/FrameTimeDisplay.h"
+#include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/MenuSwitches.h"
 #include "Game/Tests/HudTestSupport.h"
 #include "Game/Tests/SceneLoadProbe.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+#include "ScriptApi/Widgets/Graphics/Image.h"
 
 #include <string>
 #include <vector>
@@ -195,5 +198,50 @@ TEST_F(MenuComponents, AnObjectGroupHidesItsObjectsAtStartAndShowsThemTogether)
     const auto raised = ScriptApiTests::CatchManaged([&] { group->HideAll(); });
     EXPECT_EQ(raised.className, "System.NullReferenceException");
     EXPECT_FALSE(group->objects->Data()[0]->get_activeSelf()) << "the elements before the null are done";
+}
+} // namespace MenuComponentCases
+
+namespace MenuComponentCases
+{
+TEST_F(MenuComponents, LabelsShowTheirKeysTextWithTheFixedReplacementsInOrder)
+{
+    Game::Localization::texts->set_Item(
+        managed::String::NewFromUTF8("intro"), managed::String::NewFromUTF8("Tap [b]here[/b]\\nthen jump"));
+    auto label = [&](auto* component) { component->nameKey = managed::String::NewFromUTF8("intro"); };
+    auto* plain = Ui<RadirEngine::UI::Text>("Plain");
+    label(plain->get_gameObject()->AddComponent<Game::LocalisedLabel>());
+    auto* replaced = Ui<RadirEngine::UI::Text>("Replaced");
+    label(replaced->get_gameObject()->AddComponent<Game::LocalisedLabelWithReplacements>());
+    Frames(1);
+    EXPECT_EQ(plain->GetText()->ToUTF8(), "Tap [b]here[/b]\\nthen jump");
+    EXPECT_EQ(replaced->GetText()->ToUTF8(), "Tap <b>here</b>\nthen jump");
+}
+
+// Frames of 0.1 s: the average shows once the interval is used up, then counting starts again.
+TEST_F(MenuComponents, FrameTimeShowsTheAverageOfEachIntervalAndGraphicsHideWhenTransparent)
+{
+    RadirEngine::GameObject* holder = NewUiObject("FrameTime");
+    holder->SetActive(false);
+    auto* text = holder->AddComponent<RadirEngine::UI::Text>();
+    holder->AddComponent<Game::FrameTimeDisplay>();
+    holder->SetActive(true);
+    RealFrames(4, 0.1);
+    EXPECT_EQ(text->GetText()->ToUTF8(), "");
+    RealFrames(2, 0.1);
+    EXPECT_EQ(text->GetText()->ToUTF8(), "100.0 ms");
+
+    RadirEngine::GameObject* faded = NewUiObject("Faded");
+    faded->SetActive(false);
+    auto* image = faded->AddComponent<RadirEngine::UI::Image>();
+    image->m_Color.a = 0.0f;
+    faded->AddComponent<Game::DisableWhenTransparent>();
+    faded->SetActive(true);
+    RealFrames(1, 0.1);
+    EXPECT_FALSE(image->get_enabled()) << "transparent: not drawn";
+    image->m_Color.a = 0.5f;
+    RealFrames(5, 0.1);
+    EXPECT_FALSE(image->get_enabled()) << "checked once a second only";
+    RealFrames(6, 0.1);
+    EXPECT_TRUE(image->get_enabled());
 }
 } // namespace MenuComponentCases
