@@ -15,6 +15,7 @@
 #include "Game/Flow/Review/ReviewPrompt.h"
 #include "Game/Flow/Review/ReviewPromptScene.h"
 #include "Game/Flow/Review/ReviewPromptStore.h"
+#include "Game/Flow/Screens/BoostTimerIndicator.h"
 #include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/DebugProgressMenu.h"
 #include "Game/Flow/Screens/FrameTimeDisplay.h"
@@ -36,4 +37,5 @@
         ScreenNavigator, SpriteByIndex, LeaderboardEntry, LeaderboardText, LeaderboardPanel, ResultsGoalRow,           \
         ResultsScreen, ResultsSequence, GraphicsToggle, DebugProgressMenu, IdleReturn, FourFingerReturn,               \
         ColouredWords, EmptyBehaviour, ObjectMarker, ActivateTarget, ObjectGroup, UiSoundHooks, ThreeStateElement,     \
-        LocalisedLabel, LocalisedLabelWithReplacements, LocalisedFontLabel, FrameTimeDisplay, DisableWhenTransparent
+        LocalisedLabel, LocalisedLabelWithReplacements, LocalisedFontLabel, FrameTimeDisplay, DisableWhenTransparent,  \
+        BoostTimerIndicator

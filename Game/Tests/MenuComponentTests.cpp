@@ -3,6 +3,7 @@
 #include "Game/Flow/GraphicsToggle.h"
 #include "Game/Flow/Localization.h"
 #include "Game/Flow/SceneLoader.h"
+#include "Game/Flow/Screens/BoostTimerIndicator.h"
 #include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/DebugProgressMenu.h"
 #include "Game/Flow/Screens/FrameTimeDisplay.h"
@@ -243,5 +244,41 @@ TEST_F(MenuComponents, FrameTimeShowsTheAverageOfEachIntervalAndGraphicsHideWhen
     EXPECT_FALSE(image->get_enabled()) << "checked once a second only";
     RealFrames(6, 0.1);
     EXPECT_TRUE(image->get_enabled());
+}
+} // namespace MenuComponentCases
+
+namespace MenuComponentCases
+{
+// Frames of 0.02 s: the bar drains over the boost's duration while the group fades in at 8 per
+// second; after the boost it fades out and the indicator switches itself and its root off.
+TEST_F(MenuComponents, TheBoostTimerDrainsOverTheBoostAndHidesAfterIt)
+{
+    RadirEngine::GameObject* parts = NewGameObject("Runner");
+    parts->SetActive(false);
+    auto* boost = parts->AddComponent<Game::SpeedBoost>();
+    boost->boostDuration = 2.0f;
+    RadirEngine::GameObject* root = NewUiObject("BoostRoot");
+    auto* indicator = NewComponent<Game::BoostTimerIndicator>("Indicator");
+    indicator->boost = boost;
+    indicator->group = root->AddComponent<RadirEngine::CanvasGroup>();
+    indicator->bar = Ui<RadirEngine::UI::Slider>("Bar");
+    indicator->root = root;
+    Frames(1);
+    EXPECT_FALSE(indicator->get_enabled());
+    EXPECT_FALSE(root->get_activeSelf());
+    EXPECT_EQ(indicator->group->get_alpha(), 0.0f);
+
+    boost->BoostStarted->Invoke();
+    EXPECT_TRUE(indicator->get_enabled());
+    EXPECT_TRUE(root->get_activeSelf());
+    Frames(50);
+    EXPECT_NEAR(indicator->bar->get_value(), 0.5f, 0.02f) << "half the duration gone";
+    EXPECT_GT(indicator->group->get_alpha(), 0.99f);
+    boost->BoostEnded->Invoke();
+    Frames(10);
+    EXPECT_TRUE(indicator->get_enabled()) << "still fading out";
+    Frames(40);
+    EXPECT_FALSE(indicator->get_enabled());
+    EXPECT_FALSE(root->get_activeSelf());
 }
 } // namespace MenuComponentCases
