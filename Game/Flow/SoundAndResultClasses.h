@@ -2,6 +2,7 @@
 
 // The script classes of the level's sounds, the results and the menu building blocks (panels,
 // popups, the review prompt, small screen helpers), as the game's image lists them.
+#include "Game/Flow/Exhibition/ExhibitionStart.h"
 #include "Game/Flow/Exhibition/IdleReturn.h"
 #include "Game/Flow/GraphicsToggle.h"
 #include "Game/Flow/Panels/AnimatedPanel.h"
@@ -38,4 +39,4 @@
         ResultsScreen, ResultsSequence, GraphicsToggle, DebugProgressMenu, IdleReturn, FourFingerReturn,               \
         ColouredWords, EmptyBehaviour, ObjectMarker, ActivateTarget, ObjectGroup, UiSoundHooks, ThreeStateElement,     \
         LocalisedLabel, LocalisedLabelWithReplacements, LocalisedFontLabel, FrameTimeDisplay, DisableWhenTransparent,  \
-        BoostTimerIndicator
+        BoostTimerIndicator, ExhibitionStart

@@ -1,3 +1,4 @@
+#include "Game/Flow/Exhibition/ExhibitionStart.h"
 #include "Game/Flow/Exhibition/IdleReturn.h"
 #include "Game/Flow/GameSettings.h"
 #include "Game/Flow/GraphicsToggle.h"
@@ -12,6 +13,7 @@
 #include "Game/Tests/HudTestSupport.h"
 #include "Game/Tests/SceneLoadProbe.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Core/PlayerPrefs.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 
@@ -280,5 +282,58 @@ TEST_F(MenuComponents, TheBoostTimerDrainsOverTheBoostAndHidesAfterIt)
     Frames(40);
     EXPECT_FALSE(indicator->get_enabled());
     EXPECT_FALSE(root->get_activeSelf());
+}
+} // namespace MenuComponentCases
+
+namespace MenuComponentCases
+{
+// A completion of world 0, level 7 under 90 s shows (and stores) its time; a slower one shows the
+// stored time when there is one; with neither the text is switched off. Preferences start empty.
+TEST_F(MenuComponents, TheExhibitionShowsTheLastGoodTimeOfItsLevel)
+{
+    const struct
+    {
+        const char* label;
+        float completedIn; // 0: not completed
+        float stored; // 0: nothing stored
+        const char* shown; // null: the text is off
+        float storedAfter;
+    } cases[] = {
+        {"slow run, nothing stored", 95.0f, 0.0f, nullptr, 0.0f},
+        {"good run", 80.0f, 70.0f, "Best time: 80.00 s", 80.0f},
+        {"slow run, stored time", 95.0f, 70.0f, "Best time: 70.00 s", 70.0f},
+        {"never played, stored time", 0.0f, 65.5f, "Best time: 65.50 s", 65.5f},
+    };
+    managed::String* key = managed::String::NewFromUTF8(Game::ExhibitionStart::kBestTimeKey);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        if (c.stored > 0.0f)
+            RadirEngine::PlayerPrefs::SetFloat(key, c.stored);
+        Store()->ResetProgress();
+        if (c.completedIn > 0.0f)
+            Store()->SetLevelRecord(0, 7, Game::LevelRecord::New(true, false, false, false, 1.0f, c.completedIn));
+        RadirEngine::GameObject* holder = NewUiObject("Start");
+        holder->SetActive(false);
+        auto* start = holder->AddComponent<Game::ExhibitionStart>();
+        start->animator = NewAnimator("StartAnimator");
+        start->bestTimeText = Ui<RadirEngine::UI::Text>("Best");
+        start->operatorPanel = NewGameObject("Operator");
+        start->startPanel = NewGameObject("StartPanel");
+        holder->SetActive(true);
+        Frames(1);
+        if (c.shown == nullptr)
+        {
+            EXPECT_FALSE(start->bestTimeText->get_enabled());
+        }
+        else
+        {
+            EXPECT_TRUE(start->bestTimeText->get_enabled());
+            EXPECT_EQ(start->bestTimeText->GetText()->ToUTF8(), c.shown);
+        }
+        EXPECT_EQ(RadirEngine::PlayerPrefs::GetFloat(key, 0.0f), c.storedAfter);
+        RadirEngine::Object::DestroyImmediateNoAssets(holder);
+    }
+    Game::IdleReturn::instance = nullptr;
 }
 } // namespace MenuComponentCases
