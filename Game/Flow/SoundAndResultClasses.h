@@ -24,6 +24,7 @@
 #include "Game/Flow/Screens/MenuSwitches.h"
 #include "Game/Flow/Screens/RomanNumerals.h"
 #include "Game/Flow/Screens/SpriteByIndex.h"
+#include "Game/Flow/Screens/TutorialHints.h"
 #include "Game/Flow/Sound/FadingSound.h"
 #include "Game/Flow/Sound/HeldSound.h"
 #include "Game/Flow/Sound/LoopingSound.h"
@@ -39,4 +40,4 @@
         ResultsScreen, ResultsSequence, GraphicsToggle, DebugProgressMenu, IdleReturn, FourFingerReturn,               \
         ColouredWords, EmptyBehaviour, ObjectMarker, ActivateTarget, ObjectGroup, UiSoundHooks, ThreeStateElement,     \
         LocalisedLabel, LocalisedLabelWithReplacements, LocalisedFontLabel, FrameTimeDisplay, DisableWhenTransparent,  \
-        BoostTimerIndicator, ExhibitionStart
+        BoostTimerIndicator, ExhibitionStart, TutorialHints

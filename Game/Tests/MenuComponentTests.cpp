@@ -10,6 +10,7 @@
 #include "Game/Flow/Screens/FrameTimeDisplay.h"
 #include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/MenuSwitches.h"
+#include "Game/Flow/Screens/TutorialHints.h"
 #include "Game/Tests/HudTestSupport.h"
 #include "Game/Tests/SceneLoadProbe.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
@@ -17,6 +18,7 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -335,5 +337,55 @@ TEST_F(MenuComponents, TheExhibitionShowsTheLastGoodTimeOfItsLevel)
         RadirEngine::Object::DestroyImmediateNoAssets(holder);
     }
     Game::IdleReturn::instance = nullptr;
+}
+} // namespace MenuComponentCases
+
+namespace MenuComponentCases
+{
+// Each tutorial area fires its hint by name; only the tap area waits for a tap, which clears the
+// hint and ramps the time scale back to 1; leaving every area clears the hint.
+TEST_F(MenuComponents, TutorialAreasFireTheirHintsAndTheTapAreaWaitsForATap)
+{
+    RadirEngine::GameObject* holder = NewGameObject("Tutorial");
+    holder->SetActive(false);
+    auto* tutorial = holder->AddComponent<Game::TutorialHints>();
+    auto* messagesHolder = NewGameObject("Messages");
+    messagesHolder->SetActive(false);
+    tutorial->messages = messagesHolder->AddComponent<Game::HudMessages>();
+    tutorial->messages->hints = NewAnimator("Hints");
+    tutorial->timeControl = NewComponent<Game::TimeControl>("Time");
+    Frames(1);
+    tutorial->timeControl->SetTimeScale(0.25f);
+    const struct
+    {
+        const char* area;
+        const char* trigger;
+        bool waits;
+    } areas[] = {
+        {"TutorialRun", "trigger:HintA", false},
+        {"TutorialJump", "trigger:HintC", false},
+        {"TutorialColour", "trigger:HintD", false},
+        {"TutorialTap", "trigger:HintB", true},
+        {"Elsewhere", nullptr, false},
+    };
+    for (const auto& row : areas)
+    {
+        SCOPED_TRACE(row.area);
+        GameTests::GameLog().clear();
+        auto* area = NewComponent<Game::AreaZone>(row.area);
+        tutorial->OnAreaChanged(area);
+        EXPECT_EQ(LoggedWith("trigger:"),
+            row.trigger != nullptr ? std::vector<std::string> {row.trigger} : std::vector<std::string> {});
+        EXPECT_EQ(tutorial->waitingForTap, row.waits);
+        tutorial->OnTap();
+        const std::vector<std::string> afterTap = LoggedWith("trigger:");
+        EXPECT_EQ(std::count(afterTap.begin(), afterTap.end(), "trigger:HintClear"), row.waits ? 1 : 0);
+        EXPECT_EQ(tutorial->waitingForTap, row.waits) << "the wait lasts until the area changes";
+    }
+    RealFrames(60, 1.0 / 30.0);
+    EXPECT_FLOAT_EQ(tutorial->timeControl->TimeScale(), 1.0f) << "the tap ramped the time scale back";
+    GameTests::GameLog().clear();
+    tutorial->OnAreaChanged(nullptr);
+    EXPECT_EQ(LoggedWith("trigger:"), std::vector<std::string> {"trigger:HintClear"});
 }
 } // namespace MenuComponentCases
