@@ -13,6 +13,7 @@
 #include "Game/Tests/SceneLoadProbe.h"
 #include "ScriptApi/Core/YieldInstructions.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
 
 #include <string>
 #include <vector>
@@ -323,5 +324,86 @@ TEST_F(Results, TheInterstitialComesOnlyBeyondWorldZeroLevelFive)
         EXPECT_EQ(Game::ReviewPromptScene::returnScene != nullptr, c.due && c.world * 100 + c.level > 5);
     }
     Game::ReviewPromptStore::SetSettled(0);
+}
+} // namespace ResultsCases
+
+namespace ResultsCases
+{
+// A special level: the reveal delay only; the banner and jingle when it was never completed.
+TEST_F(Results, ASpecialLevelRevealsItsNameAndShowsTheBannerOnlyTheFirstTime)
+{
+    for (float previousProgress : {0.4f, 1.0f})
+    {
+        SCOPED_TRACE(previousProgress);
+        Game::LevelResult::Set(0, 0, 0, 0, 0, 0,
+            Game::LevelRecord::New(previousProgress >= 1.0f, false, false, false, previousProgress, 20.0f), 20.0f);
+        ResultsScreen* screen = NewScreen();
+        GameTests::GameLog().clear();
+        EXPECT_EQ(RunSequence(screen), std::vector<float> {1.1f});
+        EXPECT_EQ(screen->newBestBanner->get_activeSelf(), previousProgress < 1.0f);
+        EXPECT_EQ(LoggedWith("trigger:"), (std::vector<std::string> {"trigger:Special", "trigger:End"}));
+        EXPECT_EQ(TextOf(screen->levelNumberText), "I-1");
+        EXPECT_TRUE(m_Services.calls.empty()) << "no analytics event for a special level";
+    }
+}
+
+// The tabs follow the option setting: the chosen list's texts, the other tab faded to 0.3.
+TEST_F(Results, TheLeaderboardTabsShowTheChosenListAndFadeTheOther)
+{
+    Game::GameSettings::set_OptionChoice(0);
+    RadirEngine::GameObject* holder = NewUiObject("Board");
+    holder->SetActive(false);
+    auto* panel = holder->AddComponent<Game::LeaderboardPanel>();
+    panel->namesText = Ui<RadirEngine::UI::Text>("Names");
+    panel->scoresText = Ui<RadirEngine::UI::Text>("Scores");
+    panel->firstTab = Ui<RadirEngine::UI::Button>("All");
+    panel->secondTab = Ui<RadirEngine::UI::Button>("Friends");
+    holder->SetActive(true);
+    panel->Load(managed::String::NewFromUTF8("board.1.1"), nullptr);
+    ASSERT_TRUE(m_Services.pending);
+    m_Services.pending(
+        Game::LeaderboardLists {std::in_place, std::vector<Game::LeaderboardLine> {{1, u"Ann", u"0:20.000", false}},
+            std::vector<Game::LeaderboardLine> {{3, u"Me", u"0:25.000", true}}});
+    EXPECT_EQ(TextOf(panel->namesText), "<color=#ffffff>1. Ann</color>");
+    EXPECT_FLOAT_EQ(panel->secondTab->GetStateColors().m_NormalColor.a, 0.3f);
+    EXPECT_FLOAT_EQ(panel->firstTab->GetStateColors().m_PressedColor.a, 1.0f);
+    panel->SelectSecond();
+    EXPECT_EQ(TextOf(panel->namesText), "<color=#ffd24a>3. Me</color>");
+    EXPECT_EQ(TextOf(panel->scoresText), "<color=#ffd24a>0:25.000</color>");
+    EXPECT_FLOAT_EQ(panel->firstTab->GetStateColors().m_HighlightedColor.a, 0.3f);
+    EXPECT_FLOAT_EQ(panel->secondTab->GetStateColors().m_NormalColor.a, 1.0f);
+    Game::GameSettings::set_OptionChoice(0);
+}
+
+// Answers for another board, and answers after the panel is gone, change nothing.
+TEST_F(Results, LateOrForeignLeaderboardAnswersAreIgnored)
+{
+    auto* panel = NewComponent<Game::LeaderboardPanel>("Board");
+    panel->Load(managed::String::NewFromUTF8("board.0.1"), nullptr);
+    auto first = std::move(m_Services.pending);
+    panel->Load(managed::String::NewFromUTF8("board.0.2"), nullptr);
+    const Game::LeaderboardLists lists {std::in_place, std::vector<Game::LeaderboardLine> {{1, u"Old", u"1", false}},
+        std::vector<Game::LeaderboardLine> {}};
+    first(lists);
+    EXPECT_EQ(panel->firstNames, nullptr) << "an answer for the board asked before";
+    auto second = std::move(m_Services.pending);
+    RadirEngine::Object::DestroyImmediateNoAssets(panel);
+    second(lists); // after the panel is gone: nothing to touch
+}
+
+TEST_F(Results, ReplayAsksForTheLastRecordingAndRetryLaunchesTheLevelAgain)
+{
+    GameTests::SceneLoadProbe scenes;
+    Game::LevelResult::Set(1, 2, 0, 0, 0, 0, Game::LevelRecord::New(), 30.0f);
+    ResultsScreen* screen = NewScreen();
+    screen->newBestBanner->SetActive(true);
+    screen->OnReplay();
+    EXPECT_EQ(m_Services.calls, std::vector<std::string> {"replay"});
+    GameTests::GameLog().clear();
+    screen->OnRetry();
+    EXPECT_FALSE(screen->newBestBanner->get_activeSelf());
+    EXPECT_EQ(LoggedWith("trigger:"), std::vector<std::string> {"trigger:Retry"});
+    Frames(40);
+    EXPECT_EQ(scenes.loads.size(), 1u) << "the level launched after 0.7 s";
 }
 } // namespace ResultsCases
