@@ -39,6 +39,7 @@
 #include "Game/Flow/Sound/FadedClipPlayer.h"
 #include "Game/Flow/Sound/MusicChooser.h"
 #include "Game/Flow/Sound/MusicPlayer.h"
+#include "Game/Flow/SoundAndResultClasses.h"
 #include "Game/Flow/StringTable.h"
 #include "Game/Flow/SwapSidesToggle.h"
 #include "Game/GameNames.h"
@@ -64,17 +65,18 @@ void RegisterGame()
     // The menu module derives from the UI library's module base.
     RegisterWidgets();
     using namespace Game;
-    static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<SingletonBehaviourDefinition, LazySingletonBehaviourDefinition,
-            RandomPickerDefinition, GameSettings, LanguageSettings, StringTable, FontEntry, FontTable, Localization,
-            RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot, LevelPlayRequest, StartupPool,
-            ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule, LevelRecord, WorldRecord,
-            ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog, ProgressStore, LevelResult,
-            MenuRequest, AttemptRecorder, AchievementData, AchievementTracker, GameServiceEvents, NotificationRelay,
-            MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle, MusicToggle,
-            MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher, ScreenFader,
-            ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget,
-            SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear, ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES>(kGameImageName);
+    static const managed::ImageDefinition image = managed::MakeImageDefinition<SingletonBehaviourDefinition,
+        LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
+        FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
+        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
+        LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
+        ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
+        GameServiceEvents, NotificationRelay, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter,
+        SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest,
+        LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun,
+        FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear,
+        ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, GAME_PLAY_LEVEL_CLASSES,
+        GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

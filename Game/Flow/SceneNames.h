@@ -7,6 +7,8 @@ inline constexpr const char* kMenuSceneName = "MainMenu";
 inline constexpr const char* kLevelListSceneName = "LevelSelect";
 inline constexpr const char* kResultsSceneName = "Results";
 inline constexpr const char* kGoalIntroSceneName = "GoalIntro";
+// The game's own interstitial after the results: the review prompt.
+inline constexpr const char* kInterstitialSceneName = "ReviewPrompt";
 // Where the boot scene's start modes 1 and 2 lead.
 inline constexpr const char* kShowcaseSceneName = "Showcase";
 inline constexpr const char* kSandboxSceneName = "Sandbox";

@@ -96,6 +96,7 @@
 #include "Game/Play/Procedural/FractalNoise.h"
 #include "Game/Play/Procedural/PerlinNoise.h"
 #include "Game/Play/Procedural/SplineWalker.h"
+#include "Game/Play/Runner/CharacterSounds.h"
 #include "Game/Play/Runner/ContactCounter.h"
 #include "Game/Play/Runner/ContactRecord.h"
 #include "Game/Play/Runner/ContactTracker.h"
@@ -120,9 +121,9 @@
         SelfDeactivator, TimedResult, HintArea, ButtonDownEvent, SteppedPitchSound, EmptyRaycastGraphic,               \
         DebrisSpawner, DebrisPiece, LandingDust, SlideSparks, ColourSwitchParticle, PositionTween, PositionTweenMove,  \
         DropInTween, DropInMove, SineBob, Shaker, VelocityTilt, FaceCamera, MusicBounce, SampleBar, DespawnAfterDelay, \
-        DespawnWait, RandomTiltSpawner, ScaleToggle, CharacterAnimatorDriver, SlopeLayerWeight, ModeTint, ModeSpin,    \
-        ColourTrail, JumpDust, JumpPuff, BoostTrail, BoostTrailBurst, ScreenBlit, TrailPoint, TrailStrip,              \
-        TrailResetOnRespawn, TrailResetWait, ColourPalette, RandomColourVariant, PerlinNoise, FractalNoise, Bezier,    \
-        BezierCurve, BezierSpline, SplineWalker, SpawnedIndex, SceneryRecycler, EmissionToggleGroup, EnableOnStart,    \
-        SpawnInPlace, ChainSpawner, CircularMotion, ConstantDrift, WaveByRunnerX, BoostEndBurst, TextureByStyle,       \
-        ColourByStyle, SleepOnStart, DespawnTarget, GridSnap
+        DespawnWait, RandomTiltSpawner, ScaleToggle, CharacterSounds, CharacterAnimatorDriver, SlopeLayerWeight,       \
+        ModeTint, ModeSpin, ColourTrail, JumpDust, JumpPuff, BoostTrail, BoostTrailBurst, ScreenBlit, TrailPoint,      \
+        TrailStrip, TrailResetOnRespawn, TrailResetWait, ColourPalette, RandomColourVariant, PerlinNoise,              \
+        FractalNoise, Bezier, BezierCurve, BezierSpline, SplineWalker, SpawnedIndex, SceneryRecycler,                  \
+        EmissionToggleGroup, EnableOnStart, SpawnInPlace, ChainSpawner, CircularMotion, ConstantDrift, WaveByRunnerX,  \
+        BoostEndBurst, TextureByStyle, ColourByStyle, SleepOnStart, DespawnTarget, GridSnap

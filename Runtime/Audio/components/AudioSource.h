@@ -129,6 +129,8 @@ public:
 
     const SoundChannel& GetMainChannel() const { return m_Channel; }
     size_t GetOneShotCount() const { return m_OneShots.size(); }
+    // In the order they were played, the newest last.
+    const SoundChannel& GetOneShot(size_t index) const { return m_OneShots[index]; }
     AudioKit::ChannelGroup* GetDryGroup() const { return m_DryGroup; }
     AudioKit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
 
