@@ -62,6 +62,9 @@ void InputField::RefreshLabel()
     if (!Object::op_Implicit(m_TextGraphic) || !Object::op_Implicit(m_TextGraphic->GetFont()) || m_RefreshingLabel)
         return;
     m_RefreshingLabel = true;
+    // Typed text is never markup: a tag the player types shows as typed instead of restyling it.
+    if (m_TextGraphic->GetRichText())
+        m_TextGraphic->SetRichText(false);
     managed::String* display = DisplayString();
     const bool empty = Length(display) == 0;
     if (Object::op_Implicit(m_Placeholder))
@@ -76,8 +79,6 @@ void InputField::RefreshLabel()
         Rect rect = m_TextGraphic->GetRectTransform()->get_rect();
         TextSettings settings = m_TextGraphic->BuildSettings(rect.GetSizeVector());
         settings.generateOutOfBounds = true;
-        // Typed text is never markup: a tag the player types shows as typed.
-        settings.richText = false;
         GetInputTextGenerator()->Populate(display, settings);
         FitVisibleRange(GetFocusIndex());
         const int32_t length = Length(display);
