@@ -13,6 +13,11 @@
 // and a scripted system keyboard behind the host's keyboard hooks.
 namespace WidgetsTests
 {
+inline managed::String* Text16(const char16_t* text)
+{
+    return managed::String::New(text);
+}
+
 struct ScriptedKey
 {
     int32_t keyCode;

@@ -23,10 +23,7 @@ using WidgetsTests::Keyboard;
 using WidgetsTests::ScriptedKey;
 using Log = std::vector<std::string>;
 
-managed::String* Str(const char16_t* text)
-{
-    return managed::String::New(text);
-}
+using WidgetsTests::Text16;
 
 constexpr int32_t kControl = 2;
 constexpr int32_t kShift = 1;
@@ -81,20 +78,20 @@ TEST_F(InputFields, AssignedTextIsCutToTheLimitAndFilteredCharacterByCharacter)
         InputField* field = NewField();
         field->SetCharacterLimit(c.limit);
         field->SetCharacterRule(c.rule);
-        field->SetText(Str(c.value));
+        field->SetText(Text16(c.value));
         EXPECT_EQ(FieldText(), c.text) << c.text;
         EXPECT_EQ(field->GetCaretPosition(), c.caret) << c.text;
         EXPECT_EQ(TakeLog(), (Log {std::string("Field:") + c.text})) << c.text;
         EXPECT_EQ(field->GetCharacterLimit(), c.limit < 0 ? 0 : c.limit);
     }
     m_Field->SetText(m_Field->GetText());
-    m_Field->SetText(Str(u"abcdef"));
+    m_Field->SetText(Text16(u"abcdef"));
     EXPECT_TRUE(TakeLog().empty()) << "the same text fires nothing";
 
     m_Field->SetCharacterRule(InputCharacterRule::WholeNumber);
-    m_Field->SetText(Str(u"12"));
+    m_Field->SetText(Text16(u"12"));
     TakeLog();
-    m_Field->SetText(Str(u"12x"));
+    m_Field->SetText(Text16(u"12x"));
     EXPECT_EQ(TakeLog(), Log {"Field:12"}) << "filtering back to the old text still fires";
 }
 
@@ -139,14 +136,14 @@ TEST_F(InputFields, TheCharacterRulesAcceptRejectOrRecaseEachCharacter)
     for (const auto& c : cases)
     {
         field->m_CharacterRule = c.rule;
-        field->m_Value = Str(c.text);
+        field->m_Value = Text16(c.text);
         field->m_Anchor = field->m_Focus = c.index;
-        EXPECT_EQ(int(field->Validate(Str(c.text), c.index, c.c)), int(c.expected))
-            << int(c.rule) << " " << WidgetsTests::InputFieldTest::Utf8(Str(c.text)) << " " << int(c.c);
+        EXPECT_EQ(int(field->Validate(Text16(c.text), c.index, c.c)), int(c.expected))
+            << int(c.rule) << " " << WidgetsTests::InputFieldTest::Utf8(Text16(c.text)) << " " << int(c.c);
     }
     field->m_CharacterRule = R::WholeNumber;
     field->set_enabled(false);
-    EXPECT_EQ(field->Validate(Str(u""), 0, u'x'), u'x') << "a disabled field filters nothing";
+    EXPECT_EQ(field->Validate(Text16(u""), 0, u'x'), u'x') << "a disabled field filters nothing";
 }
 
 TEST_F(InputFields, ContentKindsPresetTheOtherSettings)
@@ -189,7 +186,7 @@ TEST_F(InputFields, ContentKindsPresetTheOtherSettings)
 TEST_F(InputFields, TypingInsertsAtTheCaretAndEditsRespectTheLimit)
 {
     InputField* field = NewField();
-    field->SetText(Str(u"ac"));
+    field->SetText(Text16(u"ac"));
     Edit();
     EXPECT_TRUE(field->IsFocused());
     EXPECT_EQ(field->GetSelectedText()->ToUTF8(), "ac") << "keys select everything on focus";
@@ -221,7 +218,7 @@ TEST_F(InputFields, TypingInsertsAtTheCaretAndEditsRespectTheLimit)
 TEST_F(InputFields, EscapeRestoresTheTextThenEndsTheEdit)
 {
     InputField* field = NewField();
-    field->SetText(Str(u"old"));
+    field->SetText(Text16(u"old"));
     Edit();
     field->SetCaretPosition(3);
     Press({Typed(u'!')});
@@ -254,7 +251,7 @@ TEST_F(InputFields, ReturnEndsTheEditExceptWhereItTypesALineBreak)
     for (const auto& c : cases)
     {
         InputField* field = NewField(100.0f, 40.0f, c.line);
-        field->SetText(Str(u"ab"));
+        field->SetText(Text16(u"ab"));
         Edit();
         field->SetCaretPosition(2);
         Press({{c.key, u'\r'}});
@@ -267,13 +264,13 @@ TEST_F(InputFields, ReturnEndsTheEditExceptWhereItTypesALineBreak)
 TEST_F(InputFields, ShortcutsCopyCutPasteAndSelectButShiftTypesTheLetter)
 {
     InputField* field = NewField();
-    field->SetText(Str(u"hello"));
+    field->SetText(Text16(u"hello"));
     Edit();
     Press({{99, u'C', kControl | kShift}});
     EXPECT_EQ(FieldText(), "C") << "shortcut and shift type the letter over the selection";
     Press({{97, u'a', kControl}, {99, u'c', kControl}});
     EXPECT_EQ(m_Input.clipboard, u"C");
-    field->SetText(Str(u"hello"));
+    field->SetText(Text16(u"hello"));
     field->m_Anchor = 1;
     field->m_Focus = 3;
     Press({{120, u'x', kControl}});
@@ -305,7 +302,7 @@ TEST_F(InputFields, TheSystemKeyboardFeedsTheTextFilteredAndALineBreakSubmits)
     m_Input.platform = 8;
     InputField* field = NewField(100.0f, 40.0f, InputLineKind::MultiLineSubmit);
     field->SetCharacterRule(InputCharacterRule::LettersAndDigits);
-    field->SetText(Str(u"ab"));
+    field->SetText(Text16(u"ab"));
     TakeLog();
     Edit();
     EXPECT_TRUE(field->IsFocused());
@@ -362,12 +359,12 @@ TEST_F(InputFields, TheKeyboardIsSupportedOnItsPlatformsAndItsShortFormsFillTheR
         {false,
             [] {
                 return RadirEngine::TouchScreenKeyboard::OpenMultiline(
-                    Str(u"hi"), RadirEngine::TouchScreenKeyboardType::NumberPad, true, false);
+                    Text16(u"hi"), RadirEngine::TouchScreenKeyboardType::NumberPad, true, false);
             }},
         {true,
             [] {
                 return RadirEngine::TouchScreenKeyboard::OpenSecure(
-                    Str(u"hi"), RadirEngine::TouchScreenKeyboardType::NumberPad, true, false, true);
+                    Text16(u"hi"), RadirEngine::TouchScreenKeyboardType::NumberPad, true, false, true);
             }},
     };
     for (const auto& form : forms)
@@ -413,7 +410,7 @@ TEST_F(InputFields, TypedMarkupShowsAsTyped)
 {
     InputField* field = NewField(300.0f, 20.0f);
     EXPECT_FALSE(m_Label->GetRichText());
-    field->SetText(Str(u"<b>x</b>"));
+    field->SetText(Text16(u"<b>x</b>"));
     Draw();
     EXPECT_EQ(m_Label->GetText()->ToUTF8(), "<b>x</b>");
     EXPECT_EQ(m_Label->GetGenerator()->VisibleCharacterCount(), 8);
