@@ -133,9 +133,7 @@ void InputField::SetText(managed::String* value)
     {
         m_Value = managed::String::Empty();
         m_Anchor = m_Focus = int32_t(incoming.size());
-        size_t count = incoming.size();
-        if (m_CharacterLimit > 0)
-            count = std::min(count, size_t(m_CharacterLimit));
+        const size_t count = m_CharacterLimit > 0 ? CutPoint(incoming, size_t(m_CharacterLimit)) : incoming.size();
         std::u16string built;
         for (size_t i = 0; i < count; ++i)
         {
@@ -148,7 +146,7 @@ void InputField::SetText(managed::String* value)
         m_Value = Make(built);
     }
     else if (m_CharacterLimit > 0 && int32_t(incoming.size()) > m_CharacterLimit)
-        m_Value = Make(incoming.substr(0, size_t(m_CharacterLimit)));
+        m_Value = Make(incoming.substr(0, CutPoint(incoming, size_t(m_CharacterLimit))));
     else
         m_Value = value != nullptr ? value : managed::String::Empty();
     if (m_TouchKeyboard != nullptr)
@@ -279,7 +277,6 @@ Mesh* InputField::GetCaretMesh()
     if (!Object::op_Implicit(m_CaretMesh))
     {
         m_CaretMesh = managed::New<Mesh>();
-        m_CaretMesh->Construct();
     }
     return m_CaretMesh;
 }
@@ -288,7 +285,7 @@ TextGenerator* InputField::GetInputTextGenerator()
 {
     if (m_LabelGenerator == nullptr)
     {
-        m_LabelGenerator = managed::New<TextGenerator>();
+        m_LabelGenerator = static_cast<TextGenerator*>(managed::NewObject(managed::ClassOf<TextGenerator>()));
         m_LabelGenerator->ConstructWithCapacity(Text::kDefaultGeneratorCapacity);
     }
     return m_LabelGenerator;

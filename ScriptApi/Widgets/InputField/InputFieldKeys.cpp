@@ -157,7 +157,7 @@ void InputField::LateRefresh()
                     built.push_back(r);
             }
             if (m_CharacterLimit > 0 && int32_t(built.size()) > m_CharacterLimit)
-                built.resize(size_t(m_CharacterLimit));
+                built.resize(CutPoint(built, size_t(m_CharacterLimit)));
             m_Value = Make(built);
             SetAnchor(int32_t(built.size()));
             SetFocus(int32_t(built.size()));

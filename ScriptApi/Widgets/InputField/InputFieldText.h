@@ -24,6 +24,15 @@ inline managed::String* Make(std::u16string_view text)
     return managed::String::New(text);
 }
 
+// Where to cut the text to at most `limit` units without splitting a surrogate pair.
+inline size_t CutPoint(std::u16string_view text, size_t limit)
+{
+    if (limit >= text.size())
+        return text.size();
+    const bool splitsPair = limit > 0 && text[limit - 1] >= 0xD800 && text[limit - 1] <= 0xDBFF;
+    return splitsPair ? limit - 1 : limit;
+}
+
 // Letter tests and case changes over the whole of Unicode's basic plane.
 bool IsLetter(char16_t c);
 bool IsUpper(char16_t c);

@@ -72,6 +72,8 @@ TEST_F(InputFields, AssignedTextIsCutToTheLimitAndFilteredCharacterByCharacter)
         {3, InputCharacterRule::WholeNumber, u"12a45", "12", 2},
         {0, InputCharacterRule::LettersAndDigits, u"a-b c", "abc", 3},
         {-4, InputCharacterRule::None, u"abcdef", "abcdef", 0},
+        {3, InputCharacterRule::None, u"ab\U0001F600c", "ab", 0}, // a pair is never split
+        {3, InputCharacterRule::LettersAndDigits, u"ab\U0001F600c", "ab", 2},
     };
     for (const auto& c : cases)
     {
@@ -330,6 +332,24 @@ TEST_F(InputFields, TheSystemKeyboardFeedsTheTextFilteredAndALineBreakSubmits)
     EXPECT_EQ(Keyboard().text, u"abcd");
     EXPECT_FALSE(Keyboard().active);
     EXPECT_EQ(TakeLog(), Log {"End:abcd"}) << "the submitted text fires only the end of the edit";
+
+    // A keyboard text changed every frame, with pairs and control characters, past the limit.
+    field->SetCharacterLimit(5);
+    Edit();
+    DeliverDeferredKeyboard();
+    const char16_t* texts[] = {u"abcd\U0001F600", u"", u"\x01\x02xyz", u"\U0001F600\U0001F600\U0001F600", u"\xD800q"};
+    for (int frame = 0; frame < 15; ++frame)
+    {
+        Keyboard().text = texts[frame % 5];
+        m_Frames->Frame();
+        const std::u16string_view kept = field->GetText()->View();
+        EXPECT_LE(kept.size(), 5u) << frame;
+        EXPECT_TRUE(kept.empty() || kept.back() < 0xD800 || kept.back() > 0xDBFF) << frame;
+    }
+    field->EndEditing();
+    field->SetCharacterLimit(0);
+    field->SetText(Text16(u"abcd"));
+    TakeLog();
 
     field->SetReadOnly(true);
     Edit();
