@@ -71,9 +71,9 @@ TEST_F(InputFields, AssignedTextIsCutToTheLimitAndFilteredCharacterByCharacter)
         {3, InputCharacterRule::None, u"abcdef", "abc", 0},
         {3, InputCharacterRule::WholeNumber, u"12a45", "12", 2},
         {0, InputCharacterRule::LettersAndDigits, u"a-b c", "abc", 3},
-        {-4, InputCharacterRule::None, u"abcdef", "abcdef", 0},
         {3, InputCharacterRule::None, u"ab\U0001F600c", "ab", 0}, // a pair is never split
         {3, InputCharacterRule::LettersAndDigits, u"ab\U0001F600c", "ab", 2},
+        {-4, InputCharacterRule::None, u"abcdef", "abcdef", 0},
     };
     for (const auto& c : cases)
     {
