@@ -263,6 +263,36 @@ TEST_F(InputFields, ReturnEndsTheEditExceptWhereItTypesALineBreak)
     }
 }
 
+TEST_F(InputFields, AFocusedFieldShowsPressedOnceThenHighlightedUntilTheEditEnds)
+{
+    using RadirEngine::UI::SelectableState;
+    InputField* field = NewField();
+    RadirEngine::UI::SelectableColors colours = field->GetStateColors();
+    colours.m_FadeDuration = 0.0f;
+    colours.m_NormalColor = {0, 0, 1, 1};
+    colours.m_HighlightedColor = {0, 1, 0, 1};
+    colours.m_PressedColor = {1, 0, 0, 1};
+    field->SetStateColors(colours);
+    Edit();
+    const struct
+    {
+        SelectableState state;
+        std::vector<float> shown;
+    } steps[] = {
+        {SelectableState::Pressed, {1, 0, 0, 1}},
+        {SelectableState::Normal, {0, 1, 0, 1}},
+        {SelectableState::Pressed, {0, 1, 0, 1}},
+    };
+    for (const auto& step : steps)
+    {
+        InputField::ApplyVisualStateOf(field, step.state, true);
+        EXPECT_EQ(Channels(Shown(field)), step.shown) << int(step.state);
+    }
+    field->EndEditing();
+    InputField::ApplyVisualStateOf(field, SelectableState::Normal, true);
+    EXPECT_EQ(Channels(Shown(field)), (std::vector<float> {0, 0, 1, 1}));
+}
+
 TEST_F(InputFields, ShortcutsCopyCutPasteAndSelectButShiftTypesTheLetter)
 {
     InputField* field = NewField();
