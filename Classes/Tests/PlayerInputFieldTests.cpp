@@ -62,7 +62,8 @@ void AddField()
         std::printf("no default font or field face\n");
         return;
     }
-    Radir::GameObject& fieldObject = *static_cast<Radir::GameObject*>(ScriptingObjectGetCachedPtr(face->get_gameObject()));
+    Radir::GameObject& fieldObject
+        = *static_cast<Radir::GameObject*>(ScriptingObjectGetCachedPtr(face->get_gameObject()));
     s_Label = AddGraphic<Text>(fieldObject, "Text", {280.0f, 50.0f});
     s_Field = static_cast<InputField*>(AddScriptComponent(fieldObject, managed::ClassOf<InputField>()));
     if (s_Label == nullptr || s_Field == nullptr)

@@ -49,8 +49,8 @@ TouchScreenKeyboard* TouchScreenKeyboard::OpenWithType(managed::String* text, To
     return Open(text, keyboardType, true, false, false, false, managed::String::NewFromUTF8(""));
 }
 
-TouchScreenKeyboard* TouchScreenKeyboard::OpenSecure(managed::String* text, TouchScreenKeyboardType keyboardType,
-    bool autocorrection, bool multiline, bool secure)
+TouchScreenKeyboard* TouchScreenKeyboard::OpenSecure(
+    managed::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline, bool secure)
 {
     return Open(text, keyboardType, autocorrection, multiline, secure, false, managed::String::NewFromUTF8(""));
 }

@@ -148,8 +148,7 @@ void RegisterWidgets()
         DropdownOptionList, DropdownValueEvent, DropdownEntry, Dropdown, DropdownItemChoice, DropdownListRemoval,
         KeyEventRecord, InputContentKind, InputKind, InputLineKind, InputCharacterRule, InputEditResult,
         InputValueChangedEvent, InputEndEditEvent, InputCharacterValidator, InputField, InputFieldBlink,
-        InputFieldDragScroll>(
-        kWidgetsImageName);
+        InputFieldDragScroll>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

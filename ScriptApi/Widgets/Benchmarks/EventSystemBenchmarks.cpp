@@ -172,10 +172,10 @@ void WidgetsBenchmarks::StartWidgetsEngine()
     managed::InternalCalls::Replace("RadirEngine.Input::GetButtonDown", reinterpret_cast<const void*>(&NoButton));
     managed::InternalCalls::Replace(
         "RadirEngine.Input::get_compositionString", reinterpret_cast<const void*>(&NoComposition));
-    managed::InternalCalls::Replace("RadirEngine.Input::set_imeCompositionMode",
-        reinterpret_cast<const void*>(&NoCompositionMode));
-    managed::InternalCalls::Replace("RadirEngine.Input::INTERNAL_set_compositionCursorPos",
-        reinterpret_cast<const void*>(&NoCompositionCursor));
+    managed::InternalCalls::Replace(
+        "RadirEngine.Input::set_imeCompositionMode", reinterpret_cast<const void*>(&NoCompositionMode));
+    managed::InternalCalls::Replace(
+        "RadirEngine.Input::INTERNAL_set_compositionCursorPos", reinterpret_cast<const void*>(&NoCompositionCursor));
 }
 
 managed::Object* WidgetsBenchmarks::AddScript(Radir::GameObject& gameObject, managed::Class* klass)

@@ -16,10 +16,10 @@
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Graphics/RawImage.h"
+#include "ScriptApi/Widgets/InputField/InputField.h"
 #include "ScriptApi/Widgets/Masking/Mask.h"
 #include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/Text.h"
-#include "ScriptApi/Widgets/InputField/InputField.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
 namespace RadirEngine::UI

@@ -305,12 +305,9 @@ void InputField::ApplyContentKind()
     static constexpr Preset kPresets[] = {
         {false, InputKind::Standard, 0, R::None}, // Standard
         {false, InputKind::AutoCorrect, 0, R::None}, // AutoCorrected
-        {true, InputKind::Standard, 4, R::WholeNumber},
-        {true, InputKind::Standard, 2, R::DecimalNumber},
-        {true, InputKind::Standard, 1, R::LettersAndDigits},
-        {true, InputKind::Standard, 0, R::PersonName},
-        {true, InputKind::Standard, 7, R::EmailAddress},
-        {true, InputKind::Password, 0, R::None}, // Password
+        {true, InputKind::Standard, 4, R::WholeNumber}, {true, InputKind::Standard, 2, R::DecimalNumber},
+        {true, InputKind::Standard, 1, R::LettersAndDigits}, {true, InputKind::Standard, 0, R::PersonName},
+        {true, InputKind::Standard, 7, R::EmailAddress}, {true, InputKind::Password, 0, R::None}, // Password
         {true, InputKind::Password, 4, R::WholeNumber}, // Pin
     };
     const auto kind = size_t(m_ContentKind);
@@ -373,8 +370,7 @@ char16_t InputField::Validate(managed::String* text, int32_t index, char16_t c)
         if (c == u' ')
             return prev == u' ' || prev == kApostrophe || next == u' ' || next == kApostrophe ? 0 : c;
         if (c == kApostrophe)
-            return prev == u' ' || prev == kApostrophe || next == kApostrophe || t.find(kApostrophe) != t.npos ? 0
-                                                                                                             : c;
+            return prev == u' ' || prev == kApostrophe || next == kApostrophe || t.find(kApostrophe) != t.npos ? 0 : c;
         return 0;
     }
     case InputCharacterRule::EmailAddress:

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/ScriptingRuntime/Array.h"
-#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "ScriptApi/Events/EventAction.h"
 #include "ScriptApi/Events/SerializableEvent.h"
 #include "ScriptApi/Math/Color.h"

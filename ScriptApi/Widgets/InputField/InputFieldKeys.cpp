@@ -188,7 +188,8 @@ void InputField::BeginEditing()
         const auto kind = TouchScreenKeyboardType(m_KeyboardKind);
         m_TouchKeyboard = m_InputKind == InputKind::Password
             ? TouchScreenKeyboard::OpenSecure(m_Value, kind, false, IsMultiLine(), true)
-            : TouchScreenKeyboard::OpenSecure(m_Value, kind, m_InputKind == InputKind::AutoCorrect, IsMultiLine(), false);
+            : TouchScreenKeyboard::OpenSecure(
+                m_Value, kind, m_InputKind == InputKind::AutoCorrect, IsMultiLine(), false);
         MoveToEnd(false);
     }
     else
@@ -408,8 +409,10 @@ void InputField::OnEnable()
     {
         if (m_CaretDirtyCallback == nullptr)
         {
-            m_CaretDirtyCallback = Events::EventAction<>::Create(this, managed::ClassOf<InputField>()->FindMethod("MarkCaretDirty", 0, managed::kSearchInstanceOnly));
-            m_LabelRefreshCallback = Events::EventAction<>::Create(this, managed::ClassOf<InputField>()->FindMethod("RefreshLabel", 0, managed::kSearchInstanceOnly));
+            m_CaretDirtyCallback = Events::EventAction<>::Create(
+                this, managed::ClassOf<InputField>()->FindMethod("MarkCaretDirty", 0, managed::kSearchInstanceOnly));
+            m_LabelRefreshCallback = Events::EventAction<>::Create(
+                this, managed::ClassOf<InputField>()->FindMethod("RefreshLabel", 0, managed::kSearchInstanceOnly));
         }
         m_TextGraphic->AddVerticesDirtyListener(m_CaretDirtyCallback);
         m_TextGraphic->AddVerticesDirtyListener(m_LabelRefreshCallback);

@@ -39,7 +39,6 @@ namespace
 // Caret and selection objects: hidden, not saved, not editable.
 constexpr HideFlags kCaretHideFlags = HideFlags(52);
 
-
 float SignedDistanceToWhole(float v)
 {
     return v - std::floor(v + 0.5f);
@@ -319,8 +318,8 @@ void InputField::FillCaretMesh(Mesh* mesh)
         Rect r = m_TextGraphic->GetRectTransform()->get_rect();
         const Vector2 extents = r.GetSizeVector();
         const Vector2 pivot = Text::AnchorPivot(m_TextGraphic->GetAlignment());
-        const Vector2 reference {Mathf::Interpolate(r.m_XMin, r.GetMaxX(), pivot.x),
-            Mathf::Interpolate(r.m_YMin, r.GetMaxY(), pivot.y)};
+        const Vector2 reference {
+            Mathf::Interpolate(r.m_XMin, r.GetMaxX(), pivot.x), Mathf::Interpolate(r.m_YMin, r.GetMaxY(), pivot.y)};
         const Vector2 adjusted = m_TextGraphic->SnapPointToPixels(reference);
         const Vector2 offset {SignedDistanceToWhole(adjusted.x - reference.x + extents.x * pivot.x),
             SignedDistanceToWhole(adjusted.y - reference.y + extents.y * pivot.y)};

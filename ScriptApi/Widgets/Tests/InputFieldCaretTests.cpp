@@ -221,8 +221,7 @@ TEST_F(InputFieldCarets, APressPicksTheCharacterUnderThePointer)
         {-42.0f, 25.0f, 1}, // the left half of b
         {-40.0f, 25.0f, 2}, // the right half of b
         {40.0f, 25.0f, 3}, // right of the line: its end
-        {-49.0f, 13.0f, 4},
-        {-49.0f, -25.0f, 11}, // below the last line: the shown count
+        {-49.0f, 13.0f, 4}, {-49.0f, -25.0f, 11}, // below the last line: the shown count
     };
     for (const auto& p : presses)
     {

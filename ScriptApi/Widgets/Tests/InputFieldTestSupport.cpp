@@ -49,7 +49,8 @@ void InstallScriptedKeyboard()
     Keyboard() = {};
     HostKeyboardHooks hooks;
     hooks.setParams = [](int type, bool autocorrection, bool multiline, bool secure, bool alert,
-                          const PlatformString& text, const PlatformString& placeholder) {
+                          const PlatformString& text, const PlatformString& placeholder)
+    {
         ScriptedKeyboard& k = Keyboard();
         k.type = type;
         k.autocorrection = autocorrection;

@@ -308,7 +308,8 @@ TEST_F(InputFields, ShortcutsCopyCutPasteAndSelectButShiftTypesTheLetter)
     Press({{120, u'x', kControl}});
     EXPECT_EQ(m_Input.clipboard, u"el");
     EXPECT_EQ(FieldText(), "hlo");
-    m_Input.clipboard = u"a\x01\x1b" u"bcdef";
+    m_Input.clipboard = u"a\x01\x1b"
+                        u"bcdef";
     field->SetCharacterLimit(5);
     field->SetCaretPosition(3);
     Press({{118, u'v', kControl}});
@@ -407,12 +408,14 @@ TEST_F(InputFields, TheKeyboardIsSupportedOnItsPlatformsAndItsShortFormsFillTheR
         RadirEngine::TouchScreenKeyboard* (*open)();
     } forms[] = {
         {false,
-            [] {
+            []
+            {
                 return RadirEngine::TouchScreenKeyboard::OpenMultiline(
                     Text16(u"hi"), RadirEngine::TouchScreenKeyboardType::NumberPad, true, false);
             }},
         {true,
-            [] {
+            []
+            {
                 return RadirEngine::TouchScreenKeyboard::OpenSecure(
                     Text16(u"hi"), RadirEngine::TouchScreenKeyboardType::NumberPad, true, false, true);
             }},
