@@ -727,8 +727,10 @@ RADIR_MANAGED_CLASS(InputField, Selectable, kWidgetsNamespace, "InputField")
     RADIR_METHOD(MoveToEnd);
     RADIR_METHOD(MoveLeft).Private();
     RADIR_METHOD(MoveRight).Private();
-    RADIR_METHOD(MoveUp).Private();
-    RADIR_METHOD(MoveDown).Private();
+    RADIR_METHOD_AS("MoveUp", static_cast<void (InputField::*)(bool, bool)>(&InputField::MoveUp)).Private();
+    RADIR_METHOD_AS("MoveUp", static_cast<void (InputField::*)(bool)>(&InputField::MoveUp)).Private();
+    RADIR_METHOD_AS("MoveDown", static_cast<void (InputField::*)(bool, bool)>(&InputField::MoveDown)).Private();
+    RADIR_METHOD_AS("MoveDown", static_cast<void (InputField::*)(bool)>(&InputField::MoveDown)).Private();
     RADIR_METHOD(CharacterAtPoint).Family();
     RADIR_METHOD(ScreenToLocal).Family();
     RADIR_METHOD(ForceLabelUpdate);

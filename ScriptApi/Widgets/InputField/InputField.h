@@ -278,6 +278,8 @@ struct InputField : Selectable
     void MoveRight(bool extend, bool word);
     void MoveUp(bool extend, bool toFirst);
     void MoveDown(bool extend, bool toLast);
+    void MoveUp(bool extend) { MoveUp(extend, true); }
+    void MoveDown(bool extend) { MoveDown(extend, true); }
     int32_t NextWordStart();
     int32_t PreviousWordStart();
     static int32_t LineOfCharacter(int32_t index, TextGenerator* generator);

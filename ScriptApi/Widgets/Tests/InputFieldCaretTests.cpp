@@ -6,6 +6,7 @@
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/Layout/LayoutElement.h"
+#include "ScriptApi/Widgets/Tests/EventSystemTestSupport.h"
 #include "ScriptApi/Widgets/Tests/InputFieldTestSupport.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 
@@ -115,6 +116,12 @@ TEST_F(InputFieldCarets, UpAndDownFollowTheLinesOfAMultiLineText)
         field->MoveDown(false, true);
         EXPECT_EQ(field->GetCaretPosition(), c.down) << c.from;
     }
+    field->SetCaretPosition(1);
+    field->MoveUp(false);
+    EXPECT_EQ(field->GetCaretPosition(), 0) << "the one-argument form goes to the first character";
+    field->SetCaretPosition(9);
+    field->MoveDown(true);
+    EXPECT_EQ(field->GetSelectedText()->ToUTF8(), "hi") << "and to the last";
     field->m_Anchor = 5;
     field->m_Focus = 9;
     field->MoveUp(false, true);
@@ -134,12 +141,21 @@ TEST_F(InputFieldCarets, ALongSingleLineScrollsToTheCaret)
     EXPECT_EQ(Shown(), "abcdefghijklmnop");
 }
 
+// The unscaled clock is scripted (as the event system's tests script it), frames 0.1 s apart.
 TEST_F(InputFieldCarets, TheCaretBlinksOnUnscaledTimeAndStaysWithoutARate)
 {
+    WidgetsTests::InstallScriptedInput();
+    WidgetsTests::Scripted() = {};
+    auto frame = [&]
+    {
+        WidgetsTests::Scripted().NextFrame(0.1f);
+        m_Frames->Frame(0.1);
+    };
     InputField* field = NewField();
     field->SetText(Text16(u"abc"));
     Edit();
     field->ShowCaret();
+    // A period of 1 / 0.85 = 1.176 s, shown for its first 0.588 s.
     const struct
     {
         int frames;
@@ -148,13 +164,13 @@ TEST_F(InputFieldCarets, TheCaretBlinksOnUnscaledTimeAndStaysWithoutARate)
     for (const auto& step : steps)
     {
         for (int i = 0; i < step.frames; ++i)
-            m_Frames->Frame(0.1);
+            frame();
         EXPECT_EQ(field->m_CaretVisible, step.visible) << step.frames;
     }
     field->SetCaretBlinkRate(0.0f);
     for (int i = 0; i < 8; ++i)
     {
-        m_Frames->Frame(0.1);
+        frame();
         EXPECT_TRUE(field->m_CaretVisible) << i;
     }
 }
