@@ -85,6 +85,8 @@ public:
     dynamic_array<InputAxis>& GetAxes() { return m_Axes; }
 
     const CoreString& GetCompositionString() const { return compositionString; }
+    // Where an input method hands in its uncommitted text (UTF-8).
+    void SetCompositionString(const CoreString& text) { compositionString = text; }
     void SetCompositionCursorPos(const Vector2f& position) { compositionCursorPos = position; }
     const Vector2f& GetCompositionCursorPos() const { return compositionCursorPos; }
     void SetIMECompositionMode(int mode) { imeCompositionMode = mode; }

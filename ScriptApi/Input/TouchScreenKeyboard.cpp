@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
+#include "ScriptApi/Core/Application.h"
 
 namespace RadirEngine
 {
@@ -48,10 +49,45 @@ TouchScreenKeyboard* TouchScreenKeyboard::OpenWithType(managed::String* text, To
     return Open(text, keyboardType, true, false, false, false, managed::String::NewFromUTF8(""));
 }
 
+TouchScreenKeyboard* TouchScreenKeyboard::OpenSecure(
+    managed::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline, bool secure)
+{
+    return Open(text, keyboardType, autocorrection, multiline, secure, false, managed::String::NewFromUTF8(""));
+}
+
+TouchScreenKeyboard* TouchScreenKeyboard::OpenMultiline(
+    managed::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline)
+{
+    return OpenSecure(text, keyboardType, autocorrection, multiline, false);
+}
+
 TouchScreenKeyboard* TouchScreenKeyboard::OpenWithOptions(managed::String* text,
     TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline, bool secure, bool alert)
 {
     return Open(text, keyboardType, autocorrection, multiline, secure, alert, managed::String::NewFromUTF8(""));
+}
+
+bool TouchScreenKeyboard::IsSupported()
+{
+    return IsSupportedOn(Application::get_platform());
+}
+
+bool TouchScreenKeyboard::IsSupportedOn(int32_t platform)
+{
+    switch (platform)
+    {
+    case 8:
+    case 11:
+    case 21:
+    case 22:
+    case 23:
+    case 26:
+    case 30:
+    case 31:
+        return true;
+    default:
+        return false;
+    }
 }
 
 managed::String* TouchScreenKeyboard::get_text()
@@ -131,6 +167,9 @@ RADIR_MANAGED_CLASS(TouchScreenKeyboard, managed::Object, "RadirEngine", "TouchS
     RADIR_METHOD_AS("Open", &TouchScreenKeyboard::OpenText);
     RADIR_METHOD_AS("Open", &TouchScreenKeyboard::OpenWithType);
     RADIR_METHOD_AS("Open", &TouchScreenKeyboard::OpenWithOptions);
+    RADIR_METHOD_AS("Open", &TouchScreenKeyboard::OpenSecure);
+    RADIR_METHOD_AS("Open", &TouchScreenKeyboard::OpenMultiline);
+    RADIR_METHOD_AS("get_isSupported", &TouchScreenKeyboard::IsSupported);
     RADIR_METHOD(get_text);
     RADIR_METHOD(set_text);
     RADIR_METHOD(set_hideInput);

@@ -49,8 +49,16 @@ struct TouchScreenKeyboard : managed::Object
         bool autocorrection, bool multiline, bool secure, bool alert, managed::String* textPlaceholder);
     static TouchScreenKeyboard* OpenText(managed::String* text);
     static TouchScreenKeyboard* OpenWithType(managed::String* text, TouchScreenKeyboardType keyboardType);
+    static TouchScreenKeyboard* OpenSecure(
+        managed::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline, bool secure);
+    static TouchScreenKeyboard* OpenMultiline(
+        managed::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline);
     static TouchScreenKeyboard* OpenWithOptions(managed::String* text, TouchScreenKeyboardType keyboardType,
         bool autocorrection, bool multiline, bool secure, bool alert);
+
+    // Whether the running platform has a system keyboard; the platform codes that do.
+    static bool IsSupported();
+    static bool IsSupportedOn(int32_t platform);
 
     managed::String* get_text();
     void set_text(managed::String* text);

@@ -45,6 +45,8 @@
 #include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
 #include "ScriptApi/Widgets/Graphics/RawImage.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
+#include "ScriptApi/Widgets/InputField/InputField.h"
+#include "ScriptApi/Widgets/InputField/TextInputPlatform.h"
 #include "ScriptApi/Widgets/Layout/AxisLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
 #include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
@@ -143,8 +145,10 @@ void RegisterWidgets()
         ButtonSubmitFinish, Button, ToggleTransition, ToggleEvent, Toggle, ToggleGroup, ToggleGroupOnEnumerator,
         SliderDirection, SliderEvent, Slider, ScrollbarDirection, ScrollbarAxis, ScrollbarValueEvent, Scrollbar,
         ScrollbarClickRepeat, ScrollMovement, ScrollbarVisibility, ScrollPositionEvent, ScrollRect, DropdownOption,
-        DropdownOptionList, DropdownValueEvent, DropdownEntry, Dropdown, DropdownItemChoice, DropdownListRemoval>(
-        kWidgetsImageName);
+        DropdownOptionList, DropdownValueEvent, DropdownEntry, Dropdown, DropdownItemChoice, DropdownListRemoval,
+        KeyEventRecord, InputContentKind, InputKind, InputLineKind, InputCharacterRule, InputEditResult,
+        InputValueChangedEvent, InputEndEditEvent, InputCharacterValidator, InputField, InputFieldBlink,
+        InputFieldDragScroll>(kWidgetsImageName);
     if (managed::Registry::FindImage(kWidgetsImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

@@ -140,6 +140,12 @@ bool NoMouseButton(int32_t)
 {
     return false;
 }
+managed::String* NoComposition()
+{
+    return managed::String::Empty();
+}
+void NoCompositionMode(RadirEngine::IMECompositionMode) { }
+void NoCompositionCursor(RadirEngine::Vector2*) { }
 void MouseStill(RadirEngine::Vector3* position)
 {
     *position = {};
@@ -164,6 +170,12 @@ void WidgetsBenchmarks::StartWidgetsEngine()
     managed::InternalCalls::Replace("RadirEngine.Input::GetMouseButtonDown", reinterpret_cast<const void*>(&NoMouseButton));
     managed::InternalCalls::Replace("RadirEngine.Input::GetAxisRaw", reinterpret_cast<const void*>(&NoAxis));
     managed::InternalCalls::Replace("RadirEngine.Input::GetButtonDown", reinterpret_cast<const void*>(&NoButton));
+    managed::InternalCalls::Replace(
+        "RadirEngine.Input::get_compositionString", reinterpret_cast<const void*>(&NoComposition));
+    managed::InternalCalls::Replace(
+        "RadirEngine.Input::set_imeCompositionMode", reinterpret_cast<const void*>(&NoCompositionMode));
+    managed::InternalCalls::Replace(
+        "RadirEngine.Input::INTERNAL_set_compositionCursorPos", reinterpret_cast<const void*>(&NoCompositionCursor));
 }
 
 managed::Object* WidgetsBenchmarks::AddScript(Radir::GameObject& gameObject, managed::Class* klass)

@@ -17,12 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace WidgetsBenchmarks
 {
-using RadirEngine::UI::Text;
-
-constexpr int kTexts = 200;
-
 RadirEngine::Font* FixedFont()
 {
     using TextRenderingPrivate::Font;
@@ -43,12 +39,19 @@ RadirEngine::Font* FixedFont()
     ScriptingObjectSetCachedPtr(script, font);
     return script;
 }
+} // namespace WidgetsBenchmarks
+
+namespace
+{
+using RadirEngine::UI::Text;
+
+constexpr int kTexts = 200;
 
 std::vector<Text*>& Labels()
 {
     static std::vector<Text*> labels = []
     {
-        RadirEngine::Font* font = FixedFont();
+        RadirEngine::Font* font = WidgetsBenchmarks::FixedFont();
         std::vector<Text*> made;
         for (int i = 0; i < kTexts; ++i)
         {

@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+namespace RadirEngine
+{
+struct Font;
+}
+
 // The one start of the UI library's benchmark program: the engine with the UI image and the
 // benchmarks' own image ("WidgetsBenchmarks.dll"), started once, input stilled.
 namespace WidgetsBenchmarks
@@ -17,6 +22,8 @@ managed::Object* AddScript(Radir::GameObject& gameObject, managed::Class* klass)
 // An overlay canvas over a 1024 x 768 screen, made once, and a drawn rect (a canvas renderer) on it.
 Radir::GameObject& OverlayCanvas();
 Radir::GameObject& Drawn(float width, float height);
+// A font of stored glyphs, its own size 14: lines 16 high, printable ASCII 8 wide.
+RadirEngine::Font* FixedFont();
 
 // A canvas element standing in for a drawable one: its graphic stages fill a few vertex values.
 struct BenchGraphic : managed::Object

@@ -16,6 +16,7 @@
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Graphics/RawImage.h"
+#include "ScriptApi/Widgets/InputField/InputField.h"
 #include "ScriptApi/Widgets/Masking/Mask.h"
 #include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/Text.h"
@@ -42,6 +43,8 @@ constexpr const char* kSlidingAreaName = "Sliding Area";
 constexpr const char* kToggleName = "Toggle";
 constexpr const char* kCheckmarkName = "Checkmark";
 constexpr const char* kLabelName = "Label";
+constexpr const char* kInputFieldName = "InputField";
+constexpr const char* kPlaceholderName = "Placeholder";
 constexpr const char* kDropdownName = "Dropdown";
 constexpr const char* kArrowName = "Arrow";
 constexpr const char* kTemplateName = "Template";
@@ -55,6 +58,7 @@ constexpr const char* kScrollViewName = "Scroll View";
 constexpr const char* kHorizontalScrollbarName = "Scrollbar Horizontal";
 constexpr const char* kVerticalScrollbarName = "Scrollbar Vertical";
 constexpr const char* kSampleText = "New Text";
+constexpr const char* kHintText = "Enter text...";
 constexpr const char* kSampleOptions[3] = {"Option A", "Option B", "Option C"};
 
 managed::String* Name(const char* text)
@@ -292,6 +296,34 @@ GameObject* ControlFactory::CreateToggle(ControlSprites sprites)
     return root;
 }
 
+GameObject* ControlFactory::CreateInputField(ControlSprites sprites)
+{
+    GameObject* root = CreateRoot(Name(kInputFieldName), kLargeControlSize);
+    AddFace(root, sprites.fieldSprite);
+    auto* field = root->AddComponent<InputField>();
+    ApplyTransitionColours(field);
+    GameObject* placeholder = Child(kPlaceholderName, root);
+    GameObject* textObject = Child(kTextName, root);
+    Text* text = AddText(textObject, Name(""));
+    text->SetRichText(false);
+    Text* hint = AddText(placeholder, Name(kHintText));
+    hint->SetFontStyle(2);
+    Color faded = text->GetColor();
+    faded.a *= 0.5f;
+    hint->SetColor(faded);
+    for (GameObject* part : {textObject, placeholder})
+    {
+        RectTransform* rect = RectOf(part);
+        Stretch(rect);
+        rect->set_sizeDelta({0.0f, 0.0f});
+        rect->SetMinCornerOffset({10.0f, 6.0f});
+        rect->SetMaxCornerOffset({-10.0f, -7.0f});
+    }
+    field->SetTextComponent(text);
+    field->SetPlaceholder(hint);
+    return root;
+}
+
 GameObject* ControlFactory::CreateDropdown(ControlSprites sprites)
 {
     GameObject* root = CreateRoot(Name(kDropdownName), kLargeControlSize);
@@ -453,6 +485,7 @@ RADIR_MANAGED_CLASS(ControlFactory, managed::Object, kWidgetsNamespace, "Control
     RADIR_METHOD(CreateSlider);
     RADIR_METHOD(CreateScrollbar);
     RADIR_METHOD(CreateToggle);
+    RADIR_METHOD(CreateInputField);
     RADIR_METHOD(CreateDropdown);
     RADIR_METHOD(CreateScrollView);
     RADIR_METHOD(CreateRoot).Private();

@@ -55,6 +55,7 @@ struct ControlFactory : managed::Object
     static GameObject* CreateSlider(ControlSprites sprites);
     static GameObject* CreateScrollbar(ControlSprites sprites);
     static GameObject* CreateToggle(ControlSprites sprites);
+    static GameObject* CreateInputField(ControlSprites sprites);
     static GameObject* CreateDropdown(ControlSprites sprites);
     static GameObject* CreateScrollView(ControlSprites sprites);
 

@@ -8,6 +8,7 @@
 #include "ScriptApi/Widgets/Controls/Scrollbar.h"
 #include "ScriptApi/Widgets/Controls/Slider.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
+#include "ScriptApi/Widgets/InputField/InputField.h"
 #include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Tests/ControlTestSupport.h"
 #include "ScriptApi/Widgets/Text/Text.h"
@@ -56,6 +57,7 @@ TEST_F(ControlFactories, EverySelectableGetsTheGreyTransitionColours)
         {"scrollbar", &ControlFactory::CreateScrollbar},
         {"toggle", &ControlFactory::CreateToggle},
         {"dropdown", &ControlFactory::CreateDropdown},
+        {"input field", &ControlFactory::CreateInputField},
     };
     for (const BuiltCase& c : cases)
     {
@@ -89,6 +91,35 @@ TEST_F(ControlFactories, TheDropdownShowsTheFirstOfThreeOptionsOverAnInactiveTem
     EXPECT_NE(scroll->GetHorizontalScrollbar(), nullptr);
     EXPECT_EQ(scroll->GetVerticalScrollbar()->GetDirection(), RadirEngine::UI::ScrollbarDirection::BottomToTop);
     EXPECT_EQ(scroll->GetVerticalScrollbarSpacing(), -3.0f);
+}
+
+TEST_F(ControlFactories, TheInputFieldShowsAHalfTransparentHintOverItsEmptyText)
+{
+    GameObject* root = Made(ControlFactory::CreateInputField(ControlSprites {}));
+    auto* field = root->GetComponent<RadirEngine::UI::InputField>();
+    RadirEngine::UI::Text* text = field->GetTextComponent();
+    auto* hint = static_cast<RadirEngine::UI::Text*>(field->GetPlaceholder());
+    ASSERT_TRUE(text != nullptr && hint != nullptr);
+    EXPECT_EQ(field->GetText()->ToUTF8(), "");
+    EXPECT_EQ(text->GetText()->ToUTF8(), "");
+    EXPECT_FALSE(text->GetRichText());
+    EXPECT_EQ(hint->GetFontStyle(), 2);
+    const float grey = 50.0f / 255.0f;
+    EXPECT_EQ(Channels(text->GetColor()), (std::vector<float> {grey, grey, grey, 1.0f}));
+    EXPECT_EQ(Channels(hint->GetColor()), (std::vector<float> {grey, grey, grey, 0.5f}));
+    RadirEngine::Transform* transform = root->get_transform();
+    ASSERT_EQ(transform->get_childCount(), 2);
+    EXPECT_EQ(transform->GetChild(0), hint->get_transform()) << "the hint first, the text over it";
+    for (RadirEngine::UI::Text* part : {text, hint})
+    {
+        RadirEngine::RectTransform* rect = part->GetRectTransform();
+        EXPECT_EQ(rect->get_anchorMin().x, 0.0f);
+        EXPECT_EQ(rect->get_anchorMax().y, 1.0f);
+        // Corner offsets (10, 6) and (-10, -7) around the centre pivot.
+        EXPECT_EQ(rect->get_sizeDelta().x, -20.0f);
+        EXPECT_EQ(rect->get_sizeDelta().y, -13.0f);
+        EXPECT_EQ(rect->get_anchoredPosition().y, -0.5f);
+    }
 }
 
 TEST_F(ControlFactories, AnAttachedChildTakesItsParentsLayerThroughout)

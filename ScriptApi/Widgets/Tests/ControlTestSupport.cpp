@@ -53,6 +53,11 @@ void ControlListener::OnValue(float value)
     WidgetLog().push_back(text.str());
 }
 
+void ControlListener::OnText(managed::String* text)
+{
+    WidgetLog().push_back(NameOf(this) + ":" + (text != nullptr ? text->ToUTF8() : "null"));
+}
+
 RADIR_MANAGED_CLASS(ControlListener, RadirEngine::MonoBehaviour, "WidgetsTests", "ControlListener")
 {
     RADIR_FIELD(blockOnClick);
@@ -60,6 +65,7 @@ RADIR_MANAGED_CLASS(ControlListener, RadirEngine::MonoBehaviour, "WidgetsTests",
     RADIR_METHOD(OnSwitch);
     RADIR_METHOD(OnValue);
     RADIR_METHOD(OnIndex);
+    RADIR_METHOD(OnText);
 }
 
 std::vector<std::string>& AnimatorLog()

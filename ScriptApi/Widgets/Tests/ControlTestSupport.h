@@ -24,8 +24,8 @@ namespace WidgetsTests
 // Registers the test program's stand-in `Animator` class (its trigger natives record their calls).
 void RegisterStandInAnimator();
 
-// Notes "<object>:click", "<object>:true|false" and "<object>:<value>" (of a float or an index); with `blockOnClick`
-// set, a click makes that control non-interactable.
+// Notes "<object>:click", "<object>:true|false" and "<object>:<value>" (of a float, an index or a text); with
+// `blockOnClick` set, a click makes that control non-interactable.
 struct ControlListener : RadirEngine::MonoBehaviour
 {
     managed::Object* blockOnClick; // a Selectable
@@ -34,6 +34,7 @@ struct ControlListener : RadirEngine::MonoBehaviour
     void OnSwitch(bool on);
     void OnValue(float value);
     void OnIndex(int32_t value) { OnValue(float(value)); }
+    void OnText(managed::String* text);
 };
 RADIR_MANAGED_TYPE(ControlListener);
 

@@ -10,6 +10,7 @@
 #include "ScriptApi/Text/TextGenerator.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
+#include "ScriptApi/Widgets/Tests/FixedGlyphFonts.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestScripts.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestSupport.h"
 #include "ScriptApi/Widgets/Text/FontRebuildTracker.h"
@@ -69,35 +70,9 @@ protected:
     void TearDown() override
     {
         GraphicTest::TearDown();
-        for (auto& [native, script] : m_Fonts)
-        {
-            ScriptingObjectSetCachedPtr(script, nullptr);
-            DestroyObjectNow(native);
-        }
-        m_Fonts.clear();
+        m_Fonts.Clear();
     }
-    RadirEngine::Font* NewFont(int size = 10)
-    {
-        using TextRenderingPrivate::Font;
-        auto* font
-            = static_cast<Font*>(Object::CreateByClassID(Font::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        font->m_FontSize = size;
-        font->m_LineSpacing = 12.0f;
-        font->m_Ascent = 8.0f;
-        for (uint32_t c = 0; c < 128; ++c)
-        {
-            TextRenderingPrivate::CharacterInfo record;
-            record.index = c;
-            record.advance = 6.0f;
-            record.vert = Rectf(0.0f, 8.0f, 6.0f, -8.0f);
-            font->m_CharacterRects.push_back(record);
-        }
-        font->RebuildLookupTables();
-        auto* script = managed::New<RadirEngine::Font>();
-        ScriptingObjectSetCachedPtr(script, font);
-        m_Fonts.emplace_back(font, script);
-        return script;
-    }
+    RadirEngine::Font* NewFont(int size = 10) { return m_Fonts.New(size); }
     Text* NewText(Radir::GameObject& canvas, RadirEngine::Font* font, const char* text, float width = 100.0f,
         float height = 20.0f)
     {
@@ -117,7 +92,7 @@ protected:
             : 0;
     }
 
-    std::vector<std::pair<TextRenderingPrivate::Font*, RadirEngine::Font*>> m_Fonts;
+    WidgetsTests::FixedGlyphFonts m_Fonts;
 };
 
 TEST_F(Texts, TheTrackerListsEachTextOncePerFontAndListensWhileAnyIsListed)

@@ -2,6 +2,7 @@
 #include "Runtime/Fonts/GUIText.h"
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Tests/ControlTestSupport.h"
 
@@ -15,6 +16,7 @@ void StartWidgetsTestModules()
     RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
     RegisterTextBindingCalls();
     WidgetsTests::RegisterStandInAnimator();
+    RegisterTouchScreenKeyboardInternalCalls();
 }
 [[maybe_unused]] const bool kModulesSet
     = (ScriptApiTests::SetProgramEngineModules(&StartWidgetsTestModules, nullptr), true);
