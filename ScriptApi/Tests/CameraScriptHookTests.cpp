@@ -1,6 +1,9 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Effects/FlareLayer.h"
+#include "Runtime/Cameras/Effects/FlareManager.h"
 #include "Runtime/Cameras/GUI/GUILayer.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -252,6 +255,34 @@ TEST_F(CameraScriptHooks, OnRenderObjectRunsOncePerRenderedCameraAfterStartUntil
     EXPECT_TRUE(GetRenderManager().GetOnRenderObjectReceivers().empty());
     RenderedFrame();
     EXPECT_EQ(TakeLog(), (Log {}));
+}
+
+// Resolving a visible flare's description is the first thing its drawing does.
+const FlareDescription* LogFlareDraw(int32_t)
+{
+    ScriptApiTests::BehaviourLog().push_back("flare drawn");
+    return nullptr;
+}
+
+TEST_F(CameraScriptHooks, LensFlaresAreDrawnBeforeTheScriptsOnRenderObject)
+{
+    TestScriptMapper shaders;
+    shaders.Add("Hidden/Internal-Flare", 1);
+    FlareManager::SetDescriptionResolver(&LogFlareDraw);
+    Radir::GameObject& eye = NewCameraObject("eye", 0.0f);
+    CoreString error;
+    ASSERT_NE(AddComponent(eye, FlareLayer::kClassID, nullptr, &error), nullptr) << error.c_str();
+    FlareManager& flares = GetFlareManager();
+    const int light = flares.AddFlare();
+    flares.UpdateFlare(light, 1, Vector3f(0.0f, 0.0f, 10.0f), false, ColorRGBAf(1, 1, 1, 1), -1, 0, 1.0f, 3.0f);
+    AddScript(m_Frames->NewObject("probe"), "RenderHookScript");
+    TakeLog();
+
+    RenderedFrame();
+    const Log log = TakeLog();
+    FlareManager::SetDescriptionResolver(nullptr);
+    DestroyFlareManager();
+    EXPECT_EQ(log, (Log {"probe.Start", "flare drawn", "probe.OnRenderObject"}));
 }
 
 TEST_F(CameraScriptHooks, OnRenderImageRegistersOnItsCameraInComponentOrderWhileEnabled)

@@ -318,16 +318,14 @@ void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& co
     SetupRender(camera, context, *params, flags | kRenderFlagPrepareImageFilters);
     DoRender(camera, output, output.customRender, flags);
     const bool drawsExtras = (flags & kRenderFlagStandalone) != 0 || camera.GetEnabled();
-    // Scripts draw over the scene whichever render loop drew it.
+    // Lens flares, then the scripts' drawing over them, both under the final image effects.
     if (drawsExtras && output.replacementShader == nullptr)
     {
+        if (HasEnabledFlareLayer(camera))
+            GetFlareManager().RenderFlares();
         if (RenderManager* manager = GetRenderManagerPtr())
             manager->InvokeOnRenderObjectCallbacks();
     }
-
-    // Lens flares over the scene, under the final image effects.
-    if (drawsExtras && output.replacementShader == nullptr && HasEnabledFlareLayer(camera))
-        GetFlareManager().RenderFlares();
 
     if (drawsExtras && gRenderLoopHooks.renderImageEffects != nullptr && camera.m_RenderLoopContext != nullptr)
         gRenderLoopHooks.renderImageEffects(*camera.m_RenderLoopContext, camera.GetTargetTexture(), false);
