@@ -6,6 +6,7 @@
 #include "Game/Play/Camera/RenderTargetClear.h"
 #include "Game/Play/Camera/ShadowProjector.h"
 #include "Game/Play/Camera/TapShake.h"
+#include "Game/Play/Character/ScreenBlit.h"
 #include "Game/Tests/CameraEffectNatives.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
+#include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/Material.h"
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace CameraEffectCases
@@ -332,6 +335,34 @@ TEST_F(CameraEffects, TheMenuBlurSizesItsTexturesByTheGraphicsLevelAndTheScreen)
     }
 }
 
+// A scene that leaves out the blur's material or the blit's references hears of it when the level
+// starts; the frame's blit runs only with a material, through its first pass, onto the screen.
+TEST_F(CameraEffects, MissingEffectMaterialsAreNamedAtTheStartAndTheScreenBlitUsesPassZero)
+{
+    int missing = 0;
+    Game::ScreenBlit* blit = nullptr;
+    {
+        BindingTests::LogEntries log;
+        RadirEngine::GameObject* holder = NewGameObject("MenuCamera");
+        holder->AddComponent<Camera>();
+        holder->AddComponent<Game::MenuBlurEffect>();
+        blit = NewComponent<Game::ScreenBlit>("Overlay");
+        m_Frames->Frame();
+        for (const char* text : {"MenuBlurEffect: the scene reference 'material' is missing.",
+                 "ScreenBlit: the scene reference 'material' is missing.",
+                 "ScreenBlit: the scene reference 'companion' is missing."})
+            for (const auto& entry : BindingTests::LogEntries::Entries())
+                missing += entry.message.find(text) != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 3);
+    Rendering().calls.clear();
+    blit->OnPostRender();
+    EXPECT_TRUE(Rendering().calls.empty());
+    blit->material = NewMaterial();
+    blit->OnPostRender();
+    EXPECT_EQ(Rendering().calls, (Calls {"blit pass 0 -> screen"}));
+}
+
 class ScreenshotFolder : public CameraEffects
 {
 protected:
@@ -426,6 +457,33 @@ TEST_F(ScreenshotFolder, AFolderOutsideTheDocumentsOrThatCannotBeMadeIsOneErrorA
     const char* accepted[] = {"shots", "shots/a..b", "..hidden", "a/./b", ""};
     for (const char* folder : accepted)
         EXPECT_TRUE(Game::ScreenshotTool::IsContainedFolder(managed::String::NewFromUTF8(folder))) << folder;
+    RadirEngine::Time::set_captureFramerate(0);
+}
+
+// A documents folder that cannot be made reads as an empty path: joined as it is, the folder
+// would be made at the file system's root.
+TEST_F(ScreenshotFolder, WithoutADocumentsFolderNothingIsMadeAtTheRootAndNothingCaptured)
+{
+    std::ofstream(m_Data + "/plain-file") << "not a folder";
+    SetPlayerDataFolder(m_Data + "/plain-file");
+    ASSERT_EQ(RadirEngine::Application::get_persistentDataPath()->ToUTF8(), "");
+    const std::string name = "radir-shots-" + std::to_string(getpid());
+    const std::string before = GetPendingScreenshotPath();
+    bool logged = false;
+    Game::ScreenshotTool* tool = nullptr;
+    {
+        BindingTests::LogEntries log;
+        tool = NewTool(name.c_str(), Game::ScreenshotTool::kEveryFrame);
+        m_Frames->Frame();
+        for (const auto& entry : BindingTests::LogEntries::Entries())
+            logged = logged || entry.message.find(Game::ScreenshotTool::kUnwritableFolderError) != std::string::npos;
+    }
+    const bool madeAtRoot = std::filesystem::exists("/" + name);
+    std::filesystem::remove_all("/" + name);
+    EXPECT_FALSE(madeAtRoot);
+    EXPECT_TRUE(logged);
+    EXPECT_FALSE(tool->get_enabled());
+    EXPECT_EQ(GetPendingScreenshotPath(), before) << "no capture";
     RadirEngine::Time::set_captureFramerate(0);
 }
 

@@ -345,8 +345,9 @@ TEST_F(CharacterLooks, AColourVariantSetsItsMaterialAndTagTogether)
     EXPECT_GT(picked[1], 0);
 }
 
-// Both directions against Python's colorsys over a grid (hue in turns there, degrees here),
-// the documented blue, and hues outside [0, 360) or not numbers at all.
+// Both directions and the mode tint's brightness change against Python's colorsys over a grid
+// (hue in turns there, degrees here), the documented blue, and hues outside [0, 360) or not
+// numbers at all.
 TEST(ColorHsv, ConversionsAgreeWithPythonsColorsys)
 {
     const char* script = "import colorsys\n"
@@ -358,7 +359,12 @@ TEST(ColorHsv, ConversionsAgreeWithPythonsColorsys)
                          "for h in [i / 24 for i in range(24)] + [0.999]:\n"
                          "  for s in (0, 0.3, 1):\n"
                          "    for v in (0, 0.5, 1):\n"
-                         "      print('b', h, s, v, *colorsys.hsv_to_rgb(h, s, v))\n";
+                         "      print('b', h, s, v, *colorsys.hsv_to_rgb(h, s, v))\n"
+                         "for kind, v in (('w', 0.7), ('v', 0.25)):\n"
+                         "  for r in steps:\n"
+                         "    for g in steps:\n"
+                         "      h, s, _ = colorsys.rgb_to_hsv(r, g, 0.45)\n"
+                         "      print(kind, r, g, 0.45, *colorsys.hsv_to_rgb(h, s, v))\n";
     const std::string command = "python3 -c \"" + std::string(script) + "\" 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -381,6 +387,15 @@ TEST(ColorHsv, ConversionsAgreeWithPythonsColorsys)
             EXPECT_NEAR(hsv.s, y, 1e-5f);
             EXPECT_NEAR(hsv.v, z, 1e-6f);
         }
+        else if (kind == "w" || kind == "v")
+        {
+            // The tint's own conversion: hue and saturation kept, the value replaced, opaque.
+            const Color tint = Game::ModeTint::WithBrightness(Color {a, b, c, 0.3f}, kind == "w" ? 0.7f : 0.25f);
+            EXPECT_NEAR(tint.r, x, 1e-5f);
+            EXPECT_NEAR(tint.g, y, 1e-5f);
+            EXPECT_NEAR(tint.b, z, 1e-5f);
+            EXPECT_EQ(tint.a, 1.0f);
+        }
         else
         {
             const Color rgb = ColorHsv::HsvToRgb(a * 360.0f, b, c);
@@ -391,7 +406,7 @@ TEST(ColorHsv, ConversionsAgreeWithPythonsColorsys)
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 12 * 12 * 12 + 25 * 9) << output.substr(0, 200);
+    EXPECT_EQ(checked, 12 * 12 * 12 + 25 * 9 + 2 * 12 * 12) << output.substr(0, 200);
 
     const Game::Hsv blue = ColorHsv::RgbToHsv(0.0f, 0.0f, 1.0f);
     EXPECT_EQ(blue.h, 240.0f);

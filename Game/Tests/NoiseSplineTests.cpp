@@ -250,7 +250,11 @@ TEST_F(NoiseAndSplines, WalkersRunOnceRoundOrBackAndForth)
         EXPECT_NEAR(walker->progress, c.afterThree, 1e-4f);
         EXPECT_EQ(walker->goingForward, c.mode != Game::SplineWalker::kBackAndForth);
         run(30);
-        EXPECT_NEAR(std::remainder(walker->progress - c.afterFour, 1.0f), 0.0f, 1e-4f) << walker->progress;
+        // Round and round, 1 and 0 are one place; back and forth, 0 is the start and 1 the far end.
+        if (c.mode == Game::SplineWalker::kLoop)
+            EXPECT_NEAR(std::remainder(walker->progress - c.afterFour, 1.0f), 0.0f, 1e-4f) << walker->progress;
+        else
+            EXPECT_NEAR(walker->progress, c.afterFour, 1e-4f);
         walker->set_enabled(false);
     }
 }

@@ -38,6 +38,7 @@ void MenuBlurEffect::Construct()
 
 void MenuBlurEffect::Start()
 {
+    SceneSetup::Require(material, this, "material");
     const int32_t level = GameSettings::get_GraphicsLevel();
     downscale = level == 2 ? 1 : 2;
     blur = level == 2 || level == 1;
@@ -115,7 +116,8 @@ void MenuBlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destina
     RenderTexture::ReleaseTemporary(eighth);
     Shader::SetGlobalTexture(blurredTextureId, blurred);
     material->SetVectorById(texelSizeId,
-        {1.0f / static_cast<float>(blurred->get_width()), 1.0f / static_cast<float>(blurred->get_height()), 0.0f, 0.0f});
+        {1.0f / static_cast<float>(blurred->get_width()), 1.0f / static_cast<float>(blurred->get_height()), 0.0f,
+            0.0f});
     Graphics::BlitPass(source, destination, material, kCompose);
     RenderTexture::ReleaseTemporary(blurred);
 }

@@ -61,17 +61,23 @@ void ScreenshotTool::Start()
         set_enabled(false);
         return;
     }
+    // Without a documents folder the join would start at the file system's root.
     managed::String* base = RadirEngine::Application::get_persistentDataPath();
-    managed::String* path = managed::String::NewFromUTF8(base->ToUTF8() + "/" + folder->ToUTF8());
+    const std::string documents = base != nullptr ? base->ToUTF8() : std::string();
+    managed::String* path = managed::String::NewFromUTF8(documents + "/" + folder->ToUTF8());
+    bool made = !documents.empty();
     try
     {
-        if (!managed::Directory::Exists(path))
+        if (made && !managed::Directory::Exists(path))
             managed::Directory::CreateDirectory(path);
     }
     catch (...)
     {
-        RadirEngine::ScriptLog::Error(
-            managed::String::NewFromUTF8(kUnwritableFolderError + path->ToUTF8()), this);
+        made = false;
+    }
+    if (!made)
+    {
+        RadirEngine::ScriptLog::Error(managed::String::NewFromUTF8(kUnwritableFolderError + path->ToUTF8()), this);
         set_enabled(false);
     }
 }

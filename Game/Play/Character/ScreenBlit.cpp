@@ -6,6 +6,12 @@
 
 namespace Game
 {
+void ScreenBlit::Start()
+{
+    SceneSetup::Require(material, this, "material");
+    SceneSetup::Require(companion, this, "companion");
+}
+
 void ScreenBlit::OnPostRender()
 {
     if (SceneSetup::IsLive(material))
@@ -17,6 +23,7 @@ RADIR_MANAGED_CLASS(ScreenBlit, RadirEngine::MonoBehaviour, kGameNamespace, "Scr
     RADIR_FIELD(material);
     RADIR_FIELD(companion);
     RADIR_FIELD(texture);
+    RADIR_METHOD(Start).Private();
     RADIR_METHOD(OnPostRender).Private();
 }
 } // namespace Game

@@ -9,10 +9,11 @@ namespace Game
 struct ScreenBlit : RadirEngine::MonoBehaviour
 {
     RadirEngine::Material* material;
-    // Set in the scene beside the material; nothing reads it.
+    // Set in the scene beside the material; only checked when the component starts.
     RadirEngine::Object* companion;
     RadirEngine::Texture* texture;
 
+    void Start();
     void OnPostRender();
 };
 RADIR_MANAGED_TYPE(ScreenBlit);
