@@ -223,6 +223,8 @@ struct InputField : Selectable
     char16_t Filter(managed::String* text, int32_t index, char16_t c);
     void AppendText(managed::String* input);
     void AppendCharacter(char16_t c);
+    // One pasted surrogate pair through the virtual entry point, only where both halves fit.
+    void AppendPair(char16_t high, char16_t low);
     void InsertCharacter(char16_t c);
     void DeleteSelection();
     void DeleteBackward();
