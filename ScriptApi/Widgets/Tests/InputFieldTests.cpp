@@ -148,6 +148,44 @@ TEST_F(InputFields, TheCharacterRulesAcceptRejectOrRecaseEachCharacter)
     EXPECT_EQ(field->Validate(Text16(u""), 0, u'x'), u'x') << "a disabled field filters nothing";
 }
 
+// A validator replaces the character rule for assigned and typed text; of combined validators the
+// last one's answer counts.
+TEST_F(InputFields, TheLastOfCombinedValidatorsDecidesEachCharacter)
+{
+    managed::Class* listener = managed::ClassOf<WidgetsTests::ControlListener>();
+    auto validator = [&](const char* name)
+    {
+        return managed::CreateDelegate(managed::ClassOf<RadirEngine::UI::InputCharacterValidator>(), nullptr,
+            listener->FindMethod(name, 3, managed::kSearchStaticOnly));
+    };
+    const struct
+    {
+        const char* first;
+        const char* second;
+        const char* assigned;
+    } cases[] = {
+        {"Upper", nullptr, "AB1"},
+        {"Upper", "NoDigits", "ab"},
+        {"NoDigits", "Upper", "AB1"},
+    };
+    for (const auto& c : cases)
+    {
+        InputField* field = NewField();
+        field->SetCharacterRule(InputCharacterRule::WholeNumber);
+        managed::MulticastDelegate* chain = validator(c.first);
+        if (c.second != nullptr)
+            chain = managed::CombineDelegates(chain, validator(c.second));
+        field->SetValidator(static_cast<RadirEngine::UI::InputCharacterValidator*>(chain));
+        field->SetText(Text16(u"ab1"));
+        EXPECT_EQ(FieldText(), c.assigned) << c.first;
+        Edit();
+        field->SetText(Text16(u""));
+        Press({Typed(u'a'), Typed(u'b'), Typed(u'1')});
+        EXPECT_EQ(FieldText(), c.assigned) << c.first << " typed";
+        field->EndEditing();
+    }
+}
+
 TEST_F(InputFields, ContentKindsPresetTheOtherSettings)
 {
     using C = InputContentKind;
