@@ -758,6 +758,8 @@ RADIR_MANAGED_CLASS(InputField, Selectable, kWidgetsNamespace, "InputField")
     RADIR_METHOD(ForceLabelUpdate);
     RADIR_METHOD(RefreshLabel).Private();
     RADIR_METHOD(MarkCaretDirty).Private();
+    RADIR_METHOD(BlinkRoutine).Private();
+    RADIR_METHOD(DragOutsideRoutine).Private();
     RADIR_METHOD(Rebuild).Virtual();
     RADIR_METHOD(LayoutComplete).Virtual();
     RADIR_METHOD(GraphicUpdateComplete).Virtual();

@@ -300,6 +300,7 @@ struct InputField : Selectable
     void HandleBeginDrag(PointerEventRecord* eventData);
     void HandleDrag(PointerEventRecord* eventData);
     void HandleEndDrag(PointerEventRecord* eventData);
+    managed::IEnumerator* DragOutsideRoutine(PointerEventRecord* eventData);
     // One step of the outside-drag scroll; false when it ends.
     bool DragOutsideStep(PointerEventRecord* eventData);
     Vector2 ScreenToLocal(Vector2 screen);
@@ -314,6 +315,7 @@ struct InputField : Selectable
     bool IsSelectionVisible();
     void ShowCaret();
     void StartBlink();
+    managed::IEnumerator* BlinkRoutine();
     // One later step of the blink routine; false when it ends.
     bool BlinkStep();
     void MarkCaretDirty();
