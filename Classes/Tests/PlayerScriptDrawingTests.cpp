@@ -433,7 +433,7 @@ void AddMaskedImage()
         AddScriptComponent(ObjectOf(maskImage), managed::ClassOf<RadirEngine::UI::Mask>()));
     if (mask == nullptr)
         return;
-    mask->SetShowMaskGraphic(false);
+    mask->SetShowGraphic(false);
     if (RadirEngine::UI::Image* masked = AddImage(ObjectOf(maskImage), "Masked", {0.0f, 0.0f}, kMaskedSize))
         masked->SetColor({1, 0, 0, 1});
 }

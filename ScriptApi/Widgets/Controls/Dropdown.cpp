@@ -147,15 +147,15 @@ void Dropdown::Construct()
 {
     m_Options = DropdownOptionList::New();
     m_OnValueChanged = DropdownValueEvent::New();
-    m_Items = managed::List<DropdownEntry*>::New();
+    m_Entries = managed::List<DropdownEntry*>::New();
     Selectable::Construct();
 }
 
 DropdownOption* Dropdown::EmptyOption()
 {
-    if (s_NoOptionData == nullptr)
-        s_NoOptionData = DropdownOption::New(nullptr, nullptr);
-    return s_NoOptionData;
+    if (s_EmptyOption == nullptr)
+        s_EmptyOption = DropdownOption::New(nullptr, nullptr);
+    return s_EmptyOption;
 }
 
 void Dropdown::SetTemplate(RectTransform* value)
@@ -249,8 +249,8 @@ void Dropdown::RefreshShownValue()
 void Dropdown::Awake()
 {
     Selectable::Awake();
-    m_AlphaTweenRunner = TweenDriver<FloatTweenRecord>::New();
-    m_AlphaTweenRunner->Bind(this);
+    m_FadeDriver = TweenDriver<FloatTweenRecord>::New();
+    m_FadeDriver->Bind(this);
     if (Object::op_Implicit(m_CaptionImage))
         m_CaptionImage->set_enabled(Object::op_Implicit(m_CaptionImage->GetSprite()));
     if (Object::op_Implicit(m_Template))
@@ -333,7 +333,7 @@ GameObject* Dropdown::CreateBlocker(Canvas* rootCanvas)
     rect->set_sizeDelta({0.0f, 0.0f});
     auto* canvas = blocker->AddComponent<Canvas>();
     canvas->set_overrideSorting(true);
-    Canvas* listCanvas = m_Dropdown->GetComponent<Canvas>();
+    Canvas* listCanvas = m_List->GetComponent<Canvas>();
     canvas->set_sortingLayerID(listCanvas->get_sortingLayerID());
     canvas->set_sortingOrder(listCanvas->get_sortingOrder() - 1);
     blocker->AddComponent<GraphicRaycaster>();
@@ -351,7 +351,7 @@ DropdownEntry* Dropdown::AddEntry(DropdownOption* option, DropdownEntry* entryTe
     RectOf(entry)->SetParent(entryTemplate->get_transform()->get_parent(), false);
     GameObject* entryObject = entry->get_gameObject();
     entryObject->SetActive(true);
-    std::string name = "Item " + std::to_string(m_Items->get_Count());
+    std::string name = "Item " + std::to_string(m_Entries->get_Count());
     if (option->m_Text != nullptr)
         name += ": " + option->m_Text->ToUTF8();
     entryObject->set_name(managed::String::NewFromUTF8(name.c_str()));
@@ -364,13 +364,13 @@ DropdownEntry* Dropdown::AddEntry(DropdownOption* option, DropdownEntry* entryTe
         entry->m_Image->SetSprite(option->m_Image);
         entry->m_Image->set_enabled(Object::op_Implicit(option->m_Image));
     }
-    m_Items->Add(entry);
+    m_Entries->Add(entry);
     return entry;
 }
 
 void Dropdown::Show()
 {
-    if (!IsActiveComponent(this) || !CanInteractOf(this) || Object::op_Implicit(m_Dropdown))
+    if (!IsActiveComponent(this) || !CanInteractOf(this) || Object::op_Implicit(m_List))
         return;
     if (!validTemplate)
     {
@@ -383,12 +383,12 @@ void Dropdown::Show()
         return;
     GameObject* templateObject = m_Template->get_gameObject();
     templateObject->SetActive(true);
-    m_Dropdown = CreateList(templateObject);
-    m_Dropdown->set_name(managed::String::NewFromUTF8("Dropdown List"));
-    m_Dropdown->SetActive(true);
-    auto* listRect = CastTo<RectTransform>(m_Dropdown->get_transform());
+    m_List = CreateList(templateObject);
+    m_List->set_name(managed::String::NewFromUTF8("Dropdown List"));
+    m_List->SetActive(true);
+    auto* listRect = CastTo<RectTransform>(m_List->get_transform());
     listRect->SetParent(m_Template->get_transform()->get_parent(), false);
-    DropdownEntry* entryTemplate = m_Dropdown->GetComponentInChildren<DropdownEntry>(true);
+    DropdownEntry* entryTemplate = m_List->GetComponentInChildren<DropdownEntry>(true);
     BindToOwnParts(entryTemplate, templateObject->GetComponentInChildren<DropdownEntry>(true));
     auto* content = CastTo<RectTransform>(entryTemplate->get_transform()->get_parent());
     entryTemplate->get_gameObject()->SetActive(true);
@@ -412,7 +412,7 @@ void Dropdown::PlaceList(RectTransform* listRect, RectTransform* content, Dropdo
         (entryRect.m_XMin + entryRect.m_Width) - (contentRect.m_XMin + contentRect.m_Width) + local.x,
         (entryRect.m_YMin + entryRect.m_Height) - (contentRect.m_YMin + contentRect.m_Height) + local.y};
     const Vector2 entrySize {entryRect.m_Width, entryRect.m_Height};
-    m_Items->Clear();
+    m_Entries->Clear();
     Toggle* previous = nullptr;
     for (int32_t i = 0; i < GetOptions()->get_Count(); ++i)
     {
@@ -443,7 +443,7 @@ void Dropdown::PlaceList(RectTransform* listRect, RectTransform* content, Dropdo
         }
         previous = toggle;
     }
-    const int32_t count = m_Items->get_Count();
+    const int32_t count = m_Entries->get_Count();
     Vector2 sizeDelta = content->get_sizeDelta();
     sizeDelta.y = offsetMin.y + entrySize.y * float(count) - offsetMax.y;
     content->set_sizeDelta(sizeDelta);
@@ -470,7 +470,7 @@ void Dropdown::PlaceList(RectTransform* listRect, RectTransform* content, Dropdo
     }
     for (int32_t k = 0; k < count; ++k)
     {
-        RectTransform* rect = m_Items->get_Item(k)->m_RectTransform;
+        RectTransform* rect = m_Entries->get_Item(k)->m_RectTransform;
         rect->set_anchorMin({rect->get_anchorMin().x, 0.0f});
         rect->set_anchorMax({rect->get_anchorMax().x, 0.0f});
         const float y = offsetMin.y + entrySize.y * float(count - 1 - k) + entrySize.y * rect->get_pivot().y;
@@ -481,8 +481,8 @@ void Dropdown::PlaceList(RectTransform* listRect, RectTransform* content, Dropdo
 
 void Dropdown::SetListAlpha(float alpha)
 {
-    if (Object::op_Implicit(m_Dropdown))
-        m_Dropdown->GetComponent<CanvasGroup>()->set_alpha(alpha);
+    if (Object::op_Implicit(m_List))
+        m_List->GetComponent<CanvasGroup>()->set_alpha(alpha);
 }
 
 void Dropdown::FadeList(float duration, float start, float end)
@@ -495,7 +495,7 @@ void Dropdown::FadeList(float duration, float start, float end)
     tween.targetValue = end;
     tween.unscaledTime = true;
     tween.AddChangeCallback(Events::EventAction<float>::Create(this, MethodOf(this, "SetListAlpha", 1)));
-    m_AlphaTweenRunner->StartTween(tween);
+    m_FadeDriver->StartTween(tween);
 }
 
 // Entries are the content's children after the inactive entry template at index 0.
@@ -522,11 +522,11 @@ void Dropdown::OnSelectItem(Toggle* toggle)
 
 void Dropdown::Hide()
 {
-    if (Object::op_Implicit(m_Dropdown))
+    if (Object::op_Implicit(m_List))
     {
-        FadeList(kFadeSeconds, m_Dropdown->GetComponent<CanvasGroup>()->get_alpha(), 0.0f);
+        FadeList(kFadeSeconds, m_List->GetComponent<CanvasGroup>()->get_alpha(), 0.0f);
         if (IsActiveComponent(this))
-            StartCoroutine(DelayedDestroyDropdownList(kFadeSeconds));
+            StartCoroutine(DelayedListDestruction(kFadeSeconds));
     }
     if (Object::op_Implicit(m_Blocker))
         DestroyBlocker(m_Blocker);
@@ -534,7 +534,7 @@ void Dropdown::Hide()
     TakeSelection();
 }
 
-managed::IEnumerator* Dropdown::DelayedDestroyDropdownList(float delay)
+managed::IEnumerator* Dropdown::DelayedListDestruction(float delay)
 {
     auto* routine = managed::New<DropdownListRemoval>();
     routine->owner = this;
@@ -544,16 +544,16 @@ managed::IEnumerator* Dropdown::DelayedDestroyDropdownList(float delay)
 
 void Dropdown::DestroyListNow()
 {
-    for (int32_t i = 0; i < m_Items->get_Count(); ++i)
+    for (int32_t i = 0; i < m_Entries->get_Count(); ++i)
     {
-        DropdownEntry* entry = m_Items->get_Item(i);
+        DropdownEntry* entry = m_Entries->get_Item(i);
         if (Object::op_Implicit(entry))
             DestroyEntry(entry);
     }
-    m_Items->Clear();
-    if (Object::op_Implicit(m_Dropdown))
-        DestroyList(m_Dropdown);
-    m_Dropdown = nullptr;
+    m_Entries->Clear();
+    if (Object::op_Implicit(m_List))
+        DestroyList(m_List);
+    m_List = nullptr;
 }
 
 // Real time: a paused or slowed game still closes the list.
@@ -633,10 +633,10 @@ RADIR_MANAGED_CLASS(Dropdown, Selectable, kWidgetsNamespace, "Dropdown")
     RADIR_FIELD(m_Value).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_Options).Private().Attribute<SerializeField>();
     RADIR_FIELD(m_OnValueChanged).Private().Attribute<SerializeField>();
-    RADIR_FIELD(m_Dropdown).Private().NotSerialized();
+    RADIR_FIELD(m_List).Private().NotSerialized();
     RADIR_FIELD(m_Blocker).Private().NotSerialized();
-    RADIR_FIELD(m_Items).Private().NotSerialized();
-    RADIR_FIELD(m_AlphaTweenRunner).Private().NotSerialized();
+    RADIR_FIELD(m_Entries).Private().NotSerialized();
+    RADIR_FIELD(m_FadeDriver).Private().NotSerialized();
     RADIR_FIELD(validTemplate).Private().NotSerialized();
     RADIR_CONSTRUCTOR(Construct).Family();
     RADIR_METHOD(GetTemplate);
@@ -674,7 +674,7 @@ RADIR_MANAGED_CLASS(Dropdown, Selectable, kWidgetsNamespace, "Dropdown")
     RADIR_METHOD(FadeList).Private();
     RADIR_METHOD(SetListAlpha).Private();
     RADIR_METHOD(OnSelectItem).Private();
-    RADIR_METHOD(DelayedDestroyDropdownList).Private();
+    RADIR_METHOD(DelayedListDestruction).Private();
     RADIR_METHOD(DestroyListNow).Private();
     RADIR_METHOD(HandlePointerClick).Virtual();
     RADIR_METHOD(HandleSubmit).Virtual();

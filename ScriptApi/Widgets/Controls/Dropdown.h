@@ -95,14 +95,14 @@ struct Dropdown : Selectable
     int32_t m_Value;
     DropdownOptionList* m_Options;
     DropdownValueEvent* m_OnValueChanged;
-    GameObject* m_Dropdown;
+    GameObject* m_List;
     GameObject* m_Blocker;
-    managed::List<DropdownEntry*>* m_Items;
-    TweenDriver<FloatTweenRecord>* m_AlphaTweenRunner;
+    managed::List<DropdownEntry*>* m_Entries;
+    TweenDriver<FloatTweenRecord>* m_FadeDriver;
     bool validTemplate;
 
     // Shown when there are no options; made on first use.
-    static inline DropdownOption* s_NoOptionData = nullptr;
+    static inline DropdownOption* s_EmptyOption = nullptr;
 
     void Construct();
     static DropdownOption* EmptyOption();
@@ -146,7 +146,7 @@ struct Dropdown : Selectable
     void FadeList(float duration, float start, float end);
     void SetListAlpha(float alpha);
     void OnSelectItem(Toggle* toggle);
-    managed::IEnumerator* DelayedDestroyDropdownList(float delay);
+    managed::IEnumerator* DelayedListDestruction(float delay);
     void DestroyListNow();
 
     void HandlePointerClick(PointerEventRecord* /*eventData*/) { Show(); }

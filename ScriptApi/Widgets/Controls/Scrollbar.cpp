@@ -217,7 +217,7 @@ void Scrollbar::HandleInitializeDrag(PointerEventRecord* eventData)
 
 void Scrollbar::HandleBeginDrag(PointerEventRecord* eventData)
 {
-    isPointerDownAndNotDragging = false;
+    m_PointerDownNotDragging = false;
     if (!MayDrag(eventData) || !Object::op_Implicit(m_ContainerRect))
         return;
     m_Offset = {0.0f, 0.0f};
@@ -243,14 +243,14 @@ void Scrollbar::HandlePointerDown(PointerEventRecord* eventData)
     if (!MayDrag(eventData))
         return;
     Selectable::HandlePointerDown(eventData);
-    isPointerDownAndNotDragging = true;
+    m_PointerDownNotDragging = true;
     m_PointerDownRepeat = StartCoroutine(ClickRepeat(eventData));
 }
 
 void Scrollbar::HandlePointerUp(PointerEventRecord* eventData)
 {
     Selectable::HandlePointerUp(eventData);
-    isPointerDownAndNotDragging = false;
+    m_PointerDownNotDragging = false;
 }
 
 void Scrollbar::HandleMove(NavigationEventData* eventData)
@@ -332,7 +332,7 @@ void Scrollbar::SetValueOf(Scrollbar* scrollbar, float value)
 
 bool ScrollbarClickRepeat::MoveNext()
 {
-    if (owner == nullptr || !owner->isPointerDownAndNotDragging)
+    if (owner == nullptr || !owner->m_PointerDownNotDragging)
     {
         if (owner != nullptr)
             owner->m_PointerDownRepeat = nullptr;
@@ -379,7 +379,7 @@ RADIR_MANAGED_CLASS(Scrollbar, Selectable, kWidgetsNamespace, "Scrollbar")
     RADIR_FIELD(m_Offset).Private().NotSerialized();
     RADIR_FIELD(m_Tracker).Private().NotSerialized();
     RADIR_FIELD(m_PointerDownRepeat).Private().NotSerialized();
-    RADIR_FIELD(isPointerDownAndNotDragging).Private().NotSerialized();
+    RADIR_FIELD(m_PointerDownNotDragging).Private().NotSerialized();
     RADIR_CONSTRUCTOR(Construct).Family();
     RADIR_METHOD(GetHandleRect);
     RADIR_METHOD(SetHandleRect);

@@ -60,7 +60,7 @@ struct Scrollbar : Selectable
     Vector2 m_Offset;
     DrivenTransformTracker m_Tracker;
     Coroutine* m_PointerDownRepeat;
-    bool isPointerDownAndNotDragging;
+    bool m_PointerDownNotDragging;
 
     void Construct();
 

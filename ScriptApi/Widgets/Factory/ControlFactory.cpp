@@ -122,7 +122,7 @@ Text* AddText(GameObject* gameObject, managed::String* text)
 
 void AddHiddenMask(GameObject* gameObject, Sprite* maskSprite)
 {
-    gameObject->AddComponent<Mask>()->SetShowMaskGraphic(false);
+    gameObject->AddComponent<Mask>()->SetShowGraphic(false);
     AddImage(gameObject, maskSprite, true);
 }
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cwctype>
 #include <locale.h>
 
@@ -401,11 +402,32 @@ void InputField::AppendText(managed::String* input)
 {
     if (m_ReadOnly || HasScreenKeyboard())
         return;
-    for (const char16_t c : std::u16string(View(input)))
+    const std::u16string incoming(View(input));
+    for (size_t i = 0; i < incoming.size(); ++i)
     {
+        const char16_t c = incoming[i];
+        if (IsHighSurrogate(c) && i + 1 < incoming.size() && IsLowSurrogate(incoming[i + 1]))
+        {
+            AppendPair(c, incoming[++i]);
+            continue;
+        }
+        // A lone half of a pair is no character: pasted text never leaves one in the field.
+        if (IsHighSurrogate(c) || IsLowSurrogate(c))
+            continue;
         if (c >= u' ' || c == u'\t' || c == u'\n' || c == u'\r')
             AppendCharacterOf(this, c);
     }
+}
+
+void InputField::AppendPair(char16_t high, char16_t low)
+{
+    // The limit counts units: a pair goes in whole, in the room left after the selection, or not
+    // at all. The built-in rules refuse both halves alike.
+    const int32_t kept = Length(m_Value) - std::abs(GetCaretIndex() - GetFocusIndex());
+    if (m_CharacterLimit > 0 && kept + 2 > m_CharacterLimit)
+        return;
+    AppendCharacterOf(this, high);
+    AppendCharacterOf(this, low);
 }
 
 void InputField::AppendCharacter(char16_t c)
@@ -736,6 +758,8 @@ RADIR_MANAGED_CLASS(InputField, Selectable, kWidgetsNamespace, "InputField")
     RADIR_METHOD(ForceLabelUpdate);
     RADIR_METHOD(RefreshLabel).Private();
     RADIR_METHOD(MarkCaretDirty).Private();
+    RADIR_METHOD(BlinkRoutine).Private();
+    RADIR_METHOD(DragOutsideRoutine).Private();
     RADIR_METHOD(Rebuild).Virtual();
     RADIR_METHOD(LayoutComplete).Virtual();
     RADIR_METHOD(GraphicUpdateComplete).Virtual();

@@ -223,6 +223,8 @@ struct InputField : Selectable
     char16_t Filter(managed::String* text, int32_t index, char16_t c);
     void AppendText(managed::String* input);
     void AppendCharacter(char16_t c);
+    // One pasted surrogate pair through the virtual entry point, only where both halves fit.
+    void AppendPair(char16_t high, char16_t low);
     void InsertCharacter(char16_t c);
     void DeleteSelection();
     void DeleteBackward();
@@ -298,6 +300,7 @@ struct InputField : Selectable
     void HandleBeginDrag(PointerEventRecord* eventData);
     void HandleDrag(PointerEventRecord* eventData);
     void HandleEndDrag(PointerEventRecord* eventData);
+    managed::IEnumerator* DragOutsideRoutine(PointerEventRecord* eventData);
     // One step of the outside-drag scroll; false when it ends.
     bool DragOutsideStep(PointerEventRecord* eventData);
     Vector2 ScreenToLocal(Vector2 screen);
@@ -312,6 +315,7 @@ struct InputField : Selectable
     bool IsSelectionVisible();
     void ShowCaret();
     void StartBlink();
+    managed::IEnumerator* BlinkRoutine();
     // One later step of the blink routine; false when it ends.
     bool BlinkStep();
     void MarkCaretDirty();

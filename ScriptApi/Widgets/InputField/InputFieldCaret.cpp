@@ -378,12 +378,17 @@ void InputField::HandleDrag(PointerEventRecord* eventData)
         m_TextGraphic->GetRectTransform(), eventData->GetPosition(), eventData->GetPressCamera());
     if (m_DragOutside && m_DragRoutine == nullptr)
     {
-        auto* routine = managed::New<InputFieldDragScroll>();
-        routine->owner = this;
-        routine->eventData = eventData;
-        m_DragRoutine = StartCoroutine(reinterpret_cast<managed::IEnumerator*>(routine));
+        m_DragRoutine = StartCoroutine(DragOutsideRoutine(eventData));
     }
     eventData->Use();
+}
+
+managed::IEnumerator* InputField::DragOutsideRoutine(PointerEventRecord* eventData)
+{
+    auto* routine = managed::New<InputFieldDragScroll>();
+    routine->owner = this;
+    routine->eventData = eventData;
+    return reinterpret_cast<managed::IEnumerator*>(routine);
 }
 
 bool InputField::DragOutsideStep(PointerEventRecord* eventData)

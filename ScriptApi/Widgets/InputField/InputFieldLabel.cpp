@@ -208,11 +208,7 @@ void InputField::StartBlink()
     if (m_BlinkRate > 0.0f)
     {
         if (m_BlinkRoutine == nullptr)
-        {
-            auto* routine = managed::New<InputFieldBlink>();
-            routine->owner = this;
-            m_BlinkRoutine = StartCoroutine(reinterpret_cast<managed::IEnumerator*>(routine));
-        }
+            m_BlinkRoutine = StartCoroutine(BlinkRoutine());
     }
     else
         m_CaretVisible = true;
@@ -234,6 +230,13 @@ bool InputField::BlinkStep()
             MarkCaretDirty();
     }
     return true;
+}
+
+managed::IEnumerator* InputField::BlinkRoutine()
+{
+    auto* routine = managed::New<InputFieldBlink>();
+    routine->owner = this;
+    return reinterpret_cast<managed::IEnumerator*>(routine);
 }
 
 void InputField::MarkCaretDirty()

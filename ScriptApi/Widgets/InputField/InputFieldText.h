@@ -24,12 +24,22 @@ inline managed::String* Make(std::u16string_view text)
     return managed::String::New(text);
 }
 
+inline bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+inline bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 // Where to cut the text to at most `limit` units without splitting a surrogate pair.
 inline size_t CutPoint(std::u16string_view text, size_t limit)
 {
     if (limit >= text.size())
         return text.size();
-    const bool splitsPair = limit > 0 && text[limit - 1] >= 0xD800 && text[limit - 1] <= 0xDBFF;
+    const bool splitsPair = limit > 0 && IsHighSurrogate(text[limit - 1]);
     return splitsPair ? limit - 1 : limit;
 }
 

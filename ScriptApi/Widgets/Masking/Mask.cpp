@@ -56,7 +56,7 @@ Graphic* Mask::GetGraphic()
     return m_Graphic;
 }
 
-void Mask::SetShowMaskGraphic(bool value)
+void Mask::SetShowGraphic(bool value)
 {
     if (value == m_ShowMaskGraphic)
         return;
@@ -158,8 +158,8 @@ RADIR_MANAGED_CLASS(Mask, ComponentBase, kWidgetsNamespace, "Mask")
     RADIR_CONSTRUCTOR(Construct).Family();
     RADIR_METHOD(GetRectTransform);
     RADIR_METHOD(GetGraphic);
-    RADIR_METHOD(GetShowMaskGraphic);
-    RADIR_METHOD(SetShowMaskGraphic);
+    RADIR_METHOD(GetShowGraphic);
+    RADIR_METHOD(SetShowGraphic);
     RADIR_METHOD(MaskEnabled);
     RADIR_METHOD(OnSiblingGraphicEnabledDisabled);
     RADIR_METHOD(ModifyRenderMaterial).Virtual();

@@ -33,8 +33,8 @@ struct Mask : ComponentBase
 
     RectTransform* GetRectTransform();
     Graphic* GetGraphic();
-    bool GetShowMaskGraphic() { return m_ShowMaskGraphic; }
-    void SetShowMaskGraphic(bool value);
+    bool GetShowGraphic() { return m_ShowMaskGraphic; }
+    void SetShowGraphic(bool value);
     // Retired: always the not-supported error.
     bool MaskEnabled();
     void OnSiblingGraphicEnabledDisabled() { }

@@ -446,10 +446,10 @@ RADIR_MANAGED_CLASS(ScrollRect, ComponentBase, kWidgetsNamespace, "ScrollRect")
     RADIR_FIELD(m_PrevContentBounds).Private().NotSerialized();
     RADIR_FIELD(m_PrevViewBounds).Private().NotSerialized();
     RADIR_FIELD(m_HasRebuiltLayout).Private().NotSerialized();
-    RADIR_FIELD(m_HSliderExpand).Private().NotSerialized();
-    RADIR_FIELD(m_VSliderExpand).Private().NotSerialized();
-    RADIR_FIELD(m_HSliderHeight).Private().NotSerialized();
-    RADIR_FIELD(m_VSliderWidth).Private().NotSerialized();
+    RADIR_FIELD(m_HorizontalExpand).Private().NotSerialized();
+    RADIR_FIELD(m_VerticalExpand).Private().NotSerialized();
+    RADIR_FIELD(m_HorizontalBarHeight).Private().NotSerialized();
+    RADIR_FIELD(m_VerticalBarWidth).Private().NotSerialized();
     RADIR_FIELD(m_Rect).Private().NotSerialized();
     RADIR_FIELD(m_HorizontalScrollbarRect).Private().NotSerialized();
     RADIR_FIELD(m_VerticalScrollbarRect).Private().NotSerialized();

@@ -85,10 +85,10 @@ struct ScrollRect : ComponentBase
     Bounds m_PrevContentBounds;
     Bounds m_PrevViewBounds;
     bool m_HasRebuiltLayout;
-    bool m_HSliderExpand;
-    bool m_VSliderExpand;
-    float m_HSliderHeight;
-    float m_VSliderWidth;
+    bool m_HorizontalExpand;
+    bool m_VerticalExpand;
+    float m_HorizontalBarHeight;
+    float m_VerticalBarWidth;
     RectTransform* m_Rect;
     RectTransform* m_HorizontalScrollbarRect;
     RectTransform* m_VerticalScrollbarRect;

@@ -75,13 +75,14 @@ void ScrollRect::UpdateCachedData()
     const bool viewIsChild = Object::op_Equality(GetViewRect()->get_transform()->get_parent(), own);
     const bool allChildren = viewIsChild && IsChildOrAbsent(m_HorizontalScrollbarRect, own)
         && IsChildOrAbsent(m_VerticalScrollbarRect, own);
-    m_HSliderExpand = allChildren && Object::op_Implicit(m_HorizontalScrollbarRect)
+    m_HorizontalExpand = allChildren && Object::op_Implicit(m_HorizontalScrollbarRect)
         && m_HorizontalScrollbarVisibility == ScrollbarVisibility::AutoHideAndExpandViewport;
-    m_VSliderExpand = allChildren && Object::op_Implicit(m_VerticalScrollbarRect)
+    m_VerticalExpand = allChildren && Object::op_Implicit(m_VerticalScrollbarRect)
         && m_VerticalScrollbarVisibility == ScrollbarVisibility::AutoHideAndExpandViewport;
-    m_HSliderHeight
+    m_HorizontalBarHeight
         = Object::op_Implicit(m_HorizontalScrollbarRect) ? m_HorizontalScrollbarRect->get_rect().m_Height : 0.0f;
-    m_VSliderWidth = Object::op_Implicit(m_VerticalScrollbarRect) ? m_VerticalScrollbarRect->get_rect().m_Width : 0.0f;
+    m_VerticalBarWidth
+        = Object::op_Implicit(m_VerticalScrollbarRect) ? m_VerticalScrollbarRect->get_rect().m_Width : 0.0f;
 }
 
 // The content's four world corners in the view rect's space.
@@ -228,7 +229,7 @@ void ScrollRect::MeasureViewAndContent()
 void ScrollRect::SetLayoutHorizontal()
 {
     m_Tracker.Clear();
-    if (!m_HSliderExpand && !m_VSliderExpand)
+    if (!m_HorizontalExpand && !m_VerticalExpand)
         return;
     RectTransform* view = GetViewRect();
     m_Tracker.Add(this, view, kDrivenViewRect);
@@ -238,21 +239,21 @@ void ScrollRect::SetLayoutHorizontal()
     view->set_anchoredPosition({0.0f, 0.0f});
     LayoutRebuildEntry::ForceRebuildNow(m_Content);
     MeasureViewAndContent();
-    if (m_VSliderExpand && VerticalScrollingNeeded())
+    if (m_VerticalExpand && VerticalScrollingNeeded())
     {
-        view->set_sizeDelta({-(m_VSliderWidth + m_VerticalScrollbarSpacing), view->get_sizeDelta().y});
+        view->set_sizeDelta({-(m_VerticalBarWidth + m_VerticalScrollbarSpacing), view->get_sizeDelta().y});
         LayoutRebuildEntry::ForceRebuildNow(m_Content);
         MeasureViewAndContent();
     }
-    if (m_HSliderExpand && HorizontalScrollingNeeded())
+    if (m_HorizontalExpand && HorizontalScrollingNeeded())
     {
-        view->set_sizeDelta({view->get_sizeDelta().x, -(m_HSliderHeight + m_HorizontalScrollbarSpacing)});
+        view->set_sizeDelta({view->get_sizeDelta().x, -(m_HorizontalBarHeight + m_HorizontalScrollbarSpacing)});
         MeasureViewAndContent();
     }
     // The horizontal bar took room and now the content needs vertical scrolling as well.
     const Vector2 sizeDelta = view->get_sizeDelta();
-    if (m_VSliderExpand && VerticalScrollingNeeded() && sizeDelta.x == 0.0f && sizeDelta.y < 0.0f)
-        view->set_sizeDelta({-(m_VSliderWidth + m_VerticalScrollbarSpacing), sizeDelta.y});
+    if (m_VerticalExpand && VerticalScrollingNeeded() && sizeDelta.x == 0.0f && sizeDelta.y < 0.0f)
+        view->set_sizeDelta({-(m_VerticalBarWidth + m_VerticalScrollbarSpacing), sizeDelta.y});
 }
 
 void ScrollRect::SetLayoutVertical()
@@ -265,24 +266,25 @@ void ScrollRect::SetLayoutVertical()
 // Each bar spans its whole side and stops short of the other only while both are shown.
 void ScrollRect::UpdateScrollbarLayout()
 {
-    if (m_VSliderExpand && Object::op_Implicit(m_HorizontalScrollbar))
+    if (m_VerticalExpand && Object::op_Implicit(m_HorizontalScrollbar))
     {
         RectTransform* bar = m_HorizontalScrollbarRect;
         m_Tracker.Add(this, bar, kDrivenBarX);
         bar->set_anchorMin({0.0f, bar->get_anchorMin().y});
         bar->set_anchorMax({1.0f, bar->get_anchorMax().y});
         bar->set_anchoredPosition({0.0f, bar->get_anchoredPosition().y});
-        const float width = VerticalScrollingNeeded() ? -(m_VSliderWidth + m_VerticalScrollbarSpacing) : 0.0f;
+        const float width = VerticalScrollingNeeded() ? -(m_VerticalBarWidth + m_VerticalScrollbarSpacing) : 0.0f;
         bar->set_sizeDelta({width, bar->get_sizeDelta().y});
     }
-    if (m_HSliderExpand && Object::op_Implicit(m_VerticalScrollbar))
+    if (m_HorizontalExpand && Object::op_Implicit(m_VerticalScrollbar))
     {
         RectTransform* bar = m_VerticalScrollbarRect;
         m_Tracker.Add(this, bar, kDrivenBarY);
         bar->set_anchorMin({bar->get_anchorMin().x, 0.0f});
         bar->set_anchorMax({bar->get_anchorMax().x, 1.0f});
         bar->set_anchoredPosition({bar->get_anchoredPosition().x, 0.0f});
-        const float height = HorizontalScrollingNeeded() ? -(m_HSliderHeight + m_HorizontalScrollbarSpacing) : 0.0f;
+        const float height
+            = HorizontalScrollingNeeded() ? -(m_HorizontalBarHeight + m_HorizontalScrollbarSpacing) : 0.0f;
         bar->set_sizeDelta({bar->get_sizeDelta().x, height});
     }
 }

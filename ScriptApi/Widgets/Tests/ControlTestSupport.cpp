@@ -66,6 +66,18 @@ RADIR_MANAGED_CLASS(ControlListener, RadirEngine::MonoBehaviour, "WidgetsTests",
     RADIR_METHOD(OnValue);
     RADIR_METHOD(OnIndex);
     RADIR_METHOD(OnText);
+    RADIR_METHOD(Upper);
+    RADIR_METHOD(NoDigits);
+}
+
+char16_t ControlListener::Upper(managed::String* /*text*/, int32_t /*index*/, char16_t added)
+{
+    return added >= u'a' && added <= u'z' ? char16_t(added - u'a' + u'A') : added;
+}
+
+char16_t ControlListener::NoDigits(managed::String* /*text*/, int32_t /*index*/, char16_t added)
+{
+    return added >= u'0' && added <= u'9' ? u'\0' : added;
 }
 
 std::vector<std::string>& AnimatorLog()

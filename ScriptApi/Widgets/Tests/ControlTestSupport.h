@@ -35,6 +35,9 @@ struct ControlListener : RadirEngine::MonoBehaviour
     void OnValue(float value);
     void OnIndex(int32_t value) { OnValue(float(value)); }
     void OnText(managed::String* text);
+    // Input field validators: one upper-cases ASCII letters, the other refuses digits.
+    static char16_t Upper(managed::String* text, int32_t index, char16_t added);
+    static char16_t NoDigits(managed::String* text, int32_t index, char16_t added);
 };
 RADIR_MANAGED_TYPE(ControlListener);
 

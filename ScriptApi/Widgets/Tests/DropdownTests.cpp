@@ -42,8 +42,8 @@ protected:
     // "Dropdown:<value>".
     Dropdown* NewDropdown(float y = 0.0f)
     {
-        m_Dropdown = NewControl<Dropdown>("Dropdown", 0.0f, y, 160.0f, 30.0f);
-        Radir::GameObject& root = ObjectOf(m_Dropdown);
+        m_List = NewControl<Dropdown>("Dropdown", 0.0f, y, 160.0f, 30.0f);
+        Radir::GameObject& root = ObjectOf(m_List);
         m_Caption = NewGraphic<Text>("Label", root, 100.0f, 20.0f);
         m_CaptionImage = NewGraphic<Image>("Caption Image", root, 20.0f, 20.0f);
         Radir::GameObject& templateObject = NewRect("Template", &root, 0.0f, 150.0f);
@@ -56,13 +56,13 @@ protected:
         m_ItemLabel = NewGraphic<Text>("Item Label", item, 100.0f, 20.0f);
         m_Template = RectOf(templateObject);
         m_Template->get_gameObject()->SetActive(false);
-        m_Dropdown->SetTemplate(m_Template);
-        m_Dropdown->SetCaptionText(m_Caption);
-        m_Dropdown->SetCaptionImage(m_CaptionImage);
-        m_Dropdown->SetItemText(m_ItemLabel);
-        m_Dropdown->GetValueChangedEvent()->AddRuntimeListener(
+        m_List->SetTemplate(m_Template);
+        m_List->SetCaptionText(m_Caption);
+        m_List->SetCaptionImage(m_CaptionImage);
+        m_List->SetItemText(m_ItemLabel);
+        m_List->GetValueChangedEvent()->AddRuntimeListener(
             RadirEngine::Events::EventAction<int32_t>::Create(Listener(root), ListenerMethod("OnIndex")));
-        return m_Dropdown;
+        return m_List;
     }
     void Place(Radir::GameObject& gameObject, RadirEngine::Vector2 anchorMin, RadirEngine::Vector2 anchorMax,
         RadirEngine::Vector2 pivot, RadirEngine::Vector2 position)
@@ -80,9 +80,9 @@ protected:
         return log;
     }
     std::string Caption() { return m_Caption->GetText()->ToUTF8(); }
-    RadirEngine::GameObject* List() { return m_Dropdown->m_Dropdown; }
+    RadirEngine::GameObject* List() { return m_List->m_List; }
 
-    Dropdown* m_Dropdown = nullptr;
+    Dropdown* m_List = nullptr;
     Text* m_Caption = nullptr;
     Image* m_CaptionImage = nullptr;
     RadirEngine::RectTransform* m_Template = nullptr;
@@ -185,7 +185,7 @@ TEST_F(Dropdowns, TheListHoldsAnEntryPerOptionChainedForNavigationOverABlocker)
     TakeValues();
     dropdown->Show();
     ASSERT_NE(List(), nullptr);
-    auto* entries = dropdown->m_Items;
+    auto* entries = dropdown->m_Entries;
     ASSERT_EQ(entries->get_Count(), 3);
     EXPECT_EQ(entries->get_Item(1)->GetText()->GetText()->ToUTF8(), "Two");
     EXPECT_TRUE(entries->get_Item(1)->GetToggle()->GetOnState());
@@ -226,7 +226,7 @@ TEST_F(Dropdowns, ChoosingAnEntrySetsTheValueAndClosesAndALowListOpensUpward)
     ASSERT_NE(List(), nullptr);
     auto* listRect = static_cast<RadirEngine::RectTransform*>(List()->get_transform());
     EXPECT_EQ(listRect->get_pivot().y, 0.0f);
-    dropdown->m_Items->get_Item(2)->GetToggle()->SetOnState(true);
+    dropdown->m_Entries->get_Item(2)->GetToggle()->SetOnState(true);
     EXPECT_EQ(TakeValues(), Log {"Dropdown:2"});
     EXPECT_EQ(Caption(), "Three");
     EXPECT_EQ(dropdown->m_Blocker, nullptr);
@@ -236,7 +236,7 @@ TEST_F(Dropdowns, ChoosingAnEntrySetsTheValueAndClosesAndALowListOpensUpward)
     ASSERT_EQ(List(), nullptr);
     dropdown->Show();
     ASSERT_NE(List(), nullptr);
-    dropdown->m_Items->get_Item(2)->GetToggle()->SetOnState(false);
+    dropdown->m_Entries->get_Item(2)->GetToggle()->SetOnState(false);
     EXPECT_EQ(TakeValues(), Log {});
     EXPECT_EQ(dropdown->m_Blocker, nullptr);
     EXPECT_EQ(dropdown->GetValue(), 2);

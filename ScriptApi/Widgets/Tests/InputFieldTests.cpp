@@ -148,6 +148,44 @@ TEST_F(InputFields, TheCharacterRulesAcceptRejectOrRecaseEachCharacter)
     EXPECT_EQ(field->Validate(Text16(u""), 0, u'x'), u'x') << "a disabled field filters nothing";
 }
 
+// A validator replaces the character rule for assigned and typed text; of combined validators the
+// last one's answer counts.
+TEST_F(InputFields, TheLastOfCombinedValidatorsDecidesEachCharacter)
+{
+    managed::Class* listener = managed::ClassOf<WidgetsTests::ControlListener>();
+    auto validator = [&](const char* name)
+    {
+        return managed::CreateDelegate(managed::ClassOf<RadirEngine::UI::InputCharacterValidator>(), nullptr,
+            listener->FindMethod(name, 3, managed::kSearchStaticOnly));
+    };
+    const struct
+    {
+        const char* first;
+        const char* second;
+        const char* assigned;
+    } cases[] = {
+        {"Upper", nullptr, "AB1"},
+        {"Upper", "NoDigits", "ab"},
+        {"NoDigits", "Upper", "AB1"},
+    };
+    for (const auto& c : cases)
+    {
+        InputField* field = NewField();
+        field->SetCharacterRule(InputCharacterRule::WholeNumber);
+        managed::MulticastDelegate* chain = validator(c.first);
+        if (c.second != nullptr)
+            chain = managed::CombineDelegates(chain, validator(c.second));
+        field->SetValidator(static_cast<RadirEngine::UI::InputCharacterValidator*>(chain));
+        field->SetText(Text16(u"ab1"));
+        EXPECT_EQ(FieldText(), c.assigned) << c.first;
+        Edit();
+        field->SetText(Text16(u""));
+        Press({Typed(u'a'), Typed(u'b'), Typed(u'1')});
+        EXPECT_EQ(FieldText(), c.assigned) << c.first << " typed";
+        field->EndEditing();
+    }
+}
+
 TEST_F(InputFields, ContentKindsPresetTheOtherSettings)
 {
     using C = InputContentKind;
@@ -328,6 +366,40 @@ TEST_F(InputFields, ShortcutsCopyCutPasteAndSelectButShiftTypesTheLetter)
     field->SetCaretPosition(0);
     Press({{97, u'a', kControl}});
     EXPECT_EQ(FieldText(), "aoab") << "control is no shortcut where the shortcut is command";
+}
+
+// Mended: pasted text goes in by code point, so neither a lone half nor a pair cut by the limit
+// reaches the text.
+TEST_F(InputFields, PastedPairsGoInWholeOrNotAtAllAndLoneHalvesAreDropped)
+{
+    const struct
+    {
+        int32_t limit;
+        const char16_t* text;
+        int32_t anchor, focus;
+        const char16_t* pasted;
+        const char16_t* expected;
+    } cases[] = {
+        {3, u"ab", 2, 2, u"\U0001F600", u"ab"},
+        {4, u"ab", 2, 2, u"\U0001F600c", u"ab\U0001F600"},
+        {3, u"abc", 1, 3, u"\U0001F600", u"a\U0001F600"},
+        {0, u"", 0, 0, u"x\xD800y\xDC00z\xDBFF", u"xyz"},
+        {0, u"", 0, 0, u"\xDE00\U0001F600\xD83D", u"\U0001F600"},
+    };
+    for (const auto& c : cases)
+    {
+        InputField* field = NewField();
+        field->SetCharacterLimit(c.limit);
+        field->SetText(Text16(c.text));
+        Edit();
+        field->m_Anchor = c.anchor;
+        field->m_Focus = c.focus;
+        m_Input.clipboard = c.pasted;
+        Press({{118, u'v', kControl}});
+        EXPECT_EQ(std::u16string(field->GetText()->View()), std::u16string(c.expected))
+            << WidgetsTests::InputFieldTest::Utf8(Text16(c.pasted));
+        field->EndEditing();
+    }
 }
 
 TEST_F(InputFields, TheSystemKeyboardFeedsTheTextFilteredAndALineBreakSubmits)

@@ -119,7 +119,7 @@ TEST_F(Masks, AHiddenMaskGraphicWritesTheStencilWithoutColour)
 {
     Radir::GameObject& canvas = NewCanvas();
     Mask* mask = NewMask("Mask", canvas);
-    mask->SetShowMaskGraphic(false);
+    mask->SetShowGraphic(false);
     Update();
     EXPECT_EQ(StencilOf(DrawnMaterial(mask->GetGraphic())), (Stencil {1, kReplace, kAlways, 255, 255, 0}));
 }
