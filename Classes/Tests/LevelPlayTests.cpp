@@ -1,4 +1,5 @@
 #include "Classes/Tests/PlayerRunTest.h"
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,26 @@ std::string FrameHashes(const std::string& folder)
         hashes += line;
     }
     return hashes;
+}
+
+// What a command prints on its standard output and error.
+std::string CommandOutput(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), &pclose);
+    std::string output;
+    char buffer[512];
+    while (pipe != nullptr && std::fgets(buffer, sizeof(buffer), pipe.get()) != nullptr)
+        output += buffer;
+    return output;
+}
+
+// The number after "<name>" at the start of a line, or after "<name>:" anywhere in sox's
+// column layout; NaN when there is none.
+double NamedValue(const std::string& text, const std::string& name)
+{
+    const std::regex line("(^|\\n)\\s*" + name + ":?\\s+(-?[0-9.]+)");
+    std::smatch match;
+    return std::regex_search(text, match, line) ? std::stod(match[2]) : std::nan("");
 }
 
 uint32_t BigEndian(const std::string& bytes, size_t at)
@@ -208,6 +229,51 @@ TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
     }
     EXPECT_EQ(hashes[0], hashes[1]) << "two runs of one script";
     EXPECT_NE(hashes[0], hashes[2]) << "the jump a frame later";
+}
+
+// The level's sounds mixed for real and read back by programs of their own: Python's wave module
+// finds the jump cue's tone from the jump's frame (within one mixer block) and the music under it
+// at the music volume; sox finds the cue's frequency and sees nothing of it before the jump.
+TEST_F(LevelPlay, TheMixHoldsTheJumpCueFromTheJumpsFrameOverTheMusic)
+{
+    const std::string wav = m_Bundle + "/mix.wav";
+    const ChildResult run = Play(Script("level-finish-touches.txt"), 180, {"--audio-wav", wav});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const std::string tone = CommandOutput("python3 '" RADIR_WAV_TONE_SCRIPT "' '" + wav + "' "
+        + std::to_string(kSampleJumpTone.frequency) + " " + std::to_string(kSampleMusicTone.frequency));
+    const double rate = NamedValue(tone, "rate");
+    const double onset = NamedValue(tone, "onset");
+    ASSERT_EQ(rate, 44100.0) << tone;
+    // The level's frames come at the display's 60 Hz and the mix keeps pace: the cue starts within
+    // one block of the default 1024 frames after the frame that played it (the onset is found to
+    // a window step, so it may read a little early).
+    const double frame = std::floor(onset * 60.0 + 0.05) / 60.0;
+    EXPECT_GT(onset - frame, -0.001) << tone;
+    EXPECT_LT(onset - frame, 1024.0 / rate) << tone;
+    // That frame is the one that took the jump touch (1.9 s on the script's clock).
+    EXPECT_NEAR(frame, 1.9, 1.0 / 30.0) << tone;
+    // The jump cue plays at 0.4 of the effects volume (1), the music at the music volume (0.4).
+    EXPECT_NEAR(NamedValue(tone, "cue"), 0.4 * kSampleSoundBankAmplitude, 0.005) << tone;
+    EXPECT_NEAR(NamedValue(tone, "frequency"), kSampleJumpTone.frequency, 2.0) << tone;
+    EXPECT_NEAR(NamedValue(tone, "music_before"), 0.4 * kSampleSoundBankAmplitude, 0.005) << tone;
+    EXPECT_NEAR(NamedValue(tone, "music_after"), 0.4 * kSampleSoundBankAmplitude, 0.005) << tone;
+
+    // sox: the cue's band holds nothing before the jump and the cue's sine (RMS amplitude / sqrt 2)
+    // after it; above the music its rough frequency is the cue's.
+    const std::string band = "sinc " + std::to_string(kSampleJumpTone.frequency - 300.0) + "-"
+        + std::to_string(kSampleJumpTone.frequency + 300.0);
+    const std::string sox = "sox '" + wav + "' -n remix 1 ";
+    const std::string before = CommandOutput(sox + band + " trim 0.5 " + std::to_string(onset - 0.6) + " stats");
+    const std::string after = CommandOutput(sox + band + " trim " + std::to_string(onset + 0.03) + " 0.15 stats");
+    const std::string rough
+        = CommandOutput(sox + "highpass 800 highpass 800 trim " + std::to_string(onset + 0.03) + " 0.15 stat");
+    EXPECT_LT(NamedValue(before, "RMS lev dB"), -60.0) << before;
+    EXPECT_NEAR(
+        NamedValue(after, "RMS lev dB"), 20.0 * std::log10(0.4 * kSampleSoundBankAmplitude / std::sqrt(2.0)), 0.5)
+        << after;
+    EXPECT_NEAR(NamedValue(rough, "Rough\\s+frequency"), kSampleJumpTone.frequency, 0.03 * kSampleJumpTone.frequency)
+        << rough;
 }
 
 // Without the switch the runner dies at the second surface: the session fails once (state 3),

@@ -817,6 +817,14 @@ ScriptingClassPtr StoredScriptClass(InstanceID scriptID, TransferFlags flags)
     return klass;
 }
 
+// A class none of whose fields is stored: its behaviour's data ends after the behaviour's own.
+bool StoresNoFields(ScriptingClassPtr klass)
+{
+    SerializationCommandList list;
+    BuildFieldCommands(klass, list, kScriptListStreamRead);
+    return list.commands.empty();
+}
+
 // Makes the loading thread a thread of the scripting runtime for one read.
 class ScopedScriptingThreadAttach
 {
@@ -839,10 +847,10 @@ private:
 };
 } // namespace
 
-template<class TransferFunction> void MonoBehaviour::ReadFieldsBeforeBinding(TransferFunction& transfer)
+template<class TransferFunction> void MonoBehaviour::ReadFieldsBeforeBinding(TransferFunction& transfer, bool dataLeft)
 {
     ScriptingClassPtr klass = StoredScriptClass(m_Script.GetInstanceID(), transfer.GetFlags());
-    if (klass == nullptr)
+    if (klass == nullptr || (!dataLeft && !StoresNoFields(klass)))
         return;
     ScopedScriptingThreadAttach attach;
     if (!attach.IsUsable())
@@ -877,17 +885,19 @@ template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& 
                 m_Script = script;
         }
         // A behaviour a tool stored without a scripting runtime has no script fields after its
-        // own: nothing more is read, rather than a short object being reported as corrupted.
+        // own: nothing more is read, rather than a short object being reported as corrupted. A
+        // class that stores no fields still gets its instance here, or a reference to it read by
+        // a later behaviour would find none and stay null.
+        bool dataLeft = true;
         if constexpr (requires { transfer.GetCursor().GetBytesLeft(); })
-        {
-            if (transfer.GetCursor().GetBytesLeft() == 0)
-                return;
-        }
+            dataLeft = transfer.GetCursor().GetBytesLeft() != 0;
         if (m_ScriptCache == nullptr && GetInstance() == nullptr && m_Script.GetInstanceID() != 0)
         {
-            ReadFieldsBeforeBinding(transfer);
+            ReadFieldsBeforeBinding(transfer, dataLeft);
             return;
         }
+        if (!dataLeft)
+            return;
     }
     else if constexpr (std::is_same_v<TransferFunction, PPtrRemapTransfer>)
     {

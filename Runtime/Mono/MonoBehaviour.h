@@ -131,7 +131,7 @@ private:
     void Rebind(ScriptingClassPtr klass, MonoScript* script, ScriptingObjectPtr instance);
     // A stored behaviour is bound on the main thread after it is read; its fields are read at
     // once into an instance of the script's class, kept here until the binding takes it.
-    template<class TransferFunction> void ReadFieldsBeforeBinding(TransferFunction& transfer);
+    template<class TransferFunction> void ReadFieldsBeforeBinding(TransferFunction& transfer, bool dataLeft);
     ScriptingObjectPtr TakeInstanceReadBeforeBinding();
     void ReleaseBinding();
     void WarnMissingScript();

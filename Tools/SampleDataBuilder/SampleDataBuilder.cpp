@@ -303,9 +303,11 @@ private:
     bool m_Started = false;
 };
 
-// The game's scenes: each level scene with its white sprite in its shared assets, then the results
-// placeholder. Only with the scripting runtime (the scenes are mostly script components).
-bool WriteGameScenes(SampleDataSession& session, const std::vector<WriteObjectEntry>& globalManagers)
+// The game's scenes: each level scene with its white sprite in its shared assets and its sounds
+// from the tone banks, then the results placeholder. Only with the scripting runtime (the scenes
+// are mostly script components).
+bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBankRange>& tones,
+    const std::vector<WriteObjectEntry>& globalManagers)
 {
     if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted())
         return true;
@@ -331,7 +333,8 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<WriteObjectEn
         std::vector<WriteObjectEntry> scene;
         const bool results = names[i] == Game::kResultsSceneName;
         written = written
-            && (results ? BuildSampleResultsScene(session, scene) : BuildSampleLevelScene(session, *sprite, scene))
+            && (results ? BuildSampleResultsScene(session, scene)
+                        : BuildSampleLevelScene(session, *sprite, tones, scene))
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }
@@ -363,8 +366,11 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     ResourceManager* resources = nullptr;
     for (const WriteObjectEntry& entry : globalManagers)
         resources = resources != nullptr ? resources : Object::DynamicCast<ResourceManager>(entry.object);
+    std::vector<SampleSoundBankRange> tones;
+    if (!WriteSampleToneBanks(folder + "/" + kSampleToneBankFile, SampleGameTones(), tones))
+        return false;
     std::vector<WriteObjectEntry> catalog;
-    if (!WriteSampleLevelCatalog(session, resources, catalog))
+    if (!WriteSampleLevelCatalog(session, resources, tones, catalog))
         return false;
     std::vector<SampleSoundBankRange> banks;
     if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile, &banks))
@@ -387,7 +393,7 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
         return false;
     AddScriptHashes(globalManagers, scene);
     AddScriptHashes(globalManagers, catalog);
-    if (!WriteGameScenes(session, globalManagers))
+    if (!WriteGameScenes(session, tones, globalManagers))
         return false;
     if (!options.omitGlobalGameManagers && !WriteFile(kSampleGlobalManagersFile, globalManagers))
         return false;
@@ -445,6 +451,7 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
     std::vector<std::string> stale(std::begin(kSerializedFiles), std::end(kSerializedFiles));
     stale.push_back(kSampleDataArchiveFile);
     stale.push_back(kSampleDefaultResourcesFile);
+    stale.push_back(kSampleToneBankFile);
     for (const std::string& name : GameSceneFiles())
         stale.push_back(name);
     for (const std::string& name : stale)

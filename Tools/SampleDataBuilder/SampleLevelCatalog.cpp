@@ -2,11 +2,14 @@
 
 #include "Game/Flow/Progress/LevelCatalog.h"
 #include "Game/Flow/Progress/ProgressStore.h"
+#include "Game/Flow/Sound/UiSoundBank.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 
@@ -42,8 +45,12 @@ public:
     {
     }
 
-    bool Write(ResourceManager* resources)
+    bool Write(ResourceManager* resources, const std::vector<SampleSoundBankRange>& tones)
     {
+        MonoBehaviour* bank = WriteUiSoundBank(tones);
+        if (bank == nullptr)
+            return false;
+        const size_t catalogFirst = m_Entries.size();
         MonoScript* catalogScript = Script("LevelCatalog");
         MonoScript* worldScript = Script("WorldDefinition");
         MonoScript* levelScript = Script("LevelDefinition");
@@ -87,25 +94,64 @@ public:
         std::copy(worlds.begin(), worlds.end(), catalogData->worlds->begin());
         if (!GetPersistentManager()->WriteFile(kSampleResourcesFile, m_Entries.data(), int(m_Entries.size())))
             return false;
-        // The container keeps its paths in lower case, as a build writes them.
-        std::string path = Game::ProgressStore::kCatalogPath;
-        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        resources->AddResource(path.c_str(), PPtr<Object>(catalog));
-        // Loading the catalog loads its scripts, worlds and levels first, so its references resolve.
-        ResourceManager_Dependency dependency;
-        dependency.m_Object = PPtr<Object>(catalog);
-        for (const WriteObjectEntry& entry : m_Entries)
-        {
-            if (entry.object != catalog)
-                dependency.m_Dependencies.push_back(PPtr<Object>(entry.object));
-        }
-        resources->AddDependency(dependency);
+        ListResource(*resources, Game::UiSoundBank::kPath, *bank, 0, catalogFirst);
+        ListResource(*resources, Game::ProgressStore::kCatalogPath, *catalog, catalogFirst, m_Entries.size());
         return true;
     }
 
     const std::vector<WriteObjectEntry>& Entries() const { return m_Entries; }
 
 private:
+    // The bank's script, the menus' ten clips, then the bank; null when one cannot be made.
+    MonoBehaviour* WriteUiSoundBank(const std::vector<SampleSoundBankRange>& tones)
+    {
+        if (tones.size() < size_t(kSampleToneUiFirst + kSampleUiToneCount))
+            return nullptr;
+        MonoScript* script = Script("UiSoundBank");
+        if (script == nullptr)
+            return nullptr;
+        RadirEngine::AudioClip* clips[kSampleUiToneCount] = {};
+        for (int i = 0; i < kSampleUiToneCount; ++i)
+        {
+            const std::string name = "UI sound " + std::to_string(i + 1);
+            AudioClip* clip
+                = CreateSampleToneClip(m_Session, name.c_str(), SampleUiTone(i), tones[kSampleToneUiFirst + i]);
+            if (clip == nullptr)
+                return nullptr;
+            m_Entries.push_back({clip, m_PathID++});
+            clips[i] = static_cast<RadirEngine::AudioClip*>(static_cast<void*>(GetManagedWrapper(clip)));
+        }
+        MonoBehaviour* bank = Asset(*script, "UiSoundBank");
+        if (bank == nullptr)
+            return nullptr;
+        auto* bankData = Instance<Game::UiSoundBank>(*bank);
+        RadirEngine::AudioClip** fields[]
+            = {&bankData->sound1, &bankData->sound2, &bankData->sound3, &bankData->sound4, &bankData->sound5,
+                &bankData->sound6, &bankData->sound7, &bankData->sound8, &bankData->sound9, &bankData->sound10};
+        for (int i = 0; i < kSampleUiToneCount; ++i)
+            *fields[i] = clips[i];
+        return bank;
+    }
+
+    // Lists `object` under `path` with the entries [first, end) but itself as its dependencies:
+    // loading it loads them first, so its references resolve.
+    void ListResource(ResourceManager& resources, const char* path, Object& object, size_t first, size_t end)
+    {
+        // The container keeps its paths in lower case, as a build writes them.
+        std::string lower = path;
+        std::transform(
+            lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        resources.AddResource(lower.c_str(), PPtr<Object>(&object));
+        ResourceManager_Dependency dependency;
+        dependency.m_Object = PPtr<Object>(&object);
+        for (size_t i = first; i < end; ++i)
+        {
+            if (m_Entries[i].object != &object)
+                dependency.m_Dependencies.push_back(PPtr<Object>(m_Entries[i].object));
+        }
+        resources.AddDependency(dependency);
+    }
+
     template<class T> static T* Instance(MonoBehaviour& behaviour)
     {
         return static_cast<T*>(static_cast<void*>(behaviour.GetInstance()));
@@ -148,13 +194,13 @@ std::span<const std::span<const SampleLevel>> GetSampleCatalogWorlds()
     return kWorlds;
 }
 
-bool WriteSampleLevelCatalog(
-    SampleDataSession& session, ResourceManager* resources, std::vector<WriteObjectEntry>& written)
+bool WriteSampleLevelCatalog(SampleDataSession& session, ResourceManager* resources,
+    const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& written)
 {
     if (resources == nullptr || GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted())
         return true;
     CatalogWriter writer(session);
-    if (!writer.Write(resources))
+    if (!writer.Write(resources, tones))
         return false;
     written = writer.Entries();
     return true;

@@ -7,6 +7,9 @@
 #include "Game/Flow/ScreenFader.h"
 #include "Game/Flow/Screens/HudController.h"
 #include "Game/Flow/Screens/TimerDisplay.h"
+#include "Game/Flow/Sound/MusicChooser.h"
+#include "Game/Flow/Sound/SessionAudio.h"
+#include "Game/Flow/Sound/SoundBoard.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Camera/FinishCameraSequence.h"
 #include "Game/Play/Camera/SmoothFollow.h"
@@ -19,6 +22,7 @@
 #include "Game/Play/Level/SwapRegistry.h"
 #include "Game/Play/Level/ZoneFlagSensor.h"
 #include "Game/Play/Motion/CameraTargetFollower.h"
+#include "Game/Play/Motion/SpeedBoost.h"
 #include "Game/Play/Pause/PauseMenu.h"
 #include "Game/Play/Pause/PausePanel.h"
 #include "Game/Play/Pickups/BonusCollectible.h"
@@ -26,6 +30,7 @@
 #include "Game/Play/Pickups/BoostPickupCounter.h"
 #include "Game/Play/Pickups/Collectible.h"
 #include "Game/Play/Pickups/CollectibleCounter.h"
+#include "Game/Play/Runner/CharacterSounds.h"
 #include "Game/Play/Runner/ContactTracker.h"
 #include "Game/Play/Runner/DeathBurst.h"
 #include "Game/Play/Runner/JumpController.h"
@@ -36,6 +41,9 @@
 #include "Game/Play/Runner/TouchGestures.h"
 #include "Game/Play/TimeControl.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/Audio/clip/AudioClip.h"
+#include "Runtime/Audio/components/AudioListener.h"
+#include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasRenderer.h"
@@ -247,6 +255,12 @@ int TagNumber(const char* name)
 
 struct LevelParts
 {
+    Radir::GameObject* runnerObject = nullptr;
+    Game::JumpController* jump = nullptr;
+    Game::ContactTracker* contacts = nullptr;
+    Game::RunnerColourMode* colourMode = nullptr;
+    Game::RunSpeedController* runSpeed = nullptr;
+    Game::GameSessionManager* session = nullptr;
     Game::RunnerController* runner = nullptr;
     Rigidbody2D* runnerBody = nullptr;
     Game::CameraTargetFollower* follower = nullptr;
@@ -363,7 +377,7 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
     auto* contacts = writer.Script<Game::ContactTracker>(runner);
     auto* runSpeed = writer.Script<Game::RunSpeedController>(runner);
-    writer.Script<Game::JumpController>(runner);
+    parts.jump = writer.Script<Game::JumpController>(runner);
     auto* zones = writer.Script<Game::ZoneFlagSensor>(runner);
     auto* boost = writer.Script<Game::SwitchBoost>(runner);
     parts.runner = writer.Script<Game::RunnerController>(runner);
@@ -381,6 +395,10 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
     parts.runner->zoneSensor = zones;
     parts.runner->body = Wrapper<RadirEngine::GameObject>(visible);
     parts.runner->deathBurst = deathBurst;
+    parts.runnerObject = runner;
+    parts.contacts = contacts;
+    parts.colourMode = colourMode;
+    parts.runSpeed = runSpeed;
 }
 
 void BuildPickups(LevelSceneWriter& writer, Sprite& sprite)
@@ -429,6 +447,7 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         parts.camera->SetClearFlags(Camera::kClearSolidColor);
         parts.camera->SetBackgroundColor(ColorRGBAf(kSky[0], kSky[1], kSky[2], kSky[3]));
     }
+    writer.Native<AudioListener>(*cameraObject);
     writer.Activate(cameraObject);
     parts.follower = writer.Script<Game::CameraTargetFollower>(target);
     auto* follow = writer.Script<Game::SmoothFollow>(cameraObject);
@@ -556,7 +575,7 @@ void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
     auto* layout = writer.Script<Game::LevelLayout>(layoutObject);
     writer.Script<Game::LevelPlayRequest>(layoutObject);
     auto* wired = writer.Script<Game::LevelReferences>(references);
-    writer.Script<Game::GameSessionManager>(session);
+    parts.session = writer.Script<Game::GameSessionManager>(session);
     if (!writer.ok())
         return;
     layout->startPoint = Wrapper<RadirEngine::Transform>(start->GetTransform());
@@ -572,11 +591,100 @@ void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
     wired->finishTween = parts.finishTween;
     wired->cameraShaker = parts.shaker;
 }
+
+// A clip of the tone file stored with the scene.
+AudioClip* ToneClip(LevelSceneWriter& writer, SampleDataSession& session, const char* name, const SampleTone& tone,
+    const SampleSoundBankRange& bank)
+{
+    AudioClip* clip = CreateSampleToneClip(session, name, tone, bank);
+    if (clip != nullptr)
+        writer.Add(clip);
+    return clip;
+}
+
+// A source that plays only when a script asks: with no clip of its own, a play on awake would
+// only complain.
+AudioSource* QuietSource(LevelSceneWriter& writer, Radir::GameObject& gameObject)
+{
+    AudioSource* source = writer.Native<AudioSource>(gameObject);
+    if (source != nullptr)
+        source->SetPlayOnAwake(false);
+    return source;
+}
+
+// A game object of its own with an audio source: the fading sounds and the step each set their
+// source's volume and pitch, which must not touch the one-shot cues.
+AudioSource* SourceObject(LevelSceneWriter& writer, const char* name, Transform* parent)
+{
+    Radir::GameObject* gameObject = writer.Object(name, 0.0f, 0.0f, parent);
+    if (gameObject == nullptr)
+        return nullptr;
+    writer.Activate(gameObject);
+    return QuietSource(writer, *gameObject);
+}
+
+// The level's sounds: the music chosen at start, the sound board with its one-shot source, the
+// held whoosh, the boost loop and the rising step, the session's audio and the runner's wiring.
+// Only the jump cues have a clip; the other cues stay silent.
+void BuildSounds(LevelSceneWriter& writer, SampleDataSession& session, const std::vector<SampleSoundBankRange>& tones,
+    LevelParts& parts)
+{
+    AudioClip* music = ToneClip(writer, session, "Level music", kSampleMusicTone, tones[kSampleToneMusic]);
+    AudioClip* jump = ToneClip(writer, session, "Jump cue", kSampleJumpTone, tones[kSampleToneJump]);
+    Radir::GameObject* boardObject = writer.Object("Sound board", 0.0f, 0.0f);
+    Radir::GameObject* musicObject = writer.Object("Music", 0.0f, 0.0f);
+    if (music == nullptr || jump == nullptr || !writer.ok())
+        return;
+    writer.Activate(boardObject);
+    writer.Activate(musicObject);
+    Transform* board = boardObject->GetTransform();
+    AudioSource* effects = QuietSource(writer, *boardObject);
+    AudioSource* held = SourceObject(writer, "Held sound", board);
+    AudioSource* looping = SourceObject(writer, "Boost loop", board);
+    AudioSource* step = SourceObject(writer, "Step sound", board);
+    if (!writer.ok())
+        return;
+    looping->SetLoop(true);
+    auto* heldSound = writer.Script<Game::HeldSound>(&held->GetGameObject());
+    auto* loopingSound = writer.Script<Game::LoopingSound>(&looping->GetGameObject());
+    auto* steppedSound = writer.Script<Game::SteppedPitchSound>(&step->GetGameObject());
+    auto* soundBoard = writer.Script<Game::SoundBoard>(boardObject);
+    auto* sessionAudio = writer.Script<Game::SessionAudio>(boardObject);
+    auto* chooser = writer.Script<Game::MusicChooser>(musicObject);
+    auto* relay = writer.Script<Game::AnimationEventRelay>(parts.runnerObject);
+    auto* speedBoost = writer.Script<Game::SpeedBoost>(parts.runnerObject);
+    auto* sounds = writer.Script<Game::CharacterSounds>(parts.runnerObject);
+    if (!writer.ok())
+        return;
+    heldSound->source = Wrapper<RadirEngine::AudioSource>(held);
+    loopingSound->source = Wrapper<RadirEngine::AudioSource>(looping);
+    steppedSound->source = Wrapper<RadirEngine::AudioSource>(step);
+    soundBoard->effectsSource = Wrapper<RadirEngine::AudioSource>(effects);
+    soundBoard->heldSound = heldSound;
+    soundBoard->loopingSound = loopingSound;
+    soundBoard->steppedSound = steppedSound;
+    for (RadirEngine::AudioClip** cue :
+        {&soundBoard->jumpClip, &soundBoard->airJumpClip, &soundBoard->ungroundedJumpClip})
+        *cue = Wrapper<RadirEngine::AudioClip>(jump);
+    sessionAudio->session = parts.session;
+    chooser->clips = managed::ArrayOf<RadirEngine::AudioClip*>::New(1);
+    chooser->clips->Data()[0] = Wrapper<RadirEngine::AudioClip>(music);
+    chooser->level = 1.0f;
+    chooser->randomStart = false;
+    speedBoost->runSpeed = parts.runSpeed;
+    sounds->jump = parts.jump;
+    sounds->stepRelay = relay;
+    sounds->contacts = parts.contacts;
+    sounds->colourMode = parts.colourMode;
+    sounds->runner = parts.runner;
+    sounds->speedBoost = speedBoost;
+}
 } // namespace
 
-bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, std::vector<WriteObjectEntry>& entries)
+bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, const std::vector<SampleSoundBankRange>& tones,
+    std::vector<WriteObjectEntry>& entries)
 {
-    if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted())
+    if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted() || tones.size() <= kSampleToneJump)
         return false;
     LevelSceneWriter writer(session, entries);
     LevelParts parts;
@@ -593,6 +701,8 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, std::vect
         BuildCanvas(writer, parts);
     if (writer.ok())
         BuildSession(writer, parts);
+    if (writer.ok())
+        BuildSounds(writer, session, tones, parts);
     if (!writer.ok())
         return false;
     int64_t pathID = 100000;

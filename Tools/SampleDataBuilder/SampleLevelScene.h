@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
 
 #include <vector>
 
@@ -40,8 +41,10 @@ inline constexpr float kSampleLevelFinishX = 40.0f;
 
 // Builds the level scene into `entries` (the objects with their path ids in the level file).
 // `sprite` is the plain white sprite of the scene's shared assets, tinted per object. Needs the
-// scripting runtime: false when it does not run or an object could not be made.
-bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, std::vector<WriteObjectEntry>& entries);
+// scripting runtime: false when it does not run or an object could not be made. `tones` are the
+// ranges of the tone file's banks (SampleGameTones).
+bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, const std::vector<SampleSoundBankRange>& tones,
+    std::vector<WriteObjectEntry>& entries);
 
 // The results scene's placeholder: a camera clearing to the level's sky, nothing else yet.
 bool BuildSampleResultsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries);

@@ -1,5 +1,8 @@
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 
+#include "Runtime/Audio/clip/AudioClip.h"
+#include "Tools/SampleDataBuilder/SampleDataSession.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
@@ -21,10 +24,9 @@ void PutBank32(std::vector<uint8_t>& out, uint32_t value)
         out.push_back(uint8_t(value >> (8 * i)));
 }
 
-double SineAt(uint32_t frame)
+double SineAt(uint32_t frame, double frequency = kSampleSoundBankFrequency)
 {
-    return kSampleSoundBankAmplitude
-        * std::sin(2.0 * std::numbers::pi * kSampleSoundBankFrequency * frame / kSampleSoundBankRate);
+    return kSampleSoundBankAmplitude * std::sin(2.0 * std::numbers::pi * frequency * frame / kSampleSoundBankRate);
 }
 
 // One sample of one or two channels at 44.1 kHz, `frames` long, with its chunk (if any), then the
@@ -58,19 +60,20 @@ std::vector<uint8_t> OneSampleBank(uint32_t codec, uint32_t frames, const std::v
 }
 
 // The same sine on every channel, interleaved.
-std::vector<uint8_t> PCM16Bank(uint32_t channels)
+std::vector<uint8_t> PCM16Bank(uint32_t channels, const SampleTone& tone = {kSampleSoundBankFrequency, 1.0})
 {
     std::vector<uint8_t> data;
-    for (uint32_t i = 0; i < uint32_t(kSampleSoundBankRate); ++i)
+    const uint32_t frames = uint32_t(std::lrint(tone.seconds * kSampleSoundBankRate));
+    for (uint32_t i = 0; i < frames; ++i)
     {
-        const uint16_t sample = uint16_t(int16_t(std::lrint(SineAt(i) * 32767.0)));
+        const uint16_t sample = uint16_t(int16_t(std::lrint(SineAt(i, tone.frequency) * 32767.0)));
         for (uint32_t c = 0; c < channels; ++c)
         {
             data.push_back(uint8_t(sample));
             data.push_back(uint8_t(sample >> 8));
         }
     }
-    return OneSampleBank(kSampleBankCodecPCM16, uint32_t(kSampleSoundBankRate), {}, data, channels);
+    return OneSampleBank(kSampleBankCodecPCM16, frames, {}, data, channels);
 }
 
 // libvorbisenc's packets straight into the bank: the setup header into the chunk, the audio
@@ -133,6 +136,23 @@ std::vector<uint8_t> VorbisBank()
     chunk.insert(chunk.end(), setup.begin(), setup.end());
     return OneSampleBank(kSampleBankCodecVorbis, frames, chunk, data);
 }
+
+// The banks one after the other, each at an aligned offset.
+bool WriteBanks(
+    const std::string& path, const std::vector<std::vector<uint8_t>>& banks, std::vector<SampleSoundBankRange>& ranges)
+{
+    std::vector<uint8_t> file;
+    ranges.clear();
+    for (const std::vector<uint8_t>& bank : banks)
+    {
+        file.resize((file.size() + kSampleBankAlignment - 1) / kSampleBankAlignment * kSampleBankAlignment, 0);
+        ranges.push_back({file.size(), bank.size()});
+        file.insert(file.end(), bank.begin(), bank.end());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return bool(out);
+}
 } // namespace
 
 bool WriteSampleSoundBanks(const std::string& path, std::vector<SampleSoundBankRange>* ranges)
@@ -140,17 +160,45 @@ bool WriteSampleSoundBanks(const std::string& path, std::vector<SampleSoundBankR
     const std::vector<uint8_t> vorbis = VorbisBank();
     if (vorbis.empty())
         return false;
-    std::vector<uint8_t> file;
     std::vector<SampleSoundBankRange> written;
-    for (const std::vector<uint8_t>& bank : {PCM16Bank(1), vorbis, PCM16Bank(2)})
-    {
-        file.resize((file.size() + kSampleBankAlignment - 1) / kSampleBankAlignment * kSampleBankAlignment, 0);
-        written.push_back({file.size(), bank.size()});
-        file.insert(file.end(), bank.begin(), bank.end());
-    }
+    if (!WriteBanks(path, {PCM16Bank(1), vorbis, PCM16Bank(2)}, written))
+        return false;
     if (ranges != nullptr)
         *ranges = written;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    return bool(out);
+    return true;
+}
+
+bool WriteSampleToneBanks(
+    const std::string& path, const std::vector<SampleTone>& tones, std::vector<SampleSoundBankRange>& ranges)
+{
+    std::vector<std::vector<uint8_t>> banks;
+    for (const SampleTone& tone : tones)
+        banks.push_back(PCM16Bank(1, tone));
+    return WriteBanks(path, banks, ranges);
+}
+
+std::vector<SampleTone> SampleGameTones()
+{
+    std::vector<SampleTone> tones {kSampleMusicTone, kSampleJumpTone};
+    for (int i = 0; i < kSampleUiToneCount; ++i)
+        tones.push_back(SampleUiTone(i));
+    return tones;
+}
+
+AudioClip* CreateSampleToneClip(
+    SampleDataSession& session, const char* name, const SampleTone& tone, const SampleSoundBankRange& bank)
+{
+    AudioClip* clip = session.Create<AudioClip>();
+    if (clip == nullptr)
+        return nullptr;
+    clip->SetName(name);
+    clip->m_Frequency = kSampleSoundBankRate;
+    clip->m_Channels = 1;
+    clip->m_BitsPerSample = 16;
+    clip->m_Length = float(tone.seconds);
+    clip->m_LoadType = SampleClip::kDecompressOnLoad;
+    clip->m_Resource.m_Source = kSampleToneBankFile;
+    clip->m_Resource.m_Offset = bank.offset;
+    clip->m_Resource.m_Size = bank.size;
+    return clip;
 }

@@ -30,3 +30,39 @@ struct SampleSoundBankRange
 
 // Writes the file; `ranges` gets the banks' ranges in that order.
 bool WriteSampleSoundBanks(const std::string& path, std::vector<SampleSoundBankRange>* ranges = nullptr);
+
+// The game's sounds: plain sines synthesised here, one mono PCM16 bank each in a resource file of
+// their own (whole cycles, so a looped tone joins seamlessly).
+struct SampleTone
+{
+    double frequency;
+    double seconds;
+};
+inline constexpr const char* kSampleToneBankFile = "gamesounds.resource";
+// The level's music and its jump cue, far enough apart to be told apart in the mix.
+inline constexpr SampleTone kSampleMusicTone {220.0, 1.0};
+inline constexpr SampleTone kSampleJumpTone {1320.0, 0.25};
+// The ten menu sounds of the UI sound bank: short tones from 600 Hz up in steps of 100 Hz.
+inline constexpr int kSampleUiToneCount = 10;
+inline constexpr SampleTone SampleUiTone(int index)
+{
+    return {600.0 + 100.0 * index, 0.2};
+}
+
+// The tone file's banks in order: the music, the jump cue, then the ten UI tones.
+enum SampleToneIndex
+{
+    kSampleToneMusic = 0,
+    kSampleToneJump = 1,
+    kSampleToneUiFirst = 2,
+};
+std::vector<SampleTone> SampleGameTones();
+
+bool WriteSampleToneBanks(
+    const std::string& path, const std::vector<SampleTone>& tones, std::vector<SampleSoundBankRange>& ranges);
+
+class AudioClip;
+class SampleDataSession;
+// A mono clip of `tone` over its bank in the tone file; null when it cannot be made.
+AudioClip* CreateSampleToneClip(
+    SampleDataSession& session, const char* name, const SampleTone& tone, const SampleSoundBankRange& bank);

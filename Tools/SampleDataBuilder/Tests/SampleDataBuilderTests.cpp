@@ -9,6 +9,7 @@
 #include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Animator/Records/AnimationSet.h"
+#include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
@@ -33,6 +34,7 @@
 #include "Runtime/Serialization/Archive/ArchiveFileSystem.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/GameManagerLoading.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -362,9 +364,9 @@ TEST_F(SampleDataBuilderTest, SameBytesOnEveryBuild)
         ASSERT_TRUE(BuildSampleData(Folder("first").c_str(), options));
         ASSERT_TRUE(BuildSampleData(Folder("second").c_str(), options));
         const std::map<std::string, std::string> first = FolderContents(Folder("first"));
-        // The sound bank and the default resources stay beside the archive; each game scene is a
-        // level file and a shared-assets file.
-        EXPECT_EQ(first.size(), packArchive ? 4u : 8u + 2 * SampleGameSceneNames().size());
+        // The two sound bank files and the default resources stay beside the archive; each game
+        // scene is a level file and a shared-assets file.
+        EXPECT_EQ(first.size(), packArchive ? 5u : 9u + 2 * SampleGameSceneNames().size());
         EXPECT_TRUE(first == FolderContents(Folder("second"))) << (packArchive ? "packed" : "loose");
 
         // Again over the earlier output, in the other layout and back.
@@ -417,6 +419,23 @@ TEST_F(SampleDataBuilderTest, LooseFilesReadBackThroughThePersistentManager)
     EXPECT_EQ(mono->GetAssemblyNames()[1], "RadirEngine.UI.dll");
     EXPECT_EQ(mono->GetAssemblyNames()[2], "SampleScripts.dll");
     EXPECT_EQ(mono->GetAssemblyNames()[3], "Game.dll");
+
+    // The UI sound bank is listed in the resources; its ten clips are the UI tones of the tone file.
+    auto* resources = Object::DynamicCast<ResourceManager>(
+        SampleDataReader::Load(kSampleGlobalManagersFile, kResourceManagerSlot + 1));
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->GetContainer().count(CoreString("sounds/uisoundbank")), 1u);
+    std::vector<SampleSoundBankRange> tones;
+    ASSERT_TRUE(WriteSampleToneBanks(Folder("tones.resource"), SampleGameTones(), tones));
+    for (int i = 0; i < kSampleUiToneCount; ++i)
+    {
+        // After the bank's script, the clips in order.
+        auto* clip = Object::DynamicCast<AudioClip>(SampleDataReader::Load(kSampleResourcesFile, 2 + i));
+        ASSERT_NE(clip, nullptr) << i;
+        EXPECT_STREQ(clip->m_Resource.m_Source.c_str(), kSampleToneBankFile);
+        EXPECT_EQ(clip->m_Resource.m_Offset, tones[size_t(kSampleToneUiFirst + i)].offset) << i;
+        EXPECT_FLOAT_EQ(clip->m_Length, float(SampleUiTone(i).seconds)) << i;
+    }
 
     ExpectPreloadDataListingATextAsset(kSampleGlobalManagersAssetsFile);
     ExpectPreloadDataListingATextAsset(kSampleSharedAssetsFile, 3);
@@ -628,6 +647,21 @@ TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
     }
 }
 
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Parses the bank at `range` of the file's bytes, which must lie within them and hold one sample.
+bool ParseOneSampleBank(
+    const std::vector<uint8_t>& bytes, const SampleSoundBankRange& range, AudioKit::SoundBankInfo& bank)
+{
+    return range.offset + range.size <= bytes.size()
+        && AudioKit::ParseSoundBank(bytes.data() + range.offset, size_t(range.size), 0, bank) == 0
+        && bank.samples.size() == 1;
+}
+
 TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
 {
     const std::string folder = Folder("bank");
@@ -635,18 +669,15 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
     std::vector<SampleSoundBankRange> ranges;
     ASSERT_TRUE(WriteSampleSoundBanks(Folder("again.resource"), &ranges));
     ASSERT_EQ(3u, ranges.size());
-    std::ifstream file(folder + "/" + kSampleSoundBankFile, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = FileBytes(folder + "/" + kSampleSoundBankFile);
     // PCM16 within its rounding; Vorbis within what a lossy codec keeps of a sine.
     const double tolerances[] = {1.0 / 32767.0, 0.02, 1.0 / 32767.0};
     const int channels[] = {1, 1, 2};
     for (size_t b = 0; b < ranges.size(); ++b)
     {
-        ASSERT_LE(ranges[b].offset + ranges[b].size, bytes.size());
-        const uint8_t* start = bytes.data() + ranges[b].offset;
         AudioKit::SoundBankInfo bank;
-        ASSERT_EQ(0, AudioKit::ParseSoundBank(start, size_t(ranges[b].size), 0, bank)) << "bank " << b;
-        ASSERT_EQ(1u, bank.samples.size());
+        ASSERT_TRUE(ParseOneSampleBank(bytes, ranges[b], bank)) << "bank " << b;
+        const uint8_t* start = bytes.data() + ranges[b].offset;
         const AudioKit::SoundBankSample& sample = bank.samples[0];
         EXPECT_EQ(uint32_t(kSampleSoundBankRate), sample.frequency);
         EXPECT_EQ(uint32_t(kSampleSoundBankRate), sample.lengthFrames);
@@ -668,6 +699,36 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
             for (int c = 0; c < channels[b]; ++c)
                 ASSERT_NEAR(expected, decoded[size_t(i) * size_t(channels[b]) + size_t(c)], tolerances[b])
                     << "bank " << b << ", frame " << i << ", channel " << c;
+        }
+    }
+}
+
+// The game's sounds are sines made here: the music, the jump cue and the ten UI tones, each a
+// mono PCM16 bank of its own length in the tone file.
+TEST_F(SampleDataBuilderTest, ToneBanksHoldTheGamesSines)
+{
+    const std::vector<SampleTone> tones = SampleGameTones();
+    ASSERT_EQ(tones.size(), size_t(kSampleToneUiFirst + kSampleUiToneCount));
+    std::vector<SampleSoundBankRange> ranges;
+    const std::string path = Folder("tones.resource");
+    ASSERT_TRUE(WriteSampleToneBanks(path, tones, ranges));
+    ASSERT_EQ(ranges.size(), tones.size());
+    const std::vector<uint8_t> bytes = FileBytes(path);
+    for (size_t b = 0; b < ranges.size(); ++b)
+    {
+        AudioKit::SoundBankInfo bank;
+        ASSERT_TRUE(ParseOneSampleBank(bytes, ranges[b], bank)) << "bank " << b;
+        const uint8_t* start = bytes.data() + ranges[b].offset;
+        const AudioKit::SoundBankSample& sample = bank.samples[0];
+        ASSERT_EQ(1, sample.channels);
+        EXPECT_EQ(uint32_t(std::lrint(tones[b].seconds * kSampleSoundBankRate)), sample.lengthFrames) << "bank " << b;
+        std::vector<float> decoded(sample.lengthFrames);
+        ASSERT_EQ(0, AudioKit::DecodeBankSample(start, bank, sample, 1, decoded.data()));
+        for (uint32_t i = 0; i < sample.lengthFrames; i += 37)
+        {
+            const double expected = kSampleSoundBankAmplitude
+                * std::sin(2.0 * 3.14159265358979323846 * tones[b].frequency * i / kSampleSoundBankRate);
+            ASSERT_NEAR(expected, decoded[i], 1.0 / 32767.0) << "bank " << b << ", frame " << i;
         }
     }
 }
@@ -861,9 +922,10 @@ TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExa
         }
         file->Release();
     }
-    // The player's, the three crates' and the world's object pool; the catalog, its worlds and levels.
+    // The player's, the three crates' and the world's object pool; the UI sound bank; the catalog,
+    // its worlds and levels.
     size_t levels = 0;
     for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
         levels += world.size();
-    EXPECT_EQ(behaviours, 5u + 1u + GetSampleCatalogWorlds().size() + levels);
+    EXPECT_EQ(behaviours, 5u + 1u + 1u + GetSampleCatalogWorlds().size() + levels);
 }
