@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(SkinnedMeshRenderer)
 RADIR_IMPLEMENT_RUN_TRANSFER(SkinnedMeshRenderer)
@@ -364,6 +365,12 @@ bool SkinnedMeshRenderer::ScheduleAnimatedPose(Mesh& mesh, SkinMeshInfo& info, J
         return false;
     *data = AnimatedPoseSkinningJobData {&AsAnimator(*m_Animator), m_SkeletonIndices.data(), m_RootBoneIndex,
         info.boneCount, mesh.AcquireSharedMeshData(), 0, info.boneMatrices};
+    if (GetJobQueue() == nullptr)
+    {
+        // No workers (tools, some tests): the matrices are made here.
+        RunAnimatedPoseSkinning(data);
+        return true;
+    }
     JobWaitHandle* poseFence = animation->GetAnimatedPoseFence(AsAnimator(*m_Animator));
     const JobWaitHandle after = poseFence != nullptr ? *poseFence : JobWaitHandle();
     if (jobGroup != nullptr)
@@ -624,10 +631,12 @@ void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>
         flags = SkinnedMeshRenderer::kPrepareAllowGPUSkinning;
     // Every renderer is prepared first: the pose jobs of Animator-bound ones gather in the job
     // group, which is kicked before anything waits on them.
-    JobBatcher jobGroup(0, JobBatcher::kNoBatchLimit);
+    List<SkinnedMeshRenderer>& renderers = SkinnedMeshRenderer::GetSkinnedRenderers();
+    std::optional<JobBatcher> jobGroup;
+    if (renderers.First() != renderers.End() && GetJobQueue() != nullptr)
+        jobGroup.emplace(0, JobBatcher::kNoBatchLimit);
     dynamic_array<SkinMeshInfo*> infos(kMemTempAlloc);
     const size_t firstPrepared = prepared.size();
-    List<SkinnedMeshRenderer>& renderers = SkinnedMeshRenderer::GetSkinnedRenderers();
     for (ListNode<SkinnedMeshRenderer>* node = renderers.First(); node != renderers.End(); node = node->GetNext())
     {
         SkinnedMeshRenderer& renderer = *node->GetOwner();
@@ -635,13 +644,14 @@ void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>
             continue;
         // The output is written again: last frame's job must be done with it.
         renderer.WaitForSkinningJob();
-        if (SkinMeshInfo* info = renderer.PrepareSkin(flags, nullptr, &jobGroup))
+        if (SkinMeshInfo* info = renderer.PrepareSkin(flags, nullptr, jobGroup ? &*jobGroup : nullptr))
         {
             prepared.push_back(&renderer);
             infos.push_back(info);
         }
     }
-    jobGroup.Kick();
+    if (jobGroup)
+        jobGroup->Kick();
 
     dynamic_array<SkinMeshInfo*> onDevice(kMemTempAlloc);
     dynamic_array<SkinnedMeshRenderer*> onDeviceRenderers(kMemTempAlloc);
