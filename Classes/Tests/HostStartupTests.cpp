@@ -18,6 +18,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/Skinning/AnimatedPoseSkinning.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/GameManager.h"
@@ -409,8 +410,9 @@ TEST_F(HostStartupTests, ThePlayerRegistersNoInternalCallTwice)
     EXPECT_EQ(run.output.find("registered twice"), std::string::npos) << run.output;
 }
 
-// The animation module is published before the class initialisers run, so the sprite renderer,
-// the script behaviours and the lights all register their curve bindings with it.
+// The animation module is published before the class initialisers run, so the renderers (slots
+// and material properties), the sprite renderer, the script behaviours and the lights all
+// register their curve bindings with it; skinned renderers get its pose job.
 TEST_F(HostStartupTests, ThePlayerPublishesTheAnimationModuleAndTheBindingsRegisterWithIt)
 {
     BuildData(SampleDataOptions {});
@@ -423,14 +425,15 @@ TEST_F(HostStartupTests, ThePlayerPublishesTheAnimationModuleAndTheBindingsRegis
                     const AnimationBindingCache* cache = GetAnimationBindingCache();
                     std::string found
                         = dynamic_cast<AnimRuntimeAnimation*>(GetIAnimation()) != nullptr ? "module" : "no module";
-                    for (int type = 23; type <= 25 && cache != nullptr; ++type)
+                    for (int type = 21; type <= 25 && cache != nullptr; ++type)
                         found += cache->GetBinding(type) != nullptr ? " " + std::to_string(type) : " -";
+                    found += GetAnimatedPoseSkinningCallback() != nullptr ? " skinning" : " -";
                     std::printf("animation: %s\n", found.c_str());
                     std::fflush(stdout);
                 });
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("animation: module 23 24 25"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("animation: module 21 22 23 24 25 skinning"), std::string::npos) << run.output;
 }
 
 // Scripts and the render targets read one screen: while a camera renders, Screen.width and

@@ -247,7 +247,7 @@ void AnimationClip::CompressRotationCurves(dynamic_array<CompressedAnimationCurv
     for (size_t i = 0; i < m_RotationCurves.size(); ++i)
     {
         const QuaternionCurve& rotation = m_RotationCurves[i];
-        out[i].CompressQuatCurve(rotation.path, rotation.curve);
+        CompressRotationCurve(out[i], rotation.path, rotation.curve);
         if (!noticed && rotation.curve.GetKeyCount() > 0 && rotation.curve.GetKey(0).time < kNegativeKeyTolerance)
         {
             noticed = true;
@@ -266,7 +266,7 @@ void AnimationClip::DecompressRotationCurves(const dynamic_array<CompressedAnima
     for (size_t i = 0; i < in.size(); ++i)
     {
         m_RotationCurves[i].path = in[i].m_Path;
-        in[i].DecompressQuatCurve(m_RotationCurves[i].curve);
+        DecompressRotationCurve(in[i], m_RotationCurves[i].curve);
     }
 }
 

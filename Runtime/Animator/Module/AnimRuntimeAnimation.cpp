@@ -39,12 +39,14 @@ JobWaitHandle* AnimRuntimeAnimation::GetAnimatedPoseFence(Animator& animator)
 
 void CreateAnimRuntimeAnimation()
 {
+    SetAnimatedPoseSkinningCallback(&AnimatedPoseSkinningJob);
     void* memory = RADIR_MALLOC_ALIGNED(kMemAnimation, sizeof(AnimRuntimeAnimation), 16);
     SetIAnimation(new (memory) AnimRuntimeAnimation());
 }
 
 void DestroyAnimRuntimeAnimation()
 {
+    SetAnimatedPoseSkinningCallback(nullptr);
     IAnimation* animation = GetIAnimation();
     if (animation == nullptr)
         return;

@@ -2,12 +2,12 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/MeshRendering/Skinning/AnimatedPoseSkinning.h"
 #include "Runtime/Player/Modules/IAnimation.h"
 
 #include <cstdint>
 
 class Animator;
-class SharedMeshData;
 class Transform;
 struct AvatarConstant;
 struct Skeleton;
@@ -29,19 +29,6 @@ public:
 bool MapBonesToSkeleton(const AvatarConstant* avatar, const uint32_t* boneHashes, int count, uint16_t* skeletonIndices,
     const char* avatarName, int32_t avatarInstanceID);
 
-// One skinned renderer's request for matrices from an Animator's pose (temporary job memory; the
-// job frees it and releases the mesh data reference it holds).
-struct AnimatedPoseSkinningJobData
-{
-    Animator* animator;
-    uint16_t* boneToSkeleton;
-    int32_t rootNodeIndex;
-    int32_t boneCount;
-    SharedMeshData* sharedMesh; // bind poses applied when set
-    uint8_t copyGlobalPose;
-    Matrix4x4f* outputMatrices;
-};
-
 // The skinning matrices of one renderer: the pose in the frame of its root node with that
 // node's scale and shear removed, times the bind poses. Worker thread or the caller's.
 void AnimatedPoseSkinningJob(AnimatedPoseSkinningJobData* data);
@@ -57,7 +44,8 @@ int32_t CountSkeletonPathMatches(
     Transform& transform, const Skeleton& skeleton, int32_t parentNode, uint32_t parentState);
 int32_t CountSkeletonNameMatches(Transform& transform, const Skeleton& skeleton, const uint32_t* nodeNameIDs);
 
-// The module's engine-initialisation and clean-up callbacks: publish the interface object (label
-// Animation, alignment 16) and withdraw it; withdrawing with nothing published is harmless.
+// The module's engine-initialisation and clean-up callbacks: install AnimatedPoseSkinningJob as
+// the skinned renderers' pose callback and publish the interface object (label Animation,
+// alignment 16), then clear both; withdrawing with nothing published is harmless.
 void CreateAnimRuntimeAnimation();
 void DestroyAnimRuntimeAnimation();

@@ -18,27 +18,19 @@ Quaternionf QuaternionAt(const dynamic_array<float>& floats, size_t first)
 }
 } // namespace
 
-void CompressedAnimationCurve::CompressQuatCurve(const CoreString& path, const AnimationCurveQuaternion& curve)
+void CompressRotationCurve(CompressedAnimationCurve& out, const CoreString& path, const AnimationCurveQuaternion& curve)
 {
     const auto& keys = curve.GetKeys();
     const uint32_t count = uint32_t(keys.size());
-    const float origin = count > 0 ? std::min(0.0f, keys[0].time) : 0.0f;
-
-    dynamic_array<uint32_t> times(kMemTempAlloc);
     dynamic_array<Quaternionf> values(kMemTempAlloc);
-    times.reserve(count);
     values.reserve(count);
-    uint32_t previous = 0;
     bool sameSlopes = true;
     for (const auto& key : keys)
     {
-        const uint32_t hundredths = uint32_t(std::max(0.0f, (key.time - origin) * 100.0f));
-        times.push_back(hundredths - std::min(previous, hundredths));
-        previous = hundredths;
         values.push_back(key.value);
         const Quaternionf& in = key.inSlope;
-        const Quaternionf& out = key.outSlope;
-        sameSlopes = sameSlopes && in.x == out.x && in.y == out.y && in.z == out.z && in.w == out.w;
+        const Quaternionf& slopeOut = key.outSlope;
+        sameSlopes = sameSlopes && in.x == slopeOut.x && in.y == slopeOut.y && in.z == slopeOut.z && in.w == slopeOut.w;
     }
 
     dynamic_array<float> slopes(kMemTempAlloc);
@@ -51,37 +43,30 @@ void CompressedAnimationCurve::CompressQuatCurve(const CoreString& path, const A
             AppendComponents(slopes, key.outSlope);
     }
 
-    m_Path = path;
-    m_Times.PackInts(times.data(), count);
-    m_Values.PackQuats(values.data(), count);
-    m_Slopes.PackFloats(slopes.data(), uint32_t(slopes.size()), kSlopeBits);
-    m_PreInfinity = curve.GetPreInfinity();
-    m_PostInfinity = curve.GetPostInfinity();
+    out.m_Path = path;
+    out.m_Times.PackTimes(keys.data(), count);
+    out.m_Values.PackQuats(values.data(), count);
+    out.m_Slopes.PackFloats(slopes.data(), uint32_t(slopes.size()), CompressedAnimationCurve::kSlopeBits);
+    out.m_PreInfinity = curve.GetPreInfinity();
+    out.m_PostInfinity = curve.GetPostInfinity();
 }
 
-void CompressedAnimationCurve::DecompressQuatCurve(AnimationCurveQuaternion& curve) const
+void DecompressRotationCurve(const CompressedAnimationCurve& in, AnimationCurveQuaternion& curve)
 {
-    const uint32_t count = m_Times.m_NumItems;
-    dynamic_array<uint32_t> times(size_t(count), kMemTempAlloc);
-    m_Times.UnpackInts(times.data());
+    const uint32_t count = in.m_Times.m_NumItems;
     dynamic_array<KeyframeTpl<Quaternionf>> keys(size_t(count), kMemTempAlloc);
-    double time = 0.0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        time += double(times[i]);
-        keys[i].time = float(time * 0.01);
-    }
+    in.m_Times.UnpackTimes(keys.data());
 
     dynamic_array<Quaternionf> values(size_t(count), kMemTempAlloc);
-    const uint32_t valueCount = m_Values.UnpackQuats(values.data(), count);
+    const uint32_t valueCount = in.m_Values.UnpackQuats(values.data(), count);
     for (uint32_t i = 0; i < valueCount; ++i)
         keys[i].value = values[i];
 
     // Packed at width 0 any count costs no bytes: only what the keys can use is unpacked.
-    const uint32_t usable = uint32_t(std::min<uint64_t>(m_Slopes.m_NumItems, uint64_t(count) * 8));
+    const uint32_t usable = uint32_t(std::min<uint64_t>(in.m_Slopes.m_NumItems, uint64_t(count) * 8));
     dynamic_array<float> slopes(size_t(usable), kMemTempAlloc);
-    const size_t slopeCount = m_Slopes.UnpackFloats(slopes.data(), usable);
-    const bool separateOut = uint64_t(m_Slopes.m_NumItems) == uint64_t(count) * 8;
+    const size_t slopeCount = in.m_Slopes.UnpackFloats(slopes.data(), usable);
+    const bool separateOut = uint64_t(in.m_Slopes.m_NumItems) == uint64_t(count) * 8;
     for (uint32_t i = 0; i < count && size_t(i) * 4 + 4 <= slopeCount; ++i)
     {
         keys[i].inSlope = QuaternionAt(slopes, size_t(i) * 4);
@@ -89,8 +74,8 @@ void CompressedAnimationCurve::DecompressQuatCurve(AnimationCurveQuaternion& cur
     }
 
     curve.Assign(keys.begin(), keys.end());
-    curve.SetPreInfinity(InternalWrapMode(m_PreInfinity));
-    curve.SetPostInfinity(InternalWrapMode(m_PostInfinity));
+    curve.SetPreInfinity(InternalWrapMode(in.m_PreInfinity));
+    curve.SetPostInfinity(InternalWrapMode(in.m_PostInfinity));
     curve.InvalidateCache();
 }
 

@@ -16,13 +16,11 @@ struct CompressedAnimationCurve
 
     CoreString m_Path;
     PackedBitVectorInt m_Times;
-    PackedBitVectorQuaternion m_Values;
+    PackedBitVectorQuat m_Values;
     PackedBitVectorFloat m_Slopes;
     int32_t m_PreInfinity = 0;
     int32_t m_PostInfinity = 0;
 
-    void CompressQuatCurve(const CoreString& path, const AnimationCurveQuaternion& curve);
-    void DecompressQuatCurve(AnimationCurveQuaternion& curve) const;
     // Whether each packed vector holds the items it claims and every key has its value: stored
     // data failing this is damaged, and decompressing it would size keys by a count nothing backs.
     bool IsConsistent() const;
@@ -39,3 +37,8 @@ struct CompressedAnimationCurve
         transfer.Transfer(m_PostInfinity, "m_PostInfinity");
     }
 };
+
+// The clip's compressor and expander, one rotation curve at a time; the path travels in m_Path.
+void CompressRotationCurve(
+    CompressedAnimationCurve& out, const CoreString& path, const AnimationCurveQuaternion& curve);
+void DecompressRotationCurve(const CompressedAnimationCurve& in, AnimationCurveQuaternion& curve);

@@ -113,7 +113,7 @@ bool PackedBitVectorInt::IsConsistent() const
     return m_BitSize <= 32 && m_Data.size() >= ByteCountForBits(uint64_t(m_NumItems) * m_BitSize);
 }
 
-void PackedBitVectorQuaternion::PackQuats(const Quaternionf* values, uint32_t count)
+void PackedBitVectorQuat::PackQuats(const Quaternionf* values, uint32_t count)
 {
     m_NumItems = count;
     m_Data.clear();
@@ -140,7 +140,7 @@ void PackedBitVectorQuaternion::PackQuats(const Quaternionf* values, uint32_t co
     }
 }
 
-uint32_t PackedBitVectorQuaternion::UnpackQuats(Quaternionf* out, uint32_t count) const
+uint32_t PackedBitVectorQuat::UnpackQuats(Quaternionf* out, uint32_t count) const
 {
     const uint32_t unpacked = std::min(count, m_NumItems);
     uint64_t position = 0;
@@ -166,7 +166,7 @@ uint32_t PackedBitVectorQuaternion::UnpackQuats(Quaternionf* out, uint32_t count
     return unpacked;
 }
 
-bool PackedBitVectorQuaternion::IsConsistent() const
+bool PackedBitVectorQuat::IsConsistent() const
 {
     return m_Data.size() >= uint64_t(m_NumItems) * 4;
 }

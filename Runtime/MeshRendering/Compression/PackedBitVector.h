@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/MeshRendering/MeshTransferHelpers.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Values packed at a fixed bit width, least significant bit first, each right after the previous
@@ -23,6 +24,11 @@ struct PackedBitVectorInt
     // m_NumItems values into out (the low m_BitSize bits of each).
     void UnpackInts(uint32_t* out) const;
     void UnpackInts(uint16_t* out) const;
+    // Key times in hundredths of a second from the earlier of 0 and the first key, each stored as
+    // the step from the key before; UnpackTimes sets the times of m_NumItems keys, so keys packed
+    // before 0 come back shifted to start at 0.
+    template<class Key> void PackTimes(const Key* keys, uint32_t count);
+    template<class Key> void UnpackTimes(Key* keys) const;
     bool IsConsistent() const;
 
     static const char* GetTypeString() { return "PackedBitVector"; }
@@ -37,7 +43,7 @@ struct PackedBitVectorInt
 
 // Unit quaternions in 32 bits each: the largest component's index (2 bits) and sign (bit 2), then
 // the other three in index order, the one after the largest with 9 bits, the others with 10.
-struct PackedBitVectorQuaternion
+struct PackedBitVectorQuat
 {
     uint32_t m_NumItems = 0;
     dynamic_array<uint8_t> m_Data = dynamic_array<uint8_t>(kMemAnimation);
@@ -94,3 +100,29 @@ struct PackedBitVectorFloat
         transfer.Align();
     }
 };
+
+template<class Key> void PackedBitVectorInt::PackTimes(const Key* keys, uint32_t count)
+{
+    const float origin = count > 0 ? std::min(0.0f, keys[0].time) : 0.0f;
+    dynamic_array<uint32_t> steps(size_t(count), kMemTempAlloc);
+    uint32_t previous = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t hundredths = uint32_t(std::max(0.0f, (keys[i].time - origin) * 100.0f));
+        steps[i] = hundredths - std::min(previous, hundredths);
+        previous = hundredths;
+    }
+    PackInts(steps.data(), count);
+}
+
+template<class Key> void PackedBitVectorInt::UnpackTimes(Key* keys) const
+{
+    dynamic_array<uint32_t> steps(size_t(m_NumItems), kMemTempAlloc);
+    UnpackInts(steps.data());
+    double time = 0.0;
+    for (uint32_t i = 0; i < m_NumItems; ++i)
+    {
+        time += double(steps[i]);
+        keys[i].time = float(time * 0.01);
+    }
+}

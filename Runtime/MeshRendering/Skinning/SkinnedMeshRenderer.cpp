@@ -1,5 +1,7 @@
 #include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 
+#include "Runtime/CoreServices/Hashing/CRC32.h"
+#include "Runtime/CoreServices/Jobs/JobBatcher.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -9,9 +11,13 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/MeshRendering/DrawMeshSubMesh.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/Skinning/AnimatedPoseSkinning.h"
 #include "Runtime/MeshRendering/Skinning/SkinMeshInfo.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IAnimation.h"
 #include "Runtime/Player/Modules/IPhysics.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -20,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(SkinnedMeshRenderer)
 RADIR_IMPLEMENT_RUN_TRANSFER(SkinnedMeshRenderer)
@@ -70,6 +77,29 @@ bool IsPackedSkinStream(const VertexData& data)
     return stream.stride == offset;
 }
 
+// The Animator class lives above this library. It derives from Component through single
+// inheritance only, so a component of its class id is the Animator at the same address.
+Animator& AsAnimator(Radir::Component& component)
+{
+    return *reinterpret_cast<Animator*>(&component);
+}
+
+void RunAnimatedPoseSkinning(void* userData)
+{
+    auto* data = static_cast<AnimatedPoseSkinningJobData*>(userData);
+    if (AnimatedPoseSkinningCallback callback = GetAnimatedPoseSkinningCallback())
+    {
+        callback(data);
+        return;
+    }
+    // The module went away after scheduling: the job's duties without a pose.
+    for (int32_t i = 0; i < data->boneCount; ++i)
+        data->outputMatrices[i].SetIdentity();
+    if (data->sharedMesh != nullptr)
+        data->sharedMesh->Release(kMemVertexData);
+    FreeLabeled(data, kMemTempJobAlloc);
+}
+
 bool IsEmptyBounds(const AABB& bounds)
 {
     return bounds.m_Center == Vector3f(0, 0, 0) && bounds.m_Extent == Vector3f(0, 0, 0);
@@ -80,6 +110,7 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode m
     : Renderer(label, mode)
     , m_Bones(label)
     , m_BlendShapeWeights(label)
+    , m_SkeletonIndices(label)
     , m_MainMemoryOutput(label)
 {
     GetSkinnedRenderers().push_back(m_SkinnedNode);
@@ -87,12 +118,14 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode m
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
+    UnbindFromAnimator();
     m_SkinnedNode.RemoveFromList();
     ReleaseDeviceResources();
 }
 
 void SkinnedMeshRenderer::CleanupBeforeDestroy()
 {
+    UnbindFromAnimator();
     m_SkinnedNode.RemoveFromList();
     ReleaseDeviceResources();
     Super::CleanupBeforeDestroy();
@@ -239,14 +272,115 @@ bool SkinnedMeshRenderer::BindToAnimator()
     Mesh* mesh = GetMesh();
     if (mesh == nullptr)
         return false;
-    if (mesh->GetBoneNameHashes().size() != mesh->GetSharedMeshData().m_BindPose.size())
+    const dynamic_array<uint32_t>& hashes = mesh->GetBoneNameHashes();
+    if (hashes.size() != mesh->GetSharedMeshData().m_BindPose.size())
     {
         RADIR_LOG_ERROR_OBJECT("Bones do not match bindpose.", mesh->GetInstanceID());
         return false;
     }
-    // Mapping bone hashes to a skeleton is the animation module's; without it there is nothing
-    // to bind to.
-    return false;
+    IAnimation* animation = GetIAnimation();
+    Radir::GameObject* gameObject = GetGameObjectPtr();
+    if (animation == nullptr || gameObject == nullptr)
+        return false;
+    Radir::Component* animator = FindComponentInParentsExactClassID(*gameObject, kAnimatorClassID);
+    if (animator == nullptr)
+        return false;
+    int32_t rootIndex = 0;
+    if (animator->GetGameObjectPtr() != gameObject)
+    {
+        uint32_t rootHash = mesh->GetRootBoneNameHash();
+        const Transform* own = gameObject->GetTransform();
+        if (rootHash == 0 && own != nullptr)
+        {
+            const CoreString path = CalculateTransformPath(*own, animator->GetGameObject().GetTransform());
+            rootHash = CRCDone(UpdateCRC32(CRCBegin(), path.c_str(), path.size()));
+        }
+        uint16_t rootNode = 0;
+        if (!animation->MapSkinnedBones(AsAnimator(*animator), &rootHash, 1, &rootNode))
+            return false;
+        rootIndex = rootNode;
+    }
+    m_SkeletonIndices.resize_initialized(hashes.size(), 0);
+    if (!animation->MapSkinnedBones(AsAnimator(*animator), hashes.data(), int(hashes.size()), m_SkeletonIndices.data()))
+    {
+        m_SkeletonIndices.clear_dealloc();
+        return false;
+    }
+    m_Animator = animator;
+    m_RootBoneIndex = rootIndex;
+    animator->AddEvent(&SkinnedMeshRenderer::AnimatorEvent, this);
+    return true;
+}
+
+void SkinnedMeshRenderer::UnbindFromAnimator()
+{
+    if (m_Animator != nullptr)
+        m_Animator->RemoveEvent(&SkinnedMeshRenderer::AnimatorEvent, this);
+    m_Animator = nullptr;
+    m_SkeletonIndices.clear_dealloc();
+    m_RootBoneIndex = 0;
+}
+
+void SkinnedMeshRenderer::AnimatorEvent(void* userData, Object* /*animator*/, int eventType)
+{
+    if (eventType == kObjectEventWillDestroy)
+        static_cast<SkinnedMeshRenderer*>(userData)->UnbindFromAnimator();
+}
+
+// The root's world-to-local matrix without scale (or the caller's frame) x each bone's
+// local-to-world (identity for a missing one) x its bind pose.
+void SkinnedMeshRenderer::ComputeBoneMatrices(
+    const Mesh& mesh, SkinMeshInfo& info, const Matrix4x4f* worldToFrame) const
+{
+    const Transform* root = GetRootBoneTransform();
+    const Matrix4x4f rootFromWorld = worldToFrame != nullptr ? *worldToFrame
+        : root != nullptr                                    ? root->GetWorldToLocalMatrixNoScale()
+                                                             : Matrix4x4f().SetIdentity();
+    const dynamic_array<Matrix4x4f>& poses = mesh.GetSharedMeshData().m_BindPose;
+    for (int i = 0; i < info.boneCount; ++i)
+    {
+        const Transform* bone = size_t(i) < m_Bones.size() ? static_cast<Transform*>(m_Bones[size_t(i)]) : nullptr;
+        Matrix4x4f boneToWorld;
+        if (bone != nullptr)
+            boneToWorld = bone->GetLocalToWorldMatrix();
+        else
+            boneToWorld.SetIdentity();
+        Matrix4x4f rootFromBone;
+        MultiplyMatrices4x4(rootFromWorld, boneToWorld, rootFromBone);
+        MultiplyMatrices4x4(rootFromBone, poses[size_t(i)], info.boneMatrices[i]);
+    }
+}
+
+// The bone matrices from the bound Animator's pose, on a worker after the Animator's pose fence;
+// false when the module is gone or the binding no longer fits the mesh.
+bool SkinnedMeshRenderer::ScheduleAnimatedPose(Mesh& mesh, SkinMeshInfo& info, JobBatcher* jobGroup)
+{
+    IAnimation* animation = GetIAnimation();
+    if (animation == nullptr || GetAnimatedPoseSkinningCallback() == nullptr
+        || m_SkeletonIndices.size() != size_t(info.boneCount))
+        return false;
+    auto* data = static_cast<AnimatedPoseSkinningJobData*>(
+        RADIR_MALLOC(kMemTempJobAlloc, sizeof(AnimatedPoseSkinningJobData)));
+    if (data == nullptr)
+        return false;
+    *data = AnimatedPoseSkinningJobData {&AsAnimator(*m_Animator), m_SkeletonIndices.data(), m_RootBoneIndex,
+        info.boneCount, mesh.AcquireSharedMeshData(), 0, info.boneMatrices};
+    if (GetJobQueue() == nullptr)
+    {
+        // No workers (tools, some tests): the matrices are made here.
+        RunAnimatedPoseSkinning(data);
+        return true;
+    }
+    JobWaitHandle* poseFence = animation->GetAnimatedPoseFence(AsAnimator(*m_Animator));
+    const JobWaitHandle after = poseFence != nullptr ? *poseFence : JobWaitHandle();
+    if (jobGroup != nullptr)
+        jobGroup->AddJob(info.fence, &RunAnimatedPoseSkinning, data, &after);
+    else
+        ScheduleJobAfter(info.fence, &RunAnimatedPoseSkinning, data, after);
+    // The Animator's next pose write waits for this read of its pose.
+    if (poseFence != nullptr)
+        *poseFence = info.fence;
+    return true;
 }
 
 bool SkinnedMeshRenderer::CanSkinOnGPU(const Mesh& mesh, int flags, int activeBlendShapes)
@@ -264,7 +398,7 @@ bool SkinnedMeshRenderer::CanSkinOnGPU(const Mesh& mesh, int flags, int activeBl
     return m_PoseBuffer != nullptr;
 }
 
-SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worldToFrame)
+SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worldToFrame, JobBatcher* jobGroup)
 {
     // Callers that only read the record (particle shapes) leave the state the draw relies on.
     const bool forOutput = (flags & kPrepareNoOutputBuffer) == 0;
@@ -288,7 +422,7 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
             RADIR_LOG_ERROR_OBJECT("Bone influences do not match bones.", GetInstanceID());
             return nullptr;
         }
-        const bool matrices = !m_Bones.empty() || m_AnimatorBound || BindToAnimator();
+        const bool matrices = !m_Bones.empty() || m_Animator != nullptr || BindToAnimator();
         // A skin shorter than the vertices would be read past its end by the deformation.
         const dynamic_array<BoneInfluence>& skin = mesh->GetSharedMeshData().m_Skin;
         skinning = !skin.empty() && skin.size() >= vertexCount && matrices;
@@ -313,23 +447,10 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(int flags, const Matrix4x4f* worl
             SkinMeshInfo::Release(info);
             return nullptr;
         }
-        const Transform* root = GetRootBoneTransform();
-        const Matrix4x4f rootFromWorld = worldToFrame != nullptr ? *worldToFrame
-            : root != nullptr                                    ? root->GetWorldToLocalMatrixNoScale()
-                                                                 : Matrix4x4f().SetIdentity();
-        const dynamic_array<Matrix4x4f>& poses = mesh->GetSharedMeshData().m_BindPose;
-        for (int i = 0; i < bindPoses; ++i)
-        {
-            const Transform* bone = size_t(i) < m_Bones.size() ? static_cast<Transform*>(m_Bones[size_t(i)]) : nullptr;
-            Matrix4x4f boneToWorld;
-            if (bone != nullptr)
-                boneToWorld = bone->GetLocalToWorldMatrix();
-            else
-                boneToWorld.SetIdentity();
-            Matrix4x4f rootFromBone;
-            MultiplyMatrices4x4(rootFromWorld, boneToWorld, rootFromBone);
-            MultiplyMatrices4x4(rootFromBone, poses[size_t(i)], info->boneMatrices[i]);
-        }
+        // A caller's own frame takes the bone transforms: the pose job gives the root's space.
+        const bool fromPose = m_Bones.empty() && m_Animator != nullptr && worldToFrame == nullptr;
+        if (!fromPose || !ScheduleAnimatedPose(*mesh, *info, jobGroup))
+            ComputeBoneMatrices(*mesh, *info, worldToFrame);
     }
     else if (m_Cloth != nullptr)
     {
@@ -413,6 +534,8 @@ void SkinnedMeshRenderer::SkinOnDevice(SkinMeshInfo* info, bool flushDevice)
         skin = mesh->GetSkinBuffer(info->bonesPerVertex);
     if (skin != nullptr && m_OutputBuffer != nullptr)
     {
+        // Matrices from an Animator's pose are written by a job.
+        WaitForJobHandle(info->fence);
         device->UpdateSkinPoseBuffer(m_PoseBuffer, info->boneMatrices, info->boneCount);
         const uint32_t channels = mesh->GetSharedMeshData().m_VertexData.GetStream(0).channelMask & kSkinnedChannels;
         device->SkinOnGPU(buffers.streams[0], m_OutputBuffer, m_PoseBuffer, skin, info->vertexCount,
@@ -506,11 +629,14 @@ void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>
     int flags = SkinnedMeshRenderer::kPrepareMainMemoryOutput;
     if (renderPass && GetGfxDeviceNoCheck() != nullptr)
         flags = SkinnedMeshRenderer::kPrepareAllowGPUSkinning;
-    dynamic_array<SkinMeshInfo*> onDevice(kMemTempAlloc);
-    dynamic_array<SkinnedMeshRenderer*> onDeviceRenderers(kMemTempAlloc);
-    dynamic_array<JobWaitHandle> clothJobs(kMemTempAlloc);
-    const size_t firstPrepared = prepared.size();
+    // Every renderer is prepared first: the pose jobs of Animator-bound ones gather in the job
+    // group, which is kicked before anything waits on them.
     List<SkinnedMeshRenderer>& renderers = SkinnedMeshRenderer::GetSkinnedRenderers();
+    std::optional<JobBatcher> jobGroup;
+    if (renderers.First() != renderers.End() && GetJobQueue() != nullptr)
+        jobGroup.emplace(0, JobBatcher::kNoBatchLimit);
+    dynamic_array<SkinMeshInfo*> infos(kMemTempAlloc);
+    const size_t firstPrepared = prepared.size();
     for (ListNode<SkinnedMeshRenderer>* node = renderers.First(); node != renderers.End(); node = node->GetNext())
     {
         SkinnedMeshRenderer& renderer = *node->GetOwner();
@@ -518,22 +644,33 @@ void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>
             continue;
         // The output is written again: last frame's job must be done with it.
         renderer.WaitForSkinningJob();
-        SkinMeshInfo* info = renderer.PrepareSkin(flags);
-        if (info == nullptr)
-            continue;
-        prepared.push_back(&renderer);
+        if (SkinMeshInfo* info = renderer.PrepareSkin(flags, nullptr, jobGroup ? &*jobGroup : nullptr))
+        {
+            prepared.push_back(&renderer);
+            infos.push_back(info);
+        }
+    }
+    if (jobGroup)
+        jobGroup->Kick();
+
+    dynamic_array<SkinMeshInfo*> onDevice(kMemTempAlloc);
+    dynamic_array<SkinnedMeshRenderer*> onDeviceRenderers(kMemTempAlloc);
+    dynamic_array<JobWaitHandle> clothJobs(kMemTempAlloc);
+    for (size_t i = 0; i < infos.size(); ++i)
+    {
+        SkinnedMeshRenderer& renderer = *prepared[firstPrepared + i];
         if (!renderPass)
         {
             clothJobs.push_back(JobWaitHandle());
-            ScheduleJob(clothJobs.back(), &DeformSkinnedMeshJob, info);
+            ScheduleJob(clothJobs.back(), &DeformSkinnedMeshJob, infos[i]);
         }
         else if (renderer.IsSkinnedOnGPU())
         {
-            onDevice.push_back(info);
+            onDevice.push_back(infos[i]);
             onDeviceRenderers.push_back(&renderer);
         }
         else
-            renderer.ScheduleSkinningJob(info);
+            renderer.ScheduleSkinningJob(infos[i]);
     }
     for (size_t i = 0; i < onDevice.size(); ++i)
         onDeviceRenderers[i]->SkinOnDevice(onDevice[i], i + 1 == onDevice.size());

@@ -7,6 +7,7 @@
 
 class Cloth;
 class GPUSkinPoseBuffer;
+class JobBatcher;
 class Mesh;
 class VertexBuffer;
 struct SkinMeshInfo;
@@ -69,13 +70,23 @@ public:
     // A filled deformation record, or null (no mesh, no submeshes, bone indices past the bind
     // poses: "Bone influences do not match bones."). Without bone matrices the record deforms by
     // blend shapes only. The bone matrices give the root bone's space, or the space of
-    // `worldToFrame` when one is given. Unless kPrepareNoOutputBuffer the output vertex buffer is
-    // made or re-specified for the record; IsSkinnedOnGPU then says which way it is to be filled.
-    SkinMeshInfo* PrepareSkin(int flags, const Matrix4x4f* worldToFrame = nullptr);
-    // Needs the animation module and an Animator above the renderer; logs "Bones do not match
-    // bindpose." when the mesh's bone name hashes and bind poses differ in count.
+    // `worldToFrame` when one is given (from the bone transforms then). Bound to an Animator, the
+    // matrices come from a job over its pose, after the Animator's pose fence: its handle is the
+    // record's fence and the Animator's new one, and the job goes into `jobGroup` when one is
+    // given (which the caller kicks before waiting on any of them). Unless kPrepareNoOutputBuffer
+    // the output vertex buffer is made or re-specified for the record; IsSkinnedOnGPU then says
+    // which way it is to be filled.
+    SkinMeshInfo* PrepareSkin(int flags, const Matrix4x4f* worldToFrame = nullptr, JobBatcher* jobGroup = nullptr);
+    // Needs the animation module and an Animator (class 95) on the renderer's game object or
+    // above it; logs "Bones do not match bindpose." when the mesh's bone name hashes and bind
+    // poses differ in count. The module maps the renderer's own path (or the mesh's root-bone
+    // hash) to the root node and the bone hashes to skeleton nodes; the binding ends with the
+    // Animator's destruction.
     bool BindToAnimator();
-    void UnbindFromAnimator() { m_AnimatorBound = false; }
+    void UnbindFromAnimator();
+    bool IsBoundToAnimator() const { return m_Animator != nullptr; }
+    const dynamic_array<uint16_t>& GetSkeletonIndices() const { return m_SkeletonIndices; }
+    int32_t GetRootBoneIndex() const { return m_RootBoneIndex; }
     const dynamic_array<uint8_t>& GetMainMemoryOutput() const { return m_MainMemoryOutput; }
     bool IsSkinnedOnGPU() const { return m_SkinOnGPU; }
     VertexBuffer* GetOutputVertexBuffer() const { return m_OutputBuffer; }
@@ -100,6 +111,9 @@ public:
 private:
     bool PrepareOutputBuffer(const SkinMeshInfo& info, bool onGPU);
     bool CanSkinOnGPU(const Mesh& mesh, int flags, int activeBlendShapes);
+    void ComputeBoneMatrices(const Mesh& mesh, SkinMeshInfo& info, const Matrix4x4f* worldToFrame) const;
+    bool ScheduleAnimatedPose(Mesh& mesh, SkinMeshInfo& info, JobBatcher* jobGroup);
+    static void AnimatorEvent(void* userData, Object* animator, int eventType);
     void ReleaseDeviceResources();
 
     PPtr<Mesh> m_Mesh;
@@ -108,7 +122,11 @@ private:
     dynamic_array<float> m_BlendShapeWeights;
     int32_t m_Quality = 0;
     AABB m_LocalBounds = AABB::zero;
-    bool m_AnimatorBound = false;
+    // The bound Animator (a component of class 95, which this library cannot name), the skeleton
+    // node of every bone and of the renderer's own transform.
+    Radir::Component* m_Animator = nullptr;
+    dynamic_array<uint16_t> m_SkeletonIndices;
+    int32_t m_RootBoneIndex = 0;
     Cloth* m_Cloth = nullptr;
     int32_t m_NormalOffset = -1; // in stream 0, -1 without float normals
     dynamic_array<uint8_t> m_MainMemoryOutput;

@@ -54,7 +54,7 @@ TEST(PackedBitVector, IntegersAndFloatsPackLeastSignificantBitFirst)
 
 TEST(PackedBitVector, QuaternionsKeepTheLargestComponentImplied)
 {
-    PackedBitVectorQuaternion packed;
+    PackedBitVectorQuat packed;
     const Quaternionf quaternions[2] = {Quaternionf(0, 0, 0, 1), Quaternionf(0, 0, -1, 0)};
     packed.PackQuats(quaternions, 2);
     uint32_t first = 0;
@@ -82,12 +82,35 @@ TEST(PackedBitVector, QuaternionsKeepTheLargestComponentImplied)
         curve.AddKey(key);
     }
     CompressedAnimationCurve compressed;
-    compressed.CompressQuatCurve(CoreString("root"), curve);
+    CompressRotationCurve(compressed, CoreString("root"), curve);
     uint32_t times[3];
     compressed.m_Times.UnpackInts(times);
     EXPECT_EQ(times[0], 0u);
     EXPECT_EQ(times[1], 50u);
     EXPECT_EQ(times[2], 75u);
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 12u) << "equal in- and out-slopes: 4 a key";
+    AnimationCurveQuaternion decoded;
+    DecompressRotationCurve(compressed, decoded);
+    ASSERT_EQ(decoded.GetKeyCount(), 3);
+    EXPECT_FLOAT_EQ(decoded.GetKey(1).time, 0.5f);
+    EXPECT_FLOAT_EQ(decoded.GetKey(2).time, 1.25f);
+
+    // One key whose out-slope differs makes every key store both, and a curve starting before 0
+    // comes back starting at 0.
+    AnimationCurveQuaternion early;
+    for (float time : {-0.5f, 1.0f})
+    {
+        key.time = time;
+        key.outSlope = time > 0 ? Quaternionf(0, 0, 0, 0.5f) : key.inSlope;
+        early.AddKey(key);
+    }
+    CompressRotationCurve(compressed, CoreString("root"), early);
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 16u);
+    DecompressRotationCurve(compressed, decoded);
+    ASSERT_EQ(decoded.GetKeyCount(), 2);
+    EXPECT_FLOAT_EQ(decoded.GetKey(0).time, 0.0f);
+    EXPECT_FLOAT_EQ(decoded.GetKey(1).time, 1.5f);
+    EXPECT_NEAR(decoded.GetKey(1).outSlope.w, 0.5f, 0.02f);
 }
 
 TEST(PackedBitVector, AnAllZeroCompressedMeshStreamsIn164Bytes)

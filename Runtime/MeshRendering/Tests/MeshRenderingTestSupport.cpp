@@ -24,6 +24,7 @@
 #include <algorithm>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(TestRenderer)
+RADIR_IMPLEMENT_OBJECT_CLASS(StandInAnimator)
 
 namespace
 {
@@ -39,6 +40,7 @@ void HearVisibility(Object* receiver, int messageID, MessageArgument&)
 void RegisterTestRendererClass()
 {
     RegisterClassCallbacks(TestRenderer::kClassID, &TestRenderer::RegisterClass);
+    RegisterClassCallbacks(StandInAnimator::kClassID, &StandInAnimator::RegisterClass);
     RegisterClassCallbacks(Texture2D::kClassID, &Texture2D::RegisterClass);
     RegisterClassCallbacks(Radir::Material::kClassID, &Radir::Material::RegisterClass);
 }

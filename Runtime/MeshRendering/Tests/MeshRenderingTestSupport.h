@@ -39,6 +39,18 @@ public:
     std::function<void()> m_OnMembership;
 };
 
+// A component with the Animator's class id: what a skinned renderer looks for above itself.
+class StandInAnimator : public Radir::Component
+{
+    RADIR_OBJECT_CLASS(StandInAnimator, Radir::Component, 95)
+
+public:
+    StandInAnimator(MemoryLabel label, ObjectCreationMode mode)
+        : Radir::Component(label, mode)
+    {
+    }
+};
+
 // The engine's classes registered as the program registers them, with the renderers' classes,
 // a recording device as the main device, the class post-initializers run (the renderers'
 // fallback transform) and every "OnBecameVisible"/"OnBecameInvisible" heard by the game object's

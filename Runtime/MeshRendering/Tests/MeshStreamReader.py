@@ -1,8 +1,15 @@
 #!/usr/bin/env python3
 """Decodes streamed meshes with a reader written from the stored format alone (struct module):
 the mesh's fields in order, the vertex-data block laid out again from its channel records, and
-the 16-bit index buffer. The streams, in both byte orders, and the values the engine holds come
-from the mesh rendering test program."""
+the 16-bit index buffer.
+
+  MeshStreamReader.py MESH_TESTS
+      a quad with colours, streamed in both byte orders by the mesh rendering test program, which
+      also prints the values the engine holds;
+  MeshStreamReader.py --sample SAMPLE_TESTS BIG_ENDIAN_FILE
+      the sample data's quad, found by its name in the shared assets the builder writes (printed
+      by the sample-data test program with the quad as the engine reads it back) and in the
+      big-endian copy of that file among the fuzz seeds."""
 
 import struct
 import subprocess
@@ -95,30 +102,71 @@ def read_mesh(data, order):
 
     positions = channel_values(0, "f")
     colors = channel_values(2, "B") if records[2][3] else []
+    uv0 = channel_values(3, "f") if records[3][3] else []
     indices = list(struct.unpack(order + "%dH" % (len(index_bytes) // 2), index_bytes))
     first = submeshes[0]
-    return positions, colors, indices[first[0] // 2:first[0] // 2 + first[1]]
+    return {"positions": positions, "colours": colors, "uv0": uv0,
+            "indices": indices[first[0] // 2:first[0] // 2 + first[1]]}
+
+
+def find_mesh(data, order, name):
+    """The first place in a serialized file where a raw mesh of that name decodes."""
+    encoded = name.encode()
+    marker = struct.pack(order + "I", len(encoded)) + encoded
+    at = data.find(marker)
+    while at >= 0:
+        try:
+            return read_mesh(data[at:], order)
+        except (ValueError, KeyError, struct.error):
+            at = data.find(marker, at + 1)
+    raise ValueError("no mesh named %s" % name)
+
+
+def run_test(program, test):
+    output = subprocess.run([program, "--gtest_filter=" + test], capture_output=True, text=True, check=True).stdout
+    lines = {}
+    for line in output.splitlines():
+        key, _, rest = line.partition(" ")
+        lines[key] = rest.split()
+    return lines
+
+
+def compare(label, decoded, expected):
+    failures = 0
+    for name, want in expected.items():
+        if decoded[name] != want:
+            print("%s %s: read %s, the engine holds %s" % (label, name, decoded[name], want))
+            failures += 1
+    return failures
+
+
+def check_sample(program, big_endian_path):
+    lines = run_test(program, "SampleDataBuilderTest.PrintSampleQuadForTheOutsideReader")
+    name = lines["SAMPLE-NAME"][0]
+    expected = {"positions": [float(v) for v in lines["SAMPLE-POSITIONS"]],
+                "uv0": [float(v) for v in lines["SAMPLE-UV0"]],
+                "indices": [int(v) for v in lines["SAMPLE-INDICES"]]}
+    with open(big_endian_path, "rb") as seed:
+        big_endian = seed.read()
+    failures = 0
+    for label, data, order in (("written file", bytes.fromhex(lines["SAMPLE-FILE"][0]), "<"),
+                               ("big-endian seed", big_endian, ">")):
+        failures += compare(label, find_mesh(data, order, name), expected)
+    return failures
 
 
 def main():
-    output = subprocess.run([sys.argv[1], "--gtest_filter=MeshTransferTest.PrintQuadStreamsForTheOutsideReader"],
-                            capture_output=True, text=True, check=True).stdout
-    lines = {}
-    for line in output.splitlines():
-        if line.startswith("MESH-"):
-            key, _, rest = line.partition(" ")
-            lines[key] = rest.split()
-    expected_positions = [float(v) for v in lines["MESH-POSITIONS"]]
-    expected_indices = [int(v) for v in lines["MESH-INDICES"]]
-    expected_colors = [int(v) for v in lines["MESH-COLORS"]]
+    if sys.argv[1] == "--sample":
+        failures = check_sample(sys.argv[2], sys.argv[3])
+        print("decoded the sample quad in both byte orders" if failures == 0 else "%d mismatches" % failures)
+        return 1 if failures else 0
+    lines = run_test(sys.argv[1], "MeshTransferTest.PrintQuadStreamsForTheOutsideReader")
+    expected = {"positions": [float(v) for v in lines["MESH-POSITIONS"]],
+                "indices": [int(v) for v in lines["MESH-INDICES"]],
+                "colours": [int(v) for v in lines["MESH-COLORS"]]}
     failures = 0
     for key, order in (("MESH-LE", "<"), ("MESH-BE", ">")):
-        positions, colors, indices = read_mesh(bytes.fromhex(lines[key][0]), order)
-        for name, got, want in (("positions", positions, expected_positions), ("indices", indices, expected_indices),
-                                ("colours", colors, expected_colors)):
-            if got != want:
-                print("%s %s: read %s, the engine holds %s" % (key, name, got, want))
-                failures += 1
+        failures += compare(key, read_mesh(bytes.fromhex(lines[key][0]), order), expected)
     print("decoded both byte orders" if failures == 0 else "%d mismatches" % failures)
     return 1 if failures else 0
 

@@ -1,9 +1,18 @@
+#include "Runtime/CoreServices/Hashing/CRC32.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/MeshRendering/SharedMeshData.h"
+#include "Runtime/MeshRendering/Skinning/AnimatedPoseSkinning.h"
 #include "Runtime/MeshRendering/Skinning/SkinMeshInfo.h"
 #include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/Tests/RecordingAnimationModule.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+
+#include <atomic>
+#include <map>
 
 namespace
 {
@@ -281,5 +290,197 @@ TEST_F(SkinnedMeshRendererTest, StoredFieldsFollowTheRenderersAndRoundTrip)
     EXPECT_EQ(target.GetBlendShapeWeight(1), 40.0f);
     EXPECT_EQ(target.GetLocalBounds().m_Center, Vector3f(1, 2, 3));
     EXPECT_EQ(target.GetLocalBounds().m_Extent, Vector3f(4, 5, 6));
+}
+
+// The animation module's side of a binding: a skeleton of named path hashes, the calls made of it
+// and the Animator's pose fence.
+class SkeletonModule : public RecordingAnimationModule
+{
+public:
+    bool MapSkinnedBones(Animator& animator, const uint32_t* hashes, int count, uint16_t* indices) override
+    {
+        calls.push_back({&animator, std::vector<uint32_t>(hashes, hashes + count)});
+        for (int i = 0; i < count; ++i)
+        {
+            const auto node = skeleton.find(hashes[i]);
+            if (node == skeleton.end())
+                return false;
+            indices[i] = node->second;
+        }
+        return true;
+    }
+    JobWaitHandle* GetAnimatedPoseFence(Animator&) override { return &poseFence; }
+
+    std::map<uint32_t, uint16_t> skeleton;
+    std::vector<std::pair<Animator*, std::vector<uint32_t>>> calls;
+    JobWaitHandle poseFence;
+};
+
+uint32_t PathHash(const char* path)
+{
+    return CRCDone(UpdateCRC32(CRCBegin(), path, std::strlen(path)));
+}
+
+std::atomic<int> s_PoseJobs {0};
+
+// A pose in which skeleton node n sits at (0, n, 0) and the root node at (root, 0, 0): bone i's
+// matrix moves by (-root, node, 0). It does what the module's job must: release and free.
+void TranslateBySkeletonNode(AnimatedPoseSkinningJobData* data)
+{
+    for (int32_t i = 0; i < data->boneCount; ++i)
+    {
+        data->outputMatrices[i].SetTranslate(Vector3f(-float(data->rootNodeIndex), float(data->boneToSkeleton[i]), 0));
+    }
+    EXPECT_NE(data->sharedMesh, nullptr) << "the bind poses travel with the job";
+    if (data->sharedMesh != nullptr)
+        data->sharedMesh->Release(kMemVertexData);
+    FreeLabeled(data, kMemTempJobAlloc);
+    ++s_PoseJobs;
+}
+
+class SkinnedAnimatorBindingTest : public SkinnedMeshRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinnedMeshRendererTest::SetUp();
+        module.skeleton = {{11, 4}, {12, 7}, {PathHash("Skinned"), 2}, {PathHash("Middle/Skinned"), 3}, {99, 5}};
+        SetIAnimation(&module);
+        SetAnimatedPoseSkinningCallback(&TranslateBySkeletonNode);
+    }
+    void TearDown() override
+    {
+        SetAnimatedPoseSkinningCallback(nullptr);
+        SetIAnimation(nullptr);
+        SkinnedMeshRendererTest::TearDown();
+    }
+    // Two bind poses named by the bone hashes 11 and 12.
+    Mesh& MakeNamedMesh()
+    {
+        Mesh& mesh = MakeSkinnedMesh(2, 1);
+        const uint32_t hashes[2] = {11, 12};
+        mesh.SetBoneNameHashes(hashes, 2);
+        return mesh;
+    }
+    SkeletonModule module;
+};
+
+TEST_F(SkinnedAnimatorBindingTest, TheRootNodeComesFromTheRenderersPathOrTheMeshsRootHash)
+{
+    struct Case
+    {
+        const char* name;
+        bool animatorAbove;
+        bool middle; // a game object between the Animator's and the renderer's
+        uint32_t meshRootHash;
+        uint32_t expectedRootRequest; // 0: none asked for
+        bool binds;
+        int32_t rootIndex;
+    };
+    const Case cases[] = {
+        {"on its own object", false, false, 0, 0, true, 0},
+        {"one level below", true, false, 0, PathHash("Skinned"), true, 2},
+        {"two levels below", true, true, 0, PathHash("Middle/Skinned"), true, 3},
+        {"the mesh names its root", true, true, 99, 99, true, 5},
+        {"a root the skeleton lacks", true, false, 1234, 1234, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        module.calls.clear();
+        Mesh& mesh = MakeNamedMesh();
+        mesh.SetRootBoneNameHash(c.meshRootHash);
+        // Parents are made first: the fixture destroys its objects newest first.
+        Radir::GameObject* top = c.animatorAbove ? &MakeGameObject("Top") : nullptr;
+        Radir::GameObject* middle = c.middle ? &MakeGameObject("Middle") : nullptr;
+        SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+        Radir::GameObject* animatorObject = top != nullptr ? top : &renderer.GetGameObject();
+        if (middle != nullptr)
+            middle->GetTransform()->SetParent(top->GetTransform());
+        if (top != nullptr)
+            renderer.GetGameObject().GetTransform()->SetParent((middle != nullptr ? middle : top)->GetTransform());
+        StandInAnimator& animator = Add<StandInAnimator>(*animatorObject);
+        EXPECT_EQ(renderer.BindToAnimator(), c.binds);
+        EXPECT_EQ(renderer.IsBoundToAnimator(), c.binds);
+        ASSERT_EQ(module.calls.size(), size_t(c.expectedRootRequest != 0 ? (c.binds ? 2 : 1) : 1));
+        EXPECT_EQ(static_cast<void*>(module.calls[0].first), static_cast<void*>(&animator));
+        if (c.expectedRootRequest != 0)
+        {
+            EXPECT_EQ(module.calls[0].second, std::vector<uint32_t> {c.expectedRootRequest});
+        }
+        if (c.binds)
+        {
+            EXPECT_EQ(module.calls.back().second, (std::vector<uint32_t> {11, 12}));
+            EXPECT_EQ(renderer.GetRootBoneIndex(), c.rootIndex);
+            const dynamic_array<uint16_t>& nodes = renderer.GetSkeletonIndices();
+            ASSERT_EQ(nodes.size(), 2u);
+            EXPECT_EQ(nodes[0], 4);
+            EXPECT_EQ(nodes[1], 7);
+        }
+        DestroyObjectWithChecks(&animator, true);
+        EXPECT_FALSE(renderer.IsBoundToAnimator()) << "the Animator's destruction ends the binding";
+    }
+}
+
+TEST_F(SkinnedAnimatorBindingTest, NoModuleNoAnimatorOrAMissingBoneLeavesItUnbound)
+{
+    Mesh& mesh = MakeNamedMesh();
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    EXPECT_FALSE(renderer.BindToAnimator()) << "no Animator";
+    StandInAnimator& animator = Add<StandInAnimator>(renderer.GetGameObject());
+    SetIAnimation(nullptr);
+    EXPECT_FALSE(renderer.BindToAnimator()) << "no module";
+    SetIAnimation(&module);
+    module.skeleton.erase(12);
+    EXPECT_FALSE(renderer.BindToAnimator()) << "bone 12 is not in the skeleton";
+    EXPECT_TRUE(renderer.GetSkeletonIndices().empty());
+    module.skeleton[12] = 7;
+    ASSERT_TRUE(renderer.BindToAnimator());
+    // A renderer that goes first leaves no listener behind on the Animator.
+    DestroyObjectWithChecks(&renderer, true);
+    int heard = 0;
+    animator.AddEvent([](void* count, Object*, int) { ++*static_cast<int*>(count); }, &heard);
+    DestroyObjectWithChecks(&animator, true);
+    EXPECT_EQ(heard, 1);
+}
+
+// Without bone transforms the matrices come from a job over the Animator's pose, after its pose
+// fence, whose place the job then takes; the loop's step skins with them into the output buffer.
+TEST_F(SkinnedAnimatorBindingTest, ABoundRendererSkinsWithThePoseJobsMatrices)
+{
+    Mesh& mesh = MakeNamedMesh();
+    Radir::GameObject& top = MakeGameObject("Top");
+    SkinnedMeshRenderer& renderer = MakeRenderer(mesh);
+    renderer.GetGameObject().GetTransform()->SetParent(top.GetTransform());
+    Add<StandInAnimator>(top);
+
+    s_PoseJobs = 0;
+    SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kPrepareMainMemoryOutput);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(renderer.IsBoundToAnimator());
+    ASSERT_EQ(info->boneCount, 2);
+    EXPECT_EQ(module.poseFence.group, info->fence.group) << "the record's fence is the Animator's new one";
+    EXPECT_EQ(module.poseFence.version, info->fence.version);
+    info->selfOwned = false;
+    DeformSkinnedMesh(*info);
+    SkinMeshInfo::Release(info);
+    EXPECT_EQ(s_PoseJobs.load(), 1);
+    Vector3f skinned[2];
+    ASSERT_EQ(renderer.GetMainMemoryOutput().size(), 24u);
+    std::memcpy(skinned, renderer.GetMainMemoryOutput().data(), 24);
+    EXPECT_EQ(skinned[0], Vector3f(-2, 4, 0)) << "bone 0 is skeleton node 4, the root node 2";
+    EXPECT_EQ(skinned[1], Vector3f(-1, 7, 0));
+
+    VertexChannelBinding channels;
+    channels.channelMask = 1;
+    GetPlayerLoopServices().updateSkinnedMeshes();
+    Device().m_Draws.clear();
+    renderer.Render(0, channels);
+    EXPECT_EQ(s_PoseJobs.load(), 2) << "the job group was kicked";
+    ASSERT_EQ(Device().m_Draws.size(), 1u);
+    ASSERT_EQ(Device().m_Draws[0].vertexBytes.size(), 24u);
+    std::memcpy(skinned, Device().m_Draws[0].vertexBytes.data(), 24);
+    EXPECT_EQ(skinned[1], Vector3f(-1, 7, 0));
+    WaitForJobHandle(module.poseFence);
 }
 } // namespace

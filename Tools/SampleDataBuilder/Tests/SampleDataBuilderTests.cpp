@@ -57,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -928,4 +929,86 @@ TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExa
     for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
         levels += world.size();
     EXPECT_EQ(behaviours, 5u + 1u + 1u + GetSampleCatalogWorlds().size() + levels);
+}
+
+// For Runtime/MeshRendering/Tests/MeshStreamReader.py, whose reader of the stored mesh format
+// decodes the quad of the shared assets: the file as written, then the quad as the engine reads
+// it back.
+TEST_F(SampleDataBuilderTest, PrintSampleQuadForTheOutsideReader)
+{
+    const std::string folder = Folder("data");
+    ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
+    const std::string file = ReadBytes(folder + "/" + kSampleSharedAssetsFile);
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(file.size() * 2);
+    for (unsigned char byte : file)
+    {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 15];
+    }
+    std::printf("SAMPLE-FILE %s\n", hex.c_str());
+
+    SampleDataReader reader(folder);
+    Mesh* mesh = Object::DynamicCast<Mesh>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleQuadMeshPathID));
+    ASSERT_NE(mesh, nullptr);
+    std::printf("SAMPLE-NAME %s\n", mesh->GetName());
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    mesh->GetVertices(positions);
+    std::printf("SAMPLE-POSITIONS");
+    for (const Vector3f& v : positions)
+        std::printf(" %.9g %.9g %.9g", v.x, v.y, v.z);
+    dynamic_array<float> uvs(kMemTempAlloc);
+    mesh->GetUVs(0, uvs, 2);
+    std::printf("\nSAMPLE-UV0");
+    for (float uv : uvs)
+        std::printf(" %.9g", uv);
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    mesh->GetIndices(indices, 0);
+    std::printf("\nSAMPLE-INDICES");
+    for (uint32_t index : indices)
+        std::printf(" %u", index);
+    std::printf("\n");
+}
+
+// The whole-file fuzz seeds hold the shared assets in both byte orders; the big-endian copy's
+// quad (its index and vertex bytes swapped too) reads back as the builder wrote it.
+TEST_F(SampleDataBuilderTest, TheBigEndianSeedsQuadReadsAsWritten)
+{
+    struct Quad
+    {
+        std::vector<float> positions, uvs;
+        std::vector<uint32_t> indices;
+    };
+    const auto readQuad = [](const std::string& folder, Quad& quad)
+    {
+        SampleDataReader reader(folder);
+        Mesh* mesh = Object::DynamicCast<Mesh>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleQuadMeshPathID));
+        ASSERT_NE(mesh, nullptr) << folder;
+        dynamic_array<Vector3f> positions(kMemTempAlloc);
+        mesh->GetVertices(positions);
+        for (const Vector3f& v : positions)
+            quad.positions.insert(quad.positions.end(), {v.x, v.y, v.z});
+        dynamic_array<float> uvs(kMemTempAlloc);
+        mesh->GetUVs(0, uvs, 2);
+        quad.uvs.assign(uvs.begin(), uvs.end());
+        dynamic_array<uint32_t> indices(kMemTempAlloc);
+        mesh->GetIndices(indices, 0);
+        quad.indices.assign(indices.begin(), indices.end());
+    };
+    const std::string written = Folder("data");
+    ASSERT_TRUE(BuildSampleData(written.c_str(), SampleDataOptions {}));
+    Quad expected;
+    readQuad(written, expected);
+    ASSERT_EQ(expected.positions.size(), 12u);
+
+    const std::string swapped = Folder("big-endian");
+    fs::create_directories(swapped);
+    fs::copy_file(std::string(RADIR_SERIALIZATION_CORPUS) + "/SerializedFile/sample-sharedassets0.assets-be",
+        swapped + "/" + kSampleSharedAssetsFile);
+    Quad read;
+    readQuad(swapped, read);
+    EXPECT_EQ(read.positions, expected.positions);
+    EXPECT_EQ(read.uvs, expected.uvs);
+    EXPECT_EQ(read.indices, expected.indices);
 }
