@@ -1,5 +1,6 @@
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Director/DirectorBinding.h"
+#include "Runtime/AnimationClips/Director/DirectorManager.h"
 #include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
@@ -18,6 +19,8 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/Tests/PlayerFrameDriver.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 
 #include <functional>
@@ -238,14 +241,21 @@ TEST_F(AnimatorComponentTest, InvisibleAnimatorsSkipByCullingMode)
 {
     // No renderer in the hierarchy: modes 1 and 2 leave the Animator invisible for good.
     AnimationClip& clip = MoveClip();
+    AnimationEvent event;
+    event.time = 0.25f;
+    event.functionName = "OnFloat";
+    event.floatParameter = 0.25f;
+    clip.m_Events.push_back(event);
+    AddScript(*m_Root, "EventReceiver");
     AnimatorController& controller = MoveController(clip);
     const struct
     {
         int32_t mode;
         bool visible;
         bool written;
-    } cases[] = {{Animator::kCullAlwaysAnimate, true, true}, {Animator::kCullUpdateTransforms, false, false},
-        {Animator::kCullCompletely, false, false}};
+        bool fired;
+    } cases[] = {{Animator::kCullAlwaysAnimate, true, true, true},
+        {Animator::kCullUpdateTransforms, false, false, true}, {Animator::kCullCompletely, false, false, false}};
     for (const auto& c : cases)
     {
         m_Child->GetTransform()->SetLocalPosition(Vector3f {-1, 0, 0});
@@ -253,13 +263,48 @@ TEST_F(AnimatorComponentTest, InvisibleAnimatorsSkipByCullingMode)
         animator.InitializeVisibilityCulling();
         EXPECT_EQ(animator.IsVisible(), c.visible) << c.mode;
         animator.GetAvatarState()->m_FirstEval = false;
+        TakeEvents();
         RunStages(animator, 0.5f);
         EXPECT_EQ(ChildX() != -1.0f, c.written) << c.mode;
-        // Mode 1 still evaluates in the prepare phase; mode 2 runs nothing.
+        // Mode 1 still evaluates and fires its events in the prepare phase; mode 2 runs nothing.
         const float evaluated = animator.GetAvatarFrameOutput()->m_Values->m_PositionValues[0].x;
         EXPECT_NEAR(evaluated, c.mode == Animator::kCullCompletely ? -1.0f : 0.5f, 1e-5f)
             << c.mode; // -1: bound default
+        EXPECT_EQ(TakeEvents().size(), c.fired ? 1u : 0u) << c.mode;
         DestroyObjectWithChecks(&animator, true);
+    }
+}
+
+// Update mode 1: the director advances the Animator by the fixed step and runs its prepare in
+// stage 0 and its process in stage 1 of every fixed step; the frame's stages leave it alone.
+TEST_F(AnimatorComponentTest, AnimatePhysicsRunsInStagesZeroAndOneOfEachFixedStep)
+{
+    PlayerFrameDriver frames; // the time manager the director steps by
+    AnimationClip& clip = MoveClip();
+    CoreString error;
+    auto* animator = static_cast<Animator*>(AddComponent(*m_Root, Animator::kClassID, nullptr, &error));
+    ASSERT_NE(animator, nullptr) << error.c_str();
+    m_Animators.push_back(animator->GetInstanceID());
+    animator->SetRuntimeAnimatorController(&MoveController(clip));
+    animator->SetUpdateMode(Animator::kUpdateAnimatePhysics);
+    animator->Rebind();
+    ASSERT_TRUE(animator->IsReady());
+    ASSERT_NE(animator->GetBinding(), nullptr);
+    EXPECT_EQ(animator->GetBinding()->GetStage(), 0);
+
+    DirectorManager& director = GetDirectorManager();
+    const float step = GetTimeManager().GetFixedDeltaTime();
+    for (int i = 1; i <= 3; ++i)
+    {
+        director.AdvanceFrameTime();
+        for (int stage : {3, 4})
+            director.RunStage(stage);
+        EXPECT_NEAR(ChildX(), float(i - 1) * step, 1e-5f) << "the frame's stages, step " << i;
+        director.AdvanceFixedTime();
+        director.RunStage(0);
+        EXPECT_NEAR(ChildX(), float(i - 1) * step, 1e-5f) << "prepared, not yet written, step " << i;
+        director.RunStage(1);
+        EXPECT_NEAR(ChildX(), float(i) * step, 1e-5f) << "step " << i;
     }
 }
 
