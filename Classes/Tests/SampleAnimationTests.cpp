@@ -1,8 +1,12 @@
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
+#include "Runtime/Animator/Component/Animator.h"
+#include "Runtime/Animator/Records/AvatarRecords.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -103,6 +107,53 @@ std::string ReadBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The sample's "Swing" with root motion applied, given no body, a dynamic or a kinematic
+// Rigidbody2D (`body` 0, 1, 2; the dynamic one moving right at 3 units a second), animating
+// physics. After a frame in
+// which the Animator's avatar position was put 5 units right of the root, prints the root's x
+// before and after, the avatar's x read back and the body's velocity.
+int RunRootMotionFrame(const std::string& bundle, int body)
+{
+    StartEngineThroughTheHost(bundle);
+    HostApiLoadFirstScene();
+    Transform* swing = FindGameObjectByPath("/World/Swing");
+    if (swing == nullptr)
+        return 10;
+    auto* animator = static_cast<Animator*>(swing->GetGameObject().GetComponentByClass(Animator::kClassID));
+    if (animator == nullptr)
+        return 11;
+    Rigidbody2D* rigidbody = nullptr;
+    if (body != 0)
+    {
+        CoreString error;
+        rigidbody
+            = static_cast<Rigidbody2D*>(AddComponent(swing->GetGameObject(), Rigidbody2D::kClassID, nullptr, &error));
+        if (rigidbody == nullptr)
+            return 12;
+        rigidbody->SetGravityScale(0.0f);
+        rigidbody->SetIsKinematic(body == 2);
+    }
+    // Animating physics: root motion is applied in each fixed step before the physics step, which
+    // would otherwise write the bodies' poses (and so the avatar position) first.
+    animator->SetApplyRootMotion(true);
+    animator->SetUpdateMode(Animator::kUpdateAnimatePhysics);
+    animator->Rebind();
+    GetTimeManager().SetCaptureFramerate(kFrameRate);
+    RunPlayerLoopOrQuit(0);
+    if (!animator->IsReady())
+        return 13;
+    if (rigidbody != nullptr && body == 1)
+        rigidbody->SetVelocity(Vector2f(3.0f, 0.0f));
+    const float before = swing->GetPosition().x;
+    animator->GetAvatarState()->m_AvatarX.t.x = before + 5.0f;
+    RunPlayerLoopOrQuit(0);
+    std::printf("motion %.9g %.9g %.9g %.9g\n", before, swing->GetPosition().x,
+        animator->GetAvatarState()->m_AvatarX.t.x, rigidbody != nullptr ? rigidbody->GetVelocity().x : 0.0f);
+    ShutdownPlayer(true);
+    StopRuntime();
+    return 0;
 }
 
 class SampleAnimationTest : public PlayerRunTest
@@ -209,5 +260,27 @@ TEST_F(SampleAnimationTest, ScreenshotsOfTheSwayAreTheSameBytesOnEveryRun)
                 << name << ", texel " << tx << ", " << ty;
         // Where the sprite was a third of a second earlier, the background shows again.
         EXPECT_TRUE(PixelNear(image, x - 0.8f, swing->localPosition.y, background)) << name;
+    }
+}
+
+// Root motion in the player: without a body the Animator places the root at its avatar position;
+// a dynamic Rigidbody2D takes the motion as its velocity and a kinematic one moves itself, both
+// handling the message, so the Animator leaves the root where it is and reads it back.
+TEST_F(SampleAnimationTest, ARigidbody2DTakesTheAnimatorsRootMotionAndTheRootIsReadBack)
+{
+    BuildData(SampleDataOptions {});
+    const std::string bundle = m_Bundle;
+    for (int body : {0, 1, 2})
+    {
+        SCOPED_TRACE(body == 0 ? "no body" : body == 1 ? "dynamic" : "kinematic");
+        const ChildResult run = RunInChild([&] { return RunRootMotionFrame(bundle, body); });
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        float before = 0.0f, after = 0.0f, avatar = 0.0f, velocity = 0.0f;
+        const size_t line = run.output.find("motion ");
+        ASSERT_NE(line, std::string::npos) << run.output;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + line, "motion %f %f %f %f", &before, &after, &avatar, &velocity), 4);
+        EXPECT_FLOAT_EQ(after, body == 0 ? before + 5.0f : before);
+        EXPECT_FLOAT_EQ(avatar, after) << "the root is read back into the avatar position";
+        EXPECT_EQ(velocity, 0.0f) << "the frame's root motion (none) as the velocity";
     }
 }
