@@ -217,9 +217,14 @@ TEST_F(AnimatorComponentTest, AControllerWithoutClipBindingsLeavesTheAnimatorUnb
             controller->OnAfterLoad(kAwakeFromFileLoad);
         Animator& animator = AddAnimator(controller);
         EXPECT_FALSE(animator.IsReady());
-        RunStages(animator, 0.5f);
-        animator.Update(0.5f);
+        const size_t logged = Messages().size();
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            RunStages(animator, 0.5f);
+            animator.Update(0.5f);
+        }
         EXPECT_EQ(ChildX(), 0.0f);
+        EXPECT_EQ(Messages().size(), logged) << "the load's refusal is the only report, not one a frame";
         DestroyObjectWithChecks(&animator, true);
     }
 }
