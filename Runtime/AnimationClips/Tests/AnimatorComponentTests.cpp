@@ -78,6 +78,19 @@ protected:
         return clip;
     }
 
+    // The move clip with an event at 0.25 s that the root's "EventReceiver" script hears.
+    AnimationClip& MoveClipWithEvent()
+    {
+        AnimationClip& clip = MoveClip();
+        AnimationEvent event;
+        event.time = 0.25f;
+        event.functionName = "OnFloat";
+        event.floatParameter = 0.25f;
+        clip.m_Events.push_back(event);
+        AddScript(*m_Root, "EventReceiver");
+        return clip;
+    }
+
     // One layer, one state playing the clip.
     AnimatorController& MoveController(AnimationClip& clip)
     {
@@ -245,13 +258,7 @@ TEST_F(AnimatorComponentTest, ControllerChangesDropTheBindingsUntilTheNextEvalua
 TEST_F(AnimatorComponentTest, InvisibleAnimatorsSkipByCullingMode)
 {
     // No renderer in the hierarchy: modes 1 and 2 leave the Animator invisible for good.
-    AnimationClip& clip = MoveClip();
-    AnimationEvent event;
-    event.time = 0.25f;
-    event.functionName = "OnFloat";
-    event.floatParameter = 0.25f;
-    clip.m_Events.push_back(event);
-    AddScript(*m_Root, "EventReceiver");
+    AnimationClip& clip = MoveClipWithEvent();
     AnimatorController& controller = MoveController(clip);
     const struct
     {
@@ -484,13 +491,7 @@ TEST_F(AnimatorComponentTest, OldLayoutsTurnAnimatePhysicsIntoTheUpdateMode)
 
 TEST_F(AnimatorComponentTest, AnEventCrossedByTheStateReachesTheScriptOnce)
 {
-    AnimationClip& clip = MoveClip();
-    AnimationEvent event;
-    event.time = 0.25f;
-    event.functionName = "OnFloat";
-    event.floatParameter = 0.25f;
-    clip.m_Events.push_back(event);
-    AddScript(*m_Root, "EventReceiver");
+    AnimationClip& clip = MoveClipWithEvent();
     Animator& animator = AddAnimator(&MoveController(clip));
     TakeEvents();
     RunStages(animator, 0.2f);
