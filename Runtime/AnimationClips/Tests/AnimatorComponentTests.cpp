@@ -18,6 +18,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/ObjectEventList.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "Runtime/Player/TimeManager.h"
@@ -337,6 +338,40 @@ TEST_F(AnimatorComponentTest, ClipSetsBuiltForAScriptGraphAreFreedAtEachRebind)
     graph->m_Time = 0.5;
     animator.Update(0.0f);
     EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+    DestroyObjectWithChecks(&animator, true);
+    ReleaseTree(*graph);
+    graph->DestroyTree(m_Allocator);
+}
+
+namespace
+{
+void RecordObjectEvent(void* heard, Object*, int eventType)
+{
+    static_cast<std::vector<int>*>(heard)->push_back(eventType);
+}
+} // namespace
+
+// The director starting a script graph on an Animator whose own controller playable was playing:
+// the controller is dropped and its playable destroyed, the bindings' listeners hear them go
+// (object event 3), and the script graph plays from then on.
+TEST_F(AnimatorComponentTest, AScriptGraphTakingOverDropsTheControllerAndItsPlayable)
+{
+    AnimationClip& clip = MoveClip();
+    Animator& animator = AddAnimator(&MoveController(clip));
+    ASSERT_NE(animator.GetOwnControllerPlayable(), nullptr);
+    std::vector<int> heard;
+    animator.AddEvent(&RecordObjectEvent, &heard);
+    AnimationClipPlayable* graph = AnimationClipPlayable::Construct(m_Allocator);
+    graph->SetClip(&clip);
+    animator.SyncRootPlayable(graph);
+    EXPECT_EQ(animator.GetRuntimeAnimatorController(), nullptr);
+    EXPECT_EQ(animator.GetOwnControllerPlayable(), nullptr);
+    EXPECT_EQ(animator.GetRootPlayable(), graph);
+    EXPECT_EQ(heard, (std::vector<int> {kObjectEventAnimatorClearBindings}));
+    animator.RemoveEvent(&RecordObjectEvent, &heard);
+    graph->m_Time = 0.25;
+    animator.Update(0.0f);
+    EXPECT_NEAR(ChildX(), 0.25f, 1e-5f);
     DestroyObjectWithChecks(&animator, true);
     ReleaseTree(*graph);
     graph->DestroyTree(m_Allocator);
