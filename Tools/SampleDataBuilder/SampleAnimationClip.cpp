@@ -89,8 +89,14 @@ Keyframe Key(float time, float value, float slope)
     return key;
 }
 
-// Every curve sampled at each 1 / rate step from 0 to the clip's length, frame after frame.
-void BuildSwayMuscleClip(AnimationClip& clip, AnimationCurve& x, AnimationCurve& alpha)
+bool SwayBlinks(int32_t sample)
+{
+    return sample >= kSampleSwayBlinkFirstSample && sample < kSampleSwayBlinkEndSample;
+}
+
+// Every curve sampled at each 1 / rate step from 0 to the clip's length, frame after frame; the
+// sprite curve, when there is one, as its object index (0 the sprite, 1 none).
+void BuildSwayMuscleClip(AnimationClip& clip, AnimationCurve& x, AnimationCurve& alpha, bool withSprite)
 {
     animrt::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
     ClipMuscleConstant* muscle = CreateDefaultMuscleClip(allocator);
@@ -98,7 +104,7 @@ void BuildSwayMuscleClip(AnimationClip& clip, AnimationCurve& x, AnimationCurve&
     muscle->m_StopTime = kSampleSwayClipLength;
     muscle->m_LoopTime = true;
     DenseClip& dense = muscle->m_Clip->m_DenseClip;
-    constexpr uint32_t kCurves = 4; // position x, y, z, then alpha
+    const uint32_t kCurves = withSprite ? 5 : 4; // position x, y, z, alpha, then the sprite
     const int32_t frames = int32_t(std::lround(kSampleSwayClipLength * kSampleSwayClipSampleRate)) + 1;
     float* samples = blob::NewElements<float>(allocator, uint32_t(frames) * kCurves);
     for (int32_t frame = 0; frame < frames; ++frame)
@@ -109,6 +115,8 @@ void BuildSwayMuscleClip(AnimationClip& clip, AnimationCurve& x, AnimationCurve&
         row[1] = 0.0f;
         row[2] = 0.0f;
         row[3] = alpha.Evaluate(time);
+        if (withSprite)
+            row[4] = SwayBlinks(frame) ? 1.0f : 0.0f;
     }
     dense.m_SampleArray.Set(samples, uint32_t(frames) * kCurves);
     dense.m_FrameCount = frames;
@@ -137,7 +145,7 @@ AnimationCurve SampleSwayAlphaCurve()
     return curve;
 }
 
-AnimationClip* CreateSampleSwayClip(SampleDataSession& session)
+AnimationClip* CreateSampleSwayClip(SampleDataSession& session, Sprite* sprite)
 {
     AnimationClip* clip = session.Create<AnimationClip>();
     AnimationBindingCache* cache = GetAnimationBindingCache();
@@ -166,7 +174,21 @@ AnimationClip* CreateSampleSwayClip(SampleDataSession& session)
     fade.curve = alpha;
     clip->m_FloatCurves.push_back(fade);
 
-    BuildSwayMuscleClip(*clip, x, alpha);
+    if (sprite != nullptr)
+    {
+        PPtrCurve swap;
+        swap.path = kSampleSwayTargetPath;
+        swap.attribute = "m_Sprite";
+        swap.classID = kSpriteRendererClassID;
+        swap.curve.push_back(PPtrKeyframe {0.0f, PPtr<Object>(sprite)});
+        swap.curve.push_back(
+            PPtrKeyframe {float(kSampleSwayBlinkFirstSample) / kSampleSwayClipSampleRate, PPtr<Object>()});
+        swap.curve.push_back(
+            PPtrKeyframe {float(kSampleSwayBlinkEndSample) / kSampleSwayClipSampleRate, PPtr<Object>(sprite)});
+        clip->m_PPtrCurves.push_back(swap);
+    }
+
+    BuildSwayMuscleClip(*clip, x, alpha, sprite != nullptr);
     GenericBinding move;
     move.path = AnimationNameHash(kSampleSwayTargetPath);
     move.attribute = 1; // the local position
@@ -174,5 +196,17 @@ AnimationClip* CreateSampleSwayClip(SampleDataSession& session)
     clip->m_ClipBindingConstant.genericBindings.push_back(move);
     clip->m_ClipBindingConstant.genericBindings.push_back(
         CreateGenericBinding(*cache, kSampleSwayTargetPath, kSpriteRendererClassID, 0, "m_Color.a", false));
+    if (sprite != nullptr)
+    {
+        GenericBinding swap;
+        swap.path = AnimationNameHash(kSampleSwayTargetPath);
+        swap.attribute = 0; // the sprite binding's only property
+        swap.classID = kSpriteRendererClassID;
+        swap.customType = kSpriteRendererBinding;
+        swap.isPPtrCurve = 1;
+        clip->m_ClipBindingConstant.genericBindings.push_back(swap);
+        clip->m_ClipBindingConstant.pptrCurveMapping.push_back(PPtr<Object>(sprite));
+        clip->m_ClipBindingConstant.pptrCurveMapping.push_back(PPtr<Object>());
+    }
     return clip;
 }

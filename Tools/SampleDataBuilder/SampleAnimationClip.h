@@ -34,11 +34,18 @@ inline constexpr float kSampleSwayClipSampleRate = 60.0f;
 AnimationCurve SampleSwayXCurve();
 AnimationCurve SampleSwayAlphaCurve();
 
+// The sway's sprite swap: from dense sample kSampleSwayBlinkFirstSample to the one before
+// kSampleSwayBlinkEndSample the child's sprite renderer shows no sprite, the clip's sprite before
+// and after. Both edges lie between the samples of a 30 Hz frame, so no frame sits on a seam.
+inline constexpr int32_t kSampleSwayBlinkFirstSample = 91;
+inline constexpr int32_t kSampleSwayBlinkEndSample = 106;
+
 // A looping clip on the Animator's child kSampleSwayTargetPath: its Transform's local position
-// (x from SampleSwayXCurve, y and z 0) and its SpriteRenderer's "m_Color.a" from
-// SampleSwayAlphaCurve, kept as source curves and compiled into dense samples at
-// kSampleSwayClipSampleRate (the curves evaluated at each sample time).
-AnimationClip* CreateSampleSwayClip(SampleDataSession& session);
+// (x from SampleSwayXCurve, y and z 0), its SpriteRenderer's "m_Color.a" from
+// SampleSwayAlphaCurve and, given a sprite, its "m_Sprite" swapped to none and back (above),
+// kept as source curves and compiled into dense samples at kSampleSwayClipSampleRate (the curves
+// evaluated at each sample time; the sprite curve as the index into the clip's object list).
+AnimationClip* CreateSampleSwayClip(SampleDataSession& session, Sprite* sprite);
 
 // The bytes a blob's records take in its allocator: the size a load reserves for it.
 uint32_t UsedAllocatorBytes(const animrt::memory::ChainedAllocator& allocator);

@@ -210,8 +210,9 @@ void AddScriptHashes(const std::vector<WriteObjectEntry>& globalManagers, const 
     for (const WriteObjectEntry& entry : stored)
     {
         auto* behaviour = Object::DynamicCast<MonoBehaviour>(entry.object);
-        const MonoScript* script
-            = behaviour != nullptr ? Object::DynamicCast<MonoScript>(Object::IDToPointer(behaviour->GetScript().GetInstanceID())) : nullptr;
+        const MonoScript* script = behaviour != nullptr
+            ? Object::DynamicCast<MonoScript>(Object::IDToPointer(behaviour->GetScript().GetInstanceID()))
+            : nullptr;
         TypeTree tree(kMemTypeTree);
         if (script != nullptr && GenerateTypeTree(*behaviour, tree, 0))
             settings->scriptHashes[ComputeScriptTypeID(*script)] = HashTypeTree(tree.Root());
@@ -256,7 +257,7 @@ bool WriteAssetsFile(SampleDataSession& session, const char* name, const char* a
         entries.push_back({controller, kSampleAnimatorControllerPathID});
         if (!AddSampleMeshQuad(session, entries))
             return false;
-        AnimationClip* swayClip = CreateSampleSwayClip(session);
+        AnimationClip* swayClip = CreateSampleSwayClip(session, made);
         AnimatorController* swayController = swayClip != nullptr
             ? CreateSampleAnimatorController(session, *swayClip, kSampleSwayControllerName, kSampleSwayStateName)
             : nullptr;
@@ -360,8 +361,8 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     if (!options.omitGlobalGameManagers && !CreateGlobalManagers(session, options, shaders, globalManagers))
         return false;
     scripting.Start(folder + "/" + kSampleManagedFolder);
-    if (!WriteAssetsFile(session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player.",
-            false))
+    if (!WriteAssetsFile(
+            session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player.", false))
         return false;
     ResourceManager* resources = nullptr;
     for (const WriteObjectEntry& entry : globalManagers)
@@ -384,8 +385,8 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     std::vector<WriteObjectEntry> scene;
     // The scene's sprite renderers get the default sprite material, as a renderer added at run
     // time does.
-    SpriteRenderer::SetDefaultMaterialInstanceID(
-        GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
+    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
     const bool built = BuildSampleScene(
         session, banks[kSampleBankStereoPCM16], sprite, sway, options.cameras, options.particleEffect, scene);
     SpriteRenderer::SetDefaultMaterialInstanceID(0);

@@ -338,6 +338,27 @@ void CollectAnimatedTransforms(
     for (int i = 0; i < transform.GetChildrenCount(); ++i)
         CollectAnimatedTransforms(transform.GetChild(i), marked, out);
 }
+
+// Adds one clip's keys; a key met first gets the next index, so indices follow first appearance.
+void CollectClipCurveKeys(CurveKeyMap& keys, AnimationClip& clip)
+{
+    ForEachClipCurve(clip, [&keys](const CurveKey& key, void*, int) { keys.emplace(key, int32_t(keys.size())); });
+}
+
+// Resolves every key into its bound curve (unbound ones keep their index) and collects the
+// topmost animated transforms.
+void BindCurves(const CurveKeyMap& keys, Transform& root, dynamic_array<BoundCurve>& boundCurves,
+    dynamic_array<Transform*>& animatedTransforms, int32_t& channelMask)
+{
+    boundCurves.resize_initialized(keys.size());
+    animatedTransforms.clear();
+    channelMask = 0;
+    dynamic_array<Transform*> marked(kMemTempAlloc);
+    for (const auto& [key, index] : keys)
+        BindCurve(key, root, boundCurves[size_t(index)], marked, channelMask);
+    std::sort(marked.begin(), marked.end());
+    CollectAnimatedTransforms(root, marked, animatedTransforms);
+}
 } // namespace
 
 void Animation::RebuildBoundCurves()
@@ -350,19 +371,10 @@ void Animation::RebuildBoundCurves()
         keys.reserve(1024);
         for (AnimationState* state : m_States)
         {
-            if (state->GetClip() == nullptr)
-                continue;
-            ForEachClipCurve(*state->GetClip(),
-                [&keys](const CurveKey& key, void*, int) { keys.emplace(key, int32_t(keys.size())); });
+            if (state->GetClip() != nullptr)
+                CollectClipCurveKeys(keys, *state->GetClip());
         }
-        m_BoundCurves.resize_initialized(keys.size());
-        m_AnimatedTransforms.clear();
-        m_ChannelMask = 0;
-        dynamic_array<Transform*> marked(kMemTempAlloc);
-        for (const auto& [key, index] : keys)
-            BindCurve(key, *root, m_BoundCurves[size_t(index)], marked, m_ChannelMask);
-        std::sort(marked.begin(), marked.end());
-        CollectAnimatedTransforms(*root, marked, m_AnimatedTransforms);
+        BindCurves(keys, *root, m_BoundCurves, m_AnimatedTransforms, m_ChannelMask);
         for (AnimationState* state : m_States)
         {
             state->ReleaseCurveSlots();

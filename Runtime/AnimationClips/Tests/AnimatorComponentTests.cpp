@@ -1,5 +1,6 @@
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Director/DirectorBinding.h"
+#include "Runtime/AnimationClips/Director/DirectorManager.h"
 #include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
@@ -7,16 +8,23 @@
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Constants/ValueArray.h"
 #include "Runtime/Animator/Human/Skeleton.h"
+#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
 #include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Records/AvatarConstant.h"
 #include "Runtime/Animator/Records/AvatarRecords.h"
+#include "Runtime/Animator/Tests/HumanoidAvatar.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/ObjectEventList.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/Tests/PlayerFrameDriver.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
+
+#include <functional>
 
 namespace
 {
@@ -30,6 +38,19 @@ protected:
         m_Root = &NewGameObject("root");
         m_Child = &NewGameObject("child");
         m_Child->GetTransform()->SetParent(m_Root->GetTransform());
+    }
+
+    // Animators leave the director the way a scene destroys them, before the plain teardown of
+    // their game objects would free them still registered.
+    void TearDown() override
+    {
+        for (InstanceID id : m_Animators)
+        {
+            if (Object* animator = Object::IDToPointer(id))
+                DestroyObjectWithChecks(animator, true);
+        }
+        m_Animators.clear();
+        ControllerPlayableTest::TearDown();
     }
 
     AnimationClip& MoveClip()
@@ -58,6 +79,19 @@ protected:
         return clip;
     }
 
+    // The move clip with an event at 0.25 s that the root's "EventReceiver" script hears.
+    AnimationClip& MoveClipWithEvent()
+    {
+        AnimationClip& clip = MoveClip();
+        AnimationEvent event;
+        event.time = 0.25f;
+        event.functionName = "OnFloat";
+        event.floatParameter = 0.25f;
+        clip.m_Events.push_back(event);
+        AddScript(*m_Root, "EventReceiver");
+        return clip;
+    }
+
     // One layer, one state playing the clip.
     AnimatorController& MoveController(AnimationClip& clip)
     {
@@ -77,6 +111,7 @@ protected:
         CoreString error;
         auto* animator = static_cast<Animator*>(AddComponent(*m_Root, Animator::kClassID, nullptr, &error));
         EXPECT_NE(animator, nullptr) << error.c_str();
+        m_Animators.push_back(animator->GetInstanceID());
         animator->SetRuntimeAnimatorController(controller);
         animator->SetCullingMode(cullingMode);
         animator->Rebind();
@@ -101,6 +136,7 @@ protected:
 
     Radir::GameObject* m_Root = nullptr;
     Radir::GameObject* m_Child = nullptr;
+    std::vector<InstanceID> m_Animators;
 };
 
 int NumberOfAnimationAllocations()
@@ -195,9 +231,14 @@ TEST_F(AnimatorComponentTest, AControllerWithoutClipBindingsLeavesTheAnimatorUnb
             controller->OnAfterLoad(kAwakeFromFileLoad);
         Animator& animator = AddAnimator(controller);
         EXPECT_FALSE(animator.IsReady());
-        RunStages(animator, 0.5f);
-        animator.Update(0.5f);
+        const size_t logged = Messages().size();
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            RunStages(animator, 0.5f);
+            animator.Update(0.5f);
+        }
         EXPECT_EQ(ChildX(), 0.0f);
+        EXPECT_EQ(Messages().size(), logged) << "the load's refusal is the only report, not one a frame";
         DestroyObjectWithChecks(&animator, true);
     }
 }
@@ -218,15 +259,16 @@ TEST_F(AnimatorComponentTest, ControllerChangesDropTheBindingsUntilTheNextEvalua
 TEST_F(AnimatorComponentTest, InvisibleAnimatorsSkipByCullingMode)
 {
     // No renderer in the hierarchy: modes 1 and 2 leave the Animator invisible for good.
-    AnimationClip& clip = MoveClip();
+    AnimationClip& clip = MoveClipWithEvent();
     AnimatorController& controller = MoveController(clip);
     const struct
     {
         int32_t mode;
         bool visible;
         bool written;
-    } cases[] = {{Animator::kCullAlwaysAnimate, true, true}, {Animator::kCullUpdateTransforms, false, false},
-        {Animator::kCullCompletely, false, false}};
+        bool fired;
+    } cases[] = {{Animator::kCullAlwaysAnimate, true, true, true},
+        {Animator::kCullUpdateTransforms, false, false, true}, {Animator::kCullCompletely, false, false, false}};
     for (const auto& c : cases)
     {
         m_Child->GetTransform()->SetLocalPosition(Vector3f {-1, 0, 0});
@@ -234,13 +276,48 @@ TEST_F(AnimatorComponentTest, InvisibleAnimatorsSkipByCullingMode)
         animator.InitializeVisibilityCulling();
         EXPECT_EQ(animator.IsVisible(), c.visible) << c.mode;
         animator.GetAvatarState()->m_FirstEval = false;
+        TakeEvents();
         RunStages(animator, 0.5f);
         EXPECT_EQ(ChildX() != -1.0f, c.written) << c.mode;
-        // Mode 1 still evaluates in the prepare phase; mode 2 runs nothing.
+        // Mode 1 still evaluates and fires its events in the prepare phase; mode 2 runs nothing.
         const float evaluated = animator.GetAvatarFrameOutput()->m_Values->m_PositionValues[0].x;
         EXPECT_NEAR(evaluated, c.mode == Animator::kCullCompletely ? -1.0f : 0.5f, 1e-5f)
             << c.mode; // -1: bound default
+        EXPECT_EQ(TakeEvents().size(), c.fired ? 1u : 0u) << c.mode;
         DestroyObjectWithChecks(&animator, true);
+    }
+}
+
+// Update mode 1: the director advances the Animator by the fixed step and runs its prepare in
+// stage 0 and its process in stage 1 of every fixed step; the frame's stages leave it alone.
+TEST_F(AnimatorComponentTest, AnimatePhysicsRunsInStagesZeroAndOneOfEachFixedStep)
+{
+    PlayerFrameDriver frames; // the time manager the director steps by
+    AnimationClip& clip = MoveClip();
+    CoreString error;
+    auto* animator = static_cast<Animator*>(AddComponent(*m_Root, Animator::kClassID, nullptr, &error));
+    ASSERT_NE(animator, nullptr) << error.c_str();
+    m_Animators.push_back(animator->GetInstanceID());
+    animator->SetRuntimeAnimatorController(&MoveController(clip));
+    animator->SetUpdateMode(Animator::kUpdateAnimatePhysics);
+    animator->Rebind();
+    ASSERT_TRUE(animator->IsReady());
+    ASSERT_NE(animator->GetBinding(), nullptr);
+    EXPECT_EQ(animator->GetBinding()->GetStage(), 0);
+
+    DirectorManager& director = GetDirectorManager();
+    const float step = GetTimeManager().GetFixedDeltaTime();
+    for (int i = 1; i <= 3; ++i)
+    {
+        director.AdvanceFrameTime();
+        for (int stage : {3, 4})
+            director.RunStage(stage);
+        EXPECT_NEAR(ChildX(), float(i - 1) * step, 1e-5f) << "the frame's stages, step " << i;
+        director.AdvanceFixedTime();
+        director.RunStage(0);
+        EXPECT_NEAR(ChildX(), float(i - 1) * step, 1e-5f) << "prepared, not yet written, step " << i;
+        director.RunStage(1);
+        EXPECT_NEAR(ChildX(), float(i) * step, 1e-5f) << "step " << i;
     }
 }
 
@@ -261,6 +338,40 @@ TEST_F(AnimatorComponentTest, ClipSetsBuiltForAScriptGraphAreFreedAtEachRebind)
     graph->m_Time = 0.5;
     animator.Update(0.0f);
     EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+    DestroyObjectWithChecks(&animator, true);
+    ReleaseTree(*graph);
+    graph->DestroyTree(m_Allocator);
+}
+
+namespace
+{
+void RecordObjectEvent(void* heard, Object*, int eventType)
+{
+    static_cast<std::vector<int>*>(heard)->push_back(eventType);
+}
+} // namespace
+
+// The director starting a script graph on an Animator whose own controller playable was playing:
+// the controller is dropped and its playable destroyed, the bindings' listeners hear them go
+// (object event 3), and the script graph plays from then on.
+TEST_F(AnimatorComponentTest, AScriptGraphTakingOverDropsTheControllerAndItsPlayable)
+{
+    AnimationClip& clip = MoveClip();
+    Animator& animator = AddAnimator(&MoveController(clip));
+    ASSERT_NE(animator.GetOwnControllerPlayable(), nullptr);
+    std::vector<int> heard;
+    animator.AddEvent(&RecordObjectEvent, &heard);
+    AnimationClipPlayable* graph = AnimationClipPlayable::Construct(m_Allocator);
+    graph->SetClip(&clip);
+    animator.SyncRootPlayable(graph);
+    EXPECT_EQ(animator.GetRuntimeAnimatorController(), nullptr);
+    EXPECT_EQ(animator.GetOwnControllerPlayable(), nullptr);
+    EXPECT_EQ(animator.GetRootPlayable(), graph);
+    EXPECT_EQ(heard, (std::vector<int> {kObjectEventAnimatorClearBindings}));
+    animator.RemoveEvent(&RecordObjectEvent, &heard);
+    graph->m_Time = 0.25;
+    animator.Update(0.0f);
+    EXPECT_NEAR(ChildX(), 0.25f, 1e-5f);
     DestroyObjectWithChecks(&animator, true);
     ReleaseTree(*graph);
     graph->DestroyTree(m_Allocator);
@@ -415,13 +526,7 @@ TEST_F(AnimatorComponentTest, OldLayoutsTurnAnimatePhysicsIntoTheUpdateMode)
 
 TEST_F(AnimatorComponentTest, AnEventCrossedByTheStateReachesTheScriptOnce)
 {
-    AnimationClip& clip = MoveClip();
-    AnimationEvent event;
-    event.time = 0.25f;
-    event.functionName = "OnFloat";
-    event.floatParameter = 0.25f;
-    clip.m_Events.push_back(event);
-    AddScript(*m_Root, "EventReceiver");
+    AnimationClip& clip = MoveClipWithEvent();
     Animator& animator = AddAnimator(&MoveController(clip));
     TakeEvents();
     RunStages(animator, 0.2f);
@@ -449,6 +554,7 @@ TEST_F(AnimatorComponentTest, StagesBeyondTheStackJobArrayGiveTheSameResults)
             child.GetTransform()->SetParent(root.GetTransform());
             CoreString error;
             auto* animator = static_cast<Animator*>(AddComponent(root, Animator::kClassID, nullptr, &error));
+            m_Animators.push_back(animator->GetInstanceID());
             animator->SetRuntimeAnimatorController(&controller);
             animator->Rebind();
             DirectorBinding* binding = DirectorBinding::Create();
@@ -512,4 +618,145 @@ TEST_F(AnimatorComponentTest, AScriptsOnAnimatorMoveTakesOverRootMotionAndTheRoo
     RunStages(animator, 0.1f);
     EXPECT_EQ(animator.GetAvatarState()->m_AvatarX.t.x, 3.0f);
     EXPECT_EQ(TakeEvents().size(), 1u);
+}
+
+namespace
+{
+// The humanoid test rig as game objects below `root` (which stands for node 0), each named after
+// its node, so that an Animator on `root` finds its skeleton there.
+void BuildHumanoidHierarchy(
+    const HumanoidAvatar& humanoid, Radir::GameObject& root, const std::function<Radir::GameObject&(const char*)>& make)
+{
+    const Skeleton& skeleton = *humanoid.rig.skeleton;
+    std::vector<Transform*> nodes(skeleton.m_NodeCount, nullptr);
+    nodes[0] = root.GetTransform();
+    for (uint32_t node = 1; node < skeleton.m_NodeCount; ++node)
+    {
+        nodes[node] = make(HumanoidAvatar::NodeName(node).c_str()).GetTransform();
+        nodes[node]->SetParent(nodes[size_t(skeleton.m_Node.Get()[node].m_ParentIndex)]);
+    }
+}
+} // namespace
+
+// A humanoid Animator's process phase: the pose and IK jobs run, and the scripts hear
+// "OnAnimatorIK" once per frame for each layer whose IK pass is on, with that layer's index.
+TEST_F(AnimatorComponentTest, OnAnimatorIKComesOncePerIKLayerOfAHumanoid)
+{
+    HumanoidAvatar humanoid(m_Allocator);
+    BuildHumanoidHierarchy(
+        humanoid, *m_Root, [this](const char* name) -> Radir::GameObject& { return NewGameObject(name); });
+    AnimationClip& clip = MoveClip();
+    auto* controller = static_cast<AnimatorController*>(
+        Object::CreateByClassID(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    m_Objects.push_back(controller->GetInstanceID());
+    controller->m_AnimationClips.push_back(PPtr<AnimationClip>(&clip));
+    ControllerConstant* constant = BuildConstant(
+        *controller, {&Machine(1), &Machine(1), &Machine(1)}, {LayerSetup {0}, LayerSetup {1}, LayerSetup {2}});
+    constant->m_LayerArray[1]->m_IKPass = false; // on by default
+    controller->SetControllerConstant(constant, 0);
+    controller->OnAfterLoad(kAwakeFromFileLoad);
+    AddScript(*m_Root, "RootMover");
+    Animator& animator = AddAnimator(controller);
+    ASSERT_FALSE(animator.IsHumanoid()) << "the default constant has no human";
+    animator.SetAvatarConstant(humanoid.constant);
+    animator.Rebind();
+    ASSERT_TRUE(animator.IsReady());
+    ASSERT_TRUE(animator.IsHumanoid());
+
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        TakeEvents();
+        RunStages(animator, 0.1f);
+        std::vector<std::string> ik;
+        for (const std::string& event : TakeEvents())
+        {
+            if (event.rfind("RootMover.OnAnimatorIK", 0) == 0)
+                ik.push_back(event);
+        }
+        EXPECT_EQ(ik, (std::vector<std::string> {"RootMover.OnAnimatorIK:0", "RootMover.OnAnimatorIK:2"}))
+            << "frame " << frame;
+        EXPECT_EQ(animator.GetPhaseFlags(), 0u);
+    }
+    DestroyObjectWithChecks(&animator, true);
+}
+
+namespace
+{
+// HipsSkeleton's two nodes with a default pose: "hips" one unit along x from the root.
+struct HipsAvatar
+{
+    explicit HipsAvatar(animrt::memory::Allocator& allocator)
+        : allocator(allocator)
+    {
+        pose = CreateSkeletonPose(hips.skeleton, allocator);
+        pose->m_X.Get()[1].t = {1, 0, 0, 0};
+        constant
+            = CreateAvatarConstant(&hips.skeleton, pose, pose, nullptr, nullptr, -1, animrt::math::xform(), allocator);
+        constant->m_SkeletonNameIDArray.Set(hips.nameIDs, 2);
+    }
+    ~HipsAvatar()
+    {
+        DestroyAvatarConstant(constant, allocator);
+        DestroySkeletonPose(pose, allocator);
+    }
+    animrt::memory::Allocator& allocator;
+    HipsSkeleton hips;
+    SkeletonPose* pose = nullptr;
+    AvatarConstant* constant = nullptr;
+};
+
+std::vector<float> Floats(const Matrix4x4f& matrix)
+{
+    return std::vector<float>(matrix.m_Data, matrix.m_Data + 16);
+}
+
+Matrix4x4f ScaleAndMove(float scale, float x)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    for (int i = 0; i < 3; ++i)
+        matrix.Get(i, i) = scale;
+    matrix.Get(0, 3) = x;
+    return matrix;
+}
+} // namespace
+
+// An optimized Animator's pose through the module: bones map onto its avatar's skeleton, and the
+// skinning matrices are the pose seen from the root node with the root's translation and
+// rotation taken out but its scale kept (the root's inverse frame is orthonormal).
+TEST_F(AnimatorComponentTest, SkinningMatricesTakeTheRootFrameOutWithoutItsScale)
+{
+    HipsAvatar avatar(m_Allocator);
+    Radir::GameObject& hips = NewGameObject("hips");
+    hips.GetTransform()->SetParent(m_Root->GetTransform());
+    m_Root->GetTransform()->SetPosition(Vector3f {3, 0, 0});
+    m_Root->GetTransform()->SetLocalScale(Vector3f {2, 2, 2});
+    Animator& animator = AddAnimator(nullptr);
+    animator.SetHasTransformHierarchy(false);
+    animator.SetAvatarConstant(avatar.constant);
+    animator.Rebind();
+    ASSERT_TRUE(animator.IsBound());
+
+    AnimRuntimeAnimation module;
+    const uint32_t bones[3] = {AnimationNameHash("hips"), AnimationNameHash("tail"), 0};
+    uint16_t map[3] = {7, 7, 7};
+    EXPECT_FALSE(module.MapSkinnedBones(animator, bones, 3, map));
+    EXPECT_EQ((std::vector<uint16_t> {map[0], map[1], map[2]}), (std::vector<uint16_t> {1, 0xFFFF, 7}));
+    EXPECT_EQ(LoggedContaining({"The input bones do not match the skeleton of the Avatar(NULL)."}).size(), 1u);
+    EXPECT_TRUE(module.MapSkinnedBones(animator, bones, 0, map));
+
+    // Root at x 3 scaled 2, hips one unit out: globally 2 x at 5 and 2 x at 3.
+    uint16_t skeletonNodes[2] = {0, 1};
+    for (const bool copyGlobal : {false, true})
+    {
+        Matrix4x4f outputs[2];
+        auto* data = static_cast<AnimatedPoseSkinningJobData*>(
+            RADIR_MALLOC(kMemTempJobAlloc, sizeof(AnimatedPoseSkinningJobData)));
+        *data = AnimatedPoseSkinningJobData {&animator, skeletonNodes, 0, 2, nullptr, uint8_t(copyGlobal), outputs};
+        AnimatedPoseSkinningJob(data);
+        const float root = copyGlobal ? 3.0f : 0.0f;
+        EXPECT_EQ(Floats(outputs[0]), Floats(ScaleAndMove(2.0f, root))) << copyGlobal;
+        EXPECT_EQ(Floats(outputs[1]), Floats(ScaleAndMove(2.0f, root + 2.0f))) << copyGlobal;
+    }
+    DestroyObjectWithChecks(&animator, true);
 }

@@ -29,7 +29,8 @@ struct ControllerBindings;
 struct SkeletonMatrixPose;
 
 // The avatar asset as a stored reference names it. No avatar asset class is loaded by this
-// engine, so the reference never resolves and an Animator binds the default avatar constant.
+// engine, so the reference never resolves: an Animator binds the default avatar constant unless
+// the constant an avatar would hand it is given directly (SetAvatarConstant).
 class Avatar
 {
 public:
@@ -98,6 +99,9 @@ public:
     bool IsHumanoid() const;
     Avatar* GetAvatar() const { return nullptr; }
     const AvatarConstant* GetAvatarConstant();
+    // The constant `m_Avatar` would resolve to, owned by the caller and kept alive while bound;
+    // null returns to the default one. Takes effect at the next binding.
+    void SetAvatarConstant(const AvatarConstant* constant) { m_AvatarSource = constant; }
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
     void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
     Transform* FindAvatarRoot();
@@ -201,6 +205,7 @@ private:
     AvatarTransformBindings* m_AvatarTransformBindings = nullptr;
     uint8_t m_OwnsAvatarConstant = 0;
     uint8_t m_Bound = 0;
+    const AvatarConstant* m_AvatarSource = nullptr;
 
     // Controller binding set.
     animrt::memory::AnimRuntimeAllocator m_BindingAllocator {kMemAnimation};

@@ -9,6 +9,7 @@
 #include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
 #include "Runtime/Animator/Human/Skeleton.h"
 #include "Runtime/Animator/Human/SkeletonPoseOperations.h"
+#include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animator/Records/AnimationSet.h"
@@ -58,8 +59,8 @@ bool Animator::EnsureBindings()
 
 bool Animator::IsHumanoid() const
 {
-    // Only an avatar asset has a human; without one the default constant has none.
-    return GetAvatar() != nullptr && m_AvatarConstant != nullptr && m_AvatarConstant->IsHuman();
+    // Only an avatar's constant has a human; the default one made here has none.
+    return m_AvatarConstant != nullptr && !m_OwnsAvatarConstant && m_AvatarConstant->IsHuman();
 }
 
 const AvatarConstant* Animator::GetAvatarConstant()
@@ -71,7 +72,16 @@ const AvatarConstant* Animator::GetAvatarConstant()
 
 Transform* Animator::FindAvatarRoot()
 {
-    return GetGameObject().GetTransform();
+    Transform& root = *GetGameObject().GetTransform();
+    const Skeleton* skeleton = m_AvatarSource != nullptr ? m_AvatarSource->m_AvatarSkeleton.Get() : nullptr;
+    if (skeleton == nullptr || skeleton->m_NodeCount == 0)
+        return &root;
+    // The name search reads one name id per node.
+    if (!m_HasTransformHierarchy && m_AvatarSource->m_SkeletonNameIDArray.count < skeleton->m_NodeCount)
+        return &root;
+    Transform* match = FindBestSkeletonMatch(
+        *skeleton, m_AvatarSource->m_SkeletonNameIDArray.data.Get(), root, m_HasTransformHierarchy);
+    return match != nullptr ? match : &root;
 }
 
 void Animator::CreateBindings()
@@ -79,7 +89,7 @@ void Animator::CreateBindings()
     if (!IsActiveInHierarchy(*this))
         return;
     ClearBindings();
-    CreateAvatarBindings(nullptr);
+    CreateAvatarBindings(m_AvatarSource);
     BindController();
     AttachControllerPlayable();
     CollectRendererTargets();
