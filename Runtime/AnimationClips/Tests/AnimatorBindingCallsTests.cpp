@@ -9,7 +9,10 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Animation/Animator.h"
 
+#include <zlib.h>
+
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -109,6 +112,8 @@ TEST_F(AnimatorBindingCallsTest, StringToHashIsTheZipCrcOfTheUtf8Bytes)
     };
     for (const Case& test : cases)
     {
+        const uLong zip = crc32(0, reinterpret_cast<const Bytef*>(test.name), uInt(std::strlen(test.name)));
+        EXPECT_EQ(int32_t(uint32_t(zip)), test.hash) << test.name;
         EXPECT_EQ(ScriptAnimator::StringToHash(Text(test.name)), test.hash) << test.name;
         EXPECT_EQ(::Animator::StringToHash(test.name), test.hash) << test.name;
     }
