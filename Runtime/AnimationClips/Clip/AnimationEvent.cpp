@@ -1,5 +1,6 @@
 #include "Runtime/AnimationClips/Clip/AnimationEvent.h"
 
+#include "Runtime/AnimationClips/ScriptBindings/AnimationBindingCalls.h"
 #include "Runtime/AnimationClips/ScriptBindings/AnimationManagedClasses.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
@@ -205,8 +206,9 @@ void AnimationEvent::FillScriptEvent(const AnimationEvent& event, RadirEngine::A
     destination.m_Source = event.stateSender != nullptr ? RadirEngine::AnimationEvent::kFiredByAnimation
         : event.animatorClipInfo != nullptr             ? RadirEngine::AnimationEvent::kFiredByAnimator
                                                         : RadirEngine::AnimationEvent::kNotFired;
-    // The legacy state's wrapper comes with the legacy Animation component; until then none.
-    destination.m_StateSender = nullptr;
+    destination.m_StateSender = event.stateSender != nullptr
+        ? reinterpret_cast<RadirEngine::AnimationState*>(AnimationStateToScriptingObject(*event.stateSender))
+        : nullptr;
     std::memset(&destination.m_AnimatorStateInfo, 0, sizeof(destination.m_AnimatorStateInfo));
     if (event.animatorStateInfo != nullptr)
         std::memcpy(&destination.m_AnimatorStateInfo, event.animatorStateInfo, sizeof(destination.m_AnimatorStateInfo));

@@ -1,12 +1,16 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/AnimationClips/Clip/AnimationEvent.h"
 #include "Runtime/AnimationClips/Legacy/Animation.h"
 #include "Runtime/AnimationClips/Legacy/AnimationState.h"
+#include "Runtime/AnimationClips/ScriptBindings/AnimationManagedClasses.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "ScriptApi/Animation/Animation.h"
+#include "ScriptApi/Animation/AnimationEvent.h"
 
 namespace
 {
@@ -80,6 +84,18 @@ TEST_F(AnimationBindingCallsTest, AStateKeepsItsWrapperUntilTheStateGoes)
     m_Root = nullptr;
     EXPECT_EQ(first->m_Ptr, nullptr);
     EXPECT_FALSE(RadirEngine::TrackedReference::op_Implicit(first));
+}
+
+TEST_F(AnimationBindingCallsTest, AnEventFromAStateCarriesTheStatesWrapper)
+{
+    AnimationState& run = *m_Animation->GetStateAtIndex(1);
+    AnimationEvent event;
+    event.stateSender = &run;
+    auto* fired
+        = static_cast<RadirEngine::AnimationEvent*>(ScriptingObjectNew(GetAnimationManagedClasses().animationEvent));
+    AnimationEvent::FillScriptEvent(event, *fired);
+    EXPECT_EQ(fired->m_StateSender, m_Script->GetStateAtIndex(1));
+    EXPECT_EQ(fired->m_Source, RadirEngine::AnimationEvent::kFiredByAnimation);
 }
 
 TEST_F(AnimationBindingCallsTest, PlayStartsTheDefaultClipsState)

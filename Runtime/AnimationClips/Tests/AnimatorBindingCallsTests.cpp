@@ -34,6 +34,16 @@ protected:
         m_Root = &NewGameObject("root");
     }
 
+    // The whole object with its Animator: a game object destroyed alone leaves the Animator
+    // registered with the director for the next test.
+    void TearDown() override
+    {
+        if (m_Root != nullptr)
+            DestroyObjectWithChecks(m_Root, true);
+        m_Root = nullptr;
+        ControllerPlayableTest::TearDown();
+    }
+
     static uint32_t Id(const char* name) { return uint32_t(::Animator::StringToHash(name)); }
 
     // "Speed" float, "Grounded" bool, "Jump" trigger and "Blend", a float an animation curve drives.
@@ -189,6 +199,7 @@ TEST_F(AnimatorBindingCallsTest, SettersOrTheCodesOfEveryControllerPlayableAndTr
     EXPECT_EQ(FloatValue(withoutJump, "Speed"), 4.0f);
 
     DestroyObjectWithChecks(m_Root, true);
+    m_Root = nullptr;
     DisconnectAnimationInput(*mixer, 1);
     DisconnectAnimationInput(*mixer, 0);
     mixer->DestroySelf(m_Allocator);
@@ -227,6 +238,7 @@ TEST_F(AnimatorBindingCallsTest, WithoutControllerPlayablesCallsAnswerZeroOrSixt
     EXPECT_EQ(TakeMessages(), Strings {});
 
     DestroyObjectWithChecks(m_Root, true);
+    m_Root = nullptr;
     clip->DestroySelf(m_Allocator);
 }
 
@@ -265,6 +277,7 @@ TEST_F(AnimatorBindingCallsTest, NullOrDestroyedAnimatorsRaiseTheNullReferenceEx
     ::Animator& animator = AddAnimator(&NamedController());
     ScriptAnimator* script = Script(animator);
     DestroyObjectWithChecks(m_Root, true);
+    m_Root = nullptr;
     TakeMessages();
     const std::vector<std::function<void()>> calls = {
         [&] { script->SetFloat(Text("Speed"), 1.0f); },
