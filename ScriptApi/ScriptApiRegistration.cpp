@@ -16,6 +16,7 @@
 #include "ScriptApi/Animation/HumanBoneLimit.h"
 #include "ScriptApi/Animation/RuntimeAnimatorController.h"
 #include "ScriptApi/Animation/SharedBetweenAnimatorsAttribute.h"
+#include "ScriptApi/Animation/SkeletonBone.h"
 #include "ScriptApi/Animation/TrackedReference.h"
 #include "ScriptApi/Assets/AsyncOperation.h"
 #include "ScriptApi/Assets/Resources.h"
@@ -153,10 +154,10 @@ void RegisterScriptApi()
     AddEngineScriptClasses(classes.classes, classes.classCount);
     Events::AddEventScriptClasses();
     static const managed::ImageDefinition animationClasses = managed::MakeImageDefinition<PlayMode, TrackedReference,
-        AnimationState, Animation, AnimationStateEnumerator, AnimatorStateInfo, AnimatorTransitionInfo, AnimatorClipInfo,
-        RuntimeAnimatorController, Animator, AnimatorControllerPlayable, AnimationEvent, AnimationNameKey,
-        HumanBoneLimit, HumanBone, ParticleSystem, ParticleSystemParticle, ParticleSystemEmitParams,
-        ParticleSystemEmissionModule, ParticleSystemIteratorDelegate>(kEngineScriptImageName);
+        AnimationState, Animation, AnimationStateEnumerator, AnimatorStateInfo, AnimatorTransitionInfo,
+        AnimatorClipInfo, RuntimeAnimatorController, Animator, AnimatorControllerPlayable, AnimationEvent,
+        AnimationNameKey, HumanBoneLimit, HumanBone, SkeletonBone, ParticleSystem, ParticleSystemParticle,
+        ParticleSystemEmitParams, ParticleSystemEmissionModule, ParticleSystemIteratorDelegate>(kEngineScriptImageName);
     AddEngineScriptClasses(animationClasses.classes, animationClasses.classCount);
     static const managed::ImageDefinition textClasses
         = managed::MakeImageDefinition<UIVertex, UICharInfo, UILineInfo, TextSettings, TextGenerator>(
@@ -171,9 +172,9 @@ void RegisterScriptApi()
                 RemoteNotification, NotificationServices, BannerWasClickedHandler, BannerWasLoadedHandler,
                 BannerFailedToLoadHandler, ADBannerView, InterstitialWasLoadedHandler, InterstitialWasViewedHandler,
                 ADInterstitialAd, RadirEngine::iOS::Device, SocialUserProfile, SocialLocalUser, SocialAchievement,
-                SocialAchievementDescription, SocialScore, ScoreRange, SocialLeaderboard, SocialBoolCallback, SocialArrayCallback,
-                GcUserProfileData, GcAchievementDescriptionData, GcAchievementData, GcScoreData, GcLeaderboard,
-                GameCenterPlatform>(kEngineScriptImageName);
+                SocialAchievementDescription, SocialScore, ScoreRange, SocialLeaderboard, SocialBoolCallback,
+                SocialArrayCallback, GcUserProfileData, GcAchievementDescriptionData, GcAchievementData, GcScoreData,
+                GcLeaderboard, GameCenterPlatform>(kEngineScriptImageName);
         AddEngineScriptClasses(platformClasses.classes, platformClasses.classCount);
     }
     AddPlayerBindingCalls();

@@ -7,8 +7,10 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Registry.h"
+#include "Platform/ScriptingRuntime/String.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
+#include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasManager.h"
@@ -21,6 +23,7 @@
 #include "Runtime/MeshRendering/Skinning/AnimatedPoseSkinning.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -46,6 +49,7 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/Texture2D.h"
+#include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Events/EventAction.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
@@ -316,8 +320,8 @@ TEST_F(HostStartupTests, SceneWithAGameObjectWithoutTransformEndsWithStatusOne)
     const ChildResult run = RunPlayer({"--frames", "3"});
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("' (path id "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(" of 'level0') has no Transform: it is not loaded, nor are its components."),
-        std::string::npos)
+    EXPECT_NE(
+        run.output.find(" of 'level0') has no Transform: it is not loaded, nor are its components."), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("   first scene load failed\n"), std::string::npos) << run.output;
 }
@@ -378,7 +382,8 @@ TEST_F(HostStartupTests, ErrorsDuringTheRunEndWithStatusOneAndReachTheErrorLog)
         std::ifstream file(errorLog);
         const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         file.close();
-        EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << entry.name << "\n" << run.output;
+        EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << entry.name << "\n"
+                                                                                       << run.output;
         if (entry.logged == nullptr)
         {
             EXPECT_EQ(run.exitCode, 0) << entry.name << "\n" << run.output;
@@ -436,6 +441,35 @@ TEST_F(HostStartupTests, ThePlayerPublishesTheAnimationModuleAndTheBindingsRegis
     EXPECT_NE(run.output.find("animation: module 21 22 23 24 25 skinning"), std::string::npos) << run.output;
 }
 
+// The game's Animator calls reach the animation module's natives in the player: on the sample's
+// "Swing" a trigger by a name its controller lacks is reported with the name, and the hash of a
+// name is the CRC-32 of its bytes.
+TEST_F(HostStartupTests, ScriptAnimatorCallsAnswerFromTheAnimationModule)
+{
+    BuildData(SampleDataOptions {});
+    const ChildResult run = RunPlayer({"--frames", "1"}, nullptr,
+        []
+        {
+            GetGlobalCallbacks().engineCleanupStarted.Register(
+                []
+                {
+                    Transform* swing = FindGameObjectByPath("/World/Swing");
+                    Object* animator
+                        = swing != nullptr ? swing->GetGameObject().GetComponentByClass(Animator::kClassID) : nullptr;
+                    if (animator == nullptr)
+                        return;
+                    auto* script = reinterpret_cast<RadirEngine::Animator*>(GetManagedWrapper(animator));
+                    script->SetTrigger(managed::String::NewFromUTF8("NoSuchTrigger"));
+                    std::printf(
+                        "hash: %d\n", RadirEngine::Animator::StringToHash(managed::String::NewFromUTF8("Jump")));
+                    std::fflush(stdout);
+                });
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Parameter 'NoSuchTrigger' does not exist."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("hash: 125937960"), std::string::npos) << run.output;
+}
+
 // Scripts and the render targets read one screen: while a camera renders, Screen.width and
 // Screen.height are the back buffer's size, on the default portrait screen and on a 640 x 360
 // landscape one.
@@ -456,10 +490,10 @@ TEST_F(HostStartupTests, ScriptScreenSizeIsTheBackBuffersOnEachScreen)
                     [](Camera&)
                     {
                         using SizeCall = int32_t (*)();
-                        auto width
-                            = reinterpret_cast<SizeCall>(managed::InternalCalls::Resolve("RadirEngine.Screen::get_width"));
-                        auto height
-                            = reinterpret_cast<SizeCall>(managed::InternalCalls::Resolve("RadirEngine.Screen::get_height"));
+                        auto width = reinterpret_cast<SizeCall>(
+                            managed::InternalCalls::Resolve("RadirEngine.Screen::get_width"));
+                        auto height = reinterpret_cast<SizeCall>(
+                            managed::InternalCalls::Resolve("RadirEngine.Screen::get_height"));
                         const RenderSurfaceBase* backBuffer = GetRealGfxDevice()->GetBackBufferColorSurface();
                         if (width == nullptr || height == nullptr || backBuffer == nullptr)
                             return;
@@ -513,9 +547,12 @@ TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
     BuildData(SampleDataOptions {});
     std::filesystem::create_directories(m_Bundle + "/Other");
     // A folder cannot be made below a plain file.
-    { std::ofstream(m_Bundle + "/plain") << "x"; }
+    {
+        std::ofstream(m_Bundle + "/plain") << "x";
+    }
     const std::vector<std::vector<std::string>> cases = {
-        {"RadirPlayer", "--data", m_DataFolder, "--screenshot-every", "2", "--screenshot-dir", m_Bundle + "/plain/shots"},
+        {"RadirPlayer", "--data", m_DataFolder, "--screenshot-every", "2", "--screenshot-dir",
+            m_Bundle + "/plain/shots"},
         {"RadirPlayer", "--data", m_DataFolder, "--audio-wav", m_Bundle + "/Missing/mix.wav"},
         {"RadirPlayer", "--data", m_DataFolder, "--audio-wav", m_Bundle + "/Other"},
         {"RadirPlayer", "--frames", "x"},
@@ -641,8 +678,10 @@ TEST_F(HostStartupTests, SampleCratesLoadOntoTheirBodiesFallAndTellTheirScriptsT
             if (crate == nullptr || ground == nullptr)
                 return int(kNoSceneLoaded);
             auto* body = static_cast<Rigidbody2D*>(crate->GetGameObject().GetComponentByClass(Rigidbody2D::kClassID));
-            auto* box = static_cast<BoxCollider2D*>(crate->GetGameObject().GetComponentByClass(BoxCollider2D::kClassID));
-            auto* floor = static_cast<BoxCollider2D*>(ground->GetGameObject().GetComponentByClass(BoxCollider2D::kClassID));
+            auto* box
+                = static_cast<BoxCollider2D*>(crate->GetGameObject().GetComponentByClass(BoxCollider2D::kClassID));
+            auto* floor
+                = static_cast<BoxCollider2D*>(ground->GetGameObject().GetComponentByClass(BoxCollider2D::kClassID));
             if (body == nullptr || box == nullptr || floor == nullptr || body->GetBody() == nullptr
                 || box->GetBody() != body->GetBody() || floor->GetBody() != GetPhysics2DGroundBody())
                 return int(kCrateNotOnItsBody);

@@ -4,6 +4,7 @@
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
 #include "Runtime/AnimationClips/Director/PlayableBindingCalls.h"
 #include "Runtime/AnimationClips/Legacy/Animation.h"
+#include "Runtime/AnimationClips/ScriptBindings/AnimatorBindingCalls.h"
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
@@ -50,4 +51,5 @@ void RegisterAnimation()
     AddProgramClassRegistration(&RegisterAnimationClasses);
     AddProgramModuleRegistration(&RegisterAnimationModule);
     AddPlayableBindingCalls();
+    AddAnimationBindingCalls();
 }

@@ -16,8 +16,8 @@ RADIR_MANAGED_TYPE(PlayMode);
 
 struct AnimationStateEnumerator;
 
-// The legacy animation component: plays clips and lists its states. Its natives come with the
-// animation module; until then each extern raises System.MissingMethodException on use.
+// The legacy animation component: plays clips and lists its states. Its natives are the animation
+// module's; a program without it gets System.MissingMethodException from each extern.
 struct Animation : Behaviour
 {
     bool Play() { return PlayDefaultAnimation(PlayMode::StopSameLayer); }

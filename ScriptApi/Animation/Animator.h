@@ -9,8 +9,8 @@
 namespace RadirEngine
 {
 // The state-machine animation component: parameters by name or by hash, direct state changes and
-// layer weights. Its natives come with the animator module; until then each extern raises
-// System.MissingMethodException on use.
+// layer weights. Its natives are the animation module's; a program without it gets
+// System.MissingMethodException from each extern.
 struct Animator : Behaviour
 {
     void SetFloat(managed::String* name, float value) { SetFloatString(name, value); }

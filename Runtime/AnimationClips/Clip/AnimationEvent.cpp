@@ -1,5 +1,7 @@
 #include "Runtime/AnimationClips/Clip/AnimationEvent.h"
 
+#include "Runtime/AnimationClips/ScriptBindings/AnimationBindingCalls.h"
+#include "Runtime/AnimationClips/ScriptBindings/AnimationManagedClasses.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
@@ -45,31 +47,6 @@ static_assert(FieldOffset(offsetof(RadirEngine::AnimationEvent, m_AnimatorClipIn
 static_assert(FieldOffset(sizeof(RadirEngine::AnimationEvent)) >= 100);
 #pragma GCC diagnostic pop
 
-// The managed "AnimationEvent" class, looked up by name once per binding of the assemblies.
-ScriptingClassPtr s_ManagedEventClass = nullptr;
-bool s_ManagedEventClassRegistered = false;
-
-void BuildManagedEventClass()
-{
-    s_ManagedEventClass = FindScriptingClass("RadirEngine.dll", "RadirEngine", "AnimationEvent");
-}
-
-void ClearManagedEventClass()
-{
-    s_ManagedEventClass = nullptr;
-}
-
-ScriptingClassPtr GetManagedEventClass()
-{
-    if (!s_ManagedEventClassRegistered)
-    {
-        s_ManagedEventClassRegistered = true;
-        RegisterManagedClassTable(&BuildManagedEventClass, &ClearManagedEventClass);
-        BuildManagedEventClass();
-    }
-    return s_ManagedEventClass;
-}
-
 // The class an object argument has for the parameter test: a behaviour's script class, else the
 // class registered for its native class; null for a behaviour without script class.
 ScriptingClassPtr ClassOfReferencedObject(Object& object)
@@ -106,7 +83,7 @@ ArgumentResult AddEventArgument(
         arguments.AddString(event.data.c_str());
         return ArgumentResult::kAdded;
     }
-    ScriptingClassPtr eventClass = GetManagedEventClass();
+    ScriptingClassPtr eventClass = GetAnimationManagedClasses().animationEvent;
     if (eventClass != nullptr && parameterClass == eventClass)
     {
         ScriptingObjectPtr managedEvent = ScriptingObjectNew(eventClass);
@@ -229,8 +206,9 @@ void AnimationEvent::FillScriptEvent(const AnimationEvent& event, RadirEngine::A
     destination.m_Source = event.stateSender != nullptr ? RadirEngine::AnimationEvent::kFiredByAnimation
         : event.animatorClipInfo != nullptr             ? RadirEngine::AnimationEvent::kFiredByAnimator
                                                         : RadirEngine::AnimationEvent::kNotFired;
-    // The legacy state's wrapper comes with the legacy Animation component; until then none.
-    destination.m_StateSender = nullptr;
+    destination.m_StateSender = event.stateSender != nullptr
+        ? reinterpret_cast<RadirEngine::AnimationState*>(AnimationStateToScriptingObject(*event.stateSender))
+        : nullptr;
     std::memset(&destination.m_AnimatorStateInfo, 0, sizeof(destination.m_AnimatorStateInfo));
     if (event.animatorStateInfo != nullptr)
         std::memcpy(&destination.m_AnimatorStateInfo, event.animatorStateInfo, sizeof(destination.m_AnimatorStateInfo));

@@ -1,4 +1,5 @@
 #include "Runtime/AnimationClips/Legacy/AnimationState.h"
+#include "Runtime/AnimationClips/ScriptBindings/AnimationBindingCalls.h"
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -108,6 +109,7 @@ void AnimationState::Cleanup()
     parentName.clear();
     ReleaseCurveSlots();
     m_ClipLink.RemoveFromList();
+    ReleaseAnimationStateWrapper(*this);
 }
 
 void AnimationState::SetTime(float t)

@@ -113,6 +113,7 @@ public:
     float savedWrappedTime = 0.0f;
     float savedWeight = 0.0f;
     CoreString parentName;
+    uint32_t scriptObject = 0; // GC handle of the script wrapper, 0 when none was made
 
 private:
     bool FireEvents(Radir::Component& receiver, bool forward, float endEventTime, float refClipTime, float refStateTime,

@@ -8,6 +8,7 @@
 #include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
 #include "Runtime/AnimationClips/Tests/AnimationEventTestScripts.h"
+#include "Runtime/AnimationClips/Tests/AnimatorBindingTestScripts.h"
 #include "Runtime/AnimationClips/Tests/StateMachineBehaviourTestScripts.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
@@ -89,6 +90,7 @@ public:
         managed::Registry::RegisterImage(DirectorTests::kDirectorTestImage);
         managed::Registry::RegisterImage(AnimationEventTests::kAnimationEventTestImage);
         managed::Registry::RegisterImage(ControllerTests::kControllerTestImage);
+        managed::Registry::RegisterImage(AnimatorBindingTests::kAnimatorBindingTestImage);
         const std::string folder = (std::filesystem::temp_directory_path() / "radir-director-XXXXXX").string();
         std::string writable = folder;
         ASSERT_NE(mkdtemp(writable.data()), nullptr);
@@ -103,7 +105,8 @@ public:
         m_Scripts = static_cast<MonoManager*>(
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Scripts->SetAssemblyNames({kEngineScriptImageName, DirectorTests::kDirectorTestImage.name,
-            AnimationEventTests::kAnimationEventTestImage.name, ControllerTests::kControllerTestImage.name});
+            AnimationEventTests::kAnimationEventTestImage.name, ControllerTests::kControllerTestImage.name,
+            AnimatorBindingTests::kAnimatorBindingTestImage.name});
         // Classes of script API parts not built yet are reported missing; not these tests' concern.
         testing::internal::CaptureStdout();
         m_Scripts->OnAfterLoad(kAwakeFromFileLoad);

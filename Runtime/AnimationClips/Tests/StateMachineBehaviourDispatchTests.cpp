@@ -8,23 +8,9 @@
 
 namespace
 {
-ScriptingMethodPtr AcceptBehaviourMethod(ScriptingMethodPtr method, ScriptingClassPtr, const Object*)
-{
-    return method;
-}
-
 class BehaviourDispatchTest : public ControllerPlayableTest
 {
 protected:
-    // The Animator module fills these slots at its start-up; this program has no Animator.
-    static void SetUpTestSuite()
-    {
-        const char* names[] = {"OnStateEnter", "OnStateExit", "OnStateUpdate", "OnStateMove", "OnStateIK",
-            "OnStateMachineEnter", "OnStateMachineExit"};
-        for (int i = 0; i < 7; ++i)
-            RegisterScriptMethodSlot(21 + i, &AcceptBehaviourMethod, names[i]);
-    }
-
     void TearDown() override
     {
         ControllerTests::OnExitHook() = nullptr;

@@ -4,6 +4,7 @@
 #include "Runtime/AnimationClips/Binding/AnimatorBindings.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
 #include "Runtime/AnimationClips/Director/DirectorBinding.h"
+#include "Runtime/AnimationClips/ScriptBindings/StateMachineBehaviourMethods.h"
 #include "Runtime/Animator/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Animator/Records/AvatarRecords.h"
@@ -59,6 +60,7 @@ void Animator::InitializeClass()
     RegisterMessageCallback(kClassID, kDidDeleteMotion, &AnimatorDropBindings, kMessageParameterNone);
     RegisterMessageCallback(kClassID, kDidModifyAvatar, &AnimatorDropBindings, kMessageParameterNone);
     RegisterMessageCallback(kClassID, kDidAddComponent, &AnimatorComponentAdded, Radir::Component::kClassID);
+    RegisterStateMachineBehaviourMethods();
 }
 
 void Animator::CleanupBeforeDestroy()

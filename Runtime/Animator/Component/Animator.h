@@ -121,6 +121,18 @@ public:
     static void RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare, bool process, bool manual);
     void Update(float deltaTime);
 
+    // Script parameters and direct state changes, fanned out to the graph's controller playables;
+    // the answers are ParameterAccessStatus bits (the setters OR those of every playable).
+    static int32_t StringToHash(const char* name);
+    uint32_t SetFloat(int32_t id, float value);
+    uint32_t SetBool(int32_t id, bool value);
+    uint32_t GetBool(int32_t id, bool& value);
+    uint32_t SetTrigger(int32_t id);
+    uint32_t ResetTrigger(int32_t id);
+    void SetLayerWeight(int32_t layer, float weight);
+    using DirectorPlayer::Play;
+    void Play(int32_t layer, int32_t stateNameHash, float normalizedTime);
+
     int32_t GetCullingMode() const { return m_CullingMode; }
     void SetCullingMode(int32_t mode) { m_CullingMode = mode; }
     int32_t GetUpdateMode() const { return m_UpdateMode; }
@@ -165,6 +177,9 @@ private:
     static void RendererEventCallback(void* userData, Object* object, int eventType);
     bool AnyCullingRendererVisible() const;
     bool HasRootMotionSource() const;
+
+    // Fills the controller playable list when it is empty; false without a root playable.
+    bool CollectControllerPlayablesOfRoot();
 
     // Frame steps.
     void SetDeltaTime(float deltaTime);

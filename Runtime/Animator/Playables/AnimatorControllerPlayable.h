@@ -24,6 +24,7 @@ enum ParameterAccessStatus : uint32_t
     kParameterNotFound = 4,
     kParameterNoControllerMemory = 8,
     kParameterDrivenByCurve = 16, // setters only
+    kParameterNoPlayable = 64, // the Animator's answer without a root or controller playable
 };
 
 // Runs an animator controller inside an Animator's graph. Input port 0 holds a layer mixer with
