@@ -115,8 +115,7 @@ void MenuBlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destina
     RenderTexture::ReleaseTemporary(eighth);
     Shader::SetGlobalTexture(blurredTextureId, blurred);
     material->SetVectorById(texelSizeId,
-        {1.0f / static_cast<float>(blurred->get_width()), 1.0f / static_cast<float>(blurred->get_height()), 0.0f,
-            0.0f});
+        {1.0f / static_cast<float>(blurred->get_width()), 1.0f / static_cast<float>(blurred->get_height()), 0.0f, 0.0f});
     Graphics::BlitPass(source, destination, material, kCompose);
     RenderTexture::ReleaseTemporary(blurred);
 }

@@ -161,8 +161,8 @@ Vector2 MenuNavigationInputModule::ReadSwipeMove()
     return {SwipeStep(swipeX, swipeStepsX, kSwipeStepX), SwipeStep(swipeY, swipeStepsY, kSwipeStepY)};
 }
 
-RADIR_MANAGED_CLASS(
-    MenuNavigationInputModule, RadirEngine::UI::InputModuleBase, kGameNamespace, "MenuNavigationInputModule")
+RADIR_MANAGED_CLASS(MenuNavigationInputModule, RadirEngine::UI::InputModuleBase, kGameNamespace,
+    "MenuNavigationInputModule")
 {
     RADIR_FIELD(horizontalAxis).Private();
     RADIR_FIELD(verticalAxis).Private();

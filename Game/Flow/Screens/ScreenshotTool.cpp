@@ -70,7 +70,8 @@ void ScreenshotTool::Start()
     }
     catch (...)
     {
-        RadirEngine::ScriptLog::Error(managed::String::NewFromUTF8(kUnwritableFolderError + path->ToUTF8()), this);
+        RadirEngine::ScriptLog::Error(
+            managed::String::NewFromUTF8(kUnwritableFolderError + path->ToUTF8()), this);
         set_enabled(false);
     }
 }

@@ -18,7 +18,7 @@ struct ScreenshotTool : RadirEngine::MonoBehaviour
         kEveryInterval = 2,
     };
     static constexpr int32_t kCaptureKey = 127; // Delete
-    static constexpr int32_t kPauseKey = 112; // P
+    static constexpr int32_t kPauseKey = 112;   // P
     static constexpr const char* kDefaultFolder = "Screenshots";
     static constexpr const char* kRefusedFolderError
         = "ScreenshotTool: the folder must stay inside the documents folder (no '..' parts, no leading separator).";
