@@ -1,5 +1,6 @@
 #include "Game/Tests/MenuTestSupport.h"
 
+#include "Game/Flow/Localization.h"
 #include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/LevelLeaderboardPanel.h"
 #include "Game/Flow/Screens/LockOverlay.h"
@@ -45,7 +46,17 @@ void MenuTest::LinkAnimators(RadirEngine::GameObject* root)
 void MenuTest::SetUp()
 {
     HudTest::SetUp();
+    using Texts = managed::Dictionary<managed::String*, managed::String*>;
+    Game::Localization::texts = Texts::New();
+    Game::Localization::texts->set_Item(
+        managed::String::NewFromUTF8("level.name.dunes"), managed::String::NewFromUTF8("The Dunes"));
     managed::InternalCalls::Replace("RadirEngine.Animator::Rebind()", reinterpret_cast<const void*>(&RebindNative));
+}
+
+void MenuTest::TearDown()
+{
+    Game::Localization::texts = nullptr;
+    HudTest::TearDown();
 }
 
 RadirEngine::Animator* MenuTest::AnimatorOn(RadirEngine::GameObject* object)
@@ -132,6 +143,9 @@ RadirEngine::GameObject* MenuTest::NewTilePrefab()
     panelPart->animator = AnimatorOn(panel);
 
     RadirEngine::GameObject* tile = prefab("tile");
+    // Laid out from the content's left edge.
+    RectOf(tile)->set_anchorMin({0.0f, 0.5f});
+    RectOf(tile)->set_anchorMax({0.0f, 0.5f});
     auto* tilePart = tile->AddComponent<Game::LevelTile>();
     tilePart->animator = AnimatorOn(tile);
     tilePart->nameText = child(tile, "name")->AddComponent<RadirEngine::UI::Text>();

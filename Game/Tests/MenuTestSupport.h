@@ -20,6 +20,7 @@ protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override;
+    void TearDown() override;
     // An animator over a behaviour of its own on the object, so that enabling it is seen there;
     // its rebind notes "rebind" in the game log.
     static RadirEngine::Animator* AnimatorOn(RadirEngine::GameObject* object);
