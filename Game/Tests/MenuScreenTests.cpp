@@ -1,10 +1,13 @@
 #include "Game/Flow/GameSettings.h"
+#include "Game/Flow/IntroRequest.h"
 #include "Game/Flow/Panels/PopupDialog.h"
 #include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/EffectsToggle.h"
 #include "Game/Flow/Screens/GoalCounter.h"
+#include "Game/Flow/Screens/GoalIntroScreen.h"
+#include "Game/Flow/Screens/MenuRunnerPose.h"
 #include "Game/Flow/Screens/MenuSceneButton.h"
 #include "Game/Flow/Screens/MenuServices.h"
 #include "Game/Flow/Screens/SettingsScreen.h"
@@ -254,5 +257,67 @@ TEST_F(Menus, AMenuSceneButtonDoesNothingWhileAChangeIsPending)
     Seconds(0.5);
     EXPECT_EQ(m_Probe->loads, std::vector<std::string> {"WorldSelect single async"});
     EXPECT_EQ(LoggedWith("trigger:").size(), 1u);
+}
+// The intro shows the panel of its mode (none for 0) and, on the first tap only, loads the level
+// scene the request names; a test mode on the request's component stands in for a request.
+TEST_F(Menus, TheGoalIntroShowsItsModesPanelAndLoadsTheLevelOnce)
+{
+    for (int32_t mode : {0, 1, 2})
+    {
+        SCOPED_TRACE(mode);
+        m_Probe.emplace();
+        Game::SceneLoader::isLoading = false;
+        Game::IntroRequest::Set(mode, managed::String::NewFromUTF8("Level 1-3"));
+        auto* request = NewComponent<Game::IntroRequest>("intro request");
+        RadirEngine::GameObject* holder = NewGameObject("intro");
+        holder->SetActive(false);
+        auto* intro = holder->AddComponent<Game::GoalIntroScreen>();
+        intro->animator = AnimatorOn(holder);
+        intro->firstGoalPanel = NewGameObject("first goal");
+        intro->allGoalsPanel = NewGameObject("all goals");
+        intro->firstGoalPanel->SetActive(false);
+        intro->allGoalsPanel->SetActive(false);
+        GameTests::GameLog().clear();
+        holder->SetActive(true);
+        m_Frames->Frame(kFrame);
+        EXPECT_EQ(intro->firstGoalPanel->get_activeSelf(), mode == 1);
+        EXPECT_EQ(intro->allGoalsPanel->get_activeSelf(), mode == 2);
+        EXPECT_EQ(LoggedWith("update:"), std::vector<std::string> {"update:0.01"});
+        intro->OnContinuePressed();
+        intro->OnContinuePressed();
+        Seconds(0.5);
+        EXPECT_EQ(m_Probe->loads, std::vector<std::string> {"Level 1-3 single sync"});
+        EXPECT_EQ(LoggedWith("trigger:"), std::vector<std::string> {"trigger:LevelStart"});
+        Close(intro);
+        Close(request);
+    }
+
+    BindingTests::LogEntries log;
+    RadirEngine::GameObject* holder = NewGameObject("request");
+    holder->SetActive(false);
+    holder->AddComponent<Game::IntroRequest>()->testMode = 2;
+    holder->SetActive(true);
+    EXPECT_TRUE(log.Contains(Game::IntroRequest::kTestModeWarning));
+    EXPECT_EQ(Game::IntroRequest::get_IntroMode(), 2);
+    EXPECT_EQ(Game::IntroRequest::get_LevelScene()->ToUTF8(), "");
+    Game::IntroRequest::Set(0, nullptr);
+}
+
+// The menu's character always shows colour mode 1; one already in it is left untouched.
+TEST_F(Menus, TheMenuCharacterShowsColourModeOne)
+{
+    for (int32_t mode : {2, 1})
+    {
+        RadirEngine::GameObject* holder = NewGameObject("runner");
+        holder->SetActive(false);
+        auto* colours = holder->AddComponent<Game::RunnerColourMode>();
+        colours->mode = mode;
+        holder->AddComponent<Game::MenuRunnerPose>()->colourMode = colours;
+        holder->SetActive(true);
+        m_Frames->Frame(kFrame);
+        EXPECT_EQ(colours->mode, 1);
+        if (mode == 2)
+            EXPECT_FLOAT_EQ(colours->get_TimeSinceSwitch(), -1.0f) << "a switch that does not count";
+    }
 }
 } // namespace MenuScreenCases

@@ -6,6 +6,8 @@
 #include "Game/Flow/Screens/ButtonSound.h"
 #include "Game/Flow/Screens/EffectsSlider.h"
 #include "Game/Flow/Screens/EffectsToggle.h"
+#include "Game/Flow/Screens/FixedSceneBootstrap.h"
+#include "Game/Flow/Screens/GoalIntroScreen.h"
 #include "Game/Flow/Screens/LevelLeaderboardPanel.h"
 #include "Game/Flow/Screens/LevelSelectScreen.h"
 #include "Game/Flow/Screens/LevelTile.h"
@@ -13,8 +15,10 @@
 #include "Game/Flow/Screens/LevelTileProgress.h"
 #include "Game/Flow/Screens/LevelTileResult.h"
 #include "Game/Flow/Screens/LockOverlay.h"
+#include "Game/Flow/Screens/MenuRunnerPose.h"
 #include "Game/Flow/Screens/MenuSceneButton.h"
 #include "Game/Flow/Screens/PageSnapper.h"
+#include "Game/Flow/Screens/SceneBootstrap.h"
 #include "Game/Flow/Screens/SelectOnEnable.h"
 #include "Game/Flow/Screens/SettingsScreen.h"
 #include "Game/Flow/Screens/SnapScroller.h"
@@ -26,4 +30,5 @@
     SnapScroller, SnapScrollEase, PageSnapper, LevelTileLock, LevelTileProgress, LevelTileResult, LevelTile,           \
         LevelTileFill, LevelLeaderboardPanel, LevelSelectScreen, LevelSelectStep, LevelSelectRoutine, LockOverlay,     \
         WorldButton, WorldSelectScreen, WorldSelectIntro, SettingsScreen, EffectsToggle, EffectsSlider,                \
-        MenuSceneButton, ButtonSound, SelectOnEnable, SoundCueRelay
+        MenuSceneButton, ButtonSound, SelectOnEnable, SoundCueRelay, GoalIntroScreen, SceneBootstrap,                  \
+        FixedSceneBootstrap, MenuRunnerPose
