@@ -1,6 +1,8 @@
 #include "Game/Tests/MenuTestSupport.h"
 
+#include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/Localization.h"
+#include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/LevelLeaderboardPanel.h"
 #include "Game/Flow/Screens/LockOverlay.h"
@@ -56,6 +58,9 @@ void MenuTest::SetUp()
 void MenuTest::TearDown()
 {
     Game::Localization::texts = nullptr;
+    // A level started or a list opened leaves its class-wide request behind.
+    Game::LevelPlayRequest::Set(0, 0);
+    Game::MenuRequest::Set(0, 0, 0);
     HudTest::TearDown();
 }
 
