@@ -37,11 +37,11 @@ std::vector<Game::LevelTile*>& MakeStrip()
     CoreString error;
     for (int i = 0; i < kStripTiles; ++i)
     {
-        Radir::GameObject* holder = CreateGameObject("tile", "RectTransform", "CanvasGroup", nullptr);
+        Radir::GameObject* holder = CreateGameObject("tile", "RectTransform", nullptr);
         holder->GetTransform()->SetParent(strip->GetTransform());
         auto* script = static_cast<MonoBehaviour*>(
             AddComponent(*holder, MonoBehaviour::kClassID, managed::ClassOf<Game::LevelTile>(), &error));
-        ::Component* group = AddComponentByName(*holder, "CanvasGroup", &error);
+        Radir::Component* group = AddComponentByName(*holder, "CanvasGroup", &error);
         if (script == nullptr)
             std::abort();
         auto* tile = static_cast<Game::LevelTile*>(script->GetInstance());
