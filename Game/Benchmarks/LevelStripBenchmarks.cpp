@@ -1,6 +1,6 @@
 // A level list strip of 40 tiles paged every frame: each tile's focus (scale, raise, alpha) and
 // its place in or out of the canvas from its viewport position, through the tiles' own code, beside
-// the same arithmetic on plain records. The frame budget is 16.7 ms.
+// the same arithmetic on plain records. One iteration is one frame; the budget is 16.7 ms.
 #include "Game/Flow/Screens/LevelTile.h"
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
@@ -70,8 +70,6 @@ void BM_LevelStripPagedFrame(benchmark::State& state)
         for (int i = 0; i < kStripTiles; ++i)
             tiles[size_t(i)]->Place(ViewportX(i, offset));
     }
-    state.counters["frame_ms"] = benchmark::Counter(
-        double(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LevelStripPagedFrame);
 
@@ -113,8 +111,6 @@ void BM_PlainStripPagedFrame(benchmark::State& state)
         }
         benchmark::DoNotOptimize(tiles.data());
     }
-    state.counters["frame_ms"] = benchmark::Counter(
-        double(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainStripPagedFrame);
 } // namespace

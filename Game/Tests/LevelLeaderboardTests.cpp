@@ -299,3 +299,28 @@ TEST_F(Boards, TheOpenButtonRaisesItsEventAndTheHiddenEventStopsTheAnimator)
     EXPECT_FLOAT_EQ(panel->canvasGroup->get_alpha(), 0.25f);
 }
 } // namespace LevelLeaderboardCases
+
+namespace LevelLeaderboardCases
+{
+// Lone surrogates and markup in names the service hands over are drawn safely.
+TEST_F(Boards, BrokenNamesAreDrawnSafely)
+{
+    LevelScores broken;
+    LeaderboardLine line;
+    line.rank = 1;
+    line.name = std::u16string(u"<b>Zo") + char16_t(0xD83D) + u"e<";
+    line.score = u"12";
+    broken.top.push_back(line);
+    LeaderboardScoreCache cache([&](const std::string&, auto done) { done(broken); });
+    Game::SetLeaderboardScoreCache(&cache);
+    LevelLeaderboardPanel* panel = NewPanel();
+    Show(panel, "board.x", false);
+    EXPECT_TRUE(TextOf(panel->namesText)
+        == "<color=#ffffff>1. Zo\xEF\xBF\xBD"
+           "e</color>")
+        << TextOf(panel->namesText);
+    Game::GameSettings::set_OptionChoice(1);
+    EXPECT_EQ(TextOf(panel->namesText), "") << "an empty list: empty texts";
+    Game::SetLeaderboardScoreCache(&*m_Cache);
+}
+} // namespace LevelLeaderboardCases

@@ -30,18 +30,6 @@ LevelRecord* Done(float time, bool a = false, bool b = false, bool c = false)
 class LevelSelect : public GameTests::MenuTest
 {
 protected:
-    void SetUp() override
-    {
-        MenuTest::SetUp();
-        Game::SceneLoader::isLoading = false;
-        m_Probe.emplace();
-    }
-    void TearDown() override
-    {
-        m_Probe.reset();
-        Game::SceneLoader::isLoading = false;
-        MenuTest::TearDown();
-    }
     // Both records of a level.
     void Both(int32_t world, int32_t level, LevelRecord* record)
     {
@@ -94,7 +82,6 @@ protected:
     }
     std::vector<std::string> Steps() { return LoggedWith("trigger:"); }
 
-    std::optional<GameTests::SceneLoadProbe> m_Probe;
     Strip m_Strip;
 };
 
@@ -266,5 +253,23 @@ TEST_F(LevelSelect, TheLeaderboardLoadsOnlyWhereThePagerRests)
     Seconds(1.0);
     EXPECT_EQ(loads, std::vector<std::string> {"board.0.3"});
     Game::SetLeaderboardScoreCache(nullptr);
+}
+} // namespace LevelSelectCases
+
+namespace LevelSelectCases
+{
+// A world without levels opens an empty strip: no tile, no page, nothing thrown, no return.
+TEST_F(LevelSelect, AnEmptyWorldOpensAnEmptyStrip)
+{
+    Store()->catalog = MakeCatalog({{}, {GameTests::LevelSpec {}}});
+    LevelSelectScreen* screen = Open(0, 3, 2);
+    Seconds(0.5);
+    EXPECT_EQ(screen->tiles->GetLength(), 0u);
+    EXPECT_TRUE(screen->controls->get_activeSelf());
+    screen->OnPlayPressed();
+    screen->OnNextPressed();
+    screen->ShowAllLeaderboardPanels(false);
+    Seconds(0.5);
+    EXPECT_TRUE(m_Probe->loads.empty());
 }
 } // namespace LevelSelectCases

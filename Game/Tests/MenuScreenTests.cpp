@@ -28,18 +28,6 @@ using Game::WorldSelectScreen;
 class Menus : public GameTests::MenuTest
 {
 protected:
-    void SetUp() override
-    {
-        MenuTest::SetUp();
-        Game::SceneLoader::isLoading = false;
-        m_Probe.emplace();
-    }
-    void TearDown() override
-    {
-        m_Probe.reset();
-        Game::SceneLoader::isLoading = false;
-        MenuTest::TearDown();
-    }
     // Three worlds of three levels.
     void ThreeWorlds()
     {
@@ -85,8 +73,6 @@ protected:
         RadirEngine::Object::DestroyNow(screen->get_gameObject());
         FlushDestroy();
     }
-
-    std::optional<GameTests::SceneLoadProbe> m_Probe;
 };
 
 // The first visit after finishing world 0: world 1's lock shows at once, plays its unlock after
@@ -319,5 +305,18 @@ TEST_F(Menus, TheMenuCharacterShowsColourModeOne)
         if (mode == 2)
             EXPECT_FLOAT_EQ(colours->get_TimeSinceSwitch(), -1.0f) << "a switch that does not count";
     }
+}
+} // namespace MenuScreenCases
+
+namespace MenuScreenCases
+{
+// An empty world earns the next one nothing; nothing is thrown.
+TEST_F(Menus, AnEmptyWorldUnlocksNothing)
+{
+    Store()->catalog = MakeCatalog({{}, std::vector<GameTests::LevelSpec>(2)});
+    WorldSelectScreen* screen = OpenWorlds(2);
+    Seconds(0.35);
+    EXPECT_TRUE(Button(screen, 1)->IsLocked());
+    EXPECT_TRUE(screen->inputBlocker->get_enabled());
 }
 } // namespace MenuScreenCases

@@ -3,6 +3,7 @@
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/Localization.h"
 #include "Game/Flow/Progress/LevelResult.h"
+#include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/Screens/ColouredWords.h"
 #include "Game/Flow/Screens/LevelLeaderboardPanel.h"
 #include "Game/Flow/Screens/LockOverlay.h"
@@ -48,6 +49,8 @@ void MenuTest::LinkAnimators(RadirEngine::GameObject* root)
 void MenuTest::SetUp()
 {
     HudTest::SetUp();
+    Game::SceneLoader::isLoading = false;
+    m_Probe.emplace();
     using Texts = managed::Dictionary<managed::String*, managed::String*>;
     Game::Localization::texts = Texts::New();
     Game::Localization::texts->set_Item(
@@ -61,6 +64,8 @@ void MenuTest::TearDown()
     // A level started or a list opened leaves its class-wide request behind.
     Game::LevelPlayRequest::Set(0, 0);
     Game::MenuRequest::Set(0, 0, 0);
+    m_Probe.reset();
+    Game::SceneLoader::isLoading = false;
     HudTest::TearDown();
 }
 

@@ -4,9 +4,11 @@
 #include "Game/Flow/Screens/PageSnapper.h"
 #include "Game/Flow/Screens/SnapScroller.h"
 #include "Game/Tests/HudTestSupport.h"
+#include "Game/Tests/SceneLoadProbe.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Events/EventAction.h"
 
+#include <optional>
 #include <string>
 
 namespace GameTests
@@ -53,5 +55,7 @@ protected:
     void Seconds(double seconds, double frame = kFrame);
 
     RadirEngine::GameObject* m_Prefabs = nullptr;
+    // Scene loads as the menus ask for them; none pending at the start.
+    std::optional<SceneLoadProbe> m_Probe;
 };
 } // namespace GameTests

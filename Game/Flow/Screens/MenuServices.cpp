@@ -29,4 +29,9 @@ void SetNewsClient(NewsClient* client)
 {
     g_News = client;
 }
+
+void FNBridgeShowMoreGames()
+{
+    GetNewsClient().ShowMoreGames();
+}
 } // namespace Game

@@ -33,4 +33,7 @@ GameServiceViews& GetGameServiceViews();
 void SetGameServiceViews(GameServiceViews* views);
 NewsClient& GetNewsClient();
 void SetNewsClient(NewsClient* client);
+
+// The news client's bridge call: its more-games page, on the installed client.
+void FNBridgeShowMoreGames();
 } // namespace Game

@@ -67,7 +67,7 @@ void SettingsScreen::OnThirdScenePressed()
 
 void SettingsScreen::OnMoreGamesPressed()
 {
-    GetNewsClient().ShowMoreGames();
+    FNBridgeShowMoreGames();
 }
 
 RADIR_MANAGED_CLASS(SettingsScreen, RadirEngine::MonoBehaviour, kGameNamespace, "SettingsScreen")
