@@ -4,6 +4,7 @@
 #include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/Screens/ColouredWords.h"
+#include "Game/Flow/Screens/EffectsSlider.h"
 #include "Game/Flow/Screens/EffectsToggle.h"
 #include "Game/Flow/Screens/GoalCounter.h"
 #include "Game/Flow/Screens/GoalIntroScreen.h"
@@ -14,6 +15,7 @@
 #include "Game/Flow/Screens/WorldSelectScreen.h"
 #include "Game/Tests/MenuTestSupport.h"
 #include "Game/Tests/SceneLoadProbe.h"
+#include "ScriptApi/Widgets/Controls/Slider.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 
 #include <filesystem>
@@ -318,5 +320,49 @@ TEST_F(Menus, AnEmptyWorldUnlocksNothing)
     Seconds(0.35);
     EXPECT_TRUE(Button(screen, 1)->IsLocked());
     EXPECT_TRUE(screen->inputBlocker->get_enabled());
+}
+} // namespace MenuScreenCases
+
+namespace MenuScreenCases
+{
+// Dragging for 1 s samples the sound about every 0.3 s; the samples stop 0.4 s after the slider
+// does. The value taken when the slider is enabled never counts as a drag.
+TEST_F(Menus, TheEffectsSliderSamplesWhileDraggedAndStopsAfterwards)
+{
+    Game::GameSettings::set_EffectsVolume(0.5f);
+    auto* slider = Ui<RadirEngine::UI::Slider>("effects slider");
+    slider->SetValue(0.1f, false);
+    RadirEngine::GameObject* holder = NewGameObject("effects");
+    holder->SetActive(false);
+    auto* effects = holder->AddComponent<Game::EffectsSlider>();
+    effects->slider = slider;
+    holder->SetActive(true);
+    EXPECT_FLOAT_EQ(slider->get_value(), 0.5f);
+    EXPECT_EQ(effects->changeCount, 1) << "taking the setting";
+    int samples = 0;
+    float last = effects->lastSampleTime;
+    auto frame = [&]
+    {
+        m_Frames->Frame(kFrame);
+        if (effects->lastSampleTime != last)
+            ++samples;
+        last = effects->lastSampleTime;
+    };
+    for (int i = 1; i <= 60; ++i)
+    {
+        slider->set_value(0.5f + 0.004f * float(i));
+        frame();
+    }
+    EXPECT_GE(samples, 3);
+    EXPECT_LE(samples, 4);
+    EXPECT_FLOAT_EQ(Game::GameSettings::get_EffectsVolume(), 0.74f);
+    const int whileDragging = samples;
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_LE(samples - whileDragging, 1) << "at most one more within 0.4 s";
+    const int settled = samples;
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(samples, settled);
 }
 } // namespace MenuScreenCases
