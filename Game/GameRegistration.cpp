@@ -32,6 +32,7 @@
 #include "Game/Flow/ScreenFader.h"
 #include "Game/Flow/Screens/HudClasses.h"
 #include "Game/Flow/Screens/MenuBlurEffect.h"
+#include "Game/Flow/Screens/MenuClasses.h"
 #include "Game/Flow/Screens/MenuNavigationInputModule.h"
 #include "Game/Flow/Screens/ScreenshotTool.h"
 #include "Game/Flow/SingletonBehaviour.h"
@@ -76,7 +77,7 @@ void RegisterGame()
         LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun,
         FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear,
         ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, GAME_PLAY_LEVEL_CLASSES,
-        GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES>(kGameImageName);
+        GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

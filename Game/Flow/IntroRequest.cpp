@@ -2,6 +2,7 @@
 
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Logging/ScriptLog.h"
 
 namespace Game
 {
@@ -11,11 +12,21 @@ void IntroRequest::Set(int32_t mode, managed::String* scene)
     levelScene = scene;
 }
 
-RADIR_MANAGED_CLASS(IntroRequest, managed::Object, kGameNamespace, "IntroRequest")
+void IntroRequest::Awake()
 {
-    builder.Sealed();
+    if (testMode == 0)
+        return;
+    RadirEngine::ScriptLog::Warning(managed::String::NewFromUTF8(kTestModeWarning));
+    introMode = testMode;
+    levelScene = managed::String::NewFromUTF8("");
+}
+
+RADIR_MANAGED_CLASS(IntroRequest, LazySingletonBehaviour<IntroRequest>, kGameNamespace, "IntroRequest")
+{
     RADIR_STATIC_FIELD(introMode).Private();
     RADIR_STATIC_FIELD(levelScene).Private();
+    RADIR_FIELD(testMode);
+    RADIR_METHOD(Awake).Private();
     RADIR_METHOD(Set);
     RADIR_METHOD(get_IntroMode);
     RADIR_METHOD(get_LevelScene);

@@ -5,6 +5,7 @@ namespace Game
 {
 inline constexpr const char* kMenuSceneName = "MainMenu";
 inline constexpr const char* kLevelListSceneName = "LevelSelect";
+inline constexpr const char* kWorldSelectSceneName = "WorldSelect";
 inline constexpr const char* kResultsSceneName = "Results";
 inline constexpr const char* kGoalIntroSceneName = "GoalIntro";
 // The game's own interstitial after the results: the review prompt.

@@ -38,11 +38,12 @@ struct LeaderboardPanel : RadirEngine::MonoBehaviour
     void OnOptionChoiceChanged(int32_t choice);
 
     void Awake() { Refresh(); }
+    // The service's lines as the text builder takes them.
+    static managed::ArrayOf<LeaderboardEntry*>* EntriesOf(const std::vector<LeaderboardLine>& lines);
     void OnEnable();
     void OnDisable();
 
 private:
-    static managed::ArrayOf<LeaderboardEntry*>* EntriesOf(const std::vector<LeaderboardLine>& lines);
     static void SetTabAlpha(RadirEngine::UI::Selectable* tab, float alpha);
 };
 RADIR_MANAGED_TYPE(LeaderboardPanel);
