@@ -9,6 +9,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/System/MonotonicClock.h"
+#include "Platform/System/ProcessHeap.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Logging/Console.h"
@@ -115,6 +116,8 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
 
 int RadirMain(int argc, char** argv)
 {
+    // Before any thread: the resident size of a long run follows what it holds, not its peaks.
+    KeepHeapReturnLimitsFixed();
     PlayerOptions options;
     std::string error;
     if (!ParsePlayerOptions(argc, argv, options, error))

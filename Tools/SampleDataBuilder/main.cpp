@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     SampleDataOptions options;
     // The game is played in landscape: its data locks the player there.
     options.landscape = true;
+    // The sample sprite is animated beside the "Sparks" particles.
+    options.particleEffect = true;
     bool valid = true;
     for (int i = 1; i < argc && valid; ++i)
     {
