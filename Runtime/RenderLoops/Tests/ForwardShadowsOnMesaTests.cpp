@@ -102,6 +102,7 @@ protected:
         m_Objects.push_back(shader);
         Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
         m_Objects.push_back(material);
+        m_Materials.push_back(material);
         return material->GetInstanceID();
     }
 
@@ -189,6 +190,7 @@ protected:
     bool m_CreatedPool = false;
     Camera* m_Camera = nullptr;
     std::vector<Object*> m_Objects;
+    std::vector<Radir::Material*> m_Materials;
     std::vector<std::unique_ptr<ShadowBoxRenderer>> m_Renderers;
     SharedLightData m_LightData;
     std::vector<SceneNode> m_Nodes;
@@ -212,5 +214,19 @@ TEST_F(ForwardShadowsOnMesa, TheCubeDarkensThePlaneUnderItOnlyWithShadowsOn)
     EXPECT_GT(RedAt(unshadowed, Vector3f(0, 0, 0)), 180);
     CountPlane(unshadowed, lit, dark);
     EXPECT_EQ(dark, 0u) << "nothing darkened with shadows off in the quality level";
+    EXPECT_GT(lit, 1000u);
+}
+
+TEST_F(ForwardShadowsOnMesa, TransparentListsGetNoShadowMaps)
+{
+    for (Radir::Material* material : m_Materials)
+        material->SetCustomRenderQueue(3000);
+    const int castersBefore = m_Device->GetFrameStats().shadowCasters;
+    const std::vector<uint32_t> pixels = RenderAndReadBack();
+    EXPECT_EQ(m_Device->GetFrameStats().shadowCasters, castersBefore) << "no caster drawn into a map";
+    EXPECT_GT(RedAt(pixels, Vector3f(0, 0, 0)), 180) << "the plane under the cube stays lit";
+    size_t lit = 0, dark = 0;
+    CountPlane(pixels, lit, dark);
+    EXPECT_EQ(dark, 0u);
     EXPECT_GT(lit, 1000u);
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
@@ -572,6 +573,65 @@ TEST_F(ShadowJobTest, PreparedLightsStartJobsUnlessCachedOrShadowsAreOff)
     PrepareLightShadowMaps(prepared, lights, m_CullData, nullptr, receivers);
     EXPECT_EQ(prepared.main.job, nullptr);
     EXPECT_EQ(prepared.additional[0].job, nullptr);
+    for (VisibleLight& light : lights.lights)
+        light.data = nullptr;
+}
+
+std::vector<int>& PreparedCasterCounts()
+{
+    static std::vector<int> counts;
+    return counts;
+}
+
+void RecordPreparedCasters(CullResults& results, const SceneCullingParameters&)
+{
+    int count = 0;
+    for (const IndexList& list : results.lists)
+        count += list.size;
+    PreparedCasterCounts().push_back(count);
+}
+
+// The main light's caster culling runs after every other light's: the spot light, which sees only
+// the caster below it, is culled first; the main light, which also sees the one high up its
+// beams, last.
+TEST_F(ShadowJobTest, TheMainLightIsPreparedAfterTheOthers)
+{
+    const InstanceID material = MakeMaterial(kCasterShaderText);
+    AddCaster(material, AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    AddCaster(material, AABB(Vector3f(-14.7f, 50, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    m_LightData.m_OwnerID = 1;
+    SharedLightData spot;
+    spot.m_Type = kLightSpot;
+    spot.m_Range = 10.0f;
+    spot.m_Shadows.m_Type = 1;
+    spot.m_OwnerID = 2;
+    spot.m_LocalToWorld.SetPositionAndAxes(Vector3f(0, 4, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0));
+    InvertMatrixAffine(spot.m_LocalToWorld, spot.m_WorldToLocal);
+    VisibleLights lights;
+    lights.hasMainLight = true;
+    m_Light.shadows = true;
+    lights.lights.push_back(m_Light);
+    VisibleLight spotLight;
+    spotLight.data = &spot;
+    spotLight.type = kLightSpot;
+    spotLight.shadows = true;
+    spotLight.screenRect = Rectf(0, 0, 0.5f, 0.5f);
+    lights.lights.push_back(spotLight);
+    SetupScene(*m_Camera);
+    m_Quality.Level().shadows = 1;
+
+    CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
+    PreparedCasterCounts().clear();
+    afterCulling.Register(&RecordPreparedCasters);
+    PreparedLightShadows prepared;
+    const MinMaxAABB receivers(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5)); // read by the cull jobs
+    PrepareLightShadowMaps(prepared, lights, m_CullData, nullptr, receivers);
+    afterCulling.Unregister(&RecordPreparedCasters);
+    EXPECT_EQ(PreparedCasterCounts(), (std::vector<int> {1, 2})) << "the spot light first, then the main light";
+    EXPECT_NE(prepared.main.job, nullptr);
+    EXPECT_NE(prepared.additional[0].job, nullptr);
+    ReleaseLightShadowJobs(prepared);
     for (VisibleLight& light : lights.lights)
         light.data = nullptr;
 }
