@@ -27,7 +27,8 @@ void ForwardShadowLight::GrowReceivers(const AABB& bounds)
 {
     const Vector3f low = bounds.m_Center - bounds.m_Extent;
     const Vector3f high = bounds.m_Center + bounds.m_Extent;
-    receiverMin = Vector3f(std::min(receiverMin.x, low.x), std::min(receiverMin.y, low.y), std::min(receiverMin.z, low.z));
+    receiverMin
+        = Vector3f(std::min(receiverMin.x, low.x), std::min(receiverMin.y, low.y), std::min(receiverMin.z, low.z));
     receiverMax
         = Vector3f(std::max(receiverMax.x, high.x), std::max(receiverMax.y, high.y), std::max(receiverMax.z, high.z));
 }
@@ -61,8 +62,8 @@ void AddShadowReceiverBounds(ForwardShadows& shadows, const AABB& bounds, const 
         // A light whose sphere starts beyond the shadow distance casts nothing here.
         const Vector3f position = light.data->m_LocalToWorld.GetPosition();
         const Matrix4x4f& view = shadows.worldToCamera;
-        const float inFront = -(view.Get(2, 0) * position.x + view.Get(2, 1) * position.y
-            + view.Get(2, 2) * position.z + view.Get(2, 3));
+        const float inFront = -(
+            view.Get(2, 0) * position.x + view.Get(2, 1) * position.y + view.Get(2, 2) * position.z + view.Get(2, 3));
         if (shadows.shadowDistance < inFront - light.data->m_Range)
             return;
     }
@@ -256,7 +257,8 @@ void SetupForwardShadowReceiver(
     };
     static const ReceiverIndices indices;
     BuiltinShaderParams& params = GetGfxDevice()->GetBuiltinParams();
-    const auto setVector = [&](int index, const Vector4f& value) {
+    const auto setVector = [&](int index, const Vector4f& value)
+    {
         if (index >= 0)
             params.vectors[index] = value;
     };
@@ -284,7 +286,7 @@ void SetupForwardShadowReceiver(
 void SetShadowsOffKeyword(ShaderKeywordSet& keywords)
 {
     static const char* const kShadowKeywords[] = {"SHADOWS_SCREEN", "SHADOWS_DEPTH", "SHADOWS_CUBE", "SHADOWS_SOFT",
-        "SHADOWS_NATIVE", "SHADOWS_SPLIT_SPHERES"};
+        "SHADOWS_NATIVE", "SHADOWS_SPLIT_SPHERES", "SHADOWS_SINGLE_CASCADE"};
     for (const char* name : kShadowKeywords)
         keywords.Disable(ShaderKeywordRegistry::GetOrCreate(name));
     keywords.Enable(ShaderKeywordRegistry::GetOrCreate("SHADOWS_OFF"));

@@ -44,7 +44,7 @@ struct ForwardShadowLight
 // The shadow decisions of one forward-loop call.
 struct ForwardShadows
 {
-    bool enabled = false;           // this list receives shadows at all (opaque, camera qualifies)
+    bool enabled = false; // this list receives shadows at all (opaque, camera qualifies)
     bool additionalAllowed = false; // lights other than the main directional one may cast them
     float shadowDistance = 0.0f;
     const ShadowCullData* cullData = nullptr;
@@ -83,5 +83,5 @@ bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContex
 // Binds a rendered shadow map for the following draws.
 void SetupForwardShadowReceiver(
     const ForwardShadowLight& record, ShaderPassContext& context, float cameraFar, float shadowDistance);
-// Turns every shadow keyword off but "SHADOWS_OFF".
+// Turns every shadow keyword off (the cascade count's too) but "SHADOWS_OFF".
 void SetShadowsOffKeyword(ShaderKeywordSet& keywords);
