@@ -333,6 +333,29 @@ protected:
         m_Light.screenRect = Rectf(0, 0, 0.5f, 0.5f);
         return data;
     }
+    // The light of MakeLight as the main light, then a shadowed spot light 4 above the origin
+    // looking down; the scene set up for the camera.
+    void MakeMainAndSpotLights(SharedLightData& spot, VisibleLights& lights)
+    {
+        m_LightData.m_OwnerID = 1;
+        spot.m_Type = kLightSpot;
+        spot.m_Range = 10.0f;
+        spot.m_Shadows.m_Type = 1;
+        spot.m_OwnerID = 2;
+        spot.m_LocalToWorld.SetPositionAndAxes(
+            Vector3f(0, 4, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0));
+        InvertMatrixAffine(spot.m_LocalToWorld, spot.m_WorldToLocal);
+        lights.hasMainLight = true;
+        m_Light.shadows = true;
+        lights.lights.push_back(m_Light);
+        VisibleLight spotLight;
+        spotLight.data = &spot;
+        spotLight.type = kLightSpot;
+        spotLight.shadows = true;
+        spotLight.screenRect = Rectf(0, 0, 0.5f, 0.5f);
+        lights.lights.push_back(spotLight);
+        SetupScene(*m_Camera);
+    }
     // Culls for the camera, hands every renderer to the light as a caster and prepares its job.
     JobPtr Prepare(const MinMaxAABB& receivers = MinMaxAABB(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5)))
     {
@@ -529,25 +552,9 @@ TEST_F(ShadowJobTest, PreparedLightsStartJobsUnlessCachedOrShadowsAreOff)
 {
     AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
     SharedLightData& main = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
-    main.m_OwnerID = 1;
     SharedLightData spot;
-    spot.m_Type = kLightSpot;
-    spot.m_Range = 10.0f;
-    spot.m_Shadows.m_Type = 1;
-    spot.m_OwnerID = 2;
-    spot.m_LocalToWorld.SetPositionAndAxes(Vector3f(0, 4, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0));
-    InvertMatrixAffine(spot.m_LocalToWorld, spot.m_WorldToLocal);
     VisibleLights lights;
-    lights.hasMainLight = true;
-    m_Light.shadows = true;
-    lights.lights.push_back(m_Light);
-    VisibleLight spotLight;
-    spotLight.data = &spot;
-    spotLight.type = kLightSpot;
-    spotLight.shadows = true;
-    spotLight.screenRect = Rectf(0, 0, 0.5f, 0.5f);
-    lights.lights.push_back(spotLight);
-    SetupScene(*m_Camera);
+    MakeMainAndSpotLights(spot, lights);
     const MinMaxAABB receivers(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5));
 
     m_Quality.Level().shadows = 1;
@@ -600,25 +607,9 @@ TEST_F(ShadowJobTest, TheMainLightIsPreparedAfterTheOthers)
     AddCaster(material, AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
     AddCaster(material, AABB(Vector3f(-14.7f, 50, 0), Vector3f(0.5f, 0.5f, 0.5f)));
     MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
-    m_LightData.m_OwnerID = 1;
     SharedLightData spot;
-    spot.m_Type = kLightSpot;
-    spot.m_Range = 10.0f;
-    spot.m_Shadows.m_Type = 1;
-    spot.m_OwnerID = 2;
-    spot.m_LocalToWorld.SetPositionAndAxes(Vector3f(0, 4, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0));
-    InvertMatrixAffine(spot.m_LocalToWorld, spot.m_WorldToLocal);
     VisibleLights lights;
-    lights.hasMainLight = true;
-    m_Light.shadows = true;
-    lights.lights.push_back(m_Light);
-    VisibleLight spotLight;
-    spotLight.data = &spot;
-    spotLight.type = kLightSpot;
-    spotLight.shadows = true;
-    spotLight.screenRect = Rectf(0, 0, 0.5f, 0.5f);
-    lights.lights.push_back(spotLight);
-    SetupScene(*m_Camera);
+    MakeMainAndSpotLights(spot, lights);
     m_Quality.Level().shadows = 1;
 
     CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
