@@ -187,18 +187,23 @@ void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record,
     record.worldToShadow = job.worldToShadow[0];
     if (map == nullptr)
         return;
-    Camera* camera = shadows.cullData->camera;
-    if (UsesScreenSpaceShadows() && light.type == kLightDirectional && camera != nullptr)
-    {
-        SetupForwardShadowReceiver(record, context, camera->GetFar(), shadows.shadowDistance);
-        SetShadowReceiverParams(
-            job.worldToShadow, job.cascadeCount, job.splitDistances, job.splitSpheres, context.keywords);
-        SetRecordMap(record, CollectScreenSpaceShadows(*camera, *light.data, map, shadowType, context));
-    }
+    if (UsesScreenSpaceShadows() && light.type == kLightDirectional && shadows.cullData->camera != nullptr)
+        SetRecordMap(record, CollectForwardScreenSpaceShadows(shadows, record, job, context));
     else
         SetShadowsOffKeyword(context.keywords);
     if (record.shadowMap != nullptr)
         CacheRecordMap(shadows, record, job);
+}
+
+RenderTexture* CollectForwardScreenSpaceShadows(const ForwardShadows& shadows, const ForwardShadowLight& record,
+    const ShadowMapJobHeader& job, ShaderPassContext& context)
+{
+    Camera& camera = *shadows.cullData->camera;
+    const SharedLightData& light = *record.light->data;
+    SetupForwardShadowReceiver(record, context, camera.GetFar(), shadows.shadowDistance);
+    SetShadowReceiverParams(
+        job.worldToShadow, job.cascadeCount, job.splitDistances, job.splitSpheres, context.keywords);
+    return CollectScreenSpaceShadows(camera, light, record.shadowMap, light.m_Shadows.m_Type, context);
 }
 
 void ReleaseForwardShadowJobs(ForwardShadows& shadows)

@@ -75,6 +75,10 @@ bool PrepareForwardShadowMaps(ForwardShadows& shadows);
 void PrepareForwardLightShadowMap(ForwardShadows& shadows, ForwardShadowLight& record);
 // Renders one record's map and, for a directional light with screen-space shadows, collects them.
 void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record, ShaderPassContext& context);
+// A directional light's shadows resolved per pixel from the record's map (which goes back to the
+// pool); null when no screen-sized texture can be had.
+RenderTexture* CollectForwardScreenSpaceShadows(const ForwardShadows& shadows, const ForwardShadowLight& record,
+    const ShadowMapJobHeader& job, ShaderPassContext& context);
 void ReleaseForwardShadowJobs(ForwardShadows& shadows);
 // Prepares and renders every record's map. Answers whether any map was rendered here (the
 // camera target must then be set up again).
