@@ -17,6 +17,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/Tests/ShadowBoxRenderer.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,8 @@ protected:
         }
         m_Camera->SetClearFlags(Camera::kClearSolidColor);
         m_Camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+        // As the camera's render does before it hands over to the loop.
+        Camera::SetupRenderFromCurrent(*m_Camera, GetDefaultPassContext(), kRenderFlagSetTarget);
         DoRenderLoop(m_Camera->GetRenderLoopContext(), 1, output, nullptr, false);
         for (VisibleLight& visible : output.visibleLights.lights)
             visible.data = nullptr;

@@ -96,8 +96,8 @@ inline std::string ShadowTestPass(const char* tags, const std::string& subProgra
         + subPrograms + "} } ";
 }
 
-// A lit pass in the grey `grey`: full brightness with "SHADOWS_OFF", else a third of it where the
-// light's map holds a nearer caster. With `caster` the shader also draws into shadow maps.
+// A lit pass in the grey `grey`: with "SHADOWS_SCREEN" a third of it where the light's map holds
+// a nearer caster, full brightness otherwise. With `caster` the shader also draws into shadow maps.
 inline std::string ShadowTestShader(const char* name, float grey, bool caster)
 {
     const std::string colour = std::to_string(grey);
@@ -116,7 +116,7 @@ inline std::string ShadowTestShader(const char* name, float grey, bool caster)
           "void main() { float lit = texture(_ShadowMapTexture, vs_SHADOW.xyz / vs_SHADOW.w);\n"
           "color = vec4(vec3("
         + colour + ") * (0.33 + 0.67 * lit), 1.0); }\n";
-    const std::string base = ShadowTestSubProgram("SHADOWS_OFF", plainVertex, litFragment)
+    const std::string base = ShadowTestSubProgram(nullptr, plainVertex, litFragment)
         + ShadowTestSubProgram("SHADOWS_SCREEN", receiverVertex, shadowedFragment);
     std::string passes = ShadowTestPass("\"LightMode\" = \"ForwardBase\"", base);
     if (caster)
