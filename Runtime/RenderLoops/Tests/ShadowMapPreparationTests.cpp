@@ -1,6 +1,7 @@
 // Shadow-map jobs from size choice to caster culling and cascade fitting, on the cameras'
 // recording device: a small scene built in code with casters whose shader has or lacks a
 // shadow-caster pass.
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
@@ -698,6 +699,31 @@ TEST_F(ForwardShadowMapTest, LeftoversReuseTheCamerasMapAndASecondCameraRendersI
     m_Camera->GetShadowMapCache().Clear();
     second.GetShadowMapCache().Clear();
     EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+}
+
+// A directional light's map resolved per pixel: the screen-sized texture takes the map's place in
+// the record and in the camera's cache, and the map itself goes back to the pool at once.
+TEST_F(ForwardShadowMapTest, ScreenSpaceShadowsTakeTheMapsPlace)
+{
+    UseScreenSpaceShadows();
+    GetGraphicsCaps().supportsRenderTextureFormat[RenderTexture::kFormatARGB32] = true;
+    if (GetRenderManagerPtr() == nullptr)
+        InitializeRenderManager();
+    GetRenderManager().SetCurrentCamera(m_Camera); // the screen-sized texture takes its size
+    m_LightData.m_OwnerID = 3;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    ForwardShadows shadows;
+    ASSERT_TRUE(RunForwardShadows(*m_Camera, shadows));
+    ASSERT_NE(shadows.main.shadowMap, nullptr);
+    EXPECT_STREQ(shadows.main.shadowMap->GetName(), "Screenspace ShadowMap");
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore + 1) << "only the screen-space texture is held";
+    const CachedShadowData* cached = m_Camera->GetShadowMapCache().Find(3);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->shadowMap, shadows.main.shadowMap);
+    m_Camera->GetShadowMapCache().Clear();
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+    GetRenderManager().SetCurrentCamera(nullptr);
 }
 
 TEST_F(ForwardShadowMapTest, WithShadowsOffInTheQualityLevelNoMapIsMade)
