@@ -142,6 +142,18 @@ void CacheRecordMap(const ForwardShadows& shadows, const ForwardShadowLight& rec
         if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
             pool->ReleaseTempBuffer(record.shadowMap);
 }
+// A stereo camera renders with its eye's matrices; the map is fitted to the camera it culled as.
+RenderTexture* RenderShadowMapAsCullingCamera(
+    Camera& camera, const ShadowCullData& cullData, ShadowMapJobHeader& job, ShaderPassContext& context)
+{
+    CameraMatrixState eye;
+    camera.SaveMatrices(eye);
+    camera.SetWorldToCameraMatrix(cullData.cullingWorldToCamera);
+    camera.SetProjectionMatrix(cullData.cullingProjection);
+    RenderTexture* map = RenderShadowMap(job, context);
+    camera.RestoreMatrices(eye);
+    return map;
+}
 } // namespace
 
 void PrepareForwardLightShadowMap(ForwardShadows& shadows, ForwardShadowLight& record)
@@ -182,16 +194,25 @@ void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record,
     if (record.cachedData != nullptr || record.job == nullptr)
         return;
     ShadowMapJobHeader& job = *record.job;
-    RenderTexture* map = RenderShadowMap(job, context);
+    Camera* camera = shadows.cullData->camera;
+    const bool stereo = camera != nullptr && camera->IsRenderingStereo();
+    RenderTexture* map = stereo ? RenderShadowMapAsCullingCamera(*camera, *shadows.cullData, job, context)
+                                : RenderShadowMap(job, context);
     SetRecordMap(record, map);
     record.worldToShadow = job.worldToShadow[0];
+    record.releaseAfterUse = false;
     if (map == nullptr)
         return;
-    if (UsesScreenSpaceShadows() && light.type == kLightDirectional && shadows.cullData->camera != nullptr)
+    if (UsesScreenSpaceShadows() && light.type == kLightDirectional && camera != nullptr)
         SetRecordMap(record, CollectForwardScreenSpaceShadows(shadows, record, job, context));
     else
         SetShadowsOffKeyword(context.keywords);
-    if (record.shadowMap != nullptr)
+    if (record.shadowMap == nullptr)
+        return;
+    // The cache outlives the loop, and an eye's textures must not: the next eye renders its own.
+    if (stereo)
+        record.releaseAfterUse = true;
+    else
         CacheRecordMap(shadows, record, job);
 }
 
@@ -211,6 +232,23 @@ void ReleaseForwardShadowJobs(ForwardShadows& shadows)
     ReleaseShadowMapJob(shadows.main.job);
     for (ForwardShadowLight& record : shadows.additional)
         ReleaseShadowMapJob(record.job);
+}
+
+void ReleaseForwardShadowTextures(ForwardShadows& shadows)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    const auto release = [pool](ForwardShadowLight& record)
+    {
+        if (!record.releaseAfterUse)
+            return;
+        if (pool != nullptr)
+            pool->ReleaseTempBuffer(record.shadowMap);
+        SetRecordMap(record, nullptr);
+        record.releaseAfterUse = false;
+    };
+    release(shadows.main);
+    for (ForwardShadowLight& record : shadows.additional)
+        release(record);
 }
 
 bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context)

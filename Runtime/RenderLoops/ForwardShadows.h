@@ -35,7 +35,7 @@ struct ForwardShadowLight
     ShadowMapJobHeader* job = nullptr;
     RenderTexture* shadowMap = nullptr; // the map, or the screen-space shadows collected from it
     MinMaxAABB jobReceivers; // the receiver bounds the job reads until it is released
-    bool* releaseAfterUse = nullptr;
+    bool releaseAfterUse = false; // a stereo eye's texture: back to the pool when its loop ends
 
     void GrowReceivers(const AABB& bounds);
     bool HasShadowMap() const { return shadowMapTexture != 0; }
@@ -80,6 +80,8 @@ void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record,
 RenderTexture* CollectForwardScreenSpaceShadows(const ForwardShadows& shadows, const ForwardShadowLight& record,
     const ShadowMapJobHeader& job, ShaderPassContext& context);
 void ReleaseForwardShadowJobs(ForwardShadows& shadows);
+// Hands the textures a stereo eye's loop made back to the pool; the next eye renders its own.
+void ReleaseForwardShadowTextures(ForwardShadows& shadows);
 // Prepares and renders every record's map. Answers whether any map was rendered here (the
 // camera target must then be set up again).
 bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context);

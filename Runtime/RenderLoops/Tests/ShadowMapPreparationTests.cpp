@@ -1,6 +1,7 @@
 // Shadow-map jobs from size choice to caster culling and cascade fitting, on the cameras'
 // recording device: a small scene built in code with casters whose shader has or lacks a
 // shadow-caster pass.
+#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
@@ -14,11 +15,13 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
 #include "Runtime/RenderLoops/Shadows/ShadowCascades.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapSize.h"
+#include "Runtime/RenderLoops/Tests/FixedEyesVRModule.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
@@ -26,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -254,11 +259,20 @@ public:
         , m_Bounds(bounds)
     {
     }
-    void Render(int, const VertexChannelBinding&) override { }
+    void Render(int, const VertexChannelBinding&) override
+    {
+        renderStateOverrideAtDraw = GetGfxDevice()->GetRenderStateOverride();
+        if (watchedCamera != nullptr)
+            cameraViewAtDraw = watchedCamera->GetWorldToCameraMatrix();
+    }
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
     InstanceID GetMaterialInstanceID(int) const override { return m_Material; }
     void UpdateTransformInfo() override { m_WorldAABB = m_Bounds; }
+
+    int renderStateOverrideAtDraw = -1;
+    const Camera* watchedCamera = nullptr;
+    Matrix4x4f cameraViewAtDraw;
 
 private:
     InstanceID m_Material;
@@ -654,6 +668,11 @@ protected:
     bool RunForwardShadows(Camera& camera, ForwardShadows& shadows)
     {
         SetupScene(camera);
+        return RunShadowStep(camera, shadows);
+    }
+    // The same with the scene as SetupScene last left it.
+    bool RunShadowStep(Camera& camera, ForwardShadows& shadows)
+    {
         shadows.enabled = true;
         shadows.cullData = &m_CullData;
         shadows.shadowDistance = m_Quality.Level().shadowDistance;
@@ -662,6 +681,7 @@ protected:
         shadows.main.GrowReceivers(AABB(Vector3f(0, -0.05f, 0), Vector3f(5, 0.05f, 5)));
         ShaderPassContext context;
         const bool rendered = PrepareAndRenderForwardShadowMaps(shadows, context);
+        ReleaseForwardShadowTextures(shadows);
         ReleaseForwardShadowJobs(shadows);
         return rendered;
     }
@@ -724,6 +744,69 @@ TEST_F(ForwardShadowMapTest, ScreenSpaceShadowsTakeTheMapsPlace)
     m_Camera->GetShadowMapCache().Clear();
     EXPECT_EQ(pool.GetTakenCount(), takenBefore);
     GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+// A device drawing the scene as lines still gets solid casters in the map, and keeps its mode.
+TEST_F(ForwardShadowMapTest, CastersDrawWithTheRenderStateOverrideOffAndItComesBack)
+{
+    GfxDevice& device = *GetGfxDevice();
+    device.SetRenderStateOverride(1);
+    ASSERT_EQ(device.GetRenderStateOverride(), 1);
+    ForwardShadows shadows;
+    ASSERT_TRUE(RunForwardShadows(*m_Camera, shadows));
+    EXPECT_EQ(m_Renderers.front()->renderStateOverrideAtDraw, 0);
+    EXPECT_EQ(device.GetRenderStateOverride(), 1);
+    device.SetRenderStateOverride(0);
+    m_Camera->GetShadowMapCache().Clear();
+}
+
+std::function<void(Camera&)> gStereoEyeLoop;
+void RunStereoEyeLoop(int, CullingOutput&, Camera& camera)
+{
+    gStereoEyeLoop(camera);
+}
+
+bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    return std::equal(a.m_Data, a.m_Data + 16, b.m_Data);
+}
+
+// Each eye renders its own map as the camera that culled, keeps its eye's matrices for its draws,
+// and hands the map back when its loop ends instead of leaving it in the camera's cache.
+TEST_F(ForwardShadowMapTest, AStereoEyeRendersItsMapAsTheCullingCameraAndReturnsItAtTheLoopsEnd)
+{
+    m_LightData.m_OwnerID = 4;
+    ShadowTestRenderer& caster = *m_Renderers.front();
+    caster.watchedCamera = m_Camera;
+    SetupScene(*m_Camera); // culled as the camera itself
+    const Matrix4x4f cullingView = m_Camera->GetWorldToCameraMatrix();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    const int castersBefore = Casters();
+    int eyes = 0;
+    gStereoEyeLoop = [&](Camera& camera)
+    {
+        ASSERT_TRUE(camera.IsRenderingStereo());
+        const Matrix4x4f eyeView = camera.GetWorldToCameraMatrix();
+        ASSERT_FALSE(SameMatrix(eyeView, cullingView));
+        ForwardShadows shadows;
+        EXPECT_TRUE(RunShadowStep(camera, shadows));
+        EXPECT_TRUE(SameMatrix(caster.cameraViewAtDraw, cullingView)) << "the map is drawn as the culling camera";
+        EXPECT_TRUE(SameMatrix(camera.GetWorldToCameraMatrix(), eyeView)) << "and the eye's view comes back";
+        EXPECT_EQ(shadows.main.shadowMap, nullptr);
+        EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "the eye's map is back in the pool";
+        EXPECT_EQ(camera.GetShadowMapCache().Find(4), nullptr);
+        ++eyes;
+    };
+    FixedEyesVRModule vr;
+    SetVRModule(&vr);
+    SetCameraRenderLoopFunction(&RunStereoEyeLoop);
+    Camera::RenderStereo(*m_Camera, kRenderFlagStandalone);
+    SetCameraRenderLoopFunction(nullptr);
+    SetVRModule(nullptr);
+    gStereoEyeLoop = nullptr;
+    EXPECT_EQ(eyes, 2);
+    EXPECT_EQ(Casters(), castersBefore + 2) << "each eye renders its own map";
 }
 
 TEST_F(ForwardShadowMapTest, WithShadowsOffInTheQualityLevelNoMapIsMade)
