@@ -36,11 +36,7 @@ protected:
     void SetUp() override
     {
         CameraTest::SetUp();
-        if (GetRenderBufferManagerPtr() == nullptr)
-        {
-            InitializeRenderBufferManager();
-            m_CreatedPool = true;
-        }
+        m_Pool.emplace();
         // Pooled textures belong to the device that made them: none crosses the swap.
         GetRenderBufferManager().DestroyAll();
         if (!m_Swap.Install())
@@ -91,8 +87,7 @@ protected:
             DestroyObjectNow(m_Build);
         }
         m_Swap.Remove();
-        if (m_CreatedPool)
-            ShutdownRenderBufferManager();
+        m_Pool.reset();
         CameraTest::TearDown();
     }
     InstanceID MakeMaterial(const std::string& shaderText)
@@ -190,7 +185,7 @@ protected:
     GfxDeviceGLES* m_Device = nullptr;
     TestQualityManager m_Quality;
     BuildSettings* m_Build = nullptr;
-    bool m_CreatedPool = false;
+    std::optional<TestTemporaryPool> m_Pool;
     Camera* m_Camera = nullptr;
     std::vector<Object*> m_Objects;
     std::vector<Radir::Material*> m_Materials;

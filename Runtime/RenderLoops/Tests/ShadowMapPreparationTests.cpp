@@ -649,19 +649,14 @@ protected:
     void SetUp() override
     {
         ShadowJobTest::SetUp();
-        if (GetRenderBufferManagerPtr() == nullptr)
-        {
-            InitializeRenderBufferManager();
-            m_CreatedPool = true;
-        }
+        m_Pool.emplace();
         m_Quality.Level().shadows = 1;
         AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
         MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
     }
     void TearDown() override
     {
-        if (m_CreatedPool)
-            ShutdownRenderBufferManager();
+        m_Pool.reset();
         ShadowJobTest::TearDown();
     }
     // One forward loop's shadow step for `camera`; answers whether it rendered a map.
@@ -687,7 +682,7 @@ protected:
     }
     int Casters() const { return GetGfxDevice()->GetFrameStats().shadowCasters; }
 
-    bool m_CreatedPool = false;
+    std::optional<TestTemporaryPool> m_Pool;
 };
 
 TEST_F(ForwardShadowMapTest, LeftoversReuseTheCamerasMapAndASecondCameraRendersItsOwn)
