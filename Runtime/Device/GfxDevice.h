@@ -99,8 +99,8 @@ public:
         const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& channels); // 60
     virtual void ScheduleGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count); // 61
-    virtual void ScheduleDynamicVBOGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs,
-        int count, int topology, DynamicVBOChunkHandle* chunk); // 62
+    virtual void ScheduleDynamicVBOGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count,
+        int topology, DynamicVBOChunkHandle* chunk); // 62
     virtual void WaitGeometryJob(uint32_t fence); // 63
     virtual void WaitAllGeometryJobs(); // 64
     virtual void AddStaticBatchStats(int primitives, int vertices, int objects); // 65
@@ -278,14 +278,13 @@ public:
     bool IsInsideFrame() const { return insideFrame; }
     bool IsThreadable() const { return threadable; }
     bool GetInvertProjectionMatrix() const { return invertProjection; }
-    // A render-state flag that only a device keeping it (keepsDrawModeFlag) honours; the GL ES
-    // device ignores the set and reads 0. The clear quad turns it off for its draw.
-    int32_t GetDrawModeFlag() const { return keepsDrawModeFlag ? drawModeFlag : 0; }
-    void SetDrawModeFlag(int32_t flag)
-    {
-        if (keepsDrawModeFlag)
-            drawModeFlag = flag;
-    }
+    // The render-state override is the wireframe slot pair under the name its callers use: a
+    // device that draws lines while it is set keeps it, GL ES ignores the set and reads 0. Draws
+    // that must come out solid (the clear quad, shadow maps) save it, clear it and put it back.
+    int32_t GetRenderStateOverride() const { return GetWireframe() ? 1 : 0; }
+    void SetRenderStateOverride(int32_t flag) { SetWireframe(flag != 0); }
+    int32_t GetDrawModeFlag() const { return GetRenderStateOverride(); }
+    void SetDrawModeFlag(int32_t flag) { SetRenderStateOverride(flag); }
     const BuiltinShaderParams& GetBuiltinParams() const { return builtinParams; }
     BuiltinShaderParams& GetBuiltinParams() { return builtinParams; }
     GfxDeviceStats& GetFrameStats() { return frameStats; }
@@ -320,8 +319,6 @@ protected:
     int32_t renderer = kGfxRendererNull;
     int32_t auxiliaryValue = 0;
     int32_t auxiliaryValue2 = 0;
-    bool keepsDrawModeFlag = false;
-    int32_t drawModeFlag = 0;
     RenderSurfaceBase* backBufferColor = nullptr;
     RenderSurfaceBase* backBufferDepth = nullptr;
     ImmediateModeState* immediate = nullptr;

@@ -7,6 +7,9 @@
 struct BuiltinShaderParams;
 struct ShaderKeywordSet;
 
+// Looks up the "BILLBOARD_FACE_CAMERA_POS" keyword once; registered with the start-up table.
+void BillboardStartup(void*);
+
 // Camera-facing quads orient themselves in the vertex shader from these values, set per camera
 // and per shadow view. The angle is the yaw of the tangent in [0, 2 pi).
 float CalculateBillboardAxes(const Matrix4x4f& view, Vector3f& tangent, Vector3f& normal, float& angle);

@@ -1,34 +1,34 @@
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
 
-#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
-#include "Runtime/Cameras/Settings/LightmapSettings.h"
-#include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
-#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
+#include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
-#include "Runtime/Materials/Material.h"
-#include "Runtime/Materials/Shader.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/QualitySettings.h"
-#include "Runtime/ShaderDef/Pass.h"
-#include "Runtime/ShaderDef/RuntimeShader.h"
-#include "Runtime/ShaderDef/SubShader.h"
-#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/PixelRect.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/Shader.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/RenderLoops/ForwardLightBinders.h"
 #include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/RenderLoops/RenderObjectSorting.h"
+#include "Runtime/ShaderDef/Pass.h"
+#include "Runtime/ShaderDef/RuntimeShader.h"
+#include "Runtime/ShaderDef/SubShader.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
@@ -47,11 +47,16 @@ bool IsForwardPassEligible(bool softVegetation, bool passNeedsSoftVegetation, in
     {
         switch (lightMode)
         {
-        case ShaderDef::kLightModeAlways: return true;
-        case ShaderDef::kLightModeVertex: return !lightmapped;
-        case ShaderDef::kLightModeVertexLM: return lightmapped && !rgbmLightmaps;
-        case ShaderDef::kLightModeVertexLMRGBM: return lightmapped && rgbmLightmaps;
-        default: return false;
+        case ShaderDef::kLightModeAlways:
+            return true;
+        case ShaderDef::kLightModeVertex:
+            return !lightmapped;
+        case ShaderDef::kLightModeVertexLM:
+            return lightmapped && !rgbmLightmaps;
+        case ShaderDef::kLightModeVertexLMRGBM:
+            return lightmapped && rgbmLightmaps;
+        default:
+            return false;
         }
     }
     return lightMode == ShaderDef::kLightModeAlways || lightMode == ShaderDef::kLightModeForwardBase
@@ -106,12 +111,14 @@ int ChooseForwardSubShader(RenderObject& object, bool vertexLitPath, bool& verte
         int chosen = vertexLitPath ? -1 : runtime->renderPathSubShader[ShaderDef::kRenderPathGroupForward];
         if (chosen < 0)
         {
-            chosen = runtime->renderPathSubShader[lightmapped ? ShaderDef::kRenderPathGroupVertexLightmapped : ShaderDef::kRenderPathGroupVertex];
+            chosen = runtime->renderPathSubShader[lightmapped ? ShaderDef::kRenderPathGroupVertexLightmapped
+                                                              : ShaderDef::kRenderPathGroupVertex];
             vertexLit = true;
             if (chosen < 0)
                 return -1;
         }
-        object.subshader = uint16_t((object.subshader & RenderObject::kOddNegativeScaleBit) | (uint16_t(chosen) & 0x7FFF));
+        object.subshader
+            = uint16_t((object.subshader & RenderObject::kOddNegativeScaleBit) | (uint16_t(chosen) & 0x7FFF));
     }
     const int subShaderIndex = object.GetSubShaderIndex();
     return size_t(subShaderIndex) < runtime->subShaders.size() ? subShaderIndex : -1;
@@ -156,7 +163,8 @@ void AppendEligiblePassEntries(const ShaderDef::SubShader& subShader, const Rend
         entry.objectIndex = index;
         entry.passWord = uint32_t(j & RenderPassEntry::kPassIndexMask)
             | ((uint32_t(pass.GetLightMode()) & 0xFFu) << RenderPassEntry::kLightModeShift)
-            | (first ? RenderPassEntry::kFirstPassBit : 0u) | (eligibleCount >= 2 ? RenderPassEntry::kMultiplePassesBit : 0u);
+            | (first ? RenderPassEntry::kFirstPassBit : 0u)
+            | (eligibleCount >= 2 ? RenderPassEntry::kMultiplePassesBit : 0u);
         entries.push_back(entry);
         first = false;
     }
@@ -174,7 +182,8 @@ bool ForwardPassStateEquals(const ForwardPassState& a, const ForwardPassState& b
         return false;
     const ForwardLightBlock& x = *a.lights;
     const ForwardLightBlock& y = *b.lights;
-    if (x.mainLight != y.mainLight || x.pixelLightCount != y.pixelLightCount || x.vertexLightCount != y.vertexLightCount)
+    if (x.mainLight != y.mainLight || x.pixelLightCount != y.pixelLightCount
+        || x.vertexLightCount != y.vertexLightCount)
         return false;
     const int count = x.pixelLightCount + x.vertexLightCount;
     if (count > 0 && std::memcmp(x.GetLights(), y.GetLights(), size_t(count) * sizeof(const VisibleLight*)) != 0)
@@ -265,8 +274,8 @@ void DrawForwardAddLights(ForwardLoopData& data, RenderLoopContext& context, Ren
             if (record != nullptr && record->HasShadowMap())
             {
                 SetupForwardShadowReceiver(*record, passContext, context.camera->GetFar(), data.shadows.shadowDistance);
-                SetShadowKeywords(passContext.keywords, light.type, light.data->m_Shadows.m_Type, false,
-                    AreSoftShadowsEnabled());
+                SetShadowKeywords(
+                    passContext.keywords, light.type, light.data->m_Shadows.m_Type, false, AreSoftShadowsEnabled());
             }
         }
         const VertexChannelBinding* channels = object.material->ApplyPass(
@@ -364,7 +373,8 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         const float lodFade = object.node->lodFade;
         const bool batchingDisabled = object.shader != nullptr && object.shader->IsBatchingDisabled(lodFade);
 
-        if (lightMode != ShaderDef::kLightModeForwardAdd && current.entry != nullptr && ForwardPassStateEquals(state, current))
+        if (lightMode != ShaderDef::kLightModeForwardAdd && current.entry != nullptr
+            && ForwardPassStateEquals(state, current))
         {
             const bool multiplePasses = (entry.passWord & RenderPassEntry::kMultiplePassesBit) != 0;
             if ((object.staticBatchIndex == 0 && (multiplePasses || leftover)) || batchingDisabled)
@@ -402,8 +412,8 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
                 device.SetWorldMatrix(Matrix4x4f::identity);
                 if (lightmaps != nullptr)
                     SetLightmapTexturesAndKeywords(*lightmaps, staticIndex, dynamicIndex, passContext.keywords);
-                SetupVertexLitLights(block.vertexLightCount, block.GetLights() + block.pixelLightCount, passContext,
-                    device);
+                SetupVertexLitLights(
+                    block.vertexLightCount, block.GetLights() + block.pixelLightCount, passContext, device);
                 break;
             case ShaderDef::kLightModeForwardBase:
                 SetupForwardBasePass(data, block, receivesShadows, passContext, device, cameraFar);
@@ -454,8 +464,8 @@ bool SameForwardLights(const dynamic_array<uint8_t>& blocks, int32_t a, int32_t 
 }
 
 // The lights, shadow receivers and pass entries of every object, in list order.
-void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data,
-    bool vertexLitPath)
+void BuildForwardPassEntries(
+    RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data, bool vertexLitPath)
 {
     const bool softVegetation = GetSoftVegetation();
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -494,9 +504,8 @@ void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObj
 
         const size_t nodeIndex = size_t(object.node - output.visibleNodes.data());
         int lightCount = 0;
-        const ObjectLightEntry* lights = nodeIndex < output.visibleNodes.size()
-            ? output.objectLights.GetLights(nodeIndex, lightCount)
-            : nullptr;
+        const ObjectLightEntry* lights
+            = nodeIndex < output.visibleNodes.size() ? output.objectLights.GetLights(nodeIndex, lightCount) : nullptr;
         candidates.resize_initialized(size_t(lightCount));
         for (int i = 0; i < lightCount; ++i)
             candidates[size_t(i)] = LightCandidate {lights[i].lightIndex, lights[i].importance};
@@ -509,7 +518,8 @@ void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObj
         lit.onScreenLightsOnly = !(nodeIndex < output.objectLights.renderers.size()
             && output.objectLights.renderers[nodeIndex].litByOffscreenLight);
         lightSettings.flags = probeFlags | (lightmapped ? kObjectLightLightmapped : 0u)
-            | (vertexLit ? kObjectLightVertexLit : 0u) | (!vertexLit && !subShader.hasForwardAddPass ? kObjectLightNoPixelLights : 0u);
+            | (vertexLit ? kObjectLightVertexLit : 0u)
+            | (!vertexLit && !subShader.hasForwardAddPass ? kObjectLightNoPixelLights : 0u);
         int32_t offset = SelectForwardLights(
             data.lightBlocks, scratch, candidates.data(), lightCount, output.visibleLights, lit, lightSettings);
         // Neighbours in the list mostly share their lights (a field of unlit sprites has one set):
@@ -524,7 +534,8 @@ void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObj
         const ForwardLightBlock& block = data.Block(int(n));
 
         if (ReceivesShadowsHere(data.shadows, object))
-            CollectForwardShadowReceivers(data.shadows, object.node->worldBounds, block, subShader.forwardAddUsesShadows);
+            CollectForwardShadowReceivers(
+                data.shadows, object.node->worldBounds, block, subShader.forwardAddUsesShadows);
 
         AppendEligiblePassEntries(subShader, object, int(n), vertexLit, softVegetation, rgbmLightmaps,
             block.pixelLightCount > 0, data.entries);
@@ -532,8 +543,8 @@ void BuildForwardPassEntries(RenderLoopContext& context, dynamic_array<RenderObj
 }
 } // namespace
 
-void RenderForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool leftover,
-    bool mainPass)
+void RenderForwardLoop(
+    RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool leftover, bool mainPass)
 {
     Camera& camera = *context.camera;
     const QualitySettings* quality = GetQualitySettingsPtr();
@@ -555,5 +566,6 @@ void RenderForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& 
     JobWaitHandle fence = opaque ? ScheduleOpaquePassSort(data.entries, objects.data(), false)
                                  : ScheduleTransparentPassSort(data.entries, objects.data(), false);
     RenderForwardPasses(context, objects, data, fence, opaque, leftover, mainPass);
+    ReleaseForwardShadowTextures(shadows);
     ReleaseForwardShadowJobs(shadows);
 }

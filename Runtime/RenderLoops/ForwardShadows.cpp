@@ -27,7 +27,8 @@ void ForwardShadowLight::GrowReceivers(const AABB& bounds)
 {
     const Vector3f low = bounds.m_Center - bounds.m_Extent;
     const Vector3f high = bounds.m_Center + bounds.m_Extent;
-    receiverMin = Vector3f(std::min(receiverMin.x, low.x), std::min(receiverMin.y, low.y), std::min(receiverMin.z, low.z));
+    receiverMin
+        = Vector3f(std::min(receiverMin.x, low.x), std::min(receiverMin.y, low.y), std::min(receiverMin.z, low.z));
     receiverMax
         = Vector3f(std::max(receiverMax.x, high.x), std::max(receiverMax.y, high.y), std::max(receiverMax.z, high.z));
 }
@@ -61,8 +62,8 @@ void AddShadowReceiverBounds(ForwardShadows& shadows, const AABB& bounds, const 
         // A light whose sphere starts beyond the shadow distance casts nothing here.
         const Vector3f position = light.data->m_LocalToWorld.GetPosition();
         const Matrix4x4f& view = shadows.worldToCamera;
-        const float inFront = -(view.Get(2, 0) * position.x + view.Get(2, 1) * position.y
-            + view.Get(2, 2) * position.z + view.Get(2, 3));
+        const float inFront = -(
+            view.Get(2, 0) * position.x + view.Get(2, 1) * position.y + view.Get(2, 2) * position.z + view.Get(2, 3));
         if (shadows.shadowDistance < inFront - light.data->m_Range)
             return;
     }
@@ -141,6 +142,18 @@ void CacheRecordMap(const ForwardShadows& shadows, const ForwardShadowLight& rec
         if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
             pool->ReleaseTempBuffer(record.shadowMap);
 }
+// A stereo camera renders with its eye's matrices; the map is fitted to the camera it culled as.
+RenderTexture* RenderShadowMapAsCullingCamera(
+    Camera& camera, const ShadowCullData& cullData, ShadowMapJobHeader& job, ShaderPassContext& context)
+{
+    CameraMatrixState eye;
+    camera.SaveMatrices(eye);
+    camera.SetWorldToCameraMatrix(cullData.cullingWorldToCamera);
+    camera.SetProjectionMatrix(cullData.cullingProjection);
+    RenderTexture* map = RenderShadowMap(job, context);
+    camera.RestoreMatrices(eye);
+    return map;
+}
 } // namespace
 
 void PrepareForwardLightShadowMap(ForwardShadows& shadows, ForwardShadowLight& record)
@@ -181,23 +194,37 @@ void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record,
     if (record.cachedData != nullptr || record.job == nullptr)
         return;
     ShadowMapJobHeader& job = *record.job;
-    RenderTexture* map = RenderShadowMap(job, context);
+    Camera* camera = shadows.cullData->camera;
+    const bool stereo = camera != nullptr && camera->IsRenderingStereo();
+    RenderTexture* map = stereo ? RenderShadowMapAsCullingCamera(*camera, *shadows.cullData, job, context)
+                                : RenderShadowMap(job, context);
     SetRecordMap(record, map);
     record.worldToShadow = job.worldToShadow[0];
+    record.releaseAfterUse = false;
     if (map == nullptr)
         return;
-    Camera* camera = shadows.cullData->camera;
     if (UsesScreenSpaceShadows() && light.type == kLightDirectional && camera != nullptr)
-    {
-        SetupForwardShadowReceiver(record, context, camera->GetFar(), shadows.shadowDistance);
-        SetShadowReceiverParams(
-            job.worldToShadow, job.cascadeCount, job.splitDistances, job.splitSpheres, context.keywords);
-        SetRecordMap(record, CollectScreenSpaceShadows(*camera, *light.data, map, shadowType, context));
-    }
+        SetRecordMap(record, CollectForwardScreenSpaceShadows(shadows, record, job, context));
     else
         SetShadowsOffKeyword(context.keywords);
-    if (record.shadowMap != nullptr)
+    if (record.shadowMap == nullptr)
+        return;
+    // The cache outlives the loop, and an eye's textures must not: the next eye renders its own.
+    if (stereo)
+        record.releaseAfterUse = true;
+    else
         CacheRecordMap(shadows, record, job);
+}
+
+RenderTexture* CollectForwardScreenSpaceShadows(const ForwardShadows& shadows, const ForwardShadowLight& record,
+    const ShadowMapJobHeader& job, ShaderPassContext& context)
+{
+    Camera& camera = *shadows.cullData->camera;
+    const SharedLightData& light = *record.light->data;
+    SetupForwardShadowReceiver(record, context, camera.GetFar(), shadows.shadowDistance);
+    SetShadowReceiverParams(
+        job.worldToShadow, job.cascadeCount, job.splitDistances, job.splitSpheres, context.keywords);
+    return CollectScreenSpaceShadows(camera, light, record.shadowMap, light.m_Shadows.m_Type, context);
 }
 
 void ReleaseForwardShadowJobs(ForwardShadows& shadows)
@@ -205,6 +232,23 @@ void ReleaseForwardShadowJobs(ForwardShadows& shadows)
     ReleaseShadowMapJob(shadows.main.job);
     for (ForwardShadowLight& record : shadows.additional)
         ReleaseShadowMapJob(record.job);
+}
+
+void ReleaseForwardShadowTextures(ForwardShadows& shadows)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    const auto release = [pool](ForwardShadowLight& record)
+    {
+        if (!record.releaseAfterUse)
+            return;
+        if (pool != nullptr)
+            pool->ReleaseTempBuffer(record.shadowMap);
+        SetRecordMap(record, nullptr);
+        record.releaseAfterUse = false;
+    };
+    release(shadows.main);
+    for (ForwardShadowLight& record : shadows.additional)
+        release(record);
 }
 
 bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context)
@@ -256,7 +300,8 @@ void SetupForwardShadowReceiver(
     };
     static const ReceiverIndices indices;
     BuiltinShaderParams& params = GetGfxDevice()->GetBuiltinParams();
-    const auto setVector = [&](int index, const Vector4f& value) {
+    const auto setVector = [&](int index, const Vector4f& value)
+    {
         if (index >= 0)
             params.vectors[index] = value;
     };
@@ -284,7 +329,7 @@ void SetupForwardShadowReceiver(
 void SetShadowsOffKeyword(ShaderKeywordSet& keywords)
 {
     static const char* const kShadowKeywords[] = {"SHADOWS_SCREEN", "SHADOWS_DEPTH", "SHADOWS_CUBE", "SHADOWS_SOFT",
-        "SHADOWS_NATIVE", "SHADOWS_SPLIT_SPHERES"};
+        "SHADOWS_NATIVE", "SHADOWS_SPLIT_SPHERES", "SHADOWS_SINGLE_CASCADE"};
     for (const char* name : kShadowKeywords)
         keywords.Disable(ShaderKeywordRegistry::GetOrCreate(name));
     keywords.Enable(ShaderKeywordRegistry::GetOrCreate("SHADOWS_OFF"));

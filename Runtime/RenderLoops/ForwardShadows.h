@@ -35,7 +35,7 @@ struct ForwardShadowLight
     ShadowMapJobHeader* job = nullptr;
     RenderTexture* shadowMap = nullptr; // the map, or the screen-space shadows collected from it
     MinMaxAABB jobReceivers; // the receiver bounds the job reads until it is released
-    bool* releaseAfterUse = nullptr;
+    bool releaseAfterUse = false; // a stereo eye's texture: back to the pool when its loop ends
 
     void GrowReceivers(const AABB& bounds);
     bool HasShadowMap() const { return shadowMapTexture != 0; }
@@ -44,7 +44,7 @@ struct ForwardShadowLight
 // The shadow decisions of one forward-loop call.
 struct ForwardShadows
 {
-    bool enabled = false;           // this list receives shadows at all (opaque, camera qualifies)
+    bool enabled = false; // this list receives shadows at all (opaque, camera qualifies)
     bool additionalAllowed = false; // lights other than the main directional one may cast them
     float shadowDistance = 0.0f;
     const ShadowCullData* cullData = nullptr;
@@ -75,7 +75,13 @@ bool PrepareForwardShadowMaps(ForwardShadows& shadows);
 void PrepareForwardLightShadowMap(ForwardShadows& shadows, ForwardShadowLight& record);
 // Renders one record's map and, for a directional light with screen-space shadows, collects them.
 void RenderForwardShadowMap(ForwardShadows& shadows, ForwardShadowLight& record, ShaderPassContext& context);
+// A directional light's shadows resolved per pixel from the record's map (which goes back to the
+// pool); null when no screen-sized texture can be had.
+RenderTexture* CollectForwardScreenSpaceShadows(const ForwardShadows& shadows, const ForwardShadowLight& record,
+    const ShadowMapJobHeader& job, ShaderPassContext& context);
 void ReleaseForwardShadowJobs(ForwardShadows& shadows);
+// Hands the textures a stereo eye's loop made back to the pool; the next eye renders its own.
+void ReleaseForwardShadowTextures(ForwardShadows& shadows);
 // Prepares and renders every record's map. Answers whether any map was rendered here (the
 // camera target must then be set up again).
 bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context);
@@ -83,5 +89,5 @@ bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContex
 // Binds a rendered shadow map for the following draws.
 void SetupForwardShadowReceiver(
     const ForwardShadowLight& record, ShaderPassContext& context, float cameraFar, float shadowDistance);
-// Turns every shadow keyword off but "SHADOWS_OFF".
+// Turns every shadow keyword off (the cascade count's too) but "SHADOWS_OFF".
 void SetShadowsOffKeyword(ShaderKeywordSet& keywords);

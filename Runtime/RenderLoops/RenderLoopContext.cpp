@@ -1,22 +1,24 @@
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 
-#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/Cameras/ImageEffects/ImageFilters.h"
 #include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/MeshRendering/BillboardProperties.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
-#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
@@ -99,9 +101,11 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
         if (renderer == nullptr || renderer->GetShadowCastingMode() == 3)
             continue;
         const Vector3f center = node.worldBounds.m_Center;
-        const float z = view.Get(2, 0) * center.x + view.Get(2, 1) * center.y + view.Get(2, 2) * center.z + view.Get(2, 3);
+        const float z
+            = view.Get(2, 0) * center.x + view.Get(2, 1) * center.y + view.Get(2, 2) * center.z + view.Get(2, 3);
         const Vector3f offset = center - context.cameraPosition;
-        const float base = context.orthographicSort ? z : -(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+        const float base
+            = context.orthographicSort ? z : -(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
         const float sortDistance = base - renderer->GetSortDistanceOffset();
         const uint16_t oddNegative = (renderer->GetTransformType() & 4) != 0 ? RenderObject::kOddNegativeScaleBit : 0;
         const ShaderPropertySheet* sheet = renderer->GetCustomProperties();
@@ -117,9 +121,9 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
             {
                 const int32_t tagValue
                     = context.replacementTag >= 0 ? material->FindTagValue(context.replacementTag) : -1;
-                const int index = shader != nullptr ? GetReplacementSubShaderIndex(
-                                      *shader, context.replacementShader, context.replacementTag, tagValue)
-                                                    : -1;
+                const int index = shader != nullptr
+                    ? GetReplacementSubShaderIndex(*shader, context.replacementShader, context.replacementTag, tagValue)
+                    : -1;
                 if (index < 0)
                     continue;
                 subshader = uint16_t(index);
@@ -169,9 +173,8 @@ void RenderImageEffects(RenderLoopContext& context, RenderTexture* targetTexture
     const bool grab = filters.HasFilters() && camera.RendersDirectly(intermediate);
     if (grab)
     {
-        RenderTexture* source = opaqueOnly
-            ? (filters.GetOpaqueFilters().empty() ? nullptr : filters.GetFirstTexture())
-            : filters.GetCameraTarget(intermediate, true);
+        RenderTexture* source = opaqueOnly ? (filters.GetOpaqueFilters().empty() ? nullptr : filters.GetFirstTexture())
+                                           : filters.GetCameraTarget(intermediate, true);
         if (source != nullptr)
         {
             const RectInt pixels = RectfToRectInt(camera.GetPixelRect());
@@ -225,6 +228,11 @@ void DoRenderLoop(
     context.replacementShader = output.replacementShader;
     context.replacementTag = output.replacementTag;
     PrepareRenderLoopContext(context, renderSubset, output.replacementShader != nullptr);
+    // Billboards face this camera until a shadow view sets its own values for its casters.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    SetBillboardProperties(GetDefaultPassContext().keywords, device.GetBuiltinParams(),
+        quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition,
+        context.camera->GetWorldToCameraMatrix(), context.camera->GetPosition());
     BuildRenderObjects(context, output);
     device.SetSRGBWrite(IsLinearShaderColorSpace());
 

@@ -85,6 +85,8 @@ void SetupShadowCullData(Camera& camera, const Vector3f& cameraPosition, Shader*
     data.shadowDistance = camera.ShadowDistance();
     data.shadowDistanceRatio = data.projectionFar != 0.0f ? data.shadowDistance / data.projectionFar : 0.0f;
     data.cameraWorldToClip = camera.GetWorldToClipMatrix();
+    data.cullingWorldToCamera = camera.GetWorldToCameraMatrix();
+    data.cullingProjection = camera.GetProjectionMatrix();
     const Rectf pixels = camera.GetPixelRect();
     data.pixelWidth = pixels.width;
     data.pixelHeight = pixels.height;
@@ -365,9 +367,9 @@ void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullDat
     const bool directional = light.type == kShadowLightDirectional;
     const bool noSkip[6] = {};
     Plane planes[kMaxShadowCasterPlanes];
-    const int count = CalculateShadowCasterCullPlanes(orthographic, data.shadowPlanes, data.clipToWorld,
-        data.cameraPosition, light.type, directional ? light.direction : light.position, noSkip, 1.0f,
-        data.shadowDistanceRatio, planes);
+    const int count
+        = CalculateShadowCasterCullPlanes(orthographic, data.shadowPlanes, data.clipToWorld, data.cameraPosition,
+            light.type, directional ? light.direction : light.position, noSkip, 1.0f, data.shadowDistanceRatio, planes);
     SetCullingPlanes(lightParameters, planes, count);
     lightParameters.orthographic = orthographic;
     lightParameters.position = data.cameraPosition;

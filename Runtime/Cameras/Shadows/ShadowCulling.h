@@ -20,6 +20,9 @@ struct ShadowCullData
     Matrix4x4f clipToWorld;
     Matrix4x4f shadowWorldToClip;
     Matrix4x4f cameraWorldToClip;
+    // The camera's view and projection when it culled; a stereo eye renders its maps with them.
+    Matrix4x4f cullingWorldToCamera;
+    Matrix4x4f cullingProjection;
     Vector3f cameraPosition {0.0f, 0.0f, 0.0f};
     Vector3f viewDirection {0.0f, 0.0f, 0.0f};
     float pixelWidth = 0.0f;

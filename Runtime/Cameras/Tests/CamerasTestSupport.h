@@ -3,15 +3,17 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
-#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/ScreenManager.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 constexpr int kTestScreenWidth = 640;
@@ -91,7 +93,7 @@ class TestQualityManager
 public:
     TestQualityManager()
         : m_Quality(static_cast<QualitySettings*>(
-              Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault)))
+            Object::CreateByClassID(QualitySettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault)))
     {
         m_Quality->Reset();
         SetGameManager(kQualitySettingsSlot, m_Quality);
@@ -107,4 +109,27 @@ public:
 
 private:
     QualitySettings* m_Quality;
+};
+
+// The temporary texture pool while it lives, made here unless the program already has one (and
+// then left to its owner). Fixtures hold it in a std::optional to place its start and end.
+class TestTemporaryPool
+{
+public:
+    TestTemporaryPool()
+        : m_Created(GetRenderBufferManagerPtr() == nullptr)
+    {
+        if (m_Created)
+            InitializeRenderBufferManager();
+    }
+    ~TestTemporaryPool()
+    {
+        if (m_Created)
+            ShutdownRenderBufferManager();
+    }
+    TestTemporaryPool(const TestTemporaryPool&) = delete;
+    TestTemporaryPool& operator=(const TestTemporaryPool&) = delete;
+
+private:
+    bool m_Created;
 };

@@ -16,8 +16,6 @@ public:
     DrawUtilDevice()
         : RecordingGfxDevice(8)
     {
-        // Like a device that keeps the draw-mode flag, so that the clear quad's switch shows.
-        keepsDrawModeFlag = true;
     }
     void ImmediateBegin(int primitiveType, const VertexChannelBinding*) override { beginType = primitiveType; }
     void ImmediateVertex(float x, float y, float z) override { vertices.push_back(Vector3f(x, y, z)); }
@@ -86,7 +84,7 @@ TEST_F(DrawUtilTest, AWholeTargetViewportClearsThroughTheDeviceAndAnInsetOneWith
     EXPECT_EQ(m_Device.quads, 0);
 
     m_Device.SetViewport(RectInt {1, 1, 98, 48});
-    m_Device.SetDrawModeFlag(5);
+    m_Device.SetDrawModeFlag(1);
     ClearViewport(kGfxClearColor | kGfxClearDepth, ColorRGBAf(1, 0, 0, 1), 1.0f, 0, GetDefaultPassContext());
     EXPECT_EQ(m_Device.Count("Clear"), 1);
     EXPECT_EQ(m_Device.quads, 1);
@@ -95,7 +93,7 @@ TEST_F(DrawUtilTest, AWholeTargetViewportClearsThroughTheDeviceAndAnInsetOneWith
     ASSERT_EQ(m_Device.vertices.size(), 4u);
     EXPECT_EQ(m_Device.vertices[2], Vector3f(1, 1, -100));
     EXPECT_EQ(m_Device.drawModeAtQuad, 0) << "the quad draws with the draw-mode flag off";
-    EXPECT_EQ(m_Device.GetDrawModeFlag(), 5) << "and restores it";
+    EXPECT_EQ(m_Device.GetDrawModeFlag(), 1) << "and restores it";
 
     // Without a clear shader the inset clear is skipped silently.
     SetApplyClearShaderPassFunction(&NoClearShader);

@@ -19,20 +19,15 @@ protected:
     void SetUp() override
     {
         CameraTest::SetUp();
-        if (GetRenderBufferManagerPtr() == nullptr)
-        {
-            InitializeRenderBufferManager();
-            m_CreatedPool = true;
-        }
+        m_Pool.emplace();
         m_Taken = GetRenderBufferManager().GetTakenCount();
     }
     void TearDown() override
     {
-        if (m_CreatedPool)
-            ShutdownRenderBufferManager();
+        m_Pool.reset();
         CameraTest::TearDown();
     }
-    bool m_CreatedPool = false;
+    std::optional<TestTemporaryPool> m_Pool;
     int m_Taken = 0;
 };
 

@@ -251,14 +251,15 @@ void RecordingGfxDevice::SetForceCullMode(int cullMode)
     forcedCullMode = cullMode;
 }
 
-void RecordingGfxDevice::SetWireframe(bool)
+void RecordingGfxDevice::SetWireframe(bool enable)
 {
     Record("SetWireframe");
+    m_Wireframe = enable;
 }
 
 bool RecordingGfxDevice::GetWireframe() const
 {
-    return false;
+    return m_Wireframe;
 }
 
 void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)

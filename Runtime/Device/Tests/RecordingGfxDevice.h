@@ -235,6 +235,7 @@ private:
     RectInt m_Scissor;
     RenderSurfaceBase* m_ActiveColor = nullptr;
     bool m_SRGBWrite = false;
+    bool m_Wireframe = false; // kept, as a device that draws lines keeps it
     bool m_NegativeScale = false;
     std::map<GfxBuffer*, std::vector<uint8_t>> m_BufferMemory;
     std::map<std::array<uint8_t, sizeof(VertexChannelsLayout)>, std::unique_ptr<RecordingDeclaration>> m_Declarations;

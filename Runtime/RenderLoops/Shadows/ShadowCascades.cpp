@@ -181,8 +181,10 @@ void FitCascade(ShadowMapJobHeader& job, int k)
     // Snapping the eye to whole texels keeps edges from crawling while the camera moves; float
     // loses the remainder far from the origin, hence double.
     const Vector3f centre = eye + right * cx + up * cy + forward * mid;
-    const double rx = std::fmod(double(Dot(centre, right)), double(cascade.texelSizeX));
-    const double ry = std::fmod(double(Dot(centre, up)), double(cascade.texelSizeY));
+    const auto dot = [](const Vector3f& a, const Vector3f& b)
+    { return double(a.x) * double(b.x) + double(a.y) * double(b.y) + double(a.z) * double(b.z); };
+    const double rx = std::fmod(dot(centre, right), double(cascade.texelSizeX));
+    const double ry = std::fmod(dot(centre, up), double(cascade.texelSizeY));
     eye = centre - right * float(rx) - up * float(ry) - forward * (halfDepth * 1.1f);
     cascade.lightToWorld.SetPositionAndAxes(eye, right, up, forward);
 

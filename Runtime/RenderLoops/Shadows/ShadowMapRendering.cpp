@@ -219,8 +219,8 @@ void CollectSortRecords(const ShadowMapJobHeader& job, int index, dynamic_array<
     }
 }
 
-void ApplyCasterPass(ShadowMapJobHeader& job, const RenderNode& node, const ShadowCasterPartData& part,
-    AppliedCasterPass& applied, ShaderPassContext& context, GfxDevice& device)
+void ApplyCasterPass(const RenderNode& node, const ShadowCasterPartData& part, AppliedCasterPass& applied,
+    ShaderPassContext& context, GfxDevice& device)
 {
     const int forcedCull = (node.flags & kRenderNodeTwoSidedShadows) != 0 ? 0 : -1;
     if (forcedCull != applied.forcedCull)
@@ -276,7 +276,7 @@ void DrawSortedCasters(
         {
             batcher.Flush();
             SetLODFadeState(device, context.keywords, caster.lodFade);
-            ApplyCasterPass(job, node, part, applied, context, device);
+            ApplyCasterPass(node, part, applied, context, device);
             applied.valid = true;
             applied.keyHigh = keyHigh;
             applied.customProperties = node.customProperties;
@@ -343,6 +343,9 @@ void RenderShadowMapJob(void* userData)
     ShaderPassContext context;
     context.keywords = job.savedKeywords;
     context.properties.CopyFrom(job.savedProperties);
+    // Depth must be written solid whatever the device was asked to draw the scene as.
+    const int32_t renderStateOverride = device.GetRenderStateOverride();
+    device.SetRenderStateOverride(0);
     {
         BillboardPropertiesScope billboards(context.keywords, device.GetBuiltinParams());
         device.SetInvertCulling(job.lightType == kShadowLightPoint);
@@ -358,6 +361,7 @@ void RenderShadowMapJob(void* userData)
     job.savedProperties.CopyFrom(context.properties);
     job.savedKeywords = context.keywords;
     job.renderNodes.Cleanup();
+    device.SetRenderStateOverride(renderStateOverride);
 }
 
 RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, ShaderPassContext& context)

@@ -22,6 +22,9 @@
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
+#include "Runtime/ShaderSystem/ShaderKeywordSet.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +114,8 @@ public:
     ForwardSheetRenderer(std::string name, InstanceID material, std::vector<std::string>& log, int32_t textureID)
         : ForwardLogRenderer(std::move(name), material, log)
     {
-        void* memory = AllocateForNew(sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
+        void* memory
+            = AllocateForNew(sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
         m_CustomProperties = new (memory) ShaderPropertySheet(kMemShader);
         m_CustomProperties->SetTextureID(kTextureProperty, textureID, 2);
         m_CustomProperties->ComputeHash();
@@ -121,7 +125,11 @@ public:
 class ForwardLogRenderable : public Renderable
 {
 public:
-    ForwardLogRenderable(std::string name, std::vector<std::string>& log) : m_Name(std::move(name)), m_Log(log) { }
+    ForwardLogRenderable(std::string name, std::vector<std::string>& log)
+        : m_Name(std::move(name))
+        , m_Log(log)
+    {
+    }
     void RenderRenderable(const CullingOutput&, ShaderPassContext&) override { m_Log.push_back(m_Name); }
 
 private:
@@ -359,7 +367,8 @@ TEST_F(ForwardLoopTest, RenderersWithEqualOwnValuesShareOneAppliedPassAndOneMult
         GfxDeviceStats& stats = GetGfxDevice()->GetFrameStats();
         const int32_t before = stats.setPassCalls;
         Render();
-        EXPECT_EQ(stats.setPassCalls - before, 2) << "a and b share one application, c's texture breaks it; queue " << queue;
+        EXPECT_EQ(stats.setPassCalls - before, 2)
+            << "a and b share one application, c's texture breaks it; queue " << queue;
         Log drawn = m_Log;
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, (Log {"Mab", "c:0"})) << "queue " << queue;
@@ -378,6 +387,24 @@ TEST_F(ForwardLoopTest, ASoftVegetationPassDrawsOnlyWithSoftVegetationOn)
         Render();
         EXPECT_EQ(m_Log, soft ? Log {"v:0"} : Log {}) << "soft vegetation " << soft;
     }
+}
+
+// Before it draws, the camera hands billboards its own facing: the camera looks down +z, so the
+// billboards' tangent is +x and their yaw three quarters of a turn.
+TEST_F(ForwardLoopTest, TheCameraSetsTheBillboardValuesBeforeItRenders)
+{
+    const int32_t facePosition = ShaderKeywordRegistry::GetOrCreate("BILLBOARD_FACE_CAMERA_POS");
+    for (const bool flag : {true, false})
+    {
+        Level().billboardsFaceCameraPosition = flag;
+        Render();
+        EXPECT_EQ(GetDefaultPassContext().keywords.IsEnabled(facePosition), flag);
+    }
+    EXPECT_EQ(ForwardBuiltinVector("radir_BillboardTangent"), Vector4f(1, 0, 0, 0));
+    EXPECT_EQ(ForwardBuiltinVector("radir_BillboardNormal"), Vector4f(0, 0, -1, 0));
+    const Vector4f params = ForwardBuiltinVector("radir_BillboardCameraParams");
+    EXPECT_EQ(Vector3f(params.x, params.y, params.z), Vector3f(0, 0, -10));
+    EXPECT_FLOAT_EQ(params.w, 4.712389f);
 }
 
 TEST(ForwardLightBinders, SphericalHarmonicsBecomeSevenVectors)
@@ -416,7 +443,8 @@ TEST(ForwardLightBinders, ValuesReachTheNextDrawThroughThePerDrawSheetAfterPendi
     int32_t shAr = FastPropertyName::kInvalid;
     FastPropertyName::Init(shAr, "radir_SHAr");
     std::vector<std::string> log;
-    device.m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet) {
+    device.m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet)
+    {
         const int offset = sheet.FindVector(shAr);
         log.push_back("SHAr.x=" + (offset < 0 ? std::string("none") : FormatForwardValue(sheet.GetVector(offset).x)));
     };
@@ -475,7 +503,8 @@ TEST(ForwardRenderLoop, PassStatesMatchOnlyWithTheSameLightsAndFades)
     };
     VisibleLight first;
     VisibleLight second;
-    const auto make = [&](const VisibleLight* light, float pixelFade) {
+    const auto make = [&](const VisibleLight* light, float pixelFade)
+    {
         Block block;
         block.header.pixelLightCount = 1;
         block.header.pixelFade = pixelFade;

@@ -1,6 +1,8 @@
 // Shadow-map jobs from size choice to caster culling and cascade fitting, on the cameras'
 // recording device: a small scene built in code with casters whose shader has or lacks a
 // shadow-caster pass.
+#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
@@ -8,15 +10,18 @@
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
 #include "Runtime/RenderLoops/Shadows/ShadowCascades.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapSize.h"
+#include "Runtime/RenderLoops/Tests/FixedEyesVRModule.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
@@ -24,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -252,11 +259,20 @@ public:
         , m_Bounds(bounds)
     {
     }
-    void Render(int, const VertexChannelBinding&) override { }
+    void Render(int, const VertexChannelBinding&) override
+    {
+        renderStateOverrideAtDraw = GetGfxDevice()->GetRenderStateOverride();
+        if (watchedCamera != nullptr)
+            cameraViewAtDraw = watchedCamera->GetWorldToCameraMatrix();
+    }
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
     InstanceID GetMaterialInstanceID(int) const override { return m_Material; }
     void UpdateTransformInfo() override { m_WorldAABB = m_Bounds; }
+
+    int renderStateOverrideAtDraw = -1;
+    const Camera* watchedCamera = nullptr;
+    Matrix4x4f cameraViewAtDraw;
 
 private:
     InstanceID m_Material;
@@ -331,6 +347,29 @@ protected:
         m_Light.type = type;
         m_Light.screenRect = Rectf(0, 0, 0.5f, 0.5f);
         return data;
+    }
+    // The light of MakeLight as the main light, then a shadowed spot light 4 above the origin
+    // looking down; the scene set up for the camera.
+    void MakeMainAndSpotLights(SharedLightData& spot, VisibleLights& lights)
+    {
+        m_LightData.m_OwnerID = 1;
+        spot.m_Type = kLightSpot;
+        spot.m_Range = 10.0f;
+        spot.m_Shadows.m_Type = 1;
+        spot.m_OwnerID = 2;
+        spot.m_LocalToWorld.SetPositionAndAxes(
+            Vector3f(0, 4, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0));
+        InvertMatrixAffine(spot.m_LocalToWorld, spot.m_WorldToLocal);
+        lights.hasMainLight = true;
+        m_Light.shadows = true;
+        lights.lights.push_back(m_Light);
+        VisibleLight spotLight;
+        spotLight.data = &spot;
+        spotLight.type = kLightSpot;
+        spotLight.shadows = true;
+        spotLight.screenRect = Rectf(0, 0, 0.5f, 0.5f);
+        lights.lights.push_back(spotLight);
+        SetupScene(*m_Camera);
     }
     // Culls for the camera, hands every renderer to the light as a caster and prepares its job.
     JobPtr Prepare(const MinMaxAABB& receivers = MinMaxAABB(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5)))
@@ -528,25 +567,9 @@ TEST_F(ShadowJobTest, PreparedLightsStartJobsUnlessCachedOrShadowsAreOff)
 {
     AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
     SharedLightData& main = MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
-    main.m_OwnerID = 1;
     SharedLightData spot;
-    spot.m_Type = kLightSpot;
-    spot.m_Range = 10.0f;
-    spot.m_Shadows.m_Type = 1;
-    spot.m_OwnerID = 2;
-    spot.m_LocalToWorld.SetPositionAndAxes(Vector3f(0, 4, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0));
-    InvertMatrixAffine(spot.m_LocalToWorld, spot.m_WorldToLocal);
     VisibleLights lights;
-    lights.hasMainLight = true;
-    m_Light.shadows = true;
-    lights.lights.push_back(m_Light);
-    VisibleLight spotLight;
-    spotLight.data = &spot;
-    spotLight.type = kLightSpot;
-    spotLight.shadows = true;
-    spotLight.screenRect = Rectf(0, 0, 0.5f, 0.5f);
-    lights.lights.push_back(spotLight);
-    SetupScene(*m_Camera);
+    MakeMainAndSpotLights(spot, lights);
     const MinMaxAABB receivers(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5));
 
     m_Quality.Level().shadows = 1;
@@ -576,6 +599,49 @@ TEST_F(ShadowJobTest, PreparedLightsStartJobsUnlessCachedOrShadowsAreOff)
         light.data = nullptr;
 }
 
+std::vector<int>& PreparedCasterCounts()
+{
+    static std::vector<int> counts;
+    return counts;
+}
+
+void RecordPreparedCasters(CullResults& results, const SceneCullingParameters&)
+{
+    int count = 0;
+    for (const IndexList& list : results.lists)
+        count += list.size;
+    PreparedCasterCounts().push_back(count);
+}
+
+// The main light's caster culling runs after every other light's: the spot light, which sees only
+// the caster below it, is culled first; the main light, which also sees the one high up its
+// beams, last.
+TEST_F(ShadowJobTest, TheMainLightIsPreparedAfterTheOthers)
+{
+    const InstanceID material = MakeMaterial(kCasterShaderText);
+    AddCaster(material, AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    AddCaster(material, AABB(Vector3f(-14.7f, 50, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
+    SharedLightData spot;
+    VisibleLights lights;
+    MakeMainAndSpotLights(spot, lights);
+    m_Quality.Level().shadows = 1;
+
+    CallbackArray<void(CullResults&, const SceneCullingParameters&)>& afterCulling = GetGlobalCallbacks().afterCulling;
+    PreparedCasterCounts().clear();
+    afterCulling.Register(&RecordPreparedCasters);
+    PreparedLightShadows prepared;
+    const MinMaxAABB receivers(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5)); // read by the cull jobs
+    PrepareLightShadowMaps(prepared, lights, m_CullData, nullptr, receivers);
+    afterCulling.Unregister(&RecordPreparedCasters);
+    EXPECT_EQ(PreparedCasterCounts(), (std::vector<int> {1, 2})) << "the spot light first, then the main light";
+    EXPECT_NE(prepared.main.job, nullptr);
+    EXPECT_NE(prepared.additional[0].job, nullptr);
+    ReleaseLightShadowJobs(prepared);
+    for (VisibleLight& light : lights.lights)
+        light.data = nullptr;
+}
+
 // One camera render's forward loops with a shadowed directional light, as the loop hands them in.
 class ForwardShadowMapTest : public ShadowJobTest
 {
@@ -583,25 +649,25 @@ protected:
     void SetUp() override
     {
         ShadowJobTest::SetUp();
-        if (GetRenderBufferManagerPtr() == nullptr)
-        {
-            InitializeRenderBufferManager();
-            m_CreatedPool = true;
-        }
+        m_Pool.emplace();
         m_Quality.Level().shadows = 1;
         AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
         MakeLight(kLightDirectional, Vector3f(0, 0, 0), Vector3f(0.3f, -1, 0.2f));
     }
     void TearDown() override
     {
-        if (m_CreatedPool)
-            ShutdownRenderBufferManager();
+        m_Pool.reset();
         ShadowJobTest::TearDown();
     }
     // One forward loop's shadow step for `camera`; answers whether it rendered a map.
     bool RunForwardShadows(Camera& camera, ForwardShadows& shadows)
     {
         SetupScene(camera);
+        return RunShadowStep(camera, shadows);
+    }
+    // The same with the scene as SetupScene last left it.
+    bool RunShadowStep(Camera& camera, ForwardShadows& shadows)
+    {
         shadows.enabled = true;
         shadows.cullData = &m_CullData;
         shadows.shadowDistance = m_Quality.Level().shadowDistance;
@@ -610,12 +676,13 @@ protected:
         shadows.main.GrowReceivers(AABB(Vector3f(0, -0.05f, 0), Vector3f(5, 0.05f, 5)));
         ShaderPassContext context;
         const bool rendered = PrepareAndRenderForwardShadowMaps(shadows, context);
+        ReleaseForwardShadowTextures(shadows);
         ReleaseForwardShadowJobs(shadows);
         return rendered;
     }
     int Casters() const { return GetGfxDevice()->GetFrameStats().shadowCasters; }
 
-    bool m_CreatedPool = false;
+    std::optional<TestTemporaryPool> m_Pool;
 };
 
 TEST_F(ForwardShadowMapTest, LeftoversReuseTheCamerasMapAndASecondCameraRendersItsOwn)
@@ -647,6 +714,94 @@ TEST_F(ForwardShadowMapTest, LeftoversReuseTheCamerasMapAndASecondCameraRendersI
     m_Camera->GetShadowMapCache().Clear();
     second.GetShadowMapCache().Clear();
     EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+}
+
+// A directional light's map resolved per pixel: the screen-sized texture takes the map's place in
+// the record and in the camera's cache, and the map itself goes back to the pool at once.
+TEST_F(ForwardShadowMapTest, ScreenSpaceShadowsTakeTheMapsPlace)
+{
+    UseScreenSpaceShadows();
+    GetGraphicsCaps().supportsRenderTextureFormat[RenderTexture::kFormatARGB32] = true;
+    if (GetRenderManagerPtr() == nullptr)
+        InitializeRenderManager();
+    GetRenderManager().SetCurrentCamera(m_Camera); // the screen-sized texture takes its size
+    m_LightData.m_OwnerID = 3;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    ForwardShadows shadows;
+    ASSERT_TRUE(RunForwardShadows(*m_Camera, shadows));
+    ASSERT_NE(shadows.main.shadowMap, nullptr);
+    EXPECT_STREQ(shadows.main.shadowMap->GetName(), "Screenspace ShadowMap");
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore + 1) << "only the screen-space texture is held";
+    const CachedShadowData* cached = m_Camera->GetShadowMapCache().Find(3);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->shadowMap, shadows.main.shadowMap);
+    m_Camera->GetShadowMapCache().Clear();
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+    GetRenderManager().SetCurrentCamera(nullptr);
+}
+
+// A device drawing the scene as lines still gets solid casters in the map, and keeps its mode.
+TEST_F(ForwardShadowMapTest, CastersDrawWithTheRenderStateOverrideOffAndItComesBack)
+{
+    GfxDevice& device = *GetGfxDevice();
+    device.SetRenderStateOverride(1);
+    ASSERT_EQ(device.GetRenderStateOverride(), 1);
+    ForwardShadows shadows;
+    ASSERT_TRUE(RunForwardShadows(*m_Camera, shadows));
+    EXPECT_EQ(m_Renderers.front()->renderStateOverrideAtDraw, 0);
+    EXPECT_EQ(device.GetRenderStateOverride(), 1);
+    device.SetRenderStateOverride(0);
+    m_Camera->GetShadowMapCache().Clear();
+}
+
+std::function<void(Camera&)> gStereoEyeLoop;
+void RunStereoEyeLoop(int, CullingOutput&, Camera& camera)
+{
+    gStereoEyeLoop(camera);
+}
+
+bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    return std::equal(a.m_Data, a.m_Data + 16, b.m_Data);
+}
+
+// Each eye renders its own map as the camera that culled, keeps its eye's matrices for its draws,
+// and hands the map back when its loop ends instead of leaving it in the camera's cache.
+TEST_F(ForwardShadowMapTest, AStereoEyeRendersItsMapAsTheCullingCameraAndReturnsItAtTheLoopsEnd)
+{
+    m_LightData.m_OwnerID = 4;
+    ShadowTestRenderer& caster = *m_Renderers.front();
+    caster.watchedCamera = m_Camera;
+    SetupScene(*m_Camera); // culled as the camera itself
+    const Matrix4x4f cullingView = m_Camera->GetWorldToCameraMatrix();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    const int castersBefore = Casters();
+    int eyes = 0;
+    gStereoEyeLoop = [&](Camera& camera)
+    {
+        ASSERT_TRUE(camera.IsRenderingStereo());
+        const Matrix4x4f eyeView = camera.GetWorldToCameraMatrix();
+        ASSERT_FALSE(SameMatrix(eyeView, cullingView));
+        ForwardShadows shadows;
+        EXPECT_TRUE(RunShadowStep(camera, shadows));
+        EXPECT_TRUE(SameMatrix(caster.cameraViewAtDraw, cullingView)) << "the map is drawn as the culling camera";
+        EXPECT_TRUE(SameMatrix(camera.GetWorldToCameraMatrix(), eyeView)) << "and the eye's view comes back";
+        EXPECT_EQ(shadows.main.shadowMap, nullptr);
+        EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "the eye's map is back in the pool";
+        EXPECT_EQ(camera.GetShadowMapCache().Find(4), nullptr);
+        ++eyes;
+    };
+    FixedEyesVRModule vr;
+    SetVRModule(&vr);
+    SetCameraRenderLoopFunction(&RunStereoEyeLoop);
+    Camera::RenderStereo(*m_Camera, kRenderFlagStandalone);
+    SetCameraRenderLoopFunction(nullptr);
+    SetVRModule(nullptr);
+    gStereoEyeLoop = nullptr;
+    EXPECT_EQ(eyes, 2);
+    EXPECT_EQ(Casters(), castersBefore + 2) << "each eye renders its own map";
 }
 
 TEST_F(ForwardShadowMapTest, WithShadowsOffInTheQualityLevelNoMapIsMade)

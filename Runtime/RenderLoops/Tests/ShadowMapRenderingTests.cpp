@@ -1,6 +1,7 @@
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/Shadows/ScreenSpaceShadows.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapRendering.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
@@ -113,5 +114,22 @@ TEST_F(ShadowReceiverTest, CascadeParametersAndTheSingleCascadeKeyword)
     EXPECT_FLOAT_EQ(scales.x, 1.0f);
     EXPECT_NEAR(scales.y, 2.0f, 1e-4f);
     EXPECT_NEAR(scales.w, 8.0f, 1e-3f);
+}
+
+// A pass drawn without shadows after a single-cascade receiver must not keep its keyword.
+TEST(ShadowKeywordTest, ShadowsOffClearsEveryShadowKeywordButItself)
+{
+    const char* const names[] = {"SHADOWS_DEPTH", "SHADOWS_SCREEN", "SHADOWS_CUBE", "SHADOWS_SOFT",
+        "SHADOWS_SPLIT_SPHERES", "SHADOWS_NATIVE", "SHADOWS_SINGLE_CASCADE"};
+    ShaderKeywordSet keywords;
+    for (const char* name : names)
+        keywords.Enable(ShaderKeywordRegistry::GetOrCreate(name));
+    const int32_t other = ShaderKeywordRegistry::GetOrCreate("DIRECTIONAL");
+    keywords.Enable(other);
+    SetShadowsOffKeyword(keywords);
+    for (const char* name : names)
+        EXPECT_FALSE(keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate(name))) << name;
+    EXPECT_TRUE(keywords.IsEnabled(ShaderKeywordRegistry::GetOrCreate("SHADOWS_OFF")));
+    EXPECT_TRUE(keywords.IsEnabled(other)) << "the light's own keyword stays";
 }
 } // namespace

@@ -7,9 +7,9 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/ModuleInterfaces.h"
-#include "Runtime/Player/Modules/IVRModule.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/RenderLoops/Tests/FixedEyesVRModule.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 
 #include <gtest/gtest.h>
@@ -146,28 +146,6 @@ TEST_F(CameraTest, TheCamerasOwnSkyboxWinsWhileEnabled)
 
 namespace
 {
-// A VR device with fixed eyes that may refuse the sky in stereo.
-class SkyVRModule : public IVRModule
-{
-public:
-    bool IsStereoEnabled() const override { return true; }
-    void BeginStereoRendering() override { }
-    void EndStereoRendering() override { }
-    void SetStereoEye(int) override { }
-    void FinishStereoEye(int) override { }
-    void GetCullingMatrices(Matrix4x4f& view, Matrix4x4f& projection) const override
-    {
-        GetEyeMatrices(0, view, projection);
-    }
-    void GetEyeMatrices(int, Matrix4x4f& view, Matrix4x4f& projection) const override
-    {
-        view.SetTranslate(Vector3f(0, 0, -5));
-        projection.SetPerspective(90.0f, 1.0f, 0.5f, 100.0f);
-    }
-    bool ShouldRenderSkyboxInStereo() const override { return sky; }
-    bool sky = true;
-};
-
 Radir::Material* gStereoSky = nullptr;
 void DrawStereoSky(int, CullingOutput&, Camera& camera)
 {
@@ -186,7 +164,7 @@ TEST_F(CameraTest, AStereoEyeWithoutSkySupportKeepsItsProjection)
     if (!six->IsSupported())
         GTEST_SKIP() << "the recording device builds no programs here";
     gStereoSky = Radir::Material::CreateMaterial(*six, 0);
-    SkyVRModule vr;
+    FixedEyesVRModule vr;
     SetVRModule(&vr);
     SetCameraRenderLoopFunction(&DrawStereoSky);
     for (const bool sky : {true, false})

@@ -163,6 +163,8 @@ TEST_F(GfxDeviceGLESTest, TheBackBufferRecordFollowsTheSRGBBackBufferAndTheDrawM
     ASSERT_NE(CreateDevice(kHostRenderingApiOpenGLES3), nullptr);
     device->SetDrawModeFlag(3);
     EXPECT_EQ(device->GetDrawModeFlag(), 0) << "GL ES ignores the draw-mode flag";
+    device->SetRenderStateOverride(1);
+    EXPECT_EQ(device->GetRenderStateOverride(), 0) << "the same flag under its other name";
     EXPECT_EQ(device->GetBackBufferColorSurface()->flags & kSurfaceSRGB, 0u);
     // The host switches the back buffer's encoding after start-up; the next frame sees it.
     if (!SetMasterBackBufferSRGBGLES(true))
