@@ -427,6 +427,14 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
 }
 } // namespace
 
+SampleDataOptions PlayerSampleDataOptions()
+{
+    SampleDataOptions options;
+    options.landscape = true;
+    options.particleEffect = true;
+    return options;
+}
+
 bool BuildSampleData(const char* folder, const SampleDataOptions& options)
 {
     if (folder == nullptr || folder[0] == '\0')

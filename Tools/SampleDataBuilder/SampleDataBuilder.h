@@ -73,3 +73,7 @@ std::vector<std::string> SampleGameSceneNames();
 // before it starts): it uses the engine state that exists and makes, then destroys, the rest.
 // False, with the reason in the engine log, when anything could not be written.
 bool BuildSampleData(const char* folder, const SampleDataOptions& options);
+
+// What the builder program writes for the player: the game's data locked to landscape, the
+// sample sprite animated beside the "Sparks" particles.
+SampleDataOptions PlayerSampleDataOptions();

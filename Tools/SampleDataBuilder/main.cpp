@@ -12,11 +12,7 @@
 int main(int argc, char** argv)
 {
     const char* folder = nullptr;
-    SampleDataOptions options;
-    // The game is played in landscape: its data locks the player there.
-    options.landscape = true;
-    // The sample sprite is animated beside the "Sparks" particles.
-    options.particleEffect = true;
+    SampleDataOptions options = PlayerSampleDataOptions();
     bool valid = true;
     for (int i = 1; i < argc && valid; ++i)
     {

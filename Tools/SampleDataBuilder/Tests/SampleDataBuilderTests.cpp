@@ -34,11 +34,11 @@
 #include "Runtime/Serialization/Archive/ArchiveFileSystem.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
-#include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/GameManagerLoading.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/PreloadData.h"
+#include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 #include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
@@ -275,7 +275,8 @@ void ExpectSpriteClipController()
 void ExpectSpritesOverTheTestPattern(const std::string& folder)
 {
     // Where the player finds the built-in resources that hold the default sprite material.
-    GetPersistentManager()->SetPathRemap("library/radir default resources", (folder + "/radir default resources").c_str());
+    GetPersistentManager()->SetPathRemap(
+        "library/radir default resources", (folder + "/radir default resources").c_str());
     Sprite* sprite = Object::DynamicCast<Sprite>(SampleDataReader::Load(kSampleSharedAssetsFile, kSampleSpritePathID));
     ASSERT_NE(sprite, nullptr);
     EXPECT_STREQ(sprite->GetName(), kSampleSpriteName);
@@ -626,10 +627,8 @@ TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
     const std::string program = RADIR_SAMPLE_DATA_BUILDER;
     for (bool packArchive : {false, true})
     {
-        SampleDataOptions options;
+        SampleDataOptions options = PlayerSampleDataOptions();
         options.packArchive = packArchive;
-        // The program writes the game's data, locked to landscape.
-        options.landscape = true;
         ASSERT_TRUE(BuildSampleData(Folder("library").c_str(), options));
         const std::string command
             = "\"" + program + "\" \"" + Folder("program") + "\"" + (packArchive ? " --archive" : "") + " > /dev/null";
@@ -758,8 +757,8 @@ TEST_F(SampleDataBuilderTest, EveryEngineClassGeneratesATreeWithANamedRoot)
     EXPECT_GT(checked, 20);
     EXPECT_TRUE(gLog.empty()) << gLog.front();
 
-    Object* delayedCalls = Object::CreateByClassID(Object::ClassIDOf("DelayedCallManager"), 0, kMemBaseObject,
-        kCreateObjectDefault);
+    Object* delayedCalls
+        = Object::CreateByClassID(Object::ClassIDOf("DelayedCallManager"), 0, kMemBaseObject, kCreateObjectDefault);
     ASSERT_NE(delayedCalls, nullptr);
     TypeTree tree;
     ASSERT_TRUE(GenerateTypeTree(*delayedCalls, tree, 0));
@@ -785,7 +784,8 @@ public:
         GLuint& name = textures[textureID];
         if (name == 0)
             name = m_GL.GenTexture();
-        if (UploadTextureGLES(m_GL, nullptr, name, 2, format, data, size, 0, width, height, 1, mipCount, colorSpace == 1)
+        if (UploadTextureGLES(
+                m_GL, nullptr, name, 2, format, data, size, 0, width, height, 1, mipCount, colorSpace == 1)
             > 0)
             ++uploads[textureID];
     }
@@ -887,7 +887,8 @@ TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExa
     for (const std::string& name : names)
     {
         SerializedFile* file = SerializedFile::Create();
-        ASSERT_EQ(file->InitializeRead((folder + "/" + name).c_str(), ResourceImageGroup {}, 7168, 0, 0, ~uint64_t(0)), 0)
+        ASSERT_EQ(
+            file->InitializeRead((folder + "/" + name).c_str(), ResourceImageGroup {}, 7168, 0, 0, ~uint64_t(0)), 0)
             << name;
         ASSERT_TRUE(file->HasTypeTrees()) << name;
         std::map<int32_t, Hash128> scriptOfRecord;
@@ -915,7 +916,8 @@ TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExa
             ASSERT_NE(script, nullptr) << name << " path id " << info.pathID;
             EXPECT_EQ(record->scriptID, ComputeScriptTypeID(*script)) << script->GetScriptClassName().c_str();
             EXPECT_TRUE(record->typeHash.IsValid());
-            EXPECT_EQ(record->typeHash, settings->GetScriptHash(record->scriptID)) << script->GetScriptClassName().c_str();
+            EXPECT_EQ(record->typeHash, settings->GetScriptHash(record->scriptID))
+                << script->GetScriptClassName().c_str();
             // One record per script: the same record for the same script, another for another.
             for (const auto& [typeID, scriptID] : scriptOfRecord)
                 EXPECT_EQ(typeID == info.typeID, scriptID == record->scriptID) << script->GetScriptClassName().c_str();
