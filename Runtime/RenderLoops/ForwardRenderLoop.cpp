@@ -86,6 +86,9 @@ bool PassStateKeyChanged(const PassStateKey& a, const PassStateKey& b)
     const ShaderPropertySheet* sheetB = b.customProperties;
     if (sheetA != sheetB && (sheetA == nullptr || sheetB == nullptr || !sheetA->HasSameValues(*sheetB)))
         return true;
+    // Most neighbours fade alike (not at all): equal fades match without the band arithmetic.
+    if (a.lodFade == b.lodFade)
+        return false;
     const auto sign = [](float fade) { return fade > 0.0f ? 1 : (fade < 0.0f ? -1 : 0); };
     if (sign(a.lodFade) != sign(b.lodFade))
         return true;
