@@ -91,6 +91,9 @@ bool PassStateKeyChanged(const PassStateKey& a, const PassStateKey& b)
     const ShaderPropertySheet* sheetB = b.customProperties;
     if (sheetA != sheetB && (sheetA == nullptr || sheetB == nullptr || !sheetA->HasSameValues(*sheetB)))
         return true;
+    // Most neighbours fade alike (not at all): equal fades match without the band arithmetic.
+    if (a.lodFade == b.lodFade)
+        return false;
     const auto sign = [](float fade) { return fade > 0.0f ? 1 : (fade < 0.0f ? -1 : 0); };
     if (sign(a.lodFade) != sign(b.lodFade))
         return true;
@@ -463,6 +466,18 @@ bool SameForwardLights(const dynamic_array<uint8_t>& blocks, int32_t a, int32_t 
         && (count == 0 || std::memcmp(x.GetLights(), y.GetLights(), size_t(count) * sizeof(const VisibleLight*)) == 0);
 }
 
+// Whether an object's block is known without selecting: no light reaches it, no main light can be
+// chosen and no probe is sampled, so it holds the ambient alone (vertex-lit: nothing). Two such
+// objects of one lighting path get equal blocks.
+bool HasLightlessBlock(const BaseRenderer& renderer, int lightCount, const VisibleLights& lights, uint32_t flags)
+{
+    if (lightCount != 0)
+        return false;
+    if ((flags & kObjectLightVertexLit) != 0)
+        return true;
+    return !(lights.hasMainLight && !lights.lights.empty()) && !ObjectUsesLightProbes(renderer, flags);
+}
+
 // The lights, shadow receivers and pass entries of every object, in list order.
 void BuildForwardPassEntries(
     RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data, bool vertexLitPath)
@@ -489,6 +504,7 @@ void BuildForwardPassEntries(
     ObjectLightSet scratch;
     dynamic_array<LightCandidate> candidates(kMemTempAlloc);
     int32_t previousBlock = -1;
+    uint32_t previousLightless = 0; // 0: the previous block had lights; else its vertex-lit bit + 1
     for (size_t n = 0; n < objects.size(); ++n)
     {
         RenderObject& object = objects[n];
@@ -506,30 +522,38 @@ void BuildForwardPassEntries(
         int lightCount = 0;
         const ObjectLightEntry* lights
             = nodeIndex < output.visibleNodes.size() ? output.objectLights.GetLights(nodeIndex, lightCount) : nullptr;
-        candidates.resize_initialized(size_t(lightCount));
-        for (int i = 0; i < lightCount; ++i)
-            candidates[size_t(i)] = LightCandidate {lights[i].lightIndex, lights[i].importance};
-
-        ObjectLightRenderer lit;
-        lit.source = object.node->renderer;
-        lit.layer = lit.source->GetLayer();
-        lit.centre = object.node->worldBounds.m_Center;
-        lit.extents = object.node->worldBounds.m_Extent;
-        lit.onScreenLightsOnly = !(nodeIndex < output.objectLights.renderers.size()
-            && output.objectLights.renderers[nodeIndex].litByOffscreenLight);
         lightSettings.flags = probeFlags | (lightmapped ? kObjectLightLightmapped : 0u)
-            | (vertexLit ? kObjectLightVertexLit : 0u)
-            | (!vertexLit && !subShader.hasForwardAddPass ? kObjectLightNoPixelLights : 0u);
-        int32_t offset = SelectForwardLights(
-            data.lightBlocks, scratch, candidates.data(), lightCount, output.visibleLights, lit, lightSettings);
+            | (vertexLit ? kObjectLightVertexLit : 0u) | (!vertexLit && !subShader.hasForwardAddPass ? kObjectLightNoPixelLights : 0u);
+        const uint32_t lightless
+            = HasLightlessBlock(*object.node->renderer, lightCount, output.visibleLights, lightSettings.flags)
+            ? (lightSettings.flags & kObjectLightVertexLit) + 1u
+            : 0u;
         // Neighbours in the list mostly share their lights (a field of unlit sprites has one set):
         // one block serves the run, so the buffer stays small and equal states compare by address.
-        if (previousBlock >= 0 && SameForwardLights(data.lightBlocks, previousBlock, offset))
+        // A run of lightless objects is known equal before any selection.
+        int32_t offset = previousBlock;
+        if (lightless == 0 || lightless != previousLightless)
         {
-            data.lightBlocks.resize_uninitialized(size_t(offset));
-            offset = previousBlock;
+            candidates.resize_initialized(size_t(lightCount));
+            for (int i = 0; i < lightCount; ++i)
+                candidates[size_t(i)] = LightCandidate {lights[i].lightIndex, lights[i].importance};
+            ObjectLightRenderer lit;
+            lit.source = object.node->renderer;
+            lit.layer = lit.source->GetLayer();
+            lit.centre = object.node->worldBounds.m_Center;
+            lit.extents = object.node->worldBounds.m_Extent;
+            lit.onScreenLightsOnly = !(nodeIndex < output.objectLights.renderers.size()
+                && output.objectLights.renderers[nodeIndex].litByOffscreenLight);
+            offset = SelectForwardLights(
+                data.lightBlocks, scratch, candidates.data(), lightCount, output.visibleLights, lit, lightSettings);
+            if (previousBlock >= 0 && SameForwardLights(data.lightBlocks, previousBlock, offset))
+            {
+                data.lightBlocks.resize_uninitialized(size_t(offset));
+                offset = previousBlock;
+            }
         }
         previousBlock = offset;
+        previousLightless = lightless;
         data.lightBlockOffsets.push_back(offset);
         const ForwardLightBlock& block = data.Block(int(n));
 

@@ -84,17 +84,37 @@ void PrepareRenderLoopContext(RenderLoopContext& context, bool renderSubset, boo
 
 namespace
 {
-Radir::Material* ResolveSlotMaterial(const BaseRenderer& renderer, int slot)
+Radir::Material* ResolveSlotMaterial(InstanceID id)
 {
-    const InstanceID id = renderer.GetMaterialInstanceID(slot);
     Radir::Material* material = id != 0 ? Object::DynamicCast<Radir::Material>(Object::IDToPointer(id)) : nullptr;
     return material != nullptr ? material : Radir::GetHiddenDefaultMaterial();
 }
+
+// A slot's material with its shader and queue. Neighbouring renderers mostly share a material
+// (a field of sprites has one), so the last one looked up serves the run.
+struct SlotMaterial
+{
+    InstanceID id = 0;
+    Radir::Material* material = nullptr;
+    Shader* shader = nullptr;
+    int queue = 0;
+
+    void Resolve(InstanceID slotID)
+    {
+        if (material != nullptr && slotID == id)
+            return;
+        id = slotID;
+        material = ResolveSlotMaterial(slotID);
+        shader = material->GetShader();
+        queue = material->GetActualRenderQueue();
+    }
+};
 } // namespace
 
 void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
 {
     const Matrix4x4f& view = context.worldToCamera;
+    SlotMaterial last;
     for (const VisibleNode& node : output.visibleNodes)
     {
         BaseRenderer* renderer = node.renderer;
@@ -113,8 +133,9 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
         const int count = renderer->GetMaterialCount();
         for (int slot = 0; slot < count; ++slot)
         {
-            Radir::Material* material = ResolveSlotMaterial(*renderer, slot);
-            Shader* shader = material->GetShader();
+            last.Resolve(renderer->GetMaterialInstanceID(slot));
+            Radir::Material* material = last.material;
+            Shader* shader = last.shader;
             uint16_t subshader = RenderObject::kSubShaderNotChosen;
             int queue;
             if (context.replacementShader != nullptr)
@@ -133,7 +154,7 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
             }
             else
             {
-                queue = material->GetActualRenderQueue();
+                queue = last.queue;
             }
             if (material->GetCustomRenderQueue() >= 0)
                 queue = material->GetCustomRenderQueue();

@@ -352,6 +352,21 @@ TEST_F(ForwardLoopTest, ObjectsSharingMaterialAndLightsShareOneAppliedPass)
     EXPECT_EQ(m_Log, (Log {"Mab", "c:0"}));
 }
 
+TEST_F(ForwardLoopTest, UnlitObjectsAfterALitOneKeepNoneOfItsLights)
+{
+    AddPointLight(1.0f);
+    Radir::Material* material = MakeMaterial(kBaseOnlyShaderText);
+    AddRenderer("a", material);
+    AddRenderer("b", material, {0});
+    AddRenderer("c", material);
+    AddRenderer("d", material);
+    GfxDeviceStats& stats = GetGfxDevice()->GetFrameStats();
+    const int32_t before = stats.setPassCalls;
+    Render();
+    EXPECT_EQ(stats.setPassCalls - before, 3) << "b's light sets it apart from the unlit a, c and d";
+    EXPECT_EQ(m_Log, (Log {"a:0", "b:0", "Mcd"}));
+}
+
 TEST_F(ForwardLoopTest, RenderersWithEqualOwnValuesShareOneAppliedPassAndOneMultiDraw)
 {
     for (const int queue : {2000, 3000})
