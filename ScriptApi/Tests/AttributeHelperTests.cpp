@@ -133,6 +133,7 @@ TEST(AttributeHelper, AddingABehaviourHonoursItsClassAttributes)
     }
     DestroyObjectWithChecks(holder, true);
 }
+
 // A behaviour stands for its script's class and the classes above it; any other component for the
 // managed class of its class id.
 TEST(AttributeHelper, AComponentMatchesItsOwnManagedClassAndTheClassesAboveIt)
