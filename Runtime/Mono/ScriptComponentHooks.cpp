@@ -22,8 +22,7 @@ namespace
 {
 const MonoBehaviour* AsScriptComponent(const Radir::Component& component)
 {
-    return component.GetClassID() == MonoBehaviour::kClassID ? static_cast<const MonoBehaviour*>(&component)
-                                                              : nullptr;
+    return component.GetClassID() == MonoBehaviour::kClassID ? static_cast<const MonoBehaviour*>(&component) : nullptr;
 }
 
 ScriptingClassPtr ComponentScriptClass(const Radir::Component& component)
@@ -173,9 +172,7 @@ bool RequirementMet(Radir::GameObject& gameObject, const ComponentRequests& plan
     }
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        const Radir::Component& component = gameObject.GetComponentAtIndex(i);
-        ScriptingClassPtr klass = ManagedClassOf(component.GetClassID(), ComponentScriptClass(component));
-        if (klass != nullptr && ScriptingClassIsSubclassOf(klass, required))
+        if (ComponentMatchesScriptingClass(gameObject.GetComponentAtIndex(i), required))
             return true;
     }
     return false;
@@ -262,4 +259,10 @@ void InstallScriptComponentHooks()
 ScriptingArrayPtr GetRequiredComponentsForClass(ScriptingClassPtr klass)
 {
     return static_cast<ScriptingArrayPtr>(AskAttributeHelper(GetCoreScriptingClasses().getRequiredComponents, klass));
+}
+
+bool ComponentMatchesScriptingClass(const Radir::Component& component, ScriptingClassPtr klass)
+{
+    ScriptingClassPtr own = ManagedClassOf(component.GetClassID(), ComponentScriptClass(component));
+    return own != nullptr && klass != nullptr && ScriptingClassIsSubclassOf(own, klass);
 }

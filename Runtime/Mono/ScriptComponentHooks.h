@@ -2,6 +2,11 @@
 
 #include "Runtime/Mono/ScriptingTypes.h"
 
+namespace Radir
+{
+class Component;
+}
+
 // Gives the component rules their view of script components (class, names, binding of a new
 // component to its class) and the plug-in message queue its receiver. RegisterScriptingClasses
 // calls it; idempotent.
@@ -10,3 +15,7 @@ void InstallScriptComponentHooks();
 // The component types the class's attributes require, as the script library's attribute helper
 // answers them: an array of System.Type (null entries kept), or null (an exception is logged).
 ScriptingArrayPtr GetRequiredComponentsForClass(ScriptingClassPtr klass);
+
+// Whether the component stands for the managed class or one derived from it: a behaviour by its
+// script's class, any other component by the managed class bound to its class id.
+bool ComponentMatchesScriptingClass(const Radir::Component& component, ScriptingClassPtr klass);

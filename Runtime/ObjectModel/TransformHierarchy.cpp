@@ -143,9 +143,11 @@ bool Transform::SetParent(Transform* father, int options)
         SetWorldRotationAndScaleSilently(worldRotationAndScale);
         mask = kParentChanged;
     }
-    NotifyTransformChanged(mask);
+    // Before the notification: the layout it triggers must see the compensated size, or stretched
+    // children keep a rect from the uncompensated one.
     if (rect != nullptr)
         rect->CompensateAfterReparent(rectWorldPosition, rectBefore);
+    NotifyTransformChanged(mask);
     DispatchToGameObject(oldFather, kTransformChildrenChanged);
     DispatchToGameObject(father, kTransformChildrenChanged);
 

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/Class.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
@@ -130,6 +131,27 @@ TEST(AttributeHelper, AddingABehaviourHonoursItsClassAttributes)
         EXPECT_STREQ(error.c_str(), entry.error);
         DestroyObjectWithChecks(other, true);
     }
+    DestroyObjectWithChecks(holder, true);
+}
+
+// A behaviour stands for its script's class and the classes above it; any other component for the
+// managed class of its class id.
+TEST(AttributeHelper, AComponentMatchesItsOwnManagedClassAndTheClassesAboveIt)
+{
+    using namespace ScriptApiTests;
+    Radir::GameObject* holder = CreateGameObject("holder", "Transform", nullptr);
+    ASSERT_NE(holder, nullptr);
+    CoreString error;
+    ScriptingClassPtr plain = WithScriptAsset(managed::ClassOf<PlainScript>());
+    Radir::Component* behaviour = AddComponent(*holder, ::MonoBehaviour::kClassID, plain, &error);
+    ASSERT_NE(behaviour, nullptr) << error.c_str();
+    EXPECT_TRUE(ComponentMatchesScriptingClass(*behaviour, plain));
+    EXPECT_TRUE(ComponentMatchesScriptingClass(*behaviour, managed::ClassOf<RadirEngine::MonoBehaviour>()));
+    EXPECT_FALSE(ComponentMatchesScriptingClass(*behaviour, managed::ClassOf<NeedsPlainScript>()));
+    EXPECT_FALSE(ComponentMatchesScriptingClass(*behaviour, nullptr));
+    const Radir::Component& transform = *holder->GetTransform();
+    EXPECT_TRUE(ComponentMatchesScriptingClass(transform, managed::ClassOf<RadirEngine::Transform>()));
+    EXPECT_FALSE(ComponentMatchesScriptingClass(transform, plain));
     DestroyObjectWithChecks(holder, true);
 }
 } // namespace

@@ -99,7 +99,7 @@ void ConvertBackslashesToSlashes(CoreString& text)
     }
 }
 
-std::string_view StripPathPrefix(std::string_view path, std::string_view prefix, bool anchored)
+std::string_view SkipPathPrefix(std::string_view path, std::string_view prefix, bool anchored)
 {
     std::string_view rest = path;
     if (anchored)

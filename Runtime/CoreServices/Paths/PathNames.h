@@ -26,4 +26,4 @@ CoreString RemoveLeadingSlash(std::string_view path);
 void ConvertBackslashesToSlashes(CoreString& text);
 // Anchored: the text after the prefix when the path starts with it; not anchored: after its first
 // occurrence anywhere; otherwise the whole path. Any '/' that follows is skipped too.
-std::string_view StripPathPrefix(std::string_view path, std::string_view prefix, bool anchored);
+std::string_view SkipPathPrefix(std::string_view path, std::string_view prefix, bool anchored);

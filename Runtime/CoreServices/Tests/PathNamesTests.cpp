@@ -57,10 +57,10 @@ TEST(PathNames, BackslashesAndPrefixes)
     ConvertBackslashesToSlashes(text);
     EXPECT_EQ(text, "C:/data/file");
 
-    EXPECT_EQ(StripPathPrefix("archive:/CAB-1/file", "archive:", true), "CAB-1/file");
-    EXPECT_EQ(StripPathPrefix("x/archive:/file", "archive:", true), "x/archive:/file");
-    EXPECT_EQ(StripPathPrefix("x/archive:///file", "archive:", false), "file");
-    EXPECT_EQ(StripPathPrefix("plain", "archive:", false), "plain");
+    EXPECT_EQ(SkipPathPrefix("archive:/CAB-1/file", "archive:", true), "CAB-1/file");
+    EXPECT_EQ(SkipPathPrefix("x/archive:/file", "archive:", true), "x/archive:/file");
+    EXPECT_EQ(SkipPathPrefix("x/archive:///file", "archive:", false), "file");
+    EXPECT_EQ(SkipPathPrefix("plain", "archive:", false), "plain");
 }
 
 TEST(PathNames, FileModificationTimeSplitsTheSeconds)

@@ -138,6 +138,12 @@ TEST_F(RectTransformTest, ReparentingWithTheWorldPoseKeepsPositionAndSize)
     RectTransform& child = MakeRect("child", &small);
     child.SetAnchorMin(Vector2f(0.0f, 0.0f));
     child.SetAnchorMax(Vector2f(1.0f, 1.0f));
+    // Stretched over the child: it must follow the child's kept size, not a size the child only
+    // had before its compensation.
+    RectTransform& grandchild = MakeRect("grandchild", &child);
+    grandchild.SetAnchorMin(Vector2f(0.0f, 0.0f));
+    grandchild.SetAnchorMax(Vector2f(1.0f, 1.0f));
+    grandchild.SetSizeDelta(Vector2f(0.0f, 0.0f));
     const Vector3f world = child.GetPosition();
     const Rectf before = child.GetRect();
 
@@ -147,6 +153,8 @@ TEST_F(RectTransformTest, ReparentingWithTheWorldPoseKeepsPositionAndSize)
     EXPECT_NEAR(after.y, world.y, 1e-4f);
     EXPECT_NEAR(child.GetRect().width, before.width, 1e-4f);
     EXPECT_NEAR(child.GetRect().height, before.height, 1e-4f);
+    EXPECT_NEAR(grandchild.GetRect().width, before.width, 1e-4f);
+    EXPECT_NEAR(grandchild.GetRect().height, before.height, 1e-4f);
 }
 
 TEST_F(RectTransformTest, AddedNextToASpriteTakesItsSizeAndOrigin)

@@ -49,7 +49,7 @@ MemoryFileSystem::~MemoryFileSystem()
 
 CoreString MemoryFileSystem::KeyForPath(const char* path) const
 {
-    CoreString key(StripPathPrefix(path, std::string_view(m_Root), false));
+    CoreString key(SkipPathPrefix(path, std::string_view(m_Root), false));
     if (!key.empty() && key.back() == '/')
         key.pop_back();
     for (char& c : key)

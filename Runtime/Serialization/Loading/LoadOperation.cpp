@@ -17,6 +17,12 @@ void SetAsyncUploadHooks(const AsyncUploadHooks* hooks)
     s_UploadHooks = hooks;
 }
 
+void ProcessAsyncUploadsForLoading()
+{
+    if (s_UploadHooks != nullptr && s_UploadHooks->processUploads != nullptr)
+        s_UploadHooks->processUploads();
+}
+
 void QueueLoadedObjectForIntegration(Object* object, void* userData)
 {
     ThreadedIntegrationQueues& queues = *static_cast<ThreadedIntegrationQueues*>(userData);
@@ -72,8 +78,6 @@ bool LoadOperation::IntegrateQueuedObjects(int milliseconds)
             return false;
         objects.PopFront();
     }
-    if (!uploads.IsEmpty() && s_UploadHooks != nullptr && s_UploadHooks->processUploads != nullptr)
-        s_UploadHooks->processUploads();
     while (elapsed() < milliseconds)
     {
         const UploadRecord* record = static_cast<const UploadRecord*>(uploads.Front());

@@ -21,6 +21,9 @@ struct AsyncUploadHooks
     void (*processUploads)();
 };
 void SetAsyncUploadHooks(const AsyncUploadHooks* hooks);
+// Main thread: moves the device's uploads on with the current quality level's time slice and
+// buffer size. The preload manager calls it at every integration step; nothing without hooks.
+void ProcessAsyncUploadsForLoading();
 
 // Loading thread, once per object read: queues streamed classes (textures, meshes, clips) for
 // integration while the load goes on. `queues` is a ThreadedIntegrationQueues.

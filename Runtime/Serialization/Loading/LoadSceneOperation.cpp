@@ -239,7 +239,8 @@ void LoadSceneOperation::RefuseGameObjectsWithoutTransform()
     {
         for (const AwakeFromLoadQueue::Item& item : m_AwakeQueue.GetBucket(index))
         {
-            const Radir::Component* component = Object::DynamicCast<Radir::Component>(Object::IDToPointer(item.instanceID));
+            const Radir::Component* component
+                = Object::DynamicCast<Radir::Component>(Object::IDToPointer(item.instanceID));
             const Radir::GameObject* owner = component != nullptr ? component->GetGameObjectPtr() : nullptr;
             if (owner != nullptr && std::find(refused.begin(), refused.end(), owner->GetInstanceID()) != refused.end()
                 && owner->GetComponentIndex(component) < 0)
@@ -305,23 +306,8 @@ void LoadSceneOperation::ActivateSingleOrFirstScene()
 
     if (m_LoadMode == RuntimeSceneManager::kLoadSingle)
     {
-        dynamic_array<Object*> gameObjects(kMemTempAlloc);
-        Object::FindObjectsOfType(kGameObjectClassID, gameObjects, false);
-        dynamic_array<InstanceID> active(kMemTempAlloc);
-        for (Object* object : gameObjects)
-        {
-            if (static_cast<Radir::GameObject*>(object)->IsActive())
-                active.push_back(object->GetInstanceID());
-        }
-        // By id: a receiver may destroy other game objects.
-        for (InstanceID instanceID : active)
-        {
-            if (Radir::GameObject* gameObject = Object::DynamicCast<Radir::GameObject>(Object::IDToPointer(instanceID)))
-            {
-                MessageArgument argument = MessageArgument::Int(m_BuildIndex);
-                gameObject->DispatchMessage(kLevelWasLoaded, argument);
-            }
-        }
+        MessageArgument argument = MessageArgument::Int(m_BuildIndex);
+        DispatchMessageToAllActiveGameObjects(kLevelWasLoaded, argument);
     }
 
     GetGlobalCallbacks().sceneLoadIntegrated.Invoke();

@@ -5,6 +5,7 @@
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Runtime/Serialization/Loading/PreloadManagerOperation.h"
 
 #include <atomic>
@@ -143,8 +144,9 @@ PreloadManagerOperation* PreloadManager::PeekIntegrationFront()
 bool PreloadManager::IntegrateNext(int mode, int milliseconds)
 {
     EnsureThreadRunning((mode & kForceWithoutStartingThread) != 0);
-    // The texture upload manager and the procedural-material system would be serviced here; this
-    // build has neither.
+    // Also while the player loop is blocked in a synchronous load: streamed textures wait for it.
+    ProcessAsyncUploadsForLoading();
+    // No procedural-material system exists in this build to service here.
 
     PreloadManagerOperation* operation = PeekIntegrationFront();
     if (operation == nullptr)

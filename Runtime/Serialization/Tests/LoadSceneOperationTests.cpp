@@ -5,10 +5,10 @@
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Loading/LevelLoadHooks.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
-#include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PreloadData.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
 
@@ -347,16 +347,25 @@ TEST_F(LoadSceneOperationTest, LevelStepsAndLevelWasLoadedByLoadMode)
         Radir::GameObject& kept = MakeGameObject("Kept");
         Radir::GameObject& alreadyHidden = MakeGameObject("Hidden");
         alreadyHidden.SetHideFlags(4);
+        // Kept too, but inactive in the hierarchy: its child is active itself and still hears
+        // nothing.
+        Radir::GameObject& sleeping = MakeGameObject("Sleeping");
+        Radir::GameObject& sleepingChild = MakeGameObject("SleepingChild");
+        ASSERT_TRUE(sleepingChild.GetTransform()->SetParent(sleeping.GetTransform()));
+        sleeping.SetActive(false);
+        ASSERT_TRUE(sleepingChild.IsActive());
         s_KeptID = kept.GetInstanceID();
         ASSERT_TRUE(GetRuntimeSceneManager().DontDestroyOnLoad(kept));
         ASSERT_TRUE(GetRuntimeSceneManager().DontDestroyOnLoad(alreadyHidden));
+        ASSERT_TRUE(GetRuntimeSceneManager().DontDestroyOnLoad(sleeping));
         s_Steps.clear();
         s_LevelWasLoaded.clear();
 
         LoadSceneOperation& operation = *Load(path, test.mode);
         ASSERT_GT(FramesUntilDone(operation), 0);
         EXPECT_EQ(s_Steps, test.steps) << "mode " << test.mode;
-        // Every active game object hears it: the loaded receiver and the two kept ones.
+        // Every game object active in the hierarchy hears it: the loaded receiver and the two
+        // active kept ones.
         EXPECT_EQ(s_LevelWasLoaded, test.levelWasLoaded) << "mode " << test.mode;
         EXPECT_EQ(kept.GetHideFlags() & 4, 0) << "mode " << test.mode;
         EXPECT_EQ(alreadyHidden.GetHideFlags() & 4, 4) << "mode " << test.mode;

@@ -1,3 +1,4 @@
+#include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Runtime/Serialization/Loading/PreloadManagerOperation.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
@@ -329,6 +330,27 @@ TEST_F(PreloadManagerTest, ImmediateCompletionFinishesEverythingQueuedInOneFrame
     EXPECT_TRUE(earlier.IsDone());
     EXPECT_TRUE(urgent.IsDone());
     EXPECT_FALSE(GetPreloadManager().HasPendingWork());
+}
+
+// Streamed textures wait for the device's uploads, and a synchronous load blocks the player loop
+// that otherwise moves them on: every integration step does it, with or without work queued.
+TEST_F(PreloadManagerTest, EveryIntegrationStepMovesTheDeviceUploadsOn)
+{
+    static int s_UploadSteps = 0;
+    s_UploadSteps = 0;
+    const AsyncUploadHooks hooks {nullptr, nullptr, [] { ++s_UploadSteps; }};
+    SetAsyncUploadHooks(&hooks);
+    struct Uninstall
+    {
+        ~Uninstall() { SetAsyncUploadHooks(nullptr); }
+    } uninstall;
+
+    GetPreloadManager().IntegrateNext(0, 4);
+    EXPECT_EQ(s_UploadSteps, 1);
+    FakeOperation& operation = Queue("A");
+    GetPreloadManager().FinishAllOperations();
+    EXPECT_TRUE(operation.IsDone());
+    EXPECT_GE(s_UploadSteps, 2);
 }
 
 // An operation that does not let the thread continue keeps every later operation from starting
