@@ -523,7 +523,8 @@ void BuildForwardPassEntries(
         const ObjectLightEntry* lights
             = nodeIndex < output.visibleNodes.size() ? output.objectLights.GetLights(nodeIndex, lightCount) : nullptr;
         lightSettings.flags = probeFlags | (lightmapped ? kObjectLightLightmapped : 0u)
-            | (vertexLit ? kObjectLightVertexLit : 0u) | (!vertexLit && !subShader.hasForwardAddPass ? kObjectLightNoPixelLights : 0u);
+            | (vertexLit ? kObjectLightVertexLit : 0u)
+            | (!vertexLit && !subShader.hasForwardAddPass ? kObjectLightNoPixelLights : 0u);
         const uint32_t lightless
             = HasLightlessBlock(*object.node->renderer, lightCount, output.visibleLights, lightSettings.flags)
             ? (lightSettings.flags & kObjectLightVertexLit) + 1u
