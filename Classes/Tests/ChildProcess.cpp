@@ -15,32 +15,78 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ChildResult RunInChild(const std::function<int()>& body)
+namespace
+{
+std::string ReadAndRemove(const std::string& path)
+{
+    std::stringstream contents;
+    {
+        std::ifstream stream(path, std::ios::binary);
+        contents << stream.rdbuf();
+    }
+    std::remove(path.c_str());
+    return contents.str();
+}
+
+// One child; its standard error is kept in `errors` and passed on to ours.
+ChildResult RunChildOnce(const std::function<int()>& body, std::string& errors)
 {
     ChildResult result;
-    std::string outputPath = (std::filesystem::temp_directory_path() / "radir-host-output-XXXXXX").string();
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    std::string outputPath = folder + "/radir-host-output-XXXXXX";
+    std::string errorPath = folder + "/radir-host-errors-XXXXXX";
     const int outputFile = mkstemp(outputPath.data());
     if (outputFile < 0)
         return result;
+    const int errorFile = mkstemp(errorPath.data());
+    if (errorFile < 0)
+    {
+        close(outputFile);
+        std::remove(outputPath.c_str());
+        return result;
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
     if (child == 0)
     {
         dup2(outputFile, STDOUT_FILENO);
+        dup2(errorFile, STDERR_FILENO);
         const int code = body();
         std::fflush(stdout);
         _exit(code);
     }
     close(outputFile);
+    close(errorFile);
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child)
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream stream(outputPath, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    result.output = contents.str();
-    std::remove(outputPath.c_str());
+    result.output = ReadAndRemove(outputPath);
+    errors = ReadAndRemove(errorPath);
+    std::fwrite(errors.data(), 1, errors.size(), stderr);
+    std::fflush(stderr);
+    return result;
+}
+
+// On a loaded machine the leak checker's thread tracer now and then crashes as a child exits,
+// after the child's own work ended; that fails the exit code but says nothing about the code.
+bool OnlyTheLeakTracerFailed(const ChildResult& result, const std::string& errors)
+{
+    return result.exitCode != 0 && errors.find("LeakSanitizer has encountered a fatal error") != std::string::npos
+        && errors.find("detected memory leaks") == std::string::npos;
+}
+} // namespace
+
+// A child whose only failure was the leak tracer's crash runs once more; a leak found is kept.
+ChildResult RunInChild(const std::function<int()>& body)
+{
+    std::string errors;
+    ChildResult result = RunChildOnce(body, errors);
+    if (OnlyTheLeakTracerFailed(result, errors))
+    {
+        std::fputs("RunInChild: the leak checker's tracer failed in the child; running it again\n", stderr);
+        result = RunChildOnce(body, errors);
+    }
     return result;
 }
 

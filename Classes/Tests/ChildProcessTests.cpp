@@ -1,0 +1,48 @@
+#include "Classes/Tests/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+// A child that fails the first time with the given text on its standard error and passes after.
+ChildResult FailOnceWith(const char* errorText, int& runs)
+{
+    const std::string marker = (std::filesystem::temp_directory_path() / "radir-child-ran-once").string();
+    std::filesystem::remove(marker);
+    const ChildResult result = RunInChild(
+        [&]
+        {
+            if (std::filesystem::exists(marker))
+                return 0;
+            std::FILE* file = std::fopen(marker.c_str(), "w");
+            if (file != nullptr)
+                std::fclose(file);
+            std::fputs(errorText, stderr);
+            return 1;
+        });
+    runs = std::filesystem::exists(marker) ? 1 : 0;
+    std::filesystem::remove(marker);
+    return result;
+}
+} // namespace
+
+TEST(ChildProcess, OnlyAChildWhoseLeakTracerAloneFailedRunsAgain)
+{
+    int runs = 0;
+    EXPECT_EQ(FailOnceWith("Tracer caught signal 11: addr=0xa20\n"
+                           "==1==LeakSanitizer has encountered a fatal error.\n",
+                  runs)
+                  .exitCode,
+        0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(FailOnceWith("==1==ERROR: LeakSanitizer: detected memory leaks\n"
+                           "==1==LeakSanitizer has encountered a fatal error.\n",
+                  runs)
+                  .exitCode,
+        1);
+    EXPECT_EQ(FailOnceWith("some other failure\n", runs).exitCode, 1);
+}
