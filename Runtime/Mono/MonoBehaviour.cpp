@@ -611,9 +611,6 @@ void MonoBehaviour::AddToManager()
     if (GetMethod(kScriptLateUpdate) != nullptr)
         GetLateBehaviourManager()->AddBehaviour(m_LateUpdateNode, executionOrder);
     RegisterRenderAndGUIHooks();
-    // A filter processes audio only while its behaviour is added.
-    if (AudioKit::DSP* dsp = GetOrCreateFilterDSP())
-        GetScriptAudioFilterHooks().setFilterBypass(dsp, false);
 
     if (!m_DidAwake)
     {
@@ -627,10 +624,13 @@ void MonoBehaviour::AddToManager()
         invocation.object = GetInstance();
         invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
         InvokeIgnoringException(invocation);
-        if (GetInstance() == nullptr)
+        // A script that disabled itself here was removed already: nothing may be left registered.
+        if (GetInstance() == nullptr || !GetEnabled())
             return;
     }
     AddImageEffect();
+    // A filter processes audio only while its behaviour is added.
+    SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::UnlinkNodes()
@@ -646,8 +646,7 @@ void MonoBehaviour::RemoveFromManager()
 {
     UnlinkNodes();
     RemoveImageEffect();
-    if (AudioKit::DSP* dsp = GetFilterDSP())
-        GetScriptAudioFilterHooks().setFilterBypass(dsp, true);
+    SetAudioFilterBypass(true);
     if (IsStateMachineAsset())
         return;
     if (GetInstance() != nullptr && m_DidAwake)
@@ -709,9 +708,7 @@ void MonoBehaviour::CleanupBeforeDestroy()
 {
     UnlinkNodes();
     // The filter goes first: its audio-thread callback reads the script binding released below.
-    if (m_AudioCustomFilter != nullptr && GetScriptAudioFilterHooks().destroyCustomFilter != nullptr)
-        GetScriptAudioFilterHooks().destroyCustomFilter(m_AudioCustomFilter);
-    m_AudioCustomFilter = nullptr;
+    DestroyAudioFilter();
     StopAllCoroutines(*this);
     ReleaseScriptCache(m_ScriptCache);
     m_ScriptCache = nullptr;
@@ -741,6 +738,21 @@ AudioKit::DSP* MonoBehaviour::GetFilterDSP() const
     if (m_AudioCustomFilter == nullptr || hooks.getExistingFilterDSP == nullptr)
         return nullptr;
     return hooks.getExistingFilterDSP(const_cast<MonoBehaviour*>(this));
+}
+
+void MonoBehaviour::SetAudioFilterBypass(bool bypass)
+{
+    // Bypassing never creates a filter: a behaviour that was never added has none to mute.
+    AudioKit::DSP* dsp = bypass ? GetFilterDSP() : GetOrCreateFilterDSP();
+    if (dsp != nullptr && GetScriptAudioFilterHooks().setFilterBypass != nullptr)
+        GetScriptAudioFilterHooks().setFilterBypass(dsp, bypass);
+}
+
+void MonoBehaviour::DestroyAudioFilter()
+{
+    if (m_AudioCustomFilter != nullptr && GetScriptAudioFilterHooks().destroyCustomFilter != nullptr)
+        GetScriptAudioFilterHooks().destroyCustomFilter(m_AudioCustomFilter);
+    m_AudioCustomFilter = nullptr;
 }
 
 namespace

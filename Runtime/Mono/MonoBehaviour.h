@@ -103,6 +103,9 @@ public:
     AudioKit::DSP* GetOrCreateFilterDSP();
     AudioKit::DSP* GetFilterDSP() const;
     AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+    // Mutes (true) or unmutes the filter; unmuting creates it as GetOrCreateFilterDSP does.
+    void SetAudioFilterBypass(bool bypass);
+    void DestroyAudioFilter();
 
     // The modules that call the script on their own schedule (MonoBehaviourModuleCalls.cpp): the
     // render manager's OnRenderObject receivers, the camera's image effect and the immediate-mode

@@ -17,7 +17,8 @@ ScriptingClassPtr* s_ClassTable = nullptr;
 size_t s_ClassTableSize = 0;
 const ScriptingManager* s_ClassTableOwner = nullptr;
 
-ScriptingClassPtr FindWrapperClass(ScriptingImagePtr engineImage, ScriptingClassPtr engineObject, int classID)
+ScriptingClassPtr FindScriptingClassForClassID(
+    ScriptingImagePtr engineImage, ScriptingClassPtr engineObject, int classID)
 {
     const char* name = Object::ClassNameOf(classID);
     for (const char* namespaze : kWrapperNamespaces)
@@ -137,12 +138,12 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     {
         for (int classID : classIDs)
         {
-            ScriptingClassPtr klass = FindWrapperClass(engineImage, engineObject, classID);
+            ScriptingClassPtr klass = FindScriptingClassForClassID(engineImage, engineObject, classID);
             AddClassIDMapping(classID, klass);
             for (int base = classID; klass == nullptr && base != 0;)
             {
                 base = Object::GetSuperClassID(base);
-                klass = FindWrapperClass(engineImage, engineObject, base);
+                klass = FindScriptingClassForClassID(engineImage, engineObject, base);
             }
             m_ClassIDToClass[classID] = klass;
         }

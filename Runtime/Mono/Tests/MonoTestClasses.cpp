@@ -256,7 +256,8 @@ const managed::ImageDefinition kImageA
         ScriptableObjectDouble, PlayerScript, TransformScript, PlayerSettingsAsset, EngineProbe, NativeHandle,
         PinnedHolder, Invoked, CoroutineHandleDouble, YieldInstructionDouble, WaitForSecondsDouble,
         WaitForFixedUpdateDouble, WaitForEndOfFrameDouble, ScriptedEnumerator, LifecycleScript, BadUpdateScript,
-        ThrowingAwakeScript, CoroutineScript, ReceiverScript, MessageShapesScript, RenderHooksScript, RADIR_SCRIPT_FIELD_TEST_CLASSES>(
+        ThrowingAwakeScript, CoroutineScript, ReceiverScript, MessageShapesScript, RenderHooksScript,
+        SelfDisablingEffectScript, RADIR_SCRIPT_FIELD_TEST_CLASSES>(
         "MonoTestsA.dll");
 const managed::ImageDefinition kImageB = managed::MakeImageDefinition<TwinB>("MonoTestsB.dll");
 } // namespace MonoTests

@@ -135,6 +135,22 @@ RADIR_MANAGED_CLASS(RenderHooksScript, MonoBehaviourDouble, "", "RenderHooksScri
     RADIR_METHOD(OnGUI);
 }
 
+void SelfDisablingEffectScript::OnEnable()
+{
+    Note(this, "OnEnable");
+    static_cast<Behaviour*>(ScriptingObjectGetCachedPtr(this))->SetEnabled(false);
+}
+void SelfDisablingEffectScript::OnRenderImage(managed::Object*, managed::Object*)
+{
+    Note(this, "OnRenderImage");
+}
+
+RADIR_MANAGED_CLASS(SelfDisablingEffectScript, MonoBehaviourDouble, "", "SelfDisablingEffectScript")
+{
+    RADIR_METHOD(OnEnable);
+    RADIR_METHOD(OnRenderImage);
+}
+
 RADIR_MANAGED_CLASS(LifecycleScript, MonoBehaviourDouble, "", "LifecycleScript")
 {
     RADIR_METHOD(Awake);

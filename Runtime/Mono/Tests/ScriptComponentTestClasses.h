@@ -133,4 +133,12 @@ struct RenderHooksScript : MonoBehaviourDouble
     void OnGUI();
 };
 RADIR_MANAGED_TYPE(RenderHooksScript);
+
+// An image effect that turns itself off as soon as it is enabled.
+struct SelfDisablingEffectScript : MonoBehaviourDouble
+{
+    void OnEnable();
+    void OnRenderImage(managed::Object* source, managed::Object* destination);
+};
+RADIR_MANAGED_TYPE(SelfDisablingEffectScript);
 } // namespace MonoTests

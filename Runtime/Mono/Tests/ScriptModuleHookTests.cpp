@@ -69,7 +69,10 @@ protected:
         hooks.removeImageFilter = [](Radir::Component&, const ImageFilter& filter)
         {
             gModuleCalls.push_back("removeImageFilter");
-            EXPECT_EQ(filter.callback, gImageFilters.front().callback);
+            // A camera ignores the removal of a filter it does not have.
+            std::erase_if(gImageFilters,
+                [&](const ImageFilter& added)
+                { return added.behaviour == filter.behaviour && added.callback == filter.callback; });
         };
         hooks.getGUIObjectID = [](ScriptingClassPtr) { return 77; };
         hooks.linkGUINode = [](ListNode<MonoBehaviour>&, int id) { gModuleCalls.push_back("link " + std::to_string(id)); };
@@ -170,7 +173,21 @@ TEST_F(ScriptModuleHooks, ImageEffectsGoOnlyToACamerasGameObject)
     gModuleCalls.clear();
     effect.SetEnabled(false);
     EXPECT_EQ(gModuleCalls, (Log {"removeImageFilter"}));
+    EXPECT_TRUE(gImageFilters.empty());
     DestroyObjectWithChecks(&plain, true);
+    DestroyObjectWithChecks(&eye, true);
+}
+
+TEST_F(ScriptModuleHooks, AnEffectThatDisablesItselfInOnEnableLeavesNoFilterBehind)
+{
+    InstallModules();
+    Radir::GameObject& eye = NewObject("eye");
+    CoreString error;
+    ASSERT_NE(AddComponent(eye, MonoTests::CameraStandIn::kClassID, nullptr, &error), nullptr) << error.c_str();
+    MonoBehaviour& effect = AddScript(eye, "SelfDisablingEffectScript");
+    EXPECT_FALSE(effect.GetEnabled());
+    EXPECT_EQ(TakeLog(), (Log {"eye.OnEnable"}));
+    EXPECT_TRUE(gImageFilters.empty()) << "a disabled behaviour must not stay on the camera";
     DestroyObjectWithChecks(&eye, true);
 }
 
