@@ -21,6 +21,8 @@ struct Application : managed::Object
     static void add_threadedLogMessageReceived(LogCallback* handler);
     static void remove_threadedLogMessageReceived(LogCallback* handler);
     // Kept for old scripts; the events above replace it.
+    static constexpr const char* kRegisterLogCallbackObsolete
+        = "Application.RegisterLogCallback is deprecated. Use Application.logMessageReceived instead.";
     static void RegisterLogCallback(LogCallback* handler);
     static void RegisterLogCallback(LogCallback* handler, bool threaded);
     // The engine's delivery of one log entry.

@@ -26,7 +26,8 @@ struct GameObject : Object
     bool get_activeInHierarchy();
     managed::String* get_tag();
     void set_tag(managed::String* tag);
-    void SendMessage(managed::String* methodName, managed::Object* value, SendMessageOptions options);
+    void SendMessage(managed::String* methodName, managed::Object* value,
+        SendMessageOptions options = SendMessageOptions::RequireReceiver);
     static GameObject* Find(managed::String* name);
 
     Component* AddComponent(managed::SystemType* componentType) { return Internal_AddComponentWithType(componentType); }

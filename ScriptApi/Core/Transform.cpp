@@ -7,6 +7,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/String.h"
+#include "ScriptApi/Logging/ScriptLog.h"
 
 namespace RadirEngine
 {
@@ -14,8 +15,6 @@ namespace
 {
 using TransformVector3Call = void (*)(Transform*, Vector3*);
 using TransformQuaternionCall = void (*)(Transform*, Quaternion*);
-
-constexpr int32_t kWarningLogType = 2;
 } // namespace
 
 #define RADIR_TRANSFORM_VECTOR3_PROPERTY(Getter, Setter, Name)                                                         \
@@ -62,9 +61,7 @@ void Transform::set_parent(Transform* parent)
             "Parent of RectTransform is being set with parent property. Consider using the SetParent method "
             "instead, with the worldPositionStays argument set to false. This will retain local orientation and "
             "scale rather than world orientation and scale, which can prevent common UI scaling issues.");
-        RADIR_INTERNAL_CALL(void (*)(int32_t, managed::String*, Object*),
-            "RadirEngine.DebugLogHandler::Internal_Log(RadirEngine.LogType,System.String,RadirEngine.Object)")(
-            kWarningLogType, text, this);
+        ScriptLog::Warning(text, this);
     }
     set_parentInternal(parent);
 }

@@ -14,9 +14,13 @@ struct SerializeField : managed::Attribute
 };
 RADIR_MANAGED_TYPE(SerializeField);
 
-// The engine warns when it meets this one and serializes nothing more for it.
+// Obsolete: every field of a marked class is serialized. The runtime's attributes carry no
+// arguments, so the obsolete note lives here.
 struct SerializePrivateVariables : managed::Attribute
 {
+    static constexpr const char* kObsolete
+        = "Use SerializeField on the private variables that you want to be serialized instead";
+
     void Construct() { }
 };
 RADIR_MANAGED_TYPE(SerializePrivateVariables);

@@ -13,10 +13,13 @@
 #include "ScriptApi/Core/RectTransformUtility.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Input/SendMouseEvents.h"
+#include "ScriptApi/Logging/ScriptLog.h"
+#include "ScriptApi/Logging/ScriptLogger.h"
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Physics/Physics2D.h"
 #include "ScriptApi/Physics/Ray.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/RecordingNatives.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
@@ -256,6 +259,20 @@ TEST_F(SceneApi, RectTransformInsetFromTheTopEdgeAndParentWarning)
     EXPECT_EQ(rect->get_sizeDelta().x, 100.0f) << "no rect-transform parent";
 
     RadirEngine::Transform* holder = TransformOf(CreateGameObjectForScript("Holder"));
+    {
+        // The warning goes through the script's default logger, so a script's logger sees it.
+        RadirEngine::IScriptLogger* previous = RadirEngine::ScriptLog::GetDefaultLogger();
+        auto* handler = managed::New<ScriptApiTests::RecordingLogHandler>();
+        RadirEngine::ScriptLog::s_Logger = reinterpret_cast<RadirEngine::IScriptLogger*>(
+            RadirEngine::ScriptLogger::New(reinterpret_cast<RadirEngine::IScriptLogHandler*>(handler)));
+        ScriptApiTests::BehaviourLog().clear();
+        rect->set_parent(holder);
+        RadirEngine::ScriptLog::s_Logger = previous;
+        ASSERT_EQ(ScriptApiTests::BehaviourLog().size(), 1u);
+        EXPECT_EQ(ScriptApiTests::BehaviourLog()[0].rfind("format:2:Parent of RectTransform is being set", 0), 0u)
+            << ScriptApiTests::BehaviourLog()[0];
+        rect->set_parent(nullptr);
+    }
     {
         LogEntries log;
         rect->set_parent(holder);
