@@ -87,6 +87,24 @@ TEST_F(Tiles, FarOffScreenATileDetachesAndReturnsToItsPlace)
     EXPECT_TRUE(tile->detached);
 }
 
+// A copy's Awake checks its parts, which wake after it: its texts (script components on its
+// children) and its canvas group are already its own and live, so none is reported missing. The
+// test animator is a wrapper no copy carries: its report shows that the check ran.
+TEST_F(Tiles, ACopysStartUpChecksFindItsOwnParts)
+{
+    m_Prefab = NewTilePrefab();
+    BindingTests::LogEntries log;
+    RadirEngine::GameObject* made = Track(RadirEngine::Object::Instantiate(m_Prefab));
+    const auto missing
+        = [](const char* field) { return std::string("LevelTile: the scene reference '") + field + "' is missing."; };
+    EXPECT_TRUE(log.Contains(missing("animator")));
+    for (const char* field : {"nameText", "numberText", "canvasGroup"})
+        EXPECT_FALSE(log.Contains(missing(field))) << field;
+    auto* tile = made->GetComponent<LevelTile>();
+    EXPECT_EQ(tile->nameText->get_transform()->get_parent(), made->get_transform());
+    EXPECT_EQ(tile->canvasGroup->get_gameObject(), made);
+}
+
 TEST_F(Tiles, SetupShowsTheNumberAndTheStatesOverlay)
 {
     LevelTile* locked = NewTile(0, 0.0f, false, 4);

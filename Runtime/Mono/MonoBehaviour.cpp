@@ -198,12 +198,12 @@ void MonoBehaviour::SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instanc
     Rebind(klass, nullptr, instance);
 }
 
-void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& source)
+void MonoBehaviour::CopyScriptForClone(const MonoBehaviour& source)
 {
     if (static_cast<MonoScript*>(source.m_Script) != nullptr)
         SetScript(source.m_Script);
-    else
-        SetClass(source.GetClass());
+    else if (ScriptingClassPtr klass = source.GetClass())
+        SetClass(klass);
 }
 
 void MonoBehaviour::ReleaseBinding()
@@ -920,8 +920,9 @@ template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& 
         TransferScriptInstance(transfer, instance, GetClass(), m_ScriptCache);
     else if constexpr (std::is_same_v<TransferFunction, PPtrRemapTransfer>)
     {
-        // A clone is bound only when it wakes; its fields wait in the instance read for it, and
-        // the references among them must reach the clone's own objects before then.
+        // A clone produced without the clone hook is bound only when it wakes; its fields wait in
+        // the instance read for it, and the references among them must reach the clone's own
+        // objects before then.
         if (ScriptingObjectPtr pending = GetInstanceReadBeforeBinding(); pending != nullptr)
             TransferScriptInstance(transfer, pending, ScriptingObjectGetClass(pending), nullptr);
     }

@@ -56,7 +56,10 @@ public:
     // Binding.
     void SetScript(const PPtr<MonoScript>& script, ScriptingObjectPtr instance = nullptr);
     void SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instance = nullptr);
-    void CopyScriptFrom(const MonoBehaviour& source);
+    // A new clone takes over the source's script: its script asset when that resolves, else its
+    // class; either way the clone gets its own instance. A source with neither leaves the clone
+    // to bind the script reference it reads.
+    void CopyScriptForClone(const MonoBehaviour& source);
     const PPtr<MonoScript>& GetScript() const { return m_Script; }
     // Stores the reference without binding: for tools that write data with no runtime running.
     void SetScriptReference(const PPtr<MonoScript>& script) { m_Script = script; }

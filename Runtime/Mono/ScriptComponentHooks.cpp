@@ -11,6 +11,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/CloneObject.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 
@@ -236,6 +237,12 @@ bool CheckScriptRequirements(Radir::GameObject& gameObject, ScriptingClassPtr kl
         return false;
     return AddRequiredScriptComponents(gameObject, klass, toAdd, planned, error);
 }
+
+// Called for behaviours only: a clone has its source's class, which derives from 114.
+void CopyCloneScript(Object& clone, const Object& source)
+{
+    static_cast<MonoBehaviour&>(clone).CopyScriptForClone(static_cast<const MonoBehaviour&>(source));
+}
 } // namespace
 
 void InstallScriptComponentHooks()
@@ -253,6 +260,7 @@ void InstallScriptComponentHooks()
         &ScriptingClassHasParent,
     };
     SetComponentScriptHooks(&hooks);
+    SetCloneScriptFunction(&CopyCloneScript);
     InstallScriptMessageReceiver();
 }
 

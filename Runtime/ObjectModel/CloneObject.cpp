@@ -1,5 +1,6 @@
 #include "Runtime/ObjectModel/CloneObject.h"
 
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/RemapFunctorTempRemapTable.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -18,10 +19,16 @@ namespace
 constexpr TransferFlags kCloneWriteFlags = kTransferSkipHierarchyLinks;
 constexpr TransferFlags kCloneReadFlags = kTransferSkipHierarchyLinks | kTransferReadCloneCopy;
 
+CloneScriptFunction gCloneScript = nullptr;
+
 // Runs with the instance-id map lock held.
 Object* ProduceCloneOfObject(const Object& source)
 {
-    return Object::CreateByClassID(source.GetClassID(), 0, kMemBaseObject, kCreateObjectLockHeld);
+    Object* clone = Object::CreateByClassID(source.GetClassID(), 0, kMemBaseObject, kCreateObjectLockHeld);
+    if (clone != nullptr && gCloneScript != nullptr
+        && Object::IsDerivedFromClassID(clone->GetClassID(), kMonoBehaviourClassID))
+        gCloneScript(*clone, source);
+    return clone;
 }
 
 Object* ProduceSingleClone(const Object& source, TempRemapTable& table)
@@ -189,6 +196,11 @@ Object* InstantiateObject(Object* source, const Vector3f& position, const Quater
     Object* clone = InstantiateObjectHierarchy(source, position, rotation, table);
     AwakeClones(table);
     return clone;
+}
+
+void SetCloneScriptFunction(CloneScriptFunction function)
+{
+    gCloneScript = function;
 }
 
 void AwakeClones(const TempRemapTable& table)

@@ -25,3 +25,10 @@ Object* InstantiateObjectHierarchy(
 Object* CloneObjectHierarchy(Object* source, TempRemapTable& table);
 // Clears the clones' hide flags and makes their after-load calls as new objects.
 void AwakeClones(const TempRemapTable& table);
+
+// Gives a new clone of a script component (class 114 or derived) the source's script and its
+// own managed instance, as it is produced: the data copy and the remapping then reach that
+// instance, so every clone of a set is bound before the first of them wakes. The scripting layer
+// installs it; without it a clone is bound when it wakes.
+using CloneScriptFunction = void (*)(Object& clone, const Object& source);
+void SetCloneScriptFunction(CloneScriptFunction function);

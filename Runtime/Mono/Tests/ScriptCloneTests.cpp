@@ -15,6 +15,17 @@ using namespace MonoTests;
 
 namespace
 {
+struct CloneCase
+{
+    const char* how;
+    Object* (*clone)(Object*);
+};
+const CloneCase kCloneCases[] = {
+    {"instantiate",
+        [](Object* source) { return InstantiateObject(source, Vector3f(1.0f, 0.0f, 0.0f), Quaternionf::identity); }},
+    {"clone", [](Object* source) { return CloneObject(source); }},
+};
+
 // A template whose script names a script on its child, and a script outside the template.
 class ScriptClones : public testing::Test
 {
@@ -25,7 +36,7 @@ protected:
         m_Child = CreateGameObject("Part", "Transform", nullptr);
         m_Child->GetTransform()->SetParent(m_Template->GetTransform());
         m_Outside = &NewRoot("Outside");
-        m_Parts = &AddScript(*m_Template, "FieldPartsScript");
+        m_Parts = &AddScript(*m_Template, m_PartsClass);
         Fields<FieldPartsScript>(*m_Parts)->part = Fields<FieldBaseScript>(AddScript(*m_Child, "FieldBaseScript"));
         Fields<FieldPartsScript>(*m_Parts)->outside = Fields<FieldBaseScript>(AddScript(*m_Outside, "FieldBaseScript"));
     }
@@ -69,12 +80,20 @@ protected:
         return field != nullptr ? ScriptingObjectGetInstanceID(reinterpret_cast<ScriptingObjectPtr>(field)) : 0;
     }
 
+    const char* m_PartsClass = "FieldPartsScript";
     Radir::GameObject* m_Template = nullptr;
     Radir::GameObject* m_Child = nullptr;
     Radir::GameObject* m_Outside = nullptr;
     MonoBehaviour* m_Parts = nullptr;
     std::vector<Radir::GameObject*> m_Roots;
     std::vector<MonoScript*> m_Scripts;
+};
+
+// The same template, its script noting what its Awake and OnEnable see.
+class ScriptClonesWaking : public ScriptClones
+{
+protected:
+    ScriptClonesWaking() { m_PartsClass = "AwakePartsScript"; }
 };
 } // namespace
 
@@ -87,18 +106,7 @@ TEST_F(ScriptClones, AScriptFieldNamingAPartOfTheHierarchyNamesTheClonesPart)
     ASSERT_EQ(templatePart, ScriptOf(*m_Child)->GetInstanceID());
     ASSERT_EQ(outside, ScriptOf(*m_Outside)->GetInstanceID());
 
-    struct Case
-    {
-        const char* how;
-        Object* (*clone)(Object*);
-    };
-    const Case cases[] = {
-        {"instantiate",
-            [](Object* source)
-            { return InstantiateObject(source, Vector3f(1.0f, 0.0f, 0.0f), Quaternionf::identity); }},
-        {"clone", [](Object* source) { return CloneObject(source); }},
-    };
-    for (const Case& c : cases)
+    for (const CloneCase& c : kCloneCases)
     {
         SCOPED_TRACE(c.how);
         auto* cloneParts = Object::DynamicCast<MonoBehaviour>(c.clone(m_Parts));
@@ -115,5 +123,25 @@ TEST_F(ScriptClones, AScriptFieldNamingAPartOfTheHierarchyNamesTheClonesPart)
         EXPECT_EQ(Fields<FieldPartsScript>(*cloneParts)->part, Fields<FieldBaseScript>(*clonePart));
         EXPECT_EQ(IDOf(Fields<FieldPartsScript>(*cloneParts)->outside), outside);
         EXPECT_EQ(IDOf(Fields<FieldPartsScript>(*m_Parts)->part), templatePart);
+    }
+}
+
+// A copy's start-up checks find its parts: by the time the copy's Awake and OnEnable run, its
+// fields already name its own parts, bound and live, though those wake after it.
+TEST_F(ScriptClonesWaking, ACopysAwakeAndOnEnableSeeItsOwnLiveParts)
+{
+    for (const CloneCase& c : kCloneCases)
+    {
+        SCOPED_TRACE(c.how);
+        AwakePartsScript::s_partsSeen.clear();
+        auto* cloneParts = Object::DynamicCast<MonoBehaviour>(c.clone(m_Parts));
+        ASSERT_NE(cloneParts, nullptr);
+        Radir::GameObject& cloneRoot = cloneParts->GetGameObject();
+        m_Roots.push_back(&cloneRoot);
+        MonoBehaviour* clonePart = ScriptOf(cloneRoot.GetTransform()->GetChild(0).GetGameObject());
+        ASSERT_NE(clonePart, nullptr);
+
+        const int32_t part = int32_t(clonePart->GetInstanceID());
+        EXPECT_EQ(AwakePartsScript::s_partsSeen, (std::vector<int32_t> {part, part}));
     }
 }

@@ -116,6 +116,22 @@ RADIR_MANAGED_CLASS(FieldPartsScript, MonoBehaviourDouble, "", "FieldPartsScript
     RADIR_FIELD(outside);
 }
 
+void AwakePartsScript::Awake()
+{
+    s_partsSeen.push_back(RadirEngine::Object::op_Implicit(part) ? part->instanceID : 0);
+}
+
+void AwakePartsScript::OnEnable()
+{
+    s_partsSeen.push_back(RadirEngine::Object::op_Implicit(part) ? part->instanceID : 0);
+}
+
+RADIR_MANAGED_CLASS(AwakePartsScript, FieldPartsScript, "", "AwakePartsScript")
+{
+    RADIR_METHOD(Awake);
+    RADIR_METHOD(OnEnable);
+}
+
 RADIR_MANAGED_CLASS(FieldCycleA, managed::Object, "MonoTests", "FieldCycleA")
 {
     builder.Serializable();

@@ -15,6 +15,7 @@
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 
 #include <cstdint>
+#include <vector>
 
 // Script classes whose fields the script-field serializer walks.
 namespace MonoTests
@@ -111,6 +112,17 @@ struct FieldPartsScript : MonoBehaviourDouble
     FieldBaseScript* outside;
 };
 RADIR_MANAGED_TYPE(FieldPartsScript);
+
+// Notes, in Awake and in OnEnable, the instance id of `part` when it is a live object, else 0:
+// what a start-up check of a copy sees.
+struct AwakePartsScript : FieldPartsScript
+{
+    void Awake();
+    void OnEnable();
+
+    static inline std::vector<int32_t> s_partsSeen;
+};
+RADIR_MANAGED_TYPE(AwakePartsScript);
 
 // A holds B holds A: nesting ends at the depth limit.
 struct FieldCycleB;
@@ -222,8 +234,8 @@ RADIR_MANAGED_TYPE(LayoutAfterScript);
     MonoTests::FieldGenericBoxDefinition, MonoTests::ShortFieldEnum, MonoTests::IntFieldEnum,                          \
         MonoTests::ByteFieldEnum, MonoTests::FieldBaseScript, MonoTests::FieldLayoutScript,                            \
         MonoTests::FieldValuesScript, MonoTests::FieldTarget, MonoTests::FieldInnerData, MonoTests::FieldPoint,        \
-        MonoTests::FieldReferenceScript, MonoTests::FieldPartsScript, MonoTests::FieldCycleA, MonoTests::FieldCycleB,  \
-        MonoTests::FieldCycleScript, MonoTests::FieldCallbackScript, MonoTests::FieldArrayScript,                      \
-        MonoTests::FieldObjectArrayScript, MonoTests::FieldStyle, MonoTests::FieldWrappedScript,                       \
-        MonoTests::FieldCallbackPoint, MonoTests::FieldStructCallbackScript, MonoTests::LayoutBeforeScript,            \
-        MonoTests::LayoutAfterScript
+        MonoTests::FieldReferenceScript, MonoTests::FieldPartsScript, MonoTests::AwakePartsScript,                     \
+        MonoTests::FieldCycleA, MonoTests::FieldCycleB, MonoTests::FieldCycleScript, MonoTests::FieldCallbackScript,   \
+        MonoTests::FieldArrayScript, MonoTests::FieldObjectArrayScript, MonoTests::FieldStyle,                         \
+        MonoTests::FieldWrappedScript, MonoTests::FieldCallbackPoint, MonoTests::FieldStructCallbackScript,            \
+        MonoTests::LayoutBeforeScript, MonoTests::LayoutAfterScript
