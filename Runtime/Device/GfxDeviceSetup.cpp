@@ -31,8 +31,8 @@ GfxDevice* s_MainDevice = nullptr;
 // Registered by a render thread that takes the device over; none in this engine's start-up.
 std::atomic<GfxDevice*> s_RealDevice {nullptr};
 std::atomic<ThreadID> s_RenderThread {};
-int s_ThreadingMode = 0; // 0 automatic, 1 always threaded, 2 never threaded
-int s_ClientMode = 0;
+GfxThreadingMode s_ThreadingMode = kGfxThreadingAutomatic;
+int s_ClientMode = kGfxClientFailed;
 
 int RendererForHostApi(int api)
 {
@@ -215,7 +215,7 @@ void SetHostRenderingApi(int api)
     s_HostRenderingApi = api;
 }
 
-int GetHostRenderingApi()
+int GetSelectedRenderingApi()
 {
     return s_HostRenderingApi;
 }
@@ -252,9 +252,9 @@ GfxDevice* InitializeGfxDevice(uint32_t flags)
 {
     GetGlobalCallbacks().graphicsDeviceCreated.Invoke();
 
-    s_ThreadingMode = 0;
-    bool threaded = s_ThreadingMode == 1;
-    if (s_ThreadingMode == 0)
+    s_ThreadingMode = kGfxThreadingAutomatic;
+    bool threaded = s_ThreadingMode == kGfxThreadingAlways;
+    if (s_ThreadingMode == kGfxThreadingAutomatic)
         threaded = GetProcessorCount() > 1 && IsInteractiveSession();
 
     const int renderer = RendererForHostApi(s_HostRenderingApi);

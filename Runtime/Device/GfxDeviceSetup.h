@@ -30,7 +30,7 @@ void SetGfxDeviceHooks(const GfxDeviceHooks& hooks);
 // The rendering API the host created (HostRenderingApi); the host sets it before graphics
 // start-up.
 void SetHostRenderingApi(int api);
-int GetHostRenderingApi();
+int GetSelectedRenderingApi();
 
 // Graphics start-up: runs the before-creation callbacks, creates the device for the host's API,
 // installs it as the main device (unless kGfxCreateDoNotInstall) with its player-loop services,

@@ -36,6 +36,22 @@ enum GfxCreationFlags : uint32_t
     kGfxCreateDoNotInstall = 1 << 5, // the new device is returned but not made the main device
 };
 
+// How graphics start-up decides whether a client device would run the real one on a worker.
+enum GfxThreadingMode : int32_t
+{
+    kGfxThreadingAutomatic = 0,
+    kGfxThreadingAlways = 1,
+    kGfxThreadingNever = 2,
+};
+
+// What the client factory made; stored, never read.
+enum GfxClientMode : int32_t
+{
+    kGfxClientFailed = 0,
+    kGfxClientThreaded = 1,
+    kGfxClientWithoutThread = 2,
+};
+
 enum GfxClearFlags : uint32_t
 {
     kGfxClearColor = 1,

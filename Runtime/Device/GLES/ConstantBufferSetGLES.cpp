@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int kConstantBufferUsage = 8;
+constexpr int kConstantBufferUsage = kDataBufferConstants;
 }
 
 ConstantBufferSetGLES::ConstantBufferSetGLES()

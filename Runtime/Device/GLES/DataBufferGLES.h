@@ -6,8 +6,21 @@
 
 class BufferManagerGLES;
 
-// 0-2 vertex buffers (static, dynamic, stream), 3 vertex buffers copied on the GPU, 4-6 index
-// buffers, 7 static other, 8 constant buffers, 9 compute buffers, 10 the atomic-counter buffer.
+// What a buffer is for: it fixes the GL usage hint and the target uploads go through.
+enum DataBufferUsageGLES : int
+{
+    kDataBufferVertexStatic = 0,
+    kDataBufferVertexDynamic = 1,
+    kDataBufferVertexStream = 2,
+    kDataBufferVertexCopied = 3, // vertex buffers written on the GPU
+    kDataBufferIndexStatic = 4,
+    kDataBufferIndexDynamic = 5,
+    kDataBufferIndexStream = 6,
+    kDataBufferOtherStatic = 7,
+    kDataBufferConstants = 8, // constant buffers, skinning pose buffers
+    kDataBufferCompute = 9, // compute buffers and their counters
+    kDataBufferAtomicCounters = 10,
+};
 constexpr int kDataBufferUsageCountGLES = 11;
 // The target index of a usage; no index for usages outside 0-10.
 constexpr uint32_t kInvalidBufferTargetGLES = 0xDEADDEAD;

@@ -230,7 +230,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, size_t length, CreateGp
     VertexChannelBinding& binding = output.CreateChannelBinding();
     const GlslStageTextsGLES stages = SplitGlslStages(CoreString(text, length));
     const char* shaderName = output.shaderName != nullptr ? output.shaderName->c_str() : "<unknown>";
-    if (!CompileAndLink(*gl, stages, binding))
+    if (!CompileAndLinkGlsl(*gl, stages, binding))
     {
         PrintToConsole("Note: Creation of internal variant of shader '%s' failed.\n", shaderName);
         return;
@@ -258,7 +258,7 @@ GlslGpuProgramGLES::~GlslGpuProgramGLES()
     gl->DeleteProgram(m_Program);
 }
 
-bool GlslGpuProgramGLES::CompileAndLink(
+bool GlslGpuProgramGLES::CompileAndLinkGlsl(
     GLInterfaceGLES& gl, const GlslStageTextsGLES& texts, VertexChannelBinding& binding)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();

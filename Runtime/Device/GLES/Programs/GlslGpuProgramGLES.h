@@ -55,7 +55,7 @@ public:
     GlslUniformCacheGLES& GetUniformCache() { return m_UniformCache; }
 
 private:
-    bool CompileAndLink(GLInterfaceGLES& gl, const GlslStageTextsGLES& texts, VertexChannelBinding& binding);
+    bool CompileAndLinkGlsl(GLInterfaceGLES& gl, const GlslStageTextsGLES& texts, VertexChannelBinding& binding);
 
     GLuint m_Shaders[kGlslSlotCount] = {};
     GLuint m_Program = 0;
