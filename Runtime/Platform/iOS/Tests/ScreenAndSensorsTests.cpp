@@ -3,6 +3,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/MotionSensors.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/Tests/ConsoleCapture.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace
@@ -142,22 +142,12 @@ TEST(MotionSensors, QueueHoldsOneFrameOfAtMost120Samples)
     EXPECT_EQ(GetAccelerationEventCount(), 0);
 }
 
-std::string gSensorLog;
-
-int CaptureSensorLog(int, const char* format, va_list args)
-{
-    char buffer[512];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    gSensorLog += buffer;
-    return 0;
-}
-
 TEST(MotionSensors, ControllerButtonsReachTheirJoystickKeysAndAnOutOfRangeButtonOnlyAsserts)
 {
     InputManager input {kMemBaseObject, kCreateObjectDefault};
     SetGameManager(kInputManagerSlot, &input);
-    gSensorLog.clear();
-    SetConsoleHandler(&CaptureSensorLog);
+    CapturedConsole().clear();
+    SetConsoleHandler(&CaptureConsole);
 
     ReportAggregatedJoystickButton(2, 5, true);
     EXPECT_TRUE(input.GetKey(KeyNameToCode("joystick 2 button 5")));
@@ -165,12 +155,12 @@ TEST(MotionSensors, ControllerButtonsReachTheirJoystickKeysAndAnOutOfRangeButton
     ReportAggregatedJoystickButton(2, 5, false);
     input.ClearFrameState();
     EXPECT_FALSE(input.GetKey(KeyNameToCode("joystick 2 button 5")));
-    EXPECT_EQ(gSensorLog.find("BTN_COUNT"), std::string::npos);
+    EXPECT_EQ(CapturedConsole().find("BTN_COUNT"), std::string::npos);
 
     // Past the 17 aggregated buttons: asserted, and nothing is stored for it.
     ReportAggregatedJoystickButton(1, 17, true);
     ReportAggregatedJoystickButton(1, -1, true);
-    EXPECT_NE(gSensorLog.find("buttonNum < BTN_COUNT"), std::string::npos) << gSensorLog;
+    EXPECT_NE(CapturedConsole().find("buttonNum < BTN_COUNT"), std::string::npos) << CapturedConsole();
 
     UpdateGameControllers();
     EXPECT_FALSE(input.GetKey(KeyNameToCode("joystick button 5"))) << "no controller holds it at the update";
