@@ -1,11 +1,14 @@
 #include "Runtime/Platform/iOS/AssetCatalogFileSystemHandler.h"
 
 #include "Platform/AppKit/DataAssets.h"
+#include "Platform/AppKit/PlatformDevice.h"
+#include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/Serialization/Files/FileEntry.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Files/FileSystemAllocation.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -23,6 +26,17 @@ AssetCatalogOpenFile* OpenAssetOf(const FileEntry& entry)
 }
 
 AssetCatalogFileSystemHandler* gAssetCatalogHandler = nullptr;
+
+// Named data assets arrived with system version 9; before it every lookup fails, and says why.
+bool LoadCatalogAsset(const char* path, const CoreString& name, std::vector<uint8_t>& bytes)
+{
+    if (std::strtod(PlatformSystemVersion().c_str(), nullptr) < 9.0)
+    {
+        PrintToConsole("Asset catalog file system is since iOS9 (path: \"%s\")", path);
+        return false;
+    }
+    return LoadDataAsset(name.c_str(), bytes);
+}
 } // namespace
 
 AssetCatalogFileSystemHandler::AssetCatalogFileSystemHandler(const char* prefix)
@@ -53,7 +67,7 @@ CoreString AssetCatalogFileSystemHandler::ToAbsolutePath(const char* path)
 bool AssetCatalogFileSystemHandler::Exists(const FileEntry& entry)
 {
     std::vector<uint8_t> bytes;
-    return LoadDataAsset(AssetName(entry.Path()).c_str(), bytes);
+    return LoadCatalogAsset(entry.Path(), AssetName(entry.Path()), bytes);
 }
 
 bool AssetCatalogFileSystemHandler::Open(FileEntry& entry, int mode, uint32_t /*option*/)
@@ -61,7 +75,7 @@ bool AssetCatalogFileSystemHandler::Open(FileEntry& entry, int mode, uint32_t /*
     if (mode != kFileOpenRead)
         return NotSupported(entry);
     std::vector<uint8_t> bytes;
-    if (!LoadDataAsset(AssetName(entry.Path()).c_str(), bytes))
+    if (!LoadCatalogAsset(entry.Path(), AssetName(entry.Path()), bytes))
     {
         entry.SetLastError(kFileErrorNotFound);
         return false;
@@ -159,7 +173,7 @@ uint64_t AssetCatalogFileSystemHandler::Size(const FileEntry& entry)
     if (const AssetCatalogOpenFile* file = OpenAssetOf(entry))
         return file->bytes.size();
     std::vector<uint8_t> bytes;
-    return LoadDataAsset(AssetName(entry.Path()).c_str(), bytes) ? bytes.size() : 0;
+    return LoadCatalogAsset(entry.Path(), AssetName(entry.Path()), bytes) ? bytes.size() : 0;
 }
 
 void MountAssetCatalogFileSystem()

@@ -1,6 +1,8 @@
 #include "Runtime/Platform/iOS/MotionSensors.h"
 
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
@@ -26,6 +28,8 @@ Vector3f gUserAcceleration;
 float gAttitude[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 constexpr int kAggregatedJoystickButtonCount = 17;
+// Whether any controller holds each button this frame; main thread.
+bool gAggregatedJoystickButtons[kAggregatedJoystickButtonCount] = {};
 } // namespace
 
 void ClearAccelerationEvents()
@@ -181,6 +185,20 @@ void UpdateGameControllers()
             codes[button] = KeyNameToCode(FormatString("joystick button %d", button).c_str());
         looked = true;
     }
-    for (int code : codes)
-        input->SetKeyState(code, false);
+    for (bool& pressed : gAggregatedJoystickButtons)
+        pressed = false;
+    for (int button = 0; button < kAggregatedJoystickButtonCount; ++button)
+        input->SetKeyState(codes[button], gAggregatedJoystickButtons[button]);
+}
+
+void ReportAggregatedJoystickButton(int joystick, int button, bool pressed)
+{
+    HostApiSetKeyState(
+        HostApiGetKeyCodeForName(FormatString("joystick %d button %d", joystick, button).c_str()), pressed);
+    if (button < 0 || button >= kAggregatedJoystickButtonCount)
+    {
+        WriteLogEntry("buttonNum < BTN_COUNT", 0, __FILE_NAME__, __LINE__, kLogModeAssert, 0);
+        return;
+    }
+    gAggregatedJoystickButtons[button] = gAggregatedJoystickButtons[button] || pressed;
 }

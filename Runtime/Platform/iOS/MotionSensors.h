@@ -45,3 +45,7 @@ void GetAttitude(float out[4]);
 // Game controllers, once per frame at the end of the input step: this machine has no
 // controller framework, so the aggregated "joystick button N" keys (0-16) are written released.
 void UpdateGameControllers();
+// A controller's button, reported during the controller update: the key "joystick <n> button <b>"
+// takes the state, and a press also holds the aggregated "joystick button <b>" (0-16) that the
+// update writes at its end.
+void ReportAggregatedJoystickButton(int joystick, int button, bool pressed);

@@ -116,4 +116,20 @@ TEST_F(AssetCatalogFileSystemTests, WritingIsRefusedAndTwoOpensHaveTheirOwnPosit
     handler->Close(first);
     handler->Close(second);
 }
+
+TEST_F(AssetCatalogFileSystemTests, BeforeSystemVersionNineNoAssetIsFoundAndTheConsoleSaysWhy)
+{
+    const std::string version = PlatformSystemVersion();
+    SetPlatformSystemVersion("8.4");
+    FileEntry entry("res:ten.bin");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(entry.Exists());
+    EXPECT_EQ(entry.Size(), 0u);
+    EXPECT_FALSE(entry.GetAccessorHandler()->Open(entry, 0, 0));
+    const std::string output = testing::internal::GetCapturedStdout();
+    SetPlatformSystemVersion(version);
+    EXPECT_NE(output.find("Asset catalog file system is since iOS9 (path: \"res:ten.bin\")"), std::string::npos)
+        << output;
+    EXPECT_TRUE(entry.Exists()) << "found again from version 9 on";
+}
 } // namespace

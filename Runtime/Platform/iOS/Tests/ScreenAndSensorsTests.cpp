@@ -1,10 +1,17 @@
+#include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/MotionSensors.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/Tests/ConsoleCapture.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -133,5 +140,31 @@ TEST(MotionSensors, QueueHoldsOneFrameOfAtMost120Samples)
     EXPECT_EQ(GetAccelerationEventCount(), 1) << "the first sample of a frame clears the earlier ones";
     ClearAccelerationEvents();
     EXPECT_EQ(GetAccelerationEventCount(), 0);
+}
+
+TEST(MotionSensors, ControllerButtonsReachTheirJoystickKeysAndAnOutOfRangeButtonOnlyAsserts)
+{
+    InputManager input {kMemBaseObject, kCreateObjectDefault};
+    SetGameManager(kInputManagerSlot, &input);
+    CapturedConsole().clear();
+    SetConsoleHandler(&CaptureConsole);
+
+    ReportAggregatedJoystickButton(2, 5, true);
+    EXPECT_TRUE(input.GetKey(KeyNameToCode("joystick 2 button 5")));
+    EXPECT_FALSE(input.GetKey(KeyNameToCode("joystick 1 button 5")));
+    ReportAggregatedJoystickButton(2, 5, false);
+    input.ClearFrameState();
+    EXPECT_FALSE(input.GetKey(KeyNameToCode("joystick 2 button 5")));
+    EXPECT_EQ(CapturedConsole().find("BTN_COUNT"), std::string::npos);
+
+    // Past the 17 aggregated buttons: asserted, and nothing is stored for it.
+    ReportAggregatedJoystickButton(1, 17, true);
+    ReportAggregatedJoystickButton(1, -1, true);
+    EXPECT_NE(CapturedConsole().find("buttonNum < BTN_COUNT"), std::string::npos) << CapturedConsole();
+
+    UpdateGameControllers();
+    EXPECT_FALSE(input.GetKey(KeyNameToCode("joystick button 5"))) << "no controller holds it at the update";
+    SetConsoleHandler(nullptr);
+    SetGameManager(kInputManagerSlot, nullptr);
 }
 } // namespace

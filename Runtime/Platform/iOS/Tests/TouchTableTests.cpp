@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
+#include "Runtime/Platform/iOS/Tests/ConsoleCapture.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,7 @@
 
 namespace
 {
-std::string gTouchLog;
-
-int CaptureTouchLog(int, const char* format, va_list args)
-{
-    char buffer[1024];
-    vsnprintf(buffer, sizeof(buffer), format, args);
-    gTouchLog += buffer;
-    return 0;
-}
+std::string& gTouchLog = CapturedConsole();
 
 size_t CountInLog(const std::string& part)
 {
@@ -38,7 +31,7 @@ protected:
         HostApiUpdateScreenSize(200, 400, 1);
         ResetInput();
         gTouchLog.clear();
-        SetConsoleHandler(&CaptureTouchLog);
+        SetConsoleHandler(&CaptureConsole);
     }
     void TearDown() override
     {
@@ -58,7 +51,8 @@ protected:
         return touch;
     }
 
-    void Event(const PlatformTouchRef& touch, int phase, float x, float y, double time, std::vector<PlatformTouchRef> all)
+    void Event(
+        const PlatformTouchRef& touch, int phase, float x, float y, double time, std::vector<PlatformTouchRef> all)
     {
         touch->previousX = touch->x;
         touch->previousY = touch->y;
