@@ -1,14 +1,15 @@
 #include "Game/Flow/Results/ResultsServices.h"
 
+#include "Game/Flow/ServiceSlot.h"
 #include "Platform/AppKit/UsageAnalyticsLog.h"
 
 namespace Game
 {
 namespace
 {
-UsageAnalytics* g_Analytics = nullptr;
-GameplayRecording* g_Recording = nullptr;
-LeaderboardSource* g_Leaderboards = nullptr;
+ServiceSlot<UsageAnalytics> g_Analytics;
+ServiceSlot<GameplayRecording> g_Recording;
+ServiceSlot<LeaderboardSource> g_Leaderboards;
 } // namespace
 
 void UsageAnalytics::LogEvent(const std::string& name, const Parameters& parameters)
@@ -18,34 +19,31 @@ void UsageAnalytics::LogEvent(const std::string& name, const Parameters& paramet
 
 UsageAnalytics& GetUsageAnalytics()
 {
-    static UsageAnalytics s_Default;
-    return g_Analytics != nullptr ? *g_Analytics : s_Default;
+    return g_Analytics.Get();
 }
 
 void SetUsageAnalytics(UsageAnalytics* analytics)
 {
-    g_Analytics = analytics;
+    g_Analytics.Set(analytics);
 }
 
 GameplayRecording& GetGameplayRecording()
 {
-    static GameplayRecording s_Default;
-    return g_Recording != nullptr ? *g_Recording : s_Default;
+    return g_Recording.Get();
 }
 
 void SetGameplayRecording(GameplayRecording* recording)
 {
-    g_Recording = recording;
+    g_Recording.Set(recording);
 }
 
 LeaderboardSource& GetLeaderboardSource()
 {
-    static LeaderboardSource s_Default;
-    return g_Leaderboards != nullptr ? *g_Leaderboards : s_Default;
+    return g_Leaderboards.Get();
 }
 
 void SetLeaderboardSource(LeaderboardSource* source)
 {
-    g_Leaderboards = source;
+    g_Leaderboards.Set(source);
 }
 } // namespace Game

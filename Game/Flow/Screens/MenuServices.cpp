@@ -1,33 +1,33 @@
 #include "Game/Flow/Screens/MenuServices.h"
 
+#include "Game/Flow/ServiceSlot.h"
+
 namespace Game
 {
 namespace
 {
-GameServiceViews* g_Views = nullptr;
-NewsClient* g_News = nullptr;
+ServiceSlot<GameServiceViews> g_Views;
+ServiceSlot<NewsClient> g_News;
 } // namespace
 
 GameServiceViews& GetGameServiceViews()
 {
-    static GameServiceViews s_Default;
-    return g_Views != nullptr ? *g_Views : s_Default;
+    return g_Views.Get();
 }
 
 void SetGameServiceViews(GameServiceViews* views)
 {
-    g_Views = views;
+    g_Views.Set(views);
 }
 
 NewsClient& GetNewsClient()
 {
-    static NewsClient s_Default;
-    return g_News != nullptr ? *g_News : s_Default;
+    return g_News.Get();
 }
 
 void SetNewsClient(NewsClient* client)
 {
-    g_News = client;
+    g_News.Set(client);
 }
 
 void FNBridgeShowMoreGames()
