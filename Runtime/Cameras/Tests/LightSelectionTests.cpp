@@ -104,6 +104,26 @@ TEST(LightSelectionTest, ThePixelLightAtTheLimitFadesIntoTheFirstVertexLight)
     EXPECT_EQ(set.mainLight, nullptr);
 }
 
+TEST(LightSelectionTest, TheVertexFadeBelongsToTheLastVertexLightWhenTheFadingPixelLightJoinsThem)
+{
+    // Two pixel lights (the second fading), two vertex lights, and an unimportant directional
+    // light that goes to the harmonics: the last vertex light is candidate 3.
+    CandidateScene scene;
+    for (int i = 0; i < 4; ++i)
+        scene.Add(kLightPoint);
+    scene.Add(kLightDirectional, 2);
+    const LightCandidate candidates[] = {{0, 10}, {1, 8}, {2, 6}, {3, 4}, {4, 2}};
+    ObjectLightSettings settings;
+    settings.pixelLightLimit = 2;
+    ObjectLightSet set;
+    BuildObjectLightSet(set, candidates, 5, scene.visible, ObjectLightRenderer(), settings);
+    ASSERT_EQ(set.pixelLightCount, 2);
+    ASSERT_EQ(set.vertexLightCount, 3);
+    EXPECT_EQ(set.lights[2], &scene.visible.lights[1]) << "the fading pixel light leads the vertex lights";
+    EXPECT_EQ(set.lights[4], &scene.visible.lights[3]);
+    EXPECT_FLOAT_EQ(set.vertexFade, (4.0f - 2.0f) / (6.0f - 2.0f + 0.001f));
+}
+
 TEST(LightSelectionTest, ALightmappedRendererGetsNoVertexLights)
 {
     CandidateScene scene;
