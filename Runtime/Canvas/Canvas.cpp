@@ -772,6 +772,8 @@ void Canvas::EmitBatchRenderers(Camera* camera, uint16_t& counter, bool forced)
     const int layer = GetGameObjectPtr() != nullptr ? int(GetGameObject().GetLayer()) : 0;
     Transform* rootTransform = GetRootCanvas().GetTransformPtr();
     const Matrix4x4f matrix = rootTransform != nullptr ? rootTransform->GetLocalToWorldMatrix() : Matrix4x4f::identity;
+    IntermediateRendererList* list
+        = camera != nullptr && camera->IsAddedToManager() ? &camera->GetIntermediateRenderers() : nullptr;
     const dynamic_array<CanvasDrawCommand>& commands = m_BatchData.GetDrawCommands();
     if (commands.empty())
     {
@@ -789,13 +791,12 @@ void Canvas::EmitBatchRenderers(Camera* camera, uint16_t& counter, bool forced)
             continue;
         }
         ++counter;
-        EmitBatchRenderer(command, matrix, layer, counter);
+        EmitBatchRenderer(command, matrix, layer, counter, list);
     }
 }
 
-// Cameras keep no intermediate list of their own here: every batch goes to the general list,
-// which each camera culls.
-void Canvas::EmitBatchRenderer(const CanvasDrawCommand& command, const Matrix4x4f& matrix, int layer, uint16_t counter)
+void Canvas::EmitBatchRenderer(const CanvasDrawCommand& command, const Matrix4x4f& matrix, int layer, uint16_t counter,
+    IntermediateRendererList* list)
 {
     Canvas& sortingRoot = GetSortingRoot();
     const CanvasBounds& bounds = sortingRoot.GetBounds();
@@ -806,7 +807,7 @@ void Canvas::EmitBatchRenderer(const CanvasDrawCommand& command, const Matrix4x4
     const AABB box((bounds.min + bounds.max) * 0.5f, (bounds.max - bounds.min) * 0.5f);
     CanvasBatchIntermediateRenderer* renderer = CanvasBatchIntermediateRenderer::Create(m_BatchRenderers,
         m_BatchData.GetVertexBuffer(), m_BatchData.GetVertexDeclaration(), m_BatchData.GetVertexStride(),
-        m_BatchData.GetIndexBuffer(), matrix, counter, box, command.materialID, layer, 0, false, nullptr);
+        m_BatchData.GetIndexBuffer(), matrix, counter, box, command.materialID, layer, 0, false, list);
     if (renderer == nullptr)
         return;
     TagManager* tags = GetTagManagerPtr();

@@ -14,6 +14,7 @@
 
 class Camera;
 class IntermediateRenderer;
+class IntermediateRendererList;
 class Transform;
 
 namespace UI
@@ -120,8 +121,9 @@ public:
     void RebuildEntryList();
     // Draws this overlay canvas and its nested canvases on the current target.
     void DrawOverlay();
-    // Hands this canvas's batches (and its nested canvases') to a camera; `counter` numbers the
-    // batches of one pass across canvases.
+    // Hands this canvas's batches (and its nested canvases') to a camera, into that camera's own
+    // list while it is added to its manager, else into the renderer scene's; `counter` numbers
+    // the batches of one pass across canvases.
     void EmitBatchRenderers(Camera* camera, uint16_t& counter, bool forced);
     // The merged bounds of this canvas's batches and its nested canvases', in the root's space.
     const CanvasBounds& GetBounds();
@@ -157,7 +159,8 @@ private:
     void AssignAbsoluteDepths(int& counter);
     void SetupOverlayMatrices();
     void DrawCommand(const CanvasDrawCommand& command);
-    void EmitBatchRenderer(const CanvasDrawCommand& command, const Matrix4x4f& matrix, int layer, uint16_t counter);
+    void EmitBatchRenderer(const CanvasDrawCommand& command, const Matrix4x4f& matrix, int layer, uint16_t counter,
+        IntermediateRendererList* list);
 
     int32_t m_RenderMode = World;
     PPtr<Camera> m_Camera;

@@ -31,7 +31,7 @@ void GfxDeviceStats::Reset()
     std::fill(std::begin(dynamicBatchStats), std::end(dynamicBatchStats), 0);
     std::fill(std::begin(staticBatchStats), std::end(staticBatchStats), 0);
     setPassCalls = 0;
-    skinnedMeshes = skinnedVertices = shadowCasters = 0;
+    skinnedMeshes = skinnedVertices = shadowCasters = grabs = 0;
     dynamicBatchingTime = 0;
     furtherCounter0 = furtherValue = 0;
     furtherInt0 = 0;
@@ -57,6 +57,7 @@ void GfxDeviceStats::CopyCounters(const GfxDeviceStats& other)
     skinnedMeshes = other.skinnedMeshes;
     skinnedVertices = other.skinnedVertices;
     shadowCasters = other.shadowCasters;
+    grabs = other.grabs;
     dynamicBatchingTime = other.dynamicBatchingTime;
     furtherCounter0 = other.furtherCounter0;
     furtherValue = other.furtherValue;

@@ -38,6 +38,7 @@ public:
     int32_t skinnedMeshes = 0; // skinned on the device
     int32_t skinnedVertices = 0;
     int32_t shadowCasters = 0; // caster parts drawn into shadow maps
+    int32_t grabs = 0; // render-texture grabs of the bound target
     int64_t dynamicBatchingTime = 0; // system clock ticks
     // Further per-frame values no device operation writes; the 64-bit counters reach the frame
     // report.

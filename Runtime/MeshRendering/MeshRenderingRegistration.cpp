@@ -1,6 +1,7 @@
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 
+#include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Effects/EffectVertex.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
@@ -62,12 +63,6 @@ void NotifyInvisibleRenderersOfFrame()
     GetRendererScene().NotifyInvisibleRenderers();
 }
 
-void ClearSceneIntermediateRenderers()
-{
-    if (RendererScene* scene = GetRendererScenePtr())
-        scene->ClearIntermediateRenderers();
-}
-
 // Halos and flares take the vertex format of their channels like every other dynamic geometry.
 VertexDeclaration* EffectVertexDeclaration(uint32_t channelMask)
 {
@@ -88,7 +83,7 @@ void RegisterMeshRenderingModule()
     services.notifyVisibilityChanges = &NotifyInvisibleRenderersOfFrame;
     services.updatePendingRenderers = &UpdateAllRenderers;
     services.updateSkinnedMeshes = &UpdateSkinnedMeshesForFrame;
-    services.clearIntermediateRenderers = &ClearSceneIntermediateRenderers;
+    services.clearIntermediateRenderers = &ClearAllIntermediateRenderers;
     services.advanceFrameCounter = &AdvanceFrameCounter;
     SetPlayerLoopServices(services);
     QualitySettingsAppliers appliers = GetQualitySettingsAppliers();

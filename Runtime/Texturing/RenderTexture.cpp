@@ -595,6 +595,7 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     width = std::min(width, m_Width);
     height = std::min(height, m_Height);
     device->GrabIntoRenderTexture(destination, m_DepthSurface, x, y, width, height);
+    ++device->GetFrameStats().grabs;
 }
 
 void RenderTexture::SetVerticalFlip(bool flipped)

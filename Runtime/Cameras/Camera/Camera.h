@@ -1,12 +1,13 @@
 #pragma once
 
-#include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/Cameras/Camera/CommandBufferLists.h"
+#include "Runtime/Cameras/ImageEffects/ImageFilters.h"
+#include "Runtime/Cameras/Renderers/IntermediateRendererList.h"
+#include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Rectf.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
-#include "Runtime/Cameras/ImageEffects/ImageFilters.h"
 #include "Runtime/Device/PixelRect.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/PPtr.h"
@@ -299,6 +300,10 @@ public:
     CommandBufferLists& GetCommandBuffers() { return m_CommandBuffers; }
     const CommandBufferLists& GetCommandBuffers() const { return m_CommandBuffers; }
 
+    // One-frame renderers only this camera draws; emptied after each of its renders (unless
+    // kept between stereo eyes).
+    IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+
 private:
     void ApplyRenderManagerChange(); // remove and add again while registered
 
@@ -362,6 +367,7 @@ private:
     bool m_IsCulling = false;
     ImageFilters m_ImageFilters;
     CommandBufferLists m_CommandBuffers {kCameraEventCount};
+    IntermediateRendererList m_IntermediateRenderers;
 };
 
 // The stored forms of the camera's rectangle (Rectf version 2) and layer mask.

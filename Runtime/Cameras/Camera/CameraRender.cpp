@@ -129,8 +129,8 @@ void FillCameraCullingPlanes(const Camera& camera, SceneCullingParameters& param
 }
 
 // The renderer scene brings its dirty bounds up to date and lends its node arrays: static and
-// dynamic nodes, then the scene's one-frame renderers. Cameras keep no renderers of their own yet.
-void FillSceneNodeLists(SceneCullingParameters& parameters)
+// dynamic nodes, the scene's one-frame renderers, then the camera's own.
+void FillSceneNodeLists(Camera& camera, SceneCullingParameters& parameters)
 {
     for (CullingNodeList& list : parameters.nodeLists)
         list = CullingNodeList();
@@ -144,6 +144,8 @@ void FillSceneNodeLists(SceneCullingParameters& parameters)
     IntermediateRendererList& intermediate = scene->GetIntermediateRenderers();
     parameters.nodeLists[kCullingSceneIntermediateNodes]
         = {intermediate.GetBounds(), intermediate.GetNodes(), intermediate.GetCount()};
+    IntermediateRendererList& own = camera.GetIntermediateRenderers();
+    parameters.nodeLists[kCullingCameraIntermediateNodes] = {own.GetBounds(), own.GetNodes(), own.GetCount()};
 }
 
 void FillLayerCulling(const Camera& camera, SceneCullingParameters& parameters)
@@ -249,7 +251,7 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     output.requestExtra[0] = request.extra[0];
     output.requestExtra[1] = request.extra[1];
 
-    FillSceneNodeLists(parameters);
+    FillSceneNodeLists(camera, parameters);
     AllocateCullingIndexArrays(output.results, parameters);
 
     if (request.replacementShader != nullptr)
@@ -340,6 +342,8 @@ void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& co
     }
 
     output.FinishRender();
+    if ((flags & kRenderFlagKeepIntermediateRenderers) == 0)
+        camera.m_IntermediateRenderers.Clear(0);
     camera.CleanupAfterRender(&output);
 }
 

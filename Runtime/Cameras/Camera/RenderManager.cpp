@@ -246,3 +246,16 @@ RenderManager* GetRenderManagerPtr()
 {
     return gRenderManager;
 }
+
+void ClearAllIntermediateRenderers()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->ClearIntermediateRenderers();
+    if (gRenderManager == nullptr)
+        return;
+    for (const RenderManager::CameraList* cameras :
+        {&gRenderManager->GetOffscreenCameras(), &gRenderManager->GetOnscreenCameras()})
+        for (int32_t id : *cameras)
+            if (Camera* camera = ResolveCamera(id))
+                camera->GetIntermediateRenderers().Clear(0);
+}

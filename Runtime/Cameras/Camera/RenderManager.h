@@ -80,3 +80,6 @@ void InitializeRenderManager();
 void CleanupRenderManager();
 RenderManager& GetRenderManager();
 RenderManager* GetRenderManagerPtr();
+// Empties the renderer scene's one-frame renderers and those of every listed camera (off-screen,
+// then on-screen): after each frame, and on graphics device events.
+void ClearAllIntermediateRenderers();

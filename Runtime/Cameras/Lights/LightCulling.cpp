@@ -236,6 +236,68 @@ void AddLocalVisibleLights(const LightCullingCamera& camera, const std::vector<G
         *offScreenCounts[t] = int32_t(output.lights.size() - before);
     }
 }
+void GatherSceneLights(
+    std::vector<SharedLightData*>& directional, std::vector<GatheredLight>& locals, const LightCullingCamera& camera)
+{
+    SceneLightList& list = *GetSceneLightListPtr();
+    for (ListNode<Light>* node = list.First(); node != list.End(); node = node->GetNext())
+    {
+        Light& light = *node->GetOwner();
+        SharedLightData& d = light.GetSharedData();
+        if (!IsLightRelevantForCamera(d, camera.cullingMask))
+            continue;
+        if (d.m_Type == kLightDirectional)
+            directional.push_back(&d);
+        else if (d.m_Type == kLightSpot || d.m_Type == kLightPoint)
+        {
+            const float radius = d.m_Type == kLightSpot ? d.m_Range * d.m_SpotInverseCosine : d.m_Range;
+            locals.push_back({&light, &d, d.m_LocalToWorld.GetPosition(), radius});
+        }
+        else
+            RADIR_LOG_ERROR_OBJECT("Unsupported light type", light.GetInstanceID());
+    }
+}
+
+// The main light first, then the others in list order.
+void AddDirectionalVisibleLights(const std::vector<SharedLightData*>& directional, VisibleLights& output)
+{
+    const int main = SelectMainDirectionalLight(directional.data(), int(directional.size()));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (int i = 0; i < int(directional.size()); ++i)
+        {
+            if ((pass == 0) != (i == main))
+                continue;
+            VisibleLight record = MakeCommonRecord(*directional[size_t(i)]);
+            record.shadows = record.onScreen = true;
+            const float infinity = std::numeric_limits<float>::infinity();
+            record.bounds = AABB(Vector3f(0, 0, 0), Vector3f(infinity, infinity, infinity));
+            record.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
+            output.lights.push_back(record);
+            output.anyDirectionalShadows |= directional[size_t(i)]->m_Shadows.m_Type != 0;
+        }
+    }
+    output.hasMainLight = main >= 0;
+    output.directionalCount = int32_t(output.lights.size());
+}
+
+// The frustum test of the local lights in ranges of at least 16; `fence` is set when the ranges
+// run as jobs, and the results are read once it is done.
+void ScheduleLocalLightCulling(
+    JobWaitHandle& fence, LocalLightJobData& job, size_t lightCount, std::vector<LocalLightResult>& results)
+{
+    results.resize(lightCount);
+    job.results = results.data();
+    const int workers = GetJobQueue() != nullptr ? GetJobQueueWorkerThreadCount() : 0;
+    const int rangeCount = SplitCullingRanges(workers, lightCount, kMinimumLightsPerCullingJob, job.ranges);
+    if (GetJobQueue() != nullptr && rangeCount > 1)
+    {
+        ScheduleParallelJob(fence, &TestLocalLightRange, &job, uint32_t(rangeCount), nullptr);
+        return;
+    }
+    for (int r = 0; r < rangeCount; ++r)
+        TestLocalLightRange(&job, unsigned(r));
+}
 } // namespace
 
 VisibleLights::VisibleLights()
@@ -359,63 +421,17 @@ void CullSceneLights(const LightCullingCamera& camera, VisibleLights& output)
     SceneLightList* list = GetSceneLightListPtr();
     if (list == nullptr || list->empty())
         return;
-
     std::vector<SharedLightData*> directional;
     std::vector<GatheredLight> locals;
-    for (ListNode<Light>* node = list->First(); node != list->End(); node = node->GetNext())
-    {
-        Light& light = *node->GetOwner();
-        SharedLightData& d = light.GetSharedData();
-        if (!IsLightRelevantForCamera(d, camera.cullingMask))
-            continue;
-        if (d.m_Type == kLightDirectional)
-            directional.push_back(&d);
-        else if (d.m_Type == kLightSpot || d.m_Type == kLightPoint)
-        {
-            const float radius = d.m_Type == kLightSpot ? d.m_Range * d.m_SpotInverseCosine : d.m_Range;
-            locals.push_back({&light, &d, d.m_LocalToWorld.GetPosition(), radius});
-        }
-        else
-            RADIR_LOG_ERROR_OBJECT("Unsupported light type", light.GetInstanceID());
-    }
-
-    // Directional lights: the main one first.
-    const int main = SelectMainDirectionalLight(directional.data(), int(directional.size()));
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (int i = 0; i < int(directional.size()); ++i)
-        {
-            if ((pass == 0) != (i == main))
-                continue;
-            VisibleLight record = MakeCommonRecord(*directional[size_t(i)]);
-            record.shadows = record.onScreen = true;
-            const float infinity = std::numeric_limits<float>::infinity();
-            record.bounds = AABB(Vector3f(0, 0, 0), Vector3f(infinity, infinity, infinity));
-            record.screenRect = Rectf(0.0f, 0.0f, 1.0f, 1.0f);
-            output.lights.push_back(record);
-            output.anyDirectionalShadows |= directional[size_t(i)]->m_Shadows.m_Type != 0;
-        }
-    }
-    output.hasMainLight = main >= 0;
-    output.directionalCount = int32_t(output.lights.size());
-
+    GatherSceneLights(directional, locals, camera);
+    AddDirectionalVisibleLights(directional, output);
     if (locals.empty())
         return;
-    std::vector<LocalLightResult> results(locals.size());
-    LocalLightJobData job {&camera, locals.data(), results.data(), {}};
-    const int workers = GetJobQueue() != nullptr ? GetJobQueueWorkerThreadCount() : 0;
-    const int rangeCount = SplitCullingRanges(workers, locals.size(), kMinimumLightsPerCullingJob, job.ranges);
-    if (GetJobQueue() != nullptr && rangeCount > 1)
-    {
-        JobWaitHandle fence;
-        ScheduleParallelJob(fence, &TestLocalLightRange, &job, uint32_t(rangeCount), nullptr);
-        WaitForJobHandle(fence);
-    }
-    else
-    {
-        for (int r = 0; r < rangeCount; ++r)
-            TestLocalLightRange(&job, unsigned(r));
-    }
+    std::vector<LocalLightResult> results;
+    LocalLightJobData job {&camera, locals.data(), nullptr, {}};
+    JobWaitHandle fence;
+    ScheduleLocalLightCulling(fence, job, locals.size(), results);
+    WaitForJobHandle(fence);
     AddLocalVisibleLights(camera, locals, results, output);
 }
 

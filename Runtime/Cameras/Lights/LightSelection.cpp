@@ -151,6 +151,9 @@ void BuildObjectLightSet(ObjectLightSet& set, const LightCandidate* candidates, 
             vertices.push_back(&v);
     }
 
+    // The last vertex light's candidate: counted before the fading pixel light joins the vertex
+    // lights, one lower when that pushed the last one out.
+    const int selectedCount = int(pixels.size() + vertices.size());
     bool capped = false;
     float pixelFade = 1.0f;
     if (FadeBetweenNeighbours(candidates, count, lastAutomaticPixel, pixelFade))
@@ -175,7 +178,7 @@ void BuildObjectLightSet(ObjectLightSet& set, const LightCandidate* candidates, 
     }
     if (!vertices.empty())
     {
-        const int k = int(pixels.size() + vertices.size()) - (capped ? 2 : 1);
+        const int k = selectedCount - (capped ? 2 : 1);
         float vertexFade = 1.0f;
         if (FadeBetweenNeighbours(candidates, count, k, vertexFade))
             set.vertexFade = vertexFade;

@@ -1,6 +1,7 @@
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
 
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -18,6 +19,12 @@ namespace
 {
 // Utility materials are hidden and never saved.
 constexpr int kUtilityMaterialHideFlags = 61;
+
+// One-frame renderers hold device buffers: none may outlive a device event.
+void ClearIntermediateRenderersOnDeviceEvent(int /*eventType*/, int /*deviceType*/)
+{
+    ClearAllIntermediateRenderers();
+}
 } // namespace
 
 GraphicsSettings::GraphicsSettings(MemoryLabel label, ObjectCreationMode mode)
@@ -30,10 +37,14 @@ GraphicsSettings::~GraphicsSettings() = default;
 void GraphicsSettings::InitializeClass()
 {
     InitializeRenderManager();
+    CallbackArray<void(int, int)>& deviceEvents = GetGlobalCallbacks().graphicsDeviceEvent;
+    if (!deviceEvents.IsRegistered(&ClearIntermediateRenderersOnDeviceEvent))
+        deviceEvents.Register(&ClearIntermediateRenderersOnDeviceEvent);
 }
 
 void GraphicsSettings::CleanupClass()
 {
+    GetGlobalCallbacks().graphicsDeviceEvent.Unregister(&ClearIntermediateRenderersOnDeviceEvent);
     CleanupRenderManager();
 }
 

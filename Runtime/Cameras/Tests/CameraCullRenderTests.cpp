@@ -1,6 +1,7 @@
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Renderers/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
@@ -191,4 +192,48 @@ TEST_F(CameraCullRenderTest, DepthTextureIsNamedPointFilteredAndPublished)
         EXPECT_EQ(context.properties.GetTexEnvData(slot).textureID, depth->GetTextureID()) << name;
     }
     camera.ReleaseFrameTextures();
+}
+
+TEST_F(CameraCullRenderTest, ACamerasOwnOneFrameRenderersAreCulledOnlyByItAndGoneAfterItRenders)
+{
+    Camera& owner = MakeCamera("owner", Vector3f(0, 0, -10));
+    Camera& other = MakeCamera("other", Vector3f(0, 0, -10));
+    List<IntermediateRenderer> batches;
+    auto addBatch = [&](Camera& camera)
+    {
+        return CanvasBatchIntermediateRenderer::Create(batches, nullptr, nullptr, 24, nullptr, Matrix4x4f::identity, 1,
+            AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0, 0, 0, false, &camera.GetIntermediateRenderers());
+    };
+    addBatch(owner);
+    auto visibleOwnRenderers = [](Camera& camera)
+    {
+        CullingOutput output;
+        Camera::Cull(camera, output);
+        return output.results.lists[kCullingCameraIntermediateNodes].size;
+    };
+    EXPECT_EQ(visibleOwnRenderers(owner), 1);
+    EXPECT_EQ(visibleOwnRenderers(other), 0);
+
+    // Between stereo eyes the renderers stay; the last render of the frame destroys them.
+    CullingOutput output;
+    Camera::Cull(owner, output);
+    Camera::Render(
+        owner, output, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget | kRenderFlagKeepIntermediateRenderers);
+    EXPECT_EQ(owner.GetIntermediateRenderers().GetCount(), 1u);
+    CullingOutput last;
+    Camera::Cull(owner, last);
+    Camera::Render(owner, last, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget);
+    EXPECT_EQ(owner.GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_TRUE(batches.empty());
+
+    // A frame that renders no camera still ends with every list empty.
+    addBatch(other);
+    ClearAllIntermediateRenderers();
+    EXPECT_EQ(other.GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_TRUE(batches.empty());
+
+    // So does a graphics device event: no one-frame renderer keeps device buffers across it.
+    addBatch(owner);
+    GetGlobalCallbacks().graphicsDeviceEvent.Invoke(1, 0);
+    EXPECT_TRUE(batches.empty());
 }

@@ -40,6 +40,17 @@ struct CandidateScene
     }
 };
 
+// Five candidates scored 10, 8, 6, 4 and 2 under a limit of two pixel lights.
+ObjectLightSet SelectFiveWithTwoPixelLights(const CandidateScene& scene)
+{
+    const LightCandidate candidates[] = {{0, 10}, {1, 8}, {2, 6}, {3, 4}, {4, 2}};
+    ObjectLightSettings settings;
+    settings.pixelLightLimit = 2;
+    ObjectLightSet set;
+    BuildObjectLightSet(set, candidates, 5, scene.visible, ObjectLightRenderer(), settings);
+    return set;
+}
+
 Vector4f BuiltinLightVector(RecordingGfxDevice& device, const char* name)
 {
     int index = -1;
@@ -88,11 +99,7 @@ TEST(LightSelectionTest, ThePixelLightAtTheLimitFadesIntoTheFirstVertexLight)
     CandidateScene scene;
     for (int i = 0; i < 5; ++i)
         scene.Add(kLightPoint);
-    const LightCandidate candidates[] = {{0, 10}, {1, 8}, {2, 6}, {3, 4}, {4, 2}};
-    ObjectLightSettings settings;
-    settings.pixelLightLimit = 2;
-    ObjectLightSet set;
-    BuildObjectLightSet(set, candidates, 5, scene.visible, ObjectLightRenderer(), settings);
+    ObjectLightSet set = SelectFiveWithTwoPixelLights(scene);
     ASSERT_EQ(set.pixelLightCount, 2);
     ASSERT_EQ(set.vertexLightCount, 4);
     EXPECT_FLOAT_EQ(set.pixelFade, (8.0f - 6.0f) / (10.0f - 6.0f + 0.001f));
@@ -102,6 +109,22 @@ TEST(LightSelectionTest, ThePixelLightAtTheLimitFadesIntoTheFirstVertexLight)
     EXPECT_EQ(set.lights[3], &scene.visible.lights[2]);
     EXPECT_EQ(set.lights[5], &scene.visible.lights[4]);
     EXPECT_EQ(set.mainLight, nullptr);
+}
+
+TEST(LightSelectionTest, TheVertexFadeBelongsToTheLastVertexLightWhenTheFadingPixelLightJoinsThem)
+{
+    // Two pixel lights (the second fading), two vertex lights, and an unimportant directional
+    // light that goes to the harmonics: the last vertex light is candidate 3.
+    CandidateScene scene;
+    for (int i = 0; i < 4; ++i)
+        scene.Add(kLightPoint);
+    scene.Add(kLightDirectional, 2);
+    ObjectLightSet set = SelectFiveWithTwoPixelLights(scene);
+    ASSERT_EQ(set.pixelLightCount, 2);
+    ASSERT_EQ(set.vertexLightCount, 3);
+    EXPECT_EQ(set.lights[2], &scene.visible.lights[1]) << "the fading pixel light leads the vertex lights";
+    EXPECT_EQ(set.lights[4], &scene.visible.lights[3]);
+    EXPECT_FLOAT_EQ(set.vertexFade, (4.0f - 2.0f) / (6.0f - 2.0f + 0.001f));
 }
 
 TEST(LightSelectionTest, ALightmappedRendererGetsNoVertexLights)
@@ -185,11 +208,7 @@ TEST(LightSelectionTest, ForwardBaseValuesWeighTheFadingVertexLights)
         data.m_LocalToWorld.SetTranslate(Vector3f(float(i), 2.0f, 3.0f));
         data.m_Precalc.color = Vector4f(1, 1, 1, 1);
     }
-    const LightCandidate candidates[] = {{0, 10}, {1, 8}, {2, 6}, {3, 4}, {4, 2}};
-    ObjectLightSettings settings;
-    settings.pixelLightLimit = 2;
-    ObjectLightSet set;
-    BuildObjectLightSet(set, candidates, 5, scene.visible, ObjectLightRenderer(), settings);
+    ObjectLightSet set = SelectFiveWithTwoPixelLights(scene);
     set.vertexFade = 0.25f;
 
     RecordingGfxDevice device(8);

@@ -242,11 +242,13 @@ TEST_F(RenderTextureTest, AntiAliasingFallsBackToWhatTheDeviceAllows)
     EXPECT_EQ(cube->GetColorSurface()->samples, 1);
 }
 
-TEST_F(RenderTextureTest, GrabPixelsClipsToTheTexture)
+TEST_F(RenderTextureTest, GrabPixelsClipsToTheTextureAndCountsTheGrab)
 {
     RenderTexture* texture = MakeTexture(64, 64);
+    const int32_t grabsBefore = device().GetFrameStats().grabs;
     texture->GrabPixels(-10, 5, 100, 200);
     ASSERT_EQ(device().grabs.size(), 1u);
+    EXPECT_EQ(device().GetFrameStats().grabs, grabsBefore + 1);
     const auto& grab = device().grabs[0];
     EXPECT_EQ(grab.color, texture->GetColorSurface());
     EXPECT_EQ(grab.x, 0);
