@@ -88,6 +88,10 @@ void DeviceResetFrameStats()
 {
     GetGfxDevice()->ResetFrameStats();
 }
+void DeviceInvalidateState()
+{
+    GetGfxDevice()->InvalidateState();
+}
 bool DeviceIsValid()
 {
     return GetGfxDevice()->IsValidState();
@@ -134,8 +138,8 @@ bool PreloadIsUploadDone(uint64_t request, uint64_t fence)
     return IsAsyncUploadDone(reinterpret_cast<const AsyncUploadRequest*>(uintptr_t(request)), uint32_t(fence));
 }
 
-const AsyncUploadHooks kPreloadUploadHooks = {
-    &PreloadRequestUpload, &PreloadIsUploadDone, &ProcessAsyncUploadsWithCurrentQuality};
+const AsyncUploadHooks kPreloadUploadHooks
+    = {&PreloadRequestUpload, &PreloadIsUploadDone, &ProcessAsyncUploadsWithCurrentQuality};
 
 void InstallDevicePlayerLoopServices()
 {
@@ -146,6 +150,7 @@ void InstallDevicePlayerLoopServices()
     services.isInsideFrame = &DeviceIsInsideFrame;
     services.presentTimingQuery = &DevicePresentTiming;
     services.resetFrameStats = &DeviceResetFrameStats;
+    services.invalidateDeviceState = &DeviceInvalidateState;
     services.isDeviceValid = &DeviceIsValid;
     services.recoverDevice = &DeviceRecover;
     services.setInvertProjection = &DeviceSetInvertProjection;
@@ -167,6 +172,7 @@ void RemoveDevicePlayerLoopServices()
     services.isInsideFrame = nullptr;
     services.presentTimingQuery = nullptr;
     services.resetFrameStats = nullptr;
+    services.invalidateDeviceState = nullptr;
     services.isDeviceValid = nullptr;
     services.recoverDevice = nullptr;
     services.setInvertProjection = nullptr;

@@ -42,8 +42,12 @@ bool IsRootGameObject(Object* object)
     return transform == nullptr || transform->GetParent() == nullptr;
 }
 
-// Graphics state this platform does not have yet; the steps keep their place in the reset.
-void InvalidateGraphicsDeviceState() { }
+// The new level's first draws must not trust render state cached before the load.
+void InvalidateGraphicsDeviceState()
+{
+    if (void (*invalidate)() = GetPlayerLoopServices().invalidateDeviceState)
+        invalidate();
+}
 
 void ReleaseUnusedTemporaryRenderTextures()
 {

@@ -16,6 +16,7 @@ struct PlayerLoopServices
     void (*applyAsyncUploadSettings)(int timeSliceMs, int bufferSizeMB) = nullptr;
     int (*presentTimingQuery)() = nullptr; // 1 when missing: present at the frame's end
     void (*resetFrameStats)() = nullptr;
+    void (*invalidateDeviceState)() = nullptr; // forget the cached render state after a level load
     bool (*isDeviceValid)() = nullptr; // true when missing
     bool (*recoverDevice)() = nullptr; // false when missing
     bool (*isInsideFrame)() = nullptr; // false when missing

@@ -290,7 +290,7 @@ void StopRuntime()
     DestroyFileSystem();
     FileSystem::SetCurrentDirectory("");
     GetMemoryManager().PerFrameUpkeep(true);
-    SetLogEntryCallback(nullptr);
+    CleanupLogHandlers();
     RemoveErrorLogFile();
     GetMemoryManager().ThreadCleanup();
 }

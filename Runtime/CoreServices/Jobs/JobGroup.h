@@ -18,6 +18,10 @@
 // the group queues and the free list; since the queue hands back a different node than the one
 // enqueued, the holder reference is rebound after every dequeue.
 //
+// The node that carries a group through the group queues and the free list: payload word 0 is
+// the group (32 bytes: link and three payload words).
+using JobGroupHolder = AtomicNode;
+
 // Threads: the fields below the state cell and the count are written by the creator before the
 // group is published and read by whoever takes its jobs; `kind` may be read by threads holding a
 // stale handle, so it is atomic.
@@ -37,7 +41,7 @@ struct JobGroup
     JobNode* lastJob;
     JobFunc combine;
     void* combineUserData;
-    AtomicNode* holder;
+    JobGroupHolder* holder;
     JobWaitHandle dependency;
 };
 static_assert(alignof(JobGroup) == 16, "the state cell is a 16-byte atomic");

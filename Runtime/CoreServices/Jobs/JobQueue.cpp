@@ -557,6 +557,11 @@ void JobQueue::WaitAndHelp(JobGroup* group, uint32_t version)
         MoveOneQueuedGroupToReadyJobs();
 }
 
+void JobQueue::HelpDependency(const JobWaitHandle& dependency)
+{
+    WaitAndHelp(dependency.group, dependency.version);
+}
+
 void JobQueue::WaitForMainThreadGroup(JobGroup* group, uint32_t version)
 {
     const bool onMainThread = Thread::CurrentThreadIsMainThread();
@@ -717,7 +722,7 @@ void JobQueue::ExecuteJob(JobNode* job, uint32_t countOff)
     // The group cannot finish while this job is pending, so its dependency stays put.
     const JobWaitHandle& dependency = group->dependency;
     if (dependency.group != nullptr)
-        WaitAndHelp(dependency.group, dependency.version);
+        HelpDependency(dependency);
 
     if (takesIndex)
         forEachFunction(userData, index & ~JobNode::kTakesIndex);

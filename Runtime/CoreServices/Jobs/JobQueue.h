@@ -116,6 +116,9 @@ private:
     bool QueuedGroupNeedsWorker(QueueLook& last) const;
 
     void WaitForMainThreadGroup(JobGroup* group, uint32_t version);
+    // Before a job of a dependent group runs: takes the dependency's jobs when nobody has, then
+    // runs ready jobs until the dependency is done.
+    void HelpDependency(const JobWaitHandle& dependency);
     bool ExecuteQueuedGroup();
     bool ExecuteOwnQueuedGroup(JobGroup* group);
     void RunDequeuedGroup(AtomicNode* holder, bool searcher);

@@ -110,6 +110,11 @@ void SetLogEntryCallback(LogEntryCallback callback)
     gLogEntryCallback.store(callback, std::memory_order_release);
 }
 
+void CleanupLogHandlers()
+{
+    SetLogEntryCallback(nullptr);
+}
+
 void SetStackTraceLogType(StackTraceLogType type)
 {
     gStackTraceLogType.store(type, std::memory_order_relaxed);

@@ -61,6 +61,9 @@ void ClearLoggedOnceMessages();
 using LogEntryCallback = void (*)(const char* message, CoreString& stackTrace, CoreString& consoleText, int errorNumber,
     CoreString& file, int& line, LogMode mode, int instanceID);
 void SetLogEntryCallback(LogEntryCallback callback);
+// Forgets the log handler the core holds (the callback above) when the runtime stops: what logs
+// after that reaches the console and the log alone. The log hooks leave with their registrants.
+void CleanupLogHandlers();
 
 // Where script code wrote the log entry this thread is making, while known: the script log
 // binding names it instead of its own file. Scopes nest; the innermost counts.

@@ -160,6 +160,11 @@ TEST_F(LogEntry, TheCallbackAddsStackTextsAndMayMoveFileAndLine)
     WriteLogEntry("boom", 0, "Engine.cpp", 99, kLogModeScriptError, 7);
     EXPECT_EQ(gDelivered[0].stackTrace, "");
     EXPECT_EQ(AllText(), "boom\n \n(Filename: Script.cs Line: 4)\n\n");
+
+    // Once the runtime stops, the callback is forgotten.
+    CleanupLogHandlers();
+    WriteLogEntry("boom", 0, "Engine.cpp", 99, kLogModeScriptError, 7);
+    EXPECT_EQ(gCallbackCalls, 2);
 }
 
 TEST_F(LogEntry, NullTextsAreTreatedAsEmpty)

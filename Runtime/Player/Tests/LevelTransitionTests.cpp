@@ -172,7 +172,9 @@ TEST_F(LevelTransitionTests, AfterLoadResetRunsItsStepsInOrder)
     auto onLevelLoadReset = [] { TransitionTrace("slot8"); };
     GetGlobalCallbacks().beforeLevelLoadStateReset.Register(onLevelLoadReset);
     PlayerLoopServices services;
-    services.releaseUnusedRenderTextures = [](int frames) { TransitionTrace("renderTextures:" + std::to_string(frames)); };
+    services.releaseUnusedRenderTextures
+        = [](int frames) { TransitionTrace("renderTextures:" + std::to_string(frames)); };
+    services.invalidateDeviceState = [] { TransitionTrace("deviceState"); };
     services.updatePendingRenderers = [] { TransitionTrace("renderers"); };
     SetPlayerLoopServices(services);
     TransitionRecordingAnimation animation;
@@ -209,7 +211,7 @@ TEST_F(LevelTransitionTests, AfterLoadResetRunsItsStepsInOrder)
     SetQualitySettingsAppliers(QualitySettingsAppliers {});
 
     const std::vector<std::string> expected
-        = {"slot8", "renderTextures:0", "animation", "renderers", "delayed:16", "quality"};
+        = {"slot8", "renderTextures:0", "deviceState", "animation", "renderers", "delayed:16", "quality"};
     EXPECT_EQ(gTransitionTrace, expected);
     EXPECT_EQ(physics->modes, std::vector<int> {kAwakeDefault});
     EXPECT_EQ(delayedCalls->GetQueuedCallCount(), 1u) << "the every-frame call waits for its pass";
