@@ -181,4 +181,29 @@ TEST_F(ShaderDefSubProgramDevice, DeclaredParametersFillTheParameterSet)
             EXPECT_EQ(value.columnCount, 4);
         }
 }
+TEST_F(ShaderDefSubProgramDevice, NativeShadowVariantsNeedTheCapabilityOrTheNullDevice)
+{
+    // Variant 0 asks for native shadow maps (keyword 11); variant 1 fails on the device.
+    ParserProgram parsed(2);
+    parsed[0].code = "plain";
+    parsed[0].keywords = Keys({11});
+    parsed[1].code = "FAIL";
+    parsed[1].keywords = Keys({3});
+
+    std::vector<int32_t> ids;
+    std::shared_ptr<Program> program = BuildProgram(parsed, 1, -1, ids, ShaderBuildContext());
+    ASSERT_EQ(program->GetSubPrograms().size(), 1u) << "no native shadow maps: variant 0 is left out";
+    EXPECT_EQ(program->GetVariantKeys()[0], Keys({3}))
+        << "only the first variant of the list is made at once, so the failing one is kept until chosen";
+    EXPECT_TRUE(program->GetUnsupportedKeys().empty());
+    EXPECT_EQ(s_Builds, 0);
+    program.reset();
+
+    RecordingGfxDevice nullDevice(kGfxRendererNull); // not initialised: it stays the null renderer
+    SetGfxDevice(&nullDevice);
+    program = BuildProgram(parsed, 1, -1, ids, ShaderBuildContext());
+    EXPECT_EQ(program->GetSubPrograms().size(), 2u) << "the null device keeps the native shadow variant";
+    program.reset();
+    SetGfxDevice(&m_Device);
+}
 } // namespace ShaderDef
