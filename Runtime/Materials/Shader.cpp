@@ -170,6 +170,7 @@ void Shader::Parse()
     std::unique_ptr<ShaderDef::ParserShader> parsed;
     ShaderDef::ShaderBuildContext context;
     context.hasShaderObject = true;
+    context.instanceID = int(GetInstanceID());
     context.persistent = IsPersistent();
     context.shaderName = m_ShaderName.c_str();
     context.binaryProgramData = std::span<const uint8_t>(m_SubProgramData.data(), m_SubProgramData.size());

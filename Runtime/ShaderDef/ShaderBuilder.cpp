@@ -52,7 +52,7 @@ void LogBinaryProgramProblem(const char* format, const ShaderBuildContext& conte
                                                                  : std::string("<unknown shader>");
     std::string message = format;
     message.replace(message.find("%s"), 2, name);
-    WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, 512, 0);
+    WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, 512, context.hasShaderObject ? context.instanceID : 0);
 }
 } // namespace
 

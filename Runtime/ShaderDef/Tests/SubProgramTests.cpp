@@ -1,9 +1,11 @@
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ShaderDef/Program.h"
 #include "Runtime/ShaderDef/ShaderBuilder.h"
+#include "Runtime/ShaderDef/ShaderParser.h"
 #include "Runtime/ShaderDef/SubProgram.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
@@ -205,5 +207,35 @@ TEST_F(ShaderDefSubProgramDevice, NativeShadowVariantsNeedTheCapabilityOrTheNull
     EXPECT_EQ(program->GetSubPrograms().size(), 2u) << "the null device keeps the native shadow variant";
     program.reset();
     SetGfxDevice(&m_Device);
+}
+namespace
+{
+std::vector<std::pair<std::string, int>> s_LoggedEntries;
+
+void RecordLogEntry(const char* message, CoreString&, CoreString&, int, CoreString&, int&, LogMode, int instanceID)
+{
+    s_LoggedEntries.emplace_back(message, instanceID);
+}
+} // namespace
+
+TEST_F(ShaderDefSubProgramDevice, AMissingBinaryEntryIsLoggedWithTheShadersInstanceID)
+{
+    ParserSubProgram parsed;
+    parsed.gpuProgramIndex = 3; // the shader holds no binary data at all
+    parsed.code = "plain";
+    ShaderBuildContext context;
+    context.hasShaderObject = true;
+    context.shaderName = "Test/Binary";
+    context.instanceID = 4242;
+    std::vector<int32_t> ids;
+    SetCurrentShaderName(std::string()); // no parse running: the shader object names itself
+    s_LoggedEntries.clear();
+    SetLogEntryCallback(&RecordLogEntry);
+    const std::unique_ptr<SubProgram> built = LoadBinaryPrograms(parsed, ids, context);
+    SetLogEntryCallback(nullptr);
+    EXPECT_NE(built, nullptr) << "built from the parsed record as it stands";
+    ASSERT_EQ(s_LoggedEntries.size(), 1u);
+    EXPECT_EQ(s_LoggedEntries[0].first, "Failed to find expected binary shader data in 'Test/Binary'.");
+    EXPECT_EQ(s_LoggedEntries[0].second, 4242);
 }
 } // namespace ShaderDef
