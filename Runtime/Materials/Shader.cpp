@@ -161,15 +161,21 @@ void Shader::Parse()
 {
     m_NeedsParse = false;
     DestroyOwnRuntimeShader();
+    // A shader that is not baked finds other shaders by name; the lookups below record them
+    // anew, so a name the text no longer uses does not stay a dependency.
+    if (!m_ShaderIsBaked)
+        m_Dependencies.clear();
 
     ShaderErrorList errors;
     std::unique_ptr<ShaderDef::ParserShader> parsed;
     ShaderDef::ShaderBuildContext context;
     context.hasShaderObject = true;
+    context.instanceID = int(GetInstanceID());
     context.persistent = IsPersistent();
     context.shaderName = m_ShaderName.c_str();
     context.binaryProgramData = std::span<const uint8_t>(m_SubProgramData.data(), m_SubProgramData.size());
-    context.findShader = [this](const std::string& name) {
+    context.findShader = [this](const std::string& name)
+    {
         ShaderDef::RuntimeShader::FoundShader found;
         if (Shader* shader = FindShaderForShaderDef(name.c_str(), m_Dependencies, m_ShaderIsBaked))
         {
@@ -192,8 +198,8 @@ void Shader::Parse()
         for (const ShaderErrorRecord& record : errors.GetRecords())
             if (!record.warning)
             {
-                const CoreString line = FormatString("Shader %s: %s (line %d)", m_ShaderName.c_str(),
-                    record.message.c_str(), int(record.line));
+                const CoreString line = FormatString(
+                    "Shader %s: %s (line %d)", m_ShaderName.c_str(), record.message.c_str(), int(record.line));
                 PrintToConsole("ERROR: %s\n", line.c_str());
                 DeliverErrorToLogHooks(line.c_str());
             }

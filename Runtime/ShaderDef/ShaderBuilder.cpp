@@ -42,17 +42,17 @@ void AddPassPropertyId(std::vector<int32_t>& ids, int32_t id)
 // A property reference keeps only its id; constants stay as they are.
 FloatValue BuilderConvert(const FloatValue& value)
 {
-    return value.id == -1 ? value : FloatValue{0.0f, value.id};
+    return value.id == -1 ? value : FloatValue {0.0f, value.id};
 }
 
 void LogBinaryProgramProblem(const char* format, const ShaderBuildContext& context)
 {
-    std::string name = !GetCurrentShaderName().empty() ? GetCurrentShaderName()
+    std::string name = !GetCurrentShaderName().empty()           ? GetCurrentShaderName()
         : context.hasShaderObject && !context.shaderName.empty() ? context.shaderName
                                                                  : std::string("<unknown shader>");
     std::string message = format;
     message.replace(message.find("%s"), 2, name);
-    WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, 512, 0);
+    WriteLogEntry(message.c_str(), 0, __FILE_NAME__, __LINE__, 512, context.hasShaderObject ? context.instanceID : 0);
 }
 } // namespace
 
@@ -66,7 +66,8 @@ bool SplitUsePassName(const std::string& text, std::string& shader, std::string&
     return true;
 }
 
-std::unique_ptr<RuntimeShader> BuildRuntimeShader(const ParserShader& parsed, ShaderErrorList& errors, const ShaderBuildContext& context)
+std::unique_ptr<RuntimeShader> BuildRuntimeShader(
+    const ParserShader& parsed, ShaderErrorList& errors, const ShaderBuildContext& context)
 {
     auto shader = std::make_unique<RuntimeShader>();
     if (!parsed.fallbackName.empty())
@@ -89,9 +90,15 @@ std::unique_ptr<RuntimeShader> BuildRuntimeShader(const ParserShader& parsed, Sh
         switch (property.type)
         {
         case ParserProperty::kFloat:
-        case ParserProperty::kRange: defaults.SetFloat(id, gamma, d[0]); break;
-        case ParserProperty::kColor: defaults.SetVector(id, Vector4f(d[0], d[1], d[2], d[3]), true); break;
-        case ParserProperty::kVector: defaults.SetVector(id, Vector4f(d[0], d[1], d[2], d[3]), gamma); break;
+        case ParserProperty::kRange:
+            defaults.SetFloat(id, gamma, d[0]);
+            break;
+        case ParserProperty::kColor:
+            defaults.SetVector(id, Vector4f(d[0], d[1], d[2], d[3]), true);
+            break;
+        case ParserProperty::kVector:
+            defaults.SetVector(id, Vector4f(d[0], d[1], d[2], d[3]), gamma);
+            break;
         case ParserProperty::kTexture:
         {
             ShaderTexturePropertyDecl declaration;
@@ -101,7 +108,8 @@ std::unique_ptr<RuntimeShader> BuildRuntimeShader(const ParserShader& parsed, Sh
                 defaults.AddTextureProperty(id, &declaration);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -111,14 +119,15 @@ std::unique_ptr<RuntimeShader> BuildRuntimeShader(const ParserShader& parsed, Sh
             shader->subShaders.push_back(std::move(subShader));
 
     const std::string& name = parsed.name;
-    RuntimeShader::ShaderFinder find = context.findShader ? context.findShader
-                                                          : [](const std::string&) { return RuntimeShader::FoundShader(); };
+    RuntimeShader::ShaderFinder find
+        = context.findShader ? context.findShader : [](const std::string&) { return RuntimeShader::FoundShader(); };
     shader->ResolveFallback(name, find);
     shader->ResolveDependencies(name, find);
     return shader;
 }
 
-std::unique_ptr<SubShader> BuildSubShader(const ParserSubShader& parsed, ShaderErrorList& errors, const ShaderBuildContext& context)
+std::unique_ptr<SubShader> BuildSubShader(
+    const ParserSubShader& parsed, ShaderErrorList& errors, const ShaderBuildContext& context)
 {
     auto subShader = std::make_unique<SubShader>();
     subShader->passes.reserve(parsed.passes.size());
@@ -130,7 +139,9 @@ std::unique_ptr<SubShader> BuildSubShader(const ParserSubShader& parsed, ShaderE
             if (Pass* pass = BuildNormalPass(static_cast<const ParserPass&>(*parsedPass), context))
                 subShader->AddPass(pass);
             break;
-        case ParserBasePass::kGrabPass: subShader->AddPass(BuildGrabPass(static_cast<const ParserGrabPass&>(*parsedPass))); break;
+        case ParserBasePass::kGrabPass:
+            subShader->AddPass(BuildGrabPass(static_cast<const ParserGrabPass&>(*parsedPass)));
+            break;
         case ParserBasePass::kUsePass:
         {
             const std::string& text = static_cast<const ParserUsePass&>(*parsedPass).passName;
@@ -174,7 +185,8 @@ Pass* BuildNormalPass(const ParserPass& parsed, const ShaderBuildContext& contex
     {
         if (parsed.programs[slot] == nullptr)
             continue;
-        pass->GetState().AttachProgram(slot, BuildProgram(*parsed.programs[slot], slot, parsed.state.gpuProgramID, ids, context));
+        pass->GetState().AttachProgram(
+            slot, BuildProgram(*parsed.programs[slot], slot, parsed.state.gpuProgramID, ids, context));
     }
     pass->GetState().RemoveUnsupportedVariants();
     return pass;
@@ -234,18 +246,20 @@ std::shared_ptr<Program> BuildProgram(const ParserProgram& subPrograms, int32_t 
     auto program = std::make_shared<Program>(slot, subPrograms.size());
     program->SetGpuProgramId(gpuProgramId);
     const int32_t nativeShadows = 11;
-    bool first = true;
-    for (const ParserSubProgram& parsed : subPrograms)
+    // The null device keeps every variant: it compiles nothing, so none can be ruled out.
+    const bool keepNativeShadows = GetGraphicsCaps().supportsNativeShadowMaps || IsNullGfxDevice();
+    for (size_t i = 0; i < subPrograms.size(); ++i)
     {
-        if (parsed.keywords.IsEnabled(nativeShadows) && !GetGraphicsCaps().supportsNativeShadowMaps)
+        const ParserSubProgram& parsed = subPrograms[i];
+        if (parsed.keywords.IsEnabled(nativeShadows) && !keepNativeShadows)
             continue;
         std::unique_ptr<SubProgram> subProgram = LoadBinaryPrograms(parsed, passPropertyIds, context);
         if (subProgram == nullptr)
             continue;
-        // The first variant is made at once; the others when a request first chooses them.
-        if (first)
+        // Only the program's first variant is made at once; the others when a request first
+        // chooses them, so a later variant that fails is tried in its turn instead of refused here.
+        if (i == 0)
             subProgram->EnsureGpuProgram();
-        first = false;
         program->AddSubProgram(std::move(subProgram));
     }
     return program;
@@ -261,18 +275,20 @@ void AddProgramParameters(ProgramParameterSet& parameters, const std::vector<Par
 {
     for (const ParserValueParam& value : values)
     {
-        parameters.AddVectorParam(value.index, value.baseType, value.columns, value.name.c_str(), constantBufferIndex, nullptr);
+        parameters.AddVectorParam(
+            value.index, value.baseType, value.columns, value.name.c_str(), constantBufferIndex, nullptr);
         AddPassPropertyId(passPropertyIds, BuilderPropertyId(value.name));
     }
     for (const ParserMatrixParam& matrix : matrices)
     {
-        parameters.AddMatrixParam(matrix.index, matrix.baseType, matrix.name.c_str(), matrix.rows, 4, constantBufferIndex, nullptr);
+        parameters.AddMatrixParam(
+            matrix.index, matrix.baseType, matrix.name.c_str(), matrix.rows, 4, constantBufferIndex, nullptr);
         AddPassPropertyId(passPropertyIds, BuilderPropertyId(matrix.name));
     }
 }
 
-std::unique_ptr<SubProgram> LoadBinaryPrograms(const ParserSubProgram& parsed, std::vector<int32_t>& passPropertyIds,
-    const ShaderBuildContext& context)
+std::unique_ptr<SubProgram> LoadBinaryPrograms(
+    const ParserSubProgram& parsed, std::vector<int32_t>& passPropertyIds, const ShaderBuildContext& context)
 {
     if (parsed.gpuProgramIndex != -1)
     {

@@ -23,6 +23,7 @@ class SubProgram;
 struct ShaderBuildContext
 {
     bool hasShaderObject = false;
+    int instanceID = 0; // of the shader object, for its log entries
     bool persistent = true; // loaded from a file rather than made at run time
     std::string shaderName; // for messages when the parse gave none
     std::span<const uint8_t> binaryProgramData;
@@ -30,8 +31,10 @@ struct ShaderBuildContext
     RuntimeShader::ShaderFinder findShader;
 };
 
-std::unique_ptr<RuntimeShader> BuildRuntimeShader(const ParserShader& parsed, ShaderErrorList& errors, const ShaderBuildContext& context);
-std::unique_ptr<SubShader> BuildSubShader(const ParserSubShader& parsed, ShaderErrorList& errors, const ShaderBuildContext& context);
+std::unique_ptr<RuntimeShader> BuildRuntimeShader(
+    const ParserShader& parsed, ShaderErrorList& errors, const ShaderBuildContext& context);
+std::unique_ptr<SubShader> BuildSubShader(
+    const ParserSubShader& parsed, ShaderErrorList& errors, const ShaderBuildContext& context);
 // Null for a pass this device never runs (deferred shading).
 Pass* BuildNormalPass(const ParserPass& parsed, const ShaderBuildContext& context);
 Pass* BuildGrabPass(const ParserGrabPass& parsed);
@@ -40,8 +43,8 @@ std::shared_ptr<Program> BuildProgram(const ParserProgram& subPrograms, int32_t 
     std::vector<int32_t>& passPropertyIds, const ShaderBuildContext& context);
 // One variant from a parsed sub-program, reading the binary program data for the compact form;
 // null when the device cannot run its program type.
-std::unique_ptr<SubProgram> LoadBinaryPrograms(const ParserSubProgram& parsed, std::vector<int32_t>& passPropertyIds,
-    const ShaderBuildContext& context);
+std::unique_ptr<SubProgram> LoadBinaryPrograms(
+    const ParserSubProgram& parsed, std::vector<int32_t>& passPropertyIds, const ShaderBuildContext& context);
 // Whether the device runs programs of the type; type 0 (text) and unknown types pass.
 bool CheckProgramTypeSupported(int32_t programType);
 // Adds value (one row) and matrix (4 columns) parameters to a GPU parameter set, tied to a

@@ -117,7 +117,8 @@ TEST_F(ShaderAssetTest, AReloadThatLeavesNoSubShaderResetsInTheSameCall)
 TEST_F(ShaderAssetTest, ShadowCasterPassesAndTagLookups)
 {
     Shader* shader = MakeShader(AssetShader("Test/Caster",
-        "Tags { \"RenderType\" = \"Opaque\" } " + AssetPass("") + AssetPass("Tags { \"LightMode\" = \"shadowcaster\" }")));
+        "Tags { \"RenderType\" = \"Opaque\" } " + AssetPass("")
+            + AssetPass("Tags { \"LightMode\" = \"shadowcaster\" }")));
     ASSERT_TRUE(shader->IsSupported());
     int index = -1;
     ShaderDef::Pass* caster = shader->GetShadowCasterPass(0, index);
@@ -148,7 +149,8 @@ TEST_F(ShaderAssetTest, DestroyingTheErrorShaderForgetsIt)
 TEST_F(ShaderAssetTest, ShaderDefLookupsRecordWhatTheyFindOnce)
 {
     Shader* fallback = MakeShader(AssetShader("Test/Fallback", AssetPass("")));
-    ScriptMapper* mapper = static_cast<ScriptMapper*>(ProduceObjectOfClass<ScriptMapper>(kMemBaseObject, kCreateObjectDefault));
+    ScriptMapper* mapper
+        = static_cast<ScriptMapper*>(ProduceObjectOfClass<ScriptMapper>(kMemBaseObject, kCreateObjectDefault));
     Object::AssignNewInstanceID(mapper);
     Track(mapper);
     mapper->GetShaders().Add(PPtr<Shader>(fallback), CoreString("Test/Fallback"));
@@ -168,5 +170,9 @@ TEST_F(ShaderAssetTest, ShaderDefLookupsRecordWhatTheyFindOnce)
     Shader* user = MakeShader("Shader \"Test/User\" { SubShader { Pass { } } Fallback \"Test/Fallback\" }");
     EXPECT_TRUE(user->IsSupported());
     EXPECT_EQ(user->GetDependencies().size(), 1u);
+
+    // Parsed again without the fallback, the shader that is not baked depends on nothing.
+    user->SetScript(CoreString("Shader \"Test/User\" { SubShader { Pass { } } Fallback Off }"));
+    EXPECT_TRUE(user->GetDependencies().empty());
     SetGameManager(kScriptMapperSlot, nullptr);
 }

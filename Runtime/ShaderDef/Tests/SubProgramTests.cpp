@@ -1,9 +1,11 @@
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/ShaderDef/Program.h"
 #include "Runtime/ShaderDef/ShaderBuilder.h"
+#include "Runtime/ShaderDef/ShaderParser.h"
 #include "Runtime/ShaderDef/SubProgram.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
@@ -180,5 +182,60 @@ TEST_F(ShaderDefSubProgramDevice, DeclaredParametersFillTheParameterSet)
             EXPECT_EQ(value.rowCount, 3);
             EXPECT_EQ(value.columnCount, 4);
         }
+}
+TEST_F(ShaderDefSubProgramDevice, NativeShadowVariantsNeedTheCapabilityOrTheNullDevice)
+{
+    // Variant 0 asks for native shadow maps (keyword 11); variant 1 fails on the device.
+    ParserProgram parsed(2);
+    parsed[0].code = "plain";
+    parsed[0].keywords = Keys({11});
+    parsed[1].code = "FAIL";
+    parsed[1].keywords = Keys({3});
+
+    std::vector<int32_t> ids;
+    std::shared_ptr<Program> program = BuildProgram(parsed, 1, -1, ids, ShaderBuildContext());
+    ASSERT_EQ(program->GetSubPrograms().size(), 1u) << "no native shadow maps: variant 0 is left out";
+    EXPECT_EQ(program->GetVariantKeys()[0], Keys({3}))
+        << "only the first variant of the list is made at once, so the failing one is kept until chosen";
+    EXPECT_TRUE(program->GetUnsupportedKeys().empty());
+    EXPECT_EQ(s_Builds, 0);
+    program.reset();
+
+    RecordingGfxDevice nullDevice(kGfxRendererNull); // not initialised: it stays the null renderer
+    SetGfxDevice(&nullDevice);
+    program = BuildProgram(parsed, 1, -1, ids, ShaderBuildContext());
+    EXPECT_EQ(program->GetSubPrograms().size(), 2u) << "the null device keeps the native shadow variant";
+    program.reset();
+    SetGfxDevice(&m_Device);
+}
+namespace
+{
+std::vector<std::pair<std::string, int>> s_LoggedEntries;
+
+void RecordLogEntry(const char* message, CoreString&, CoreString&, int, CoreString&, int&, LogMode, int instanceID)
+{
+    s_LoggedEntries.emplace_back(message, instanceID);
+}
+} // namespace
+
+TEST_F(ShaderDefSubProgramDevice, AMissingBinaryEntryIsLoggedWithTheShadersInstanceID)
+{
+    ParserSubProgram parsed;
+    parsed.gpuProgramIndex = 3; // the shader holds no binary data at all
+    parsed.code = "plain";
+    ShaderBuildContext context;
+    context.hasShaderObject = true;
+    context.shaderName = "Test/Binary";
+    context.instanceID = 4242;
+    std::vector<int32_t> ids;
+    SetCurrentShaderName(std::string()); // no parse running: the shader object names itself
+    s_LoggedEntries.clear();
+    SetLogEntryCallback(&RecordLogEntry);
+    const std::unique_ptr<SubProgram> built = LoadBinaryPrograms(parsed, ids, context);
+    SetLogEntryCallback(nullptr);
+    EXPECT_NE(built, nullptr) << "built from the parsed record as it stands";
+    ASSERT_EQ(s_LoggedEntries.size(), 1u);
+    EXPECT_EQ(s_LoggedEntries[0].first, "Failed to find expected binary shader data in 'Test/Binary'.");
+    EXPECT_EQ(s_LoggedEntries[0].second, 4242);
 }
 } // namespace ShaderDef
