@@ -33,10 +33,14 @@ MemoryLabel AudioKitMemoryLabel(uint32_t type)
     switch (type & 0xFFFF)
     {
     case AudioKit::kMemoryStreamFile:
-    case AudioKit::kMemoryStreamDecode: return kMemFMODStream;
-    case AudioKit::kMemorySampleData: return kMemFMODSample;
-    case AudioKit::kMemoryDSPBuffer: return kMemFMODExtraDSP;
-    default: return kMemFMOD;
+    case AudioKit::kMemoryStreamDecode:
+        return kMemFMODStream;
+    case AudioKit::kMemorySampleData:
+        return kMemFMODSample;
+    case AudioKit::kMemoryDSPBuffer:
+        return kMemFMODExtraDSP;
+    default:
+        return kMemFMOD;
     }
 }
 
@@ -108,12 +112,17 @@ int AudioKitSystemCallback(AudioKit::System* system, int type, void* /*data1*/, 
         return AudioKit::kResultOK;
     int drivers = 0;
     int result = system->getNumDrivers(&drivers);
+    bool selectionFailed = false;
     if (result == AudioKit::kResultOK && drivers > 0)
+    {
         result = system->setDriver(0);
+        selectionFailed = result != AudioKit::kResultOK;
+    }
     AudioManager* manager = GetAudioManagerPtr();
     if (manager != nullptr)
         manager->MarkConfigurationChanged(true);
-    if (result != AudioKit::kResultOK)
+    // Only a default device that cannot be taken asks for a reset; a failed count is answered.
+    if (selectionFailed)
     {
         const CoreString message = FormatString("Default audio device was changed, but the audio system failed to "
                                                 "initialize it (%s). Attempting to reset sound system.",
@@ -124,4 +133,3 @@ int AudioKitSystemCallback(AudioKit::System* system, int type, void* /*data1*/, 
     }
     return result;
 }
-

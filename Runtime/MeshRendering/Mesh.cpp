@@ -148,8 +148,8 @@ bool Mesh::ValidateGeometry()
     m_Damaged = damaged;
     if (damaged)
     {
-        const CoreString message = FormatString(
-            "Mesh '%s' is damaged: its indices pass its vertices or its submeshes pass its index buffer. It is not drawn.",
+        const CoreString message = FormatString("Mesh '%s' is damaged: its indices pass its vertices or its submeshes "
+                                                "pass its index buffer. It is not drawn.",
             GetName());
         RADIR_LOG_ERROR_OBJECT(message.c_str(), GetInstanceID());
     }
@@ -383,9 +383,8 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMeshIndex
 {
     const bool resizeOnly = (flags & kIndicesResizeOnly) != 0;
     const bool sixteenBit = (flags & kIndices16Bit) != 0;
-    auto indexAt = [&](uint32_t i) -> uint32_t {
-        return sixteenBit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i];
-    };
+    auto indexAt = [&](uint32_t i) -> uint32_t
+    { return sixteenBit ? static_cast<const uint16_t*>(indices)[i] : static_cast<const uint32_t*>(indices)[i]; };
     if (indices == nullptr && count != 0 && !resizeOnly)
     {
         RADIR_LOG_ERROR_OBJECT("failed setting triangles. triangles is NULL", GetInstanceID());
@@ -399,7 +398,8 @@ bool Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subMeshIndex
     if (topology == kMeshTopologyTriangles && count % 3 != 0)
     {
         RADIR_LOG_ERROR_OBJECT(
-            "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.", GetInstanceID());
+            "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+            GetInstanceID());
         return false;
     }
     if (!resizeOnly)
@@ -605,16 +605,35 @@ void Mesh::GetVertices(dynamic_array<Vector3f>& out) const
         out[vertex] = ReadPosition(data, vertex);
 }
 
+VertexData::Iterator Mesh::GetChannelBegin(int channel, int format, int minDimension) const
+{
+    const VertexData& data = m_Shared->m_VertexData;
+    const VertexData::Iterator it = data.GetChannelIterator(channel, 0);
+    if (it.pointer == nullptr || data.GetChannel(channel).format != format
+        || data.GetChannel(channel).dimension < minDimension)
+        return VertexData::Iterator {nullptr, 0};
+    return it;
+}
+
+VertexData::Iterator Mesh::GetChannelEnd(int channel, int format, int minDimension) const
+{
+    VertexData::Iterator it = GetChannelBegin(channel, format, minDimension);
+    it.pointer += it.stride * m_Shared->m_VertexData.GetVertexCount();
+    return it;
+}
+
 void Mesh::GetColors32(dynamic_array<ColorRGBA32>& out) const
 {
     out.clear();
-    const VertexData& data = m_Shared->m_VertexData;
-    const VertexData::Iterator it = data.GetChannelIterator(kShaderChannelColor, 0);
-    if (it.pointer == nullptr || data.GetChannel(kShaderChannelColor).format != kVertexFormatUNorm8)
-        return;
-    out.resize_initialized(data.GetVertexCount());
-    for (uint32_t vertex = 0; vertex < data.GetVertexCount(); ++vertex)
-        std::memcpy(&out[vertex], it.pointer + vertex * it.stride, sizeof(ColorRGBA32));
+    VertexData::Iterator it = GetChannelBegin(kShaderChannelColor, kVertexFormatUNorm8, 4);
+    const VertexData::Iterator end = GetChannelEnd(kShaderChannelColor, kVertexFormatUNorm8, 4);
+    out.reserve(GetVertexCount());
+    for (; it.pointer != end.pointer; it.pointer += it.stride)
+    {
+        ColorRGBA32 color;
+        std::memcpy(&color, it.pointer, sizeof(ColorRGBA32));
+        out.push_back(color);
+    }
 }
 
 void Mesh::GetIndices(dynamic_array<uint32_t>& out, uint32_t subMeshIndex) const
@@ -715,11 +734,14 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
             apply(v);
         }
     };
-    transformChannel(kShaderChannelVertex, 3, [&](float* v) {
-        const Vector3f p = matrix.MultiplyPoint3(Vector3f(v[0], v[1], v[2]));
-        v[0] = p.x, v[1] = p.y, v[2] = p.z;
-    });
-    auto direction = [](const Matrix3x3f& m, float* v) {
+    transformChannel(kShaderChannelVertex, 3,
+        [&](float* v)
+        {
+            const Vector3f p = matrix.MultiplyPoint3(Vector3f(v[0], v[1], v[2]));
+            v[0] = p.x, v[1] = p.y, v[2] = p.z;
+        });
+    auto direction = [](const Matrix3x3f& m, float* v)
+    {
         Vector3f d = m.MultiplyVector3(Vector3f(v[0], v[1], v[2]));
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (length > 0.0f)
@@ -800,7 +822,8 @@ void Mesh::GetVertexDataLayout(MeshVertexDataLayout& out) const
     out.vertexCount = data.GetVertexCount();
 }
 
-void Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t readdChannels, const ChannelFormatTable& formats)
+void Mesh::ResizeVertices(
+    uint32_t count, uint32_t wantedChannels, uint32_t readdChannels, const ChannelFormatTable& formats)
 {
     const uint32_t current = m_Shared->m_VertexData.GetChannelMask();
     if (count == GetVertexCount() && wantedChannels == current && readdChannels == 0)
@@ -813,8 +836,8 @@ void Mesh::ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t read
     VertexStreamsLayout layout;
     GetStreamLayout(layout);
     VertexData& data = m_Shared->m_VertexData;
-    data.Resize(count, (wantedChannels & ~current) | (readdChannels & wantedChannels), current & ~wantedChannels, layout,
-        formats);
+    data.Resize(count, (wantedChannels & ~current) | (readdChannels & wantedChannels), current & ~wantedChannels,
+        layout, formats);
     if (!m_Shared->m_Skin.empty())
         m_Shared->m_Skin.resize_initialized(count, BoneInfluence());
     m_StateBits |= kVerticesStale;

@@ -118,6 +118,10 @@ public:
     const SubMesh& GetSubMesh(uint32_t index) const { return m_Shared->m_SubMeshes[index]; }
     void GetVertices(dynamic_array<Vector3f>& out) const;
     void GetColors32(dynamic_array<ColorRGBA32>& out) const;
+    // Iterators over a channel at vertex 0 and at the vertex count, when the channel has `format`
+    // and at least `minDimension` components; else both {null, 0}, so a loop over them is empty.
+    VertexData::Iterator GetChannelBegin(int channel, int format, int minDimension) const;
+    VertexData::Iterator GetChannelEnd(int channel, int format, int minDimension) const;
     // Four floats a vertex; colour bytes divided by 255.
     void GetColors(dynamic_array<float>& out) const;
     // `dimension` floats a vertex of texture-coordinate set 0-3 (nothing for an absent set).
@@ -138,7 +142,8 @@ public:
     // Gives the vertex data exactly `wantedChannels` and `count` vertices; channels that are new
     // or in `readdChannels` take `formats`, the others keep theirs. Nothing when count and
     // channels stay and nothing is re-added.
-    void ResizeVertices(uint32_t count, uint32_t wantedChannels, uint32_t readdChannels, const ChannelFormatTable& formats);
+    void ResizeVertices(
+        uint32_t count, uint32_t wantedChannels, uint32_t readdChannels, const ChannelFormatTable& formats);
     const BlendShapeData& GetBlendShapes() const { return m_Shapes; }
     // The blend shapes replaced; the bounds follow (they enclose every frame's positions).
     void SetBlendShapes(const BlendShapeData& shapes);
@@ -216,7 +221,8 @@ private:
     bool CheckChannelCount(uint32_t count, const char* name) const;
     void CopyIntoChannel(int channel, const void* values, size_t elementSize);
     // Checks the count, then fills the channel (null or 0 values remove it); false when refused.
-    bool SetChannelValues(int channel, uint8_t format, uint8_t dimension, const void* values, uint32_t count, const char* name);
+    bool SetChannelValues(
+        int channel, uint8_t format, uint8_t dimension, const void* values, uint32_t count, const char* name);
     void ComputeSubMeshBounds(SubMesh& subMesh) const;
     bool ValidateGeometry();
 

@@ -1,7 +1,11 @@
 #include "Runtime/Audio/AudioKitCallbacks.h"
 
+#include "Platform/AudioKit/AudioKitDevice.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
+#include "Platform/AudioKit/System.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +71,8 @@ TEST_F(AudioKitFileCallbacksTest, MissingFileAnswersNotFoundWithoutAHandle)
 {
     unsigned int size = 77;
     void* handle = reinterpret_cast<void*>(0x1);
-    EXPECT_EQ(AudioKit::kResultFileNotFound,
-        AudioKitFileOpen((m_Path + ".missing").c_str(), 0, &size, &handle, nullptr));
+    EXPECT_EQ(
+        AudioKit::kResultFileNotFound, AudioKitFileOpen((m_Path + ".missing").c_str(), 0, &size, &handle, nullptr));
     EXPECT_EQ(reinterpret_cast<void*>(0x1), handle) << "no accessor handed out";
     // The accessor made for the attempt is gone: the leak checker of the sanitizer build says so.
 }
@@ -99,3 +103,23 @@ TEST_F(AudioKitFileCallbacksTest, NullHandlesAreRefused)
     EXPECT_EQ(AudioKit::kResultInvalidData, AudioKitFileSeek(nullptr, 0, nullptr));
 }
 } // namespace
+
+TEST(AudioKitCallbacksTest, ADeviceChangeWarnsOnlyWhenTheDefaultDeviceCannotBeTaken)
+{
+    ASSERT_EQ(GetAudioManagerPtr(), nullptr);
+    const char* warning = "Default audio device was changed, but the audio system failed to initialize it";
+    AudioKit::System system;
+    LogMessageCapture log;
+    EXPECT_EQ(AudioKitSystemCallback(&system, 1, nullptr, nullptr), AudioKit::kResultOK) << "other callback types";
+
+    AudioKit::FailCalls("System::getNumDrivers", AudioKit::kResultInvalidData);
+    EXPECT_EQ(AudioKitSystemCallback(&system, AudioKit::kSystemCallbackDeviceListChanged, nullptr, nullptr),
+        AudioKit::kResultInvalidData);
+    EXPECT_EQ(LogMessageCapture::Count(warning), 0) << "a failed count is only answered";
+
+    AudioKit::FailCalls("System::setDriver", AudioKit::kResultInvalidData);
+    EXPECT_EQ(AudioKitSystemCallback(&system, AudioKit::kSystemCallbackDeviceListChanged, nullptr, nullptr),
+        AudioKit::kResultInvalidData);
+    EXPECT_EQ(LogMessageCapture::Count(warning), 1);
+    AudioKit::ClearFailedCalls();
+}

@@ -1,6 +1,7 @@
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 
 #include "Runtime/Cameras/Renderers/SceneNode.h"
+#include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/CoreServices/Jobs/JobFenceList.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -26,8 +27,8 @@ struct CullNodeListJobData
     int32_t firstInvalid[kMaxJobRanges];
 };
 
-int CullNodeRange(const CullingNodeList& list, const SceneCullingParameters& parameters, uint64_t start,
-    uint64_t count, int32_t* output, int32_t& firstInvalid)
+int CullNodeRange(const CullingNodeList& list, const SceneCullingParameters& parameters, uint64_t start, uint64_t count,
+    int32_t* output, int32_t& firstInvalid)
 {
     int kept = 0;
     firstInvalid = -1;
@@ -46,6 +47,8 @@ int CullNodeRange(const CullingNodeList& list, const SceneCullingParameters& par
         if (IsAABBOutsidePlaneGroups(box, parameters.planeGroups, parameters.planeCount))
             continue;
         if (!PassesLayerCullDistance(box, node.layer & 31, parameters))
+            continue;
+        if (parameters.casterTest != nullptr && !PassesShadowCasterTest(*parameters.casterTest, node, box))
             continue;
         output[kept++] = static_cast<int32_t>(i);
     }
@@ -140,8 +143,8 @@ bool PassesLayerCullDistance(const AABB& box, int layer, const SceneCullingParam
     {
         const Vector3f& n = parameters.layerCullPlaneNormal;
         const float centre = Dot(n, box.m_Center) + distance;
-        const float radius = std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y
-            + std::fabs(n.z) * box.m_Extent.z;
+        const float radius
+            = std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z;
         return centre + radius >= 0.0f;
     }
     return true;
@@ -220,9 +223,11 @@ void ScheduleSceneCullingJobs(JobWaitHandle& cullFence, const JobWaitHandle& dep
         data->listIndex = i;
         // The occlusion-ordered list is one range when occlusion decides it; no occlusion module
         // exists here, so every list is cut the same way.
-        data->rangeCount = SplitCullingRanges(workers, list.count, kMinimumNodesPerCullingJob, data->ranges);
-        ScheduleJobIntoFenceList(cullFence, &CullNodeRangeJob, data, uint32_t(data->rangeCount), dependency,
-            &CombineCullRangesJob);
+        const int minimum
+            = parameters.casterTest != nullptr ? kMinimumNodesPerCasterCullingJob : kMinimumNodesPerCullingJob;
+        data->rangeCount = SplitCullingRanges(workers, list.count, minimum, data->ranges);
+        ScheduleJobIntoFenceList(
+            cullFence, &CullNodeRangeJob, data, uint32_t(data->rangeCount), dependency, &CombineCullRangesJob);
     }
     ScheduleFenceListCompletion(cullFence);
 }

@@ -10,6 +10,7 @@
 
 class Camera;
 struct SceneNode;
+struct ShadowCasterCullTest;
 
 // The node lists a scene cull tests, in this order.
 enum CullingNodeListKind : int
@@ -108,6 +109,9 @@ struct SceneCullingParameters
 
     CullingRangeFilter rangeFilter = nullptr;
     void* rangeFilterUserData = nullptr;
+
+    // A light's caster cull: what each node must also pass; null for a camera's cull.
+    const ShadowCasterCullTest* casterTest = nullptr;
 };
 
 // The visible indices of one scene cull, one list per node list.

@@ -1,9 +1,9 @@
 #include "Runtime/Cameras/Lights/ObjectLightLists.h"
 
-#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
@@ -71,20 +71,13 @@ bool SpotTouchesRenderer(const VisibleLight& light, const ObjectLightListRendere
 
 bool PointTouchesRenderer(const VisibleLight& light, const ObjectLightListRenderer& renderer)
 {
-    const Vector3f position = light.data->m_LocalToWorld.GetPosition();
-    const float range = light.data->m_Range;
-    if (!IntersectSphereAABB(renderer.worldAABB, Sphere(position, range)))
+    const Sphere sphere(light.data->m_LocalToWorld.GetPosition(), light.data->m_Range);
+    if (!IntersectSphereAABB(renderer.worldAABB, sphere))
         return false;
-    // The sphere in the renderer's local space, grown by the smallest axis scale so that a
-    // non-uniform scale never drops a light that touches.
-    Matrix4x4f worldToLocal;
-    if (!InvertMatrixAffine(renderer.worldMatrix, worldToLocal))
-        return true;
-    const float scale = std::min({Magnitude(renderer.worldMatrix.GetAxisX()), Magnitude(renderer.worldMatrix.GetAxisY()),
-        Magnitude(renderer.worldMatrix.GetAxisZ())});
-    if (scale <= 0.0f)
-        return true;
-    return IntersectSphereAABB(renderer.localAABB, Sphere(worldToLocal.MultiplyPoint3(position), range / scale));
+    // The world box of a rotated renderer is loose; its own box under its matrix is not.
+    const Matrix4x4f& m = renderer.worldMatrix;
+    return IntersectTransformedAABBSphere(
+        renderer.localAABB, m.GetAxisX(), m.GetAxisY(), m.GetAxisZ(), m.GetPosition(), renderer.transformType, sphere);
 }
 
 void ComputeObjectLightLists(void* userData, unsigned rangeIndex)
@@ -109,7 +102,8 @@ void ComputeObjectLightLists(void* userData, unsigned rangeIndex)
         const bool noLightmap = renderer.lightmapIndex >= kFirstReservedLightmapIndex
             && renderer.dynamicLightmapIndex >= kFirstReservedLightmapIndex;
         const bool probeLit = noLightmap
-            && ((renderer.lightProbeUsage == 1 && job.hasTetrahedra) || (renderer.lightProbeUsage == 2 && job.hasProbes));
+            && ((renderer.lightProbeUsage == 1 && job.hasTetrahedra)
+                || (renderer.lightProbeUsage == 2 && job.hasProbes));
         const bool takesLightmapped
             = renderer.lightmapIndex >= kFirstReservedLightmapIndex && !(probeLit && job.renderingPath != 0);
         size_t offScreenStart = 0;
@@ -123,7 +117,8 @@ void ComputeObjectLightLists(void* userData, unsigned rangeIndex)
             float importance;
             if (l < directional)
                 importance = light.data->m_Shadows.m_Type != 0 ? light.luminance * 16.0f : light.luminance;
-            else if (light.type == kLightSpot ? SpotTouchesRenderer(light, renderer) : PointTouchesRenderer(light, renderer))
+            else if (light.type == kLightSpot ? SpotTouchesRenderer(light, renderer)
+                                              : PointTouchesRenderer(light, renderer))
                 importance = AttenuatedImportance(light, renderer.worldAABB);
             else
                 continue;

@@ -47,9 +47,14 @@ void SharedLightData::SetDefaults()
     m_Range = 10.0f;
     m_SpotAngle = 30.0f;
     m_CookieSize = 10.0f;
+    // The derived values of those defaults, so a reset light is whole before its next precalc.
+    m_SpotCotangent = 3.7320507f;
+    m_SpotInverseCosine = 1.0352762f;
     m_RenderMode = 0;
     m_Lightmapping = 4;
+    m_HasCookie = false;
     m_DrawHalo = false;
+    m_LinearColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
     m_Shadows = ShadowSettings();
 }
 
@@ -115,10 +120,14 @@ void SharedLightData::FillShadingRecord()
         p.attenuationFactor = m_Range != 0.0f ? 25.0f / (m_Range * m_Range) : 0.0f;
         p.spotAngle = -1.0f;
         break;
-    case kLightArea: break;
-    default: RADIR_LOG_ERROR_OBJECT("Unsupported light type", m_OwnerID); break;
+    case kLightArea:
+        break;
+    default:
+        RADIR_LOG_ERROR_OBJECT("Unsupported light type", m_OwnerID);
+        break;
     }
-    ColorRGBAf color(m_Intensity * m_Color.r, m_Intensity * m_Color.g, m_Intensity * m_Color.b, m_Intensity * m_Color.a);
+    ColorRGBAf color(
+        m_Intensity * m_Color.r, m_Intensity * m_Color.g, m_Intensity * m_Color.b, m_Intensity * m_Color.a);
     if (GetActiveColorSpace() == 1)
     {
         for (int c = 0; c < 3; ++c)

@@ -88,6 +88,8 @@ public:
 
     const AABB& GetWorldAABB();
     const AABB& GetLocalAABB();
+    // The local bounds as last computed, for readers that must not update them (culling jobs).
+    const AABB& GetCachedLocalAABB() const { return m_LocalAABB; }
     const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
     int GetTransformType() const { return m_TransformType; }
 

@@ -56,14 +56,14 @@ LightmapSettings::~LightmapSettings() = default;
 
 void LightmapSettings::InitializeClass()
 {
-    GetGlobalCallbacks().sceneObjectsAwakened.Register(&LightmapSettings::OnSceneObjectsAwakened);
-    GetGlobalCallbacks().sceneUnloaded.Register(&LightmapSettings::OnSceneUnloaded);
+    GetGlobalCallbacks().sceneObjectsAwakened.Register(&LightmapSettings::OnLightmapSceneLoaded);
+    GetGlobalCallbacks().sceneUnloaded.Register(&LightmapSettings::OnLightmapSceneUnloaded);
 }
 
 void LightmapSettings::CleanupClass()
 {
-    GetGlobalCallbacks().sceneObjectsAwakened.Unregister(&LightmapSettings::OnSceneObjectsAwakened);
-    GetGlobalCallbacks().sceneUnloaded.Unregister(&LightmapSettings::OnSceneUnloaded);
+    GetGlobalCallbacks().sceneObjectsAwakened.Unregister(&LightmapSettings::OnLightmapSceneLoaded);
+    GetGlobalCallbacks().sceneUnloaded.Unregister(&LightmapSettings::OnLightmapSceneUnloaded);
 }
 
 void LightmapSettings::Reset()
@@ -126,7 +126,7 @@ LightmapSettings::TexturePair LightmapSettings::GetLightmapTextures(int index) c
 LightmapSettings::TextureTriple LightmapSettings::GetRealtimeLightmapTextures(int index) const
 {
     return index >= 0 && size_t(index) < m_RealtimeLightmapTextures.size() ? m_RealtimeLightmapTextures[size_t(index)]
-                                                                             : TextureTriple();
+                                                                           : TextureTriple();
 }
 
 LightProbes* LightmapSettings::GetLightProbes() const
@@ -190,8 +190,8 @@ bool LightmapSettings::AppendLightmaps(int sceneHandle, const dynamic_array<Ligh
         return true;
     if (int64_t(m_Lightmaps.size()) + count >= kMaxLightmaps + 1)
     {
-        RADIR_LOG_ERROR(FormatString("Can't append %i lightmaps, since that would exceed the %i lightmaps limit. ",
-            count, kMaxLightmaps)
+        RADIR_LOG_ERROR(FormatString(
+            "Can't append %i lightmaps, since that would exceed the %i lightmaps limit. ", count, kMaxLightmaps)
                             .c_str());
         return false;
     }
@@ -228,20 +228,18 @@ void LightmapSettings::ResetLightmapSceneRanges(int sceneHandle)
         m_LightmapSceneRanges.push_back({sceneHandle, 0, int32_t(m_Lightmaps.size())});
 }
 
+LightmapSettings* LightmapSettings::FindLoadedLightmapSettings(AwakeFromLoadQueue& loaded) const
+{
+    for (int bucket = 0; bucket < AwakeFromLoadQueue::kBucketCount; ++bucket)
+        for (const AwakeFromLoadQueue::Item& item : loaded.GetBucket(bucket))
+            if (item.object != nullptr && item.object != this && Object::IsDerivedFromClassID(item.classID, kClassID))
+                return static_cast<LightmapSettings*>(item.object);
+    return nullptr;
+}
+
 void LightmapSettings::MergeAdditiveScene(int sceneHandle, AwakeFromLoadQueue& loaded)
 {
-    LightmapSettings* other = nullptr;
-    for (int bucket = 0; bucket < AwakeFromLoadQueue::kBucketCount && other == nullptr; ++bucket)
-    {
-        for (const AwakeFromLoadQueue::Item& item : loaded.GetBucket(bucket))
-        {
-            if (item.object != nullptr && item.object != this && Object::IsDerivedFromClassID(item.classID, kClassID))
-            {
-                other = static_cast<LightmapSettings*>(item.object);
-                break;
-            }
-        }
-    }
+    LightmapSettings* other = FindLoadedLightmapSettings(loaded);
     if (other == nullptr)
         return;
     const EnlightenSceneMapping& otherMapping = other->m_EnlightenSceneMapping;
@@ -266,18 +264,20 @@ void LightmapSettings::MergeAdditiveScene(int sceneHandle, AwakeFromLoadQueue& l
         m_LightProbes = other->m_LightProbes;
 }
 
-void LightmapSettings::OnSceneObjectsAwakened(int sceneHandle, AwakeFromLoadQueue& queue, int loadMode)
+void LightmapSettings::OnLightmapSceneLoaded(int sceneHandle, AwakeFromLoadQueue& queue, int loadMode)
 {
-    LightmapSettings* active = GetLightmapSettingsIfPresent();
-    if (active == nullptr)
-        return;
-    if (IsAdditiveLoadMode(loadMode))
-        active->MergeAdditiveScene(sceneHandle, queue);
-    else
-        active->ResetLightmapSceneRanges(sceneHandle);
+    if (LightmapSettings* active = GetLightmapSettingsIfPresent())
+    {
+        if (IsAdditiveLoadMode(loadMode))
+            active->MergeAdditiveScene(sceneHandle, queue);
+        else
+            active->ResetLightmapSceneRanges(sceneHandle);
+    }
+    if (IEnlighten* enlighten = GetIEnlighten())
+        enlighten->OnSceneLoaded(sceneHandle);
 }
 
-void LightmapSettings::OnSceneUnloaded(int sceneHandle)
+void LightmapSettings::OnLightmapSceneUnloaded(int sceneHandle)
 {
     LightmapSettings* active = GetLightmapSettingsIfPresent();
     if (active == nullptr)
@@ -290,6 +290,8 @@ void LightmapSettings::OnSceneUnloaded(int sceneHandle)
         const std::pair<int32_t, int32_t> shift = mapping.RemoveSceneData(range);
         if (shift.first >= 0)
             dynamicShift = LightmapIndexShift {shift.first, shift.second};
+        if (IEnlighten* enlighten = GetIEnlighten())
+            enlighten->OnSceneUnloaded(sceneHandle);
     }
     const std::optional<LightmapIndexShift> staticShift = active->RemoveLightmaps(sceneHandle);
     if (staticShift || dynamicShift)

@@ -113,11 +113,14 @@ public:
     std::optional<LightmapIndexShift> RemoveLightmaps(int sceneHandle);
     void ResetLightmapSceneRanges(int sceneHandle);
     void MergeAdditiveScene(int sceneHandle, AwakeFromLoadQueue& loaded);
+    // The first loaded object that is lightmap settings (not this one), or null.
+    LightmapSettings* FindLoadedLightmapSettings(AwakeFromLoadQueue& loaded) const;
+
+    // The scene callbacks, registered with the class.
+    static void OnLightmapSceneLoaded(int sceneHandle, AwakeFromLoadQueue& queue, int loadMode);
+    static void OnLightmapSceneUnloaded(int sceneHandle);
 
 private:
-    static void OnSceneObjectsAwakened(int sceneHandle, AwakeFromLoadQueue& queue, int loadMode);
-    static void OnSceneUnloaded(int sceneHandle);
-
     dynamic_array<TexturePair> m_LightmapTextures {kMemRenderer};
     dynamic_array<TextureTriple> m_RealtimeLightmapTextures {kMemRenderer};
     EnlightenSceneMapping m_EnlightenSceneMapping;

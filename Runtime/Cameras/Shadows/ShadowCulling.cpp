@@ -4,8 +4,12 @@
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Drawing/GraphicsHelper.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/CoreServices/Math/Geometry/FrustumGeometry.h"
+#include "Runtime/CoreServices/Math/Geometry/Intersection.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/QualitySettings.h"
@@ -358,7 +362,7 @@ bool Camera::NeedsShadowDepthTexture() const
     return projection.m_Data[2] == 0.0f && projection.m_Data[6] == 0.0f;
 }
 
-void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullData& data,
+void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullData& data, ShadowCasterCullTest& test,
     SceneCullingParameters& lightParameters, CullResults& lightOutput)
 {
     if (data.sceneCullParameters != nullptr)
@@ -381,7 +385,77 @@ void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullDat
     lightParameters.worldToClip = data.cameraWorldToClip;
     lightParameters.layerCullMode = kLayerCullNone;
     lightParameters.lightDirectionForOcclusion = directional ? -light.direction : Vector3f(0.0f, 0.0f, 0.0f);
+
+    test = ShadowCasterCullTest();
+    test.cullData = &data;
+    test.lightType = light.type;
+    test.cullingMask = light.cullingMask & lightParameters.cullingMask;
+    const LightmapSettings* lightmaps = GetLightmapSettingsIfPresent();
+    test.skipLightmapped = !light.area && light.actuallyLightmapped && light.lightmapping == 1 && lightmaps != nullptr
+        && !lightmaps->GetLightmaps().empty();
+    test.lightPosition = light.position;
+    test.rangeSquared = light.range * light.range;
+    if (light.type == kShadowLightSpot)
+    {
+        Matrix4x4f flip;
+        flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+        Matrix4x4f view;
+        MultiplyMatrices4x4(flip, light.worldToLocal, view);
+        Matrix4x4f projection;
+        projection.SetPerspectiveFromCotangent(light.spotCotangent, 0.0001f, light.range);
+        MultiplyMatrices4x4(projection, view, test.spotWorldToClip);
+        ExtractFrustumPlanes(test.spotWorldToClip, test.spotPlanes);
+    }
+    lightParameters.casterTest = &test;
     AllocateCullingIndexArrays(lightOutput, lightParameters);
+}
+
+bool PassesShadowCasterTest(const ShadowCasterCullTest& test, const SceneNode& node, const AABB& bounds)
+{
+    BaseRenderer* renderer = node.renderer;
+    if (renderer == nullptr || renderer->GetShadowCastingMode() == 0)
+        return false;
+    // 0xFFFE counts as lightmapped here.
+    if (test.skipLightmapped && renderer->GetLightmapIndex() != kNoLightmapIndex)
+        return false;
+    const int layer = node.layer & 31;
+    if ((test.cullingMask & (1u << layer)) == 0)
+        return false;
+    if (const ShadowCullData* data = test.cullData)
+    {
+        const float distance = data->layerCullDistances[layer];
+        if (distance != 0.0f)
+        {
+            if (data->layerCullSpherical)
+            {
+                if (SqrMagnitude(bounds.m_Center - data->cameraPosition) > distance * distance)
+                    return false;
+            }
+            else
+            {
+                const Plane far(data->shadowPlanes[kPlaneFrustumFar].normal, distance + data->positionTerm);
+                const CullingPlaneGroup group = {{far.normal.x, far.normal.x, far.normal.x, far.normal.x},
+                    {far.normal.y, far.normal.y, far.normal.y, far.normal.y},
+                    {far.normal.z, far.normal.z, far.normal.z, far.normal.z}, {far.d, far.d, far.d, far.d}};
+                if (IsAABBOutsidePlaneGroups(bounds, &group, 1))
+                    return false;
+            }
+        }
+    }
+    if (test.lightType == kShadowLightPoint)
+        return SqrDistancePointAABB(test.lightPosition, bounds) < test.rangeSquared;
+    if (test.lightType == kShadowLightSpot)
+    {
+        if (!IntersectAABBFrustum(bounds, test.spotPlanes))
+            return false;
+        // The world box of a rotated renderer is loose; its own box in its own space is not.
+        Matrix4x4f localToClip;
+        MultiplyMatrices4x4(test.spotWorldToClip, renderer->GetWorldMatrix(), localToClip);
+        Plane localPlanes[kPlaneFrustumCount];
+        ExtractFrustumPlanes(localToClip, localPlanes);
+        return IntersectAABBFrustum(renderer->GetCachedLocalAABB(), localPlanes);
+    }
+    return true;
 }
 
 void CalculateCasterCascadeMasks(const AABB* casterBounds, int casterCount, uint8_t* masks,

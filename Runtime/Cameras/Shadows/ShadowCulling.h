@@ -95,11 +95,37 @@ struct ShadowCasterLight
     Vector3f position {0.0f, 0.0f, 0.0f};
     Vector3f direction {0.0f, 0.0f, 1.0f}; // the way the light shines
     uint32_t cullingMask = 0xFFFFFFFFu;
+    float range = 10.0f;
+    float spotCotangent = 1.0f; // of half the spot angle
+    Matrix4x4f worldToLocal = Matrix4x4f::identity;
+    // Baked lights leave the lightmapped renderers' shadows to the lightmaps.
+    bool area = false;
+    bool actuallyLightmapped = false;
+    int lightmapping = 4;
 };
 
+// What a light's caster cull tests on each node beyond its planes: the renderer casts shadows, is
+// not left to the lightmaps, is in the light's and the camera's mask, lies within its layer's
+// shadow distance and, for a point or spot light, within the light's reach. Read by the culling
+// jobs; lives until the light's fence is waited on.
+struct ShadowCasterCullTest
+{
+    const ShadowCullData* cullData = nullptr;
+    int lightType = kShadowLightDirectional;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    bool skipLightmapped = false;
+    Vector3f lightPosition {0.0f, 0.0f, 0.0f};
+    float rangeSquared = 0.0f;
+    Matrix4x4f spotWorldToClip = Matrix4x4f::identity;
+    Plane spotPlanes[6];
+};
+
+bool PassesShadowCasterTest(const ShadowCasterCullTest& test, const SceneNode& node, const AABB& bounds);
+
 // The light's copy of the camera's culling parameters with its caster planes (from the shadow
-// planes, far scale shadowDistanceRatio), no layer distances and the light's output lists.
-void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullData& data,
+// planes, far scale shadowDistanceRatio), no layer distances, the caster test (filled here; it
+// must outlive the cull) and the light's output lists.
+void SetupLightCasterCulling(const ShadowCasterLight& light, const ShadowCullData& data, ShadowCasterCullTest& test,
     SceneCullingParameters& lightParameters, CullResults& lightOutput);
 
 // One directional shadow cascade: its view-distance split, bounding sphere and light view. The

@@ -1,9 +1,9 @@
 #include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Lights/SceneLightList.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/Texturing/Cubemap.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -235,4 +235,22 @@ TEST(SharedLightDataTest, ShadowResolutionFallsBackToTheQualityLevel)
     data.m_Shadows.m_Resolution = -1;
     const QualitySettings* quality = GetQualitySettingsPtr();
     EXPECT_EQ(data.GetShadowResolution(), quality != nullptr ? quality->GetCurrent().shadowResolution : 0);
+}
+
+TEST(SharedLightDataTest, DefaultsIncludeTheirDerivedValues)
+{
+    SharedLightData data;
+    data.m_SpotAngle = 90.0f;
+    data.m_Intensity = 3.0f;
+    data.ComputeDerived();
+    data.m_HasCookie = true;
+    data.SetDefaults();
+    EXPECT_FLOAT_EQ(data.m_SpotCotangent, 3.7320507f);
+    EXPECT_FLOAT_EQ(data.m_SpotInverseCosine, 1.0352762f);
+    EXPECT_FALSE(data.m_HasCookie);
+    EXPECT_EQ(data.m_LinearColor, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    // They are what the precalc makes of the defaults.
+    data.ComputeDerived();
+    EXPECT_NEAR(data.m_SpotCotangent, 3.7320507f, 1e-5f);
+    EXPECT_NEAR(data.m_SpotInverseCosine, 1.0352762f, 1e-6f);
 }

@@ -1,8 +1,14 @@
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Serialization/AwakeFromLoadQueue.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -45,7 +51,8 @@ TEST_F(LightmapSettingsTest, AppendingStopsAtTheLightmapLimit)
     ASSERT_TRUE(m_Settings->AppendLightmaps(1, Lightmaps(65531)));
     TransferLogCapture log;
     EXPECT_FALSE(m_Settings->AppendLightmaps(2, Lightmaps(3)));
-    EXPECT_TRUE(TransferLogCapture::Contains("Can't append 3 lightmaps, since that would exceed the 65533 lightmaps limit. "));
+    EXPECT_TRUE(
+        TransferLogCapture::Contains("Can't append 3 lightmaps, since that would exceed the 65533 lightmaps limit. "));
     EXPECT_EQ(m_Settings->GetLightmaps().size(), 65531u);
     EXPECT_TRUE(m_Settings->AppendLightmaps(2, Lightmaps(2)));
     EXPECT_EQ(m_Settings->GetLightmaps().size(), 65533u);
@@ -120,9 +127,9 @@ TEST_F(LightmapSettingsTest, StoredFieldsInOrder)
     m_Settings->RunTransfer(build);
     const std::string described = DescribeTree(tree);
     const char* order[] = {"1 EnlightenSceneMapping m_EnlightenSceneMapping", "EnlightenRendererInformation data",
-        "Vector4f dynamicLightmapSTInSystem", "EnlightenTerrainChunksInformation data", "1 PPtr<LightProbes> m_LightProbes",
-        "1 vector m_Lightmaps", "LightmapData data", "1 int m_LightmapsMode 4 16384", "1 GISettings m_GISettings",
-        "1 int m_RuntimeCPUUsage"};
+        "Vector4f dynamicLightmapSTInSystem", "EnlightenTerrainChunksInformation data",
+        "1 PPtr<LightProbes> m_LightProbes", "1 vector m_Lightmaps", "LightmapData data",
+        "1 int m_LightmapsMode 4 16384", "1 GISettings m_GISettings", "1 int m_RuntimeCPUUsage"};
     size_t at = 0;
     for (const char* expected : order)
     {
@@ -130,4 +137,38 @@ TEST_F(LightmapSettingsTest, StoredFieldsInOrder)
         ASSERT_NE(found, std::string::npos) << expected << "\n" << described;
         at = found;
     }
+}
+
+namespace
+{
+// Counts the scene notices the GI module gets.
+class SceneNoticeEnlighten : public IEnlighten
+{
+public:
+    void UpdateRendererEmission(Renderer&, const Vector4f&) override { }
+    void OnSceneLoaded(int sceneHandle) override { loaded.push_back(sceneHandle); }
+    void OnSceneUnloaded(int sceneHandle) override { unloaded.push_back(sceneHandle); }
+    std::vector<int> loaded;
+    std::vector<int> unloaded;
+};
+} // namespace
+
+TEST_F(LightmapSettingsTest, TheGIModuleHearsOfLoadedScenesAndOfScenesWhoseGIDataLeaves)
+{
+    GameManager* previousSettings = GetGameManagerPtr(kLightmapSettingsSlot);
+    IEnlighten* previousModule = GetIEnlighten();
+    SetGameManager(kLightmapSettingsSlot, m_Settings);
+    SceneNoticeEnlighten module;
+    SetIEnlighten(&module);
+
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    m_Settings->GetEnlightenSceneMapping().GetSystems().resize_initialized(1);
+    GetGlobalCallbacks().sceneObjectsAwakened.Invoke(4, queue, 0); // replaces: one GI range for 4
+    GetGlobalCallbacks().sceneUnloaded.Invoke(9); // no GI range: no notice
+    GetGlobalCallbacks().sceneUnloaded.Invoke(4);
+
+    SetIEnlighten(previousModule);
+    SetGameManager(kLightmapSettingsSlot, previousSettings);
+    EXPECT_EQ(module.loaded, std::vector<int>({4}));
+    EXPECT_EQ(module.unloaded, std::vector<int>({4}));
 }

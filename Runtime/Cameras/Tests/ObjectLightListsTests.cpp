@@ -3,9 +3,11 @@
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Math/Geometry/Intersection.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -136,4 +138,30 @@ TEST(ObjectLightListsTest, ShadowRangeUsesThePlaneOrTheStableSphere)
     data.sphereRadiusSquared = 9.0f;
     EXPECT_TRUE(IsInShadowRange(data, AABB(Vector3f(0, 0, 3.5f), Vector3f(1, 1, 1))));
     EXPECT_FALSE(IsInShadowRange(data, AABB(Vector3f(0, 0, 20), Vector3f(1, 1, 1))));
+}
+
+TEST(ObjectLightListsTest, PointLightsAreTestedAgainstTheRenderersOwnBox)
+{
+    // A box 20 x 0.1 x 1 turned 45 degrees about z; the light sits 2 units beyond its far end,
+    // inside the reach of the loose world box (1.95 away) but not of the box itself.
+    ListLightScene scene;
+    const float h = std::sqrt(0.5f);
+    scene.Add(kLightPoint, Vector3f(h, h, 0) * 12.0f, 1.97f, 1.0f);
+    ObjectLightListRenderer renderer;
+    renderer.worldMatrix.SetPositionAndAxes(
+        Vector3f(0, 0, 0), Vector3f(h, h, 0) * 20.0f, Vector3f(-h, h, 0) * 0.1f, Vector3f(0, 0, 1));
+    renderer.transformType = kTransformFlagNonUniformScale;
+    renderer.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+    const float extent = (10.0f + 0.05f) * h;
+    renderer.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(extent, extent, 0.5f));
+    std::vector<ObjectLightListRenderer> renderers = {renderer};
+    dynamic_array<ObjectLightEntry> list(kMemTempAlloc);
+    dynamic_array<int32_t> offsets(kMemTempAlloc);
+    BuildLists(renderers, scene.visible, 0, list, offsets);
+    EXPECT_TRUE(list.empty());
+
+    // Nearer the end it touches.
+    scene.data[0]->m_LocalToWorld.SetTranslate(Vector3f(h, h, 0) * 11.5f);
+    BuildLists(renderers, scene.visible, 0, list, offsets);
+    EXPECT_EQ(list.size(), 1u);
 }

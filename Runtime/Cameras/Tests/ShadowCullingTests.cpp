@@ -1,14 +1,47 @@
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Drawing/GraphicsHelper.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/QualitySettings.h"
 
+#include <cmath>
 #include <random>
+#include <utility>
 
 namespace
 {
+// A renderer of fixed local bounds, placed by its world matrix.
+class CasterBoxRenderer : public BaseRenderer
+{
+public:
+    CasterBoxRenderer(const AABB& local, const Vector3f& position, uint8_t castMode = 1)
+        : BaseRenderer(kRendererTypeDefault)
+        , m_Box(local)
+    {
+        m_ShadowCastingMode = castMode;
+        m_WorldMatrix.SetTranslate(position);
+        m_LocalAABB = local;
+        m_WorldAABB = AABB(local.m_Center + position, local.m_Extent);
+        m_TransformDirty = m_BoundsDirty = false;
+    }
+    void Render(int, const VertexChannelBinding&) override { }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    InstanceID GetMaterialInstanceID(int) const override { return 0; }
+    void UpdateTransformInfo() override { }
+    void SetWorldMatrix(const Matrix4x4f& matrix, const AABB& world)
+    {
+        m_WorldMatrix = matrix;
+        m_WorldAABB = world;
+    }
+
+private:
+    AABB m_Box;
+};
+
 // A quality manager whose current level the test edits.
 class ShadowCullingTest : public CameraTest
 {
@@ -121,7 +154,8 @@ TEST_F(ShadowCullingTest, ASpotLightNearAPlaneKeepsItWithoutSilhouetteEdges)
     Plane frustum[6];
     ExtractFrustumPlanes(camera.GetWorldToClipMatrix(), frustum);
     // A light 0.005 outside the left plane: kept (moved onto it) but not usable for edges.
-    const Vector3f light = Vector3f(0, 0, 10) - frustum[kPlaneFrustumLeft].normal
+    const Vector3f light = Vector3f(0, 0, 10)
+        - frustum[kPlaneFrustumLeft].normal
             * (frustum[kPlaneFrustumLeft].GetDistanceToPoint(Vector3f(0, 0, 10)) + 0.005f);
     const bool noSkip[6] = {};
     Plane planes[kMaxShadowCasterPlanes];
@@ -144,7 +178,9 @@ TEST_F(ShadowCullingTest, ALightCopiesTheCameraParametersWithItsCasterPlanes)
     light.direction = Normalize(Vector3f(0.3f, -1.0f, 0.5f));
     SceneCullingParameters lightParameters;
     CullResults lightOutput;
-    SetupLightCasterCulling(light, data, lightParameters, lightOutput);
+    ShadowCasterCullTest test;
+    SetupLightCasterCulling(light, data, test, lightParameters, lightOutput);
+    EXPECT_EQ(lightParameters.casterTest, &test);
     EXPECT_GT(lightParameters.planeCount, 0);
     EXPECT_LE(lightParameters.planeCount, kMaxShadowCasterPlanes);
     EXPECT_EQ(lightParameters.layerCullMode, kLayerCullNone);
@@ -192,4 +228,116 @@ TEST_F(ShadowCullingTest, CascadeMasksKeepCastersNearTheirCascades)
     CalculateCasterCascadeMasks(casters, 2, masks, two, 2, axes, down, close);
     EXPECT_EQ(masks[0], 1);
     EXPECT_EQ(masks[1], 2);
+}
+
+TEST_F(ShadowCullingTest, CasterTestKeepsOnlyRenderersThatCastIntoTheLightsReach)
+{
+    Level().shadowDistance = 100.0f;
+    Camera& camera = MakeCamera("casters", Vector3f(0, 0, 0));
+    SceneCullingParameters cameraParameters;
+    cameraParameters.cullingMask = 0x0Fu;
+    ShadowCullData data;
+    SetupShadowCullData(camera, camera.GetPosition(), nullptr, -1, cameraParameters, data);
+    data.layerCullDistances[2] = 20.0f;
+
+    // A point light at (0, 0, 10) reaching 5 units; the light sees layers 0..2 only.
+    ShadowCasterLight point;
+    point.type = kShadowLightPoint;
+    point.position = Vector3f(0, 0, 10);
+    point.range = 5.0f;
+    point.cullingMask = 0x07u;
+    SceneCullingParameters lightParameters;
+    CullResults lightOutput;
+    ShadowCasterCullTest test;
+    SetupLightCasterCulling(point, data, test, lightParameters, lightOutput);
+    FreeCullingIndexArrays(lightOutput);
+    EXPECT_EQ(test.cullingMask, 0x07u) << "the light's mask and the camera's";
+
+    const AABB unit(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+    CasterBoxRenderer casting(unit, Vector3f(0, 0, 12));
+    CasterBoxRenderer silent(unit, Vector3f(0, 0, 12), 0);
+    CasterBoxRenderer shadowsOnly(unit, Vector3f(0, 0, 12), 3);
+    CasterBoxRenderer far(unit, Vector3f(0, 0, 16));
+    CasterBoxRenderer lightmapped(unit, Vector3f(0, 0, 12));
+    lightmapped.SetLightmapIndex(kFirstReservedLightmapIndex);
+    struct Case
+    {
+        const char* what;
+        CasterBoxRenderer* renderer;
+        int layer;
+        bool skipLightmapped;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a casting renderer in reach", &casting, 0, false, true},
+        {"shadow casting off", &silent, 0, false, false},
+        {"shadows only still casts", &shadowsOnly, 0, false, true},
+        {"beyond the light's range", &far, 0, false, false},
+        {"a layer outside the light's mask", &casting, 3, false, false},
+        {"within its layer's shadow distance", &casting, 2, false, true},
+        {"left to the lightmaps (0xFFFE counts)", &lightmapped, 0, true, false},
+        {"lightmapped but the light is realtime", &lightmapped, 0, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SceneNode node;
+        node.renderer = c.renderer;
+        node.layer = c.layer;
+        test.skipLightmapped = c.skipLightmapped;
+        EXPECT_EQ(PassesShadowCasterTest(test, node, c.renderer->GetWorldAABB()), c.kept) << c.what;
+    }
+
+    // Layer 2 casts only up to 20 units from the camera, planar or spherical.
+    test.lightType = kShadowLightDirectional;
+    test.skipLightmapped = false;
+    CasterBoxRenderer distant(unit, Vector3f(3, 0, 30));
+    SceneNode node;
+    node.renderer = &distant;
+    node.layer = 2;
+    EXPECT_FALSE(PassesShadowCasterTest(test, node, distant.GetWorldAABB()));
+    node.layer = 1;
+    EXPECT_TRUE(PassesShadowCasterTest(test, node, distant.GetWorldAABB())) << "distance 0 never culls";
+    data.layerCullSpherical = true;
+    node.layer = 2;
+    EXPECT_FALSE(PassesShadowCasterTest(test, node, distant.GetWorldAABB()));
+}
+
+TEST_F(ShadowCullingTest, SpotCastersAreTestedAgainstTheSpotFrustumInWorldAndLocalSpace)
+{
+    Camera& camera = MakeCamera("spot", Vector3f(0, 0, 0));
+    SceneCullingParameters cameraParameters;
+    ShadowCullData data;
+    SetupShadowCullData(camera, camera.GetPosition(), nullptr, -1, cameraParameters, data);
+    // A spot at the origin shining down +z, 90 degrees wide, 10 units long.
+    ShadowCasterLight spot;
+    spot.type = kShadowLightSpot;
+    spot.range = 10.0f;
+    spot.spotCotangent = 1.0f;
+    SceneCullingParameters lightParameters;
+    CullResults lightOutput;
+    ShadowCasterCullTest test;
+    SetupLightCasterCulling(spot, data, test, lightParameters, lightOutput);
+    FreeCullingIndexArrays(lightOutput);
+
+    const AABB unit(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+    CasterBoxRenderer inside(unit, Vector3f(0, 0, 5));
+    CasterBoxRenderer behind(unit, Vector3f(0, 0, -5));
+    CasterBoxRenderer beyond(unit, Vector3f(0, 0, 12));
+    CasterBoxRenderer aside(unit, Vector3f(8, 0, 5));
+    SceneNode node;
+    for (auto [renderer, kept] : {std::pair {&inside, true}, {&behind, false}, {&beyond, false}, {&aside, false}})
+    {
+        node.renderer = renderer;
+        EXPECT_EQ(PassesShadowCasterTest(test, node, renderer->GetWorldAABB()), kept);
+    }
+
+    // A long thin box along the cone's edge, just outside it: its world box reaches into the cone,
+    // its own box does not.
+    CasterBoxRenderer rotated(AABB(Vector3f(0, 0, 0), Vector3f(4.0f, 0.1f, 0.1f)), Vector3f(0, 0, 0));
+    const float h = std::sqrt(0.5f);
+    Matrix4x4f world;
+    world.SetPositionAndAxes(Vector3f(7.5f, 0, 2.5f), Vector3f(h, 0, h), Vector3f(0, 1, 0), Vector3f(-h, 0, h));
+    rotated.SetWorldMatrix(world, AABB(Vector3f(7.5f, 0, 2.5f), Vector3f(2.9f, 0.1f, 2.9f)));
+    node.renderer = &rotated;
+    EXPECT_FALSE(PassesShadowCasterTest(test, node, rotated.GetWorldAABB()));
 }

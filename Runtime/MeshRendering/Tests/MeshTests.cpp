@@ -1,7 +1,7 @@
 #include "Runtime/Device/GfxBuffer.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/MeshRendering/Tests/MeshTestSupport.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
-#include "Runtime/Device/VertexChannelBinding.h"
 
 #include <cmath>
 #include <cstring>
@@ -31,7 +31,8 @@ TEST_F(MeshTest, VertexCountLimitAndChannelLengthChecksChangeNothing)
     mesh.SetNormals(up, 3);
     EXPECT_TRUE(Logged("Mesh.normals is out of bounds. The supplied array needs to be the same size as the "
                        "Mesh.vertices array."));
-    const VertexData::Iterator normal = mesh.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 3);
+    const VertexData::Iterator normal
+        = mesh.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 3);
     ASSERT_NE(normal.pointer, nullptr);
     EXPECT_EQ(reinterpret_cast<const Vector3f*>(normal.pointer)->y, 1.0f) << "the old normals stay";
 
@@ -384,7 +385,8 @@ TEST_F(MeshTest, LoadingConvertsFormatsTheDeviceCannotRead)
         formats[kShaderChannelNormal] = ChannelFormat {kVertexFormatFloat16, 4};
         mesh.ResizeVertices(3, 0x3u, 0, formats);
         ASSERT_EQ(mesh.GetSharedMeshData().m_VertexData.GetChannel(kShaderChannelNormal).format, kVertexFormatFloat16);
-        const VertexData::Iterator half = mesh.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 1);
+        const VertexData::Iterator half
+            = mesh.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 1);
         const uint16_t up[4] = {0, 0x3C00, 0, 0}; // (0, 1, 0, 0) in half floats
         std::memcpy(half.pointer, up, sizeof(up));
         const uint8_t stale = mesh.GetStateBits();
@@ -393,9 +395,11 @@ TEST_F(MeshTest, LoadingConvertsFormatsTheDeviceCannotRead)
 
         mesh.OnAfterLoad(kAwakeFromFileLoad);
         const ChannelInfo& normal = mesh.GetSharedMeshData().m_VertexData.GetChannel(kShaderChannelNormal);
-        EXPECT_EQ(normal.format, halfFloats ? kVertexFormatFloat16 : kVertexFormatFloat) << "half floats " << halfFloats;
+        EXPECT_EQ(normal.format, halfFloats ? kVertexFormatFloat16 : kVertexFormatFloat)
+            << "half floats " << halfFloats;
         EXPECT_EQ(normal.dimension, halfFloats ? 4 : 3);
-        const VertexData::Iterator it = mesh.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 1);
+        const VertexData::Iterator it
+            = mesh.GetSharedMeshData().m_VertexData.GetChannelIterator(kShaderChannelNormal, 1);
         if (!halfFloats)
         {
             EXPECT_EQ(reinterpret_cast<const Vector3f*>(it.pointer)->y, 1.0f) << "the value survives";
@@ -438,4 +442,37 @@ TEST_F(MeshTest, IntermediateRenderersHearOfNewBoundsAndOfTheMeshGoing)
     Destroy(mesh);
     EXPECT_EQ(draw.released, 1);
     EXPECT_FALSE(draw.GetLink().IsInList()) << "the mesh's list is emptied";
+}
+
+// A channel is iterated only in the format and width the caller reads it as.
+TEST_F(MeshTest, ChannelIteratorsCoverPresentChannelsOfTheAskedFormatOnly)
+{
+    Mesh& mesh = MakeMesh();
+    const Vector3f positions[3] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    mesh.SetVertices(positions, 3);
+    struct Case
+    {
+        int channel;
+        int format;
+        int minDimension;
+        size_t vertices;
+    };
+    const Case cases[] = {
+        {kShaderChannelVertex, kVertexFormatFloat, 3, 3},
+        {kShaderChannelVertex, kVertexFormatFloat, 4, 0}, // too narrow
+        {kShaderChannelVertex, kVertexFormatUNorm8, 3, 0}, // another format
+        {kShaderChannelColor, kVertexFormatUNorm8, 4, 0}, // absent
+    };
+    for (const Case& c : cases)
+    {
+        VertexData::Iterator it = mesh.GetChannelBegin(c.channel, c.format, c.minDimension);
+        const VertexData::Iterator end = mesh.GetChannelEnd(c.channel, c.format, c.minDimension);
+        size_t count = 0;
+        float sum = 0.0f;
+        for (; it.pointer != end.pointer; it.pointer += it.stride, ++count)
+            sum += reinterpret_cast<const Vector3f*>(it.pointer)->x;
+        EXPECT_EQ(count, c.vertices) << c.channel << " " << c.format << " " << c.minDimension;
+        if (c.vertices == 3)
+            EXPECT_EQ(sum, 6.0f);
+    }
 }

@@ -138,9 +138,16 @@ ShadowMapJobHeader* CullCastersAndPrepareShadowMap(
     caster.position = light.data->m_LocalToWorld.GetPosition();
     caster.direction = NormalizeSafe(light.data->m_LocalToWorld.GetAxisZ(), Vector3f(0.0f, 0.0f, 1.0f));
     caster.cullingMask = light.data->m_CullingMask;
+    caster.range = light.data->m_Range;
+    caster.spotCotangent = light.data->m_SpotCotangent;
+    caster.worldToLocal = light.data->m_WorldToLocal;
+    caster.area = light.data->m_Type == kLightArea;
+    caster.actuallyLightmapped = light.data->m_ActuallyLightmapped;
+    caster.lightmapping = light.data->m_Lightmapping;
     SceneCullingParameters parameters;
+    ShadowCasterCullTest test;
     ShadowCasterCullResult casters;
-    SetupLightCasterCulling(caster, cullData, parameters, casters.results);
+    SetupLightCasterCulling(caster, cullData, test, parameters, casters.results);
     ScheduleSceneCullingJobs(casters.fence, JobWaitHandle(), parameters, casters.results);
     ShadowMapJobHeader* job = PrepareShadowMap(cullData, light, &casters, receiverBounds);
     WaitForJobHandle(casters.fence);
