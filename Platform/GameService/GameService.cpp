@@ -133,8 +133,15 @@ std::string GameService::AliasLocked(const std::string& playerID) const
     return playerID;
 }
 
+int GameService::GetRequestCount(GameServiceRequest kind) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_RequestCounts[int(kind)];
+}
+
 GameServiceError GameService::FailureLocked(GameServiceRequest kind) const
 {
+    ++m_RequestCounts[int(kind)];
     if (m_Failing || m_RequestFailing[int(kind)])
         return std::string("The game service is not available.");
     return std::nullopt;

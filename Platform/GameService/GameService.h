@@ -105,6 +105,9 @@ public:
     ShownView GetShownView() const;
     void DismissView();
 
+    // How many requests of the kind were made (tests).
+    int GetRequestCount(GameServiceRequest kind) const;
+
     // Waits until every request queued so far has completed (tests).
     void WaitUntilIdle();
 
@@ -135,6 +138,7 @@ private:
     bool m_Authenticated = false;
     bool m_Failing = false;
     bool m_RequestFailing[int(GameServiceRequest::kCount)] = {};
+    mutable int m_RequestCounts[int(GameServiceRequest::kCount)] = {}; // counted where failure is decided
     bool m_SignInNeedsView = false;
     std::function<void(bool, GameServiceError)> m_PendingSignIn;
     std::vector<GamePlayer> m_Players;
