@@ -17,6 +17,17 @@ std::atomic<uint32_t> s_ScoreContextMask {kDefaultScoreContextMask};
 constexpr int kServiceViewDefault = -1;
 constexpr int kServiceViewLeaderboards = 0;
 
+GameLeaderboardQuery AllTimeQuery(const std::string& leaderboardID, int32_t playerScope, KitRankRange range)
+{
+    GameLeaderboardQuery query;
+    query.leaderboardID = leaderboardID;
+    query.playerScope = playerScope;
+    query.timeScope = kKitTimeScopeAllTime;
+    query.from = range.location;
+    query.count = range.length;
+    return query;
+}
+
 PlatformValue::Ref ScoreList(const std::optional<std::vector<GameScore>>& scores, const std::string& localPlayerID)
 {
     std::vector<PlatformValue::Ref> records;
@@ -213,13 +224,7 @@ void QVGameCenter::retrieveScoresInLeaderboard(
         handler(std::nullopt, MakeKitError(kKitErrorCouldNotCreateLeaderboard));
         return;
     }
-    GameLeaderboardQuery query;
-    query.leaderboardID = leaderboardID;
-    query.playerScope = playerScope;
-    query.timeScope = kKitTimeScopeAllTime;
-    query.from = range.location;
-    query.count = range.length;
-    service->LoadScores(query,
+    service->LoadScores(AllTimeQuery(leaderboardID, playerScope, range),
         [handler](GameLeaderboardResult result, GameServiceError error)
         {
             // A failed load hands back no scores array.
@@ -254,13 +259,7 @@ void QVGameCenter::retrieveCurrentPlayerScoreInLeaderboard(
         handler(std::nullopt, MakeKitError(kKitErrorNoLocalPlayer));
         return;
     }
-    GameLeaderboardQuery query;
-    query.leaderboardID = leaderboardID;
-    query.playerScope = playerScope;
-    query.timeScope = kKitTimeScopeAllTime;
-    query.from = 1;
-    query.count = 1;
-    service->LoadScores(query,
+    service->LoadScores(AllTimeQuery(leaderboardID, playerScope, KitRankRange {1, 1}),
         [handler](GameLeaderboardResult result, GameServiceError error)
         {
             if (error)

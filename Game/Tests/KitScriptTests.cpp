@@ -3,6 +3,7 @@
 #include "Game/Services/Kit/SimpleSharing.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/GameTestSupport.h"
+#include "NativeKits/NativeKitEntries.h"
 #include "Platform/AppKit/CloudKeyValueStore.h"
 #include "Platform/AppKit/UI/ShareSheet.h"
 #include "Runtime/CoreServices/Messaging/SendMessageQueue.h"
@@ -55,6 +56,9 @@ TEST_F(KitScripts, CloudProgressArrivesAsBytesAndBadTextRaisesTheFormatError)
 
     Game::ICloudSyncManager::Save(Bytes("saved"));
     std::string stored;
+    ASSERT_TRUE(CloudKeyValueStore::Default().GetData("ProgressSaveData", stored));
+    EXPECT_EQ(stored, "saved");
+    QViCloudProgressSyncSave(nullptr, 5); // no bytes behind a length: ignored
     ASSERT_TRUE(CloudKeyValueStore::Default().GetData("ProgressSaveData", stored));
     EXPECT_EQ(stored, "saved");
     EXPECT_EQ(ScriptApiTests::CatchManaged([] { Game::ICloudSyncManager::Save(nullptr); }).className,

@@ -46,6 +46,17 @@ protected:
         for (const char* id : {"p1", "p2", "p3", "p4", "p5", "p6"})
             service->AddPlayer(GamePlayer {id, std::string("Player-") + id, "", true});
     }
+
+    // Signs in, asks for the scores around the player and answers the one message.
+    std::vector<KitTests::Sent> AskAroundThePlayer()
+    {
+        QVGameCenter center;
+        Settle();
+        TakeSent();
+        center.retrieve3ScoresAroundCurrentPlayerInLeaderboard(std::string("board"));
+        Settle();
+        return TakeSent();
+    }
 };
 } // namespace
 
@@ -111,12 +122,7 @@ TEST_F(GameCenterKit, ScoresAroundThePlayerGiveTheLeaderAndTheTwoAboveOrTheTopFo
     {
         SCOPED_TRACE(c.ownScore);
         StartBoard(c.ownScore);
-        QVGameCenter center;
-        Settle();
-        TakeSent();
-        center.retrieve3ScoresAroundCurrentPlayerInLeaderboard(std::string("board"));
-        Settle();
-        const auto sent = TakeSent();
+        const auto sent = AskAroundThePlayer();
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].method, "Retrieve3ScoresAroundCurrentPlayerInLeaderboardHandler");
         const Answer answer = Split(sent[0].text);
@@ -132,12 +138,7 @@ TEST_F(GameCenterKit, ScoresAroundThePlayerGiveTheLeaderAndTheTwoAboveOrTheTopFo
 TEST_F(GameCenterKit, AnswersAreCompactJsonWithOnlyThePlayersOwnRowMarked)
 {
     StartBoard("550");
-    QVGameCenter center;
-    Settle();
-    TakeSent();
-    center.retrieve3ScoresAroundCurrentPlayerInLeaderboard(std::string("board"));
-    Settle();
-    const auto sent = TakeSent();
+    const auto sent = AskAroundThePlayer();
     ASSERT_EQ(sent.size(), 1u);
     const std::string& text = sent[0].text;
     EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos);
