@@ -32,8 +32,8 @@ class KitFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/radir-kit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-kit-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Folder = pattern;
         SetPlayerDataFolder(m_Folder + "/player");
         current = this;
