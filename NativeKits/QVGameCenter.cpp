@@ -98,6 +98,7 @@ void QVGameCenter::HandleSignIn(bool viewOffered, const GameServiceError& error)
     }
     if (error)
     {
+        DismissServiceScreen();
         KitSetPaused(false);
         QViOSRadirKit::sendMessage(nullptr, kKitGameCenterManager, "LocalPlayerNotAuthenticatedHandler");
         return;
@@ -106,8 +107,10 @@ void QVGameCenter::HandleSignIn(bool viewOffered, const GameServiceError& error)
     {
         // The service shows its sign-in view and answers again once it is closed.
         KitSetPaused(true);
+        PresentServiceScreen();
         return;
     }
+    DismissServiceScreen();
     KitSetPaused(false);
     GameService* service = KitGameService();
     if (service != nullptr && service->IsAuthenticated())
@@ -167,6 +170,7 @@ void QVGameCenter::PresentServiceView(int viewState, const std::string& leaderbo
     if (service == nullptr)
         return;
     KitSetPaused(true);
+    PresentServiceScreen();
     service->ShowView(viewState, leaderboardID, kKitTimeScopeAllTime,
         [this] { DispatchToMainQueue([this] { gameCenterViewControllerDidFinish(); }); });
 }
@@ -183,7 +187,23 @@ void QVGameCenter::presentLeaderboardViewController(const std::string& leaderboa
 
 void QVGameCenter::gameCenterViewControllerDidFinish()
 {
+    DismissServiceScreen();
     KitSetPaused(false);
+}
+
+void QVGameCenter::PresentServiceScreen()
+{
+    DismissServiceScreen();
+    m_ServiceScreenHost = KitRootViewController();
+    if (m_ServiceScreenHost != nullptr)
+        m_ServiceScreenHost->SetPresentedViewController(&m_ServiceScreen);
+}
+
+void QVGameCenter::DismissServiceScreen()
+{
+    if (m_ServiceScreenHost != nullptr && m_ServiceScreenHost->PresentedViewController() == &m_ServiceScreen)
+        m_ServiceScreenHost->SetPresentedViewController(nullptr);
+    m_ServiceScreenHost = nullptr;
 }
 
 void QVGameCenter::loadAchievements()

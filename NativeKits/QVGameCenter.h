@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NativeKits/QViOSRadirKit.h"
+#include "Platform/AppKit/UI/ViewController.h"
 #include "Platform/GameService/GameServiceTypes.h"
 
 #include <cstdint>
@@ -85,7 +86,13 @@ private:
     void HandleSignIn(bool viewOffered, const GameServiceError& error);
     void PresentServiceView(int viewState, const std::string& leaderboardID);
     void RetrieveTopThree(const std::string& leaderboardID, int32_t playerScope, ScoresHandler handler);
+    // The service's view (sign-in or its own pages) over the root view controller, and gone.
+    void PresentServiceScreen();
+    void DismissServiceScreen();
 
     mutable std::mutex m_Mutex; // guards m_AuthenticatedPlayer
     std::optional<GamePlayer> m_AuthenticatedPlayer;
+    // Stands for the service's view controller while its view is up. Main thread.
+    ViewController m_ServiceScreen;
+    ViewController* m_ServiceScreenHost = nullptr;
 };

@@ -96,11 +96,13 @@ TEST_F(GameCenterKit, AFailedSignInAndASignInThroughTheServiceView)
     Settle();
     // The view is up: paused, and not a word to the scripts until it is closed.
     EXPECT_EQ(service->GetShownView().viewState, 2);
+    EXPECT_NE(root.PresentedViewController(), nullptr);
     EXPECT_EQ(pauses, std::vector<bool>({true}));
     EXPECT_TRUE(TakeSent().empty());
     service->DismissView();
     Settle();
     EXPECT_EQ(pauses, std::vector<bool>({true, false}));
+    EXPECT_EQ(root.PresentedViewController(), nullptr);
     const auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].method, "LocalPlayerAuthenticatedHandler");
@@ -212,10 +214,12 @@ TEST_F(GameCenterKit, ServiceScreensPauseUntilClosedAndNullIdentifiersAreIgnored
     center.presentLeaderboardViewController("board");
     EXPECT_EQ(service->GetShownView().viewState, 0);
     EXPECT_EQ(service->GetShownView().leaderboardID, "board");
+    EXPECT_NE(root.PresentedViewController(), nullptr);
     EXPECT_EQ(pauses, std::vector<bool>({true}));
     service->DismissView();
     Settle();
     EXPECT_EQ(pauses, std::vector<bool>({true, false}));
+    EXPECT_EQ(root.PresentedViewController(), nullptr);
 
     // The entries with an identifier do nothing for a null one.
     QVGameCenterReportScore(nullptr, 5);
