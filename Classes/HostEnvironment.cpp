@@ -1,7 +1,10 @@
 #include "Classes/HostEnvironment.h"
 
 #include "Classes/HostState.h"
+#include "Classes/RadirAppController.h"
+#include "Classes/UI/RadirView.h"
 #include "Game/GameRegistration.h"
+#include "NativeKits/NativeKitHost.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
@@ -138,9 +141,7 @@ void InitHostEnvironment()
         HostApiSetLogHandler(&LogToSystemConsole);
 }
 
-void RegisterScriptingModules()
-{
-}
+void RegisterScriptingModules() { }
 
 // The device's game service: the stand-in over "GameService" in the Library folder. It lives
 // for the process: its worker may still wait when the process ends.
@@ -157,6 +158,18 @@ void StartGameService()
     if (error)
         return;
     SetGameCenterService(new GameService(folder));
+}
+
+// The kit's screens pause the player through the host, over the application's root view
+// controller, and it shares pictures of the engine's view.
+void InstallNativeKitHost()
+{
+    NativeKitHost host;
+    host.setPaused = &HostApiSetPaused;
+    host.rootViewController = &GetRootViewController;
+    host.engineView = [] { return static_cast<View*>(GetRadirView()); };
+    host.gameService = &GetGameCenterService;
+    SetNativeKitHost(host);
 }
 
 void SetHostFeatureFlags()
@@ -193,6 +206,7 @@ void RegisterProgramModules()
     RegisterGameCenterInternalCalls();
     InstallPlatformServiceLoopSteps();
     StartGameService();
+    InstallNativeKitHost();
     RegisterTouchScreenKeyboardInternalCalls();
     InstallScreenshotDeviceServices();
 }

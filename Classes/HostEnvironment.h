@@ -17,6 +17,8 @@ int LogToSystemConsole(int logType, const char* format, va_list args);
 // Statically linked scripting modules would register here; this configuration has none.
 void RegisterScriptingModules();
 void SetHostFeatureFlags();
+// Fills the developer kit's hooks: pause, root view controller, engine view, game service.
+void InstallNativeKitHost();
 // The program's one place to register the classes and modules of the libraries above the player
 // (each library's registration function), before the engine starts.
 void RegisterProgramModules();

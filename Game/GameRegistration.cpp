@@ -58,6 +58,9 @@
 #include "Game/Play/PlayClasses.h"
 #include "Game/Play/StartupPool.h"
 #include "Game/Play/TimeControl.h"
+#include "Game/Services/Kit/ICloudSyncManager.h"
+#include "Game/Services/Kit/ReplayKitManager.h"
+#include "Game/Services/Kit/SimpleSharing.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 
@@ -76,7 +79,8 @@ void RegisterGame()
         SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest,
         LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun,
         FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear,
-        ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, GAME_PLAY_LEVEL_CLASSES,
+        ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, ICloudSyncManager, SimpleSharing,
+        ReplayKitManager, GAME_PLAY_LEVEL_CLASSES,
         GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);

@@ -21,7 +21,7 @@ ViewController* GetRootViewController()
     return controller != nullptr ? controller->RootViewController() : nullptr;
 }
 
-RadirView* GetAppRadirView()
+RadirView* GetRadirView()
 {
     const RadirAppController* controller = GetAppController();
     return controller != nullptr ? controller->GetRadirView() : nullptr;
@@ -29,7 +29,7 @@ RadirView* GetAppRadirView()
 
 int GetAppContentOrientation()
 {
-    const RadirView* view = GetAppRadirView();
+    const RadirView* view = GetRadirView();
     return view != nullptr ? view->ContentOrientation() : 0;
 }
 

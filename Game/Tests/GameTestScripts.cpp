@@ -45,17 +45,11 @@ RADIR_MANAGED_CLASS(AwakeReadingManager, Game::SingletonBehaviour<AwakeReadingMa
     RADIR_METHOD(Awake).Private();
 }
 
-RADIR_MANAGED_CLASS(DuplicatedManager, Game::SingletonBehaviour<DuplicatedManager>, "", "DuplicatedManager")
-{
-}
+RADIR_MANAGED_CLASS(DuplicatedManager, Game::SingletonBehaviour<DuplicatedManager>, "", "DuplicatedManager") { }
 
-RADIR_MANAGED_CLASS(DestroyedManager, Game::SingletonBehaviour<DestroyedManager>, "", "DestroyedManager")
-{
-}
+RADIR_MANAGED_CLASS(DestroyedManager, Game::SingletonBehaviour<DestroyedManager>, "", "DestroyedManager") { }
 
-RADIR_MANAGED_CLASS(SceneBoundManager, Game::LazySingletonBehaviour<SceneBoundManager>, "", "SceneBoundManager")
-{
-}
+RADIR_MANAGED_CLASS(SceneBoundManager, Game::LazySingletonBehaviour<SceneBoundManager>, "", "SceneBoundManager") { }
 
 managed::IEnumerator* RoutineOwner::Count(managed::Object* argument)
 {
@@ -120,9 +114,7 @@ RADIR_MANAGED_CLASS(SettingsListener, managed::Object, "", "SettingsListener")
     RADIR_METHOD(OnInt);
 }
 
-RADIR_MANAGED_CLASS(PooledPiece, RadirEngine::MonoBehaviour, "", "PooledPiece")
-{
-}
+RADIR_MANAGED_CLASS(PooledPiece, RadirEngine::MonoBehaviour, "", "PooledPiece") { }
 
 void MenuEntry::HandleSubmit(RadirEngine::UI::EventData*)
 {
@@ -169,6 +161,12 @@ void PlayListener::OnContact(Game::ContactRecord*, int32_t, RadirEngine::Vector2
     GameLog().push_back(tag->ToUTF8());
 }
 
+void PlayListener::OnBytes(managed::ArrayOf<uint8_t>* bytes)
+{
+    const std::string text(reinterpret_cast<const char*>(bytes->Data()), bytes->GetLength());
+    GameLog().push_back(tag->ToUTF8() + ":" + text);
+}
+
 PlayListener* PlayListener::Named(const char* name)
 {
     auto* listener = managed::New<PlayListener>();
@@ -183,14 +181,16 @@ RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
     RADIR_METHOD(OnInt);
     RADIR_METHOD(OnSender);
     RADIR_METHOD(OnContact);
+    RADIR_METHOD(OnBytes);
 }
 
 void RegisterGameTestImages()
 {
     RegisterGame();
-    static const managed::ImageDefinition image = managed::MakeImageDefinition<AwakeReadingManager,
-        DuplicatedManager, DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece, MenuEntry, PlayListener>(
-        kGameTestImageName);
+    static const managed::ImageDefinition image
+        = managed::MakeImageDefinition<AwakeReadingManager, DuplicatedManager, DestroyedManager, SceneBoundManager,
+            RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece, MenuEntry, PlayListener>(
+            kGameTestImageName);
     managed::Registry::RegisterImage(image);
     managed::InternalCalls::Add(
         "RadirEngine.iOS.Device::get_generation", reinterpret_cast<const void*>(&TestDeviceGeneration));

@@ -104,6 +104,8 @@ struct PlayListener : managed::Object
     void OnInt(int32_t value);
     void OnSender(managed::Object* sender, managed::Object* arguments);
     void OnContact(Game::ContactRecord* record, int32_t count, RadirEngine::Vector2 velocity);
+    // "<tag>:<the bytes as text>".
+    void OnBytes(managed::ArrayOf<uint8_t>* bytes);
 
     static PlayListener* Named(const char* name);
     // A delegate of type D calling the named method of a new listener.

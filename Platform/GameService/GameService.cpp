@@ -117,9 +117,32 @@ bool GameService::IsUnderage() const
     return m_Authenticated && m_Underage;
 }
 
-GameServiceError GameService::FailureLocked() const
+void GameService::SetRequestFailing(GameServiceRequest kind, bool failing)
 {
-    if (m_Failing)
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_RequestFailing[int(kind)] = failing;
+}
+
+std::string GameService::AliasLocked(const std::string& playerID) const
+{
+    if (playerID == m_LocalPlayer.playerID)
+        return m_LocalPlayer.alias;
+    for (const GamePlayer& player : m_Players)
+        if (player.playerID == playerID)
+            return player.alias;
+    return playerID;
+}
+
+int GameService::GetRequestCount(GameServiceRequest kind) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_RequestCounts[int(kind)];
+}
+
+GameServiceError GameService::FailureLocked(GameServiceRequest kind) const
+{
+    ++m_RequestCounts[int(kind)];
+    if (m_Failing || m_RequestFailing[int(kind)])
         return std::string("The game service is not available.");
     return std::nullopt;
 }
@@ -133,7 +156,7 @@ void GameService::Authenticate(std::function<void(bool viewOffered, GameServiceE
             bool viewOffered = false;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kSignIn);
                 if (!error && !m_HasLocalPlayer)
                     error = std::string("No player is signed in to the game service.");
                 viewOffered = !error && m_SignInNeedsView && !m_Authenticated;
@@ -160,7 +183,7 @@ void GameService::LoadFriends(std::function<void(std::vector<GamePlayer>, GameSe
             GameServiceError error;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kLoadFriends);
                 if (!error)
                 {
                     for (const GamePlayer& player : m_Players)
@@ -182,7 +205,7 @@ void GameService::LoadPlayers(
             GameServiceError error;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kLoadPlayers);
                 for (const std::string& id : ids)
                 {
                     for (const GamePlayer& player : m_Players)
@@ -226,7 +249,7 @@ void GameService::LoadPhoto(const GamePlayer& player, std::function<void(std::st
             std::string bytes;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kLoadPhoto);
                 if (!error)
                     bytes = ReadPhotoLocked(path, error);
             }
@@ -244,7 +267,7 @@ void GameService::LoadAchievementDescriptions(
             GameServiceError error;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kLoadAchievementDescriptions);
                 if (!error)
                     descriptions = m_Descriptions;
             }
@@ -269,7 +292,7 @@ void GameService::LoadAchievements(std::function<void(std::vector<GameAchievemen
             GameServiceError error;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kLoadAchievements);
                 if (!error && !m_StoreError.empty())
                     error = m_StoreError;
                 if (!error)
@@ -287,7 +310,7 @@ void GameService::ReportAchievement(const GameAchievement& achievement, std::fun
             GameServiceError error;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kReportAchievement);
                 if (!error && !IsStorableText(achievement.identifier))
                     error = std::string("Invalid achievement identifier.");
                 if (!error)
@@ -319,7 +342,7 @@ void GameService::ResetAchievements(std::function<void(GameServiceError)> done)
             GameServiceError error;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kResetAchievements);
                 if (!error)
                 {
                     const std::vector<GameAchievement> before = m_Achievements;
@@ -341,7 +364,7 @@ void GameService::ReportScore(const GameScore& score, std::function<void(GameSer
             GameServiceError error;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(GameServiceRequest::kReportScore);
                 if (!error && (!IsStorableText(score.leaderboardID) || score.leaderboardID.empty()))
                     error = std::string("Invalid leaderboard identifier.");
                 if (!error)
@@ -369,16 +392,24 @@ void GameService::LoadScores(
             GameServiceError error;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                error = FailureLocked();
+                error = FailureLocked(
+                    query.playerScope == 1 ? GameServiceRequest::kLoadFriendScores : GameServiceRequest::kLoadScores);
                 if (!error && !m_StoreError.empty())
                     error = m_StoreError;
                 if (!error)
                 {
                     // Each player's best score on the board, best first.
                     std::map<std::string, GameScore> best;
+                    auto inScope = [&](const std::string& playerID)
+                    {
+                        if (query.playerScope != 1 || playerID == m_LocalPlayer.playerID)
+                            return true;
+                        return std::any_of(m_Players.begin(), m_Players.end(),
+                            [&](const GamePlayer& player) { return player.isFriend && player.playerID == playerID; });
+                    };
                     for (const GameScore& score : m_Scores)
                     {
-                        if (score.leaderboardID != query.leaderboardID)
+                        if (score.leaderboardID != query.leaderboardID || !inScope(score.playerID))
                             continue;
                         auto [at, added] = best.emplace(score.playerID, score);
                         if (!added && score.value > at->second.value)
@@ -393,6 +424,7 @@ void GameService::LoadScores(
                     {
                         ranked[i].rank = int32_t(i + 1);
                         ranked[i].formattedValue = std::to_string(ranked[i].value);
+                        ranked[i].playerAlias = AliasLocked(ranked[i].playerID);
                         if (ranked[i].playerID == m_LocalPlayer.playerID)
                             result.localPlayerScore = ranked[i];
                         const bool wanted = query.playerIDs.empty()
@@ -541,27 +573,44 @@ void GameService::ReadStore()
             GameAchievement achievement;
             achievement.identifier = fields[1];
             int64_t completed = 0;
-            good = ParseStoreNumber(fields[2], achievement.percentComplete)
-                && ParseStoreInteger(fields[3], completed) && ParseStoreInteger(fields[4], achievement.lastReportedDate);
+            good = ParseStoreNumber(fields[2], achievement.percentComplete) && ParseStoreInteger(fields[3], completed)
+                && ParseStoreInteger(fields[4], achievement.lastReportedDate);
             achievement.completed = completed != 0;
             if (good)
                 m_Achievements.push_back(achievement);
         }
-        else if (fields.size() == 5 && fields[0] == "S")
+        else if ((fields.size() == 5 || fields.size() == 6) && fields[0] == "S")
         {
             GameScore score;
             score.leaderboardID = fields[1];
             score.playerID = fields[2];
-            good = ParseStoreInteger(fields[3], score.value) && ParseStoreInteger(fields[4], score.date);
+            int64_t context = 0;
+            good = ParseStoreInteger(fields[3], score.value) && ParseStoreInteger(fields[4], score.date)
+                && (fields.size() == 5 || ParseStoreInteger(fields[5], context));
+            score.context = uint64_t(context);
             if (good)
                 m_Scores.push_back(score);
         }
+        else if (fields.size() == 5 && fields[0] == "G")
+        {
+            GameSavedGame game;
+            game.name = fields[2];
+            game.deviceName = fields[3];
+            good = ParseStoreInteger(fields[1], game.id) && ParseStoreInteger(fields[4], game.modificationDate)
+                && game.id > 0;
+            if (good)
+            {
+                m_SavedGames.push_back(game);
+                m_NextSavedGameID = std::max(m_NextSavedGameID, game.id + 1);
+            }
+        }
         if (!good)
         {
-            m_StoreError = "The game service store is damaged: line " + std::to_string(lineNumber)
-                + " of \"" + m_Folder + "/" + kGameServiceStoreName + "\" cannot be read.";
+            m_StoreError = "The game service store is damaged: line " + std::to_string(lineNumber) + " of \"" + m_Folder
+                + "/" + kGameServiceStoreName + "\" cannot be read.";
             m_Achievements.clear();
             m_Scores.clear();
+            m_SavedGames.clear();
             return;
         }
     }
@@ -583,6 +632,9 @@ GameServiceError GameService::WriteStoreLocked()
     }
     for (const GameScore& score : m_Scores)
         text << "S\t" << score.leaderboardID << '\t' << score.playerID << '\t' << score.value << '\t' << score.date
+             << '\t' << int64_t(score.context) << '\n';
+    for (const GameSavedGame& game : m_SavedGames)
+        text << "G\t" << game.id << '\t' << game.name << '\t' << game.deviceName << '\t' << game.modificationDate
              << '\n';
     const std::string contents = text.str();
     // Synced before the rename: after a power cut the store is the old one or the new one, never

@@ -13,9 +13,10 @@
 
 // The device's game service as this machine has it: a local player who signs in, fixture players
 // with PNG photos, achievement descriptions, and the achievements and scores the local player
-// reported, kept in "store.txt" in the service's folder (written to a temporary file and renamed
-// into place). Every request completes on the service's worker thread, as the real service
-// completes on a thread of its choosing. With the failure switch on, every request fails.
+// reported, and the player's saved games, kept in "store.txt" in the service's folder (written to a
+// temporary file and renamed into place; each saved game's bytes in "saved-<id>.bin" beside it).
+// Every request completes on the service's worker thread, as the real service completes on a
+// thread of its choosing. With the failure switch on, every request fails.
 //
 // A store file that cannot be read is kept as it is: the service reports "The game service store
 // is damaged: <reason>" for every request that reads or writes it, and never overwrites it.
@@ -42,6 +43,10 @@ public:
     void AddPlayer(const GamePlayer& player);
     void AddAchievementDescription(const GameAchievementDescription& description);
     void SetFailing(bool failing);
+    // One kind of request fails while on, the others go on as before.
+    void SetRequestFailing(GameServiceRequest kind, bool failing);
+    // A saved game another device wrote, with its bytes.
+    void AddSavedGame(const GameSavedGame& game, const std::string& data);
     // Sign-in asks for the service's sign-in view first; the user signs in when it is dismissed.
     void SetSignInNeedsView(bool needsView);
     void SetLeaderboardTitle(const std::string& leaderboardID, const std::string& title);
@@ -60,8 +65,7 @@ public:
     void Authenticate(std::function<void(bool viewOffered, GameServiceError)> done);
     void LoadFriends(std::function<void(std::vector<GamePlayer>, GameServiceError)> done);
     // Unknown ids are left out.
-    void LoadPlayers(
-        std::vector<std::string> ids, std::function<void(std::vector<GamePlayer>, GameServiceError)> done);
+    void LoadPlayers(std::vector<std::string> ids, std::function<void(std::vector<GamePlayer>, GameServiceError)> done);
     // The PNG bytes of the player's photo.
     void LoadPhoto(const GamePlayer& player, std::function<void(std::string, GameServiceError)> done);
     void LoadAchievementDescriptions(
@@ -72,8 +76,20 @@ public:
     void ReportAchievement(const GameAchievement& achievement, std::function<void(GameServiceError)> done);
     void ResetAchievements(std::function<void(GameServiceError)> done);
     void ReportScore(const GameScore& score, std::function<void(GameServiceError)> done);
+    // The friends scope ranks the local player among their friends only.
     void LoadScores(
         const GameLeaderboardQuery& query, std::function<void(GameLeaderboardResult, GameServiceError)> done);
+
+    // Saved games of the signed-in player (each request fails without one). Saving replaces this
+    // device's game of that name, or adds one, and answers it.
+    void SaveGameData(
+        const std::string& name, std::string data, std::function<void(GameSavedGame, GameServiceError)> done);
+    void FetchSavedGames(std::function<void(std::vector<GameSavedGame>, GameServiceError)> done);
+    void LoadSavedGameData(const GameSavedGame& game, std::function<void(std::string, GameServiceError)> done);
+    // The conflicting games (all of one name) give way to one game of this device holding the
+    // data; answers the games of that name afterwards.
+    void ResolveConflictingSavedGames(std::vector<GameSavedGame> conflicting, std::string data,
+        std::function<void(std::vector<GameSavedGame>, GameServiceError)> done);
 
     // The service's own view, on its achievements (view state 1) or leaderboards (0) page, or its
     // sign-in view (2). The
@@ -89,6 +105,9 @@ public:
     ShownView GetShownView() const;
     void DismissView();
 
+    // How many requests of the kind were made (tests).
+    int GetRequestCount(GameServiceRequest kind) const;
+
     // Waits until every request queued so far has completed (tests).
     void WaitUntilIdle();
 
@@ -98,7 +117,11 @@ private:
     void ReadStore();
     void ReadFixtures();
     GameServiceError WriteStoreLocked();
-    GameServiceError FailureLocked() const;
+    GameServiceError FailureLocked(GameServiceRequest kind) const;
+    std::string AliasLocked(const std::string& playerID) const;
+    GameServiceError SavedGameFailureLocked(GameServiceRequest kind) const;
+    std::string SavedGamePath(int64_t id) const;
+    void PutSavedGameLocked(GameSavedGame game, const std::string& data, GameServiceError& error);
     std::string ReadPhotoLocked(const std::string& path, GameServiceError& error) const;
 
     std::string m_Folder;
@@ -114,6 +137,8 @@ private:
     bool m_Underage = false;
     bool m_Authenticated = false;
     bool m_Failing = false;
+    bool m_RequestFailing[int(GameServiceRequest::kCount)] = {};
+    mutable int m_RequestCounts[int(GameServiceRequest::kCount)] = {}; // counted where failure is decided
     bool m_SignInNeedsView = false;
     std::function<void(bool, GameServiceError)> m_PendingSignIn;
     std::vector<GamePlayer> m_Players;
@@ -121,6 +146,8 @@ private:
     std::map<std::string, std::string> m_LeaderboardTitles;
     std::vector<GameAchievement> m_Achievements;
     std::vector<GameScore> m_Scores;
+    std::vector<GameSavedGame> m_SavedGames;
+    int64_t m_NextSavedGameID = 1;
     std::string m_StoreError;
     ShownView m_ShownView;
     std::function<void()> m_ViewFinished;

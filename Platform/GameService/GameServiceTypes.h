@@ -43,6 +43,8 @@ struct GameScore
     int64_t date = 0; // seconds since 1970
     std::string formattedValue;
     int32_t rank = 0;
+    uint64_t context = 0; // the reporter's own value, kept with the score
+    std::string playerAlias = std::string(); // filled in by the leaderboard queries
 };
 
 struct GameLeaderboardQuery
@@ -61,6 +63,37 @@ struct GameLeaderboardResult
     std::optional<GameScore> localPlayerScore;
     uint32_t maxRange = 0;
     std::string title;
+};
+
+// A named block of game data the service keeps for the signed-in player. Several devices may each
+// have written one of the same name: each is its own saved game with its own date.
+struct GameSavedGame
+{
+    int64_t id = 0; // the service's own, unique while the game exists
+    std::string name;
+    std::string deviceName;
+    int64_t modificationDate = 0; // seconds since 1970
+};
+
+// The kinds of request, each of which can be made to fail on its own (tests).
+enum class GameServiceRequest : int
+{
+    kSignIn,
+    kLoadFriends,
+    kLoadPlayers,
+    kLoadPhoto,
+    kLoadAchievementDescriptions,
+    kLoadAchievements,
+    kReportAchievement,
+    kResetAchievements,
+    kReportScore,
+    kLoadScores, // everyone's scope
+    kLoadFriendScores, // the friends scope
+    kFetchSavedGames,
+    kSaveGame,
+    kLoadSavedGame,
+    kResolveSavedGames,
+    kCount,
 };
 
 // The error of a failed request; empty optional for success.

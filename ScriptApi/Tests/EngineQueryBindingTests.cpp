@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Jobs/BackgroundJobQueue.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/CoreServices/Math/Curves/AnimationCurve.h"
@@ -14,6 +15,7 @@
 
 #include <climits>
 #include <cmath>
+#include <thread>
 
 // Named, so that its using-declarations stay out of the other sources of a unity batch.
 namespace EngineQueryBindingCases
@@ -139,6 +141,35 @@ TEST_F(EngineQueryBindings, CullingGroupIsReleasedOnceAndAnUndisposedGroupIsRepo
     SetCullingGroupRelease(nullptr);
 }
 
+// The finalizer thread must not free what the main thread may still use: the release waits
+// for the main thread's jobs.
+TEST_F(EngineQueryBindings, AnUndisposedGroupsFinalizerQueuesItsReleaseToTheMainThread)
+{
+    SetCullingGroupRelease(&CountCullingGroupRelease);
+    s_CullingGroupReleases = 0;
+    int group = 0;
+    auto* wrapper = ScriptApiTests::Unbound<RadirEngine::CullingGroup>();
+    wrapper->m_Ptr = &group;
+    {
+        LogEntries log;
+        std::thread finalizer([wrapper] { wrapper->Finalize(); });
+        finalizer.join();
+        EXPECT_TRUE(log.Contains("Culling group was not disposed. You have to call Dispose explicitly from the main "
+                                 "thread. This will likely result in a crash."));
+    }
+    EXPECT_EQ(wrapper->m_Ptr, nullptr);
+    EXPECT_EQ(s_CullingGroupReleases, 0);
+    GetBackgroundJobQueue().ExecuteMainThreadJobs();
+    EXPECT_EQ(s_CullingGroupReleases, 1);
+    // A disposed group's finalizer has nothing to report.
+    {
+        LogEntries log;
+        wrapper->Finalize();
+        EXPECT_TRUE(LogEntries::Entries().empty());
+    }
+    SetCullingGroupRelease(nullptr);
+}
+
 TEST_F(EngineQueryBindings, NegativePriorityIsReportedBeforeTheHandleCheck)
 {
     auto setPriority = Native<void (*)(Obj, int32_t)>("RadirEngine.AsyncOperation::set_priority");
@@ -159,7 +190,13 @@ TEST_F(EngineQueryBindings, ScriptLogTypesMapToLogModesAndUnknownOnesToAsserts)
 {
     auto internalLog = Native<void (*)(int32_t, managed::String*, Obj)>("RadirEngine.DebugLogHandler::Internal_Log");
     const LogTypeCase cases[] = {
-        {0, 0x4100}, {1, 0x204000}, {2, 0x4200}, {3, 0x4400}, {4, 0x24000}, {5, 0x204000}, {-1, 0x204000},
+        {0, 0x4100},
+        {1, 0x204000},
+        {2, 0x4200},
+        {3, 0x4400},
+        {4, 0x24000},
+        {5, 0x204000},
+        {-1, 0x204000},
     };
     for (const LogTypeCase& c : cases)
     {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -42,7 +43,8 @@ TEST_F(GameServiceFolder, StoreIsWrittenAtomicallyAndADamagedStoreIsKept)
         EXPECT_EQ(reopened.GetStoreError(), "");
         GameLeaderboardQuery query;
         query.leaderboardID = "board";
-        reopened.LoadScores(query, [](GameLeaderboardResult result, GameServiceError)
+        reopened.LoadScores(query,
+            [](GameLeaderboardResult result, GameServiceError)
             { EXPECT_EQ(result.maxRange, 1u) << "the stored score came back"; });
         reopened.WaitUntilIdle();
     }
@@ -90,22 +92,84 @@ TEST_F(GameServiceFolder, FixturesComeFromTheFolderAndRequestsFromAnyThread)
     EXPECT_TRUE(service.IsUnderage());
     EXPECT_EQ(service.GetLocalPlayer().photoPath, m_Folder + "/me.png");
 
-    std::thread other([&] {
-        for (int i = 0; i < 20; ++i)
-            service.ReportScore(GameScore {"board", "", i, 0, "", 0}, [&](GameServiceError error) { answers += error ? 100 : 1; });
-    });
-    for (int i = 0; i < 20; ++i)
-        service.LoadFriends([&](std::vector<GamePlayer> friends, GameServiceError error) {
-            answers += error || friends.size() != 1 ? 100 : 1;
+    std::thread other(
+        [&]
+        {
+            for (int i = 0; i < 20; ++i)
+                service.ReportScore(
+                    GameScore {"board", "", i, 0, "", 0}, [&](GameServiceError error) { answers += error ? 100 : 1; });
         });
+    for (int i = 0; i < 20; ++i)
+        service.LoadFriends([&](std::vector<GamePlayer> friends, GameServiceError error)
+            { answers += error || friends.size() != 1 ? 100 : 1; });
     other.join();
     service.WaitUntilIdle();
     EXPECT_EQ(answers.load(), 41);
 
     service.SetFailing(true);
-    service.LoadPlayers({"G:3"}, [&](std::vector<GamePlayer> players, GameServiceError error) {
-        answers += error && players.empty() ? 1 : 100;
-    });
+    service.LoadPlayers({"G:3"},
+        [&](std::vector<GamePlayer> players, GameServiceError error)
+        { answers += error && players.empty() ? 1 : 100; });
     service.WaitUntilIdle();
     EXPECT_EQ(answers.load(), 42);
+}
+
+TEST_F(GameServiceFolder, SavedGamesAndScoreContextsOutliveTheService)
+{
+    GameSavedGame saved;
+    {
+        GameService service(m_Folder);
+        service.SetLocalPlayer(GamePlayer {"me", "Me", "", false}, false);
+        service.Authenticate([](bool, GameServiceError) {});
+        GameScore score;
+        score.leaderboardID = "board";
+        score.value = 40;
+        score.context = 0xABCDE;
+        service.ReportScore(score, [](GameServiceError error) { EXPECT_FALSE(error); });
+        service.SaveGameData(
+            "slot", std::string("a\0b", 3), [](GameSavedGame, GameServiceError error) { EXPECT_FALSE(error); });
+        // Saving again on this device replaces its game of that name.
+        service.SaveGameData("slot", "second", [&](GameSavedGame game, GameServiceError) { saved = game; });
+        service.WaitUntilIdle();
+    }
+    GameService service(m_Folder);
+    service.SetLocalPlayer(GamePlayer {"me", "Me", "", false}, false);
+    service.Authenticate([](bool, GameServiceError) {});
+    std::vector<GameSavedGame> games;
+    service.FetchSavedGames([&](std::vector<GameSavedGame> all, GameServiceError) { games = std::move(all); });
+    std::string data;
+    service.LoadSavedGameData(saved, [&](std::string bytes, GameServiceError) { data = std::move(bytes); });
+    service.WaitUntilIdle();
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].id, saved.id);
+    EXPECT_EQ(games[0].name, "slot");
+    EXPECT_EQ(data, "second");
+    EXPECT_FALSE(std::filesystem::exists(m_Folder + "/saved-1.bin")); // the replaced game's bytes
+    std::ifstream store(m_Folder + "/store.txt");
+    std::string line;
+    std::getline(store, line);
+    EXPECT_EQ(line.substr(line.rfind('\t') + 1), std::to_string(0xABCDE));
+}
+
+TEST_F(GameServiceFolder, OneKindOfRequestFailsAloneAndSavedGamesNeedASignedInPlayer)
+{
+    GameService service(m_Folder);
+    service.SetLocalPlayer(GamePlayer {"me", "Me", "", false}, false);
+    GameServiceError fetchError;
+    service.FetchSavedGames([&](std::vector<GameSavedGame>, GameServiceError error) { fetchError = error; });
+    service.Authenticate([](bool, GameServiceError) {});
+    service.SetRequestFailing(GameServiceRequest::kLoadFriendScores, true);
+    GameServiceError friendsError;
+    GameServiceError everyoneError = std::string("not answered");
+    GameLeaderboardQuery query;
+    query.leaderboardID = "board";
+    query.playerScope = 1;
+    service.LoadScores(query, [&](GameLeaderboardResult, GameServiceError error) { friendsError = error; });
+    query.playerScope = 0;
+    service.LoadScores(query, [&](GameLeaderboardResult, GameServiceError error) { everyoneError = error; });
+    service.WaitUntilIdle();
+    EXPECT_EQ(fetchError, std::optional<std::string>("No player is signed in to the game service."));
+    EXPECT_TRUE(friendsError.has_value());
+    EXPECT_FALSE(everyoneError.has_value());
+    EXPECT_EQ(service.GetRequestCount(GameServiceRequest::kLoadScores), 1);
 }

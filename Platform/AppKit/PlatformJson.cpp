@@ -1,0 +1,143 @@
+#include "Platform/AppKit/PlatformJson.h"
+
+#include "Platform/AppKit/UsageAnalyticsLog.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace
+{
+// Nesting beyond this is refused rather than recursed into.
+constexpr int kMaxJsonDepth = 64;
+
+bool WriteNumber(const PlatformValue& value, std::string& text)
+{
+    char buffer[64];
+    std::to_chars_result written;
+    if (value.encoding == "f")
+    {
+        const float real = float(value.real);
+        if (!std::isfinite(real))
+            return false;
+        written = std::to_chars(buffer, buffer + sizeof(buffer), real);
+    }
+    else if (value.encoding == "d")
+    {
+        if (!std::isfinite(value.real))
+            return false;
+        written = std::to_chars(buffer, buffer + sizeof(buffer), value.real);
+    }
+    else
+    {
+        written = std::to_chars(buffer, buffer + sizeof(buffer), value.integer);
+    }
+    text.append(buffer, written.ptr);
+    return true;
+}
+
+bool WriteValue(const PlatformValue& value, std::string& text, int depth)
+{
+    if (depth > kMaxJsonDepth)
+        return false;
+    switch (value.kind)
+    {
+    case PlatformValue::Kind::kString:
+        if (!IsValidUtf8(value.text))
+            return false;
+        text += QuoteJsonString(value.text);
+        return true;
+    case PlatformValue::Kind::kNumber:
+        return WriteNumber(value, text);
+    case PlatformValue::Kind::kArray:
+        text += '[';
+        for (size_t i = 0; i < value.elements.size(); ++i)
+        {
+            if (i > 0)
+                text += ',';
+            if (value.elements[i] == nullptr || !WriteValue(*value.elements[i], text, depth + 1))
+                return false;
+        }
+        text += ']';
+        return true;
+    case PlatformValue::Kind::kDictionary:
+        text += '{';
+        for (size_t i = 0; i < value.entries.size(); ++i)
+        {
+            const auto& [key, entry] = value.entries[i];
+            if (i > 0)
+                text += ',';
+            if (key == nullptr || !key->IsString() || entry == nullptr || !WriteValue(*key, text, depth + 1))
+                return false;
+            text += ':';
+            if (!WriteValue(*entry, text, depth + 1))
+                return false;
+        }
+        text += '}';
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool WritePlatformJson(const PlatformValue& value, std::string& text)
+{
+    text.clear();
+    if ((value.kind != PlatformValue::Kind::kDictionary && value.kind != PlatformValue::Kind::kArray)
+        || !WriteValue(value, text, 0))
+    {
+        text.clear();
+        return false;
+    }
+    return true;
+}
+
+bool IsValidUtf8(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;)
+    {
+        const unsigned char lead = bytes[i];
+        int extra = 0;
+        uint32_t point = 0;
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF)
+        {
+            extra = 1;
+            point = lead & 0x1F;
+        }
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            extra = 2;
+            point = lead & 0x0F;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            extra = 3;
+            point = lead & 0x07;
+        }
+        else
+        {
+            return false;
+        }
+        if (i + size_t(extra) >= size)
+            return false;
+        for (int k = 1; k <= extra; ++k)
+        {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (bytes[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and points past U+10FFFF have no UTF-8 form.
+        if ((extra == 2 && point < 0x800) || (extra == 3 && point < 0x10000) || (point >= 0xD800 && point <= 0xDFFF)
+            || point > 0x10FFFF)
+            return false;
+        i += size_t(extra) + 1;
+    }
+    return true;
+}
