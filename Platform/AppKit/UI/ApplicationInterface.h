@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The application-wide state of the interface the system keeps: the status bar, whether view
 // changes animate, the animation transactions and rotation attempts. Main thread only.
 
@@ -22,6 +24,10 @@ int AnimationTransactionDepth();
 void AttemptRotationToDeviceOrientation();
 int RotationAttemptCount();
 
+// The number on the application's icon; 0 shows none.
+int64_t GetApplicationIconBadgeNumber();
+void SetApplicationIconBadgeNumber(int64_t number);
+
 // Back to the state at launch (tests).
 void ResetApplicationInterface();
 
@@ -31,12 +37,14 @@ inline constexpr const char* kApplicationDidFinishLaunchingNotification = "UIApp
 inline constexpr const char* kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 inline constexpr const char* kApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
 inline constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-inline constexpr const char* kApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+inline constexpr const char* kApplicationWillEnterForegroundNotification
+    = "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* kApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
-inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification =
-    "UIApplicationDidReceiveMemoryWarningNotification";
-inline constexpr const char* kApplicationSignificantTimeChangeNotification = "UIApplicationSignificantTimeChangeNotification";
-inline constexpr const char* kApplicationWillChangeStatusBarFrameNotification =
-    "UIApplicationWillChangeStatusBarFrameNotification";
-inline constexpr const char* kApplicationWillChangeStatusBarOrientationNotification =
-    "UIApplicationWillChangeStatusBarOrientationNotification";
+inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification
+    = "UIApplicationDidReceiveMemoryWarningNotification";
+inline constexpr const char* kApplicationSignificantTimeChangeNotification
+    = "UIApplicationSignificantTimeChangeNotification";
+inline constexpr const char* kApplicationWillChangeStatusBarFrameNotification
+    = "UIApplicationWillChangeStatusBarFrameNotification";
+inline constexpr const char* kApplicationWillChangeStatusBarOrientationNotification
+    = "UIApplicationWillChangeStatusBarOrientationNotification";
