@@ -38,24 +38,24 @@ public:
     virtual ~ApplicationDelegate() = default;
     virtual bool WillFinishLaunching() { return true; }
     virtual bool DidFinishLaunching(const LaunchOptions& options) = 0;
-    virtual void DidBecomeActive() { }
-    virtual void WillResignActive() { }
-    virtual void DidEnterBackground() { }
-    virtual void WillEnterForeground() { }
-    virtual void DidReceiveMemoryWarning() { }
-    virtual void WillTerminate() { }
+    virtual void DidBecomeActive() {}
+    virtual void WillResignActive() {}
+    virtual void DidEnterBackground() {}
+    virtual void WillEnterForeground() {}
+    virtual void DidReceiveMemoryWarning() {}
+    virtual void WillTerminate() {}
     // The status the process ends with when the system terminates the application, asked after
     // WillTerminate: how the run went, for whoever started it on this machine.
     virtual int TerminationStatus() const { return 0; }
 
-    virtual void DidReceiveLocalNotification(const PlatformLocalNotification& /*notification*/) { }
+    virtual void DidReceiveLocalNotification(const PlatformLocalNotification& /*notification*/) {}
     // The completion handler, when given, must be called once.
     virtual void DidReceiveRemoteNotification(
         const PlatformValue::Ref& /*payload*/, const std::function<void(BackgroundFetchResult)>& /*completion*/)
     {
     }
-    virtual void DidRegisterForRemoteNotifications(const std::string& /*deviceToken*/) { }
-    virtual void DidFailToRegisterForRemoteNotifications(const std::string& /*error*/) { }
+    virtual void DidRegisterForRemoteNotifications(const std::string& /*deviceToken*/) {}
+    virtual void DidFailToRegisterForRemoteNotifications(const std::string& /*error*/) {}
     // Null texts stand for absent arguments.
     virtual bool OpenURL(const char* /*url*/, const char* /*sourceApplication*/, const char* /*annotation*/)
     {
@@ -63,8 +63,8 @@ public:
     }
 
     // A touch event of the main view: the touches it concerns and every touch down.
-    virtual void TouchesEvent(
-        const std::vector<PlatformTouchRef>& /*touches*/, const std::vector<PlatformTouchRef>& /*allTouches*/)
+    virtual void TouchesEvent(const std::vector<PlatformTouchRef>& /*touches*/,
+        const std::vector<PlatformTouchRef>& /*allTouches*/)
     {
     }
     // The main view the system delivers touches in, once the delegate made it.

@@ -20,8 +20,8 @@ struct PreferenceValue
 {
     char type = '@';
     int64_t integer = 0; // integer codes
-    double real = 0.0; // "f" and "d"
-    std::string text; // '@'
+    double real = 0.0;   // "f" and "d"
+    std::string text;    // '@'
     PlatformValue::Ref object; // '<', '[' and '{'
 
     static PreferenceValue Integer(int64_t value);

@@ -11,6 +11,7 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/AppKit/PreferenceStore.h"
 #include "Platform/AppKit/SharedURLCache.h"
+#include "Platform/AppKit/Tests/DrainMainQueue.h"
 #include "Platform/AppKit/UI/ApplicationInterface.h"
 #include "Platform/AppKit/UI/BundleInfo.h"
 #include "Platform/AppKit/UI/StoreProductSheet.h"
@@ -75,19 +76,7 @@ protected:
 
     static FernNewsClient& Client() { return FernNewsClient::instance(); }
 
-    // Drains the main queue until the condition holds; false after ten seconds.
-    template<class Condition> static bool DrainUntil(Condition done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            RunMainQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    template<class Condition> static bool DrainUntil(Condition done) { return DrainMainQueueUntil(done); }
 
     // The stored "user_store" record as JSON (null when absent).
     static nlohmann::json StoredUserRecord()

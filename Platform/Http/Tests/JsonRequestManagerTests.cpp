@@ -1,5 +1,6 @@
 #include "Platform/AppKit/MainQueue.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/Tests/DrainMainQueue.h"
 #include "Platform/AppKit/UI/BundleInfo.h"
 #include "Platform/Http/JsonRequestManager.h"
 #include "Platform/Http/Tests/LocalHttpServer.h"
@@ -13,20 +14,6 @@
 
 namespace
 {
-// Drains the main queue until the condition holds; false after ten seconds.
-template<class Condition> bool DrainUntil(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        RunMainQueue();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 struct Outcome
 {
     std::optional<nlohmann::json> answer;
@@ -52,7 +39,7 @@ void Request(JsonRequestManager& manager, const char* method, const std::string&
         manager.GET(url, parameters, success, failure);
     else
         manager.POST(url, parameters, success, failure);
-    ASSERT_TRUE(DrainUntil([&] { return outcome.Done(); }));
+    ASSERT_TRUE(DrainMainQueueUntil([&] { return outcome.Done(); }));
 }
 
 const std::string kJson = "Content-Type: application/json; charset=utf-8\r\n";
@@ -172,7 +159,7 @@ TEST(JsonRequestManager, DestroyingTheManagerCancelsItsRequests)
         manager.GET(
             server.Url("/a"), nullptr, [&](const nlohmann::json&) { ran = true; },
             [&](const JsonRequestError&) { ran = true; });
-        ASSERT_TRUE(DrainUntil([&] { return server.Requests().size() == 1; }));
+        ASSERT_TRUE(DrainMainQueueUntil([&] { return server.Requests().size() == 1; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the completion be queued
     }
     RunMainQueue();

@@ -41,8 +41,8 @@ TEST_F(PlayerPrefsTests, EachGetterAcceptsOnlyItsOwnKind)
     {
         const char* name;
         PreferenceValue stored;
-        int32_t asInt; // default 7
-        float asFloat; // default 0.25
+        int32_t asInt;     // default 7
+        float asFloat;     // default 0.25
         const char* asString; // default "d"
     } cases[] = {
         {"int", PreferenceValue::Integer(2), 2, 0.25f, "d"},
@@ -51,22 +51,8 @@ TEST_F(PlayerPrefsTests, EachGetterAcceptsOnlyItsOwnKind)
         {"float", PreferenceValue::Float(1.5f), 7, 1.5f, "d"},
         {"double is narrowed", PreferenceValue::Double(0.1), 7, 0.1f, "d"},
         {"text", PreferenceValue::Text("12"), 7, 0.25f, "12"},
-        {"boolean code",
-            []
-            {
-                PreferenceValue v = PreferenceValue::Integer(1);
-                v.type = 'B';
-                return v;
-            }(),
-            7, 0.25f, "d"},
-        {"short code",
-            []
-            {
-                PreferenceValue v = PreferenceValue::Integer(9);
-                v.type = 's';
-                return v;
-            }(),
-            9, 0.25f, "d"},
+        {"boolean code", [] { PreferenceValue v = PreferenceValue::Integer(1); v.type = 'B'; return v; }(), 7, 0.25f, "d"},
+        {"short code", [] { PreferenceValue v = PreferenceValue::Integer(9); v.type = 's'; return v; }(), 9, 0.25f, "d"},
         // The news client's user-defaults values are none of the three kinds.
         {"data", PreferenceValue::Data("12"), 7, 0.25f, "d"},
         {"array", PreferenceValue::Object(PlatformValue::Array({PlatformValue::String("12")})), 7, 0.25f, "d"},
