@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -142,6 +143,14 @@ ApplicationDelegate* GetApplicationDelegate()
 namespace
 {
 std::vector<std::string> gOpenedURLs;
+std::set<std::string> gInstalledSchemes; // lowercase
+
+std::string LowercaseText(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 bool IsURLText(const char* text)
 {
@@ -179,4 +188,26 @@ const std::vector<std::string>& GetOpenedURLs()
 void ClearOpenedURLs()
 {
     gOpenedURLs.clear();
+}
+
+bool PlatformCanOpenURL(const char* url)
+{
+    if (!IsURLText(url))
+        return false;
+    const std::string text(url);
+    const std::string scheme = LowercaseText(text.substr(0, text.find(':')));
+    return scheme == "http" || scheme == "https" || gInstalledSchemes.count(scheme) != 0;
+}
+
+void SetPlatformSchemeInstalled(const std::string& scheme, bool installed)
+{
+    if (installed)
+        gInstalledSchemes.insert(LowercaseText(scheme));
+    else
+        gInstalledSchemes.erase(LowercaseText(scheme));
+}
+
+void ClearPlatformInstalledSchemes()
+{
+    gInstalledSchemes.clear();
 }

@@ -120,3 +120,10 @@ ApplicationDelegate* GetApplicationDelegate();
 bool PlatformOpenURL(const char* url);
 const std::vector<std::string>& GetOpenedURLs();
 void ClearOpenedURLs();
+
+// Whether some application would open the URL: http and https always (the browser), other
+// schemes (ASCII case ignored) once a test installed an application for them. False for text
+// that is not a URL.
+bool PlatformCanOpenURL(const char* url);
+void SetPlatformSchemeInstalled(const std::string& scheme, bool installed);
+void ClearPlatformInstalledSchemes();

@@ -35,6 +35,9 @@ bool gPlatformMachineNameSet = false;
 std::vector<std::string> gPlatformLanguages;
 bool gPlatformLanguagesSet = false;
 bool gPlatformIdleTimerDisabled = false;
+constexpr const char* kZeroUuid = "00000000-0000-0000-0000-000000000000";
+std::string gPlatformAdvertisingIdentifier = kZeroUuid;
+bool gPlatformAdvertisingTrackingEnabled = false;
 std::string gMainBundlePath;
 PlatformScreen gPlatformMainScreen {375.0f, 667.0f, 2.0f};
 
@@ -153,6 +156,46 @@ std::string PlatformIdentifierForVendor()
         return std::string();
     const bool written = std::fwrite(text, 1, 36, file) == 36;
     return SyncAndCloseFile(file) && written ? std::string(text, 36) : std::string();
+}
+
+std::string PlatformLocaleLanguageCode()
+{
+    const std::vector<std::string> languages = PlatformPreferredLanguages();
+    return languages.empty() ? std::string() : languages[0].substr(0, languages[0].find('-'));
+}
+
+std::string PlatformLocaleCountryCode()
+{
+    const std::vector<std::string> languages = PlatformPreferredLanguages();
+    if (languages.empty())
+        return std::string();
+    // The region is the last subtag ("zh-Hant-TW" -> "TW"): two letters or three digits.
+    const std::string& tag = languages[0];
+    const size_t dash = tag.rfind('-');
+    if (dash == std::string::npos)
+        return std::string();
+    const std::string region = tag.substr(dash + 1);
+    return region.size() == 2 || region.size() == 3 ? region : std::string();
+}
+
+std::string PlatformAdvertisingIdentifier()
+{
+    return gPlatformAdvertisingTrackingEnabled ? gPlatformAdvertisingIdentifier : std::string(kZeroUuid);
+}
+
+bool PlatformAdvertisingTrackingEnabled()
+{
+    return gPlatformAdvertisingTrackingEnabled;
+}
+
+void SetPlatformAdvertisingIdentifier(const std::string& identifier)
+{
+    gPlatformAdvertisingIdentifier = identifier;
+}
+
+void SetPlatformAdvertisingTrackingEnabled(bool enabled)
+{
+    gPlatformAdvertisingTrackingEnabled = enabled;
 }
 
 bool PlatformIdleTimerDisabled()

@@ -20,6 +20,19 @@ void SetPlatformMachineName(const std::string& machine);
 std::vector<std::string> PlatformPreferredLanguages();
 void SetPlatformPreferredLanguages(const std::vector<std::string>& languages);
 
+// The current locale's language and country codes ("en", "GB"): the parts of the first
+// preferred language tag; "" where the tag has none.
+std::string PlatformLocaleLanguageCode();
+std::string PlatformLocaleCountryCode();
+
+// The advertising identifier (a UUID text) and whether the user lets advertisers track them.
+// Tracking is limited until a test says otherwise, and a limited device answers the identifier
+// of zeros, as the system does.
+std::string PlatformAdvertisingIdentifier();
+bool PlatformAdvertisingTrackingEnabled();
+void SetPlatformAdvertisingIdentifier(const std::string& identifier);
+void SetPlatformAdvertisingTrackingEnabled(bool enabled);
+
 // The identifier for this application's vendor: a UUID text kept in the player data folder
 // ("VendorIdentifier"), made on first use; empty when it cannot be kept.
 std::string PlatformIdentifierForVendor();

@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/AppKit/PreferenceObjectText.h"
 #include "Platform/System/PrivateFiles.h"
 
 #include <cerrno>
@@ -16,7 +17,8 @@
 // File format: the line "RadirPreferences 1", then one line per value: its type code, a space,
 // the key, '=', the value (numbers in decimal, doubles with every digit they need). Backslash,
 // line feed, carriage return and '=' in keys and texts are written as "\\", "\n", "\r", "\=".
-// Anything else is a damaged file.
+// Data, arrays and dictionaries are texts in the form of PreferenceObjectText.h, escaped the same
+// way. Anything else is a damaged file.
 namespace
 {
 constexpr const char* kPreferencesHeader = "RadirPreferences 1";
@@ -45,6 +47,28 @@ std::string DamagedPath(const std::string& path)
 bool IsIntegerTypeCode(char type)
 {
     return type != '\0' && std::string_view("cCiIsSlLqQB").find(type) != std::string_view::npos;
+}
+
+bool IsObjectTypeCode(char type)
+{
+    return type == '<' || type == '[' || type == '{';
+}
+
+char ObjectTypeCode(const PlatformValue::Ref& value)
+{
+    if (value == nullptr)
+        return '\0';
+    switch (value->kind)
+    {
+    case PlatformValue::Kind::kData:
+        return '<';
+    case PlatformValue::Kind::kArray:
+        return '[';
+    case PlatformValue::Kind::kDictionary:
+        return '{';
+    default:
+        return '\0';
+    }
 }
 
 void AppendEscaped(std::string& out, const std::string& text)
@@ -113,13 +137,20 @@ bool ParsePreferenceLine(const std::string& line, std::map<std::string, Preferen
     errno = 0;
     if (value.type == '@')
         value.text = text;
+    else if (IsObjectTypeCode(value.type))
+    {
+        value.object = ParsePreferenceObject(text);
+        if (ObjectTypeCode(value.object) != value.type)
+            return false;
+    }
     else if (value.type == 'f' || value.type == 'd')
         value.real = std::strtod(text.c_str(), &end);
     else if (IsIntegerTypeCode(value.type))
         value.integer = std::strtoll(text.c_str(), &end, 10);
     else
         return false;
-    if (value.type != '@' && (text.empty() || errno != 0 || end != text.c_str() + text.size()))
+    if (value.type != '@' && !IsObjectTypeCode(value.type)
+        && (text.empty() || errno != 0 || end != text.c_str() + text.size()))
         return false;
     values[key] = value;
     return true;
@@ -161,8 +192,14 @@ std::string FormatPreferenceFile(const std::map<std::string, PreferenceValue>& v
         text += ' ';
         AppendEscaped(text, key);
         text += '=';
+        std::string objectText;
         if (value.type == '@')
             AppendEscaped(text, value.text);
+        else if (IsObjectTypeCode(value.type))
+        {
+            FormatPreferenceObject(*value.object, objectText); // SetPreferenceValue took only values with a form
+            AppendEscaped(text, objectText);
+        }
         else if (value.type == 'f' || value.type == 'd')
         {
             std::snprintf(number, sizeof(number), "%.17g", value.real);
@@ -265,6 +302,19 @@ PreferenceValue PreferenceValue::Text(const std::string& value)
     return result;
 }
 
+PreferenceValue PreferenceValue::Object(PlatformValue::Ref value)
+{
+    PreferenceValue result;
+    result.type = ObjectTypeCode(value);
+    result.object = std::move(value);
+    return result;
+}
+
+PreferenceValue PreferenceValue::Data(std::string bytes)
+{
+    return Object(PlatformValue::Data(std::move(bytes)));
+}
+
 bool GetPreferenceValue(const std::string& key, PreferenceValue& value)
 {
     std::lock_guard<std::mutex> lock(gStoreMutex);
@@ -281,6 +331,12 @@ bool SetPreferenceValue(const std::string& key, const PreferenceValue& value)
     std::lock_guard<std::mutex> lock(gStoreMutex);
     LoadPreferencesIfNeeded();
     if (gLoadedFrom.empty() || gLastWriteFailed)
+        return false;
+    std::string objectText;
+    if (value.type == '\0')
+        return false; // PreferenceValue::Object of no value
+    if ((IsObjectTypeCode(value.type) || value.object != nullptr)
+        && (ObjectTypeCode(value.object) != value.type || !FormatPreferenceObject(*value.object, objectText)))
         return false;
     gValues[key] = value;
     gChanged = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/AppKit/PlatformValue.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,25 +14,31 @@
 
 // A stored value. Numbers carry the platform's type code of what was stored ("q" a 64-bit
 // integer, "f" a float, "d" a double, or any other one-letter code another writer used); text
-// has the code '@'.
+// has the code '@'; data '<', arrays '[' and dictionaries '{' (of strings, data, numbers, arrays
+// and dictionaries, with string keys) are kept as platform values.
 struct PreferenceValue
 {
     char type = '@';
     int64_t integer = 0; // integer codes
     double real = 0.0;   // "f" and "d"
     std::string text;    // '@'
+    PlatformValue::Ref object; // '<', '[' and '{'
 
     static PreferenceValue Integer(int64_t value);
     static PreferenceValue Float(float value);
     static PreferenceValue Double(double value);
     static PreferenceValue Text(const std::string& value);
+    // Data, an array or a dictionary; any other kind gives a value the store refuses.
+    static PreferenceValue Object(PlatformValue::Ref value);
+    static PreferenceValue Data(std::string bytes);
 };
 
 // False when nothing is stored under the key.
 bool GetPreferenceValue(const std::string& key, PreferenceValue& value);
 // Replaces whatever was stored under the key, whatever its type; written at the next sync. False,
-// with nothing changed, when the store refuses the value: it has no folder to write to, or its
-// last write failed (a value taken then could be lost while it reads as stored).
+// with nothing changed, when the store refuses the value: it has no folder to write to, its last
+// write failed (a value taken then could be lost while it reads as stored), or the value is no
+// property-list value (a date or another class inside, nesting deeper than 64 levels).
 bool SetPreferenceValue(const std::string& key, const PreferenceValue& value);
 // Writes the store when it changed since it was read or last written, atomically and durably (a
 // synced temporary file renamed over the old one, then the folder synced). True when there was

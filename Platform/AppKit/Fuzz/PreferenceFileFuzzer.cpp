@@ -1,6 +1,7 @@
 // libFuzzer entry over the preference store's file ("Preferences.txt"); built only with
 // RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus. What parses must be written back
 // into text that parses into the same values.
+#include "Platform/AppKit/PreferenceObjectText.h"
 #include "Platform/AppKit/PreferenceStore.h"
 
 #include <cstdint>
@@ -9,11 +10,19 @@
 
 namespace
 {
+std::string ObjectText(const PreferenceValue& value)
+{
+    std::string text;
+    if (value.object != nullptr)
+        FormatPreferenceObject(*value.object, text);
+    return text;
+}
+
 bool SameValue(const PreferenceValue& a, const PreferenceValue& b)
 {
     // Reals compare by their bits, so that a stored NaN counts as kept.
     return a.type == b.type && a.integer == b.integer && std::memcmp(&a.real, &b.real, sizeof(double)) == 0
-        && a.text == b.text;
+        && a.text == b.text && ObjectText(a) == ObjectText(b);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/AppKit/PreferenceObjectText.h"
 #include "Platform/AppKit/PreferenceStore.h"
 #include "Platform/AppKit/Tests/PlayerDataFolderFixture.h"
 
@@ -69,6 +70,84 @@ TEST_F(PreferenceStore, TypedValuesSurviveASyncAndAReload)
     SetPreferenceValue("int", PreferenceValue::Text("now text"));
     ASSERT_TRUE(GetPreferenceValue("int", value));
     EXPECT_EQ(value.type, '@');
+}
+
+// Data, arrays and dictionaries nest and keep every kind, number encoding and byte through the file.
+TEST_F(PreferenceStore, DataArraysAndDictionariesSurviveASyncAndAReload)
+{
+    const std::string bytes("\x0a\xff\0\n=\\\"", 7);
+    const PlatformValue::Ref counts = PlatformValue::Dictionary({
+        {PlatformValue::String("campaign:5creative:17"), PlatformValue::Int64(3)},
+        {PlatformValue::String("quote\"=\\\nkey"), PlatformValue::Double(0.1)},
+        {PlatformValue::String("nested"),
+            PlatformValue::Array({PlatformValue::String("a,b]}"), PlatformValue::Bool(true), PlatformValue::Data(""),
+                PlatformValue::Array({}), PlatformValue::Dictionary({})})},
+    });
+    ASSERT_TRUE(SetPreferenceValue("data", PreferenceValue::Data(bytes)));
+    ASSERT_TRUE(SetPreferenceValue("counts", PreferenceValue::Object(counts)));
+    ASSERT_TRUE(
+        SetPreferenceValue("games", PreferenceValue::Object(PlatformValue::Array({PlatformValue::String("x")}))));
+    ASSERT_TRUE(SynchronizePreferences());
+    std::string before;
+    ASSERT_TRUE(FormatPreferenceObject(*counts, before));
+
+    Reload();
+    PreferenceValue value;
+    ASSERT_TRUE(GetPreferenceValue("data", value));
+    EXPECT_EQ(value.type, '<');
+    ASSERT_NE(value.object, nullptr);
+    EXPECT_EQ(value.object->kind, PlatformValue::Kind::kData);
+    EXPECT_EQ(value.object->text, bytes);
+    ASSERT_TRUE(GetPreferenceValue("counts", value));
+    EXPECT_EQ(value.type, '{');
+    std::string after;
+    ASSERT_TRUE(FormatPreferenceObject(*value.object, after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(value.object->Find("campaign:5creative:17")->integer, 3);
+    EXPECT_EQ(value.object->Find("quote\"=\\\nkey")->real, 0.1);
+    ASSERT_TRUE(GetPreferenceValue("games", value));
+    EXPECT_EQ(value.type, '[');
+    ASSERT_EQ(value.object->elements.size(), 1u);
+    EXPECT_EQ(value.object->elements[0]->text, "x");
+}
+
+// What has no property-list form is refused whole, and nothing under the key changes.
+TEST_F(PreferenceStore, ValuesWithoutAFormAreRefused)
+{
+    ASSERT_TRUE(SetPreferenceValue("kept", PreferenceValue::Text("old")));
+    PlatformValue::Ref deep = PlatformValue::Array({});
+    for (int i = 0; i < 70; ++i)
+        deep = PlatformValue::Array({deep});
+    const PreferenceValue refused[] = {
+        PreferenceValue::Object(PlatformValue::Date(5.0)),
+        PreferenceValue::Object(PlatformValue::Array({PlatformValue::Other()})),
+        PreferenceValue::Object(PlatformValue::Dictionary({{PlatformValue::Int(1), PlatformValue::Int(2)}})),
+        PreferenceValue::Object(nullptr),
+        PreferenceValue::Object(deep),
+        []
+        {
+            PreferenceValue v;
+            v.type = '[';
+            return v;
+        }(),
+    };
+    for (const PreferenceValue& value : refused)
+        EXPECT_FALSE(SetPreferenceValue("kept", value)) << &value - refused;
+    PreferenceValue value;
+    ASSERT_TRUE(GetPreferenceValue("kept", value));
+    EXPECT_EQ(value.text, "old");
+}
+
+TEST(PreferenceObjectText, MalformedTextParsesToNothing)
+{
+    for (const char* text : {"", "[", "[\"a\"", "[\"a\",]", "{\"k\"}", "{\"k\":}", "{5:#q:1}", "<0>", "<0g>", "<0A>",
+             "#q:", "#:5", "#q:5x", "#d:1e999", "\"a\\x\"", "\"a\" ", "[]]", "x"})
+        EXPECT_EQ(ParsePreferenceObject(text), nullptr) << text;
+    // A file line whose object text does not match its type code is a damaged line.
+    std::map<std::string, PreferenceValue> values;
+    EXPECT_FALSE(ParsePreferenceFile("RadirPreferences 1\n[ a=<00>\n@ b=text\n", values));
+    EXPECT_EQ(values.count("a"), 0u);
+    EXPECT_EQ(values.count("b"), 1u);
 }
 
 // One bad line costs only its own value, and the file is set aside rather than overwritten.

@@ -6,6 +6,7 @@ int gStatusBarOrientation = 1;
 bool gViewAnimationsEnabled = true;
 int gAnimationTransactionDepth = 0;
 int gRotationAttempts = 0;
+int64_t gIconBadgeNumber = 0;
 } // namespace
 
 int GetStatusBarOrientation()
@@ -59,8 +60,19 @@ int RotationAttemptCount()
     return gRotationAttempts;
 }
 
+int64_t GetApplicationIconBadgeNumber()
+{
+    return gIconBadgeNumber;
+}
+
+void SetApplicationIconBadgeNumber(int64_t number)
+{
+    gIconBadgeNumber = number;
+}
+
 void ResetApplicationInterface()
 {
+    gIconBadgeNumber = 0;
     gStatusBarOrientation = 1;
     gViewAnimationsEnabled = true;
     gAnimationTransactionDepth = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The application-wide state of the interface the system keeps: the status bar, whether view
 // changes animate, the animation transactions and rotation attempts. Main thread only.
 
@@ -21,6 +23,10 @@ int AnimationTransactionDepth();
 // to follow and only counts the requests.
 void AttemptRotationToDeviceOrientation();
 int RotationAttemptCount();
+
+// The number on the application's icon; 0 shows none.
+int64_t GetApplicationIconBadgeNumber();
+void SetApplicationIconBadgeNumber(int64_t number);
 
 // Back to the state at launch (tests).
 void ResetApplicationInterface();

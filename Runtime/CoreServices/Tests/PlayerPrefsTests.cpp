@@ -53,10 +53,16 @@ TEST_F(PlayerPrefsTests, EachGetterAcceptsOnlyItsOwnKind)
         {"text", PreferenceValue::Text("12"), 7, 0.25f, "12"},
         {"boolean code", [] { PreferenceValue v = PreferenceValue::Integer(1); v.type = 'B'; return v; }(), 7, 0.25f, "d"},
         {"short code", [] { PreferenceValue v = PreferenceValue::Integer(9); v.type = 's'; return v; }(), 9, 0.25f, "d"},
+        // The news client's user-defaults values are none of the three kinds.
+        {"data", PreferenceValue::Data("12"), 7, 0.25f, "d"},
+        {"array", PreferenceValue::Object(PlatformValue::Array({PlatformValue::String("12")})), 7, 0.25f, "d"},
+        {"dictionary",
+            PreferenceValue::Object(PlatformValue::Dictionary({{PlatformValue::String("k"), PlatformValue::Int(3)}})),
+            7, 0.25f, "d"},
     };
     for (const Case& c : cases)
     {
-        SetPreferenceValue(c.name, c.stored);
+        ASSERT_TRUE(SetPreferenceValue(c.name, c.stored)) << c.name;
         const CoreString key(c.name);
         EXPECT_EQ(PlayerPrefs::GetInt(key, 7), c.asInt) << c.name;
         EXPECT_EQ(PlayerPrefs::GetFloat(key, 0.25f), c.asFloat) << c.name;

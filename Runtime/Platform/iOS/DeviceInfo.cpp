@@ -70,12 +70,15 @@ int32_t DeviceGetGenerationBinding()
 
 const char* GetAdvertisingIdentifier()
 {
-    return nullptr;
+    // The identifier changes when the user resets it or limits tracking: asked afresh each time.
+    static std::string identifier;
+    identifier = PlatformAdvertisingIdentifier();
+    return identifier.empty() ? nullptr : identifier.c_str();
 }
 
 bool IsAdvertisingTrackingEnabled()
 {
-    return false;
+    return PlatformAdvertisingTrackingEnabled();
 }
 
 const char* GetVendorIdentifier()

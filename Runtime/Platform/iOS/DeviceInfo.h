@@ -4,7 +4,8 @@
 // is computed on the first call that finds a value (a call that finds none answers null and the
 // next call tries again). Main thread.
 
-// Null here: the advertising framework is not available on this machine.
+// The platform's advertising identifier (the one of zeros while tracking is limited, as it is
+// by default here); null when the platform has none.
 const char* GetAdvertisingIdentifier();
 bool IsAdvertisingTrackingEnabled();
 const char* GetVendorIdentifier();

@@ -1,3 +1,4 @@
+#include "Platform/AppKit/PlatformDevice.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
@@ -86,12 +87,18 @@ TEST(HostQueries, AnswerThroughTheHostInterface)
         = {0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0, 0xd6, 0x96, 0x3f, 0x7d, 0x28, 0xe1, 0x7f, 0x72};
     EXPECT_EQ(std::memcmp(digest, expected, 16), 0);
 
-    // No advertising framework and no launch storyboard here.
-    const char* identifier = "unset";
+    // Tracking is limited by default: the identifier of zeros; no launch storyboard here.
+    const char* identifier = nullptr;
     bool tracking = true;
     HostApiGetAdvertisingInfo(&identifier, &tracking);
-    EXPECT_EQ(identifier, nullptr);
+    EXPECT_STREQ(identifier, "00000000-0000-0000-0000-000000000000");
     EXPECT_FALSE(tracking);
+    SetPlatformAdvertisingIdentifier("12345678-1234-1234-1234-123456789ABC");
+    SetPlatformAdvertisingTrackingEnabled(true);
+    HostApiGetAdvertisingInfo(&identifier, &tracking);
+    EXPECT_STREQ(identifier, "12345678-1234-1234-1234-123456789ABC");
+    EXPECT_TRUE(tracking);
+    SetPlatformAdvertisingTrackingEnabled(false);
     EXPECT_EQ(HostApiGetLaunchStoryboardName(), nullptr);
 }
 } // namespace

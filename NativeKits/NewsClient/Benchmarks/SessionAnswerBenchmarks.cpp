@@ -1,0 +1,100 @@
+// A session answer of 500 campaigns with 4 creatives each (text, image, video, native): read by
+// the client, counted and selected from, beside nlohmann-json parsing the same text alone.
+#include "NativeKits/NewsClient/FNCreative.h"
+#include "NativeKits/NewsClient/FernNewsClient.h"
+#include "Platform/AppKit/ImageDownloader.h"
+#include "Platform/AppKit/MainQueue.h"
+#include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/AppKit/UI/StoreProductSheet.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+constexpr int kCampaigns = 500;
+
+std::string SessionAnswerText()
+{
+    nlohmann::json campaigns = nlohmann::json::array();
+    for (int c = 0; c < kCampaigns; ++c)
+    {
+        const int base = c * 4;
+        campaigns.push_back({{"id", c + 1}, {"seconds_between_views", c % 3 == 0 ? 0 : 3600},
+            {"creatives",
+                {{{"id", base + 1}, {"type", "textalert_creative"}, {"persistent", c % 5 == 0},
+                     {"title", "A new world"}, {"body", "Run through the forest and find the lost lanterns."},
+                     {"positive_text", "Play"}, {"negative_text", "Later"},
+                     {"positive_action", "https://example.com/games/" + std::to_string(c)}},
+                    {{"id", base + 2}, {"type", "image_creative"}, {"branded", true},
+                        {"image_url", "https://cdn.example.com/images/" + std::to_string(c) + ".png"},
+                        {"positive_action", "https://example.com/games/" + std::to_string(c)}},
+                    {{"id", base + 3}, {"type", "video_creative"},
+                        {"video_url", "https://cdn.example.com/videos/" + std::to_string(c) + ".mp4"}},
+                    {{"id", base + 4}, {"type", "native_creative"},
+                        {"data",
+                            {{"title", "Lanterns"}, {"icon", "https://cdn.example.com/icons/1.png"},
+                                {"rating", 4.5}}}}}}});
+    }
+    return nlohmann::json({{"campaigns", campaigns}, {"id", "user-1"}, {"support_id", nullptr},
+                              {"support_responses", nlohmann::json::array()}})
+        .dump();
+}
+
+// The client's user defaults live in a folder of their own for the run.
+class TemporaryPlayerFolder
+{
+public:
+    TemporaryPlayerFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-news-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_Root = pattern;
+        SetPlayerDataFolder(m_Root);
+    }
+    ~TemporaryPlayerFolder()
+    {
+        SetPlayerDataFolder("");
+        std::filesystem::remove_all(m_Root);
+    }
+
+private:
+    std::string m_Root;
+};
+
+void BM_SessionAnswerReadCountedAndSelected(benchmark::State& state)
+{
+    const TemporaryPlayerFolder folder;
+    const std::string text = SessionAnswerText();
+    FernNewsClient& client = FernNewsClient::instance();
+    for (auto _ : state)
+    {
+        const nlohmann::json answer = nlohmann::json::parse(text);
+        client.parseCampaigns(answer);
+        benchmark::DoNotOptimize(client.availableCampaignCount());
+        benchmark::DoNotOptimize(client.getCreative(kFNUnknownCreative, false));
+        benchmark::DoNotOptimize(client.getNativeCreative());
+        // The image downloads complete and the recorders forget them, as a device would.
+        RunMainQueue();
+        ImageDownloader::Shared().ResetForTesting();
+        StoreProductSheet::ResetForTesting();
+    }
+    FernNewsClient::ResetSharedInstanceForTesting();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_SessionAnswerReadCountedAndSelected)->Unit(benchmark::kMillisecond);
+
+void BM_NlohmannParseOnly(benchmark::State& state)
+{
+    const std::string text = SessionAnswerText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_NlohmannParseOnly)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,34 @@
+#include "NativeKits/NewsClient/FNImageCreative.h"
+
+#include "NativeKits/NewsClient/FNJsonValues.h"
+#include "Platform/AppKit/ImageDownloader.h"
+
+std::shared_ptr<FNImageCreative> FNImageCreative::creativeWithDictionary(const nlohmann::json& dictionary)
+{
+    return makeFromDictionary<FNImageCreative>(dictionary);
+}
+
+void FNImageCreative::initWithDictionary(const nlohmann::json& dictionary)
+{
+    FNCreative::initWithDictionary(dictionary);
+    _url = FNTextValue(FNMember(dictionary, "image_url"));
+    _downloadComplete = false;
+    _downloader = &ImageDownloader::Shared();
+    fetch();
+}
+
+void FNImageCreative::fetch()
+{
+    ImageDownloadRequest request;
+    request.url = _url.value_or("");
+    request.highPriority = true;
+    request.continueInBackground = true;
+    request.useURLCache = true;
+    std::weak_ptr<FNCreative> self = weak_from_this();
+    _downloader->Download(request,
+        [self](bool)
+        {
+            if (const std::shared_ptr<FNCreative> creative = self.lock())
+                static_cast<FNImageCreative&>(*creative)._downloadComplete = true;
+        });
+}
