@@ -3,6 +3,7 @@
 #include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/CoreServices/Jobs/JobFenceList.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <algorithm>
@@ -26,8 +27,8 @@ struct CullNodeListJobData
     int32_t firstInvalid[kMaxJobRanges];
 };
 
-int CullNodeRange(const CullingNodeList& list, const SceneCullingParameters& parameters, uint64_t start,
-    uint64_t count, int32_t* output, int32_t& firstInvalid)
+int CullNodeRange(const CullingNodeList& list, const SceneCullingParameters& parameters, uint64_t start, uint64_t count,
+    int32_t* output, int32_t& firstInvalid)
 {
     int kept = 0;
     firstInvalid = -1;
@@ -117,15 +118,13 @@ bool IsAABBOutsidePlaneGroups(const AABB& box, const CullingPlaneGroup* groups, 
     for (int g = 0; g < groupCount; ++g)
     {
         const CullingPlaneGroup& p = groups[g];
-        // Four planes side by side; the loop vectorises and the group exits at the first reject.
-        bool outside = false;
-        for (int k = 0; k < 4; ++k)
-        {
-            const float distance = p.d[k] + p.x[k] * c.x + p.y[k] * c.y + p.z[k] * c.z;
-            const float radius = std::fabs(p.x[k]) * e.x + std::fabs(p.y[k]) * e.y + std::fabs(p.z[k]) * e.z;
-            outside |= distance + radius < 0.0f;
-        }
-        if (outside)
+        // Four planes side by side in one register each; the group exits at the first reject.
+        const float4 x = Load4(p.x);
+        const float4 y = Load4(p.y);
+        const float4 z = Load4(p.z);
+        const float4 distance = Load4(p.d) + x * c.x + y * c.y + z * c.z;
+        const float4 radius = Abs4(x) * e.x + Abs4(y) * e.y + Abs4(z) * e.z;
+        if (AnyLess4(distance + radius, Splat4(0.0f)))
             return true;
     }
     return false;
@@ -140,8 +139,8 @@ bool PassesLayerCullDistance(const AABB& box, int layer, const SceneCullingParam
     {
         const Vector3f& n = parameters.layerCullPlaneNormal;
         const float centre = Dot(n, box.m_Center) + distance;
-        const float radius = std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y
-            + std::fabs(n.z) * box.m_Extent.z;
+        const float radius
+            = std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z;
         return centre + radius >= 0.0f;
     }
     return true;
@@ -221,8 +220,8 @@ void ScheduleSceneCullingJobs(JobWaitHandle& cullFence, const JobWaitHandle& dep
         // The occlusion-ordered list is one range when occlusion decides it; no occlusion module
         // exists here, so every list is cut the same way.
         data->rangeCount = SplitCullingRanges(workers, list.count, kMinimumNodesPerCullingJob, data->ranges);
-        ScheduleJobIntoFenceList(cullFence, &CullNodeRangeJob, data, uint32_t(data->rangeCount), dependency,
-            &CombineCullRangesJob);
+        ScheduleJobIntoFenceList(
+            cullFence, &CullNodeRangeJob, data, uint32_t(data->rangeCount), dependency, &CombineCullRangesJob);
     }
     ScheduleFenceListCompletion(cullFence);
 }
