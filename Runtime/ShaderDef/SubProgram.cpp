@@ -7,6 +7,7 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace ShaderDef
 {
@@ -20,9 +21,20 @@ SubProgram::SubProgram(
 {
 }
 
+namespace
+{
+std::atomic<uint64_t> s_ParameterGeneration {0};
+} // namespace
+
 SubProgram::~SubProgram()
 {
     ReleaseGpuProgram();
+    s_ParameterGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t SubProgram::GetParameterGeneration()
+{
+    return s_ParameterGeneration.load(std::memory_order_relaxed);
 }
 
 bool SubProgram::HasUsableGpuProgram() const
@@ -49,6 +61,7 @@ void SubProgram::EnsureGpuProgram()
     {
         m_Parameters.reset(output.parameters);
         output.parameters = nullptr;
+        s_ParameterGeneration.fetch_add(1, std::memory_order_relaxed);
     }
     if (output.channelBinding != nullptr)
         m_ChannelBindings = *output.channelBinding;

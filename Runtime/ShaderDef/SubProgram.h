@@ -37,6 +37,9 @@ public:
     VertexChannelBinding& GetChannelBindings() { return m_ChannelBindings; }
     const VertexChannelBinding& GetChannelBindings() const { return m_ChannelBindings; }
     const std::string& GetCode() const { return m_Code; }
+    // Bumped whenever any sub-program's parameter set is replaced or a sub-program goes, so values
+    // prepared for a sub-program at some address are known stale once it is another one.
+    static uint64_t GetParameterGeneration();
 
     ShaderKeywordSet keywords;
 

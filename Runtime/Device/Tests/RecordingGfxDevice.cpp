@@ -561,9 +561,11 @@ DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
 void RecordingGfxDevice::ThreadableNoOpHook() { }
 
 void RecordingGfxDevice::SetShadersThreadable(
-    GpuProgram* const*, const ProgramParameterSet* const*, const uint8_t* const*)
+    GpuProgram* const* programs, const ProgramParameterSet* const* parameters, const uint8_t* const* values)
 {
     Record("SetShadersThreadable");
+    if (m_OnSetShaders)
+        m_OnSetShaders(programs, parameters, values);
 }
 
 bool RecordingGfxDevice::Init(int apiLevel)

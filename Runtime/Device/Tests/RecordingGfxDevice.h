@@ -234,6 +234,8 @@ public:
     std::vector<SubUpload> m_SubUploads;
     // Sees each sheet handed to SetPerDrawProperties or SetPerDrawPropertiesCopied.
     std::function<void(const ShaderPropertySheet&)> m_OnPerDrawProperties;
+    // Sees the programs, parameter sets and value streams of each SetShadersThreadable.
+    std::function<void(GpuProgram* const*, const ProgramParameterSet* const*, const uint8_t* const*)> m_OnSetShaders;
 
 private:
     void Record(const char* operation) { m_Calls.emplace_back(operation); }
