@@ -213,7 +213,12 @@ const VertexChannelBinding* ApplyNormalPass(PassState& state, int32_t stateKey, 
 {
     GfxDevice* device = GetGfxDevice();
     SubProgram* programs[6] = {};
-    SelectSubPrograms(shader, pass, programs, context);
+    if (prepared == nullptr || !prepared->FindPrograms(pass, context.keywords, programs))
+    {
+        // A fall-back to the error shader is not kept: the shader is queued to be made again.
+        if (SelectSubPrograms(shader, pass, programs, context) && prepared != nullptr)
+            prepared->KeepPrograms(pass, context.keywords, programs);
+    }
     const ShaderPropertySheet* global = &context.properties;
     if (device != nullptr)
     {

@@ -55,7 +55,7 @@ const dynamic_array<uint8_t>& PreparedPassValues::Get(const Pass& pass, SubProgr
 {
     Entry& entry = EntryFor(pass);
     const bool samePrograms = std::equal(std::begin(programs), std::end(programs), std::begin(entry.programs))
-        && entry.parameterGeneration == SubProgram::GetParameterGeneration();
+        && entry.valuesGeneration == GetProgramGeneration();
     if (samePrograms && entry.readsBuiltins)
     {
         scratch.clear();
@@ -78,11 +78,31 @@ const dynamic_array<uint8_t>& PreparedPassValues::Get(const Pass& pass, SubProgr
     entry.global = global;
     entry.materialVersion = VersionOf(material);
     entry.globalVersion = VersionOf(global);
-    entry.parameterGeneration = SubProgram::GetParameterGeneration();
+    entry.valuesGeneration = GetProgramGeneration();
     entry.vertexStageOnly = vertexStageOnly;
     entry.readsBuiltins = PatchesReadBuiltins(m_Patches);
     std::copy(std::begin(entry.offsets), std::end(entry.offsets), std::begin(offsets));
     return entry.stream;
+}
+
+bool PreparedPassValues::FindPrograms(const Pass& pass, const ShaderKeywordSet& keywords, SubProgram* (&out)[6])
+{
+    const Entry& entry = EntryFor(pass);
+    if (!entry.hasSelection || !(entry.selectionKeywords == keywords)
+        || entry.selectionGeneration != GetProgramGeneration())
+        return false;
+    std::copy(std::begin(entry.selected), std::end(entry.selected), std::begin(out));
+    return true;
+}
+
+void PreparedPassValues::KeepPrograms(
+    const Pass& pass, const ShaderKeywordSet& keywords, SubProgram* const (&programs)[6])
+{
+    Entry& entry = EntryFor(pass);
+    entry.hasSelection = true;
+    entry.selectionKeywords = keywords;
+    std::copy(std::begin(programs), std::end(programs), std::begin(entry.selected));
+    entry.selectionGeneration = GetProgramGeneration();
 }
 
 void PreparedPassValues::Clear()

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/ShaderSystem/ShaderKeywordSet.h"
 
 #include <cstdint>
 
@@ -12,9 +13,10 @@ namespace ShaderDef
 class Pass;
 class SubProgram;
 
-// The parameter value streams of a material's passes, kept between pass set-ups. A pass's stream
-// is reused while its programs, the material's and the global sheet (by version) and the device's
-// stage choice are what they were when it was built; programs that read built-in values (which
+// The variant choice and parameter value streams of a material's passes, kept between pass
+// set-ups. A choice is reused for the same keywords while no program changed its variants; a
+// stream while its programs, the material's and the global sheet (by version) and the device's
+// stage choice are what they were when it was built. Programs that read built-in values (which
 // the device changes without telling) are prepared again every time. Main thread.
 class PreparedPassValues
 {
@@ -34,7 +36,11 @@ public:
         const ShaderPropertySheet* material, const ShaderPropertySheet* global, bool vertexStageOnly,
         dynamic_array<uint8_t>& scratch, int64_t (&offsets)[6]);
 
-    // Forgets every kept stream.
+    // The programs chosen for `pass` under `keywords` before; false when none is kept or it is stale.
+    bool FindPrograms(const Pass& pass, const ShaderKeywordSet& keywords, SubProgram* (&out)[6]);
+    void KeepPrograms(const Pass& pass, const ShaderKeywordSet& keywords, SubProgram* const (&programs)[6]);
+
+    // Forgets every kept choice and stream.
     void Clear();
     // Streams reused and built since construction, for tests and benchmarks.
     uint64_t GetReuseCount() const { return m_Reuses; }
@@ -50,7 +56,11 @@ private:
         const ShaderPropertySheet* global = nullptr;
         uint64_t materialVersion = 0;
         uint64_t globalVersion = 0;
-        uint64_t parameterGeneration = 0;
+        uint64_t valuesGeneration = 0;
+        bool hasSelection = false;
+        ShaderKeywordSet selectionKeywords;
+        SubProgram* selected[6] = {};
+        uint64_t selectionGeneration = 0;
         bool vertexStageOnly = false;
         bool readsBuiltins = false;
         int64_t offsets[6] = {};

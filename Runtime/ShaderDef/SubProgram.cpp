@@ -23,18 +23,23 @@ SubProgram::SubProgram(
 
 namespace
 {
-std::atomic<uint64_t> s_ParameterGeneration {0};
+std::atomic<uint64_t> s_ProgramGeneration {0};
 } // namespace
+
+uint64_t GetProgramGeneration()
+{
+    return s_ProgramGeneration.load(std::memory_order_relaxed);
+}
+
+void BumpProgramGeneration()
+{
+    s_ProgramGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 SubProgram::~SubProgram()
 {
     ReleaseGpuProgram();
-    s_ParameterGeneration.fetch_add(1, std::memory_order_relaxed);
-}
-
-uint64_t SubProgram::GetParameterGeneration()
-{
-    return s_ParameterGeneration.load(std::memory_order_relaxed);
+    BumpProgramGeneration();
 }
 
 bool SubProgram::HasUsableGpuProgram() const
@@ -61,7 +66,7 @@ void SubProgram::EnsureGpuProgram()
     {
         m_Parameters.reset(output.parameters);
         output.parameters = nullptr;
-        s_ParameterGeneration.fetch_add(1, std::memory_order_relaxed);
+        BumpProgramGeneration();
     }
     if (output.channelBinding != nullptr)
         m_ChannelBindings = *output.channelBinding;

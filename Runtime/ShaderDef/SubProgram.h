@@ -37,9 +37,6 @@ public:
     VertexChannelBinding& GetChannelBindings() { return m_ChannelBindings; }
     const VertexChannelBinding& GetChannelBindings() const { return m_ChannelBindings; }
     const std::string& GetCode() const { return m_Code; }
-    // Bumped whenever any sub-program's parameter set is replaced or a sub-program goes, so values
-    // prepared for a sub-program at some address are known stale once it is another one.
-    static uint64_t GetParameterGeneration();
 
     ShaderKeywordSet keywords;
 
@@ -52,6 +49,12 @@ private:
     std::unique_ptr<ProgramParameterSet> m_Parameters;
     VertexChannelBinding m_ChannelBindings;
 };
+
+// Bumped whenever any sub-program's parameter set is replaced or a sub-program goes, and when a
+// program's variants or unsupported keys change: a variant choice or values prepared for the
+// sub-programs of some addresses hold only while it stays the same.
+uint64_t GetProgramGeneration();
+void BumpProgramGeneration();
 
 // The device program type a text sub-program compiles as: the GLSL type of the GL device's API
 // level; 0 on other devices.
