@@ -1,7 +1,5 @@
 #include "Runtime/Materials/PassApplication.h"
 
-#include "Runtime/Materials/PreparedPassValues.h"
-
 #include "Runtime/CoreServices/Hashing/MurmurHash.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -9,6 +7,7 @@
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
+#include "Runtime/Materials/PreparedPassValues.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/TimeManager.h"

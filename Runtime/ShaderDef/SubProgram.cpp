@@ -94,6 +94,7 @@ void SubProgram::ReleaseGpuProgram()
     else
         delete m_GpuProgram;
     m_GpuProgram = nullptr;
+    BumpProgramGeneration();
 }
 
 int32_t GetTextProgramTypeForDevice()

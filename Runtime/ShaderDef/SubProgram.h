@@ -50,7 +50,7 @@ private:
     VertexChannelBinding m_ChannelBindings;
 };
 
-// Bumped whenever any sub-program's parameter set is replaced or a sub-program goes, and when a
+// Bumped whenever any sub-program's GPU program or parameter set is replaced or goes, and when a
 // program's variants or unsupported keys change: a variant choice or values prepared for the
 // sub-programs of some addresses hold only while it stays the same.
 uint64_t GetProgramGeneration();
