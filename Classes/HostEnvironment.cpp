@@ -36,6 +36,7 @@
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -209,4 +210,11 @@ void RegisterProgramModules()
     InstallNativeKitHost();
     RegisterTouchScreenKeyboardInternalCalls();
     InstallScreenshotDeviceServices();
+}
+
+bool SetRasteriserThreadCount(int workerCount)
+{
+    if (std::getenv("LP_NUM_THREADS") != nullptr)
+        return false;
+    return setenv("LP_NUM_THREADS", std::to_string(std::max(workerCount, 0)).c_str(), 0) == 0;
 }

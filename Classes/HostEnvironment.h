@@ -19,6 +19,10 @@ void RegisterScriptingModules();
 void SetHostFeatureFlags();
 // Fills the developer kit's hooks: pause, root view controller, engine view, game service.
 void InstallNativeKitHost();
+// Mesa's software rasteriser reads LP_NUM_THREADS once, when the driver loads, and otherwise
+// starts a thread per processor beside the job workers: it is given the job system's worker
+// count, before any GL context exists, unless the user set it. True when this set it.
+bool SetRasteriserThreadCount(int workerCount);
 // The program's one place to register the classes and modules of the libraries above the player
 // (each library's registration function), before the engine starts.
 void RegisterProgramModules();

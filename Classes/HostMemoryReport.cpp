@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -50,6 +51,8 @@ void RecordHostMemoryReport()
     }
     report.residentAnonymousBytes = ReadStatusBytes("RssAnon");
     report.residentFileBytes = ReadStatusBytes("RssFile");
+    if (const char* threads = std::getenv("LP_NUM_THREADS"))
+        report.rasteriserThreads = threads;
     report.taken = true;
     s_HostMemoryReport = std::move(report);
 }
@@ -80,8 +83,10 @@ std::string FormatHostMemoryReport(const HostMemoryReport& report, size_t peakRe
     }
     std::snprintf(part, sizeof(part),
         "), resident %.1f MiB; running: %.1f MiB anonymous (engine, GL driver, C library), %.1f MiB mapped files "
-        "(code, most of it the GL driver's compiler)\n",
+        "(code, most of it the GL driver's compiler)",
         MiB(peakResidentBytes), MiB(report.residentAnonymousBytes), MiB(report.residentFileBytes));
     text += part;
+    text += "; GL rasteriser threads " + (report.rasteriserThreads.empty() ? std::string("driver's") : report.rasteriserThreads);
+    text += "\n";
     return text;
 }

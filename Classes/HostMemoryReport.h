@@ -20,6 +20,7 @@ struct HostMemoryReport
     size_t enginePeakBytes = 0; // the sum of their peaks
     size_t residentAnonymousBytes = 0;
     size_t residentFileBytes = 0;
+    std::string rasteriserThreads; // LP_NUM_THREADS as the GL driver read it; empty when unset
     bool taken = false;
 };
 

@@ -9,9 +9,11 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/System/MonotonicClock.h"
+#include "Platform/System/ProcessorCount.h"
 #include "Platform/System/ProcessHeap.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Platform/iOS/HostApi.h"
@@ -86,6 +88,7 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         options.level ? options.level->first : 0, options.level ? options.level->second : 0};
     SetRequestedLevel(options.level ? &requested : nullptr);
 
+    SetRasteriserThreadCount(CalculateJobSystemWorkerCount(GetProcessorCount()));
     InitHostEnvironment();
     SetVerboseConsole(options.verbose);
     // A plain log line is its text alone; warnings and errors keep their file and line.

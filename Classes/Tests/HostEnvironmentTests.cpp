@@ -175,3 +175,21 @@ TEST(HostEnvironment, VersionFlagsComeFromTheSystemVersion)
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 } // namespace
+
+// The rasteriser's thread count follows the job workers, but a count the user gave is kept.
+TEST(HostEnvironment, RasteriserThreadsComeFromTheWorkersUnlessTheUserSetThem)
+{
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before != nullptr ? before : "";
+    unsetenv("LP_NUM_THREADS");
+    EXPECT_TRUE(SetRasteriserThreadCount(3));
+    ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
+    setenv("LP_NUM_THREADS", "7", 1);
+    EXPECT_FALSE(SetRasteriserThreadCount(3));
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+    if (before != nullptr)
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else
+        unsetenv("LP_NUM_THREADS");
+}

@@ -208,7 +208,7 @@ TEST_F(HostStartupTests, LaunchRunsTheLifeCycleInOrderAndEndsWithStatusZero)
         {"-> applicationDidFinishLaunching()\n", "-> applicationDidBecomeActive()\n",
             "Initialize engine version: 5.3.4p5 (83b1f50dd5b8)\n", "-> applicationWillTerminate()\n",
             "RadirPlayer: start-up ", "RadirPlayer: memory peak: engine ", " MiB (ALLOC_", "), resident ",
-            " MiB anonymous (engine, GL driver, C library), "}))
+            " MiB anonymous (engine, GL driver, C library), ", "; GL rasteriser threads "}))
         << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version:"), 1u) << run.output;
     // Two frames from the first showing, then one per tick.

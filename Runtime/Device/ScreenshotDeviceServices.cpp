@@ -20,8 +20,12 @@ bool ReadbackForScreenshot(int x, int y, int width, int height, uint8_t* pixels,
 bool WriteScreenshotPNG(const uint8_t* pixels, int width, int height, const char* path)
 {
     const ImageReference image(width, height, width * 3, kTexFormatRGB24, const_cast<uint8_t*>(pixels));
+    // Chosen by the phone-frame encode benchmark: unfiltered rows deflated whole by libdeflate
+    // take less than half the instructions of libpng's up-filtered rows through zlib, and the
+    // files are half the size.
     PngEncodeSettings settings;
-    settings.upFilterOnly = true; // a frame every frame: the per-row filter choice was most of the time
+    settings.rowFilter = PngRowFilter::kNone;
+    settings.deflater = PngDeflater::kLibdeflate;
     return SaveImageToPNGFile(image, path, settings);
 }
 } // namespace

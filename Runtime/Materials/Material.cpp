@@ -264,8 +264,8 @@ const VertexChannelBinding* Material::ApplyPass(ShaderDef::Pass& pass, ShaderPas
         ResetPassCaches();
     if (GfxDevice* device = GetGfxDevice())
         device->AddSetPassCall();
-    const VertexChannelBinding* channels
-        = ShaderDef::ApplyPass(pass, m_SharedData->stateHash, &m_SharedData->properties, context, shader);
+    const VertexChannelBinding* channels = ShaderDef::ApplyPass(
+        pass, m_SharedData->stateHash, &m_SharedData->properties, context, shader, &m_PreparedValues);
     context.keywords = saved;
     return channels;
 }

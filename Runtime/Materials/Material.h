@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/CoreServices/Math/Vector2f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/Materials/PreparedPassValues.h"
 #include "Runtime/Materials/RadirPropertySheet.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/Materials/SharedMaterialData.h"
@@ -130,6 +131,8 @@ public:
     RadirPropertySheet& GetSavedProperties() { return m_SavedProperties; }
     const RadirPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
     dynamic_array<PassCacheRecord>& GetPassCaches() { return m_PassCaches; }
+    // The value streams kept between pass set-ups.
+    const ShaderDef::PreparedPassValues& GetPreparedValues() const { return m_PreparedValues; }
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
     RADIR_DECLARE_RUN_TRANSFER
@@ -150,6 +153,7 @@ private:
     uint32_t m_LightmapFlags = kDefaultLightmapFlags;
     SharedMaterialData* m_SharedData = nullptr;
     TagMap m_TagMap;
+    ShaderDef::PreparedPassValues m_PreparedValues {kMemMaterial};
 };
 
 // The material of renderers without one: "Standard", else the error shader (hide flags 61).

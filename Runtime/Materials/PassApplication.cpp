@@ -7,6 +7,7 @@
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
+#include "Runtime/Materials/PreparedPassValues.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/TimeManager.h"
@@ -183,23 +184,6 @@ void FallBackToErrorShader(SubProgram* (&out)[6])
     }
 }
 
-// Builds the value stream of each selected program into `stream`; `offsets` receive where each
-// program's part starts (-1 for none, and for every stage but the vertex one when
-// `vertexStageOnly`).
-void PreparePassValues(SubProgram* const (&programs)[6], const ShaderPropertySheet* material,
-    const ShaderPropertySheet* global, dynamic_array<uint8_t>& stream, int64_t (&offsets)[6], bool vertexStageOnly)
-{
-    for (int slot = 0; slot < PassState::kSlotCount; ++slot)
-    {
-        offsets[slot] = -1;
-        if (programs[slot] == nullptr || programs[slot]->GetGpuProgram() == nullptr)
-            continue;
-        if (vertexStageOnly && slot != kShaderStageVertex)
-            continue;
-        offsets[slot] = int64_t(stream.size());
-        programs[slot]->GetParameters().PrepareValues(material, global, stream, 0, nullptr, nullptr);
-    }
-}
 } // namespace
 
 const PassApplicationHooks& GetPassApplicationHooks()
@@ -212,33 +196,46 @@ void SetPassApplicationHooks(const PassApplicationHooks& hooks)
     s_PassApplicationHooks = hooks;
 }
 
-const VertexChannelBinding* ApplyPass(
-    Pass& pass, int32_t stateKey, const ShaderPropertySheet* material, ShaderPassContext& context, Shader* shader)
+const VertexChannelBinding* ApplyPass(Pass& pass, int32_t stateKey, const ShaderPropertySheet* material,
+    ShaderPassContext& context, Shader* shader, PreparedPassValues* prepared)
 {
     if (pass.GetType() == Pass::kGrab)
     {
         ApplyGrabPass(pass, context);
         return nullptr;
     }
-    return ApplyNormalPass(pass.GetState(), stateKey, material, context, shader, pass);
+    return ApplyNormalPass(pass.GetState(), stateKey, material, context, shader, pass, prepared);
 }
 
 const VertexChannelBinding* ApplyNormalPass(PassState& state, int32_t stateKey, const ShaderPropertySheet* material,
-    ShaderPassContext& context, Shader* shader, Pass& pass)
+    ShaderPassContext& context, Shader* shader, Pass& pass, PreparedPassValues* prepared)
 {
     GfxDevice* device = GetGfxDevice();
     SubProgram* programs[6] = {};
-    SelectSubPrograms(shader, pass, programs, context);
+    if (prepared == nullptr || !prepared->FindPrograms(pass, context.keywords, programs))
+    {
+        // A fall-back to the error shader is not kept: the shader is queued to be made again.
+        if (SelectSubPrograms(shader, pass, programs, context) && prepared != nullptr)
+            prepared->KeepPrograms(pass, context.keywords, programs);
+    }
     const ShaderPropertySheet* global = &context.properties;
     if (device != nullptr)
     {
         if (device->IsThreadable())
         {
-            dynamic_array<uint8_t>& stream = PassValueScratch();
-            stream.clear();
+            dynamic_array<uint8_t>& scratch = PassValueScratch();
             auto* threadable = static_cast<GfxThreadableDevice*>(device);
+            const bool vertexStageOnly = threadable->TakesVertexStageValuesOnly();
             int64_t offsets[6];
-            PreparePassValues(programs, material, global, stream, offsets, threadable->TakesVertexStageValuesOnly());
+            const dynamic_array<uint8_t>* chosen = &scratch;
+            if (prepared != nullptr)
+                chosen = &prepared->Get(pass, programs, material, global, vertexStageOnly, scratch, offsets);
+            else
+            {
+                scratch.clear();
+                PreparedPassValues::Prepare(programs, material, global, scratch, offsets, vertexStageOnly, nullptr);
+            }
+            const dynamic_array<uint8_t>& stream = *chosen;
             GpuProgram* gpuPrograms[6] = {};
             const ProgramParameterSet* parameters[6] = {};
             const uint8_t* values[6] = {};

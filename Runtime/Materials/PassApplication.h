@@ -17,6 +17,7 @@ namespace ShaderDef
 {
 class Pass;
 class PassState;
+class PreparedPassValues;
 class SubProgram;
 
 // What a grab pass needs of the camera that is rendering; the cameras install it. Without it
@@ -37,10 +38,11 @@ void SetPassApplicationHooks(const PassApplicationHooks& hooks);
 // Puts one pass of a shader on the graphics device: a normal pass's programs for the context's
 // keywords with their parameter values and its state objects, or a grab pass's copy of the
 // current target. The vertex program's channel binding, or null (grab passes, nothing to draw).
+// With `prepared` the value streams are kept there between calls (see PreparedPassValues).
 const VertexChannelBinding* ApplyPass(Pass& pass, int32_t stateKey, const ShaderPropertySheet* material,
-    ShaderPassContext& context, Shader* shader);
+    ShaderPassContext& context, Shader* shader, PreparedPassValues* prepared = nullptr);
 const VertexChannelBinding* ApplyNormalPass(PassState& state, int32_t stateKey, const ShaderPropertySheet* material,
-    ShaderPassContext& context, Shader* shader, Pass& pass);
+    ShaderPassContext& context, Shader* shader, Pass& pass, PreparedPassValues* prepared = nullptr);
 // The variant of each of the six program slots for the context's keywords. Variants the device
 // cannot run are dropped and the choice retried (at most 10 times); when nothing works the error
 // shader's programs stand in and the shader is queued for a reload or reset. False after a

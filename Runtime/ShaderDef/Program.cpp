@@ -23,6 +23,7 @@ Program::~Program()
 void Program::AddSubProgram(std::unique_ptr<SubProgram> subProgram)
 {
     m_HasVariants = true;
+    BumpProgramGeneration();
     const GpuProgram* gpuProgram = subProgram->GetGpuProgram();
     if (gpuProgram == nullptr || gpuProgram->IsSupported() || IsNullGfxDevice())
     {
@@ -76,12 +77,15 @@ SubProgram* Program::GetMatchingSubProgram(const ShaderKeywordSet& request, Shad
 
 void Program::AddUnsupportedKeys(const ShaderKeywordSet& keys)
 {
-    if (std::find(m_UnsupportedKeys.begin(), m_UnsupportedKeys.end(), keys) == m_UnsupportedKeys.end())
-        m_UnsupportedKeys.push_back(keys);
+    if (std::find(m_UnsupportedKeys.begin(), m_UnsupportedKeys.end(), keys) != m_UnsupportedKeys.end())
+        return;
+    m_UnsupportedKeys.push_back(keys);
+    BumpProgramGeneration();
 }
 
 void Program::RemoveVariants(std::span<const ShaderKeywordSet> keys)
 {
+    BumpProgramGeneration();
     m_VariantCache.Clear();
     for (const ShaderKeywordSet& key : keys)
     {

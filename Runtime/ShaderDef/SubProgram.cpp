@@ -7,6 +7,7 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace ShaderDef
 {
@@ -20,9 +21,25 @@ SubProgram::SubProgram(
 {
 }
 
+namespace
+{
+std::atomic<uint64_t> s_ProgramGeneration {0};
+} // namespace
+
+uint64_t GetProgramGeneration()
+{
+    return s_ProgramGeneration.load(std::memory_order_relaxed);
+}
+
+void BumpProgramGeneration()
+{
+    s_ProgramGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 SubProgram::~SubProgram()
 {
     ReleaseGpuProgram();
+    BumpProgramGeneration();
 }
 
 bool SubProgram::HasUsableGpuProgram() const
@@ -49,6 +66,7 @@ void SubProgram::EnsureGpuProgram()
     {
         m_Parameters.reset(output.parameters);
         output.parameters = nullptr;
+        BumpProgramGeneration();
     }
     if (output.channelBinding != nullptr)
         m_ChannelBindings = *output.channelBinding;
@@ -76,6 +94,7 @@ void SubProgram::ReleaseGpuProgram()
     else
         delete m_GpuProgram;
     m_GpuProgram = nullptr;
+    BumpProgramGeneration();
 }
 
 int32_t GetTextProgramTypeForDevice()

@@ -50,6 +50,12 @@ private:
     VertexChannelBinding m_ChannelBindings;
 };
 
+// Bumped whenever any sub-program's GPU program or parameter set is replaced or goes, and when a
+// program's variants or unsupported keys change: a variant choice or values prepared for the
+// sub-programs of some addresses hold only while it stays the same.
+uint64_t GetProgramGeneration();
+void BumpProgramGeneration();
+
 // The device program type a text sub-program compiles as: the GLSL type of the GL device's API
 // level; 0 on other devices.
 int32_t GetTextProgramTypeForDevice();

@@ -5,6 +5,7 @@
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -31,6 +32,8 @@ Vector4f VectorToLinear(const Vector4f& v)
     return Vector4f(GammaToLinearSpace(v.x), GammaToLinearSpace(v.y), GammaToLinearSpace(v.z), v.w);
 }
 
+std::atomic<uint64_t> s_SheetVersions {0};
+
 float SnapNear(float value, float target)
 {
     return std::fabs(value - target) <= 1e-6f ? target : value;
@@ -43,6 +46,12 @@ ShaderPropertySheet::ShaderPropertySheet(MemoryLabel label)
     , m_Flags(label)
     , m_Values(label)
 {
+    Touch();
+}
+
+void ShaderPropertySheet::Touch()
+{
+    m_Version = s_SheetVersions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 ShaderPropertySheet::ShaderPropertySheet(const ShaderPropertySheet& other, MemoryLabel label)
@@ -53,6 +62,7 @@ ShaderPropertySheet::ShaderPropertySheet(const ShaderPropertySheet& other, Memor
 
 void ShaderPropertySheet::CopyFrom(const ShaderPropertySheet& other)
 {
+    Touch();
     if (&other == this)
         return;
     std::memcpy(m_Ranges, other.m_Ranges, sizeof(m_Ranges));
@@ -65,6 +75,7 @@ void ShaderPropertySheet::CopyFrom(const ShaderPropertySheet& other)
 
 void ShaderPropertySheet::Clear(bool keepMemory)
 {
+    Touch();
     std::memset(m_Ranges, 0, sizeof(m_Ranges));
     m_Hash = 0;
     if (keepMemory && m_Names.owns_data() && m_Values.owns_data())
@@ -163,6 +174,7 @@ Vector4f ShaderPropertySheet::GetVectorByIndex(int propertyIndex) const
 
 int ShaderPropertySheet::AddProperty(int32_t id, ShaderPropertyKind kind, int size, uint8_t flags)
 {
+    Touch();
     const int insertAt = m_Ranges[kind + 1];
     for (int bound = kind + 1; bound <= kShaderPropKindCount; ++bound)
         ++m_Ranges[bound];
@@ -176,6 +188,7 @@ int ShaderPropertySheet::AddProperty(int32_t id, ShaderPropertyKind kind, int si
 
 int ShaderPropertySheet::FindOrAddIndex(ShaderPropertyKind kind, int32_t id, bool isColor, bool& added)
 {
+    Touch();
     const int index = FindIndex(kind, id);
     added = index < 0;
     if (added)
@@ -221,6 +234,7 @@ void ShaderPropertySheet::SetVectorComponent(
 
 void ShaderPropertySheet::SetMatrix(int32_t id, const Matrix4x4f& value)
 {
+    Touch();
     int offset = FindMatrix(id);
     if (offset < 0)
         offset = AddProperty(id, kShaderPropMatrix, kValueSizes[kShaderPropMatrix], 0);
@@ -229,6 +243,7 @@ void ShaderPropertySheet::SetMatrix(int32_t id, const Matrix4x4f& value)
 
 int ShaderPropertySheet::GetOrAddDerivedVector(int32_t textureID, const char* suffix)
 {
+    Touch();
     const CoreString name = ConcatStrings(FastPropertyName::GetName(textureID), suffix);
     int32_t id = FastPropertyName::kInvalid;
     FastPropertyName::Init(id, name.c_str());
@@ -410,16 +425,19 @@ TexEnvData ShaderPropertySheet::GetTexEnvData(int offset) const
 
 void ShaderPropertySheet::StoreFloat(int offset, float value)
 {
+    Touch();
     std::memcpy(m_Values.data() + offset, &value, sizeof(value));
 }
 
 void ShaderPropertySheet::StoreVector(int offset, const Vector4f& value)
 {
+    Touch();
     std::memcpy(m_Values.data() + offset, &value.x, 16);
 }
 
 void ShaderPropertySheet::StoreTexEnvData(int offset, const TexEnvData& data)
 {
+    Touch();
     std::memcpy(m_Values.data() + offset, &data, sizeof(data));
 }
 

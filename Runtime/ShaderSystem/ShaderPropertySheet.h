@@ -68,6 +68,9 @@ public:
     // 0 for an empty sheet; stored and returned.
     int32_t ComputeHash();
     int32_t GetHash() const { return m_Hash; }
+    // Changes with every write to the sheet and is never shared by two sheets or two states of
+    // one: a reader that kept values prepared from the sheet compares it to see if they still hold.
+    uint64_t GetVersion() const { return m_Version; }
     // The same names, kinds, flags and value bytes in the same places; the hash only narrows.
     bool HasSameValues(const ShaderPropertySheet& other) const;
 
@@ -151,4 +154,6 @@ private:
     dynamic_array<uint8_t> m_Flags;
     dynamic_array<uint8_t> m_Values;
     int32_t m_Hash = 0;
+    uint64_t m_Version = 0;
+    void Touch();
 };

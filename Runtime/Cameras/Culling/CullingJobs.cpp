@@ -4,6 +4,7 @@
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/CoreServices/Jobs/JobFenceList.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <algorithm>
@@ -120,15 +121,13 @@ bool IsAABBOutsidePlaneGroups(const AABB& box, const CullingPlaneGroup* groups, 
     for (int g = 0; g < groupCount; ++g)
     {
         const CullingPlaneGroup& p = groups[g];
-        // Four planes side by side; the loop vectorises and the group exits at the first reject.
-        bool outside = false;
-        for (int k = 0; k < 4; ++k)
-        {
-            const float distance = p.d[k] + p.x[k] * c.x + p.y[k] * c.y + p.z[k] * c.z;
-            const float radius = std::fabs(p.x[k]) * e.x + std::fabs(p.y[k]) * e.y + std::fabs(p.z[k]) * e.z;
-            outside |= distance + radius < 0.0f;
-        }
-        if (outside)
+        // Four planes side by side in one register each; the group exits at the first reject.
+        const float4 x = Load4(p.x);
+        const float4 y = Load4(p.y);
+        const float4 z = Load4(p.z);
+        const float4 distance = Load4(p.d) + x * c.x + y * c.y + z * c.z;
+        const float4 radius = Abs4(x) * e.x + Abs4(y) * e.y + Abs4(z) * e.z;
+        if (AnyLess4(distance + radius, Splat4(0.0f)))
             return true;
     }
     return false;

@@ -49,12 +49,44 @@ bool RecordingDynamicVBO::GetChunk(
     record->vertexCount = vertexCount;
     record->indexCount = indexCount;
     record->topology = topology;
+    if (!m_MarkChunks)
+    {
+        chunk.vertexData = vertexCount != 0 ? TakePoolMemory(size_t(stride) * vertexCount) : nullptr;
+        chunk.indexData = indexCount != 0 ? TakePoolMemory(size_t(indexCount) * sizeof(uint16_t)) : nullptr;
+        m_Chunks[chunk.id] = std::move(record);
+        return true;
+    }
     record->vertices.assign(size_t(stride) * vertexCount, 0xEE);
     record->indices.assign(indexCount, 0xEEEE);
     chunk.vertexData = vertexCount != 0 ? record->vertices.data() : nullptr;
     chunk.indexData = indexCount != 0 ? record->indices.data() : nullptr;
     m_Chunks[chunk.id] = std::move(record);
     return true;
+}
+
+uint8_t* RecordingDynamicVBO::TakePoolMemory(size_t bytes)
+{
+    if (m_PoolNext == m_Pool.size())
+    {
+        m_Pool.emplace_back();
+        m_PoolSizes.push_back(0);
+    }
+    const size_t slot = m_PoolNext++;
+    if (m_PoolSizes[slot] < bytes)
+    {
+        m_Pool[slot].reset(new uint8_t[bytes]);
+        m_PoolSizes[slot] = bytes;
+    }
+    return m_Pool[slot].get();
+}
+
+void RecordingDynamicVBO::RecycleChunks()
+{
+    m_Chunks.clear();
+    m_DrawnChunks.clear();
+    m_DrawnChannelMasks.clear();
+    m_NewFrames.clear();
+    m_PoolNext = 0;
 }
 
 void RecordingDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount)
@@ -529,9 +561,11 @@ DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
 void RecordingGfxDevice::ThreadableNoOpHook() { }
 
 void RecordingGfxDevice::SetShadersThreadable(
-    GpuProgram* const*, const ProgramParameterSet* const*, const uint8_t* const*)
+    GpuProgram* const* programs, const ProgramParameterSet* const* parameters, const uint8_t* const* values)
 {
     Record("SetShadersThreadable");
+    if (m_OnSetShaders)
+        m_OnSetShaders(programs, parameters, values);
 }
 
 bool RecordingGfxDevice::Init(int apiLevel)

@@ -42,12 +42,23 @@ public:
 
     // The record of a chunk id (null when unknown).
     ChunkRecord* Find(uint32_t id);
+    // Forgets every chunk and draw; chunk memory from the pool is handed out again.
+    void RecycleChunks();
 
     bool m_ChunksSucceed = true;
+    // Off: chunks are neither filled with a marker nor kept; their memory comes from a pool reused
+    // after RecycleChunks, so a benchmark measures the writer rather than the recorder.
+    bool m_MarkChunks = true;
     std::map<uint32_t, std::unique_ptr<ChunkRecord>> m_Chunks;
     std::vector<uint32_t> m_DrawnChunks; // chunk ids in draw order
     std::vector<uint32_t> m_DrawnChannelMasks;
     std::vector<uint32_t> m_NewFrames;
+
+private:
+    std::vector<std::unique_ptr<uint8_t[]>> m_Pool;
+    std::vector<size_t> m_PoolSizes;
+    size_t m_PoolNext = 0;
+    uint8_t* TakePoolMemory(size_t bytes);
 };
 
 // A back end that records which operations reach it and keeps just enough state for the base
@@ -223,6 +234,8 @@ public:
     std::vector<SubUpload> m_SubUploads;
     // Sees each sheet handed to SetPerDrawProperties or SetPerDrawPropertiesCopied.
     std::function<void(const ShaderPropertySheet&)> m_OnPerDrawProperties;
+    // Sees the programs, parameter sets and value streams of each SetShadersThreadable.
+    std::function<void(GpuProgram* const*, const ProgramParameterSet* const*, const uint8_t* const*)> m_OnSetShaders;
 
 private:
     void Record(const char* operation) { m_Calls.emplace_back(operation); }

@@ -177,3 +177,57 @@ void BM_JpegDecodeLibjpegDirect(benchmark::State& state)
 }
 BENCHMARK(BM_JpegDecodeLibjpegDirect)->Unit(benchmark::kMillisecond);
 } // namespace
+
+namespace
+{
+// A 750 x 1334 game-like frame as the screenshot writer gets it (RGB): a sky gradient, ground
+// bands and a scatter of solid sprites.
+const dynamic_array<uint8_t>& PhoneFramePixels()
+{
+    static const dynamic_array<uint8_t> s_Pixels = []
+    {
+        dynamic_array<uint8_t> pixels(size_t(750) * 1334 * 3, kMemTempAlloc);
+        for (int y = 0; y < 1334; ++y)
+            for (int x = 0; x < 750; ++x)
+            {
+                uint8_t* p = &pixels[(size_t(y) * 750 + size_t(x)) * 3];
+                const bool ground = y < 1334 / 5;
+                const bool sprite = ((x / 60) + (y / 90)) % 7 == 0 && x % 60 < 40 && y % 90 < 50;
+                p[0] = uint8_t(sprite ? 200 : ground ? 90 + (y / 8) % 2 * 20 : 60 + y / 12);
+                p[1] = uint8_t(sprite ? 40 + x % 60 : ground ? 140 : 120 + y / 16);
+                p[2] = uint8_t(sprite ? 30 : ground ? 60 : 200 + y / 30);
+            }
+        return pixels;
+    }();
+    return s_Pixels;
+}
+
+// The phone frame through the engine's encoder with each row filter (0 adaptive, 1 none, 2 sub,
+// 3 up, 4 paeth), level, zlib strategy (0 default, 3 RLE) and deflater (0 zlib through libpng,
+// 1 libdeflate); bytes_per_frame beside the time, so the screenshot writer's settings are chosen
+// by both.
+void BM_PngEncodePhoneFrame(benchmark::State& state)
+{
+    const dynamic_array<uint8_t>& pixels = PhoneFramePixels();
+    const ImageReference image(750, 1334, 750 * 3, kTexFormatRGB24, const_cast<uint8_t*>(pixels.data()));
+    PngEncodeSettings settings;
+    settings.rowFilter = PngRowFilter(state.range(0));
+    settings.compressionLevel = int(state.range(1));
+    settings.compressionStrategy = int(state.range(2));
+    settings.deflater = PngDeflater(state.range(3));
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    for (auto _ : state)
+    {
+        bytes.clear();
+        if (!EncodeImageToPNG(image, bytes, settings))
+            return state.SkipWithError("the encoder failed");
+    }
+    state.counters["bytes_per_frame"] = double(bytes.size());
+}
+BENCHMARK(BM_PngEncodePhoneFrame)
+    ->ArgNames({"filter", "level", "strategy", "deflater"})
+    ->ArgsProduct({{1, 2, 3, 4}, {1, 3, 6}, {0}, {0, 1}})
+    ->Args({0, 1, 0, 0})
+    ->Args({0, 1, 3, 0})
+    ->Unit(benchmark::kMillisecond);
+} // namespace

@@ -4,8 +4,10 @@
 #include "Runtime/Serialization/Files/FileOperations.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include <libdeflate.h>
 #include <png.h>
 
 namespace
@@ -24,6 +26,24 @@ void PngWriteCallback(png_structp png, png_bytep data, png_size_t count)
 
 void PngFlushCallback(png_structp)
 {
+}
+
+int FilterMask(PngRowFilter filter)
+{
+    switch (filter)
+    {
+    case PngRowFilter::kNone:
+        return PNG_FILTER_NONE;
+    case PngRowFilter::kSub:
+        return PNG_FILTER_SUB;
+    case PngRowFilter::kUp:
+        return PNG_FILTER_UP;
+    case PngRowFilter::kPaeth:
+        return PNG_FILTER_PAETH;
+    case PngRowFilter::kAdaptive:
+        break;
+    }
+    return PNG_ALL_FILTERS;
 }
 
 // Kept out of EncodeImageToPNG so that no object with a destructor lives across the jump.
@@ -45,8 +65,9 @@ bool WritePng(const ImageReference& image, dynamic_array<uint8_t>& bytes, const 
     }
     png_set_write_fn(png, &bytes, &PngWriteCallback, &PngFlushCallback);
     png_set_compression_level(png, settings.compressionLevel);
-    if (settings.upFilterOnly)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, settings.compressionStrategy);
+    if (settings.rowFilter != PngRowFilter::kAdaptive)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, FilterMask(settings.rowFilter));
     const bool rgb = image.GetFormat() == kTexFormatRGB24;
     png_set_IHDR(png, info, image.GetWidth(), image.GetHeight(), 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -55,6 +76,122 @@ bool WritePng(const ImageReference& image, dynamic_array<uint8_t>& bytes, const 
         png_write_row(png, image.GetRowPtr(r));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+void AppendBigEndian(dynamic_array<uint8_t>& bytes, uint32_t value)
+{
+    const uint8_t be[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+    bytes.insert(bytes.end(), be, be + 4);
+}
+
+// Closes the chunk whose length word starts at `start`: its length and the CRC of type and data.
+void FinishChunk(dynamic_array<uint8_t>& bytes, size_t start)
+{
+    const size_t dataSize = bytes.size() - start - 8;
+    const uint32_t size = uint32_t(dataSize);
+    const uint8_t be[4] = {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)};
+    std::memcpy(bytes.data() + start, be, 4);
+    AppendBigEndian(bytes, libdeflate_crc32(0, bytes.data() + start + 4, dataSize + 4));
+}
+
+void StartChunk(dynamic_array<uint8_t>& bytes, const char (&type)[5])
+{
+    AppendBigEndian(bytes, 0);
+    bytes.insert(bytes.end(), type, type + 4);
+}
+
+uint8_t PaethPredictor(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// One row as PNG stores it: the filter byte, then the row filtered against its left neighbour
+// pixel (`channels` bytes back) and the row above (null for the first).
+void FilterRow(PngRowFilter filter, const uint8_t* row, const uint8_t* above, size_t size, int channels, uint8_t* out)
+{
+    const size_t left = size_t(channels);
+    switch (filter)
+    {
+    case PngRowFilter::kNone:
+        out[0] = 0;
+        std::memcpy(out + 1, row, size);
+        return;
+    case PngRowFilter::kSub:
+        out[0] = 1;
+        for (size_t i = 0; i < size; ++i)
+            out[1 + i] = uint8_t(row[i] - (i >= left ? row[i - left] : 0));
+        return;
+    case PngRowFilter::kPaeth:
+        out[0] = 4;
+        for (size_t i = 0; i < size; ++i)
+        {
+            const int a = i >= left ? row[i - left] : 0;
+            const int b = above != nullptr ? above[i] : 0;
+            const int c = above != nullptr && i >= left ? above[i - left] : 0;
+            out[1 + i] = uint8_t(row[i] - PaethPredictor(a, b, c));
+        }
+        return;
+    case PngRowFilter::kAdaptive:
+    case PngRowFilter::kUp:
+        break;
+    }
+    out[0] = 2;
+    if (above == nullptr)
+        std::memcpy(out + 1, row, size);
+    else
+        for (size_t i = 0; i < size; ++i)
+            out[1 + i] = uint8_t(row[i] - above[i]);
+}
+
+// The whole image filtered into one buffer and deflated in one call, then the chunks around it.
+bool WritePngWithLibdeflate(const ImageReference& image, dynamic_array<uint8_t>& bytes, const PngEncodeSettings& settings)
+{
+    const bool rgb = image.GetFormat() == kTexFormatRGB24;
+    const int channels = rgb ? 3 : 4;
+    const uint32_t width = uint32_t(image.GetWidth());
+    const uint32_t height = uint32_t(image.GetHeight());
+    const size_t rowSize = size_t(width) * size_t(channels);
+    dynamic_array<uint8_t> filtered(kMemTempAlloc);
+    filtered.resize_uninitialized((rowSize + 1) * height);
+    for (uint32_t r = 0; r < height; ++r)
+    {
+        // Rows go from the last in memory to the first, as libpng's path writes them.
+        const uint8_t* row = image.GetRowPtr(int32_t(height - 1 - r));
+        const uint8_t* above = r > 0 ? image.GetRowPtr(int32_t(height - r)) : nullptr;
+        FilterRow(settings.rowFilter, row, above, rowSize, channels, filtered.data() + size_t(r) * (rowSize + 1));
+    }
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(std::clamp(settings.compressionLevel, 1, 12));
+    if (compressor == nullptr)
+        return false;
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, filtered.size());
+    bytes.clear();
+    bytes.reserve(bound + 64);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bytes.insert(bytes.end(), kSignature, kSignature + 8);
+    size_t start = bytes.size();
+    StartChunk(bytes, "IHDR");
+    AppendBigEndian(bytes, width);
+    AppendBigEndian(bytes, height);
+    const uint8_t header[5] = {8, uint8_t(rgb ? 2 : 6), 0, 0, 0};
+    bytes.insert(bytes.end(), header, header + 5);
+    FinishChunk(bytes, start);
+    start = bytes.size();
+    StartChunk(bytes, "IDAT");
+    const size_t dataAt = bytes.size();
+    bytes.resize_uninitialized(dataAt + bound);
+    const size_t deflated = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), bytes.data() + dataAt, bound);
+    libdeflate_free_compressor(compressor);
+    if (deflated == 0)
+        return false;
+    bytes.resize_uninitialized(dataAt + deflated);
+    FinishChunk(bytes, start);
+    start = bytes.size();
+    StartChunk(bytes, "IEND");
+    FinishChunk(bytes, start);
     return true;
 }
 } // namespace
@@ -74,6 +211,8 @@ bool EncodeImageToPNG(const ImageReference& image, dynamic_array<uint8_t>& bytes
         converted.BlitImage(image, kBlitModeCopy);
         source = &converted;
     }
+    if (settings.deflater == PngDeflater::kLibdeflate)
+        return WritePngWithLibdeflate(*source, bytes, settings);
     bytes.reserve(std::max<size_t>(bytes.capacity(), 4096));
     return WritePng(*source, bytes, settings) && !bytes.empty();
 }

@@ -297,7 +297,11 @@ TEST(PngEncoder, WritesTopDownFilesOfTheRightColourType)
         uint8_t colourType;
     };
     const Case cases[] = {
-        {kTexFormatRGB565, 2}, {kTexFormatARGB4444, 6}, {kTexFormatRGB24, 2}, {kTexFormatRGBA32, 6}, {kTexFormatARGBFloat, 6},
+        {kTexFormatRGB565, 2},
+        {kTexFormatARGB4444, 6},
+        {kTexFormatRGB24, 2},
+        {kTexFormatRGBA32, 6},
+        {kTexFormatARGBFloat, 6},
     };
     for (const Case& c : cases)
     {
@@ -323,6 +327,43 @@ TEST(PngEncoder, WritesTopDownFilesOfTheRightColourType)
 
     dynamic_array<uint8_t> none;
     EXPECT_FALSE(EncodeImageToPNG(ImageReference(4, 4, 8, kTexFormatDXT1, nullptr), none));
+}
+
+// Every row filter through both deflaters, RGB and RGBA, decodes to the image: the filters' left
+// neighbour is a pixel back and the first row has none above.
+TEST(PngEncoder, EveryFilterAndDeflaterRoundTrips)
+{
+    const PngRowFilter filters[]
+        = {PngRowFilter::kAdaptive, PngRowFilter::kNone, PngRowFilter::kSub, PngRowFilter::kUp, PngRowFilter::kPaeth};
+    for (const TextureFormat format : {kTexFormatRGB24, kTexFormatRGBA32})
+    {
+        Image picture(9, 5, format);
+        const size_t size = size_t(picture.GetRowBytes()) * 5;
+        for (size_t i = 0; i < size; ++i)
+            picture.GetImageData()[i] = static_cast<uint8_t>(i * 37 + i / 7 * 11);
+        // Files decode as RGBA; an RGB file's alpha is opaque.
+        Bytes expected;
+        const int channels = format == kTexFormatRGB24 ? 3 : 4;
+        for (size_t i = 0; i < size; i += size_t(channels))
+        {
+            expected.insert(expected.end(), picture.GetImageData() + i, picture.GetImageData() + i + channels);
+            if (channels == 3)
+                expected.push_back(255);
+        }
+        for (const PngDeflater deflater : {PngDeflater::kZlib, PngDeflater::kLibdeflate})
+            for (const PngRowFilter filter : filters)
+            {
+                PngEncodeSettings settings;
+                settings.rowFilter = filter;
+                settings.deflater = deflater;
+                dynamic_array<uint8_t> encoded;
+                ASSERT_TRUE(EncodeImageToPNG(picture, encoded, settings));
+                PngDecoder decoder;
+                const Bytes decoded = Decode(Bytes(encoded.begin(), encoded.end()), kTexFormatRGBA32, 4, true, decoder);
+                EXPECT_EQ(decoded, expected)
+                    << "format " << format << ", deflater " << int(deflater) << ", filter " << int(filter);
+            }
+    }
 }
 
 TEST(PngEncoder, SaveWritesTheFile)

@@ -1,4 +1,5 @@
 #include "Runtime/Device/BuiltinShaderParams.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Materials/PassApplication.h"
 #include "Runtime/Materials/ShaderVariantCollection.h"
 #include "Runtime/Materials/Tests/MaterialsTestSupport.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace
 {
@@ -256,4 +259,88 @@ TEST_F(PassApplicationTest, AWarmUpDrawsEachVariantOnceAndRestoresTheGlobalKeywo
     EXPECT_NE(program.GetSubPrograms()[1]->GetGpuProgram(), nullptr) << "the keyword variant was made";
     collection.WarmUp();
     EXPECT_EQ(vbo.m_DrawnChunks.size(), drawn + 2) << "once per collection";
+}
+
+namespace
+{
+// The first value of the vertex stream that reached the device at the last set-up: the colour
+// when the program reads one; nullopt when it reads no values.
+class VertexValueProbe
+{
+public:
+    explicit VertexValueProbe(RecordingGfxDevice& device)
+        : m_Device(device)
+    {
+        device.m_OnSetShaders
+            = [this](GpuProgram* const*, const ProgramParameterSet* const*, const uint8_t* const* values)
+        {
+            m_Last.reset();
+            if (values[kShaderStageVertex] == nullptr)
+                return;
+            int32_t position = -1;
+            std::memcpy(&position, values[kShaderStageVertex], sizeof(position));
+            if (position < 0)
+                return;
+            Vector4f value;
+            std::memcpy(&value, values[kShaderStageVertex] + sizeof(position), sizeof(value));
+            m_Last = value;
+        };
+    }
+    ~VertexValueProbe() { m_Device.m_OnSetShaders = nullptr; }
+    std::optional<Vector4f> Last() const { return m_Last; }
+
+private:
+    RecordingGfxDevice& m_Device;
+    std::optional<Vector4f> m_Last;
+};
+
+const char kKeptValuesShader[] = "Shader \"Test/Kept\" { Properties { _Color (\"Tint\", Color) = (1,1,1,1) } "
+                                 "SubShader { Pass { Program \"vp\" { SubProgram { \"_Color\" } "
+                                 "SubProgram { Keywords { \"TEST_KEPT\" } \"plain\" } } "
+                                 "Program \"fp\" { SubProgram { \"ok\" } } } } Fallback Off }";
+const char kGlobalValuesShader[] = "Shader \"Test/KeptGlobal\" { SubShader { Pass { Program \"vp\" { SubProgram { "
+                                   "\"_Color\" } } Program \"fp\" { SubProgram { \"ok\" } } } } Fallback Off }";
+} // namespace
+
+// A set-up whose values are kept must still hand the next draw every change made since: to the
+// material, to its keywords (another variant) and to the global values it reads.
+TEST_F(PassApplicationTest, KeptPassValuesFollowMaterialKeywordAndGlobalChanges)
+{
+    Shader* shader = MakeShader(kKeptValuesShader);
+    Shader* globalShader = MakeShader(kGlobalValuesShader);
+    ASSERT_TRUE(shader->IsSupported());
+    ASSERT_TRUE(globalShader->IsSupported());
+    Radir::Material* material = MakeMaterial(shader);
+    Radir::Material* globalReader = MakeMaterial(globalShader);
+    const int32_t color = MaterialsPropertyID("_Color");
+    ShaderPassContext context;
+    VertexValueProbe probe(device());
+    const auto setPassReads = [&](Radir::Material* which, const Vector4f& expected, const char* what)
+    {
+        ASSERT_NE(which->SetPass(0, context, 0), nullptr) << what;
+        ASSERT_TRUE(probe.Last().has_value()) << what;
+        EXPECT_EQ(*probe.Last(), expected) << what;
+    };
+
+    material->SetColor(color, ColorRGBAf(1, 0, 0, 1));
+    setPassReads(material, Vector4f(1, 0, 0, 1), "first set-up");
+    const uint64_t reusesBefore = material->GetPreparedValues().GetReuseCount();
+    setPassReads(material, Vector4f(1, 0, 0, 1), "unchanged");
+    EXPECT_EQ(material->GetPreparedValues().GetReuseCount(), reusesBefore + 1) << "the kept stream is used";
+
+    material->SetColor(color, ColorRGBAf(0, 0, 1, 1));
+    setPassReads(material, Vector4f(0, 0, 1, 1), "after a property change");
+
+    material->EnableKeyword("TEST_KEPT");
+    ASSERT_NE(material->SetPass(0, context, 0), nullptr);
+    EXPECT_FALSE(probe.Last().has_value()) << "the keyword's variant reads no values";
+    material->DisableKeyword("TEST_KEPT");
+    setPassReads(material, Vector4f(0, 0, 1, 1), "the keyword off again");
+
+    context.properties.SetVector(color, Vector4f(0, 1, 0, 1), false);
+    setPassReads(globalReader, Vector4f(0, 1, 0, 1), "a global value");
+    setPassReads(globalReader, Vector4f(0, 1, 0, 1), "the global unchanged");
+    context.properties.SetVector(color, Vector4f(1, 1, 0, 1), false);
+    setPassReads(globalReader, Vector4f(1, 1, 0, 1), "after a global change");
+    setPassReads(material, Vector4f(0, 0, 1, 1), "the material's own value wins over the global");
 }

@@ -13,6 +13,8 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxDeviceStats.h"
+#include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/Materials/Shader.h"
@@ -184,6 +186,59 @@ void BM_Frame2000SpritesDrawExcluded(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrameSprites);
 }
 BENCHMARK(BM_Frame2000SpritesDrawExcluded)->Unit(benchmark::kMillisecond);
+
+// The same frame on the recording device, which keeps no GL at all: every call the engine makes
+// reaches a device that only notes it, so the time is the engine's own main-thread work (cull,
+// sort, batch, sprite geometry, pass set-up) plus the recorder's bookkeeping (a note per call,
+// unmarked chunk memory reused each frame). The scene, its material and its compiled shader are
+// the GL fixture's.
+void BM_Frame2000SpritesRecordingDevice(benchmark::State& state)
+{
+    FrameFixture& fixture = Fixture();
+    if (fixture.device == nullptr || fixture.camera == nullptr)
+        return state.SkipWithError("no GL context");
+    if (!fixture.drawable)
+        return state.SkipWithError("the sprite shader does not build");
+    RecordingGfxDevice recorder(kGfxRendererOpenGLES3x);
+    recorder.Init(3);
+    RenderSurfaceBase backColor {};
+    RenderSurfaceBase backDepth {};
+    backColor.width = backDepth.width = kBenchmarkScreenWidth;
+    backColor.height = backDepth.height = kBenchmarkScreenHeight;
+    backColor.isColor = true;
+    backColor.isBackBuffer = backDepth.isBackBuffer = true;
+    recorder.SetBackBufferRecords(&backColor, &backDepth);
+    SetGfxDevice(&recorder);
+    SetRealGfxDevice(&recorder);
+    recorder.Recorder().m_MarkChunks = false;
+    ShaderPassContext& context = GetDefaultPassContext();
+    size_t visible = 0;
+    int64_t drawnChunks = 0;
+    for (auto _ : state)
+    {
+        UpdateAllRenderers();
+        recorder.BeginFrame();
+        CullingOutput output;
+        Camera::Cull(*fixture.camera, output);
+        Camera::Render(*fixture.camera, output, context, nullptr, kRenderFlagSetTarget);
+        recorder.EndFrame();
+        recorder.EndDynamicVBOFrame(0);
+        visible = output.visibleNodes.size();
+        drawnChunks = int64_t(recorder.Recorder().m_DrawnChunks.size());
+        recorder.ClearCalls();
+        recorder.Recorder().RecycleChunks();
+    }
+    SetGfxDevice(fixture.device);
+    SetRealGfxDevice(fixture.device);
+    fixture.device->InvalidateState();
+    state.counters["visible"] = double(visible);
+    state.counters["draws"] = double(drawnChunks);
+    state.counters["sec_per_sprite"] = benchmark::Counter(
+        kFrameSprites, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["goal_sec_per_sprite"] = 0.25e-6;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFrameSprites);
+}
+BENCHMARK(BM_Frame2000SpritesRecordingDevice)->Unit(benchmark::kMillisecond);
 
 void BM_HandWrittenGLESDrawOf2000Quads(benchmark::State& state)
 {

@@ -235,7 +235,9 @@ double ThreadCpuSeconds()
 // The pyramid in both solvers in one program, stepped in turn and timed on the thread's CPU clock
 // (the machine may be shared), so one run gives both step times and their ratio. Each setting's
 // two scenes are settled once and kept across the runs; a sleeping step is short, so an iteration
-// takes a batch of them.
+// takes a batch of them, and the iteration's time is the engine's whole batch (steps_per_iteration
+// says how many), so the run ends once the batches add up rather than the single steps; the
+// counters are per step.
 void BM_Pyramid40AgainstChipmunk(benchmark::State& state)
 {
     const bool sleep = state.range(0) != 0;
@@ -269,13 +271,14 @@ void BM_Pyramid40AgainstChipmunk(benchmark::State& state)
         const double end = ThreadCpuSeconds();
         engine += middle - start;
         chipmunk += end - middle;
-        state.SetIterationTime((middle - start) / batch);
+        state.SetIterationTime(middle - start);
     }
     const double steps = double(state.iterations()) * batch;
     state.counters["engine_us"] = engine / steps * 1e6;
     state.counters["chipmunk_us"] = chipmunk / steps * 1e6;
     state.counters["ratio"] = chipmunk > 0.0 ? engine / chipmunk : 0.0;
     state.counters["goal_ratio"] = 0.9;
+    state.counters["steps_per_iteration"] = batch;
     state.counters["awake"] = solver.Awake();
     state.counters["chipmunk_awake"] = peer.Awake();
 }
