@@ -13,6 +13,7 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
@@ -138,9 +139,7 @@ void InitHostEnvironment()
         HostApiSetLogHandler(&LogToSystemConsole);
 }
 
-void RegisterScriptingModules()
-{
-}
+void RegisterScriptingModules() { }
 
 // The device's game service: the stand-in over "GameService" in the Library folder. It lives
 // for the process: its worker may still wait when the process ends.
@@ -182,6 +181,7 @@ void RegisterProgramModules()
     RegisterMeshRendering();
     RegisterRenderLoops();
     RegisterCanvas();
+    RegisterIMGUI();
     RegisterFonts();
     InstallSystemFontLookup();
     RegisterGfxDeviceGLES();

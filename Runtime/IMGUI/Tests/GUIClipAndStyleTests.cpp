@@ -1,0 +1,169 @@
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/IMGUI/GUIEventTypes.h"
+#include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/IMGUIBindingCalls.h"
+#include "Runtime/IMGUI/Tests/IMGUITestSupport.h"
+
+#include <cmath>
+
+namespace
+{
+class GUIClip : public IMGUITest
+{
+protected:
+    DisplayGUIState& State() { return GetDisplayGUIState(0); }
+    GUIEvent& Event() { return State().GetEvent(); }
+};
+
+TEST_F(GUIClip, UnbalancedPushesAndPopsAreReportedAndLeaveTheStackUsable)
+{
+    GUIClipStack& clip = State().clipStack;
+    Event().type = kGUIMouseDown;
+    clip.BeginPass(Event());
+    clip.Push(Event(), Rectf(0, 0, 100, 100), Vector2f(0, 0), Vector2f(0, 0), false);
+    clip.Push(Event(), Rectf(0, 0, 50, 50), Vector2f(0, 0), Vector2f(0, 0), false);
+    clip.EndPass(Event());
+    EXPECT_EQ(
+        CountLogged("GUI Error: You are pushing more GUIClips than you are popping. Make sure they are balanced)"), 1);
+
+    clip.BeginPass(Event());
+    clip.Pop(Event());
+    EXPECT_EQ(CountLogged("Invalid GUIClip stack popping"), 1);
+    EXPECT_EQ(clip.GetCount(), 1u) << "the top-level entry stays";
+}
+
+TEST_F(GUIClip, AChildStartingLeftOfItsParentMovesTheCutIntoItsScrollOffset)
+{
+    GUIClipStack& clip = State().clipStack;
+    Event().type = kGUIMouseDown;
+    Event().position = Vector2f(130, 60);
+    clip.BeginPass(Event());
+    clip.Push(Event(), Rectf(100, 50, 200, 100), Vector2f(0, 0), Vector2f(0, 0), false);
+    clip.Push(Event(), Rectf(-20, 10, 60, 30), Vector2f(0, 0), Vector2f(0, 0), false);
+    const GUIClipEntry& child = clip.GetTop();
+    EXPECT_EQ(child.physical.x, 100.0f);
+    EXPECT_EQ(child.physical.width, 40.0f);
+    EXPECT_EQ(child.scrollOffset.x, -20.0f);
+    EXPECT_EQ(Event().position.x, 50.0f) << "local coordinates unchanged: 130 - 100 + 20";
+    EXPECT_EQ(Event().position.y, 0.0f);
+
+    clip.Push(Event(), Rectf(500, 0, 10, 10), Vector2f(0, 0), Vector2f(0, 0), false);
+    EXPECT_EQ(clip.GetTop().physical.width, 0.0f) << "wholly outside: empty, never negative";
+    EXPECT_FALSE(clip.IsMouseInside());
+}
+
+TEST_F(GUIClip, ASingularMatrixIsRefusedAndTheOldOneKept)
+{
+    GUIClipStack& clip = State().clipStack;
+    clip.BeginPass(Event());
+    Matrix4x4f scale;
+    scale.SetScale(Vector3f(2, 2, 1));
+    clip.SetMatrix(Event(), scale);
+    Matrix4x4f flat;
+    flat.SetScale(Vector3f(1, 1, 0));
+    clip.SetMatrix(Event(), flat);
+    EXPECT_EQ(CountLogged("Ignoring invalid matrix assinged to GUI.matrix - the matrix needs to be invertible. Did "
+                          "you scale by 0 on Z-axis?"),
+        1);
+    EXPECT_EQ(clip.GetMatrix().Get(0, 0), 2.0f);
+}
+
+TEST_F(GUIClip, TheClipTextureMatrixPutsTheRectangleOnTheInnerPixels)
+{
+    const Matrix4x4f m = MakeGUIClipTextureMatrix(Rectf(10, 20, 100, 50));
+    const Vector3f corner = m.MultiplyPoint3(Vector3f(10, 20, 0));
+    const Vector3f far = m.MultiplyPoint3(Vector3f(110, 70, 0));
+    EXPECT_FLOAT_EQ(corner.x, 0.0625f);
+    EXPECT_FLOAT_EQ(corner.y, 0.0625f);
+    EXPECT_FLOAT_EQ(far.x, 0.9375f);
+    EXPECT_FLOAT_EQ(far.y, 0.9375f);
+    EXPECT_FLOAT_EQ(corner.z, 1.0f);
+}
+
+// Style drawing through a recording drawer; a background counts only when it resolves to a
+// texture, so the selection tests use the fallback rules that need none.
+std::vector<GUITextureQuad> gQuads;
+
+TEST(GUIStyleLayout, SnappingRoundsTheEdgesAndDerivesTheSize)
+{
+    GUIStyle style;
+    struct Case
+    {
+        float x, width, x0, drawnWidth;
+    };
+    for (const Case& c :
+        {Case {10.4f, 20.0f, 10.0f, 20.0f}, Case {10.5f, 20.0f, 11.0f, 20.0f}, Case {10.4f, 20.2f, 10.0f, 21.0f}})
+    {
+        const Rectf r = SnapStyleRect(style, Rectf(c.x, 0, c.width, 10));
+        EXPECT_EQ(r.x, c.x0) << c.x;
+        EXPECT_EQ(r.width, c.drawnWidth) << c.x << " " << c.width;
+    }
+    style.fixedWidth = 64;
+    EXPECT_EQ(SnapStyleRect(style, Rectf(0, 0, 10, 10)).width, 64.0f);
+}
+
+TEST(GUIStyleLayout, AnImageLeftOfARowShrinksToTheRowHeight)
+{
+    GUIStyle style;
+    style.imagePosition = 0;
+    const GUIContentPlacement placed = PlaceStyleContent(style, Rectf(0, 0, 200, 20), 64, 64, 0, 0, true);
+    EXPECT_EQ(placed.imageRect.width, 20.0f);
+    EXPECT_EQ(placed.imageRect.height, 20.0f);
+    style.alignment = 4;
+    const GUIContentPlacement centred = PlaceStyleContent(style, Rectf(0, 0, 200, 20), 64, 64, 0, 0, true);
+    EXPECT_EQ(centred.imageRect.x, 90.0f) << "middle centre";
+    style.alignment = 9;
+    EXPECT_EQ(PlaceStyleContent(style, Rectf(0, 0, 200, 20), 64, 64, 0, 0, true).imageRect.x, 0.0f);
+}
+
+TEST(GUIStyleLayout, WithoutBackgroundsEveryStateFallsBackToNormal)
+{
+    GUIStyle style;
+    EXPECT_EQ(&SelectStyleState(style, true, true, false, true, true), &style.states[0]);
+    EXPECT_EQ(&SelectStyleState(style, true, true, true, true, true), &style.states[0]);
+}
+
+TEST_F(GUIClip, EveryInternalCallRegistersByItsExactName)
+{
+    const size_t before = managed::InternalCalls::GetCount();
+    {
+        managed::InternalCalls::ReplacementScope replacing;
+        RegisterIMGUIBindingCalls();
+    }
+    EXPECT_LE(managed::InternalCalls::GetCount() - before, 102u);
+    for (const char* name :
+        {"RadirEngine.GUIClip::Pop", "RadirEngine.Event::PopEvent", "RadirEngine.GUIStyle::GetRectOffsetPtr",
+            "RadirEngine.GUIUtility::set_mouseUsed", "RadirEngine.GUI::INTERNAL_CALL_DoWindow",
+            "RadirEngine.GUILayoutUtility::INTERNAL_CALL_Internal_MoveWindow",
+            "RadirEngine.GUISettings::Internal_GetCursorFlashSpeed",
+            "RadirEngine.GUIStyleState::INTERNAL_set_textColor"})
+        EXPECT_NE(managed::InternalCalls::Resolve(name), nullptr) << name;
+}
+
+TEST_F(GUIClip, PopEventOnAnEmptyQueueLeavesTheTargetAndAnswersFalse)
+{
+    using PopEvent = bool (*)(ScriptingObjectPtr);
+    {
+        managed::InternalCalls::ReplacementScope replacing;
+        RegisterIMGUIBindingCalls();
+    }
+    auto pop = reinterpret_cast<PopEvent>(managed::InternalCalls::Resolve("RadirEngine.Event::PopEvent"));
+    ASSERT_NE(pop, nullptr);
+    GUIEvent record(0);
+    record.type = kGUIKeyDown;
+    void* managedEvent[3] = {nullptr, nullptr, &record};
+    EXPECT_FALSE(pop(reinterpret_cast<ScriptingObjectPtr>(managedEvent)));
+    EXPECT_EQ(record.type, kGUIKeyDown);
+
+    using GetStatePtr = void* (*)(ScriptingObjectPtr, int32_t);
+    auto statePtr
+        = reinterpret_cast<GetStatePtr>(managed::InternalCalls::Resolve("RadirEngine.GUIStyle::GetStyleStatePtr"));
+    GUIStyle style;
+    void* managedStyle[3] = {nullptr, nullptr, &style};
+    EXPECT_EQ(statePtr(reinterpret_cast<ScriptingObjectPtr>(managedStyle), 2), &style.states[2]);
+    EXPECT_EQ(statePtr(reinterpret_cast<ScriptingObjectPtr>(managedStyle), 8), nullptr) << "refused, not followed";
+    EXPECT_EQ(CountLogged("GUIStyle: style state index must lie in 0-7"), 1);
+    void* deadStyle[3] = {nullptr, nullptr, nullptr};
+    EXPECT_ANY_THROW(statePtr(reinterpret_cast<ScriptingObjectPtr>(deadStyle), 0)) << "GetRef";
+}
+} // namespace
