@@ -3,9 +3,11 @@
 #include "Runtime/IMGUI/DisplayGUIState.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/GUIManagedRecords.h"
+#include "Runtime/IMGUI/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIWindowList.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Player/GUIEvent.h"
+#include "Runtime/RenderLoops/DrawGUITexture.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <algorithm>
@@ -13,8 +15,6 @@
 
 namespace
 {
-GUITextureDrawer gDrawer = nullptr;
-
 ColorRGBAf Multiply(const ColorRGBAf& a, const ColorRGBAf& b)
 {
     return ColorRGBAf(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
@@ -56,22 +56,17 @@ const GUIStyleState* ChooseState(const GUIStyleState& hoverState, const GUIStyle
     return chosen;
 }
 
+// Textures go through the clip material, so the shader cuts them to the GUI clip rectangle.
 void DrawQuad(const Rectf& rect, Texture* texture, const RectOffset* border, const ColorRGBAf& tint)
 {
-    if (gDrawer == nullptr || texture == nullptr)
+    if (texture == nullptr)
         return;
-    GUITextureQuad quad;
-    quad.rect = rect;
-    quad.texture = texture;
+    const ColorRGBA32 color = ColorRGBA32::FromColorRGBAf(tint);
     if (border != nullptr)
-    {
-        quad.border[0] = border->left;
-        quad.border[1] = border->right;
-        quad.border[2] = border->top;
-        quad.border[3] = border->bottom;
-    }
-    quad.tint = tint;
-    gDrawer(quad);
+        DrawGUITexture(
+            rect, texture, border->left, border->right, border->top, border->bottom, color, GetGUIClipMaterial());
+    else
+        DrawGUITexture(rect, texture, color, GetGUIClipMaterial());
 }
 
 Rectf InsetByPadding(const Rectf& r, const RectOffset& padding)
@@ -87,7 +82,7 @@ bool ImageShown(const GUIStyle& style, const GUIContentData& content)
 
 void DrawContent(DisplayGUIState& state, const GUIStyle& style, const Rectf& drawn, const GUIContentData& content)
 {
-    const ColorRGBAf contentTint = HalveAlphaWhenDisabled(Multiply(state.pass.color, state.pass.contentColor), state);
+    const ColorRGBAf contentTint = GetGUIContentTint(state);
     const bool hasImage = ImageShown(style, content);
     const float iw = hasImage ? float(content.image->GetDataWidth()) : 0.0f;
     const float ih = hasImage ? float(content.image->GetDataHeight()) : 0.0f;
@@ -118,9 +113,14 @@ void DrawContent(DisplayGUIState& state, const GUIStyle& style, const Rectf& dra
 }
 } // namespace
 
-void SetGUITextureDrawer(GUITextureDrawer drawer)
+ColorRGBAf GetGUIBackgroundTint(const DisplayGUIState& state)
 {
-    gDrawer = drawer;
+    return HalveAlphaWhenDisabled(Multiply(state.pass.color, state.pass.backgroundColor), state);
+}
+
+ColorRGBAf GetGUIContentTint(const DisplayGUIState& state)
+{
+    return HalveAlphaWhenDisabled(Multiply(state.pass.color, state.pass.contentColor), state);
 }
 
 Texture* GetStyleStateBackground(const GUIStyleState& state)

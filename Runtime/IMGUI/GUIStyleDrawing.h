@@ -25,20 +25,10 @@ struct GUIContentPlacement
     float totalHeight = 0.0f;
 };
 
-// One textured quad of the GUI: the screen rectangle (local coordinates of the current clip), the
-// texture, the nine-slice border (left, right, top, bottom) and the tint.
-struct GUITextureQuad
-{
-    Rectf rect;
-    Texture* texture = nullptr;
-    int border[4] = {0, 0, 0, 0};
-    ColorRGBAf tint;
-};
-
-// Draws the GUI's quads with the clip material; the scene's blit code installs it. Without one,
-// styles select and place but draw nothing.
-using GUITextureDrawer = void (*)(const GUITextureQuad& quad);
-void SetGUITextureDrawer(GUITextureDrawer drawer);
+// The tints of backgrounds (GUI colour x background colour) and of content (GUI colour x content
+// colour); a disabled GUI halves their alpha.
+ColorRGBAf GetGUIBackgroundTint(const DisplayGUIState& state);
+ColorRGBAf GetGUIContentTint(const DisplayGUIState& state);
 
 // The background of a state, null when it does not resolve to a texture.
 Texture* GetStyleStateBackground(const GUIStyleState& state);

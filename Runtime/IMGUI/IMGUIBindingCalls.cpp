@@ -5,11 +5,13 @@
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIEventTypes.h"
 #include "Runtime/IMGUI/GUIManagedRecords.h"
+#include "Runtime/IMGUI/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIObjects.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUIWindowList.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/IMGUI/OnGUIRegistry.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -110,6 +112,15 @@ InstanceID InstanceIDOf(ScriptingObjectPtr object)
     return object != nullptr ? ScriptingObjectGetInstanceID(object) : 0;
 }
 
+// Cleanup does nothing on a null object and clears the slot, so a second one finds nothing.
+template<class T> void CleanupRecord(ScriptingObjectPtr self)
+{
+    if (self == nullptr)
+        return;
+    DeleteGUIObject(static_cast<T*>(*ScriptingHandleSlot(self)));
+    *ScriptingHandleSlot(self) = nullptr;
+}
+
 // Event
 void EventInit(ScriptingObjectPtr self, int32_t displayIndex)
 {
@@ -117,10 +128,7 @@ void EventInit(ScriptingObjectPtr self, int32_t displayIndex)
 }
 void EventCleanup(ScriptingObjectPtr self)
 {
-    if (self == nullptr)
-        return;
-    DeleteGUIObject(static_cast<GUIEvent*>(*ScriptingHandleSlot(self)));
-    *ScriptingHandleSlot(self) = nullptr;
+    CleanupRecord<GUIEvent>(self);
 }
 int32_t EventGetRawType(ScriptingObjectPtr self)
 {
@@ -224,14 +232,13 @@ bool GUIDoButton(const Rectf* rect, ScriptingObjectPtr content, GUIStyle* style)
 {
     return DoGUIButton(Current(), *rect, ReadContent(content, gContent), StylePointer(style));
 }
-// The GUI materials need the built-in GUI shaders, which the sample resources do not hold yet.
 ScriptingObjectPtr GUIGetBlendMaterial()
 {
-    return nullptr;
+    return ::GetManagedWrapper(GetGUIClipMaterial());
 }
 ScriptingObjectPtr GUIGetBlitMaterial()
 {
-    return nullptr;
+    return ::GetManagedWrapper(GetGUIBlitMaterial());
 }
 bool GUIGetUsePageScrollbars()
 {
@@ -267,10 +274,7 @@ void StyleStateInit(ScriptingObjectPtr self)
 }
 void StyleStateCleanup(ScriptingObjectPtr self)
 {
-    if (self == nullptr)
-        return;
-    DeleteGUIObject(static_cast<GUIStyleState*>(*ScriptingHandleSlot(self)));
-    *ScriptingHandleSlot(self) = nullptr;
+    CleanupRecord<GUIStyleState>(self);
 }
 void StyleStateSetBackground(ScriptingObjectPtr self, ScriptingObjectPtr texture)
 {
@@ -305,10 +309,7 @@ void StyleInitCopy(ScriptingObjectPtr self, ScriptingObjectPtr other)
 }
 void StyleCleanup(ScriptingObjectPtr self)
 {
-    if (self == nullptr)
-        return;
-    DeleteGUIObject(static_cast<GUIStyle*>(*ScriptingHandleSlot(self)));
-    *ScriptingHandleSlot(self) = nullptr;
+    CleanupRecord<GUIStyle>(self);
 }
 ScriptingStringPtr StyleGetName(ScriptingObjectPtr self)
 {

@@ -1,8 +1,10 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/IMGUI/GUIEventTypes.h"
+#include "Runtime/IMGUI/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/IMGUIBindingCalls.h"
 #include "Runtime/IMGUI/Tests/IMGUITestSupport.h"
+#include "Runtime/Texturing/Texture2D.h"
 
 #include <cmath>
 
@@ -80,10 +82,6 @@ TEST_F(GUIClip, TheClipTextureMatrixPutsTheRectangleOnTheInnerPixels)
     EXPECT_FLOAT_EQ(corner.z, 1.0f);
 }
 
-// Style drawing through a recording drawer; a background counts only when it resolves to a
-// texture, so the selection tests use the fallback rules that need none.
-std::vector<GUITextureQuad> gQuads;
-
 TEST(GUIStyleLayout, SnappingRoundsTheEdgesAndDerivesTheSize)
 {
     GUIStyle style;
@@ -116,11 +114,68 @@ TEST(GUIStyleLayout, AnImageLeftOfARowShrinksToTheRowHeight)
     EXPECT_EQ(PlaceStyleContent(style, Rectf(0, 0, 200, 20), 64, 64, 0, 0, true).imageRect.x, 0.0f);
 }
 
-TEST(GUIStyleLayout, WithoutBackgroundsEveryStateFallsBackToNormal)
+// Each state of the style gets a background of its own; a state counts only while its texture lives.
+class GUIStyleStates : public IMGUITest
 {
-    GUIStyle style;
-    EXPECT_EQ(&SelectStyleState(style, true, true, false, true, true), &style.states[0]);
-    EXPECT_EQ(&SelectStyleState(style, true, true, true, true, true), &style.states[0]);
+protected:
+    void SetUp() override
+    {
+        IMGUITest::SetUp();
+        for (int i = 0; i < GUIStyle::kStateCount; ++i)
+        {
+            m_Textures[i] = static_cast<Texture2D*>(
+                Object::CreateByClassID(Texture2D::kClassID, 0, kMemTexture, kCreateObjectDefault));
+            m_Textures[i]->InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 1, nullptr);
+            m_Style.states[i].background.SetInstanceID(m_Textures[i]->GetInstanceID());
+        }
+    }
+    void TearDown() override
+    {
+        for (Texture2D*& texture : m_Textures)
+            if (texture != nullptr)
+                DestroyObjectNow(texture);
+        IMGUITest::TearDown();
+    }
+    int Selected(bool hover, bool active, bool on, bool focus, bool enabled = true)
+    {
+        return int(&SelectStyleState(m_Style, hover, active, on, focus, enabled) - m_Style.states);
+    }
+
+    GUIStyle m_Style;
+    Texture2D* m_Textures[GUIStyle::kStateCount] = {};
+};
+
+TEST_F(GUIStyleStates, ActiveBeatsFocusBeatsHoverAndDisabledDrawsTheNormalLookAtHalfAlpha)
+{
+    enum
+    {
+        kNormal,
+        kHover,
+        kActive,
+        kFocused,
+        kOnNormal,
+        kOnHover,
+        kOnActive,
+        kOnFocused
+    };
+    EXPECT_EQ(Selected(true, false, false, false), kHover);
+    EXPECT_EQ(Selected(true, false, false, true), kFocused);
+    EXPECT_EQ(Selected(true, true, false, true), kActive);
+    EXPECT_EQ(Selected(false, true, false, false), kNormal) << "active shows only under the mouse";
+    EXPECT_EQ(Selected(true, true, true, true), kOnActive);
+    EXPECT_EQ(Selected(true, true, false, true, false), kNormal);
+    EXPECT_EQ(Selected(true, true, true, true, false), kOnNormal);
+
+    DestroyObjectNow(m_Textures[kActive]);
+    m_Textures[kActive] = nullptr;
+    EXPECT_EQ(Selected(true, true, false, true), kFocused) << "a state whose background has gone is never chosen";
+
+    DisplayGUIState& state = GetDisplayGUIState(0);
+    state.pass.color = ColorRGBAf(1, 1, 1, 0.8f);
+    EXPECT_FLOAT_EQ(GetGUIBackgroundTint(state).a, 0.8f);
+    state.pass.enabled = 0;
+    EXPECT_FLOAT_EQ(GetGUIBackgroundTint(state).a, 0.4f);
+    EXPECT_FLOAT_EQ(GetGUIContentTint(state).a, 0.4f);
 }
 
 TEST_F(GUIClip, EveryInternalCallRegistersByItsExactName)
@@ -165,5 +220,26 @@ TEST_F(GUIClip, PopEventOnAnEmptyQueueLeavesTheTargetAndAnswersFalse)
     EXPECT_EQ(CountLogged("GUIStyle: style state index must lie in 0-7"), 1);
     void* deadStyle[3] = {nullptr, nullptr, nullptr};
     EXPECT_ANY_THROW(statePtr(reinterpret_cast<ScriptingObjectPtr>(deadStyle), 0)) << "GetRef";
+}
+} // namespace
+
+namespace
+{
+TEST(GUIClipTexture, IsSixteenSquareAlphaWithAZeroBorder)
+{
+    Texture2D* texture = GetGUIClipTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetDataWidth(), 16);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatAlpha8);
+    EXPECT_EQ(std::string(texture->GetName()), "RadirGUIClip");
+    EXPECT_EQ(GetGUIClipTexture(), texture) << "made once";
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ(GUIClipTexel(i, 0), 0);
+        EXPECT_EQ(GUIClipTexel(0, i), 0);
+        EXPECT_EQ(GUIClipTexel(15, i), 0);
+    }
+    EXPECT_EQ(GUIClipTexel(1, 1), 255);
+    EXPECT_EQ(GUIClipTexel(14, 14), 255);
 }
 } // namespace
