@@ -308,7 +308,10 @@ void OnGUIRegistry::DispatchEvent(GUIEvent& incoming, bool fromQueue)
     }
     const int32_t incomingType = event.type;
     const int tabDirection = TabDirection(event);
+    // A dispatch may nest (a script dispatching from its GUI code), so the kept list is taken.
     std::vector<LayoutEntry> layoutList;
+    layoutList.swap(m_LayoutList);
+    layoutList.clear();
     layoutList.reserve(m_Behaviours.size());
     bool used = RunNonLayoutBehaviours(displayIndex, layoutList);
     ClearLayers();
@@ -335,6 +338,7 @@ void OnGUIRegistry::DispatchEvent(GUIEvent& incoming, bool fromQueue)
     if (state.mouseUsed != 0)
         NoteMouseMovedForScripts();
     incoming.type = event.type;
+    layoutList.swap(m_LayoutList);
     PopCurrentGUIDisplay();
 }
 
@@ -344,7 +348,8 @@ void OnGUIRegistry::ProcessQueuedEvents()
     for (int32_t i = 0; i < kGUIDisplayCount; ++i)
         if (const GUIEvent* newest = queue.GetLastEventForDisplay(i))
             lastEvent[i] = *newest;
-    std::vector<int32_t> usedPositions;
+    std::vector<int32_t>& usedPositions = m_UsedPositions;
+    usedPositions.clear();
     for (int32_t j = 0; j < queue.GetEventCount(); ++j)
     {
         GUIEvent event(queue.GetEvent(j));

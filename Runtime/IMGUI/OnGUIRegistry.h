@@ -85,4 +85,7 @@ private:
     GUILayerNode* m_LastLayer = nullptr;
     int32_t m_LayerCount = 0;
     MemoryPool* m_LayerPool = nullptr;
+    // Kept between dispatches so that a frame's passes allocate nothing once warmed up.
+    std::vector<LayoutEntry> m_LayoutList;
+    std::vector<int32_t> m_UsedPositions;
 };

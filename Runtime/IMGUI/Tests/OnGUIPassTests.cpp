@@ -4,6 +4,7 @@
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUIWindowList.h"
 #include "Runtime/IMGUI/OnGUIRegistry.h"
+#include "Runtime/IMGUI/Tests/FakeGUIBehaviour.h"
 #include "Runtime/IMGUI/Tests/IMGUITestSupport.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -13,45 +14,7 @@
 
 namespace
 {
-// A stand-in behaviour: the pass reaches it through the installed behaviour calls, which run its
-// body on the display's current state as the module's DoGUI would.
-struct FakeGUIBehaviour
-{
-    explicit FakeGUIBehaviour(std::string behaviourName, bool layout = true)
-        : name(std::move(behaviourName))
-        , usesLayout(layout)
-    {
-        node.SetOwner(reinterpret_cast<MonoBehaviour*>(this));
-    }
-    std::string name;
-    bool usesLayout;
-    int displayMask = 1;
-    BehaviourControlIds ids;
-    std::function<void(DisplayGUIState&)> body;
-    ListNode<MonoBehaviour> node;
-};
-
-std::vector<std::string> gRuns;
-
-FakeGUIBehaviour& Fake(MonoBehaviour& behaviour)
-{
-    return *reinterpret_cast<FakeGUIBehaviour*>(&behaviour);
-}
-
-bool RunFake(MonoBehaviour& behaviour, int layout, int displayIndex)
-{
-    FakeGUIBehaviour& fake = Fake(behaviour);
-    DisplayGUIState& state = GetDisplayGUIState(displayIndex);
-    GUIEvent& event = state.GetEvent();
-    gRuns.push_back(fake.name + " " + std::to_string(event.type) + (layout != 0 ? "" : " direct"));
-    state.clipStack.BeginPass(event);
-    state.BeginBehaviourGUI(fake.ids);
-    if (fake.body)
-        fake.body(state);
-    state.EndBehaviourGUI();
-    state.clipStack.EndPass(event);
-    return event.type == kGUIUsed;
-}
+std::vector<std::string>& gRuns = FakeGUIBehaviour::Runs();
 
 class OnGUIPass : public IMGUITest
 {
@@ -60,8 +23,7 @@ protected:
     {
         IMGUITest::SetUp();
         m_Saved = GetOnGUIBehaviourCalls();
-        SetOnGUIBehaviourCalls({&RunFake, [](MonoBehaviour& b) { return &Fake(b).ids; },
-            [](MonoBehaviour& b) { return Fake(b).usesLayout; }, [](MonoBehaviour& b) { return Fake(b).displayMask; }});
+        SetOnGUIBehaviourCalls(FakeGUIBehaviour::Calls());
         gRuns.clear();
         GetGUIEventManager().Clear();
     }
