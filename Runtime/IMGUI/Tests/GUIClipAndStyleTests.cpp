@@ -243,3 +243,52 @@ TEST(GUIClipTexture, IsSixteenSquareAlphaWithAZeroBorder)
     EXPECT_EQ(GUIClipTexel(14, 14), 255);
 }
 } // namespace
+
+namespace
+{
+class GUIIndexChecks : public IMGUITest
+{
+protected:
+    void SetUp() override
+    {
+        IMGUITest::SetUp();
+        managed::InternalCalls::ReplacementScope replacing;
+        RegisterIMGUIBindingCalls();
+    }
+    template<class F> static F Call(const char* name)
+    {
+        return reinterpret_cast<F>(managed::InternalCalls::Resolve(name));
+    }
+};
+
+// Indexes from scripts and events are refused with an error and change nothing.
+TEST_F(GUIIndexChecks, OutOfRangeIndexesAreRefused)
+{
+    GUIStyle style;
+    void* managedStyle[3] = {nullptr, nullptr, &style};
+    auto offset = Call<void* (*)(ScriptingObjectPtr, int32_t)>("RadirEngine.GUIStyle::GetRectOffsetPtr");
+    EXPECT_EQ(offset(reinterpret_cast<ScriptingObjectPtr>(managedStyle), 2), &style.padding);
+    EXPECT_EQ(offset(reinterpret_cast<ScriptingObjectPtr>(managedStyle), 4), nullptr);
+    EXPECT_EQ(offset(reinterpret_cast<ScriptingObjectPtr>(managedStyle), -1), nullptr);
+    EXPECT_EQ(CountLogged("GUIStyle: rect offset index must lie in 0-3"), 2);
+
+    GUIEvent record(3);
+    void* managedEvent[3] = {nullptr, nullptr, &record};
+    auto setDisplay = Call<void (*)(ScriptingObjectPtr, int32_t)>("RadirEngine.Event::set_displayIndex");
+    setDisplay(reinterpret_cast<ScriptingObjectPtr>(managedEvent), 8);
+    EXPECT_EQ(record.displayIndex, 3);
+    setDisplay(reinterpret_cast<ScriptingObjectPtr>(managedEvent), 7);
+    EXPECT_EQ(record.displayIndex, 7);
+    EXPECT_EQ(CountLogged("GUI Error: an event's display index must lie in 0-7"), 1);
+
+    int pushed = 0;
+    while (pushed < 200 && PushCurrentGUIDisplay(pushed % 8))
+        ++pushed;
+    EXPECT_EQ(pushed, 128) << "the display stack holds 128";
+    EXPECT_EQ(GetCurrentGUIDisplay(), 127 % 8);
+    for (int i = 0; i < pushed; ++i)
+        PopCurrentGUIDisplay();
+    EXPECT_FALSE(PushCurrentGUIDisplay(8));
+    EXPECT_EQ(GetCurrentGUIDisplay(), 0);
+}
+} // namespace
