@@ -22,20 +22,20 @@ namespace
 {
 // One GLSL text holds both stages; the device compiles it once per pass for the vertex slot, so
 // the fragment slot carries the same text.
-#define SAMPLE_GLSL_PROGRAMS(GLSL) \
-    "    Program \"vp\" { SubProgram \"gles3 \" { \"" GLSL "\" } }\n" \
+#define SAMPLE_GLSL_PROGRAMS(GLSL)                                                                                     \
+    "    Program \"vp\" { SubProgram \"gles3 \" { \"" GLSL "\" } }\n"                                                  \
     "    Program \"fp\" { SubProgram \"gles3 \" { \"" GLSL "\" } }\n"
 
-#define SAMPLE_ERROR_GLSL \
-    "#version 300 es\n" \
-    "#ifdef VERTEX\n" \
-    "uniform highp mat4 glstate_matrix_mvp;\n" \
-    "in highp vec4 in_POSITION0;\n" \
-    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
-    "#endif\n" \
-    "#ifdef FRAGMENT\n" \
-    "out lowp vec4 color;\n" \
-    "void main() { color = vec4(1.0, 0.0, 1.0, 1.0); }\n" \
+#define SAMPLE_ERROR_GLSL                                                                                              \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "in highp vec4 in_POSITION0;\n"                                                                                    \
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                               \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "out lowp vec4 color;\n"                                                                                           \
+    "void main() { color = vec4(1.0, 0.0, 1.0, 1.0); }\n"                                                              \
     "#endif\n"
 
 #define SAMPLE_CLEAR_GLSL                                                                                              \
@@ -50,41 +50,42 @@ namespace
     "void main() { color = vs_COLOR0; }\n"                                                                             \
     "#endif\n"
 
-#define SAMPLE_SPRITE_GLSL \
-    "#version 300 es\n" \
-    "#ifdef VERTEX\n" \
-    "uniform highp mat4 glstate_matrix_mvp;\n" \
-    "uniform lowp vec4 _Color;\n" \
-    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n" \
-    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n" \
-    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0;\n" \
-    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
-    "#endif\n" \
-    "#ifdef FRAGMENT\n" \
-    "precision mediump float; uniform sampler2D _MainTex;\n" \
-    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n" \
-    "void main() { color = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0; color.rgb *= color.a; }\n" \
+#define SAMPLE_SPRITE_GLSL                                                                                             \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "uniform lowp vec4 _Color;\n"                                                                                      \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n"                                                          \
+    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0;\n"                                     \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D _MainTex;\n"                                                           \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                                            \
+    "void main() { color = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0; color.rgb *= color.a; }\n"                     \
     "#endif\n"
 
 // Vertex colour times the tinted texture (plus the batch's sample offset for alpha-only
 // textures); outside the batch's clip rectangle, in canvas space, alpha is 0.
-#define SAMPLE_UI_GLSL \
-    "#version 300 es\n" \
-    "#ifdef VERTEX\n" \
-    "uniform highp mat4 glstate_matrix_mvp;\n" \
-    "uniform lowp vec4 _Color;\n" \
-    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n" \
-    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0; out highp vec2 vs_CANVAS;\n" \
-    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0; vs_CANVAS = in_POSITION0.xy;\n" \
-    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
-    "#endif\n" \
-    "#ifdef FRAGMENT\n" \
-    "precision mediump float; uniform sampler2D _MainTex; uniform lowp vec4 _TextureSampleAdd;\n" \
-    "uniform float _UseClipRect; uniform highp vec4 _ClipRect;\n" \
-    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; in highp vec2 vs_CANVAS; out vec4 color;\n" \
-    "void main() { color = (texture(_MainTex, vs_TEXCOORD0) + _TextureSampleAdd) * vs_COLOR0;\n" \
-    "  if (_UseClipRect != 0.0) { highp vec2 inside = step(_ClipRect.xy, vs_CANVAS) * step(vs_CANVAS, _ClipRect.zw);\n" \
-    "    color.a *= inside.x * inside.y; } }\n" \
+#define SAMPLE_UI_GLSL                                                                                                 \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
+    "uniform lowp vec4 _Color;\n"                                                                                      \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0; out highp vec2 vs_CANVAS;\n"                                \
+    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0; vs_CANVAS = in_POSITION0.xy;\n"        \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D _MainTex; uniform lowp vec4 _TextureSampleAdd;\n"                      \
+    "uniform float _UseClipRect; uniform highp vec4 _ClipRect;\n"                                                      \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; in highp vec2 vs_CANVAS; out vec4 color;\n"                   \
+    "void main() { color = (texture(_MainTex, vs_TEXCOORD0) + _TextureSampleAdd) * vs_COLOR0;\n"                       \
+    "  if (_UseClipRect != 0.0) { highp vec2 inside = step(_ClipRect.xy, vs_CANVAS) * step(vs_CANVAS, "                \
+    "_ClipRect.zw);\n"                                                                                                 \
+    "    color.a *= inside.x * inside.y; } }\n"                                                                        \
     "#endif\n"
 
 // A texture through the blit quad: "_MainTex" at the quad's texture coordinates.
@@ -164,9 +165,9 @@ namespace
 const char kSampleErrorShader[] = "Shader \"Hidden/InternalErrorShader\" {\n"
                                   "SubShader {\n"
                                   "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_ERROR_GLSL) "  }\n"
-                                  "}\n"
-                                  "Fallback Off\n"
-                                  "}\n";
+                                                                                       "}\n"
+                                                                                       "Fallback Off\n"
+                                                                                       "}\n";
 
 // A viewport smaller than its target is cleared by drawing a quad through pass (clear flags & 7):
 // bit 0 writes the colour, bit 1 the depth (the quad lies on the far plane), bit 2 the stencil (0).
@@ -189,18 +190,19 @@ const char kSampleClearShader[] = "Shader \"Hidden/InternalClear\" {\n"
     "Fallback Off\n"
     "}\n";
 
-const char kSampleSpriteShader[] = "Shader \"Sprites/Default\" {\n"
-                                   "Properties {\n"
-                                   "  [PerRendererData] _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
-                                   "  _Color (\"Tint\", Color) = (1,1,1,1)\n"
-                                   "}\n"
-                                   "SubShader {\n"
-                                   "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
-                                   "  Cull Off Lighting Off ZWrite Off Blend One OneMinusSrcAlpha\n"
-                                   "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_SPRITE_GLSL) "  }\n"
-                                   "}\n"
-                                   "Fallback Off\n"
-                                   "}\n";
+const char kSampleSpriteShader[]
+    = "Shader \"Sprites/Default\" {\n"
+      "Properties {\n"
+      "  [PerRendererData] _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
+      "  _Color (\"Tint\", Color) = (1,1,1,1)\n"
+      "}\n"
+      "SubShader {\n"
+      "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
+      "  Cull Off Lighting Off ZWrite Off Blend One OneMinusSrcAlpha\n"
+      "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_SPRITE_GLSL) "  }\n"
+                                                            "}\n"
+                                                            "Fallback Off\n"
+                                                            "}\n";
 
 // clang-format off
 const char kSampleUIShader[] = "Shader \"UI/Default\" {\n"
@@ -298,6 +300,44 @@ const char kSampleGUITextureShader[]
                                                                         "Fallback Off\n"
                                                                         "}\n";
 
+// The GUI shaders multiply by the clip texture at "_GUIClipTextureMatrix" x the local position:
+// inside the clip rectangle it reads 1, on its zero border (outside) 0. SAMPLE_GUI_COLOR is the
+// fragment's colour before the cut.
+#define SAMPLE_GUI_CLIP_GLSL(SAMPLE_GUI_COLOR)                                                                         \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp; uniform highp mat4 _GUIClipTextureMatrix;\n"                               \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0; out highp vec2 vs_TEXCOORD1;\n"                             \
+    "void main() { vs_COLOR0 = in_COLOR0; vs_TEXCOORD0 = in_TEXCOORD0;\n"                                              \
+    "  vs_TEXCOORD1 = (_GUIClipTextureMatrix * vec4(in_POSITION0.xy, 0.0, 1.0)).xy;\n"                                 \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D _MainTex; uniform sampler2D _GUIClipTexture;\n"                        \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; in highp vec2 vs_TEXCOORD1; out vec4 color;\n"                \
+    "void main() { color = " SAMPLE_GUI_COLOR ";\n"                                                                    \
+    "  color.a *= texture(_GUIClipTexture, vs_TEXCOORD1).a; }\n"                                                       \
+    "#endif\n"
+
+#define SAMPLE_GUI_SHADER(NAME, COLOR)                                                                                 \
+    "Shader \"Hidden/" NAME "\" {\n"                                                                                   \
+    "Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"                                                       \
+    "SubShader {\n"                                                                                                    \
+    "  Lighting Off Cull Off ZWrite Off ZTest Always Blend SrcAlpha OneMinusSrcAlpha\n"                                \
+    "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_GUI_CLIP_GLSL(COLOR)) "  }\n"                                             \
+                                                                   "}\n"                                               \
+                                                                   "Fallback Off\n"                                    \
+                                                                   "}\n"
+
+const char kSampleGUIClipShader[]
+    = SAMPLE_GUI_SHADER("Internal-GUITextureClip", "texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0");
+// Text atlases keep their glyphs in alpha.
+const char kSampleGUIClipTextShader[] = SAMPLE_GUI_SHADER(
+    "Internal-GUITextureClipText", "vec4(vs_COLOR0.rgb, vs_COLOR0.a * texture(_MainTex, vs_TEXCOORD0).a)");
+const char kSampleGUIBlitShader[]
+    = SAMPLE_GUI_SHADER("Internal-GUITextureBlit", "texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0");
+
 const char kSampleCubeBlendShader[] = "Shader \"Hidden/CubeBlend\" {\n"
                                       "SubShader {\n"
                                       "  ZTest Always Cull Off ZWrite Off\n"
@@ -335,12 +375,17 @@ constexpr SampleUtilityShader kSampleUtilityShaders[] = {
     {kSampleCubeBlendShader, kSampleCubeBlendShaderPathID},
     {kSampleCubeBlurShader, kSampleCubeBlurShaderPathID},
     {kSampleCubeCopyShader, kSampleCubeCopyShaderPathID},
+    {kSampleGUIClipShader, kSampleGUIClipShaderPathID},
+    {kSampleGUIClipTextShader, kSampleGUIClipTextShaderPathID},
+    {kSampleGUIBlitShader, kSampleGUIBlitShaderPathID},
 };
 static_assert(std::size(kSampleUtilityShaders) == kSampleUtilityShaderCount);
 
 #undef SAMPLE_BLIT_GLSL
 #undef SAMPLE_TINTED_GLSL
 #undef SAMPLE_CUBE_VERTEX_GLSL
+#undef SAMPLE_GUI_CLIP_GLSL
+#undef SAMPLE_GUI_SHADER
 #undef SAMPLE_CUBE_COPY_GLSL
 #undef SAMPLE_CUBE_BLEND_GLSL
 #undef SAMPLE_CUBE_BLUR_GLSL
@@ -473,8 +518,7 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
     if (!CreateDefaultFont(session, font))
         return false;
     if (shaders.error == nullptr || shaders.clear == nullptr || shaders.sprite == nullptr || shaders.ui == nullptr
-        || material == nullptr
-        || softCookie == nullptr)
+        || material == nullptr || softCookie == nullptr)
         return false;
     for (int i = 0; i < kSampleUtilityShaderCount; ++i)
     {
