@@ -10,10 +10,10 @@
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
+#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Fonts/FontsRegistration.h"
-#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
@@ -139,7 +139,9 @@ void InitHostEnvironment()
         HostApiSetLogHandler(&LogToSystemConsole);
 }
 
-void RegisterScriptingModules() { }
+void RegisterScriptingModules()
+{
+}
 
 // The device's game service: the stand-in over "GameService" in the Library folder. It lives
 // for the process: its worker may still wait when the process ends.

@@ -228,8 +228,8 @@ void MonoBehaviour::Rebind(ScriptingClassPtr klass, MonoScript* script, Scriptin
     m_ScriptCache = cache;
     if (!cache->IsValid())
     {
-        LogBehaviourMessage(
-            GetScriptKindWarning(cache->scriptType, GetScriptFullName().c_str()), kLogModeScriptWarning, *this);
+        LogBehaviourMessage(GetScriptKindWarning(cache->scriptType, GetScriptFullName().c_str()),
+            kLogModeScriptWarning, *this);
         return;
     }
     m_Methods = cache->methods.data();
@@ -374,7 +374,8 @@ bool AddValueArgument(ScriptingInvocation& invocation, ScriptingTypePtr paramete
         invocation.arguments.AddStruct(ScriptingObjectUnbox(converted));
         return true;
     }
-    const bool accepted = (kind == 0x0e && valueKind == 0x0e) || (kind == 0x11 && valueClass == parameterClass)
+    const bool accepted = (kind == 0x0e && valueKind == 0x0e)
+        || (kind == 0x11 && valueClass == parameterClass)
         || (kind == 0x12 && ScriptingClassIsSubclassOf(valueClass, parameterClass)) || kind == 0x1c;
     if (!accepted)
         return false;
@@ -397,12 +398,13 @@ ScriptingObjectPtr MonoBehaviour::CallMethodWithValue(
     const int parameters = ScriptingMethodGetArgumentCount(method);
     if (parameters > 0 && (value == nullptr || parameters > 1))
     {
-        CoreString text = FormatString(
-            "Failed to call function %s of class %s\n", ScriptingMethodGetName(method), GetScriptClassName().c_str());
-        text += value == nullptr ? FormatString("Calling function %s with no parameters but the function requires %d.",
-                    ScriptingMethodGetName(method), parameters)
-                                 : FormatString("Calling function %s with 1 parameter but the function requires %d.",
-                                     ScriptingMethodGetName(method), parameters);
+        CoreString text = FormatString("Failed to call function %s of class %s\n", ScriptingMethodGetName(method),
+            GetScriptClassName().c_str());
+        text += value == nullptr
+            ? FormatString("Calling function %s with no parameters but the function requires %d.",
+                  ScriptingMethodGetName(method), parameters)
+            : FormatString("Calling function %s with 1 parameter but the function requires %d.",
+                  ScriptingMethodGetName(method), parameters);
         LogBehaviourMessage(text, kLogModeError, *this);
         return nullptr;
     }
@@ -457,52 +459,52 @@ void MonoBehaviour::HandleNativeMessage(int messageID, MessageArgument& argument
     invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
     switch (argument.parameterType)
     {
-    case kMessageParameterNone:
-        break;
-    case kMessageParameterInt:
-        invocation.arguments.AddInt(argument.value.intValue);
-        break;
-    case kMessageParameterBool:
-        invocation.arguments.AddBoolean(argument.value.boolValue);
-        break;
-    case kMessageParameterFloat:
-        invocation.arguments.AddFloat(argument.value.floatValue);
-        break;
-    case kMessageParameterScriptObject:
-    {
-        ScriptingClassPtr expected = ScriptingMethodGetArgumentCount(method) > 0
-            ? ScriptingClassFromType(ScriptingMethodGetArgumentType(method, 0))
-            : nullptr;
-        if (argument.scriptObject != nullptr && expected != nullptr
-            && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(argument.scriptObject), expected))
+        case kMessageParameterNone:
+            break;
+        case kMessageParameterInt:
+            invocation.arguments.AddInt(argument.value.intValue);
+            break;
+        case kMessageParameterBool:
+            invocation.arguments.AddBoolean(argument.value.boolValue);
+            break;
+        case kMessageParameterFloat:
+            invocation.arguments.AddFloat(argument.value.floatValue);
+            break;
+        case kMessageParameterScriptObject:
         {
-            LogBehaviourMessage(FormatString("%s couldn't be called because the expected parameter %s doesn't "
-                                             "match %s.",
-                                    ScriptingMethodGetName(method), ScriptingClassGetName(expected),
-                                    ScriptingClassGetName(ScriptingObjectGetClass(argument.scriptObject))),
-                kLogModeError, *this);
-            return;
+            ScriptingClassPtr expected = ScriptingMethodGetArgumentCount(method) > 0
+                ? ScriptingClassFromType(ScriptingMethodGetArgumentType(method, 0))
+                : nullptr;
+            if (argument.scriptObject != nullptr && expected != nullptr
+                && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(argument.scriptObject), expected))
+            {
+                LogBehaviourMessage(FormatString("%s couldn't be called because the expected parameter %s doesn't "
+                                                 "match %s.",
+                                        ScriptingMethodGetName(method), ScriptingClassGetName(expected),
+                                        ScriptingClassGetName(ScriptingObjectGetClass(argument.scriptObject))),
+                    kLogModeError, *this);
+                return;
+            }
+            invocation.arguments.AddObject(argument.scriptObject);
+            break;
         }
-        invocation.arguments.AddObject(argument.scriptObject);
-        break;
-    }
-    case kMessageParameterCollision:
-        // Built by the physics module, which hands it over as a script object.
-        invocation.arguments.AddObject(argument.scriptObject);
-        break;
-    case kMessageParameterCollision2D:
-    {
-        // Built only for a handler that takes it.
-        ScriptingObjectPtr collision = argument.scriptObject;
-        if (collision == nullptr && s_ManagedCollision2DBuilder != nullptr && argument.value.pointerValue != nullptr
-            && ScriptingMethodGetArgumentCount(method) > 0)
-            collision = s_ManagedCollision2DBuilder(argument.value.pointerValue);
-        invocation.arguments.AddObject(collision);
-        break;
-    }
-    default:
-        invocation.arguments.AddObject(::GetManagedWrapper(static_cast<Object*>(argument.value.pointerValue)));
-        break;
+        case kMessageParameterCollision:
+            // Built by the physics module, which hands it over as a script object.
+            invocation.arguments.AddObject(argument.scriptObject);
+            break;
+        case kMessageParameterCollision2D:
+        {
+            // Built only for a handler that takes it.
+            ScriptingObjectPtr collision = argument.scriptObject;
+            if (collision == nullptr && s_ManagedCollision2DBuilder != nullptr && argument.value.pointerValue != nullptr
+                && ScriptingMethodGetArgumentCount(method) > 0)
+                collision = s_ManagedCollision2DBuilder(argument.value.pointerValue);
+            invocation.arguments.AddObject(collision);
+            break;
+        }
+        default:
+            invocation.arguments.AddObject(::GetManagedWrapper(static_cast<Object*>(argument.value.pointerValue)));
+            break;
     }
     invocation.AdjustArgumentCount();
     ScriptingExceptionPtr exception = nullptr;
@@ -684,7 +686,8 @@ bool MonoBehaviour::WillUnloadScriptableObject()
 {
     if (static_cast<MonoScript*>(m_Script) == nullptr || GetInstance() == nullptr)
         return true;
-    const bool stateMachine = m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour
+    const bool stateMachine
+        = m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour
         && (m_ScriptCache->isSharedBetweenAnimators || !IsPersistent());
     if (m_ScriptCache != nullptr && (stateMachine || IsScriptableObjectKind()))
     {

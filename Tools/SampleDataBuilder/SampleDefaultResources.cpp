@@ -22,20 +22,20 @@ namespace
 {
 // One GLSL text holds both stages; the device compiles it once per pass for the vertex slot, so
 // the fragment slot carries the same text.
-#define SAMPLE_GLSL_PROGRAMS(GLSL)                                                                                     \
-    "    Program \"vp\" { SubProgram \"gles3 \" { \"" GLSL "\" } }\n"                                                  \
+#define SAMPLE_GLSL_PROGRAMS(GLSL) \
+    "    Program \"vp\" { SubProgram \"gles3 \" { \"" GLSL "\" } }\n" \
     "    Program \"fp\" { SubProgram \"gles3 \" { \"" GLSL "\" } }\n"
 
-#define SAMPLE_ERROR_GLSL                                                                                              \
-    "#version 300 es\n"                                                                                                \
-    "#ifdef VERTEX\n"                                                                                                  \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
-    "in highp vec4 in_POSITION0;\n"                                                                                    \
-    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                               \
-    "#endif\n"                                                                                                         \
-    "#ifdef FRAGMENT\n"                                                                                                \
-    "out lowp vec4 color;\n"                                                                                           \
-    "void main() { color = vec4(1.0, 0.0, 1.0, 1.0); }\n"                                                              \
+#define SAMPLE_ERROR_GLSL \
+    "#version 300 es\n" \
+    "#ifdef VERTEX\n" \
+    "uniform highp mat4 glstate_matrix_mvp;\n" \
+    "in highp vec4 in_POSITION0;\n" \
+    "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
+    "#endif\n" \
+    "#ifdef FRAGMENT\n" \
+    "out lowp vec4 color;\n" \
+    "void main() { color = vec4(1.0, 0.0, 1.0, 1.0); }\n" \
     "#endif\n"
 
 #define SAMPLE_CLEAR_GLSL                                                                                              \
@@ -50,42 +50,41 @@ namespace
     "void main() { color = vs_COLOR0; }\n"                                                                             \
     "#endif\n"
 
-#define SAMPLE_SPRITE_GLSL                                                                                             \
-    "#version 300 es\n"                                                                                                \
-    "#ifdef VERTEX\n"                                                                                                  \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
-    "uniform lowp vec4 _Color;\n"                                                                                      \
-    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
-    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n"                                                          \
-    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0;\n"                                     \
-    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
-    "#endif\n"                                                                                                         \
-    "#ifdef FRAGMENT\n"                                                                                                \
-    "precision mediump float; uniform sampler2D _MainTex;\n"                                                           \
-    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                                            \
-    "void main() { color = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0; color.rgb *= color.a; }\n"                     \
+#define SAMPLE_SPRITE_GLSL \
+    "#version 300 es\n" \
+    "#ifdef VERTEX\n" \
+    "uniform highp mat4 glstate_matrix_mvp;\n" \
+    "uniform lowp vec4 _Color;\n" \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n" \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0;\n" \
+    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0;\n" \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
+    "#endif\n" \
+    "#ifdef FRAGMENT\n" \
+    "precision mediump float; uniform sampler2D _MainTex;\n" \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; out vec4 color;\n" \
+    "void main() { color = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0; color.rgb *= color.a; }\n" \
     "#endif\n"
 
 // Vertex colour times the tinted texture (plus the batch's sample offset for alpha-only
 // textures); outside the batch's clip rectangle, in canvas space, alpha is 0.
-#define SAMPLE_UI_GLSL                                                                                                 \
-    "#version 300 es\n"                                                                                                \
-    "#ifdef VERTEX\n"                                                                                                  \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
-    "uniform lowp vec4 _Color;\n"                                                                                      \
-    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
-    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0; out highp vec2 vs_CANVAS;\n"                                \
-    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0; vs_CANVAS = in_POSITION0.xy;\n"        \
-    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
-    "#endif\n"                                                                                                         \
-    "#ifdef FRAGMENT\n"                                                                                                \
-    "precision mediump float; uniform sampler2D _MainTex; uniform lowp vec4 _TextureSampleAdd;\n"                      \
-    "uniform float _UseClipRect; uniform highp vec4 _ClipRect;\n"                                                      \
-    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; in highp vec2 vs_CANVAS; out vec4 color;\n"                   \
-    "void main() { color = (texture(_MainTex, vs_TEXCOORD0) + _TextureSampleAdd) * vs_COLOR0;\n"                       \
-    "  if (_UseClipRect != 0.0) { highp vec2 inside = step(_ClipRect.xy, vs_CANVAS) * step(vs_CANVAS, "                \
-    "_ClipRect.zw);\n"                                                                                                 \
-    "    color.a *= inside.x * inside.y; } }\n"                                                                        \
+#define SAMPLE_UI_GLSL \
+    "#version 300 es\n" \
+    "#ifdef VERTEX\n" \
+    "uniform highp mat4 glstate_matrix_mvp;\n" \
+    "uniform lowp vec4 _Color;\n" \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n" \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0; out highp vec2 vs_CANVAS;\n" \
+    "void main() { vs_COLOR0 = in_COLOR0 * _Color; vs_TEXCOORD0 = in_TEXCOORD0; vs_CANVAS = in_POSITION0.xy;\n" \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n" \
+    "#endif\n" \
+    "#ifdef FRAGMENT\n" \
+    "precision mediump float; uniform sampler2D _MainTex; uniform lowp vec4 _TextureSampleAdd;\n" \
+    "uniform float _UseClipRect; uniform highp vec4 _ClipRect;\n" \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; in highp vec2 vs_CANVAS; out vec4 color;\n" \
+    "void main() { color = (texture(_MainTex, vs_TEXCOORD0) + _TextureSampleAdd) * vs_COLOR0;\n" \
+    "  if (_UseClipRect != 0.0) { highp vec2 inside = step(_ClipRect.xy, vs_CANVAS) * step(vs_CANVAS, _ClipRect.zw);\n" \
+    "    color.a *= inside.x * inside.y; } }\n" \
     "#endif\n"
 
 // A texture through the blit quad: "_MainTex" at the quad's texture coordinates.
@@ -165,9 +164,9 @@ namespace
 const char kSampleErrorShader[] = "Shader \"Hidden/InternalErrorShader\" {\n"
                                   "SubShader {\n"
                                   "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_ERROR_GLSL) "  }\n"
-                                                                                       "}\n"
-                                                                                       "Fallback Off\n"
-                                                                                       "}\n";
+                                  "}\n"
+                                  "Fallback Off\n"
+                                  "}\n";
 
 // A viewport smaller than its target is cleared by drawing a quad through pass (clear flags & 7):
 // bit 0 writes the colour, bit 1 the depth (the quad lies on the far plane), bit 2 the stencil (0).
@@ -190,19 +189,18 @@ const char kSampleClearShader[] = "Shader \"Hidden/InternalClear\" {\n"
     "Fallback Off\n"
     "}\n";
 
-const char kSampleSpriteShader[]
-    = "Shader \"Sprites/Default\" {\n"
-      "Properties {\n"
-      "  [PerRendererData] _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
-      "  _Color (\"Tint\", Color) = (1,1,1,1)\n"
-      "}\n"
-      "SubShader {\n"
-      "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
-      "  Cull Off Lighting Off ZWrite Off Blend One OneMinusSrcAlpha\n"
-      "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_SPRITE_GLSL) "  }\n"
-                                                            "}\n"
-                                                            "Fallback Off\n"
-                                                            "}\n";
+const char kSampleSpriteShader[] = "Shader \"Sprites/Default\" {\n"
+                                   "Properties {\n"
+                                   "  [PerRendererData] _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
+                                   "  _Color (\"Tint\", Color) = (1,1,1,1)\n"
+                                   "}\n"
+                                   "SubShader {\n"
+                                   "  Tags { \"Queue\"=\"Transparent\" \"IgnoreProjector\"=\"True\" \"RenderType\"=\"Transparent\" }\n"
+                                   "  Cull Off Lighting Off ZWrite Off Blend One OneMinusSrcAlpha\n"
+                                   "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_SPRITE_GLSL) "  }\n"
+                                   "}\n"
+                                   "Fallback Off\n"
+                                   "}\n";
 
 // clang-format off
 const char kSampleUIShader[] = "Shader \"UI/Default\" {\n"
@@ -518,7 +516,8 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
     if (!CreateDefaultFont(session, font))
         return false;
     if (shaders.error == nullptr || shaders.clear == nullptr || shaders.sprite == nullptr || shaders.ui == nullptr
-        || material == nullptr || softCookie == nullptr)
+        || material == nullptr
+        || softCookie == nullptr)
         return false;
     for (int i = 0; i < kSampleUtilityShaderCount; ++i)
     {

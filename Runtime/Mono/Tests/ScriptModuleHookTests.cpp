@@ -149,8 +149,7 @@ TEST_F(ScriptModuleHooks, RenderObjectReceiversAreCalledWhileActiveAndUnlinkedWh
     Radir::GameObject& object = NewObject("probe");
     MonoBehaviour& behaviour = AddScript(object, "RenderHooksScript");
     ASSERT_EQ(gRenderReceivers.size(), 1u);
-    for (ListNode<MonoBehaviour>* node = gRenderReceivers.First(); node != gRenderReceivers.End();
-         node = node->GetNext())
+    for (ListNode<MonoBehaviour>* node = gRenderReceivers.First(); node != gRenderReceivers.End(); node = node->GetNext())
         node->GetOwner()->RenderObject();
     EXPECT_EQ(TakeLog(), (Log {"probe.Start", "probe.OnRenderObject"})) << "Start first";
 
