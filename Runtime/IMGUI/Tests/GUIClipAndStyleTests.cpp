@@ -1,7 +1,9 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/IMGUI/GUIEventTypes.h"
 #include "Runtime/IMGUI/GUIMaterials.h"
+#include "Runtime/IMGUI/GUIObjects.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIWindowList.h"
 #include "Runtime/IMGUI/IMGUIBindingCalls.h"
 #include "Runtime/IMGUI/Tests/IMGUITestSupport.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -290,5 +292,33 @@ TEST_F(GUIIndexChecks, OutOfRangeIndexesAreRefused)
         PopCurrentGUIDisplay();
     EXPECT_FALSE(PushCurrentGUIDisplay(8));
     EXPECT_EQ(GetCurrentGUIDisplay(), 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GUIIndexChecks, NullContentWarnsAndAWindowInsideAWindowIsRefused)
+{
+    GUIStyle style;
+    DisplayGUIState& state = GetDisplayGUIState(0);
+    state.GetEvent().type = kGUIRepaint;
+    auto label = Call<void (*)(const Rectf*, ScriptingObjectPtr, GUIStyle*)>("RadirEngine.GUI::INTERNAL_CALL_DoLabel");
+    const Rectf rect(0, 0, 10, 10);
+    label(&rect, nullptr, &style);
+    EXPECT_EQ(CountLogged("GUIContent is null. Use GUIContent.none."), 1);
+
+    GUIWindowList::DeclareWindow(state, 1, Rectf(0, 0, 50, 50), nullptr, nullptr, nullptr, nullptr, false);
+    ASSERT_NE(state.windows, nullptr);
+    state.windows->currentWindow = state.windows->FindWindow(1);
+    const Rectf inner
+        = GUIWindowList::DeclareWindow(state, 2, Rectf(5, 5, 20, 20), nullptr, nullptr, nullptr, nullptr, false);
+    EXPECT_EQ(inner.width, 0.0f);
+    EXPECT_EQ(state.windows->GetCount(), 1);
+    EXPECT_EQ(CountLogged("GUI Error: You called GUI.Window inside a another window's function. Ensure to call it in "
+                          "a OnGUI code path."),
+        1);
+    state.windows->currentWindow = nullptr;
+    DeleteGUIObject(state.windows);
+    state.windows = nullptr;
 }
 } // namespace
