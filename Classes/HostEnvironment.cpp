@@ -13,6 +13,7 @@
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
+#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Fonts/FontsRegistration.h"
@@ -196,6 +197,7 @@ void RegisterProgramModules()
     RegisterMeshRendering();
     RegisterRenderLoops();
     RegisterCanvas();
+    RegisterIMGUI();
     RegisterFonts();
     InstallSystemFontLookup();
     RegisterGfxDeviceGLES();

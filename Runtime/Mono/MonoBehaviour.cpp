@@ -96,7 +96,7 @@ MonoBehaviour::~MonoBehaviour()
 {
     if (m_InstanceReadBeforeBinding != 0)
         ScriptingGCHandleFree(m_InstanceReadBeforeBinding);
-    ReleaseGUIState();
+    ReleaseControlIds();
 }
 
 // ---- Binding ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class AudioCustomFilter;
+class BehaviourControlIds;
 struct ImageFilter;
 class MonoScript;
 class TypeTree;
@@ -117,13 +118,15 @@ public:
     void AddImageEffect();
     void RemoveImageEffect();
     void RenderObject();
-    // One GUI pass with the caller's arguments, which the GUI module defines.
-    void DoGUI(const void* callerArguments);
-    // The GUI module's state record for this behaviour, made on first request; null without the
-    // module.
-    void* GetOrCreateGUIState();
-    void* GetGUIState() const { return m_GUIState; }
-    int GetGUIObjectID() const { return m_GUIObjectID; }
+    // The behaviour's GUI code for the current event of the display (layout 1 when it runs in
+    // the layout passes); whether the event was used. False, running nothing, without an instance,
+    // an OnGUI or the GUI module.
+    bool DoGUI(int layout, int displayIndex);
+    // The GUI module's id list for this behaviour, made on first request; null without the module.
+    BehaviourControlIds* GetOrCreateControlIds();
+    BehaviourControlIds* GetControlIds() const { return m_ControlIds; }
+    // The displays its OnGUI draws on (bit per display), asked of the module when it registers.
+    int GetOnGUIDisplayMask() const { return m_OnGUIDisplayMask; }
 
     // The instance its stored fields were read into while it waits for its binding, which then
     // makes it the behaviour's instance; null when there is none. A reference to the behaviour
@@ -145,7 +148,7 @@ private:
     void UnlinkNodes();
     ImageFilter MakeImageFilter();
     static void RenderImageFilter(Object* behaviour, Object* source, Object* destination);
-    void ReleaseGUIState();
+    void ReleaseControlIds();
 
     PPtr<MonoScript> m_Script;
     CoreString m_Name;
@@ -161,8 +164,8 @@ private:
     BehaviourListNode m_LateUpdateNode {this};
     ListNode<MonoBehaviour> m_GUINode {this};
     ListNode<MonoBehaviour> m_RenderObjectNode {this};
-    void* m_GUIState = nullptr;
-    int m_GUIObjectID = 1;
+    BehaviourControlIds* m_ControlIds = nullptr;
+    int m_OnGUIDisplayMask = 1;
     bool m_DidAwake = false;
     bool m_DidStart = false;
     bool m_UseGUILayout = true;

@@ -47,13 +47,13 @@ void MonoBehaviour::RegisterRenderAndGUIHooks()
     }
     if (GetMethod(kScriptOnGUI) == nullptr)
         return;
-    if (hooks.getGUIObjectID == nullptr || hooks.linkGUINode == nullptr)
+    if (hooks.getOnGUIDisplayMask == nullptr || hooks.registerOnGUIBehaviour == nullptr)
     {
         PrintToConsole("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n");
         return;
     }
-    m_GUIObjectID = hooks.getGUIObjectID(GetClass());
-    hooks.linkGUINode(m_GUINode, m_GUIObjectID);
+    m_OnGUIDisplayMask = hooks.getOnGUIDisplayMask(GetClass());
+    hooks.registerOnGUIBehaviour(m_GUINode);
 }
 
 ImageFilter MonoBehaviour::MakeImageFilter()
@@ -122,32 +122,32 @@ void MonoBehaviour::RenderImageFilter(Object* target, Object* source, Object* de
     InvokeIgnoringException(invocation);
 }
 
-void* MonoBehaviour::GetOrCreateGUIState()
+BehaviourControlIds* MonoBehaviour::GetOrCreateControlIds()
 {
     const MonoBehaviourModuleHooks& hooks = GetMonoBehaviourModuleHooks();
-    if (m_GUIState == nullptr && hooks.createGUIState != nullptr)
-        m_GUIState = hooks.createGUIState();
-    return m_GUIState;
+    if (m_ControlIds == nullptr && hooks.createControlIds != nullptr)
+        m_ControlIds = hooks.createControlIds();
+    return m_ControlIds;
 }
 
-void MonoBehaviour::DoGUI(const void* callerArguments)
+bool MonoBehaviour::DoGUI(int layout, int displayIndex)
 {
     const MonoBehaviourModuleHooks& hooks = GetMonoBehaviourModuleHooks();
-    if (GetInstance() == nullptr || GetMethod(kScriptOnGUI) == nullptr || hooks.runGUIPass == nullptr)
-        return;
+    if (GetInstance() == nullptr || GetMethod(kScriptOnGUI) == nullptr || hooks.doGUI == nullptr)
+        return false;
     CallStart();
-    ScriptingObjectPtr instance = GetInstance();
     ScriptingMethodPtr method = GetMethod(kScriptOnGUI);
-    if (instance == nullptr || method == nullptr)
-        return;
-    hooks.runGUIPass(GetOrCreateGUIState(), method, instance, int(GetInstanceID()), callerArguments);
+    BehaviourControlIds* ids = GetOrCreateControlIds();
+    if (GetInstance() == nullptr || method == nullptr || ids == nullptr)
+        return false;
+    return hooks.doGUI(displayIndex, *ids, layout, 0, method, GetClass(), int(GetInstanceID()));
 }
 
-void MonoBehaviour::ReleaseGUIState()
+void MonoBehaviour::ReleaseControlIds()
 {
-    if (m_GUIState == nullptr)
+    if (m_ControlIds == nullptr)
         return;
-    if (GetMonoBehaviourModuleHooks().destroyGUIState != nullptr)
-        GetMonoBehaviourModuleHooks().destroyGUIState(m_GUIState);
-    m_GUIState = nullptr;
+    if (GetMonoBehaviourModuleHooks().destroyControlIds != nullptr)
+        GetMonoBehaviourModuleHooks().destroyControlIds(m_ControlIds);
+    m_ControlIds = nullptr;
 }

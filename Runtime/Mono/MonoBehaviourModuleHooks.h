@@ -7,6 +7,7 @@ namespace Radir
 {
 class Component;
 }
+class BehaviourControlIds;
 class IAnimationBinding;
 class MonoBehaviour;
 class Object;
@@ -31,14 +32,15 @@ struct MonoBehaviourModuleHooks
     // Animation: registers a custom binding for a class id and binding type.
     void (*registerAnimationBinding)(int classID, int customBindingType, IAnimationBinding* binding) = nullptr;
 
-    // Immediate-mode GUI: the GUI object id of a script class, the link of a behaviour's GUI node
-    // into the module's list, the GUI state records the behaviours keep, and one GUI pass.
-    int (*getGUIObjectID)(ScriptingClassPtr klass) = nullptr;
-    void (*linkGUINode)(ListNode<MonoBehaviour>& node, int guiObjectID) = nullptr;
-    void* (*createGUIState)() = nullptr;
-    void (*destroyGUIState)(void* state) = nullptr;
-    void (*runGUIPass)(void* state, ScriptingMethodPtr onGUI, ScriptingObjectPtr instance, int instanceID,
-        const void* callerArguments) = nullptr;
+    // Immediate-mode GUI: the display mask of a script's OnGUI, the registration of a behaviour's
+    // GUI node, the id lists the behaviours keep, and one behaviour's GUI code for an event.
+    int (*getOnGUIDisplayMask)(ScriptingClassPtr klass) = nullptr;
+    void (*registerOnGUIBehaviour)(ListNode<MonoBehaviour>& node) = nullptr;
+    BehaviourControlIds* (*createControlIds)() = nullptr;
+    void (*destroyControlIds)(BehaviourControlIds* ids) = nullptr;
+    bool (*doGUI)(int displayIndex, BehaviourControlIds& ids, int layout, int skinMode, ScriptingMethodPtr method,
+        ScriptingClassPtr klass, int instanceID)
+        = nullptr;
 
     // Render manager: the list of OnRenderObject receivers, which it walks calling
     // MonoBehaviour::RenderObject.

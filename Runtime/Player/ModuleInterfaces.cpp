@@ -67,19 +67,20 @@ void SetIIMGUI(IIMGUI* imgui)
 {
     gIMGUI = imgui;
     MonoBehaviourModuleHooks hooks = GetMonoBehaviourModuleHooks();
-    hooks.getGUIObjectID = nullptr;
-    hooks.linkGUINode = nullptr;
-    hooks.createGUIState = nullptr;
-    hooks.destroyGUIState = nullptr;
-    hooks.runGUIPass = nullptr;
+    hooks.getOnGUIDisplayMask = nullptr;
+    hooks.registerOnGUIBehaviour = nullptr;
+    hooks.createControlIds = nullptr;
+    hooks.destroyControlIds = nullptr;
+    hooks.doGUI = nullptr;
     if (imgui != nullptr)
     {
-        hooks.getGUIObjectID = [](ScriptingClassPtr klass) { return gIMGUI->GetGUIObjectID(klass); };
-        hooks.linkGUINode = [](ListNode<MonoBehaviour>& node, int id) { gIMGUI->LinkGUINode(node, id); };
-        hooks.createGUIState = [] { return gIMGUI->CreateGUIState(); };
-        hooks.destroyGUIState = [](void* state) { gIMGUI->DestroyGUIState(state); };
-        hooks.runGUIPass = [](void* state, ScriptingMethodPtr onGUI, ScriptingObjectPtr instance, int instanceID,
-                               const void* arguments) { gIMGUI->RunGUIPass(state, onGUI, instance, instanceID, arguments); };
+        hooks.getOnGUIDisplayMask = [](ScriptingClassPtr klass) { return gIMGUI->GetOnGUIDisplayMask(klass); };
+        hooks.registerOnGUIBehaviour = [](ListNode<MonoBehaviour>& node) { gIMGUI->RegisterOnGUIBehaviour(node); };
+        hooks.createControlIds = [] { return gIMGUI->CreateBehaviourControlIds(); };
+        hooks.destroyControlIds = [](BehaviourControlIds* ids) { gIMGUI->DestroyBehaviourControlIds(ids); };
+        hooks.doGUI = [](int display, BehaviourControlIds& ids, int layout, int skinMode, ScriptingMethodPtr method,
+                          ScriptingClassPtr klass, int instanceID)
+        { return gIMGUI->DoGUI(display, ids, layout, skinMode, method, klass, instanceID); };
     }
     SetMonoBehaviourModuleHooks(hooks);
 }

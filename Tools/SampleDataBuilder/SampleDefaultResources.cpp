@@ -298,6 +298,44 @@ const char kSampleGUITextureShader[]
                                                                         "Fallback Off\n"
                                                                         "}\n";
 
+// The GUI shaders multiply by the clip texture at "_GUIClipTextureMatrix" x the local position:
+// inside the clip rectangle it reads 1, on its zero border (outside) 0. SAMPLE_GUI_COLOR is the
+// fragment's colour before the cut.
+#define SAMPLE_GUI_CLIP_GLSL(SAMPLE_GUI_COLOR)                                                                         \
+    "#version 300 es\n"                                                                                                \
+    "#ifdef VERTEX\n"                                                                                                  \
+    "uniform highp mat4 glstate_matrix_mvp; uniform highp mat4 _GUIClipTextureMatrix;\n"                               \
+    "in highp vec4 in_POSITION0; in lowp vec4 in_COLOR0; in highp vec2 in_TEXCOORD0;\n"                                \
+    "out lowp vec4 vs_COLOR0; out highp vec2 vs_TEXCOORD0; out highp vec2 vs_TEXCOORD1;\n"                             \
+    "void main() { vs_COLOR0 = in_COLOR0; vs_TEXCOORD0 = in_TEXCOORD0;\n"                                              \
+    "  vs_TEXCOORD1 = (_GUIClipTextureMatrix * vec4(in_POSITION0.xy, 0.0, 1.0)).xy;\n"                                 \
+    "  gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                                                           \
+    "#endif\n"                                                                                                         \
+    "#ifdef FRAGMENT\n"                                                                                                \
+    "precision mediump float; uniform sampler2D _MainTex; uniform sampler2D _GUIClipTexture;\n"                        \
+    "in lowp vec4 vs_COLOR0; in highp vec2 vs_TEXCOORD0; in highp vec2 vs_TEXCOORD1; out vec4 color;\n"                \
+    "void main() { color = " SAMPLE_GUI_COLOR ";\n"                                                                    \
+    "  color.a *= texture(_GUIClipTexture, vs_TEXCOORD1).a; }\n"                                                       \
+    "#endif\n"
+
+#define SAMPLE_GUI_SHADER(NAME, COLOR)                                                                                 \
+    "Shader \"Hidden/" NAME "\" {\n"                                                                                   \
+    "Properties { _MainTex (\"Texture\", 2D) = \"white\" {} }\n"                                                       \
+    "SubShader {\n"                                                                                                    \
+    "  Lighting Off Cull Off ZWrite Off ZTest Always Blend SrcAlpha OneMinusSrcAlpha\n"                                \
+    "  Pass {\n" SAMPLE_GLSL_PROGRAMS(SAMPLE_GUI_CLIP_GLSL(COLOR)) "  }\n"                                             \
+                                                                   "}\n"                                               \
+                                                                   "Fallback Off\n"                                    \
+                                                                   "}\n"
+
+const char kSampleGUIClipShader[]
+    = SAMPLE_GUI_SHADER("Internal-GUITextureClip", "texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0");
+// Text atlases keep their glyphs in alpha.
+const char kSampleGUIClipTextShader[] = SAMPLE_GUI_SHADER(
+    "Internal-GUITextureClipText", "vec4(vs_COLOR0.rgb, vs_COLOR0.a * texture(_MainTex, vs_TEXCOORD0).a)");
+const char kSampleGUIBlitShader[]
+    = SAMPLE_GUI_SHADER("Internal-GUITextureBlit", "texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0");
+
 const char kSampleCubeBlendShader[] = "Shader \"Hidden/CubeBlend\" {\n"
                                       "SubShader {\n"
                                       "  ZTest Always Cull Off ZWrite Off\n"
@@ -335,12 +373,17 @@ constexpr SampleUtilityShader kSampleUtilityShaders[] = {
     {kSampleCubeBlendShader, kSampleCubeBlendShaderPathID},
     {kSampleCubeBlurShader, kSampleCubeBlurShaderPathID},
     {kSampleCubeCopyShader, kSampleCubeCopyShaderPathID},
+    {kSampleGUIClipShader, kSampleGUIClipShaderPathID},
+    {kSampleGUIClipTextShader, kSampleGUIClipTextShaderPathID},
+    {kSampleGUIBlitShader, kSampleGUIBlitShaderPathID},
 };
 static_assert(std::size(kSampleUtilityShaders) == kSampleUtilityShaderCount);
 
 #undef SAMPLE_BLIT_GLSL
 #undef SAMPLE_TINTED_GLSL
 #undef SAMPLE_CUBE_VERTEX_GLSL
+#undef SAMPLE_GUI_CLIP_GLSL
+#undef SAMPLE_GUI_SHADER
 #undef SAMPLE_CUBE_COPY_GLSL
 #undef SAMPLE_CUBE_BLEND_GLSL
 #undef SAMPLE_CUBE_BLUR_GLSL

@@ -25,7 +25,11 @@ inline constexpr int64_t kSampleGUITextureShaderPathID = 9002;
 inline constexpr int64_t kSampleCubeBlendShaderPathID = 10771;
 inline constexpr int64_t kSampleCubeBlurShaderPathID = 10772;
 inline constexpr int64_t kSampleCubeCopyShaderPathID = 10773;
-inline constexpr int kSampleUtilityShaderCount = 7;
+// The immediate-mode GUI's shaders: textures, text and blits cut by the GUI clip texture.
+inline constexpr int64_t kSampleGUIClipShaderPathID = 9000;
+inline constexpr int64_t kSampleGUIClipTextShaderPathID = 9001;
+inline constexpr int64_t kSampleGUIBlitShaderPathID = 9003;
+inline constexpr int kSampleUtilityShaderCount = 10;
 // The default spot-light cookie: white with a round falloff in alpha.
 inline constexpr int64_t kSampleSoftCookiePathID = 10001;
 inline constexpr int kSampleSoftCookieSize = 32;

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 // The stored part of the immediate-mode GUI's native style: what a script GUIStyle field saves.
-// The GUI module (not built yet) draws with it; serialization needs only its defaults, copies
-// and transfer. The background and font references keep their stored type names.
+// The GUI module (Runtime/IMGUI) draws and measures with it; serialization needs only its
+// defaults, copies and transfer. The background and font references keep their stored type names.
 struct GUIStyleTextureReferenceTag
 {
     static constexpr const char* kClassName = "Texture2D";
@@ -53,6 +53,8 @@ struct GUIStyle
     int32_t textClipping = 0;
     int32_t imagePosition = 0;
     float contentOffset[2] = {0.0f, 0.0f};
+    // Set by scripts (text fields), never stored: shifts text, cursor and clip like the content offset.
+    float clipOffset[2] = {0.0f, 0.0f};
     float fixedWidth = 0.0f;
     float fixedHeight = 0.0f;
     bool stretchWidth = true;

@@ -74,14 +74,22 @@ protected:
                 [&](const ImageFilter& added)
                 { return added.behaviour == filter.behaviour && added.callback == filter.callback; });
         };
-        hooks.getGUIObjectID = [](ScriptingClassPtr) { return 77; };
-        hooks.linkGUINode = [](ListNode<MonoBehaviour>&, int id) { gModuleCalls.push_back("link " + std::to_string(id)); };
-        hooks.createGUIState = []() -> void* { gModuleCalls.push_back("createGUIState"); return &gGUIState; };
-        hooks.destroyGUIState = [](void*) { gModuleCalls.push_back("destroyGUIState"); };
-        hooks.runGUIPass = [](void* state, ScriptingMethodPtr onGUI, ScriptingObjectPtr instance, int, const void*)
+        hooks.getOnGUIDisplayMask = [](ScriptingClassPtr) { return 77; };
+        hooks.registerOnGUIBehaviour = [](ListNode<MonoBehaviour>&) { gModuleCalls.push_back("register"); };
+        hooks.createControlIds = []() -> BehaviourControlIds*
         {
-            gModuleCalls.push_back(state == &gGUIState ? "pass" : "pass without state");
-            ScriptingMethodInvokePlain(onGUI, instance, nullptr);
+            gModuleCalls.push_back("createControlIds");
+            return reinterpret_cast<BehaviourControlIds*>(&gGUIState);
+        };
+        hooks.destroyControlIds = [](BehaviourControlIds*) { gModuleCalls.push_back("destroyControlIds"); };
+        hooks.doGUI = [](int display, BehaviourControlIds& ids, int layout, int, ScriptingMethodPtr onGUI,
+                          ScriptingClassPtr, int instanceID)
+        {
+            gModuleCalls.push_back(
+                &ids == reinterpret_cast<BehaviourControlIds*>(&gGUIState) ? "pass" : "pass without ids");
+            gModuleCalls.back() += " " + std::to_string(layout) + " " + std::to_string(display);
+            ScriptingMethodInvokePlain(onGUI, GetManagedWrapperForInstanceID(instanceID), nullptr);
+            return layout == 1;
         };
         SetMonoBehaviourModuleHooks(hooks);
     }
@@ -199,23 +207,23 @@ TEST_F(ScriptModuleHooks, OnGUIRunsThroughTheModuleOrIsReportedWithoutIt)
     EXPECT_NE(testing::internal::GetCapturedStdout().find(
                   "OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped."),
         std::string::npos);
-    stripped.DoGUI(nullptr);
+    EXPECT_FALSE(stripped.DoGUI(1, 0));
     TakeLog();
-    EXPECT_EQ(stripped.GetGUIState(), nullptr);
+    EXPECT_EQ(stripped.GetControlIds(), nullptr);
 
     InstallModules();
     MonoBehaviour& hud = AddScript(object, "RenderHooksScript");
     MonoBehaviour& plain = AddScript(object, "LifecycleScript");
-    EXPECT_EQ(hud.GetGUIObjectID(), 77);
-    EXPECT_EQ(plain.GetGUIObjectID(), 1);
-    hud.DoGUI(nullptr);
-    hud.DoGUI(nullptr);
-    plain.DoGUI(nullptr);
-    EXPECT_EQ(gModuleCalls, (Log {"link 77", "createGUIState", "pass", "pass"}));
-    EXPECT_EQ(plain.GetGUIState(), nullptr) << "no OnGUI, no GUI state";
+    EXPECT_EQ(hud.GetOnGUIDisplayMask(), 77);
+    EXPECT_EQ(plain.GetOnGUIDisplayMask(), 1);
+    EXPECT_TRUE(hud.DoGUI(1, 3)) << "the module's answer comes back";
+    EXPECT_FALSE(hud.DoGUI(0, 3));
+    EXPECT_FALSE(plain.DoGUI(1, 0));
+    EXPECT_EQ(gModuleCalls, (Log {"register", "createControlIds", "pass 1 3", "pass 0 3"}));
+    EXPECT_EQ(plain.GetControlIds(), nullptr) << "no OnGUI, no id list";
     Log log = TakeLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "hud.OnGUI"), 2);
     DestroyObjectWithChecks(&object, true);
-    EXPECT_EQ(gModuleCalls.back(), "destroyGUIState");
+    EXPECT_EQ(gModuleCalls.back(), "destroyControlIds");
 }
 } // namespace ScriptModuleHookCases

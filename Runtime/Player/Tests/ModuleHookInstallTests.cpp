@@ -11,11 +11,15 @@ namespace
 class GUIIdentifyingModule : public IIMGUI
 {
 public:
-    int GetGUIObjectID(ScriptingClassPtr) override { return 5; }
-    void LinkGUINode(ListNode<MonoBehaviour>&, int) override { }
-    void* CreateGUIState() override { return nullptr; }
-    void DestroyGUIState(void*) override { }
-    void RunGUIPass(void*, ScriptingMethodPtr, ScriptingObjectPtr, int, const void*) override { }
+    bool DoGUI(int, BehaviourControlIds&, int, int, ScriptingMethodPtr, ScriptingClassPtr, int) override
+    {
+        return false;
+    }
+    void RegisterOnGUIBehaviour(ListNode<MonoBehaviour>&) override { }
+    ScriptingClassPtr GetGUIStyleClass() override { return nullptr; }
+    int GetOnGUIDisplayMask(ScriptingClassPtr) override { return 5; }
+    BehaviourControlIds* CreateBehaviourControlIds() override { return nullptr; }
+    void DestroyBehaviourControlIds(BehaviourControlIds*) override { }
 };
 } // namespace
 
@@ -34,8 +38,8 @@ TEST(ModuleHookInstall, PublishedModulesReachScriptBehavioursThroughTheirHooks)
 
     GUIIdentifyingModule gui;
     SetIIMGUI(&gui);
-    ASSERT_NE(GetMonoBehaviourModuleHooks().getGUIObjectID, nullptr);
-    EXPECT_EQ(GetMonoBehaviourModuleHooks().getGUIObjectID(nullptr), 5);
+    ASSERT_NE(GetMonoBehaviourModuleHooks().getOnGUIDisplayMask, nullptr);
+    EXPECT_EQ(GetMonoBehaviourModuleHooks().getOnGUIDisplayMask(nullptr), 5);
     SetIIMGUI(nullptr);
-    EXPECT_EQ(GetMonoBehaviourModuleHooks().runGUIPass, nullptr);
+    EXPECT_EQ(GetMonoBehaviourModuleHooks().doGUI, nullptr);
 }

@@ -123,7 +123,10 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
             {kSampleFlareShaderPathID, "Hidden/Internal-Flare"}, {kSampleHaloShaderPathID, "Hidden/Internal-Halo"},
             {kSampleGUITextureShaderPathID, "Hidden/Internal-GUITexture"},
             {kSampleCubeBlendShaderPathID, "Hidden/CubeBlend"}, {kSampleCubeBlurShaderPathID, "Hidden/CubeBlur"},
-            {kSampleCubeCopyShaderPathID, "Hidden/CubeCopy"}};
+            {kSampleCubeCopyShaderPathID, "Hidden/CubeCopy"},
+            {kSampleGUIClipShaderPathID, "Hidden/Internal-GUITextureClip"},
+            {kSampleGUIClipTextShaderPathID, "Hidden/Internal-GUITextureClipText"},
+            {kSampleGUIBlitShaderPathID, "Hidden/Internal-GUITextureBlit"}};
         for (const auto& entry : utility)
         {
             auto* shader = Object::DynamicCast<Shader>(DereferencePPtr(
@@ -136,6 +139,10 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
             GetBuiltinResourceManager().GetResource(Shader::kClassID, "Internal-GUITexture.shader"));
         ASSERT_NE(guiTexture, nullptr);
         EXPECT_STREQ(guiTexture->GetName(), "Hidden/Internal-GUITexture");
+        // The immediate-mode GUI finds its clip shaders by their built-in names.
+        for (const char* name :
+            {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader", "Internal-GUITextureBlit.shader"})
+            EXPECT_NE(GetBuiltinResourceManager().GetResource(Shader::kClassID, name), nullptr) << name;
 
         while (gl.glGetError() != GL_NO_ERROR)
         {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
+#include "Platform/ScriptingRuntime/Registry.h"
+#include "ScriptApi/Core/MonoBehaviour.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Script classes of the GUI pass tests, in their own image "IMGUITests.dll". The GUI's script side
+// is not built, so these stand in for the parts the native pass calls: the begin and end of a
+// behaviour's GUI and the exit-GUI signal. Every call is noted in one log.
+namespace IMGUITests
+{
+std::vector<std::string>& ScriptLog();
+
+// Runs the test's body in OnGUI.
+struct GUIProbe : RadirEngine::MonoBehaviour
+{
+    void OnGUI();
+    static inline std::function<void(GUIProbe&)> s_Body;
+};
+RADIR_MANAGED_TYPE(GUIProbe);
+
+struct ExitGUIStandIn : managed::Exception
+{
+};
+RADIR_MANAGED_TYPE(ExitGUIStandIn);
+
+struct GUIUtilityStandIn : managed::Object
+{
+    static void BeginGUI(int32_t skinMode, int32_t instanceID, int32_t layout);
+    static void EndGUI(int32_t layout);
+    static bool EndGUIFromException(managed::Exception* exception);
+};
+RADIR_MANAGED_TYPE(GUIUtilityStandIn);
+
+extern const managed::ImageDefinition kIMGUITestImage;
+} // namespace IMGUITests
