@@ -137,7 +137,9 @@ TEST_F(PlayerInputField, ATouchedFieldOpensTheKeyboardNextFrameAndTakesWhatIsTyp
     const bool tracerFailed = run.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
     EXPECT_EQ(run.output.find("LeakSanitizer: detected memory leaks"), std::string::npos) << run.output;
     if (!tracerFailed)
+    {
         ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
     int focused = -1, opened = -1;
     const size_t at = run.output.find("focused ");
     ASSERT_NE(at, std::string::npos) << run.output;
