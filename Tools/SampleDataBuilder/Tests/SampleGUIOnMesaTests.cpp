@@ -1,7 +1,7 @@
 // A GUI box and a label drawn by their styles during a repaint, through the real OpenGL ES device
 // with the GUI shaders and the default font of the built-in resources: the box lands on its
 // pixels, the camera's colour stays around it, and its group's clip cuts it; the label's glyphs
-// land inside its rectangle.
+// land inside its rectangle, a selection behind the selected characters, a cursor one line high.
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -10,6 +10,7 @@
 #include "Runtime/IMGUI/GUIEventTypes.h"
 #include "Runtime/IMGUI/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIStyleText.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/MeshRendering/GenericDynamicVBO.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
@@ -20,6 +21,7 @@
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/ScreenManager.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,11 +63,21 @@ protected:
     std::string m_Root;
 };
 
-void DestroyEveryObject()
+std::set<InstanceID> LiveObjects()
+{
+    std::set<InstanceID> ids;
+    for (const auto& item : *Object::GetInstanceIDMap())
+        ids.insert(item.first);
+    return ids;
+}
+
+// Every object but the ones kept.
+void DestroyObjectsBut(const std::set<InstanceID>& kept)
 {
     std::vector<InstanceID> ids;
-    for (const auto& item : *Object::GetInstanceIDMap())
-        ids.push_back(item.first);
+    for (InstanceID id : LiveObjects())
+        if (kept.count(id) == 0)
+            ids.push_back(id);
     std::sort(ids.begin(), ids.end(), std::greater<>());
     for (InstanceID id : ids)
         if (Object* object = Object::IDToPointer(id))
@@ -90,7 +103,7 @@ Texture2D* MakeSolidTexture(SampleDataSession& session, uint8_t r, uint8_t g, ui
 }
 } // namespace
 
-TEST_F(SampleGUIOnMesa, ABoxLandsOnItsPixelsCutByItsGroupAndALabelsGlyphsInsideItsRectangle)
+TEST_F(SampleGUIOnMesa, ABoxCutByItsGroupALabelASelectionAndACursorLandOnTheirPixels)
 {
     if (!CreateMasterGraphicsContext(3))
         GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
@@ -121,6 +134,15 @@ TEST_F(SampleGUIOnMesa, ABoxLandsOnItsPixelsCutByItsGroupAndALabelsGlyphsInsideI
             kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
         if (!GetBuiltinResourceManager().IsRegistered())
             GetBuiltinResourceManager().RegisterResources();
+        // The engine makes its small built-in textures (the cursor's white) once the device is
+        // ready; they live for the process.
+        const std::set<InstanceID> beforeBuiltins = LiveObjects();
+        InitializeBuiltinTextures();
+        std::set<InstanceID> builtins;
+        for (InstanceID id : LiveObjects())
+            if (beforeBuiltins.count(id) == 0)
+                builtins.insert(id);
+        ASSERT_NE(GetWhiteTexture(), nullptr);
         CreateIMGUIModule();
         const bool ownsTextModule = GetITextRendering() == nullptr;
         if (ownsTextModule)
@@ -152,6 +174,16 @@ TEST_F(SampleGUIOnMesa, ABoxLandsOnItsPixelsCutByItsGroupAndALabelsGlyphsInsideI
         state.clipStack.EndPass(event);
         state.clipStack.BeginPass(event);
         DrawStyle(state, label, labelRect, text, false, false, false, false);
+        // The same text focused with characters 1-3 selected in green, and a yellow cursor
+        // before its first character.
+        const Rectf fieldRect(200, 200, 200, 40);
+        DrawStyleWithTextSelection(state, label, fieldRect, text, false, false, false, true, false, 1, 3,
+            ColorRGBAf(1, 1, 0, 1), ColorRGBAf(0, 1, 0, 1));
+        const Vector2f selectionStart = GetStyleCursorPixelPosition(label, fieldRect, text, 1);
+        const Vector2f selectionEnd = GetStyleCursorPixelPosition(label, fieldRect, text, 3);
+        const Rectf cursorRect(200, 260, 200, 40);
+        DrawStyleCursor(state, label, cursorRect, text, 0, ColorRGBAf(1, 1, 0, 1));
+        const float lineHeight = GetStyleLineHeight(label);
         state.clipStack.EndPass(event);
 
         std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
@@ -170,24 +202,40 @@ TEST_F(SampleGUIOnMesa, ABoxLandsOnItsPixelsCutByItsGroupAndALabelsGlyphsInsideI
         EXPECT_EQ(pixel(50, 61), blue) << "below the box";
         EXPECT_EQ(pixel(50, 9), blue) << "above the box";
         EXPECT_EQ(gl.glGetError(), GLenum(GL_NO_ERROR));
-        int lit = 0, stray = 0;
+        auto inside = [](const Rectf& r, int x, int y)
+        { return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height; };
+        int lit = 0, stray = 0, selected = 0, cursor = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
             {
                 const std::vector<int> p = pixel(x, y);
                 if (p == blue || p == red)
                     continue;
-                const bool inLabel = x >= labelRect.x && x < labelRect.x + labelRect.width && y >= labelRect.y
-                    && y < labelRect.y + labelRect.height;
-                ++(inLabel ? lit : stray);
+                if (p == std::vector<int> {0, 255, 0})
+                {
+                    ++selected;
+                    EXPECT_TRUE(x >= selectionStart.x && x <= selectionEnd.x && inside(fieldRect, x, y))
+                        << x << " " << y;
+                }
+                else if (p == std::vector<int> {255, 255, 0})
+                {
+                    ++cursor;
+                    EXPECT_EQ(x, 200) << y;
+                }
+                else if (inside(labelRect, x, y))
+                    ++lit;
+                else if (!inside(fieldRect, x, y))
+                    ++stray;
             }
         EXPECT_GT(lit, 20) << "the label's glyphs";
-        EXPECT_EQ(stray, 0) << "nothing outside the box and the label";
+        EXPECT_EQ(stray, 0) << "nothing outside the box and the labels";
+        EXPECT_GT(selected, 0) << "the selection behind the selected characters";
+        EXPECT_NEAR(float(cursor), lineHeight, 1.0f) << "a cursor 1 wide and one line high";
 
         DestroyIMGUIModule();
         if (ownsTextModule)
             TextRendering::DestroyTextRenderingModule();
-        DestroyEveryObject();
+        DestroyObjectsBut(builtins);
     }
     SetScreenManager(savedScreen);
     SetGfxDevice(nullptr);
