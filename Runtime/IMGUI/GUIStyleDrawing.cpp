@@ -291,7 +291,7 @@ void DrawWindowFrame(DisplayGUIState& state, GUIWindowRecord& window, bool hover
     const GUIStyle* style = GetNativeStyle(window.style != 0 ? ScriptingGCHandleGetTarget(window.style) : nullptr);
     if (style == nullptr)
         return;
-    DrawStyle(state, *style, window.rect, GUIContentData {}, hover, false, on, false);
+    DrawStyle(state, *style, window.rect, window.title, hover, false, on, false);
 }
 
 Vector2f CalcStyleSize(const GUIStyle& style, const GUIContentData& content, float maxWidth, float maxHeight)

@@ -256,7 +256,8 @@ void GUIInternalRepaintEditorWindow() { }
 void GUIDoWindow(int32_t id, const Rectf* rect, ScriptingObjectPtr function, ScriptingObjectPtr title,
     ScriptingObjectPtr style, ScriptingObjectPtr skin, uint8_t forceRect, Rectf* out)
 {
-    *out = GUIWindowList::DeclareWindow(Current(), id, *rect, function, title, style, skin, forceRect != 0);
+    *out = GUIWindowList::DeclareWindow(
+        Current(), id, *rect, function, &ReadContent(title, gContent), style, skin, forceRect != 0);
 }
 
 // GUILayoutUtility, GUISettings

@@ -333,8 +333,12 @@ TEST_F(GUIIndexChecks, NullContentWarnsAndAWindowInsideAWindowIsRefused)
     label(&rect, nullptr, &style);
     EXPECT_EQ(CountLogged("GUIContent is null. Use GUIContent.none."), 1);
 
-    GUIWindowList::DeclareWindow(state, 1, Rectf(0, 0, 50, 50), nullptr, nullptr, nullptr, nullptr, false);
+    GUIContentData title;
+    title.text = UTF16String("Tools");
+    GUIWindowList::DeclareWindow(state, 1, Rectf(0, 0, 50, 50), nullptr, &title, nullptr, nullptr, false);
     ASSERT_NE(state.windows, nullptr);
+    title = GUIContentData {};
+    EXPECT_EQ(state.windows->FindWindow(1)->title.text.GetLength(), 5) << "the window keeps a copy of its title";
     state.windows->currentWindow = state.windows->FindWindow(1);
     const Rectf inner
         = GUIWindowList::DeclareWindow(state, 2, Rectf(5, 5, 20, 20), nullptr, nullptr, nullptr, nullptr, false);
