@@ -28,6 +28,7 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Tools/SampleDataBuilder/Tests/SampleDataOnMesa.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -50,39 +51,7 @@ public:
     int height = 0;
 };
 
-class SampleGUIOnMesa : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_Root = (std::filesystem::temp_directory_path() / "radir-gui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(m_Root.data()), nullptr);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Root); }
-
-    std::string m_Root;
-};
-
-std::set<InstanceID> LiveObjects()
-{
-    std::set<InstanceID> ids;
-    for (const auto& item : *Object::GetInstanceIDMap())
-        ids.insert(item.first);
-    return ids;
-}
-
-// Every object but the ones kept.
-void DestroyObjectsBut(const std::set<InstanceID>& kept)
-{
-    std::vector<InstanceID> ids;
-    for (InstanceID id : LiveObjects())
-        if (kept.count(id) == 0)
-            ids.push_back(id);
-    std::sort(ids.begin(), ids.end(), std::greater<>());
-    for (InstanceID id : ids)
-        if (Object* object = Object::IDToPointer(id))
-            DestroyObjectNow(object);
-}
+using SampleGUIOnMesa = SampleDataOnMesaTest;
 
 Texture2D* MakeSolidTexture(SampleDataSession& session, uint8_t r, uint8_t g, uint8_t b)
 {
@@ -112,13 +81,9 @@ TEST_F(SampleGUIOnMesa, ABoxCutByItsGroupALabelASelectionAndACursorLandOnTheirPi
     // What the mesh rendering module installs at engine start-up, which this program does not run:
     // without it the device's dynamic vertex buffer hands out no chunks and no GUI quad is drawn.
     SetDynamicVBOCreator(&GenericDynamicVBO::Create);
-    RegisterGfxDeviceGLES();
-    SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-    GfxDevice* device = CreateRealGfxDevice(kGfxRendererOpenGLES3x, false);
+    GfxDevice* device = StartDevice();
     ASSERT_NE(device, nullptr);
-    SetGfxDevice(device);
-    SetRealGfxDevice(device);
-    const GLEntryPointsGLES& gl = static_cast<GfxDeviceGLES*>(device)->GetGLInterface().gl;
+    const GLEntryPointsGLES& gl = GL(device);
     const int width = GetMasterBackBufferWidthGLES(), height = GetMasterBackBufferHeightGLES();
     ASSERT_GE(width, 160);
     ASSERT_GE(height, 80);
@@ -238,10 +203,6 @@ TEST_F(SampleGUIOnMesa, ABoxCutByItsGroupALabelASelectionAndACursorLandOnTheirPi
         DestroyObjectsBut(builtins);
     }
     SetScreenManager(savedScreen);
-    SetGfxDevice(nullptr);
-    SetRealGfxDevice(nullptr);
-    DestroyGfxDevice(device);
+    StopDevice(device);
     SetDynamicVBOCreator(nullptr);
-    SetHostRenderingApi(kHostRenderingApiNone);
-    GetGraphicsCaps() = GraphicsCaps {};
 }
