@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 
+#include "Runtime/Fonts/Layout/CachedTextMesh.h"
 #include "Runtime/IMGUI/DisplayGUIState.h"
 #include "Runtime/IMGUI/GUIClipStack.h"
 #include "Runtime/IMGUI/GUIManagedRecords.h"
@@ -80,37 +81,11 @@ bool ImageShown(const GUIStyle& style, const GUIContentData& content)
     return content.image != nullptr && style.imagePosition != 3;
 }
 
-void DrawContent(DisplayGUIState& state, const GUIStyle& style, const Rectf& drawn, const GUIContentData& content)
+Vector2f TextMeshSize(const TextRenderingPrivate::CachedTextMesh& mesh)
 {
-    const ColorRGBAf contentTint = GetGUIContentTint(state);
-    const bool hasImage = ImageShown(style, content);
-    const float iw = hasImage ? float(content.image->GetDataWidth()) : 0.0f;
-    const float ih = hasImage ? float(content.image->GetDataHeight()) : 0.0f;
-    // No text module yet: text has no mesh and no size.
-    const Rectf contentRect = InsetByPadding(drawn, style.padding);
-    const GUIContentPlacement placed = PlaceStyleContent(style, contentRect, iw, ih, 0.0f, 0.0f, hasImage);
-    const Rectf& visible = state.clipStack.GetVisibleRect();
-    bool clipped = false;
-    if (style.textClipping != 0 && (placed.totalWidth > contentRect.width || placed.totalHeight > contentRect.height))
-    {
-        const float x0 = std::max(contentRect.x + style.contentOffset[0] + style.clipOffset[0], visible.x);
-        const float y0 = std::max(contentRect.y + style.contentOffset[1] + style.clipOffset[1], visible.y);
-        const float x1 = std::min(contentRect.x + style.contentOffset[0] + style.clipOffset[0] + contentRect.width,
-            visible.x + visible.width);
-        const float y1 = std::min(contentRect.y + style.contentOffset[1] + style.clipOffset[1] + contentRect.height,
-            visible.y + visible.height);
-        if (x1 <= x0 || y1 <= y0)
-            return;
-        SetGUIClipRect(Rectf(x0, y0, x1 - x0, y1 - y0));
-        clipped = true;
-    }
-    else
-        SetGUIClipRect(visible);
-    if (placed.imageRect.width != 0.0f)
-        DrawQuad(placed.imageRect, content.image, nullptr, contentTint);
-    if (clipped)
-        SetGUIClipRect(visible);
+    return Vector2f(mesh.rectangle.width, mesh.rectangle.height);
 }
+
 } // namespace
 
 ColorRGBAf GetGUIBackgroundTint(const DisplayGUIState& state)
@@ -216,9 +191,65 @@ GUIContentPlacement PlaceStyleContent(
     return placed;
 }
 
-float GetStyleLineHeight(const GUIStyle&)
+int ClipStyleContent(
+    DisplayGUIState& state, const GUIStyle& style, const Rectf& contentRect, float totalWidth, float totalHeight)
 {
-    return 0.0f;
+    const Rectf& visible = state.clipStack.GetVisibleRect();
+    if (style.textClipping == 0 || (totalWidth <= contentRect.width && totalHeight <= contentRect.height))
+    {
+        SetGUIClipRect(visible);
+        return 0;
+    }
+    const float left = contentRect.x + style.contentOffset[0] + style.clipOffset[0];
+    const float top = contentRect.y + style.contentOffset[1] + style.clipOffset[1];
+    const float x0 = std::max(left, visible.x);
+    const float y0 = std::max(top, visible.y);
+    const float x1 = std::min(left + contentRect.width, visible.x + visible.width);
+    const float y1 = std::min(top + contentRect.height, visible.y + visible.height);
+    if (x1 <= x0 || y1 <= y0)
+        return -1;
+    SetGUIClipRect(Rectf(x0, y0, x1 - x0, y1 - y0));
+    return 1;
+}
+
+void DrawStyleContent(DisplayGUIState& state, const GUIStyle& style, const Rectf& drawn, const GUIContentData& content,
+    const GUIStyleState& chosen)
+{
+    const ColorRGBAf contentTint = GetGUIContentTint(state);
+    const ColorRGBAf textColor = HalveAlphaWhenDisabled(
+        Multiply(GetStateTextColor(chosen), Multiply(state.pass.color, state.pass.contentColor)), state);
+    const bool hasImage = ImageShown(style, content);
+    const float iw = hasImage ? float(content.image->GetDataWidth()) : 0.0f;
+    const float ih = hasImage ? float(content.image->GetDataHeight()) : 0.0f;
+    TextRenderingPrivate::CachedTextMesh* mesh
+        = style.imagePosition != 2 ? GetStyleTextMesh(style, content, drawn, textColor) : nullptr;
+    const Vector2f textSize = mesh != nullptr ? TextMeshSize(*mesh) : Vector2f(0.0f, 0.0f);
+    const Rectf contentRect = InsetByPadding(drawn, style.padding);
+    const GUIContentPlacement placed = PlaceStyleContent(style, contentRect, iw, ih, textSize.x, textSize.y, hasImage);
+    const int clip = ClipStyleContent(state, style, contentRect, placed.totalWidth, placed.totalHeight);
+    if (clip < 0)
+        return;
+    if (mesh != nullptr && placed.textRect.width != 0.0f)
+    {
+        if (TextRenderingPrivate::Font* font = GetStyleFont(style))
+            DrawStyleTextMesh(*mesh, *font, placed.textRect);
+    }
+    if (placed.imageRect.width != 0.0f)
+        DrawQuad(placed.imageRect, content.image, nullptr, contentTint);
+    if (clip > 0)
+        SetGUIClipRect(state.clipStack.GetVisibleRect());
+}
+
+void DrawStyleBackground(DisplayGUIState& state, const GUIStyle& style, const Rectf& drawn, const GUIStyleState& chosen)
+{
+    SetGUIClipRect(state.clipStack.GetVisibleRect());
+    Texture* background = GetStyleStateBackground(chosen);
+    if (background == nullptr)
+        return;
+    const RectOffset& o = style.overflow;
+    const Rectf grown(drawn.x - float(o.left), drawn.y - float(o.top), drawn.width + float(o.left + o.right),
+        drawn.height + float(o.top + o.bottom));
+    DrawQuad(grown, background, &style.border, GetGUIBackgroundTint(state));
 }
 
 void DrawStyle(DisplayGUIState& state, const GUIStyle& style, const Rectf& rect, const GUIContentData& content,
@@ -232,16 +263,8 @@ void DrawStyle(DisplayGUIState& state, const GUIStyle& style, const Rectf& rect,
     const bool enabled = state.pass.enabled != 0;
     const GUIStyleState& chosen
         = SelectStyleState(style, hover && state.shared->hoverAllowed != 0, active, on, focus, enabled);
-    SetGUIClipRect(visible);
-    if (Texture* background = GetStyleStateBackground(chosen))
-    {
-        const RectOffset& o = style.overflow;
-        const Rectf grown(drawn.x - float(o.left), drawn.y - float(o.top), drawn.width + float(o.left + o.right),
-            drawn.height + float(o.top + o.bottom));
-        const ColorRGBAf tint = HalveAlphaWhenDisabled(Multiply(state.pass.color, state.pass.backgroundColor), state);
-        DrawQuad(grown, background, &style.border, tint);
-    }
-    DrawContent(state, style, drawn, content);
+    DrawStyleBackground(state, style, drawn, chosen);
+    DrawStyleContent(state, style, drawn, content, chosen);
 }
 
 void DrawStyleForControl(DisplayGUIState& state, const GUIStyle& style, const Rectf& rect,
@@ -268,7 +291,7 @@ void DrawWindowFrame(DisplayGUIState& state, GUIWindowRecord& window, bool hover
     const GUIStyle* style = GetNativeStyle(window.style != 0 ? ScriptingGCHandleGetTarget(window.style) : nullptr);
     if (style == nullptr)
         return;
-    DrawStyle(state, *style, window.rect, GUIContentData {}, hover, false, on, false);
+    DrawStyle(state, *style, window.rect, window.title, hover, false, on, false);
 }
 
 Vector2f CalcStyleSize(const GUIStyle& style, const GUIContentData& content, float maxWidth, float maxHeight)
@@ -278,8 +301,10 @@ Vector2f CalcStyleSize(const GUIStyle& style, const GUIContentData& content, flo
     const bool hasImage = ImageShown(style, content);
     float iw = hasImage ? float(content.image->GetDataWidth()) : 0.0f;
     float ih = hasImage ? float(content.image->GetDataHeight()) : 0.0f;
-    const float tw = 0.0f;
-    const float th = 0.0f;
+    const Vector2f text = style.imagePosition != 2 ? GetStyleTextSize(style, content, Rectf(0.0f, 0.0f, 0.0f, 0.0f))
+                                                   : Vector2f(0.0f, 0.0f);
+    const float tw = text.x;
+    const float th = text.y;
     auto limitWidth = [&](float width)
     {
         ih *= width / iw;
@@ -327,7 +352,7 @@ Vector2f CalcStyleSize(const GUIStyle& style, const GUIContentData& content, flo
     default:
         break;
     }
-    if (style.imagePosition != 2 && !hasImage && content.text.empty())
+    if (style.imagePosition != 2 && !hasImage && content.text.GetLength() == 0)
         size.y = GetStyleLineHeight(style);
     const RectOffset& p = style.padding;
     size.x = style.fixedWidth != 0.0f ? style.fixedWidth : size.x + float(p.left + p.right);
@@ -335,12 +360,12 @@ Vector2f CalcStyleSize(const GUIStyle& style, const GUIContentData& content, flo
     return size;
 }
 
-float CalcStyleHeight(const GUIStyle& style, const GUIContentData& content, float)
+float CalcStyleHeight(const GUIStyle& style, const GUIContentData& content, float width)
 {
     if (style.fixedHeight != 0.0f)
         return style.fixedHeight;
     const float image = content.image != nullptr ? float(content.image->GetDataHeight()) : 0.0f;
-    const float text = 0.0f;
+    const float text = GetStyleTextSize(style, content, Rectf(0.0f, 0.0f, width, 1000.0f)).y;
     float height = 0.0f;
     switch (style.imagePosition)
     {
@@ -369,7 +394,9 @@ void CalcStyleMinMaxWidth(const GUIStyle& style, const GUIContentData& content, 
         minWidth = maxWidth = style.fixedWidth;
         return;
     }
-    maxWidth = 0.0f;
+    GUIStyle unwrapped = style;
+    unwrapped.wordWrap = false;
+    maxWidth = GetStyleTextSize(unwrapped, content, Rectf(0.0f, 0.0f, 0.0f, 0.0f)).x;
     minWidth = style.wordWrap ? std::min(maxWidth, 32.0f) : maxWidth;
     if (content.image != nullptr)
     {

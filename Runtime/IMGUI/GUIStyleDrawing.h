@@ -1,20 +1,13 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/CoreServices/Math/Rectf.h"
+#include "Runtime/IMGUI/GUIStyleText.h"
 #include "Runtime/Mono/Serialization/GUIStyle.h"
 
 class DisplayGUIState;
 class Texture;
 struct GUIWindowRecord;
-
-// What a control shows: its text (UTF-8) and image.
-struct GUIContentData
-{
-    CoreString text;
-    Texture* image = nullptr;
-};
 
 // Where the content of a style goes inside its content rectangle.
 struct GUIContentPlacement
@@ -42,8 +35,17 @@ Rectf SnapStyleRect(const GUIStyle& style, const Rectf& rect);
 GUIContentPlacement PlaceStyleContent(const GUIStyle& style, const Rectf& contentRect, float imageWidth,
     float imageHeight, float textWidth, float textHeight, bool hasImage);
 
-// Until the text module exists no style has a font: line height 0, text size 0.
-float GetStyleLineHeight(const GUIStyle& style);
+// The state's background over the drawn rectangle grown by the overflow, cut to the visible area.
+void DrawStyleBackground(
+    DisplayGUIState& state, const GUIStyle& style, const Rectf& drawn, const GUIStyleState& chosen);
+// The text and image in the drawn rectangle less the padding, in the state's text colour.
+void DrawStyleContent(DisplayGUIState& state, const GUIStyle& style, const Rectf& drawn, const GUIContentData& content,
+    const GUIStyleState& chosen);
+// A clipping style whose content (of the total size given) overflows its content rectangle cuts
+// it there: 1 when that clip is set, -1 when nothing of it is visible, 0 when the visible
+// rectangle is the clip.
+int ClipStyleContent(
+    DisplayGUIState& state, const GUIStyle& style, const Rectf& contentRect, float totalWidth, float totalHeight);
 
 void DrawStyle(DisplayGUIState& state, const GUIStyle& style, const Rectf& rect, const GUIContentData& content,
     bool hover, bool active, bool on, bool focus);

@@ -63,7 +63,6 @@ void GUIWindowRecord::ReleaseHandles()
             ScriptingGCHandleFree(*handle);
         *handle = 0;
     }
-    title = nullptr;
 }
 
 GUIWindowList::~GUIWindowList()
@@ -76,7 +75,7 @@ GUIWindowList::~GUIWindowList()
 }
 
 Rectf GUIWindowList::DeclareWindow(DisplayGUIState& state, int32_t id, const Rectf& rect, ScriptingObjectPtr function,
-    ScriptingObjectPtr title, ScriptingObjectPtr style, ScriptingObjectPtr skin, bool forceRect)
+    const GUIContentData* title, ScriptingObjectPtr style, ScriptingObjectPtr skin, bool forceRect)
 {
     if (state.windows == nullptr)
         state.windows = NewGUIObject<GUIWindowList>();
@@ -100,7 +99,7 @@ Rectf GUIWindowList::DeclareWindow(DisplayGUIState& state, int32_t id, const Rec
     else
         window->rect = rect;
     window->ReleaseHandles();
-    window->title = title;
+    window->title = title != nullptr ? *title : GUIContentData {};
     window->function = HoldObject(function);
     window->skin = HoldObject(skin);
     window->style = HoldObject(style);

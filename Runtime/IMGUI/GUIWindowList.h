@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Rectf.h"
 #include "Runtime/IMGUI/BehaviourControlIds.h"
+#include "Runtime/IMGUI/GUIStyleText.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 #include <cstdint>
@@ -11,15 +12,15 @@
 
 class DisplayGUIState;
 
-// One window a script declared: where it is, what its frame looks like, and the managed objects
-// (function, skin, style) held while the current event is processed.
+// One window a script declared: where it is, what its frame looks like (its title a copy), and the
+// managed objects (function, skin, style) held while the current event is processed.
 struct GUIWindowRecord
 {
     int32_t id = 0;
     BehaviourControlIds controlIds;
     Rectf rect;
     int32_t depth = -1;
-    ScriptingObjectPtr title = nullptr; // the title content, read only while the handles are held
+    GUIContentData title;
     bool used = false;
     bool moved = false;
     uint8_t forceRect = 0;
@@ -45,7 +46,7 @@ public:
 
     // GUI.Window: records the window and answers its rectangle (zero inside another window's function).
     static Rectf DeclareWindow(DisplayGUIState& state, int32_t id, const Rectf& rect, ScriptingObjectPtr function,
-        ScriptingObjectPtr title, ScriptingObjectPtr style, ScriptingObjectPtr skin, bool forceRect);
+        const GUIContentData* title, ScriptingObjectPtr style, ScriptingObjectPtr skin, bool forceRect);
     // (0, 0, 0, 0) for an unknown id.
     Rectf GetWindowRect(int32_t id) const;
     void MoveWindow(int32_t id, const Rectf& rect);

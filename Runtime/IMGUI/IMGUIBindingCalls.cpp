@@ -60,12 +60,18 @@ struct DrawWithTextSelectionArguments
 GUIContentData gContent;
 GUIContentData gPrefixContent;
 std::string gSystemCopyBuffer;
-InstanceID gDefaultFont = 0;
+
+UTF16String ToUTF16(ScriptingStringPtr string)
+{
+    const CoreString utf8 = ScriptingStringToUTF8(string);
+    return UTF16String(std::string_view(utf8.c_str(), utf8.size()));
+}
 
 // Null content warns and shows nothing.
 const GUIContentData& ReadContent(ScriptingObjectPtr managed, GUIContentData& into)
 {
-    into.text.clear();
+    into.text = UTF16String();
+    into.tooltip = UTF16String();
     into.image = nullptr;
     if (managed == nullptr)
     {
@@ -74,7 +80,9 @@ const GUIContentData& ReadContent(ScriptingObjectPtr managed, GUIContentData& in
     }
     const auto& fields = *reinterpret_cast<const ManagedGUIContentFields*>(ScriptingHandleSlot(managed));
     if (fields.text != nullptr)
-        into.text = ScriptingStringToUTF8(fields.text);
+        into.text = ToUTF16(fields.text);
+    if (fields.tooltip != nullptr)
+        into.tooltip = ToUTF16(fields.tooltip);
     if (fields.image != nullptr)
         into.image = dynamic_cast<Texture*>(Object::IDToPointer(ScriptingObjectGetInstanceID(fields.image)));
     return into;
@@ -248,7 +256,8 @@ void GUIInternalRepaintEditorWindow() { }
 void GUIDoWindow(int32_t id, const Rectf* rect, ScriptingObjectPtr function, ScriptingObjectPtr title,
     ScriptingObjectPtr style, ScriptingObjectPtr skin, uint8_t forceRect, Rectf* out)
 {
-    *out = GUIWindowList::DeclareWindow(Current(), id, *rect, function, title, style, skin, forceRect != 0);
+    *out = GUIWindowList::DeclareWindow(
+        Current(), id, *rect, function, &ReadContent(title, gContent), style, skin, forceRect != 0);
 }
 
 // GUILayoutUtility, GUISettings
@@ -413,7 +422,7 @@ ScriptingObjectPtr StyleGetFontLoaded(ScriptingObjectPtr self)
 }
 void StyleSetDefaultFont(ScriptingObjectPtr font)
 {
-    gDefaultFont = InstanceIDOf(font);
+    SetGUIStyleDefaultFont(InstanceIDOf(font));
 }
 
 // GUIStyle drawing and measuring
@@ -440,34 +449,36 @@ float StyleGetCursorFlashOffset()
     OnGUIRegistry* registry = GetOnGUIRegistry();
     return registry != nullptr ? registry->lastInputTime[GetCurrentGUIDisplay()] : 0.0f;
 }
-// Cursor and selection need text meshes; without the text module there is no text to place them in.
-void StyleDrawCursor(GUIStyle* style, const Rectf*, ScriptingObjectPtr content, int32_t, const ManagedColor*)
+void StyleDrawCursor(
+    GUIStyle* style, const Rectf* rect, ScriptingObjectPtr content, int32_t index, const ManagedColor* color)
 {
-    StylePointer(style);
-    ReadContent(content, gContent);
+    DrawStyleCursor(Current(), StylePointer(style), *rect, ReadContent(content, gContent), index,
+        ColorRGBAf(color->r, color->g, color->b, color->a));
 }
 void StyleDrawWithTextSelection(ScriptingObjectPtr content, DrawWithTextSelectionArguments* arguments)
 {
-    DrawStyle(Current(), StylePointer(arguments->style), arguments->position, ReadContent(content, gContent),
-        arguments->hover != 0, arguments->active != 0, arguments->on != 0, arguments->keyboardFocus != 0);
+    const DrawWithTextSelectionArguments& a = *arguments;
+    DrawStyleWithTextSelection(Current(), StylePointer(a.style), a.position, ReadContent(content, gContent),
+        a.hover != 0, a.active != 0, a.on != 0, a.keyboardFocus != 0, a.composition != 0, a.firstPosition,
+        a.lastPosition, ColorRGBAf(a.cursorColor.r, a.cursorColor.g, a.cursorColor.b, a.cursorColor.a),
+        ColorRGBAf(a.selectionColor.r, a.selectionColor.g, a.selectionColor.b, a.selectionColor.a));
 }
 void StyleGetCursorPixelPosition(
-    GUIStyle* style, const Rectf*, ScriptingObjectPtr content, int32_t, ManagedVector2* out)
+    GUIStyle* style, const Rectf* rect, ScriptingObjectPtr content, int32_t index, ManagedVector2* out)
 {
-    StylePointer(style);
-    ReadContent(content, gContent);
-    *out = {0.0f, 0.0f};
+    const Vector2f at = GetStyleCursorPixelPosition(StylePointer(style), *rect, ReadContent(content, gContent), index);
+    *out = {at.x, at.y};
 }
-int32_t StyleGetCursorStringIndex(GUIStyle* style, const Rectf*, ScriptingObjectPtr content, const ManagedVector2*)
+int32_t StyleGetCursorStringIndex(
+    GUIStyle* style, const Rectf* rect, ScriptingObjectPtr content, const ManagedVector2* point)
 {
-    StylePointer(style);
-    ReadContent(content, gContent);
-    return 0;
+    return GetStyleCursorStringIndex(
+        StylePointer(style), *rect, ReadContent(content, gContent), Vector2f(point->x, point->y));
 }
-int32_t StyleGetNumCharactersThatFit(GUIStyle* style, ScriptingStringPtr, float)
+int32_t StyleGetNumCharactersThatFit(GUIStyle* style, ScriptingStringPtr text, float width)
 {
-    StylePointer(style);
-    return 0;
+    const GUIStyle& native = StylePointer(style);
+    return GetStyleCharactersThatFit(native, text != nullptr ? ToUTF16(text) : UTF16String(), width);
 }
 void StyleCalcSize(GUIStyle* style, ScriptingObjectPtr content, ManagedVector2* out)
 {

@@ -3,6 +3,7 @@
 #include "Runtime/IMGUI/BehaviourControlIds.h"
 #include "Runtime/IMGUI/DisplayGUIState.h"
 #include "Runtime/IMGUI/GUIObjects.h"
+#include "Runtime/IMGUI/GUIStyleText.h"
 #include "Runtime/IMGUI/IMGUIClassTable.h"
 #include "Runtime/IMGUI/OnGUIRegistry.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -151,6 +152,7 @@ void DestroyIMGUIModule()
     if (hooks.GUIRenderDisplay == &RepaintDisplayGUI)
         hooks.GUIRenderDisplay = nullptr;
     DestroyGUIStates();
+    ResetGUIStyleFonts();
     DeleteGUIObject(gRegistry);
     gRegistry = nullptr;
     DeleteGUIObject(gModule);

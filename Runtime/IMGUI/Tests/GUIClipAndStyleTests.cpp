@@ -1,4 +1,6 @@
+#include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/IMGUI/GUIEventTypes.h"
 #include "Runtime/IMGUI/GUIMaterials.h"
 #include "Runtime/IMGUI/GUIObjects.h"
@@ -6,9 +8,11 @@
 #include "Runtime/IMGUI/GUIWindowList.h"
 #include "Runtime/IMGUI/IMGUIBindingCalls.h"
 #include "Runtime/IMGUI/Tests/IMGUITestSupport.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -220,8 +224,30 @@ TEST_F(GUIClip, PopEventOnAnEmptyQueueLeavesTheTargetAndAnswersFalse)
     EXPECT_EQ(statePtr(reinterpret_cast<ScriptingObjectPtr>(managedStyle), 2), &style.states[2]);
     EXPECT_EQ(statePtr(reinterpret_cast<ScriptingObjectPtr>(managedStyle), 8), nullptr) << "refused, not followed";
     EXPECT_EQ(CountLogged("GUIStyle: style state index must lie in 0-7"), 1);
+    // A wrapper whose native record is gone, and a style pointer that is null, raise the
+    // null-reference error naming "GetRef".
+    auto raisedMessage = [](const std::function<void()>& call)
+    {
+        try
+        {
+            call();
+        }
+        catch (const managed::ThrownException& thrown)
+        {
+            const ScriptingExceptionPtr exception = thrown.GetException();
+            return std::string(ScriptingClassGetName(ScriptingObjectGetClass(exception))) + ": "
+                + ScriptingStringToUTF8(exception->message).c_str();
+        }
+        return std::string("<nothing raised>");
+    };
     void* deadStyle[3] = {nullptr, nullptr, nullptr};
-    EXPECT_ANY_THROW(statePtr(reinterpret_cast<ScriptingObjectPtr>(deadStyle), 0)) << "GetRef";
+    EXPECT_EQ(raisedMessage([&] { statePtr(reinterpret_cast<ScriptingObjectPtr>(deadStyle), 0); }),
+        "NullReferenceException: GetRef");
+    using GetLineHeight = float (*)(GUIStyle*);
+    auto lineHeight = reinterpret_cast<GetLineHeight>(
+        managed::InternalCalls::Resolve("RadirEngine.GUIStyle::Internal_GetLineHeight"));
+    ASSERT_NE(lineHeight, nullptr);
+    EXPECT_EQ(raisedMessage([&] { lineHeight(nullptr); }), "NullReferenceException: GetRef");
 }
 } // namespace
 
@@ -307,8 +333,12 @@ TEST_F(GUIIndexChecks, NullContentWarnsAndAWindowInsideAWindowIsRefused)
     label(&rect, nullptr, &style);
     EXPECT_EQ(CountLogged("GUIContent is null. Use GUIContent.none."), 1);
 
-    GUIWindowList::DeclareWindow(state, 1, Rectf(0, 0, 50, 50), nullptr, nullptr, nullptr, nullptr, false);
+    GUIContentData title;
+    title.text = UTF16String("Tools");
+    GUIWindowList::DeclareWindow(state, 1, Rectf(0, 0, 50, 50), nullptr, &title, nullptr, nullptr, false);
     ASSERT_NE(state.windows, nullptr);
+    title = GUIContentData {};
+    EXPECT_EQ(state.windows->FindWindow(1)->title.text.GetLength(), 5) << "the window keeps a copy of its title";
     state.windows->currentWindow = state.windows->FindWindow(1);
     const Rectf inner
         = GUIWindowList::DeclareWindow(state, 2, Rectf(5, 5, 20, 20), nullptr, nullptr, nullptr, nullptr, false);

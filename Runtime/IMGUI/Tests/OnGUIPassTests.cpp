@@ -152,7 +152,7 @@ TEST_F(OnGUIPass, TabFromTheLastFocusableControlWrapsToTheFirstBehaviour)
     EXPECT_EQ(GetOnGUIRegistry()->focusRecord[0].keyboardControl, secondIds[0]) << "shift-tab wraps backwards";
 }
 
-TEST_F(OnGUIPass, WindowsPaintAfterTheLastLayerAndTakeInputBeforeTheFirst)
+TEST_F(OnGUIPass, WindowsComeToTheFrontWhenDeclaredOrClickedAndGoWhenUndeclared)
 {
     FakeGUIBehaviour back("back"), front("front");
     Rectf first(0, 0, 50, 50);

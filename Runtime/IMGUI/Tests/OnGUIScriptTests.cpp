@@ -2,6 +2,7 @@
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIEventTypes.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/GUIWindowList.h"
 #include "Runtime/IMGUI/OnGUIRegistry.h"
 #include "Runtime/IMGUI/Tests/IMGUITestSupport.h"
 #include "Runtime/IMGUI/Tests/OnGUITestScripts.h"
@@ -31,6 +32,7 @@ protected:
     void TearDown() override
     {
         GUIProbe::s_Body = nullptr;
+        IMGUITests::GUIStandIn::s_WindowBody = nullptr;
         IMGUITest::TearDown();
     }
 
@@ -125,5 +127,40 @@ TEST_F(OnGUIScripts, AnExceptionEmptiesTheClipStackSilentlyAndIsLoggedUnlessItIs
     GetPlayerLoopHooks().GUIRenderDisplay(0);
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_EQ(state.guiDepth, 0);
+}
+// Two behaviours of depth 1 keep registration order: a repaint draws them back to front and
+// paints the windows after the last one drawn; an input event reaches the windows before the
+// first behaviour.
+TEST_F(OnGUIScripts, WindowsPaintAfterTheLastLayerAndTakeInputBeforeTheFirst)
+{
+    AddProbe(NewObject("first"));
+    AddProbe(NewObject("second"));
+    std::vector<const BehaviourControlIds*> behaviours;
+    Log order;
+    GUIProbe::s_Body = [&](GUIProbe& probe)
+    {
+        DisplayGUIState& state = GetCurrentGUIState();
+        auto found = std::find(behaviours.begin(), behaviours.end(), state.currentIds);
+        if (found == behaviours.end())
+            found = behaviours.insert(behaviours.end(), state.currentIds);
+        const bool first = found == behaviours.begin();
+        order.push_back(std::string(first ? "first " : "second ") + std::to_string(state.GetEvent().type));
+        if (first)
+            // Any managed object stands in for the window function: the script side's call runs it.
+            GUIWindowList::DeclareWindow(state, 7, Rectf(300, 300, 50, 50),
+                reinterpret_cast<ScriptingObjectPtr>(&probe), nullptr, nullptr, nullptr, false);
+    };
+    IMGUITests::GUIStandIn::s_WindowBody = [&](int32_t id)
+    { order.push_back("window " + std::to_string(id) + " " + std::to_string(GetCurrentGUIState().GetEvent().type)); };
+    GetPlayerLoopHooks().GUIRenderDisplay(0);
+    EXPECT_EQ(order, (Log {"first 8", "second 8", "window 7 8", "second 7", "first 7", "window 7 7"}));
+
+    order.clear();
+    GUIEvent down(0);
+    down.type = kGUIMouseDown;
+    down.position = Vector2f(310, 310); // on the window
+    GetGUIEventManager().QueueEvent(down);
+    Frame();
+    EXPECT_EQ(order, (Log {"first 8", "second 8", "window 7 8", "window 7 0", "first 0", "second 0"}));
 }
 } // namespace

@@ -34,6 +34,14 @@ bool GUIUtilityStandIn::EndGUIFromException(managed::Exception* exception)
     return exception != nullptr && exception->GetClass() == managed::ClassOf<ExitGUIStandIn>();
 }
 
+void GUIStandIn::CallWindowDelegate(
+    managed::Object*, int32_t id, managed::Object*, int32_t, float, float, managed::Object*)
+{
+    ScriptLog().push_back("Window " + std::to_string(id));
+    if (s_WindowBody)
+        s_WindowBody(id);
+}
+
 RADIR_MANAGED_CLASS(GUIProbe, RadirEngine::MonoBehaviour, "", "GUIProbe")
 {
     RADIR_METHOD(OnGUI);
@@ -46,8 +54,13 @@ RADIR_MANAGED_CLASS(GUIUtilityStandIn, managed::Object, "RadirEngine", "GUIUtili
     RADIR_METHOD(EndGUIFromException);
 }
 
+RADIR_MANAGED_CLASS(GUIStandIn, managed::Object, "RadirEngine", "GUI")
+{
+    RADIR_METHOD(CallWindowDelegate);
+}
+
 const managed::ImageDefinition kIMGUITestImage
-    = managed::MakeImageDefinition<GUIProbe, ExitGUIStandIn, GUIUtilityStandIn>("IMGUITests.dll");
+    = managed::MakeImageDefinition<GUIProbe, ExitGUIStandIn, GUIUtilityStandIn, GUIStandIn>("IMGUITests.dll");
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 // Script classes of the GUI pass tests, in their own image "IMGUITests.dll". The GUI's script side
 // is not built, so these stand in for the parts the native pass calls: the begin and end of a
-// behaviour's GUI and the exit-GUI signal. Every call is noted in one log.
+// behaviour's GUI, the exit-GUI signal and the window call. Every call is noted in one log.
 namespace IMGUITests
 {
 std::vector<std::string>& ScriptLog();
@@ -35,6 +35,15 @@ struct GUIUtilityStandIn : managed::Object
     static bool EndGUIFromException(managed::Exception* exception);
 };
 RADIR_MANAGED_TYPE(GUIUtilityStandIn);
+
+// The script side's window call: runs the test's window body with the window's id.
+struct GUIStandIn : managed::Object
+{
+    static void CallWindowDelegate(managed::Object* function, int32_t id, managed::Object* skin, int32_t forceRect,
+        float width, float height, managed::Object* style);
+    static inline std::function<void(int32_t)> s_WindowBody;
+};
+RADIR_MANAGED_TYPE(GUIStandIn);
 
 extern const managed::ImageDefinition kIMGUITestImage;
 } // namespace IMGUITests

@@ -18,6 +18,7 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Tools/SampleDataBuilder/Tests/SampleDataOnMesa.h"
 
 #include <gtest/gtest.h>
 
@@ -31,29 +32,7 @@ namespace
 {
 // The built-in resources of a fresh data folder, read as the player reads them, on the real
 // OpenGL ES device on Mesa.
-class SampleDefaultResourcesOnMesa : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_Root = (std::filesystem::temp_directory_path() / "radir-defaults-XXXXXX").string();
-        ASSERT_NE(mkdtemp(m_Root.data()), nullptr);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Root); }
-
-    std::string m_Root;
-};
-
-void DestroyEveryObject()
-{
-    std::vector<InstanceID> ids;
-    for (const auto& item : *Object::GetInstanceIDMap())
-        ids.push_back(item.first);
-    std::sort(ids.begin(), ids.end(), std::greater<>());
-    for (InstanceID id : ids)
-        if (Object* object = Object::IDToPointer(id))
-            DestroyObjectNow(object);
-}
+using SampleDefaultResourcesOnMesa = SampleDataOnMesaTest;
 } // namespace
 
 TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors)
@@ -62,17 +41,14 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
     const std::string folder = m_Root + "/Data";
     ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
-    RegisterGfxDeviceGLES();
-    SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-    GfxDevice* device = CreateRealGfxDevice(kGfxRendererOpenGLES3x, false);
+    GfxDevice* device = StartDevice();
     ASSERT_NE(device, nullptr);
-    SetGfxDevice(device);
-    SetRealGfxDevice(device);
-    const GLEntryPointsGLES& gl = static_cast<GfxDeviceGLES*>(device)->GetGLInterface().gl;
+    const GLEntryPointsGLES& gl = GL(device);
     {
         SampleDataSession session(folder.c_str());
         CreateAsyncReadManager();
-        GetPersistentManager()->SetPathRemap(kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
+        GetPersistentManager()->SetPathRemap(
+            kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
         if (!GetBuiltinResourceManager().IsRegistered())
             GetBuiltinResourceManager().RegisterResources();
 
@@ -87,8 +63,9 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         // A partial viewport clears through one pass per combination of colour, depth and stencil.
         EXPECT_EQ(ActiveSubShaderPassCount(*Shader::GetClearShader()), 8);
 
-        auto* material = Object::DynamicCast<Radir::Material>(DereferencePPtr(
-            GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID)));
+        auto* material = Object::DynamicCast<Radir::Material>(
+            DereferencePPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+                kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID)));
         ASSERT_NE(material, nullptr);
         Shader* shader = material->GetShader();
         ASSERT_NE(shader, error);
@@ -98,8 +75,8 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         ASSERT_EQ(material->GetPassCount(), 1);
 
         // The canvases' default shader, found by its name, builds on the device.
-        auto* ui = Object::DynamicCast<Shader>(DereferencePPtr(
-            GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleUIShaderPathID)));
+        auto* ui = Object::DynamicCast<Shader>(DereferencePPtr(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+            kSampleDefaultResourcesPath, kSampleUIShaderPathID)));
         ASSERT_NE(ui, nullptr);
         EXPECT_STREQ(ui->GetName(), kSampleUIShaderName);
         EXPECT_TRUE(ui->IsSupported());
@@ -155,13 +132,9 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         GLint program = 0;
         gl.glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         EXPECT_NE(program, 0);
-        DestroyEveryObject();
+        DestroyObjectsBut();
     }
-    SetGfxDevice(nullptr);
-    SetRealGfxDevice(nullptr);
-    DestroyGfxDevice(device);
-    SetHostRenderingApi(kHostRenderingApiNone);
-    GetGraphicsCaps() = GraphicsCaps {};
+    StopDevice(device);
 }
 
 // The default font "Arial.ttf" loads from the built-in resources as the player loads it, names its
@@ -172,13 +145,9 @@ TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
         GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
     const std::string folder = m_Root + "/Data";
     ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
-    RegisterGfxDeviceGLES();
-    SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-    GfxDevice* device = CreateRealGfxDevice(kGfxRendererOpenGLES3x, false);
+    GfxDevice* device = StartDevice();
     ASSERT_NE(device, nullptr);
-    SetGfxDevice(device);
-    SetRealGfxDevice(device);
-    const GLEntryPointsGLES& gl = static_cast<GfxDeviceGLES*>(device)->GetGLInterface().gl;
+    const GLEntryPointsGLES& gl = GL(device);
     {
         SampleDataSession session(folder.c_str());
         CreateAsyncReadManager();
@@ -247,11 +216,7 @@ TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
             }
         EXPECT_GT(inked, 10);
         EXPECT_EQ(outside, 0);
-        DestroyEveryObject();
+        DestroyObjectsBut();
     }
-    SetGfxDevice(nullptr);
-    SetRealGfxDevice(nullptr);
-    DestroyGfxDevice(device);
-    SetHostRenderingApi(kHostRenderingApiNone);
-    GetGraphicsCaps() = GraphicsCaps {};
+    StopDevice(device);
 }
