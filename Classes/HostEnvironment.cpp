@@ -11,6 +11,9 @@
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GfxDeviceStats.h"
+#include "Runtime/Device/Metal/GfxDeviceMetal.h"
+#include "Runtime/Device/Metal/MetalHostHooks.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Fonts/FontsRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
@@ -19,6 +22,7 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterBindings.h"
@@ -138,9 +142,7 @@ void InitHostEnvironment()
         HostApiSetLogHandler(&LogToSystemConsole);
 }
 
-void RegisterScriptingModules()
-{
-}
+void RegisterScriptingModules() { }
 
 // The device's game service: the stand-in over "GameService" in the Library folder. It lives
 // for the process: its worker may still wait when the process ends.
@@ -165,6 +167,20 @@ void SetHostFeatureFlags()
     GetHostState().stylusPrecisionFeature = false;
 }
 
+void InstallMetalHostHooks()
+{
+    // The Metal back end sits below the host: it reaches the host's device choice, version flag
+    // and frame callbacks through these hooks. Queue, screen and display surfaces come with the
+    // host's Metal rendering surfaces.
+    MetalHostHooks hooks;
+    hooks.getMetalDevice = [] { return GetMetalDevice(); };
+    hooks.isIOS81OrLater = [] { return GetHostState().iOS81OrNewer; };
+    hooks.initMainDisplayRendering = [] { InitMainDisplayRendering(); };
+    hooks.present = [](const RadirFrameStats& stats) { NotifyPresent(stats); };
+    SetMetalHostHooks(hooks);
+    RegisterGfxDeviceMetal();
+}
+
 void RegisterProgramModules()
 {
     // Each library above the player adds its registration call here, before the engine starts.
@@ -185,6 +201,7 @@ void RegisterProgramModules()
     RegisterFonts();
     InstallSystemFontLookup();
     RegisterGfxDeviceGLES();
+    InstallMetalHostHooks();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();
