@@ -7,6 +7,7 @@
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -79,6 +80,13 @@ void WriteComponent(uint8_t*& out, int type, float value, bool matrix)
         Put(out, TruncateToInt32(value));
         break;
     }
+}
+
+// What one value takes in the constant buffer: the parameter must fit inside it.
+int32_t ConstantBytes(int type, bool matrix, int columnCount)
+{
+    const int32_t component = type == 2 ? 1 : type == 3 || type == 4 ? 2 : 4;
+    return component * (matrix ? 16 : std::clamp(columnCount, 0, 4));
 }
 
 GfxDeviceMetal* CurrentMetalDevice()
@@ -155,14 +163,23 @@ void GpuProgramMetal::ApplyGpuProgram(const ProgramParameterSet& parameters, con
                 return; // a stream of another set: nothing more is read
             const ValueParameter& parameter = buffer.values[size_t(index)];
             const bool matrixRecord = parameter.isMatrix || parameter.arraySize > 1;
-            float record[16] = {};
-            std::memcpy(record, position, (matrixRecord ? 16 : 4) * sizeof(float));
-            position += (matrixRecord ? 16 : 4) * sizeof(float);
+            const size_t recordBytes = (matrixRecord ? 16 : 4) * sizeof(float);
             const bool writesMatrix = parameter.rowCount != 1;
-            const int32_t bytes = writesMatrix ? 64 : 16;
+            const int32_t bytes = ConstantBytes(parameter.type, writesMatrix, parameter.columnCount);
             if (parameter.index >= 0 && parameter.index + bytes <= buffer.size && (matrixRecord || !writesMatrix))
-                WriteMetalConstant(
-                    destination + parameter.index, parameter.type, parameter.rowCount, parameter.columnCount, record);
+            {
+                uint8_t* target = destination + parameter.index;
+                // Float vectors, the common case, are the stream's bytes as they are.
+                if (parameter.type == 0 && !writesMatrix)
+                    std::memcpy(target, position, std::min<size_t>(parameter.columnCount, 4) * sizeof(float));
+                else
+                {
+                    float record[16];
+                    std::memcpy(record, position, recordBytes);
+                    WriteMetalConstant(target, parameter.type, parameter.rowCount, parameter.columnCount, record);
+                }
+            }
+            position += recordBytes;
         }
         for (size_t i = 1; i < buffers.size() && position != nullptr; ++i)
             position = SkipValueSection(position, buffers[i].values);
