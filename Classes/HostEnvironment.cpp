@@ -9,6 +9,7 @@
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/Cameras/Drawing/DrawUtil.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceStats.h"
@@ -177,6 +178,9 @@ void InstallMetalHostHooks()
     hooks.isIOS81OrLater = [] { return GetHostState().iOS81OrNewer; };
     hooks.initMainDisplayRendering = [] { InitMainDisplayRendering(); };
     hooks.present = [](const RadirFrameStats& stats) { NotifyPresent(stats); };
+    // The device's Clear takes its pass context read-only; the clear pass reads it the same way.
+    hooks.drawClearQuad = [](uint32_t flags, const ColorRGBAf& color, const ShaderPassContext& context)
+    { DrawClearQuad(flags, color, const_cast<ShaderPassContext&>(context)); };
     SetMetalHostHooks(hooks);
     RegisterGfxDeviceMetal();
 }

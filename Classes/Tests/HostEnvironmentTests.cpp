@@ -189,7 +189,8 @@ TEST(HostEnvironment, TheMetalBackEndReachesTheHostThroughItsHooks)
             InitHostEnvironment();
             InstallMetalHostHooks();
             const MetalHostHooks& hooks = GetMetalHostHooks();
-            if (hooks.getMetalDevice == nullptr || hooks.isIOS81OrLater == nullptr || !hooks.isIOS81OrLater())
+            if (hooks.getMetalDevice == nullptr || hooks.drawClearQuad == nullptr || hooks.isIOS81OrLater == nullptr
+                || !hooks.isIOS81OrLater())
                 return 1;
             return CreateRealGfxDevice(kGfxRendererMetal, false) == nullptr ? 0 : 2;
         });

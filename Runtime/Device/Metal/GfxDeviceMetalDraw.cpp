@@ -5,7 +5,6 @@
 #include "Runtime/Device/Metal/GpuProgramMetal.h"
 #include "Runtime/Device/Metal/MetalHostHooks.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
-#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <cstring>
 
@@ -129,7 +128,8 @@ void GfxDeviceMetal::SetProjectionMatrix(const Matrix4x4f& matrix)
     m_Projection = matrix;
     Matrix4x4f& device = builtinParams.matrices[kBuiltinMatrixProjection];
     device = matrix;
-    CalculateDeviceProjectionMatrix(device, GetGraphicsCaps().usesHalfTexelOffset, invertProjection);
+    // Metal clips depth at 0, never in the GL-style -w..w: the projection is always converted.
+    CalculateDeviceProjectionMatrix(device, false, invertProjection);
     m_MatrixDirty |= kMetalDirtyProjection;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/MetalFake/MetalDevice.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/CoreServices/Math/FloatUtilities.h"
 #include "Runtime/CoreServices/Math/HalfFloat.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
@@ -21,18 +22,6 @@ int32_t ReadInt32(const uint8_t* position)
     int32_t value;
     std::memcpy(&value, position, sizeof(value));
     return value;
-}
-
-// Toward zero, saturated: a value outside the range must not be undefined behaviour.
-int32_t TruncateToInt32(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(value);
 }
 
 uint32_t SaturateToUInt32(float value)

@@ -7,14 +7,6 @@ MetalDeviceTest* MetalDeviceTest::s_Current = nullptr;
 
 namespace
 {
-RenderTargetSetup TargetsOf(RenderSurfaceBase* color, RenderSurfaceBase* depth)
-{
-    RenderTargetSetup setup;
-    setup.color[0] = color;
-    setup.depthSurface = depth;
-    return setup;
-}
-
 void ExpectRect(const mtl::EncodedCall& call, double x, double y, double width, double height)
 {
     ASSERT_GE(call.values.size(), 4u);
@@ -68,12 +60,7 @@ TEST_F(MetalDeviceTest, CreationWithoutAHostDeviceAnswersNull)
 TEST_F(MetalDeviceTest, OtherLoadActionsKeepThePassAndNewSurfacesEndIt)
 {
     StartFrame();
-    RenderSurfaceMetal target;
-    target.width = 256;
-    target.height = 128;
-    target.samples = 1;
-    target.isColor = true;
-    target.texture = NewTexture(mtl::kPixelFormatRGBA8Unorm, 256, 128);
+    RenderSurfaceMetal target = ColorTarget(mtl::kPixelFormatRGBA8Unorm, 256, 128);
     RenderTargetSetup setup = TargetsOf(&target, &m_Depth);
     m_Device->SetRenderTargets(setup);
     m_Device->EnsureRenderPass();
@@ -114,13 +101,8 @@ TEST_F(MetalDeviceTest, AClearAfterATargetChangeFoldsIntoTheLoadActionsAndASecon
 TEST_F(MetalDeviceTest, PassAttachmentsFollowSamplesFacesAndActions)
 {
     StartFrame();
-    RenderSurfaceMetal msaa;
-    msaa.width = 64;
-    msaa.height = 64;
-    msaa.samples = 4;
-    msaa.isColor = true;
+    RenderSurfaceMetal msaa = ColorTarget(mtl::kPixelFormatRGBA8Unorm, 64, 64, 4);
     msaa.dimension = 4;
-    msaa.texture = NewTexture(mtl::kPixelFormatRGBA8Unorm, 64, 64, 4);
     msaa.secondTexture = NewTexture(mtl::kPixelFormatRGBA8Unorm, 64, 64);
     struct Case
     {
@@ -153,12 +135,7 @@ TEST_F(MetalDeviceTest, TheBackBufferViewportIsFlippedARenderTexturesIsNot)
     ExpectRect(LastEncoder().CallsNamed("setViewport").back(), 10, 480 - 20 - 50, 100, 50);
     EXPECT_EQ(m_Device->GetViewport().y, 20) << "kept as given";
 
-    RenderSurfaceMetal target;
-    target.width = 256;
-    target.height = 128;
-    target.samples = 1;
-    target.isColor = true;
-    target.texture = NewTexture(mtl::kPixelFormatRGBA8Unorm, 256, 128);
+    RenderSurfaceMetal target = ColorTarget(mtl::kPixelFormatRGBA8Unorm, 256, 128);
     m_Device->SetRenderTargets(TargetsOf(&target, &m_Depth));
     m_Device->EnsureRenderPass();
     ExpectRect(LastEncoder().CallsNamed("setViewport").front(), 0, 0, 256, 128);
@@ -179,13 +156,8 @@ TEST_F(MetalDeviceTest, IsScissorEnabledFollowsSetAndDisable)
 
 TEST_F(MetalDeviceTest, AFrameEndsWithPresentAndHandsBackItsCommandBuffer)
 {
-    RenderSurfaceMetal mips;
-    mips.width = 32;
-    mips.height = 32;
-    mips.samples = 1;
-    mips.isColor = true;
+    RenderSurfaceMetal mips = ColorTarget(mtl::kPixelFormatRGBA8Unorm, 32, 32);
     mips.flags = kSurfaceMipMapped | kSurfaceGenerateMips;
-    mips.texture = NewTexture(mtl::kPixelFormatRGBA8Unorm, 32, 32);
     StartFrame();
     m_Device->SetRenderTargets(TargetsOf(&mips, &m_Depth));
     m_Device->EnsureRenderPass();

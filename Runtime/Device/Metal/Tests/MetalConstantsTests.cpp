@@ -168,3 +168,23 @@ TEST_F(MetalDrawTest, AStillUsedRingBufferIsReplacedAndACompletedOneReused)
     StartFrame();
     EXPECT_EQ(m_Metal->buffersMade, afterCommit) << "a buffer of a completed frame is reused";
 }
+
+TEST_F(MetalDrawTest, TheModelViewProjectionIsWrittenWithDepthFromZeroToW)
+{
+    StartFrame();
+    m_Device->SetViewMatrix(Matrix4x4f::identity);
+    m_Device->SetProjectionMatrix(Matrix4x4f::identity);
+    Matrix4x4f world;
+    world.SetTranslate(Vector3f(1, 2, 3));
+    m_Device->SetWorldMatrix(world);
+    SetShaders();
+    Draw();
+    const mtl::EncodedCall constants = LastEncoder().CallsNamed("setVertexBuffer").front();
+    ASSERT_EQ(constants.values[1], 0);
+    const size_t at = size_t(constants.values[0]);
+    EXPECT_EQ(FloatAt(BoundBuffer(constants), at + 12 * 4), 1.0f);
+    EXPECT_EQ(FloatAt(BoundBuffer(constants), at + 13 * 4), 2.0f);
+    EXPECT_EQ(FloatAt(BoundBuffer(constants), at + 10 * 4), 0.5f);
+    EXPECT_EQ(FloatAt(BoundBuffer(constants), at + 14 * 4), 0.5f * 3.0f + 0.5f);
+    EXPECT_EQ(m_Device->GetProjectionMatrix().Get(2, 2), 1.0f) << "the projection as given is kept";
+}

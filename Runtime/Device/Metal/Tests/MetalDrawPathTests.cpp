@@ -1,16 +1,5 @@
 #include "Runtime/Device/Metal/Tests/MetalDrawFixture.h"
 
-namespace
-{
-RenderTargetSetup SingleTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
-{
-    RenderTargetSetup setup;
-    setup.color[0] = color;
-    setup.depthSurface = depth;
-    return setup;
-}
-} // namespace
-
 TEST_F(MetalDrawTest, TwoTargetFormatsGiveTwoPipelineStatesAndOneFormatOne)
 {
     StartFrame();
@@ -20,13 +9,8 @@ TEST_F(MetalDrawTest, TwoTargetFormatsGiveTwoPipelineStatesAndOneFormatOne)
     EXPECT_EQ(m_Metal->pipelineStatesMade, 1);
     EXPECT_EQ(LastEncoder().Count("setRenderPipelineState"), 1) << "an unchanged state is not set again";
 
-    RenderSurfaceMetal half;
-    half.width = 64;
-    half.height = 64;
-    half.samples = 1;
-    half.isColor = true;
-    half.texture = NewTexture(mtl::kPixelFormatRGBA16Float, 64, 64);
-    m_Device->SetRenderTargets(SingleTarget(&half, &m_Depth));
+    RenderSurfaceMetal half = ColorTarget(mtl::kPixelFormatRGBA16Float, 64, 64);
+    m_Device->SetRenderTargets(TargetsOf(&half, &m_Depth));
     SetShaders();
     Draw();
     EXPECT_EQ(m_Metal->pipelineStatesMade, 2);

@@ -14,6 +14,14 @@
 #include <cstdio>
 #include <string>
 
+inline RenderTargetSetup TargetsOf(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    RenderTargetSetup setup;
+    setup.color[0] = color;
+    setup.depthSurface = depth;
+    return setup;
+}
+
 // A host around the stand-in Metal device: its device and queue are the host's, its main
 // display is 640 x 480 with a colour texture and depth and stencil textures.
 class MetalDeviceTest : public testing::Test
@@ -96,6 +104,19 @@ protected:
         desc.height = height;
         desc.sampleCount = samples;
         return m_Metal->newTextureWithDescriptor(desc);
+    }
+
+    // A render texture's colour surface.
+    RenderSurfaceMetal ColorTarget(uint64_t format, int width, int height, int samples = 1)
+    {
+        RenderSurfaceMetal surface;
+        surface.width = width;
+        surface.height = height;
+        surface.samples = samples;
+        surface.dimension = 2;
+        surface.isColor = true;
+        surface.texture = NewTexture(format, width, height, samples);
+        return surface;
     }
 
     void StartFrame()
