@@ -187,3 +187,18 @@ TEST_F(MetalDeviceTest, NoPassStartsWithoutACommandBuffer)
     EXPECT_EQ(GetMetalState().encoder, nullptr);
     EXPECT_NE(GetMetalState().passState, RenderPassState::Encoding);
 }
+
+TEST_F(MetalDeviceTest, EveryFramesFirstClearFoldsIntoItsPass)
+{
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        StartFrame();
+        m_Device->Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0f, 0, m_PassContext);
+        ASSERT_EQ(Commands().renderEncoders.size(), 1u) << "frame " << frame << " opened no pass";
+        EXPECT_EQ(LastEncoder().pass.colorAttachments[0].loadAction, mtl::kLoadClear) << frame;
+        m_Device->EndFrame();
+        m_Device->PresentFrame();
+        MetalFrameEnd()->commit();
+    }
+    EXPECT_TRUE(m_ClearQuads.empty());
+}
