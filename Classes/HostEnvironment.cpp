@@ -12,9 +12,13 @@
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/Cameras/Drawing/DrawUtil.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GfxDeviceStats.h"
+#include "Runtime/Device/Metal/GfxDeviceMetal.h"
+#include "Runtime/Device/Metal/MetalHostHooks.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Fonts/FontsRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
@@ -23,6 +27,7 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostQueryBindings.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterBindings.h"
@@ -180,6 +185,23 @@ void SetHostFeatureFlags()
     GetHostState().stylusPrecisionFeature = false;
 }
 
+void InstallMetalHostHooks()
+{
+    // The Metal back end sits below the host: it reaches the host's device choice, version flag
+    // and frame callbacks through these hooks. Queue, screen and display surfaces come with the
+    // host's Metal rendering surfaces.
+    MetalHostHooks hooks;
+    hooks.getMetalDevice = [] { return GetMetalDevice(); };
+    hooks.isIOS81OrLater = [] { return GetHostState().iOS81OrNewer; };
+    hooks.initMainDisplayRendering = [] { InitMainDisplayRendering(); };
+    hooks.present = [](const RadirFrameStats& stats) { NotifyPresent(stats); };
+    // The device's Clear takes its pass context read-only; the clear pass reads it the same way.
+    hooks.drawClearQuad = [](uint32_t flags, const ColorRGBAf& color, const ShaderPassContext& context)
+    { DrawClearQuad(flags, color, const_cast<ShaderPassContext&>(context)); };
+    SetMetalHostHooks(hooks);
+    RegisterGfxDeviceMetal();
+}
+
 void RegisterProgramModules()
 {
     // Each library above the player adds its registration call here, before the engine starts.
@@ -201,6 +223,7 @@ void RegisterProgramModules()
     RegisterFonts();
     InstallSystemFontLookup();
     RegisterGfxDeviceGLES();
+    InstallMetalHostHooks();
     RegisterDeviceInternalCalls();
     RegisterPlayerPrefsInternalCalls();
     RegisterHostQueryInternalCalls();

@@ -25,4 +25,6 @@ void InstallNativeKitHost();
 bool SetRasteriserThreadCount(int workerCount);
 // The program's one place to register the classes and modules of the libraries above the player
 // (each library's registration function), before the engine starts.
+// The Metal back end's hooks into the host, and its device creator for renderer 16.
+void InstallMetalHostHooks();
 void RegisterProgramModules();

@@ -3,6 +3,9 @@
 #include "Classes/Tests/ChildProcess.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
+#include "Runtime/Device/Metal/MetalHostHooks.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -173,6 +176,26 @@ TEST(HostEnvironment, VersionFlagsComeFromTheSystemVersion)
             return state.iOS81OrNewer && !state.iOS82OrNewer ? 0 : 1;
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// No Metal device exists here: through the installed hooks the back end finds none and its
+// creation fails, so the API choice stays on OpenGL ES.
+TEST(HostEnvironment, TheMetalBackEndReachesTheHostThroughItsHooks)
+{
+    const ChildResult run = RunInChild(
+        []
+        {
+            SetPlatformSystemVersion("8.1");
+            InitHostEnvironment();
+            InstallMetalHostHooks();
+            const MetalHostHooks& hooks = GetMetalHostHooks();
+            if (hooks.getMetalDevice == nullptr || hooks.drawClearQuad == nullptr || hooks.isIOS81OrLater == nullptr
+                || !hooks.isIOS81OrLater())
+                return 1;
+            return CreateRealGfxDevice(kGfxRendererMetal, false) == nullptr ? 0 : 2;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Init: screen size 0x0\n"), std::string::npos) << run.output;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Runtime/ShaderDef/ShaderParser.h"
 
+#include "Runtime/CoreServices/Math/FloatUtilities.h"
 #include "Runtime/CoreServices/Strings/StringUtilities.h"
 #include "Runtime/ShaderDef/Lexer.h"
 #include "Runtime/ShaderDef/ShaderErrorList.h"
@@ -30,18 +31,6 @@ std::string ParserUpper(std::string text)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
     return text;
-}
-
-// Float to int the way a cast truncates, but defined for values no int holds.
-int32_t ParserTruncate(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(value);
 }
 
 // The base type a value-parameter keyword declares.
@@ -572,7 +561,7 @@ void ShaderTextParser::ParseCommand()
     Advance();
     switch (command)
     {
-    case kTokenLod: state.lod = ParserTruncate(ExpectNumber()); break;
+    case kTokenLod: state.lod = TruncateToInt32(ExpectNumber()); break;
     case kTokenName: state.name = ParserUpper(ExpectText(kTokenString)); break;
     case kTokenTags: MergeTags(state.tags, ParseTagList()); break;
     case kTokenBindChannels: ParseBindChannels(); break;
@@ -604,7 +593,7 @@ void ShaderTextParser::ParseCommand()
         if (Accept(kTokenOnValue))
             state.alphaTestCompare = 4;
         else
-            state.alphaTestCompare = ParserTruncate(ParseValueOrProperty(kTokenCompareValue).val);
+            state.alphaTestCompare = TruncateToInt32(ParseValueOrProperty(kTokenCompareValue).val);
         state.alphaTestRef = ParseFloatArg();
         break;
     case kTokenCull:
@@ -640,7 +629,7 @@ void ShaderTextParser::ParseCommand()
         Expect(',');
         state.offsetUnits = ParseFloatArg();
         break;
-    case kTokenGpuProgramId: state.gpuProgramID = ParserTruncate(ExpectNumber()); break;
+    case kTokenGpuProgramId: state.gpuProgramID = TruncateToInt32(ExpectNumber()); break;
     case kTokenProgram: ParseProgram(); break;
     default: SyntaxError();
     }
@@ -922,7 +911,7 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
         Advance();
         ParserValueParam param;
         param.baseType = ParserBaseType(item);
-        param.index = ParserTruncate(ExpectNumber());
+        param.index = TruncateToInt32(ExpectNumber());
         param.name = ExpectText(kTokenBracketName);
         addValue(std::move(param));
         return;
@@ -936,12 +925,12 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
         Advance();
         ParserValueParam param;
         param.baseType = ParserBaseType(item);
-        param.index = ParserTruncate(ExpectNumber());
+        param.index = TruncateToInt32(ExpectNumber());
         param.name = ExpectText(kTokenBracketName);
         if (item == kTokenVector)
-            param.columns = m_Token == kTokenNumber ? ParserTruncate(ExpectNumber()) : 4;
+            param.columns = m_Token == kTokenNumber ? TruncateToInt32(ExpectNumber()) : 4;
         else
-            param.columns = ParserTruncate(ExpectNumber());
+            param.columns = TruncateToInt32(ExpectNumber());
         addValue(std::move(param));
         return;
     }
@@ -951,9 +940,9 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
         Advance();
         ParserMatrixParam param;
         param.baseType = item == kTokenMatrix ? kParamFloat : kParamHalf;
-        param.index = ParserTruncate(ExpectNumber());
+        param.index = TruncateToInt32(ExpectNumber());
         param.name = ExpectText(kTokenBracketName);
-        param.rows = m_Token == kTokenNumber ? ParserTruncate(ExpectNumber()) : 4;
+        param.rows = m_Token == kTokenNumber ? TruncateToInt32(ExpectNumber()) : 4;
         addMatrix(std::move(param));
         return;
     }
@@ -963,10 +952,10 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
         ParserTextureParam texture;
         if (m_Token == kTokenNumber)
         {
-            texture.unit = ParserTruncate(ExpectNumber());
+            texture.unit = TruncateToInt32(ExpectNumber());
             texture.name = ExpectText(kTokenBracketName);
             texture.dimension = ExpectInteger(kTokenTextureDimension);
-            texture.samplerUnit = m_Token == kTokenNumber ? ParserTruncate(ExpectNumber()) : texture.unit;
+            texture.samplerUnit = m_Token == kTokenNumber ? TruncateToInt32(ExpectNumber()) : texture.unit;
         }
         else
         {
@@ -995,7 +984,7 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
         Advance();
         ParserConstantBuffer buffer;
         buffer.name = ExpectText(kTokenString);
-        buffer.size = ParserTruncate(ExpectNumber());
+        buffer.size = TruncateToInt32(ExpectNumber());
         target.constantBuffers.push_back(std::move(buffer));
         return;
     }
@@ -1007,12 +996,12 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
         if (item == kTokenBindCB)
         {
             binding.name = ExpectText(kTokenString);
-            binding.index = ParserTruncate(ExpectNumber());
+            binding.index = TruncateToInt32(ExpectNumber());
             target.constantBufferBindings.push_back(std::move(binding));
         }
         else
         {
-            binding.index = ParserTruncate(ExpectNumber());
+            binding.index = TruncateToInt32(ExpectNumber());
             binding.name = ExpectText(kTokenBracketName);
             target.buffers.push_back(std::move(binding));
         }

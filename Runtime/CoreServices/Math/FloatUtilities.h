@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 constexpr float kPI = 3.14159265358979323846f;
 constexpr float kEpsilon = 0.00001f;
@@ -29,4 +31,17 @@ inline bool CompareApproximately(float a, float b, float tolerance = kEpsilon)
 inline bool IsFinite(float value)
 {
     return std::isfinite(value);
+}
+
+// Float to int the way a cast truncates, but defined for values no int holds: NaN gives 0,
+// values beyond the range saturate.
+inline int32_t TruncateToInt32(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
 }

@@ -2,8 +2,9 @@
 
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Metal/GfxDeviceMetal.h"
 
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
@@ -81,6 +82,12 @@ int HostApiGetKeyCodeForName(const char* name)
 
 void HostApiStartFrame(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface)
 {
+    GfxDevice* real = GetRealGfxDeviceNoCheck();
+    if (real != nullptr && real->GetRenderer() == kGfxRendererMetal)
+    {
+        MetalFrameStart(colorSurface, depthSurface);
+        return;
+    }
     // The display's surfaces become the GL device's default target; without surfaces of its own
     // the host renders into the context's back buffer, which the device already targets.
     GfxDeviceGLES* device = GetRealGfxDeviceGLES();
@@ -114,6 +121,12 @@ void HostApiEndFrame()
 {
     // Only a Metal frame has a command buffer to commit. Preferences a frame changed are written
     // now rather than at the next pause, so that a crash cannot lose them.
+    GfxDevice* real = GetRealGfxDeviceNoCheck();
+    if (real != nullptr && real->GetRenderer() == kGfxRendererMetal)
+    {
+        if (const mtl::CommandBufferRef commands = MetalFrameEnd())
+            commands->commit();
+    }
     if (PlayerPrefs::HasUnsyncedChanges())
         PlayerPrefs::Sync();
 }

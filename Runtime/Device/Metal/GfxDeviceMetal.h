@@ -1,0 +1,219 @@
+#pragma once
+
+#include "Platform/MetalFake/MetalDevice.h"
+#include "Runtime/Device/GfxThreadableDevice.h"
+#include "Runtime/Device/Metal/MetalConstantBufferRing.h"
+#include "Runtime/Device/Metal/MetalStateCaches.h"
+#include "Runtime/Device/Metal/RenderSurfaceMetal.h"
+#include "Runtime/Device/VertexDeclaration.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+class GpuProgramMetal;
+class VertexDeclarationCacheMetal;
+
+enum class RenderPassState : int
+{
+    Pending = 0, // targets set, no encoder yet
+    Encoding = 1, // an encoder is open
+    Ended = 2, // the last pass ended; the default targets are active
+};
+
+// Process-wide Metal state: host entry points and free functions of the back end use it, so it
+// lives outside the device object. Main thread only, but for the completed frame number, which
+// the completion handler writes (a stale value only makes the ring take a fresh buffer).
+struct MetalGlobalState
+{
+    mtl::Device* device = nullptr;
+    mtl::CommandQueue* queue = nullptr;
+    mtl::CommandBufferRef commandBuffer;
+    mtl::RenderEncoderRef encoder;
+    RenderPassState passState = RenderPassState::Ended;
+    std::atomic<int32_t> frameNumber {0};
+    std::atomic<int32_t> completedFrame {-1};
+    RenderTargetSetup setup;
+    RectInt viewport;
+    RectInt scissor;
+    RenderSurfaceMetal defaultColor;
+    RenderSurfaceMetal defaultDepth;
+    const mtl::Class* classes[14] = {};
+};
+MetalGlobalState& GetMetalState();
+
+// The Metal back end of GfxDevice. It records a frame into one command buffer from the host's
+// queue, opens render encoders lazily at the first draw or clear after a target change, folds
+// clears into the load actions of a pass not yet started, and hands the finished command buffer
+// to the host. Texture, buffer and surface slots hold only the least the draw path needs.
+class GfxDeviceMetal : public GfxThreadableDevice
+{
+public:
+    GfxDeviceMetal();
+    ~GfxDeviceMetal() override;
+
+    // Render passes.
+    void BeginRenderPass(uint32_t clearFlags, const ColorRGBAf& color, uint32_t stencil, float depth);
+    void EnsureRenderPass();
+    void EndRenderPass();
+    void ApplyRenderTargets(const RenderTargetSetup& setup);
+
+    void InvalidateState() override;
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, uint32_t stencil,
+        const ShaderPassContext& passContext) override;
+    void SetInvertProjectionMatrix(bool enable) override;
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override;
+    const DeviceDepthState* CreateDepthState(const DepthStateDesc& desc) override;
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override;
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override { m_SRGBWrite = enable; }
+    bool GetSRGBWrite() const override { return m_SRGBWrite; }
+    void SetInvertCulling(bool enable) override;
+    void SetForceCullMode(int cullMode) override;
+    void SetWireframe(bool enable) override;
+    bool GetWireframe() const override { return m_Wireframe; }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    const Matrix4x4f& GetWorldViewMatrix() const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_World; }
+    const Matrix4x4f& GetViewMatrix() const override { return builtinParams.matrices[kBuiltinMatrixView]; }
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_Projection; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override
+    {
+        return builtinParams.matrices[kBuiltinMatrixProjection];
+    }
+    void SetNegativeScaleFrontFace(bool negative) override;
+    void SetViewport(const RectInt& rect) override;
+    RectInt GetViewport() const override { return m_Viewport; }
+    void SetScissorRect(const RectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
+    RectInt GetScissorRect() const override { return m_Scissor; }
+    void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
+    void SetTextureParams(int32_t, int, const GfxSamplerSettings&) override { }
+    void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
+    bool IsShaderActive(int stage) const override;
+    void DestroySubProgram(ShaderSubProgram* subProgram) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
+    void CreateConstantBuffer(int32_t, int) override { }
+    IndexBuffer* CreateIndexBuffer() override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, uint32_t flags) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
+    void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
+        const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+        const VertexChannelBinding& channels) override;
+    void SetRenderTargets(const RenderTargetSetup& setup) override;
+    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override { }
+    void DiscardContents(RenderSurfaceBase* surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override;
+    int GetActiveRenderTargetCount() const override;
+    size_t RenderSurfaceStructSize(bool) const override { return sizeof(RenderSurfaceMetal); }
+    RenderSurfaceBase* AllocRenderSurface(bool color) override;
+    void DeallocRenderSurface(RenderSurfaceBase* surface) override;
+    // The head bytewise, the textures as strong references (a bytewise copy would not count them).
+    void CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
+    bool CreateColorSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
+    bool CreateDepthSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, int argument) override;
+    void SetRenderSurfaceParams(RenderSurfaceBase*, int32_t, int32_t) override { }
+    void UploadTexture2D(int32_t, int, const uint8_t*, size_t, int, int, int, int, uint32_t, int) override { }
+    void UploadTextureSubData2D(int32_t, const uint8_t*, size_t, int, int, int, int, int, int, int) override { }
+    void UploadTextureCube(int32_t, const uint8_t*, size_t, size_t, int, int, int, uint32_t, int) override { }
+    void UploadTexture3D(int32_t, const uint8_t*, size_t, int, int, int, int, int, uint32_t) override { }
+    void DeleteTexture(int32_t) override { }
+    bool HasDelayedFrameStats() const override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override { insideFrame = false; }
+    void PresentFrame() override;
+    bool IsValidState() const override { return true; }
+    void FinishRendering() override { }
+    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override { }
+    void BeforeDrawCall() override;
+    void SetGlobalDepthBias(float bias, float slopeBias) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    void ResetDynamicResources() override { }
+    void* GetNativeDevicePointer() const override;
+    bool AlwaysFalseQuery() const override { return false; }
+    bool SetActiveDisplay(int) override { return false; }
+    DynamicVBO* CreateDynamicVBO() override;
+
+    void ThreadableNoOpHook() override { }
+    void SetShadersThreadable(GpuProgram* const* programs, const ProgramParameterSet* const* parameters,
+        const uint8_t* const* values) override;
+    bool Init(int) override { return false; }
+    uint32_t GetDefaultFramebuffer() override { return 0; }
+    void SetLineSmoothing(bool) override { }
+    virtual int MetalNoOpHook() { return 0; } // 204
+
+    // What tests and the benchmark read.
+    MetalConstantBufferRing& GetConstantRing() { return m_Ring; }
+    const MetalStateCaches& GetStateCaches() const { return m_Caches; }
+    const mtl::BufferRef& GetDefaultAttributeBuffer() const { return m_DefaultAttributes; }
+
+private:
+    void ApplyViewport();
+    void ApplyScissor();
+    void SetAppliedTargets(const RenderTargetSetup& setup);
+    void WriteBuiltinMatrices();
+    void BindConstants();
+    void ApplyRasterState();
+    void ApplyDepthStencilState(bool depthPresent, bool stencilPresent);
+    void BindStreams(const VertexStreamSource* streams, int streamCount, int baseVertex, bool defaultStream);
+    MetalPipelineKey BuildPipelineKey(const VertexStreamSource* streams, int streamCount,
+        VertexDeclaration* declaration, const VertexChannelBinding& channels, bool depthPresent,
+        bool stencilPresent) const;
+    mtl::Device& Device() const { return *GetMetalState().device; }
+
+    Matrix4x4f m_World;
+    Matrix4x4f m_Projection;
+    mutable Matrix4x4f m_WorldView;
+    mutable uint32_t m_MatrixDirty = 0;
+    MetalConstantBufferRing m_Ring;
+    GpuProgramMetal* m_Programs[6] = {};
+    const ProgramParameterSet* m_Parameters[6] = {};
+    MetalStateCaches m_Caches;
+    const BlendStateDesc* m_Blend = nullptr;
+    const RasterStateDesc* m_Raster = nullptr;
+    const DepthStateDesc* m_Depth = nullptr;
+    const StencilStateDesc* m_Stencil = nullptr;
+    bool m_RasterDirty = true;
+    bool m_DepthStencilDirty = true;
+    int32_t m_StencilRef = -1;
+    mtl::Buffer* m_BoundStreams[4] = {};
+    int32_t m_TextureTable[6][32] = {};
+    bool m_RebindTextures = true;
+    int32_t m_BoundOffsets[4] = {-1, -1, -1, -1};
+    mtl::RenderPipelineState* m_EncoderPipeline = nullptr;
+    std::unique_ptr<VertexDeclarationCacheMetal> m_Declarations;
+    RectInt m_Viewport;
+    RectInt m_Scissor;
+    bool m_ScissorEnabled = false;
+    mtl::BufferRef m_DefaultAttributes;
+    ChannelInfo m_DefaultChannel;
+    int32_t m_LastRefreshFrame = -1;
+    bool m_NegativeScale = false;
+    bool m_Wireframe = false;
+    bool m_SRGBWrite = false;
+};
+
+// Creation for renderer 16: null when the host has no Metal device.
+GfxThreadableDevice* CreateMetalGfxDevice(int renderer);
+void RegisterGfxDeviceMetal();
+
+// Host entry points of a frame.
+void MetalFrameStart(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface);
+mtl::CommandBufferRef MetalFrameEnd();
+const mtl::CommandBufferRef& MetalCurrentCommandBuffer();
+void ApplyRenderTargets(const RenderTargetSetup& setup);
