@@ -142,6 +142,7 @@ void Rigidbody::Create(bool addToScene)
     if (sdk == nullptr || (m_Actor != nullptr && IsInScene() == addToScene))
         return;
     const PhysicsManager* manager = GetPhysicsManager();
+    dynamic_array<Collider*> reattach(kMemTempAlloc);
     physx::PxRigidDynamic* actor = sdk->createRigidDynamic(physx::PxTransform());
     actor->setSolverIterationCounts(manager != nullptr ? uint32_t(manager->m_SolverIterationCount) : 6u, 1);
     actor->setSleepThreshold(manager != nullptr ? manager->GetSleepThreshold() : 0.005f);
@@ -157,7 +158,8 @@ void Rigidbody::Create(bool addToScene)
         uint32_t positionIterations = 0, velocityIterations = 0;
         old.getSolverIterationCounts(positionIterations, velocityIterations);
         const float sleepThreshold = old.getSleepThreshold();
-        ReleaseActor(true);
+        // The new actor is stored before the shapes come back, so that they land on it.
+        DetachActor(reattach);
         m_Actor = actor;
         m_InScene = addToScene ? 1 : 0;
         actor->setGlobalPose(pose, false);
@@ -188,6 +190,7 @@ void Rigidbody::Create(bool addToScene)
         if (GetGameObjectPtr() != nullptr)
             SupportedMessagesChanged(GetGameObject().GetMessageInterest());
     }
+    ReattachShapes(reattach);
     UpdateInterpolationNode();
 }
 
@@ -209,9 +212,16 @@ void Rigidbody::ApplySettingsToActor()
 
 void Rigidbody::ReleaseActor(bool reattachShapes)
 {
+    dynamic_array<Collider*> owners(kMemTempAlloc);
+    DetachActor(owners);
+    if (reattachShapes)
+        ReattachShapes(owners);
+}
+
+void Rigidbody::DetachActor(dynamic_array<Collider*>& owners)
+{
     if (m_Actor != nullptr)
     {
-        dynamic_array<Collider*> owners(kMemTempAlloc);
         ForEachShapeOwner(*m_Actor,
             [&](physx::PxShape&, Collider* owner)
             {
@@ -226,16 +236,17 @@ void Rigidbody::ReleaseActor(bool reattachShapes)
         m_Actor->release();
         m_Actor = nullptr;
         m_InScene = 0;
-        if (reattachShapes)
-        {
-            for (Collider* owner : owners)
-                owner->RecreateOnActor(*this);
-        }
     }
     FreeInterpolationNode();
     m_AppliedCollisionDetection = m_CollisionDetection;
     m_AppliedDetectCollisions = m_DetectCollisions;
     m_ManagerNode.RemoveFromList();
+}
+
+void Rigidbody::ReattachShapes(const dynamic_array<Collider*>& owners)
+{
+    for (Collider* owner : owners)
+        owner->RecreateOnActor(*this);
 }
 
 void Rigidbody::OnAfterLoad(AwakeFromLoadMode mode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ObjectModel/Component.h"
@@ -16,6 +17,7 @@ namespace physx
 class PxRigidDynamic;
 }
 struct RigidbodyInterpolationNode;
+class Collider;
 
 // The engine's ForceMode values.
 enum ForceMode : int
@@ -111,6 +113,9 @@ public:
 private:
     void ApplySettingsToActor();
     void FreeInterpolationNode();
+    // Releases the actor, collecting the colliders of its shapes; ReattachShapes puts them back.
+    void DetachActor(dynamic_array<Collider*>& owners);
+    void ReattachShapes(const dynamic_array<Collider*>& owners);
     void CopyTransformToActor();
     // Logs and answers false for a rotation that is not a finite unit quaternion.
     bool CheckUnitRotation(const Quaternionf& rotation) const;

@@ -10,6 +10,7 @@
 #include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
@@ -40,7 +41,9 @@ public:
         CreateFileSystem();
         CreateJobSystem(CalculateJobSystemWorkerCount(4));
         RegisterPhysics3D();
-        StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart});
+        TestCollider::RegisterTestClass();
+        StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
+            .registerMessages = &TestCollider::RegisterTestMessages});
     }
     void TearDown() override
     {
@@ -132,6 +135,16 @@ Rigidbody& Physics3DTest::AddBody(Radir::GameObject& gameObject, int interpolate
     // Attaching to an active game object wakes it as activated.
     gameObject.AttachComponent(body);
     return body;
+}
+
+TestCollider& Physics3DTest::AddCollider(Radir::GameObject& gameObject)
+{
+    auto& collider = *static_cast<TestCollider*>(
+        Object::CreateByClassID(TestCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    collider.Reset();
+    gameObject.AttachComponent(collider);
+    collider.ForceRecreate();
+    return collider;
 }
 
 int Physics3DTest::Frame(double seconds)

@@ -12,6 +12,7 @@
 
 class TimeManager;
 class Rigidbody;
+class TestCollider;
 
 // A log entry as a test sees it.
 struct KeptLogEntry
@@ -38,6 +39,8 @@ protected:
         const char* name, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f), Transform* parent = nullptr);
     // A body that is checked and attached (which wakes it); `interpolate` is set before.
     Rigidbody& AddBody(Radir::GameObject& gameObject, int interpolate = 0);
+    // A test collider whose shape goes on the game object's body.
+    TestCollider& AddCollider(Radir::GameObject& gameObject);
 
     // One frame of `seconds` on the manual clock: the first-fixed-step hook, the fixed steps, then
     // the interpolation hook. Returns the number of fixed steps.

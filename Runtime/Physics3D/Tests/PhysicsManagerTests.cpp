@@ -65,7 +65,8 @@ TEST_F(Physics3DTest, NewManagerHasTheDefaults)
     ASSERT_EQ(manager.m_LayerCollisionMatrix.size(), 32u);
     for (uint32_t row : manager.m_LayerCollisionMatrix)
         EXPECT_EQ(row, 0xFFFFFFFFu);
-    EXPECT_TRUE(manager.GetColliderClasses().empty()) << "no concrete collider is registered";
+    // The engine registers no concrete collider; this program registers its test collider.
+    EXPECT_EQ(manager.GetColliderClasses().size(), 1u);
 
     manager.m_LayerCollisionMatrix[3] = 0;
     manager.Reset();
