@@ -8,8 +8,13 @@
 void CompletionTask::Prepare(physx::PxScene& scene)
 {
     m_Scene = &scene;
+    Prepare(*scene.getTaskManager());
+}
+
+void CompletionTask::Prepare(physx::PxTaskManager& manager)
+{
     m_Done.store(false, std::memory_order_relaxed);
-    setContinuation(*scene.getTaskManager(), nullptr);
+    setContinuation(manager, nullptr);
 }
 
 void CompletionTask::WaitHelping()
