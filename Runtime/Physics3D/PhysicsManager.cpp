@@ -321,6 +321,7 @@ void PhysicsManager::Interpolate()
     if (m_RigidbodyClassPresent == 0)
         return;
     SetTransformMessageEnabled(false);
+    m_RigidbodyTransformMessages = 0;
     const TimeManager& time = GetTimeManager();
     const float t = float(time.GetCurTime()) - float(time.GetFixedTime());
     float factor = t / time.GetFixedDeltaTime();
@@ -352,6 +353,7 @@ void PhysicsManager::Interpolate()
         transform->SetPositionAndRotation(position, rotation);
     }
     SetTransformMessageEnabled(true);
+    m_RigidbodyTransformMessages = 1;
 }
 
 void PhysicsManager::ResetInterpolatedTransforms()

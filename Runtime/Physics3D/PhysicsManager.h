@@ -56,6 +56,8 @@ public:
     void AddRigidbodyAtDepth(int depth, ListNode<Rigidbody>& node);
     void SetTransformMessageEnabled(bool enabled);
     bool IsTransformSyncEnabled() const { return m_TransformSync != 0; }
+    // Off while interpolation writes poses: the rigid-body class then ignores "OnTransformChanged".
+    bool AreRigidbodyTransformMessagesEnabled() const { return m_RigidbodyTransformMessages != 0; }
     void ApplyDefaultMaterial();
 
     void FixedUpdate();
@@ -86,6 +88,7 @@ private:
     void CompleteLayerMatrix();
 
     uint8_t m_TransformSync = 1;
+    uint8_t m_RigidbodyTransformMessages = 1;
     uint8_t m_RigidbodyClassPresent = 0;
     dynamic_array<int> m_ColliderClasses = dynamic_array<int>(kMemPhysics);
     List<RigidbodyInterpolationNode> m_InterpolationList;

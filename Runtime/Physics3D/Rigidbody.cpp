@@ -30,8 +30,12 @@ constexpr uint32_t kReportStay = 0x21C00;
 constexpr uint32_t kReportEnterExit = 0x21400;
 constexpr float kMinInertia = 1.1920929e-7f;
 
+// The dispatch table is fixed after start-up: the manager's switch is a flag read here.
 void RigidbodyTransformChanged(Object* receiver, int, MessageArgument& argument)
 {
+    const PhysicsManager* manager = GetPhysicsManager();
+    if (manager != nullptr && !manager->AreRigidbodyTransformMessagesEnabled())
+        return;
     static_cast<Rigidbody*>(receiver)->TransformChanged(argument.value.intValue);
 }
 

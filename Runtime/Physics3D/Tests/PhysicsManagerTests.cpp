@@ -195,3 +195,21 @@ TEST_F(Physics3DTest, InterpolationShowsTheMidpointAndExtrapolationAdvancesByThe
     const float angle = 2.0f * std::atan2(turned.z, turned.w) - 2.0f * std::atan2(actor.z, actor.w);
     EXPECT_NEAR(angle, t * 1.0f, 1e-4f) << "turned by the angular velocity over t";
 }
+
+TEST_F(Physics3DTest, InterpolatedKinematicBodyTakesNoTargetFromItsOwnInterpolation)
+{
+    Radir::GameObject& object = MakeGameObject("carried");
+    Rigidbody& body = AddBody(object, 1);
+    body.SetIsKinematic(true);
+    body.SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    Frame(0.02);
+    Frame(0.02);
+    body.m_KinematicTargetFlags = 0;
+    physx::PxTransform target;
+    ASSERT_FALSE(body.GetActor()->getKinematicTarget(target));
+    body.GetInterpolationNode()->previousPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(Frame(0.01), 0);
+    EXPECT_LT(Position(object).x, 2.0f) << "the interpolation moved the Transform";
+    EXPECT_FALSE(body.GetActor()->getKinematicTarget(target));
+    EXPECT_EQ(body.m_KinematicTargetFlags, 0);
+}
