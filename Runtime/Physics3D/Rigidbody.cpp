@@ -16,6 +16,7 @@
 #include "Runtime/Physics3D/PhysicsMath3D.h"
 #include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/RigidbodyInterpolationNode.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <cmath>
@@ -37,6 +38,12 @@ void RigidbodyTransformChanged(Object* receiver, int, MessageArgument& argument)
     if (manager != nullptr && !manager->AreRigidbodyTransformMessagesEnabled())
         return;
     static_cast<Rigidbody*>(receiver)->TransformChanged(argument.value.intValue);
+}
+
+void RigidbodyAnimatorMove(Object* receiver, int, MessageArgument& argument)
+{
+    if (auto* record = static_cast<RootMotionRecord*>(argument.value.pointerValue))
+        static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*record);
 }
 
 void SendToHierarchy(Transform& transform, const NativeMessage& message)
@@ -94,9 +101,16 @@ Rigidbody::Rigidbody(MemoryLabel label, ObjectCreationMode mode)
 
 Rigidbody::~Rigidbody() = default;
 
+void RegisterRigidbodyMessages()
+{
+    RegisterMessageCallback(Rigidbody::kClassID, kTransformChanged, &RigidbodyTransformChanged, kMessageParameterInt);
+    RegisterMessageCallback(
+        Rigidbody::kClassID, kAnimatorMoveBuiltin, &RigidbodyAnimatorMove, kMessageParameterRootMotion);
+}
+
 void Rigidbody::InitializeClass()
 {
-    RegisterMessageCallback(kClassID, kTransformChanged, &RigidbodyTransformChanged, kMessageParameterInt);
+    RegisterRigidbodyMessages();
 }
 
 void Rigidbody::CleanupBeforeDestroy()
@@ -606,6 +620,50 @@ void Rigidbody::AddForce(const Vector3f& force, int mode)
         kitMode = kitMode == 3 ? 0 : 1;
     }
     m_Actor->addForce(ToPxVec3(value), physx::PxForceMode(kitMode), true);
+}
+
+// A dynamic body takes root motion as velocity: horizontal from the motion, vertical blended with
+// what gravity gave it by the gravity weight, the rest of gravity cancelled by a force.
+void Rigidbody::ApplyRootMotion(RootMotionRecord& record)
+{
+    if (m_Actor == nullptr || record.handled != 0)
+        return;
+    if (m_IsKinematic != 0)
+    {
+        SetPosition(GetPosition() + record.deltaPosition);
+        SetRotation(record.rootRotation);
+        record.handled = 1;
+        return;
+    }
+    const Quaternionf rotation = GetRotation();
+    const Quaternionf inverse(-rotation.x, -rotation.y, -rotation.z, rotation.w);
+    const Vector3f motion = record.deltaPosition * GetTimeManager().GetInvDeltaTime();
+    const Vector3f localMotion = RotateVectorByQuat(inverse, motion);
+    const Vector3f localCurrent = RotateVectorByQuat(inverse, GetVelocity());
+    const float weight = record.gravityWeight;
+    if ((m_Actor->getActorFlags() & physx::PxRigidDynamic::kActorDisableGravity) == 0)
+    {
+        const PhysicsManager* manager = GetPhysicsManager();
+        const Vector3f gravity = manager != nullptr ? manager->m_Gravity : Vector3f(0.0f, -9.81f, 0.0f);
+        AddForce(gravity * -(1.0f - weight), kForceModeForce);
+    }
+    const Vector3f local(localMotion.x, weight * localCurrent.y + (1.0f - weight) * localMotion.y, localMotion.z);
+    SetVelocity(RotateVectorByQuat(rotation, local));
+    RotateTo(record.rootRotation);
+    record.handled = 1;
+}
+
+void Rigidbody::RotateTo(const Quaternionf& rotation)
+{
+    if (m_Actor == nullptr || !CheckUnitRotation(rotation))
+        return;
+    if (m_IsKinematic != 0)
+    {
+        MoveRotation(rotation);
+        m_KinematicTargetFlags &= ~1;
+        return;
+    }
+    SetPose(GetPosition(), rotation, true);
 }
 
 void Rigidbody::EnforceConstraints()

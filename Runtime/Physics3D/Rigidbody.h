@@ -17,6 +17,9 @@ namespace physx
 class PxRigidDynamic;
 }
 struct RigidbodyInterpolationNode;
+struct AnimatorMoveBuiltinMessage;
+// The Animator's root motion of a frame, as "OnAnimatorMoveBuiltin" carries it.
+using RootMotionRecord = AnimatorMoveBuiltinMessage;
 class Collider;
 
 // The engine's ForceMode values.
@@ -83,6 +86,8 @@ public:
     bool IsSleeping() const;
     void WakeUp();
     void AddForce(const Vector3f& force, int mode);
+    void ApplyRootMotion(RootMotionRecord& record);
+    void RotateTo(const Quaternionf& rotation);
 
     void Create(bool addToScene);
     void ReleaseActor(bool reattachShapes);
@@ -131,6 +136,9 @@ private:
     uint8_t m_AutomaticTensor = 1;
     uint8_t m_AutomaticCenter = 1;
 };
+
+// The class's native-message handlers: "OnTransformChanged" and "OnAnimatorMoveBuiltin".
+void RegisterRigidbodyMessages();
 
 // The kit's mode for an engine ForceMode: 1 and 2 keep their values, 5 becomes 3, others 0.
 int ConvertForceMode(int mode);

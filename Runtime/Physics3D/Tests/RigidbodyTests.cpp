@@ -1,7 +1,9 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 
 #include "Platform/PhysicsKit/PxRigidActor.h"
+#include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include <cmath>
 
@@ -135,4 +137,28 @@ TEST_F(Physics3DTest, ConstraintsWakeOnlyWhenABitIsCleared)
     EXPECT_TRUE(body.IsSleeping());
     body.SetConstraints(0);
     EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(Physics3DTest, RootMotionWithFullGravityWeightKeepsTheVerticalVelocityAndAddsNoForce)
+{
+    Radir::GameObject& object = MakeGameObject("walker");
+    Rigidbody& body = AddBody(object);
+    body.SetVelocity(Vector3f(0.0f, -3.0f, 0.0f));
+    const float inverseDelta = Time().GetInvDeltaTime();
+    RootMotionRecord record {Vector3f(0.5f, 1.0f, 0.25f), Quaternionf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0};
+    const int forces = body.GetActor()->getLastForceCall().count;
+    MessageArgument argument = MessageArgument::Pointer(kMessageParameterRootMotion, &record);
+    object.DispatchMessage(kAnimatorMoveBuiltin, argument);
+    EXPECT_EQ(record.handled, 1);
+    EXPECT_EQ(body.GetActor()->getLastForceCall().count, forces);
+    EXPECT_NEAR(body.GetVelocity().x, 0.5f * inverseDelta, 1e-3f);
+    EXPECT_NEAR(body.GetVelocity().y, -3.0f, 1e-5f);
+    EXPECT_NEAR(body.GetVelocity().z, 0.25f * inverseDelta, 1e-3f);
+
+    // Half the weight: half of gravity is cancelled by a force, half the motion taken vertically.
+    record.handled = 0;
+    record.gravityWeight = 0.5f;
+    body.ApplyRootMotion(record);
+    EXPECT_EQ(body.GetActor()->getLastForceCall().force, physx::PxVec3(0.0f, 9.81f * 0.5f, 0.0f));
+    EXPECT_NEAR(body.GetVelocity().y, 0.5f * -3.0f + 0.5f * inverseDelta, 1e-3f);
 }
