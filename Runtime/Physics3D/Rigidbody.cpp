@@ -66,6 +66,12 @@ template<class Visit> void ForEachShapeOwner(physx::PxRigidDynamic& actor, Visit
             visit(*shapes[i], static_cast<Collider*>(shapes[i]->userData));
     }
 }
+// The components whose freeze bit (x at `firstBit`, then y and z) is set become 0.
+Vector3f WithoutFrozenAxes(const Vector3f& value, int32_t constraints, int32_t firstBit)
+{
+    return Vector3f((constraints & firstBit) != 0 ? 0.0f : value.x,
+        (constraints & (firstBit << 1)) != 0 ? 0.0f : value.y, (constraints & (firstBit << 2)) != 0 ? 0.0f : value.z);
+}
 } // namespace
 
 int ConvertForceMode(int mode)
@@ -181,10 +187,15 @@ void Rigidbody::Create(bool addToScene)
         m_Actor = actor;
         m_InScene = addToScene ? 1 : 0;
         actor->setGlobalPose(pose, false);
+        physx::PxTransform kept = actor->getCMassLocalPose();
         if (m_AutomaticTensor == 0)
+        {
+            kept.q = centre.q;
             actor->setMassSpaceInertiaTensor(tensor);
-        if (m_AutomaticTensor == 0 || m_AutomaticCenter == 0)
-            actor->setCMassLocalPose(centre);
+        }
+        if (m_AutomaticCenter == 0)
+            kept.p = centre.p;
+        actor->setCMassLocalPose(kept);
         SetVelocity(velocity);
         SetAngularVelocity(angular);
         actor->setSolverIterationCounts(positionIterations, 1);
@@ -214,18 +225,14 @@ void Rigidbody::Create(bool addToScene)
 
 void Rigidbody::ApplySettingsToActor()
 {
-    const int32_t constraints = m_Constraints;
     SetIsKinematic(m_IsKinematic != 0);
     SetMass(m_Mass);
     SetDrag(m_Drag);
     SetAngularDrag(m_AngularDrag);
     SetUseGravity(m_UseGravity != 0);
-    m_AppliedCollisionDetection = -1;
     SetCollisionDetectionMode(m_CollisionDetection);
-    m_AppliedDetectCollisions = m_DetectCollisions ? 0 : 1;
     SetDetectCollisions(m_DetectCollisions != 0);
-    m_Constraints = ~constraints;
-    SetConstraints(constraints);
+    SetConstraints(m_Constraints);
 }
 
 void Rigidbody::ReleaseActor(bool reattachShapes)
@@ -433,13 +440,7 @@ void Rigidbody::SetCollisionDetectionMode(int mode)
     if (mode == m_AppliedCollisionDetection)
         return;
     m_CollisionDetection = m_AppliedCollisionDetection = mode;
-    if (m_Actor != nullptr)
-        ForEachShapeOwner(*m_Actor,
-            [](physx::PxShape&, Collider* owner)
-            {
-                if (owner != nullptr)
-                    owner->RefreshShape();
-            });
+    RefreshShapes();
 }
 
 void Rigidbody::SetDetectCollisions(bool detect)
@@ -447,13 +448,19 @@ void Rigidbody::SetDetectCollisions(bool detect)
     if (uint8_t(detect ? 1 : 0) == m_AppliedDetectCollisions)
         return;
     m_DetectCollisions = m_AppliedDetectCollisions = detect ? 1 : 0;
-    if (m_Actor != nullptr)
-        ForEachShapeOwner(*m_Actor,
-            [](physx::PxShape&, Collider* owner)
-            {
-                if (owner != nullptr)
-                    owner->RefreshShape();
-            });
+    RefreshShapes();
+}
+
+void Rigidbody::RefreshShapes()
+{
+    if (m_Actor == nullptr)
+        return;
+    ForEachShapeOwner(*m_Actor,
+        [](physx::PxShape&, Collider* owner)
+        {
+            if (owner != nullptr)
+                owner->RefreshShape();
+        });
 }
 
 void Rigidbody::SetCenterOfMass(const Vector3f& center)
@@ -513,22 +520,14 @@ void Rigidbody::SetVelocity(const Vector3f& velocity)
 {
     if (m_Actor == nullptr)
         return;
-    Vector3f v = velocity;
-    v.x = (m_Constraints & 2) != 0 ? 0.0f : v.x;
-    v.y = (m_Constraints & 4) != 0 ? 0.0f : v.y;
-    v.z = (m_Constraints & 8) != 0 ? 0.0f : v.z;
-    m_Actor->setLinearVelocity(ToPxVec3(v), true);
+    m_Actor->setLinearVelocity(ToPxVec3(WithoutFrozenAxes(velocity, m_Constraints, 2)), true);
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
 {
     if (m_Actor == nullptr)
         return;
-    Vector3f w = velocity;
-    w.x = (m_Constraints & 16) != 0 ? 0.0f : w.x;
-    w.y = (m_Constraints & 32) != 0 ? 0.0f : w.y;
-    w.z = (m_Constraints & 64) != 0 ? 0.0f : w.z;
-    m_Actor->setAngularVelocity(ToPxVec3(w), true);
+    m_Actor->setAngularVelocity(ToPxVec3(WithoutFrozenAxes(velocity, m_Constraints, 16)), true);
 }
 
 void Rigidbody::SetPose(const Vector3f& position, const Quaternionf& rotation, bool wake)

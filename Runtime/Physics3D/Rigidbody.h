@@ -118,6 +118,8 @@ public:
 private:
     void ApplySettingsToActor();
     void FreeInterpolationNode();
+    // Asks the collider of each shape to refresh it after a collision setting changed.
+    void RefreshShapes();
     // Releases the actor, collecting the colliders of its shapes; ReattachShapes puts them back.
     void DetachActor(dynamic_array<Collider*>& owners);
     void ReattachShapes(const dynamic_array<Collider*>& owners);

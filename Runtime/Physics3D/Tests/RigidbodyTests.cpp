@@ -137,6 +137,13 @@ TEST_F(Physics3DTest, ConstraintsWakeOnlyWhenABitIsCleared)
     EXPECT_TRUE(body.IsSleeping());
     body.SetConstraints(0);
     EXPECT_FALSE(body.IsSleeping());
+
+    // Frozen axes take no velocity: position bits 2, 4, 8 and rotation bits 16, 32, 64.
+    body.SetConstraints(2 | 32);
+    body.SetVelocity(Vector3f(1.0f, 1.0f, 1.0f));
+    body.SetAngularVelocity(Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(body.GetVelocity(), Vector3f(0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(body.GetAngularVelocity(), Vector3f(1.0f, 0.0f, 1.0f));
 }
 
 TEST_F(Physics3DTest, RootMotionWithFullGravityWeightKeepsTheVerticalVelocityAndAddsNoForce)
