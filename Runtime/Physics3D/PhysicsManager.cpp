@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics3D/Collider.h"
@@ -138,6 +139,7 @@ void PhysicsManager::ResetSceneAfterUnload()
 
 void PhysicsManager::CleanupBeforeDestroy()
 {
+    m_PendingShapeErrors.clear();
     m_InterpolationList.clear();
     for (List<Rigidbody>& bucket : m_DepthBuckets)
         bucket.clear();
@@ -252,9 +254,35 @@ void PhysicsManager::SetTransformMessageEnabled(bool enabled)
     m_TransformSync = enabled ? 1 : 0;
 }
 
+void PhysicsManager::AddPendingShapeError(const char* message, Collider& collider)
+{
+    m_PendingShapeErrors.push_back(PendingShapeError {CoreString(message), &collider});
+}
+
+// "<message> Scene hierarchy path \"A/B\"", the path left out when it is empty. The mesh detail
+// of mesh colliders never applies: no mesh collider class is registered.
+void PhysicsManager::ReportPendingShapeErrors()
+{
+    for (const PendingShapeError& error : m_PendingShapeErrors)
+    {
+        const CoreString path = GetHierarchyPath(error.collider);
+        CoreString text = error.message;
+        text += " ";
+        if (!path.empty())
+        {
+            text += "Scene hierarchy path \"";
+            text += path;
+            text += "\"";
+        }
+        RADIR_LOG_ERROR_OBJECT(text.c_str(), error.collider->GetInstanceID());
+    }
+    m_PendingShapeErrors.clear();
+}
+
 void PhysicsManager::FixedUpdate()
 {
     const float dt = GetTimeManager().GetFixedDeltaTime();
+    ReportPendingShapeErrors();
     if (GetPhysicsSDK() == nullptr || GetPhysicsScene() == nullptr)
         return;
     for (ListNode<RigidbodyInterpolationNode>* n = m_InterpolationList.First(); n != m_InterpolationList.End();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/PhysicsKit/PxCallbacks.h"
+#include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <type_traits>
 
+class Collider;
 class Rigidbody;
 
 // The project's 3D physics settings (global manager slot 9) and the physics work of the player
@@ -60,6 +62,10 @@ public:
     bool AreRigidbodyTransformMessagesEnabled() const { return m_RigidbodyTransformMessages != 0; }
     void ApplyDefaultMaterial();
 
+    // A kit error about a collider's shape, reported at the start of the next fixed step. The kit
+    // stand-in never raises one.
+    void AddPendingShapeError(const char* message, Collider& collider);
+
     void FixedUpdate();
     void Interpolate();
     void ResetInterpolatedTransforms();
@@ -81,6 +87,7 @@ public:
 private:
     template<class TransferFunction>
     void ApplyLoadedSettings(TransferFunction& transfer, float sleepThreshold, float contactOffset, int32_t iterations);
+    void ReportPendingShapeErrors();
     void StepMainScene(float dt);
     void WriteBackPoses();
     void SetIterationCountFromLoad(int32_t iterations);
@@ -92,6 +99,12 @@ private:
     uint8_t m_RigidbodyClassPresent = 0;
     dynamic_array<int> m_ColliderClasses = dynamic_array<int>(kMemPhysics);
     List<RigidbodyInterpolationNode> m_InterpolationList;
+    struct PendingShapeError
+    {
+        CoreString message;
+        Collider* collider;
+    };
+    dynamic_array<PendingShapeError> m_PendingShapeErrors = dynamic_array<PendingShapeError>(kMemPhysics);
     List<Rigidbody> m_DepthBuckets[kDepthBucketCount];
 };
 

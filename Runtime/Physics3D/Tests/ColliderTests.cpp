@@ -87,3 +87,19 @@ TEST_F(Physics3DTest, WriteBackSendsTheVelocityToObjectsThatAskForIt)
     EXPECT_EQ(listener.lostActor, lost + 1);
     EXPECT_EQ(listener.m_Shape->getActor(), body.GetActor());
 }
+
+TEST_F(Physics3DTest, PendingShapeErrorsAreReportedWithTheHierarchyPathAtTheNextStep)
+{
+    Radir::GameObject& root = MakeGameObject("Level");
+    Radir::GameObject& crate = MakeGameObject("Crate", Vector3f(0.0f, 0.0f, 0.0f), root.GetTransform());
+    AddBody(crate);
+    TestCollider& collider = AddCollider(crate);
+    Manager().AddPendingShapeError("The shape is broken.", collider);
+    EXPECT_TRUE(Entries().empty());
+    Manager().FixedUpdate();
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries()[0].message, "The shape is broken. Scene hierarchy path \"Level/Crate\"");
+    EXPECT_TRUE(Entries()[0].error);
+    Manager().FixedUpdate();
+    EXPECT_EQ(Entries().size(), 1u) << "reported once";
+}

@@ -159,6 +159,12 @@ TEST_F(Physics3DTest, MissingKitStopsStartUpAndEveryOperationTakesItsNoKitPath)
         EXPECT_EQ(AddBody(object).GetActor(), nullptr);
         PhysicsManager::CleanupClass();
     }
+    // Shut-down closed every part of the kit before the SDK and the foundation went.
+    EXPECT_FALSE(physx::PxGetStandInModules().cooking);
+    EXPECT_FALSE(physx::PxGetStandInModules().extensions);
+    EXPECT_FALSE(physx::PxGetStandInModules().vehicles);
+    EXPECT_EQ(physx::PxGetPhysics(), nullptr);
+    EXPECT_EQ(physx::PxGetFoundation(), nullptr);
     physx::PxGetStandInFailures() = {};
     PhysicsManager::InitializeClass();
     ASSERT_NE(GetPhysicsScene(), nullptr);
