@@ -6,10 +6,12 @@
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/CollisionFilter.h"
 #include "Runtime/Physics3D/CompletionTask.h"
 #include "Runtime/Physics3D/ErrorStream.h"
 #include "Runtime/Physics3D/NovodexAllocator.h"
+#include "Runtime/Physics3D/PhysicsManager.h"
 #include "Runtime/Physics3D/PhysxJobDispatcher.h"
 
 namespace
@@ -184,3 +186,23 @@ void ReleasePhysicsScene()
 void ReleasePhysicMaterials() { }
 
 void VehicleWheelUpdate(float /*dt*/) { }
+
+WheelQueryHit WheelRaycastPreFilter(const physx::PxFilterData& query, const physx::PxFilterData& shape)
+{
+    const uint32_t vehicle = query.word2 >> 16;
+    if (vehicle != 0 && vehicle == (shape.word2 >> 16))
+        return kWheelQueryNoHit;
+    if (query.word1 == 0 && query.word3 == 0)
+        return kWheelQueryNoHit;
+    if (const Collider* collider = Collider::ReadAddress(shape.word1, shape.word3))
+    {
+        if (collider->FirstQuery() && collider->SecondQuery())
+            return kWheelQueryNoHit;
+    }
+    const PhysicsManager* manager = GetPhysicsManager();
+    if (manager != nullptr && manager->GetIgnoreLayerCollision(int(query.word0 & 0xFF), int(shape.word0 & 0xFF)))
+        return kWheelQueryNoHit;
+    if (IsCollisionPairIgnored(query, shape) || ((query.word2 | shape.word2) & kShapeFlagNoContacts) != 0)
+        return kWheelQueryNoHit;
+    return kWheelQueryBlock;
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Platform/PhysicsKit/PxCallbacks.h"
+
+#include <cstdint>
+
 namespace physx
 {
 class PxCooking;
@@ -33,3 +37,14 @@ void ReleasePhysicsScene();
 void ReleasePhysicMaterials();
 // Runs before every main scene step; no vehicle is ever registered.
 void VehicleWheelUpdate(float dt);
+
+// The kit's answers to a query pre-filter.
+enum WheelQueryHit : uint32_t
+{
+    kWheelQueryNoHit = 0,
+    kWheelQueryBlock = 2,
+};
+// The pre-filter of the wheels' suspension rays (query filter data against a shape's): a wheel
+// never hits its own vehicle, a query without a collider hits nothing, and otherwise the layers,
+// the ignore lists and the no-contact shape flag decide as for contacts.
+WheelQueryHit WheelRaycastPreFilter(const physx::PxFilterData& query, const physx::PxFilterData& shape);

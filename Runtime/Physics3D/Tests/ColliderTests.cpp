@@ -4,6 +4,7 @@
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics3D/CollisionFilter.h"
+#include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 
@@ -102,4 +103,35 @@ TEST_F(Physics3DTest, PendingShapeErrorsAreReportedWithTheHierarchyPathAtTheNext
     EXPECT_TRUE(Entries()[0].error);
     Manager().FixedUpdate();
     EXPECT_EQ(Entries().size(), 1u) << "reported once";
+}
+
+TEST_F(Physics3DTest, WheelRaysSkipTheirOwnVehicleAndWhatContactsWouldSkip)
+{
+    Radir::GameObject& a = MakeGameObject("wheel");
+    Radir::GameObject& b = MakeGameObject("ground");
+    AddBody(a);
+    AddBody(b);
+    TestCollider& wheel = AddCollider(a);
+    TestCollider& ground = AddCollider(b);
+    const physx::PxFilterData query = wheel.m_Shape->getQueryFilterData();
+    const physx::PxFilterData shape = ground.m_Shape->getQueryFilterData();
+    EXPECT_EQ(WheelRaycastPreFilter(query, shape), kWheelQueryBlock);
+
+    physx::PxFilterData ownVehicle = query;
+    ownVehicle.word2 = (3u << 16) | 0x4;
+    physx::PxFilterData sameVehicle = shape;
+    sameVehicle.word2 = 3u << 16;
+    EXPECT_EQ(WheelRaycastPreFilter(ownVehicle, sameVehicle), kWheelQueryNoHit);
+    sameVehicle.word2 = 4u << 16;
+    EXPECT_EQ(WheelRaycastPreFilter(ownVehicle, sameVehicle), kWheelQueryBlock) << "another vehicle";
+
+    EXPECT_EQ(WheelRaycastPreFilter(physx::PxFilterData {}, shape), kWheelQueryNoHit) << "no collider on the query";
+    physx::PxFilterData noContacts = shape;
+    noContacts.word2 = 0x10;
+    EXPECT_EQ(WheelRaycastPreFilter(query, noContacts), kWheelQueryNoHit);
+    wheel.IgnoreCollider(&ground);
+    EXPECT_EQ(WheelRaycastPreFilter(query, shape), kWheelQueryNoHit);
+    wheel.m_IgnoredColliders.clear();
+    Manager().m_LayerCollisionMatrix[0] = 0;
+    EXPECT_EQ(WheelRaycastPreFilter(query, shape), kWheelQueryNoHit);
 }
