@@ -25,6 +25,7 @@
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
+#include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
@@ -213,6 +214,7 @@ void RegisterProgramModules()
     RegisterAudio();
     RegisterParticles();
     RegisterPhysics2D();
+    RegisterPhysics3D();
     RegisterTexturing();
     RegisterMaterials();
     RegisterCameras();

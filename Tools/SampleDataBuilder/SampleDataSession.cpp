@@ -17,6 +17,7 @@
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
+#include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -43,6 +44,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterAudio();
         RegisterParticles();
         RegisterPhysics2D();
+        RegisterPhysics3D();
         RegisterTexturing();
         RegisterMaterials();
         RegisterCameras();

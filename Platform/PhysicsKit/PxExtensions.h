@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace physx
+{
+class PxFoundation;
+class PxPhysics;
+struct PxTolerancesScale;
+
+// The cooking object's parameters; it cooks nothing here.
+struct PxCookingParams
+{
+    int targetPlatform = 0;
+    float skinWidth = 0.0f;
+    float areaTestEpsilon = 0.0f;
+    bool suppressTriangleMeshRemapTable = false;
+    bool buildTriangleAdjacencies = false;
+    float scaleLength = 1.0f;
+    float scaleMass = 1000.0f;
+    float scaleSpeed = 10.0f;
+    uint32_t meshPreprocessParams = 0;
+    uint32_t meshCookingHint = 0;
+    float meshWeldTolerance = 0.0f;
+    float meshSizePerformanceTradeOff = 0.0f;
+};
+
+class PxCooking
+{
+public:
+    explicit PxCooking(const PxCookingParams& params)
+        : m_Params(params)
+    {
+    }
+    const PxCookingParams& getParams() const { return m_Params; }
+    void release();
+
+private:
+    PxCookingParams m_Params;
+};
+
+PxCooking* PxCreateCooking(uint32_t version, PxFoundation& foundation, const PxCookingParams& params);
+bool PxInitExtensions(PxPhysics& physics);
+void PxCloseExtensions();
+bool PxInitVehicleSDK(PxPhysics& physics, void* serializationRegistry = nullptr);
+void PxCloseVehicleSDK(void* serializationRegistry = nullptr);
+
+// Stand-in inspection: which of the kit's optional parts are open.
+struct PxStandInModules
+{
+    bool extensions = false;
+    bool vehicles = false;
+    bool cooking = false;
+};
+const PxStandInModules& PxGetStandInModules();
+} // namespace physx

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Platform/PhysicsKit/PxMath.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace physx
+{
+class PxFoundation;
+class PxMaterial;
+class PxRigidActor;
+class PxRigidDynamic;
+class PxRigidStatic;
+class PxScene;
+class PxShape;
+struct PxSceneDesc;
+
+struct PxTolerancesScale
+{
+    float length = 1.0f;
+    float mass = 1000.0f;
+    float speed = 10.0f;
+};
+
+// The SDK: creates scenes, materials (the first one is the default material), actors and shapes.
+// Everything it creates comes from the foundation's allocator.
+class PxPhysics
+{
+public:
+    PxPhysics(PxFoundation& foundation, const PxTolerancesScale& scale)
+        : m_Foundation(foundation)
+        , m_Scale(scale)
+    {
+    }
+    ~PxPhysics();
+    const PxTolerancesScale& getTolerancesScale() const { return m_Scale; }
+    PxFoundation& getFoundation() const { return m_Foundation; }
+
+    PxScene* createScene(const PxSceneDesc& desc);
+    PxMaterial* createMaterial(float staticFriction, float dynamicFriction, float restitution);
+    uint32_t getNbMaterials() const { return uint32_t(m_Materials.size()); }
+    uint32_t getMaterials(PxMaterial** buffer, uint32_t size, uint32_t start = 0) const;
+    PxRigidDynamic* createRigidDynamic(const PxTransform& pose);
+    PxRigidStatic* createRigidStatic(const PxTransform& pose);
+    PxShape* createShape();
+    void releaseShape(PxShape* shape);
+    void release();
+
+    // The optional kit modules registered on the SDK at creation, in order.
+    const std::vector<const char*>& getRegisteredModules() const { return m_Modules; }
+    void registerModule(const char* name) { m_Modules.push_back(name); }
+
+private:
+    friend class PxMaterial;
+    friend class PxRigidActor;
+    void destroyMaterial(PxMaterial* material);
+    void destroyActor(PxRigidActor* actor);
+
+    PxFoundation& m_Foundation;
+    PxTolerancesScale m_Scale;
+    std::vector<PxMaterial*> m_Materials;
+    std::vector<const char*> m_Modules;
+};
+
+class PxRigidStatic;
+
+// Null without a foundation, for another version, or while the stand-in is told to fail.
+PxPhysics* PxCreateBasePhysics(uint32_t version, PxFoundation& foundation, const PxTolerancesScale& scale,
+    bool trackAllocations, void* profileZoneManager);
+PxPhysics* PxGetPhysics();
+} // namespace physx

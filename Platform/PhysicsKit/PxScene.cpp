@@ -1,0 +1,119 @@
+#include "Platform/PhysicsKit/PxScene.h"
+
+#include "Platform/PhysicsKit/PxFoundation.h"
+#include "Platform/PhysicsKit/PxPhysics.h"
+#include "Platform/PhysicsKit/PxRigidActor.h"
+
+#include <algorithm>
+
+namespace physx
+{
+class PxScene::IntegrateTask final : public PxLightCpuTask
+{
+public:
+    void run() override
+    {
+        for (size_t i = begin; i < end; ++i)
+            (*bodies)[i]->integrate(dt, gravity, wakeCounterReset);
+    }
+    const char* getName() const override { return "Integrate Bodies"; }
+
+    const std::vector<PxRigidDynamic*>* bodies = nullptr;
+    size_t begin = 0;
+    size_t end = 0;
+    float dt = 0.0f;
+    float wakeCounterReset = 0.4f;
+    PxVec3 gravity;
+};
+
+PxScene::PxScene(PxPhysics& physics, const PxSceneDesc& desc)
+    : m_Physics(physics)
+    , m_Desc(desc)
+    , m_TaskManager(desc.cpuDispatcher)
+{
+}
+
+PxScene::~PxScene()
+{
+    for (PxRigidActor* actor : m_Actors)
+        actor->m_Scene = nullptr;
+}
+
+void PxScene::setSimulationEventCallback(PxSimulationEventCallback* callback, int /*client*/)
+{
+    m_Desc.simulationEventCallback = callback;
+}
+
+void PxScene::addActor(PxRigidActor& actor)
+{
+    if (actor.m_Scene == this)
+        return;
+    if (actor.m_Scene != nullptr)
+        actor.m_Scene->removeActor(actor, false);
+    actor.m_Scene = this;
+    m_Actors.push_back(&actor);
+}
+
+void PxScene::removeActor(PxRigidActor& actor, bool /*wakeOnLostTouch*/)
+{
+    auto it = std::find(m_Actors.begin(), m_Actors.end(), &actor);
+    if (it == m_Actors.end())
+        return;
+    m_Actors.erase(it);
+    actor.m_Scene = nullptr;
+}
+
+uint32_t PxScene::getNbActors(uint32_t selection) const
+{
+    uint32_t count = 0;
+    for (const PxRigidActor* actor : m_Actors)
+        count += (uint32_t(actor->getType()) & selection) != 0 ? 1u : 0u;
+    return count;
+}
+
+void PxScene::simulate(
+    float dt, PxBaseTask* completion, void* /*scratch*/, uint32_t /*scratchSize*/, bool /*controlSimulation*/)
+{
+    if (m_Simulating)
+    {
+        PxGetFoundation()->reportError(8, "simulate called while a step is running", __FILE__, __LINE__);
+        return;
+    }
+    m_Simulating = true;
+    m_Awake.clear();
+    for (PxRigidActor* actor : m_Actors)
+    {
+        if (actor->getType() == PxActorType::kRigidDynamic)
+            m_Awake.push_back(static_cast<PxRigidDynamic*>(actor));
+    }
+    const size_t taskCount = (m_Awake.size() + kActorsPerTask - 1) / kActorsPerTask;
+    while (m_Tasks.size() < taskCount)
+        m_Tasks.push_back(std::make_unique<IntegrateTask>());
+    // Every chunk is set up (and holds its reference on the completion task) before any runs.
+    for (size_t i = 0; i < taskCount; ++i)
+    {
+        IntegrateTask& task = *m_Tasks[i];
+        task.bodies = &m_Awake;
+        task.begin = i * kActorsPerTask;
+        task.end = std::min(m_Awake.size(), task.begin + kActorsPerTask);
+        task.dt = dt;
+        task.gravity = m_Desc.gravity;
+        task.wakeCounterReset = m_Desc.wakeCounterResetValue;
+        task.setContinuation(m_TaskManager, completion);
+    }
+    for (size_t i = 0; i < taskCount; ++i)
+        m_Tasks[i]->removeReference();
+    ++m_StepCount;
+}
+
+bool PxScene::fetchResults(bool /*block*/)
+{
+    m_Simulating = false;
+    return true;
+}
+
+void PxScene::release()
+{
+    m_Physics.getFoundation().destroy(this);
+}
+} // namespace physx

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Platform/PhysicsKit/PxCallbacks.h"
+#include "Platform/PhysicsKit/PxMath.h"
+#include "Platform/PhysicsKit/PxTask.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace physx
+{
+class PxPhysics;
+class PxRigidActor;
+class PxRigidDynamic;
+
+constexpr uint32_t kPxSceneEnableCcd = 4;
+constexpr uint32_t kPxSceneAdaptiveForce = 16;
+
+struct PxSceneDesc
+{
+    PxVec3 gravity;
+    PxSimulationEventCallback* simulationEventCallback = nullptr;
+    const void* filterShaderData = nullptr;
+    uint32_t filterShaderDataSize = 0;
+    PxSimulationFilterShader filterShader = nullptr;
+    int broadPhaseType = 0;
+    float meshContactMargin = 0.0f;
+    int frictionType = 0;
+    float contactCorrelationDistance = 0.0f;
+    float bounceThresholdVelocity = 0.0f;
+    float frictionOffsetThreshold = 0.0f;
+    uint32_t flags = 0;
+    PxCpuDispatcher* cpuDispatcher = nullptr;
+    int staticStructure = 0;
+    int dynamicStructure = 0;
+    uint32_t dynamicTreeRebuildRateHint = 0;
+    void* userData = nullptr;
+    uint32_t solverBatchSize = 0;
+    uint32_t nbContactDataBlocks = 0;
+    uint32_t maxNbContactDataBlocks = 0;
+    uint32_t contactReportStreamBufferSize = 0;
+    uint32_t ccdMaxPasses = 0;
+    float wakeCounterResetValue = 0.4f;
+};
+
+// A scene: its actors and the step. simulate() splits the awake dynamic actors into chunks, one
+// light task each, handed to the dispatcher; each chunk holds a reference on the caller's
+// completion task, so that task runs once every chunk is done. fetchResults() ends the step.
+class PxScene
+{
+public:
+    PxScene(PxPhysics& physics, const PxSceneDesc& desc);
+    ~PxScene();
+
+    const PxSceneDesc& getDesc() const { return m_Desc; }
+    uint32_t getFlags() const { return m_Desc.flags; }
+    void setGravity(const PxVec3& gravity) { m_Desc.gravity = gravity; }
+    PxVec3 getGravity() const { return m_Desc.gravity; }
+    void setBounceThresholdVelocity(float value) { m_Desc.bounceThresholdVelocity = value; }
+    float getBounceThresholdVelocity() const { return m_Desc.bounceThresholdVelocity; }
+    float getWakeCounterResetValue() const { return m_Desc.wakeCounterResetValue; }
+    PxSimulationFilterShader getFilterShader() const { return m_Desc.filterShader; }
+    void setSimulationEventCallback(PxSimulationEventCallback* callback, int client = 0);
+    PxSimulationEventCallback* getSimulationEventCallback() const { return m_Desc.simulationEventCallback; }
+    PxTaskManager* getTaskManager() { return &m_TaskManager; }
+
+    void addActor(PxRigidActor& actor);
+    void removeActor(PxRigidActor& actor, bool wakeOnLostTouch = true);
+    // selection: bit 0 statics, bit 1 dynamics.
+    uint32_t getNbActors(uint32_t selection) const;
+
+    void simulate(float dt, PxBaseTask* completion = nullptr, void* scratch = nullptr, uint32_t scratchSize = 0,
+        bool controlSimulation = true);
+    bool fetchResults(bool block = false);
+    bool isSimulating() const { return m_Simulating; }
+    // Steps since creation.
+    uint32_t getStepCount() const { return m_StepCount; }
+    void release();
+
+    static constexpr uint32_t kActorsPerTask = 256;
+
+private:
+    class IntegrateTask;
+
+    PxPhysics& m_Physics;
+    PxSceneDesc m_Desc;
+    PxTaskManager m_TaskManager;
+    std::vector<PxRigidActor*> m_Actors;
+    std::vector<PxRigidDynamic*> m_Awake;
+    std::vector<std::unique_ptr<IntegrateTask>> m_Tasks;
+    uint32_t m_StepCount = 0;
+    bool m_Simulating = false;
+};
+} // namespace physx

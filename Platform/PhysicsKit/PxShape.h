@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/PhysicsKit/PxCallbacks.h"
+
+#include <cstdint>
+
+namespace physx
+{
+class PxRigidActor;
+
+// A shape as far as the engine uses it: owner, flags and filter data. It has no geometry here.
+class PxShape
+{
+public:
+    static constexpr uint32_t kSimulationShape = 1;
+    static constexpr uint32_t kSceneQueryShape = 2;
+    static constexpr uint32_t kTriggerShape = 4;
+
+    void setSimulationFilterData(const PxFilterData& data) { m_SimulationFilter = data; }
+    PxFilterData getSimulationFilterData() const { return m_SimulationFilter; }
+    void setQueryFilterData(const PxFilterData& data) { m_QueryFilter = data; }
+    PxFilterData getQueryFilterData() const { return m_QueryFilter; }
+    void setFlags(uint32_t flags) { m_Flags = flags; }
+    uint32_t getFlags() const { return m_Flags; }
+    PxRigidActor* getActor() const { return m_Actor; }
+
+    void* userData = nullptr;
+
+private:
+    friend class PxRigidActor;
+    PxRigidActor* m_Actor = nullptr;
+    PxFilterData m_SimulationFilter;
+    PxFilterData m_QueryFilter;
+    uint32_t m_Flags = kSimulationShape | kSceneQueryShape;
+};
+} // namespace physx

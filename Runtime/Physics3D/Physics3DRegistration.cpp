@@ -1,0 +1,24 @@
+#include "Runtime/Physics3D/Physics3DRegistration.h"
+
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Physics3D/Collider.h"
+#include "Runtime/Physics3D/PhysicsManager.h"
+#include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Player/ProgramModules.h"
+
+namespace
+{
+void RegisterPhysics3DClasses()
+{
+    RegisterClassCallbacks(PhysicsManager::kClassID, &PhysicsManager::RegisterClass, &PhysicsManager::InitializeClass,
+        nullptr, &PhysicsManager::CleanupClass);
+    RegisterClassCallbacks(Rigidbody::kClassID, &Rigidbody::RegisterClass, &Rigidbody::InitializeClass);
+    RegisterClassCallbacks(
+        Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr, &Collider::CleanupClass);
+}
+} // namespace
+
+void RegisterPhysics3D()
+{
+    AddProgramClassRegistration(&RegisterPhysics3DClasses);
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "Platform/PhysicsKit/PxCallbacks.h"
+#include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/ObjectModel/GlobalGameManager.h"
+#include "Runtime/ObjectModel/ListNode.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Physics3D/PhysicMaterial.h"
+#include "Runtime/Physics3D/RigidbodyInterpolationNode.h"
+#include "Runtime/Player/QualitySetting.h"
+#include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
+#include "Runtime/Serialization/Transfer/MathTransferProxies.h"
+#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
+
+#include <cstdint>
+#include <type_traits>
+
+class Collider;
+class Rigidbody;
+
+// The project's 3D physics settings (global manager slot 9) and the physics work of the player
+// loop: the fixed step with its write-back of poses (parents first: 64 buckets by hierarchy
+// depth, the last taking every deeper body), the per-frame interpolation and the restoring of
+// simulated poses before a frame's first fixed step. Its class initializer starts the kit.
+//
+// While it writes poses the transform-sync flag is off: bodies and colliders read it and ignore
+// their "OnTransformChanged" (the dispatch table is fixed after start-up).
+//
+// Threads: main thread; the kit's filter reads the layer matrix from its workers during a step.
+class PhysicsManager : public GlobalGameManager, public physx::PxSimulationEventCallback
+{
+    RADIR_OBJECT_CLASS(PhysicsManager, GlobalGameManager, 55)
+
+public:
+    static constexpr int kClassVersion = 2;
+    static constexpr int kLayerCount = 32;
+    static constexpr int kDepthBucketCount = 64;
+
+    PhysicsManager(MemoryLabel label, ObjectCreationMode mode);
+    ~PhysicsManager() override;
+
+    void CleanupBeforeDestroy() override;
+    void OnAfterLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    RADIR_DECLARE_RUN_TRANSFER
+
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    static void InitializeClass();
+    static void CleanupClass();
+    static void ResetSceneAfterUnload();
+
+    float GetSleepThreshold() const { return m_SleepThreshold; }
+    void SetDefaultContactOffset(float offset);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    void AddRigidbodyAtDepth(int depth, ListNode<Rigidbody>& node);
+    void SetTransformMessageEnabled(bool enabled);
+    bool IsTransformSyncEnabled() const { return m_TransformSync != 0; }
+    // Off while interpolation writes poses: the rigid-body class then ignores "OnTransformChanged".
+    bool AreRigidbodyTransformMessagesEnabled() const { return m_RigidbodyTransformMessages != 0; }
+    void ApplyDefaultMaterial();
+
+    // A kit error about a collider's shape, reported at the start of the next fixed step. The kit
+    // stand-in never raises one.
+    void AddPendingShapeError(const char* message, Collider& collider);
+
+    void FixedUpdate();
+    void Interpolate();
+    void ResetInterpolatedTransforms();
+
+    List<RigidbodyInterpolationNode>& GetInterpolationList() { return m_InterpolationList; }
+    const List<Rigidbody>& GetDepthBucket(int index) const { return m_DepthBuckets[index]; }
+    const dynamic_array<int>& GetColliderClasses() const { return m_ColliderClasses; }
+
+    Vector3f m_Gravity {0.0f, -9.81f, 0.0f};
+    float m_SleepThreshold = 0.005f;
+    float m_DefaultContactOffset = 0.01f;
+    float m_BounceThreshold = 2.0f;
+    uint8_t m_QueriesHitTriggers = 1;
+    uint8_t m_EnableAdaptiveForce = 0;
+    PPtr<PhysicMaterial> m_DefaultMaterial;
+    int32_t m_SolverIterationCount = 6;
+    dynamic_array<uint32_t> m_LayerCollisionMatrix = dynamic_array<uint32_t>(kMemPhysics);
+
+private:
+    template<class TransferFunction>
+    void ApplyLoadedSettings(TransferFunction& transfer, float sleepThreshold, float contactOffset, int32_t iterations);
+    void ReportPendingShapeErrors();
+    void StepMainScene(float dt);
+    void WriteBackPoses();
+    void SetIterationCountFromLoad(int32_t iterations);
+    // A short matrix from old or damaged data collides everywhere it does not say otherwise.
+    void CompleteLayerMatrix();
+
+    uint8_t m_TransformSync = 1;
+    uint8_t m_RigidbodyTransformMessages = 1;
+    uint8_t m_RigidbodyClassPresent = 0;
+    dynamic_array<int> m_ColliderClasses = dynamic_array<int>(kMemPhysics);
+    List<RigidbodyInterpolationNode> m_InterpolationList;
+    struct PendingShapeError
+    {
+        CoreString message;
+        Collider* collider;
+    };
+    dynamic_array<PendingShapeError> m_PendingShapeErrors = dynamic_array<PendingShapeError>(kMemPhysics);
+    List<Rigidbody> m_DepthBuckets[kDepthBucketCount];
+};
+
+// Null before the manager is loaded.
+PhysicsManager* GetPhysicsManager();
+
+template<class TransferFunction> void PhysicsManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(kClassVersion);
+    Vector3fTransferProxy gravity {m_Gravity};
+    transfer.Transfer(gravity, "m_Gravity", 2048 | 0x200000);
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial", 2048);
+    transfer.Transfer(m_BounceThreshold, "m_BounceThreshold", 2048);
+    float sleepThreshold = m_SleepThreshold;
+    float contactOffset = m_DefaultContactOffset;
+    int32_t iterations = m_SolverIterationCount;
+    transfer.Transfer(sleepThreshold, "m_SleepThreshold");
+    transfer.Transfer(contactOffset, "m_DefaultContactOffset");
+    transfer.Transfer(iterations, "m_SolverIterationCount");
+    bool hitTriggers = m_QueriesHitTriggers != 0;
+    bool adaptiveForce = m_EnableAdaptiveForce != 0;
+    transfer.Transfer(hitTriggers, "m_QueriesHitTriggers");
+    if constexpr (std::is_same_v<TransferFunction, TypeTreeReadTransfer>)
+    {
+        // Version 1 named the query flag after ray casts.
+        if (transfer.IsStoredVersionAtMost(1))
+            ReadStoredFieldIfPresent(transfer, hitTriggers, "m_RaycastsHitTriggers");
+    }
+    transfer.Transfer(adaptiveForce, "m_EnableAdaptiveForce");
+    transfer.Align();
+    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", 1);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        m_QueriesHitTriggers = hitTriggers ? 1 : 0;
+        m_EnableAdaptiveForce = adaptiveForce ? 1 : 0;
+        ApplyLoadedSettings(transfer, sleepThreshold, contactOffset, iterations);
+    }
+}
