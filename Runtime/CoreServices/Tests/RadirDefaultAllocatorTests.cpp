@@ -236,3 +236,32 @@ TEST(RadirDefaultAllocator, ThePeakCountsBlocksOfTheOwnerAndOfOtherThreads)
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0);
     EXPECT_EQ(allocator.GetBookKeepingMemorySize(), 0u);
 }
+
+// A report read on one thread while another makes and frees blocks sees whole figures: the peak
+// never falls and stays at least what the reader's own block holds.
+TEST(RadirDefaultAllocator, StatisticsReadWhileAnotherThreadAllocatesStayWhole)
+{
+    RadirDefaultAllocator<LowLevelAllocator> allocator("ALLOC_TEST");
+    void* mine = allocator.Allocate(4096, 16);
+    std::atomic<bool> done {false};
+    std::thread writer(
+        [&]
+        {
+            for (int i = 0; i < 20000; ++i)
+                allocator.Deallocate(allocator.Allocate(64 + (i % 7) * 16, 16));
+            done = true;
+        });
+    size_t lastPeak = 0;
+    int wrong = 0;
+    while (!done)
+    {
+        size_t peak = allocator.GetPeakAllocatedMemorySize();
+        if (peak < lastPeak || peak < 4096 || allocator.GetNumberOfAllocations() < 1)
+            ++wrong;
+        lastPeak = peak;
+    }
+    writer.join();
+    allocator.Deallocate(mine);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+}

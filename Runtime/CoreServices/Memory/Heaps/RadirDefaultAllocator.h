@@ -31,14 +31,33 @@ public:
     bool TryDeallocate(void* pointer) override;
     bool Contains(const void* pointer) override;
     size_t GetPtrSize(const void* pointer) const override { return AllocationHeader::GetRequestedSize(pointer); }
+    // The statistics are read under the lock too: a memory report on one thread meets blocks made
+    // on another (a screenshot writer's buffers).
+    size_t GetAllocatedMemorySize() const override
+    {
+        BiasedSpinLock::ScopedLock lock(m_Lock);
+        return m_TotalRequestedBytes;
+    }
+    size_t GetPeakAllocatedMemorySize() const override
+    {
+        BiasedSpinLock::ScopedLock lock(m_Lock);
+        return m_PeakRequestedBytes;
+    }
+    int GetNumberOfAllocations() const override
+    {
+        BiasedSpinLock::ScopedLock lock(m_Lock);
+        return m_NumAllocations;
+    }
     // Every block adds its size plus kBlockBookkeeping to the reserved bytes and kBlockBookkeeping
     // to the bookkeeping, so both follow from the live count and bytes in use.
     size_t GetReservedMemorySize() const override
     {
+        BiasedSpinLock::ScopedLock lock(m_Lock);
         return m_TotalRequestedBytes + kBlockBookkeeping * static_cast<size_t>(m_NumAllocations);
     }
     size_t GetBookKeepingMemorySize() const override
     {
+        BiasedSpinLock::ScopedLock lock(m_Lock);
         return kBlockBookkeeping * static_cast<size_t>(m_NumAllocations) + m_PageMap.GetBookKeepingBytes();
     }
 
@@ -52,7 +71,7 @@ private:
     __attribute__((always_inline)) bool UnregisterAllocation(void* user);
 
     AllocationPageMap m_PageMap;
-    BiasedSpinLock m_Lock;
+    mutable BiasedSpinLock m_Lock;
     bool m_RegionOverflowReported = false;
 };
 
