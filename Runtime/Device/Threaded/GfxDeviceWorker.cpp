@@ -211,6 +211,14 @@ const void* GfxDeviceWorker::ReadData(CrossThreadRingBuffer* stream, uint64_t si
     const uint32_t bytes = static_cast<uint32_t>(size);
     if (bytes > stream->GetBufferSize() / 2 && depth == 0)
     {
+        // Only the live ring passes a block larger than itself; on a finished stream the size
+        // must fit in what is left, or it would steer the scratch allocation.
+        if (stream->GetMode() != CrossThreadRingBuffer::kModeThreaded
+            && bytes > stream->GetBufferSize() - stream->GetReadPosition())
+        {
+            Stop("Gfx command stream holds a data block larger than what is left of it");
+            return nullptr;
+        }
         scratch.resize_uninitialized(bytes);
         if (quit || !stream->ReadLargeBlock(scratch.data(), bytes, 4, kGfxLargeBlockChunkSize))
         {

@@ -174,6 +174,23 @@ TEST_F(ThreadedRecords, MalformedStreamsStopTheWorker)
     worker->AdoptRealDevice(device);
 }
 
+// A finished stream (here the live one over plain memory) cannot hold a block larger than
+// itself: such a size is refused before anything is allocated for it.
+TEST_F(ThreadedRecords, ABlockLargerThanAFinishedStreamIsRefusedUnallocated)
+{
+    const uint32_t words[] = {kGfxCmd_UploadTexture2D, 1, 2, 0xFFFFFFF0u, 1, 1, 0, 1, 0, 0, 0, 0xFFFFFFF0u, 0, 0};
+    CrossThreadRingBuffer finished;
+    finished.CreateOverExternalMemory(words, sizeof(words));
+    GfxDeviceWorker reader(kGfxMaxDisplayListDepth, &finished);
+    reader.AdoptRealDevice(device);
+    reader.RunCommand(&finished);
+    EXPECT_TRUE(reader.IsQuit());
+    EXPECT_EQ(LogMessageCapture::Count("larger than what is left of it"), 1);
+    EXPECT_EQ(device->Count("UploadTexture2D"), 0);
+    SetRealGfxDevice(nullptr);
+    worker->AdoptRealDevice(device);
+}
+
 TEST_F(ThreadedRecords, ListsNestedDeeperThanTheLimitAreRefused)
 {
     // Five lists, each calling the next; the fifth would be the fifth level.
