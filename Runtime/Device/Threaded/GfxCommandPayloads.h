@@ -86,6 +86,58 @@ struct GfxUploadTexture2DPayload
 };
 static_assert(sizeof(GfxUploadTexture2DPayload) == 40);
 
+// The nine words of UploadTextureSubData2D, the data pointer left out.
+struct GfxUploadTextureSubData2DPayload
+{
+    int32_t textureID;
+    uint32_t size;
+    int32_t mipLevel;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    int32_t format;
+    int32_t colorSpace;
+};
+static_assert(sizeof(GfxUploadTextureSubData2DPayload) == 36);
+
+struct GfxUploadTextureCubePayload
+{
+    int32_t textureID;
+    uint32_t size;
+    uint32_t faceDataSize;
+    int32_t faceSize;
+    int32_t format;
+    int32_t mipCount;
+    uint32_t uploadFlags; // bit 0: by reference
+    int32_t colorSpace;
+};
+static_assert(sizeof(GfxUploadTextureCubePayload) == 32);
+
+struct GfxUploadTexture3DPayload
+{
+    int32_t textureID;
+    uint32_t size;
+    int32_t width;
+    int32_t height;
+    int32_t depth;
+    int32_t format;
+    int32_t mipCount;
+    uint32_t uploadFlags; // bit 0: by reference
+};
+static_assert(sizeof(GfxUploadTexture3DPayload) == 32);
+
+struct GfxCaptureScreenshotPayload
+{
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    uint8_t* destination;
+    uint8_t* result;
+};
+static_assert(sizeof(GfxCaptureScreenshotPayload) == 32);
+
 struct GfxPresentPayload
 {
     uint8_t signal; // 1 when no earlier present was pending: the worker then signals the present

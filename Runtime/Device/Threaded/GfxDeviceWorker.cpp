@@ -193,6 +193,31 @@ const char* GfxDeviceWorker::ReadText(CrossThreadRingBuffer* stream, uint32_t si
     return text;
 }
 
+const void* GfxDeviceWorker::ReadLargeBlock(CrossThreadRingBuffer* stream, uint64_t size)
+{
+    if (size > UINT32_MAX - 3u)
+    {
+        Stop("Gfx command stream holds a data block beyond 4 GiB");
+        return nullptr;
+    }
+    const uint32_t bytes = static_cast<uint32_t>(size);
+    // Only the live ring passes a block larger than itself; on a finished stream the size must
+    // fit in what is left, or it would steer the scratch allocation.
+    if (stream->GetMode() != CrossThreadRingBuffer::kModeThreaded
+        && bytes > stream->GetBufferSize() - stream->GetReadPosition())
+    {
+        Stop("Gfx command stream holds a data block larger than what is left of it");
+        return nullptr;
+    }
+    scratch.resize_uninitialized(bytes);
+    if (quit || !stream->ReadLargeBlock(scratch.data(), bytes, 4, kGfxLargeBlockChunkSize))
+    {
+        Stop("Gfx command stream holds a broken large data block");
+        return nullptr;
+    }
+    return scratch.data();
+}
+
 const void* GfxDeviceWorker::ReadData(CrossThreadRingBuffer* stream, uint64_t size, bool byReference)
 {
     if (byReference)
@@ -211,21 +236,7 @@ const void* GfxDeviceWorker::ReadData(CrossThreadRingBuffer* stream, uint64_t si
     const uint32_t bytes = static_cast<uint32_t>(size);
     if (bytes > stream->GetBufferSize() / 2 && depth == 0)
     {
-        // Only the live ring passes a block larger than itself; on a finished stream the size
-        // must fit in what is left, or it would steer the scratch allocation.
-        if (stream->GetMode() != CrossThreadRingBuffer::kModeThreaded
-            && bytes > stream->GetBufferSize() - stream->GetReadPosition())
-        {
-            Stop("Gfx command stream holds a data block larger than what is left of it");
-            return nullptr;
-        }
-        scratch.resize_uninitialized(bytes);
-        if (quit || !stream->ReadLargeBlock(scratch.data(), bytes, 4, kGfxLargeBlockChunkSize))
-        {
-            Stop("Gfx command stream holds a broken large data block");
-            return nullptr;
-        }
-        return scratch.data();
+        return ReadLargeBlock(stream, bytes);
     }
     stream->PublishReadPosition();
     return Read(stream, (bytes + 3u) & ~3u, 4);
@@ -250,7 +261,7 @@ void GfxDeviceWorker::RunCommand(CrossThreadRingBuffer* stream)
         return;
     const bool handled = id >= kGfxCommandFirst && id <= kGfxCommandLast
         && (RunPlainCommand(stream, id) || RunStateCommand(stream, id) || RunResourceCommand(stream, id)
-            || RunFlowCommand(stream, id));
+            || RunFlowCommand(stream, id) || RunUploadCommand(stream, id));
     if (!handled)
     {
         OnUnhandledCommand(GetLastCommandId(), static_cast<int>(id), stream);

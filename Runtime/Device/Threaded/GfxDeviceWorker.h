@@ -45,6 +45,8 @@ public:
     void ExecuteDisplayList(ThreadedDisplayList* list);
     // The address of a data block's bytes; null when the stream holds no such block.
     const void* ReadData(CrossThreadRingBuffer* stream, uint64_t size, bool byReference);
+    // A large block into the scratch (the commands that always send one); null when broken.
+    const void* ReadLargeBlock(CrossThreadRingBuffer* stream, uint64_t size);
 
     void WaitForDone() { doneSemaphore.Wait(); }
     void WaitForPresent() { presentSemaphore.Wait(); }
@@ -72,6 +74,7 @@ private:
     bool RunStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunFlowCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunUploadCommand(CrossThreadRingBuffer* stream, uint32_t id);
     void EndBufferWrite(CrossThreadRingBuffer* stream);
     void DrawBuffers(CrossThreadRingBuffer* stream);
     void UploadTexture2D(CrossThreadRingBuffer* stream);

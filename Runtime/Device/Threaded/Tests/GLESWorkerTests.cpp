@@ -48,10 +48,17 @@ protected:
         worker->RunCommand(&ring);
     }
 
+    // Read back through the stream, as the client waits for a screenshot.
     std::vector<uint8_t> Pixel(int x, int y)
     {
         std::vector<uint8_t> rgba(4);
-        EXPECT_TRUE(device->CaptureScreenshot(x, y, 1, 1, rgba.data()));
+        uint8_t result = 0;
+        writer.WriteCommand(kGfxCmd_CaptureScreenshot);
+        writer.WriteValue8(GfxCaptureScreenshotPayload {x, y, 1, 1, rgba.data(), &result});
+        writer.Publish();
+        worker->RunCommand(&ring);
+        worker->WaitForDone();
+        EXPECT_EQ(result, 1);
         return rgba;
     }
 

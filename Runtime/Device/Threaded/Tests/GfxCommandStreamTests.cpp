@@ -100,6 +100,52 @@ TEST_F(CommandStream, InsideADisplayListEveryDataBlockIsInline)
     DeleteBuffer(buffer);
 }
 
+TEST_F(CommandStream, SubImageUploadsCarryTheirBytesInlineOrAsALargeBlock)
+{
+    const uint32_t half = ring.GetBufferSize() / 2;
+    for (uint32_t size : {64u, half + 8})
+    {
+        ring.ResetReadWrite();
+        std::vector<uint8_t> pixels(size);
+        for (uint32_t index = 0; index < size; ++index)
+            pixels[index] = uint8_t(index * 13);
+        writer.WriteCommand(kGfxCmd_UploadTextureSubData2D);
+        writer.WriteValue(GfxUploadTextureSubData2DPayload {9, size, 0, 1, 2, 4, 4, 4, 0});
+        writer.WriteDataBlock(pixels.data(), size, false);
+        WriteViewport(int(size));
+        Perform(2);
+        ASSERT_FALSE(device->m_SubUploads.empty());
+        EXPECT_EQ(device->m_SubUploads.back().bytes, pixels) << size;
+        EXPECT_EQ(device->m_SubUploads.back().x, 1);
+        EXPECT_EQ(device->GetViewport().x, int(size));
+    }
+}
+
+// Compute buffer data always comes as a large block, however small, even inside a list.
+TEST_F(CommandStream, ComputeBufferDataIsAlwaysALargeBlock)
+{
+    const uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+    DisplayListRecorder recorder;
+    for (uint32_t size : {0u, 6u})
+    {
+        for (GfxCommandWriter* out : {&writer, &recorder.writer})
+        {
+            out->WriteCommand(kGfxCmd_SetComputeBufferData);
+            out->WriteValue<int32_t>(3);
+            out->WriteValue8<uint64_t>(size);
+            out->WriteLargeBlock(bytes, size);
+        }
+    }
+    ThreadedDisplayList* list = recorder.Finish();
+    WriteViewport(21);
+    Perform(3);
+    worker->ExecuteDisplayList(list);
+    list->Release(kMemGfxDevice);
+    EXPECT_FALSE(worker->IsQuit());
+    EXPECT_EQ(device->GetViewport().x, 21);
+    EXPECT_EQ(worker->GetDepth(), 0);
+}
+
 // Small rings make the end of the buffer come quickly.
 class CommandStreamAtTheEnd : public WorkerTest
 {
