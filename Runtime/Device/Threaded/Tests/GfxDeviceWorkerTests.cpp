@@ -233,3 +233,47 @@ TEST_F(WorkerCommands, StreamSwitchReadsTheOtherStreamUntilItsReturn)
     EXPECT_EQ(worker->GetCurrentStream(), &ring);
 }
 } // namespace
+
+namespace
+{
+TEST(GfxDeviceWorkerStartup, WithoutACreatorNoDeviceAndNoThread)
+{
+    UnregisterRecordingGfxDevices();
+    CrossThreadRingBuffer ring;
+    ring.Create(CrossThreadRingBuffer::kModeThreaded, 4096);
+    GfxDeviceWorker worker(kGfxMaxDisplayListDepth, &ring);
+    EXPECT_EQ(worker.Startup(kGfxRendererOpenGLES3x, true, false), nullptr);
+    EXPECT_EQ(worker.GetRealDevice(), nullptr);
+}
+
+// Startup with a thread: the worker thread takes the device and performs the live stream until
+// Quit; destroying the worker joins it and destroys the device.
+TEST(GfxDeviceWorkerStartup, ThreadedStartupRunsTheLiveStreamOnItsOwnThread)
+{
+    Thread::InitializeMainThreadID();
+    RegisterRecordingGfxDevices();
+    CrossThreadRingBuffer ring;
+    ring.Create(CrossThreadRingBuffer::kModeThreaded, kGfxLiveStreamSize);
+    GfxCommandWriter writer(ring);
+    {
+        GfxDeviceWorker worker(kGfxMaxDisplayListDepth, &ring);
+        GfxDevice* device = worker.Startup(kGfxRendererOpenGLES3x, true, false);
+        ASSERT_NE(device, nullptr);
+        for (int round = 1; round <= 100; ++round)
+        {
+            writer.WriteCommand(kGfxCmd_SetViewport);
+            writer.WriteValue(RectInt {round, 0, 1, 1});
+        }
+        writer.WriteCommand(kGfxCmd_FinishRendering);
+        writer.Publish();
+        worker.WaitForDone();
+        EXPECT_EQ(device->GetViewport().x, 100);
+        EXPECT_FALSE(IsRealGfxDeviceThread());
+        writer.WriteCommand(kGfxCmd_Quit);
+        writer.Publish();
+        worker.WaitForDone();
+    }
+    EXPECT_EQ(GetRealGfxDeviceNoCheck(), nullptr);
+    UnregisterRecordingGfxDevices();
+}
+} // namespace
