@@ -40,6 +40,7 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_UpdateSkinPoseBuffer:
     case kGfxCmd_SetBufferName:
     case kGfxCmd_HandleInvalidState:
+    case kGfxCmd_CaptureScreenshot:
     case kGfxCmd_CallDisplayList:
     case kGfxCmd_SwitchStream:
     case kGfxCmd_ReturnStream:

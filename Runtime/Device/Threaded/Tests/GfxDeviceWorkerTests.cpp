@@ -75,7 +75,9 @@ TEST_F(WorkerCommands, EndBufferWriteChecksTheRangeAndKeepsTheStreamInStep)
         EXPECT_EQ(device->GetViewport().x, int(test.offset % 100) + 1);
         EXPECT_FALSE(worker->IsQuit());
         if (test.accepted)
+        {
             EXPECT_EQ(device->BufferMemory(buffer->realBuffer)[size_t(test.offset)], 0xAB);
+        }
         DeleteBuffer(buffer);
     }
 }
