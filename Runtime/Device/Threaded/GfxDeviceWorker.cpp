@@ -169,14 +169,6 @@ const void* GfxDeviceWorker::Read(CrossThreadRingBuffer* stream, uint32_t size, 
     return at;
 }
 
-template<class T> bool GfxDeviceWorker::ReadValue(CrossThreadRingBuffer* stream, T& value, uint32_t alignment)
-{
-    const void* at = Read(stream, sizeof(T), alignment);
-    if (at != nullptr)
-        memcpy(&value, at, sizeof(T));
-    return at != nullptr;
-}
-
 const char* GfxDeviceWorker::ReadText(CrossThreadRingBuffer* stream, uint32_t sizeWithZero)
 {
     if (sizeWithZero == 0 || sizeWithZero > UINT32_MAX - 3u)

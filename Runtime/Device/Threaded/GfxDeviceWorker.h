@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 class GfxDevice;
 class Thread;
@@ -67,7 +68,13 @@ private:
     // Stops reading for good after a malformed stream.
     void Stop(const char* message);
     const void* Read(CrossThreadRingBuffer* stream, uint32_t size, uint32_t alignment);
-    template<class T> bool ReadValue(CrossThreadRingBuffer* stream, T& value, uint32_t alignment = 4);
+    template<class T> bool ReadValue(CrossThreadRingBuffer* stream, T& value, uint32_t alignment = 4)
+    {
+        const void* at = Read(stream, sizeof(T), alignment);
+        if (at != nullptr)
+            memcpy(&value, at, sizeof(T));
+        return at != nullptr;
+    }
     const char* ReadText(CrossThreadRingBuffer* stream, uint32_t sizeWithZero);
 
     bool RunPlainCommand(CrossThreadRingBuffer* stream, uint32_t id);
@@ -75,6 +82,7 @@ private:
     bool RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunFlowCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunUploadCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunObjectCommand(CrossThreadRingBuffer* stream, uint32_t id);
     void EndBufferWrite(CrossThreadRingBuffer* stream);
     void DrawBuffers(CrossThreadRingBuffer* stream);
     void UploadTexture2D(CrossThreadRingBuffer* stream);

@@ -41,6 +41,14 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SetBufferName:
     case kGfxCmd_HandleInvalidState:
     case kGfxCmd_CaptureScreenshot:
+    case kGfxCmd_GetComputeBufferData:
+    case kGfxCmd_DestroySubProgram:
+    case kGfxCmd_DestroyGpuProgram:
+    case kGfxCmd_SetGpuProgramName:
+    case kGfxCmd_ReleaseSharedMeshData:
+    case kGfxCmd_ReleaseSharedTextureData:
+    case kGfxCmd_ReleaseAsyncCommandArg:
+    case kGfxCmd_IssuePluginEventWithCallback:
     case kGfxCmd_CallDisplayList:
     case kGfxCmd_SwitchStream:
     case kGfxCmd_ReturnStream:
@@ -53,6 +61,9 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_ImmediateTexCoord:
     case kGfxCmd_ImmediateEnd:
     case kGfxCmd_EndDynamicBatching:
+    // The device adds batch statistics in plain ints, which the client keeps small.
+    case kGfxCmd_AddStaticBatchStats:
+    case kGfxCmd_AddDynamicBatchStats:
         return false;
     default:
         return true;

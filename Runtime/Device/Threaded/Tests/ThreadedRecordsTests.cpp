@@ -243,3 +243,57 @@ TEST_F(ThreadedRecords, AListWithoutItsEndStopsAtTheEndOfItsBytes)
     list->Release(kMemGfxDevice);
 }
 } // namespace
+
+namespace
+{
+struct SharedData : ThreadSharedObject
+{
+    explicit SharedData(bool& destroyedFlag)
+        : destroyed(destroyedFlag)
+    {
+    }
+    ~SharedData() override { destroyed = true; }
+    bool& destroyed;
+};
+
+int s_PluginEvent = 0;
+
+// Shared data comes with the reference the worker drops, on the label of its kind; programs and
+// callbacks reach the device as given.
+TEST_F(ThreadedRecords, ObjectsPassedByAddressReachTheDeviceOrLoseTheirReference)
+{
+    const std::pair<GfxCommandId, MemoryLabel> releases[] = {{kGfxCmd_ReleaseSharedMeshData, kMemVertexData},
+        {kGfxCmd_ReleaseSharedTextureData, kMemTexture}, {kGfxCmd_ReleaseAsyncCommandArg, kMemTempJobAlloc}};
+    bool destroyed[3] = {};
+    for (int index = 0; index < 3; ++index)
+    {
+        void* memory = MallocLabeled(sizeof(SharedData), 16, releases[index].second, 0, __FILE__, __LINE__);
+        writer.WriteCommand(releases[index].first);
+        writer.WriteValue8(static_cast<ThreadSharedObject*>(new (memory) SharedData(destroyed[index])));
+    }
+    writer.WriteCommand(kGfxCmd_DestroySubProgram);
+    writer.WriteValue8<void*>(nullptr);
+    writer.WriteCommand(kGfxCmd_IssuePluginEventWithCallback);
+    writer.WriteValue8<PluginRenderEventCallback>([](int eventID) { s_PluginEvent = eventID; });
+    writer.WriteValue<uint32_t>(77);
+    writer.WriteCommand(kGfxCmd_CreateComputeBuffer);
+    writer.WriteValue<int32_t>(5);
+    writer.WriteValue8<uint64_t>(16);
+    writer.WriteValue8<uint64_t>(4);
+    writer.WriteValue<uint32_t>(0);
+    uint8_t destination[16] = {};
+    writer.WriteCommand(kGfxCmd_GetComputeBufferData);
+    writer.WriteValue<int32_t>(5);
+    writer.WriteValue8<uint64_t>(sizeof(destination));
+    writer.WriteValue8<void*>(destination);
+    WriteViewport(31);
+    Perform(8);
+    worker->WaitForDone();
+
+    EXPECT_TRUE(destroyed[0] && destroyed[1] && destroyed[2]);
+    EXPECT_EQ(device->Count("DestroySubProgram"), 1);
+    EXPECT_EQ(s_PluginEvent, 77);
+    EXPECT_EQ(device->GetViewport().x, 31);
+    EXPECT_FALSE(worker->IsQuit());
+}
+} // namespace
