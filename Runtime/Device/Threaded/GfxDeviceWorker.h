@@ -78,8 +78,11 @@ private:
     const char* ReadText(CrossThreadRingBuffer* stream, uint32_t sizeWithZero);
 
     bool RunPlainCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunValueCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunPoseAndNameCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunFlowCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunUploadCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunObjectCommand(CrossThreadRingBuffer* stream, uint32_t id);

@@ -27,11 +27,10 @@ GfxBuffer* RealBuffer(const ThreadedBuffer* buffer)
 }
 } // namespace
 
-// Commands with one or no scalar argument that go to the device unchanged.
+// Commands without arguments that go to the device unchanged.
 bool GfxDeviceWorker::RunPlainCommand(CrossThreadRingBuffer* stream, uint32_t id)
 {
     GfxDevice& device = *realDevice;
-    uint32_t value = 0;
     switch (id)
     {
     case kGfxCmd_InvalidateState:
@@ -76,6 +75,18 @@ bool GfxDeviceWorker::RunPlainCommand(CrossThreadRingBuffer* stream, uint32_t id
         statsSnapshot.CopyFrom(device.GetFrameStats());
         return true;
     }
+    default:
+        return RunValueCommand(stream, id);
+    }
+}
+
+// Commands with one 32-bit argument that go to the device unchanged.
+bool GfxDeviceWorker::RunValueCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    GfxDevice& device = *realDevice;
+    uint32_t value = 0;
+    switch (id)
+    {
     case kGfxCmd_SetAuxiliaryValue:
     case kGfxCmd_SetInvertCulling:
     case kGfxCmd_SetForceCullMode:
@@ -285,6 +296,17 @@ bool GfxDeviceWorker::RunStateCommand(CrossThreadRingBuffer* stream, uint32_t id
         device.ImmediateEnd();
         stream->PublishReadPosition();
         return true;
+    default:
+        return RunArgumentsCommand(stream, id);
+    }
+}
+
+// Commands with two or three scalar arguments.
+bool GfxDeviceWorker::RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    GfxDevice& device = *realDevice;
+    switch (id)
+    {
     case kGfxCmd_SetGlobalDepthBias:
     {
         float bias = 0, slopeBias = 0;
@@ -392,6 +414,17 @@ bool GfxDeviceWorker::RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t
     case kGfxCmd_DrawBuffers:
         DrawBuffers(stream);
         return true;
+    default:
+        return RunPoseAndNameCommand(stream, id);
+    }
+}
+
+// Skin pose buffers, 2D texture uploads and names.
+bool GfxDeviceWorker::RunPoseAndNameCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    GfxDevice& device = *realDevice;
+    switch (id)
+    {
     case kGfxCmd_CreateGPUSkinPoseBuffer:
     {
         ThreadedGPUSkinPoseBuffer* pose = nullptr;
