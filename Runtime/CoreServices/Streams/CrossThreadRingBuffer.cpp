@@ -328,7 +328,10 @@ bool CrossThreadRingBuffer::WriteLargeBlock(const void* data, uint32_t size, uin
 bool CrossThreadRingBuffer::ReadLargeBlock(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize)
 {
     const uint32_t chunkAlignment = ChunkAlignment(alignment);
-    if (chunkSize == 0 || ReserveRead(sizeof(uint32_t)) == nullptr)
+    // A block of another size, or a chunk without its marker, means the two sides disagree
+    // about the stream: nothing after it can be trusted.
+    uint32_t written = 0;
+    if (chunkSize == 0 || !ReadValue(written) || written != size)
         return false;
     uint8_t* target = static_cast<uint8_t*>(destination);
     for (uint32_t done = 0; done < size;)
@@ -342,7 +345,8 @@ bool CrossThreadRingBuffer::ReadLargeBlock(void* destination, uint32_t size, uin
             return false;
         if (target != nullptr)
             memcpy(target + done, at, chunk);
-        if (ReserveRead(sizeof(uint32_t)) == nullptr)
+        uint32_t marker = 0;
+        if (!ReadValue(marker) || marker != kLargeBlockMarker)
             return false;
         PublishReadPosition();
         done += chunk;

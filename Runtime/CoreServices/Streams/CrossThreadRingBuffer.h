@@ -104,7 +104,8 @@ public:
     }
     // Hands the space read so far back to the writer.
     void PublishReadPosition();
-    // A null destination skips the block.
+    // A null destination skips the block. False when the stream holds no block of `size` bytes
+    // (another count, or a chunk without its marker).
     bool ReadLargeBlock(void* destination, uint32_t size, uint32_t alignment, uint32_t chunkSize);
     uint32_t GetReadPosition() const { return m_ReadPosition; }
     uint32_t GetReadLimit() const { return m_ReadLimit; }

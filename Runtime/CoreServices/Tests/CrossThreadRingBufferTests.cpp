@@ -196,6 +196,30 @@ TEST(CrossThreadRingBuffer, ReadOnlyViewReadsAtOnceAndFailsPastTheEnd)
     EXPECT_FALSE(truncated.ReadLargeBlock(target.data(), 1000, 4, 256));
 }
 
+// A reader that expects another block than the stream holds stops there instead of taking
+// whatever follows for block bytes.
+TEST(CrossThreadRingBuffer, LargeBlockOfAnotherSizeOrWithoutItsMarkerIsRefused)
+{
+    // count, 8 chunk bytes, marker; the marker word is the last.
+    uint32_t block[4] = {8, 0xAAAAAAAA, 0xBBBBBBBB, CrossThreadRingBuffer::kLargeBlockMarker};
+    std::vector<uint8_t> target(8);
+    struct Case
+    {
+        uint32_t expectedSize;
+        uint32_t marker;
+        bool read;
+    };
+    for (const Case& test : {Case {8, CrossThreadRingBuffer::kLargeBlockMarker, true},
+             Case {4, CrossThreadRingBuffer::kLargeBlockMarker, false}, Case {8, 4321, false}})
+    {
+        block[3] = test.marker;
+        CrossThreadRingBuffer view;
+        view.CreateOverExternalMemory(block, sizeof(block));
+        EXPECT_EQ(view.ReadLargeBlock(target.data(), test.expectedSize, 4, 4096), test.read)
+            << test.expectedSize << " " << test.marker;
+    }
+}
+
 TEST(CrossThreadRingBuffer, ReaderCallsItsIdleCallbackWhileItSpins)
 {
     CrossThreadRingBuffer ring;

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/Device/VertexDeclaration.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class ThreadedBuffer;
+class ThreadedDisplayList;
+class ThreadedVertexDeclaration;
+
+// The fixed payload records of the commands that carry more than one value in one item. Writer
+// and reader take each as one item of its size; records that start with a pointer or a 64-bit
+// value sit at a multiple of 8.
+
+struct GfxClearPayload
+{
+    uint32_t clearFlags;
+    float color[4];
+    float depth;
+    uint32_t stencil;
+};
+static_assert(sizeof(GfxClearPayload) == 28);
+
+struct GfxStatsPayload
+{
+    uint32_t primitives;
+    uint32_t vertices;
+    uint32_t objects;
+};
+static_assert(sizeof(GfxStatsPayload) == 12);
+
+struct GfxUpdateBufferPayload
+{
+    ThreadedBuffer* buffer;
+    uint32_t usage;
+    uint32_t mode;
+    uint64_t size;
+    uint32_t flags; // bit 0: the data stays the caller's and is passed by reference
+    uint32_t hasData;
+};
+static_assert(sizeof(GfxUpdateBufferPayload) == 32);
+
+struct GfxEndBufferWritePayload
+{
+    ThreadedBuffer* buffer;
+    uint64_t offset;
+    uint64_t bytesWritten;
+};
+static_assert(sizeof(GfxEndBufferWritePayload) == 24);
+
+struct GfxDrawBuffersPayload
+{
+    ThreadedBuffer* indexBuffer;
+    uint32_t streamCount;
+    uint32_t rangeCount;
+    ThreadedVertexDeclaration* declaration;
+    VertexChannelBinding channels;
+    uint32_t unused;
+};
+static_assert(sizeof(GfxDrawBuffersPayload) == 64);
+
+// One vertex stream of DrawBuffers, each its own 8-aligned item.
+struct GfxDrawStreamPayload
+{
+    ThreadedBuffer* buffer;
+    uint32_t stride;
+    uint32_t unused;
+};
+static_assert(sizeof(GfxDrawStreamPayload) == 16);
+
+// The ten words of UploadTexture2D, the data pointer left out.
+struct GfxUploadTexture2DPayload
+{
+    int32_t textureID;
+    int32_t dimension;
+    uint32_t size;
+    int32_t width;
+    int32_t height;
+    int32_t format;
+    int32_t mipCount;
+    uint32_t uploadFlags; // bit 0: the data stays the caller's and is passed by reference
+    int32_t colorSpace;
+    uint32_t unused;
+};
+static_assert(sizeof(GfxUploadTexture2DPayload) == 40);
+
+// The nine words of UploadTextureSubData2D, the data pointer left out.
+struct GfxUploadTextureSubData2DPayload
+{
+    int32_t textureID;
+    uint32_t size;
+    int32_t mipLevel;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    int32_t format;
+    int32_t colorSpace;
+};
+static_assert(sizeof(GfxUploadTextureSubData2DPayload) == 36);
+
+struct GfxUploadTextureCubePayload
+{
+    int32_t textureID;
+    uint32_t size;
+    uint32_t faceDataSize;
+    int32_t faceSize;
+    int32_t format;
+    int32_t mipCount;
+    uint32_t uploadFlags; // bit 0: by reference
+    int32_t colorSpace;
+};
+static_assert(sizeof(GfxUploadTextureCubePayload) == 32);
+
+struct GfxUploadTexture3DPayload
+{
+    int32_t textureID;
+    uint32_t size;
+    int32_t width;
+    int32_t height;
+    int32_t depth;
+    int32_t format;
+    int32_t mipCount;
+    uint32_t uploadFlags; // bit 0: by reference
+};
+static_assert(sizeof(GfxUploadTexture3DPayload) == 32);
+
+struct GfxCaptureScreenshotPayload
+{
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    uint8_t* destination;
+    uint8_t* result;
+};
+static_assert(sizeof(GfxCaptureScreenshotPayload) == 32);
+
+struct GfxPresentPayload
+{
+    uint8_t signal; // 1 when no earlier present was pending: the worker then signals the present
+    uint8_t hasArgument;
+    uint8_t zero[2];
+    uint32_t presentNumber;
+};
+static_assert(sizeof(GfxPresentPayload) == 8);
+
+constexpr uint32_t kGfxPresentArgumentSize = 36;
+
+// A name's head for the commands that name a record (buffer, surface, program).
+struct GfxRecordNamePayload
+{
+    const void* record;
+    uint32_t textSize; // with the terminating zero
+    uint32_t unused;
+};
+static_assert(sizeof(GfxRecordNamePayload) == 16);
+
+struct GfxTextureNamePayload
+{
+    int32_t textureID;
+    uint32_t textSize; // with the terminating zero
+};
+static_assert(sizeof(GfxTextureNamePayload) == 8);
+
+// Bulk bytes of this many bytes or fewer go inline; more go as a large block in chunks.
+constexpr uint32_t kGfxLargeBlockChunkSize = 4096;
+// The live stream's ring.
+constexpr uint32_t kGfxLiveStreamSize = 8u * 1024u * 1024u;
+// Display lists nest at most this deep.
+constexpr int kGfxMaxDisplayListDepth = 4;
+// The worker's fixed translation arrays.
+constexpr int kGfxMaxDrawStreams = 4;
+constexpr int kGfxMaxColorSurfaces = 8;
+constexpr int kGfxMaxComputeEntries = 16;

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Runtime/CoreServices/Streams/CrossThreadRingBuffer.h"
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/Device/Threaded/GfxCommandId.h"
+#include "Runtime/Device/Threaded/GfxCommandPayloads.h"
+#include "Runtime/Device/Threaded/GfxCommandWriter.h"
+#include "Runtime/Device/Threaded/GfxDeviceWorker.h"
+#include "Runtime/Device/Threaded/ThreadedBuffer.h"
+#include "Runtime/Device/Threaded/ThreadedDisplayList.h"
+#include "Runtime/Device/Threaded/ThreadedRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A recording device that also counts the declarations it is asked for.
+class CountingGfxDevice : public RecordingGfxDevice
+{
+public:
+    CountingGfxDevice()
+        : RecordingGfxDevice(kGfxRendererOpenGLES3x)
+    {
+    }
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override
+    {
+        ++declarationRequests;
+        return RecordingGfxDevice::GetVertexDeclaration(layout);
+    }
+    int declarationRequests = 0;
+};
+
+// A worker over a live ring of its own that performs on a recording device; the tests write the
+// stream by hand and run it on the test's thread (the ring is large enough for what they write).
+class WorkerTest : public testing::Test
+{
+protected:
+    explicit WorkerTest(uint32_t ringSize = 64 * 1024)
+    {
+        Thread::InitializeMainThreadID();
+        ring.Create(CrossThreadRingBuffer::kModeThreaded, ringSize);
+        worker = std::make_unique<GfxDeviceWorker>(kGfxMaxDisplayListDepth, &ring);
+        device = NewGfxDevice<CountingGfxDevice>();
+        worker->AdoptRealDevice(device);
+        GfxDeviceWorker::SetLastCommandId(0);
+    }
+
+    // Publishes what was written and performs `count` commands.
+    void Perform(int count)
+    {
+        writer.Publish();
+        for (int index = 0; index < count && !worker->IsQuit(); ++index)
+            worker->RunCommand(worker->GetCurrentStream());
+    }
+
+    void WriteViewport(int x)
+    {
+        writer.WriteCommand(kGfxCmd_SetViewport);
+        writer.WriteValue(RectInt {x, 0, 1, 1});
+    }
+
+    void WriteClear()
+    {
+        writer.WriteCommand(kGfxCmd_Clear);
+        writer.WriteValue(GfxClearPayload {1, {0, 0, 0, 1}, 1.0f, 0});
+    }
+
+    // A buffer the worker has created, of `size` bytes.
+    ThreadedBuffer* CreatedVertexBuffer(int64_t size)
+    {
+        ThreadedBuffer* buffer = NewThreadedRecord<ThreadedBuffer>(kGfxBufferVertex);
+        writer.WriteCommand(kGfxCmd_CreateVertexBuffer);
+        writer.WriteValue8(buffer);
+        Perform(1);
+        buffer->realBuffer->size = size;
+        return buffer;
+    }
+
+    void DeleteBuffer(ThreadedBuffer* buffer)
+    {
+        writer.WriteCommand(kGfxCmd_DeleteBuffer);
+        writer.WriteValue8(buffer);
+        Perform(1);
+    }
+
+    CrossThreadRingBuffer ring;
+    GfxCommandWriter writer {ring};
+    std::unique_ptr<GfxDeviceWorker> worker;
+    CountingGfxDevice* device = nullptr; // the worker's
+    LogMessageCapture log;
+};
+
+// Records commands into a growable ring and turns them into a display list (one reference).
+class DisplayListRecorder
+{
+public:
+    DisplayListRecorder()
+    {
+        ring.Create(CrossThreadRingBuffer::kModeGrowable, 0);
+        writer.SetRecordingDisplayList(true);
+    }
+    ThreadedDisplayList* Finish(bool withEnd = true)
+    {
+        if (withEnd)
+            writer.WriteCommand(kGfxCmd_DisplayListEnd);
+        return NewThreadedDisplayList(ring.GetBuffer(), ring.GetUsedSize());
+    }
+
+    CrossThreadRingBuffer ring;
+    GfxCommandWriter writer {ring};
+};

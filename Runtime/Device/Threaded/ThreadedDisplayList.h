@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
+
+#include <cstdint>
+
+// A recorded command stream that the worker replays: a body of commands that ends with
+// DisplayListEnd. Shared by reference count between the recording side and the worker; allocate
+// it on the graphics-device label (NewThreadedDisplayList), which the last Release frees.
+class ThreadedDisplayList : public ThreadSharedObject
+{
+public:
+    ThreadedDisplayList(const void* data, uint32_t size);
+
+    const uint8_t* GetData() const { return m_Data.data(); }
+    uint32_t GetSize() const { return static_cast<uint32_t>(m_Data.size()); }
+
+private:
+    dynamic_array<uint8_t> m_Data;
+};
+
+ThreadedDisplayList* NewThreadedDisplayList(const void* data, uint32_t size);
