@@ -58,6 +58,12 @@
 #include "Game/Play/PlayClasses.h"
 #include "Game/Play/StartupPool.h"
 #include "Game/Play/TimeControl.h"
+#include "Game/Services/Json/JsonArray.h"
+#include "Game/Services/Json/JsonNode.h"
+#include "Game/Services/Json/JsonObject.h"
+#include "Game/Services/Json/JsonPlaceholder.h"
+#include "Game/Services/Json/JsonText.h"
+#include "Game/Services/Json/JsonValue.h"
 #include "Game/Services/Kit/ICloudSyncManager.h"
 #include "Game/Services/Kit/ReplayKitManager.h"
 #include "Game/Services/Kit/SimpleSharing.h"
@@ -80,8 +86,8 @@ void RegisterGame()
         LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun,
         FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear,
         ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, ICloudSyncManager, SimpleSharing,
-        ReplayKitManager, GAME_PLAY_LEVEL_CLASSES,
-        GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(kGameImageName);
+        ReplayKitManager, JsonNode, JsonArray, JsonObject, JsonValue, JsonPlaceholder, JsonText,
+        GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }
