@@ -69,7 +69,10 @@
 #include "Game/Services/Kit/GameCenterManager.h"
 #include "Game/Services/Kit/ICloudSyncManager.h"
 #include "Game/Services/Kit/LeaderboardItem.h"
+#include "Game/Services/Kit/LeaderboardResultCallback.h"
+#include "Game/Services/Kit/LeaderboardScoresCache.h"
 #include "Game/Services/Kit/LeaderboardScoresCallback.h"
+#include "Game/Services/Kit/LeaderboardScoresRequest.h"
 #include "Game/Services/Kit/ReplayKitManager.h"
 #include "Game/Services/Kit/SimpleSharing.h"
 #include "Platform/ScriptingRuntime/Registry.h"
@@ -94,6 +97,7 @@ void RegisterGame()
             NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, ICloudSyncManager, SimpleSharing, ReplayKitManager,
             JsonNode, JsonArray, JsonObject, JsonValue, JsonPlaceholder, JsonText, Kit::AchievementProgress,
             Kit::GameCenterCache, Kit::LeaderboardItem, Kit::LeaderboardScoresCallback, Kit::GameCenterManager,
+            Kit::LeaderboardResultCallback, Kit::LeaderboardScoresCache, Kit::LeaderboardScoresRequest,
             GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(
             kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)

@@ -1,6 +1,7 @@
 #include "Game/Flow/Progress/BinarySave.h"
 #include "Game/Flow/Progress/GameServiceClient.h"
 #include "Game/Services/Kit/GameCenterManager.h"
+#include "Game/Services/Kit/LeaderboardScoresCache.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
@@ -11,6 +12,8 @@
 
 using Game::Kit::GameCenterCache;
 using Game::Kit::GameCenterManager;
+using Game::Kit::LeaderboardResultCallback;
+using Game::Kit::LeaderboardScoresCache;
 using Game::Kit::LeaderboardScoresCallback;
 using GameTests::GameLog;
 using GameTests::PlayListener;
@@ -43,7 +46,76 @@ std::string Failed(const std::string& board, int32_t score)
 {
     return R"({"leaderboardID": ")" + board + R"(", "score": )" + std::to_string(score) + R"(, "error": 1})";
 }
+
+LeaderboardResultCallback* Result(const char* tag)
+{
+    return PlayListener::Handler<LeaderboardResultCallback>(tag, "OnResult", 3);
+}
+
+constexpr const char* kOneRow = R"({"error": 0, "leaderboardID": "lvl", "globalScores": [{"playerDisplayName": "A",
+    "score": 1, "formattedScore": "1", "isLocalPlayer": 0, "rank": 1}], "friendScores": []})";
 } // namespace
+
+// Runs before the manager's own test, which ends both types for the process: both stay here.
+TEST_F(GameCenterScripts, CacheAnswersFreshResultsAndQueriesStaleOrReportedOnes)
+{
+    GameCenterManager* manager = GameCenterManager::get_Instance();
+    ASSERT_NE(manager, nullptr);
+    LeaderboardScoresCache* cache = LeaderboardScoresCache::get_Instance();
+    m_Frames->Frame();
+    GameLog().clear();
+    managed::String* board = S("lvl");
+
+    // Signed out: an error at once, no result.
+    cache->Fetch(board, false, Result("out"));
+    EXPECT_EQ(GameLog(), std::vector<std::string> {"out:1 lvl none"});
+
+    // Signed in: the query's answer is stored and passed on.
+    GameLog().clear();
+    manager->isAuthenticated = true;
+    cache->Fetch(board, false, Result("query"));
+    EXPECT_TRUE(GameLog().empty());
+    manager->Retrieve3ScoresAroundCurrentPlayerInLeaderboardHandler(S(kOneRow));
+    EXPECT_EQ(GameLog(), std::vector<std::string> {"query:0 lvl 1"});
+    m_Frames->Frame(); // the kit's own answer finds no callback left
+    Game::TimedResult* stored = nullptr;
+    ASSERT_TRUE(cache->results->TryGetValue(board, stored));
+
+    // 299 s old: from the cache, even signed out; 301 s: a new query.
+    GameLog().clear();
+    manager->isAuthenticated = false;
+    stored->createdAt -= 299.0f;
+    cache->Fetch(board, false, Result("fresh"));
+    cache->Fetch(board, true, Result("fresh-only"));
+    EXPECT_EQ(GameLog(), (std::vector<std::string> {"fresh:0 lvl 1", "fresh-only:0 lvl 1"}));
+    GameLog().clear();
+    stored->createdAt -= 2.0f;
+    cache->Fetch(board, true, Result("stale-only"));
+    EXPECT_TRUE(GameLog().empty());
+    manager->isAuthenticated = true;
+    cache->Fetch(board, false, Result("stale"));
+    EXPECT_TRUE(GameLog().empty());
+    manager->Retrieve3ScoresAroundCurrentPlayerInLeaderboardHandler(S(kOneRow));
+    EXPECT_EQ(GameLog(), std::vector<std::string> {"stale:0 lvl 1"});
+    m_Frames->Frame();
+
+    // Right after a score report the result is dropped: the next request queries.
+    GameLog().clear();
+    cache->ReportScore(board, 42);
+    cache->Fetch(board, false, Result("reported"));
+    EXPECT_TRUE(GameLog().empty());
+    // A failed query is passed on but not stored.
+    manager->Retrieve3ScoresAroundCurrentPlayerInLeaderboardHandler(S(R"({"error": 1, "leaderboardID": "lvl"})"));
+    EXPECT_EQ(GameLog(), std::vector<std::string> {"reported:1 lvl 0"});
+    ASSERT_TRUE(cache->results->TryGetValue(board, stored));
+    EXPECT_EQ(stored, nullptr);
+    m_Frames->Frame();
+
+    manager->LocalPlayerNotAuthenticatedHandler(S(""));
+    manager->cache->ClearPendingScores();
+    std::filesystem::remove(GameCenterManager::CachePath()->ToUTF8());
+    GameLog().clear();
+}
 
 // The manager's type is shut down for the process once its object is destroyed: one test.
 TEST_F(GameCenterScripts, ManagerKeepsFailedScoresAnswersLeaderboardsLastInFirstOut)
@@ -131,4 +203,17 @@ TEST_F(GameCenterScripts, ManagerKeepsFailedScoresAnswersLeaderboardsLastInFirst
     EXPECT_EQ(ScriptApiTests::CatchManaged([&] { manager->LoadAchievementsHandler(S(R"({"a": 1})")); }).className,
         "System.NullReferenceException");
     std::filesystem::remove(GameCenterManager::CachePath()->ToUTF8());
+
+    // Once the manager is gone for the run, a score report through the cache has nowhere to go.
+    LeaderboardScoresCache* cache = LeaderboardScoresCache::get_Instance();
+    Track(cache->get_gameObject());
+    Game::TimedResult* kept = Game::TimedResult::New(nullptr, nullptr);
+    cache->results->set_Item(S("kept"), kept);
+    RadirEngine::Object::DestroyNow(manager->get_gameObject());
+    FlushDestroy();
+    EXPECT_EQ(GameCenterManager::get_Instance(), nullptr);
+    cache->ReportScore(S("kept"), 1);
+    Game::TimedResult* after = nullptr;
+    EXPECT_TRUE(cache->results->TryGetValue(S("kept"), after));
+    EXPECT_EQ(after, kept);
 }

@@ -177,6 +177,14 @@ void PlayListener::OnScores(bool error, managed::String* id, Game::Kit::Leaderbo
     GameLog().push_back(line);
 }
 
+void PlayListener::OnResult(bool error, managed::String* id, Game::TimedResult* result)
+{
+    const auto* global
+        = result != nullptr ? static_cast<Game::Kit::LeaderboardScoresCallback::Items*>(result->first) : nullptr;
+    GameLog().push_back(tag->ToUTF8() + ":" + (error ? "1 " : "0 ") + id->ToUTF8() + " "
+        + (global != nullptr ? std::to_string(global->GetLength()) : std::string("none")));
+}
+
 PlayListener* PlayListener::Named(const char* name)
 {
     auto* listener = managed::New<PlayListener>();
@@ -191,6 +199,7 @@ RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
     RADIR_METHOD(OnInt);
     RADIR_METHOD(OnSender);
     RADIR_METHOD(OnScores);
+    RADIR_METHOD(OnResult);
     RADIR_METHOD(OnContact);
     RADIR_METHOD(OnBytes);
 }

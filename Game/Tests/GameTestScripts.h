@@ -3,6 +3,7 @@
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/LazySingletonBehaviour.h"
 #include "Game/Flow/SingletonBehaviour.h"
+#include "Game/Play/Helpers/TimedResult.h"
 #include "Game/Play/Runner/ContactRecord.h"
 #include "Game/Services/Kit/LeaderboardScoresCallback.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
@@ -110,6 +111,8 @@ struct PlayListener : managed::Object
     // "<tag>:<error 0 or 1> <id> <global rows> <friend rows>", then " <name>/<score>" per global row.
     void OnScores(bool error, managed::String* id, Game::Kit::LeaderboardScoresCallback::Items* global,
         Game::Kit::LeaderboardScoresCallback::Items* friends);
+    // "<tag>:<error 0 or 1> <id> <global rows or none>".
+    void OnResult(bool error, managed::String* id, Game::TimedResult* result);
 
     static PlayListener* Named(const char* name);
     // A delegate of type D calling the named method of a new listener.
