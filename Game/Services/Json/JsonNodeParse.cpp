@@ -1,6 +1,7 @@
 // The node library's text reading and escaping.
 #include "Game/Services/Json/JsonArray.h"
 #include "Game/Services/Json/JsonNode.h"
+#include "Game/Services/Json/JsonNumberText.h"
 #include "Game/Services/Json/JsonObject.h"
 #include "Game/Services/Json/JsonValue.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
@@ -15,17 +16,6 @@ namespace Game
 {
 namespace
 {
-std::u16string_view Trimmed(std::u16string_view text)
-{
-    auto space
-        = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 int HexDigit(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
@@ -123,7 +113,7 @@ JsonNode* JsonNode::Parse(std::u16string_view text)
             open.Push(made);
             if (open.current != nullptr)
             {
-                const std::u16string_view name = Trimmed(key);
+                const std::u16string_view name = JsonNumberText::Trim(key);
                 if (open.current->klass == managed::ClassOf<JsonArray>())
                     open.current->JsonNode::Add(managed::String::Empty(), made);
                 else if (!name.empty())
@@ -140,7 +130,7 @@ JsonNode* JsonNode::Parse(std::u16string_view text)
                 RaiseJsonError(kTooManyClosing);
             open.Pop();
             if (!token.empty())
-                AddToken(open.current, Trimmed(key), token);
+                AddToken(open.current, JsonNumberText::Trim(key), token);
             key.clear();
             token.clear();
             if (!open.Empty())

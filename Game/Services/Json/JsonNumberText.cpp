@@ -16,10 +16,7 @@ bool IsSpace(char16_t c)
 // The trimmed text as ASCII, false when it holds anything else or is too long to be a number.
 bool Ascii(std::u16string_view text, std::string& out)
 {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
+    text = JsonNumberText::Trim(text);
     if (text.empty() || text.size() > 400)
         return false;
     out.clear();
@@ -77,6 +74,15 @@ template<class T> managed::String* FormatNumber(T number)
     return managed::String::NewFromUTF8(text);
 }
 } // namespace
+
+std::u16string_view JsonNumberText::Trim(std::u16string_view text)
+{
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
 
 bool JsonNumberText::ParseInt(std::u16string_view text, int32_t& number)
 {

@@ -11,6 +11,8 @@ namespace Game
 // answers use it whatever the device's language.
 struct JsonNumberText
 {
+    // The text without the white space at either end.
+    static std::u16string_view Trim(std::u16string_view text);
     // White space around the text is allowed; anything else that is not the number fails.
     static bool ParseInt(std::u16string_view text, int32_t& number);
     static bool ParseFloat(std::u16string_view text, float& number);

@@ -38,6 +38,13 @@ void JsonPlaceholder::Add(managed::String* itemKey, JsonNode* item)
     Set(made);
 }
 
+template<class T> void JsonPlaceholder::SetLeaf(void (JsonValue::*construct)(T), T value)
+{
+    JsonValue* made = JsonValue::New(nullptr);
+    (made->*construct)(value);
+    Set(made);
+}
+
 JsonNode* JsonPlaceholder::get_Item(int32_t)
 {
     return New(this, nullptr);
@@ -73,9 +80,7 @@ int32_t JsonPlaceholder::get_IntValue()
 
 void JsonPlaceholder::set_IntValue(int32_t value)
 {
-    JsonValue* made = JsonValue::New(nullptr);
-    made->ConstructInt(value);
-    Set(made);
+    SetLeaf(&JsonValue::ConstructInt, value);
 }
 
 float JsonPlaceholder::get_FloatValue()
@@ -86,9 +91,7 @@ float JsonPlaceholder::get_FloatValue()
 
 void JsonPlaceholder::set_FloatValue(float value)
 {
-    JsonValue* made = JsonValue::New(nullptr);
-    made->ConstructFloat(value);
-    Set(made);
+    SetLeaf(&JsonValue::ConstructFloat, value);
 }
 
 double JsonPlaceholder::get_DoubleValue()
@@ -99,9 +102,7 @@ double JsonPlaceholder::get_DoubleValue()
 
 void JsonPlaceholder::set_DoubleValue(double value)
 {
-    JsonValue* made = JsonValue::New(nullptr);
-    made->ConstructDouble(value);
-    Set(made);
+    SetLeaf(&JsonValue::ConstructDouble, value);
 }
 
 bool JsonPlaceholder::get_BoolValue()
@@ -112,9 +113,7 @@ bool JsonPlaceholder::get_BoolValue()
 
 void JsonPlaceholder::set_BoolValue(bool value)
 {
-    JsonValue* made = JsonValue::New(nullptr);
-    made->ConstructBool(value);
-    Set(made);
+    SetLeaf(&JsonValue::ConstructBool, value);
 }
 
 JsonArray* JsonPlaceholder::GetArray()

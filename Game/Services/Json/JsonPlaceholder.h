@@ -4,6 +4,7 @@
 
 namespace Game
 {
+struct JsonValue;
 // Stands for an entry that does not exist yet: the first assignment through it hands the new
 // node to the parent (under the key when it has one) and forgets the parent, so a second one
 // raises the null-reference error.
@@ -34,6 +35,7 @@ struct JsonPlaceholder : JsonNode
 
 private:
     void Set(JsonNode* value);
+    template<class T> void SetLeaf(void (JsonValue::*construct)(T), T value);
 };
 RADIR_MANAGED_TYPE(JsonPlaceholder);
 

@@ -5,7 +5,9 @@
 // libstdc++'s regex compiler trips g++ 12's maybe-uninitialized check in its own std::function
 // members; the warning is about the library's code, not ours.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 #include <string>
 
