@@ -5,46 +5,16 @@
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/BinarySave.h"
 #include "Game/Flow/Progress/ProgressData.h"
-#include "Game/GameRegistration.h"
+#include "Game/Fuzz/FuzzRuntime.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
-#include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
-#include "Platform/ScriptingRuntime/Runtime.h"
-#include "Runtime/Mono/EngineScriptImage.h"
-#include "ScriptApi/ScriptApiRegistration.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
-// The runtime over the metadata of this binary, written to a folder of its own that is removed
-// once the runtime has read it.
-bool StartRuntime()
-{
-    RegisterScriptApi();
-    RegisterEngineScriptImage();
-    RegisterGame();
-    std::string folder = (std::filesystem::temp_directory_path() / "radir-progress-fuzz-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr)
-        return false;
-    std::string error;
-    std::filesystem::create_directories(folder + "/" + managed::MetadataFile::kFolderName);
-    const bool written = managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error);
-    const char* arguments[] = {""};
-    managed::Runtime::SetCommandLine(1, arguments);
-    managed::Runtime::SetFolders(folder.c_str(), folder.c_str());
-    const bool started = written && managed::Runtime::Start("Progress Fuzz Domain");
-    std::filesystem::remove_all(folder);
-    if (!started)
-        std::fprintf(
-            stderr, "The runtime did not start: %s%s\n", error.c_str(), managed::Runtime::GetStartupError().c_str());
-    return started;
-}
-
 std::vector<uint8_t> Encode(managed::Object* value)
 {
     return managed::BinaryFormatter::Serialize(value);
@@ -65,7 +35,7 @@ template<class T> void CheckRoundTrip(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = StartRuntime();
+    static const bool started = GameFuzz::StartRuntime("radir-progress-fuzz-XXXXXX", "Progress Fuzz Domain");
     if (!started)
         std::abort();
     CheckRoundTrip<Game::ProgressData>(data, size);

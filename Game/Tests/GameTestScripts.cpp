@@ -167,6 +167,24 @@ void PlayListener::OnBytes(managed::ArrayOf<uint8_t>* bytes)
     GameLog().push_back(tag->ToUTF8() + ":" + text);
 }
 
+void PlayListener::OnScores(bool error, managed::String* id, Game::Kit::LeaderboardScoresCallback::Items* global,
+    Game::Kit::LeaderboardScoresCallback::Items* friends)
+{
+    std::string line = tag->ToUTF8() + ":" + (error ? "1 " : "0 ") + id->ToUTF8() + " "
+        + std::to_string(global->GetLength()) + " " + std::to_string(friends->GetLength());
+    for (uint32_t i = 0; i < global->GetLength(); ++i)
+        line += " " + global->Data()[i]->playerDisplayName->ToUTF8() + "/" + std::to_string(global->Data()[i]->score);
+    GameLog().push_back(line);
+}
+
+void PlayListener::OnResult(bool error, managed::String* id, Game::TimedResult* result)
+{
+    const auto* global
+        = result != nullptr ? static_cast<Game::Kit::LeaderboardScoresCallback::Items*>(result->first) : nullptr;
+    GameLog().push_back(tag->ToUTF8() + ":" + (error ? "1 " : "0 ") + id->ToUTF8() + " "
+        + (global != nullptr ? std::to_string(global->GetLength()) : std::string("none")));
+}
+
 PlayListener* PlayListener::Named(const char* name)
 {
     auto* listener = managed::New<PlayListener>();
@@ -180,6 +198,8 @@ RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
     RADIR_METHOD(OnEvent);
     RADIR_METHOD(OnInt);
     RADIR_METHOD(OnSender);
+    RADIR_METHOD(OnScores);
+    RADIR_METHOD(OnResult);
     RADIR_METHOD(OnContact);
     RADIR_METHOD(OnBytes);
 }

@@ -3,7 +3,9 @@
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/LazySingletonBehaviour.h"
 #include "Game/Flow/SingletonBehaviour.h"
+#include "Game/Play/Helpers/TimedResult.h"
 #include "Game/Play/Runner/ContactRecord.h"
+#include "Game/Services/Kit/LeaderboardScoresCallback.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/String.h"
@@ -106,6 +108,11 @@ struct PlayListener : managed::Object
     void OnContact(Game::ContactRecord* record, int32_t count, RadirEngine::Vector2 velocity);
     // "<tag>:<the bytes as text>".
     void OnBytes(managed::ArrayOf<uint8_t>* bytes);
+    // "<tag>:<error 0 or 1> <id> <global rows> <friend rows>", then " <name>/<score>" per global row.
+    void OnScores(bool error, managed::String* id, Game::Kit::LeaderboardScoresCallback::Items* global,
+        Game::Kit::LeaderboardScoresCallback::Items* friends);
+    // "<tag>:<error 0 or 1> <id> <global rows or none>".
+    void OnResult(bool error, managed::String* id, Game::TimedResult* result);
 
     static PlayListener* Named(const char* name);
     // A delegate of type D calling the named method of a new listener.

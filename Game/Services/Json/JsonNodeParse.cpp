@@ -1,0 +1,243 @@
+// The node library's text reading and escaping.
+#include "Game/Services/Json/JsonArray.h"
+#include "Game/Services/Json/JsonNode.h"
+#include "Game/Services/Json/JsonNumberText.h"
+#include "Game/Services/Json/JsonObject.h"
+#include "Game/Services/Json/JsonValue.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/List.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/GCHandle.h"
+
+#include <string>
+#include <vector>
+
+namespace Game
+{
+namespace
+{
+int HexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The four hexadecimal digits of a backslash-u escape at `position`.
+char16_t CodeUnitAt(std::u16string_view text, size_t position)
+{
+    if (position + 4 > text.size())
+        managed::RaiseArgumentOutOfRange("length");
+    int unit = 0;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const int digit = HexDigit(text[position + i]);
+        if (digit < 0)
+            managed::Raise(managed::ClassOf<managed::FormatException>(), "Could not find any recognizable digits.");
+        unit = unit * 16 + digit;
+    }
+    return static_cast<char16_t>(unit);
+}
+
+// The open containers. The stack lives in a managed list so the collector sees the nodes while
+// the parse allocates.
+class OpenContainers
+{
+public:
+    OpenContainers()
+        : m_Stack(managed::List<JsonNode*>::New())
+        , m_Handle(managed::GCHandle::NewPinned(m_Stack))
+    {
+    }
+    ~OpenContainers() { managed::GCHandle::Free(m_Handle); }
+    OpenContainers(const OpenContainers&) = delete;
+    OpenContainers& operator=(const OpenContainers&) = delete;
+
+    bool Empty() const { return m_Stack->get_Count() == 0; }
+    JsonNode* Top() const { return m_Stack->get_Item(m_Stack->get_Count() - 1); }
+    void Push(JsonNode* node) { m_Stack->Add(node); }
+    void Pop() { m_Stack->RemoveAt(m_Stack->get_Count() - 1); }
+    // Where tokens go; after the outermost container closes it stays the current one.
+    JsonNode* current = nullptr;
+
+private:
+    managed::List<JsonNode*>* m_Stack;
+    uint32_t m_Handle;
+};
+
+// A finished token goes into the current container: appended to an array, added under a
+// non-empty key to an object.
+void AddToken(JsonNode* current, std::u16string_view key, const std::u16string& token)
+{
+    if (current == nullptr)
+        return;
+    JsonValue* value = JsonValue::New(managed::String::New(token));
+    if (current->klass == managed::ClassOf<JsonArray>())
+        current->JsonNode::Add(managed::String::Empty(), value);
+    else if (!key.empty())
+        current->JsonNode::Add(managed::String::New(key), value);
+}
+} // namespace
+
+JsonNode* JsonNode::Parse(managed::String* text)
+{
+    if (text == nullptr)
+        managed::RaiseNullReference();
+    return Parse(text->View());
+}
+
+JsonNode* JsonNode::Parse(std::u16string_view text)
+{
+    OpenContainers open;
+    std::u16string token;
+    std::u16string key;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char16_t c = text[i];
+        if (quoted && c != u'"' && c != u'\\' && c != u'\r' && c != u'\n')
+        {
+            token += c;
+            continue;
+        }
+        switch (c)
+        {
+        case u'{':
+        case u'[':
+        {
+            JsonNode* made = c == u'{' ? static_cast<JsonNode*>(JsonObject::New()) : JsonArray::New();
+            open.Push(made);
+            if (open.current != nullptr)
+            {
+                const std::u16string_view name = JsonNumberText::Trim(key);
+                if (open.current->klass == managed::ClassOf<JsonArray>())
+                    open.current->JsonNode::Add(managed::String::Empty(), made);
+                else if (!name.empty())
+                    open.current->JsonNode::Add(managed::String::New(name), made);
+            }
+            key.clear();
+            token.clear();
+            open.current = made;
+            break;
+        }
+        case u'}':
+        case u']':
+            if (open.Empty())
+                RaiseJsonError(kTooManyClosing);
+            open.Pop();
+            if (!token.empty())
+                AddToken(open.current, JsonNumberText::Trim(key), token);
+            key.clear();
+            token.clear();
+            if (!open.Empty())
+                open.current = open.Top();
+            break;
+        case u':':
+            key = token;
+            token.clear();
+            break;
+        case u',':
+            if (!token.empty())
+                AddToken(open.current, key, token);
+            key.clear();
+            token.clear();
+            break;
+        case u'"':
+            quoted = !quoted;
+            break;
+        case u'\r':
+        case u'\n':
+            break;
+        case u' ':
+        case u'\t':
+            break; // inside quotes these were taken above
+        case u'\\':
+            ++i;
+            if (quoted)
+            {
+                if (i >= text.size())
+                    managed::RaiseIndexOutOfRange();
+                switch (const char16_t escaped = text[i])
+                {
+                case u't':
+                    token += u'\t';
+                    break;
+                case u'r':
+                    token += u'\r';
+                    break;
+                case u'n':
+                    token += u'\n';
+                    break;
+                case u'b':
+                    token += u'\b';
+                    break;
+                case u'f':
+                    token += u'\f';
+                    break;
+                case u'u':
+                    token += CodeUnitAt(text, i + 1);
+                    i += 4;
+                    break;
+                default:
+                    token += escaped;
+                    break;
+                }
+            }
+            break;
+        default:
+            token += c;
+            break;
+        }
+    }
+    if (quoted)
+        RaiseJsonError(kMismatchedQuotes);
+    return open.current;
+}
+
+void JsonNode::EscapeInto(std::u16string_view text, std::u16string& out)
+{
+    for (char16_t c : text)
+    {
+        switch (c)
+        {
+        case u'"':
+            out += u"\\\"";
+            break;
+        case u'\\':
+            out += u"\\\\";
+            break;
+        case u'\b':
+            out += u"\\b";
+            break;
+        case u'\t':
+            out += u"\\t";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\f':
+            out += u"\\f";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+}
+
+managed::String* JsonNode::EscapeText(managed::String* text)
+{
+    if (text == nullptr)
+        managed::RaiseNullReference();
+    std::u16string out;
+    EscapeInto(text->View(), out);
+    return managed::String::New(out);
+}
+} // namespace Game

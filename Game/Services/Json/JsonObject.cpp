@@ -1,0 +1,166 @@
+#include "Game/Services/Json/JsonObject.h"
+
+#include "Game/GameNames.h"
+#include "Game/Services/Json/JsonBinaryWriter.h"
+#include "Game/Services/Json/JsonPlaceholder.h"
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Guid.h"
+#include "Platform/ScriptingRuntime/Objects.h"
+
+namespace Game
+{
+JsonObject* JsonObject::New()
+{
+    auto* object = static_cast<JsonObject*>(managed::NewObject(managed::ClassOf<JsonObject>()));
+    if (object == nullptr)
+        managed::RaiseOutOfMemory();
+    object->Construct();
+    return object;
+}
+
+void JsonObject::Construct()
+{
+    dict = Map::New();
+}
+
+int32_t JsonObject::EntryAt(int32_t index) const
+{
+    if (index < 0 || index >= dict->get_Count())
+        return -1;
+    for (int32_t entry = 0; entry < dict->used; ++entry)
+    {
+        if (dict->hashes->Data()[entry] != -1 && index-- == 0)
+            return entry;
+    }
+    return -1;
+}
+
+void JsonObject::Add(managed::String* key, JsonNode* item)
+{
+    if (key == nullptr || key->GetLength() == 0)
+        key = managed::Guid::NewGuidText();
+    dict->set_Item(key, item);
+}
+
+JsonNode* JsonObject::get_Item(int32_t index)
+{
+    const int32_t entry = EntryAt(index);
+    return entry < 0 ? nullptr : dict->values->Data()[entry];
+}
+
+void JsonObject::set_Item(int32_t index, JsonNode* value)
+{
+    if (const int32_t entry = EntryAt(index); entry >= 0)
+        dict->values->Data()[entry] = value;
+}
+
+JsonNode* JsonObject::get_Item(managed::String* key)
+{
+    JsonNode* value = nullptr;
+    if (dict->TryGetValue(key, value))
+        return value;
+    return JsonPlaceholder::New(this, key);
+}
+
+void JsonObject::set_Item(managed::String* key, JsonNode* value)
+{
+    dict->set_Item(key, value);
+}
+
+JsonNode* JsonObject::Remove(managed::String* key)
+{
+    JsonNode* value = nullptr;
+    if (!dict->TryGetValue(key, value))
+        return nullptr;
+    dict->Remove(key);
+    return value;
+}
+
+JsonNode* JsonObject::Remove(int32_t index)
+{
+    const int32_t entry = EntryAt(index);
+    if (entry < 0)
+        return nullptr;
+    JsonNode* value = dict->values->Data()[entry];
+    dict->Remove(dict->keys->Data()[entry]);
+    return value;
+}
+
+JsonNode* JsonObject::Remove(JsonNode* node)
+{
+    for (int32_t entry = 0; entry < dict->used; ++entry)
+    {
+        if (dict->hashes->Data()[entry] != -1 && JsonNode::op_Equality(dict->values->Data()[entry], node))
+        {
+            dict->Remove(dict->keys->Data()[entry]);
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+JsonNode::Children* JsonObject::get_ChildNodes()
+{
+    Children* children = Children::New(static_cast<size_t>(dict->get_Count()));
+    size_t next = 0;
+    dict->ForEach([&](managed::String*, JsonNode* value) { children->Data()[next++] = value; });
+    return children;
+}
+
+void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
+{
+    const std::u16string inner = prefix != nullptr ? *prefix + u"\t" : std::u16string();
+    out += u'{';
+    bool first = true;
+    dict->ForEach(
+        [&](managed::String* key, JsonNode* value)
+        {
+            if (!first)
+                out += u',';
+            first = false;
+            if (prefix != nullptr)
+                out += u'\n' + inner;
+            out += u'"';
+            EscapeInto(key->View(), out);
+            out += u"\":";
+            if (value != nullptr)
+                value->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
+        });
+    if (prefix != nullptr)
+        out += u'\n' + *prefix;
+    out += u'}';
+}
+
+void JsonObject::WriteBinary(JsonBinaryWriter& writer)
+{
+    writer.Byte(2);
+    writer.Raw<int32_t>(dict->get_Count());
+    dict->ForEach(
+        [&](managed::String* key, JsonNode* value)
+        {
+            writer.Text(key);
+            if (value != nullptr)
+                value->JsonNode::WriteBinary(writer);
+        });
+}
+
+using Node = JsonNode;
+using Text = managed::String;
+
+RADIR_MANAGED_CLASS(JsonObject, JsonNode, kGameNamespace, "JsonObject")
+{
+    RADIR_FIELD(dict).Private();
+    RADIR_CONSTRUCTOR(Construct);
+    RADIR_METHOD_AS("Add", static_cast<void (JsonObject::*)(Text*, Node*)>(&JsonObject::Add)).Override();
+    RADIR_METHOD_AS("get_Item", static_cast<Node* (JsonObject::*)(int32_t)>(&JsonObject::get_Item)).Override();
+    RADIR_METHOD_AS("set_Item", static_cast<void (JsonObject::*)(int32_t, Node*)>(&JsonObject::set_Item)).Override();
+    RADIR_METHOD_AS("get_Item", static_cast<Node* (JsonObject::*)(Text*)>(&JsonObject::get_Item)).Override();
+    RADIR_METHOD_AS("set_Item", static_cast<void (JsonObject::*)(Text*, Node*)>(&JsonObject::set_Item)).Override();
+    RADIR_METHOD(get_Count).Override();
+    RADIR_METHOD_AS("Add", static_cast<void (JsonObject::*)(Node*)>(&JsonObject::Add)).Override();
+    RADIR_METHOD_AS("Remove", static_cast<Node* (JsonObject::*)(Text*)>(&JsonObject::Remove)).Override();
+    RADIR_METHOD_AS("Remove", static_cast<Node* (JsonObject::*)(int32_t)>(&JsonObject::Remove)).Override();
+    RADIR_METHOD_AS("Remove", static_cast<Node* (JsonObject::*)(Node*)>(&JsonObject::Remove)).Override();
+    RADIR_METHOD(get_ChildNodes).Override();
+}
+} // namespace Game

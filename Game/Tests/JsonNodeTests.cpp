@@ -1,0 +1,296 @@
+#include "Game/Services/Json/JsonArray.h"
+#include "Game/Services/Json/JsonBinaryReader.h"
+#include "Game/Services/Json/JsonBinaryWriter.h"
+#include "Game/Services/Json/JsonNode.h"
+#include "Game/Services/Json/JsonObject.h"
+#include "Game/Services/Json/JsonPlaceholder.h"
+#include "Game/Services/Json/JsonText.h"
+#include "Game/Services/Json/JsonValue.h"
+#include "Game/Tests/GameTestSupport.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using Game::JsonNode;
+using ScriptApiTests::CatchManaged;
+
+namespace
+{
+class JsonNodes : public GameTests::GameTest
+{
+};
+
+managed::String* S(const char* text)
+{
+    return managed::String::NewFromUTF8(text);
+}
+
+std::string Text(JsonNode* node)
+{
+    return node->ToString()->ToUTF8();
+}
+
+JsonNode* ParseUtf8(const char* text)
+{
+    return Game::JsonText::Parse(S(text));
+}
+
+std::string Binary(JsonNode* node)
+{
+    Game::JsonBinaryWriter writer;
+    node->WriteBinary(writer);
+    return writer.Bytes();
+}
+
+JsonNode* FromBinary(const std::string& bytes)
+{
+    Game::JsonBinaryReader reader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return JsonNode::ReadBinary(reader);
+}
+
+bool IsPlaceholder(JsonNode* node)
+{
+    return node != nullptr && node->klass == managed::ClassOf<Game::JsonPlaceholder>();
+}
+} // namespace
+
+TEST_F(JsonNodes, ParsesForgivinglyAndKeepsLeavesAsTheirText)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected; // the compact text of the result, or "null"
+    };
+    const Case cases[] = {
+        // An empty quoted value is never added; numbers keep their text.
+        {R"({"a": 1, "b": [2, "x"], "c": ""})", R"({"a":"1","b":["2","x"]})"},
+        // Input that ends early returns the innermost container still open.
+        {R"({"a": {"b": 1})", R"({"a":{"b":"1"}})"},
+        {R"({"a": {"b": 1)", "{}"}, // the token still pending at the end is dropped
+        {"42", "null"},
+        {"", "null"},
+        {R"("just text")", "null"},
+        // White space outside quotes never reaches a token; quotes may stand inside one.
+        {R"({"f": t r u e, "g": ab"cd"})", R"({"f":"true","g":"abcd"})"},
+        // Line breaks are skipped even inside quotes; tabs and spaces inside quotes are kept.
+        {"{\"k\": \"a\r\nb\tc d\"}", "{\"k\":\"ab\\tc d\"}"},
+        // A key is trimmed when a bracket closes its value, not when a comma does.
+        {R"({" k ": 1, " m ": [1]})", R"({" k ":"1","m":["1"]})"},
+        {R"({"q": 1 })", R"({"q":"1"})"},
+        {R"({"e": "\"\\\/\u0041\n"})", R"({"e":"\"\\/A\n"})"},
+        // Backslashes outside quotes skip themselves and the next character.
+        {R"([1\x, 2])", R"(["1","2"])"},
+        // A value or container under an empty key is not added to an object.
+        {R"({"": 1, "": [2], "z": 3})", R"({"z":"3"})"},
+        // Closing brackets are not matched by kind.
+        {R"({"a": [1}])", R"({"a":["1"]})"},
+    };
+    for (const Case& c : cases)
+    {
+        JsonNode* node = ParseUtf8(c.text);
+        EXPECT_EQ(node == nullptr ? std::string("null") : Text(node), c.expected) << c.text;
+    }
+
+    JsonNode* root = ParseUtf8(R"({"a": {"b": 1}, "c": {"d": 2}})");
+    EXPECT_EQ(root->get_Item(S("c"))->get_Item(S("d"))->get_IntValue(), 2);
+    EXPECT_EQ(root->get_Item(0)->get_Item(S("b"))->get_Value()->ToUTF8(), "1");
+}
+
+TEST_F(JsonNodes, MalformedTextRaisesTheLibrarysErrors)
+{
+    struct Case
+    {
+        const char* text;
+        const char* className;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"[1, 2]]", "System.Exception", JsonNode::kTooManyClosing},
+        {"}", "System.Exception", JsonNode::kTooManyClosing},
+        {R"({"a": "open)", "System.Exception", JsonNode::kMismatchedQuotes},
+        {R"({"a": "\uZZZZ"})", "System.FormatException", nullptr},
+        {R"({"a": "\u12)", "System.ArgumentOutOfRangeException", nullptr},
+        {"{\"a\": \"\\", "System.IndexOutOfRangeException", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const auto raised = CatchManaged([&] { ParseUtf8(c.text); });
+        EXPECT_EQ(raised.className, c.className) << c.text;
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(raised.message, c.message) << c.text;
+        }
+    }
+}
+
+TEST_F(JsonNodes, MissingEntriesReadAsPlaceholdersThatCreateThemOnce)
+{
+    JsonNode* object = ParseUtf8(R"({"a": 1})");
+    EXPECT_EQ(object->get_Count(), 1);
+    EXPECT_EQ(object->get_Item(S("missing"))->get_IntValue(), 0);
+    EXPECT_EQ(object->get_Count(), 2);
+    EXPECT_EQ(object->get_Item(S("missing"))->get_Value()->ToUTF8(), "0");
+
+    // A chained assignment builds every missing level.
+    JsonNode* placeholder = object->get_Item(S("x"));
+    EXPECT_TRUE(JsonNode::op_Equality(placeholder, nullptr));
+    EXPECT_EQ(JsonNode::op_Implicit(placeholder), nullptr);
+    placeholder->get_Item(S("y"))->set_Item(S("z"), JsonNode::op_Implicit(S("deep")));
+    EXPECT_EQ(Text(object), R"({"a":"1","missing":"0","x":{"y":{"z":"deep"}}})");
+    EXPECT_EQ(CatchManaged([&] { placeholder->set_IntValue(3); }).className, "System.NullReferenceException");
+
+    // Arrays: out of range reads a placeholder that appends; missing keys never reach an array.
+    JsonNode* array = Game::JsonArray::New();
+    EXPECT_TRUE(IsPlaceholder(array->get_Item(5)));
+    array->get_Item(5)->set_BoolValue(true);
+    array->set_Item(9, JsonNode::op_Implicit(S("b")));
+    EXPECT_EQ(Text(array), R"(["true","b"])");
+    EXPECT_EQ(array->get_Item(S("k"))->GetArray()->get_Count(), 0);
+    EXPECT_EQ(array->get_Count(), 3);
+    EXPECT_NE(object->get_Item(S("fresh"))->GetObject(), nullptr);
+    EXPECT_EQ(object->get_Item(S("a"))->GetObject(), nullptr);
+}
+
+TEST_F(JsonNodes, ValuesConvertWithTheInvariantPointAndFailToZero)
+{
+    struct Case
+    {
+        const char* text;
+        int32_t asInt;
+        float asFloat;
+        bool asBool;
+    };
+    const Case cases[] = {
+        {"5", 5, 5.0f, true},
+        {" -12 ", -12, -12.0f, true},
+        {"1.5", 0, 1.5f, true},
+        {"1,5", 0, 0.0f, true},
+        {"2147483648", 0, 2147483648.0f, true},
+        {"TrUe", 0, 0.0f, true},
+        {"false", 0, 0.0f, false},
+        {"", 0, 0.0f, false},
+        {"abc", 0, 0.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        Game::JsonValue* value = Game::JsonValue::New(S(c.text));
+        EXPECT_EQ(value->get_IntValue(), c.asInt) << c.text;
+        EXPECT_EQ(value->get_FloatValue(), c.asFloat) << c.text;
+        EXPECT_EQ(value->get_BoolValue(), c.asBool) << c.text;
+    }
+    Game::JsonValue* number = Game::JsonValue::New(nullptr);
+    number->set_DoubleValue(0.25);
+    EXPECT_EQ(number->get_Value()->ToUTF8(), "0.25");
+    number->set_FloatValue(1e20f);
+    EXPECT_EQ(number->get_Value()->ToUTF8(), "1E+20");
+}
+
+TEST_F(JsonNodes, ObjectsKeepInsertionOrderForPositionAndRemoval)
+{
+    Game::JsonObject* object = Game::JsonObject::New();
+    object->Add(S("b"), JsonNode::op_Implicit(S("1")));
+    object->Add(S("a"), JsonNode::op_Implicit(S("2")));
+    object->Add(S("b"), JsonNode::op_Implicit(S("3"))); // replaces in place
+    EXPECT_EQ(Text(object), R"({"b":"3","a":"2"})");
+    EXPECT_EQ(object->get_Item(1)->get_Value()->ToUTF8(), "2");
+    EXPECT_EQ(object->get_Item(2), nullptr);
+
+    object->Add(nullptr, JsonNode::op_Implicit(S("anonymous")));
+    ASSERT_EQ(object->get_Count(), 3);
+    JsonNode* anonymous = object->get_Item(2);
+    EXPECT_EQ(object->Remove(anonymous), anonymous);
+    EXPECT_EQ(object->Remove(anonymous), nullptr);
+    EXPECT_EQ(object->Remove(0)->get_Value()->ToUTF8(), "3");
+    EXPECT_EQ(object->Remove(S("nothing")), nullptr);
+    EXPECT_EQ(Text(object), R"({"a":"2"})");
+
+    Game::JsonObject* guid = Game::JsonObject::New();
+    guid->Add(JsonNode::op_Implicit(S("v")));
+    std::string key = guid->ToString()->ToUTF8();
+    ASSERT_GE(key.size(), 40u);
+    key = key.substr(2, 36);
+    EXPECT_EQ(key[8], '-');
+    EXPECT_EQ(key[14], '4');
+    EXPECT_EQ(key[23], '-');
+
+    EXPECT_EQ(ParseUtf8(R"({"a": [1, {"b": "x\"y"}]})")->ToString(S(""))->ToUTF8(),
+        "{\n\t\"a\":[\n\t\t\"1\",\n\t\t{\n\t\t\t\"b\":\"x\\\"y\"\n\t\t}\n\t]\n}");
+}
+
+TEST_F(JsonNodes, BinaryFormPicksTheNarrowestTagAndReadsBackTheSameTexts)
+{
+    struct Case
+    {
+        const char* text;
+        uint8_t tag;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"5", 4, 5},
+        {"1.5", 7, 5},
+        {"abc", 3, 5},
+        {"3.14159265358979", 5, 9},
+        {"true", 6, 2},
+        {"05", 3, 4}, // 5 would not write back as 05
+        {"True", 3, 6},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string bytes = Binary(Game::JsonValue::New(S(c.text)));
+        ASSERT_EQ(bytes.size(), c.size) << c.text;
+        EXPECT_EQ(uint8_t(bytes[0]), c.tag) << c.text;
+        EXPECT_EQ(FromBinary(bytes)->get_Value()->ToUTF8(), c.text);
+    }
+
+    JsonNode* tree = ParseUtf8(R"({"z": [1, 2.5, "x"], "a": {"k": "long text of some length"}, "m": false})");
+    EXPECT_EQ(Text(FromBinary(Binary(tree))), Text(tree));
+
+    JsonNode* single = ParseUtf8(R"({"key": "value"})");
+    managed::String* base64 = single->WriteBinaryToBase64();
+    EXPECT_EQ(base64->ToUTF8(), "AgEAAAADa2V5AwV2YWx1ZQ==");
+    EXPECT_EQ(Text(JsonNode::ReadBinaryFromBase64(base64)), R"({"key":"value"})");
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-json-binary-test";
+    std::filesystem::remove_all(folder);
+    managed::String* path = S((folder / "nested" / "tree.bin").string().c_str());
+    tree->WriteBinaryToFile(path);
+    single->WriteBinaryToFile(path); // shorter: nothing of the longer file may remain
+    EXPECT_EQ(std::filesystem::file_size((folder / "nested" / "tree.bin")), Binary(single).size());
+    EXPECT_EQ(Text(JsonNode::ReadBinaryFromFile(path)), Text(single));
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(CatchManaged([&] { single->WriteCompressedToBase64(); }).message, JsonNode::kNoCompression);
+}
+
+// Counts and lengths come from the data: each is bounded by the bytes that remain.
+TEST_F(JsonNodes, HostileBinaryRaisesInsteadOfTrustingCounts)
+{
+    using namespace std::string_literals;
+    struct Case
+    {
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\x09"s, "JSON binary error: unknown node tag 9"},
+        {"\x00"s, "JSON binary error: unknown node tag 0"},
+        {"\x01\xfb\xff\xff\xff"s, "JSON binary error: a count exceeds the data"},
+        {"\x01\xff\xff\xff\x7f\x03\x00"s, "JSON binary error: a count exceeds the data"},
+        {"\x03\x64\x61\x62"s, "JSON binary error: the data ends early"},
+        {"\x03\xff\xff\xff\xff\xff\x01"s, "JSON binary error: a text length is malformed"},
+        {"\x04\x01\x02"s, "JSON binary error: the data ends early"},
+        {""s, "JSON binary error: the data ends early"},
+    };
+    for (const Case& c : cases)
+    {
+        const auto raised = CatchManaged([&] { FromBinary(c.bytes); });
+        EXPECT_EQ(raised.className, "System.Exception");
+        EXPECT_EQ(raised.message, c.message);
+    }
+    std::string deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "\x01\x01\x00\x00\x00"s;
+    EXPECT_EQ(CatchManaged([&] { FromBinary(deep); }).message, JsonNode::kTooDeep);
+}
