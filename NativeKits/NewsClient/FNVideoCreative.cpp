@@ -176,44 +176,34 @@ void FNVideoCreative::lookUpCachedVideo()
 
 void FNVideoCreative::updateExpiryDateForVideoWithName(const std::string& name)
 {
-    std::shared_ptr<FNVideoCreative> self = std::static_pointer_cast<FNVideoCreative>(shared_from_this());
-    StartURLDataTask("HEAD", _url.value_or(""),
-        [self, name](const URLDataTaskResult& result)
-        {
-            if (!result.error.empty())
-                return;
-            const std::string directory = videoCacheDirectory();
-            const std::string path
-                = (fs::path(directory) / self->fileNameWithExpiry(getExpiryDateFromResponse(result.response))).string();
-            std::error_code ignored;
-            fs::rename(fs::path(directory) / name, path, ignored);
-            self->setCachedFile(path, true);
-        });
+    const URLDataTaskResult result = RunURLDataTask("HEAD", _url.value_or(""));
+    if (!result.error.empty())
+        return;
+    const fs::path directory = videoCacheDirectory();
+    const std::string path = (directory / fileNameWithExpiry(getExpiryDateFromResponse(result.response))).string();
+    std::error_code ignored;
+    fs::rename(directory / name, path, ignored);
+    setCachedFile(path, true);
 }
 
 void FNVideoCreative::downloadVideo()
 {
-    std::shared_ptr<FNVideoCreative> self = std::static_pointer_cast<FNVideoCreative>(shared_from_this());
-    StartURLDataTask("GET", _url.value_or(""),
-        [self](const URLDataTaskResult& result)
-        {
-            // An error page is no video: only a 2xx answer is stored.
-            const int64_t status = result.response.statusCode;
-            const bool failedStatus = result.response.isHttp && (status < 200 || status > 299);
-            if (!result.error.empty() || failedStatus)
-            {
-                self->setCachedFile(std::nullopt, false);
-                return;
-            }
-            const std::string path = (fs::path(videoCacheDirectory())
-                / self->fileNameWithExpiry(getExpiryDateFromResponse(result.response)))
-                                         .string();
-            // A video whose file could not be written is not ready: there would be nothing to play.
-            if (WriteWholeFile(path, result.body))
-                self->setCachedFile(path, true);
-            else
-                self->setCachedFile(std::nullopt, false);
-        });
+    const URLDataTaskResult result = RunURLDataTask("GET", _url.value_or(""));
+    // An error page is no video: only a 2xx answer is stored.
+    const int64_t status = result.response.statusCode;
+    const bool failedStatus = result.response.isHttp && (status < 200 || status > 299);
+    if (!result.error.empty() || failedStatus)
+    {
+        setCachedFile(std::nullopt, false);
+        return;
+    }
+    const std::string path
+        = (fs::path(videoCacheDirectory()) / fileNameWithExpiry(getExpiryDateFromResponse(result.response))).string();
+    // A video whose file could not be written is not ready: there would be nothing to play.
+    if (WriteWholeFile(path, result.body))
+        setCachedFile(path, true);
+    else
+        setCachedFile(std::nullopt, false);
 }
 
 void FNVideoCreative::tidyVideoCacheDirectory()

@@ -11,8 +11,9 @@ struct URLResponse;
 // file per video address, its expiry in its name ("<prefix>-<seconds since 2001>.<ext>"). The
 // creative is ready once its file is in place.
 //
-// Threads: the lookup runs on the background queue, the requests complete on the URL session's
-// threads; both set the file and the flag that the main thread reads. m_FileLock guards _fileUrl.
+// Threads: the lookup and its request run on the background queue (whose worker is drained before
+// the process ends, so no transfer is cut off at exit); they set the file and the flag that the
+// main thread reads. m_FileLock guards _fileUrl.
 class FNVideoCreative : public FNCreative
 {
 public:
@@ -29,8 +30,10 @@ public:
     // Now for a response that is not HTTP; the "Expires" date (none when it does not parse);
     // 60 days ahead without one.
     static std::optional<double> getExpiryDateFromResponse(const URLResponse& response);
-    // Renews the expiry of the cached file of that name (relative to the cache folder).
+    // Renews the expiry of the cached file of that name (relative to the cache folder). Blocks
+    // for the request: background queue.
     void updateExpiryDateForVideoWithName(const std::string& name);
+    // Blocks for the download: background queue.
     void downloadVideo();
 
     // Internal: deletes the expired files. Run on the background queue at each effective session

@@ -4,7 +4,6 @@
 
 #include <strings.h>
 
-#include <mutex>
 #include <thread>
 
 namespace
@@ -48,44 +47,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The threads of the tasks; joined when waited for and at exit. Lock: guards the list only.
-class TaskThreads
-{
-public:
-    ~TaskThreads() { JoinAll(); }
-
-    void Add(std::thread thread)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Threads.push_back(std::move(thread));
-    }
-
-    void JoinAll()
-    {
-        for (;;)
-        {
-            std::vector<std::thread> threads;
-            {
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                threads.swap(m_Threads);
-            }
-            if (threads.empty())
-                return;
-            for (std::thread& thread : threads)
-                thread.join();
-        }
-    }
-
-private:
-    std::mutex m_Mutex;
-    std::vector<std::thread> m_Threads;
-};
-
-TaskThreads& Threads()
-{
-    static TaskThreads threads;
-    return threads;
-}
 } // namespace
 
 std::optional<std::string> URLResponse::HeaderField(const std::string& name) const
@@ -123,28 +84,22 @@ URLResponse URLResponse::FromHeaderBlock(int64_t status, const char* headerBlock
 URLDataTaskResult RunURLDataTask(const std::string& method, const std::string& url)
 {
     TaskRecord record;
-    const WWWConnectionHeaders headers;
-    HttpConnection* connection = WWWConnectionCreate(kTaskHooks, &record, method.c_str(), &headers, url.c_str());
-    WWWConnectionStart(connection, nullptr, 0);
-    WWWConnectionWait(connection);
-    WWWConnectionDestroy(connection);
+    // On a thread of the task's own, ended before the result is handed back: the TLS library
+    // keeps per-thread state for the threads that use it (the first one initialises it), and a
+    // long-lived caller such as the background queue would end only after that library's clean-up
+    // at exit, leaving the state behind.
+    std::thread task(
+        [&]
+        {
+            const WWWConnectionHeaders headers;
+            HttpConnection* connection
+                = WWWConnectionCreate(kTaskHooks, &record, method.c_str(), &headers, url.c_str());
+            WWWConnectionStart(connection, nullptr, 0);
+            WWWConnectionWait(connection);
+            WWWConnectionDestroy(connection);
+        });
+    task.join();
     if (!record.failed && record.result.response.statusCode == 0)
         record.result.error = "no response";
     return std::move(record.result);
-}
-
-void StartURLDataTask(std::string method, std::string url, std::function<void(const URLDataTaskResult&)> completion)
-{
-    Threads().Add(std::thread(
-        [method = std::move(method), url = std::move(url), completion = std::move(completion)]
-        {
-            const URLDataTaskResult result = RunURLDataTask(method, url);
-            if (completion != nullptr)
-                completion(result);
-        }));
-}
-
-void WaitForURLDataTasks()
-{
-    Threads().JoinAll();
 }

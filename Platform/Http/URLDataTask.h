@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,11 +28,7 @@ struct URLDataTaskResult
     std::string body;
 };
 
-// The URL session with the default configuration: one request per task ("GET", "HEAD", ...),
-// the body held in memory, the completion run on the session's own thread for that task (never
-// the main thread). Tasks still running when the process ends are waited for. Thread-safe.
-void StartURLDataTask(std::string method, std::string url, std::function<void(const URLDataTaskResult&)> completion);
-// Blocks until every task started before the call has run its completion (tests, benchmarks).
-void WaitForURLDataTasks();
-// Runs one request on the calling thread and returns what a task's completion would receive.
+// One request of the URL session with the default configuration ("GET", "HEAD", ...) on the
+// calling thread, never the main thread: the body is held whole in memory. Redirects are followed.
+// Thread-safe.
 URLDataTaskResult RunURLDataTask(const std::string& method, const std::string& url);

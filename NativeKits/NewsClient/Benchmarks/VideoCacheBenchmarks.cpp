@@ -63,7 +63,6 @@ void BM_VideoIntoTheCache(benchmark::State& state)
         const auto creative = FNVideoCreative::creativeWithDictionary(
             {{"id", 1}, {"type", "video_creative"}, {"video_url", setting.Address()}});
         WaitForBackgroundQueue();
-        WaitForURLDataTasks();
         if (!creative->isReady())
             state.SkipWithError("the video was not cached");
     }

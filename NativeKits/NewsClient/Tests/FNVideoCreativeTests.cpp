@@ -36,7 +36,6 @@ protected:
     void TearDown() override
     {
         WaitForBackgroundQueue();
-        WaitForURLDataTasks();
         m_Server.reset();
         FNVideoCreative::ResetVideoCacheDirectoryForTesting();
         NewsClientFixture::TearDown();
@@ -58,7 +57,6 @@ protected:
         auto creative
             = FNVideoCreative::creativeWithDictionary({{"id", 3}, {"type", "video_creative"}, {"video_url", address}});
         WaitForBackgroundQueue();
-        WaitForURLDataTasks();
         return creative;
     }
 
@@ -177,7 +175,6 @@ TEST_F(FNVideoCreativeTest, AnotherVideosFileIsNotTakenForThisOne)
     Serve("/v/clip.mp4", LocalHttpReply::Make(200, "OK", "video-bytes"));
     auto probe = FNVideoCreative::creativeWithDictionary({{"id", 1}, {"video_url", Address("/v/clip.mp4")}});
     WaitForBackgroundQueue();
-    WaitForURLDataTasks();
     fs::remove_all(FNVideoCreative::videoCacheDirectory());
     FNVideoCreative::ResetVideoCacheDirectoryForTesting();
     // A name whose prefix merely begins with this video's prefix belongs to another video.
@@ -196,7 +193,6 @@ TEST_F(FNVideoCreativeTest, FileNamesAreStableAndSafe)
     {
         auto creative = FNVideoCreative::creativeWithDictionary({{"id", 1}, {"video_url", address}});
         WaitForBackgroundQueue();
-        WaitForURLDataTasks();
         return creative->fileNameWithExpiry(1234.4);
     };
     // FNV-1a of the address, worked out apart: the same in every run.
