@@ -1,10 +1,9 @@
 // A 64 MB video from a server on 127.0.0.1 into the video cache (the body held whole, then
 // written in one piece), beside a bare libcurl download of the same address streamed to a file.
+#include "NativeKits/NewsClient/Benchmarks/TemporaryPlayerFolder.h"
 #include "NativeKits/NewsClient/FNVideoCreative.h"
 #include "Platform/AppKit/BackgroundQueue.h"
-#include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/Http/Tests/LocalHttpServer.h"
-#include "Platform/Http/URLDataTask.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -19,17 +18,12 @@ namespace
 {
 constexpr size_t kVideoBytes = 64u * 1024u * 1024u;
 
-// A folder of the run's own for the caches, and the server holding the video.
+// The server holding the video, and the caches in a folder of the run's own.
 class VideoBenchSetting
 {
 public:
     VideoBenchSetting()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "radir-video-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        m_Root = pattern;
-        SetPlayerDataFolder(m_Root);
         FNVideoCreative::ResetVideoCacheDirectoryForTesting();
         std::string video(kVideoBytes, '\0');
         for (size_t i = 0; i < video.size(); ++i)
@@ -41,15 +35,13 @@ public:
     {
         m_Server.reset();
         FNVideoCreative::ResetVideoCacheDirectoryForTesting();
-        SetPlayerDataFolder("");
-        std::filesystem::remove_all(m_Root);
     }
 
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(m_Server->Port()) + "/v/clip.mp4"; }
-    const std::string& Root() const { return m_Root; }
+    const std::string& Root() const { return m_Folder.Root(); }
 
 private:
-    std::string m_Root;
+    TemporaryPlayerFolder m_Folder;
     std::unique_ptr<LocalHttpServer> m_Server;
 };
 
