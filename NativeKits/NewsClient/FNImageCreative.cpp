@@ -2,6 +2,7 @@
 
 #include "NativeKits/NewsClient/FNJsonValues.h"
 #include "Platform/AppKit/ImageDownloader.h"
+#include "Platform/AppKit/UI/ImageView.h"
 
 std::shared_ptr<FNImageCreative> FNImageCreative::creativeWithDictionary(const nlohmann::json& dictionary)
 {
@@ -30,5 +31,27 @@ void FNImageCreative::fetch()
         {
             if (const std::shared_ptr<FNCreative> creative = self.lock())
                 static_cast<FNImageCreative&>(*creative)._downloadComplete = true;
+        });
+}
+
+void FNImageCreative::placeImageInView(const std::shared_ptr<ImageView>& imageView)
+{
+    ImageDownloadRequest request;
+    request.url = _url.value_or("");
+    request.useURLCache = true;
+    std::weak_ptr<FNCreative> self = weak_from_this();
+    std::weak_ptr<ImageView> view = imageView;
+    _downloader->Download(request,
+        [self, view, url = request.url](bool downloaded)
+        {
+            const std::shared_ptr<ImageView> target = view.lock();
+            if (!downloaded || target == nullptr)
+                return;
+            target->SetImage(url);
+            if (const std::shared_ptr<FNCreative> creative = self.lock())
+            {
+                if (const auto delegate = static_cast<FNImageCreative&>(*creative)._imageSetDelegate)
+                    delegate->imageIsSet(url);
+            }
         });
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 class ImageDownloader;
+class ImageView;
 
 // Told when the creative's image is in place.
 class FNImageCreativeImageSetDelegate
@@ -25,6 +26,9 @@ public:
     // Asks the shared downloader for the image (high priority, in the background, through the
     // URL cache).
     void fetch();
+    // Shows the image in the view through the image download cache; once it is set, the
+    // image-set delegate hears of it. A view gone by then is left alone.
+    void placeImageInView(const std::shared_ptr<ImageView>& imageView);
     // There is no placeholder: none.
     static const void* placeholderImage() { return nullptr; }
 

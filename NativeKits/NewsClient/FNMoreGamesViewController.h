@@ -1,19 +1,52 @@
 #pragma once
 
+#include "Platform/AppKit/UI/StoreProductSheet.h"
 #include "Platform/AppKit/UI/ViewController.h"
 
+#include <memory>
 #include <string>
 
-// The page of the maker's other games, over the client's view controller. Holds the page
-// address; loading and showing the page is the page's own work.
-class FNMoreGamesViewController : public ViewController
+// The page of the maker's other games, over the client's view controller, with a progress bar
+// that creeps towards 0.95 while the page loads. Store links open the store sheet in place of the
+// page; links to the social sites open their applications when installed. Main thread.
+class FNMoreGamesViewController : public ViewController,
+                                  public StoreProductSheetDelegate,
+                                  public std::enable_shared_from_this<FNMoreGamesViewController>
 {
 public:
+    // The progress bar as the page drives it.
+    struct ProgressIndicator
+    {
+        float progress = 0.0f;
+        bool hidden = true;
+        float alpha = 0.0f;
+    };
+    static constexpr double kProgressTickSeconds = 0.1;
+
     bool PrefersStatusBarHidden() const override { return true; }
 
     const std::string& url() const { return _url; }
     void setUrl(std::string url) { _url = std::move(url); }
+    const ProgressIndicator& progressIndicator() const { return _progressIndicator; }
+    // Whether the repeating progress timer runs; each tick calls incrementProgress().
+    bool fakeProgressTimerRunning() const { return _fakeProgressTimer; }
+
+    void webViewDidStartLoad();
+    void incrementProgress();
+    void webViewDidFinishLoad();
+    void webViewDidFailLoadWithError();
+    void closeTapped();
+    // Whether the page loads the link itself; the store's, Twitter's and Facebook's are handled
+    // here.
+    bool webViewShouldStartLoadWithRequest(const std::string& address);
+    void productViewControllerDidFinish(StoreProductSheet& sheet) override;
 
 private:
+    bool openStoreSheet(const std::string& address, const std::string& itemIdentifier);
+    // Opens the application link made of the format and the link's last path component.
+    bool openAppLink(const char* format, const std::string& path) const;
+
+    bool _fakeProgressTimer = false;
     std::string _url;
+    ProgressIndicator _progressIndicator;
 };

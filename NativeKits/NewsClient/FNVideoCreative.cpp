@@ -1,6 +1,93 @@
 #include "NativeKits/NewsClient/FNVideoCreative.h"
 
+#include "NativeKits/NewsClient/FNHttpDate.h"
 #include "NativeKits/NewsClient/FNJsonValues.h"
+#include "NativeKits/NewsClient/FNLog.h"
+#include "Platform/AppKit/BackgroundQueue.h"
+#include "Platform/AppKit/PlatformDate.h"
+#include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/Http/URLDataTask.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr double kDefaultVideoLifetime = 5184000.0; // 60 days
+
+std::mutex gCacheDirectoryLock;
+std::optional<std::string> gCacheDirectory; // guarded by gCacheDirectoryLock
+
+// 64-bit FNV-1a: unlike std::hash, the same text gives the same number in every run.
+uint64_t StableHash(const std::string& text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : text)
+    {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The extension of the address's path. It becomes part of a file name, so only letters and
+// digits pass; anything else gives none.
+std::string SafePathExtension(const std::string& address)
+{
+    std::string path = address.substr(0, address.find_first_of("?#"));
+    const size_t scheme = path.find("://");
+    if (scheme != std::string::npos)
+    {
+        const size_t slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? std::string() : path.substr(slash);
+    }
+    const std::string last = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    const size_t dot = last.find_last_of('.');
+    if (dot == std::string::npos || dot + 1 == last.size())
+        return std::string();
+    const std::string extension = last.substr(dot + 1);
+    for (const unsigned char c : extension)
+    {
+        if (!std::isalnum(c))
+            return std::string();
+    }
+    return extension;
+}
+
+// The expiry carried by a cached file's name: the number after its last "-" (0 when it is not one).
+double ExpiryOfFileName(const std::string& name)
+{
+    const size_t hyphen = name.find_last_of('-');
+    std::string text = hyphen == std::string::npos ? name : name.substr(hyphen + 1);
+    const size_t dot = text.find_last_of('.');
+    if (dot != std::string::npos)
+        text.resize(dot);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    // Written beside the target and moved over it, so a reader never sees half a video.
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush())
+        {
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(partial, path, error);
+    return !error;
+}
+} // namespace
 
 std::shared_ptr<FNVideoCreative> FNVideoCreative::creativeWithDictionary(const nlohmann::json& dictionary)
 {
@@ -11,10 +98,133 @@ void FNVideoCreative::initWithDictionary(const nlohmann::json& dictionary)
 {
     FNCreative::initWithDictionary(dictionary);
     _url = FNTextValue(FNMember(dictionary, "video_url"));
-    // The video cache does not exist yet: no video is cached, so a video creative is never ready.
+    std::shared_ptr<FNVideoCreative> self = std::static_pointer_cast<FNVideoCreative>(shared_from_this());
+    DispatchToBackgroundQueue([self] { self->lookUpCachedVideo(); });
+}
+
+std::string FNVideoCreative::videoCacheDirectory()
+{
+    std::lock_guard<std::mutex> lock(gCacheDirectoryLock);
+    if (!gCacheDirectory)
+    {
+        gCacheDirectory = (fs::path(GetCachesPath()) / "__fnvideo").string();
+        std::error_code ignored;
+        fs::create_directories(*gCacheDirectory, ignored);
+    }
+    return *gCacheDirectory;
+}
+
+void FNVideoCreative::ResetVideoCacheDirectoryForTesting()
+{
+    std::lock_guard<std::mutex> lock(gCacheDirectoryLock);
+    gCacheDirectory.reset();
+}
+
+std::string FNVideoCreative::fileNamePrefix() const
+{
+    return std::to_string(StableHash(_url.value_or("")));
+}
+
+std::string FNVideoCreative::fileNameWithExpiry(std::optional<double> expiry) const
+{
+    char part[64];
+    std::snprintf(part, sizeof(part), "-%.0f", expiry.value_or(0.0));
+    const std::string extension = SafePathExtension(_url.value_or(""));
+    return fileNamePrefix() + part + (extension.empty() ? "" : "." + extension);
+}
+
+std::optional<double> FNVideoCreative::getExpiryDateFromResponse(const URLResponse& response)
+{
+    if (!response.isHttp)
+        return PlatformDateNow();
+    if (const std::optional<std::string> expires = response.HeaderField("Expires"))
+        return FNParseHttpDate(*expires);
+    return PlatformDateNow() + kDefaultVideoLifetime;
+}
+
+std::optional<std::string> FNVideoCreative::fileUrl() const
+{
+    std::lock_guard<std::mutex> lock(m_FileLock);
+    return _fileUrl;
+}
+
+void FNVideoCreative::setCachedFile(std::optional<std::string> path, bool cached)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_FileLock);
+        _fileUrl = std::move(path);
+    }
+    _videoCached = cached;
+}
+
+void FNVideoCreative::lookUpCachedVideo()
+{
+    const std::string directory = videoCacheDirectory();
+    // The hyphen ends the prefix: without it one video's prefix could match another's file.
+    const std::string key = fileNamePrefix() + "-";
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+    {
+        if (it->path().filename().string().rfind(key, 0) == 0)
+        {
+            updateExpiryDateForVideoWithName(fs::relative(it->path(), directory, error).string());
+            return;
+        }
+    }
+    downloadVideo();
+}
+
+void FNVideoCreative::updateExpiryDateForVideoWithName(const std::string& name)
+{
+    const URLDataTaskResult result = RunURLDataTask("HEAD", _url.value_or(""));
+    if (!result.error.empty())
+        return;
+    const fs::path directory = videoCacheDirectory();
+    const std::string path = (directory / fileNameWithExpiry(getExpiryDateFromResponse(result.response))).string();
+    std::error_code ignored;
+    fs::rename(directory / name, path, ignored);
+    setCachedFile(path, true);
+}
+
+void FNVideoCreative::downloadVideo()
+{
+    const URLDataTaskResult result = RunURLDataTask("GET", _url.value_or(""));
+    // An error page is no video: only a 2xx answer is stored.
+    const int64_t status = result.response.statusCode;
+    const bool failedStatus = result.response.isHttp && (status < 200 || status > 299);
+    if (!result.error.empty() || failedStatus)
+    {
+        setCachedFile(std::nullopt, false);
+        return;
+    }
+    const std::string path
+        = (fs::path(videoCacheDirectory()) / fileNameWithExpiry(getExpiryDateFromResponse(result.response))).string();
+    // A video whose file could not be written is not ready: there would be nothing to play.
+    if (WriteWholeFile(path, result.body))
+        setCachedFile(path, true);
+    else
+        setCachedFile(std::nullopt, false);
 }
 
 void FNVideoCreative::tidyVideoCacheDirectory()
 {
-    // Nothing is cached yet, so there is nothing to tidy.
+    const std::string directory = videoCacheDirectory();
+    const double now = PlatformDateNow();
+    std::vector<std::string> expired;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (ExpiryOfFileName(name) <= now)
+            expired.push_back(name);
+    }
+    for (const std::string& name : expired)
+    {
+        std::error_code removal;
+        if (!fs::remove(fs::path(directory) / name, removal) || removal)
+        {
+            const std::string reason = removal ? removal.message() : "no such file";
+            FNLog("[FernNews] Error cleaning file %s from video cache -- %s", name.c_str(), reason.c_str());
+        }
+    }
 }

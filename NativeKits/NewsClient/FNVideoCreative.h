@@ -3,8 +3,17 @@
 #include "NativeKits/NewsClient/FNCreative.h"
 
 #include <atomic>
+#include <mutex>
 
-// A creative shown as a video; ready once the video is in the client's cache.
+struct URLResponse;
+
+// A creative shown as a video, only ever from a local file: the client's video cache keeps one
+// file per video address, its expiry in its name ("<prefix>-<seconds since 2001>.<ext>"). The
+// creative is ready once its file is in place.
+//
+// Threads: the lookup and its request run on the background queue (whose worker is drained before
+// the process ends, so no transfer is cut off at exit); they set the file and the flag that the
+// main thread reads. m_FileLock guards _fileUrl.
 class FNVideoCreative : public FNCreative
 {
 public:
@@ -12,18 +21,41 @@ public:
     void initWithDictionary(const nlohmann::json& dictionary) override;
     bool isReady() const override { return _videoCached.load(); }
 
-    // Internal: removes what the cache folder holds beyond the current videos. Run on the
-    // background queue at each effective session start.
+    // "__fnvideo" in the user's caches folder; made (with its parents) when first asked for.
+    static std::string videoCacheDirectory();
+    // The decimal text of a hash of the video address that is the same in every run.
+    std::string fileNamePrefix() const;
+    // The cached file's name for that expiry (seconds since 2001); none gives "-0".
+    std::string fileNameWithExpiry(std::optional<double> expiry) const;
+    // Now for a response that is not HTTP; the "Expires" date (none when it does not parse);
+    // 60 days ahead without one.
+    static std::optional<double> getExpiryDateFromResponse(const URLResponse& response);
+    // Renews the expiry of the cached file of that name (relative to the cache folder). Blocks
+    // for the request: background queue.
+    void updateExpiryDateForVideoWithName(const std::string& name);
+    // Blocks for the download: background queue.
+    void downloadVideo();
+
+    // Internal: deletes the expired files. Run on the background queue at each effective session
+    // start.
     static void tidyVideoCacheDirectory();
 
     const std::optional<std::string>& url() const { return _url; }
-    const std::optional<std::string>& fileUrl() const { return _fileUrl; }
+    std::optional<std::string> fileUrl() const;
+
+    // Tests: the next call of videoCacheDirectory() looks up the caches folder again.
+    static void ResetVideoCacheDirectoryForTesting();
 
 private:
     friend class FNCreative;
     FNVideoCreative() = default;
 
+    // Finds the video's file in the cache, or downloads it.
+    void lookUpCachedVideo();
+    void setCachedFile(std::optional<std::string> path, bool cached);
+
     std::optional<std::string> _url;
+    mutable std::mutex m_FileLock;
     std::optional<std::string> _fileUrl;
     std::atomic<bool> _videoCached {false};
 };

@@ -1,5 +1,6 @@
 // A session answer of 500 campaigns with 4 creatives each (text, image, video, native): read by
 // the client, counted and selected from, beside nlohmann-json parsing the same text alone.
+#include "NativeKits/NewsClient/Benchmarks/TemporaryPlayerFolder.h"
 #include "NativeKits/NewsClient/FNCreative.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/ImageDownloader.h"
@@ -44,28 +45,6 @@ std::string SessionAnswerText()
                               {"support_responses", nlohmann::json::array()}})
         .dump();
 }
-
-// The client's user defaults live in a folder of their own for the run.
-class TemporaryPlayerFolder
-{
-public:
-    TemporaryPlayerFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "radir-news-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        m_Root = pattern;
-        SetPlayerDataFolder(m_Root);
-    }
-    ~TemporaryPlayerFolder()
-    {
-        SetPlayerDataFolder("");
-        std::filesystem::remove_all(m_Root);
-    }
-
-private:
-    std::string m_Root;
-};
 
 void BM_SessionAnswerReadCountedAndSelected(benchmark::State& state)
 {

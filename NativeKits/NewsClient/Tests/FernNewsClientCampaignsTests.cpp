@@ -4,6 +4,7 @@
 #include "NativeKits/NewsClient/FNVideoCreative.h"
 #include "NativeKits/NewsClient/FNView.h"
 #include "NativeKits/NewsClient/Tests/NewsClientFixture.h"
+#include "Platform/AppKit/UI/AlertController.h"
 
 #include <stdexcept>
 
@@ -243,7 +244,11 @@ TEST_F(FernNewsClientCampaigns, PositiveActionsOpenTheSheetOrATrustedLink)
     EXPECT_EQ(GetOpenedURLs(),
         (std::vector<std::string> {
             "https://itunes.apple.com/app/id123456789", "itms-apps://itunes.apple.com/app/id1"}));
-    EXPECT_TRUE(GetViewPresentations().empty());
+    // Only the four alerts were presented: no store sheet.
+    EXPECT_EQ(GetViewPresentations().size(), 4u);
+    for (const ViewPresentation& presentation : GetViewPresentations())
+        EXPECT_NE(dynamic_cast<AlertController*>(presentation.presented.get()), nullptr);
+    ResetViewPresentationsForTesting();
     EXPECT_EQ(delegate->calls.size(), 8u);
     EXPECT_EQ(delegate->calls[0], "show 1");
     EXPECT_EQ(delegate->calls[1], "dismiss 1 positive");

@@ -4,6 +4,7 @@
 #include "NativeKits/NewsClient/FNClientDatabase.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/BackgroundQueue.h"
 #include "Platform/AppKit/ImageDownloader.h"
 #include "Platform/AppKit/MainQueue.h"
 #include "Platform/AppKit/PlatformDate.h"
@@ -48,6 +49,9 @@ protected:
 
     void TearDown() override
     {
+        // Video lookups end inside the test: a transfer still running at exit would outlive the
+        // TLS library's clean-up.
+        WaitForBackgroundQueue();
         FernNewsClient::ResetSharedInstanceForTesting();
         RunMainQueue();
         FernNewsClient::SetServiceHost("");

@@ -1,0 +1,154 @@
+#include "NativeKits/NewsClient/FNMoreGamesViewController.h"
+
+#include "NativeKits/NewsClient/FNLog.h"
+#include "NativeKits/NewsClient/FNStoreProductViewController.h"
+#include "NativeKits/NewsClient/FernNewsClient.h"
+#include "Platform/AppKit/Application.h"
+#include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/UI/ViewPresentation.h"
+#include "Platform/AppKit/URLComponents.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+constexpr float kFirstProgress = 0.05f;
+constexpr float kProgressGrowth = 1.35f;
+constexpr float kProgressCeiling = 0.95f;
+
+const char* const kStoreWebHost = "itunes.apple.com";
+const char* const kTwitterWebHost = "twitter.com";
+const char* const kFacebookWebHost = "facebook.com";
+
+// The host itself or a subdomain of it: "eviltwitter.com" is not Twitter's.
+bool IsHostOrSubdomain(const std::string& host, const std::string& domain)
+{
+    std::string lowered;
+    for (const unsigned char c : host)
+        lowered += char(std::tolower(c));
+    if (lowered == domain)
+        return true;
+    return lowered.size() > domain.size() && lowered.compare(lowered.size() - domain.size(), domain.size(), domain) == 0
+        && lowered[lowered.size() - domain.size() - 1] == '.';
+}
+
+std::string LastPathComponent(const std::string& path)
+{
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const size_t slash = trimmed.find_last_of('/');
+    return URLComponents::PercentDecode(slash == std::string::npos ? trimmed : trimmed.substr(slash + 1));
+}
+} // namespace
+
+void FNMoreGamesViewController::webViewDidStartLoad()
+{
+    _progressIndicator.hidden = false;
+    _progressIndicator.progress = kFirstProgress;
+    _progressIndicator.alpha = 1.0f;
+    // A frame starting to load restarts the creep with the one timer.
+    _fakeProgressTimer = true;
+}
+
+void FNMoreGamesViewController::incrementProgress()
+{
+    const float next = _progressIndicator.progress * kProgressGrowth;
+    if (next < kProgressCeiling)
+        _progressIndicator.progress = next;
+    else
+    {
+        _progressIndicator.progress = kProgressCeiling;
+        _fakeProgressTimer = false;
+    }
+}
+
+void FNMoreGamesViewController::webViewDidFinishLoad()
+{
+    _progressIndicator.progress = 1.0f;
+    _progressIndicator.alpha = 0.0f;
+    _fakeProgressTimer = false;
+}
+
+void FNMoreGamesViewController::webViewDidFailLoadWithError()
+{
+    _fakeProgressTimer = false;
+    DismissPresentedViewController(FernNewsClient::internal().viewController(), false);
+}
+
+void FNMoreGamesViewController::closeTapped()
+{
+    _fakeProgressTimer = false;
+    DismissPresentedViewController(FernNewsClient::internal().viewController(), true);
+}
+
+bool FNMoreGamesViewController::webViewShouldStartLoadWithRequest(const std::string& address)
+{
+    const std::optional<URLComponents> link = URLComponents::Parse(address);
+    if (!link.has_value())
+        return true;
+    if (IsHostOrSubdomain(link->host, kStoreWebHost))
+    {
+        if (std::atoi(PlatformSystemVersion().c_str()) >= 8)
+        {
+            for (const URLQueryItem& item : link->QueryItems())
+            {
+                std::string name;
+                for (const unsigned char c : item.name)
+                    name += char(std::tolower(c));
+                if (name == "id" && item.value.has_value())
+                    return !openStoreSheet(address, *item.value);
+            }
+        }
+        PlatformOpenURL(address.c_str());
+        return false;
+    }
+    if (IsHostOrSubdomain(link->host, kTwitterWebHost) && openAppLink("twitter://user?screen_name=%s", link->path))
+        return false;
+    if (IsHostOrSubdomain(link->host, kFacebookWebHost) && openAppLink("fb://profile/%s", link->path))
+        return false;
+    return true;
+}
+
+bool FNMoreGamesViewController::openAppLink(const char* format, const std::string& path) const
+{
+    // The component is outside text: encoded, so it cannot add to the application link's query.
+    const std::string component = URLComponents::PercentEncode(LastPathComponent(path));
+    const int length = std::snprintf(nullptr, 0, format, component.c_str());
+    std::string appLink(size_t(length > 0 ? length : 0), '\0');
+    std::snprintf(appLink.data(), appLink.size() + 1, format, component.c_str());
+    if (!PlatformCanOpenURL(appLink.c_str()))
+        return false;
+    PlatformOpenURL(appLink.c_str());
+    return true;
+}
+
+bool FNMoreGamesViewController::openStoreSheet(const std::string& address, const std::string& itemIdentifier)
+{
+    auto sheet = std::make_shared<FNStoreProductViewController>();
+    sheet->setLastVC(shared_from_this());
+    sheet->SetDelegate(this);
+    sheet->LoadProduct(itemIdentifier,
+        [address](const std::optional<StoreProductLoadError>& error)
+        {
+            if (!error.has_value())
+                return;
+            FNLog("[FernNews] Error %s with User Info %s.", error->description.c_str(), error->userInfo.c_str());
+            PlatformOpenURL(address.c_str());
+        });
+    ViewController* presenter = FernNewsClient::internal().viewController();
+    DismissPresentedViewController(presenter, true);
+    PresentViewController(presenter, std::move(sheet), true);
+    return true;
+}
+
+void FNMoreGamesViewController::productViewControllerDidFinish(StoreProductSheet& sheet)
+{
+    ViewController* presenter = FernNewsClient::internal().viewController();
+    const std::shared_ptr<ViewController> page = static_cast<FNStoreProductViewController&>(sheet).lastVC();
+    DismissPresentedViewController(presenter, true);
+    if (page != nullptr)
+        PresentViewController(presenter, page, true);
+}
