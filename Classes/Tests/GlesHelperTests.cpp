@@ -1,12 +1,8 @@
-#include "Classes/GlesHelper.h"
-#include "Classes/HostState.h"
+#include "Classes/Tests/GlesHostTest.h"
 #include "Platform/GLContext/DrawableLayer.h"
-#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
-#include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
-#include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Player/Screenshots.h"
 
 #include <gtest/gtest.h>
@@ -52,31 +48,17 @@ const TestGL& Gl()
     return gl;
 }
 
-int SelectedApi3()
-{
-    return apiOpenGLES3;
-}
-
 using Pixel = std::array<uint8_t, 4>;
 
-class GlesSurfaceTest : public testing::Test
+class GlesSurfaceTest : public GlesHostTest
 {
 protected:
-    static void SetUpTestSuite() { RunStartupCallbacks(); }
-    static void TearDownTestSuite() { RunShutdownCallbacks(); }
-
     void SetUp() override
     {
-        if (!m_Swap.Install() || m_Swap.Get() == nullptr)
-            GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
-        m_SavedCallbacks = GetHostCallbacks();
-        HostCallbacks callbacks = m_SavedCallbacks;
-        callbacks.selectedRenderingApi = &SelectedApi3;
-        SetHostCallbacks(callbacks);
-        m_SavedState = GetHostState();
-        InitRenderingGLES();
+        GlesHostTest::SetUp();
+        if (!HasDevice())
+            return;
         m_Layer.SetBounds(64, 48);
-        m_Surface = RadirDisplaySurfaceGLES {};
         m_Surface.layer = &m_Layer;
         m_Surface.context = CreateSharedContextGLES(HostApiGetGLContext());
         ASSERT_NE(m_Surface.context, nullptr);
@@ -89,18 +71,15 @@ protected:
 
     void TearDown() override
     {
-        if (m_Swap.Get() == nullptr)
-            return;
-        ReleaseSystemSurfaceGLES(&m_Surface);
-        ReleaseTargetSurfaceGLES(&m_Surface);
-        ReleaseDepthSurfaceGLES(&m_Surface);
-        ReleaseEngineBuffersGLES(&m_Surface);
-        DestroySharedGraphicsContextGLES(m_Surface.context);
-        MakeMasterContextCurrentGLES();
-        GetHostState() = m_SavedState;
-        GetGLESSurfaceCapabilities() = GLESSurfaceCapabilities {true, true};
-        SetHostCallbacks(m_SavedCallbacks);
-        m_Swap.Remove();
+        if (HasDevice())
+        {
+            ReleaseSystemSurfaceGLES(&m_Surface);
+            ReleaseTargetSurfaceGLES(&m_Surface);
+            ReleaseDepthSurfaceGLES(&m_Surface);
+            ReleaseEngineBuffersGLES(&m_Surface);
+            DestroySharedGraphicsContextGLES(m_Surface.context);
+        }
+        GlesHostTest::TearDown();
     }
 
     void Build()
@@ -129,9 +108,6 @@ protected:
         return pixel;
     }
 
-    GLESTestDeviceSwap m_Swap;
-    HostCallbacks m_SavedCallbacks;
-    HostState m_SavedState {};
     DrawableLayer m_Layer;
     RadirDisplaySurfaceGLES m_Surface {};
 };

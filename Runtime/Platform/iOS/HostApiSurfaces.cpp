@@ -105,6 +105,22 @@ void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* co
         blitter.BlitTexture(context, source->textureID);
 }
 
+void HostApiReleaseSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* /*depth*/)
+{
+    GfxDeviceGLES* device = DeviceInCurrentContext();
+    if (device == nullptr || color == nullptr)
+        return;
+    // The default target holds copies of the display's records: they are matched by GL object.
+    FramebufferManagerGLES& framebuffers = device->GetFramebufferManager();
+    const RenderSurfaceGLES& current = framebuffers.DefaultColor();
+    const RenderSurfaceGLES& released = *static_cast<RenderSurfaceGLES*>(color);
+    if (current.renderbuffer != released.renderbuffer || current.textureID != released.textureID)
+        return;
+    framebuffers.RebuildDefaultTarget();
+    framebuffers.SetDefaultTarget(&framebuffers.DefaultColor(), &framebuffers.DefaultDepth(), 0);
+    framebuffers.ActivateTarget(framebuffers.DefaultTarget());
+}
+
 bool HostApiQueryGLExtension(const char* name)
 {
     GfxDeviceGLES* device = DeviceInCurrentContext();

@@ -32,6 +32,9 @@ void HostApiRegisterFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase*
 void HostApiBindFramebufferGLES(int which, uint32_t framebuffer);
 // Draws the source colour surface over the destination pair.
 void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// The engine stops rendering into the pair: when it is the default target, the context's own
+// back buffer becomes the default again.
+void HostApiReleaseSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Whether the GL context advertises the extension.
 bool HostApiQueryGLExtension(const char* name);
 // The pending screenshot request is read from the framebuffer bound for reading.
