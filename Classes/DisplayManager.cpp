@@ -11,7 +11,9 @@
 
 namespace
 {
-std::unique_ptr<DisplayManager> s_Instance;
+// Not a static object: the program may end through exit(), after the notification center that
+// the manager's destructor talks to has gone. Only Shutdown frees it.
+DisplayManager* s_Instance = nullptr;
 
 Screen* ScreenOf(const Notification& notification)
 {
@@ -44,19 +46,20 @@ void DisplayManager::Initialize()
 {
     if (s_Instance != nullptr)
         HostAssertionFailure("[DisplayManager Initialize] called after creating handler");
-    s_Instance = std::make_unique<DisplayManager>();
+    s_Instance = new DisplayManager();
 }
 
 DisplayManager& DisplayManager::Instance()
 {
     if (s_Instance == nullptr)
-        s_Instance = std::make_unique<DisplayManager>();
+        s_Instance = new DisplayManager();
     return *s_Instance;
 }
 
 void DisplayManager::Shutdown()
 {
-    s_Instance.reset();
+    delete s_Instance;
+    s_Instance = nullptr;
 }
 
 DisplayConnection* DisplayManager::Display(Screen* screen) const

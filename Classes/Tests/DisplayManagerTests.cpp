@@ -1,9 +1,11 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/Tests/GlesHostTest.h"
+#include "Classes/Tests/HostViewFixture.h"
 #include "Classes/UI/RadirRenderingView.h"
 #include "Platform/AppKit/UI/Screen.h"
 #include "Platform/AppKit/UI/Window.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 
 namespace
 {
@@ -181,4 +183,17 @@ TEST(ScreenScale, NativeScaleWhenTheScreenKnowsIt)
     const Screen plain(10, 10, 3.0, false);
     EXPECT_EQ(ScreenScaleForScreen(&plain), 3.0f);
     EXPECT_EQ(ScreenScaleForScreen(Screen::MainScreen()), float(Screen::MainScreen()->NativeScale()));
+}
+
+TEST_F(HostViewFixture, TheDelegateGivesTheMainDisplayItsWindowAndViewAndTheLoopItsDisplayCount)
+{
+    CreateWindowAndUI();
+    const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetView(), GetAppRadirView());
+    EXPECT_NE(main->GetWindow(), nullptr);
+    // 375 x 667 points at scale 2.
+    EXPECT_EQ(main->ScreenWidth(), 750.0);
+    ASSERT_NE(GetPlayerLoopServices().displayCount, nullptr);
+    EXPECT_EQ(GetPlayerLoopServices().displayCount(), 1);
 }

@@ -2,7 +2,6 @@
 
 #include "Classes/GlesHelper.h"
 #include "Classes/HostState.h"
-#include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
@@ -14,8 +13,8 @@
 class GlesHostTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { RunStartupCallbacks(); }
-    static void TearDownTestSuite() { RunShutdownCallbacks(); }
+    // The other tests of this program fork players of their own: none may inherit a context.
+    static void TearDownTestSuite() { DestroyMasterGraphicsContext(); }
 
     void SetUp() override
     {
