@@ -30,14 +30,12 @@ DisplayManager::DisplayManager()
         kScreenDidConnectNotification, [this](const Notification& notification) { ScreenDidConnect(notification); });
     m_DisconnectObserver = AddNotificationObserver(kScreenDidDisconnectNotification,
         [this](const Notification& notification) { ScreenDidDisconnect(notification); });
-    SetMainDisplayContextHookGLES(&GetMainDisplayContextGLES);
 }
 
 DisplayManager::~DisplayManager()
 {
     RemoveNotificationObserver(m_ConnectObserver);
     RemoveNotificationObserver(m_DisconnectObserver);
-    SetMainDisplayContextHookGLES(nullptr);
     m_MainDisplay = nullptr;
     m_DisplayConnection.clear();
 }

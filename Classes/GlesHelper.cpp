@@ -1,5 +1,6 @@
 #include "Classes/GlesHelper.h"
 
+#include "Classes/DisplayManager.h"
 #include "Classes/HostState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/RadirAppController.h"
@@ -85,7 +86,6 @@ const HostGLEntryPoints& GL()
 }
 
 GLESSurfaceCapabilities s_Capabilities = {};
-MainDisplayContextHook s_MainDisplayContext = nullptr;
 
 bool IsES3(const RadirDisplaySurfaceGLES* surface)
 {
@@ -172,11 +172,6 @@ void DiscardAfterPresent(RadirDisplaySurfaceGLES* surface)
 GLESSurfaceCapabilities& GetGLESSurfaceCapabilities()
 {
     return s_Capabilities;
-}
-
-void SetMainDisplayContextHookGLES(MainDisplayContextHook hook)
-{
-    s_MainDisplayContext = hook;
 }
 
 ContextScopeGLES::ContextScopeGLES(void* context)
@@ -477,7 +472,10 @@ void PreparePresentGLES(RadirDisplaySurfaceGLES* surface)
 
     if (surface->targetColorTexture != 0)
     {
-        ContextScopeGLES scope(s_MainDisplayContext != nullptr ? s_MainDisplayContext() : surface->context);
+        // The blit runs in the main display's context; a surface made without a display manager
+        // has only its own.
+        void* mainContext = GetMainDisplayContextGLES();
+        ContextScopeGLES scope(mainContext != nullptr ? mainContext : surface->context);
         if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr)
             HostAssertionFailure("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
         HostApiBlitToSystemSurface(

@@ -98,8 +98,3 @@ void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
 void EndFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
 // Prints the GL error pending after the call at file:line, if any; work goes on.
 void CheckGLESError(const char* file, int line);
-
-// The main display's context, for the blit into the presentable buffer; the display manager
-// installs it. Without it the blit runs in the surface's own context.
-using MainDisplayContextHook = void* (*)();
-void SetMainDisplayContextHookGLES(MainDisplayContextHook hook);

@@ -13,9 +13,6 @@
 class GlesHostTest : public testing::Test
 {
 protected:
-    // The other tests of this program fork players of their own: none may inherit a context.
-    static void TearDownTestSuite() { DestroyMasterGraphicsContext(); }
-
     void SetUp() override
     {
         if (!m_Swap.Install() || m_Swap.Get() == nullptr)
