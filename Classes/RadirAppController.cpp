@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Classes/DisplayManager.h"
 #include "Classes/HostMemoryReport.h"
 #include "Classes/HostState.h"
 #include "Classes/LevelStart.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/ErrorLogFile.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cstdlib>
@@ -93,6 +95,10 @@ RadirAppController::RadirAppController()
     gHostRunStats = HostRunStats {};
     gHostRunStats.launchSeconds = GetMonotonicSeconds();
     InstallHostCallbacks();
+    // The player loop renders as many displays as the display manager has connections.
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.displayCount = &GetDisplayCount;
+    SetPlayerLoopServices(services);
 }
 
 RadirAppController::~RadirAppController()
@@ -100,6 +106,8 @@ RadirAppController::~RadirAppController()
     HideActivityIndicator();
     HideSplashScreen();
     SetHostCallbacks(HostCallbacks {});
+    // The main connection borrows this delegate's window and view.
+    DisplayManager::Shutdown();
     gAppController = nullptr;
 }
 

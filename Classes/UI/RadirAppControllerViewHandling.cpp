@@ -1,3 +1,4 @@
+#include "Classes/DisplayManager.h"
 #include "Classes/HostState.h"
 #include "Classes/RadirAppController.h"
 #include "Classes/UI/ActivityIndicator.h"
@@ -38,6 +39,7 @@ void RadirAppController::CreateWindowAndView()
     const PlatformScreen screen = PlatformMainScreen();
     m_Window = std::make_unique<Window>(Rect {0.0, 0.0, screen.width, screen.height});
     m_RadirView = CreateRadirView();
+    DisplayManager::Instance().MainDisplay()->CreateWithWindowAndView(m_Window.get(), m_RadirView.get());
 }
 
 std::unique_ptr<RadirView> RadirAppController::CreateRadirView()

@@ -23,3 +23,10 @@ void RadirRenderingView::InitializeForAPI(int api)
     else
         gRenderingLayerClass = nullptr;
 }
+
+DrawableLayer* RadirRenderingView::Layer()
+{
+    m_Layer.SetBounds(Bounds().width, Bounds().height);
+    m_Layer.SetContentsScale(ContentScaleFactor());
+    return &m_Layer;
+}

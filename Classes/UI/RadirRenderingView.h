@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AppKit/UI/View.h"
+#include "Platform/GLContext/DrawableLayer.h"
 
 // The view class the engine draws in: its layer class comes from the rendering API chosen at
 // launch, so the class is only complete once the choice is made.
@@ -14,4 +15,10 @@ public:
     // OpenGL ES 2 and 3: "CAEAGLLayer"; Metal: "CAMetalLayer" when the graphics framework that
     // holds it loads (never on this machine); any other code: none.
     static void InitializeForAPI(int api);
+
+    // The view's presentable layer, its bounds and scale those of the view.
+    DrawableLayer* Layer();
+
+private:
+    DrawableLayer m_Layer;
 };

@@ -158,6 +158,47 @@ void* GetCurrentGraphicsContextGLES()
     return context == EGL_NO_CONTEXT ? nullptr : context;
 }
 
+void* CreateSharedGraphicsContextGLES()
+{
+    if (s_Master.context == EGL_NO_CONTEXT)
+        return nullptr;
+    const DriverLeakScope leakScope;
+    EGLint apiVersion = 3;
+    eglQueryContext(s_Master.display, s_Master.context, EGL_CONTEXT_CLIENT_VERSION, &apiVersion);
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, apiVersion, EGL_NONE};
+    const EGLContext context = eglCreateContext(s_Master.display, s_Master.config, s_Master.context, attributes);
+    return context == EGL_NO_CONTEXT ? nullptr : context;
+}
+
+void DestroySharedGraphicsContextGLES(void* context)
+{
+    if (context == nullptr || context == s_Master.context || s_Master.display == EGL_NO_DISPLAY)
+        return;
+    const DriverLeakScope leakScope;
+    if (eglGetCurrentContext() == context)
+        eglMakeCurrent(s_Master.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(s_Master.display, static_cast<EGLContext>(context));
+}
+
+bool MakeGraphicsContextCurrentGLES(void* context)
+{
+    if (context == nullptr)
+    {
+        ClearCurrentContextGLES();
+        return true;
+    }
+    if (s_Master.display == EGL_NO_DISPLAY)
+        return false;
+    const DriverLeakScope leakScope;
+    return eglMakeCurrent(s_Master.display, s_Master.surface, s_Master.surface, static_cast<EGLContext>(context))
+        == EGL_TRUE;
+}
+
+void* GetMasterGraphicsContextGLES()
+{
+    return s_Master.context == EGL_NO_CONTEXT ? nullptr : s_Master.context;
+}
+
 void SetGraphicsContextLostHook(GraphicsContextLostHook hook)
 {
     s_LostHook = hook;

@@ -24,6 +24,17 @@ void ClearCurrentContextGLES();
 // The platform context current on the calling thread; null when none.
 void* GetCurrentGraphicsContextGLES();
 
+// Contexts in the master's share group: textures, buffers and renderbuffers are the master's,
+// framebuffers belong to each context. They draw over the master's back buffer when current.
+// Null when there is no master context or EGL refuses one.
+void* CreateSharedGraphicsContextGLES();
+void DestroySharedGraphicsContextGLES(void* context);
+// Makes the context (the master or a shared one) current on the calling thread; null leaves
+// none current. False when EGL refuses.
+bool MakeGraphicsContextCurrentGLES(void* context);
+// The master context's handle; null when there is none.
+void* GetMasterGraphicsContextGLES();
+
 // Tests simulate a lost context through this hook, which answers whether the context was lost
 // just now; null restores "never lost".
 using GraphicsContextLostHook = bool (*)();

@@ -1,6 +1,7 @@
 #include "Platform/GLContext/GLContext.h"
 
 #include "Platform/GLContext/DriverLeakScope.h"
+#include "Platform/GLContext/DrawableLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +157,55 @@ TEST(GLContext, SRGBBackBufferStoresEncodedColour)
     ASSERT_TRUE(SetMasterBackBufferSRGBGLES(false));
     EXPECT_FALSE(IsMasterBackBufferSRGBGLES());
     EXPECT_EQ(halfGreyReadsAs(), 128);
+}
+
+TEST(GLContext, SharedContextsShareRenderbuffersAndLayersTakeTheirStorage)
+{
+    if (!CreateMasterGraphicsContext(3))
+        GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
+    using GenFunction = void (*)(int, unsigned*);
+    using BindFunction = void (*)(unsigned, unsigned);
+    using IsFunction = unsigned char (*)(unsigned);
+    using GetParameterFunction = void (*)(unsigned, unsigned, int*);
+    const auto gen = reinterpret_cast<GenFunction>(GetGLLibraryProcAddress("glGenRenderbuffers"));
+    const auto bind = reinterpret_cast<BindFunction>(GetGLLibraryProcAddress("glBindRenderbuffer"));
+    const auto isRenderbuffer = reinterpret_cast<IsFunction>(GetGLLibraryProcAddress("glIsRenderbuffer"));
+    const auto getParameter
+        = reinterpret_cast<GetParameterFunction>(GetGLLibraryProcAddress("glGetRenderbufferParameteriv"));
+    constexpr unsigned kRenderbuffer = 0x8D41, kWidth = 0x8D42, kHeight = 0x8D43;
+
+    void* master = GetMasterGraphicsContextGLES();
+    void* shared = CreateSharedGraphicsContextGLES();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(MakeGraphicsContextCurrentGLES(shared));
+    EXPECT_EQ(GetCurrentGraphicsContextGLES(), shared);
+
+    DrawableLayer layer;
+    layer.SetBounds(50.4, 20.0);
+    layer.SetContentsScale(2.0);
+    unsigned renderbuffer = 0;
+    gen(1, &renderbuffer);
+    EXPECT_FALSE(DrawableLayer::PresentBoundRenderbuffer());
+    bind(kRenderbuffer, renderbuffer);
+    ASSERT_TRUE(DrawableLayer::SetRenderbufferStorage(&layer));
+    EXPECT_EQ(layer.StorageRenderbuffer(), renderbuffer);
+    EXPECT_TRUE(DrawableLayer::PresentBoundRenderbuffer());
+    EXPECT_EQ(layer.PresentCount(), 1);
+
+    // The master sees the same renderbuffer with the layer's pixel size.
+    ASSERT_TRUE(MakeGraphicsContextCurrentGLES(master));
+    EXPECT_TRUE(isRenderbuffer(renderbuffer));
+    bind(kRenderbuffer, renderbuffer);
+    int width = 0, height = 0;
+    getParameter(kRenderbuffer, kWidth, &width);
+    getParameter(kRenderbuffer, kHeight, &height);
+    EXPECT_EQ(width, 101);
+    EXPECT_EQ(height, 40);
+    ASSERT_TRUE(DrawableLayer::SetRenderbufferStorage(nullptr));
+    EXPECT_EQ(layer.StorageRenderbuffer(), 0u);
+    EXPECT_FALSE(DrawableLayer::PresentBoundRenderbuffer());
+    bind(kRenderbuffer, 0);
+    EXPECT_FALSE(DrawableLayer::SetRenderbufferStorage(&layer));
+    DestroySharedGraphicsContextGLES(shared);
+    EXPECT_EQ(GetCurrentGraphicsContextGLES(), master);
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/Screenshots.h"
 #include "Runtime/RenderLoops/GraphicsBindingCalls.h"
 
 void HostApiDeliverDeferredKeyboard()
@@ -250,7 +251,7 @@ void HostApiUpdateDisplayList()
 
 bool HostApiIsScreenshotPending()
 {
-    return false;
+    return IsScreenshotRequested();
 }
 
 void HostApiBannerWasClicked()

@@ -202,6 +202,9 @@ void FramebufferManagerGLES::SetDefaultTarget(const RenderSurfaceBase* color, co
 void FramebufferManagerGLES::RegisterFramebuffer(const RenderTargetSetup& setup, GLuint name)
 {
     m_Framebuffers[FramebufferKeyGLES::FromSetup(setup)] = name;
+    if (std::find(m_RegisteredFramebuffers.begin(), m_RegisteredFramebuffers.end(), name)
+        == m_RegisteredFramebuffers.end())
+        m_RegisteredFramebuffers.push_back(name);
 }
 
 void FramebufferManagerGLES::ActivateTarget(const RenderTargetSetup& setup)
@@ -504,8 +507,15 @@ void FramebufferManagerGLES::DestroySurface(
             ++it;
             continue;
         }
-        rememberedDeleted |= it->second == remembered;
-        DetachAndDelete(it->second, it->first);
+        // A registered framebuffer is its owner's to delete.
+        auto registered = std::find(m_RegisteredFramebuffers.begin(), m_RegisteredFramebuffers.end(), it->second);
+        if (registered != m_RegisteredFramebuffers.end())
+            m_RegisteredFramebuffers.erase(registered);
+        else
+        {
+            rememberedDeleted |= it->second == remembered;
+            DetachAndDelete(it->second, it->first);
+        }
         it = m_Framebuffers.erase(it);
     }
     if (!rememberedDeleted)
@@ -592,4 +602,5 @@ void FramebufferManagerGLES::ApplyDeferredDeletions()
 void FramebufferManagerGLES::ForgetFramebuffers()
 {
     m_Framebuffers.clear();
+    m_RegisteredFramebuffers.clear();
 }

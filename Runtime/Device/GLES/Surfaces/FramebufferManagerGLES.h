@@ -59,6 +59,8 @@ public:
     GLuint GetOrCreateFramebuffer(const RenderTargetSetup& setup);
     // Copies the display's surface records (whole GL records) into the default ones.
     void SetDefaultTarget(const RenderSurfaceBase* color, const RenderSurfaceBase* depth, GLuint name);
+    // A framebuffer someone else made and owns (the host's display buffers): it is used for the
+    // pair, and forgotten but never deleted when one of its surfaces goes.
     void RegisterFramebuffer(const RenderTargetSetup& setup, GLuint name);
     void ActivateTarget(const RenderTargetSetup& setup);
     // With contentsNotNeeded the target's colour 0 and depth load actions become "don't care".
@@ -142,4 +144,5 @@ private:
     RenderSurfaceGLES m_DefaultDepth = {};
     dynamic_array<uint32_t> m_DeferredTextures;
     dynamic_array<GLuint> m_DeferredRenderbuffers;
+    dynamic_array<GLuint> m_RegisteredFramebuffers;
 };

@@ -1,0 +1,500 @@
+#include "Classes/GlesHelper.h"
+
+#include "Classes/DisplayManager.h"
+#include "Classes/HostState.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/RadirAppController.h"
+#include "Platform/GLContext/DrawableLayer.h"
+#include "Platform/GLContext/GLContext.h"
+#include "Runtime/Device/GLES/GLApiGLES.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostApiSurfaces.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
+
+#include <cstdio>
+
+#define GLES_CHK(call)                                                                                                 \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        call;                                                                                                          \
+        CheckGLESError(__FILE__, __LINE__);                                                                            \
+    } while (0)
+
+namespace
+{
+// The GL calls of the host, resolved on first use from the GL library (core names) or EGL
+// (extension names). Main thread only.
+struct HostGLEntryPoints
+{
+    PFNGLGETERRORPROC GetError;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample;
+    PFNGLRENDERBUFFERSTORAGEMULTISAMPLEAPPLEPROC RenderbufferStorageMultisampleAPPLE;
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D;
+    PFNGLGENTEXTURESPROC GenTextures;
+    PFNGLDELETETEXTURESPROC DeleteTextures;
+    PFNGLBINDTEXTUREPROC BindTexture;
+    PFNGLTEXPARAMETERIPROC TexParameteri;
+    PFNGLTEXIMAGE2DPROC TexImage2D;
+    PFNGLGETINTEGERVPROC GetIntegerv;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer;
+    PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC ResolveMultisampleFramebufferAPPLE;
+    PFNGLINVALIDATEFRAMEBUFFERPROC InvalidateFramebuffer;
+    PFNGLDISCARDFRAMEBUFFEREXTPROC DiscardFramebufferEXT;
+};
+
+template<class Function> void Resolve(Function& function, const char* name, bool extension)
+{
+    function = reinterpret_cast<Function>(extension ? GetGLExtensionProcAddress(name) : GetGLLibraryProcAddress(name));
+}
+
+const HostGLEntryPoints& GL()
+{
+    static const HostGLEntryPoints s_GL = []
+    {
+        HostGLEntryPoints gl = {};
+        Resolve(gl.GetError, "glGetError", false);
+        Resolve(gl.GenRenderbuffers, "glGenRenderbuffers", false);
+        Resolve(gl.DeleteRenderbuffers, "glDeleteRenderbuffers", false);
+        Resolve(gl.BindRenderbuffer, "glBindRenderbuffer", false);
+        Resolve(gl.RenderbufferStorage, "glRenderbufferStorage", false);
+        Resolve(gl.RenderbufferStorageMultisample, "glRenderbufferStorageMultisample", false);
+        Resolve(gl.RenderbufferStorageMultisampleAPPLE, "glRenderbufferStorageMultisampleAPPLE", true);
+        Resolve(gl.GenFramebuffers, "glGenFramebuffers", false);
+        Resolve(gl.DeleteFramebuffers, "glDeleteFramebuffers", false);
+        Resolve(gl.FramebufferRenderbuffer, "glFramebufferRenderbuffer", false);
+        Resolve(gl.FramebufferTexture2D, "glFramebufferTexture2D", false);
+        Resolve(gl.GenTextures, "glGenTextures", false);
+        Resolve(gl.DeleteTextures, "glDeleteTextures", false);
+        Resolve(gl.BindTexture, "glBindTexture", false);
+        Resolve(gl.TexParameteri, "glTexParameteri", false);
+        Resolve(gl.TexImage2D, "glTexImage2D", false);
+        Resolve(gl.GetIntegerv, "glGetIntegerv", false);
+        Resolve(gl.BlitFramebuffer, "glBlitFramebuffer", false);
+        Resolve(gl.ResolveMultisampleFramebufferAPPLE, "glResolveMultisampleFramebufferAPPLE", true);
+        Resolve(gl.InvalidateFramebuffer, "glInvalidateFramebuffer", false);
+        Resolve(gl.DiscardFramebufferEXT, "glDiscardFramebufferEXT", true);
+        return gl;
+    }();
+    return s_GL;
+}
+
+GLESSurfaceCapabilities s_Capabilities = {};
+
+bool IsES3(const RadirDisplaySurfaceGLES* surface)
+{
+    return surface->api >= apiOpenGLES3;
+}
+
+bool UsesMSAA(const RadirDisplaySurfaceGLES* surface)
+{
+    return GetHostState().msaaSupported && surface->sampleCount > 1;
+}
+
+RenderSurfaceDesc TargetDesc(const RadirDisplaySurfaceGLES* surface)
+{
+    return RenderSurfaceDesc {surface->targetWidth, surface->targetHeight, 1, surface->sampleCount, 1};
+}
+
+RenderSurfaceDesc SystemDesc(const RadirDisplaySurfaceGLES* surface)
+{
+    return RenderSurfaceDesc {surface->systemWidth, surface->systemHeight, 1, 1, 1};
+}
+
+void MultisampleStorage(const RadirDisplaySurfaceGLES* surface, GLenum format)
+{
+    const HostGLEntryPoints& gl = GL();
+    if (IsES3(surface))
+        GLES_CHK(gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, surface->sampleCount, format,
+            GLsizei(surface->targetWidth), GLsizei(surface->targetHeight)));
+    else if (gl.RenderbufferStorageMultisampleAPPLE != nullptr)
+        GLES_CHK(gl.RenderbufferStorageMultisampleAPPLE(GL_RENDERBUFFER, surface->sampleCount, format,
+            GLsizei(surface->targetWidth), GLsizei(surface->targetHeight)));
+}
+
+// glInvalidateFramebuffer on GL ES 3, the discard extension on GL ES 2 when it exists.
+void Discard(const RadirDisplaySurfaceGLES* surface, GLenum target, GLsizei count, const GLenum* attachments)
+{
+    const HostGLEntryPoints& gl = GL();
+    if (IsES3(surface))
+        GLES_CHK(gl.InvalidateFramebuffer(target, count, attachments));
+    else if (s_Capabilities.discardSupported && gl.DiscardFramebufferEXT != nullptr)
+        GLES_CHK(gl.DiscardFramebufferEXT(target, count, attachments));
+}
+
+void DestroyEngineSurface(RenderSurfaceBase*& surface)
+{
+    if (surface != nullptr)
+        HostApiDestroyRenderSurface(surface);
+    surface = nullptr;
+}
+
+void ResolveMSAA(RadirDisplaySurfaceGLES* surface)
+{
+    static const GLenum kDepthAndStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+    const uint32_t destination
+        = surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer;
+    HostApiBindFramebufferGLES(1, surface->msaaFramebuffer);
+    HostApiBindFramebufferGLES(0, destination);
+    Discard(surface, GL_READ_FRAMEBUFFER, 2, kDepthAndStencil);
+    const HostGLEntryPoints& gl = GL();
+    const GLint width = GLint(surface->targetWidth);
+    const GLint height = GLint(surface->targetHeight);
+    if (IsES3(surface))
+        GLES_CHK(gl.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    else if (gl.ResolveMultisampleFramebufferAPPLE != nullptr)
+        GLES_CHK(gl.ResolveMultisampleFramebufferAPPLE());
+}
+
+void DiscardAfterPresent(RadirDisplaySurfaceGLES* surface)
+{
+    if (!s_Capabilities.discardSupported)
+        return;
+    static const GLenum kAttachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+    if (surface->msaaFramebuffer != 0)
+        Discard(surface, GL_READ_FRAMEBUFFER, 3, kAttachments);
+    if (surface->targetFramebuffer != 0)
+    {
+        HostApiBindFramebufferGLES(0, surface->targetFramebuffer);
+        Discard(surface, GL_FRAMEBUFFER, 3, kAttachments);
+    }
+    HostApiBindFramebufferGLES(0, surface->systemFramebuffer);
+    Discard(surface, GL_FRAMEBUFFER, 2, kAttachments + 1);
+}
+} // namespace
+
+GLESSurfaceCapabilities& GetGLESSurfaceCapabilities()
+{
+    return s_Capabilities;
+}
+
+ContextScopeGLES::ContextScopeGLES(void* context)
+{
+    Enter(context);
+}
+
+ContextScopeGLES::ContextScopeGLES(const RadirDisplaySurfaceBase* surface)
+{
+    if (surface != nullptr && surface->api != apiMetal)
+        Enter(static_cast<const RadirDisplaySurfaceGLES*>(surface)->context);
+}
+
+void ContextScopeGLES::Enter(void* context)
+{
+    m_Previous = GetCurrentContextGLES();
+    m_Current = context;
+    if (m_Current != m_Previous)
+    {
+        MakeContextCurrentGLES(m_Current);
+        m_Changed = true;
+    }
+}
+
+ContextScopeGLES::~ContextScopeGLES()
+{
+    if (m_Changed)
+        MakeContextCurrentGLES(m_Previous);
+}
+
+bool AllocateDrawableStorageGLES(void* context, DrawableLayer* layer)
+{
+    ContextScopeGLES scope(context);
+    return DrawableLayer::SetRenderbufferStorage(layer);
+}
+
+bool ReleaseDrawableStorageGLES(void* context)
+{
+    ContextScopeGLES scope(context);
+    return DrawableLayer::SetRenderbufferStorage(nullptr);
+}
+
+void* CreateSharedContextGLES(void* context)
+{
+    // Every context here is in the master's share group, whichever context is asked for.
+    return context != nullptr ? CreateSharedGraphicsContextGLES() : nullptr;
+}
+
+void MakeContextCurrentGLES(void* context)
+{
+    MakeGraphicsContextCurrentGLES(context);
+}
+
+void* GetCurrentContextGLES()
+{
+    return GetCurrentGraphicsContextGLES();
+}
+
+void CheckGLESError(const char* file, int line)
+{
+    const GLenum error = GL().GetError != nullptr ? GL().GetError() : GL_NO_ERROR;
+    if (error != GL_NO_ERROR)
+        std::printf("OpenGLES error 0x%04X in %s:%i\n", unsigned(error), file, line);
+}
+
+void InitRenderingGLES()
+{
+    const int api = HostApiGetRenderingApi();
+    if (api != apiOpenGLES2 && api != apiOpenGLES3)
+        HostAssertionFailure("api == apiOpenGLES2 || api == apiOpenGLES3");
+    HostState& state = GetHostState();
+    if (api == apiOpenGLES2)
+    {
+        s_Capabilities.discardSupported = HostApiQueryGLExtension("GL_EXT_discard_framebuffer");
+        state.msaaSupported = HostApiQueryGLExtension("GL_APPLE_framebuffer_multisample");
+        s_Capabilities.packedDepthStencilSupported = HostApiQueryGLExtension("GL_OES_packed_depth_stencil");
+        return;
+    }
+    s_Capabilities.discardSupported = true;
+    state.msaaSupported = true;
+    s_Capabilities.packedDepthStencilSupported = true;
+}
+
+void BuildSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface)
+{
+    ReleaseSystemSurfaceGLES(surface);
+    ContextScopeGLES scope(surface);
+    surface->layer->SetOpaque(true);
+    surface->layer->SetDrawableProperties(false, DrawableLayer::kColorFormatRGBA8);
+    surface->colorFormat = GL_RGBA8_OES;
+    const HostGLEntryPoints& gl = GL();
+    GLES_CHK(gl.GenRenderbuffers(1, &surface->systemColorRenderbuffer));
+    GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
+    AllocateDrawableStorageGLES(surface->context, surface->layer);
+    GLES_CHK(gl.GenFramebuffers(1, &surface->systemFramebuffer));
+    HostApiBindFramebufferGLES(0, surface->systemFramebuffer);
+    GLES_CHK(gl.FramebufferRenderbuffer(
+        GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->systemColorRenderbuffer));
+}
+
+void ReleaseSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface)
+{
+    ContextScopeGLES scope(surface);
+    const HostGLEntryPoints& gl = GL();
+    GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, 0));
+    HostApiBindFramebufferGLES(0, 0);
+    if (surface->systemColorRenderbuffer != 0)
+    {
+        GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
+        ReleaseDrawableStorageGLES(surface->context);
+        GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, 0));
+        GLES_CHK(gl.DeleteRenderbuffers(1, &surface->systemColorRenderbuffer));
+        surface->systemColorRenderbuffer = 0;
+    }
+    // Without a target or MSAA framebuffer the depth buffer was attached to the system one.
+    if (surface->targetFramebuffer == 0 && surface->msaaFramebuffer == 0 && surface->depthRenderbuffer != 0)
+    {
+        GLES_CHK(gl.DeleteRenderbuffers(1, &surface->depthRenderbuffer));
+        surface->depthRenderbuffer = 0;
+    }
+    if (surface->systemFramebuffer != 0)
+    {
+        GLES_CHK(gl.DeleteFramebuffers(1, &surface->systemFramebuffer));
+        surface->systemFramebuffer = 0;
+    }
+}
+
+void BuildTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
+{
+    ReleaseTargetSurfaceGLES(surface);
+    ContextScopeGLES scope(surface);
+    const HostGLEntryPoints& gl = GL();
+    const bool separate = surface->targetWidth != surface->systemWidth || surface->targetHeight != surface->systemHeight
+        || surface->useTextureCache != 0;
+    if (separate)
+    {
+        // No texture cache exists on this machine: the target is always an ordinary texture.
+        GLES_CHK(gl.GenTextures(1, &surface->targetColorTexture));
+        GLint saved = 0;
+        GLES_CHK(gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &saved));
+        GLES_CHK(gl.BindTexture(GL_TEXTURE_2D, surface->targetColorTexture));
+        GLES_CHK(gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+        GLES_CHK(gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+        GLES_CHK(gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+        GLES_CHK(gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+        if (surface->cvTextureCache == nullptr)
+            GLES_CHK(gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(surface->targetWidth),
+                GLsizei(surface->targetHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+        GLES_CHK(gl.GenFramebuffers(1, &surface->targetFramebuffer));
+        HostApiBindFramebufferGLES(0, surface->targetFramebuffer);
+        GLES_CHK(gl.FramebufferTexture2D(
+            GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorTexture, 0));
+        GLES_CHK(gl.BindTexture(GL_TEXTURE_2D, GLuint(saved)));
+    }
+    if (UsesMSAA(surface))
+    {
+        GLES_CHK(gl.GenRenderbuffers(1, &surface->msaaColorRenderbuffer));
+        GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRenderbuffer));
+        GLES_CHK(gl.GenFramebuffers(1, &surface->msaaFramebuffer));
+        HostApiBindFramebufferGLES(0, surface->msaaFramebuffer);
+        MultisampleStorage(surface, surface->colorFormat);
+        GLES_CHK(gl.FramebufferRenderbuffer(
+            GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRenderbuffer));
+    }
+}
+
+void ReleaseTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
+{
+    ContextScopeGLES scope(surface);
+    const HostGLEntryPoints& gl = GL();
+    if (surface->targetColorTexture != 0 && surface->cvTextureCache == nullptr)
+        GLES_CHK(gl.DeleteTextures(1, &surface->targetColorTexture));
+    surface->targetColorTexture = 0;
+    HostApiBindFramebufferGLES(0, 0);
+    HostApiBindFramebufferGLES(1, 0);
+    surface->cvTextureCacheTexture = nullptr;
+    surface->cvPixelBuffer = nullptr;
+    surface->cvTextureCache = nullptr;
+    for (uint32_t* framebuffer : {&surface->targetFramebuffer, &surface->msaaFramebuffer})
+        if (*framebuffer != 0)
+        {
+            GLES_CHK(gl.DeleteFramebuffers(1, framebuffer));
+            *framebuffer = 0;
+        }
+    if (surface->msaaColorRenderbuffer != 0)
+    {
+        GLES_CHK(gl.DeleteRenderbuffers(1, &surface->msaaColorRenderbuffer));
+        surface->msaaColorRenderbuffer = 0;
+    }
+}
+
+void BuildDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface)
+{
+    ReleaseDepthSurfaceGLES(surface);
+    if (surface->noDepthAndStencil != 0)
+        return;
+    ContextScopeGLES scope(surface);
+    const HostGLEntryPoints& gl = GL();
+    const bool packed = s_Capabilities.packedDepthStencilSupported;
+    surface->depthFormat = packed ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT24_OES;
+    GLES_CHK(gl.GenRenderbuffers(1, &surface->depthRenderbuffer));
+    GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, surface->depthRenderbuffer));
+    if (UsesMSAA(surface))
+        MultisampleStorage(surface, surface->depthFormat);
+    else
+        GLES_CHK(gl.RenderbufferStorage(
+            GL_RENDERBUFFER, surface->depthFormat, GLsizei(surface->targetWidth), GLsizei(surface->targetHeight)));
+    const uint32_t framebuffer = surface->msaaFramebuffer != 0 ? surface->msaaFramebuffer
+        : surface->targetFramebuffer != 0                      ? surface->targetFramebuffer
+                                                               : surface->systemFramebuffer;
+    HostApiBindFramebufferGLES(0, framebuffer);
+    GLES_CHK(
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer));
+    if (packed)
+        GLES_CHK(gl.FramebufferRenderbuffer(
+            GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer));
+}
+
+void ReleaseDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface)
+{
+    if (surface->depthRenderbuffer == 0)
+        return;
+    ContextScopeGLES scope(surface);
+    GLES_CHK(GL().DeleteRenderbuffers(1, &surface->depthRenderbuffer));
+    surface->depthRenderbuffer = 0;
+}
+
+void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
+{
+    ContextScopeGLES scope(surface);
+    uint32_t framebuffer = surface->systemFramebuffer;
+    uint32_t texture = 0;
+    uint32_t renderbuffer = surface->systemColorRenderbuffer;
+    if (surface->msaaFramebuffer != 0)
+    {
+        framebuffer = surface->msaaFramebuffer;
+        renderbuffer = surface->msaaColorRenderbuffer;
+    }
+    else if (surface->targetFramebuffer != 0)
+    {
+        framebuffer = surface->targetFramebuffer;
+        texture = surface->targetColorTexture;
+        renderbuffer = 0;
+    }
+    const RenderSurfaceDesc target = TargetDesc(surface);
+    surface->engineColorBuffer = HostApiCreateRenderSurfaceGLES(
+        surface->engineColorBuffer, true, texture, renderbuffer, surface->colorFormat, target);
+    surface->engineDepthBuffer = surface->depthRenderbuffer != 0
+        ? HostApiCreateRenderSurfaceGLES(
+            surface->engineDepthBuffer, false, 0, surface->depthRenderbuffer, surface->depthFormat, target)
+        : HostApiCreateDummyRenderSurface(surface->engineDepthBuffer, false, target);
+    HostApiRegisterFramebufferGLES(surface->engineColorBuffer, surface->engineDepthBuffer, framebuffer);
+
+    DestroyEngineSurface(surface->systemColorBuffer);
+    DestroyEngineSurface(surface->systemDepthBuffer);
+    DestroyEngineSurface(surface->resolvedColorBuffer);
+    if (surface->msaaFramebuffer != 0 || surface->targetFramebuffer != 0)
+    {
+        const RenderSurfaceDesc system = SystemDesc(surface);
+        surface->systemColorBuffer = HostApiCreateRenderSurfaceGLES(
+            nullptr, true, 0, surface->systemColorRenderbuffer, surface->colorFormat, system);
+        surface->systemDepthBuffer = HostApiCreateDummyRenderSurface(nullptr, false, system);
+        HostApiRegisterFramebufferGLES(
+            surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFramebuffer);
+    }
+    if (surface->msaaFramebuffer != 0 && surface->targetFramebuffer != 0)
+        surface->resolvedColorBuffer = HostApiCreateRenderSurfaceGLES(
+            nullptr, true, surface->targetColorTexture, 0, surface->colorFormat, target);
+}
+
+void ReleaseEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
+{
+    ContextScopeGLES scope(surface);
+    DestroyEngineSurface(surface->engineColorBuffer);
+    DestroyEngineSurface(surface->systemColorBuffer);
+    DestroyEngineSurface(surface->engineDepthBuffer);
+    DestroyEngineSurface(surface->systemDepthBuffer);
+    DestroyEngineSurface(surface->resolvedColorBuffer);
+}
+
+void PreparePresentGLES(RadirDisplaySurfaceGLES* surface)
+{
+    {
+        ContextScopeGLES scope(surface);
+        if (UsesMSAA(surface))
+            ResolveMSAA(surface);
+        if (surface->allowCapture != 0 && HostApiIsScreenshotPending())
+        {
+            HostApiBindFramebufferGLES(
+                1, surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer);
+            HostApiCaptureScreenshot();
+        }
+    }
+    const RadirAppController* controller = GetAppController();
+    RenderPluginDelegate* delegate = controller != nullptr ? controller->RenderDelegate() : nullptr;
+    if (delegate != nullptr && delegate->onFrameResolved)
+        delegate->onFrameResolved();
+
+    if (surface->targetColorTexture != 0)
+    {
+        // The blit runs in the main display's context; a surface made without a display manager
+        // has only its own.
+        void* mainContext = GetMainDisplayContextGLES();
+        ContextScopeGLES scope(mainContext != nullptr ? mainContext : surface->context);
+        if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr)
+            HostAssertionFailure("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
+        HostApiBlitToSystemSurface(
+            surface->resolvedColorBuffer != nullptr ? surface->resolvedColorBuffer : surface->engineColorBuffer,
+            surface->systemColorBuffer, surface->systemDepthBuffer);
+    }
+    ContextScopeGLES scope(surface);
+    DiscardAfterPresent(surface);
+}
+
+void PresentGLES(RadirDisplaySurfaceGLES* surface)
+{
+    if (surface->context == nullptr || surface->systemColorRenderbuffer == 0)
+        return;
+    ContextScopeGLES scope(surface);
+    GLES_CHK(GL().BindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
+    DrawableLayer::PresentBoundRenderbuffer();
+}
+
+void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* /*surface*/) { }
+
+void EndFrameRenderingGLES(RadirDisplaySurfaceGLES* /*surface*/) { }

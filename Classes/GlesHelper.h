@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+
+class DrawableLayer;
+struct RenderSurfaceBase;
+
+// The part of a display's rendering surface common to both rendering back ends. Allocated
+// zero-filled by the display connection; the builders own every object and surface in it.
+struct RadirDisplaySurfaceBase
+{
+    RenderSurfaceBase* engineColorBuffer;
+    RenderSurfaceBase* engineDepthBuffer;
+    // Over the presentable colour buffer; only with a separate target or an MSAA buffer.
+    RenderSurfaceBase* systemColorBuffer;
+    RenderSurfaceBase* systemDepthBuffer;
+    void* cvTextureCache;
+    void* cvTextureCacheTexture;
+    void* cvPixelBuffer;
+    uint32_t targetWidth;
+    uint32_t targetHeight;
+    uint32_t systemWidth;
+    uint32_t systemHeight;
+    int32_t sampleCount; // 0 or 1: none
+    int32_t useTextureCache;
+    int32_t srgb;
+    int32_t noDepthAndStencil;
+    int32_t allowCapture;
+    int32_t api;
+};
+
+// The OpenGL ES form. A GL name of 0 means the object is absent.
+struct RadirDisplaySurfaceGLES : RadirDisplaySurfaceBase
+{
+    DrawableLayer* layer;
+    void* context;
+    uint32_t systemFramebuffer;
+    uint32_t systemColorRenderbuffer;
+    uint32_t targetFramebuffer;
+    uint32_t targetColorTexture;
+    uint32_t msaaFramebuffer;
+    uint32_t msaaColorRenderbuffer;
+    RenderSurfaceBase* resolvedColorBuffer;
+    uint32_t depthRenderbuffer;
+    uint32_t colorFormat;
+    uint32_t depthFormat;
+};
+
+// The process-wide capabilities the builders follow; written once by InitRenderingGLES (the
+// MSAA flag is the host state's msaaSupported).
+struct GLESSurfaceCapabilities
+{
+    bool discardSupported;
+    bool packedDepthStencilSupported;
+};
+GLESSurfaceCapabilities& GetGLESSurfaceCapabilities();
+
+// Makes a context current for the scope's life and restores the one it found at its end.
+// From a Metal surface it does nothing.
+class ContextScopeGLES
+{
+public:
+    explicit ContextScopeGLES(void* context);
+    explicit ContextScopeGLES(const RadirDisplaySurfaceBase* surface);
+    ~ContextScopeGLES();
+    ContextScopeGLES(const ContextScopeGLES&) = delete;
+    ContextScopeGLES& operator=(const ContextScopeGLES&) = delete;
+
+private:
+    void Enter(void* context);
+    void* m_Previous = nullptr;
+    void* m_Current = nullptr;
+    bool m_Changed = false;
+};
+
+// Context operations of the host and the display code.
+bool AllocateDrawableStorageGLES(void* context, DrawableLayer* layer);
+bool ReleaseDrawableStorageGLES(void* context);
+void* CreateSharedContextGLES(void* context);
+void MakeContextCurrentGLES(void* context);
+void* GetCurrentContextGLES();
+
+// The surface's builders and releasers; each builder releases what it builds first. Main
+// thread only; each runs in the surface's own context.
+void InitRenderingGLES();
+void BuildSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface);
+void ReleaseSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface);
+void BuildTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface);
+void ReleaseTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface);
+void BuildDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface);
+void ReleaseDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface);
+void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface);
+void ReleaseEngineBuffersGLES(RadirDisplaySurfaceGLES* surface);
+// End of every frame: resolve, capture, blit to the presentable buffer and discards.
+void PreparePresentGLES(RadirDisplaySurfaceGLES* surface);
+void PresentGLES(RadirDisplaySurfaceGLES* surface);
+void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
+void EndFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
+// Prints the GL error pending after the call at file:line, if any; work goes on.
+void CheckGLESError(const char* file, int line);

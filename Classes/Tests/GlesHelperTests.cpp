@@ -1,0 +1,305 @@
+#include "Classes/Tests/GlesHostTest.h"
+#include "Platform/GLContext/DrawableLayer.h"
+#include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostApiSurfaces.h"
+#include "Runtime/Player/Screenshots.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+struct TestGL
+{
+    PFNGLCLEARCOLORPROC ClearColor;
+    PFNGLCLEARPROC Clear;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer;
+    PFNGLREADPIXELSPROC ReadPixels;
+    PFNGLISFRAMEBUFFERPROC IsFramebuffer;
+    PFNGLISRENDERBUFFERPROC IsRenderbuffer;
+    PFNGLISTEXTUREPROC IsTexture;
+    PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC GetAttachment;
+    PFNGLBINDTEXTUREPROC BindTexture;
+    PFNGLGETERRORPROC GetError;
+};
+
+const TestGL& Gl()
+{
+    static const TestGL gl = []
+    {
+        TestGL t;
+        t.ClearColor = reinterpret_cast<PFNGLCLEARCOLORPROC>(GetGLLibraryProcAddress("glClearColor"));
+        t.Clear = reinterpret_cast<PFNGLCLEARPROC>(GetGLLibraryProcAddress("glClear"));
+        t.BindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(GetGLLibraryProcAddress("glBindFramebuffer"));
+        t.ReadPixels = reinterpret_cast<PFNGLREADPIXELSPROC>(GetGLLibraryProcAddress("glReadPixels"));
+        t.IsFramebuffer = reinterpret_cast<PFNGLISFRAMEBUFFERPROC>(GetGLLibraryProcAddress("glIsFramebuffer"));
+        t.IsRenderbuffer = reinterpret_cast<PFNGLISRENDERBUFFERPROC>(GetGLLibraryProcAddress("glIsRenderbuffer"));
+        t.IsTexture = reinterpret_cast<PFNGLISTEXTUREPROC>(GetGLLibraryProcAddress("glIsTexture"));
+        t.GetAttachment = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
+            GetGLLibraryProcAddress("glGetFramebufferAttachmentParameteriv"));
+        t.BindTexture = reinterpret_cast<PFNGLBINDTEXTUREPROC>(GetGLLibraryProcAddress("glBindTexture"));
+        t.GetError = reinterpret_cast<PFNGLGETERRORPROC>(GetGLLibraryProcAddress("glGetError"));
+        return t;
+    }();
+    return gl;
+}
+
+using Pixel = std::array<uint8_t, 4>;
+
+class GlesSurfaceTest : public GlesHostTest
+{
+protected:
+    void SetUp() override
+    {
+        GlesHostTest::SetUp();
+        if (!HasDevice())
+            return;
+        m_Layer.SetBounds(64, 48);
+        m_Surface.layer = &m_Layer;
+        m_Surface.context = CreateSharedContextGLES(HostApiGetGLContext());
+        ASSERT_NE(m_Surface.context, nullptr);
+        m_Surface.api = apiOpenGLES3;
+        m_Surface.systemWidth = 64;
+        m_Surface.systemHeight = 48;
+        m_Surface.targetWidth = 64;
+        m_Surface.targetHeight = 48;
+    }
+
+    void TearDown() override
+    {
+        if (HasDevice())
+        {
+            ReleaseSystemSurfaceGLES(&m_Surface);
+            ReleaseTargetSurfaceGLES(&m_Surface);
+            ReleaseDepthSurfaceGLES(&m_Surface);
+            ReleaseEngineBuffersGLES(&m_Surface);
+            DestroySharedGraphicsContextGLES(m_Surface.context);
+        }
+        GlesHostTest::TearDown();
+    }
+
+    void Build()
+    {
+        BuildSystemSurfaceGLES(&m_Surface);
+        BuildTargetSurfaceGLES(&m_Surface);
+        BuildDepthSurfaceGLES(&m_Surface);
+        BuildEngineBuffersGLES(&m_Surface);
+    }
+
+    // Fills the framebuffer with one colour in the surface's context.
+    void Fill(uint32_t framebuffer, float r, float g, float b)
+    {
+        ContextScopeGLES scope(&m_Surface);
+        HostApiBindFramebufferGLES(0, framebuffer);
+        Gl().ClearColor(r, g, b, 1.0f);
+        Gl().Clear(GL_COLOR_BUFFER_BIT);
+    }
+
+    Pixel ReadSystem(int x, int y)
+    {
+        ContextScopeGLES scope(&m_Surface);
+        HostApiBindFramebufferGLES(1, m_Surface.systemFramebuffer);
+        Pixel pixel {};
+        Gl().ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel;
+    }
+
+    DrawableLayer m_Layer;
+    RadirDisplaySurfaceGLES m_Surface {};
+};
+} // namespace
+
+TEST_F(GlesSurfaceTest, TargetEqualToTheLayerRendersStraightIntoTheSystemFramebuffer)
+{
+    Build();
+    EXPECT_NE(m_Surface.systemFramebuffer, 0u);
+    EXPECT_EQ(m_Layer.StorageRenderbuffer(), m_Surface.systemColorRenderbuffer);
+    EXPECT_EQ(m_Layer.PixelWidth(), 64);
+    EXPECT_TRUE(m_Layer.IsOpaque());
+    EXPECT_FALSE(m_Layer.RetainedBacking());
+    EXPECT_EQ(m_Surface.targetFramebuffer, 0u);
+    EXPECT_EQ(m_Surface.targetColorTexture, 0u);
+    EXPECT_EQ(m_Surface.msaaFramebuffer, 0u);
+    EXPECT_EQ(m_Surface.systemColorBuffer, nullptr);
+    EXPECT_EQ(m_Surface.systemDepthBuffer, nullptr);
+    EXPECT_EQ(m_Surface.resolvedColorBuffer, nullptr);
+    ASSERT_NE(m_Surface.engineColorBuffer, nullptr);
+    EXPECT_EQ(m_Surface.engineColorBuffer->width, 64);
+    EXPECT_EQ(m_Surface.colorFormat, uint32_t(GL_RGBA8_OES));
+    EXPECT_EQ(m_Surface.depthFormat, uint32_t(GL_DEPTH24_STENCIL8_OES));
+
+    // No resolve and no blit: what was drawn into the system framebuffer is what is shown.
+    Fill(m_Surface.systemFramebuffer, 0.0f, 0.0f, 1.0f);
+    PreparePresentGLES(&m_Surface);
+    EXPECT_EQ(ReadSystem(10, 10), (Pixel {0, 0, 255, 255}));
+    PresentGLES(&m_Surface);
+    EXPECT_EQ(m_Layer.PresentCount(), 1);
+}
+
+TEST_F(GlesSurfaceTest, ASmallerTargetIsRenderedAndBlittedIntoTheSystemBuffersAtPresent)
+{
+    m_Surface.targetWidth = 32;
+    m_Surface.targetHeight = 24;
+    Build();
+    ASSERT_NE(m_Surface.targetFramebuffer, 0u);
+    ASSERT_NE(m_Surface.targetColorTexture, 0u);
+    ASSERT_NE(m_Surface.systemColorBuffer, nullptr);
+    ASSERT_NE(m_Surface.systemDepthBuffer, nullptr);
+    EXPECT_EQ(m_Surface.systemColorBuffer->width, 64);
+    EXPECT_EQ(m_Surface.engineColorBuffer->width, 32);
+    EXPECT_EQ(m_Surface.resolvedColorBuffer, nullptr);
+
+    Fill(m_Surface.systemFramebuffer, 0.0f, 0.0f, 0.0f);
+    Fill(m_Surface.targetFramebuffer, 1.0f, 0.0f, 0.0f);
+    PreparePresentGLES(&m_Surface);
+    // The blit covers the whole layer, corners included.
+    EXPECT_EQ(ReadSystem(1, 1), (Pixel {255, 0, 0, 255}));
+    EXPECT_EQ(ReadSystem(62, 46), (Pixel {255, 0, 0, 255}));
+}
+
+TEST_F(GlesSurfaceTest, FourSamplesResolveStraightIntoTheSystemFramebuffer)
+{
+    m_Surface.sampleCount = 4;
+    Build();
+    ASSERT_NE(m_Surface.msaaFramebuffer, 0u);
+    EXPECT_EQ(m_Surface.targetFramebuffer, 0u);
+    EXPECT_NE(m_Surface.systemColorBuffer, nullptr);
+    EXPECT_EQ(m_Surface.resolvedColorBuffer, nullptr);
+
+    Fill(m_Surface.systemFramebuffer, 0.0f, 0.0f, 0.0f);
+    Fill(m_Surface.msaaFramebuffer, 0.0f, 1.0f, 0.0f);
+    PreparePresentGLES(&m_Surface);
+    EXPECT_EQ(ReadSystem(5, 5), (Pixel {0, 255, 0, 255}));
+}
+
+TEST_F(GlesSurfaceTest, MultisamplingWithASeparateTargetResolvesIntoTheTargetFirst)
+{
+    m_Surface.sampleCount = 4;
+    m_Surface.targetWidth = 32;
+    m_Surface.targetHeight = 24;
+    Build();
+    ASSERT_NE(m_Surface.resolvedColorBuffer, nullptr);
+    Fill(m_Surface.systemFramebuffer, 0.0f, 0.0f, 0.0f);
+    Fill(m_Surface.msaaFramebuffer, 1.0f, 1.0f, 0.0f);
+    PreparePresentGLES(&m_Surface);
+    EXPECT_EQ(ReadSystem(40, 30), (Pixel {255, 255, 0, 255}));
+}
+
+TEST_F(GlesSurfaceTest, SamplesWithoutMultisampleSupportBuildNoMultisampledObjects)
+{
+    GetHostState().msaaSupported = false;
+    m_Surface.sampleCount = 4;
+    Build();
+    EXPECT_EQ(m_Surface.msaaFramebuffer, 0u);
+    EXPECT_EQ(m_Surface.msaaColorRenderbuffer, 0u);
+    EXPECT_EQ(m_Surface.systemColorBuffer, nullptr);
+}
+
+TEST_F(GlesSurfaceTest, DepthChoices)
+{
+    // No depth and stencil: the engine's depth surface has no storage.
+    m_Surface.noDepthAndStencil = 1;
+    Build();
+    EXPECT_EQ(m_Surface.depthRenderbuffer, 0u);
+    ASSERT_NE(m_Surface.engineDepthBuffer, nullptr);
+    EXPECT_NE(m_Surface.engineDepthBuffer->flags & kSurfaceNoStorage, 0u);
+
+    // Without packed depth-stencil: 24-bit depth only, nothing at the stencil attachment.
+    GetGLESSurfaceCapabilities().packedDepthStencilSupported = false;
+    m_Surface.noDepthAndStencil = 0;
+    BuildDepthSurfaceGLES(&m_Surface);
+    BuildEngineBuffersGLES(&m_Surface);
+    EXPECT_EQ(m_Surface.depthFormat, uint32_t(GL_DEPTH_COMPONENT24_OES));
+    ASSERT_NE(m_Surface.depthRenderbuffer, 0u);
+    EXPECT_EQ(m_Surface.engineDepthBuffer->flags & kSurfaceNoStorage, 0u);
+    ContextScopeGLES scope(&m_Surface);
+    HostApiBindFramebufferGLES(0, m_Surface.systemFramebuffer);
+    GLint depthType = 0, stencilType = -1;
+    Gl().GetAttachment(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    Gl().GetAttachment(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencilType);
+    EXPECT_EQ(depthType, GL_RENDERBUFFER);
+    EXPECT_EQ(stencilType, GL_NONE);
+}
+
+TEST_F(GlesSurfaceTest, ReleasingTheSystemSurfaceTakesTheDepthBufferOnlyWhenItWasAttachedThere)
+{
+    Build();
+    ReleaseSystemSurfaceGLES(&m_Surface);
+    EXPECT_EQ(m_Surface.depthRenderbuffer, 0u);
+    EXPECT_EQ(m_Surface.systemFramebuffer, 0u);
+    EXPECT_EQ(m_Layer.StorageRenderbuffer(), 0u);
+
+    m_Surface.targetWidth = 32;
+    Build();
+    ReleaseSystemSurfaceGLES(&m_Surface);
+    EXPECT_NE(m_Surface.depthRenderbuffer, 0u);
+}
+
+TEST_F(GlesSurfaceTest, DestroyingTheEngineSurfacesLeavesTheHostsGLObjects)
+{
+    m_Surface.targetWidth = 32;
+    Build();
+    const uint32_t system = m_Surface.systemFramebuffer;
+    const uint32_t target = m_Surface.targetFramebuffer;
+    const uint32_t texture = m_Surface.targetColorTexture;
+    const uint32_t drawable = m_Surface.systemColorRenderbuffer;
+    // A rebuild destroys the system pair while its framebuffer and renderbuffer stay in use.
+    BuildEngineBuffersGLES(&m_Surface);
+    ReleaseEngineBuffersGLES(&m_Surface);
+    ContextScopeGLES scope(&m_Surface);
+    EXPECT_TRUE(Gl().IsFramebuffer(system));
+    EXPECT_TRUE(Gl().IsFramebuffer(target));
+    EXPECT_TRUE(Gl().IsTexture(texture));
+    EXPECT_TRUE(Gl().IsRenderbuffer(drawable));
+}
+
+TEST_F(GlesSurfaceTest, ScreenshotPendingAnswersFromTheQueue)
+{
+    EXPECT_FALSE(HostApiIsScreenshotPending());
+    QueueScreenshot("surface-test.png", 0);
+    EXPECT_TRUE(HostApiIsScreenshotPending());
+    // A surface that does not allow capture leaves the request for the main display.
+    Build();
+    PreparePresentGLES(&m_Surface);
+    EXPECT_TRUE(HostApiIsScreenshotPending());
+    // The main display takes it at its prepare-present.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-surface-shots";
+    std::filesystem::create_directories(folder);
+    SetScreenshotFolder(folder.string());
+    m_Surface.allowCapture = 1;
+    PreparePresentGLES(&m_Surface);
+    EXPECT_FALSE(HostApiIsScreenshotPending());
+    WaitForScreenshotWriter();
+    SetScreenshotFolder("");
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(GlesSurfaceTest, AGLErrorIsPrintedAndWorkGoesOn)
+{
+    ContextScopeGLES scope(&m_Surface);
+    Gl().BindTexture(0x1234, 0);
+    testing::internal::CaptureStdout();
+    CheckGLESError("GlesHelper.cpp", 42);
+    CheckGLESError("GlesHelper.cpp", 43);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OpenGLES error 0x0500 in GlesHelper.cpp:42\n");
+}
+
+TEST_F(GlesSurfaceTest, ContextScopeRestoresTheContextItFound)
+{
+    void* master = GetCurrentContextGLES();
+    {
+        ContextScopeGLES scope(&m_Surface);
+        EXPECT_EQ(GetCurrentContextGLES(), m_Surface.context);
+        ContextScopeGLES same(m_Surface.context);
+        EXPECT_EQ(GetCurrentContextGLES(), m_Surface.context);
+    }
+    EXPECT_EQ(GetCurrentContextGLES(), master);
+    RadirDisplaySurfaceBase metal {};
+    metal.api = apiMetal;
+    ContextScopeGLES none(&metal);
+    EXPECT_EQ(GetCurrentContextGLES(), master);
+}

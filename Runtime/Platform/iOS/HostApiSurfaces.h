@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+struct RenderSurfaceBase;
+
+// What the host hands with every engine-surface call: the size, a field always 1, the sample
+// count and a last field always 1.
+struct RenderSurfaceDesc
+{
+    uint32_t width;
+    uint32_t height;
+    int32_t depth;
+    int32_t samples;
+    int32_t flags;
+};
+
+// The engine functions a display's rendering surface is built and presented with. They act on
+// the GL device in the GL context current on the calling thread (the device follows the host
+// from one context to another); without a GL device they do nothing and return null. The GL
+// objects named stay the host's: destroying a surface never deletes them. Main thread only.
+
+// Creates (old null) or updates the surface over the host's GL texture or renderbuffer.
+RenderSurfaceBase* HostApiCreateRenderSurfaceGLES(RenderSurfaceBase* old, bool isColor, uint32_t texture,
+    uint32_t renderbuffer, uint32_t format, const RenderSurfaceDesc& desc);
+// A surface without storage: rendering into it draws nothing.
+RenderSurfaceBase* HostApiCreateDummyRenderSurface(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc);
+void HostApiDestroyRenderSurface(RenderSurfaceBase* surface);
+// The host's framebuffer renders that colour and depth pair from now on.
+void HostApiRegisterFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+// 0 the draw, 1 the read binding, through the device's binding cache.
+void HostApiBindFramebufferGLES(int which, uint32_t framebuffer);
+// Draws the source colour surface over the destination pair.
+void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// The engine stops rendering into the pair: when it is the default target, the context's own
+// back buffer becomes the default again.
+void HostApiReleaseSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// Whether the GL context advertises the extension.
+bool HostApiQueryGLExtension(const char* name);
+// The pending screenshot request is read from the framebuffer bound for reading.
+void HostApiCaptureScreenshot();
+// The engine's rendering context, the one every display context shares with.
+void* HostApiGetGLContext();
