@@ -64,7 +64,9 @@ int HostApiGetRenderingApi();
 int HostApiGetTargetFrameRate();
 bool HostApiIsMainDisplay(int displayIndex);
 void HostApiUpdateDisplayList();
+// A script asked for a screenshot of this frame; the capture reads it from the bound back buffer.
 bool HostApiIsScreenshotPending();
+void HostApiCaptureScreenshot();
 
 // Orientation as the player settings ask for it (codes 1-4, 5 autorotation, 0 none yet).
 bool HostApiIsOrientationEnabled(int orientation);

@@ -2,8 +2,8 @@
 
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
@@ -16,6 +16,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/Screenshots.h"
 #include "Runtime/RenderLoops/GraphicsBindingCalls.h"
 
 void HostApiDeliverDeferredKeyboard()
@@ -237,7 +238,12 @@ void HostApiUpdateDisplayList()
 
 bool HostApiIsScreenshotPending()
 {
-    return false;
+    return IsScreenshotRequested();
+}
+
+void HostApiCaptureScreenshot()
+{
+    CaptureScreenshotIfRequested();
 }
 
 void HostApiBannerWasClicked()

@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
+#include "Runtime/Player/Screenshots.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,8 @@ TEST_F(HostEventsTests, EachPendingEventIsDeliveredOnceInItsOrder)
     HostApiBannerWasClicked();
     HostApiUpdateDisplayList();
     DeliverHostEvents();
-    const std::vector<std::string> expected = {"event 0", "event 1", "event 3", "event 4", "event 5", "pause true",
-        "pause false"};
+    const std::vector<std::string> expected
+        = {"event 0", "event 1", "event 3", "event 4", "event 5", "pause true", "pause false"};
     EXPECT_EQ(gDelivered, expected);
 
     gDelivered.clear();
@@ -88,5 +89,38 @@ TEST(HostFrameRate, TargetIsThirtyWhenUnsetAndAtMostSixty)
 {
     // No target frame rate set yet: -1.
     EXPECT_EQ(HostApiGetTargetFrameRate(), 30);
+}
+int gScreenshotReads = 0;
+
+bool CountScreenshotRead(int, int, int, int, uint8_t*, int)
+{
+    ++gScreenshotReads;
+    return true;
+}
+
+bool DiscardScreenshot(const uint8_t*, int, int, const char*)
+{
+    return true;
+}
+
+TEST(HostScreenshot, APendingRequestIsReportedAndTakenOnce)
+{
+    const ScreenshotServices saved = GetScreenshotServices();
+    ScreenshotServices services;
+    services.readbackRGBA32 = &CountScreenshotRead;
+    services.writeRGB24AsPNG = &DiscardScreenshot;
+    SetScreenshotServices(services);
+    gScreenshotReads = 0;
+
+    EXPECT_FALSE(HostApiIsScreenshotPending());
+    QueueScreenshot("host.png", 0);
+    EXPECT_TRUE(HostApiIsScreenshotPending());
+    HostApiCaptureScreenshot();
+    WaitForScreenshotWriter();
+    EXPECT_FALSE(HostApiIsScreenshotPending());
+    HostApiCaptureScreenshot();
+    EXPECT_LE(gScreenshotReads, 1) << "a capture without a request reads nothing";
+
+    SetScreenshotServices(saved);
 }
 } // namespace
