@@ -170,6 +170,7 @@ public:
     void* GetNativeTexturePointer(int32_t textureID) override;
     void SetTextureName(int32_t textureID, const char* name) override;
     void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
 
     // Skinning through transform feedback (GfxDeviceGLESSkinning.cpp).
     GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;

@@ -1,13 +1,16 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 
-#include "Runtime/Device/Programs/GpuProgram.h"
-#include "Runtime/Device/Programs/ProgramParameterSet.h"
-#include "Runtime/Device/Programs/ShaderSubProgram.h"
-#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/GLES/Programs/DrawPathGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslProgramReflectionGLES.h"
 #include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
+#include "Runtime/Device/GLES/TextureRecordGLES.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/Programs/ShaderSubProgram.h"
+#include "Runtime/Device/VertexChannelBinding.h"
+
+#include <cstring>
 
 // GLSL programs, their parameters and the draw path.
 
@@ -66,6 +69,16 @@ bool GfxDeviceGLES::IsShaderActive(int stage) const
     return m_State.program != nullptr && m_State.program->HasStage(stage);
 }
 
+void GfxDeviceGLES::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    // A failed build has no program object worth a label.
+    if (program == nullptr || name == nullptr || program->stageKind != kGpuProgramStageGlsl || !program->IsSupported())
+        return;
+    const GLuint glProgram = static_cast<GlslGpuProgramGLES*>(program)->GetProgram();
+    if (glProgram != 0)
+        m_GL.SetObjectLabel(kGLObjectProgram, glProgram, GLsizei(std::strlen(name)), name);
+}
+
 void GfxDeviceGLES::DestroySubProgram(ShaderSubProgram* subProgram)
 {
     delete subProgram;
@@ -94,13 +107,15 @@ void GfxDeviceGLES::BeforeDrawCall()
 }
 
 void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-    const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration, const VertexChannelBinding& channels)
+    const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+    const VertexChannelBinding& channels)
 {
     // Without a program that runs, GL would draw with whatever was bound last.
     if (declaration == nullptr || m_State.program == nullptr)
         return;
-    DrawBufferRangesGLES(m_GL, this, frameStats, m_State.program, channels, *static_cast<VertexDeclarationGLES*>(declaration),
-        indexBuffer, streams, streamCount, ranges, rangeCount, &RunBeforeDrawCallGLES, this);
+    DrawBufferRangesGLES(m_GL, this, frameStats, m_State.program, channels,
+        *static_cast<VertexDeclarationGLES*>(declaration), indexBuffer, streams, streamCount, ranges, rangeCount,
+        &RunBeforeDrawCallGLES, this);
     m_State.constantBuffers.RecordUse();
 }
 

@@ -1,7 +1,9 @@
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GLES/Tests/GLTestSupport.h"
+#include "Runtime/Device/GLES/TextureRecordGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Device/RenderTargetSetup.h"
@@ -238,5 +240,31 @@ TEST_F(GfxDeviceGLESTest, LostContextReloadsResourcesAndTheNextFrameRenders)
     ClearColor(ColorRGBAf(0, 1, 0, 1));
     EXPECT_EQ(ReadCenterPixel(), (Pixel {0, 255, 0, 255}));
     device->EndFrame();
+}
+TEST_F(GfxDeviceGLESTest, ProgramLabelsGoOnlyToProgramsThatBuilt)
+{
+    ASSERT_NE(CreateDevice(kHostRenderingApiOpenGLES3), nullptr);
+    if (!GetGraphicsCaps().gl.hasDebugLabels)
+        GTEST_SKIP() << "no debug labels on this GL";
+    TestGlslProgram built("#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\n"
+                          "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                          "#ifdef FRAGMENT\nout lowp vec4 c;\nvoid main() { c = vec4(1.0); }\n#endif\n",
+        "Labelled");
+    ASSERT_TRUE(built.program->IsSupported());
+    device->SetGpuProgramName(built.program.get(), "Sprites/Default pass 0");
+    char label[64] = {};
+    GLsizei length = 0;
+    device->GetGLInterface().GetObjectLabel(
+        kGLObjectProgram, built.program->GetProgram(), sizeof(label), &length, label);
+    EXPECT_STREQ(label, "Sprites/Default pass 0");
+
+    // A failed build is unsupported: labelling it must not reach GL at all.
+    ConsoleCapture console;
+    TestGlslProgram broken("", "Broken");
+    ASSERT_FALSE(broken.program->IsSupported());
+    GLCallRecorder recorder(device->GetGLInterface());
+    device->SetGpuProgramName(broken.program.get(), "Broken");
+    device->SetGpuProgramName(nullptr, "Nothing");
+    EXPECT_EQ(recorder.Total(), 0);
 }
 } // namespace
