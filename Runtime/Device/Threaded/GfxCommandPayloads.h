@@ -165,6 +165,22 @@ struct GfxTextureNamePayload
 };
 static_assert(sizeof(GfxTextureNamePayload) == 8);
 
+// Sampler settings of one texture; the has-mipmaps flag is a byte in a 4-byte word.
+struct GfxTextureParamsPayload
+{
+    int32_t textureID;
+    int32_t dimension;
+    int32_t filterMode;
+    int32_t wrapMode;
+    int32_t anisoLevel;
+    float mipBias;
+    uint8_t hasMipMap;
+    uint8_t unused[3];
+    int32_t colorSpace;
+    int32_t compareMode;
+};
+static_assert(sizeof(GfxTextureParamsPayload) == 36);
+
 // Bulk bytes of this many bytes or fewer go inline; more go as a large block in chunks.
 constexpr uint32_t kGfxLargeBlockChunkSize = 4096;
 // The live stream's ring.

@@ -80,6 +80,7 @@ private:
     bool RunPlainCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunValueCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunRenderStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunPoseAndNameCommand(CrossThreadRingBuffer* stream, uint32_t id);

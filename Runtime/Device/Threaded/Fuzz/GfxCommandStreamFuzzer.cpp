@@ -28,6 +28,14 @@ bool IsSafeId(uint32_t id)
 {
     switch (id)
     {
+    case kGfxCmd_CreateBlendState:
+    case kGfxCmd_CreateDepthState:
+    case kGfxCmd_CreateStencilState:
+    case kGfxCmd_CreateRasterState:
+    case kGfxCmd_SetBlendState:
+    case kGfxCmd_SetDepthState:
+    case kGfxCmd_SetStencilState:
+    case kGfxCmd_SetRasterState:
     case kGfxCmd_CreateIndexBuffer:
     case kGfxCmd_CreateVertexBuffer:
     case kGfxCmd_DeleteBuffer:

@@ -2,7 +2,9 @@
 
 #include "Runtime/CoreServices/Streams/CrossThreadRingBuffer.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GfxSamplerSettings.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
@@ -30,7 +32,37 @@ public:
         ++declarationRequests;
         return RecordingGfxDevice::GetVertexDeclaration(layout);
     }
+    // A distinct non-null handle per created blend state, and what the setters received.
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override
+    {
+        RecordingGfxDevice::CreateBlendState(desc);
+        createdBlendWriteMasks.push_back(desc.writeMask);
+        return reinterpret_cast<const DeviceBlendState*>(uintptr_t(createdBlendWriteMasks.size()));
+    }
+    void SetBlendState(const DeviceBlendState* state) override
+    {
+        RecordingGfxDevice::SetBlendState(state);
+        lastBlendState = state;
+    }
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override
+    {
+        RecordingGfxDevice::SetStencilState(state, stencilRef);
+        lastStencilRef = stencilRef;
+    }
+    void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override
+    {
+        RecordingGfxDevice::SetTextureParams(textureID, dimension, settings);
+        lastSamplerTexture = textureID;
+        lastSamplerDimension = dimension;
+        lastSampler = settings;
+    }
     int declarationRequests = 0;
+    std::vector<uint32_t> createdBlendWriteMasks;
+    const DeviceBlendState* lastBlendState = nullptr;
+    int lastStencilRef = -1;
+    int32_t lastSamplerTexture = 0;
+    int lastSamplerDimension = 0;
+    GfxSamplerSettings lastSampler;
 };
 
 // A worker over a live ring of its own that performs on a recording device; the tests write the
