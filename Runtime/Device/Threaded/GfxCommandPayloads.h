@@ -8,6 +8,7 @@
 
 class ThreadedBuffer;
 class ThreadedDisplayList;
+class ThreadedGPUSkinPoseBuffer;
 class ThreadedVertexDeclaration;
 
 // The fixed payload records of the commands that carry more than one value in one item. Writer
@@ -180,6 +181,45 @@ struct GfxTextureParamsPayload
     int32_t compareMode;
 };
 static_assert(sizeof(GfxTextureParamsPayload) == 36);
+
+struct GfxBeginDynamicBatchingPayload
+{
+    VertexChannelBinding channels;
+    uint32_t channelMask;
+    uint32_t stride;
+    uint32_t unused;
+    ThreadedVertexDeclaration* declaration;
+    uint64_t vertexCount;
+    uint64_t indexCount;
+    int32_t topology;
+    uint32_t unused2;
+};
+static_assert(sizeof(GfxBeginDynamicBatchingPayload) == 80);
+
+// The source stream names the client's buffer record in place of the real buffer.
+struct GfxSkinOnGPUPayload
+{
+    ThreadedBuffer* sourceBuffer;
+    uint32_t sourceStride;
+    uint32_t unused;
+    ThreadedBuffer* destination;
+    ThreadedGPUSkinPoseBuffer* pose;
+    ThreadedBuffer* boneStream;
+    uint32_t vertexCount;
+    uint32_t bonesPerVertex;
+    uint32_t channelFlags;
+    uint8_t flush;
+    uint8_t unused2[3];
+};
+static_assert(sizeof(GfxSkinOnGPUPayload) == 56);
+
+// One 8-byte item at alignment 4; the channel binding follows when present.
+struct GfxImmediateBeginPayload
+{
+    int32_t primitiveType;
+    uint32_t hasBinding;
+};
+static_assert(sizeof(GfxImmediateBeginPayload) == 8);
 
 // Bulk bytes of this many bytes or fewer go inline; more go as a large block in chunks.
 constexpr uint32_t kGfxLargeBlockChunkSize = 4096;

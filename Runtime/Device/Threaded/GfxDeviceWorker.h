@@ -81,6 +81,7 @@ private:
     bool RunValueCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunRenderStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunPoseAndNameCommand(CrossThreadRingBuffer* stream, uint32_t id);

@@ -1,17 +1,26 @@
-// Render-state objects and sampler settings. The client keeps one entry per distinct
-// descriptor; the worker gives each new entry its real state, and the setters pass that on.
+// Render-state objects, sampler settings, batching, skinning and immediate geometry. The client
+// keeps one state entry per distinct descriptor; the worker gives each new entry its real state,
+// and the setters pass that on.
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
 #include "Runtime/Device/Threaded/ClientStateEntry.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
 #include "Runtime/Device/Threaded/GfxDeviceWorker.h"
+#include "Runtime/Device/Threaded/ThreadedBuffer.h"
+#include "Runtime/Device/Threaded/ThreadedGPUSkinPoseBuffer.h"
+#include "Runtime/Device/Threaded/ThreadedVertexDeclaration.h"
 
 namespace
 {
 template<class Entry> const auto* RealState(const Entry* entry)
 {
     return entry != nullptr ? entry->realState : nullptr;
+}
+
+VertexBuffer* RealVertexBuffer(const ThreadedBuffer* buffer)
+{
+    return buffer != nullptr ? static_cast<VertexBuffer*>(buffer->realBuffer) : nullptr;
 }
 } // namespace
 
@@ -94,6 +103,63 @@ bool GfxDeviceWorker::RunRenderStateCommand(CrossThreadRingBuffer* stream, uint3
         settings.compareMode = params.compareMode;
         device.SetTextureParams(params.textureID, params.dimension, settings);
         stream->PublishReadPosition();
+        return true;
+    }
+    default:
+        return RunGeometryCommand(stream, id);
+    }
+}
+
+bool GfxDeviceWorker::RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    GfxDevice& device = *realDevice;
+    switch (id)
+    {
+    case kGfxCmd_BeginDynamicBatching:
+    {
+        GfxBeginDynamicBatchingPayload begin;
+        if (!ReadValue(stream, begin, 8))
+            return true;
+        VertexDeclaration* declaration = begin.declaration != nullptr ? begin.declaration->realDeclaration : nullptr;
+        device.BeginDynamicBatching(begin.channels, begin.channelMask, begin.stride, declaration,
+            static_cast<int>(begin.vertexCount), static_cast<int>(begin.indexCount), begin.topology);
+        return true;
+    }
+    case kGfxCmd_SkinOnGPU:
+    {
+        GfxSkinOnGPUPayload skin;
+        if (!ReadValue(stream, skin, 8))
+            return true;
+        VertexStreamSource source;
+        source.buffer = RealVertexBuffer(skin.sourceBuffer);
+        source.stride = skin.sourceStride;
+        GPUSkinPoseBuffer* pose = skin.pose != nullptr ? skin.pose->realPoseBuffer : nullptr;
+        device.SkinOnGPU(source, RealVertexBuffer(skin.destination), pose, RealVertexBuffer(skin.boneStream),
+            static_cast<int>(skin.vertexCount), static_cast<int>(skin.bonesPerVertex), skin.channelFlags,
+            skin.flush != 0);
+        stream->PublishReadPosition();
+        return true;
+    }
+    case kGfxCmd_ImmediateBegin:
+    {
+        GfxImmediateBeginPayload begin;
+        if (!ReadValue(stream, begin))
+            return true;
+        VertexChannelBinding binding;
+        if (begin.hasBinding != 0 && !ReadValue(stream, binding))
+            return true;
+        device.ImmediateBegin(begin.primitiveType, begin.hasBinding != 0 ? &binding : nullptr);
+        stream->PublishReadPosition();
+        return true;
+    }
+    case kGfxCmd_SetActiveContext:
+    {
+        void* contextKey = nullptr;
+        if (!ReadValue(stream, contextKey, 8))
+            return true;
+        device.SetActiveContext(contextKey);
+        stream->PublishReadPosition();
+        doneSemaphore.Signal();
         return true;
     }
     default:

@@ -36,6 +36,8 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SetDepthState:
     case kGfxCmd_SetStencilState:
     case kGfxCmd_SetRasterState:
+    case kGfxCmd_BeginDynamicBatching:
+    case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:
     case kGfxCmd_CreateVertexBuffer:
     case kGfxCmd_DeleteBuffer:

@@ -95,4 +95,100 @@ TEST_F(WorkerStateCommands, CreatingAStateWithoutAnEntryStopsTheWorker)
     EXPECT_EQ(device->Count("CreateRasterState"), 0);
     EXPECT_EQ(device->GetViewport().x, 0);
 }
+// Client records in the payloads reach the device as the real objects they stand for; each
+// record is followed by a viewport that proves the payload was consumed exactly.
+TEST_F(WorkerStateCommands, GeometryCommandsPassTheRealObjectsAndTheirValues)
+{
+    ThreadedBuffer* source = CreatedVertexBuffer(64);
+    ThreadedBuffer* destination = CreatedVertexBuffer(64);
+    ThreadedBuffer* bones = CreatedVertexBuffer(64);
+    ThreadedGPUSkinPoseBuffer pose;
+    int realPose = 0;
+    pose.realPoseBuffer = reinterpret_cast<GPUSkinPoseBuffer*>(&realPose);
+    ThreadedVertexDeclaration declaration;
+    int realDeclaration = 0;
+    declaration.realDeclaration = reinterpret_cast<VertexDeclaration*>(&realDeclaration);
+    VertexChannelBinding binding;
+    binding.channelMask = 0x15;
+    int contextKey = 0;
+
+    struct Case
+    {
+        const char* operation;
+        std::function<void()> write;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"BeginDynamicBatching",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_BeginDynamicBatching);
+                writer.WriteValue8(GfxBeginDynamicBatchingPayload {binding, 7, 24, 0, &declaration, 300, 900, 4, 0});
+            },
+            [&]
+            {
+                EXPECT_EQ(device->givenDeclaration, declaration.realDeclaration);
+                EXPECT_EQ(device->givenValues, (std::vector<int> {0x15, 7, 24, 300, 900, 4}));
+            }},
+        {"SkinOnGPU",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_SkinOnGPU);
+                writer.WriteValue8(GfxSkinOnGPUPayload {source, 32, 0, destination, &pose, bones, 12, 4, 3, 1, {}});
+            },
+            [&]
+            {
+                EXPECT_EQ(device->givenBuffers,
+                    (std::vector<GfxBuffer*> {source->realBuffer, destination->realBuffer, bones->realBuffer}));
+                EXPECT_EQ(device->givenPose, pose.realPoseBuffer);
+                EXPECT_EQ(device->givenValues, (std::vector<int> {32, 12, 4, 3, 1}));
+            }},
+        {"ImmediateBegin",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_ImmediateBegin);
+                writer.WriteValue(GfxImmediateBeginPayload {2, 1});
+                writer.WriteValue(binding);
+            },
+            [&] {
+                EXPECT_EQ(device->givenValues, (std::vector<int> {2, 0x15}));
+            }},
+        {"ImmediateBegin",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_ImmediateBegin);
+                writer.WriteValue(GfxImmediateBeginPayload {5, 0});
+            },
+            [&] {
+                EXPECT_EQ(device->givenValues, (std::vector<int> {5, -1}));
+            }},
+        {"SetActiveContext",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_SetActiveContext);
+                writer.WriteValue8(static_cast<void*>(&contextKey));
+            },
+            [&]
+            {
+                EXPECT_EQ(device->givenContext, &contextKey);
+                worker->WaitForDone();
+            }},
+    };
+    int x = 0;
+    for (const Case& test : cases)
+    {
+        device->calls.clear();
+        writer.WriteCommand(kGfxCmd_SetAuxiliaryValue);
+        writer.WriteValue<uint32_t>(0);
+        test.write();
+        WriteViewport(++x);
+        Perform(3);
+        EXPECT_EQ(device->Called(test.operation), 1) << test.operation;
+        test.check();
+        EXPECT_EQ(device->GetViewport().x, x) << test.operation;
+        EXPECT_FALSE(worker->IsQuit()) << test.operation;
+    }
+    for (ThreadedBuffer* buffer : {source, destination, bones})
+        DeleteBuffer(buffer);
+}
 } // namespace

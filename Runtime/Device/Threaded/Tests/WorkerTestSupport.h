@@ -12,11 +12,15 @@
 #include "Runtime/Device/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Device/Threaded/ThreadedBuffer.h"
 #include "Runtime/Device/Threaded/ThreadedDisplayList.h"
+#include "Runtime/Device/Threaded/ThreadedGPUSkinPoseBuffer.h"
 #include "Runtime/Device/Threaded/ThreadedRecords.h"
+#include "Runtime/Device/Threaded/ThreadedVertexDeclaration.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A recording device that also counts the declarations it is asked for.
@@ -56,7 +60,41 @@ public:
         lastSamplerDimension = dimension;
         lastSampler = settings;
     }
+    // What the batching, skinning, immediate and context operations were given.
+    void BeginDynamicBatching(const VertexChannelBinding& channels, uint32_t channelMask, uint32_t stride,
+        VertexDeclaration* declaration, int vertexCount, int indexCount, int topology) override
+    {
+        calls.push_back("BeginDynamicBatching");
+        givenDeclaration = declaration;
+        givenValues = {int(channels.channelMask), int(channelMask), int(stride), vertexCount, indexCount, topology};
+    }
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* destination, GPUSkinPoseBuffer* pose,
+        VertexBuffer* boneStream, int vertexCount, int bonesPerVertex, uint32_t channelFlags, bool flush) override
+    {
+        calls.push_back("SkinOnGPU");
+        givenBuffers = {source.buffer, destination, boneStream};
+        givenPose = pose;
+        givenValues = {int(source.stride), vertexCount, bonesPerVertex, int(channelFlags), flush ? 1 : 0};
+    }
+    void ImmediateBegin(int primitiveType, const VertexChannelBinding* binding) override
+    {
+        calls.push_back("ImmediateBegin");
+        givenValues = {primitiveType, binding != nullptr ? int(binding->channelMask) : -1};
+    }
+    void SetActiveContext(void* contextKey) override
+    {
+        calls.push_back("SetActiveContext");
+        givenContext = contextKey;
+    }
+    int Called(const std::string& operation) const { return int(std::count(calls.begin(), calls.end(), operation)); }
+
     int declarationRequests = 0;
+    std::vector<std::string> calls;
+    VertexDeclaration* givenDeclaration = nullptr;
+    std::vector<GfxBuffer*> givenBuffers;
+    GPUSkinPoseBuffer* givenPose = nullptr;
+    std::vector<int> givenValues;
+    void* givenContext = nullptr;
     std::vector<uint32_t> createdBlendWriteMasks;
     const DeviceBlendState* lastBlendState = nullptr;
     int lastStencilRef = -1;
