@@ -82,6 +82,7 @@ private:
     bool RunStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunRenderStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunPoseAndNameCommand(CrossThreadRingBuffer* stream, uint32_t id);

@@ -1,6 +1,8 @@
-// Render-state objects, sampler settings, batching, skinning and immediate geometry. The client
+// Render-state objects, sampler settings, batching, skinning, immediate geometry and per-draw
+// properties. The client
 // keeps one state entry per distinct descriptor; the worker gives each new entry its real state,
 // and the setters pass that on.
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
 #include "Runtime/Device/Threaded/ClientStateEntry.h"
@@ -10,6 +12,9 @@
 #include "Runtime/Device/Threaded/ThreadedBuffer.h"
 #include "Runtime/Device/Threaded/ThreadedGPUSkinPoseBuffer.h"
 #include "Runtime/Device/Threaded/ThreadedVertexDeclaration.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
+
+#include <cstring>
 
 namespace
 {
@@ -160,6 +165,53 @@ bool GfxDeviceWorker::RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t
         device.SetActiveContext(contextKey);
         stream->PublishReadPosition();
         doneSemaphore.Signal();
+        return true;
+    }
+    default:
+        return RunPropertiesCommand(stream, id);
+    }
+}
+
+bool GfxDeviceWorker::RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    GfxDevice& device = *realDevice;
+    switch (id)
+    {
+    case kGfxCmd_SetShaderPropertiesCopied:
+    {
+        uint64_t size = 0;
+        if (!ReadValue(stream, size, 8))
+            return true;
+        if (size > UINT32_MAX - 3)
+        {
+            Stop("Gfx command stream carries a property sheet larger than a stream can hold");
+            return true;
+        }
+        const void* block = Read(stream, (static_cast<uint32_t>(size) + 3u) & ~3u, 4);
+        if (block == nullptr)
+            return true;
+        // The sheet may keep pointers into what it reads, and a display list is read again:
+        // it reads a copy.
+        scratch.resize_uninitialized(static_cast<size_t>(size));
+        memcpy(scratch.data(), block, static_cast<size_t>(size));
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        if (sheet.ReadFlat(scratch.data(), static_cast<size_t>(size)))
+            device.SetPerDrawPropertiesCopied(sheet);
+        else
+            RADIR_LOG_ERROR("Gfx command stream carries a malformed property sheet");
+        scratch.clear_dealloc();
+        return true;
+    }
+    case kGfxCmd_SetShaderPropertiesShared:
+    {
+        ShaderPropertySheet* sheet = nullptr;
+        if (!ReadValue(stream, sheet, 8))
+            return true;
+        if (sheet == nullptr)
+            return true;
+        device.SetPerDrawProperties(*sheet);
+        // The sender added the reference that ends here.
+        sheet->Release(kMemShader);
         return true;
     }
     default:

@@ -36,6 +36,7 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SetDepthState:
     case kGfxCmd_SetStencilState:
     case kGfxCmd_SetRasterState:
+    case kGfxCmd_SetShaderPropertiesShared:
     case kGfxCmd_BeginDynamicBatching:
     case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:

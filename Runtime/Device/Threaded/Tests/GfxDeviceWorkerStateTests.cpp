@@ -1,5 +1,7 @@
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/Threaded/ClientStateEntry.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <functional>
 
@@ -190,5 +192,54 @@ TEST_F(WorkerStateCommands, GeometryCommandsPassTheRealObjectsAndTheirValues)
     }
     for (ThreadedBuffer* buffer : {source, destination, bones})
         DeleteBuffer(buffer);
+}
+// The copied sheet arrives rebuilt from its block (twice, the bytes left as they were read);
+// the shared one arrives as itself and loses the reference that came with it.
+TEST_F(WorkerStateCommands, PropertySheetsArriveCopiedOrSharedAndKeepTheStreamInStep)
+{
+    ShaderPropertySheet source(kMemTempAlloc);
+    source.SetFloat(77, false, 2.5f);
+    std::vector<uint8_t> block(source.GetFlatSize());
+    source.WriteFlat(block.data());
+
+    std::vector<float> seen;
+    device->m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet)
+    {
+        const int index = sheet.FindFloat(77);
+        seen.push_back(index >= 0 ? sheet.GetFloatByIndex(index) : -1.0f);
+    };
+    auto* shared = new (MallocLabeled(sizeof(ShaderPropertySheet), 16, kMemShader, 0, __FILE__, __LINE__))
+        ShaderPropertySheet(kMemShader);
+    shared->SetFloat(77, false, 4.0f);
+    shared->AddRef(); // the reference the command carries
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        writer.WriteCommand(kGfxCmd_SetShaderPropertiesCopied);
+        writer.WriteValue8(uint64_t(block.size()));
+        writer.WriteItem(block.data(), uint32_t((block.size() + 3) & ~size_t(3)));
+    }
+    writer.WriteCommand(kGfxCmd_SetShaderPropertiesShared);
+    writer.WriteValue8(shared);
+    WriteViewport(9);
+    Perform(4);
+
+    EXPECT_EQ(seen, (std::vector<float> {2.5f, 2.5f, 4.0f}));
+    EXPECT_EQ(device->GetViewport().x, 9);
+    EXPECT_EQ(shared->GetRefCount(), 1);
+    shared->Release(kMemShader);
+}
+
+TEST_F(WorkerStateCommands, MalformedCopiedSheetIsReportedAndSkipped)
+{
+    const uint32_t garbage[8] = {5, 1, 1, 1, 1, 1, 1, 1}; // first range bound must be 0
+    writer.WriteCommand(kGfxCmd_SetShaderPropertiesCopied);
+    writer.WriteValue8(uint64_t(sizeof(garbage)));
+    writer.WriteItem(garbage, sizeof(garbage));
+    WriteViewport(3);
+    Perform(2);
+    EXPECT_EQ(LogMessageCapture::Count("Gfx command stream carries a malformed property sheet"), 1);
+    EXPECT_EQ(device->Count("SetPerDrawPropertiesCopied"), 0);
+    EXPECT_EQ(device->GetViewport().x, 3);
 }
 } // namespace
