@@ -8,6 +8,9 @@
 
 class ThreadedBuffer;
 class ThreadedDisplayList;
+class GpuProgram;
+class ProgramParameterSet;
+struct CreateGpuProgramOutput;
 class ThreadedGPUSkinPoseBuffer;
 class ThreadedVertexDeclaration;
 
@@ -220,6 +223,27 @@ struct GfxImmediateBeginPayload
     uint32_t hasBinding;
 };
 static_assert(sizeof(GfxImmediateBeginPayload) == 8);
+
+// The source stays the caller's until the result is signalled.
+struct GfxCreateGpuProgramPayload
+{
+    uint32_t programType;
+    uint32_t unused;
+    const char* source;
+    uint32_t sourceSize;
+    uint32_t unused2;
+    CreateGpuProgramOutput* output;
+    GpuProgram** result;
+};
+static_assert(sizeof(GfxCreateGpuProgramPayload) == 40);
+
+// Six stages; each stage with a program is followed by its parameter block.
+struct GfxSetShadersPayload
+{
+    GpuProgram* programs[6];
+    const ProgramParameterSet* parameters[6];
+};
+static_assert(sizeof(GfxSetShadersPayload) == 96);
 
 // Bulk bytes of this many bytes or fewer go inline; more go as a large block in chunks.
 constexpr uint32_t kGfxLargeBlockChunkSize = 4096;

@@ -83,6 +83,9 @@ private:
     bool RunRenderStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    void CreateGpuProgram(CrossThreadRingBuffer* stream);
+    void SetShadersMainThread(CrossThreadRingBuffer* stream);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunPoseAndNameCommand(CrossThreadRingBuffer* stream, uint32_t id);

@@ -215,6 +215,6 @@ bool GfxDeviceWorker::RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32
         return true;
     }
     default:
-        return false;
+        return RunProgramCommand(stream, id);
     }
 }

@@ -37,6 +37,8 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SetStencilState:
     case kGfxCmd_SetRasterState:
     case kGfxCmd_SetShaderPropertiesShared:
+    case kGfxCmd_CreateGpuProgram:
+    case kGfxCmd_SetShadersMainThread:
     case kGfxCmd_BeginDynamicBatching:
     case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:

@@ -3,6 +3,7 @@
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
+#include <cstring>
 #include <functional>
 
 namespace
@@ -241,5 +242,67 @@ TEST_F(WorkerStateCommands, MalformedCopiedSheetIsReportedAndSkipped)
     EXPECT_EQ(LogMessageCapture::Count("Gfx command stream carries a malformed property sheet"), 1);
     EXPECT_EQ(device->Count("SetPerDrawPropertiesCopied"), 0);
     EXPECT_EQ(device->GetViewport().x, 3);
+}
+// The program lands in the result cell before the signal; the source is read from the caller.
+TEST_F(WorkerStateCommands, CreateGpuProgramFillsTheResultCellThenSignals)
+{
+    const char text[] = "void main() {}";
+    CreateGpuProgramOutput* output = reinterpret_cast<CreateGpuProgramOutput*>(uintptr_t(0x80));
+    GpuProgram* result = nullptr;
+    writer.WriteCommand(kGfxCmd_CreateGpuProgram);
+    writer.WriteValue8(GfxCreateGpuProgramPayload {3, 0, text, uint32_t(sizeof(text) - 1), 0, output, &result});
+    WriteViewport(6);
+    Perform(2);
+    worker->WaitForDone();
+    EXPECT_EQ(result, reinterpret_cast<GpuProgram*>(uintptr_t(0x40)));
+    EXPECT_EQ(device->givenText, "void main() {}");
+    EXPECT_EQ(device->givenValues, (std::vector<int> {3}));
+    EXPECT_EQ(device->givenOutput, output);
+    EXPECT_EQ(device->GetViewport().x, 6);
+}
+
+// Only stages with a program carry a block; each block reaches the device at its stage.
+TEST_F(WorkerStateCommands, SetShadersReadsOneBlockPerStageWithAProgram)
+{
+    device->MarkThreadable();
+    GfxSetShadersPayload shaders = {};
+    shaders.programs[0] = reinterpret_cast<GpuProgram*>(uintptr_t(0x10));
+    shaders.programs[4] = reinterpret_cast<GpuProgram*>(uintptr_t(0x20));
+    shaders.parameters[4] = reinterpret_cast<const ProgramParameterSet*>(uintptr_t(0x30));
+    const uint8_t vertexBlock[5] = {1, 2, 3, 4, 5}; // padded to 8 in the stream
+    const uint8_t fragmentBlock[4] = {9, 9, 9, 9};
+    std::vector<std::vector<uint8_t>> seen;
+    std::vector<const void*> objects;
+    device->m_OnSetShaders
+        = [&](GpuProgram* const* programs, const ProgramParameterSet* const* parameters, const uint8_t* const* values)
+    {
+        for (int stage = 0; stage < 6; ++stage)
+        {
+            objects.push_back(programs[stage]);
+            objects.push_back(parameters[stage]);
+            seen.push_back(values[stage] != nullptr ? std::vector<uint8_t>(values[stage], values[stage] + 4)
+                                                    : std::vector<uint8_t> {});
+        }
+    };
+    writer.WriteCommand(kGfxCmd_SetShadersMainThread);
+    writer.WriteValue8(shaders);
+    writer.WriteValue<uint32_t>(sizeof(vertexBlock));
+    uint8_t padded[8] = {};
+    memcpy(padded, vertexBlock, sizeof(vertexBlock));
+    writer.WriteItem(padded, sizeof(padded));
+    writer.WriteValue<uint32_t>(sizeof(fragmentBlock));
+    writer.WriteItem(fragmentBlock, sizeof(fragmentBlock));
+    WriteViewport(8);
+    Perform(2);
+
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0], (std::vector<uint8_t> {1, 2, 3, 4}));
+    EXPECT_EQ(seen[4], (std::vector<uint8_t> {9, 9, 9, 9}));
+    for (int stage : {1, 2, 3, 5})
+        EXPECT_TRUE(seen[size_t(stage)].empty()) << stage;
+    EXPECT_EQ(objects[0], shaders.programs[0]);
+    EXPECT_EQ(objects[8], shaders.programs[4]);
+    EXPECT_EQ(objects[9], shaders.parameters[4]);
+    EXPECT_EQ(device->GetViewport().x, 8);
 }
 } // namespace

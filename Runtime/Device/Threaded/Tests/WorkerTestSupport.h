@@ -86,6 +86,17 @@ public:
         calls.push_back("SetActiveContext");
         givenContext = contextKey;
     }
+    GpuProgram* CreateGpuProgram(
+        int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output) override
+    {
+        calls.push_back("CreateGpuProgram");
+        givenValues = {programType};
+        givenText.assign(source, sourceSize);
+        givenOutput = &output;
+        return reinterpret_cast<GpuProgram*>(uintptr_t(0x40));
+    }
+    // As Init marks a device that takes prepared shader set-ups.
+    void MarkThreadable() { threadable = true; }
     int Called(const std::string& operation) const { return int(std::count(calls.begin(), calls.end(), operation)); }
 
     int declarationRequests = 0;
@@ -95,6 +106,8 @@ public:
     GPUSkinPoseBuffer* givenPose = nullptr;
     std::vector<int> givenValues;
     void* givenContext = nullptr;
+    std::string givenText;
+    CreateGpuProgramOutput* givenOutput = nullptr;
     std::vector<uint32_t> createdBlendWriteMasks;
     const DeviceBlendState* lastBlendState = nullptr;
     int lastStencilRef = -1;

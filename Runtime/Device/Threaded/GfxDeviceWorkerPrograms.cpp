@@ -1,0 +1,77 @@
+// GPU programs: creation with a result the caller waits for, and the per-stage programs with
+// their parameter blocks.
+#include "Runtime/Device/GfxThreadableDevice.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Threaded/GfxCommandId.h"
+#include "Runtime/Device/Threaded/GfxCommandPayloads.h"
+#include "Runtime/Device/Threaded/GfxDeviceWorker.h"
+
+#include <atomic>
+#include <climits>
+
+static_assert(kShaderStageCount == 6, "the set-shaders payload holds six stages");
+
+bool GfxDeviceWorker::RunProgramCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    switch (id)
+    {
+    case kGfxCmd_CreateGpuProgram:
+        CreateGpuProgram(stream);
+        return true;
+    case kGfxCmd_SetShadersMainThread:
+        SetShadersMainThread(stream);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GfxDeviceWorker::CreateGpuProgram(CrossThreadRingBuffer* stream)
+{
+    GfxCreateGpuProgramPayload create;
+    if (!ReadValue(stream, create, 8))
+        return;
+    if (create.result == nullptr || create.output == nullptr || (create.source == nullptr && create.sourceSize != 0))
+    {
+        Stop("Gfx command stream creates a program without its source or result");
+        return;
+    }
+    // The device may keep reading the text after the caller has gone on.
+    dynamic_array<char> source(kMemDynamicArray);
+    source.assign(create.source, create.source + create.sourceSize);
+    *create.result = realDevice->CreateGpuProgram(
+        static_cast<int>(create.programType), source.data(), source.size(), *create.output);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    doneSemaphore.Signal();
+    stream->PublishReadPosition();
+}
+
+void GfxDeviceWorker::SetShadersMainThread(CrossThreadRingBuffer* stream)
+{
+    GfxSetShadersPayload shaders;
+    if (!ReadValue(stream, shaders, 8))
+        return;
+    const uint8_t* blocks[kShaderStageCount] = {};
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        if (shaders.programs[stage] == nullptr)
+            continue;
+        uint32_t length = 0;
+        if (!ReadValue(stream, length))
+            return;
+        if (length > UINT32_MAX - 3)
+        {
+            Stop("Gfx command stream carries a parameter block larger than a stream can hold");
+            return;
+        }
+        blocks[stage] = static_cast<const uint8_t*>(Read(stream, (length + 3u) & ~3u, 4));
+        if (blocks[stage] == nullptr)
+            return;
+    }
+    if (!realDevice->IsThreadable())
+    {
+        Stop("Gfx command stream sets shaders on a device that cannot take them from the worker");
+        return;
+    }
+    static_cast<GfxThreadableDevice*>(realDevice)->SetShadersThreadable(shaders.programs, shaders.parameters, blocks);
+}
