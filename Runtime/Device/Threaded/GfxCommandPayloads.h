@@ -8,6 +8,8 @@
 
 class ThreadedBuffer;
 class ThreadedDisplayList;
+class ImageReference;
+struct AsyncUploadRequest;
 class GpuProgram;
 class ProgramParameterSet;
 struct CreateGpuProgramOutput;
@@ -244,6 +246,15 @@ struct GfxSetShadersPayload
     const ProgramParameterSet* parameters[6];
 };
 static_assert(sizeof(GfxSetShadersPayload) == 96);
+
+struct GfxReadbackImagePayload
+{
+    ImageReference* image;
+    int32_t x, y, width, height;
+    int32_t destinationX, destinationY;
+    uint8_t* result;
+};
+static_assert(sizeof(GfxReadbackImagePayload) == 40);
 
 // Bulk bytes of this many bytes or fewer go inline; more go as a large block in chunks.
 constexpr uint32_t kGfxLargeBlockChunkSize = 4096;

@@ -84,6 +84,7 @@ private:
     bool RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunContextCommand(CrossThreadRingBuffer* stream, uint32_t id);
     void CreateGpuProgram(CrossThreadRingBuffer* stream);
     void SetShadersMainThread(CrossThreadRingBuffer* stream);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);

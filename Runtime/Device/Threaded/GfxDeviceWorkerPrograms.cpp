@@ -22,7 +22,7 @@ bool GfxDeviceWorker::RunProgramCommand(CrossThreadRingBuffer* stream, uint32_t 
         SetShadersMainThread(stream);
         return true;
     default:
-        return false;
+        return RunContextCommand(stream, id);
     }
 }
 

@@ -39,6 +39,8 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SetShaderPropertiesShared:
     case kGfxCmd_CreateGpuProgram:
     case kGfxCmd_SetShadersMainThread:
+    case kGfxCmd_ReadbackImage:
+    case kGfxCmd_SyncAsyncUpload:
     case kGfxCmd_BeginDynamicBatching:
     case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:

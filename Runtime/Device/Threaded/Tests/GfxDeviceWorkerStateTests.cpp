@@ -305,4 +305,50 @@ TEST_F(WorkerStateCommands, SetShadersReadsOneBlockPerStageWithAProgram)
     EXPECT_EQ(objects[9], shaders.parameters[4]);
     EXPECT_EQ(device->GetViewport().x, 8);
 }
+// Each waited command performs its operation, stores any result, and signals once.
+TEST_F(WorkerStateCommands, WaitedCommandsPerformThenSignal)
+{
+    uint8_t readbackResult = 0xEE;
+    int request = 0;
+    struct Case
+    {
+        const char* operation;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"ReadbackImage",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_ReadbackImage);
+                writer.WriteValue8(GfxReadbackImagePayload {
+                    reinterpret_cast<ImageReference*>(&request), 1, 2, 3, 4, 5, 6, &readbackResult});
+            }},
+        {"MakeContextCurrent", [&] { writer.WriteCommand(kGfxCmd_ReleaseThreadOwnership); }},
+        {"ReleaseContext", [&] { writer.WriteCommand(kGfxCmd_AcquireThreadOwnership); }},
+        {"SyncAsyncUpload",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_SyncAsyncUpload);
+                writer.WriteValue<int32_t>(12);
+                writer.WriteValue8(reinterpret_cast<AsyncUploadRequest*>(&request));
+                writer.WriteValue<uint64_t>(0x100000007ull);
+                writer.WriteValue<int32_t>(16);
+            }},
+    };
+    int x = 0;
+    for (const Case& test : cases)
+    {
+        writer.WriteCommand(kGfxCmd_SetAuxiliaryValue);
+        writer.WriteValue<uint32_t>(0);
+        test.write();
+        WriteViewport(++x);
+        Perform(3);
+        worker->WaitForDone();
+        EXPECT_EQ(device->Count(test.operation) + device->Called(test.operation), 1) << test.operation;
+        EXPECT_EQ(device->GetViewport().x, x) << test.operation;
+    }
+    EXPECT_NE(readbackResult, 0xEE);
+    EXPECT_EQ(device->givenContext, &request);
+    EXPECT_EQ(device->givenValues, (std::vector<int> {12, 7, 16}));
+}
 } // namespace

@@ -95,6 +95,15 @@ public:
         givenOutput = &output;
         return reinterpret_cast<GpuProgram*>(uintptr_t(0x40));
     }
+    void MakeContextCurrent() override { calls.push_back("MakeContextCurrent"); }
+    void ReleaseContext() override { calls.push_back("ReleaseContext"); }
+    void SyncAsyncUpload(
+        int32_t textureID, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB) override
+    {
+        calls.push_back("SyncAsyncUpload");
+        givenContext = request;
+        givenValues = {textureID, int(completionCounter), bufferSizeMB};
+    }
     // As Init marks a device that takes prepared shader set-ups.
     void MarkThreadable() { threadable = true; }
     int Called(const std::string& operation) const { return int(std::count(calls.begin(), calls.end(), operation)); }
