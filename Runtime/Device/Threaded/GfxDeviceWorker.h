@@ -85,6 +85,8 @@ private:
     bool RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunContextCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunSurfaceCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunSurfacePairCommand(CrossThreadRingBuffer* stream, uint32_t id);
     void CreateGpuProgram(CrossThreadRingBuffer* stream);
     void SetShadersMainThread(CrossThreadRingBuffer* stream);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);

@@ -60,6 +60,6 @@ bool GfxDeviceWorker::RunContextCommand(CrossThreadRingBuffer* stream, uint32_t 
         return true;
     }
     default:
-        return false;
+        return RunSurfaceCommand(stream, id);
     }
 }

@@ -41,6 +41,19 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SetShadersMainThread:
     case kGfxCmd_ReadbackImage:
     case kGfxCmd_SyncAsyncUpload:
+    case kGfxCmd_CreateColorSurfacePlatform:
+    case kGfxCmd_CreateDepthSurfacePlatform:
+    case kGfxCmd_DestroyRenderSurfacePlatform:
+    case kGfxCmd_DiscardContents:
+    case kGfxCmd_ResolveColorSurface:
+    case kGfxCmd_ResolveDepthIntoTexture:
+    case kGfxCmd_SetRenderSurfaceParams:
+    case kGfxCmd_GrabIntoRenderTexture:
+    case kGfxCmd_AllocRenderSurface:
+    case kGfxCmd_CopyRenderSurfaceDesc:
+    case kGfxCmd_DeallocRenderSurface:
+    case kGfxCmd_SetRenderSurfaceName:
+    case kGfxCmd_SetBackBufferColorDepthSurface:
     case kGfxCmd_BeginDynamicBatching:
     case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:

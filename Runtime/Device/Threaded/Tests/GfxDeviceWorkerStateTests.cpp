@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/ClientStateEntry.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
@@ -350,5 +351,169 @@ TEST_F(WorkerStateCommands, WaitedCommandsPerformThenSignal)
     EXPECT_NE(readbackResult, 0xEE);
     EXPECT_EQ(device->givenContext, &request);
     EXPECT_EQ(device->givenValues, (std::vector<int> {12, 7, 16}));
+}
+// A client surface record, allocated as the client allocates it.
+ClientRenderSurface* NewClientSurface(bool color)
+{
+    void* memory = MallocLabeled(sizeof(ClientRenderSurface), 16, kMemGfxDevice, 0, __FILE__, __LINE__);
+    auto* surface = static_cast<ClientRenderSurface*>(memset(memory, 0, sizeof(ClientRenderSurface)));
+    surface->base.depth = 1;
+    surface->base.dimension = 2;
+    surface->base.isColor = color;
+    return surface;
+}
+
+// The surface's life on the worker: allocated, created from the client's head, used by each
+// surface command as the real record, named, and freed with the client record.
+TEST_F(WorkerStateCommands, SurfaceCommandsUseTheRealRecordsThroughTheirLife)
+{
+    ClientRenderSurface* color = NewClientSurface(true);
+    ClientRenderSurface* depthSurface = NewClientSurface(false);
+    color->base.width = 64;
+    writer.WriteCommand(kGfxCmd_AllocRenderSurface);
+    writer.WriteValue8(color);
+    writer.WriteValue<uint32_t>(0xFFFFFF01u); // only the first byte counts
+    writer.WriteCommand(kGfxCmd_AllocRenderSurface);
+    writer.WriteValue8(depthSurface);
+    writer.WriteValue<uint32_t>(0);
+    Perform(2);
+    ASSERT_NE(color->realSurface, nullptr);
+    ASSERT_NE(depthSurface->realSurface, nullptr);
+    EXPECT_TRUE(color->realSurface->isColor);
+    EXPECT_FALSE(depthSurface->realSurface->isColor);
+
+    RenderSurfaceBase* backColor = device->AllocRenderSurface(true);
+    RenderSurfaceBase* backDepth = device->AllocRenderSurface(false);
+    device->SetBackBufferRecords(backColor, backDepth);
+
+    struct Case
+    {
+        const char* operation; // null: the device records nothing, the effect is checked below
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"CreateColorSurfacePlatform",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_CreateColorSurfacePlatform);
+                writer.WriteValue8(color);
+                writer.WriteValue<int32_t>(4);
+            }},
+        {"CreateDepthSurfacePlatform",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_CreateDepthSurfacePlatform);
+                writer.WriteValue8(depthSurface);
+                writer.WriteValue<int32_t>(2);
+            }},
+        {"DiscardContents",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_DiscardContents);
+                writer.WriteValue8(color);
+            }},
+        {"ResolveColorSurface",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_ResolveColorSurface);
+                writer.WriteValue8(color);
+                writer.WriteValue8(color);
+            }},
+        {nullptr,
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_ResolveDepthIntoTexture);
+                writer.WriteValue8(color);
+                writer.WriteValue8(static_cast<ClientRenderSurface*>(nullptr));
+            }},
+        {"SetRenderSurfaceParams",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_SetRenderSurfaceParams);
+                struct
+                {
+                    ClientRenderSurface* surface;
+                    int32_t first, second;
+                } params {color, 1, 2};
+                writer.WriteValue8(params);
+            }},
+        {"GrabIntoRenderTexture",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_GrabIntoRenderTexture);
+                struct
+                {
+                    ClientRenderSurface *color, *depth;
+                    int32_t x, y, width, height;
+                } grab {color, depthSurface, 0, 0, 8, 8};
+                writer.WriteValue8(grab);
+            }},
+        {nullptr,
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_SetRenderSurfaceName);
+                writer.WriteValue8(GfxRecordNamePayload {color, 5, 0});
+                writer.WriteTextBody("Glow", 5);
+            }},
+        {nullptr,
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_SetBackBufferColorDepthSurface);
+                writer.WriteValue8(color);
+                writer.WriteValue8(depthSurface);
+            }},
+        {"DestroyRenderSurfacePlatform",
+            [&]
+            {
+                writer.WriteCommand(kGfxCmd_DestroyRenderSurfacePlatform);
+                writer.WriteValue8(depthSurface);
+            }},
+    };
+    int x = 0;
+    for (const Case& test : cases)
+    {
+        writer.WriteCommand(kGfxCmd_SetAuxiliaryValue);
+        writer.WriteValue<uint32_t>(0);
+        test.write();
+        WriteViewport(++x);
+        Perform(3);
+        if (test.operation != nullptr)
+            EXPECT_EQ(device->Count(test.operation), 1) << test.operation;
+        EXPECT_EQ(device->GetViewport().x, x) << x;
+        EXPECT_FALSE(worker->IsQuit()) << x;
+    }
+    EXPECT_EQ(color->realSurface->width, 64); // the head was copied over before creation
+    EXPECT_EQ(backColor->width, 64); // the back buffer took the real record's description
+    EXPECT_TRUE(backColor->isBackBuffer);
+    device->SetBackBufferRecords(nullptr, nullptr);
+    for (RenderSurfaceBase* record : {backColor, backDepth})
+        device->DeallocRenderSurface(record);
+
+    for (ClientRenderSurface* surface : {color, depthSurface})
+    {
+        writer.WriteCommand(kGfxCmd_DeallocRenderSurface);
+        writer.WriteValue8(surface);
+    }
+    Perform(2); // the sanitizer sees both records and their real ones freed
+    EXPECT_FALSE(worker->IsQuit());
+}
+
+TEST_F(WorkerStateCommands, FailedSurfaceCreationMarksBothRecordsWithoutStorage)
+{
+    ClientRenderSurface* color = NewClientSurface(true);
+    writer.WriteCommand(kGfxCmd_AllocRenderSurface);
+    writer.WriteValue8(color);
+    writer.WriteValue<uint32_t>(1);
+    Perform(1);
+    device->m_SurfacesSucceed = false;
+    writer.WriteCommand(kGfxCmd_CreateColorSurfacePlatform);
+    writer.WriteValue8(color);
+    writer.WriteValue<int32_t>(4);
+    Perform(1);
+    EXPECT_NE(color->base.flags & kSurfaceNoStorage, 0u);
+    EXPECT_NE(color->realSurface->flags & kSurfaceNoStorage, 0u);
+    writer.WriteCommand(kGfxCmd_DeallocRenderSurface);
+    writer.WriteValue8(color);
+    Perform(1);
 }
 } // namespace
