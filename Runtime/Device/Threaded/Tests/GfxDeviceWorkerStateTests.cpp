@@ -9,7 +9,23 @@
 
 namespace
 {
-using WorkerStateCommands = WorkerTest;
+class WorkerStateCommands : public WorkerTest
+{
+protected:
+    // Performs one hand-written record between an odd word (which moves the padding of 8-byte
+    // items) and a viewport that proves the record's payload was consumed exactly.
+    void PerformInStep(const std::function<void()>& write)
+    {
+        writer.WriteCommand(kGfxCmd_SetAuxiliaryValue);
+        writer.WriteValue<uint32_t>(0);
+        write();
+        WriteViewport(++viewportX);
+        Perform(3);
+        EXPECT_EQ(device->GetViewport().x, viewportX);
+        EXPECT_FALSE(worker->IsQuit());
+    }
+    int viewportX = 0;
+};
 
 // Each command written by hand reaches its device operation once, and the viewport written
 // after it proves the payload was consumed exactly.
@@ -42,19 +58,15 @@ TEST_F(WorkerStateCommands, EachCommandReachesItsOperationAndKeepsTheStreamInSte
         {kGfxCmd_SetRasterState, "SetRasterState", [&](GfxCommandWriter& w) { w.WriteValue8(&raster); }},
         {kGfxCmd_SetTextureParams, "SetTextureParams", [&](GfxCommandWriter& w) { w.WriteValue(params); }},
     };
-    int x = 0;
     for (const Case& test : cases)
     {
-        // An odd number of words before the record moves the pointer items' padding around.
-        writer.WriteCommand(kGfxCmd_SetAuxiliaryValue);
-        writer.WriteValue<uint32_t>(0);
-        writer.WriteCommand(test.id);
-        test.payload(writer);
-        WriteViewport(++x);
-        Perform(3);
+        PerformInStep(
+            [&]
+            {
+                writer.WriteCommand(test.id);
+                test.payload(writer);
+            });
         EXPECT_EQ(device->Count(test.operation), 1) << test.id;
-        EXPECT_EQ(device->GetViewport().x, x) << test.id;
-        EXPECT_FALSE(worker->IsQuit()) << test.id;
     }
     EXPECT_EQ(device->lastStencilRef, 5);
     EXPECT_EQ(device->lastSamplerTexture, 3);
@@ -178,19 +190,12 @@ TEST_F(WorkerStateCommands, GeometryCommandsPassTheRealObjectsAndTheirValues)
                 worker->WaitForDone();
             }},
     };
-    int x = 0;
     for (const Case& test : cases)
     {
         device->calls.clear();
-        writer.WriteCommand(kGfxCmd_SetAuxiliaryValue);
-        writer.WriteValue<uint32_t>(0);
-        test.write();
-        WriteViewport(++x);
-        Perform(3);
+        PerformInStep(test.write);
         EXPECT_EQ(device->Called(test.operation), 1) << test.operation;
         test.check();
-        EXPECT_EQ(device->GetViewport().x, x) << test.operation;
-        EXPECT_FALSE(worker->IsQuit()) << test.operation;
     }
     for (ThreadedBuffer* buffer : {source, destination, bones})
         DeleteBuffer(buffer);
@@ -336,17 +341,11 @@ TEST_F(WorkerStateCommands, WaitedCommandsPerformThenSignal)
                 writer.WriteValue<int32_t>(16);
             }},
     };
-    int x = 0;
     for (const Case& test : cases)
     {
-        writer.WriteCommand(kGfxCmd_SetAuxiliaryValue);
-        writer.WriteValue<uint32_t>(0);
-        test.write();
-        WriteViewport(++x);
-        Perform(3);
+        PerformInStep(test.write);
         worker->WaitForDone();
         EXPECT_EQ(device->Count(test.operation) + device->Called(test.operation), 1) << test.operation;
-        EXPECT_EQ(device->GetViewport().x, x) << test.operation;
     }
     EXPECT_NE(readbackResult, 0xEE);
     EXPECT_EQ(device->givenContext, &request);
@@ -469,18 +468,11 @@ TEST_F(WorkerStateCommands, SurfaceCommandsUseTheRealRecordsThroughTheirLife)
                 writer.WriteValue8(depthSurface);
             }},
     };
-    int x = 0;
     for (const Case& test : cases)
     {
-        writer.WriteCommand(kGfxCmd_SetAuxiliaryValue);
-        writer.WriteValue<uint32_t>(0);
-        test.write();
-        WriteViewport(++x);
-        Perform(3);
+        PerformInStep(test.write);
         if (test.operation != nullptr)
             EXPECT_EQ(device->Count(test.operation), 1) << test.operation;
-        EXPECT_EQ(device->GetViewport().x, x) << x;
-        EXPECT_FALSE(worker->IsQuit()) << x;
     }
     EXPECT_EQ(color->realSurface->width, 64); // the head was copied over before creation
     EXPECT_EQ(backColor->width, 64); // the back buffer took the real record's description
