@@ -87,6 +87,7 @@ private:
     bool RunContextCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunSurfaceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunSurfacePairCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunComputeProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
     void CreateGpuProgram(CrossThreadRingBuffer* stream);
     void SetShadersMainThread(CrossThreadRingBuffer* stream);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);

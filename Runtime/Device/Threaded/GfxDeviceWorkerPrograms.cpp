@@ -1,10 +1,12 @@
-// GPU programs: creation with a result the caller waits for, and the per-stage programs with
-// their parameter blocks.
+// GPU programs: creation with a result the caller waits for, the per-stage programs with their
+// parameter blocks, and the compute programs held in client cells.
 #include "Runtime/Device/GfxThreadableDevice.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Threaded/ClientComputeProgram.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
 #include "Runtime/Device/Threaded/GfxDeviceWorker.h"
+#include "Runtime/Device/Threaded/ThreadedRecords.h"
 
 #include <atomic>
 #include <climits>
@@ -74,4 +76,46 @@ void GfxDeviceWorker::SetShadersMainThread(CrossThreadRingBuffer* stream)
         return;
     }
     static_cast<GfxThreadableDevice*>(realDevice)->SetShadersThreadable(shaders.programs, shaders.parameters, blocks);
+}
+
+bool GfxDeviceWorker::RunComputeProgramCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    GfxDevice& device = *realDevice;
+    switch (id)
+    {
+    case kGfxCmd_CreateComputeProgram:
+    {
+        ClientComputeProgram* cell = nullptr;
+        uint64_t size = 0;
+        if (!ReadValue(stream, cell, 8) || !ReadValue(stream, size, 8))
+            return true;
+        // Always consumed, so that the next command is read where it lies.
+        const void* source = ReadLargeBlock(stream, size);
+        if (source != nullptr && cell != nullptr)
+            cell->realProgram = device.CreateComputeProgram(static_cast<const uint8_t*>(source), size_t(size));
+        scratch.clear_dealloc();
+        return true;
+    }
+    case kGfxCmd_DestroyComputeProgram:
+    {
+        ClientComputeProgram* cell = nullptr;
+        if (!ReadValue(stream, cell, 8) || cell == nullptr)
+            return true;
+        device.DestroyComputeProgram(cell->realProgram);
+        DeleteThreadedRecord(cell);
+        return true;
+    }
+    case kGfxCmd_DispatchComputeProgram:
+    {
+        const ClientComputeProgram* cell = nullptr;
+        uint32_t groups[3] = {};
+        if (!ReadValue(stream, cell, 8) || !ReadValue(stream, groups))
+            return true;
+        device.DispatchComputeProgram(cell != nullptr ? cell->realProgram : nullptr, static_cast<int>(groups[0]),
+            static_cast<int>(groups[1]), static_cast<int>(groups[2]));
+        return true;
+    }
+    default:
+        return false;
+    }
 }

@@ -159,6 +159,6 @@ bool GfxDeviceWorker::RunSurfacePairCommand(CrossThreadRingBuffer* stream, uint3
         return true;
     }
     default:
-        return false;
+        return RunComputeProgramCommand(stream, id);
     }
 }

@@ -54,6 +54,9 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_DeallocRenderSurface:
     case kGfxCmd_SetRenderSurfaceName:
     case kGfxCmd_SetBackBufferColorDepthSurface:
+    case kGfxCmd_CreateComputeProgram:
+    case kGfxCmd_DestroyComputeProgram:
+    case kGfxCmd_DispatchComputeProgram:
     case kGfxCmd_BeginDynamicBatching:
     case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:

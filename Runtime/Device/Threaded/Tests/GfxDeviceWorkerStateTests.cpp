@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Device/Threaded/ClientComputeProgram.h"
 #include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/ClientStateEntry.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
@@ -507,5 +508,41 @@ TEST_F(WorkerStateCommands, FailedSurfaceCreationMarksBothRecordsWithoutStorage)
     writer.WriteCommand(kGfxCmd_DeallocRenderSurface);
     writer.WriteValue8(color);
     Perform(1);
+}
+// The cell receives the program made from the large block, dispatches pass it on, and the
+// destroy frees the cell (the sanitizer sees a leak otherwise).
+TEST_F(WorkerStateCommands, ComputeProgramLivesInItsClientCell)
+{
+    auto* cell = NewThreadedRecord<ClientComputeProgram>();
+    const std::string source(5000, 'k'); // two chunks
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_CreateComputeProgram);
+            writer.WriteValue8(cell);
+            writer.WriteValue8(uint64_t(source.size()));
+            writer.WriteLargeBlock(source.data(), uint32_t(source.size()));
+        });
+    EXPECT_EQ(device->givenText, source);
+    EXPECT_EQ(cell->realProgram, reinterpret_cast<ComputeProgram*>(uintptr_t(0x50)));
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_DispatchComputeProgram);
+            writer.WriteValue8(cell);
+            writer.WriteValue(uint32_t(4));
+            writer.WriteValue(uint32_t(5));
+            writer.WriteValue(uint32_t(6));
+        });
+    EXPECT_EQ(device->givenContext, cell->realProgram);
+    EXPECT_EQ(device->givenValues, (std::vector<int> {4, 5, 6}));
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_DestroyComputeProgram);
+            writer.WriteValue8(cell);
+        });
+    EXPECT_EQ(device->givenContext, reinterpret_cast<ComputeProgram*>(uintptr_t(0x50)));
+    EXPECT_EQ(device->Called("DestroyComputeProgram"), 1);
 }
 } // namespace

@@ -104,6 +104,24 @@ public:
         givenContext = request;
         givenValues = {textureID, int(completionCounter), bufferSizeMB};
     }
+    ComputeProgram* CreateComputeProgram(const uint8_t* code, size_t size) override
+    {
+        calls.push_back("CreateComputeProgram");
+        givenText.assign(reinterpret_cast<const char*>(code), size);
+        return reinterpret_cast<ComputeProgram*>(uintptr_t(0x50));
+    }
+    void DestroyComputeProgram(ComputeProgram*& program) override
+    {
+        calls.push_back("DestroyComputeProgram");
+        givenContext = program;
+        program = nullptr;
+    }
+    void DispatchComputeProgram(ComputeProgram* program, int x, int y, int z) override
+    {
+        calls.push_back("DispatchComputeProgram");
+        givenContext = program;
+        givenValues = {x, y, z};
+    }
     // As Init marks a device that takes prepared shader set-ups.
     void MarkThreadable() { threadable = true; }
     int Called(const std::string& operation) const { return int(std::count(calls.begin(), calls.end(), operation)); }
