@@ -88,6 +88,7 @@ private:
     bool RunSurfaceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunSurfacePairCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunComputeProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    void ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool create);
     void CreateGpuProgram(CrossThreadRingBuffer* stream);
     void SetShadersMainThread(CrossThreadRingBuffer* stream);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);

@@ -3,6 +3,7 @@
 #include "Runtime/Device/GfxThreadableDevice.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Threaded/ClientComputeProgram.h"
+#include "Runtime/Device/Threaded/ClientConstantBuffer.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
 #include "Runtime/Device/Threaded/GfxDeviceWorker.h"
@@ -105,6 +106,10 @@ bool GfxDeviceWorker::RunComputeProgramCommand(CrossThreadRingBuffer* stream, ui
         DeleteThreadedRecord(cell);
         return true;
     }
+    case kGfxCmd_CreateComputeConstantBuffers:
+    case kGfxCmd_DestroyComputeConstantBuffers:
+        ConstantBuffersCommand(stream, id == kGfxCmd_CreateComputeConstantBuffers);
+        return true;
     case kGfxCmd_DispatchComputeProgram:
     {
         const ClientComputeProgram* cell = nullptr;
@@ -118,4 +123,43 @@ bool GfxDeviceWorker::RunComputeProgramCommand(CrossThreadRingBuffer* stream, ui
     default:
         return false;
     }
+}
+
+void GfxDeviceWorker::ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool create)
+{
+    uint32_t count = 0;
+    if (!ReadValue(stream, count))
+        return;
+    if (count > static_cast<uint32_t>(kGfxMaxComputeEntries))
+    {
+        Stop("Gfx command stream names more constant buffers than the worker allows");
+        return;
+    }
+    ClientConstantBuffer* records[kGfxMaxComputeEntries] = {};
+    for (uint32_t index = 0; index < count; ++index)
+        if (!ReadValue(stream, records[index], 8))
+            return;
+    ConstantBufferHandle handles[kGfxMaxComputeEntries] = {};
+    if (create)
+    {
+        uint32_t sizes[kGfxMaxComputeEntries] = {};
+        for (uint32_t index = 0; index < count; ++index)
+            sizes[index] = records[index] != nullptr ? records[index]->size : 0;
+        realDevice->CreateComputeConstantBuffers(static_cast<int>(count), sizes, handles);
+        for (uint32_t index = 0; index < count; ++index)
+            if (records[index] != nullptr)
+                records[index]->realHandle = handles[index];
+    }
+    else
+    {
+        for (uint32_t index = 0; index < count; ++index)
+        {
+            if (records[index] == nullptr)
+                continue;
+            handles[index] = records[index]->realHandle;
+            DeleteThreadedRecord(records[index]);
+        }
+        realDevice->DestroyComputeConstantBuffers(static_cast<int>(count), handles);
+    }
+    stream->PublishReadPosition();
 }

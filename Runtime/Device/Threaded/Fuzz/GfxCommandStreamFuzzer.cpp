@@ -57,6 +57,8 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_CreateComputeProgram:
     case kGfxCmd_DestroyComputeProgram:
     case kGfxCmd_DispatchComputeProgram:
+    case kGfxCmd_CreateComputeConstantBuffers:
+    case kGfxCmd_DestroyComputeConstantBuffers:
     case kGfxCmd_BeginDynamicBatching:
     case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:

@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/Threaded/ClientComputeProgram.h"
+#include "Runtime/Device/Threaded/ClientConstantBuffer.h"
 #include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/ClientStateEntry.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
@@ -544,5 +545,48 @@ TEST_F(WorkerStateCommands, ComputeProgramLivesInItsClientCell)
         });
     EXPECT_EQ(device->givenContext, reinterpret_cast<ComputeProgram*>(uintptr_t(0x50)));
     EXPECT_EQ(device->Called("DestroyComputeProgram"), 1);
+}
+// Records get the handles the device made for their sizes; the destroy passes them back (0 for a
+// null record) and frees the records.
+TEST_F(WorkerStateCommands, ConstantBufferRecordsTakeAndGiveBackTheirHandles)
+{
+    ClientConstantBuffer* records[2]
+        = {NewThreadedRecord<ClientConstantBuffer>(), NewThreadedRecord<ClientConstantBuffer>()};
+    records[0]->size = 64;
+    records[1]->size = 256;
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_CreateComputeConstantBuffers);
+            writer.WriteValue(uint32_t(2));
+            for (ClientConstantBuffer* record : records)
+                writer.WriteValue8(record);
+        });
+    EXPECT_EQ(device->givenValues, (std::vector<int> {64, 256}));
+    EXPECT_EQ(records[0]->realHandle.id, 100);
+    EXPECT_EQ(records[1]->realHandle.id, 101);
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_DestroyComputeConstantBuffers);
+            writer.WriteValue(uint32_t(3));
+            writer.WriteValue8(records[1]);
+            writer.WriteValue8(static_cast<ClientConstantBuffer*>(nullptr));
+            writer.WriteValue8(records[0]);
+        });
+    EXPECT_EQ(device->givenValues, (std::vector<int> {101, 0, 100}));
+}
+
+// More records than the worker's fixed array holds are refused before any is read.
+TEST_F(WorkerStateCommands, TooManyConstantBuffersStopTheWorker)
+{
+    writer.WriteCommand(kGfxCmd_CreateComputeConstantBuffers);
+    writer.WriteValue(uint32_t(kGfxMaxComputeEntries + 1));
+    for (int index = 0; index <= kGfxMaxComputeEntries; ++index)
+        writer.WriteValue8(static_cast<ClientConstantBuffer*>(nullptr));
+    Perform(1);
+    EXPECT_EQ(LogMessageCapture::Count("Gfx command stream names more constant buffers than the worker allows"), 1);
+    EXPECT_TRUE(worker->IsQuit());
+    EXPECT_EQ(device->Called("CreateComputeConstantBuffers"), 0);
 }
 } // namespace

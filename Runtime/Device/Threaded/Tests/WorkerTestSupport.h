@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Streams/CrossThreadRingBuffer.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Device/ComputeTypes.h"
 #include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
@@ -121,6 +122,20 @@ public:
         calls.push_back("DispatchComputeProgram");
         givenContext = program;
         givenValues = {x, y, z};
+    }
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outIDs) override
+    {
+        calls.push_back("CreateComputeConstantBuffers");
+        givenValues.assign(sizes, sizes + count);
+        for (int index = 0; index < count; ++index)
+            outIDs[index].id = 100 + index;
+    }
+    void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override
+    {
+        calls.push_back("DestroyComputeConstantBuffers");
+        givenValues.clear();
+        for (int index = 0; index < count; ++index)
+            givenValues.push_back(ids[index].id);
     }
     // As Init marks a device that takes prepared shader set-ups.
     void MarkThreadable() { threadable = true; }
