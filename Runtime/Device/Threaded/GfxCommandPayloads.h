@@ -8,6 +8,12 @@
 
 class ThreadedBuffer;
 class ThreadedDisplayList;
+class ImageReference;
+struct AsyncUploadRequest;
+class GpuProgram;
+class ProgramParameterSet;
+struct CreateGpuProgramOutput;
+class ThreadedGPUSkinPoseBuffer;
 class ThreadedVertexDeclaration;
 
 // The fixed payload records of the commands that carry more than one value in one item. Writer
@@ -164,6 +170,91 @@ struct GfxTextureNamePayload
     uint32_t textSize; // with the terminating zero
 };
 static_assert(sizeof(GfxTextureNamePayload) == 8);
+
+// Sampler settings of one texture; the has-mipmaps flag is a byte in a 4-byte word.
+struct GfxTextureParamsPayload
+{
+    int32_t textureID;
+    int32_t dimension;
+    int32_t filterMode;
+    int32_t wrapMode;
+    int32_t anisoLevel;
+    float mipBias;
+    uint8_t hasMipMap;
+    uint8_t unused[3];
+    int32_t colorSpace;
+    int32_t compareMode;
+};
+static_assert(sizeof(GfxTextureParamsPayload) == 36);
+
+struct GfxBeginDynamicBatchingPayload
+{
+    VertexChannelBinding channels;
+    uint32_t channelMask;
+    uint32_t stride;
+    uint32_t unused;
+    ThreadedVertexDeclaration* declaration;
+    uint64_t vertexCount;
+    uint64_t indexCount;
+    int32_t topology;
+    uint32_t unused2;
+};
+static_assert(sizeof(GfxBeginDynamicBatchingPayload) == 80);
+
+// The source stream names the client's buffer record in place of the real buffer.
+struct GfxSkinOnGPUPayload
+{
+    ThreadedBuffer* sourceBuffer;
+    uint32_t sourceStride;
+    uint32_t unused;
+    ThreadedBuffer* destination;
+    ThreadedGPUSkinPoseBuffer* pose;
+    ThreadedBuffer* boneStream;
+    uint32_t vertexCount;
+    uint32_t bonesPerVertex;
+    uint32_t channelFlags;
+    uint8_t flush;
+    uint8_t unused2[3];
+};
+static_assert(sizeof(GfxSkinOnGPUPayload) == 56);
+
+// One 8-byte item at alignment 4; the channel binding follows when present.
+struct GfxImmediateBeginPayload
+{
+    int32_t primitiveType;
+    uint32_t hasBinding;
+};
+static_assert(sizeof(GfxImmediateBeginPayload) == 8);
+
+// The source stays the caller's until the result is signalled.
+struct GfxCreateGpuProgramPayload
+{
+    uint32_t programType;
+    uint32_t unused;
+    const char* source;
+    uint32_t sourceSize;
+    uint32_t unused2;
+    CreateGpuProgramOutput* output;
+    GpuProgram** result;
+};
+static_assert(sizeof(GfxCreateGpuProgramPayload) == 40);
+
+// Six stages; each stage with a program is followed by its parameter block.
+struct GfxSetShadersPayload
+{
+    GpuProgram* programs[6];
+    const ProgramParameterSet* parameters[6];
+};
+static_assert(sizeof(GfxSetShadersPayload) == 96);
+
+struct GfxReadbackImagePayload
+{
+    ImageReference* image;
+    int32_t x, y, width, height;
+    int32_t destinationX, destinationY;
+    uint8_t* result;
+};
+static_assert(sizeof(GfxReadbackImagePayload) == 40);
 
 // Bulk bytes of this many bytes or fewer go inline; more go as a large block in chunks.
 constexpr uint32_t kGfxLargeBlockChunkSize = 4096;

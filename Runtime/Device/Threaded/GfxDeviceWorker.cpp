@@ -253,7 +253,7 @@ void GfxDeviceWorker::RunCommand(CrossThreadRingBuffer* stream)
         return;
     const bool handled = id >= kGfxCommandFirst && id <= kGfxCommandLast
         && (RunPlainCommand(stream, id) || RunStateCommand(stream, id) || RunResourceCommand(stream, id)
-            || RunFlowCommand(stream, id) || RunUploadCommand(stream, id));
+            || RunFlowCommand(stream, id) || RunUploadCommand(stream, id) || RunRenderStateCommand(stream, id));
     if (!handled)
     {
         OnUnhandledCommand(GetLastCommandId(), static_cast<int>(id), stream);

@@ -80,6 +80,17 @@ private:
     bool RunPlainCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunValueCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunRenderStateCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunContextCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunSurfaceCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunSurfacePairCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunComputeProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    void ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool create);
+    void CreateGpuProgram(CrossThreadRingBuffer* stream);
+    void SetShadersMainThread(CrossThreadRingBuffer* stream);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunResourceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunPoseAndNameCommand(CrossThreadRingBuffer* stream, uint32_t id);

@@ -28,6 +28,39 @@ bool IsSafeId(uint32_t id)
 {
     switch (id)
     {
+    case kGfxCmd_CreateBlendState:
+    case kGfxCmd_CreateDepthState:
+    case kGfxCmd_CreateStencilState:
+    case kGfxCmd_CreateRasterState:
+    case kGfxCmd_SetBlendState:
+    case kGfxCmd_SetDepthState:
+    case kGfxCmd_SetStencilState:
+    case kGfxCmd_SetRasterState:
+    case kGfxCmd_SetShaderPropertiesShared:
+    case kGfxCmd_CreateGpuProgram:
+    case kGfxCmd_SetShadersMainThread:
+    case kGfxCmd_ReadbackImage:
+    case kGfxCmd_SyncAsyncUpload:
+    case kGfxCmd_CreateColorSurfacePlatform:
+    case kGfxCmd_CreateDepthSurfacePlatform:
+    case kGfxCmd_DestroyRenderSurfacePlatform:
+    case kGfxCmd_DiscardContents:
+    case kGfxCmd_ResolveColorSurface:
+    case kGfxCmd_ResolveDepthIntoTexture:
+    case kGfxCmd_SetRenderSurfaceParams:
+    case kGfxCmd_GrabIntoRenderTexture:
+    case kGfxCmd_AllocRenderSurface:
+    case kGfxCmd_CopyRenderSurfaceDesc:
+    case kGfxCmd_DeallocRenderSurface:
+    case kGfxCmd_SetRenderSurfaceName:
+    case kGfxCmd_SetBackBufferColorDepthSurface:
+    case kGfxCmd_CreateComputeProgram:
+    case kGfxCmd_DestroyComputeProgram:
+    case kGfxCmd_DispatchComputeProgram:
+    case kGfxCmd_CreateComputeConstantBuffers:
+    case kGfxCmd_DestroyComputeConstantBuffers:
+    case kGfxCmd_BeginDynamicBatching:
+    case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:
     case kGfxCmd_CreateVertexBuffer:
     case kGfxCmd_DeleteBuffer:

@@ -2,7 +2,10 @@
 
 #include "Runtime/CoreServices/Streams/CrossThreadRingBuffer.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Device/ComputeTypes.h"
+#include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/GfxSamplerSettings.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
@@ -10,11 +13,15 @@
 #include "Runtime/Device/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Device/Threaded/ThreadedBuffer.h"
 #include "Runtime/Device/Threaded/ThreadedDisplayList.h"
+#include "Runtime/Device/Threaded/ThreadedGPUSkinPoseBuffer.h"
 #include "Runtime/Device/Threaded/ThreadedRecords.h"
+#include "Runtime/Device/Threaded/ThreadedVertexDeclaration.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A recording device that also counts the declarations it is asked for.
@@ -30,7 +37,125 @@ public:
         ++declarationRequests;
         return RecordingGfxDevice::GetVertexDeclaration(layout);
     }
+    // A distinct non-null handle per created blend state, and what the setters received.
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override
+    {
+        RecordingGfxDevice::CreateBlendState(desc);
+        createdBlendWriteMasks.push_back(desc.writeMask);
+        return reinterpret_cast<const DeviceBlendState*>(uintptr_t(createdBlendWriteMasks.size()));
+    }
+    void SetBlendState(const DeviceBlendState* state) override
+    {
+        RecordingGfxDevice::SetBlendState(state);
+        lastBlendState = state;
+    }
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override
+    {
+        RecordingGfxDevice::SetStencilState(state, stencilRef);
+        lastStencilRef = stencilRef;
+    }
+    void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override
+    {
+        RecordingGfxDevice::SetTextureParams(textureID, dimension, settings);
+        lastSamplerTexture = textureID;
+        lastSamplerDimension = dimension;
+        lastSampler = settings;
+    }
+    // What the batching, skinning, immediate and context operations were given.
+    void BeginDynamicBatching(const VertexChannelBinding& channels, uint32_t channelMask, uint32_t stride,
+        VertexDeclaration* declaration, int vertexCount, int indexCount, int topology) override
+    {
+        calls.push_back("BeginDynamicBatching");
+        givenDeclaration = declaration;
+        givenValues = {int(channels.channelMask), int(channelMask), int(stride), vertexCount, indexCount, topology};
+    }
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* destination, GPUSkinPoseBuffer* pose,
+        VertexBuffer* boneStream, int vertexCount, int bonesPerVertex, uint32_t channelFlags, bool flush) override
+    {
+        calls.push_back("SkinOnGPU");
+        givenBuffers = {source.buffer, destination, boneStream};
+        givenPose = pose;
+        givenValues = {int(source.stride), vertexCount, bonesPerVertex, int(channelFlags), flush ? 1 : 0};
+    }
+    void ImmediateBegin(int primitiveType, const VertexChannelBinding* binding) override
+    {
+        calls.push_back("ImmediateBegin");
+        givenValues = {primitiveType, binding != nullptr ? int(binding->channelMask) : -1};
+    }
+    void SetActiveContext(void* contextKey) override
+    {
+        calls.push_back("SetActiveContext");
+        givenContext = contextKey;
+    }
+    GpuProgram* CreateGpuProgram(
+        int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output) override
+    {
+        calls.push_back("CreateGpuProgram");
+        givenValues = {programType};
+        givenText.assign(source, sourceSize);
+        givenOutput = &output;
+        return reinterpret_cast<GpuProgram*>(uintptr_t(0x40));
+    }
+    void MakeContextCurrent() override { calls.push_back("MakeContextCurrent"); }
+    void ReleaseContext() override { calls.push_back("ReleaseContext"); }
+    void SyncAsyncUpload(
+        int32_t textureID, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB) override
+    {
+        calls.push_back("SyncAsyncUpload");
+        givenContext = request;
+        givenValues = {textureID, int(completionCounter), bufferSizeMB};
+    }
+    ComputeProgram* CreateComputeProgram(const uint8_t* code, size_t size) override
+    {
+        calls.push_back("CreateComputeProgram");
+        givenText.assign(reinterpret_cast<const char*>(code), size);
+        return reinterpret_cast<ComputeProgram*>(uintptr_t(0x50));
+    }
+    void DestroyComputeProgram(ComputeProgram*& program) override
+    {
+        calls.push_back("DestroyComputeProgram");
+        givenContext = program;
+        program = nullptr;
+    }
+    void DispatchComputeProgram(ComputeProgram* program, int x, int y, int z) override
+    {
+        calls.push_back("DispatchComputeProgram");
+        givenContext = program;
+        givenValues = {x, y, z};
+    }
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outIDs) override
+    {
+        calls.push_back("CreateComputeConstantBuffers");
+        givenValues.assign(sizes, sizes + count);
+        for (int index = 0; index < count; ++index)
+            outIDs[index].id = 100 + index;
+    }
+    void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override
+    {
+        calls.push_back("DestroyComputeConstantBuffers");
+        givenValues.clear();
+        for (int index = 0; index < count; ++index)
+            givenValues.push_back(ids[index].id);
+    }
+    // As Init marks a device that takes prepared shader set-ups.
+    void MarkThreadable() { threadable = true; }
+    int Called(const std::string& operation) const { return int(std::count(calls.begin(), calls.end(), operation)); }
+
     int declarationRequests = 0;
+    std::vector<std::string> calls;
+    VertexDeclaration* givenDeclaration = nullptr;
+    std::vector<GfxBuffer*> givenBuffers;
+    GPUSkinPoseBuffer* givenPose = nullptr;
+    std::vector<int> givenValues;
+    void* givenContext = nullptr;
+    std::string givenText;
+    CreateGpuProgramOutput* givenOutput = nullptr;
+    std::vector<uint32_t> createdBlendWriteMasks;
+    const DeviceBlendState* lastBlendState = nullptr;
+    int lastStencilRef = -1;
+    int32_t lastSamplerTexture = 0;
+    int lastSamplerDimension = 0;
+    GfxSamplerSettings lastSampler;
 };
 
 // A worker over a live ring of its own that performs on a recording device; the tests write the

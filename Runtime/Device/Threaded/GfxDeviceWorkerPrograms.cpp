@@ -1,0 +1,165 @@
+// GPU programs: creation with a result the caller waits for, the per-stage programs with their
+// parameter blocks, and the compute programs held in client cells.
+#include "Runtime/Device/GfxThreadableDevice.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Threaded/ClientComputeProgram.h"
+#include "Runtime/Device/Threaded/ClientConstantBuffer.h"
+#include "Runtime/Device/Threaded/GfxCommandId.h"
+#include "Runtime/Device/Threaded/GfxCommandPayloads.h"
+#include "Runtime/Device/Threaded/GfxDeviceWorker.h"
+#include "Runtime/Device/Threaded/ThreadedRecords.h"
+
+#include <atomic>
+#include <climits>
+
+static_assert(kShaderStageCount == 6, "the set-shaders payload holds six stages");
+
+bool GfxDeviceWorker::RunProgramCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    switch (id)
+    {
+    case kGfxCmd_CreateGpuProgram:
+        CreateGpuProgram(stream);
+        return true;
+    case kGfxCmd_SetShadersMainThread:
+        SetShadersMainThread(stream);
+        return true;
+    default:
+        return RunContextCommand(stream, id);
+    }
+}
+
+void GfxDeviceWorker::CreateGpuProgram(CrossThreadRingBuffer* stream)
+{
+    GfxCreateGpuProgramPayload create;
+    if (!ReadValue(stream, create, 8))
+        return;
+    if (create.result == nullptr || create.output == nullptr || (create.source == nullptr && create.sourceSize != 0))
+    {
+        Stop("Gfx command stream creates a program without its source or result");
+        return;
+    }
+    // The device may keep reading the text after the caller has gone on.
+    dynamic_array<char> source(kMemDynamicArray);
+    source.assign(create.source, create.source + create.sourceSize);
+    *create.result = realDevice->CreateGpuProgram(
+        static_cast<int>(create.programType), source.data(), source.size(), *create.output);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    doneSemaphore.Signal();
+    stream->PublishReadPosition();
+}
+
+void GfxDeviceWorker::SetShadersMainThread(CrossThreadRingBuffer* stream)
+{
+    GfxSetShadersPayload shaders;
+    if (!ReadValue(stream, shaders, 8))
+        return;
+    const uint8_t* blocks[kShaderStageCount] = {};
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        if (shaders.programs[stage] == nullptr)
+            continue;
+        uint32_t length = 0;
+        if (!ReadValue(stream, length))
+            return;
+        if (length > UINT32_MAX - 3)
+        {
+            Stop("Gfx command stream carries a parameter block larger than a stream can hold");
+            return;
+        }
+        blocks[stage] = static_cast<const uint8_t*>(Read(stream, (length + 3u) & ~3u, 4));
+        if (blocks[stage] == nullptr)
+            return;
+    }
+    if (!realDevice->IsThreadable())
+    {
+        Stop("Gfx command stream sets shaders on a device that cannot take them from the worker");
+        return;
+    }
+    static_cast<GfxThreadableDevice*>(realDevice)->SetShadersThreadable(shaders.programs, shaders.parameters, blocks);
+}
+
+bool GfxDeviceWorker::RunComputeProgramCommand(CrossThreadRingBuffer* stream, uint32_t id)
+{
+    GfxDevice& device = *realDevice;
+    switch (id)
+    {
+    case kGfxCmd_CreateComputeProgram:
+    {
+        ClientComputeProgram* cell = nullptr;
+        uint64_t size = 0;
+        if (!ReadValue(stream, cell, 8) || !ReadValue(stream, size, 8))
+            return true;
+        // Always consumed, so that the next command is read where it lies.
+        const void* source = ReadLargeBlock(stream, size);
+        if (source != nullptr && cell != nullptr)
+            cell->realProgram = device.CreateComputeProgram(static_cast<const uint8_t*>(source), size_t(size));
+        scratch.clear_dealloc();
+        return true;
+    }
+    case kGfxCmd_DestroyComputeProgram:
+    {
+        ClientComputeProgram* cell = nullptr;
+        if (!ReadValue(stream, cell, 8) || cell == nullptr)
+            return true;
+        device.DestroyComputeProgram(cell->realProgram);
+        DeleteThreadedRecord(cell);
+        return true;
+    }
+    case kGfxCmd_CreateComputeConstantBuffers:
+    case kGfxCmd_DestroyComputeConstantBuffers:
+        ConstantBuffersCommand(stream, id == kGfxCmd_CreateComputeConstantBuffers);
+        return true;
+    case kGfxCmd_DispatchComputeProgram:
+    {
+        const ClientComputeProgram* cell = nullptr;
+        uint32_t groups[3] = {};
+        if (!ReadValue(stream, cell, 8) || !ReadValue(stream, groups))
+            return true;
+        device.DispatchComputeProgram(cell != nullptr ? cell->realProgram : nullptr, static_cast<int>(groups[0]),
+            static_cast<int>(groups[1]), static_cast<int>(groups[2]));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void GfxDeviceWorker::ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool create)
+{
+    uint32_t count = 0;
+    if (!ReadValue(stream, count))
+        return;
+    if (count > static_cast<uint32_t>(kGfxMaxComputeEntries))
+    {
+        Stop("Gfx command stream names more constant buffers than the worker allows");
+        return;
+    }
+    ClientConstantBuffer* records[kGfxMaxComputeEntries] = {};
+    for (uint32_t index = 0; index < count; ++index)
+        if (!ReadValue(stream, records[index], 8))
+            return;
+    ConstantBufferHandle handles[kGfxMaxComputeEntries] = {};
+    if (create)
+    {
+        uint32_t sizes[kGfxMaxComputeEntries] = {};
+        for (uint32_t index = 0; index < count; ++index)
+            sizes[index] = records[index] != nullptr ? records[index]->size : 0;
+        realDevice->CreateComputeConstantBuffers(static_cast<int>(count), sizes, handles);
+        for (uint32_t index = 0; index < count; ++index)
+            if (records[index] != nullptr)
+                records[index]->realHandle = handles[index];
+    }
+    else
+    {
+        for (uint32_t index = 0; index < count; ++index)
+        {
+            if (records[index] == nullptr)
+                continue;
+            handles[index] = records[index]->realHandle;
+            DeleteThreadedRecord(records[index]);
+        }
+        realDevice->DestroyComputeConstantBuffers(static_cast<int>(count), handles);
+    }
+    stream->PublishReadPosition();
+}
