@@ -1,0 +1,151 @@
+#include "Game/Flow/GameSessionManager.h"
+#include "Game/Flow/GameSettings.h"
+#include "Game/Flow/Progress/LevelCatalog.h"
+#include "Game/Flow/Progress/ProgressStore.h"
+#include "Game/Flow/Results/ResultsScreen.h"
+#include "Game/Services/Recording/LevelRecordingSession.h"
+#include "Game/Services/Recording/RecordingStopOnResults.h"
+#include "Game/Services/Recording/RecordingThumbnails.h"
+#include "Game/Tests/GameTestSupport.h"
+#include "Game/Tests/SessionLevel.h"
+#include "Platform/Recording/RecordingClient.h"
+
+#include <gtest/gtest.h>
+
+namespace GameTests
+{
+using Game::GameSessionManager;
+using Game::GameSettings;
+
+class LevelRecording : public SessionLevelTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionLevelTest::SetUp();
+        RecordingClient::Reset({});
+        m_Setting = GameSettings::get_IsRecordingEnabled();
+        GameSettings::set_IsRecordingEnabled(true);
+    }
+    void TearDown() override
+    {
+        GameSettings::set_IsRecordingEnabled(m_Setting);
+        SessionLevelTest::TearDown();
+        EXPECT_EQ(RecordingClient::HandlerCount(), 0u) << "every subscription removed";
+        Game::RecordingThumbnails::instance = nullptr;
+        Game::RecordingThumbnails::shuttingDown = false;
+        RecordingClient::Reset({});
+    }
+    // The level with its recorder, the recorder ready as `ready` says.
+    Game::LevelRecordingSession* Build(bool ready, bool special = false)
+    {
+        Game::RecordingThumbnails* thumbnails = Game::RecordingThumbnails::get_Instance();
+        Track(thumbnails->get_gameObject());
+        BuildLevel();
+        Game::ProgressStore::get_Instance()->GetLevelDefinition(kWorld, kLevel)->isSpecial = special;
+        BuildSession();
+        RecordingClient::SetReadyForRecording(ready);
+        auto* recorder = NewComponent<Game::LevelRecordingSession>("Recorder");
+        recorder->session = m_Session;
+        Frames(1);
+        return recorder;
+    }
+    bool m_Setting = false;
+};
+
+TEST_F(LevelRecording, FollowsTheSessionStates)
+{
+    Build(true);
+    ASSERT_TRUE(RecordingClient::IsRecording()) << "started with the level";
+    m_Session->StateChanged->Invoke(GameSessionManager::kPaused);
+    EXPECT_TRUE(RecordingClient::IsPaused());
+    m_Session->StateChanged->Invoke(GameSessionManager::kPlaying);
+    EXPECT_TRUE(RecordingClient::IsRecording());
+    EXPECT_FALSE(RecordingClient::IsPaused()) << "resumed with the setting on";
+
+    m_Session->StateChanged->Invoke(GameSessionManager::kCompleted);
+    EXPECT_TRUE(RecordingClient::IsRecording()) << "runs on into the results";
+
+    m_Session->StateChanged->Invoke(GameSessionManager::kPaused);
+    GameSettings::set_IsRecordingEnabled(false);
+    m_Session->StateChanged->Invoke(GameSessionManager::kPlaying);
+    EXPECT_FALSE(RecordingClient::IsRecording()) << "setting turned off while paused: stopped";
+}
+
+TEST_F(LevelRecording, OtherStatesStopTheRecording)
+{
+    Build(true);
+    for (int32_t state : {GameSessionManager::kFailed, GameSessionManager::kLeaving, GameSessionManager::kResuming})
+    {
+        RecordingClient::StartRecording();
+        m_Session->StateChanged->Invoke(state);
+        EXPECT_FALSE(RecordingClient::IsRecording()) << "state " << state;
+    }
+}
+
+struct Refusal
+{
+    bool ready;
+    bool setting;
+    bool special;
+};
+
+class LevelNotRecorded : public LevelRecording, public testing::WithParamInterface<Refusal>
+{
+};
+
+// Not ready, the player's setting off, or a level without a leaderboard.
+TEST_P(LevelNotRecorded, NeverStarts)
+{
+    GameSettings::set_IsRecordingEnabled(GetParam().setting);
+    Game::LevelRecordingSession* recorder = Build(GetParam().ready, GetParam().special);
+    EXPECT_FALSE(RecordingClient::IsRecording());
+    EXPECT_FALSE(recorder->subscribed);
+}
+INSTANTIATE_TEST_SUITE_P(Refusals, LevelNotRecorded,
+    testing::Values(Refusal {false, true, false}, Refusal {true, false, false}, Refusal {true, true, true}));
+
+class RecordingScripts : public GameTest
+{
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        RecordingClient::Reset({});
+    }
+    void TearDown() override
+    {
+        GameTest::TearDown();
+        RecordingClient::Reset({});
+    }
+};
+
+// Both screens' instances share one callback, and showing the results ends the recording.
+TEST_F(RecordingScripts, ResultsShownStopsTheRecording)
+{
+    RadirEngine::GameObject* holder = NewGameObject("Results");
+    holder->SetActive(false);
+    auto* results = holder->AddComponent<Game::ResultsScreen>();
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* stopper = holder->AddComponent<Game::RecordingStopOnResults>();
+        stopper->results = results;
+        stopper->Start();
+    }
+    ASSERT_NE(Game::RecordingStopOnResults::stopCallback, nullptr);
+    RecordingClient::StartRecording();
+    results->ResultsShown->Invoke();
+    EXPECT_FALSE(RecordingClient::IsRecording());
+}
+
+TEST(RecordingThumbnailSize, TargetKeepsTheScreensShape)
+{
+    struct Case
+    {
+        int32_t width, height, expected;
+    };
+    // 320 x 1.5 / 2 = 240; 320 x 375 / 667 = 179.9; 320 x 1 / 640 = 0.5 rounds to even, kept 1.
+    for (const Case c : {Case {2048, 1536, 240}, Case {667, 375, 180}, Case {640, 1, 1}, Case {1, 1, 320}})
+        EXPECT_EQ(Game::RecordingThumbnails::TargetHeight(c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+} // namespace GameTests
