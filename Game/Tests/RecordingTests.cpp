@@ -6,6 +6,8 @@
 #include "Game/Services/Recording/LevelRecordingSession.h"
 #include "Game/Services/Recording/RecordingStopOnResults.h"
 #include "Game/Services/Recording/RecordingThumbnails.h"
+#include "Game/Services/Recording/ThumbnailCapture.h"
+#include "Game/Services/Recording/ThumbnailImage.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "Game/Tests/SessionLevel.h"
 #include "Platform/Recording/RecordingClient.h"
@@ -116,6 +118,9 @@ protected:
     void TearDown() override
     {
         GameTest::TearDown();
+        EXPECT_EQ(RecordingClient::HandlerCount(), 0u) << "every subscription removed";
+        Game::RecordingThumbnails::instance = nullptr;
+        Game::RecordingThumbnails::shuttingDown = false;
         RecordingClient::Reset({});
     }
 };
@@ -147,5 +152,51 @@ TEST(RecordingThumbnailSize, TargetKeepsTheScreensShape)
     // 320 x 1.5 / 2 = 240; 320 x 375 / 667 = 179.9; 320 x 1 / 640 = 0.5 rounds to even, kept 1.
     for (const Case c : {Case {2048, 1536, 240}, Case {667, 375, 180}, Case {640, 1, 1}, Case {1, 1, 320}})
         EXPECT_EQ(Game::RecordingThumbnails::TargetHeight(c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+
+TEST_F(RecordingScripts, SquareSpriteIsTheCentredSquareOfTheStill)
+{
+    auto* texture = managed::New<RadirEngine::Texture2D>();
+    texture->Construct(Game::RecordingThumbnails::kThumbnailWidth, Game::RecordingThumbnails::TargetHeight(2048, 1536));
+    RadirEngine::Sprite* sprite = Game::ThumbnailImage::SquareSprite(texture);
+    ASSERT_NE(sprite, nullptr);
+    const RadirEngine::Rect rect = sprite->get_rect();
+    EXPECT_EQ(texture->get_height(), 240);
+    EXPECT_FLOAT_EQ(rect.m_XMin, 40.0f);
+    EXPECT_FLOAT_EQ(rect.m_YMin, 0.0f);
+    EXPECT_FLOAT_EQ(rect.m_Width, 240.0f);
+    EXPECT_FLOAT_EQ(rect.m_Height, 240.0f);
+    EXPECT_EQ(Game::ThumbnailImage::SquareSprite(nullptr), nullptr);
+    RadirEngine::Object::DestroyImmediate(sprite, true);
+    RadirEngine::Object::DestroyImmediate(texture, true);
+}
+
+// A still is the current recording's: a new recording hides it until the next still arrives,
+// and the capture asks for one only while recording unpaused.
+TEST_F(RecordingScripts, ThumbnailFollowsTheRecordingAndTheCaptureWaitsForOne)
+{
+    Game::RecordingThumbnails* thumbnails = Game::RecordingThumbnails::get_Instance();
+    Track(thumbnails->get_gameObject());
+    auto* capture = NewComponent<Game::ThumbnailCapture>("Capture");
+    capture->firstDelay = 0.0f;
+    capture->retryInterval = 0.0f;
+    m_Frames->Frame();
+    EXPECT_EQ(RecordingClient::ThumbnailWidth(), 320);
+    EXPECT_EQ(thumbnails->get_Thumbnail(), nullptr);
+
+    for (int i = 0; i < 4; ++i)
+        m_Frames->Frame();
+    RecordingClient::StartRecording();
+    RecordingClient::DeliverPending();
+    EXPECT_EQ(thumbnails->get_Thumbnail(), nullptr) << "no still asked before the recording";
+
+    for (int i = 0; i < 3; ++i)
+        m_Frames->Frame();
+    RecordingClient::DeliverPending();
+    EXPECT_EQ(thumbnails->get_Thumbnail(), thumbnails->texture);
+
+    RecordingClient::StopRecording();
+    RecordingClient::StartRecording();
+    EXPECT_EQ(thumbnails->get_Thumbnail(), nullptr) << "a new recording's still is not here yet";
 }
 } // namespace GameTests
