@@ -3,14 +3,17 @@
 #include "Game/Flow/Progress/LevelCatalog.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/Results/ResultsScreen.h"
+#include "Game/Services/Recording/FaceCamToggle.h"
 #include "Game/Services/Recording/LevelRecordingSession.h"
 #include "Game/Services/Recording/RecordingStopOnResults.h"
 #include "Game/Services/Recording/RecordingThumbnails.h"
 #include "Game/Services/Recording/ThumbnailCapture.h"
 #include "Game/Services/Recording/ThumbnailImage.h"
+#include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "Game/Tests/SessionLevel.h"
 #include "Platform/Recording/RecordingClient.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -198,5 +201,42 @@ TEST_F(RecordingScripts, ThumbnailFollowsTheRecordingAndTheCaptureWaitsForOne)
     RecordingClient::StopRecording();
     RecordingClient::StartRecording();
     EXPECT_EQ(thumbnails->get_Thumbnail(), nullptr) << "a new recording's still is not here yet";
+}
+
+// The camera needs the player's permission: the toggle asks, and the answer finishes the start
+// only for a toggle that asked.
+TEST_F(RecordingScripts, FaceCamToggleStartsOnTheAnswerItAskedFor)
+{
+    RadirEngine::GameObject* holder = NewGameObject("Face cam");
+    holder->SetActive(false);
+    auto* toggle = holder->AddComponent<Game::FaceCamToggle>();
+    toggle->faceCamButton = holder->AddComponent<RadirEngine::UI::Button>();
+    toggle->shownWhileRunning = holder->AddComponent<GameTests::RoutineOwner>();
+    holder->SetActive(true);
+    EXPECT_TRUE(toggle->faceCamButton->GetInteractable());
+    EXPECT_FALSE(toggle->shownWhileRunning->get_enabled());
+
+    // Granted elsewhere, not asked here: nothing starts.
+    RecordingClient::RequestFaceCamPermission();
+    RecordingClient::DeliverPending();
+    EXPECT_FALSE(RecordingClient::IsFaceCamSessionRunning());
+
+    RecordingClient::Reset({});
+    holder->SetActive(false);
+    holder->SetActive(true);
+    toggle->ToggleFaceCam();
+    EXPECT_TRUE(toggle->faceCamRequested);
+    EXPECT_FALSE(RecordingClient::IsFaceCamSessionRunning()) << "waits for the answer";
+    RecordingClient::DeliverPending();
+    EXPECT_TRUE(RecordingClient::IsFaceCamSessionRunning());
+    EXPECT_FALSE(toggle->faceCamRequested);
+    EXPECT_TRUE(toggle->shownWhileRunning->get_enabled());
+
+    toggle->ToggleFaceCam();
+    EXPECT_FALSE(RecordingClient::IsFaceCamSessionRunning());
+    EXPECT_FALSE(toggle->shownWhileRunning->get_enabled());
+    toggle->ToggleFaceCam();
+    EXPECT_TRUE(RecordingClient::IsFaceCamSessionRunning()) << "permission held: started at once";
+    holder->SetActive(false);
 }
 } // namespace GameTests
