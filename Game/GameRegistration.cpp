@@ -78,6 +78,7 @@
 #include "Game/Services/Kit/SimpleSharing.h"
 #include "Game/Services/Recording/FaceCamToggle.h"
 #include "Game/Services/Recording/LevelRecordingSession.h"
+#include "Game/Services/Recording/RecordingControls.h"
 #include "Game/Services/Recording/RecordingStopOnResults.h"
 #include "Game/Services/Recording/RecordingThumbnails.h"
 #include "Game/Services/Recording/ThumbnailCapture.h"
@@ -105,8 +106,8 @@ void RegisterGame()
         Kit::AchievementProgress, Kit::GameCenterCache, Kit::LeaderboardItem, Kit::LeaderboardScoresCallback,
         Kit::GameCenterManager, Kit::LeaderboardResultCallback, Kit::LeaderboardScoresCache,
         Kit::LeaderboardScoresRequest, RecordingThumbnails, LevelRecordingSession, RecordingStopOnResults,
-        CoroutineUtil, ThumbnailImage, ThumbnailCapture, ThumbnailCaptureRun, FaceCamToggle, GAME_PLAY_LEVEL_CLASSES,
-        GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(kGameImageName);
+        CoroutineUtil, ThumbnailImage, ThumbnailCapture, ThumbnailCaptureRun, FaceCamToggle, RecordingControls,
+        GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

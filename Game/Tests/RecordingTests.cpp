@@ -5,6 +5,7 @@
 #include "Game/Flow/Results/ResultsScreen.h"
 #include "Game/Services/Recording/FaceCamToggle.h"
 #include "Game/Services/Recording/LevelRecordingSession.h"
+#include "Game/Services/Recording/RecordingControls.h"
 #include "Game/Services/Recording/RecordingStopOnResults.h"
 #include "Game/Services/Recording/RecordingThumbnails.h"
 #include "Game/Services/Recording/ThumbnailCapture.h"
@@ -238,5 +239,44 @@ TEST_F(RecordingScripts, FaceCamToggleStartsOnTheAnswerItAskedFor)
     toggle->ToggleFaceCam();
     EXPECT_TRUE(RecordingClient::IsFaceCamSessionRunning()) << "permission held: started at once";
     holder->SetActive(false);
+}
+
+// The record toggle: start, stop, and a paused recording resumed rather than stopped; the images
+// follow the recorder's events.
+TEST_F(LevelRecording, RecordToggleResumesAPausedRecording)
+{
+    RadirEngine::GameObject* holder = NewGameObject("Controls");
+    holder->SetActive(false);
+    auto* controls = holder->AddComponent<Game::RecordingControls>();
+    controls->recordImage = MakeImage("Record image");
+    controls->faceCamImage = MakeImage("Face image");
+    controls->recordButton = holder->AddComponent<RadirEngine::UI::Button>();
+    controls->faceCamButton = NewGameObject("Face button")->AddComponent<RadirEngine::UI::Button>();
+    auto* texture = managed::New<RadirEngine::Texture2D>();
+    texture->Construct(8, 8);
+    controls->recordOnSprite = Game::ThumbnailImage::SquareSprite(texture);
+    holder->SetActive(true);
+    EXPECT_EQ(RecordingClient::FaceCamPreviewOrigin(), 0);
+    EXPECT_TRUE(RecordingClient::FaceCamPreviewHighDensityScale());
+
+    controls->ToggleRecording();
+    EXPECT_TRUE(RecordingClient::IsRecording());
+    EXPECT_EQ(controls->recordImage->GetSprite(), controls->recordOnSprite);
+    RecordingClient::PauseRecording();
+    controls->ToggleRecording();
+    EXPECT_TRUE(RecordingClient::IsRecording()) << "resumed, not stopped";
+    EXPECT_FALSE(RecordingClient::IsPaused());
+    controls->ToggleRecording();
+    EXPECT_FALSE(RecordingClient::IsRecording());
+    EXPECT_EQ(controls->recordImage->GetSprite(), nullptr) << "the off sprite taken at enable";
+
+    RecordingClient::SetReadyForRecording(false);
+    EXPECT_FALSE(controls->recordButton->GetInteractable());
+    controls->ShowRecordingHub();
+    controls->ShareLastRecording();
+    EXPECT_EQ(RecordingClient::Log().size(), 2u);
+    holder->SetActive(false);
+    RadirEngine::Object::DestroyImmediate(controls->recordOnSprite, true);
+    RadirEngine::Object::DestroyImmediate(texture, true);
 }
 } // namespace GameTests
