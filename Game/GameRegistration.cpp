@@ -58,6 +58,7 @@
 #include "Game/Play/PlayClasses.h"
 #include "Game/Play/StartupPool.h"
 #include "Game/Play/TimeControl.h"
+#include "Game/Services/CoroutineUtil.h"
 #include "Game/Services/Json/JsonArray.h"
 #include "Game/Services/Json/JsonNode.h"
 #include "Game/Services/Json/JsonObject.h"
@@ -75,6 +76,13 @@
 #include "Game/Services/Kit/LeaderboardScoresRequest.h"
 #include "Game/Services/Kit/ReplayKitManager.h"
 #include "Game/Services/Kit/SimpleSharing.h"
+#include "Game/Services/Recording/FaceCamToggle.h"
+#include "Game/Services/Recording/LevelRecordingSession.h"
+#include "Game/Services/Recording/RecordingControls.h"
+#include "Game/Services/Recording/RecordingStopOnResults.h"
+#include "Game/Services/Recording/RecordingThumbnails.h"
+#include "Game/Services/Recording/ThumbnailCapture.h"
+#include "Game/Services/Recording/ThumbnailImage.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 
@@ -83,23 +91,23 @@ void RegisterGame()
     // The menu module derives from the UI library's module base.
     RegisterWidgets();
     using namespace Game;
-    static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<SingletonBehaviourDefinition, LazySingletonBehaviourDefinition,
-            RandomPickerDefinition, GameSettings, LanguageSettings, StringTable, FontEntry, FontTable, Localization,
-            RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot, LevelPlayRequest, StartupPool,
-            ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule, LevelRecord, WorldRecord,
-            ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog, ProgressStore, LevelResult,
-            MenuRequest, AttemptRecorder, AchievementData, AchievementTracker, GameServiceEvents, NotificationRelay,
-            MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter, SwapSidesToggle, MusicToggle,
-            MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest, LevelLauncher, ScreenFader,
-            ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun, FollowTarget,
-            SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear, ShadowProjector,
-            NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, ICloudSyncManager, SimpleSharing, ReplayKitManager,
-            JsonNode, JsonArray, JsonObject, JsonValue, JsonPlaceholder, JsonText, Kit::AchievementProgress,
-            Kit::GameCenterCache, Kit::LeaderboardItem, Kit::LeaderboardScoresCallback, Kit::GameCenterManager,
-            Kit::LeaderboardResultCallback, Kit::LeaderboardScoresCache, Kit::LeaderboardScoresRequest,
-            GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(
-            kGameImageName);
+    static const managed::ImageDefinition image = managed::MakeImageDefinition<SingletonBehaviourDefinition,
+        LazySingletonBehaviourDefinition, RandomPickerDefinition, GameSettings, LanguageSettings, StringTable,
+        FontEntry, FontTable, Localization, RoutineShortcuts, PoolShortcuts, LevelReferences, LevelUiRoot,
+        LevelPlayRequest, StartupPool, ObjectPoolManager, TimeControl, TimeScaleRamp, MenuNavigationInputModule,
+        LevelRecord, WorldRecord, ProgressSet, ProgressData, LevelDefinition, WorldDefinition, LevelCatalog,
+        ProgressStore, LevelResult, MenuRequest, AttemptRecorder, AchievementData, AchievementTracker,
+        GameServiceEvents, NotificationRelay, MusicPlayer, MusicChooser, FadedClipPlayer, SourceFade, AudioLevelMeter,
+        SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest,
+        LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun,
+        FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear,
+        ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, ICloudSyncManager, SimpleSharing,
+        ReplayKitManager, JsonNode, JsonArray, JsonObject, JsonValue, JsonPlaceholder, JsonText,
+        Kit::AchievementProgress, Kit::GameCenterCache, Kit::LeaderboardItem, Kit::LeaderboardScoresCallback,
+        Kit::GameCenterManager, Kit::LeaderboardResultCallback, Kit::LeaderboardScoresCache,
+        Kit::LeaderboardScoresRequest, RecordingThumbnails, LevelRecordingSession, RecordingStopOnResults,
+        CoroutineUtil, ThumbnailImage, ThumbnailCapture, ThumbnailCaptureRun, FaceCamToggle, RecordingControls,
+        GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

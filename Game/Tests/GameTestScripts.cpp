@@ -58,9 +58,15 @@ managed::IEnumerator* RoutineOwner::Count(managed::Object* argument)
     return reinterpret_cast<managed::IEnumerator*>(routine);
 }
 
+managed::IEnumerator* RoutineOwner::Blink()
+{
+    return Count(managed::String::NewFromUTF8("blink"));
+}
+
 RADIR_MANAGED_CLASS(RoutineOwner, RadirEngine::MonoBehaviour, "", "RoutineOwner")
 {
     RADIR_METHOD(Count);
+    RADIR_METHOD(Blink);
 }
 
 managed::IEnumerator* CountFactory::Invoke(managed::Object* argument)
@@ -69,6 +75,17 @@ managed::IEnumerator* CountFactory::Invoke(managed::Object* argument)
 }
 
 RADIR_MANAGED_CLASS(CountFactory, managed::MulticastDelegate, "", "CountFactory")
+{
+    builder.Sealed();
+    RADIR_METHOD(Invoke).Virtual();
+}
+
+managed::IEnumerator* BlinkFactory::Invoke()
+{
+    return reinterpret_cast<managed::IEnumerator*>(managed::InvokeDelegateWith(this));
+}
+
+RADIR_MANAGED_CLASS(BlinkFactory, managed::MulticastDelegate, "", "BlinkFactory")
 {
     builder.Sealed();
     RADIR_METHOD(Invoke).Virtual();
@@ -207,10 +224,9 @@ RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
 void RegisterGameTestImages()
 {
     RegisterGame();
-    static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<AwakeReadingManager, DuplicatedManager, DestroyedManager, SceneBoundManager,
-            RoutineOwner, CountFactory, CountRoutine, SettingsListener, PooledPiece, MenuEntry, PlayListener>(
-            kGameTestImageName);
+    static const managed::ImageDefinition image = managed::MakeImageDefinition<AwakeReadingManager, DuplicatedManager,
+        DestroyedManager, SceneBoundManager, RoutineOwner, CountFactory, BlinkFactory, CountRoutine, SettingsListener,
+        PooledPiece, MenuEntry, PlayListener>(kGameTestImageName);
     managed::Registry::RegisterImage(image);
     managed::InternalCalls::Add(
         "RadirEngine.iOS.Device::get_generation", reinterpret_cast<const void*>(&TestDeviceGeneration));

@@ -56,10 +56,12 @@ struct MenuEntry : RadirEngine::MonoBehaviour
 };
 RADIR_MANAGED_TYPE(MenuEntry);
 
-// Hosts the by-name coroutine "Count": each run notes "count:<argument>:<step>" per step.
+// Hosts the by-name coroutine "Count": each run notes "count:<argument>:<step>" per step; "Blink"
+// is the same without an argument, noting "count:blink:<step>".
 struct RoutineOwner : RadirEngine::MonoBehaviour
 {
     managed::IEnumerator* Count(managed::Object* argument);
+    managed::IEnumerator* Blink();
 };
 RADIR_MANAGED_TYPE(RoutineOwner);
 
@@ -69,6 +71,13 @@ struct CountFactory : managed::MulticastDelegate
     managed::IEnumerator* Invoke(managed::Object* argument);
 };
 RADIR_MANAGED_TYPE(CountFactory);
+
+// The delegate type of "Blink".
+struct BlinkFactory : managed::MulticastDelegate
+{
+    managed::IEnumerator* Invoke();
+};
+RADIR_MANAGED_TYPE(BlinkFactory);
 
 struct CountRoutine : managed::Object
 {

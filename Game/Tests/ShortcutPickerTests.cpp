@@ -1,6 +1,7 @@
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/RandomPicker.h"
 #include "Game/Flow/RoutineShortcuts.h"
+#include "Game/Services/CoroutineUtil.h"
 
 #include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/GameTestSupport.h"
@@ -47,8 +48,8 @@ TEST_F(RoutineShortcutsTest, RestartingTwiceLeavesOneRoutineWithTheSecondArgumen
     RoutineShortcuts::RestartRoutine(m_Owner, CountRoutine(), Text("second"));
     m_Frames->Frame();
     m_Frames->Frame();
-    EXPECT_EQ(GameLog(), (std::vector<std::string> {"count:first:0", "count:second:0", "count:second:1",
-                             "count:second:2"}));
+    EXPECT_EQ(
+        GameLog(), (std::vector<std::string> {"count:first:0", "count:second:0", "count:second:1", "count:second:2"}));
 
     GameLog().clear();
     RoutineShortcuts::StopRoutine(m_Owner, CountRoutine());
@@ -64,6 +65,22 @@ TEST_F(RoutineShortcutsTest, ValueArgumentsAreBoxedAndAStoppedRoutineSimplyStart
     RoutineShortcuts::RestartRoutineNamed(m_Owner, Text("Count"), Text("named"));
     m_Frames->Frame();
     EXPECT_EQ(GameLog(), (std::vector<std::string> {"count:named:0", "count:named:1"}));
+}
+
+// The glue's helpers find the routine by its method, as the by-name calls do.
+TEST_F(RoutineShortcutsTest, CoroutineUtilRestartsAndStopsByTheMethodsName)
+{
+    const managed::Method* method = m_Owner->GetClass()->FindMethod("Blink", 0, managed::kSearchInstanceOnly);
+    managed::Delegate* blink = managed::CreateDelegate(managed::ClassOf<GameTests::BlinkFactory>(), m_Owner, method);
+    Game::CoroutineUtil::Restart(m_Owner, blink);
+    Game::CoroutineUtil::Restart(m_Owner, blink);
+    m_Frames->Frame();
+    EXPECT_EQ(GameLog(), (std::vector<std::string> {"count:blink:0", "count:blink:0", "count:blink:1"}))
+        << "one routine running after two restarts";
+    GameLog().clear();
+    Game::CoroutineUtil::Stop(m_Owner, blink);
+    m_Frames->Frame();
+    EXPECT_TRUE(GameLog().empty());
 }
 
 class Pickers : public GameTests::GameTest

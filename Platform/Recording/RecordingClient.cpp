@@ -1,0 +1,309 @@
+#include "Platform/Recording/RecordingClient.h"
+
+#include <utility>
+
+namespace
+{
+enum class Event
+{
+    Ready,
+    Started,
+    Stopped,
+    FaceCamStarted,
+    FaceCamStopped,
+    Permission,
+    Thumbnail
+};
+
+struct Subscription
+{
+    Event event;
+    RecordingClient::FlagHandler flag;
+    RecordingClient::Handler plain;
+    RecordingClient::TextureHandler texture;
+};
+
+struct State
+{
+    RecordingClient::Device device;
+    bool recording = false;
+    bool paused = false;
+    bool faceCamRunning = false;
+    bool permissionGranted = false;
+    bool permissionAsked = false;
+    bool highDensityScale = false;
+    int32_t origin = 0;
+    intptr_t thumbnailTexture = 0;
+    int32_t thumbnailWidth = 0;
+    int32_t thumbnailHeight = 0;
+    std::deque<std::function<void()>> pending;
+    std::map<RecordingClient::Token, Subscription> handlers;
+    RecordingClient::Token nextToken = 1;
+    std::vector<std::string> log;
+};
+
+State& Get()
+{
+    static State state;
+    return state;
+}
+
+// Handlers may add or remove handlers: each is looked up again before it runs.
+template<typename Call> void Raise(Event event, Call call)
+{
+    std::vector<RecordingClient::Token> tokens;
+    for (const auto& [token, subscription] : Get().handlers)
+        if (subscription.event == event)
+            tokens.push_back(token);
+    for (RecordingClient::Token token : tokens)
+    {
+        auto found = Get().handlers.find(token);
+        if (found != Get().handlers.end())
+        {
+            Subscription copy = found->second;
+            call(copy);
+        }
+    }
+}
+
+void RaisePlain(Event event)
+{
+    Raise(event, [](Subscription& s) { s.plain(); });
+}
+
+void RaiseFlag(Event event, bool flag)
+{
+    Raise(event, [flag](Subscription& s) { s.flag(flag); });
+}
+
+RecordingClient::Token Add(Subscription subscription)
+{
+    State& state = Get();
+    RecordingClient::Token token = state.nextToken++;
+    state.handlers.emplace(token, std::move(subscription));
+    return token;
+}
+} // namespace
+
+void RecordingClient::StartRecording()
+{
+    State& state = Get();
+    if (!state.device.recordingSupported || state.recording)
+        return;
+    state.recording = true;
+    state.paused = false;
+    RaisePlain(Event::Started);
+}
+
+void RecordingClient::StopRecording()
+{
+    State& state = Get();
+    if (!state.recording)
+        return;
+    state.recording = false;
+    state.paused = false;
+    RaisePlain(Event::Stopped);
+}
+
+void RecordingClient::PauseRecording()
+{
+    if (Get().recording)
+        Get().paused = true;
+}
+
+void RecordingClient::ResumeRecording()
+{
+    Get().paused = false;
+}
+
+bool RecordingClient::IsRecording()
+{
+    return Get().recording;
+}
+
+bool RecordingClient::IsRecordingSupported()
+{
+    return Get().device.recordingSupported;
+}
+
+bool RecordingClient::IsPaused()
+{
+    return Get().paused;
+}
+
+void RecordingClient::ShowHub()
+{
+    Get().log.emplace_back("show hub");
+}
+
+void RecordingClient::ShowShareDialog()
+{
+    Get().log.emplace_back("show share dialog");
+}
+
+bool RecordingClient::IsFaceCamSupported()
+{
+    return Get().device.faceCamSupported;
+}
+
+bool RecordingClient::IsFaceCamSessionRunning()
+{
+    return Get().faceCamRunning;
+}
+
+bool RecordingClient::IsFaceCamPermissionGranted()
+{
+    return Get().permissionGranted;
+}
+
+void RecordingClient::SetFaceCamPreviewHighDensityScale(bool enabled)
+{
+    Get().highDensityScale = enabled;
+}
+
+void RecordingClient::SetFaceCamPreviewOrigin(int32_t corner)
+{
+    Get().origin = corner;
+}
+
+void RecordingClient::StartFaceCamSession()
+{
+    State& state = Get();
+    // The device refuses the camera until the player has allowed it.
+    if (!state.device.faceCamSupported || !state.permissionGranted || state.faceCamRunning)
+        return;
+    state.faceCamRunning = true;
+    RaisePlain(Event::FaceCamStarted);
+}
+
+void RecordingClient::RequestFaceCamPermission()
+{
+    State& state = Get();
+    if (state.permissionAsked)
+        return;
+    state.permissionAsked = true;
+    state.pending.emplace_back(
+        []
+        {
+            State& answered = Get();
+            answered.permissionAsked = false;
+            answered.permissionGranted = answered.device.grantPermission;
+            RaiseFlag(Event::Permission, answered.permissionGranted);
+        });
+}
+
+void RecordingClient::StopFaceCamSession()
+{
+    State& state = Get();
+    if (!state.faceCamRunning)
+        return;
+    state.faceCamRunning = false;
+    RaisePlain(Event::FaceCamStopped);
+}
+
+void RecordingClient::SetThumbnailTarget(intptr_t texture, int32_t width, int32_t height)
+{
+    State& state = Get();
+    state.thumbnailTexture = texture;
+    state.thumbnailWidth = width;
+    state.thumbnailHeight = height;
+}
+
+void RecordingClient::TakeThumbnail()
+{
+    State& state = Get();
+    if (!state.recording || state.thumbnailTexture == 0)
+        return;
+    state.pending.emplace_back([texture = state.thumbnailTexture]
+        { Raise(Event::Thumbnail, [texture](Subscription& s) { s.texture(texture); }); });
+}
+
+RecordingClient::Token RecordingClient::AddReadyForRecording(FlagHandler handler)
+{
+    return Add({Event::Ready, std::move(handler), {}, {}});
+}
+
+RecordingClient::Token RecordingClient::AddRecordingStarted(Handler handler)
+{
+    return Add({Event::Started, {}, std::move(handler), {}});
+}
+
+RecordingClient::Token RecordingClient::AddRecordingStopped(Handler handler)
+{
+    return Add({Event::Stopped, {}, std::move(handler), {}});
+}
+
+RecordingClient::Token RecordingClient::AddFaceCamSessionStarted(Handler handler)
+{
+    return Add({Event::FaceCamStarted, {}, std::move(handler), {}});
+}
+
+RecordingClient::Token RecordingClient::AddFaceCamSessionStopped(Handler handler)
+{
+    return Add({Event::FaceCamStopped, {}, std::move(handler), {}});
+}
+
+RecordingClient::Token RecordingClient::AddFaceCamPermission(FlagHandler handler)
+{
+    return Add({Event::Permission, std::move(handler), {}, {}});
+}
+
+RecordingClient::Token RecordingClient::AddThumbnailReady(TextureHandler handler)
+{
+    return Add({Event::Thumbnail, {}, {}, std::move(handler)});
+}
+
+void RecordingClient::Remove(Token token)
+{
+    Get().handlers.erase(token);
+}
+
+void RecordingClient::Reset(const Device& device)
+{
+    Get() = State();
+    Get().device = device;
+}
+
+void RecordingClient::SetReadyForRecording(bool ready)
+{
+    RaiseFlag(Event::Ready, ready && Get().device.recordingSupported);
+}
+
+void RecordingClient::DeliverPending()
+{
+    // Answers queued while delivering wait for the next pump.
+    std::deque<std::function<void()>> due;
+    due.swap(Get().pending);
+    for (auto& answer : due)
+        answer();
+}
+
+const std::vector<std::string>& RecordingClient::Log()
+{
+    return Get().log;
+}
+
+bool RecordingClient::FaceCamPreviewHighDensityScale()
+{
+    return Get().highDensityScale;
+}
+
+int32_t RecordingClient::FaceCamPreviewOrigin()
+{
+    return Get().origin;
+}
+
+int32_t RecordingClient::ThumbnailWidth()
+{
+    return Get().thumbnailWidth;
+}
+
+int32_t RecordingClient::ThumbnailHeight()
+{
+    return Get().thumbnailHeight;
+}
+
+size_t RecordingClient::HandlerCount()
+{
+    return Get().handlers.size();
+}

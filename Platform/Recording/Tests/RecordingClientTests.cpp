@@ -1,0 +1,101 @@
+#include "Platform/Recording/RecordingClient.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class RecordingClientTest : public testing::Test
+{
+protected:
+    void SetUp() override { RecordingClient::Reset({}); }
+    void TearDown() override { RecordingClient::Reset({}); }
+};
+
+TEST_F(RecordingClientTest, RecordingStatesAndEvents)
+{
+    std::vector<std::string> events;
+    RecordingClient::AddRecordingStarted([&] { events.emplace_back("started"); });
+    RecordingClient::AddRecordingStopped([&] { events.emplace_back("stopped"); });
+
+    RecordingClient::StartRecording();
+    RecordingClient::StartRecording();
+    RecordingClient::PauseRecording();
+    EXPECT_TRUE(RecordingClient::IsRecording());
+    EXPECT_TRUE(RecordingClient::IsPaused());
+    RecordingClient::ResumeRecording();
+    EXPECT_FALSE(RecordingClient::IsPaused());
+    RecordingClient::PauseRecording();
+    RecordingClient::StopRecording();
+    RecordingClient::StopRecording();
+    EXPECT_FALSE(RecordingClient::IsRecording());
+    EXPECT_FALSE(RecordingClient::IsPaused());
+    EXPECT_EQ(events, (std::vector<std::string> {"started", "stopped"}));
+}
+
+TEST_F(RecordingClientTest, UnsupportedDeviceNeverRecords)
+{
+    RecordingClient::Reset({.recordingSupported = false});
+    bool ready = true;
+    RecordingClient::AddReadyForRecording([&](bool flag) { ready = flag; });
+    RecordingClient::SetReadyForRecording(true);
+    RecordingClient::StartRecording();
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(RecordingClient::IsRecording());
+}
+
+TEST_F(RecordingClientTest, PermissionIsAnsweredOnTheNextPumpOnly)
+{
+    std::vector<bool> answers;
+    RecordingClient::AddFaceCamPermission([&](bool granted) { answers.push_back(granted); });
+    RecordingClient::StartFaceCamSession();
+    EXPECT_FALSE(RecordingClient::IsFaceCamSessionRunning()) << "the camera needs the permission first";
+
+    RecordingClient::RequestFaceCamPermission();
+    RecordingClient::RequestFaceCamPermission();
+    EXPECT_TRUE(answers.empty());
+    RecordingClient::DeliverPending();
+    EXPECT_EQ(answers, std::vector<bool> {true});
+    RecordingClient::StartFaceCamSession();
+    EXPECT_TRUE(RecordingClient::IsFaceCamSessionRunning());
+
+    RecordingClient::Reset({.grantPermission = false});
+    RecordingClient::AddFaceCamPermission([&](bool granted) { answers.push_back(granted); });
+    RecordingClient::RequestFaceCamPermission();
+    RecordingClient::DeliverPending();
+    EXPECT_EQ(answers, (std::vector<bool> {true, false}));
+    EXPECT_FALSE(RecordingClient::IsFaceCamPermissionGranted());
+}
+
+TEST_F(RecordingClientTest, ThumbnailOnlyDuringARecordingAndHandlersMayUnsubscribe)
+{
+    int calls = 0;
+    RecordingClient::Token token = 0;
+    token = RecordingClient::AddThumbnailReady(
+        [&](intptr_t texture)
+        {
+            EXPECT_EQ(texture, 7);
+            ++calls;
+            RecordingClient::Remove(token);
+        });
+    RecordingClient::SetThumbnailTarget(7, 320, 240);
+    RecordingClient::TakeThumbnail();
+    RecordingClient::DeliverPending();
+    EXPECT_EQ(calls, 0);
+    RecordingClient::StartRecording();
+    RecordingClient::TakeThumbnail();
+    RecordingClient::TakeThumbnail();
+    RecordingClient::DeliverPending();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(RecordingClient::HandlerCount(), 0u);
+}
+
+TEST_F(RecordingClientTest, HubAndShareOnlyLog)
+{
+    RecordingClient::ShowHub();
+    RecordingClient::ShowShareDialog();
+    EXPECT_EQ(RecordingClient::Log(), (std::vector<std::string> {"show hub", "show share dialog"}));
+}
+} // namespace
