@@ -123,12 +123,14 @@ void RadirAppController::Repaint()
 
 void RadirAppController::CallbackGfxInited()
 {
-    const int api = RenderingAPI();
-    if (api == apiOpenGLES2 || api == apiOpenGLES3)
+    // The Metal device starts its display itself, from its host hook.
+    const bool gles = gSelectedRenderingApi == apiOpenGLES2 || gSelectedRenderingApi == apiOpenGLES3;
+    if (gles)
         InitRenderingGLES();
     GetHostState().graphicsInited = true;
     ShouldAttachRenderDelegate();
-    InitMainDisplayRendering();
+    if (gles)
+        InitMainDisplayRendering();
     DisplayConnection* main = DisplayManager::Instance().MainDisplay();
     if (m_RenderDelegate != nullptr)
         m_RenderDelegate->MainDisplayInited(main != nullptr ? main->Surface() : nullptr);
