@@ -49,6 +49,11 @@ void InstallHostCallbacks()
     callbacks.notifyGfxInited = [] { GetAppController()->CallbackGfxInited(); };
     callbacks.notifyPresent = [](const RadirFrameStats& stats) { GetAppController()->CallbackPresent(stats); };
     callbacks.notifyFrameRateChange = [](int rate) { GetAppController()->CallbackFramerateChange(rate); };
+    callbacks.initMainDisplayRendering = []
+    {
+        if (DisplayConnection* main = DisplayManager::Instance().MainDisplay())
+            main->InitRendering();
+    };
     callbacks.selectedRenderingApi = [] { return GetAppController()->RenderingAPI(); };
     callbacks.getEAGLContext = [] { return GetAppController()->GetGLContext(); };
     callbacks.getMetalDevice = [] { return GetAppController()->GetMetalDevice(); };
@@ -77,9 +82,9 @@ PlatformDictionary DescribePayload(const PlatformValue::Ref& payload)
 PlatformDictionary DescribeLocalNotification(const PlatformLocalNotification& notification)
 {
     PlatformDictionary details;
-    const std::pair<const char*, const std::optional<std::string>*> texts[] = {{"alertBody", &notification.alertBody},
-        {"alertAction", &notification.alertAction}, {"alertLaunchImage", &notification.alertLaunchImage},
-        {"soundName", &notification.soundName}};
+    const std::pair<const char*, const std::optional<std::string>*> texts[]
+        = {{"alertBody", &notification.alertBody}, {"alertAction", &notification.alertAction},
+            {"alertLaunchImage", &notification.alertLaunchImage}, {"soundName", &notification.soundName}};
     for (const auto& [name, text] : texts)
     {
         if (*text)
@@ -298,7 +303,8 @@ void RadirAppController::DidReceiveRemoteNotification(
 
 void RadirAppController::DidRegisterForRemoteNotifications(const std::string& deviceToken)
 {
-    PostAppControllerNotification("kRadirDidRegisterForRemoteNotificationsWithDeviceToken", {{"deviceToken", deviceToken}});
+    PostAppControllerNotification(
+        "kRadirDidRegisterForRemoteNotificationsWithDeviceToken", {{"deviceToken", deviceToken}});
     HostApiSetRemoteNotificationDeviceToken(deviceToken);
 }
 

@@ -1,7 +1,9 @@
+#include "Classes/DisplayManager.h"
+#include "Classes/GlesHelper.h"
 #include "Classes/HostScreenshots.h"
 #include "Classes/HostState.h"
-#include "Classes/RadirAppController.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/RadirAppController.h"
 #include "Classes/UI/RadirView.h"
 #include "Platform/AppKit/GraphicsApis.h"
 #include "Platform/AppKit/RunLoop.h"
@@ -121,13 +123,21 @@ void RadirAppController::Repaint()
 
 void RadirAppController::CallbackGfxInited()
 {
+    // The Metal device starts its display itself, from its host hook.
+    const bool gles = gSelectedRenderingApi == apiOpenGLES2 || gSelectedRenderingApi == apiOpenGLES3;
+    if (gles)
+        InitRenderingGLES();
     GetHostState().graphicsInited = true;
     ShouldAttachRenderDelegate();
-    // The display's surface record comes with the display manager; plug-ins get none yet.
+    if (gles)
+        InitMainDisplayRendering();
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
     if (m_RenderDelegate != nullptr)
-        m_RenderDelegate->MainDisplayInited(nullptr);
+        m_RenderDelegate->MainDisplayInited(main != nullptr ? main->Surface() : nullptr);
     if (m_RadirView != nullptr)
         m_RadirView->RecreateGLESSurface();
+    if (main != nullptr && main->Surface() != nullptr)
+        main->Surface()->allowCapture = 1;
 }
 
 void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
@@ -141,9 +151,14 @@ void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
 void RunHostFrame()
 {
     QueuePeriodicScreenshot(GetHostRunStats().frames + 1);
+    const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    const RadirDisplaySurfaceBase* surface = main != nullptr ? main->Surface() : nullptr;
     HostApiProcessInput();
-    HostApiStartFrame(nullptr, nullptr);
+    StartFrameRenderingOnDisplays();
+    HostApiStartFrame(surface != nullptr ? surface->engineColorBuffer : nullptr,
+        surface != nullptr ? surface->engineDepthBuffer : nullptr);
     HostApiRunFrame();
+    DisplayManager::Instance().EndFrameRendering();
     HostApiEndFrame();
     ++GetHostRunStats().frames;
     // Touch input is dispatched by the run loop between ticks; there is no input source to poll.
