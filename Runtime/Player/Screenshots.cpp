@@ -94,14 +94,14 @@ void* WriteScreenshot(void* data)
     const int width = record.pixels.width;
     const int height = record.pixels.height;
     dynamic_array<uint8_t>& rgb = record.rgb;
-    rgb.resize_uninitialized(size_t(width) * size_t(height) * 3);
+    const size_t count = size_t(width) * size_t(height);
+    // One spare byte: each pixel is stored as four bytes whose last one the next pixel
+    // overwrites, a word per pixel instead of three byte moves.
+    rgb.resize_uninitialized(count * 3 + 1);
     const uint8_t* from = record.pixels.rgba.data();
-    for (size_t i = 0, count = size_t(width) * size_t(height); i < count; ++i)
-    {
-        rgb[i * 3 + 0] = from[i * 4 + 0];
-        rgb[i * 3 + 1] = from[i * 4 + 1];
-        rgb[i * 3 + 2] = from[i * 4 + 2];
-    }
+    uint8_t* to = rgb.data();
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(to + i * 3, from + i * 4, 4);
     if (record.write == nullptr || !record.write(rgb.data(), width, height, record.path.c_str()))
         RADIR_LOG_ERROR("Failed to store screen shot");
     return nullptr;
