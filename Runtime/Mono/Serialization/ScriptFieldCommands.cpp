@@ -89,8 +89,12 @@ template<class Tr> void ExecuteStringCommand(const SerializationCommand& command
     transfer.Transfer(text, command.name, TransferMetaFlags(command.metaFlags));
     if constexpr (Tr::kIsReading)
     {
+        bool read = !ScriptReadFailed(transfer);
+        // A field the stored tree lacks keeps its string, a null one included.
+        if constexpr (std::is_same_v<Tr, TypeTreeReadTransfer>)
+            read = transfer.DidReadLastField();
         // The text stops at its first NUL.
-        if (address != nullptr && !ScriptReadFailed(transfer))
+        if (address != nullptr && read)
             *address = ScriptingStringNew(text.c_str());
     }
 }
@@ -240,7 +244,8 @@ template<class Tr> const ScriptCommandSet& ScriptCommandSetFor()
 
 const ScriptCommandSet& ScriptCommandSetForKey(uint16_t key)
 {
-    return VisitScriptTransferKind(key, []<class Tr>() -> const ScriptCommandSet& { return ScriptCommandSetFor<Tr>(); });
+    return VisitScriptTransferKind(
+        key, []<class Tr>() -> const ScriptCommandSet& { return ScriptCommandSetFor<Tr>(); });
 }
 
 bool IsReferencesOnlyKey(uint16_t key)
@@ -550,8 +555,7 @@ void RegisterFormerFieldNames(ScriptingClassPtr klass, int32_t depth, const Core
         for (ScriptingFieldPtr field : fields)
         {
             for (const std::string& formerName : field->GetFormerNames())
-                TypeTreeReadTransfer::RegisterFieldRename(
-                    nodeType, formerName.c_str(), ScriptingFieldGetName(field));
+                TypeTreeReadTransfer::RegisterFieldRename(nodeType, formerName.c_str(), ScriptingFieldGetName(field));
         }
     }
 }
