@@ -244,8 +244,7 @@ template<class Tr> const ScriptCommandSet& ScriptCommandSetFor()
 
 const ScriptCommandSet& ScriptCommandSetForKey(uint16_t key)
 {
-    return VisitScriptTransferKind(
-        key, []<class Tr>() -> const ScriptCommandSet& { return ScriptCommandSetFor<Tr>(); });
+    return VisitScriptTransferKind(key, []<class Tr>() -> const ScriptCommandSet& { return ScriptCommandSetFor<Tr>(); });
 }
 
 bool IsReferencesOnlyKey(uint16_t key)
@@ -555,7 +554,8 @@ void RegisterFormerFieldNames(ScriptingClassPtr klass, int32_t depth, const Core
         for (ScriptingFieldPtr field : fields)
         {
             for (const std::string& formerName : field->GetFormerNames())
-                TypeTreeReadTransfer::RegisterFieldRename(nodeType, formerName.c_str(), ScriptingFieldGetName(field));
+                TypeTreeReadTransfer::RegisterFieldRename(
+                    nodeType, formerName.c_str(), ScriptingFieldGetName(field));
         }
     }
 }
