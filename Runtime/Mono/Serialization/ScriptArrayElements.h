@@ -127,9 +127,12 @@ template<class Native> struct ScriptWrapperElementTraits
     static constexpr uint32_t kNodeMeta = 0;
     static constexpr bool kBulk = false;
     static constexpr bool kHoldsReferences = std::is_same_v<Native, GUIStyle>;
+    // A null element keeps the vector's default value: no wrapper is constructed for it.
     static void FromManaged(const void* managed, Element& out, ScriptingClassPtr elementClass)
     {
-        CopyFromManagedWrapper(elementClass, *static_cast<const ScriptingObjectPtr*>(managed), out);
+        auto element = *static_cast<const ScriptingObjectPtr*>(managed);
+        if (element != nullptr)
+            CopyFromManagedWrapper(elementClass, element, out);
     }
     static void ToManaged(void* managed, const Element& in, ScriptingClassPtr elementClass, TransferFlags)
     {

@@ -89,8 +89,12 @@ template<class Tr> void ExecuteStringCommand(const SerializationCommand& command
     transfer.Transfer(text, command.name, TransferMetaFlags(command.metaFlags));
     if constexpr (Tr::kIsReading)
     {
+        bool read = !ScriptReadFailed(transfer);
+        // A field the stored tree lacks keeps its string, a null one included.
+        if constexpr (std::is_same_v<Tr, TypeTreeReadTransfer>)
+            read = transfer.DidReadLastField();
         // The text stops at its first NUL.
-        if (address != nullptr && !ScriptReadFailed(transfer))
+        if (address != nullptr && read)
             *address = ScriptingStringNew(text.c_str());
     }
 }

@@ -1,8 +1,8 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Corlib.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "Runtime/Mono/Tests/MonoLogRecorder.h"
 #include "Runtime/Mono/Tests/MonoTransferTestSupport.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
@@ -144,6 +144,19 @@ TEST(ScriptFields, MathValuesStringsAndWideNumbersRoundTrip)
     EXPECT_EQ(std::memcmp(&viaTree->matrix, &script->matrix, sizeof(script->matrix)), 0);
     EXPECT_EQ(viaTree->tint.b, 0x33);
     EXPECT_EQ(viaTree->precise, 0.25);
+
+    TypeTree empty;
+    {
+        TypeTreeBuildTransfer build(empty, 0);
+        build.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+        build.EndTransfer();
+    }
+    auto* kept = NewFieldScript<FieldValuesScript>("FieldValuesScript");
+    ReadScriptThroughTree(kept, klass, empty, {});
+    EXPECT_EQ(kept->text, nullptr);
+    managed::String* text = viaTree->text;
+    ReadScriptThroughTree(viaTree, klass, empty, {});
+    EXPECT_EQ(viaTree->text, text);
 }
 
 TEST(ScriptFields, ByteSwappedFileKeepsColourBytesAndSwapsNumbers)

@@ -8,10 +8,12 @@ namespace MonoTests
 int FieldCallbackScript::s_Before = 0;
 int FieldCallbackScript::s_After = 0;
 int FieldStyle::s_AfterDeserialize = 0;
+int FieldStyle::s_Constructed = 0;
 
 void FieldStyle::Construct()
 {
     m_Ptr = new GUIStyle();
+    ++s_Constructed;
 }
 
 void FieldStyle::Finalize()

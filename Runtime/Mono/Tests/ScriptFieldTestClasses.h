@@ -184,6 +184,7 @@ struct FieldStyle : managed::Object
     void Finalize();
     void InternalOnAfterDeserialize();
     static int s_AfterDeserialize;
+    static int s_Constructed;
 };
 RADIR_MANAGED_TYPE(FieldStyle);
 

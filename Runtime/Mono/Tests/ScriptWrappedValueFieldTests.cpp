@@ -49,6 +49,7 @@ protected:
     {
         SetScriptGUIStyleClassProvider(&FieldStyleClass);
         FieldStyle::s_AfterDeserialize = 0;
+        FieldStyle::s_Constructed = 0;
     }
     void TearDown() override { SetScriptGUIStyleClassProvider(nullptr); }
 
@@ -199,6 +200,29 @@ TEST_F(ScriptWrappedValues, OnlyStylesEnterReferenceRemappingAndANullStyleIsFill
     TransferScriptInstance(transfer, reinterpret_cast<ScriptingObjectPtr>(script), m_Class, nullptr);
     EXPECT_EQ(NativeStyle(script->style).font.GetInstanceID(), 12);
     EXPECT_EQ(NativeStyle(script->style).states[7].background.GetInstanceID(), 12);
+}
+
+TEST_F(ScriptWrappedValues, NullStyleElementsAreWrittenAsTheDefaultStyleWithoutConstructingOne)
+{
+    auto* script = NewFieldScript<FieldWrappedScript>("FieldWrappedScript");
+    script->style = NewWrapper<FieldStyle>(FieldStyleClass());
+    NativeStyle(script->style).fontSize = 7;
+    script->styles = managed::ArrayOf<FieldStyle*>::New(2);
+    FieldStyle::s_Constructed = 0;
+    const std::vector<uint8_t> bytes = WriteScriptFields(script, m_Class);
+    EXPECT_EQ(FieldStyle::s_Constructed, 0);
+    EXPECT_EQ(script->styles->Data()[0], nullptr);
+    // The count and two default styles follow the single style.
+    EXPECT_EQ(bytes.size(), 16u + 68u + 16u + 4u + 348u + 4u + 2u * 348u);
+
+    auto* copy = NewFieldScript<FieldWrappedScript>("FieldWrappedScript");
+    ReadScriptFields<StreamReadTransfer>(copy, m_Class, bytes);
+    ASSERT_NE(copy->styles, nullptr);
+    ASSERT_EQ(copy->styles->GetLength(), 2u);
+    ASSERT_NE(copy->styles->Data()[1], nullptr);
+    EXPECT_TRUE(NativeStyle(copy->styles->Data()[1]).richText);
+    EXPECT_EQ(NativeStyle(copy->styles->Data()[1]).fontSize, 0);
+    EXPECT_EQ(NativeStyle(copy->style).fontSize, 7);
 }
 
 TEST(ScriptFields, StructCallbacksRunOnTheStructInPlace)

@@ -42,6 +42,8 @@ public:
     // (the converter, possibly null, is handed out); EndTransfer after every non-zero result.
     int BeginTransfer(const char* name, const char* type, StoredValueConverter* converter, bool acceptAnyType);
     void EndTransfer();
+    // Whether the field last begun was found and closed: BeginTransfer clears it, EndTransfer sets it.
+    bool DidReadLastField() const { return m_DidClose; }
     bool BeginArrayTransfer(const char* name, const char* type, int32_t& count);
     void EndArrayTransfer();
 
