@@ -3,8 +3,12 @@
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/TypeOf.h"
 
+#include <clocale>
 #include <cstring>
+#include <cwctype>
 #include <limits>
+
+#include <locale.h>
 
 namespace managed
 {
@@ -95,7 +99,58 @@ void AppendUTF16(std::u16string& out, std::string_view text)
         i += length;
     }
 }
+
+char16_t ToUpper(char16_t unit)
+{
+    if (unit < 0x80)
+        return unit >= u'a' && unit <= u'z' ? char16_t(unit - 0x20) : unit;
+    if (unit >= 0xD800 && unit <= 0xDFFF)
+        return unit;
+    // The built-in C.UTF-8 locale carries the full case tables; without it only ASCII maps.
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (unicode == locale_t(0))
+        return unit;
+    const wint_t upper = towupper_l(wint_t(unit), unicode);
+    return upper <= 0xFFFF ? char16_t(upper) : unit;
+}
 } // namespace utf
+
+namespace
+{
+bool IsIgnorableUnit(char16_t unit)
+{
+    return unit == 0 || unit == 0xAD || (unit >= 0x200B && unit <= 0x200D) || unit == 0x2060 || unit == 0xFEFF;
+}
+} // namespace
+
+String* String::ToUpper() const
+{
+    String* upper = Allocate(length);
+    if (upper == nullptr)
+        return nullptr;
+    const char16_t* from = GetChars();
+    char16_t* to = upper->GetChars();
+    for (int32_t i = 0; i < length; ++i)
+        to[i] = utf::ToUpper(from[i]);
+    return upper;
+}
+
+bool String::StartsWith(std::u16string_view prefix) const
+{
+    const std::u16string_view text = View();
+    size_t at = 0;
+    for (char16_t wanted : prefix)
+    {
+        if (IsIgnorableUnit(wanted))
+            continue;
+        while (at < text.size() && IsIgnorableUnit(text[at]))
+            ++at;
+        if (at == text.size() || text[at] != wanted)
+            return false;
+        ++at;
+    }
+    return true;
+}
 
 std::string String::ToUTF8() const
 {

@@ -40,6 +40,12 @@ struct String : Object
     static String* NewFromUTF8(const char* text);
     // A string of that many units, all 0, to be filled before anyone else sees it.
     static String* Allocate(int32_t length);
+    // The text with every unit upper-cased on its own (the invariant culture this runtime runs
+    // in: no expansion, surrogates kept).
+    String* ToUpper() const;
+    // The culture-aware prefix test: characters the culture ignores (U+0000, soft hyphen,
+    // zero-width marks) count on neither side.
+    bool StartsWith(std::u16string_view prefix) const;
     // The one empty string.
     static String* Empty();
 };
@@ -57,6 +63,8 @@ namespace utf
 void AppendUTF8(std::string& out, std::u16string_view text);
 // Appends the UTF-16 form of UTF-8 bytes; malformed sequences become U+FFFD.
 void AppendUTF16(std::u16string& out, std::string_view text);
+// The simple upper-case mapping of one unit; a surrogate maps to itself.
+char16_t ToUpper(char16_t unit);
 } // namespace utf
 
 } // namespace managed

@@ -5,12 +5,15 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Encoding.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/File.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/StringBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/StringComparer.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/StringReader.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/String.h"
 
@@ -141,7 +144,8 @@ const ImageDefinition& CorlibDefinition()
         OverflowException, OutOfMemoryException, ListDefinition, IEnumerator, IDisposable, IList, IDictionary,
         DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable, HashtableEnumerator,
         DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition, RuntimeMethodHandle, FormatException,
-        Convert, IOException, File, Directory, SerializationException, StringBuilder>(kCorlibName);
+        Convert, IOException, File, Directory, SerializationException, StringBuilder, StringComparer, StringReader,
+        Encoding>(kCorlibName);
     return definition;
 }
 

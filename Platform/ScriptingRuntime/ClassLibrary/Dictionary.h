@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/StringComparer.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Heap.h"
@@ -22,8 +23,9 @@ RADIR_MANAGED_TYPE(DictionaryDefinition);
 
 // An instance Dictionary<K, V>: chained hashing over parallel managed arrays, so the collector
 // sees every key and value. Keys compare as the default comparer does for the types the scripts
-// key by: strings by their text, other references by identity, values by their bits. Freed entries are reused before the
-// arrays grow; the count never shrinks the arrays.
+// key by: strings by their text (or by the comparer given at construction), other references by
+// identity, values by their bits. Freed entries are reused before the arrays grow; the count never
+// shrinks the arrays.
 template<class K, class V> struct Dictionary : Object
 {
     ArrayOf<int32_t>* buckets; // 1-based entry index of each chain's head, 0 for an empty bucket
@@ -35,17 +37,23 @@ template<class K, class V> struct Dictionary : Object
     int32_t freeList; // 1-based
     int32_t freeCount;
     int32_t version;
+    StringComparer* comparer; // string keys only; null compares ordinally
 
-    static Dictionary* New()
+    static Dictionary* New(StringComparer* keyComparer = nullptr)
     {
         auto* dictionary = static_cast<Dictionary*>(Heap::AllocateObject(ClassOf<Dictionary>()));
         if (dictionary == nullptr)
             RaiseOutOfMemory();
-        dictionary->Construct();
+        dictionary->ConstructWithComparer(keyComparer);
         return dictionary;
     }
 
     void Construct() { Resize(0); }
+    void ConstructWithComparer(StringComparer* keyComparer)
+    {
+        comparer = std::is_same_v<K, String*> ? keyComparer : nullptr;
+        Resize(0);
+    }
     int32_t get_Count() const { return used - freeCount; }
     void Add(K key, V value) { Insert(key, value, true); }
     void set_Item(K key, V value) { Insert(key, value, false); }
@@ -121,10 +129,10 @@ private:
                 RaiseArgumentNull("key");
         }
     }
-    static int32_t HashOf(const K& key)
+    int32_t HashOf(const K& key) const
     {
         if constexpr (std::is_same_v<K, String*>)
-            return key->GetHashCode() & 0x7fffffff;
+            return (comparer != nullptr ? comparer->GetHashCode(key) : key->GetHashCode()) & 0x7fffffff;
         uint64_t bits = 1469598103934665603ull;
         unsigned char bytes[sizeof(K)];
         std::memcpy(bytes, &key, sizeof(K));
@@ -132,10 +140,10 @@ private:
             bits = (bits ^ byte) * 1099511628211ull;
         return static_cast<int32_t>((bits ^ (bits >> 32)) & 0x7fffffff);
     }
-    static bool SameKey(const K& a, const K& b)
+    bool SameKey(const K& a, const K& b) const
     {
         if constexpr (std::is_same_v<K, String*>)
-            return a == b || a->View() == b->View();
+            return comparer != nullptr ? comparer->Equals(a, b) : (a == b || a->View() == b->View());
         return std::memcmp(&a, &b, sizeof(K)) == 0;
     }
     int32_t Bucket(int32_t hash) const { return hash % static_cast<int32_t>(buckets->GetLength()); }
@@ -234,7 +242,9 @@ template<class K, class V> void DescribeDictionary(ClassBuilder<Dictionary<K, V>
     builder.AddField("emptySlot", &Self::freeList).Private();
     builder.AddField("freeCount", &Self::freeCount).Private();
     builder.AddField("generation", &Self::version).Private();
+    builder.AddField("comparer", &Self::comparer).Private();
     builder.template AddMethod<&Self::Construct>(".ctor");
+    builder.template AddMethod<&Self::ConstructWithComparer>(".ctor");
     builder.template AddMethod<&Self::get_Count>("get_Count");
     builder.template AddMethod<&Self::Add>("Add");
     builder.template AddMethod<&Self::set_Item>("set_Item");
