@@ -60,7 +60,6 @@ constexpr const char* kTraceAddressMarker = " [0x"; // an IL offset, up to its b
 constexpr const char* kTraceRemovedText = "(at <unknown>)";
 constexpr const char* kTraceFileMarker = " in: "; // five characters, before "path:line"
 
-constexpr const char* kExceptionSeparator = ": ";
 constexpr const char* kExceptionRethrowPrefix = "Rethrow as ";
 constexpr const char* kUnhandledTitle = "Unhandled Exception: ";
 constexpr const char* kUnhandledInnerTitle = "Inner Exception: ";

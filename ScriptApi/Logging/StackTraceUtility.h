@@ -14,6 +14,9 @@ class Method;
 
 namespace RadirEngine
 {
+// Between an exception's type name and its message; header lines split name from value at it too.
+inline constexpr const char* kExceptionSeparator = ": ";
+
 // The script call stack and exceptions as the engine's log entries show them. One frame a line:
 //
 //   Namespace.Class:Method(ParameterType,ParameterType) (at path:line)

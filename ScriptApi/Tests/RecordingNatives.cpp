@@ -1,8 +1,8 @@
 #include "ScriptApi/Tests/RecordingNatives.h"
 
 #include "Platform/ScriptingRuntime/Class.h"
-#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/TypeOf.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -204,12 +204,6 @@ void CoroutineRelease(Obj)
 {
     Record("Coroutine::ReleaseCoroutine");
 }
-// The web request's natives live with the platform; a script request's finalizer still runs here.
-void WWWDestroy(Obj, bool)
-{
-    Record("WWW::DestroyWWW");
-}
-
 int32_t ApplicationGetSystemLanguage()
 {
     Record("Application::get_systemLanguage");
@@ -236,7 +230,10 @@ struct NativeEntry
     const char* name;
     const void* function;
 };
-#define RADIR_ENTRY(Name, Function) {"RadirEngine." Name, reinterpret_cast<const void*>(&Function)}
+#define RADIR_ENTRY(Name, Function)                                                                                    \
+    {                                                                                                                  \
+        "RadirEngine." Name, reinterpret_cast<const void*>(&Function)                                                  \
+    }
 const NativeEntry kRecordingNatives[] = {
     RADIR_ENTRY("Object::get_hideFlags", HideFlagsGet),
     RADIR_ENTRY("Object::set_hideFlags", HideFlagsSet),
@@ -271,7 +268,6 @@ const NativeEntry kRecordingNatives[] = {
     RADIR_ENTRY("Behaviour::set_enabled", BehaviourSetEnabled),
     RADIR_ENTRY("Behaviour::get_isActiveAndEnabled", BehaviourGetIsActiveAndEnabled),
     RADIR_ENTRY("Coroutine::ReleaseCoroutine", CoroutineRelease),
-    RADIR_ENTRY("WWW::DestroyWWW", WWWDestroy),
     RADIR_ENTRY("Application::get_systemLanguage", ApplicationGetSystemLanguage),
     RADIR_ENTRY("Application::OpenURL", ApplicationOpenURL),
     RADIR_ENTRY("SceneManagement.SceneManager::LoadSceneAsyncNameIndexInternal", SceneManagerLoadScene),

@@ -15,6 +15,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Platform/iOS/PlayerPrefsBindings.h"
+#include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Runtime/Texturing/RenderSurfaceOwnerMap.h"
@@ -81,6 +82,8 @@ public:
         std::string error;
         ASSERT_TRUE(managed::MetadataFile::Write(s_Folder + "/Metadata/global-metadata.dat", &error)) << error;
         RegisterPlayerPrefsInternalCalls();
+        // The platform's web request, so script requests reach a test's own server.
+        RegisterWWWInternalCalls();
         AddEngineInternalCallRegistration(&RegisterRecordingNatives);
         const char* arguments[] = {""};
         ASSERT_TRUE(InitScriptingRuntime(s_Folder.c_str(), s_Folder.c_str(), 1, arguments));
@@ -88,8 +91,8 @@ public:
         s_Manager = static_cast<MonoManager*>(
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(s_Manager, nullptr);
-        s_Manager->SetAssemblyNames(
-            {kEngineScriptImageName, kBehaviourTestImage.name, s_ProgramImages[0], s_ProgramImages[1], s_ProgramImages[2]});
+        s_Manager->SetAssemblyNames({kEngineScriptImageName, kBehaviourTestImage.name, s_ProgramImages[0],
+            s_ProgramImages[1], s_ProgramImages[2]});
         // The classes of other script API parts are still missing; their lookups report each.
         testing::internal::CaptureStdout();
         s_Manager->OnAfterLoad(kAwakeFromFileLoad);

@@ -10,7 +10,11 @@
 class StubWWW : public WWW
 {
 public:
-    explicit StubWWW(bool cached = false, uint32_t crc = 0) : WWW(cached, Hash128(), crc) { ++LiveCount(); }
+    explicit StubWWW(bool cached = false, uint32_t crc = 0)
+        : WWW(cached, Hash128(), crc)
+    {
+        ++LiveCount();
+    }
 
     static int& LiveCount()
     {
@@ -25,7 +29,7 @@ public:
     double GetETA() override { return 0.0; }
     void LockPartialData() override { ++locks; }
     void UnlockPartialData() override { --locks; }
-    void Cancel() override { }
+    void Cancel() override { ++cancels; }
     float GetProgress() override { return done ? 1.0f : 0.0f; }
     float GetUploadProgress() override { return done ? 1.0f : 0.0f; }
     CoreString GetUrl() override { return url.c_str(); }
@@ -34,13 +38,16 @@ public:
     int GetSecurityPolicy() override { return policy; }
     int GetType() override { return type; }
     bool IsTransferDone() override { return done; }
+    CoreString GetResponseHeaders() override { return responseHeaders.c_str(); }
 
     std::string bytes;
+    std::string responseHeaders;
     std::string url = "http://stub/";
     bool done = false;
     int type = 1;
     int policy = 1;
     int locks = 0;
+    int cancels = 0;
 
 protected:
     ~StubWWW() override { --LiveCount(); }
