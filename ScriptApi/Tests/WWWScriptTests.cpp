@@ -32,17 +32,8 @@ std::map<std::string, std::string> Entries(ScriptWWW::HeaderDictionary* headers)
 
 template<class F> std::string Raised(F&& call)
 {
-    try
-    {
-        call();
-    }
-    catch (const managed::ThrownException& thrown)
-    {
-        managed::Exception* exception = thrown.GetException();
-        return std::string(exception->GetClass()->GetFullName()) + ": "
-            + (exception->message != nullptr ? exception->message->ToUTF8() : "");
-    }
-    return "(nothing raised)";
+    const ScriptApiTests::RaisedException raised = ScriptApiTests::CatchManaged(call);
+    return raised.className + ": " + raised.message;
 }
 
 // A script request over a stub whose completion, body and header block the test sets.
