@@ -1,12 +1,20 @@
 #include "Classes/PluginBase/RadirViewControllerListener.h"
+#include "Classes/Tests/ChildProcess.h"
 #include "Classes/Tests/HostOverlayFixture.h"
 #include "Classes/UI/RadirADBanner.h"
+#include "Classes/UI/RadirInterstitialAd.h"
 #include "Platform/AppKit/MainQueue.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/UI/Screen.h"
+#include "Platform/AppKit/UI/ViewController.h"
+#include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/ApplicationPause.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "ScriptApi/iOS/ADBannerView.h"
+#include "ScriptApi/iOS/ADInterstitialAd.h"
 
 #include <memory>
 #include <string>
@@ -190,3 +198,76 @@ TEST_F(RadirADBannerTests, BannerWithoutParentStaysPut)
     EXPECT_EQ(banner.GetView()->Bounds().width, 0.0);
 }
 } // namespace
+
+namespace
+{
+int gScriptBannerClicks = 0;
+int gScriptInterstitialViews = 0;
+
+void CountScriptBannerClick(managed::Object*)
+{
+    ++gScriptBannerClicks;
+}
+
+void CountScriptInterstitialView(managed::Object*)
+{
+    ++gScriptInterstitialViews;
+}
+
+enum AdEngineFailure : int
+{
+    kAdActionDidNotPause = 40,
+    kAdActionDidNotResume,
+    kAdScriptHeardTooEarly,
+    kAdScriptNotReached,
+    kAdDestroyNotRegistered,
+};
+
+// The ads' events from the platform to the script classes' Fire methods, in an engine the host
+// started: pause and resume around the action, the script told in the next frame's host events.
+int CheckAdEventsInStartedEngine(const std::string& bundle)
+{
+    StartEngineThroughTheHost(bundle);
+    RadirEngine::iOS::BannerWasClickedHandler onClick {};
+    onClick.function = reinterpret_cast<void*>(&CountScriptBannerClick);
+    RadirEngine::iOS::ADBannerView::onBannerWasClicked = &onClick;
+    RadirEngine::iOS::InterstitialWasViewedHandler onView {};
+    onView.function = reinterpret_cast<void*>(&CountScriptInterstitialView);
+    RadirEngine::iOS::ADInterstitialAd::onInterstitialWasViewed = &onView;
+
+    View parent(Rect {0, 0, 320, 480});
+    RadirEngine::iOS::ADBannerView scriptBanner {};
+    auto* banner = new RadirADBanner(&parent, 0);
+    scriptBanner.bannerView = ScriptOwnedHostObject::ToScriptPointer(banner);
+    banner->GetView()->FireActionShouldBegin(false);
+    if (!HostApiIsPaused())
+        return kAdActionDidNotPause;
+    banner->GetView()->FireActionDidFinish();
+    if (HostApiIsPaused())
+        return kAdActionDidNotResume;
+
+    RadirInterstitialAd interstitial(std::make_shared<ViewController>(), false);
+    interstitial.GetInterstitial()->FireActionShouldBegin(false);
+    if (gScriptBannerClicks != 0 || gScriptInterstitialViews != 0)
+        return kAdScriptHeardTooEarly;
+    DeliverHostEvents();
+    if (gScriptBannerClicks != 1 || gScriptInterstitialViews != 1)
+        return kAdScriptNotReached;
+
+    // The program registered the native the script's finaliser calls.
+    if (managed::InternalCalls::Resolve("RadirEngine.iOS.ADBannerView::Native_DestroyBanner(System.IntPtr)") == nullptr)
+        return kAdDestroyNotRegistered;
+    scriptBanner.Finalize();
+    RunMainQueue();
+    RadirEngine::iOS::ADBannerView::onBannerWasClicked = nullptr;
+    RadirEngine::iOS::ADInterstitialAd::onInterstitialWasViewed = nullptr;
+    ShutdownPlayer(true);
+    return parent.Subviews().empty() ? 0 : kAdDestroyNotRegistered;
+}
+} // namespace
+
+TEST(AdHostEngine, AdEventsReachTheScriptClassesInTheNextFrame)
+{
+    const ChildResult run = RunOnSampleBundle(&CheckAdEventsInStartedEngine);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
