@@ -26,6 +26,7 @@
 #include "Runtime/Particles/ParticlesRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
+#include "Runtime/Platform/iOS/AdBindings.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
@@ -236,6 +237,7 @@ void RegisterProgramModules()
     StartGameService();
     InstallNativeKitHost();
     RegisterTouchScreenKeyboardInternalCalls();
+    RegisterAdInternalCalls();
     InstallScreenshotDeviceServices();
 }
 

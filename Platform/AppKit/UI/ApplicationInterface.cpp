@@ -6,6 +6,7 @@ int gStatusBarOrientation = 1;
 bool gViewAnimationsEnabled = true;
 int gAnimationTransactionDepth = 0;
 int gRotationAttempts = 0;
+bool gStatusBarHidden = false;
 int64_t gIconBadgeNumber = 0;
 } // namespace
 
@@ -22,6 +23,16 @@ void SetStatusBarOrientation(int orientation)
 double GetStatusBarHeight()
 {
     return 20.0;
+}
+
+bool IsStatusBarHidden()
+{
+    return gStatusBarHidden;
+}
+
+void SetStatusBarHidden(bool hidden)
+{
+    gStatusBarHidden = hidden;
 }
 
 bool AreViewAnimationsEnabled()
@@ -77,4 +88,5 @@ void ResetApplicationInterface()
     gViewAnimationsEnabled = true;
     gAnimationTransactionDepth = 0;
     gRotationAttempts = 0;
+    gStatusBarHidden = false;
 }

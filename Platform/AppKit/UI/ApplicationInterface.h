@@ -10,6 +10,9 @@ int GetStatusBarOrientation();
 void SetStatusBarOrientation(int orientation);
 // Height of the status bar in points: 20 on this machine's screen.
 double GetStatusBarHeight();
+// Whether the application hides the status bar (shown at launch).
+bool IsStatusBarHidden();
+void SetStatusBarHidden(bool hidden);
 
 bool AreViewAnimationsEnabled();
 void SetViewAnimationsEnabled(bool enabled);

@@ -42,6 +42,12 @@ void View::SetFrame(const Rect& frame)
     m_TouchSurface.height = float(frame.height);
 }
 
+void View::SetCenter(double x, double y)
+{
+    m_Frame.x = x - m_Frame.width / 2.0;
+    m_Frame.y = y - m_Frame.height / 2.0;
+}
+
 void View::SetBounds(const Rect& bounds)
 {
     m_Bounds = bounds;

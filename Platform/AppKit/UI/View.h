@@ -18,6 +18,23 @@ inline bool operator==(const Rect& left, const Rect& right)
     return left.x == right.x && left.y == right.y && left.width == right.width && left.height == right.height;
 }
 
+// A size in points.
+struct ViewSize
+{
+    double width = 0.0, height = 0.0;
+};
+
+// A colour, each component 0 to 1.
+struct ViewColor
+{
+    double red = 0.0, green = 0.0, blue = 0.0, alpha = 0.0;
+};
+
+inline bool operator==(const ViewColor& left, const ViewColor& right)
+{
+    return left.red == right.red && left.green == right.green && left.blue == right.blue && left.alpha == right.alpha;
+}
+
 // The smallest rectangle holding both.
 Rect RectUnion(const Rect& first, const Rect& second);
 
@@ -41,11 +58,18 @@ public:
     const Rect& Frame() const { return m_Frame; }
     // Moves and sizes the view; the bounds keep their origin and take the new size.
     void SetFrame(const Rect& frame);
+    // The frame's midpoint; setting it moves the frame and keeps its size.
+    double CenterX() const { return m_Frame.x + m_Frame.width / 2.0; }
+    double CenterY() const { return m_Frame.y + m_Frame.height / 2.0; }
+    void SetCenter(double x, double y);
     const Rect& Bounds() const { return m_Bounds; }
     void SetBounds(const Rect& bounds);
     const AffineTransform& Transform() const { return m_Transform; }
     void SetTransform(const AffineTransform& transform) { m_Transform = transform; }
 
+    // Clear (all zero) unless set.
+    const ViewColor& BackgroundColor() const { return m_BackgroundColor; }
+    void SetBackgroundColor(const ViewColor& color) { m_BackgroundColor = color; }
     bool IsHidden() const { return m_Hidden; }
     void SetHidden(bool hidden) { m_Hidden = hidden; }
     double ContentScaleFactor() const { return m_ContentScaleFactor; }
@@ -89,6 +113,7 @@ private:
     Rect m_Frame;
     Rect m_Bounds;
     AffineTransform m_Transform;
+    ViewColor m_BackgroundColor;
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;
     PlatformView m_TouchSurface;

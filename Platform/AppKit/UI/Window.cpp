@@ -2,6 +2,28 @@
 
 #include "Platform/AppKit/UI/ViewController.h"
 
+namespace
+{
+Window* gKeyWindow = nullptr;
+} // namespace
+
+Window::~Window()
+{
+    if (gKeyWindow == this)
+        gKeyWindow = nullptr;
+}
+
+void Window::MakeKeyAndVisible()
+{
+    m_KeyAndVisible = true;
+    gKeyWindow = this;
+}
+
+Window* GetKeyWindow()
+{
+    return gKeyWindow;
+}
+
 void Window::SetRootViewController(ViewController* controller)
 {
     ViewController* previous = m_RootViewController;

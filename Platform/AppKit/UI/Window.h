@@ -12,6 +12,7 @@ class Window : public View
 {
 public:
     using View::View;
+    ~Window() override;
 
     ViewController* RootViewController() const { return m_RootViewController; }
     void SetRootViewController(ViewController* controller);
@@ -21,10 +22,14 @@ public:
         if (m_RootViewController == controller)
             m_RootViewController = nullptr;
     }
-    void MakeKeyAndVisible() { m_KeyAndVisible = true; }
+    // Also makes it the application's key window.
+    void MakeKeyAndVisible();
     bool IsKeyAndVisible() const { return m_KeyAndVisible; }
 
 private:
     ViewController* m_RootViewController = nullptr;
     bool m_KeyAndVisible = false;
 };
+
+// The window made key and visible last; null before any is, and after it is freed.
+Window* GetKeyWindow();

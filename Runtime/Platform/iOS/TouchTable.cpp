@@ -195,6 +195,13 @@ void DropViewTouchProcessing(const PlatformView* view)
     gMainTouchViews.erase(view);
 }
 
+int GetViewTouchProcessing(const PlatformView* view)
+{
+    if (gIgnoredTouchViews.count(view) != 0)
+        return 0;
+    return gMainTouchViews.count(view) != 0 ? 1 : -1;
+}
+
 void SetMainTouchView(PlatformView* view)
 {
     gMainTouchView = view;

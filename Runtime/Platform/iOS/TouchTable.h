@@ -40,6 +40,8 @@ void ProcessTouchEvent(const std::vector<PlatformTouchRef>& touches, const std::
 // View 0: touches dropped; 1: located in the main view; anything else: neither.
 void SetViewTouchProcessing(const PlatformView* view, int mode);
 void DropViewTouchProcessing(const PlatformView* view);
+// The view's mode: 0 or 1 as set, -1 when it is in neither set.
+int GetViewTouchProcessing(const PlatformView* view);
 // The view touches of mode-1 views are located in.
 void SetMainTouchView(PlatformView* view);
 // The main view's multiple-touch switch; nothing without a main view.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/AppKit/UI/Button.h"
+#include "Platform/AppKit/UI/ViewController.h"
+#include "Platform/AppKit/UI/WebView.h"
+
+#include <memory>
+#include <string>
+
+// A web page over the game, 320 points wide with a Close button under it. The status bar shows
+// while the page is up; Close takes both views off the window and resumes the player (whoever
+// shows the page pauses it first). The controller may be shown again after Close. Main thread.
+class WebViewController : public ViewController, public WebViewDelegate
+{
+public:
+    WebViewController();
+    ~WebViewController() override;
+
+    // Puts the page and the button on the key window and starts loading the URL in the text.
+    void Load(const std::string& urlText);
+    // The Close button's action.
+    void Action();
+
+    void WebViewDidStartLoad(WebView* webView) override;
+    void WebViewDidFinishLoad(WebView* webView) override;
+    void WebViewDidFailLoadWithError(WebView* webView, const std::string& localizedDescription) override;
+
+    WebView* GetWebView() const { return m_webView.get(); }
+    Button* GetCloseButton() const { return m_closeButton.get(); }
+
+private:
+    std::unique_ptr<WebView> m_webView;
+    std::unique_ptr<Button> m_closeButton;
+};
