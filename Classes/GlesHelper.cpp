@@ -13,13 +13,6 @@
 
 #include <cstdio>
 
-#define GLES_CHK(call)                                                                                                 \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        call;                                                                                                          \
-        CheckGLESError(__FILE__, __LINE__);                                                                            \
-    } while (0)
-
 namespace
 {
 // The GL calls of the host, resolved on first use from the GL library (core names) or EGL
@@ -235,6 +228,23 @@ void CheckGLESError(const char* file, int line)
     const GLenum error = GL().GetError != nullptr ? GL().GetError() : GL_NO_ERROR;
     if (error != GL_NO_ERROR)
         std::printf("OpenGLES error 0x%04X in %s:%i\n", unsigned(error), file, line);
+}
+
+uint32_t GetTextureBinding2DGLES()
+{
+    GLint name = 0;
+    GL().GetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return uint32_t(name);
+}
+
+void BindTexture2DGLES(uint32_t name)
+{
+    GL().BindTexture(GL_TEXTURE_2D, name);
+}
+
+void SetTexParameter2DGLES(uint32_t parameter, int value)
+{
+    GL().TexParameteri(GL_TEXTURE_2D, parameter, value);
 }
 
 void InitRenderingGLES()
