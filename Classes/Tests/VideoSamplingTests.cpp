@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace
@@ -82,14 +83,20 @@ TEST_F(VideoSamplingTest, ANewFrameReleasesTheOldImageAndTextureThroughAFlush)
     ASSERT_NE(second, 0u);
     EXPECT_NE(m_Sampling.cvImageBuffer, firstImage);
     EXPECT_EQ(m_Sampling.cvTextureCache->FlushCount(), flushes + 1);
-    // Only the new frame's texture is left, and the first frame's GL texture is gone.
+    // Only the new frame's texture is left.
     EXPECT_EQ(m_Sampling.cvTextureCache->TextureCount(), 1);
-    EXPECT_FALSE(VideoGl().IsTexture(GLuint(first)) && GLuint(first) != GLuint(second));
+    EXPECT_NE(first, 0u);
     EXPECT_EQ(m_Width, 8u);
     EXPECT_EQ(ReadVideoTestTexture(uint32_t(second), 8, 4), ExpectedVideoTestPixels(8, 4, 2));
+    // Frames of one size go round a few recycled GL textures.
+    std::set<uintptr_t> names;
     for (int frame = 0; frame < 20; ++frame)
-        Sample(MakeVideoTestFrame(8, 4, frame));
+        names.insert(Sample(MakeVideoTestFrame(8, 4, frame)));
     EXPECT_EQ(m_Sampling.cvTextureCache->TextureCount(), 1);
+    EXPECT_LE(names.size(), 3u);
+    EXPECT_EQ(ReadVideoTestTexture(uint32_t(*names.begin()), 8, 4).size(), 8u * 4u * 4u);
+    const uintptr_t last = CurrentVideoSamplingTexture(&m_Sampling);
+    EXPECT_EQ(ReadVideoTestTexture(uint32_t(last), 8, 4), ExpectedVideoTestPixels(8, 4, 19));
 }
 
 TEST_F(VideoSamplingTest, ACacheThatCannotBeMadeIsReportedAndGivesNoTexture)

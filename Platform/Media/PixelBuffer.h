@@ -3,10 +3,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 // A frame's pixels in memory, 32-bit BGRA, rows packed. Reference counted: made with one
-// reference, freed by the last release. Retain and release are thread-safe.
+// reference, given back by the last release to a small pool of recent sizes, as a decoder's
+// buffer pool keeps them (a frame's pages are not faulted in anew for every frame). The pixels
+// of a new buffer are not cleared. Retain, release and creation are thread-safe.
 class PixelBuffer
 {
 public:
@@ -21,8 +23,8 @@ public:
     int Height() const { return m_Height; }
     uint32_t PixelFormat() const { return kPixelFormat32BGRA; }
     size_t BytesPerRow() const { return size_t(m_Width) * 4; }
-    uint8_t* Data() { return m_Pixels.data(); }
-    const uint8_t* Data() const { return m_Pixels.data(); }
+    uint8_t* Data() { return m_Pixels.get(); }
+    const uint8_t* Data() const { return m_Pixels.get(); }
 
     // Pixel buffers alive in the process (tests check that nothing leaks).
     static int LiveCount();
@@ -34,5 +36,5 @@ private:
     std::atomic<int> m_References {1};
     int m_Width;
     int m_Height;
-    std::vector<uint8_t> m_Pixels;
+    std::unique_ptr<uint8_t[]> m_Pixels;
 };

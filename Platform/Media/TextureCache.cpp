@@ -16,6 +16,7 @@ struct CacheGLEntryPoints
     PFNGLDELETETEXTURESPROC DeleteTextures;
     PFNGLBINDTEXTUREPROC BindTexture;
     PFNGLTEXIMAGE2DPROC TexImage2D;
+    PFNGLTEXSUBIMAGE2DPROC TexSubImage2D;
     PFNGLGETINTEGERVPROC GetIntegerv;
     PFNGLPIXELSTOREIPROC PixelStorei;
 };
@@ -29,6 +30,7 @@ const CacheGLEntryPoints& CacheGL()
         gl.DeleteTextures = reinterpret_cast<PFNGLDELETETEXTURESPROC>(GetGLLibraryProcAddress("glDeleteTextures"));
         gl.BindTexture = reinterpret_cast<PFNGLBINDTEXTUREPROC>(GetGLLibraryProcAddress("glBindTexture"));
         gl.TexImage2D = reinterpret_cast<PFNGLTEXIMAGE2DPROC>(GetGLLibraryProcAddress("glTexImage2D"));
+        gl.TexSubImage2D = reinterpret_cast<PFNGLTEXSUBIMAGE2DPROC>(GetGLLibraryProcAddress("glTexSubImage2D"));
         gl.GetIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(GetGLLibraryProcAddress("glGetIntegerv"));
         gl.PixelStorei = reinterpret_cast<PFNGLPIXELSTOREIPROC>(GetGLLibraryProcAddress("glPixelStorei"));
         return gl;
@@ -36,6 +38,7 @@ const CacheGLEntryPoints& CacheGL()
     return s_GL;
 }
 
+constexpr size_t kRecycledTextures = 2;
 int s_NextCreateFailure = 0;
 int s_LiveCaches = 0;
 
@@ -86,6 +89,8 @@ void TextureCache::Release()
     for (CacheTexture* texture : m_Textures)
         FreeTexture(texture);
     m_Textures.clear();
+    for (const RecycledName& recycled : m_Recycled)
+        CacheGL().DeleteTextures(1, &recycled.name);
     delete this;
 }
 
@@ -102,17 +107,22 @@ int TextureCache::CreateTextureFromImage(PixelBuffer* image, uint32_t target, ui
     const CacheGLEntryPoints& gl = CacheGL();
     GLint previous = 0;
     gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    GLuint name = 0;
-    gl.GenTextures(1, &name);
+    GLuint name = TakeRecycled(width, height);
+    const bool recycled = name != 0;
+    if (!recycled)
+        gl.GenTextures(1, &name);
     if (name == 0)
         return kAllocationFailed;
     gl.BindTexture(GL_TEXTURE_2D, name);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // GL ES takes BGRA only as its own internal format; the system's RGBA-over-BGRA is the same.
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, image->Data());
+    if (recycled)
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, image->Data());
+    else
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, image->Data());
     gl.BindTexture(GL_TEXTURE_2D, GLuint(previous));
     image->Retain();
-    *out = new CacheTexture {this, image, target, name, false};
+    *out = new CacheTexture {this, image, target, name, width, height, false};
     m_Textures.push_back(*out);
     return kSuccess;
 }
@@ -128,7 +138,7 @@ int TextureCache::CreateMetalTextureFromImage(
     if (width != image->Width() || height != image->Height())
         return kInvalidSize;
     image->Retain();
-    *out = new CacheTexture {this, image, 0, 0, false};
+    *out = new CacheTexture {this, image, 0, 0, width, height, false};
     m_Textures.push_back(*out);
     return kSuccess;
 }
@@ -145,8 +155,33 @@ void TextureCache::Flush(uint64_t /*flags*/)
     const auto released = std::stable_partition(
         m_Textures.begin(), m_Textures.end(), [](const CacheTexture* texture) { return !texture->released; });
     for (auto it = released; it != m_Textures.end(); ++it)
-        FreeTexture(*it);
+    {
+        CacheTexture* texture = *it;
+        if (texture->name != 0)
+        {
+            m_Recycled.push_back(RecycledName {texture->name, texture->width, texture->height});
+            texture->name = 0;
+        }
+        FreeTexture(texture);
+    }
     m_Textures.erase(released, m_Textures.end());
+    while (m_Recycled.size() > kRecycledTextures)
+    {
+        CacheGL().DeleteTextures(1, &m_Recycled.front().name);
+        m_Recycled.erase(m_Recycled.begin());
+    }
+}
+
+uint32_t TextureCache::TakeRecycled(int width, int height)
+{
+    for (auto it = m_Recycled.begin(); it != m_Recycled.end(); ++it)
+        if (it->width == width && it->height == height)
+        {
+            const uint32_t name = it->name;
+            m_Recycled.erase(it);
+            return name;
+        }
+    return 0;
 }
 
 void TextureCache::FreeTexture(CacheTexture* texture)

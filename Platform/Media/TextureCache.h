@@ -8,7 +8,8 @@ class PixelBuffer;
 // The texture cache: GPU textures made from pixel buffers. Under GL ES the textures are real GL
 // textures of the context's share group (the pixels are uploaded, standing in for the system's
 // shared memory); under Metal a texture is an opaque handle over its pixel buffer. A released
-// texture stays alive in the cache until the next flush, as the system's cache recycles them.
+// texture stays in the cache until the next flush, which keeps the storage of the last few for
+// new textures of their size, as the system's cache recycles them.
 // Main thread only.
 class TextureCache;
 
@@ -19,6 +20,8 @@ struct CacheTexture
     PixelBuffer* pixelBuffer; // retained
     uint32_t target;
     uint32_t name; // GL name; 0 under Metal
+    int width;
+    int height;
     bool released;
 };
 
@@ -64,10 +67,20 @@ private:
     TextureCache(void* context, void* device);
     ~TextureCache();
     void FreeTexture(CacheTexture* texture);
+    // A recycled GL name of that size, or 0.
+    uint32_t TakeRecycled(int width, int height);
+
+    struct RecycledName
+    {
+        uint32_t name;
+        int width;
+        int height;
+    };
 
     void* m_Context;
     void* m_Device;
     std::vector<CacheTexture*> m_Textures;
+    std::vector<RecycledName> m_Recycled;
     int m_Flushes = 0;
 };
 
