@@ -1,7 +1,9 @@
 #include "Classes/Tests/VideoTestSupport.h"
 #include "Classes/Video/CMVideoSampling.h"
 #include "Classes/Video/CVTextureCache.h"
+#include "Platform/GLContext/DrawableLayer.h"
 #include "Platform/Media/TextureCache.h"
+#include "Runtime/Platform/iOS/HostApiSurfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -157,5 +159,93 @@ TEST_F(VideoSamplingTest, UnderMetalTheHandleIsTheMetalTextureAndGLIsAProgrammin
         "RadirSelectedRenderingAPI\\(\\) != apiMetal");
     ReleaseVideoSampling(&m_Sampling);
     SetHostCallbacks(saved);
+}
+} // namespace
+
+namespace
+{
+// A display surface of 64 x 48 whose separate target comes from the texture cache.
+class CacheTargetTest : public VideoGlesTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoGlesTest::SetUp();
+        if (!HasDevice())
+            return;
+        m_Layer.SetBounds(64, 48);
+        m_Surface.layer = &m_Layer;
+        m_Surface.context = CreateSharedContextGLES(HostApiGetGLContext());
+        m_Surface.api = apiOpenGLES3;
+        m_Surface.systemWidth = m_Surface.targetWidth = 64;
+        m_Surface.systemHeight = m_Surface.targetHeight = 48;
+        m_Surface.useTextureCache = 1;
+    }
+
+    void TearDown() override
+    {
+        if (HasDevice())
+        {
+            Release();
+            DestroySharedGraphicsContextGLES(m_Surface.context);
+        }
+        VideoGlesTest::TearDown();
+    }
+
+    void Build()
+    {
+        BuildSystemSurfaceGLES(&m_Surface);
+        BuildTargetSurfaceGLES(&m_Surface);
+        BuildDepthSurfaceGLES(&m_Surface);
+        BuildEngineBuffersGLES(&m_Surface);
+    }
+
+    void Release()
+    {
+        ReleaseEngineBuffersGLES(&m_Surface);
+        ReleaseDepthSurfaceGLES(&m_Surface);
+        ReleaseTargetSurfaceGLES(&m_Surface);
+        ReleaseSystemSurfaceGLES(&m_Surface);
+    }
+
+    DrawableLayer m_Layer;
+    RadirDisplaySurfaceGLES m_Surface {};
+};
+
+TEST_F(CacheTargetTest, TheTargetIsTheCacheTextureOverAPixelBufferAndIsAttached)
+{
+    Build();
+    ASSERT_NE(m_Surface.cvTextureCache, nullptr);
+    ASSERT_NE(m_Surface.cvPixelBuffer, nullptr);
+    ASSERT_NE(m_Surface.cvTextureCacheTexture, nullptr);
+    EXPECT_EQ(static_cast<PixelBuffer*>(m_Surface.cvPixelBuffer)->Width(), 64);
+    EXPECT_EQ(m_Surface.targetColorTexture,
+        GetGLTextureFromCVTextureCache(static_cast<CacheTexture*>(m_Surface.cvTextureCacheTexture)));
+    ASSERT_NE(m_Surface.targetFramebuffer, 0u);
+    {
+        ContextScopeGLES scope(&m_Surface);
+        HostApiBindFramebufferGLES(0, m_Surface.targetFramebuffer);
+        EXPECT_EQ(VideoGl().CheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    }
+    Release();
+    EXPECT_EQ(m_Surface.cvTextureCache, nullptr);
+    EXPECT_EQ(m_Surface.cvPixelBuffer, nullptr);
+    EXPECT_EQ(m_Surface.cvTextureCacheTexture, nullptr);
+    EXPECT_EQ(m_Surface.targetColorTexture, 0u);
+    EXPECT_EQ(TextureCache::LiveCount(), 0);
+}
+
+TEST_F(CacheTargetTest, WithoutACacheTheTargetIsAnOrdinaryTexture)
+{
+    TextureCache::SetNextCreateFailure(TextureCache::kInvalidArgument);
+    testing::internal::CaptureStdout();
+    Build();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error at CVOpenGLESTextureCacheCreate: -6661\n");
+    EXPECT_EQ(m_Surface.cvTextureCache, nullptr);
+    EXPECT_NE(m_Surface.targetColorTexture, 0u);
+    EXPECT_NE(m_Surface.targetFramebuffer, 0u);
+    const uint32_t texture = m_Surface.targetColorTexture;
+    Release();
+    EXPECT_FALSE(VideoGl().IsTexture(texture));
 }
 } // namespace
