@@ -1,4 +1,4 @@
-#include "Classes/Tests/HostViewFixture.h"
+#include "Classes/Tests/MovieTestSupport.h"
 #include "Classes/Video/AVKitVideoPlayback.h"
 #include "Classes/Video/CancelOnTouchView.h"
 #include "Platform/AppKit/BackgroundQueue.h"
@@ -8,10 +8,7 @@
 #include "Platform/Media/FrameFile.h"
 #include "Platform/Media/LoadableBundle.h"
 #include "Platform/Media/Player.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Platform/iOS/HostApi.h"
-#include "Runtime/Player/ApplicationPause.h"
-#include "Runtime/Player/BuildSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +19,12 @@
 namespace
 {
 // The framework registered with the controller class; a 1280 x 720 movie of 3 frames (0.1 s).
-class AVKitPlaybackTest : public HostViewFixture
+class AVKitPlaybackTest : public MovieHostTest
 {
 protected:
     void SetUp() override
     {
-        HostViewFixture::SetUp();
-        RunLoop::Main().Reset();
-        CreateWindowAndUI();
-        m_Build = std::make_unique<BuildSettings>(kMemBaseObject, kCreateObjectDefault);
-        SetGameManager(kBuildSettingsSlot, m_Build.get());
-        SetPauseStateWithoutNotification(kPlayerRunning);
+        MovieHostTest::SetUp();
         AVKitVideoPlayback::ResetClassForTests();
         RegisterLoadableBundle(kAVKitBundlePath, {kAVPlayerViewControllerClass});
         m_Folder = std::filesystem::temp_directory_path() / ("radir-avkit-" + std::to_string(::getpid()));
@@ -53,12 +45,8 @@ protected:
         ResetViewPresentationsForTesting();
         WaitForBackgroundQueue();
         RunMainQueue();
-        RunLoop::Main().Reset();
-        SetPauseStateWithoutNotification(kPlayerRunning);
-        SetGameManager(kBuildSettingsSlot, nullptr);
-        m_Build.reset();
         std::filesystem::remove_all(m_Folder);
-        HostViewFixture::TearDown();
+        MovieHostTest::TearDown();
     }
 
     AVKitVideoPlayback* Start(bool cancelOnTouch = true, const char* gravity = kVideoGravityResizeAspect)
@@ -86,7 +74,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<BuildSettings> m_Build;
     std::unique_ptr<AVKitVideoPlayback> m_Playback;
     std::filesystem::path m_Folder;
     std::string m_URL;

@@ -1,15 +1,12 @@
 #include "Classes/PluginBase/RadirViewControllerListener.h"
-#include "Classes/Tests/HostViewFixture.h"
+#include "Classes/Tests/MovieTestSupport.h"
 #include "Classes/Video/CancelOnTouchView.h"
 #include "Classes/Video/MPVideoPlayback.h"
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/MoviePlayerController.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Platform/iOS/HostApi.h"
-#include "Runtime/Player/ApplicationPause.h"
-#include "Runtime/Player/BuildSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,29 +16,14 @@ namespace
 {
 constexpr const char* kMovieURL = "file:///movies/intro.rvf";
 
-class MoviePlaybackTest : public HostViewFixture
+class MoviePlaybackTest : public MovieHostTest
 {
 protected:
-    void SetUp() override
-    {
-        HostViewFixture::SetUp();
-        RunLoop::Main().Reset();
-        CreateWindowAndUI();
-        // The engine's pause state changes only with build settings present.
-        m_Build = std::make_unique<BuildSettings>(kMemBaseObject, kCreateObjectDefault);
-        SetGameManager(kBuildSettingsSlot, m_Build.get());
-        SetPauseStateWithoutNotification(kPlayerRunning);
-    }
-
     void TearDown() override
     {
         m_Playback.reset();
         MPVideoPlayback::SetCurrent(nullptr);
-        RunLoop::Main().Reset();
-        SetPauseStateWithoutNotification(kPlayerRunning);
-        SetGameManager(kBuildSettingsSlot, nullptr);
-        m_Build.reset();
-        HostViewFixture::TearDown();
+        MovieHostTest::TearDown();
     }
 
     MPVideoPlayback* Start(const char* url = kMovieURL, bool cancelOnTouch = true, int scaling = 1)
@@ -54,7 +36,6 @@ protected:
 
     View* Root() const { return m_Controller->RootView(); }
 
-    std::unique_ptr<BuildSettings> m_Build;
     std::unique_ptr<MPVideoPlayback> m_Playback;
 };
 
