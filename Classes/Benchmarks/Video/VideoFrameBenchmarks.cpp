@@ -5,7 +5,9 @@
 #include "Platform/AppKit/MainQueue.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/Media/FrameFile.h"
+#include "Platform/Media/PixelBuffer.h"
 #include "Platform/Media/Player.h"
+#include "Platform/Media/SampleBuffer.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 
@@ -14,12 +16,14 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 // A 1280 x 720 movie played to a texture: a texture request at an unchanged player time, and
 // one per new frame (the frame read from its file and made a texture through the cache),
-// against a bare glTexImage2D of the same frame on the same context.
+// against a bare glTexImage2D of the same frame on the same context, and against that upload
+// after reading the frame from the file by hand (the stand-in's share of the cost).
 namespace
 {
 constexpr int kWidth = 1280;
@@ -143,4 +147,35 @@ void BM_PeerTexImage2DOfTheFrame(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_PeerTexImage2DOfTheFrame);
+
+void BM_PeerReadFrameAndTexImage2D(benchmark::State& state)
+{
+    MovieFile movie;
+    std::unique_ptr<FrameFile> file = FrameFile::Open(movie.path.string());
+    if (!SetUpContext() || file == nullptr)
+    {
+        state.SkipWithError("no GL ES context or no frame file");
+        return;
+    }
+    const auto genTextures = reinterpret_cast<PFNGLGENTEXTURESPROC>(GetGLLibraryProcAddress("glGenTextures"));
+    const auto bindTexture = reinterpret_cast<PFNGLBINDTEXTUREPROC>(GetGLLibraryProcAddress("glBindTexture"));
+    const auto texImage2D = reinterpret_cast<PFNGLTEXIMAGE2DPROC>(GetGLLibraryProcAddress("glTexImage2D"));
+    const auto deleteTextures = reinterpret_cast<PFNGLDELETETEXTURESPROC>(GetGLLibraryProcAddress("glDeleteTextures"));
+    GLuint texture = 0;
+    genTextures(1, &texture);
+    bindTexture(GL_TEXTURE_2D, texture);
+    uint32_t index = 0;
+    for (auto _ : state)
+    {
+        SampleBuffer* frame = file->ReadFrame(index);
+        index = (index + 1) % kFrames;
+        texImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, kWidth, kHeight, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+            frame->ImageBuffer()->Data());
+        frame->Release();
+    }
+    bindTexture(GL_TEXTURE_2D, 0);
+    deleteTextures(1, &texture);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_PeerReadFrameAndTexImage2D);
 } // namespace
