@@ -6,6 +6,7 @@
 #include "Platform/Media/CaptureDevice.h"
 #include "Platform/Media/CaptureSession.h"
 #include "Platform/Media/CaptureVideoDataOutput.h"
+#include "Platform/Media/TextureCache.h"
 #include "Runtime/Device/GLES/TextureRecordGLES.h"
 #include "Runtime/Platform/iOS/CameraFrameRecord.h"
 
@@ -188,6 +189,20 @@ TEST_F(CameraFrameTest, AFrameOnTheMainQueueReachesTheEnginesRecordAsA2DTexture)
     EXPECT_EQ(record.newFrame, 0);
     EXPECT_EQ(controller.GetCaptureSession(), nullptr);
     UnregisterNativeTextureGLES(record.textureID);
+}
+
+TEST_F(CameraFrameTest, SettingUpAgainKeepsOneTextureCache)
+{
+    const int caches = TextureCache::LiveCount();
+    CaptureDevice device("camera");
+    CameraCaptureController controller;
+    ASSERT_TRUE(controller.InitCapture(&device, 640, 480, 30.0f));
+    ASSERT_TRUE(controller.InitCapture(&device, 1280, 720, 30.0f));
+    EXPECT_EQ(TextureCache::LiveCount(), caches + 1);
+    controller.Stop();
+    EXPECT_EQ(TextureCache::LiveCount(), caches);
+    ASSERT_TRUE(controller.InitCapture(&device, 640, 480, 30.0f));
+    EXPECT_EQ(controller.GetCaptureSession()->SessionPreset(), std::string(kCaptureSessionPreset640x480));
 }
 
 TEST_F(CameraFrameTest, WithoutAnEngineRecordFramesAreDropped)

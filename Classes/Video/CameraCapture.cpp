@@ -67,6 +67,8 @@ bool CameraCaptureController::InitCapture(CaptureDevice* device, int width, int 
     _captureSession->AddOutput(_captureOutput);
     _captureSession->SetSessionPreset(PickPresetFromWidth(width, height));
 
+    // Set up again without a stop: the old sampling state goes first, or its cache is lost.
+    ReleaseVideoSampling(&_cmVideoSampling);
     InitVideoSampling(&_cmVideoSampling);
     _width = 0;
     _height = 0;
