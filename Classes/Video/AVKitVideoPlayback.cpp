@@ -171,6 +171,8 @@ void AVKitVideoPlayback::Finish()
         DismissPresentedViewController(PresenterOf(m_VideoViewController.get()), false);
     if (m_CancelOnTouchView != nullptr)
         m_CancelOnTouchView->RemoveFromSuperview();
+    // Finish may run inside the video player's own callbacks (end, error): each of them calls
+    // the delegate as its last step, so the player may go here.
     if (m_VideoPlayer != nullptr)
         m_VideoPlayer->UnloadPlayer();
     m_CancelOnTouchView.reset();
