@@ -4,21 +4,16 @@
 #include "Classes/HostState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/RadirAppController.h"
+#include "Classes/Video/CVTextureCache.h"
 #include "Platform/GLContext/DrawableLayer.h"
 #include "Platform/GLContext/GLContext.h"
+#include "Platform/Media/PixelBuffer.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 
 #include <cstdio>
-
-#define GLES_CHK(call)                                                                                                 \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        call;                                                                                                          \
-        CheckGLESError(__FILE__, __LINE__);                                                                            \
-    } while (0)
 
 namespace
 {
@@ -237,6 +232,23 @@ void CheckGLESError(const char* file, int line)
         std::printf("OpenGLES error 0x%04X in %s:%i\n", unsigned(error), file, line);
 }
 
+uint32_t GetTextureBinding2DGLES()
+{
+    GLint name = 0;
+    GL().GetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return uint32_t(name);
+}
+
+void BindTexture2DGLES(uint32_t name)
+{
+    GL().BindTexture(GL_TEXTURE_2D, name);
+}
+
+void SetTexParameter2DGLES(uint32_t parameter, int value)
+{
+    GL().TexParameteri(GL_TEXTURE_2D, parameter, value);
+}
+
 void InitRenderingGLES()
 {
     const int api = HostApiGetRenderingApi();
@@ -299,6 +311,31 @@ void ReleaseSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface)
     }
 }
 
+namespace
+{
+// The target over a pixel buffer through a texture cache; without a cache, or when the cache
+// makes no texture, the cache is dropped and the target is an ordinary texture.
+void BuildCacheTargetTexture(RadirDisplaySurfaceGLES* surface)
+{
+    TextureCache* cache = CreateCVTextureCache();
+    if (cache == nullptr)
+        return;
+    PixelBuffer* pixels = nullptr;
+    CacheTexture* texture = CreateTextureWithPixelBuffer(cache, surface->targetWidth, surface->targetHeight, &pixels);
+    if (texture == nullptr)
+    {
+        if (pixels != nullptr)
+            pixels->Release();
+        ReleaseCVTextureCache(cache);
+        return;
+    }
+    surface->cvTextureCache = cache;
+    surface->cvPixelBuffer = pixels;
+    surface->cvTextureCacheTexture = texture;
+    surface->targetColorTexture = GetGLTextureFromCVTextureCache(texture);
+}
+} // namespace
+
 void BuildTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
 {
     ReleaseTargetSurfaceGLES(surface);
@@ -308,8 +345,10 @@ void BuildTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
         || surface->useTextureCache != 0;
     if (separate)
     {
-        // No texture cache exists on this machine: the target is always an ordinary texture.
-        GLES_CHK(gl.GenTextures(1, &surface->targetColorTexture));
+        if (surface->useTextureCache != 0)
+            BuildCacheTargetTexture(surface);
+        if (surface->cvTextureCache == nullptr)
+            GLES_CHK(gl.GenTextures(1, &surface->targetColorTexture));
         GLint saved = 0;
         GLES_CHK(gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &saved));
         GLES_CHK(gl.BindTexture(GL_TEXTURE_2D, surface->targetColorTexture));
@@ -347,8 +386,12 @@ void ReleaseTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
     surface->targetColorTexture = 0;
     HostApiBindFramebufferGLES(0, 0);
     HostApiBindFramebufferGLES(1, 0);
+    ReleaseCVTextureCacheTexture(static_cast<CacheTexture*>(surface->cvTextureCacheTexture));
     surface->cvTextureCacheTexture = nullptr;
+    if (surface->cvPixelBuffer != nullptr)
+        static_cast<PixelBuffer*>(surface->cvPixelBuffer)->Release();
     surface->cvPixelBuffer = nullptr;
+    ReleaseCVTextureCache(static_cast<TextureCache*>(surface->cvTextureCache));
     surface->cvTextureCache = nullptr;
     for (uint32_t* framebuffer : {&surface->targetFramebuffer, &surface->msaaFramebuffer})
         if (*framebuffer != 0)

@@ -98,3 +98,14 @@ void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
 void EndFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
 // Prints the GL error pending after the call at file:line, if any; work goes on.
 void CheckGLESError(const char* file, int line);
+// A GL call followed by that check at its own file and line.
+#define GLES_CHK(call)                                                                                                 \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        call;                                                                                                          \
+        CheckGLESError(__FILE__, __LINE__);                                                                            \
+    } while (0)
+// The current context's 2D texture binding and parameters, for the host's other texture users.
+uint32_t GetTextureBinding2DGLES();
+void BindTexture2DGLES(uint32_t name);
+void SetTexParameter2DGLES(uint32_t parameter, int value);

@@ -19,6 +19,7 @@
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/AppKit/UI/Window.h"
 #include "Platform/GLContext/GLContext.h"
+#include "Platform/Media/CaptureAuthorization.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Platform/iOS/HostApi.h"
@@ -334,7 +335,17 @@ void PostAppControllerNotification(const char* name, const PlatformDictionary& u
 
 int GetCaptureAuthorizationStatus(int kind)
 {
-    return kind == 1 || kind == 2 ? 1 : 2;
+    if (kind != kCaptureMediaVideo && kind != kCaptureMediaAudio)
+        return 2;
+    switch (GetCaptureAuthorization(CaptureMediaType(kind)))
+    {
+    case kCaptureAuthorizationNotDetermined:
+        return 0;
+    case kCaptureAuthorizationAuthorized:
+        return 1;
+    default:
+        return 2;
+    }
 }
 
 void RadirAppController::TouchesEvent(

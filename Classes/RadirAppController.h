@@ -148,7 +148,7 @@ int GetAppContentOrientation();
 // Posts the name on the default notification center with the delegate as object.
 void PostAppControllerNotification(const char* name, const PlatformDictionary& userInfo);
 // Capture kind 1 camera or 2 microphone -> 0 not determined, 1 authorised, 2 denied or
-// restricted. This machine has no capture devices that ask: both are authorised.
+// restricted, from the media stand-in's answer (authorised unless a test says otherwise).
 int GetCaptureAuthorizationStatus(int kind);
 
 // One engine frame: input, the frame's start, the player loop, the end of the frame.

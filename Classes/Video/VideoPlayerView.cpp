@@ -1,0 +1,6 @@
+#include "Classes/Video/VideoPlayerView.h"
+
+VideoPlayerView::~VideoPlayerView()
+{
+    m_Player = nullptr;
+}
