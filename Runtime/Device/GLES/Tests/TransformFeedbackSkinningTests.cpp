@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -344,9 +345,11 @@ TEST(TransformFeedbackSource, ReferenceCompilerAcceptsEveryGeneratedProgram)
 {
     if (std::system("glslangValidator --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "glslangValidator is missing (scripts/deps installs glslang-tools)";
+    // A folder of its own: test programs of several checkouts may run this at once.
     const char* root = std::getenv("TEST_TMPDIR");
-    const std::filesystem::path folder = std::filesystem::path(root != nullptr ? root : "/tmp") / "tf-sources";
-    std::filesystem::create_directories(folder);
+    std::string pattern = (std::filesystem::path(root != nullptr ? root : "/tmp") / "tf-sources-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     for (int level : {2, 13})
     {
         const std::filesystem::path fragment = folder / "skin.frag";
