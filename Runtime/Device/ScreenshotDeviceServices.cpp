@@ -2,9 +2,10 @@
 
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Image/Decoders/PngEncoder.h"
+#include "Runtime/Image/Decoders/PngFrameEncoder.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/Player/Screenshots.h"
+#include "Runtime/Serialization/Files/FileOperations.h"
 
 namespace
 {
@@ -17,16 +18,15 @@ bool ReadbackForScreenshot(int x, int y, int width, int height, uint8_t* pixels,
     return device->ReadbackImage(image, x, y, width, height, 0, 0);
 }
 
-bool WriteScreenshotPNG(const uint8_t* pixels, int width, int height, const char* path)
+bool WriteScreenshotPNG(const uint8_t* pixels, int width, int height, PngFrameEncoder& encoder, const char* path)
 {
-    const ImageReference image(width, height, width * 3, kTexFormatRGB24, const_cast<uint8_t*>(pixels));
     // Chosen by the phone-frame encode benchmark: unfiltered rows deflated whole by libdeflate
     // take less than half the instructions of libpng's up-filtered rows through zlib, and the
     // files are half the size.
-    PngEncodeSettings settings;
-    settings.rowFilter = PngRowFilter::kNone;
-    settings.deflater = PngDeflater::kLibdeflate;
-    return SaveImageToPNGFile(image, path, settings);
+    if (!encoder.EncodeRGBA32AsRGB24(pixels, width, height, width * 4))
+        return false;
+    const dynamic_array<uint8_t>& bytes = encoder.GetBytes();
+    return WriteBytesToFile(bytes.data(), bytes.size(), path);
 }
 } // namespace
 
@@ -34,6 +34,6 @@ void InstallScreenshotDeviceServices()
 {
     ScreenshotServices services = GetScreenshotServices();
     services.readbackRGBA32 = &ReadbackForScreenshot;
-    services.writeRGB24AsPNG = &WriteScreenshotPNG;
+    services.writeRGBA32AsPNG = &WriteScreenshotPNG;
     SetScreenshotServices(services);
 }

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Image/Decoders/PngFrameEncoder.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 
@@ -39,10 +40,10 @@ struct ScreenshotPixels
 // Owned by the writer thread from its start until it is joined.
 struct ScreenshotRecord
 {
-    bool (*write)(const uint8_t* pixels, int width, int height, const char* path) = nullptr;
+    bool (*write)(const uint8_t* pixels, int width, int height, PngFrameEncoder& encoder, const char* path) = nullptr;
     std::string path;
     ScreenshotPixels pixels;
-    dynamic_array<uint8_t> rgb = dynamic_array<uint8_t>(kMemNewDelete); // the writer's, kept between frames
+    PngFrameEncoder encoder; // the writer's, kept between frames
 };
 
 // Encoding a frame takes several frames' time, so a frame taken every frame goes to a pool of
@@ -91,18 +92,9 @@ ScreenshotWriter& TakeScreenshotWriter()
 void* WriteScreenshot(void* data)
 {
     ScreenshotRecord& record = *static_cast<ScreenshotRecord*>(data);
-    const int width = record.pixels.width;
-    const int height = record.pixels.height;
-    dynamic_array<uint8_t>& rgb = record.rgb;
-    const size_t count = size_t(width) * size_t(height);
-    // One spare byte: each pixel is stored as four bytes whose last one the next pixel
-    // overwrites, a word per pixel instead of three byte moves.
-    rgb.resize_uninitialized(count * 3 + 1);
-    const uint8_t* from = record.pixels.rgba.data();
-    uint8_t* to = rgb.data();
-    for (size_t i = 0; i < count; ++i)
-        std::memcpy(to + i * 3, from + i * 4, 4);
-    if (record.write == nullptr || !record.write(rgb.data(), width, height, record.path.c_str()))
+    const ScreenshotPixels& pixels = record.pixels;
+    if (record.write == nullptr
+        || !record.write(pixels.rgba.data(), pixels.width, pixels.height, record.encoder, record.path.c_str()))
         RADIR_LOG_ERROR("Failed to store screen shot");
     return nullptr;
 }
@@ -216,7 +208,7 @@ void CaptureScreenshotIfRequested()
     if (captured)
     {
         record.path = *s_PendingPath;
-        record.write = s_ScreenshotServices.writeRGB24AsPNG;
+        record.write = s_ScreenshotServices.writeRGBA32AsPNG;
         if (!writer.thread->Run(&WriteScreenshot, &record))
             RADIR_LOG_ERROR("Failed to store screen shot");
     }

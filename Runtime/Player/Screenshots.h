@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class PngFrameEncoder;
+
 // What a screenshot needs of the layers above the player: the device's read-back, PNG writing
 // and the super-size steps over cameras and textures. Each layer installs its functions; a
 // missing read-back fails the capture, a missing PNG writer fails the store, and missing
@@ -13,9 +15,11 @@ struct ScreenshotServices
     // Reads the current target's rectangle (y from the bottom) as RGBA32 rows, bottom row first,
     // `rowBytes` apart. False when nothing could be read.
     bool (*readbackRGBA32)(int x, int y, int width, int height, uint8_t* pixels, int rowBytes) = nullptr;
-    // Encodes RGB24 rows (bottom row first) as a PNG and writes it to the path; the file shows
-    // the image upright. Called on the writer thread.
-    bool (*writeRGB24AsPNG)(const uint8_t* pixels, int width, int height, const char* path) = nullptr;
+    // Encodes RGBA32 rows (bottom row first, `width * 4` bytes apart) as an RGB PNG through the
+    // writer's encoder, which keeps its buffers from frame to frame, and writes it to the path;
+    // the file shows the image upright. Called on the writer thread.
+    bool (*writeRGBA32AsPNG)(const uint8_t* pixels, int width, int height, PngFrameEncoder& encoder, const char* path)
+        = nullptr;
     // Saves the on-screen cameras and the texture sampling state, sharpens textures for `factor`.
     void (*beginSuperSize)(int factor) = nullptr;
     // Puts every saved camera on its own projection, offset by the sub-pixel of tile (column, row).

@@ -3,6 +3,7 @@
 #include "Runtime/Image/Decoders/JpegDecoder.h"
 #include "Runtime/Image/Decoders/PngDecoder.h"
 #include "Runtime/Image/Decoders/PngEncoder.h"
+#include "Runtime/Image/Decoders/PngFrameEncoder.h"
 #include "Runtime/Image/Image.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <jpeglib.h>
@@ -38,7 +40,8 @@ Image MakePicture()
 
 const std::vector<uint8_t>& PngFile()
 {
-    static const std::vector<uint8_t> file = [] {
+    static const std::vector<uint8_t> file = []
+    {
         Image picture = MakePicture();
         dynamic_array<uint8_t> bytes;
         EncodeImageToPNG(picture, bytes);
@@ -49,7 +52,8 @@ const std::vector<uint8_t>& PngFile()
 
 const std::vector<uint8_t>& JpegFile()
 {
-    static const std::vector<uint8_t> file = [] {
+    static const std::vector<uint8_t> file = []
+    {
         Image picture = MakePicture();
         jpeg_compress_struct record;
         jpeg_error_mgr errors;
@@ -230,4 +234,57 @@ BENCHMARK(BM_PngEncodePhoneFrame)
     ->Args({0, 1, 0, 0})
     ->Args({0, 1, 3, 0})
     ->Unit(benchmark::kMillisecond);
+
+double ThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// A screenshot writer's work on the phone frame as read back (RGBA, bottom row first): the kept
+// encoder converting straight into its rows, beside the road it replaced, which converted into
+// an RGB buffer and then encoded with the same settings through a compressor and buffers made
+// for each frame. Thread CPU time, so that a loaded machine moves the figures less.
+void BM_ScreenshotEncodeKeptEncoderVersusPerFrame(benchmark::State& state)
+{
+    const dynamic_array<uint8_t>& rgb = PhoneFramePixels();
+    const size_t count = size_t(750) * 1334;
+    dynamic_array<uint8_t> rgba(count * 4, kMemTempAlloc);
+    for (size_t i = 0; i < count; ++i)
+    {
+        std::memcpy(&rgba[i * 4], &rgb[i * 3], 3);
+        rgba[i * 4 + 3] = 255;
+    }
+    PngFrameEncoder kept;
+    dynamic_array<uint8_t> converted(count * 3 + 1, kMemNewDelete);
+    PngEncodeSettings settings;
+    settings.rowFilter = PngRowFilter::kNone;
+    settings.deflater = PngDeflater::kLibdeflate;
+    double keptSeconds = 0.0;
+    double perFrameSeconds = 0.0;
+    for (auto _ : state)
+    {
+        double start = ThreadCpuSeconds();
+        if (!kept.EncodeRGBA32AsRGB24(rgba.data(), 750, 1334, 750 * 4))
+            return state.SkipWithError("the encoder failed");
+        benchmark::DoNotOptimize(kept.GetBytes().data());
+        keptSeconds += ThreadCpuSeconds() - start;
+
+        start = ThreadCpuSeconds();
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(&converted[i * 3], &rgba[i * 4], 4);
+        const ImageReference image(750, 1334, 750 * 3, kTexFormatRGB24, converted.data());
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        if (!EncodeImageToPNG(image, bytes, settings))
+            return state.SkipWithError("the encoder failed");
+        benchmark::DoNotOptimize(bytes.data());
+        perFrameSeconds += ThreadCpuSeconds() - start;
+    }
+    const double frames = double(state.iterations());
+    state.counters["kept_cpu_ms"] = keptSeconds / frames * 1e3;
+    state.counters["per_frame_cpu_ms"] = perFrameSeconds / frames * 1e3;
+    state.counters["ratio"] = perFrameSeconds > 0.0 ? keptSeconds / perFrameSeconds : 0.0;
+}
+BENCHMARK(BM_ScreenshotEncodeKeptEncoderVersusPerFrame)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,5 +1,7 @@
 #include "Runtime/Image/Decoders/PngEncoder.h"
 
+#include "Runtime/Image/Decoders/PngFrameEncoder.h"
+
 #include "Runtime/Image/Image.h"
 #include "Runtime/Serialization/Files/FileOperations.h"
 
@@ -7,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <libdeflate.h>
 #include <png.h>
 
 namespace
@@ -24,9 +25,7 @@ void PngWriteCallback(png_structp png, png_bytep data, png_size_t count)
     memcpy(bytes.data() + size, data, count);
 }
 
-void PngFlushCallback(png_structp)
-{
-}
+void PngFlushCallback(png_structp) { }
 
 int FilterMask(PngRowFilter filter)
 {
@@ -78,28 +77,6 @@ bool WritePng(const ImageReference& image, dynamic_array<uint8_t>& bytes, const 
     png_destroy_write_struct(&png, &info);
     return true;
 }
-void AppendBigEndian(dynamic_array<uint8_t>& bytes, uint32_t value)
-{
-    const uint8_t be[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
-    bytes.insert(bytes.end(), be, be + 4);
-}
-
-// Closes the chunk whose length word starts at `start`: its length and the CRC of type and data.
-void FinishChunk(dynamic_array<uint8_t>& bytes, size_t start)
-{
-    const size_t dataSize = bytes.size() - start - 8;
-    const uint32_t size = uint32_t(dataSize);
-    const uint8_t be[4] = {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)};
-    std::memcpy(bytes.data() + start, be, 4);
-    AppendBigEndian(bytes, libdeflate_crc32(0, bytes.data() + start + 4, dataSize + 4));
-}
-
-void StartChunk(dynamic_array<uint8_t>& bytes, const char (&type)[5])
-{
-    AppendBigEndian(bytes, 0);
-    bytes.insert(bytes.end(), type, type + 4);
-}
-
 uint8_t PaethPredictor(int a, int b, int c)
 {
     const int p = a + b - c;
@@ -148,51 +125,25 @@ void FilterRow(PngRowFilter filter, const uint8_t* row, const uint8_t* above, si
 }
 
 // The whole image filtered into one buffer and deflated in one call, then the chunks around it.
-bool WritePngWithLibdeflate(const ImageReference& image, dynamic_array<uint8_t>& bytes, const PngEncodeSettings& settings)
+bool WritePngWithLibdeflate(
+    const ImageReference& image, dynamic_array<uint8_t>& bytes, const PngEncodeSettings& settings)
 {
-    const bool rgb = image.GetFormat() == kTexFormatRGB24;
-    const int channels = rgb ? 3 : 4;
+    const int channels = image.GetFormat() == kTexFormatRGB24 ? 3 : 4;
     const uint32_t width = uint32_t(image.GetWidth());
     const uint32_t height = uint32_t(image.GetHeight());
     const size_t rowSize = size_t(width) * size_t(channels);
-    dynamic_array<uint8_t> filtered(kMemTempAlloc);
-    filtered.resize_uninitialized((rowSize + 1) * height);
+    PngFrameEncoder encoder(settings.compressionLevel, kMemTempAlloc);
+    uint8_t* filtered = encoder.PrepareRows(width, height, channels);
+    if (filtered == nullptr)
+        return false;
     for (uint32_t r = 0; r < height; ++r)
     {
         // Rows go from the last in memory to the first, as libpng's path writes them.
         const uint8_t* row = image.GetRowPtr(int32_t(height - 1 - r));
         const uint8_t* above = r > 0 ? image.GetRowPtr(int32_t(height - r)) : nullptr;
-        FilterRow(settings.rowFilter, row, above, rowSize, channels, filtered.data() + size_t(r) * (rowSize + 1));
+        FilterRow(settings.rowFilter, row, above, rowSize, channels, filtered + size_t(r) * (rowSize + 1));
     }
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(std::clamp(settings.compressionLevel, 1, 12));
-    if (compressor == nullptr)
-        return false;
-    const size_t bound = libdeflate_zlib_compress_bound(compressor, filtered.size());
-    bytes.clear();
-    bytes.reserve(bound + 64);
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    bytes.insert(bytes.end(), kSignature, kSignature + 8);
-    size_t start = bytes.size();
-    StartChunk(bytes, "IHDR");
-    AppendBigEndian(bytes, width);
-    AppendBigEndian(bytes, height);
-    const uint8_t header[5] = {8, uint8_t(rgb ? 2 : 6), 0, 0, 0};
-    bytes.insert(bytes.end(), header, header + 5);
-    FinishChunk(bytes, start);
-    start = bytes.size();
-    StartChunk(bytes, "IDAT");
-    const size_t dataAt = bytes.size();
-    bytes.resize_uninitialized(dataAt + bound);
-    const size_t deflated = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), bytes.data() + dataAt, bound);
-    libdeflate_free_compressor(compressor);
-    if (deflated == 0)
-        return false;
-    bytes.resize_uninitialized(dataAt + deflated);
-    FinishChunk(bytes, start);
-    start = bytes.size();
-    StartChunk(bytes, "IEND");
-    FinishChunk(bytes, start);
-    return true;
+    return encoder.Deflate(bytes);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "Runtime/Image/Decoders/JpegDecoder.h"
 #include "Runtime/Image/Decoders/PngDecoder.h"
 #include "Runtime/Image/Decoders/PngEncoder.h"
+#include "Runtime/Image/Decoders/PngFrameEncoder.h"
 #include "Runtime/Image/Image.h"
 #include "Runtime/Image/Tests/ImageTestSupport.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -84,7 +85,8 @@ TEST(PngDecoder, EveryLayoutMatchesAnIndependentReader)
     {
         const Bytes expected = ReadFixture((std::string(name) + ".rgba").c_str());
         PngDecoder decoder;
-        const Bytes got = Decode(ReadFixture((std::string(name) + ".png").c_str()), kTexFormatRGBA32, 4, false, decoder);
+        const Bytes got
+            = Decode(ReadFixture((std::string(name) + ".png").c_str()), kTexFormatRGBA32, 4, false, decoder);
         EXPECT_EQ(decoder.GetWidth(), 13) << name;
         EXPECT_EQ(got, expected) << name;
     }
@@ -148,7 +150,8 @@ TEST(PngDecoder, BadInputFailsWithSizeZero)
     Bytes badCrc = good;
     const size_t idat = FindChunk(badCrc, "IDAT");
     ASSERT_NE(idat, std::string::npos);
-    const uint32_t idatLength = (uint32_t(good[idat - 4]) << 24) | (good[idat - 3] << 16) | (good[idat - 2] << 8) | good[idat - 1];
+    const uint32_t idatLength
+        = (uint32_t(good[idat - 4]) << 24) | (good[idat - 3] << 16) | (good[idat - 2] << 8) | good[idat - 1];
     badCrc[idat + 4 + idatLength] ^= 0x01; // the data is intact, its checksum is not
 
     // 65549 x 65545 with a valid checksum: libpng accepts it, an image could not hold it.
@@ -364,6 +367,65 @@ TEST(PngEncoder, EveryFilterAndDeflaterRoundTrips)
                     << "format " << format << ", deflater " << int(deflater) << ", filter " << int(filter);
             }
     }
+}
+
+// One encoder over frames of changing size, rows padded or not: each file is byte for byte the
+// one the RGB24 image of the frame's pixels gives unfiltered through libdeflate, and decodes to
+// the frame upright without alpha, so a buffer kept from a larger frame leaks nothing into a
+// smaller one and no word written past a row's last pixel survives.
+TEST(PngFrameEncoder, FramesMatchTheImageEncoderWhateverCameBefore)
+{
+    struct Frame
+    {
+        int width;
+        int height;
+        int padding; // bytes after each RGBA row
+    };
+    const Frame frames[] = {{37, 21, 0}, {1, 1, 0}, {64, 48, 12}, {5, 3, 4}, {37, 21, 0}, {2, 9, 0}};
+    PngFrameEncoder encoder;
+    int seed = 0;
+    for (const Frame& f : frames)
+    {
+        const int rowBytes = f.width * 4 + f.padding;
+        Bytes rgba(size_t(rowBytes) * size_t(f.height), 0xEE);
+        Image rgb(f.width, f.height, kTexFormatRGB24);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const uint8_t v = uint8_t((x * 29 + y * 71 + c * 13 + seed) ^ (x * y));
+                    rgba[size_t(y) * size_t(rowBytes) + size_t(x) * 4 + size_t(c)] = v;
+                    if (c < 3)
+                        rgb.GetRowPtr(y)[x * 3 + c] = v;
+                }
+        ++seed;
+        const std::string frame = std::to_string(f.width) + "x" + std::to_string(f.height);
+        ASSERT_TRUE(encoder.EncodeRGBA32AsRGB24(rgba.data(), f.width, f.height, rowBytes)) << frame;
+        const Bytes got(encoder.GetBytes().begin(), encoder.GetBytes().end());
+
+        PngEncodeSettings settings;
+        settings.rowFilter = PngRowFilter::kNone;
+        settings.deflater = PngDeflater::kLibdeflate;
+        dynamic_array<uint8_t> expected;
+        ASSERT_TRUE(EncodeImageToPNG(rgb, expected, settings)) << frame;
+        EXPECT_EQ(got, Bytes(expected.begin(), expected.end())) << frame;
+
+        PngDecoder decoder;
+        const Bytes decoded = Decode(got, kTexFormatRGBA32, 4, false, decoder);
+        ASSERT_EQ(decoded.size(), size_t(f.width) * size_t(f.height) * 4) << frame;
+        int wrong = 0;
+        for (int row = 0; row < f.height; ++row)
+            for (int x = 0; x < f.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    wrong += decoded[(size_t(row) * size_t(f.width) + size_t(x)) * 4 + size_t(c)]
+                        != (c < 3 ? rgb.GetRowPtr(f.height - 1 - row)[x * 3 + c] : 255);
+        EXPECT_EQ(wrong, 0) << frame;
+    }
+
+    EXPECT_FALSE(encoder.EncodeRGBA32AsRGB24(nullptr, 4, 4, 16));
+    const uint8_t pixel[8] = {};
+    EXPECT_FALSE(encoder.EncodeRGBA32AsRGB24(pixel, 0, 1, 4));
+    EXPECT_FALSE(encoder.EncodeRGBA32AsRGB24(pixel, 2, 1, 4)) << "rows shorter than their pixels";
 }
 
 TEST(PngEncoder, SaveWritesTheFile)

@@ -19,7 +19,7 @@ struct WrittenScreenshot
     std::string path;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> rgba;
 };
 
 // Written by the writer thread; read after WaitForScreenshotWriter joined it.
@@ -53,9 +53,10 @@ bool FakeReadback(int, int, int width, int height, uint8_t* pixels, int rowBytes
     return true;
 }
 
-bool FakeWrite(const uint8_t* pixels, int width, int height, const char* path)
+bool FakeWrite(const uint8_t* pixels, int width, int height, PngFrameEncoder&, const char* path)
 {
-    s_Written.push_back({path, width, height, std::vector<uint8_t>(pixels, pixels + size_t(width) * size_t(height) * 3)});
+    s_Written.push_back(
+        {path, width, height, std::vector<uint8_t>(pixels, pixels + size_t(width) * size_t(height) * 4)});
     return s_WriteSucceeds;
 }
 
@@ -75,7 +76,7 @@ protected:
         s_SRGBWrite = true;
         ScreenshotServices services;
         services.readbackRGBA32 = &FakeReadback;
-        services.writeRGB24AsPNG = &FakeWrite;
+        services.writeRGBA32AsPNG = &FakeWrite;
         services.beginSuperSize = [](int factor) { s_SuperSizeSteps.push_back("begin " + std::to_string(factor)); };
         services.jitterCameras = [](int column, int row, int) {
             s_Column = column;
@@ -123,7 +124,7 @@ TEST_F(ScreenshotTest, RequestsJoinTheFolderAndClampTheFactor)
     EXPECT_FALSE(IsScreenshotRequested());
 }
 
-TEST_F(ScreenshotTest, FactorOneIsOneReadbackAtScreenSizeWithoutAlpha)
+TEST_F(ScreenshotTest, FactorOneIsOneReadbackAtScreenSize)
 {
     for (int factor : {0, 1})
     {
@@ -138,9 +139,9 @@ TEST_F(ScreenshotTest, FactorOneIsOneReadbackAtScreenSizeWithoutAlpha)
         ASSERT_EQ(s_Written.size(), 1u);
         EXPECT_EQ(s_Written[0].width, 320);
         EXPECT_EQ(s_Written[0].height, 480);
-        // Pixel (5, 9): red 5, green 9, alpha dropped.
-        const uint8_t* p = &s_Written[0].rgb[(9 * 320 + 5) * 3];
-        EXPECT_EQ(std::vector<uint8_t>(p, p + 3), (std::vector<uint8_t> {5, 9, 1}));
+        // Pixel (5, 9) as read back: red 5, green 9.
+        const uint8_t* p = &s_Written[0].rgba[(9 * 320 + 5) * 4];
+        EXPECT_EQ(std::vector<uint8_t>(p, p + 4), (std::vector<uint8_t> {5, 9, 1, 7}));
     }
     EXPECT_TRUE(s_SuperSizeSteps.empty());
 }
@@ -167,7 +168,7 @@ TEST_F(ScreenshotTest, SuperSizeInterleavesTilesAndRestoresState)
     EXPECT_EQ(big.height, 960);
     EXPECT_EQ(s_Readbacks.size(), 4u);
     const auto pixel = [&](int x, int y) {
-        const uint8_t* p = &big.rgb[(size_t(y) * 640 + size_t(x)) * 3];
+        const uint8_t* p = &big.rgba[(size_t(y) * 640 + size_t(x)) * 4];
         return std::vector<uint8_t> {p[0], p[1], p[2]};
     };
     // Big pixel (c n + j, r n + i) is tile (j, i)'s pixel (c, r).
