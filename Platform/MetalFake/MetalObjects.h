@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ private:
 // A texture in CPU memory: every level of every slice of an uncompressed pixel format holds its
 // texels (rows tightly packed, row 0 first); block-compressed formats keep no texels. Every
 // replace is recorded with the sizes it was given.
-class Texture
+class Texture : public std::enable_shared_from_this<Texture>
 {
 public:
     struct Replace

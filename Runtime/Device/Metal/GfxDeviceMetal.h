@@ -13,6 +13,23 @@
 
 class GpuProgramMetal;
 class VertexDeclarationCacheMetal;
+struct MetalTextureEntry;
+
+// One whole-texture upload: a 2D (2), 3D (3) or cube (4) texture, faces faceStride apart.
+struct MetalTextureUpload
+{
+    int32_t textureID;
+    int dimension;
+    int format;
+    const uint8_t* data;
+    size_t size;
+    size_t faceStride;
+    int width;
+    int height;
+    int depth;
+    int mipCount;
+    bool sRGB;
+};
 
 enum class RenderPassState : int
 {
@@ -95,7 +112,7 @@ public:
     bool IsScissorEnabled() const override { return m_ScissorEnabled; }
     RectInt GetScissorRect() const override { return m_Scissor; }
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
-    void SetTextureParams(int32_t, int, const GfxSamplerSettings&) override { }
+    void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
     void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
@@ -127,11 +144,19 @@ public:
     bool CreateDepthSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, int argument) override;
     void SetRenderSurfaceParams(RenderSurfaceBase*, int32_t, int32_t) override { }
-    void UploadTexture2D(int32_t, int, const uint8_t*, size_t, int, int, int, int, uint32_t, int) override { }
-    void UploadTextureSubData2D(int32_t, const uint8_t*, size_t, int, int, int, int, int, int, int) override { }
-    void UploadTextureCube(int32_t, const uint8_t*, size_t, size_t, int, int, int, uint32_t, int) override { }
-    void UploadTexture3D(int32_t, const uint8_t*, size_t, int, int, int, int, int, uint32_t) override { }
-    void DeleteTexture(int32_t) override { }
+    void UploadTexture2D(int32_t textureID, int dimension, const uint8_t* data, size_t size, int width, int height,
+        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTextureSubData2D(int32_t textureID, const uint8_t* data, size_t size, int mipLevel, int x, int y,
+        int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(int32_t textureID, const uint8_t* data, size_t size, size_t faceDataSize, int faceSize,
+        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(int32_t textureID, const uint8_t* data, size_t size, int width, int height, int depth,
+        int format, int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(int32_t textureID) override;
+    void RegisterNativeTexture(int32_t textureID, void* nativeTexture) override;
+    void UnregisterNativeTexture(int32_t textureID) override;
+    void* GetNativeTexturePointer(int32_t textureID) override;
+    void SetTextureName(int32_t textureID, const char* name) override;
     bool HasDelayedFrameStats() const override { return true; }
     void BeginFrame() override;
     void EndFrame() override { insideFrame = false; }
@@ -158,12 +183,17 @@ public:
     void SetLineSmoothing(bool) override { }
     virtual int MetalNoOpHook() { return 0; } // 204
 
+    // The sampler state of an entry's 8-byte sampler key, made on first use and kept.
+    const mtl::SamplerStateRef& GetSamplerState(uint64_t key);
+
     // What tests and the benchmark read.
     MetalConstantBufferRing& GetConstantRing() { return m_Ring; }
     const MetalStateCaches& GetStateCaches() const { return m_Caches; }
     const mtl::BufferRef& GetDefaultAttributeBuffer() const { return m_DefaultAttributes; }
 
 private:
+    void UploadTexture(const MetalTextureUpload& upload);
+    void BindTextureTable();
     void ApplyViewport();
     void ApplyScissor();
     void SetAppliedTargets(const RenderTargetSetup& setup);
@@ -195,6 +225,7 @@ private:
     mtl::Buffer* m_BoundStreams[4] = {};
     int32_t m_TextureTable[6][32] = {};
     bool m_RebindTextures = true;
+    std::map<uint64_t, mtl::SamplerStateRef> m_Samplers;
     int32_t m_BoundOffsets[4] = {-1, -1, -1, -1};
     mtl::RenderPipelineState* m_EncoderPipeline = nullptr;
     std::unique_ptr<VertexDeclarationCacheMetal> m_Declarations;
@@ -212,6 +243,16 @@ private:
 // Creation for renderer 16: null when the host has no Metal device.
 GfxThreadableDevice* CreateMetalGfxDevice(int renderer);
 void RegisterGfxDeviceMetal();
+
+// The texture-id map's Metal entries. Unknown ids are ignored.
+MetalTextureEntry* FindMetalTextureEntry(int32_t textureID);
+// Gives the id the texture (strong), with a new entry when it has none.
+void SetTextureForId(int32_t textureID, const mtl::TextureRef& texture);
+// Releases the id's entry and forgets the id.
+void RemoveTextureId(int32_t textureID);
+// Binds the id's texture and sampler on the open encoder (stage 1 vertex, 2 fragment); false when
+// the id has no entry.
+bool MetalBindTexture(int stage, int textureUnit, int samplerUnit, int32_t textureID);
 
 // Host entry points of a frame.
 void MetalFrameStart(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface);

@@ -316,7 +316,7 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
     }
     ApplyDepthStencilState(depthPresent, stencilPresent);
     ApplyRasterState();
-    m_RebindTextures = false; // the texture table is bound with the textures and samplers
+    BindTextureTable();
     if (rangeCount > 0)
         frameStats.batches += 1;
     mtl::Buffer* indices = MetalBufferOf(indexBuffer);
@@ -341,11 +341,4 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
         frameStats.primitives += primitives;
         frameStats.vertices += range.vertexCount;
     }
-}
-
-void GfxDeviceMetal::SetTextures(int stage, int count, const GfxTextureBinding* textures)
-{
-    (void)stage;
-    (void)count;
-    (void)textures;
 }
