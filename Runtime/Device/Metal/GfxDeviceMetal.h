@@ -6,10 +6,12 @@
 #include "Runtime/Device/Metal/MetalStateCaches.h"
 #include "Runtime/Device/Metal/RenderSurfaceMetal.h"
 #include "Runtime/Device/VertexDeclaration.h"
+#include "Runtime/Image/ImageReference.h"
 
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 class GpuProgramMetal;
 class VertexDeclarationCacheMetal;
@@ -130,7 +132,7 @@ public:
         const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& channels) override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
-    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override { }
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void DiscardContents(RenderSurfaceBase* surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override;
@@ -140,8 +142,10 @@ public:
     void DeallocRenderSurface(RenderSurfaceBase* surface) override;
     // The head bytewise, the textures as strong references (a bytewise copy would not count them).
     void CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
-    bool CreateColorSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
-    bool CreateDepthSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
+    // A surface whose flags have 0x40 never gets textures of its own.
+    bool CreateColorSurfacePlatform(RenderSurfaceBase* surface, int format) override;
+    bool CreateDepthSurfacePlatform(RenderSurfaceBase* surface, int depthFormat) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, int argument) override;
     void SetRenderSurfaceParams(RenderSurfaceBase*, int32_t, int32_t) override { }
     void UploadTexture2D(int32_t textureID, int dimension, const uint8_t* data, size_t size, int width, int height,
@@ -163,9 +167,12 @@ public:
     void PresentFrame() override;
     bool IsValidState() const override { return true; }
     void FinishRendering() override { }
-    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override { }
+    // Read-backs commit the frame's command buffer, wait for it and go on in a new one.
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(
+        ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY) override;
+    void GrabIntoRenderTexture(
+        RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width, int height) override;
     void BeforeDrawCall() override;
     void SetGlobalDepthBias(float bias, float slopeBias) override;
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
@@ -253,6 +260,32 @@ void RemoveTextureId(int32_t textureID);
 // Binds the id's texture and sampler on the open encoder (stage 1 vertex, 2 fragment); false when
 // the id has no entry.
 bool MetalBindTexture(int stage, int textureUnit, int samplerUnit, int32_t textureID);
+
+// Pixels read from a surface: the image views the owned bytes.
+struct MetalReadback
+{
+    ImageReference image;
+    std::vector<uint8_t> pixels;
+};
+// Reads a rectangle (y from the bottom) of a surface's resolved pixels, top row first; ends the
+// open encoder, commits the command buffer and waits for it. An empty image when out of range.
+MetalReadback ReadSurfaceRect(RenderSurfaceBase* surface, int x, int y, int width, int height);
+
+// What the host knows of a surface it makes.
+struct MetalSurfaceSize
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 1;
+    int32_t samples = 1;
+    bool backBuffer = false;
+};
+// Host helpers for its rendering surfaces (on the real device).
+RenderSurfaceBase* MetalCreateBackBufferSurface(bool isColor, const MetalSurfaceSize& size);
+RenderSurfaceBase* MetalInitSurface(RenderSurfaceBase* surface, bool isColor, int dimension, int32_t textureID,
+    uint32_t flags, const MetalSurfaceSize& size);
+int32_t MetalSetSurfaceTexture(RenderSurfaceBase* surface, const mtl::TextureRef& texture);
+void MetalSetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 
 // Host entry points of a frame.
 void MetalFrameStart(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface);
