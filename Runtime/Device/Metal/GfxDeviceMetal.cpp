@@ -529,14 +529,9 @@ void GfxDeviceMetal::BeginFrame()
 void GfxDeviceMetal::PresentFrame()
 {
     EndRenderPass();
-    RadirFrameStats stats {};
-    stats.batches = frameStats.batches;
-    stats.drawCalls = frameStats.drawCalls;
-    stats.triangles = frameStats.triangles;
-    stats.vertices = frameStats.vertices;
     const MetalHostHooks& hooks = GetMetalHostHooks();
     if (hooks.present != nullptr)
-        hooks.present(stats);
+        hooks.present(MakeFrameReport(frameStats));
     InvalidateState();
 }
 
