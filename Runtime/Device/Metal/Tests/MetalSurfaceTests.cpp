@@ -247,6 +247,15 @@ TEST_F(MetalDeviceTest, AQueuedScreenshotWritesThePngTheBackBufferHeld)
 
     std::ifstream file(folder / "metal.png", std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();
+    SetGfxDevice(nullptr);
+    if (createdFileSystem)
+        DestroyFileSystem();
+    SetScreenshotFolder("");
+    SetScreenshotServices(savedShots);
+    SetPlayerLoopServices(saved);
+    std::filesystem::remove_all(folder);
+
     PngDecoder decoder;
     decoder.SetMemorySource(bytes.data(), bytes.size());
     ASSERT_EQ(decoder.GetWidth(), 3) << m_Console;
@@ -260,14 +269,6 @@ TEST_F(MetalDeviceTest, AQueuedScreenshotWritesThePngTheBackBufferHeld)
     EXPECT_EQ(top[1], uint8_t(478 + 100));
     EXPECT_EQ(top[2], uint8_t(478));
     EXPECT_EQ(image.GetRowPtr(1)[2], uint8_t(479));
-
-    SetGfxDevice(nullptr);
-    if (createdFileSystem)
-        DestroyFileSystem();
-    SetScreenshotFolder("");
-    SetScreenshotServices(savedShots);
-    SetPlayerLoopServices(saved);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(MetalDeviceTest, HostHelpersWrapTheHostsTextures)
