@@ -1,5 +1,7 @@
 #include "Platform/MetalFake/MetalCommands.h"
 
+#include <algorithm>
+
 namespace mtl
 {
 void RenderCommandEncoder::Record(const char* name, std::vector<double> values, const void* object)
@@ -64,6 +66,28 @@ void RenderCommandEncoder::setFragmentBuffer(const BufferRef& buffer, size_t off
     Record("setFragmentBuffer", {double(offset), double(index)}, buffer.get());
 }
 
+void RenderCommandEncoder::setVertexTexture(const TextureRef& texture, int index)
+{
+    boundTextures.push_back(texture);
+    Record("setVertexTexture", {double(index)}, texture.get());
+}
+
+void RenderCommandEncoder::setFragmentTexture(const TextureRef& texture, int index)
+{
+    boundTextures.push_back(texture);
+    Record("setFragmentTexture", {double(index)}, texture.get());
+}
+
+void RenderCommandEncoder::setVertexSamplerState(const SamplerStateRef& sampler, int index)
+{
+    Record("setVertexSamplerState", {double(index)}, sampler.get());
+}
+
+void RenderCommandEncoder::setFragmentSamplerState(const SamplerStateRef& sampler, int index)
+{
+    Record("setFragmentSamplerState", {double(index)}, sampler.get());
+}
+
 void RenderCommandEncoder::drawPrimitives(int primitive, size_t vertexStart, size_t vertexCount)
 {
     Record("drawPrimitives", {double(primitive), double(vertexStart), double(vertexCount)});
@@ -102,6 +126,25 @@ int RenderCommandEncoder::Count(const std::string& name) const
 void BlitCommandEncoder::generateMipmapsForTexture(const TextureRef& texture)
 {
     mipmapped.push_back(texture.get());
+}
+
+void BlitCommandEncoder::copyFromTexture(const TextureRef& source, int sourceSlice, int sourceLevel, int originX,
+    int originY, int originZ, int width, int height, int depth, const TextureRef& destination, int destinationSlice,
+    int destinationLevel, int destinationX, int destinationY, int destinationZ)
+{
+    copies.push_back(Copy {
+        source, destination, Region {originX, originY, originZ, width, height, depth}, destinationX, destinationY});
+    if (source == nullptr || destination == nullptr || source->pixelFormat() != destination->pixelFormat())
+        return;
+    const size_t row = size_t(width) * size_t(BytesPerPixelOf(source->pixelFormat()));
+    std::vector<uint8_t> texels(row * size_t(std::max(height, 0)));
+    if (texels.empty() || sourceSlice != 0 || destinationSlice != 0 || destinationZ != 0)
+        return;
+    source->getBytes(texels.data(), row, Region {originX, originY, 0, width, height, 1}, sourceLevel);
+    --source->reads; // a GPU copy, not a read-back
+    destination->replaceRegion(
+        Region {destinationX, destinationY, 0, width, height, 1}, destinationLevel, 0, texels.data(), row, 0);
+    destination->replaces.pop_back();
 }
 
 RenderEncoderRef CommandBuffer::renderCommandEncoderWithDescriptor(const RenderPassDescriptor& descriptor)

@@ -35,6 +35,10 @@ public:
     void setTriangleFillMode(int mode);
     void setVertexBuffer(const BufferRef& buffer, size_t offset, int index);
     void setFragmentBuffer(const BufferRef& buffer, size_t offset, int index);
+    void setVertexTexture(const TextureRef& texture, int index);
+    void setFragmentTexture(const TextureRef& texture, int index);
+    void setVertexSamplerState(const SamplerStateRef& sampler, int index);
+    void setFragmentSamplerState(const SamplerStateRef& sampler, int index);
     void drawPrimitives(int primitive, size_t vertexStart, size_t vertexCount);
     void drawIndexedPrimitives(
         int primitive, size_t indexCount, int indexType, const BufferRef& indexBuffer, size_t indexBufferOffset);
@@ -49,6 +53,7 @@ public:
     bool ended = false;
     // What was bound at each call: kept alive so tests can read buffer contents after the frame.
     std::vector<BufferRef> boundBuffers;
+    std::vector<TextureRef> boundTextures;
 
 private:
     void Record(const char* name, std::vector<double> values, const void* object = nullptr);
@@ -57,10 +62,24 @@ private:
 class BlitCommandEncoder
 {
 public:
+    struct Copy
+    {
+        TextureRef source;
+        TextureRef destination;
+        Region sourceRegion;
+        int destinationX = 0;
+        int destinationY = 0;
+    };
+
     void generateMipmapsForTexture(const TextureRef& texture);
+    // Copies texels of level 0, slice 0 (the back end copies nothing else) at once.
+    void copyFromTexture(const TextureRef& source, int sourceSlice, int sourceLevel, int originX, int originY,
+        int originZ, int width, int height, int depth, const TextureRef& destination, int destinationSlice,
+        int destinationLevel, int destinationX, int destinationY, int destinationZ);
     void endEncoding() { ended = true; }
 
     std::vector<const Texture*> mipmapped;
+    std::vector<Copy> copies;
     bool ended = false;
 };
 
@@ -73,12 +92,13 @@ public:
     void addCompletedHandler(std::function<void()> handler);
     void presentDrawable(const TextureRef& drawable) { presented.push_back(drawable); }
     void commit();
-    void waitUntilCompleted() { }
+    void waitUntilCompleted() { ++waits; }
 
     std::vector<RenderEncoderRef> renderEncoders;
     std::vector<BlitEncoderRef> blitEncoders;
     std::vector<TextureRef> presented;
     bool committed = false;
+    int waits = 0;
 
 private:
     std::vector<std::function<void()>> m_CompletedHandlers;

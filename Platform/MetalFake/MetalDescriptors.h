@@ -122,11 +122,25 @@ struct DepthStencilDescriptor
 
 struct TextureDescriptor
 {
+    int textureType = kTextureType2D;
     uint64_t pixelFormat = kPixelFormatRGBA8Unorm;
     int width = 1;
     int height = 1;
+    int depth = 1;
     int sampleCount = 1;
     int mipmapLevelCount = 1;
     int arrayLength = 1;
+};
+
+struct SamplerDescriptor
+{
+    int minFilter = kSamplerFilterNearest;
+    int magFilter = kSamplerFilterNearest;
+    int mipFilter = kSamplerMipFilterNotMipmapped;
+    int sAddressMode = kAddressClampToEdge;
+    int tAddressMode = kAddressClampToEdge;
+    int rAddressMode = kAddressClampToEdge;
+    int maxAnisotropy = 1;
+    std::string label;
 };
 } // namespace mtl

@@ -36,7 +36,16 @@ BufferRef Device::newBufferWithBytes(const void* bytes, size_t length, uint32_t 
 
 TextureRef Device::newTextureWithDescriptor(const TextureDescriptor& descriptor)
 {
+    if (failTextures || descriptor.pixelFormat == kPixelFormatInvalid || descriptor.width < 1 || descriptor.height < 1)
+        return nullptr;
+    ++texturesMade;
     return std::make_shared<Texture>(descriptor);
+}
+
+SamplerStateRef Device::newSamplerStateWithDescriptor(const SamplerDescriptor& descriptor)
+{
+    ++samplerStatesMade;
+    return std::make_shared<SamplerState>(descriptor);
 }
 
 LibraryRef Device::newLibraryWithSource(const std::string& source, Error** error)

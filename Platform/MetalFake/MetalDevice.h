@@ -28,15 +28,19 @@ public:
     LibraryRef newLibraryWithSource(const std::string& source, Error** error);
     PipelineStateRef newRenderPipelineStateWithDescriptor(const RenderPipelineDescriptor& descriptor, Error** error);
     DepthStencilStateRef newDepthStencilStateWithDescriptor(const DepthStencilDescriptor& descriptor);
+    SamplerStateRef newSamplerStateWithDescriptor(const SamplerDescriptor& descriptor);
 
     std::vector<int> supportedSampleCounts = {1, 2, 4};
     std::string compileErrorMarker = "#error";
     std::string compileWarningMarker = "#warning";
     bool failPipelineStates = false;
+    bool failTextures = false;
 
     int pipelineStatesMade = 0;
     int depthStencilStatesMade = 0;
     int buffersMade = 0;
+    int texturesMade = 0;
+    int samplerStatesMade = 0;
     std::vector<RenderPipelineDescriptor> pipelineDescriptors;
     std::vector<DepthStencilDescriptor> depthStencilDescriptors;
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,18 +27,61 @@ private:
     uint32_t m_Options;
 };
 
-class Texture
+// A texture in CPU memory: every level of every slice of an uncompressed pixel format holds its
+// texels (rows tightly packed, row 0 first); block-compressed formats keep no texels. Every
+// replace is recorded with the sizes it was given.
+class Texture : public std::enable_shared_from_this<Texture>
 {
 public:
-    explicit Texture(const TextureDescriptor& descriptor)
-        : desc(descriptor)
+    struct Replace
     {
-    }
+        Region region;
+        int level = 0;
+        int slice = 0;
+        size_t bytesPerRow = 0;
+        size_t bytesPerImage = 0;
+        std::vector<uint8_t> firstBytes; // up to 64 bytes of what was given
+    };
+
+    explicit Texture(const TextureDescriptor& descriptor);
     uint64_t pixelFormat() const { return desc.pixelFormat; }
     int sampleCount() const { return desc.sampleCount; }
+    int width() const { return desc.width; }
+    int height() const { return desc.height; }
+
+    void replaceRegion(
+        const Region& region, int level, int slice, const void* bytes, size_t bytesPerRow, size_t bytesPerImage);
+    void replaceRegion(const Region& region, int level, const void* bytes, size_t bytesPerRow)
+    {
+        replaceRegion(region, level, 0, bytes, bytesPerRow, 0);
+    }
+    void getBytes(void* bytes, size_t bytesPerRow, const Region& region, int level) const;
+
+    // Texels of one level of one slice (empty for compressed formats or out-of-range indices).
+    std::vector<uint8_t>& Level(int level, int slice = 0);
+    const std::vector<uint8_t>& Level(int level, int slice = 0) const;
+    int LevelWidth(int level) const;
+    int LevelHeight(int level) const;
 
     TextureDescriptor desc;
     std::string label;
+    std::vector<Replace> replaces;
+    mutable int reads = 0; // getBytes calls
+
+private:
+    int SliceCount() const;
+    std::vector<std::vector<uint8_t>> m_Levels; // slice-major
+    std::vector<uint8_t> m_None;
+};
+
+class SamplerState
+{
+public:
+    explicit SamplerState(const SamplerDescriptor& descriptor)
+        : desc(descriptor)
+    {
+    }
+    SamplerDescriptor desc;
 };
 
 class Function

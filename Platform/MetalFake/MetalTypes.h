@@ -129,11 +129,101 @@ enum VertexStepFunction : int
 enum PixelFormat : uint64_t
 {
     kPixelFormatInvalid = 0,
+    kPixelFormatA8Unorm = 1,
+    kPixelFormatR8Unorm = 10,
+    kPixelFormatR8Unorm_sRGB = 11,
+    kPixelFormatR16Unorm = 20,
+    kPixelFormatR16Float = 25,
+    kPixelFormatB5G6R5Unorm = 40,
+    kPixelFormatA1BGR5Unorm = 41,
+    kPixelFormatABGR4Unorm = 42,
+    kPixelFormatR32Uint = 53,
+    kPixelFormatR32Float = 55,
+    kPixelFormatRG16Float = 65,
     kPixelFormatRGBA8Unorm = 70,
+    kPixelFormatRGBA8Unorm_sRGB = 71,
     kPixelFormatBGRA8Unorm = 80,
+    kPixelFormatBGRA8Unorm_sRGB = 81,
+    kPixelFormatRGB10A2Unorm = 90,
+    kPixelFormatRG11B10Float = 92,
+    kPixelFormatRG32Uint = 103,
+    kPixelFormatRG32Float = 105,
     kPixelFormatRGBA16Float = 115,
+    kPixelFormatRGBA32Uint = 123,
+    kPixelFormatRGBA32Float = 125,
+    kPixelFormatPVRTC_RGB_2BPP = 160,
+    kPixelFormatPVRTC_RGB_2BPP_sRGB = 161,
+    kPixelFormatPVRTC_RGB_4BPP = 162,
+    kPixelFormatPVRTC_RGB_4BPP_sRGB = 163,
+    kPixelFormatPVRTC_RGBA_2BPP = 164,
+    kPixelFormatPVRTC_RGBA_2BPP_sRGB = 165,
+    kPixelFormatPVRTC_RGBA_4BPP = 166,
+    kPixelFormatPVRTC_RGBA_4BPP_sRGB = 167,
+    kPixelFormatEAC_R11Unorm = 170,
+    kPixelFormatEAC_R11Snorm = 172,
+    kPixelFormatEAC_RG11Unorm = 174,
+    kPixelFormatEAC_RG11Snorm = 176,
+    kPixelFormatEAC_RGBA8 = 178,
+    kPixelFormatEAC_RGBA8_sRGB = 179,
+    kPixelFormatETC2_RGB8 = 180,
+    kPixelFormatETC2_RGB8_sRGB = 181,
+    kPixelFormatETC2_RGB8A1 = 182,
+    kPixelFormatETC2_RGB8A1_sRGB = 183,
+    kPixelFormatASTC_4x4_sRGB = 186,
+    kPixelFormatASTC_5x5_sRGB = 188,
+    kPixelFormatASTC_6x6_sRGB = 190,
+    kPixelFormatASTC_8x8_sRGB = 194,
+    kPixelFormatASTC_10x10_sRGB = 198,
+    kPixelFormatASTC_12x12_sRGB = 200,
+    kPixelFormatASTC_4x4_LDR = 204,
+    kPixelFormatASTC_5x5_LDR = 206,
+    kPixelFormatASTC_6x6_LDR = 208,
+    kPixelFormatASTC_8x8_LDR = 212,
+    kPixelFormatASTC_10x10_LDR = 216,
+    kPixelFormatASTC_12x12_LDR = 218,
     kPixelFormatDepth32Float = 252,
     kPixelFormatStencil8 = 253,
+};
+
+// Bytes of one pixel of an uncompressed pixel format; 0 for block-compressed and unknown ones.
+int BytesPerPixelOf(uint64_t pixelFormat);
+
+enum TextureType : int
+{
+    kTextureType2D = 2,
+    kTextureType2DMultisample = 4,
+    kTextureTypeCube = 5,
+    kTextureType3D = 7,
+};
+
+enum SamplerFilter : int
+{
+    kSamplerFilterNearest = 0,
+    kSamplerFilterLinear = 1,
+};
+
+enum SamplerMipFilter : int
+{
+    kSamplerMipFilterNotMipmapped = 0,
+    kSamplerMipFilterNearest = 1,
+    kSamplerMipFilterLinear = 2,
+};
+
+enum SamplerAddressMode : int
+{
+    kAddressClampToEdge = 0,
+    kAddressRepeat = 2,
+};
+
+// A box of texels: origin and size.
+struct Region
+{
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    int width = 0;
+    int height = 0;
+    int depth = 1;
 };
 
 // A string-valued error as Metal reports one.
@@ -149,6 +239,7 @@ class Function;
 class Library;
 class RenderPipelineState;
 class DepthStencilState;
+class SamplerState;
 class CommandQueue;
 class CommandBuffer;
 class RenderCommandEncoder;
@@ -161,6 +252,7 @@ using FunctionRef = std::shared_ptr<Function>;
 using LibraryRef = std::shared_ptr<Library>;
 using PipelineStateRef = std::shared_ptr<RenderPipelineState>;
 using DepthStencilStateRef = std::shared_ptr<DepthStencilState>;
+using SamplerStateRef = std::shared_ptr<SamplerState>;
 using CommandQueueRef = std::shared_ptr<CommandQueue>;
 using CommandBufferRef = std::shared_ptr<CommandBuffer>;
 using RenderEncoderRef = std::shared_ptr<RenderCommandEncoder>;

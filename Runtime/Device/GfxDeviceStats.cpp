@@ -99,3 +99,22 @@ void GfxDeviceStats::EndRenderThreadFrameStats()
     timing = false;
     renderThreadTime += float(GetMonotonicSeconds() - frameTimeStart);
 }
+
+RadirFrameStats MakeFrameReport(const GfxDeviceStats& frame)
+{
+    RadirFrameStats stats = {};
+    stats.furtherCounters[0] = uint64_t(frame.furtherCounter1);
+    stats.furtherCounters[1] = uint64_t(frame.furtherCounter2);
+    stats.batches = frame.batches;
+    stats.dynamicBatchingTime = uint64_t(frame.dynamicBatchingTime);
+    stats.drawCalls = frame.drawCalls;
+    stats.triangles = frame.triangles;
+    stats.vertices = frame.vertices;
+    stats.firstFurtherCounter = uint64_t(frame.furtherCounter0);
+    for (int i = 0; i < 4; ++i)
+    {
+        stats.dynamicBatchStats[i] = frame.dynamicBatchStats[i];
+        stats.staticBatchStats[i] = frame.staticBatchStats[i];
+    }
+    return stats;
+}

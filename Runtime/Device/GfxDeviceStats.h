@@ -81,3 +81,7 @@ struct RadirFrameStats
     int32_t dynamicBatchStats[4];
     int32_t staticBatchStats[4];
 };
+
+// The frame report of the device's counters for the frame. The player loop's phase timing is
+// not recorded on this machine: those entries stay 0.
+RadirFrameStats MakeFrameReport(const GfxDeviceStats& frame);

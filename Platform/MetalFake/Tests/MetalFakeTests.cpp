@@ -35,3 +35,31 @@ TEST(MetalFake, CommitRunsCompletedHandlersOnce)
     buffer->commit();
     EXPECT_EQ(runs, 1);
 }
+
+TEST(MetalFake, TexturesKeepTheirTexelsAndCopiesMoveThem)
+{
+    mtl::Device device;
+    mtl::TextureDescriptor desc;
+    desc.pixelFormat = mtl::kPixelFormatRGBA8Unorm;
+    desc.width = 4;
+    desc.height = 2;
+    mtl::TextureRef texture = device.newTextureWithDescriptor(desc);
+    ASSERT_NE(texture, nullptr);
+    const uint32_t texels[2] = {0x11223344u, 0x55667788u};
+    texture->replaceRegion(mtl::Region {1, 1, 0, 2, 1, 1}, 0, texels, 8);
+    uint32_t read[2] = {};
+    texture->getBytes(read, 8, mtl::Region {1, 1, 0, 2, 1, 1}, 0);
+    EXPECT_EQ(read[0], texels[0]);
+    EXPECT_EQ(read[1], texels[1]);
+
+    mtl::TextureRef copy = device.newTextureWithDescriptor(desc);
+    mtl::CommandQueueRef queue = device.newCommandQueue();
+    mtl::BlitEncoderRef blit = queue->commandBuffer()->blitCommandEncoder();
+    blit->copyFromTexture(texture, 0, 0, 1, 1, 0, 2, 1, 1, copy, 0, 0, 0, 0, 0);
+    copy->getBytes(read, 8, mtl::Region {0, 0, 0, 2, 1, 1}, 0);
+    EXPECT_EQ(read[1], texels[1]);
+    EXPECT_EQ(texture->reads, 1);
+
+    desc.pixelFormat = mtl::kPixelFormatInvalid;
+    EXPECT_EQ(device.newTextureWithDescriptor(desc), nullptr);
+}

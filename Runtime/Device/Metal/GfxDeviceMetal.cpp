@@ -500,37 +500,6 @@ int GfxDeviceMetal::GetActiveRenderTargetCount() const
     return GetMetalState().setup.colorCount;
 }
 
-RenderSurfaceBase* GfxDeviceMetal::AllocRenderSurface(bool color)
-{
-    RenderSurfaceMetal* surface = new RenderSurfaceMetal();
-    surface->depth = 1;
-    surface->isColor = color;
-    return surface;
-}
-
-void GfxDeviceMetal::DeallocRenderSurface(RenderSurfaceBase* surface)
-{
-    delete AsMetalSurface(surface);
-}
-
-void GfxDeviceMetal::CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
-{
-    if (destination == nullptr || source == nullptr || destination == source)
-        return;
-    *destination = *source;
-    const RenderSurfaceMetal* from = static_cast<const RenderSurfaceMetal*>(source);
-    AsMetalSurface(destination)->texture = from->texture;
-    AsMetalSurface(destination)->secondTexture = from->secondTexture;
-}
-
-void GfxDeviceMetal::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, int)
-{
-    if (surface == nullptr)
-        return;
-    AsMetalSurface(surface)->texture.reset();
-    AsMetalSurface(surface)->secondTexture.reset();
-}
-
 void* GfxDeviceMetal::GetNativeDevicePointer() const
 {
     return GetMetalState().device;
@@ -560,14 +529,9 @@ void GfxDeviceMetal::BeginFrame()
 void GfxDeviceMetal::PresentFrame()
 {
     EndRenderPass();
-    RadirFrameStats stats {};
-    stats.batches = frameStats.batches;
-    stats.drawCalls = frameStats.drawCalls;
-    stats.triangles = frameStats.triangles;
-    stats.vertices = frameStats.vertices;
     const MetalHostHooks& hooks = GetMetalHostHooks();
     if (hooks.present != nullptr)
-        hooks.present(stats);
+        hooks.present(MakeFrameReport(frameStats));
     InvalidateState();
 }
 

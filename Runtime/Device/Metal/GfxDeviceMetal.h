@@ -6,13 +6,32 @@
 #include "Runtime/Device/Metal/MetalStateCaches.h"
 #include "Runtime/Device/Metal/RenderSurfaceMetal.h"
 #include "Runtime/Device/VertexDeclaration.h"
+#include "Runtime/Image/ImageReference.h"
 
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 class GpuProgramMetal;
 class VertexDeclarationCacheMetal;
+struct MetalTextureEntry;
+
+// One whole-texture upload: a 2D (2), 3D (3) or cube (4) texture, faces faceStride apart.
+struct MetalTextureUpload
+{
+    int32_t textureID;
+    int dimension;
+    int format;
+    const uint8_t* data;
+    size_t size;
+    size_t faceStride;
+    int width;
+    int height;
+    int depth;
+    int mipCount;
+    bool sRGB;
+};
 
 enum class RenderPassState : int
 {
@@ -95,7 +114,7 @@ public:
     bool IsScissorEnabled() const override { return m_ScissorEnabled; }
     RectInt GetScissorRect() const override { return m_Scissor; }
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
-    void SetTextureParams(int32_t, int, const GfxSamplerSettings&) override { }
+    void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
     void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
@@ -107,12 +126,13 @@ public:
     void* BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size) override;
     void EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten) override;
     void DeleteBuffer(GfxBuffer* buffer) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
     VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
         const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& channels) override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
-    void ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*) override { }
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
     void DiscardContents(RenderSurfaceBase* surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int index) override;
     RenderSurfaceBase* GetActiveRenderDepthSurface() override;
@@ -122,24 +142,37 @@ public:
     void DeallocRenderSurface(RenderSurfaceBase* surface) override;
     // The head bytewise, the textures as strong references (a bytewise copy would not count them).
     void CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
-    bool CreateColorSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
-    bool CreateDepthSurfacePlatform(RenderSurfaceBase*, int) override { return false; }
+    // A surface whose flags have 0x40 never gets textures of its own.
+    bool CreateColorSurfacePlatform(RenderSurfaceBase* surface, int format) override;
+    bool CreateDepthSurfacePlatform(RenderSurfaceBase* surface, int depthFormat) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, int argument) override;
     void SetRenderSurfaceParams(RenderSurfaceBase*, int32_t, int32_t) override { }
-    void UploadTexture2D(int32_t, int, const uint8_t*, size_t, int, int, int, int, uint32_t, int) override { }
-    void UploadTextureSubData2D(int32_t, const uint8_t*, size_t, int, int, int, int, int, int, int) override { }
-    void UploadTextureCube(int32_t, const uint8_t*, size_t, size_t, int, int, int, uint32_t, int) override { }
-    void UploadTexture3D(int32_t, const uint8_t*, size_t, int, int, int, int, int, uint32_t) override { }
-    void DeleteTexture(int32_t) override { }
+    void UploadTexture2D(int32_t textureID, int dimension, const uint8_t* data, size_t size, int width, int height,
+        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTextureSubData2D(int32_t textureID, const uint8_t* data, size_t size, int mipLevel, int x, int y,
+        int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(int32_t textureID, const uint8_t* data, size_t size, size_t faceDataSize, int faceSize,
+        int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(int32_t textureID, const uint8_t* data, size_t size, int width, int height, int depth,
+        int format, int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(int32_t textureID) override;
+    void RegisterNativeTexture(int32_t textureID, void* nativeTexture) override;
+    void UnregisterNativeTexture(int32_t textureID) override;
+    void* GetNativeTexturePointer(int32_t textureID) override;
+    void SetTextureName(int32_t textureID, const char* name) override;
     bool HasDelayedFrameStats() const override { return true; }
     void BeginFrame() override;
     void EndFrame() override { insideFrame = false; }
     void PresentFrame() override;
     bool IsValidState() const override { return true; }
     void FinishRendering() override { }
-    bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceBase*, RenderSurfaceBase*, int, int, int, int) override { }
+    // Read-backs commit the frame's command buffer, wait for it and go on in a new one.
+    bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(
+        ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY) override;
+    void GrabIntoRenderTexture(
+        RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width, int height) override;
     void BeforeDrawCall() override;
     void SetGlobalDepthBias(float bias, float slopeBias) override;
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
@@ -157,12 +190,17 @@ public:
     void SetLineSmoothing(bool) override { }
     virtual int MetalNoOpHook() { return 0; } // 204
 
+    // The sampler state of an entry's 8-byte sampler key, made on first use and kept.
+    const mtl::SamplerStateRef& GetSamplerState(uint64_t key);
+
     // What tests and the benchmark read.
     MetalConstantBufferRing& GetConstantRing() { return m_Ring; }
     const MetalStateCaches& GetStateCaches() const { return m_Caches; }
     const mtl::BufferRef& GetDefaultAttributeBuffer() const { return m_DefaultAttributes; }
 
 private:
+    void UploadTexture(const MetalTextureUpload& upload);
+    void BindTextureTable();
     void ApplyViewport();
     void ApplyScissor();
     void SetAppliedTargets(const RenderTargetSetup& setup);
@@ -194,6 +232,7 @@ private:
     mtl::Buffer* m_BoundStreams[4] = {};
     int32_t m_TextureTable[6][32] = {};
     bool m_RebindTextures = true;
+    std::map<uint64_t, mtl::SamplerStateRef> m_Samplers;
     int32_t m_BoundOffsets[4] = {-1, -1, -1, -1};
     mtl::RenderPipelineState* m_EncoderPipeline = nullptr;
     std::unique_ptr<VertexDeclarationCacheMetal> m_Declarations;
@@ -211,6 +250,42 @@ private:
 // Creation for renderer 16: null when the host has no Metal device.
 GfxThreadableDevice* CreateMetalGfxDevice(int renderer);
 void RegisterGfxDeviceMetal();
+
+// The texture-id map's Metal entries. Unknown ids are ignored.
+MetalTextureEntry* FindMetalTextureEntry(int32_t textureID);
+// Gives the id the texture (strong), with a new entry when it has none.
+void SetTextureForId(int32_t textureID, const mtl::TextureRef& texture);
+// Releases the id's entry and forgets the id.
+void RemoveTextureId(int32_t textureID);
+// Binds the id's texture and sampler on the open encoder (stage 1 vertex, 2 fragment); false when
+// the id has no entry.
+bool MetalBindTexture(int stage, int textureUnit, int samplerUnit, int32_t textureID);
+
+// Pixels read from a surface: the image views the owned bytes.
+struct MetalReadback
+{
+    ImageReference image;
+    std::vector<uint8_t> pixels;
+};
+// Reads a rectangle (y from the bottom) of a surface's resolved pixels, top row first; ends the
+// open encoder, commits the command buffer and waits for it. An empty image when out of range.
+MetalReadback ReadSurfaceRect(RenderSurfaceBase* surface, int x, int y, int width, int height);
+
+// What the host knows of a surface it makes.
+struct MetalSurfaceSize
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 1;
+    int32_t samples = 1;
+    bool backBuffer = false;
+};
+// Host helpers for its rendering surfaces (on the real device).
+RenderSurfaceBase* MetalCreateBackBufferSurface(bool isColor, const MetalSurfaceSize& size);
+RenderSurfaceBase* MetalInitSurface(RenderSurfaceBase* surface, bool isColor, int dimension, int32_t textureID,
+    uint32_t flags, const MetalSurfaceSize& size);
+int32_t MetalSetSurfaceTexture(RenderSurfaceBase* surface, const mtl::TextureRef& texture);
+void MetalSetBackBufferSurfaces(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 
 // Host entry points of a frame.
 void MetalFrameStart(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface);

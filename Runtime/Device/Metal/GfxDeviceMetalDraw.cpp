@@ -1,4 +1,3 @@
-#include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Metal/BufferMetalImpl.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
@@ -25,16 +24,13 @@ uint64_t SurfaceFormat(const RenderSurfaceBase* surface, bool second)
 
 mtl::Buffer* MetalBufferOf(GfxBuffer* buffer)
 {
-    if (buffer == nullptr)
-        return nullptr;
-    return buffer->kind == kGfxBufferIndex ? static_cast<BufferMetalImpl<IndexBuffer>*>(buffer)->buffer.get()
-                                           : static_cast<BufferMetalImpl<VertexBuffer>*>(buffer)->buffer.get();
+    const MetalBufferCopies* copies = MetalCopiesOf(buffer);
+    return copies != nullptr ? copies->CurrentBuffer().get() : nullptr;
 }
 
 const mtl::BufferRef& MetalBufferRefOf(GfxBuffer* buffer)
 {
-    return buffer->kind == kGfxBufferIndex ? static_cast<BufferMetalImpl<IndexBuffer>*>(buffer)->buffer
-                                           : static_cast<BufferMetalImpl<VertexBuffer>*>(buffer)->buffer;
+    return MetalCopiesOf(buffer)->CurrentBuffer();
 }
 
 Matrix4x4f AffineInverseOf(const Matrix4x4f& m)
@@ -320,7 +316,7 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
     }
     ApplyDepthStencilState(depthPresent, stencilPresent);
     ApplyRasterState();
-    m_RebindTextures = false; // the texture table is bound with the textures and samplers
+    BindTextureTable();
     if (rangeCount > 0)
         frameStats.batches += 1;
     mtl::Buffer* indices = MetalBufferOf(indexBuffer);
@@ -345,66 +341,4 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
         frameStats.primitives += primitives;
         frameStats.vertices += range.vertexCount;
     }
-}
-
-void GfxDeviceMetal::SetTextures(int stage, int count, const GfxTextureBinding* textures)
-{
-    (void)stage;
-    (void)count;
-    (void)textures;
-}
-
-IndexBuffer* GfxDeviceMetal::CreateIndexBuffer()
-{
-    auto* buffer = new BufferMetalImpl<IndexBuffer>();
-    LinkBuffer(buffer);
-    return buffer;
-}
-
-VertexBuffer* GfxDeviceMetal::CreateVertexBuffer()
-{
-    auto* buffer = new BufferMetalImpl<VertexBuffer>();
-    LinkBuffer(buffer);
-    return buffer;
-}
-
-void GfxDeviceMetal::UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t size, const void* data, uint32_t)
-{
-    if (buffer == nullptr)
-        return;
-    buffer->usage = usage;
-    buffer->mode = mode;
-    buffer->size = int64_t(size);
-    mtl::BufferRef& storage = const_cast<mtl::BufferRef&>(MetalBufferRefOf(buffer));
-    storage = data != nullptr ? Device().newBufferWithBytes(data, size, 0) : Device().newBufferWithLength(size, 0);
-}
-
-void* GfxDeviceMetal::BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size)
-{
-    if (buffer == nullptr)
-        return nullptr;
-    const mtl::BufferRef& storage = MetalBufferRefOf(buffer);
-    if (storage == nullptr || offset + size > storage->length())
-        return nullptr;
-    return static_cast<uint8_t*>(storage->contents()) + offset;
-}
-
-void GfxDeviceMetal::EndBufferWrite(GfxBuffer*, size_t) { }
-
-void GfxDeviceMetal::DeleteBuffer(GfxBuffer* buffer)
-{
-    if (buffer == nullptr)
-        return;
-    UnlinkBuffer(buffer);
-    delete buffer;
-}
-
-VertexDeclaration* GfxDeviceMetal::GetVertexDeclaration(const VertexChannelsLayout& layout)
-{
-    return m_Declarations->GetVertexDeclaration(layout);
-}
-
-DynamicVBO* GfxDeviceMetal::CreateDynamicVBO()
-{
-    return new DynamicVBO();
 }

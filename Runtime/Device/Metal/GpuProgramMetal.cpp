@@ -106,22 +106,28 @@ GpuProgramMetal::GpuProgramMetal(int type, const char* source, size_t sourceSize
         notSupported = true;
 }
 
-void GpuProgramMetal::Compile(const char* source, size_t sourceSize)
+mtl::LibraryRef CompileMetalLibrary(mtl::Device& device, const std::string& source)
 {
-    mtl::Device* device = GetMetalState().device;
-    if (device == nullptr)
-        return;
-    const std::string text = source != nullptr ? std::string(source, sourceSize) : std::string();
     mtl::Error* error = nullptr;
-    const mtl::LibraryRef library = device->newLibraryWithSource(text, &error);
+    mtl::LibraryRef library = device.newLibraryWithSource(source, &error);
     if (error != nullptr)
     {
         // Warnings come this way too, with a library.
         const char* description
             = error->localizedDescription.empty() ? "<unknown>" : error->localizedDescription.c_str();
         PrintToConsole("%s\n%s\n\n", description, error->localizedFailureReason.c_str());
-        PrintToConsoleByLines(text.c_str(), 1023);
+        PrintToConsoleByLines(source.c_str(), 1023);
     }
+    return library;
+}
+
+void GpuProgramMetal::Compile(const char* source, size_t sourceSize)
+{
+    mtl::Device* device = GetMetalState().device;
+    if (device == nullptr)
+        return;
+    const std::string text = source != nullptr ? std::string(source, sourceSize) : std::string();
+    const mtl::LibraryRef library = CompileMetalLibrary(*device, text);
     if (library == nullptr)
         return;
     m_Function = library->newFunctionWithName(kEntryPoint);

@@ -33,6 +33,9 @@ private:
     int m_Stage = kGpuProgramStageVertex;
 };
 
+// Compiles Metal shading-language source; errors and warnings are printed with the source.
+mtl::LibraryRef CompileMetalLibrary(mtl::Device& device, const std::string& source);
+
 // The Metal program factory CreateGpuProgram calls for types 23 and 24.
 GpuProgram* CreateGpuProgramMetal(int type, const char* source, size_t sourceSize, CreateGpuProgramOutput& output);
 // Writes one value record at `destination`, converted by the parameter's type; exposed for tests.

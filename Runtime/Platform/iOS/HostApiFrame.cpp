@@ -140,27 +140,8 @@ void HostApiInvalidateDeviceState()
 
 void HostApiReportFrameStats()
 {
-    // The player loop's phase timing is not recorded on this machine; the counters are the
-    // device's for the frame.
-    RadirFrameStats stats = {};
-    if (const GfxDevice* device = GetGfxDevice())
-    {
-        const GfxDeviceStats& frame = device->GetFrameStats();
-        stats.furtherCounters[0] = uint64_t(frame.furtherCounter1);
-        stats.furtherCounters[1] = uint64_t(frame.furtherCounter2);
-        stats.batches = frame.batches;
-        stats.dynamicBatchingTime = uint64_t(frame.dynamicBatchingTime);
-        stats.drawCalls = frame.drawCalls;
-        stats.triangles = frame.triangles;
-        stats.vertices = frame.vertices;
-        stats.firstFurtherCounter = uint64_t(frame.furtherCounter0);
-        for (int i = 0; i < 4; ++i)
-        {
-            stats.dynamicBatchStats[i] = frame.dynamicBatchStats[i];
-            stats.staticBatchStats[i] = frame.staticBatchStats[i];
-        }
-    }
-    NotifyPresent(stats);
+    const GfxDevice* device = GetGfxDevice();
+    NotifyPresent(device != nullptr ? MakeFrameReport(device->GetFrameStats()) : RadirFrameStats {});
 }
 
 void HostApiSetPaused(bool paused)

@@ -8,6 +8,7 @@
 #include "Runtime/Device/GLES/Surfaces/RenderSurfaceGLES.h"
 #include "Runtime/Device/GLES/Surfaces/SurfaceCreationGLES.h"
 #include "Runtime/Device/GLES/TextureRecordGLES.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Player/Screenshots.h"
 
 namespace
@@ -129,7 +130,9 @@ bool HostApiQueryGLExtension(const char* name)
 
 void HostApiCaptureScreenshot()
 {
-    if (DeviceInCurrentContext() != nullptr)
+    // Metal reads back from the targets the host just set; GL from the current context's.
+    const GfxDevice* real = GetRealGfxDeviceNoCheck();
+    if ((real != nullptr && real->GetRenderer() == kGfxRendererMetal) || DeviceInCurrentContext() != nullptr)
         CaptureScreenshotIfRequested();
 }
 

@@ -1,15 +1,19 @@
 #include "Platform/MetalFake/MetalDevice.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
 #include "Runtime/Device/Metal/GpuProgramMetal.h"
 #include "Runtime/Device/Metal/MetalHostHooks.h"
+#include "Runtime/Device/Metal/MetalTextureEntryPool.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -248,4 +252,91 @@ void BM_MemcpyConstantBytes(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 BENCHMARK(BM_MemcpyConstantBytes);
+
+// A 64 KiB dynamic vertex buffer rewritten whole once per frame: the rotation to the next copy
+// (the GPU has finished with it) and the write into shared memory.
+void BM_MetalRotatingBufferWrites(benchmark::State& state)
+{
+    MetalBench bench;
+    constexpr size_t kBytes = 64 * 1024;
+    VertexBuffer* buffer = bench.device->CreateVertexBuffer();
+    bench.device->UpdateBuffer(buffer, kGfxBufferUsageDynamic, 0, kBytes, nullptr, 0);
+    const std::vector<uint8_t> source(kBytes, 0x5A);
+    MetalGlobalState& global = GetMetalState();
+    global.completedFrame.store(std::numeric_limits<int32_t>::max());
+    for (auto _ : state)
+    {
+        global.frameNumber.fetch_add(1, std::memory_order_relaxed);
+        void* to = bench.device->BeginBufferWrite(buffer, 0, kBytes);
+        std::memcpy(to, source.data(), kBytes);
+        bench.device->EndBufferWrite(buffer, kBytes);
+        benchmark::DoNotOptimize(to);
+    }
+    global.completedFrame.store(-1);
+    bench.device->DeleteBuffer(buffer);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+BENCHMARK(BM_MetalRotatingBufferWrites);
+
+// The peer: memcpy of the same bytes into one of four buffers in turn.
+void BM_MemcpyBufferBytes(benchmark::State& state)
+{
+    constexpr size_t kBytes = 64 * 1024;
+    std::vector<std::vector<uint8_t>> copies(4, std::vector<uint8_t>(kBytes));
+    const std::vector<uint8_t> source(kBytes, 0x5A);
+    size_t index = 0;
+    for (auto _ : state)
+    {
+        index = (index + 1) % copies.size();
+        std::memcpy(copies[index].data(), source.data(), kBytes);
+        benchmark::DoNotOptimize(copies[index].data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes));
+}
+BENCHMARK(BM_MemcpyBufferBytes);
+
+// The sampler of one of eight texture settings, from the device's cache.
+void BM_MetalSamplerCacheLookups(benchmark::State& state)
+{
+    MetalBench bench;
+    uint64_t keys[8];
+    for (int i = 0; i < 8; ++i)
+    {
+        MetalTextureEntry entry;
+        entry.filter = uint8_t(i % 3);
+        entry.wrap = uint8_t(i % 2);
+        entry.anisotropy = uint8_t(i);
+        keys[i] = entry.SamplerKey();
+    }
+    int i = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(bench.device->GetSamplerState(keys[i]).get());
+        i = (i + 1) & 7;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MetalSamplerCacheLookups);
+
+// The peer: a sampler descriptor filled, labelled and made into a sampler state every time.
+void BM_MetalSamplerCreatedEachTime(benchmark::State& state)
+{
+    mtl::Device metal("Bench GPU");
+    int i = 0;
+    for (auto _ : state)
+    {
+        mtl::SamplerDescriptor desc;
+        desc.minFilter = i % 3 == 0 ? mtl::kSamplerFilterNearest : mtl::kSamplerFilterLinear;
+        desc.magFilter = desc.minFilter;
+        desc.mipFilter = i % 3 == 2 ? mtl::kSamplerMipFilterLinear : mtl::kSamplerMipFilterNearest;
+        desc.sAddressMode = desc.tAddressMode = desc.rAddressMode
+            = i % 2 == 0 ? mtl::kAddressRepeat : mtl::kAddressClampToEdge;
+        desc.maxAnisotropy = std::max(i, 1);
+        desc.label = FormatString("Sampler_flt%i_wrap%i", i % 3, i % 2);
+        benchmark::DoNotOptimize(metal.newSamplerStateWithDescriptor(desc).get());
+        i = (i + 1) & 7;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MetalSamplerCreatedEachTime);
 } // namespace

@@ -162,10 +162,16 @@ TEST_F(MetalDeviceTest, AFrameEndsWithPresentAndHandsBackItsCommandBuffer)
     m_Device->SetRenderTargets(TargetsOf(&mips, &m_Depth));
     m_Device->EnsureRenderPass();
     m_Device->EndFrame();
+    m_Device->GetFrameStats().dynamicBatchStats[2] = 12;
+    m_Device->GetFrameStats().staticBatchStats[0] = 3;
+    m_Device->GetFrameStats().furtherCounter0 = 7;
     m_Device->PresentFrame();
     ASSERT_EQ(Commands().blitEncoders.size(), 1u);
     EXPECT_EQ(Commands().blitEncoders[0]->mipmapped.front(), mips.texture.get()) << "mips regenerate after the pass";
-    EXPECT_EQ(m_Presented.size(), 1u);
+    ASSERT_EQ(m_Presented.size(), 1u);
+    EXPECT_EQ(m_Presented[0].dynamicBatchStats[2], 12) << "the whole frame report, as on OpenGL ES";
+    EXPECT_EQ(m_Presented[0].staticBatchStats[0], 3);
+    EXPECT_EQ(m_Presented[0].firstFurtherCounter, 7u);
     EXPECT_EQ(GetMetalState().setup.color[0], &GetMetalState().defaultColor);
 
     const int32_t frame = GetMetalState().frameNumber.load();

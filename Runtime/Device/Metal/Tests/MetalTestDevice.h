@@ -68,6 +68,8 @@ protected:
         state.defaultDepth = RenderSurfaceMetal();
         state.device = nullptr;
         state.queue = nullptr;
+        state.frameNumber.store(0);
+        state.completedFrame.store(-1);
         SetConsoleHandler(nullptr);
         SetMetalHostHooks(MetalHostHooks());
         SetMetalGpuProgramFactory(nullptr);

@@ -1,5 +1,11 @@
 #include "Runtime/Device/Metal/Tests/MetalTestDevice.h"
+#include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostApiSurfaces.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/Screenshots.h"
+
+#include <vector>
 
 MetalDeviceTest* MetalDeviceTest::s_Current = nullptr;
 
@@ -21,5 +27,47 @@ TEST_F(HostApiMetalFrame, StartOpensTheFrameAndEndCommitsItsCommandBuffer)
     EXPECT_EQ(MetalCurrentCommandBuffer(), nullptr);
     EXPECT_TRUE(commands->committed);
     EXPECT_EQ(GetMetalState().completedFrame.load(), GetMetalState().frameNumber.load());
+}
+} // namespace
+
+namespace
+{
+std::vector<uint8_t> s_Written;
+
+bool RecordScreenshot(const uint8_t* pixels, int width, int height, const char*)
+{
+    s_Written.assign(pixels, pixels + size_t(width) * size_t(height) * 3);
+    return true;
+}
+
+// At present the host takes a pending screenshot from the back buffer it set as the target.
+TEST_F(HostApiMetalFrame, APendingScreenshotIsReadFromTheBackBuffer)
+{
+    const PlayerLoopServices savedLoop = GetPlayerLoopServices();
+    PlayerLoopServices loop = savedLoop;
+    loop.screenWidth = [] { return 2.0f; };
+    loop.screenHeight = [] { return 1.0f; };
+    SetPlayerLoopServices(loop);
+    const ScreenshotServices savedShots = GetScreenshotServices();
+    InstallScreenshotDeviceServices();
+    ScreenshotServices services = GetScreenshotServices();
+    services.writeRGB24AsPNG = &RecordScreenshot;
+    SetScreenshotServices(services);
+    SetGfxDevice(m_Device);
+    // The back buffer's top-left texels, BGRA {1, 2, 3, 255} and {4, 5, 6, 255}.
+    const uint8_t texels[8] = {1, 2, 3, 255, 4, 5, 6, 255};
+    m_Color.texture->replaceRegion(mtl::Region {0, 479, 0, 2, 1, 1}, 0, texels, 8);
+
+    HostApiStartFrame(&m_Color, &m_Depth);
+    QueueScreenshot("present.png", 0);
+    ApplyRenderTargets(GetMetalState().setup);
+    HostApiCaptureScreenshot();
+    WaitForScreenshotWriter();
+    EXPECT_EQ(s_Written, (std::vector<uint8_t> {3, 2, 1, 6, 5, 4}));
+    HostApiEndFrame();
+
+    SetGfxDevice(nullptr);
+    SetScreenshotServices(savedShots);
+    SetPlayerLoopServices(savedLoop);
 }
 } // namespace
