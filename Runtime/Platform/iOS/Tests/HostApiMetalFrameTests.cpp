@@ -34,9 +34,9 @@ namespace
 {
 std::vector<uint8_t> s_Written;
 
-bool RecordScreenshot(const uint8_t* pixels, int width, int height, const char*)
+bool RecordScreenshot(const uint8_t* pixels, int width, int height, PngFrameEncoder&, const char*)
 {
-    s_Written.assign(pixels, pixels + size_t(width) * size_t(height) * 3);
+    s_Written.assign(pixels, pixels + size_t(width) * size_t(height) * 4);
     return true;
 }
 
@@ -51,7 +51,7 @@ TEST_F(HostApiMetalFrame, APendingScreenshotIsReadFromTheBackBuffer)
     const ScreenshotServices savedShots = GetScreenshotServices();
     InstallScreenshotDeviceServices();
     ScreenshotServices services = GetScreenshotServices();
-    services.writeRGB24AsPNG = &RecordScreenshot;
+    services.writeRGBA32AsPNG = &RecordScreenshot;
     SetScreenshotServices(services);
     SetGfxDevice(m_Device);
     // The back buffer's top-left texels, BGRA {1, 2, 3, 255} and {4, 5, 6, 255}.
@@ -63,7 +63,7 @@ TEST_F(HostApiMetalFrame, APendingScreenshotIsReadFromTheBackBuffer)
     ApplyRenderTargets(GetMetalState().setup);
     HostApiCaptureScreenshot();
     WaitForScreenshotWriter();
-    EXPECT_EQ(s_Written, (std::vector<uint8_t> {3, 2, 1, 6, 5, 4}));
+    EXPECT_EQ(s_Written, (std::vector<uint8_t> {3, 2, 1, 255, 6, 5, 4, 255}));
     HostApiEndFrame();
 
     SetGfxDevice(nullptr);
