@@ -15,6 +15,7 @@
 #include "Runtime/MeshRendering/BillboardProperties.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
@@ -240,7 +241,7 @@ void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool 
 }
 
 void DoRenderLoop(
-    RenderLoopContext& context, int /*renderingPath*/, CullingOutput& output, void* shadowMapCache, bool renderSubset)
+    RenderLoopContext& context, int renderingPath, CullingOutput& output, void* shadowMapCache, bool renderSubset)
 {
     GfxDevice& device = *GetGfxDevice();
     context.cullResults = &output;
@@ -257,11 +258,20 @@ void DoRenderLoop(
     BuildRenderObjects(context, output);
     device.SetSRGBWrite(IsLinearShaderColorSpace());
 
-    // Only the forward loop exists: the deferred paths fall back to it, so no pass hands back
-    // leftovers or depth textures.
     context.queueBegin = 0;
     context.queueEnd = 2501;
-    RenderForwardLoop(context, context.opaqueObjects, true, false, true);
+    if (renderingPath == 3)
+    {
+        dynamic_array<RenderObject> leftovers(kMemTempAlloc);
+        RenderTexture* depthTarget = nullptr;
+        RenderTexture* depthNormals = nullptr;
+        bool depthCopied = false;
+        RenderDeferredLoop(
+            context, context.opaqueObjects, leftovers, depthTarget, depthNormals, output.visibleLights, depthCopied);
+        RenderForwardLeftovers(3, context, depthCopied, depthTarget, depthNormals, leftovers);
+    }
+    else
+        RenderForwardLoop(context, context.opaqueObjects, true, false, true);
     context.camera->RenderSkybox();
     RenderImageEffects(context, context.camera->GetTargetTexture(), true);
     context.queueBegin = 2501;

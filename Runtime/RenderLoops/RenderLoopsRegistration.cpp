@@ -5,6 +5,7 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
+#include "Runtime/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/RenderLoops/DepthPass.h"
 #include "Runtime/RenderLoops/GraphicsBindingCalls.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
@@ -66,6 +67,7 @@ void RegisterRenderLoopsModule()
     hooks.renderReplacementPass = &RenderCameraReplacementPass;
     SetRenderLoopHooks(hooks);
     GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseSkyboxMeshes);
+    GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseDeferredMaterials);
 }
 
 void RegisterRenderLoopsClasses()

@@ -275,7 +275,7 @@ TEST_F(ForwardLoopTest, ADeferredPathCameraRendersForward)
     m_Camera->SetRenderingPath(3);
     const int path = m_Camera->GetRenderingPath();
     EXPECT_EQ(path, 1) << "this platform has no deferred shading";
-    Render(3);
+    Render(path);
     EXPECT_EQ(m_Log, (Log {"a:0", "a:1"}));
 }
 
