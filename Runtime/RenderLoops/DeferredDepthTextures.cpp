@@ -3,6 +3,8 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
+#include "Runtime/Cameras/Lights/LightCulling.h"
+#include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -12,6 +14,7 @@
 #include "Runtime/RenderLoops/DepthPass.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
@@ -28,14 +31,14 @@ bool HasShadowCaster(const RenderObject& object)
     return object.shader->GetShadowCasterPass(object.shader->GetActiveSubShaderIndex(), passIndex) != nullptr;
 }
 
-RenderTexture* TakeFrameTexture(RenderLoopContext& context, int depthFormat, int colorFormat, const char* name)
+} // namespace
+
+RenderTexture* TakeDeferredFrameTexture(
+    int width, int height, int depthFormat, int colorFormat, int readWrite, const char* name)
 {
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
-    if (pool == nullptr)
-        return nullptr;
-    const RectInt pixels = context.camera->GetPixelRectInt();
-    RenderTexture* texture = pool->GetTempBuffer(
-        pixels.width, pixels.height, depthFormat, colorFormat, 0, RenderBufferManager::kReadWriteLinear, 1);
+    RenderTexture* texture
+        = pool != nullptr ? pool->GetTempBuffer(width, height, depthFormat, colorFormat, 0, readWrite, 1) : nullptr;
     if (texture == nullptr)
         return nullptr;
     texture->SetName(name);
@@ -43,7 +46,40 @@ RenderTexture* TakeFrameTexture(RenderLoopContext& context, int depthFormat, int
     texture->Create();
     return texture;
 }
-} // namespace
+
+void RenderDeferredDepthStep(RenderLoopContext& context, const dynamic_array<RenderObject>& leftovers,
+    RenderTexture* colorTarget, RenderTexture* cameraTarget, const VisibleLights& lights, bool reactivateTarget,
+    RenderTexture*& depthTarget, bool& depthCopied, ShaderPassContext& globals)
+{
+    Camera& camera = *context.camera;
+    GfxDevice& device = *GetGfxDevice();
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool mainShadows = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].type == kLightDirectional
+        && lights.lights[0].shadows;
+    const bool depthRequested = (camera.GetDepthTextureMode() & 1) != 0;
+    RenderSurfaceBase* depth
+        = cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : device.GetBackBufferDepthSurface();
+    if (caps.supportsDepthStencilTexture && (depthRequested || mainShadows) && colorTarget != nullptr)
+    {
+        RenderLeftoverObjectsDepth(context, &leftovers, colorTarget->GetColorSurface(), depth, depthRequested, globals);
+        if (reactivateTarget)
+            RenderTexture::SetActive(cameraTarget);
+    }
+    int32_t depthTextureID = cameraTarget != nullptr ? cameraTarget->GetDepthTextureID() : 0;
+    RenderTexture* copy = nullptr;
+    CopyDeferredDepthTexture(device, context, cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : 2, copy,
+        depthTextureID, depthCopied);
+    if (depthCopied)
+        depthTarget = copy;
+    if (!caps.supportsDepthStencilTexture)
+        return;
+    for (const char* name : {"_CameraDepthTexture", "_LastCameraDepthTexture"})
+    {
+        int32_t id = FastPropertyName::kInvalid;
+        FastPropertyName::Init(id, name);
+        globals.properties.SetTextureID(id, depthTextureID, 2);
+    }
+}
 
 void RenderLeftoverObjectsDepth(RenderLoopContext& context, const dynamic_array<RenderObject>* leftovers,
     RenderSurfaceBase* color, RenderSurfaceBase* depth, bool cameraRequestsDepth, ShaderPassContext& globals)
@@ -104,7 +140,9 @@ RenderTexture* RenderCombinedDepthNormals(RenderLoopContext& context, ShaderPass
             return nullptr;
         gCombineDepthNormals = Radir::Material::CreateMaterial(*shader, 61);
     }
-    RenderTexture* texture = TakeFrameTexture(context, 0, 0, "Camera DepthNormals");
+    const RectInt pixels = context.camera->GetPixelRectInt();
+    RenderTexture* texture = TakeDeferredFrameTexture(
+        pixels.width, pixels.height, 0, 0, RenderBufferManager::kReadWriteLinear, "Camera DepthNormals");
     if (texture == nullptr)
         return nullptr;
     RenderTexture::SetActive(texture);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class GfxDevice;
+struct VisibleLights;
 class RenderTexture;
 struct RenderLoopContext;
 struct RenderSurfaceBase;
@@ -15,6 +16,17 @@ struct ShaderPassContext;
 // these add what that pass did not draw, copy the depth where it cannot be sampled in place and
 // build the depth-normals texture.
 
+// A pooled texture for this frame of the given size and formats, named, point-filtered and
+// created; null when none can be had.
+RenderTexture* TakeDeferredFrameTexture(
+    int width, int height, int depthFormat, int colorFormat, int readWrite, const char* name);
+// The depth step of both deferred loops: with depth-texture support, the leftovers' depth when the
+// camera asks for a depth texture or the main directional light casts shadows; the depth copy
+// where one is needed; "_CameraDepthTexture" bound. `depthTarget` becomes the copy when one was
+// made.
+void RenderDeferredDepthStep(RenderLoopContext& context, const dynamic_array<RenderObject>& leftovers,
+    RenderTexture* colorTarget, RenderTexture* cameraTarget, const VisibleLights& lights, bool reactivateTarget,
+    RenderTexture*& depthTarget, bool& depthCopied, ShaderPassContext& globals);
 // The leftover objects' shadow-caster passes into `depth` (with `color`). Without a camera depth
 // request only the shadows of the main light need them: then only objects that receive shadows
 // and whose shader has a shadow caster are drawn.

@@ -20,6 +20,7 @@
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/RenderTexture.h"
 #include "Runtime/Texturing/Texture2D.h"
 
@@ -80,7 +81,7 @@ void SetLightValues(
     globals.properties.SetVector(
         PropertyID(gIDs.lightDir, "_LightDir"), Vector4f(direction.x, direction.y, direction.z, 0.0f), false);
     globals.properties.SetVector(PropertyID(gIDs.lightColor, "_LightColor"), data.m_Precalc.color, true);
-    if (Texture* attenuation = GetBuiltinResourceManager().GetResource<Texture2D>("RadirAttenuation"))
+    if (Texture* attenuation = GetAttenuationTexture())
         material.SetTexture(PropertyID(gIDs.lightTextureB0, "_LightTextureB0"), attenuation);
 }
 } // namespace
@@ -238,7 +239,7 @@ const VertexChannelBinding* BeginStencilVolumeMark(
     stencil.enabled = 1;
     stencil.readMask = 255;
     stencil.writeMask = 16;
-    stencil.frontCompare = stencil.backCompare = excludedBits != 0 ? kDeferredCompareNotEqual : kCompareAlways;
+    stencil.frontCompare = stencil.backCompare = uint8_t(excludedBits != 0 ? kDeferredCompareNotEqual : kCompareAlways);
     stencil.frontDepthFail = stencil.backDepthFail = kDeferredStencilInvert;
     device.SetStencilState(device.CreateStencilState(stencil), int(excludedBits) | baseReference);
     return channels;

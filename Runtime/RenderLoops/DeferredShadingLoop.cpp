@@ -18,6 +18,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/RenderLoops/DeferredDepthTextures.h"
 #include "Runtime/RenderLoops/DeferredLightPasses.h"
+#include "Runtime/RenderLoops/DeferredObjectDrawer.h"
 #include "Runtime/RenderLoops/DeferredReflections.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/RenderLoops/LightLayerStencilTable.h"
@@ -33,8 +34,10 @@
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
+#include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
+#include "Runtime/Texturing/Texture2D.h"
 
 #include <cmath>
 #include <limits>
@@ -53,37 +56,10 @@ void BindTexture(ShaderPassContext& globals, const char* name, const RenderTextu
         globals.properties.SetTextureID(DeferredPropertyID(name), texture->GetTextureID(), texture->GetDimension());
 }
 
-RenderSurfaceBase* DepthSurfaceOf(RenderTexture* target)
-{
-    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice()->GetBackBufferDepthSurface();
-}
-
-RenderSurfaceBase* ColorSurfaceOf(RenderTexture* target)
-{
-    return target != nullptr ? target->GetColorSurface() : GetGfxDevice()->GetBackBufferColorSurface();
-}
-
-void ActivateTargets(RenderTexture* const* textures, int count, RenderSurfaceBase* depth)
-{
-    RenderSurfaceBase* colors[4] = {};
-    for (int i = 0; i < count; ++i)
-        colors[i] = ColorSurfaceOf(textures[i]);
-    RenderTexture::SetActiveMRT(count, colors, depth, textures, 0, -1, 0);
-}
-
 void EncapsulateBounds(MinMaxAABB& bounds, const AABB& box)
 {
     bounds.Encapsulate(box.m_Center - box.m_Extent);
     bounds.Encapsulate(box.m_Center + box.m_Extent);
-}
-
-int ResolveDeferredSubShader(const RenderObject& object)
-{
-    const int own = object.GetSubShaderIndex();
-    if (own != RenderObject::kSubShaderNotChosen)
-        return own;
-    const ShaderDef::RuntimeShader* runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
-    return runtime != nullptr ? runtime->renderPathSubShader[ShaderDef::kRenderPathGroupDeferred] : -1;
 }
 
 // Whether any part of the object's bounds lies within the shadow distance along the view axis.
@@ -112,22 +88,31 @@ StencilStateDesc GBufferStencil()
     return desc;
 }
 
-void DrawGBufferObjects(RenderLoopContext& context, const LightLayerStencilTable& layers,
-    dynamic_array<RenderObject>& objects, dynamic_array<RenderObject>& leftovers, bool& leftoverReceivers,
-    MinMaxAABB& receiverBounds, ShaderPassContext& globals)
+} // namespace
+
+int ResolveRenderPathSubShader(const RenderObject& object, int pathGroup)
 {
+    const int own = object.GetSubShaderIndex();
+    if (own != RenderObject::kSubShaderNotChosen)
+        return own;
+    const ShaderDef::RuntimeShader* runtime = object.shader != nullptr ? object.shader->GetRuntimeShader() : nullptr;
+    return runtime != nullptr ? runtime->renderPathSubShader[pathGroup] : -1;
+}
+
+void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStencilTable& layers,
+    dynamic_array<RenderObject>& objects, dynamic_array<RenderObject>& leftovers, bool& leftoverReceivers,
+    MinMaxAABB& receiverBounds, bool prePass, ShaderPassContext& globals)
+{
+    const int pathGroup = prePass ? ShaderDef::kRenderPathGroupPrePass : ShaderDef::kRenderPathGroupDeferred;
+    const int lightMode = prePass ? ShaderDef::kLightModePrePassBase : ShaderDef::kLightModeDeferred;
     GfxDevice& device = *GetGfxDevice();
     const DeviceStencilState* stencil = device.CreateStencilState(GBufferStencil());
     const float shadowDistance = CameraShadowDistance(*context.camera);
-    RenderNodeBatcher batcher;
+    DeferredObjectDrawer drawer(device);
     leftovers.reserve(objects.size() / 16);
-    PassStateKey lastKey;
-    bool haveKey = false;
-    int lastPass = -1;
-    int lastReference = -1;
     for (const RenderObject& object : objects)
     {
-        const int subShader = ResolveDeferredSubShader(object);
+        const int subShader = ResolveRenderPathSubShader(object, pathGroup);
         BaseRenderer* renderer = object.node != nullptr ? object.node->renderer : nullptr;
         if (renderer == nullptr)
             continue;
@@ -143,19 +128,9 @@ void DrawGBufferObjects(RenderLoopContext& context, const LightLayerStencilTable
             }
             continue;
         }
-        const PassStateKey key = MakePassStateKey(object);
-        if (!haveKey || PassStateKeyChanged(key, lastKey))
-        {
-            batcher.Flush();
-            lastKey = key;
-            haveKey = true;
-            SetLODFadeState(device, globals.keywords, object.node->lodFade);
-            SetOddNegativeScaleParam(device, (object.subshader & RenderObject::kOddNegativeScaleBit) != 0);
-        }
-        else if (object.shader->IsBatchingDisabled(object.node->lodFade))
-            batcher.Flush();
-        const ShaderDef::RuntimeShader* runtime = object.shader->GetRuntimeShader();
-        if (runtime == nullptr || size_t(subShader) >= runtime->subShaders.size())
+        drawer.BeginObject(object, globals);
+        const ShaderDef::RuntimeShader* runtime = DeferredObjectDrawer::FindSubShader(object, subShader);
+        if (runtime == nullptr)
             continue;
         const bool baked = (object.lightmapIndices & 0xFFFFu) < 0xFFFEu || renderer->GetLightProbeUsage() != 0;
         const int layerBit = layers.bitOfLayer[renderer->GetLayer() & 31];
@@ -163,28 +138,20 @@ void DrawGBufferObjects(RenderLoopContext& context, const LightLayerStencilTable
         const auto& passes = runtime->subShaders[size_t(subShader)]->passes;
         for (size_t j = 0; j < passes.size(); ++j)
         {
-            if (passes[j]->GetLightMode() != ShaderDef::kLightModeDeferred)
+            if (passes[j]->GetLightMode() != lightMode)
                 continue;
-            if (int(j) != lastPass || reference != lastReference)
-                batcher.Flush();
-            lastPass = int(j);
-            lastReference = reference;
+            drawer.BeginPass(int(j), reference);
             const VertexChannelBinding* channels
                 = object.material->ApplyPass(*passes[j], globals, object.shader, int(j));
             device.SetStencilState(stencil, reference);
             if (receiver)
                 EncapsulateBounds(receiverBounds, object.node->worldBounds);
-            if (channels == nullptr)
-                continue;
-            RendererDrawData draw;
-            draw.matrix = renderer->GetWorldMatrix();
-            draw.transformType = renderer->GetTransformType();
-            batcher.AddRenderer(*renderer, draw, object.subsetIndex, passes[j], *channels);
+            if (channels != nullptr)
+                drawer.Draw(object, *renderer, passes[j], *channels);
         }
     }
-    batcher.Flush();
+    drawer.Flush();
 }
-} // namespace
 
 void ReleaseDeferredMaterials()
 {
@@ -194,6 +161,42 @@ void ReleaseDeferredMaterials()
             DestroyObjectNow(*material);
         *material = nullptr;
     }
+}
+
+RenderSurfaceBase* DeferredDepthSurface(RenderTexture* target)
+{
+    return target != nullptr ? target->GetDepthSurface() : GetGfxDevice()->GetBackBufferDepthSurface();
+}
+
+RenderSurfaceBase* DeferredColorSurface(RenderTexture* target)
+{
+    return target != nullptr ? target->GetColorSurface() : GetGfxDevice()->GetBackBufferColorSurface();
+}
+
+void ActivateDeferredTargets(RenderTexture* const* textures, int count, RenderSurfaceBase* depth)
+{
+    RenderSurfaceBase* colors[4] = {};
+    for (int i = 0; i < count; ++i)
+        colors[i] = DeferredColorSurface(textures[i]);
+    RenderTexture::SetActiveMRT(count, colors, depth, textures, 0, -1, 0);
+}
+
+Vector4f SetDeferredFrameValues(Camera& camera, GfxDevice& device)
+{
+    const float shadowDistance = CameraShadowDistance(camera);
+    float fadeRadius = 0.0f;
+    const Vector4f fadeCentre = CalculateShadowFadeCenter(camera, shadowDistance, fadeRadius);
+    SetDeferredBuiltinVector(device, "radir_ShadowFadeCenterAndType", fadeCentre);
+    const Vector4f fade = DeferredShadowFadeVector(camera.GetFar(), shadowDistance, fadeRadius);
+    if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
+    {
+        ColorRGBAf ambient = renderSettings->GetAmbientSkyColorScaled();
+        if (IsLinearShaderColorSpace())
+            ambient = ColorRGBAf(
+                GammaToLinearSpace(ambient.r), GammaToLinearSpace(ambient.g), GammaToLinearSpace(ambient.b), ambient.a);
+        SetDeferredBuiltinVector(device, "radir_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+    }
+    return fade;
 }
 
 void InitDeferredPropertyNames()
@@ -228,39 +231,33 @@ void RenderDeferredGBuffer(RenderLoopContext& context, RenderTexture* emissionTa
     const int modes[4] = {RenderBufferManager::kReadWriteDefault, RenderBufferManager::kReadWriteDefault,
         RenderBufferManager::kReadWriteLinear, RenderBufferManager::kReadWriteLinear};
     const RectInt pixels = camera.GetPixelRectInt();
-    RenderBufferManager* pool = GetRenderBufferManagerPtr();
     const int temporary = hdr ? 3 : 4;
     for (int i = 0; i < 4; ++i)
     {
-        gbuffer[i] = nullptr;
-        if (i >= temporary || pool == nullptr)
-            continue;
-        gbuffer[i] = pool->GetTempBuffer(pixels.width, pixels.height, 0, formats[i], 0, modes[i], 1);
-        if (gbuffer[i] == nullptr)
-            continue;
-        gbuffer[i]->SetName("Deferred GBuffer");
-        gbuffer[i]->SetFilterMode(0);
-        gbuffer[i]->Create();
-        SetBuiltinRenderTexture(context, 10 + i, gbuffer[i]);
+        gbuffer[i] = i < temporary
+            ? TakeDeferredFrameTexture(pixels.width, pixels.height, 0, formats[i], modes[i], "Deferred GBuffer")
+            : nullptr;
+        if (gbuffer[i] != nullptr)
+            SetBuiltinRenderTexture(context, 10 + i, gbuffer[i]);
     }
-    RenderSurfaceBase* depth = DepthSurfaceOf(emissionTarget);
+    RenderSurfaceBase* depth = DeferredDepthSurface(emissionTarget);
     if (hdr)
     {
         gbuffer[3] = emissionTarget;
         RenderTexture::SetActive(emissionTarget);
         camera.ClearTarget(true);
     }
-    ActivateTargets(gbuffer, temporary, depth);
+    ActivateDeferredTargets(gbuffer, temporary, depth);
     const uint32_t clear = camera.GetClearFlags() == Camera::kClearNothing
         ? kGfxClearColor
         : kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
     device.Clear(clear, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0, globals);
     if (hdr)
-        ActivateTargets(gbuffer, 4, depth);
+        ActivateDeferredTargets(gbuffer, 4, depth);
     device.SetViewMatrix(context.worldToCamera);
     camera.GetCommandBuffers().Execute(kCameraEventBeforeGBuffer, globals);
     (void)reflections;
-    DrawGBufferObjects(context, layers, objects, leftovers, leftoverReceivers, receiverBounds, globals);
+    DrawDeferredGeometryPass(context, layers, objects, leftovers, leftoverReceivers, receiverBounds, false, globals);
     camera.GetCommandBuffers().Execute(kCameraEventAfterGBuffer, globals);
 }
 
@@ -275,12 +272,12 @@ void RenderDeferredFinalPass(
     device.SetRenderStateOverride(0);
     globals.properties.SetFloat(DeferredPropertyID("_StencilNonBackground"), false, 128.0f);
     camera.ClearTarget(true);
+    const int32_t lightBufferID = DeferredPropertyID("_LightBuffer");
     if (emission != nullptr)
-    {
-        globals.properties.SetTextureID(
-            DeferredPropertyID("_LightBuffer"), emission->GetTextureID(), emission->GetDimension());
-        globals.properties.SetTextureScaleOffset(DeferredPropertyID("_LightBuffer"), 1.0f, 1.0f, 0.0f, 0.0f);
-    }
+        globals.properties.SetTextureID(lightBufferID, emission->GetTextureID(), emission->GetDimension());
+    else if (const Texture2D* white = GetWhiteTexture())
+        globals.properties.SetTextureID(lightBufferID, white->GetTextureID(), 2);
+    globals.properties.SetTextureScaleOffset(lightBufferID, 1.0f, 1.0f, 0.0f, 0.0f);
     camera.GetCommandBuffers().Execute(kCameraEventBeforeFinalPass, globals);
     if (gDeferredMaterial != nullptr)
         BlitWithMaterial(nullptr, cameraTarget, *gDeferredMaterial, 1, false);
@@ -307,19 +304,7 @@ void RenderDeferredLoop(RenderLoopContext& context, dynamic_array<RenderObject>&
     // near-to-far buckets on.
     JobWaitHandle sortFence = ParallelSortRenderObjects(objects, true, false);
 
-    const float shadowDistance = CameraShadowDistance(camera);
-    float fadeRadius = 0.0f;
-    const Vector4f fadeCentre = CalculateShadowFadeCenter(camera, shadowDistance, fadeRadius);
-    SetDeferredBuiltinVector(device, "radir_ShadowFadeCenterAndType", fadeCentre);
-    const Vector4f fade = DeferredShadowFadeVector(camera.GetFar(), shadowDistance, fadeRadius);
-    if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
-    {
-        ColorRGBAf ambient = renderSettings->GetAmbientSkyColorScaled();
-        if (IsLinearShaderColorSpace())
-            ambient = ColorRGBAf(
-                GammaToLinearSpace(ambient.r), GammaToLinearSpace(ambient.g), GammaToLinearSpace(ambient.b), ambient.a);
-        SetDeferredBuiltinVector(device, "radir_Ambient", Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
-    }
+    const Vector4f fade = SetDeferredFrameValues(camera, device);
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
     if (cameraTarget != nullptr && !cameraTarget->IsCreated())
         cameraTarget->Create();
@@ -337,29 +322,9 @@ void RenderDeferredLoop(RenderLoopContext& context, dynamic_array<RenderObject>&
     RenderDeferredGBuffer(context, cameraTarget, layers, objects, leftovers, leftoverReceivers, receivers, gbuffer, hdr,
         reflections, globals);
 
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool mainShadows = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].type == kLightDirectional
-        && lights.lights[0].shadows;
-    const bool depthRequested = (camera.GetDepthTextureMode() & 1) != 0;
     depthTarget = gbuffer[0];
-    if (caps.supportsDepthStencilTexture && (depthRequested || mainShadows))
-    {
-        RenderLeftoverObjectsDepth(
-            context, &leftovers, ColorSurfaceOf(gbuffer[0]), DepthSurfaceOf(cameraTarget), depthRequested, globals);
-        if (hdr)
-            RenderTexture::SetActive(cameraTarget);
-    }
-    int32_t depthTextureID = cameraTarget != nullptr ? cameraTarget->GetDepthTextureID() : 0;
-    RenderTexture* copy = nullptr;
-    CopyDeferredDepthTexture(device, context, cameraTarget != nullptr ? cameraTarget->GetDepthFormat() : 2, copy,
-        depthTextureID, depthCopied);
-    if (depthCopied)
-        depthTarget = copy;
-    if (caps.supportsDepthStencilTexture)
-    {
-        for (const char* name : {"_CameraDepthTexture", "_LastCameraDepthTexture"})
-            globals.properties.SetTextureID(DeferredPropertyID(name), depthTextureID, 2);
-    }
+    RenderDeferredDepthStep(
+        context, leftovers, gbuffer[0], cameraTarget, lights, hdr, depthTarget, depthCopied, globals);
     for (int i = 0; i < 4; ++i)
         BindTexture(globals, kGBufferNames[i], gbuffer[i]);
 
@@ -372,7 +337,7 @@ void RenderDeferredLoop(RenderLoopContext& context, dynamic_array<RenderObject>&
     }
     SetDeferredBuiltinVector(device, "radir_LightmapFade", fade);
     RenderTexture* lightTarget[1] = {emission};
-    ActivateTargets(lightTarget, 1, DepthSurfaceOf(cameraTarget));
+    ActivateDeferredTargets(lightTarget, 1, DeferredDepthSurface(cameraTarget));
     DeferredLightStage stage;
     stage.material = gDeferredMaterial;
     stage.target = emission;

@@ -5,7 +5,10 @@
 #include "Runtime/CoreServices/Math/Vector4f.h"
 #include "Runtime/RenderLoops/RenderObject.h"
 
+class Camera;
+class GfxDevice;
 class RenderTexture;
+struct RenderSurfaceBase;
 struct LightLayerStencilTable;
 struct RenderLoopContext;
 struct ShaderPassContext;
@@ -33,6 +36,20 @@ void RenderDeferredGBuffer(RenderLoopContext& context, RenderTexture* emissionTa
     const LightLayerStencilTable& layers, dynamic_array<RenderObject>& objects, dynamic_array<RenderObject>& leftovers,
     bool& leftoverReceivers, MinMaxAABB& receiverBounds, RenderTexture* (&gbuffer)[4], bool hdr, bool reflections,
     ShaderPassContext& globals);
+// The camera target's surfaces (the back buffer's for a null target).
+RenderSurfaceBase* DeferredDepthSurface(RenderTexture* target);
+RenderSurfaceBase* DeferredColorSurface(RenderTexture* target);
+void ActivateDeferredTargets(RenderTexture* const* textures, int count, RenderSurfaceBase* depth);
+// "radir_ShadowFadeCenterAndType" and "radir_Ambient" of the camera; answers the fade vector.
+Vector4f SetDeferredFrameValues(Camera& camera, GfxDevice& device);
+// The object's own subshader, else its shader's subshader of the render-path group.
+int ResolveRenderPathSubShader(const RenderObject& object, int pathGroup);
+// The geometry pass of both deferred loops: each object's DEFERRED passes (PREPASSBASE passes with
+// `prePass`) with the G-buffer stencil (write mask 239: bit 4 stays the lights' marking bit);
+// objects without such a subshader go to `leftovers`.
+void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStencilTable& layers,
+    dynamic_array<RenderObject>& objects, dynamic_array<RenderObject>& leftovers, bool& leftoverReceivers,
+    MinMaxAABB& receiverBounds, bool prePass, ShaderPassContext& globals);
 // The LDR resolve of the emission buffer into the camera target, where the stencil marks a
 // deferred object.
 void RenderDeferredFinalPass(

@@ -17,6 +17,7 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/RenderLoops/PrePassLoop.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -260,15 +261,19 @@ void DoRenderLoop(
 
     context.queueBegin = 0;
     context.queueEnd = 2501;
-    if (renderingPath == 3)
+    if (renderingPath == 2 || renderingPath == 3)
     {
         dynamic_array<RenderObject> leftovers(kMemTempAlloc);
         RenderTexture* depthTarget = nullptr;
         RenderTexture* depthNormals = nullptr;
         bool depthCopied = false;
-        RenderDeferredLoop(
-            context, context.opaqueObjects, leftovers, depthTarget, depthNormals, output.visibleLights, depthCopied);
-        RenderForwardLeftovers(3, context, depthCopied, depthTarget, depthNormals, leftovers);
+        if (renderingPath == 3)
+            RenderDeferredLoop(context, context.opaqueObjects, leftovers, depthTarget, depthNormals,
+                output.visibleLights, depthCopied);
+        else
+            RenderPrePassLoop(context, context.opaqueObjects, leftovers, depthTarget, depthNormals,
+                output.visibleLights, depthCopied);
+        RenderForwardLeftovers(renderingPath, context, depthCopied, depthTarget, depthNormals, leftovers);
     }
     else
         RenderForwardLoop(context, context.opaqueObjects, true, false, true);

@@ -8,6 +8,7 @@
 #include "Runtime/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/RenderLoops/DepthPass.h"
 #include "Runtime/RenderLoops/GraphicsBindingCalls.h"
+#include "Runtime/RenderLoops/PrePassLoop.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/RenderLoops/ReplacementPass.h"
@@ -68,6 +69,7 @@ void RegisterRenderLoopsModule()
     SetRenderLoopHooks(hooks);
     GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseSkyboxMeshes);
     GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseDeferredMaterials);
+    GetGlobalCallbacks().engineCleanupStarted.Register(&ReleasePrePassMaterial);
 }
 
 void RegisterRenderLoopsClasses()

@@ -19,6 +19,7 @@
 #include "Runtime/RenderLoops/DeferredReflections.h"
 #include "Runtime/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/RenderLoops/LightLayerStencilTable.h"
+#include "Runtime/RenderLoops/PrePassLoop.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/Tests/NullGlslProgram.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
@@ -85,6 +86,8 @@ protected:
         m_Settings->m_Deferred.m_Shader = MakeShader("Shader \"Hidden/TestDeferred\" { SubShader { "
             + Pass(nullptr, "light") + Pass(nullptr, "final") + "} Fallback Off }");
         m_Settings->m_DeferredReflections.m_Mode = 0;
+        m_Settings->m_LegacyDeferred.m_Shader = MakeShader("Shader \"Hidden/TestLegacyDeferred\" { SubShader { "
+            + Pass(nullptr, "ldr") + Pass(nullptr, "hdr") + "} Fallback Off }");
         SetGameManager(kGraphicsSettingsSlot, m_Settings);
         m_Camera = &MakeCamera("deferred", Vector3f(0, 0, -10));
         gDraws.clear();
@@ -93,6 +96,7 @@ protected:
     {
         m_Output.reset();
         ReleaseDeferredMaterials();
+        ReleasePrePassMaterial();
         m_Renderers.clear();
         SetGameManager(kGraphicsSettingsSlot, nullptr);
         DestroyObjectNow(m_Settings);
@@ -134,11 +138,11 @@ protected:
         m_Lights.push_back(light);
         return m_Lights.back();
     }
-    void Render()
+    void Render(int path = 3)
     {
         m_Output = std::make_unique<CullingOutput>();
         CullingOutput& output = *m_Output;
-        output.renderingPath = 3;
+        output.renderingPath = path;
         for (const VisibleLight& light : m_Lights)
             output.visibleLights.lights.push_back(light);
         output.visibleLights.hasMainLight = !m_Lights.empty() && m_Lights[0].type == kLightDirectional;
@@ -152,7 +156,7 @@ protected:
             output.objectLights.offsets.push_back(0);
         }
         m_FirstCall = GetCamerasTestDevice().Calls().size();
-        DoRenderLoop(m_Camera->GetRenderLoopContext(), 3, output, nullptr, false);
+        DoRenderLoop(m_Camera->GetRenderLoopContext(), path, output, nullptr, false);
         for (VisibleLight& light : output.visibleLights.lights)
             light.data = nullptr;
     }
@@ -352,4 +356,41 @@ TEST_F(DeferredShadingTest, NoDeferredDepthCopyOnOpenGLES2OrMetal)
         EXPECT_EQ(id, 7) << "the camera target's own depth texture serves";
         EXPECT_EQ(m_Camera->GetRenderLoopContext().builtinTextures[5], nullptr);
     }
+}
+
+const std::string kPrePassObjectShader = "Shader \"Test/PrePassObject\" { SubShader { " + Pass("PrePassBase", "base")
+    + Pass("PrePassFinal", "final") + "} Fallback Off }";
+
+TEST_F(DeferredShadingTest, APrePassCameraWithoutLightsGetsASixteenSquareFakeLightBuffer)
+{
+    AddRenderer("a", MakeMaterial(kPrePassObjectShader));
+    Render(2);
+    RenderLoopContext& context = m_Camera->GetRenderLoopContext();
+    const RenderTexture* lightBuffer = context.builtinTextures[8];
+    ASSERT_NE(lightBuffer, nullptr);
+    EXPECT_STREQ(lightBuffer->GetName(), "Fake Light Buffer");
+    EXPECT_EQ(lightBuffer->GetWidth(), 16);
+    EXPECT_EQ(lightBuffer->GetHeight(), 16);
+    ASSERT_NE(context.builtinTextures[7], nullptr);
+    EXPECT_STREQ(context.builtinTextures[7]->GetName(), "Deferred NormalsSpec");
+    ReleaseBuiltinRenderTextures(context);
+
+    AddLight(kLightDirectional);
+    Render(2);
+    ASSERT_NE(context.builtinTextures[8], nullptr);
+    EXPECT_STREQ(context.builtinTextures[8]->GetName(), "Light Buffer") << "a drawn light makes the real one";
+    ReleaseBuiltinRenderTextures(context);
+}
+
+TEST_F(DeferredShadingTest, APrePassObjectDrawsInBaseAndFinalPassesAndOneWithoutIsLeftOver)
+{
+    AddRenderer("a", MakeMaterial(kPrePassObjectShader));
+    AddRenderer("b", MakeMaterial(kForwardOnlyShader));
+    Render(2);
+    std::vector<std::string> draws;
+    for (const auto& draw : gDraws)
+        draws.push_back(draw.second);
+    EXPECT_EQ(draws, (std::vector<std::string> {"draw a", "draw a", "draw b"}))
+        << "a in the normals and final passes, b once, forward, after them";
+    ReleaseBuiltinRenderTextures(m_Camera->GetRenderLoopContext());
 }
