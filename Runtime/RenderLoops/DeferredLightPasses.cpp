@@ -239,7 +239,8 @@ const VertexChannelBinding* BeginStencilVolumeMark(
     stencil.enabled = 1;
     stencil.readMask = 255;
     stencil.writeMask = 16;
-    stencil.frontCompare = stencil.backCompare = uint8_t(excludedBits != 0 ? kDeferredCompareNotEqual : kCompareAlways);
+    stencil.frontCompare = stencil.backCompare
+        = excludedBits != 0 ? uint8_t(kDeferredCompareNotEqual) : uint8_t(kCompareAlways);
     stencil.frontDepthFail = stencil.backDepthFail = kDeferredStencilInvert;
     device.SetStencilState(device.CreateStencilState(stencil), int(excludedBits) | baseReference);
     return channels;
