@@ -235,6 +235,13 @@ const VertexChannelBinding* BeginStencilVolumeMark(
     DepthStateDesc depth;
     depth.depthFunction = kDeferredCompareLessEqual;
     device.SetDepthState(device.CreateDepthState(depth));
+    const StencilStateDesc stencil = MakeStencilVolumeMarkState(excludedBits);
+    device.SetStencilState(device.CreateStencilState(stencil), int(excludedBits) | baseReference);
+    return channels;
+}
+
+StencilStateDesc MakeStencilVolumeMarkState(uint32_t excludedBits)
+{
     StencilStateDesc stencil;
     stencil.enabled = 1;
     stencil.readMask = 255;
@@ -242,8 +249,7 @@ const VertexChannelBinding* BeginStencilVolumeMark(
     stencil.frontCompare = stencil.backCompare
         = excludedBits != 0 ? uint8_t(kDeferredCompareNotEqual) : uint8_t(kCompareAlways);
     stencil.frontDepthFail = stencil.backDepthFail = kDeferredStencilInvert;
-    device.SetStencilState(device.CreateStencilState(stencil), int(excludedBits) | baseReference);
-    return channels;
+    return stencil;
 }
 
 Texture* BindLightCookie(const VisibleLight& light, Radir::Material& material)

@@ -76,6 +76,9 @@ void DrawLightVolume(RenderLoopContext& context, const VisibleLight& light, cons
 // channels of the hidden default material's pass 0 to draw the volume with.
 const VertexChannelBinding* BeginStencilVolumeMark(
     GfxDevice& device, ShaderPassContext& globals, uint32_t excludedBits, int baseReference);
+// Inverts bit 4 (write mask 16) where a face fails the depth test; compares not-equal against the
+// excluded layers' bits when there are any.
+StencilStateDesc MakeStencilVolumeMarkState(uint32_t excludedBits);
 // The light's cookie, else the render settings' default spot cookie, as "_LightTexture0".
 Texture* BindLightCookie(const VisibleLight& light, Radir::Material& material);
 

@@ -78,16 +78,6 @@ float CameraShadowDistance(const Camera& camera)
     return std::min(camera.GetFar(), distance);
 }
 
-StencilStateDesc GBufferStencil()
-{
-    StencilStateDesc desc;
-    desc.enabled = 1;
-    desc.readMask = 255;
-    desc.writeMask = 239;
-    desc.frontPass = desc.backPass = kDeferredStencilReplace;
-    return desc;
-}
-
 } // namespace
 
 int ResolveRenderPathSubShader(const RenderObject& object, int pathGroup)
@@ -106,7 +96,7 @@ void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStenci
     const int pathGroup = prePass ? ShaderDef::kRenderPathGroupPrePass : ShaderDef::kRenderPathGroupDeferred;
     const int lightMode = prePass ? ShaderDef::kLightModePrePassBase : ShaderDef::kLightModeDeferred;
     GfxDevice& device = *GetGfxDevice();
-    const DeviceStencilState* stencil = device.CreateStencilState(GBufferStencil());
+    const DeviceStencilState* stencil = device.CreateStencilState(MakeGBufferStencilState());
     const float shadowDistance = CameraShadowDistance(*context.camera);
     DeferredObjectDrawer drawer(device);
     leftovers.reserve(objects.size() / 16);
@@ -179,6 +169,16 @@ void ActivateDeferredTargets(RenderTexture* const* textures, int count, RenderSu
     for (int i = 0; i < count; ++i)
         colors[i] = DeferredColorSurface(textures[i]);
     RenderTexture::SetActiveMRT(count, colors, depth, textures, 0, -1, 0);
+}
+
+StencilStateDesc MakeGBufferStencilState()
+{
+    StencilStateDesc desc;
+    desc.enabled = 1;
+    desc.readMask = 255;
+    desc.writeMask = 239;
+    desc.frontPass = desc.backPass = kDeferredStencilReplace;
+    return desc;
 }
 
 Vector4f SetDeferredFrameValues(Camera& camera, GfxDevice& device)

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Geometry/MinMaxAABB.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/RenderLoops/RenderObject.h"
 
 class Camera;
@@ -42,6 +43,8 @@ RenderSurfaceBase* DeferredColorSurface(RenderTexture* target);
 void ActivateDeferredTargets(RenderTexture* const* textures, int count, RenderSurfaceBase* depth);
 // "radir_ShadowFadeCenterAndType" and "radir_Ambient" of the camera; answers the fade vector.
 Vector4f SetDeferredFrameValues(Camera& camera, GfxDevice& device);
+// Replaces the reference on every face, keeping bit 4 (write mask 239): the lights' marking bit.
+StencilStateDesc MakeGBufferStencilState();
 // The object's own subshader, else its shader's subshader of the render-path group.
 int ResolveRenderPathSubShader(const RenderObject& object, int pathGroup);
 // The geometry pass of both deferred loops: each object's DEFERRED passes (PREPASSBASE passes with

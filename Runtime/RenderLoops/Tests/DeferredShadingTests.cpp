@@ -309,6 +309,25 @@ TEST(DeferredLightPasses, StencilOfEachLightModeAndPass)
     EXPECT_EQ(GetDeferredLightMode(light), 2);
 }
 
+TEST(DeferredLightPasses, TheGBufferKeepsTheMarkingBitThatTheVolumesInvert)
+{
+    const StencilStateDesc gbuffer = MakeGBufferStencilState();
+    EXPECT_EQ(gbuffer.writeMask, 239) << "bit 16 is never written by the geometry";
+    EXPECT_EQ(gbuffer.readMask, 255);
+    EXPECT_EQ(gbuffer.frontPass, kDeferredStencilReplace);
+    EXPECT_EQ(gbuffer.backPass, kDeferredStencilReplace);
+    EXPECT_EQ(gbuffer.frontCompare, kCompareAlways);
+    for (const uint32_t bits : {0u, 6u})
+    {
+        const StencilStateDesc mark = MakeStencilVolumeMarkState(bits);
+        EXPECT_EQ(mark.writeMask, 16);
+        EXPECT_EQ(mark.frontDepthFail, kDeferredStencilInvert);
+        EXPECT_EQ(mark.backDepthFail, kDeferredStencilInvert);
+        EXPECT_EQ(mark.frontPass, 0) << "keep";
+        EXPECT_EQ(mark.backCompare, bits != 0 ? uint8_t(kDeferredCompareNotEqual) : uint8_t(kCompareAlways));
+    }
+}
+
 TEST(DeferredLightPasses, VolumeOfEachLight)
 {
     EXPECT_EQ(ChooseLightVolume(kLightPoint, false, 0.26f), kLightVolumeIcosphere);
