@@ -150,6 +150,12 @@ bool DrawsLightAsQuad(const VisibleLight& light)
     return (light.touchesNearPlane && light.touchesFarPlane) || light.type == kLightDirectional;
 }
 
+bool DrawsLightVolumeBackFaces(const VisibleLight& light)
+{
+    const bool local = light.type == kLightSpot || light.type == kLightPoint;
+    return light.touchesNearPlane && !light.touchesFarPlane && local;
+}
+
 void LoadLightVolumeMeshes()
 {
     BuiltinResourceManager& resources = GetBuiltinResourceManager();
@@ -325,7 +331,7 @@ void RenderDeferredLight(
         int reference = 0;
         const StencilStateDesc stencil = GetDeferredLightStencil(mode, pass, bits, marked, reference);
         device.SetStencilState(device.CreateStencilState(stencil), reference);
-        const bool insideNear = light.touchesNearPlane && !light.touchesFarPlane && local;
+        const bool insideNear = DrawsLightVolumeBackFaces(light);
         RasterStateDesc raster;
         raster.cullMode = insideNear ? kCullFront : kCullBack;
         device.SetRasterState(device.CreateRasterState(raster));

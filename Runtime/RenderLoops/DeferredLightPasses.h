@@ -62,6 +62,9 @@ LightVolumeKind ChooseLightVolume(int lightType, bool asQuad, float screenRectHe
 // A light covers its pixels with a quad when its volume crosses both the near and far plane or
 // it is directional.
 bool DrawsLightAsQuad(const VisibleLight& light);
+// A spot or point volume that crosses the near plane only is drawn from its back faces with the
+// depth test greater (front faces culled), so the part of it behind the scene is lit.
+bool DrawsLightVolumeBackFaces(const VisibleLight& light);
 // The builtin meshes' instance ids, looked up while missing (0 until found).
 void LoadLightVolumeMeshes();
 InstanceID GetLightVolumeMeshID(LightVolumeKind kind);

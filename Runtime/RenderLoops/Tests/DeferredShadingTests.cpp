@@ -339,11 +339,18 @@ TEST(DeferredLightPasses, VolumeOfEachLight)
     light.type = kLightPoint;
     light.touchesNearPlane = true;
     EXPECT_FALSE(DrawsLightAsQuad(light)) << "near plane only: the volume's back faces";
+    EXPECT_TRUE(DrawsLightVolumeBackFaces(light));
+    light.type = kLightSpot;
+    EXPECT_TRUE(DrawsLightVolumeBackFaces(light));
+    light.type = kLightPoint;
     light.touchesFarPlane = true;
     EXPECT_TRUE(DrawsLightAsQuad(light));
+    EXPECT_FALSE(DrawsLightVolumeBackFaces(light)) << "a quad, with the ordinary test";
     light = VisibleLight();
     light.type = kLightDirectional;
     EXPECT_TRUE(DrawsLightAsQuad(light));
+    light.touchesNearPlane = true;
+    EXPECT_FALSE(DrawsLightVolumeBackFaces(light));
 }
 
 TEST(DeferredReflections, EqualImportanceDrawsTheLargerProbeFirst)
