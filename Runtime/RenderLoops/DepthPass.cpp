@@ -112,10 +112,8 @@ void RenderDepthPassJob(void* data)
     DepthPass& pass = *static_cast<DepthPass*>(data);
     GfxDevice& device = *GetGfxDevice();
     ShaderPassContext context;
-    pass.RestoreGlobals(context);
     RenderNodeBatcher batcher;
-    batcher.SetRenderNodes(&pass.renderNodes);
-    device.SetViewMatrix(pass.worldToCamera);
+    pass.BeginDraw(context, batcher, device);
     // The caster passes' depth variant: a directional light with hard shadows.
     SetShadowKeywords(context.keywords, kShadowLightDirectional, 1, false, true);
 

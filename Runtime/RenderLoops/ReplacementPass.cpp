@@ -111,10 +111,8 @@ void RenderReplacementPassJob(void* data)
     ReplacementPass& pass = *static_cast<ReplacementPass*>(data);
     GfxDevice& device = *GetGfxDevice();
     ShaderPassContext context;
-    pass.RestoreGlobals(context);
     RenderNodeBatcher batcher;
-    batcher.SetRenderNodes(&pass.renderNodes);
-    device.SetViewMatrix(pass.worldToCamera);
+    pass.BeginDraw(context, batcher, device);
     for (const ReplacementPassEntry& entry : pass.entries)
     {
         const RenderNode& node = pass.renderNodes.GetNode(entry.nodeIndex);

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 
 TaggedPassBase::~TaggedPassBase()
@@ -41,10 +42,12 @@ void TaggedPassBase::SaveGlobals(const ShaderPassContext& globals, const Matrix4
     worldToCamera = view;
 }
 
-void TaggedPassBase::RestoreGlobals(ShaderPassContext& globals) const
+void TaggedPassBase::BeginDraw(ShaderPassContext& globals, RenderNodeBatcher& batcher, GfxDevice& device) const
 {
     globals.keywords = keywords;
     globals.properties.CopyFrom(properties);
+    batcher.SetRenderNodes(&renderNodes);
+    device.SetViewMatrix(worldToCamera);
 }
 
 void ReleaseTaggedPass(TaggedPassBase* pass)

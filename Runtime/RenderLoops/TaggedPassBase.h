@@ -15,6 +15,8 @@
 #include <unordered_map>
 
 class BaseRenderer;
+class GfxDevice;
+class RenderNodeBatcher;
 struct CullingOutput;
 struct ShaderPassContext;
 struct VisibleNode;
@@ -53,8 +55,9 @@ public:
     int FindOrAddNode(const CullingOutput& output, const VisibleNode& node, int32_t tagID);
     // Copies the global state the draw body starts from, and the camera's view.
     void SaveGlobals(const ShaderPassContext& globals, const Matrix4x4f& view);
-    // Copies the saved state into a context for the draw body.
-    void RestoreGlobals(ShaderPassContext& globals) const;
+    // The draw body's start: the saved state into `globals`, the batcher on this pass's nodes and
+    // the camera's view on the device.
+    void BeginDraw(ShaderPassContext& globals, RenderNodeBatcher& batcher, GfxDevice& device) const;
 
     RenderNodeQueue renderNodes {kMemTempJobAlloc};
     ShaderKeywordSet keywords;

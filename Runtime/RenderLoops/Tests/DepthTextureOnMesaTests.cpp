@@ -8,6 +8,7 @@
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/RenderLoops/Tests/MesaFrameReadBack.h"
 #include "Runtime/RenderLoops/Tests/ShadowBoxRenderer.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
@@ -97,19 +98,11 @@ protected:
         output.objectLights.offsets.push_back(0);
         Camera::Render(*m_Camera, output, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget);
 
-        const int width = GetMasterBackBufferWidthGLES();
-        const int height = GetMasterBackBufferHeightGLES();
-        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-        RenderTexture::SetBackBufferActive();
-        m_Device->GetGLInterface().gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadBackFrameGLES(*m_Device);
     }
     int RedAt(const std::vector<uint32_t>& pixels, const Vector3f& world) const
     {
-        Vector3f screen;
-        EXPECT_TRUE(m_Camera->WorldToScreenPoint(world, screen));
-        const int width = GetMasterBackBufferWidthGLES();
-        return int(pixels[size_t(int(screen.y)) * size_t(width) + size_t(int(screen.x))] & 0xFFu);
+        return RedAtWorldPoint(pixels, *m_Camera, world);
     }
 
     DriverLeakScope m_Driver;
