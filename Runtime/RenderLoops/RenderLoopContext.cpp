@@ -15,7 +15,9 @@
 #include "Runtime/MeshRendering/BillboardProperties.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Player/QualitySettings.h"
+#include "Runtime/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
+#include "Runtime/RenderLoops/PrePassLoop.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -240,7 +242,7 @@ void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool 
 }
 
 void DoRenderLoop(
-    RenderLoopContext& context, int /*renderingPath*/, CullingOutput& output, void* shadowMapCache, bool renderSubset)
+    RenderLoopContext& context, int renderingPath, CullingOutput& output, void* shadowMapCache, bool renderSubset)
 {
     GfxDevice& device = *GetGfxDevice();
     context.cullResults = &output;
@@ -257,11 +259,24 @@ void DoRenderLoop(
     BuildRenderObjects(context, output);
     device.SetSRGBWrite(IsLinearShaderColorSpace());
 
-    // Only the forward loop exists: the deferred paths fall back to it, so no pass hands back
-    // leftovers or depth textures.
     context.queueBegin = 0;
     context.queueEnd = 2501;
-    RenderForwardLoop(context, context.opaqueObjects, true, false, true);
+    if (renderingPath == 2 || renderingPath == 3)
+    {
+        dynamic_array<RenderObject> leftovers(kMemTempAlloc);
+        RenderTexture* depthTarget = nullptr;
+        RenderTexture* depthNormals = nullptr;
+        bool depthCopied = false;
+        if (renderingPath == 3)
+            RenderDeferredLoop(context, context.opaqueObjects, leftovers, depthTarget, depthNormals,
+                output.visibleLights, depthCopied);
+        else
+            RenderPrePassLoop(context, context.opaqueObjects, leftovers, depthTarget, depthNormals,
+                output.visibleLights, depthCopied);
+        RenderForwardLeftovers(renderingPath, context, depthCopied, depthTarget, depthNormals, leftovers);
+    }
+    else
+        RenderForwardLoop(context, context.opaqueObjects, true, false, true);
     context.camera->RenderSkybox();
     RenderImageEffects(context, context.camera->GetTargetTexture(), true);
     context.queueBegin = 2501;

@@ -58,8 +58,9 @@ void PrepareRenderLoopContext(RenderLoopContext& context, bool renderSubset, boo
 // the opaque list up to queue 2500 and the transparent list above it.
 void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output);
 // Renders one camera: render objects from the visible renderers, split at queue 2500, the opaque
-// list through the rendering path's loop and the transparent list through the forward loop.
-// Only the forward loop exists, so every path renders forward.
+// list through the rendering path's loop (deferred shading for path 3 and the light pre-pass for
+// path 2, whose leftovers are then drawn forward; forward otherwise) and the transparent list
+// through the forward loop.
 void DoRenderLoop(RenderLoopContext& context, int renderingPath, CullingOutput& output, void* shadowMapCache,
     bool renderSubset);
 // One image-effect step: the opaque-only effects after the opaque pass, or the final effects into

@@ -5,9 +5,13 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
+#include "Runtime/RenderLoops/DeferredShadingLoop.h"
+#include "Runtime/RenderLoops/DepthPass.h"
 #include "Runtime/RenderLoops/GraphicsBindingCalls.h"
+#include "Runtime/RenderLoops/PrePassLoop.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderingCommandBuffer.h"
+#include "Runtime/RenderLoops/ReplacementPass.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
 
@@ -33,6 +37,18 @@ void ReleaseCommandBufferTemporaries(RenderingCommandBuffer& buffer)
     buffer.ReleaseTemporaryRTs();
 }
 
+void RenderCameraDepthPass(
+    const CullingOutput& output, const Matrix4x4f& worldToCamera, Shader* replacement, ShaderPassContext& globals)
+{
+    ScheduleDepthPass(output, worldToCamera, replacement, false, globals);
+}
+
+void RenderCameraReplacementPass(const CullingOutput& output, const Matrix4x4f& worldToCamera, Shader& replacement,
+    const char* tagName, ShaderPassContext& globals)
+{
+    ScheduleReplacementPass(output, worldToCamera, replacement, tagName, globals);
+}
+
 void RegisterRenderLoopsModule()
 {
     RenderLoopHooks hooks;
@@ -48,8 +64,12 @@ void RegisterRenderLoopsModule()
     hooks.releaseCommandBuffer = &ReleaseCommandBufferReference;
     hooks.executeCommandBuffer = &ExecuteCommandBuffer;
     hooks.releaseCommandBufferTemporaries = &ReleaseCommandBufferTemporaries;
+    hooks.renderDepthPass = &RenderCameraDepthPass;
+    hooks.renderReplacementPass = &RenderCameraReplacementPass;
     SetRenderLoopHooks(hooks);
     GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseSkyboxMeshes);
+    GetGlobalCallbacks().engineCleanupStarted.Register(&ReleaseDeferredMaterials);
+    GetGlobalCallbacks().engineCleanupStarted.Register(&ReleasePrePassMaterial);
 }
 
 void RegisterRenderLoopsClasses()

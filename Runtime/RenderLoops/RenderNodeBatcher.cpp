@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include <cmath>
+
 RenderNodeBatcher::RenderNodeBatcher()
     : m_Properties(kMemTempAlloc)
     , m_Pending(kMemTempAlloc)
@@ -177,4 +179,15 @@ void SetOddNegativeScaleParam(GfxDevice& device, bool oddNegativeScale)
         FindBuiltinVector("radir_WorldTransformParams", index);
     if (index >= 0)
         device.GetBuiltinParams().vectors[index].w = oddNegativeScale ? -1.0f : 1.0f;
+}
+
+bool SameLODFade(float a, float b)
+{
+    const int signA = (a > 0.0f) - (a < 0.0f);
+    const int signB = (b > 0.0f) - (b < 0.0f);
+    if (signA != signB)
+        return false;
+    if (a < 0.0f)
+        return std::fabs(a - b) <= 1e-6f;
+    return std::floor(16.0f * a) == std::floor(16.0f * b);
 }

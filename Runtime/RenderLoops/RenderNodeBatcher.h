@@ -92,5 +92,8 @@ struct ShaderKeywordSet;
 // The LOD fade value and keywords of the next draws: "LOD_FADE_CROSSFADE" for a positive fade,
 // "LOD_FADE_PERCENTAGE" for a negative one, neither for 0.
 void SetLODFadeState(GfxDevice& device, ShaderKeywordSet& keywords, float fade);
+// Whether two LOD fades draw alike: the same sign and, for fading-out values, within 1e-6;
+// otherwise the same sixteenth.
+bool SameLODFade(float a, float b);
 // The w of "radir_WorldTransformParams": -1 for an odd negative scale, else 1.
 void SetOddNegativeScaleParam(GfxDevice& device, bool oddNegativeScale);

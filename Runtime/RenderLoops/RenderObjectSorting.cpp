@@ -64,7 +64,7 @@ bool CompareTransparentPassEntries::operator()(const RenderPassEntry& a, const R
     return a.objectIndex < b.objectIndex;
 }
 
-bool ComparePrePassRenderObjects::operator()(const RenderObject& a, const RenderObject& b) const
+bool CompareDeferredRenderObjects::operator()(const RenderObject& a, const RenderObject& b) const
 {
     RADIR_SORT_KEY_LESS(a.sortKey, b.sortKey);
     RADIR_SORT_KEY_LESS(a.queue, b.queue);
@@ -73,9 +73,27 @@ bool ComparePrePassRenderObjects::operator()(const RenderObject& a, const Render
     RADIR_SORT_KEY_LESS(a.lightmapIndices, b.lightmapIndices);
     RADIR_SORT_KEY_LESS(b.staticBatchIndex, a.staticBatchIndex);
     if (a.material != b.material)
-        RADIR_SORT_KEY_LESS(a.materialInstanceID, b.materialInstanceID);
-    RADIR_SORT_KEY_LESS(b.sortDistance, a.sortDistance);
+        return a.materialInstanceID < b.materialInstanceID;
+    return b.sortDistance < a.sortDistance;
+}
+
+bool ComparePrePassRenderObjects::operator()(const RenderObject& a, const RenderObject& b) const
+{
+    const CompareDeferredRenderObjects deferred {distanceBuckets};
+    if (deferred(a, b))
+        return true;
+    if (deferred(b, a))
+        return false;
     return b.sortingFudge < a.sortingFudge;
+}
+
+JobWaitHandle ParallelSortRenderObjects(dynamic_array<RenderObject>& objects, bool distanceBuckets, bool prePass)
+{
+    RenderObject* first = objects.data();
+    RenderObject* last = first + objects.size();
+    if (prePass)
+        return ScheduleParallelIntroSort(first, last, ComparePrePassRenderObjects {distanceBuckets});
+    return ScheduleParallelIntroSort(first, last, CompareDeferredRenderObjects {distanceBuckets});
 }
 
 JobWaitHandle ScheduleOpaquePassSort(

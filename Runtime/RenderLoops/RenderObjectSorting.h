@@ -36,6 +36,13 @@ struct ComparePrePassRenderObjects
     bool operator()(const RenderObject& a, const RenderObject& b) const;
 };
 
+// The deferred G-buffer pass: as the pre-pass order without the fudge.
+struct CompareDeferredRenderObjects
+{
+    bool distanceBuckets;
+    bool operator()(const RenderObject& a, const RenderObject& b) const;
+};
+
 // The coarse front-to-back key: the top 8 bits of the float's bit pattern.
 uint32_t DistanceBucket(float sortDistance);
 
@@ -43,5 +50,7 @@ uint32_t DistanceBucket(float sortDistance);
 // reading them. `objects` must outlive the fence.
 JobWaitHandle ScheduleOpaquePassSort(
     dynamic_array<RenderPassEntry>& entries, const RenderObject* objects, bool distanceBuckets);
+// Render objects in place by a deferred loop's order; wait on the fence before reading them.
+JobWaitHandle ParallelSortRenderObjects(dynamic_array<RenderObject>& objects, bool distanceBuckets, bool prePass);
 JobWaitHandle ScheduleTransparentPassSort(
     dynamic_array<RenderPassEntry>& entries, const RenderObject* objects, bool distanceBuckets);

@@ -276,8 +276,8 @@ public:
     void ClearTarget(bool colorOnly);
     void UpdateDepthTextures(ShaderPassContext& context, const CullingOutput& output);
     // True when the texture was taken and published.
-    bool RenderDepthTexture(ShaderPassContext& context);
-    bool RenderDepthNormalsTexture(ShaderPassContext& context);
+    bool RenderDepthTexture(ShaderPassContext& context, const CullingOutput& output);
+    bool RenderDepthNormalsTexture(ShaderPassContext& context, const CullingOutput& output);
     void ReleaseFrameTextures();
     void CleanupAfterRender(CullingOutput* output);
     // The skybox for clear flags 1 between camera events 14 and 15: the camera's own skybox

@@ -558,9 +558,9 @@ void Camera::UpdateDepthTextures(ShaderPassContext& context, const CullingOutput
         context.keywords.Enable(GetSoftParticlesKeyword());
     bool rendered = false;
     if ((mode & 1) != 0)
-        rendered |= RenderDepthTexture(context);
+        rendered |= RenderDepthTexture(context, output);
     if ((mode & 2) != 0)
-        rendered |= RenderDepthNormalsTexture(context);
+        rendered |= RenderDepthNormalsTexture(context, output);
     const GfxDevice* device = GetGfxDevice();
     const bool gles = device != nullptr
         && (device->GetRenderer() == kGfxRendererOpenGLES20 || device->GetRenderer() == kGfxRendererOpenGLES3x);
@@ -601,23 +601,27 @@ void PublishCameraFrameTexture(
 }
 } // namespace
 
-// The depth pass itself is drawn by the render loops; the camera takes the pooled texture,
-// clears it and publishes it so shaders always sample this frame's texture.
-bool Camera::RenderDepthTexture(ShaderPassContext& context)
+// Drawn by the render loops' depth pass, from the camera's own view.
+bool Camera::RenderDepthTexture(ShaderPassContext& context, const CullingOutput& output)
 {
     RenderTexture* texture = TakeCameraFrameTexture(m_DepthTexture, GetPixelRectInt(), 2, 1, "Camera DepthTexture");
     if (texture == nullptr)
         return false;
-    GetGfxDevice()->Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0, context);
+    GfxDevice& device = *GetGfxDevice();
+    device.Clear(
+        kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0, context);
+    SetupRenderFromCurrent(*this, context, 0);
     m_CommandBuffers.Execute(kCameraEventBeforeDepthTexture, context);
+    if (gRenderLoopHooks.renderDepthPass != nullptr)
+        gRenderLoopHooks.renderDepthPass(output, GetWorldToCameraMatrix(), output.replacementShader, context);
+    device.SetNegativeScaleFrontFace(false);
     PublishCameraFrameTexture(context, "_CameraDepthTexture", "_LastCameraDepthTexture", *texture);
     m_CommandBuffers.Execute(kCameraEventAfterDepthTexture, context);
     return true;
 }
 
-// Needs the depth-normals shader; its replacement draw of the visible renderers belongs to the
-// replacement-pass rendering, so the texture holds the cleared "facing the camera, far" value.
-bool Camera::RenderDepthNormalsTexture(ShaderPassContext& context)
+// The visible renderers drawn by the depth-normals shader's subshader of their "RenderType".
+bool Camera::RenderDepthNormalsTexture(ShaderPassContext& context, const CullingOutput& output)
 {
     ScriptMapper* mapper = GetScriptMapperPtr();
     Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
@@ -627,9 +631,14 @@ bool Camera::RenderDepthNormalsTexture(ShaderPassContext& context)
         = TakeCameraFrameTexture(m_DepthNormalsTexture, GetPixelRectInt(), 1, 0, "Camera DepthNormalsTexture");
     if (texture == nullptr)
         return false;
-    GetGfxDevice()->Clear(
+    GfxDevice& device = *GetGfxDevice();
+    device.Clear(
         kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0, context);
+    SetupRenderFromCurrent(*this, context, 0);
     m_CommandBuffers.Execute(kCameraEventBeforeDepthNormalsTexture, context);
+    if (gRenderLoopHooks.renderReplacementPass != nullptr)
+        gRenderLoopHooks.renderReplacementPass(output, GetWorldToCameraMatrix(), *shader, "RenderType", context);
+    device.SetNegativeScaleFrontFace(false);
     PublishCameraFrameTexture(context, "_CameraDepthNormalsTexture", "_LastCameraDepthNormalsTexture", *texture);
     m_CommandBuffers.Execute(kCameraEventAfterDepthNormalsTexture, context);
     return true;

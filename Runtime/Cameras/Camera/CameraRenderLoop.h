@@ -2,7 +2,9 @@
 
 class Camera;
 class RenderTexture;
+class Matrix4x4f;
 class RenderingCommandBuffer;
+class Shader;
 struct CullingOutput;
 struct RenderLoopContext;
 struct ShaderPassContext;
@@ -34,6 +36,15 @@ struct RenderLoopHooks
     void (*releaseCommandBuffer)(RenderingCommandBuffer& buffer) = nullptr;
     void (*executeCommandBuffer)(RenderingCommandBuffer& buffer, ShaderPassContext& globals) = nullptr;
     void (*releaseCommandBufferTemporaries)(RenderingCommandBuffer& buffer) = nullptr;
+    // The visible renderers' shadow-caster passes (the replacement's when given) into the active
+    // target, for the camera depth texture.
+    void (*renderDepthPass)(
+        const CullingOutput& output, const Matrix4x4f& worldToCamera, Shader* replacement, ShaderPassContext& globals)
+        = nullptr;
+    // The visible renderers drawn with the subshaders of `replacement` their tag values match.
+    void (*renderReplacementPass)(const CullingOutput& output, const Matrix4x4f& worldToCamera, Shader& replacement,
+        const char* tagName, ShaderPassContext& globals)
+        = nullptr;
 };
 void SetRenderLoopHooks(const RenderLoopHooks& hooks);
 const RenderLoopHooks& GetRenderLoopHooks();

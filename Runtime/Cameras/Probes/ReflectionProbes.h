@@ -108,6 +108,7 @@ public:
     void AddProbe(ReflectionProbeRecord* probe);
     void RemoveProbe(ReflectionProbeRecord* probe);
     int GetProbeCount() const { return int(m_Probes.size()); }
+    ReflectionProbeRecord* GetProbe(int index) const { return m_Probes[size_t(index)]; }
 
     // The default data, then one slot per registered probe.
     void RebuildProbeData();

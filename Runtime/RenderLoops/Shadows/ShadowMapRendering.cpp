@@ -172,18 +172,6 @@ void RenderSpotView(
     RenderShadowCasters(job, 0, context);
 }
 
-// Same sign and, for fading-out values, within 1e-6; otherwise the same sixteenth.
-bool SameLODFade(float a, float b)
-{
-    const int signA = (a > 0.0f) - (a < 0.0f);
-    const int signB = (b > 0.0f) - (b < 0.0f);
-    if (signA != signB)
-        return false;
-    if (a < 0.0f)
-        return std::fabs(a - b) <= 1e-6f;
-    return std::floor(16.0f * a) == std::floor(16.0f * b);
-}
-
 struct AppliedCasterPass
 {
     bool valid = false;

@@ -16,6 +16,7 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
+#include "Runtime/RenderLoops/Tests/MesaFrameReadBack.h"
 #include "Runtime/RenderLoops/Tests/ShadowBoxRenderer.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
@@ -151,22 +152,12 @@ protected:
             visible.data = nullptr;
         m_Camera->GetShadowMapCache().Clear();
 
-        const int width = GetMasterBackBufferWidthGLES();
-        const int height = GetMasterBackBufferHeightGLES();
-        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-        RenderTexture::SetBackBufferActive();
-        m_Device->GetGLInterface().gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadBackFrameGLES(*m_Device);
     }
     // The red byte of the frame at the screen point of `world`.
     int RedAt(const std::vector<uint32_t>& pixels, const Vector3f& world) const
     {
-        Vector3f screen;
-        EXPECT_TRUE(m_Camera->WorldToScreenPoint(world, screen));
-        const int width = GetMasterBackBufferWidthGLES();
-        const int x = int(screen.x);
-        const int y = int(screen.y);
-        return int(pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFu);
+        return RedAtWorldPoint(pixels, *m_Camera, world);
     }
     // Pixels of the plane's grey and of its darkened grey.
     static void CountPlane(const std::vector<uint32_t>& pixels, size_t& lit, size_t& dark)

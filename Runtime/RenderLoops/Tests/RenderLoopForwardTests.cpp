@@ -8,8 +8,6 @@
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/Programs/GpuProgram.h"
-#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -19,6 +17,7 @@
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"
+#include "Runtime/RenderLoops/Tests/NullGlslProgram.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
@@ -37,20 +36,6 @@
 
 namespace
 {
-class ForwardTestProgram : public GpuProgram
-{
-public:
-    void ApplyGpuProgram(const ProgramParameterSet&, const uint8_t*) override { }
-};
-
-GpuProgram* BuildForwardTestProgram(int, const char*, size_t, CreateGpuProgramOutput& output)
-{
-    auto* program = new ForwardTestProgram();
-    program->stageKind = kGpuProgramStageGlsl;
-    output.CreateParameters();
-    return program;
-}
-
 Vector4f ForwardBuiltinVector(const char* name)
 {
     int index = -1;
@@ -166,7 +151,7 @@ protected:
         Level().softVegetation = false;
         m_SavedCaps = GetGraphicsCaps();
         GetGraphicsCaps().gl.apiLevel = 2;
-        SetGlslGpuProgramFactory(&BuildForwardTestProgram);
+        SetGlslGpuProgramFactory(&BuildNullGlslProgram);
         if (GetRenderManagerPtr() == nullptr)
             InitializeRenderManager();
         m_Camera = &MakeCamera("forward", Vector3f(0, 0, -10));
@@ -290,7 +275,7 @@ TEST_F(ForwardLoopTest, ADeferredPathCameraRendersForward)
     m_Camera->SetRenderingPath(3);
     const int path = m_Camera->GetRenderingPath();
     EXPECT_EQ(path, 1) << "this platform has no deferred shading";
-    Render(3);
+    Render(path);
     EXPECT_EQ(m_Log, (Log {"a:0", "a:1"}));
 }
 

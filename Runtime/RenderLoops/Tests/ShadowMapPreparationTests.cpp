@@ -11,6 +11,7 @@
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
