@@ -5,6 +5,7 @@
 #include "Runtime/Cameras/Camera/CameraSuperSize.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingParameters.h"
+#include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Effects/FlareLayer.h"
 #include "Runtime/Cameras/Effects/FlareManager.h"
 #include "Runtime/Cameras/Effects/Projector.h"
@@ -28,6 +29,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Texturing/RenderTextureHooks.h"
 
 namespace
@@ -184,6 +186,10 @@ void RegisterCamerasModule()
     scriptHooks.removeImageFilter = &RemoveCameraImageFilter;
     SetMonoBehaviourModuleHooks(scriptHooks);
     InstallCameraSuperSizeServices();
+    QualitySettingsAppliers appliers = GetQualitySettingsAppliers();
+    appliers.setLODBias = &ApplyQualityLODBias;
+    appliers.setMaximumLODLevel = &ApplyQualityMaximumLODLevel;
+    SetQualitySettingsAppliers(appliers);
 }
 } // namespace
 

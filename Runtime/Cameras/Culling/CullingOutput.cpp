@@ -4,6 +4,7 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Cameras/Culling/CullingJobs.h"
+#include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
@@ -35,6 +36,16 @@ struct PrepareRangeData
     dynamic_array<int32_t>* collected[kMaxJobRanges];
 };
 
+float NodeLODFade(const SceneNode& node, const SceneCullingParameters& parameters)
+{
+    if (node.lodMask == 0 || node.lodSet < 0 || node.lodSet >= parameters.lodDataSetCount)
+        return 0.0f;
+    const LODDataSet& set = parameters.lodDataSets[node.lodSet];
+    if (node.lodGroup < 0 || node.lodGroup >= set.groupCount)
+        return 0.0f;
+    return GetRendererLODFade(node.lodGroup, uint32_t(node.lodMask), set.activeLODMasks, set.lodFades);
+}
+
 void PrepareVisibleRange(void* userData, unsigned index)
 {
     auto& data = *static_cast<PrepareRangeData*>(userData);
@@ -52,8 +63,7 @@ void PrepareVisibleRange(void* userData, unsigned index)
         VisibleNode& entry = output.visibleNodes[offset + i];
         entry.worldBounds = list.bounds[nodeIndex];
         entry.renderer = node.renderer;
-        // LOD fades come with the LOD group managers of the render loops; whole levels show.
-        entry.lodFade = 0.0f;
+        entry.lodFade = NodeLODFade(node, output.sceneCullParameters);
     }
 }
 
