@@ -4,6 +4,7 @@
 #include "Runtime/Cameras/Camera/CameraBindingCalls.h"
 #include "Runtime/Cameras/Camera/CameraSuperSize.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingGroup.h"
 #include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Effects/FlareLayer.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Mono/EngineClassBindingCalls.h"
 #include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -190,6 +192,7 @@ void RegisterCamerasModule()
     appliers.setLODBias = &ApplyQualityLODBias;
     appliers.setMaximumLODLevel = &ApplyQualityMaximumLODLevel;
     SetQualitySettingsAppliers(appliers);
+    SetCullingGroupRelease(&DestroyCullingGroup);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingGroupManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Drawing/DrawUtil.h"
@@ -303,6 +304,8 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     }
 
     FinishCameraCulling(camera, output);
+    if (CullingGroupManager* cullingGroups = GetCullingGroupManagerPtr())
+        EvaluateCullingGroups(*cullingGroups, parameters, camera.GetInstanceID(), output, output.results);
     if (output.cullLights)
         ScheduleForwardObjectLights(output);
     output.culled = true;
