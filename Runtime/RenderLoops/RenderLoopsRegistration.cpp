@@ -10,6 +10,7 @@
 #include "Runtime/RenderLoops/RenderingCommandBuffer.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/RenderLoops/TerrainShaderProperties.h"
 
 namespace
 {
@@ -63,4 +64,5 @@ void RegisterRenderLoops()
     AddProgramClassRegistration(&RegisterRenderLoopsClasses);
     AddEngineInternalCallRegistration(&RegisterGraphicsBindingCalls);
     AddProgramModuleRegistration(&RegisterRenderLoopsModule);
+    RegisterTerrainShaderProperties();
 }
