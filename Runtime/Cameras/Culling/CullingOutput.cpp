@@ -36,16 +36,6 @@ struct PrepareRangeData
     dynamic_array<int32_t>* collected[kMaxJobRanges];
 };
 
-float NodeLODFade(const SceneNode& node, const SceneCullingParameters& parameters)
-{
-    if (node.lodMask == 0 || node.lodSet < 0 || node.lodSet >= parameters.lodDataSetCount)
-        return 0.0f;
-    const LODDataSet& set = parameters.lodDataSets[node.lodSet];
-    if (node.lodGroup < 0 || node.lodGroup >= set.groupCount)
-        return 0.0f;
-    return GetRendererLODFade(node.lodGroup, uint32_t(node.lodMask), set.activeLODMasks, set.lodFades);
-}
-
 void PrepareVisibleRange(void* userData, unsigned index)
 {
     auto& data = *static_cast<PrepareRangeData*>(userData);
@@ -63,7 +53,7 @@ void PrepareVisibleRange(void* userData, unsigned index)
         VisibleNode& entry = output.visibleNodes[offset + i];
         entry.worldBounds = list.bounds[nodeIndex];
         entry.renderer = node.renderer;
-        entry.lodFade = NodeLODFade(node, output.sceneCullParameters);
+        entry.lodFade = GetSceneNodeLODFade(node, output.sceneCullParameters);
     }
 }
 

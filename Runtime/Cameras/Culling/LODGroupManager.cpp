@@ -1,6 +1,8 @@
 #include "Runtime/Cameras/Culling/LODGroupManager.h"
 
 #include "Platform/System/MonotonicClock.h"
+#include "Runtime/Cameras/Culling/CullingParameters.h"
+#include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/CoreServices/Utilities/HandleAllocator.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 
@@ -167,6 +169,16 @@ float GetRendererLODFade(int group, uint32_t rendererMask, const uint8_t* masks,
     const float v = (rendererMask & finer) != 0 ? fade : 1.0f - fade;
     // Away from 0, 0.5 and 1, which the shaders read as whole levels.
     return v <= 0.5f ? std::clamp(v, 0.0001f, 0.4999f) : std::clamp(v, 0.5001f, 0.9999f);
+}
+
+float GetSceneNodeLODFade(const SceneNode& node, const SceneCullingParameters& parameters)
+{
+    if (node.lodMask == 0 || node.lodSet < 0 || node.lodSet >= parameters.lodDataSetCount)
+        return 0.0f;
+    const LODDataSet& set = parameters.lodDataSets[node.lodSet];
+    if (node.lodGroup < 0 || node.lodGroup >= set.groupCount)
+        return 0.0f;
+    return GetRendererLODFade(node.lodGroup, uint32_t(node.lodMask), set.activeLODMasks, set.lodFades);
 }
 
 LODGroupManager::LODGroupManager()

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class Camera;
+struct SceneCullingParameters;
+struct SceneNode;
 
 constexpr int kMaximumLODLevels = 8;
 // Fade-slot codes, compared as bit patterns: -0.0 fades by percentage through the band; the
@@ -108,6 +110,9 @@ void SelectLODLevels(const LODGroupRecord& record, int startLevel, uint32_t star
 // A renderer's LOD fade value from its group's mask and fade: 0 whole; negative a percentage
 // fade; otherwise a crossfade kept clear of 0, 0.5 and 1.
 float GetRendererLODFade(int group, uint32_t rendererMask, const uint8_t* masks, const float* fades);
+
+// A scene node's fade from the LOD data of a cull (camera or shadow casters); 0 outside a group.
+float GetSceneNodeLODFade(const SceneNode& node, const SceneCullingParameters& parameters);
 
 // Sizes `sets` to the allocated LOD sets (new entries null) and puts the engine's manager in its
 // own entry; a terrain module would add its sets unless `skipModules` (none is installed).
