@@ -2,11 +2,11 @@
 // on the culling jobs, beside a plain single-threaded loop of the same tests; and the LOD
 // selection of 10,000 groups for one camera beside a plain loop of the same band walk.
 // Counters: spheres or groups per microsecond.
+#include "Runtime/Cameras/Benchmarks/BenchmarkFrustum.h"
 #include "Runtime/Cameras/Culling/CullingGroup.h"
 #include "Runtime/Cameras/Culling/CullingGroupManager.h"
 #include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/Culling/LODGroupManager.h"
-#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 
@@ -49,15 +49,7 @@ struct SphereScene
         std::uniform_real_distribution<float> spread(-200.0f, 200.0f);
         for (int i = 0; i < kGroupBenchmarkSpheres; ++i)
             spheres.push_back(float4 {spread(random), spread(random), spread(random), 1.0f + float(i % 4)});
-        Matrix4x4f projection;
-        projection.SetPerspective(60.0f, 1.5f, 0.3f, 150.0f);
-        Matrix4x4f view;
-        view.SetScale(Vector3f(1, 1, -1));
-        Matrix4x4f worldToClip;
-        MultiplyMatrices4x4(projection, view, worldToClip);
-        Plane planes[kPlaneFrustumCount];
-        ExtractFrustumPlanes(worldToClip, planes);
-        SetCullingPlanes(parameters, planes, kPlaneFrustumCount);
+        SetBenchmarkFrustumPlanes(parameters);
         group = std::make_unique<CullingGroup>();
         group->SetBoundingSpheres(spheres.data(), kGroupBenchmarkSpheres);
         group->SetBoundingDistances(distances, 3);

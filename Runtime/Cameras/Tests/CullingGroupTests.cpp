@@ -18,27 +18,12 @@ float4 Sphere(float x, float y, float z, float radius)
 class CullingGroupTest : public CameraTest
 {
 protected:
-    void SetUp() override
-    {
-        CameraTest::SetUp();
-        if (GetJobQueue() == nullptr)
-        {
-            CreateJobSystem();
-            m_CreatedJobs = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (m_CreatedJobs)
-            DestroyJobSystem();
-        CameraTest::TearDown();
-    }
     static void Cull(Camera& camera)
     {
         CullingOutput output;
         Camera::Cull(camera, output);
     }
-    bool m_CreatedJobs = false;
+    TestJobSystem m_Jobs;
 };
 } // namespace
 
