@@ -4,7 +4,9 @@
 #include "Runtime/Cameras/Camera/CameraBindingCalls.h"
 #include "Runtime/Cameras/Camera/CameraSuperSize.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingGroup.h"
 #include "Runtime/Cameras/Culling/CullingParameters.h"
+#include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Effects/FlareLayer.h"
 #include "Runtime/Cameras/Effects/FlareManager.h"
 #include "Runtime/Cameras/Effects/Projector.h"
@@ -23,11 +25,13 @@
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Mono/EngineClassBindingCalls.h"
 #include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Texturing/RenderTextureHooks.h"
 
 namespace
@@ -184,6 +188,11 @@ void RegisterCamerasModule()
     scriptHooks.removeImageFilter = &RemoveCameraImageFilter;
     SetMonoBehaviourModuleHooks(scriptHooks);
     InstallCameraSuperSizeServices();
+    QualitySettingsAppliers appliers = GetQualitySettingsAppliers();
+    appliers.setLODBias = &ApplyQualityLODBias;
+    appliers.setMaximumLODLevel = &ApplyQualityMaximumLODLevel;
+    SetQualitySettingsAppliers(appliers);
+    SetCullingGroupRelease(&DestroyCullingGroup);
 }
 } // namespace
 

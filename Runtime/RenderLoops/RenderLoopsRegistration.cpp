@@ -14,6 +14,7 @@
 #include "Runtime/RenderLoops/ReplacementPass.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
+#include "Runtime/RenderLoops/TerrainShaderProperties.h"
 
 namespace
 {
@@ -83,4 +84,5 @@ void RegisterRenderLoops()
     AddProgramClassRegistration(&RegisterRenderLoopsClasses);
     AddEngineInternalCallRegistration(&RegisterGraphicsBindingCalls);
     AddProgramModuleRegistration(&RegisterRenderLoopsModule);
+    RegisterTerrainShaderProperties();
 }

@@ -2,9 +2,9 @@
 // engine's workers, candidate filter, packing) beside a plain single-threaded structure-of-arrays
 // loop over the same boxes. Counters: millions of nodes per second (nodes per microsecond), and
 // per core for the jobs (workers + the main thread).
+#include "Runtime/Cameras/Benchmarks/BenchmarkFrustum.h"
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Renderers/SceneNode.h"
-#include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 
@@ -44,15 +44,7 @@ struct CullingBenchmarkScene
             ey.push_back(box.m_Extent.y);
             ez.push_back(box.m_Extent.z);
         }
-        Matrix4x4f projection;
-        projection.SetPerspective(60.0f, 1.5f, 0.3f, 150.0f);
-        Matrix4x4f view;
-        view.SetScale(Vector3f(1, 1, -1));
-        Matrix4x4f worldToClip;
-        MultiplyMatrices4x4(projection, view, worldToClip);
-        Plane planes[kPlaneFrustumCount];
-        ExtractFrustumPlanes(worldToClip, planes);
-        SetCullingPlanes(parameters, planes, kPlaneFrustumCount);
+        SetBenchmarkFrustumPlanes(parameters);
         parameters.nodeLists[kCullingDynamicNodes] = {bounds.data(), nodes.data(), nodes.size()};
     }
 };

@@ -2,6 +2,7 @@
 
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -143,6 +144,8 @@ void Camera::RemoveFromManager()
 void Camera::CleanupBeforeDestroy()
 {
     m_CommandBuffers.ReleaseAll();
+    if (LODGroupManager* lod = GetLODGroupManagerPtr())
+        lod->RemoveCamera(*this);
     if (RenderTexture* target = GetTargetTexture())
         target->Release();
     CleanupAfterRender(nullptr);

@@ -4,7 +4,9 @@
 
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingGroupManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Drawing/DrawUtil.h"
 #include "Runtime/Cameras/Drawing/GraphicsHelper.h"
 #include "Runtime/Cameras/Effects/FlareLayer.h"
@@ -41,6 +43,7 @@
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -164,6 +167,32 @@ void FillLayerCulling(const Camera& camera, SceneCullingParameters& parameters)
     for (int layer = 0; layer < 32; ++layer)
         parameters.layerCullDistances[layer] = base + (distances[layer] != 0.0f ? distances[layer] : camera.GetFar());
 }
+
+// Every LOD group manager selects this camera's levels; the node filter and the fades read them.
+void FillLODDataSets(const Camera& camera, SceneCullingParameters& parameters)
+{
+    dynamic_array<LODGroupManager*> sets(kMemTempAlloc);
+    SetupCullingLODData(camera, sets, false);
+    CameraLODParameters lod;
+    lod.position = parameters.position;
+    lod.fieldOfView = parameters.fieldOfView;
+    lod.orthographicSize = parameters.orthographicSize;
+    lod.orthographic = parameters.orthographic;
+    const TimeManager* time = GetTimeManagerPtr();
+    const float step = time != nullptr ? time->GetDeltaTime() : 0.0f;
+    parameters.lodDataSetCount = int32_t(std::min<size_t>(sets.size(), kMaxLODDataSets));
+    for (int i = 0; i < parameters.lodDataSetCount; ++i)
+    {
+        LODDataSet& set = parameters.lodDataSets[i];
+        set = LODDataSet();
+        if (sets[size_t(i)] == nullptr)
+            continue;
+        const LODCullResult result = sets[size_t(i)]->ComputeCameraLOD(lod, camera, step);
+        set.activeLODMasks = result.masks;
+        set.groupCount = result.count;
+        set.lodFades = result.fades;
+    }
+}
 } // namespace
 
 void SetRenderLoopHooks(const RenderLoopHooks& hooks)
@@ -252,6 +281,7 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     output.requestExtra[1] = request.extra[1];
 
     FillSceneNodeLists(camera, parameters);
+    FillLODDataSets(camera, parameters);
     AllocateCullingIndexArrays(output.results, parameters);
 
     if (request.replacementShader != nullptr)
@@ -274,6 +304,8 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     }
 
     FinishCameraCulling(camera, output);
+    if (CullingGroupManager* cullingGroups = GetCullingGroupManagerPtr())
+        EvaluateCullingGroups(*cullingGroups, parameters, camera.GetInstanceID(), output, output.results);
     if (output.cullLights)
         ScheduleForwardObjectLights(output);
     output.culled = true;

@@ -4,6 +4,7 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Cameras/Culling/CullingJobs.h"
+#include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
@@ -52,8 +53,7 @@ void PrepareVisibleRange(void* userData, unsigned index)
         VisibleNode& entry = output.visibleNodes[offset + i];
         entry.worldBounds = list.bounds[nodeIndex];
         entry.renderer = node.renderer;
-        // LOD fades come with the LOD group managers of the render loops; whole levels show.
-        entry.lodFade = 0.0f;
+        entry.lodFade = GetSceneNodeLODFade(node, output.sceneCullParameters);
     }
 }
 

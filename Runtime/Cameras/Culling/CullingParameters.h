@@ -59,11 +59,12 @@ constexpr int kMaxCullingPlanes = 10;
 constexpr int kMaxCullingPlaneGroups = (kMaxCullingPlanes + 3) / 4;
 constexpr int kMaxLODDataSets = 4;
 
-// One set of level-of-detail groups: one active-LOD mask byte per group.
+// One set of level-of-detail groups: one active-LOD mask byte and one fade per group.
 struct LODDataSet
 {
     const uint8_t* activeLODMasks = nullptr;
     int32_t groupCount = 0;
+    const float* lodFades = nullptr;
 };
 
 using CullingRangeFilter = void (*)(const SceneNode* nodes, const AABB* bounds, IndexList& list, void* userData);

@@ -34,24 +34,35 @@ public:
     int height = kTestScreenHeight;
 };
 
+// The engine's job system while it lives, made here unless one exists (and then left alone).
+class TestJobSystem
+{
+public:
+    TestJobSystem()
+        : m_Created(GetJobQueue() == nullptr)
+    {
+        if (m_Created)
+            CreateJobSystem();
+    }
+    ~TestJobSystem()
+    {
+        if (m_Created)
+            DestroyJobSystem();
+    }
+    TestJobSystem(const TestJobSystem&) = delete;
+    TestJobSystem& operator=(const TestJobSystem&) = delete;
+
+private:
+    bool m_Created;
+};
+
 // Tests whose work runs as jobs: the engine's job system for the test, unless one exists.
 class WithJobSystemTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (GetJobQueue() == nullptr)
-        {
-            CreateJobSystem();
-            m_CreatedJobs = true;
-        }
-    }
-    void TearDown() override
-    {
-        if (m_CreatedJobs)
-            DestroyJobSystem();
-    }
-    bool m_CreatedJobs = false;
+    void SetUp() override { m_Jobs.emplace(); }
+    void TearDown() override { m_Jobs.reset(); }
+    std::optional<TestJobSystem> m_Jobs;
 };
 
 // A screen of the test size and cameras on game objects, destroyed at the end of each test.

@@ -1,6 +1,8 @@
+#include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
+#include "Runtime/Cameras/Renderers/SceneNode.h"
 #include "Runtime/CoreServices/Math/Geometry/Intersection.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/Materials/SharedMaterialData.h"
@@ -125,6 +127,7 @@ void CullShadowCasters(void* userData)
             continue;
         ShadowCasterData caster;
         caster.worldBounds = &bounds;
+        caster.lodFade = GetSceneNodeLODFade(scene.nodeLists[node.listIndex].nodes[node.nodeIndex], scene);
         caster.nodeIndex = i;
         caster.firstPart = firstPart;
         caster.endPart = int64_t(job.parts.size());

@@ -444,6 +444,27 @@ TEST_F(ShadowJobTest, APointLightGetsSixFacesFromItsNearPlaneToJustPastItsRange)
     }
 }
 
+// A caster in a crossfading LOD group draws with the fade its level gets from the camera's LOD data.
+TEST_F(ShadowJobTest, ACasterTakesItsLODFadeFromTheCamerasLODData)
+{
+    AddCaster(MakeMaterial(kCasterShaderText), AABB(Vector3f(0, 0.5f, 0), Vector3f(0.5f, 0.5f, 0.5f)));
+    MakeLight(kLightPoint, Vector3f(0, 3, 0));
+    SetupScene(*m_Camera);
+    const uint8_t masks[] = {0, 0x6};
+    const float fades[] = {0.0f, 0.25f};
+    m_Scene.lodDataSets[0] = {masks, 2, fades};
+    m_Scene.lodDataSetCount = 1;
+    m_Nodes[0].lodGroup = 1;
+    m_Nodes[0].lodMask = 0x4; // the coarser level: 1 - F
+    m_Receivers = MinMaxAABB(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5));
+    JobPtr job(PrepareShadowMap(m_CullData, m_Light, &m_Casters, m_Receivers));
+    ASSERT_NE(job, nullptr);
+    if (!job->cullFence.IsEmpty())
+        WaitForJobHandle(job->cullFence);
+    ASSERT_EQ(job->casters.size(), 1u);
+    EXPECT_FLOAT_EQ(job->casters[0].lodFade, 0.75f);
+}
+
 TEST_F(ShadowJobTest, ASpotLightProjectsFromItsNearPlaneToItsRange)
 {
     struct Case
