@@ -189,7 +189,8 @@ RADIR_MANAGED_CLASS(GUISkin, ScriptableObject, "RadirEngine", "GUISkin")
     builder.AddField("verticalScrollbarUpButton", &GUISkin::m_verticalScrollbarUpButton).Private();
     builder.AddField("verticalScrollbarDownButton", &GUISkin::m_verticalScrollbarDownButton).Private();
     builder.AddField("scrollView", &GUISkin::m_ScrollView).Private();
-    RADIR_FIELD(m_CustomStyles).Private().FormerlySerializedAs("customStyles");
+    // Data that calls it "customStyles" is read into it (the object model registers the rename).
+    RADIR_FIELD(m_CustomStyles).Private();
     builder.AddField("settings", &GUISkin::m_Settings).Private();
     builder.AddField("styleTable", &GUISkin::m_Styles).Private().NotSerialized();
     builder.AddStaticField("ms_Error", &GUISkin::s_ErrorStyle).Private();

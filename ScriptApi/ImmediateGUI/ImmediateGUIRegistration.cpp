@@ -2,7 +2,6 @@
 
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
-#include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 #include "ScriptApi/ImmediateGUI/ControlStateCache.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
 #include "ScriptApi/ImmediateGUI/GUIAbortException.h"
@@ -36,8 +35,4 @@ void RegisterImmediateGUI()
             kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     SetScriptGUIStyleClassProvider(&GUIStyleClass);
-    static bool renamed = false;
-    if (!renamed)
-        TypeTreeReadTransfer::RegisterFieldRename("GUISkin", "customStyles", "m_CustomStyles");
-    renamed = true;
 }
