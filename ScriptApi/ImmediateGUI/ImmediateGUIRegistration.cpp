@@ -13,6 +13,7 @@
 #include "ScriptApi/ImmediateGUI/GUIStyleState.h"
 #include "ScriptApi/ImmediateGUI/GUIStyleTable.h"
 #include "ScriptApi/ImmediateGUI/GUITargetAttribute.h"
+#include "ScriptApi/ImmediateGUI/GUIText.h"
 #include "ScriptApi/ImmediateGUI/GUIUtility.h"
 #include "ScriptApi/ImmediateGUI/SliderLogic.h"
 #include "ScriptApi/ImmediateGUI/SliderState.h"
@@ -28,11 +29,10 @@ ScriptingClassPtr GUIStyleClass()
 void RegisterImmediateGUI()
 {
     using namespace RadirEngine;
-    static const managed::ImageDefinition classes
-        = managed::MakeImageDefinition<Event, GUIStyleState, Internal_DrawArguments,
-            Internal_DrawWithTextSelectionArguments, GUIStyle, GUIContent, GUISettings, GUIStyleTable, GUISkin,
-            ControlStateCache, GUIAbortException, GUITargetAttribute, GUIUtility, GUIClip, SliderState, SliderLogic>(
-            kEngineScriptImageName);
+    static const managed::ImageDefinition classes = managed::MakeImageDefinition<Event, GUIStyleState,
+        Internal_DrawArguments, Internal_DrawWithTextSelectionArguments, GUIStyle, GUIContent, GUISettings,
+        GUIStyleTable, GUISkin, ControlStateCache, GUIAbortException, GUITargetAttribute, GUIUtility, GUIClip,
+        GUIElement, GUIText, SliderState, SliderLogic>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     SetScriptGUIStyleClassProvider(&GUIStyleClass);
 }

@@ -155,3 +155,12 @@ TEST_F(ScriptStyles, AStyleFieldKeepsItsValuesThroughTheScriptFieldLayer)
     EXPECT_EQ(Native(copy->style).states[2].textColor[3], 0.5f);
     EXPECT_NE(copy->style->m_Normal, nullptr) << "loading makes the state views at once";
 }
+
+TEST_F(ScriptStyles, DrawingWithNullContentLogsAndDrawsNothing)
+{
+    ScriptStyle* style = ScriptStyle::NewStyle();
+    SetCurrentEvent(7);
+    style->DrawForControl({0.0f, 0.0f, 10.0f, 10.0f}, nullptr, 5, false);
+    EXPECT_TRUE(Logged("cannot be drawn with null content"));
+    EXPECT_FALSE(Logged("GUIContent is null")) << "the native draw is not reached";
+}

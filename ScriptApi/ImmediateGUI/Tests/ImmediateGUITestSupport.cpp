@@ -1,6 +1,8 @@
 #include "ScriptApi/ImmediateGUI/Tests/ImmediateGUITestSupport.h"
 
 #include "Runtime/Fonts/Font.h"
+#include "Runtime/Fonts/GUIText.h"
+#include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 #include "Runtime/IMGUI/IMGUIBindingCalls.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -15,8 +17,10 @@ void StartImmediateGUITestModules()
 {
     using TextRenderingPrivate::Font;
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
+    RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
     RegisterImmediateGUI();
     AddEngineInternalCallRegistration(&RegisterIMGUIBindingCalls);
+    RegisterTextBindingCalls();
 }
 [[maybe_unused]] const bool kModulesSet
     = (ScriptApiTests::SetProgramEngineModules(&StartImmediateGUITestModules, nullptr), true);
