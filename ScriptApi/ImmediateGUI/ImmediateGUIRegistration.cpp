@@ -1,6 +1,7 @@
 #include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
 
 #include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "ScriptApi/ImmediateGUI/ControlStateCache.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
@@ -24,6 +25,27 @@ ScriptingClassPtr GUIStyleClass()
 {
     return managed::ClassOf<RadirEngine::GUIStyle>();
 }
+
+void NoClassTable() { }
+
+// The process-long objects hold native records that no collection frees: with the runtime's end
+// they go (the GUI states never free an event they do not own).
+void ReleaseProcessObjects()
+{
+    using namespace RadirEngine;
+    if (Event::s_MasterEvent != nullptr)
+        Event::s_MasterEvent->Cleanup();
+    Event::s_MasterEvent = nullptr;
+    Event::s_CurrentEvent = nullptr;
+    for (GUIStyle** style : {&GUIStyle::s_NoStyle, &GUISkin::s_ErrorStyle})
+    {
+        if (*style != nullptr)
+            (*style)->Cleanup();
+        *style = nullptr;
+    }
+    GUISkin::s_Current = nullptr;
+    ControlStateCache::s_States = nullptr;
+}
 } // namespace
 
 void RegisterImmediateGUI()
@@ -35,4 +57,8 @@ void RegisterImmediateGUI()
         GUIElement, GUIText, SliderState, SliderLogic>(kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     SetScriptGUIStyleClassProvider(&GUIStyleClass);
+    static bool releaseRegistered = false;
+    if (!releaseRegistered)
+        RegisterManagedClassTable(&NoClassTable, &ReleaseProcessObjects);
+    releaseRegistered = true;
 }
