@@ -55,7 +55,7 @@ void GUIContent::EnsureShared()
         managed::Raise(exception);
 }
 
-GUIContent* GUIContent::get_none()
+GUIContent* GUIContent::Blank()
 {
     EnsureShared();
     return s_Blank;
@@ -92,13 +92,13 @@ void GUIContent::ClearSharedTemps()
 RADIR_MANAGED_CLASS(GUIContent, managed::Object, "RadirEngine", "GUIContent")
 {
     builder.Serializable();
-    RADIR_FIELD(m_Text).Private();
-    RADIR_FIELD(m_Image).Private();
-    RADIR_FIELD(m_Tooltip).Private();
+    builder.AddField("text", &GUIContent::m_Text).Private();
+    builder.AddField("image", &GUIContent::m_Image).Private();
+    builder.AddField("tooltip", &GUIContent::m_Tooltip).Private();
     RADIR_STATIC_FIELD(s_Text).Private();
     RADIR_STATIC_FIELD(s_Image).Private();
     RADIR_STATIC_FIELD(s_TextImage).Private();
-    builder.AddStaticField("none", &GUIContent::s_Blank).InitOnly();
+    builder.AddStaticField("s_Blank", &GUIContent::s_Blank).Private().InitOnly();
     RADIR_STATIC_CONSTRUCTOR(StaticConstruct);
     RADIR_CONSTRUCTOR(Construct);
     RADIR_CONSTRUCTOR(ConstructWithText);
@@ -112,6 +112,6 @@ RADIR_MANAGED_CLASS(GUIContent, managed::Object, "RadirEngine", "GUIContent")
     RADIR_METHOD(SharedTempFromText);
     RADIR_METHOD(SharedTempFromImage);
     RADIR_METHOD(ClearSharedTemps);
-    RADIR_METHOD(get_none).Private();
+    RADIR_METHOD(Blank).Private();
 }
 } // namespace RadirEngine

@@ -36,7 +36,7 @@ struct GUIContent : managed::Object
     static GUIContent* SharedTempFromText(managed::String* text);
     static GUIContent* SharedTempFromImage(Texture* image);
     static void ClearSharedTemps();
-    static GUIContent* get_none();
+    static GUIContent* Blank();
     // C++ callers reach the shared instances without the runtime's first-use initialisation.
     static void EnsureShared();
 };

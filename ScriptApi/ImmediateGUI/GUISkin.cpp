@@ -193,7 +193,7 @@ RADIR_MANAGED_CLASS(GUISkin, ScriptableObject, "RadirEngine", "GUISkin")
     RADIR_FIELD(m_CustomStyles).Private();
     builder.AddField("settings", &GUISkin::m_Settings).Private();
     builder.AddField("styleTable", &GUISkin::m_Styles).Private().NotSerialized();
-    builder.AddStaticField("ms_Error", &GUISkin::s_ErrorStyle).Private();
+    builder.AddStaticField("errorStyle", &GUISkin::s_ErrorStyle).Private();
     builder.AddStaticField("current", &GUISkin::s_Current);
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(OnEnable).Private();

@@ -43,7 +43,7 @@ GUIStyle* GUIStyle::NewStyle()
     return managed::New<GUIStyle>();
 }
 
-GUIStyle* GUIStyle::get_none()
+GUIStyle* GUIStyle::NoStyle()
 {
     if (s_NoStyle == nullptr)
         s_NoStyle = NewStyle();
@@ -197,7 +197,7 @@ void GUIStyle::DrawWithArguments(
 }
 void GUIStyle::Draw(Rect position, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
 {
-    DrawWithArguments(m_Ptr, position, GUIContent::get_none(), isHover, isActive, on, hasKeyboardFocus);
+    DrawWithArguments(m_Ptr, position, GUIContent::Blank(), isHover, isActive, on, hasKeyboardFocus);
 }
 void GUIStyle::DrawText(
     Rect position, managed::String* text, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
@@ -465,13 +465,13 @@ RADIR_MANAGED_CLASS(GUIStyle, managed::Object, "RadirEngine", "GUIStyle")
     RADIR_FIELD(m_Margin).Private().NotSerialized();
     RADIR_FIELD(m_Overflow).Private().NotSerialized();
     RADIR_FIELD(m_FontInternal).Private().NotSerialized();
-    builder.AddStaticField("showKeyboardFocus", &GUIStyle::s_DrawKeyboardFocus);
-    builder.AddStaticField("s_None", &GUIStyle::s_NoStyle).Private();
+    builder.AddStaticField("drawKeyboardFocus", &GUIStyle::s_DrawKeyboardFocus);
+    builder.AddStaticField("s_NoStyle", &GUIStyle::s_NoStyle).Private();
     RADIR_CONSTRUCTOR(Construct);
     RADIR_CONSTRUCTOR(ConstructCopy);
     RADIR_METHOD(Finalize).Override().Family();
     RADIR_METHOD(InternalOnAfterDeserialize).Private();
-    RADIR_METHOD(get_none);
+    RADIR_METHOD(NoStyle);
     RADIR_METHOD(get_normal);
     RADIR_METHOD(set_normal);
     RADIR_METHOD(get_hover);

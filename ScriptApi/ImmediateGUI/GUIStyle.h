@@ -77,7 +77,7 @@ struct GUIStyle : managed::Object
     void Finalize();
     void InternalOnAfterDeserialize();
     static GUIStyle* NewStyle();
-    static GUIStyle* get_none();
+    static GUIStyle* NoStyle();
 
     GUIStyleState*& StateSlot(int32_t index);
     RectOffset*& OffsetSlot(int32_t view);

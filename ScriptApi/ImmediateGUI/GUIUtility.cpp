@@ -171,8 +171,8 @@ int32_t GUIUtility::Internal_GetGUIDepth()
 
 RADIR_MANAGED_CLASS(GUIUtility, managed::Object, "RadirEngine", "GUIUtility")
 {
-    builder.AddStaticField("s_SkinMode", &GUIUtility::s_SkinMode).Private();
-    builder.AddStaticField("s_OriginalID", &GUIUtility::s_OwnerInstanceID).Private();
+    builder.AddStaticField("skinMode", &GUIUtility::s_SkinMode).Private();
+    builder.AddStaticField("ownerInstanceId", &GUIUtility::s_OwnerInstanceID).Private();
     RADIR_METHOD(GetControlID);
     RADIR_METHOD_AS("GetControlID", &GUIUtility::GetControlIDForRect);
     RADIR_METHOD(get_hotControl);

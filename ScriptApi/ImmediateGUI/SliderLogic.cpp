@@ -232,9 +232,9 @@ float SliderLogic::Release()
 
 float SliderLogic::Paint()
 {
-    trackStyle->DrawForControl(rect, GUIContent::get_none(), controlId, false);
+    trackStyle->DrawForControl(rect, GUIContent::Blank(), controlId, false);
     if (!IsDegenerate())
-        thumbStyle->DrawForControl(ThumbRect(), GUIContent::get_none(), controlId, false);
+        thumbStyle->DrawForControl(ThumbRect(), GUIContent::Blank(), controlId, false);
     if (GUIUtility::GetHotControl() != controlId || !MouseInRect() || IsDegenerate())
         return value;
     Rect thumb = ThumbRect();
