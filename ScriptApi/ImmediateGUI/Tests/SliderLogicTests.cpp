@@ -70,7 +70,6 @@ TEST_F(Sliders, ASmallThumbIsGrabbedWithinTwelvePointsAroundIt)
     EXPECT_TRUE(State()->dragging);
     EXPECT_EQ(State()->dragOriginValue, 50.0f);
     EXPECT_EQ(State()->dragOrigin, 55.5f);
-    EXPECT_FALSE(State()->dragging && false);
 
     // Just outside the widened rectangle: a jump, not a grab.
     GUIUtility::SetHotControl(0);
