@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Serialization/SerializationAttributes.h"
 
 namespace RadirEngine
 {
@@ -28,11 +29,15 @@ RADIR_MANAGED_CLASS(GUISettings, managed::Object, "RadirEngine", "GUISettings")
 {
     builder.Sealed();
     builder.Serializable();
-    builder.AddField("selectWordOnDoubleClick", &GUISettings::m_DoubleClickSelectsWord).Private();
-    builder.AddField("selectLineOnTripleClick", &GUISettings::m_TripleClickSelectsLine).Private();
-    builder.AddField("cursorColor", &GUISettings::m_CursorColor).Private();
-    builder.AddField("cursorFlashSpeed", &GUISettings::m_CursorFlashSpeed).Private();
-    builder.AddField("selectionColor", &GUISettings::m_SelectionColor).Private();
+    builder.AddField("selectWordOnDoubleClick", &GUISettings::m_DoubleClickSelectsWord)
+        .Private()
+        .Attribute<SerializeField>();
+    builder.AddField("selectLineOnTripleClick", &GUISettings::m_TripleClickSelectsLine)
+        .Private()
+        .Attribute<SerializeField>();
+    builder.AddField("cursorColor", &GUISettings::m_CursorColor).Private().Attribute<SerializeField>();
+    builder.AddField("cursorFlashSpeed", &GUISettings::m_CursorFlashSpeed).Private().Attribute<SerializeField>();
+    builder.AddField("selectionColor", &GUISettings::m_SelectionColor).Private().Attribute<SerializeField>();
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(get_cursorColor);
     RADIR_METHOD(set_cursorColor);

@@ -9,6 +9,7 @@
 #include "ScriptApi/ImmediateGUI/GUIStyleTable.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Rendering/Font.h"
+#include "ScriptApi/Serialization/SerializationAttributes.h"
 
 #include <string>
 
@@ -168,30 +169,42 @@ RADIR_MANAGED_CLASS(GUISkin, ScriptableObject, "RadirEngine", "GUISkin")
     builder.Sealed();
     builder.Serializable();
     // The serialized fields in the order of skin assets.
-    builder.AddField("font", &GUISkin::m_Font).Private();
-    builder.AddField("box", &GUISkin::m_box).Private();
-    builder.AddField("button", &GUISkin::m_button).Private();
-    builder.AddField("toggle", &GUISkin::m_toggle).Private();
-    builder.AddField("label", &GUISkin::m_label).Private();
-    builder.AddField("textField", &GUISkin::m_textField).Private();
-    builder.AddField("textArea", &GUISkin::m_textArea).Private();
-    builder.AddField("window", &GUISkin::m_window).Private();
-    builder.AddField("horizontalSlider", &GUISkin::m_horizontalSlider).Private();
-    builder.AddField("horizontalSliderThumb", &GUISkin::m_horizontalSliderThumb).Private();
-    builder.AddField("verticalSlider", &GUISkin::m_verticalSlider).Private();
-    builder.AddField("verticalSliderThumb", &GUISkin::m_verticalSliderThumb).Private();
-    builder.AddField("horizontalScrollbar", &GUISkin::m_horizontalScrollbar).Private();
-    builder.AddField("horizontalScrollbarThumb", &GUISkin::m_horizontalScrollbarThumb).Private();
-    builder.AddField("horizontalScrollbarLeftButton", &GUISkin::m_horizontalScrollbarLeftButton).Private();
-    builder.AddField("horizontalScrollbarRightButton", &GUISkin::m_horizontalScrollbarRightButton).Private();
-    builder.AddField("verticalScrollbar", &GUISkin::m_verticalScrollbar).Private();
-    builder.AddField("verticalScrollbarThumb", &GUISkin::m_verticalScrollbarThumb).Private();
-    builder.AddField("verticalScrollbarUpButton", &GUISkin::m_verticalScrollbarUpButton).Private();
-    builder.AddField("verticalScrollbarDownButton", &GUISkin::m_verticalScrollbarDownButton).Private();
-    builder.AddField("scrollView", &GUISkin::m_ScrollView).Private();
+    builder.AddField("font", &GUISkin::m_Font).Private().Attribute<SerializeField>();
+    builder.AddField("box", &GUISkin::m_box).Private().Attribute<SerializeField>();
+    builder.AddField("button", &GUISkin::m_button).Private().Attribute<SerializeField>();
+    builder.AddField("toggle", &GUISkin::m_toggle).Private().Attribute<SerializeField>();
+    builder.AddField("label", &GUISkin::m_label).Private().Attribute<SerializeField>();
+    builder.AddField("textField", &GUISkin::m_textField).Private().Attribute<SerializeField>();
+    builder.AddField("textArea", &GUISkin::m_textArea).Private().Attribute<SerializeField>();
+    builder.AddField("window", &GUISkin::m_window).Private().Attribute<SerializeField>();
+    builder.AddField("horizontalSlider", &GUISkin::m_horizontalSlider).Private().Attribute<SerializeField>();
+    builder.AddField("horizontalSliderThumb", &GUISkin::m_horizontalSliderThumb).Private().Attribute<SerializeField>();
+    builder.AddField("verticalSlider", &GUISkin::m_verticalSlider).Private().Attribute<SerializeField>();
+    builder.AddField("verticalSliderThumb", &GUISkin::m_verticalSliderThumb).Private().Attribute<SerializeField>();
+    builder.AddField("horizontalScrollbar", &GUISkin::m_horizontalScrollbar).Private().Attribute<SerializeField>();
+    builder.AddField("horizontalScrollbarThumb", &GUISkin::m_horizontalScrollbarThumb)
+        .Private()
+        .Attribute<SerializeField>();
+    builder.AddField("horizontalScrollbarLeftButton", &GUISkin::m_horizontalScrollbarLeftButton)
+        .Private()
+        .Attribute<SerializeField>();
+    builder.AddField("horizontalScrollbarRightButton", &GUISkin::m_horizontalScrollbarRightButton)
+        .Private()
+        .Attribute<SerializeField>();
+    builder.AddField("verticalScrollbar", &GUISkin::m_verticalScrollbar).Private().Attribute<SerializeField>();
+    builder.AddField("verticalScrollbarThumb", &GUISkin::m_verticalScrollbarThumb)
+        .Private()
+        .Attribute<SerializeField>();
+    builder.AddField("verticalScrollbarUpButton", &GUISkin::m_verticalScrollbarUpButton)
+        .Private()
+        .Attribute<SerializeField>();
+    builder.AddField("verticalScrollbarDownButton", &GUISkin::m_verticalScrollbarDownButton)
+        .Private()
+        .Attribute<SerializeField>();
+    builder.AddField("scrollView", &GUISkin::m_ScrollView).Private().Attribute<SerializeField>();
     // Data that calls it "customStyles" is read into it (the object model registers the rename).
-    RADIR_FIELD(m_CustomStyles).Private();
-    builder.AddField("settings", &GUISkin::m_Settings).Private();
+    RADIR_FIELD(m_CustomStyles).Private().Attribute<SerializeField>();
+    builder.AddField("settings", &GUISkin::m_Settings).Private().Attribute<SerializeField>();
     builder.AddField("styleTable", &GUISkin::m_Styles).Private().NotSerialized();
     builder.AddStaticField("errorStyle", &GUISkin::s_ErrorStyle).Private();
     builder.AddStaticField("current", &GUISkin::s_Current);

@@ -2,12 +2,14 @@
 #include "Runtime/IMGUI/GUIStyleText.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/Serialization/GUIStyle.h"
+#include "Runtime/Mono/Tests/ScriptFieldTestSupport.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "ScriptApi/ImmediateGUI/GUISettings.h"
 #include "ScriptApi/ImmediateGUI/GUISkin.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
 #include "ScriptApi/ImmediateGUI/GUIStyleState.h"
 #include "ScriptApi/ImmediateGUI/Tests/ImmediateGUITestSupport.h"
+#include "ScriptApi/Math/RectOffset.h"
 #include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
@@ -154,4 +156,27 @@ TEST_F(Skins, NewSkinsHaveTheDefaultSettings)
     EXPECT_EQ(settings->get_cursorColor().a, 1.0f);
     ASSERT_NE(skin->m_CustomStyles, nullptr);
     EXPECT_EQ(skin->m_CustomStyles->GetLength(), 1u);
+}
+
+// Skin assets are data: every slot, the custom styles and the settings are stored and read back.
+TEST_F(Skins, ASkinKeepsItsStylesAndSettingsThroughTheScriptFieldLayer)
+{
+    ScriptingClassPtr klass = MonoTests::FieldTestClass("GUISkin", "RadirEngine");
+    GUISkin* skin = NewSkin();
+    skin->m_button->get_border()->set_left(6);
+    skin->m_ScrollView->set_fixedHeight(30.0f);
+    skin->set_customStyles(Styles({Named("Title")}));
+    skin->get_settings()->set_cursorFlashSpeed(0.25f);
+    const std::vector<uint8_t> bytes = MonoTests::WriteScriptFields(skin, klass);
+
+    auto* copy = managed::New<GUISkin>();
+    EXPECT_EQ(MonoTests::ReadScriptFields<StreamReadTransfer>(copy, klass, bytes), bytes.size());
+    ASSERT_NE(copy->m_button, nullptr);
+    EXPECT_EQ(copy->m_button->get_border()->get_left(), 6);
+    ASSERT_NE(copy->m_ScrollView, nullptr);
+    EXPECT_EQ(copy->m_ScrollView->get_fixedHeight(), 30.0f);
+    ASSERT_NE(copy->m_CustomStyles, nullptr);
+    ASSERT_EQ(copy->m_CustomStyles->GetLength(), 1u);
+    EXPECT_EQ(copy->m_CustomStyles->Data()[0]->get_name()->ToUTF8(), "Title");
+    EXPECT_EQ(copy->get_settings()->get_cursorFlashSpeed(), 0.25f);
 }
