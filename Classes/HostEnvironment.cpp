@@ -14,13 +14,13 @@
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Cameras/Drawing/DrawUtil.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
-#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GfxDeviceStats.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
 #include "Runtime/Device/Metal/MetalHostHooks.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
@@ -40,6 +40,7 @@
 #include "Runtime/Platform/iOS/WebRequest/WWWBindings.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 #include "Runtime/Texturing/TexturingRegistration.h"
+#include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
@@ -208,6 +209,7 @@ void RegisterProgramModules()
 {
     // Each library above the player adds its registration call here, before the engine starts.
     RegisterScriptApi();
+    RegisterImmediateGUI();
     RegisterWidgets();
     RegisterSampleScripts();
     RegisterGame();

@@ -30,6 +30,12 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "ScriptApi/Assets/Resources.h"
+#include "ScriptApi/ImmediateGUI/GUISkin.h"
+#include "ScriptApi/ImmediateGUI/GUIStyle.h"
+#include "ScriptApi/ImmediateGUI/GUIStyleState.h"
+#include "ScriptApi/ImmediateGUI/GUIUtility.h"
+#include "ScriptApi/Math/RectOffset.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 
@@ -466,6 +472,51 @@ TEST_F(HostFrameLoopTests, TheLevelCatalogLoadsByPathWithWhatTheBuilderWrote)
         expected += " ]";
     }
     EXPECT_NE(run.output.find(expected + "\n"), std::string::npos) << expected << "\n" << run.output;
+}
+
+// The built-in skin comes from the default resources with its twenty styles, each named by its key
+// and keeping what the builder gave it; asked again, the same object answers.
+TEST_F(HostFrameLoopTests, TheBuiltInSkinLoadsWithItsTwentyStyles)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            StartHost();
+            RunHostFrame();
+            RadirEngine::GUISkin* skin = RadirEngine::GUIUtility::GetDefaultSkin();
+            if (skin == nullptr || RadirEngine::GUIUtility::GetDefaultSkin() != skin)
+                return 1;
+            std::printf("skin %s:", skin->get_name()->ToUTF8().c_str());
+            for (int32_t i = 0; i < RadirEngine::GUISkin::kBuiltInStyleCount; ++i)
+            {
+                RadirEngine::GUIStyle* style = skin->GetSlot(i);
+                if (style == nullptr)
+                    return 1;
+                RadirEngine::Texture2D* background = style->get_normal()->get_background();
+                std::printf(" %s(%s)", style->get_name()->ToUTF8().c_str(),
+                    background != nullptr ? background->get_name()->ToUTF8().c_str() : "-");
+            }
+            RadirEngine::GUIStyle* button = skin->TryFindStyle(managed::String::NewFromUTF8("Button"));
+            if (button == nullptr)
+                return 1;
+            RadirEngine::Texture2D* hover = button->get_hover()->get_background();
+            std::printf("; button %s, hover %s, border %d\n", button == skin->m_button ? "found" : "lost",
+                hover != nullptr ? hover->get_name()->ToUTF8().c_str() : "-", button->get_border()->get_left());
+            std::fflush(stdout);
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("skin GameSkin: box(box) button(button) toggle(toggle) label(-) window(window) "
+                              "textfield(textfield) textarea(textfield) horizontalslider(horizontalslider) "
+                              "horizontalsliderthumb(slider thumb) verticalslider(verticalslider) "
+                              "verticalsliderthumb(slider thumb) horizontalscrollbar(horizontal scrollbar) "
+                              "horizontalscrollbarthumb(horizontal scrollbar thumb) horizontalscrollbarleftbutton(-) "
+                              "horizontalscrollbarrightbutton(-) verticalscrollbar(vertical scrollbar) "
+                              "verticalscrollbarthumb(vertical scrollbar thumb) verticalscrollbarupbutton(-) "
+                              "verticalscrollbardownbutton(-) scrollview(-); button found, hover button hover, "
+                              "border 6\n"),
+        std::string::npos)
+        << run.output;
 }
 
 // The scene is loaded on the loading thread; the script component's stored fields reach its

@@ -204,15 +204,18 @@ bool Class::HasAttribute(const Class* attributeClass) const
     return HasAttributeIn(m_attributes, attributeClass);
 }
 
-std::vector<Object*> Class::GetCustomAttributes(const Class* attributeClass) const
+namespace
+{
+std::vector<Object*> MakeAttributes(const std::vector<Class*>& attributes,
+    const std::vector<Class::AttributeFactory>& factories, const Class* attributeClass)
 {
     std::vector<Object*> instances;
-    for (size_t i = 0; i < m_attributes.size(); ++i)
+    for (size_t i = 0; i < attributes.size(); ++i)
     {
-        Class* attribute = m_attributes[i];
+        Class* attribute = attributes[i];
         if (!attribute->HasParent(attributeClass))
             continue;
-        const AttributeFactory factory = i < m_attributeFactories.size() ? m_attributeFactories[i] : nullptr;
+        const Class::AttributeFactory factory = i < factories.size() ? factories[i] : nullptr;
         Object* instance = factory != nullptr ? factory() : Heap::AllocateObject(attribute);
         if (factory == nullptr && instance != nullptr)
             RunDefaultConstructor(instance, nullptr);
@@ -220,6 +223,17 @@ std::vector<Object*> Class::GetCustomAttributes(const Class* attributeClass) con
             instances.push_back(instance);
     }
     return instances;
+}
+} // namespace
+
+std::vector<Object*> Class::GetCustomAttributes(const Class* attributeClass) const
+{
+    return MakeAttributes(m_attributes, m_attributeFactories, attributeClass);
+}
+
+std::vector<Object*> Method::GetCustomAttributes(const Class* attributeClass) const
+{
+    return MakeAttributes(m_attributes, m_attributeFactories, attributeClass);
 }
 
 bool Field::HasAttribute(const Class* attributeClass) const

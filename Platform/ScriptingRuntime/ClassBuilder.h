@@ -69,6 +69,12 @@ public:
         m_method.AddAttribute(ClassOf<A>());
         return *this;
     }
+    // An attribute with values: the factory makes each instance reflection hands out.
+    template<class A> MethodSettings& Attribute(Method::AttributeFactory factory)
+    {
+        m_method.AddAttribute(ClassOf<A>(), factory);
+        return *this;
+    }
 
 private:
     MethodSettings& Access(uint32_t access);

@@ -56,6 +56,10 @@ public:
 
     bool HasAttribute(const Class* attributeClass) const;
     const std::vector<Class*>& GetAttributes() const { return m_attributes; }
+    // New instances of the method's attributes that are or derive from the attribute class, in
+    // declaration order: each made by its factory, or default constructed when it has none.
+    using AttributeFactory = Object* (*)();
+    std::vector<Object*> GetCustomAttributes(const Class* attributeClass) const;
 
     // Slot in the method table for virtual methods, -1 otherwise.
     int GetSlot() const { return m_slot; }
@@ -79,7 +83,12 @@ public:
     void SetFlags(uint32_t flags) { m_flags = flags; }
     void SetGenericKind(MethodGenericKind kind) { m_genericKind = kind; }
     void SetSlot(int slot) { m_slot = slot; }
-    void AddAttribute(Class* attributeClass) { m_attributes.push_back(attributeClass); }
+    void AddAttribute(Class* attributeClass, AttributeFactory factory = nullptr)
+    {
+        m_attributes.push_back(attributeClass);
+        m_attributeFactories.resize(m_attributes.size() - 1, nullptr);
+        m_attributeFactories.push_back(factory);
+    }
 
 private:
     Class* m_class;
@@ -90,6 +99,7 @@ private:
     const Type* m_returnType;
     std::vector<const Type*> m_parameters;
     std::vector<Class*> m_attributes;
+    std::vector<AttributeFactory> m_attributeFactories; // one per attribute, null for none
     Invoker m_invoker;
     const void* m_direct;
     const std::type_info* m_directSignature;

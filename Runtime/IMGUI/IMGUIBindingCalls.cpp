@@ -16,11 +16,14 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Player/GUIEventManager.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Texturing/Texture.h"
 
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -533,10 +536,24 @@ void UtilitySetSystemCopyBuffer(ScriptingStringPtr text)
 {
     gSystemCopyBuffer = text != nullptr ? ScriptingStringToUTF8(text).c_str() : "";
 }
-// The built-in skin is not among the sample resources yet; null is the safe answer.
+// Looked up once and then found by its id (loaded again if it was unloaded); looked up afresh
+// when that id no longer answers, as after the engine restarted in this process.
 ScriptingObjectPtr UtilityGetDefaultSkin(int32_t)
 {
-    return nullptr;
+    static InstanceID skinID = 0;
+    if (ScriptingObjectPtr skin = WrapperOf(skinID))
+        return skin;
+    // A behaviour's fields are read only once its script is, and its styles keep only the images
+    // already loaded: both come after the skin in the file, so they are loaded first.
+    BuiltinResourceManager& resources = GetBuiltinResourceManager();
+    resources.GetResource(kMonoScriptClassID, "GUISkin");
+    constexpr std::string_view kSkinFolder = "GameSkin/";
+    for (const BuiltinResourceEntry& entry : resources.GetEntries())
+        if (entry.classID == kTexture2DClassID && std::string_view(entry.name).starts_with(kSkinFolder))
+            resources.GetResource(entry.classID, entry.name);
+    Object* skin = resources.GetResource(kMonoBehaviourClassID, "GameSkin/GameSkin.guiskin");
+    skinID = skin != nullptr ? skin->GetInstanceID() : 0;
+    return WrapperOf(skinID);
 }
 void UtilityExitGUI() { }
 int32_t UtilityGetGUIDepth()

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Runtime/Mono/EngineScriptImage.h"
+#include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 
 #include <filesystem>
@@ -13,6 +14,7 @@ bool WriteScriptingMetadataFile(const std::string& dataFolder, std::string* writ
 {
     // The images the player registers before it starts the runtime.
     RegisterScriptApi();
+    RegisterImmediateGUI();
     RegisterEngineScriptImage();
     const std::vector<std::string> errors = managed::Registry::GetErrors();
     if (!errors.empty())

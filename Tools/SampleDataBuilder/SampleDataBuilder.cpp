@@ -15,6 +15,7 @@
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/IMGUI/IMGUIBindingCalls.h"
 #include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
@@ -40,6 +41,7 @@
 #include "Tools/SampleDataBuilder/SampleDataArchive.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Tools/SampleDataBuilder/SampleGUISkin.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
@@ -353,14 +355,19 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
         ReportError(FormatString("'%s' is not a global manager of this build.", options.omitManager).c_str());
         return false;
     }
-    // Before the global managers, whose shader registry refers to its shaders.
+    // Before the global managers, whose shader registry refers to its shaders; written once the
+    // scripting runtime can add the GUI skin's fields.
     SampleDefaultShaders shaders;
-    if (!WriteSampleDefaultResources(session, shaders))
+    std::vector<WriteObjectEntry> defaultResources;
+    if (!CreateSampleDefaultResources(session, shaders, defaultResources))
         return false;
     std::vector<WriteObjectEntry> globalManagers;
     if (!options.omitGlobalGameManagers && !CreateGlobalManagers(session, options, shaders, globalManagers))
         return false;
     scripting.Start(folder + "/" + kSampleManagedFolder);
+    if (!AddSampleGUISkin(session, defaultResources) || !WriteSampleDefaultResourcesFile(defaultResources))
+        return false;
+    AddScriptHashes(globalManagers, defaultResources);
     if (!WriteAssetsFile(
             session, kSampleGlobalManagersAssetsFile, "BuildInfo", "Sample data of the headless player.", false))
         return false;
@@ -480,6 +487,8 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
     RegisterWidgets();
     RegisterSampleScripts();
     RegisterGame();
+    // The GUI skin's styles keep their values in native records.
+    AddEngineInternalCallRegistration(&RegisterIMGUIBindingCalls);
     if (!WriteScriptingMetadataFile(root + "/" + kSampleManagedFolder, nullptr, &error))
     {
         ReportError("could not write the scripting metadata: " + error);

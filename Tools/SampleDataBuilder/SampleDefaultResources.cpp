@@ -10,6 +10,7 @@
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleGUISkin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -504,7 +505,8 @@ Texture2D* CreateSoftCookie(SampleDataSession& session)
 }
 } // namespace
 
-bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShaders& shaders)
+bool CreateSampleDefaultResources(
+    SampleDataSession& session, SampleDefaultShaders& shaders, std::vector<WriteObjectEntry>& entries)
 {
     shaders.error = CreateSampleShader(session, kSampleErrorShader);
     shaders.clear = CreateSampleShader(session, kSampleClearShader);
@@ -529,7 +531,7 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
     material->SetShader(shaders.sprite);
     // The shader's queue, not a copy of it.
     material->SetCustomRenderQueue(-1);
-    std::vector<WriteObjectEntry> entries {
+    entries = {
         {shaders.error, kSampleErrorShaderPathID},
         {shaders.clear, kSampleClearShaderPathID},
         {shaders.sprite, kSampleSpriteShaderPathID},
@@ -543,6 +545,11 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
     };
     for (int i = 0; i < kSampleUtilityShaderCount; ++i)
         entries.push_back({shaders.utility[i], kSampleUtilityShaders[i].pathID});
+    return true;
+}
+
+bool WriteSampleDefaultResourcesFile(const std::vector<WriteObjectEntry>& entries)
+{
     PersistentManager& manager = *GetPersistentManager();
     // The file system's current directory is the data folder; the remap needs the whole path.
     FileSystem* fileSystem = GetFileSystem();
@@ -550,4 +557,11 @@ bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShader
                                                       : CoreString(kSampleDefaultResourcesFile);
     manager.SetPathRemap(kSampleDefaultResourcesPath, realPath.c_str());
     return manager.WriteFile(kSampleDefaultResourcesPath, entries.data(), int(entries.size()));
+}
+
+bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShaders& shaders)
+{
+    std::vector<WriteObjectEntry> entries;
+    return CreateSampleDefaultResources(session, shaders, entries) && AddSampleGUISkin(session, entries)
+        && WriteSampleDefaultResourcesFile(entries);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+
 #include <cstdint>
+#include <vector>
 
 class SampleDataSession;
 class Shader;
@@ -55,8 +58,14 @@ struct SampleDefaultShaders
     Shader* utility[kSampleUtilityShaderCount] = {};
 };
 
-// Writes the file; false (with the reason logged) when it could not be written.
+// Writes the file; false (with the reason logged) when it could not be written. With the scripting
+// runtime running it holds the GUI skin too (SampleGUISkin.h).
 bool WriteSampleDefaultResources(SampleDataSession& session, SampleDefaultShaders& shaders);
+// The same in two steps, for a writer that starts the scripting runtime in between: the objects
+// without the skin, then the file of `entries`.
+bool CreateSampleDefaultResources(
+    SampleDataSession& session, SampleDefaultShaders& shaders, std::vector<WriteObjectEntry>& entries);
+bool WriteSampleDefaultResourcesFile(const std::vector<WriteObjectEntry>& entries);
 // The ShaderDef texts, for tests that build the same shaders.
 const char* GetSampleErrorShaderText();
 const char* GetSampleClearShaderText();

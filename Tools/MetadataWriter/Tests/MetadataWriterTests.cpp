@@ -3,9 +3,10 @@
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/Mono/EngineScriptImage.h"
-#include "ScriptApi/ScriptApiRegistration.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ TEST_F(MetadataWriterTest, PlayerStartsOnTheWrittenFileWithEveryEngineClassBound
 
     const char* arguments[] = {""};
     RegisterScriptApi();
+    RegisterImmediateGUI();
     ASSERT_TRUE(InitScriptingRuntime(m_Folder.c_str(), m_Folder.c_str(), 1, arguments))
         << managed::Runtime::GetStartupError();
     ScriptingImagePtr engine = managed::Runtime::OpenAssembly(ScriptingGetDomain(), "RadirEngine.dll");

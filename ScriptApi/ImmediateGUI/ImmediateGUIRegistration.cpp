@@ -1,0 +1,64 @@
+#include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
+
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/ScriptingClassLookup.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
+#include "ScriptApi/ImmediateGUI/ControlStateCache.h"
+#include "ScriptApi/ImmediateGUI/Event.h"
+#include "ScriptApi/ImmediateGUI/GUIAbortException.h"
+#include "ScriptApi/ImmediateGUI/GUIClip.h"
+#include "ScriptApi/ImmediateGUI/GUIContent.h"
+#include "ScriptApi/ImmediateGUI/GUISettings.h"
+#include "ScriptApi/ImmediateGUI/GUISkin.h"
+#include "ScriptApi/ImmediateGUI/GUIStyle.h"
+#include "ScriptApi/ImmediateGUI/GUIStyleState.h"
+#include "ScriptApi/ImmediateGUI/GUIStyleTable.h"
+#include "ScriptApi/ImmediateGUI/GUITargetAttribute.h"
+#include "ScriptApi/ImmediateGUI/GUIText.h"
+#include "ScriptApi/ImmediateGUI/GUIUtility.h"
+#include "ScriptApi/ImmediateGUI/SliderLogic.h"
+#include "ScriptApi/ImmediateGUI/SliderState.h"
+
+namespace
+{
+ScriptingClassPtr GUIStyleClass()
+{
+    return managed::ClassOf<RadirEngine::GUIStyle>();
+}
+
+void NoClassTable() { }
+
+// The process-long objects hold native records that no collection frees: with the runtime's end
+// they go (the GUI states never free an event they do not own).
+void ReleaseProcessObjects()
+{
+    using namespace RadirEngine;
+    if (Event::s_MasterEvent != nullptr)
+        Event::s_MasterEvent->Cleanup();
+    Event::s_MasterEvent = nullptr;
+    Event::s_CurrentEvent = nullptr;
+    for (GUIStyle** style : {&GUIStyle::s_NoStyle, &GUISkin::s_ErrorStyle})
+    {
+        if (*style != nullptr)
+            (*style)->Cleanup();
+        *style = nullptr;
+    }
+    GUISkin::s_Current = nullptr;
+    ControlStateCache::s_States = nullptr;
+}
+} // namespace
+
+void RegisterImmediateGUI()
+{
+    using namespace RadirEngine;
+    static const managed::ImageDefinition classes = managed::MakeImageDefinition<Event, GUIStyleState,
+        Internal_DrawArguments, Internal_DrawWithTextSelectionArguments, GUIStyle, GUIContent, GUISettings,
+        GUIStyleTable, GUISkin, ControlStateCache, GUIAbortException, GUITargetAttribute, GUIUtility, GUIClip,
+        GUIElement, GUIText, SliderState, SliderLogic>(kEngineScriptImageName);
+    AddEngineScriptClasses(classes.classes, classes.classCount);
+    SetScriptGUIStyleClassProvider(&GUIStyleClass);
+    static bool releaseRegistered = false;
+    if (!releaseRegistered)
+        RegisterManagedClassTable(&NoClassTable, &ReleaseProcessObjects);
+    releaseRegistered = true;
+}
