@@ -7,6 +7,7 @@
 #include "Classes/UI/RadirView.h"
 #include "Platform/AppKit/GraphicsApis.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/Recording/RecordingClient.h"
 #include "Platform/System/ProcessorCount.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
@@ -151,6 +152,10 @@ void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
 void RunHostFrame()
 {
     QueuePeriodicScreenshot(GetHostRunStats().frames + 1);
+    // The recorder is ready while frames run; what it answered since the last frame arrives
+    // before the scripts run, as the device's answers would.
+    RecordingClient::SetReadyForRecording(true);
+    RecordingClient::DeliverPending();
     const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
     const RadirDisplaySurfaceBase* surface = main != nullptr ? main->Surface() : nullptr;
     HostApiProcessInput();

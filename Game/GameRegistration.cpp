@@ -74,6 +74,7 @@
 #include "Game/Services/Kit/LeaderboardScoresCache.h"
 #include "Game/Services/Kit/LeaderboardScoresCallback.h"
 #include "Game/Services/Kit/LeaderboardScoresRequest.h"
+#include "Game/Services/Kit/LeaderboardSourceAnswer.h"
 #include "Game/Services/Kit/ReplayKitManager.h"
 #include "Game/Services/Kit/SimpleSharing.h"
 #include "Game/Services/Recording/FaceCamToggle.h"
@@ -105,9 +106,10 @@ void RegisterGame()
         ReplayKitManager, JsonNode, JsonArray, JsonObject, JsonValue, JsonPlaceholder, JsonText,
         Kit::AchievementProgress, Kit::GameCenterCache, Kit::LeaderboardItem, Kit::LeaderboardScoresCallback,
         Kit::GameCenterManager, Kit::LeaderboardResultCallback, Kit::LeaderboardScoresCache,
-        Kit::LeaderboardScoresRequest, RecordingThumbnails, LevelRecordingSession, RecordingStopOnResults,
-        CoroutineUtil, ThumbnailImage, ThumbnailCapture, ThumbnailCaptureRun, FaceCamToggle, RecordingControls,
-        GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(kGameImageName);
+        Kit::LeaderboardScoresRequest, Kit::LeaderboardSourceAnswer, RecordingThumbnails, LevelRecordingSession,
+        RecordingStopOnResults, CoroutineUtil, ThumbnailImage, ThumbnailCapture, ThumbnailCaptureRun, FaceCamToggle,
+        RecordingControls, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(
+        kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

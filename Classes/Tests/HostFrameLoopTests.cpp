@@ -13,6 +13,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/GLContext/GLContext.h"
+#include "Platform/Recording/RecordingClient.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Device/GfxBuffer.h"
@@ -43,9 +44,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -273,7 +274,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Bundle = pattern;
         const std::string folder = m_Bundle + "/Data";
-        const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), SampleDataOptions {}) ? 0 : 1; });
+        const ChildResult built
+            = RunInChild([&] { return BuildSampleData(folder.c_str(), SampleDataOptions {}) ? 0 : 1; });
         ASSERT_EQ(built.exitCode, 0) << built.output;
     }
     void TearDown() override { std::filesystem::remove_all(m_Bundle); }
@@ -590,7 +592,8 @@ int CountDeviceBuffers()
     const GfxDevice& device = *GetGfxDevice();
     int count = 0;
     for (int kind : {kGfxBufferVertex, kGfxBufferIndex})
-        for (GfxBuffer* buffer = device.FirstLinkedBuffer(kind); buffer != nullptr; buffer = device.NextLinkedBuffer(buffer))
+        for (GfxBuffer* buffer = device.FirstLinkedBuffer(kind); buffer != nullptr;
+             buffer = device.NextLinkedBuffer(buffer))
             ++count;
     return count;
 }
@@ -694,8 +697,8 @@ TEST_F(HostFrameLoopTests, LostContextIsRecoveredAndTheNextFramesPresent)
     // The recovery logs the shaders it cannot reload as an error, so the run ends with status 1.
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_TRUE(OccurInOrder(run.output,
-        {"OPENGL LOG: Creating OpenGL ES ", "Cannot reload shaders on this platform", "present after the context loss\n",
-            "-> applicationWillTerminate()\n"}))
+        {"OPENGL LOG: Creating OpenGL ES ", "Cannot reload shaders on this platform",
+            "present after the context loss\n", "-> applicationWillTerminate()\n"}))
         << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "Cannot reload shaders on this platform"), 1u) << run.output;
     EXPECT_EQ(run.output.find("Skipped rendering frame"), std::string::npos) << run.output;
@@ -778,8 +781,7 @@ TEST(HostNotifications, PostedFirstThenHandedToTheEngine)
                         std::string keys;
                         for (const auto& [key, value] : notification.userInfo)
                             keys += key + " ";
-                        seen.push_back(notification.name + ": " + keys
-                            + std::to_string(GetRemoteNotificationCount()));
+                        seen.push_back(notification.name + ": " + keys + std::to_string(GetRemoteNotificationCount()));
                         if (notification.object != GetAppController())
                             seen.push_back("wrong object");
                     });
@@ -829,7 +831,8 @@ TEST_F(HostFrameLoopTests, OneFingerHoldsTheFirstMouseButtonAndQueuesAMouseDown)
             HostApiProcessInput();
             const InputManager& input = *GetInputManagerPtr();
             GUIEventManager& events = GetGUIEventManager();
-            std::printf("keys %d %d, events %d", int(input.GetKey(323)), int(input.GetKey(324)), events.GetEventCount());
+            std::printf(
+                "keys %d %d, events %d", int(input.GetKey(323)), int(input.GetKey(324)), events.GetEventCount());
             for (int i = 0; i < events.GetEventCount(); ++i)
                 std::printf(", type %d button %d", events.GetEvent(i).type, events.GetEvent(i).button);
             std::printf("\n");
@@ -849,7 +852,8 @@ TEST_F(HostFrameLoopTests, OneFingerHoldsTheFirstMouseButtonAndQueuesAMouseDown)
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The mouse first moves from where it was to the finger, then presses; the release is
     // followed by a release far away.
-    EXPECT_NE(run.output.find("keys 1 0, events 2, type 2 button 0, type 0 button 0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("keys 1 0, events 2, type 2 button 0, type 0 button 0\n"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("keys 0, events 2, type 1 far 0, type 1 far 1\n"), std::string::npos) << run.output;
 }
 
@@ -880,3 +884,30 @@ TEST_F(HostFrameLoopTests, PreferencesAFrameChangedReachTheDiskAtItsEnd)
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 } // namespace
+
+// The recorder's answers wait for the next frame, as the device's would; each frame says it is
+// ready, so scripts that subscribe late still learn it.
+TEST_F(HostFrameLoopTests, EachFrameDeliversTheRecordersAnswersAndItsReadiness)
+{
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            StartHost();
+            RecordingClient::Reset(RecordingClient::Device {});
+            int ready = 0;
+            int answers = 0;
+            RecordingClient::AddReadyForRecording([&](bool flag) { ready += flag ? 1 : 100; });
+            RecordingClient::AddFaceCamPermission([&](bool granted) { answers += granted ? 1 : 100; });
+            RecordingClient::RequestFaceCamPermission();
+            if (answers != 0 || ready != 0)
+                return 1;
+            RunHostFrame();
+            if (answers != 1 || ready != 1)
+                return 2;
+            RunHostFrame();
+            if (answers != 1 || ready != 2)
+                return 3;
+            return 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}

@@ -1,5 +1,7 @@
 #include "Game/Flow/Progress/BinarySave.h"
 #include "Game/Flow/Progress/GameServiceClient.h"
+#include "Game/Flow/Results/ResultsServices.h"
+#include "Game/Services/Kit/CachedLeaderboardSource.h"
 #include "Game/Services/Kit/GameCenterManager.h"
 #include "Game/Services/Kit/LeaderboardScoresCache.h"
 #include "Game/Tests/GameTestScripts.h"
@@ -110,6 +112,35 @@ TEST_F(GameCenterScripts, CacheAnswersFreshResultsAndQueriesStaleOrReportedOnes)
     ASSERT_TRUE(cache->results->TryGetValue(board, stored));
     EXPECT_EQ(stored, nullptr);
     m_Frames->Frame();
+
+    // The level's leaderboard screens read through the cache; the game's score reports drop it.
+    std::vector<std::string> loads;
+    auto load = [&]
+    {
+        Game::GetLeaderboardSource().Load("lvl",
+            [&](Game::LeaderboardLists lists)
+            {
+                loads.push_back(lists ? std::to_string(lists->first.size()) + " "
+                            + std::string(lists->first[0].name.begin(), lists->first[0].name.end()) + " "
+                            + std::to_string(lists->first[0].rank) + " " + std::to_string(lists->second.size())
+                                      : "failed");
+            });
+    };
+    load();
+    EXPECT_TRUE(loads.empty());
+    manager->Retrieve3ScoresAroundCurrentPlayerInLeaderboardHandler(S(kOneRow));
+    m_Frames->Frame();
+    load();
+    EXPECT_EQ(loads, (std::vector<std::string> {"1 A 1 0", "1 A 1 0"}));
+    Game::GetGameServiceClient().ReportScore("lvl", 7);
+    load();
+    EXPECT_EQ(loads.size(), 2u);
+    // A load still waiting when the manager goes is answered as a failure.
+    Game::Kit::CachedLeaderboardSource::Uninstall();
+    EXPECT_EQ(loads.back(), "failed");
+    Game::Kit::CachedLeaderboardSource::Install();
+    m_Frames->Frame();
+    EXPECT_EQ(loads.size(), 3u);
 
     manager->LocalPlayerNotAuthenticatedHandler(S(""));
     manager->cache->ClearPendingScores();

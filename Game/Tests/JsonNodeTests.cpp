@@ -7,6 +7,10 @@
 #include "Game/Services/Json/JsonText.h"
 #include "Game/Services/Json/JsonValue.h"
 #include "Game/Tests/GameTestSupport.h"
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/BinaryReader.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/BinaryWriter.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/MemoryStream.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <filesystem>
@@ -293,4 +297,39 @@ TEST_F(JsonNodes, HostileBinaryRaisesInsteadOfTrustingCounts)
     for (int i = 0; i < 5000; ++i)
         deep += "\x01\x01\x00\x00\x00"s;
     EXPECT_EQ(CatchManaged([&] { FromBinary(deep); }).message, JsonNode::kTooDeep);
+}
+
+// Scripts write and read nodes amid their own values: each read stops right after its node.
+TEST_F(JsonNodes, NodesGoThroughScriptStreamsBetweenOtherValues)
+{
+    JsonNode* tree = ParseUtf8(R"({"z": [1, 2.5, "x"], "m": false})");
+    JsonNode* single = ParseUtf8(R"({"key": "value"})");
+    managed::MemoryStream* stream = managed::MemoryStream::New();
+    managed::BinaryWriter* writer = managed::BinaryWriter::New(stream);
+    tree->WriteBinary(writer);
+    writer->Write(int32_t(77));
+    single->WriteBinaryToStream(stream);
+    EXPECT_EQ(stream->get_Length(), int64_t(Binary(tree).size() + 4 + Binary(single).size()));
+
+    stream->set_Position(0);
+    managed::BinaryReader* reader = managed::BinaryReader::New(stream);
+    EXPECT_EQ(Text(JsonNode::ReadBinary(reader)), Text(tree));
+    EXPECT_EQ(reader->ReadInt32(), 77);
+    EXPECT_EQ(Text(JsonNode::ReadBinaryFromStream(stream)), Text(single));
+    EXPECT_FALSE(stream->get_CanRead());
+
+    // A damaged node raises the library's error and leaves the stream where it was.
+    const std::string bytes = Binary(tree);
+    managed::MemoryStream* cut = managed::MemoryStream::New();
+    managed::BinaryWriter::New(cut)->WriteBytes(bytes.data(), bytes.size() - 1);
+    cut->set_Position(0);
+    EXPECT_EQ(CatchManaged([&] { JsonNode::ReadBinary(managed::BinaryReader::New(cut)); }).message,
+        "JSON binary error: the data ends early");
+    EXPECT_EQ(cut->get_Position(), 0);
+
+    EXPECT_EQ(CatchManaged([&] { single->WriteCompressedToStream(stream); }).message, JsonNode::kNoCompression);
+    EXPECT_EQ(CatchManaged([&] { JsonNode::ReadCompressedFromStream(cut); }).message, JsonNode::kNoCompression);
+    const managed::Method* method
+        = managed::ClassOf<JsonNode>()->FindMethod("WriteBinary", 1, managed::kSearchInstanceOnly);
+    ASSERT_NE(method, nullptr);
 }

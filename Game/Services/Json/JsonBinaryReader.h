@@ -32,6 +32,7 @@ public:
     int32_t Count();
     managed::String* Text();
     size_t Remaining() const { return m_Size - m_Position; }
+    size_t Consumed() const { return m_Position; }
     // Nesting of the node being read; bounded so a chain of one-byte containers cannot run the
     // reader's recursion off the stack.
     int depth = 0;

@@ -7,6 +7,8 @@
 #include "Game/Services/Json/JsonPlaceholder.h"
 #include "Game/Services/Json/JsonValue.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/BinaryReader.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/BinaryWriter.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 
@@ -407,6 +409,7 @@ RADIR_MANAGED_CLASS(JsonNode, managed::Object, kGameNamespace, "JsonNode")
     RADIR_METHOD(set_BoolValue).Virtual();
     RADIR_METHOD(GetArray).Virtual();
     RADIR_METHOD(GetObject).Virtual();
+    RADIR_METHOD_AS("WriteBinary", static_cast<void (Node::*)(managed::BinaryWriter*)>(&Node::WriteBinary)).Virtual();
     RADIR_METHOD_AS("ToString", static_cast<Text* (Node::*)()>(&Node::ToString));
     RADIR_METHOD(Equals);
     RADIR_METHOD(GetHashCode);
@@ -416,12 +419,17 @@ RADIR_MANAGED_CLASS(JsonNode, managed::Object, kGameNamespace, "JsonNode")
     RADIR_METHOD_AS("op_Implicit", static_cast<Text* (*)(Node*)>(&Node::op_Implicit));
     RADIR_METHOD_AS("Parse", static_cast<Node* (*)(Text*)>(&Node::Parse));
     RADIR_METHOD(EscapeText);
+    RADIR_METHOD_AS("ReadBinary", static_cast<Node* (*)(managed::BinaryReader*)>(&Node::ReadBinary));
+    RADIR_METHOD(ReadBinaryFromStream);
     RADIR_METHOD(ReadBinaryFromFile);
     RADIR_METHOD(ReadBinaryFromBase64);
+    RADIR_METHOD(ReadCompressedFromStream);
     RADIR_METHOD(ReadCompressedFromFile);
     RADIR_METHOD(ReadCompressedFromBase64);
+    RADIR_METHOD(WriteBinaryToStream);
     RADIR_METHOD(WriteBinaryToFile);
     RADIR_METHOD(WriteBinaryToBase64);
+    RADIR_METHOD(WriteCompressedToStream);
     RADIR_METHOD(WriteCompressedToFile);
     RADIR_METHOD(WriteCompressedToBase64);
 }

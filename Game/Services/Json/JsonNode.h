@@ -9,6 +9,13 @@
 #include <string>
 #include <string_view>
 
+namespace managed
+{
+struct BinaryReader;
+struct BinaryWriter;
+struct Stream;
+} // namespace managed
+
 namespace Game
 {
 struct JsonArray;
@@ -71,6 +78,14 @@ struct JsonNode : managed::Object
     static managed::String* EscapeText(managed::String* text);
 
     static JsonNode* ReadBinary(JsonBinaryReader& reader);
+    // The script faces: one node at the reader's stream position, which moves past it.
+    static JsonNode* ReadBinary(managed::BinaryReader* reader);
+    void WriteBinary(managed::BinaryWriter* writer);
+    // Reads one node and closes the stream.
+    static JsonNode* ReadBinaryFromStream(managed::Stream* stream);
+    static JsonNode* ReadCompressedFromStream(managed::Stream* stream);
+    void WriteBinaryToStream(managed::Stream* stream);
+    void WriteCompressedToStream(managed::Stream* stream);
     static JsonNode* ReadBinaryFromFile(managed::String* path);
     static JsonNode* ReadBinaryFromBase64(managed::String* text);
     static JsonNode* ReadCompressedFromFile(managed::String* path);

@@ -5,6 +5,8 @@
 #include "Game/Services/Json/JsonNode.h"
 #include "Game/Services/Json/JsonObject.h"
 #include "Game/Services/Json/JsonValue.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/BinaryReader.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/BinaryWriter.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 
@@ -140,6 +142,50 @@ managed::String* JsonNode::WriteBinaryToBase64()
     const std::string& bytes = writer.Bytes();
     return managed::String::NewFromUTF8(
         managed::base64::Encode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+JsonNode* JsonNode::ReadBinary(managed::BinaryReader* reader)
+{
+    if (reader == nullptr || reader->stream == nullptr)
+        managed::RaiseNullReference();
+    size_t available = 0;
+    const uint8_t* bytes = reader->stream->Unread(available);
+    JsonBinaryReader binary(bytes, available);
+    JsonNode* node = ReadBinary(binary);
+    reader->stream->Skip(binary.Consumed());
+    return node;
+}
+
+void JsonNode::WriteBinary(managed::BinaryWriter* writer)
+{
+    if (writer == nullptr || writer->stream == nullptr)
+        managed::RaiseNullReference();
+    JsonBinaryWriter binary;
+    WriteBinary(binary);
+    writer->WriteBytes(binary.Bytes().data(), binary.Bytes().size());
+}
+
+JsonNode* JsonNode::ReadBinaryFromStream(managed::Stream* stream)
+{
+    managed::BinaryReader* reader = managed::BinaryReader::New(stream);
+    JsonNode* node = ReadBinary(reader);
+    reader->Close();
+    return node;
+}
+
+void JsonNode::WriteBinaryToStream(managed::Stream* stream)
+{
+    WriteBinary(managed::BinaryWriter::New(stream));
+}
+
+JsonNode* JsonNode::ReadCompressedFromStream(managed::Stream*)
+{
+    RaiseJsonError(kNoCompression);
+}
+
+void JsonNode::WriteCompressedToStream(managed::Stream*)
+{
+    RaiseJsonError(kNoCompression);
 }
 
 JsonNode* JsonNode::ReadCompressedFromFile(managed::String*)

@@ -4,6 +4,7 @@
 #include "Game/Flow/Progress/BinarySave.h"
 #include "Game/Services/Json/JsonArray.h"
 #include "Game/Services/Json/JsonText.h"
+#include "Game/Services/Kit/CachedLeaderboardSource.h"
 #include "Game/Services/Kit/GameCenterServiceClient.h"
 #include "Game/Services/Kit/KitNames.h"
 #include "NativeKits/NativeKitEntries.h"
@@ -94,12 +95,14 @@ void GameCenterManager::Awake()
     if (cache == nullptr)
         cache = GameCenterCache::New();
     GameCenterServiceClient::Install();
+    CachedLeaderboardSource::Install();
     QVGameCenterInit();
 }
 
 void GameCenterManager::OnDestroy()
 {
     GameCenterServiceClient::Uninstall();
+    CachedLeaderboardSource::Uninstall();
     SingletonBehaviour::OnDestroy();
 }
 

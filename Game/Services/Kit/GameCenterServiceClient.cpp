@@ -1,6 +1,7 @@
 #include "Game/Services/Kit/GameCenterServiceClient.h"
 
 #include "Game/Services/Kit/GameCenterManager.h"
+#include "Game/Services/Kit/LeaderboardScoresCache.h"
 
 namespace Game::Kit
 {
@@ -37,7 +38,12 @@ bool GameCenterServiceClient::IsSignedIn() const
 
 void GameCenterServiceClient::ReportScore(const std::string& leaderboardId, int32_t milliseconds)
 {
-    GameCenterManager::ReportScore(managed::String::NewFromUTF8(leaderboardId), milliseconds);
+    // Through the cache when it lives, so the leaderboard screens show the new score's rank.
+    managed::String* id = managed::String::NewFromUTF8(leaderboardId);
+    if (LeaderboardScoresCache::get_HasInstance())
+        LeaderboardScoresCache::instance->ReportScore(id, milliseconds);
+    else
+        GameCenterManager::ReportScore(id, milliseconds);
 }
 
 std::optional<std::vector<Game::AchievementProgress>> GameCenterServiceClient::LoadedAchievements() const

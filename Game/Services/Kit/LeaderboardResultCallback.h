@@ -2,6 +2,7 @@
 
 #include "Game/Play/Helpers/TimedResult.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
+#include "Platform/ScriptingRuntime/String.h"
 
 namespace Game::Kit
 {

@@ -2,12 +2,15 @@
 
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/BinaryReader.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/BinaryWriter.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Collections.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Encoding.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/File.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/MemoryStream.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
@@ -145,7 +148,7 @@ const ImageDefinition& CorlibDefinition()
         DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable, HashtableEnumerator,
         DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition, RuntimeMethodHandle, FormatException,
         Convert, IOException, File, Directory, SerializationException, StringBuilder, StringComparer, StringReader,
-        Encoding>(kCorlibName);
+        Encoding, Stream, MemoryStream, BinaryReader, BinaryWriter>(kCorlibName);
     return definition;
 }
 

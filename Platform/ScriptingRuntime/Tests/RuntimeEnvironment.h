@@ -1,5 +1,10 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/String.h"
+#include "Platform/ScriptingRuntime/ThrownException.h"
+
 #include <string>
 
 // The runtime of the test binary: the test images registered, their metadata file written to a
@@ -12,4 +17,20 @@ void EnsureRuntimeStarted();
 const std::string& GetDataFolder();
 // The bytes of the valid metadata file.
 std::string ReadValidMetadata();
+
+// Class name and message of what the call raised.
+template<class F> std::string Raised(F&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const managed::ThrownException& thrown)
+    {
+        managed::Exception* exception = thrown.GetException();
+        return std::string(exception->GetClass()->GetFullName()) + ": "
+            + (exception->message != nullptr ? exception->message->ToUTF8() : "");
+    }
+    return "(nothing raised)";
+}
 } // namespace RuntimeTests

@@ -28,21 +28,7 @@ protected:
         return array;
     }
 
-    // Class name and message of what the call raised.
-    template<class F> static std::string Raised(F&& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const managed::ThrownException& thrown)
-        {
-            managed::Exception* exception = thrown.GetException();
-            return std::string(exception->GetClass()->GetFullName()) + ": "
-                + (exception->message != nullptr ? exception->message->ToUTF8() : "");
-        }
-        return "(nothing raised)";
-    }
+    template<class F> static std::string Raised(F&& call) { return RuntimeTests::Raised(call); }
 
     static std::vector<std::string> Lines(const char* text)
     {
