@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -259,4 +260,25 @@ TEST_F(SubstanceOutputCacheTest, AnUploadedOutputWithAFileIsNotRewrittenAndChang
     changed.m_Flags = 0;
     EXPECT_FALSE(changed.LoadCachedOutputs(cached, read));
     EXPECT_TRUE(read.empty());
+}
+
+// Run by Tests/CacheBlockExchange.py, which names a folder holding "outside.cache" (made with
+// another LZ4 block codec) and expects "engine.cache" written there; skipped otherwise.
+TEST_F(SubstanceOutputCacheTest, BlocksExchangeWithAnotherCodec)
+{
+    const char* exchange = std::getenv("RADIR_SUBSTANCE_EXCHANGE");
+    if (exchange == nullptr)
+        GTEST_SKIP() << "run by CacheBlockExchange.py";
+    const std::string outside = ReadFileBytes(std::string(exchange) + "/outside.cache");
+    SubstanceOutputTexture decoded;
+    ASSERT_TRUE(DecodeSubstanceCacheFile(outside.data(), outside.size(), decoded));
+    ProceduralMaterialData data = MakeRecord(4, 16, 8, 0);
+    const SubstanceOutputTexture& expected = m_Outputs[100];
+    EXPECT_EQ(std::memcmp(decoded.buffer, expected.buffer, GetSubstanceOutputChainSize(expected)), 0);
+    FreeSubstanceOutput(decoded.buffer);
+
+    CoreString path;
+    ASSERT_TRUE(WriteCachedOutput(path, data.GetCacheFolder(), data.outputs[0], expected));
+    std::filesystem::copy_file(
+        path.c_str(), std::string(exchange) + "/engine.cache", std::filesystem::copy_options::overwrite_existing);
 }
