@@ -87,8 +87,8 @@ void ProceduralMaterialData::SaveCachedOutputs(const SubstanceOutputMap& generat
         names.clear();
     for (const auto& [id, output] : generated)
     {
-        const auto desc = std::find_if(
-            outputs.begin(), outputs.end(), [id](const TextureOutputDesc& d) { return d.textureInstanceID == id; });
+        const auto desc = std::find_if(outputs.begin(), outputs.end(),
+            [key = id](const TextureOutputDesc& d) { return d.textureInstanceID == key; });
         if (desc == outputs.end() || cached.contains(desc->GetPackageUID()))
             continue;
         CoreString path;
