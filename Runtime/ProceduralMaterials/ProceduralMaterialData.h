@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Hashing/Hash128.h"
+#include "Runtime/ProceduralMaterials/SubstanceInput.h"
 #include "Runtime/ProceduralMaterials/SubstanceOutputTexture.h"
 #include "Runtime/ProceduralMaterials/TextureOutputDesc.h"
 
@@ -20,14 +21,23 @@ using SubstanceOutputMap = std::map<int32_t, SubstanceOutputTexture>;
 class ProceduralMaterialData
 {
 public:
+    static constexpr uint32_t kFlagOldLoadingBehavior = 0x1;
+    static constexpr uint32_t kFlagAnimated = 0x4;
+    static constexpr uint32_t kFlagTexturesShared = 0x8;
+    static constexpr uint32_t kFlagConstantSizeAndSeed = 0x20;
+    static constexpr uint32_t kFlagReuseLinkedData = 0x80;
+    static constexpr uint32_t kFlagUnusable = 0x800;
     static constexpr uint32_t kFlagReadable = 0x1000;
     static constexpr uint32_t kFlagOutputsCached = 0x10000;
     static constexpr uint32_t kFlagInputsChanged = 0x20000;
+    static constexpr uint32_t kFlagFrozen = 0x40000;
+    static constexpr uint32_t kFlagGenerateAll = 0x80000;
 
     int32_t materialInstanceID = 0;
     SubstanceArchiveData* packageData = nullptr;
     CoreString m_PrototypeName;
     uint32_t m_Flags = 0;
+    std::vector<SubstanceInput> m_Inputs;
     std::vector<TextureOutputDesc> outputs;
     Hash128 m_Hash {};
     int32_t m_LoadingBehavior = 1;
