@@ -3,11 +3,15 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ProceduralMaterials/ProceduralTexture.h"
+#include "Runtime/ProceduralMaterials/SubstanceArchive.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <cmath>
 #include <cstring>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(ProceduralMaterial)
+RADIR_IMPLEMENT_RUN_TRANSFER(ProceduralMaterial)
 
 namespace
 {

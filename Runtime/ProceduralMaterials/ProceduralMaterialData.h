@@ -37,7 +37,7 @@ public:
     SubstanceArchiveData* packageData = nullptr;
     CoreString m_PrototypeName;
     uint32_t m_Flags = 0;
-    std::vector<SubstanceInput> m_Inputs;
+    dynamic_array<SubstanceInput> m_Inputs = dynamic_array<SubstanceInput>(kMemSubstance);
     std::vector<TextureOutputDesc> outputs;
     Hash128 m_Hash {};
     int32_t m_LoadingBehavior = 1;

@@ -7,6 +7,9 @@
 class SubstanceArchive
 {
 public:
+    // The stored name of references to packages.
+    static constexpr const char* kClassName = "SubstanceArchive";
+
     // Takes a reference to `data` (null: none).
     explicit SubstanceArchive(SubstanceArchiveData* data);
     ~SubstanceArchive();

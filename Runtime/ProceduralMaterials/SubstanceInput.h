@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Texturing/Texture2D.h"
 
 #include <cstdint>
 #include <limits>
@@ -39,13 +42,31 @@ inline constexpr int32_t kSubstanceInputTexture = 8;
 struct SubstanceValue
 {
     float scalar[4] = {0, 0, 0, 0};
-    int32_t texture = 0; // instance id of a Texture2D
+    PPtr<Texture2D> texture;
+
+    static const char* GetTypeString() { return "SubstanceValue"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(scalar[0], "scalar[0]");
+        transfer.Transfer(scalar[1], "scalar[1]");
+        transfer.Transfer(scalar[2], "scalar[2]");
+        transfer.Transfer(scalar[3], "scalar[3]");
+        transfer.Transfer(texture, "texture");
+    }
 };
 
 struct SubstanceEnumItem
 {
     int32_t value = 0;
     CoreString text;
+
+    static const char* GetTypeString() { return "SubstanceEnumItem"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(value, "value");
+        transfer.Transfer(text, "text");
+        transfer.Align();
+    }
 };
 
 // One named input of a procedural material.
@@ -61,11 +82,45 @@ struct SubstanceInput
     uint32_t internalIndex = 0;
     uint32_t internalIdentifier = 0;
     uint32_t linkedIdentifier = 0;
-    std::vector<CoreString> componentLabels;
+    dynamic_array<CoreString> componentLabels = dynamic_array<CoreString>(kMemSubstance);
     float minimum = std::numeric_limits<float>::lowest();
     float maximum = std::numeric_limits<float>::max();
     float step = 0;
-    std::vector<SubstanceEnumItem> enumValues;
+    dynamic_array<SubstanceEnumItem> enumValues = dynamic_array<SubstanceEnumItem>(kMemSubstance);
     uint32_t flags = kSubstanceInputPush;
     std::set<uint32_t> alteredTexturesUID;
+
+    static const char* GetTypeString() { return "SubstanceInput"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(name, "name");
+        transfer.Align();
+        transfer.Transfer(label, "label");
+        transfer.Align();
+        transfer.Transfer(group, "group");
+        transfer.Align();
+        transfer.Transfer(visibleIf, "visibleIf");
+        transfer.Align();
+        transfer.Transfer(type, "type");
+        transfer.Transfer(value, "value");
+        transfer.Transfer(internalType, "internalType");
+        transfer.Transfer(internalIndex, "internalIndex");
+        transfer.Transfer(internalIdentifier, "internalIdentifier");
+        transfer.Transfer(componentLabels, "componentLabels");
+        transfer.Transfer(minimum, "minimum");
+        transfer.Transfer(maximum, "maximum");
+        transfer.Transfer(step, "step");
+        transfer.Transfer(flags, "flags");
+        // Stored in ascending order through an array; the transfer layer has no set.
+        dynamic_array<uint32_t> altered(kMemTempAlloc);
+        if constexpr (!TransferFunction::kIsReading)
+            altered.assign(alteredTexturesUID.begin(), alteredTexturesUID.end());
+        transfer.Transfer(altered, "alteredTexturesUID");
+        if constexpr (TransferFunction::kIsReading)
+            alteredTexturesUID = std::set<uint32_t>(altered.begin(), altered.end());
+        transfer.Transfer(enumValues, "enumValues");
+        // Every stored value is pushed to the kit at the next generation.
+        if constexpr (TransferFunction::kIsReading)
+            flags = (flags & ~uint32_t(kSubstanceInputStoredChanged | kSubstanceInputPush)) | kSubstanceInputPush;
+    }
 };

@@ -1,5 +1,6 @@
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,80 @@ TEST(ProceduralMaterial, AFrozenMaterialRaises)
     // This program loads no class library, so the runtime can only say that the exception class
     // is missing; that the raise happens, before anything is copied, is what is checked here.
     EXPECT_THROW(material.CheckNotFrozen("Clone"), managed::ThrownException);
+}
+
+namespace
+{
+struct StoredProceduralMaterial : ProceduralMaterial
+{
+    StoredProceduralMaterial()
+        : ProceduralMaterial(kMemBaseObject, kCreateObjectDefault)
+    {
+    }
+    static const char* GetTypeString() { return "ProceduralMaterial"; }
+};
+
+// The fields of a version 2 material that the reading rules look at.
+struct OldProceduralMaterial
+{
+    int32_t maximumSize = 10;
+    uint32_t flags = 0xA0021;
+    CoreString prototypeName;
+
+    static const char* GetTypeString() { return "ProceduralMaterial"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(maximumSize, "m_MaximumSize");
+        transfer.Transfer(flags, "m_Flags");
+        transfer.Transfer(prototypeName, "m_PrototypeName");
+        transfer.Align();
+    }
+};
+} // namespace
+
+TEST(ProceduralMaterial, OldStoredDataGivesOneSizeForBothSidesAndTheReadRulesApply)
+{
+    OldProceduralMaterial old;
+    StoredProceduralMaterial read;
+    read.SetName("Marble");
+    ReadThroughTree(read, old);
+    EXPECT_EQ(read.GetWidth(), 10);
+    EXPECT_EQ(read.GetHeight(), 10);
+    EXPECT_TRUE(read.GetGenerateMipmaps());
+    // The old loading-behaviour bit becomes the default behaviour, and every output is due.
+    EXPECT_EQ(read.GetSubstanceData().m_LoadingBehavior, 1);
+    EXPECT_EQ(read.GetSubstanceData().m_Flags, 0x80020u);
+    EXPECT_EQ(read.GetSubstanceData().m_PrototypeName, CoreString("Marble"));
+}
+
+TEST(ProceduralMaterial, StoredInputsRoundTripAndAreDueToBePushed)
+{
+    StoredProceduralMaterial source;
+    source.GetSubstanceData().m_LoadingBehavior = 4;
+    source.GetSubstanceData().m_Flags = 0x20000 | 0x1000;
+    source.GetSubstanceData().m_PrototypeName = "Wood";
+    SubstanceInput input;
+    input.name = "$outputsize";
+    input.value.scalar[1] = 9;
+    input.flags = kSubstanceInputStoredChanged | kSubstanceInputClamp;
+    input.alteredTexturesUID = {9, 3};
+    input.enumValues.push_back({2, CoreString("two")});
+    source.GetSubstanceData().m_Inputs.push_back(input);
+    const std::vector<uint8_t> bytes = WriteBytes(source);
+    EXPECT_EQ(source.GetSubstanceData().m_Flags, 0x1000u);
+
+    StoredProceduralMaterial read;
+    ReadBytes<StreamReadTransfer>(read, bytes);
+    const ProceduralMaterialData& data = read.GetSubstanceData();
+    EXPECT_EQ(data.m_LoadingBehavior, 4);
+    EXPECT_EQ(data.m_Flags, 0x81000u);
+    EXPECT_EQ(data.m_PrototypeName, CoreString("Wood"));
+    ASSERT_EQ(data.m_Inputs.size(), 1u);
+    EXPECT_EQ(data.m_Inputs[0].name, CoreString("$outputsize"));
+    EXPECT_EQ(data.m_Inputs[0].value.scalar[1], 9.0f);
+    EXPECT_EQ(data.m_Inputs[0].flags, kSubstanceInputClamp | kSubstanceInputPush);
+    EXPECT_EQ(data.m_Inputs[0].alteredTexturesUID, (std::set<uint32_t> {3, 9}));
+    ASSERT_EQ(data.m_Inputs[0].enumValues.size(), 1u);
+    EXPECT_EQ(data.m_Inputs[0].enumValues[0].text, CoreString("two"));
 }
