@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Image/Image.h"
@@ -66,6 +67,31 @@ void ProceduralTexture::UpdateTextureFormat()
     if (m_UsageMode == 3)
         m_OutputDesc.engineFormat = kTexFormatRGBA32;
     m_OutputDesc.usageMode = m_UsageMode;
+}
+
+ProceduralTexture* ProceduralTexture::CreateCopyFor(const ProceduralTexture& source, ProceduralMaterial* material)
+{
+    void* memory = MallocLabeled(sizeof(ProceduralTexture), alignof(ProceduralTexture), kMemBaseObject,
+        kAllocateOptionReturnNullIfOutOfMemory, __FILE_NAME__, __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    auto* copy = new (memory) ProceduralTexture(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(copy);
+    copy->Reset();
+    copy->OnAfterLoad(kAwakeNewObject);
+    copy->m_SubstanceMaterial = PPtr<ProceduralMaterial>(material);
+    copy->m_Material = material;
+    copy->m_OutputDesc = source.m_OutputDesc;
+    copy->m_OutputDesc.hasData = source.m_UploadedWidth != 0;
+    copy->m_OutputDesc.usageMode = source.m_UsageMode;
+    copy->m_OutputDesc.textureInstanceID = copy->GetInstanceID();
+    copy->m_OutputDesc.outputFlags
+        = (copy->m_OutputDesc.outputFlags & ~0xC) | TextureOutputDesc::kFlagRepointProperties;
+    copy->m_SourceTextureID = source.m_TextureID;
+    copy->SetName(source.GetName());
+    copy->SetUsageMode(source.m_UsageMode);
+    copy->SetStoredColorSpace(source.m_ColorSpace);
+    return copy;
 }
 
 void ProceduralTexture::SetSubstanceMaterial(ProceduralMaterial* material)

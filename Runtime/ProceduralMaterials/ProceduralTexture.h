@@ -62,6 +62,9 @@ public:
     void UploadToGfxDevice() override;
     bool ExtractImage(ImageReference& destination, int blitMode) const override;
 
+    // A new texture showing `source`'s output for `material` (or none); its material's texture
+    // properties that name the source are re-pointed at the copy's first generated upload.
+    static ProceduralTexture* CreateCopyFor(const ProceduralTexture& source, ProceduralMaterial* material);
     void SetSubstanceMaterial(ProceduralMaterial* material);
     ProceduralMaterial* GetSubstanceMaterial() const { return m_Material; }
     const TextureOutputDesc& GetOutputDesc() const { return m_OutputDesc; }

@@ -184,3 +184,31 @@ TEST_F(ProceduralTextureTest, ReadBackRefusalsWarnWithTheMaterialName)
     ASSERT_TRUE(texture.ExtractImage(alpha, kBlitModeCopy));
     EXPECT_EQ(alpha.GetImageData()[0], 0x40);
 }
+
+TEST_F(ProceduralTextureTest, ACopyTakesTheSourceOutputAndRepointsItsMaterialAtTheFirstUpload)
+{
+    ProceduralMaterial material(kMemBaseObject, kCreateObjectDefault);
+    ProceduralTexture source(kMemBaseObject, kCreateObjectDefault);
+    source.SetName("Bricks_Diffuse");
+    source.SetUsageMode(2);
+    source.GetOutputDesc().substanceTextureUID = uint64_t(5) << 32;
+    source.GetOutputDesc().outputFlags = 0x8 | TextureOutputDesc::kFlagHasDeviceTexture;
+    SubstanceOutputTexture shown = MakeOutput(4, 4, 1);
+    source.UploadSubstanceTexture(shown);
+
+    ProceduralTexture* copy = ProceduralTexture::CreateCopyFor(source, &material);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetInstanceID(), source.GetInstanceID());
+    EXPECT_EQ(copy->GetOutputDesc().textureInstanceID, copy->GetInstanceID());
+    EXPECT_EQ(copy->GetOutputDesc().substanceTextureUID, uint64_t(5) << 32);
+    EXPECT_TRUE(copy->GetOutputDesc().hasData);
+    EXPECT_EQ(copy->GetOutputDesc().outputFlags & 0xC, TextureOutputDesc::kFlagRepointProperties);
+    EXPECT_EQ(copy->GetSubstanceMaterial(), &material);
+    EXPECT_STREQ(copy->GetName(), "Bricks_Diffuse");
+    EXPECT_EQ(copy->GetUsageMode(), 2);
+
+    SubstanceOutputTexture generated = MakeOutput(4, 4, 1);
+    copy->UploadSubstanceTexture(generated);
+    EXPECT_EQ(copy->GetOutputDesc().outputFlags & TextureOutputDesc::kFlagRepointProperties, 0);
+    DestroyObjectNow(copy);
+}
