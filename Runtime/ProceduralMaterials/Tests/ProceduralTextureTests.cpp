@@ -212,3 +212,14 @@ TEST_F(ProceduralTextureTest, ACopyTakesTheSourceOutputAndRepointsItsMaterialAtT
     EXPECT_EQ(copy->GetOutputDesc().outputFlags & TextureOutputDesc::kFlagRepointProperties, 0);
     DestroyObjectNow(copy);
 }
+
+TEST_F(ProceduralTextureTest, BakedDataShorterThanItsClaimedChainUploadsTheLevelsItHolds)
+{
+    ProceduralTexture texture(kMemBaseObject, kCreateObjectDefault);
+    texture.GetBakedParameters() = {4, 4, 3, kTexFormatRGBA32};
+    texture.GetBakedData().resize_initialized(64 + 16, 7); // levels 0 and 1 of three
+    texture.UploadBakedData();
+    ASSERT_EQ(device().uploads.size(), 1u);
+    EXPECT_EQ(device().uploads[0].mipCount, 2);
+    EXPECT_EQ(device().uploads[0].size, 80u);
+}
