@@ -139,3 +139,21 @@ void ProceduralMaterial::RebuildTextures()
         return;
     ++m_PendingGenerations;
 }
+
+void ProceduralMaterial::ResolveAlphaSources()
+{
+    std::vector<TextureOutputDesc>& outputs = m_SubstanceData.outputs;
+    for (TextureOutputDesc& d : outputs)
+    {
+        if (d.alphaSource == 0 || (d.alphaSourceUID >> 32) != 0)
+            continue;
+        for (const TextureOutputDesc& e : outputs)
+        {
+            if (e.type == d.alphaSource)
+            {
+                d.alphaSourceUID = (e.substanceTextureUID & 0xFFFFFFFF00000000ull) | (d.alphaSourceUID & 0xFFFFFFFFull);
+                break;
+            }
+        }
+    }
+}

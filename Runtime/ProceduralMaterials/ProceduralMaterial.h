@@ -38,6 +38,8 @@ public:
     // The per-frame "$time" step with the game time.
     void UpdateAnimation(float time);
     void RebuildTextures();
+    // Outputs whose alpha comes from another output of the package learn that output's UID.
+    void ResolveAlphaSources();
     // The flags a clone starts with: never the constant size and seed, always shared textures and
     // reused linked data.
     static uint32_t GetCloneFlags(uint32_t sourceFlags) { return (sourceFlags & ~0xA8u) | 0x88u; }

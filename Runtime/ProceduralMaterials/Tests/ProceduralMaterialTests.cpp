@@ -207,3 +207,26 @@ TEST(ProceduralMaterial, StoredInputsRoundTripAndAreDueToBePushed)
     ASSERT_EQ(data.m_Inputs[0].enumValues.size(), 1u);
     EXPECT_EQ(data.m_Inputs[0].enumValues[0].text, CoreString("two"));
 }
+
+TEST(ProceduralMaterial, AlphaSourcesTakeTheUidOfTheFirstOutputOfTheirType)
+{
+    ProceduralMaterial material(kMemBaseObject, kCreateObjectDefault);
+    std::vector<TextureOutputDesc>& outputs = material.GetSubstanceData().outputs;
+    outputs.resize(4);
+    outputs[0].type = 2;
+    outputs[0].substanceTextureUID = uint64_t(11) << 32;
+    outputs[1].type = 2;
+    outputs[1].substanceTextureUID = uint64_t(12) << 32;
+    outputs[2].alphaSource = 2;
+    outputs[2].alphaSourceUID = 0x77;
+    outputs[3].alphaSource = 5; // no output of that type
+    outputs[3].alphaSourceUID = 0x66;
+    material.ResolveAlphaSources();
+    EXPECT_EQ(outputs[2].alphaSourceUID, (uint64_t(11) << 32) | 0x77);
+    EXPECT_EQ(outputs[3].alphaSourceUID, 0x66u);
+
+    // A UID already resolved stays.
+    outputs[2].alphaSourceUID = uint64_t(40) << 32;
+    material.ResolveAlphaSources();
+    EXPECT_EQ(outputs[2].alphaSourceUID, uint64_t(40) << 32);
+}
