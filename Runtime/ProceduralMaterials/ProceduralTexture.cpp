@@ -44,8 +44,9 @@ void ProceduralTexture::CleanupBeforeDestroy()
 void ProceduralTexture::OnAfterLoad(AwakeFromLoadMode mode)
 {
     m_OutputDesc.textureInstanceID = GetInstanceID();
-    if ((int(mode) & 0x2) == 0 && m_Material == nullptr)
-        m_Material = m_SubstanceMaterial.operator->();
+    // Loads the material with its texture; the material attaches itself when it sets up.
+    if ((int(mode) & 0x2) == 0)
+        (void)static_cast<ProceduralMaterial*>(m_SubstanceMaterial);
     const int32_t state = m_OutputDesc.uploadState;
     if (m_BakedParameters.width != 0 && !m_BakedData.empty())
     {
