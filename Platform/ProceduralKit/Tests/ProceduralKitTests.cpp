@@ -1,0 +1,92 @@
+#include "Platform/ProceduralKit/SubstanceKitLinker.h"
+#include "Platform/ProceduralKit/SubstanceKitRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+void* KitTestMalloc(size_t size, size_t alignment)
+{
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void KitTestFree(void* buffer)
+{
+    std::free(buffer);
+}
+
+SubstanceKitOutputSpec KitSpec(uint32_t uid, uint16_t width, uint16_t height)
+{
+    SubstanceKitOutputSpec spec {};
+    spec.uid = uid;
+    spec.width = width;
+    spec.height = height;
+    return spec;
+}
+} // namespace
+
+TEST(ProceduralKit, LinkAppliesRemapsAndOverridesAndRejectsDamagedAssemblies)
+{
+    SubstanceKitLinker linker;
+    std::vector<uint8_t> linked;
+    EXPECT_EQ(linker.Link(linked), kSubstanceKitNothingToLink);
+
+    std::vector<uint8_t> assembly = MakeSubstanceKitAssembly({KitSpec(7, 4, 2), KitSpec(9, 1, 1)});
+    EXPECT_EQ(linker.PushAssembly(assembly.data(), assembly.size() - 1), kSubstanceKitBadAssembly);
+    uint32_t hostileCount = 0x10000001u;
+    std::memcpy(assembly.data(), &hostileCount, 4);
+    EXPECT_EQ(linker.PushAssembly(assembly.data(), assembly.size()), kSubstanceKitBadAssembly);
+    EXPECT_EQ(linker.GetAssemblyPushCount(), 0);
+
+    assembly = MakeSubstanceKitAssembly({KitSpec(7, 4, 2), KitSpec(9, 1, 1)});
+    ASSERT_EQ(linker.PushAssembly(assembly.data(), assembly.size()), kSubstanceKitOk);
+    linker.SetUIDRemap(7, 70);
+    linker.SetOutputFormatOverride(9, kSubstanceKitFormatARGB);
+    ASSERT_EQ(linker.Link(linked), kSubstanceKitOk);
+
+    std::vector<SubstanceKitOutputSpec> specs;
+    ASSERT_TRUE(SubstanceKitLinker::ParseSpecs(linked.data(), linked.size(), specs));
+    ASSERT_EQ(specs.size(), 2u);
+    EXPECT_EQ(specs[0].uid, 70u);
+    EXPECT_EQ(specs[1].uid, 9u);
+    EXPECT_EQ(specs[1].pixelFormat, kSubstanceKitFormatARGB);
+    EXPECT_EQ(linker.GetAssemblyPushCount(), 1);
+}
+
+TEST(ProceduralKit, ComputeRendersAPatternOfUidAndInputsThroughTheAllocator)
+{
+    const std::vector<uint8_t> linked = MakeSubstanceKitAssembly({KitSpec(3, 4, 2), KitSpec(5, 2, 2)});
+    SubstanceKitRenderer renderer(&KitTestMalloc);
+    ASSERT_EQ(renderer.PushLinkedData(linked.data(), linked.size()), kSubstanceKitOk);
+    renderer.SetInput(0, 0.5f);
+
+    std::vector<SubstanceKitTexture> first;
+    ASSERT_EQ(renderer.Compute({}, first, &KitTestFree), kSubstanceKitOk);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].size, 4u * 2 * 4);
+    const uint32_t digest = renderer.GetInputDigest();
+    for (size_t i = 0; i < first[0].size; ++i)
+        ASSERT_EQ(static_cast<uint8_t*>(first[0].buffer)[i], SubstanceKitRenderer::PatternByte(3, digest, i));
+
+    std::vector<SubstanceKitTexture> again;
+    ASSERT_EQ(renderer.Compute({5}, again, &KitTestFree), kSubstanceKitOk);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(std::memcmp(again[0].buffer, first[1].buffer, first[1].size), 0);
+
+    renderer.SetInput(0, 0.75f);
+    std::vector<SubstanceKitTexture> changed;
+    ASSERT_EQ(renderer.Compute({5}, changed, &KitTestFree), kSubstanceKitOk);
+    EXPECT_NE(std::memcmp(changed[0].buffer, first[1].buffer, first[1].size), 0);
+
+    std::vector<SubstanceKitTexture> none;
+    EXPECT_EQ(renderer.Compute({4}, none, &KitTestFree), kSubstanceKitUnknownOutput);
+    EXPECT_TRUE(none.empty());
+    for (auto* list : {&first, &again, &changed})
+    {
+        for (SubstanceKitTexture& texture : *list)
+            KitTestFree(texture.buffer);
+    }
+}

@@ -1,0 +1,45 @@
+#include "Runtime/ProceduralMaterials/SubstanceArchive.h"
+
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+
+SubstanceArchive::SubstanceArchive(SubstanceArchiveData* data)
+    : m_Data(data)
+{
+    if (m_Data != nullptr)
+        m_Data->AddRef();
+}
+
+SubstanceArchive::~SubstanceArchive()
+{
+    if (m_Data != nullptr)
+        m_Data->Release(kMemSubstance);
+}
+
+bool SubstanceArchive::HasLinkedData(const CoreString& prototypeName) const
+{
+    return m_Data->linkedData.contains(prototypeName);
+}
+
+void* SubstanceArchive::GetLinkedData(const CoreString& prototypeName) const
+{
+    return m_Data->linkedData.find(prototypeName)->second;
+}
+
+bool SubstanceArchive::SaveLinkedData(const CoreString& prototypeName, const void* data, size_t size)
+{
+    if (HasLinkedData(prototypeName))
+    {
+        RADIR_LOG_WARNING("Trying to save linked substance data to a package that already has it");
+        return false;
+    }
+    void* copy = size == 0 ? nullptr : RADIR_MALLOC_ALIGNED(kMemSubstance, size, 32);
+    if (copy == nullptr)
+    {
+        RADIR_LOG_WARNING("Could not allocate memory for a Substance package linked data");
+        return false;
+    }
+    std::memcpy(copy, data, size);
+    m_Data->linkedData.emplace(prototypeName, copy);
+    return true;
+}
