@@ -144,6 +144,19 @@ bool IsDisplayAvailable(Screen* screen)
     return DisplayManager::Instance().DisplayAvailable(screen);
 }
 
+int GetDisplayScreens(Screen** screens, int capacity)
+{
+    int count = 0;
+    for (Screen* screen : Screen::Screens())
+        if (IsDisplayAvailable(screen))
+        {
+            if (count < capacity)
+                screens[count] = screen;
+            ++count;
+        }
+    return count;
+}
+
 void ActivateDisplay(DisplayConnection* connection)
 {
     if (connection->GetView() == nullptr)

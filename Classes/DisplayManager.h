@@ -55,6 +55,8 @@ private:
 // the displays.
 int GetDisplayCount();
 bool IsDisplayAvailable(Screen* screen);
+// The screens that have a connection, in screen order: fills up to capacity, answers the count.
+int GetDisplayScreens(Screen** screens, int capacity);
 // A view when there is none; the surface when it is not built yet (the main display's context
 // and frame start run again afterwards). Nothing for a built surface.
 void ActivateDisplay(DisplayConnection* connection);

@@ -59,6 +59,14 @@ void InstallHostCallbacks()
     callbacks.getEAGLContext = [] { return GetAppController()->GetGLContext(); };
     callbacks.getMetalDevice = [] { return GetAppController()->GetMetalDevice(); };
     callbacks.getMetalBundle = [] { return GetAppController()->HasMetalBundle(); };
+    callbacks.getDisplayScreens = [](void** screens, int capacity)
+    {
+        std::vector<Screen*> found(size_t(std::max(capacity, 0)));
+        const int count = GetDisplayScreens(found.data(), capacity);
+        for (int i = 0; i < count && i < capacity; ++i)
+            screens[i] = found[size_t(i)];
+        return count;
+    };
     callbacks.callQuitHandler = [] { GetAppController()->RunQuitHandler(); };
     callbacks.startMotionSensors = &StartHostMotionSensors;
     callbacks.pushMotionValues = &PushHostMotionValues;

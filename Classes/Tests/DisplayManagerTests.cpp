@@ -4,6 +4,7 @@
 #include "Classes/UI/RadirRenderingView.h"
 #include "Platform/AppKit/UI/Screen.h"
 #include "Platform/AppKit/UI/Window.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 
@@ -196,4 +197,14 @@ TEST_F(HostViewFixture, TheDelegateGivesTheMainDisplayItsWindowAndViewAndTheLoop
     EXPECT_EQ(main->ScreenWidth(), 750.0);
     ASSERT_NE(GetPlayerLoopServices().displayCount, nullptr);
     EXPECT_EQ(GetPlayerLoopServices().displayCount(), 1);
+    // The engine's display list: the screens with a connection, in screen order.
+    Screen* second = Screen::Connect(100, 100, 1.0);
+    void* screens[3] = {};
+    ASSERT_EQ(GetDisplayScreens(screens, 1), 2);
+    EXPECT_EQ(screens[0], Screen::MainScreen());
+    EXPECT_EQ(screens[1], nullptr);
+    ASSERT_EQ(GetDisplayScreens(screens, 3), 2);
+    EXPECT_EQ(screens[1], second);
+    Screen::Disconnect(second);
+    EXPECT_EQ(GetDisplayScreens(screens, 3), 1);
 }

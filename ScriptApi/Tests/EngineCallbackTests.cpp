@@ -1,5 +1,8 @@
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/HostEvents.h"
 #include "ScriptApi/Audio/AudioSettings.h"
 #include "ScriptApi/EngineCallbacks/CullingGroup.h"
 #include "ScriptApi/EngineCallbacks/Display.h"
@@ -96,18 +99,45 @@ TEST(DisplayList, RebuildsFromTheHandlesAndKeepsTheListForAnEmptyArray)
         "System.NullReferenceException");
 }
 
+int s_HostScreens[2] = {};
+
+// The host side of the display list: two screens with a display.
+int TwoHostScreens(void** screens, int capacity)
+{
+    for (int i = 0; i < 2 && i < capacity; ++i)
+        screens[i] = &s_HostScreens[i];
+    return 2;
+}
+
+TEST(DisplayList, TheHostsUpdateHandsTheEngineItsScreensAndRaisesTheEvent)
+{
+    const HostCallbacks saved = GetHostCallbacks();
+    HostCallbacks callbacks = saved;
+    callbacks.getDisplayScreens = &TwoHostScreens;
+    SetHostCallbacks(callbacks);
+    ClearHostEvents();
+    HostApiUpdateDisplayList();
+    SetHostCallbacks(saved);
+    EXPECT_TRUE(IsHostEventPending(kHostEventDisplayListChanged));
+    ClearHostEvents();
+    ASSERT_NE(Display::displays, nullptr);
+    ASSERT_EQ(Display::displays->GetLength(), 2u);
+    EXPECT_EQ(Display::displays->Data()[0]->nativeDisplay, &s_HostScreens[0]);
+    EXPECT_EQ(Display::displays->Data()[1]->nativeDisplay, &s_HostScreens[1]);
+    EXPECT_EQ(Display::mainDisplay, Display::displays->Data()[0]);
+}
+
 TEST(EngineLookups, TheClassesAndMethodsTheEngineCallsByNameResolve)
 {
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    const void* found[] = {core.component, core.coroutine, core.iSerializationCallbackReceiver,
-        core.onAfterDeserialize, core.onBeforeSerialize, core.animationCurve, core.stateMachineBehaviour,
-        core.sharedBetweenAnimatorsAttribute, core.asyncOperation, core.assetBundleCreateRequest,
-        core.assetBundleRequest, core.resourceRequest, core.scriptableObject, core.gradient, core.playable,
-        core.display, core.recreateDisplayList, core.fireDisplaysUpdated, core.cullingGroupSendEvents,
-        core.invokeOnAudioConfigurationChanged, core.bitStream, core.hostData, core.networkMessageInfo,
-        core.networkPlayer, core.networkViewID, core.rpc, core.object, core.radirException, core.keyframe,
-        core.vector2, core.vector3, core.vector4, core.quaternion, core.matrix4x4, core.color, core.color32, core.bounds,
-        core.rect, core.rectOffset, core.layerMask};
+    const void* found[] = {core.component, core.coroutine, core.iSerializationCallbackReceiver, core.onAfterDeserialize,
+        core.onBeforeSerialize, core.animationCurve, core.stateMachineBehaviour, core.sharedBetweenAnimatorsAttribute,
+        core.asyncOperation, core.assetBundleCreateRequest, core.assetBundleRequest, core.resourceRequest,
+        core.scriptableObject, core.gradient, core.playable, core.display, core.recreateDisplayList,
+        core.fireDisplaysUpdated, core.cullingGroupSendEvents, core.invokeOnAudioConfigurationChanged, core.bitStream,
+        core.hostData, core.networkMessageInfo, core.networkPlayer, core.networkViewID, core.rpc, core.object,
+        core.radirException, core.keyframe, core.vector2, core.vector3, core.vector4, core.quaternion, core.matrix4x4,
+        core.color, core.color32, core.bounds, core.rect, core.rectOffset, core.layerMask};
     for (size_t i = 0; i < sizeof(found) / sizeof(found[0]); ++i)
         EXPECT_NE(found[i], nullptr) << "entry " << i;
 }

@@ -5,6 +5,10 @@
 #include "Runtime/Device/GLES/Surfaces/FramebufferManagerGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
+#include "Runtime/Mono/CoreScriptingClasses.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingClassLookup.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
@@ -19,6 +23,9 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/Screenshots.h"
 #include "Runtime/RenderLoops/GraphicsBindingCalls.h"
+
+#include <algorithm>
+#include <vector>
 
 void HostApiDeliverDeferredKeyboard()
 {
@@ -225,9 +232,22 @@ bool HostApiIsMainDisplay(int displayIndex)
 
 void HostApiUpdateDisplayList()
 {
-    // Handing the screens to Display.RecreateDisplayList needs the display manager's
-    // connections; the scripts still hear that the list changed.
     SetHostEventPending(kHostEventDisplayListChanged);
+    // A script library without the class has no display list to rebuild.
+    const ScriptingMethodPtr method = GetCoreScriptingClasses().recreateDisplayList;
+    const ScriptingClassPtr intPtr = FindScriptingClass("mscorlib.dll", "System", "IntPtr");
+    if (method == nullptr || intPtr == nullptr)
+        return;
+    std::vector<void*> screens(size_t(std::max(GetDisplayScreens(nullptr, 0), 0)));
+    const int filled = GetDisplayScreens(screens.data(), int(screens.size()));
+    screens.resize(std::min(screens.size(), size_t(std::max(filled, 0))));
+    ScriptingArrayPtr handles = ScriptingArrayNew(intPtr, int(sizeof(void*)), uint32_t(screens.size()));
+    for (size_t i = 0; i < screens.size(); ++i)
+        ScriptingArraySetRef(handles, uint32_t(i), screens[i]);
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddArray(handles);
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
 }
 
 bool HostApiIsScreenshotPending()

@@ -39,6 +39,11 @@ void InitMainDisplayRendering()
         gHostCallbacks.initMainDisplayRendering();
 }
 
+int GetDisplayScreens(void** screens, int capacity)
+{
+    return gHostCallbacks.getDisplayScreens != nullptr ? gHostCallbacks.getDisplayScreens(screens, capacity) : 0;
+}
+
 int RadirSelectedRenderingAPI()
 {
     return gHostCallbacks.selectedRenderingApi != nullptr ? gHostCallbacks.selectedRenderingApi() : 0;

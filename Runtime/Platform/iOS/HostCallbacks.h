@@ -20,6 +20,8 @@ struct HostCallbacks
     // The host's motion sensors: started once graphics are up, read into the engine each frame.
     void (*startMotionSensors)() = nullptr;
     void (*pushMotionValues)() = nullptr;
+    // The screens that have a display, in screen order: fills up to capacity, answers the count.
+    int (*getDisplayScreens)(void** screens, int capacity) = nullptr;
     // After the engine shut down on a script's quit request.
     void (*callQuitHandler)() = nullptr;
 };
@@ -36,5 +38,6 @@ PlatformGLContext* GetEAGLContext();
 void* GetMetalDevice();
 bool GetMetalBundle();
 void CallQuitHandler();
+int GetDisplayScreens(void** screens, int capacity);
 void StartMotionSensors();
 void PushMotionValues();
