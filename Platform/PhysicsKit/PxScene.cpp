@@ -106,9 +106,34 @@ void PxScene::simulate(
     ++m_StepCount;
 }
 
+void PxScene::queueContactPair(const PxContactPairHeader& header, const PxContactPair& pair)
+{
+    QueuedContact& queued = m_QueuedContacts.emplace_back();
+    queued.header = header;
+    queued.pair = pair;
+    queued.points.assign(pair.contactStream, pair.contactStream + pair.contactCount);
+    queued.pair.contactStream = queued.points.data();
+}
+
 bool PxScene::fetchResults(bool /*block*/)
 {
     m_Simulating = false;
+    // Taken first: a callback may queue the next step's reports.
+    std::vector<PxConstraintInfo> breaks;
+    std::vector<QueuedContact> contacts;
+    std::vector<PxTriggerPair> triggers;
+    breaks.swap(m_QueuedBreaks);
+    contacts.swap(m_QueuedContacts);
+    triggers.swap(m_QueuedTriggers);
+    PxSimulationEventCallback* callback = m_Desc.simulationEventCallback;
+    if (callback == nullptr)
+        return true;
+    if (!breaks.empty())
+        callback->onConstraintBreak(breaks.data(), uint32_t(breaks.size()));
+    for (QueuedContact& contact : contacts)
+        callback->onContact(contact.header, &contact.pair, 1);
+    if (!triggers.empty())
+        callback->onTrigger(triggers.data(), uint32_t(triggers.size()));
     return true;
 }
 

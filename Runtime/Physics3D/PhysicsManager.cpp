@@ -88,7 +88,11 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     m_RigidbodyClassPresent = Object::GetClassInfo(Rigidbody::kClassID) != nullptr ? 1 : 0;
 }
 
-PhysicsManager::~PhysicsManager() = default;
+PhysicsManager::~PhysicsManager()
+{
+    for (ContactPairRecord& record : m_ContactRecords)
+        record.FreePoints();
+}
 
 void PhysicsManager::InitializeClass()
 {
@@ -127,6 +131,8 @@ void PhysicsManager::ResetSceneAfterUnload()
     scene->setSimulationEventCallback(nullptr);
     ReleasePhysicsScene();
     PhysicsManager* manager = GetPhysicsManager();
+    if (manager != nullptr)
+        manager->ClearTriggerPairs();
     CreatePhysicsScene(manager != nullptr && manager->m_EnableAdaptiveForce != 0);
     if (GetPhysicsScene() == nullptr)
         return;
@@ -141,6 +147,7 @@ void PhysicsManager::CleanupBeforeDestroy()
 {
     m_PendingShapeErrors.clear();
     m_InterpolationList.clear();
+    ClearTriggerPairs();
     for (List<Rigidbody>& bucket : m_DepthBuckets)
         bucket.clear();
     if (GetPhysicsScene() != nullptr && GetPhysicsScene()->getSimulationEventCallback() == this)
@@ -179,6 +186,7 @@ void PhysicsManager::OnAfterLoad(AwakeFromLoadMode mode)
 void PhysicsManager::Reset()
 {
     Super::Reset();
+    ClearTriggerPairs();
     if (GetPhysicsSDK() == nullptr)
         return;
     m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
@@ -301,6 +309,7 @@ void PhysicsManager::FixedUpdate()
     SetTransformMessageEnabled(false);
     WriteBackPoses();
     SetTransformMessageEnabled(true);
+    DeliverStepReports();
 }
 
 void PhysicsManager::StepMainScene(float dt)
