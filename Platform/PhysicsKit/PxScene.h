@@ -2,6 +2,7 @@
 
 #include "Platform/PhysicsKit/PxCallbacks.h"
 #include "Platform/PhysicsKit/PxMath.h"
+#include "Platform/PhysicsKit/PxSceneQuery.h"
 #include "Platform/PhysicsKit/PxSimulationEvents.h"
 #include "Platform/PhysicsKit/PxTask.h"
 
@@ -73,6 +74,11 @@ public:
 
     void simulate(float dt, PxBaseTask* completion = nullptr, void* scratch = nullptr, uint32_t scratchSize = 0,
         bool controlSimulation = true);
+    // Casts the ray (unit direction) against the query shapes of the selected actors, in the
+    // order they joined the scene. Touches beyond the buffer go to processTouches in full batches
+    // and the rest when the cast ends; a blocking hit shortens the ray.
+    bool raycast(const PxVec3& origin, const PxVec3& direction, float distance, PxRaycastCallback& hits,
+        uint32_t hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const;
     // Hands the reports queued since the last fetch to the simulation-event callback: broken
     // constraints, then contacts, then triggers.
     bool fetchResults(bool block = false);

@@ -14,6 +14,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/CompletionTask.h"
+#include "Runtime/Physics3D/PhysXRaycast.h"
 #include "Runtime/Physics3D/PhysicMaterial.h"
 #include "Runtime/Physics3D/PhysicsMath3D.h"
 #include "Runtime/Physics3D/PhysicsModule.h"
@@ -100,6 +101,7 @@ void PhysicsManager::InitializeClass()
     // A missing kit stops 3D physics here; every operation then takes its no-SDK path.
     if (!StartPhysicsKit())
         return;
+    CreatePhysXRaycast();
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.PhysicsFixedUpdate = &FixedUpdateHook;
     hooks.PhysicsInterpolation = &InterpolationHook;
@@ -116,6 +118,7 @@ void PhysicsManager::CleanupClass()
     hooks.PhysicsInterpolation = nullptr;
     hooks.PhysicsTimeStopped = nullptr;
     hooks.PhysicsFirstFixedStep = nullptr;
+    DestroyPhysXRaycast();
     StopPhysicsKit();
 }
 

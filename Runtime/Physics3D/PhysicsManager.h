@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Physics3D/ContactReports.h"
 #include "Runtime/Physics3D/PhysicMaterial.h"
+#include "Runtime/Physics3D/PhysicsQueryBuffers.h"
 #include "Runtime/Physics3D/RigidbodyInterpolationNode.h"
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
@@ -99,6 +100,17 @@ public:
     const TriggerPairSet& GetStayPairs() const { return m_StayPairs; }
     const TriggerPairSet& GetQuietPairs() const { return m_QuietPairs; }
 
+    bool Raycast(
+        const Ray& ray, RaycastHit& hit, int32_t layerMask, QueryTriggerInteraction interaction, float maxDistance)
+    {
+        return m_QueryBuffers.RaycastClosest(ray, hit, layerMask, interaction, maxDistance);
+    }
+    const dynamic_array<RaycastHit>& RaycastAll(
+        const Ray& ray, int32_t layerMask, QueryTriggerInteraction interaction, float maxDistance)
+    {
+        return m_QueryBuffers.RaycastAll(ray, layerMask, interaction, maxDistance);
+    }
+
     void FixedUpdate();
     void Interpolate();
     void ResetInterpolatedTransforms();
@@ -146,6 +158,7 @@ private:
     dynamic_array<PendingShapeError> m_PendingShapeErrors = dynamic_array<PendingShapeError>(kMemPhysics);
     List<Rigidbody> m_DepthBuckets[kDepthBucketCount];
 
+    PhysicsQueryBuffers m_QueryBuffers;
     std::vector<TriggerEventRecord> m_TriggerEvents;
     std::vector<ContactPairRecord> m_ContactRecords;
     dynamic_array<int32_t> m_BrokenJoints = dynamic_array<int32_t>(kMemPhysics);

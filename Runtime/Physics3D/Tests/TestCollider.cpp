@@ -101,6 +101,7 @@ void TestCollider::CreateShape(Rigidbody* /*excluded*/)
     if (m_Shape == nullptr)
         m_Shape = GetPhysicsSDK()->createShape();
     m_Shape->userData = this;
+    m_Shape->setGeometry(geometry);
     physx::PxFilterData data;
     data.word0 = GetGameObject().GetLayer();
     data.word2 = shapeFlags;

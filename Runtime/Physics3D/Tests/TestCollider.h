@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PhysicsKit/PxGeometry.h"
 #include "Runtime/Physics3D/Collider.h"
 
 #include <cstdint>
@@ -48,5 +49,6 @@ public:
     int created = 0;
     int lostActor = 0;
     uint32_t shapeFlags = 0;
+    physx::PxGeometryHolder geometry = physx::PxGeometryHolder::sphere(0.5f);
     std::vector<Vector3f> heardVelocities;
 };
