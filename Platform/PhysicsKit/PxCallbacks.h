@@ -40,9 +40,22 @@ using PxSimulationFilterShader
     = uint16_t (*)(PxFilterObjectAttributes attributes0, PxFilterData data0, PxFilterObjectAttributes attributes1,
         PxFilterData data1, uint16_t& pairFlags, const void* constantBlock, uint32_t constantBlockSize);
 
+struct PxConstraintInfo;
+struct PxContactPairHeader;
+struct PxContactPair;
+struct PxTriggerPair;
+class PxActor;
+
+// Called on the thread that fetches a step's results, inside PxScene::fetchResults.
 class PxSimulationEventCallback
 {
 public:
     virtual ~PxSimulationEventCallback() = default;
+    virtual void onConstraintBreak(PxConstraintInfo* /*constraints*/, uint32_t /*count*/) { }
+    virtual void onWake(PxActor** /*actors*/, uint32_t /*count*/) { }
+    virtual void onSleep(PxActor** /*actors*/, uint32_t /*count*/) { }
+    virtual void onContact(const PxContactPairHeader& /*header*/, const PxContactPair* /*pairs*/, uint32_t /*count*/) {
+    }
+    virtual void onTrigger(PxTriggerPair* /*pairs*/, uint32_t /*count*/) { }
 };
 } // namespace physx

@@ -106,9 +106,99 @@ void PxScene::simulate(
     ++m_StepCount;
 }
 
+bool PxScene::raycast(const PxVec3& origin, const PxVec3& direction, float distance, PxRaycastCallback& hits,
+    uint32_t hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const
+{
+    hits.hasBlock = false;
+    hits.nbTouches = 0;
+    float reach = distance;
+    bool delivered = false;
+    for (PxRigidActor* actor : m_Actors)
+    {
+        const bool isStatic = actor->getType() == PxActorType::kRigidStatic;
+        if ((filterData.flags & (isStatic ? kPxQueryStatic : kPxQueryDynamic)) == 0)
+            continue;
+        const PxTransform actorPose = actor->getGlobalPose();
+        for (PxShape* shape : actor->m_Shapes)
+        {
+            if ((shape->getFlags() & PxShape::kSceneQueryShape) == 0)
+                continue;
+            PxQueryHitType type = kPxQueryHitBlock;
+            uint32_t flags = hitFlags;
+            if ((filterData.flags & kPxQueryPreFilter) != 0 && filter != nullptr)
+                type = filter->preFilter(filterData.data, shape, actor, flags);
+            if (type == kPxQueryHitNone)
+                continue;
+            const PxTransform local = shape->getLocalPose();
+            const PxTransform pose(actorPose.p + actorPose.q.rotate(local.p), actorPose.q * local.q);
+            PxRaycastHit hit;
+            if (!PxGeometryQuery::raycast(origin, direction, shape->getGeometry(), pose, reach, hit))
+                continue;
+            hit.actor = actor;
+            hit.shape = shape;
+            if ((filterData.flags & kPxQueryPostFilter) != 0 && filter != nullptr)
+                type = filter->postFilter(filterData.data, hit);
+            if (type == kPxQueryHitBlock || (type == kPxQueryHitTouch && hits.maxNbTouches == 0))
+            {
+                hits.block = hit;
+                hits.hasBlock = true;
+                reach = hit.distance;
+            }
+            else if (type == kPxQueryHitTouch)
+            {
+                if (hits.nbTouches == hits.maxNbTouches)
+                {
+                    delivered = true;
+                    const bool goOn = hits.processTouches(hits.touches, hits.nbTouches);
+                    hits.nbTouches = 0;
+                    if (!goOn)
+                        return true;
+                }
+                hits.touches[hits.nbTouches++] = hit;
+            }
+        }
+    }
+    // Touches beyond the nearest block do not count.
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < hits.nbTouches; ++i)
+    {
+        if (!hits.hasBlock || hits.touches[i].distance <= hits.block.distance)
+            hits.touches[kept++] = hits.touches[i];
+    }
+    hits.nbTouches = kept;
+    if (kept != 0)
+        hits.processTouches(hits.touches, kept);
+    return delivered || hits.hasAnyHits();
+}
+
+void PxScene::queueContactPair(const PxContactPairHeader& header, const PxContactPair& pair)
+{
+    QueuedContact& queued = m_QueuedContacts.emplace_back();
+    queued.header = header;
+    queued.pair = pair;
+    queued.points.assign(pair.contactStream, pair.contactStream + pair.contactCount);
+    queued.pair.contactStream = queued.points.data();
+}
+
 bool PxScene::fetchResults(bool /*block*/)
 {
     m_Simulating = false;
+    // Taken first: a callback may queue the next step's reports.
+    std::vector<PxConstraintInfo> breaks;
+    std::vector<QueuedContact> contacts;
+    std::vector<PxTriggerPair> triggers;
+    breaks.swap(m_QueuedBreaks);
+    contacts.swap(m_QueuedContacts);
+    triggers.swap(m_QueuedTriggers);
+    PxSimulationEventCallback* callback = m_Desc.simulationEventCallback;
+    if (callback == nullptr)
+        return true;
+    if (!breaks.empty())
+        callback->onConstraintBreak(breaks.data(), uint32_t(breaks.size()));
+    for (QueuedContact& contact : contacts)
+        callback->onContact(contact.header, &contact.pair, 1);
+    if (!triggers.empty())
+        callback->onTrigger(triggers.data(), uint32_t(triggers.size()));
     return true;
 }
 

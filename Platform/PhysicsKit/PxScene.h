@@ -2,6 +2,8 @@
 
 #include "Platform/PhysicsKit/PxCallbacks.h"
 #include "Platform/PhysicsKit/PxMath.h"
+#include "Platform/PhysicsKit/PxSceneQuery.h"
+#include "Platform/PhysicsKit/PxSimulationEvents.h"
 #include "Platform/PhysicsKit/PxTask.h"
 
 #include <cstdint>
@@ -72,7 +74,19 @@ public:
 
     void simulate(float dt, PxBaseTask* completion = nullptr, void* scratch = nullptr, uint32_t scratchSize = 0,
         bool controlSimulation = true);
+    // Casts the ray (unit direction) against the query shapes of the selected actors, in the
+    // order they joined the scene. Touches beyond the buffer go to processTouches in full batches
+    // and the rest when the cast ends; a blocking hit shortens the ray.
+    bool raycast(const PxVec3& origin, const PxVec3& direction, float distance, PxRaycastCallback& hits,
+        uint32_t hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const;
+    // Hands the reports queued since the last fetch to the simulation-event callback: broken
+    // constraints, then contacts, then triggers.
     bool fetchResults(bool block = false);
+    // The stand-in finds no touches itself: whoever plays the narrow phase queues what the next
+    // fetch reports. The contact points are copied.
+    void queueTriggerPair(const PxTriggerPair& pair) { m_QueuedTriggers.push_back(pair); }
+    void queueContactPair(const PxContactPairHeader& header, const PxContactPair& pair);
+    void queueConstraintBreak(const PxConstraintInfo& info) { m_QueuedBreaks.push_back(info); }
     bool isSimulating() const { return m_Simulating; }
     // Steps since creation.
     uint32_t getStepCount() const { return m_StepCount; }
@@ -89,6 +103,15 @@ private:
     std::vector<PxRigidActor*> m_Actors;
     std::vector<PxRigidDynamic*> m_Awake;
     std::vector<std::unique_ptr<IntegrateTask>> m_Tasks;
+    struct QueuedContact
+    {
+        PxContactPairHeader header;
+        PxContactPair pair;
+        std::vector<PxContactPairPoint> points;
+    };
+    std::vector<PxTriggerPair> m_QueuedTriggers;
+    std::vector<QueuedContact> m_QueuedContacts;
+    std::vector<PxConstraintInfo> m_QueuedBreaks;
     uint32_t m_StepCount = 0;
     bool m_Simulating = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/PhysicsKit/PxCallbacks.h"
+#include "Platform/PhysicsKit/PxGeometry.h"
 
 #include <cstdint>
 
@@ -8,7 +9,8 @@ namespace physx
 {
 class PxRigidActor;
 
-// A shape as far as the engine uses it: owner, flags and filter data. It has no geometry here.
+// A shape as far as the engine uses it: owner, flags, filter data, geometry and its pose on the
+// actor. Scene queries see its geometry; the step does not.
 class PxShape
 {
 public:
@@ -23,6 +25,10 @@ public:
     void setFlags(uint32_t flags) { m_Flags = flags; }
     uint32_t getFlags() const { return m_Flags; }
     PxRigidActor* getActor() const { return m_Actor; }
+    void setGeometry(const PxGeometryHolder& geometry) { m_Geometry = geometry; }
+    const PxGeometryHolder& getGeometry() const { return m_Geometry; }
+    void setLocalPose(const PxTransform& pose) { m_LocalPose = pose; }
+    PxTransform getLocalPose() const { return m_LocalPose; }
 
     void* userData = nullptr;
 
@@ -32,5 +38,7 @@ private:
     PxFilterData m_SimulationFilter;
     PxFilterData m_QueryFilter;
     uint32_t m_Flags = kSimulationShape | kSceneQueryShape;
+    PxGeometryHolder m_Geometry;
+    PxTransform m_LocalPose;
 };
 } // namespace physx

@@ -41,6 +41,14 @@ Collider::Collider(MemoryLabel label, ObjectCreationMode mode)
 
 Collider::~Collider() = default;
 
+// Trigger pairs live across steps and reports until their delivery: none may keep pointing here.
+void Collider::CleanupBeforeDestroy()
+{
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->ForgetCollider(*this);
+    Super::CleanupBeforeDestroy();
+}
+
 void Collider::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kLayersChanged, &ColliderLayersChanged, kMessageParameterNone);

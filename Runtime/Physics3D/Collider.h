@@ -25,6 +25,7 @@ public:
     Collider(MemoryLabel label, ObjectCreationMode mode);
     ~Collider() override;
 
+    void CleanupBeforeDestroy() override;
     static void InitializeClass();
     static void CleanupClass() { }
 

@@ -14,6 +14,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/CompletionTask.h"
+#include "Runtime/Physics3D/PhysXRaycast.h"
 #include "Runtime/Physics3D/PhysicMaterial.h"
 #include "Runtime/Physics3D/PhysicsMath3D.h"
 #include "Runtime/Physics3D/PhysicsModule.h"
@@ -88,7 +89,11 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
     m_RigidbodyClassPresent = Object::GetClassInfo(Rigidbody::kClassID) != nullptr ? 1 : 0;
 }
 
-PhysicsManager::~PhysicsManager() = default;
+PhysicsManager::~PhysicsManager()
+{
+    for (ContactPairRecord& record : m_ContactRecords)
+        record.FreePoints();
+}
 
 void PhysicsManager::InitializeClass()
 {
@@ -96,6 +101,7 @@ void PhysicsManager::InitializeClass()
     // A missing kit stops 3D physics here; every operation then takes its no-SDK path.
     if (!StartPhysicsKit())
         return;
+    CreatePhysXRaycast();
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.PhysicsFixedUpdate = &FixedUpdateHook;
     hooks.PhysicsInterpolation = &InterpolationHook;
@@ -112,6 +118,7 @@ void PhysicsManager::CleanupClass()
     hooks.PhysicsInterpolation = nullptr;
     hooks.PhysicsTimeStopped = nullptr;
     hooks.PhysicsFirstFixedStep = nullptr;
+    DestroyPhysXRaycast();
     StopPhysicsKit();
 }
 
@@ -127,6 +134,8 @@ void PhysicsManager::ResetSceneAfterUnload()
     scene->setSimulationEventCallback(nullptr);
     ReleasePhysicsScene();
     PhysicsManager* manager = GetPhysicsManager();
+    if (manager != nullptr)
+        manager->ClearTriggerPairs();
     CreatePhysicsScene(manager != nullptr && manager->m_EnableAdaptiveForce != 0);
     if (GetPhysicsScene() == nullptr)
         return;
@@ -141,6 +150,7 @@ void PhysicsManager::CleanupBeforeDestroy()
 {
     m_PendingShapeErrors.clear();
     m_InterpolationList.clear();
+    ClearTriggerPairs();
     for (List<Rigidbody>& bucket : m_DepthBuckets)
         bucket.clear();
     if (GetPhysicsScene() != nullptr && GetPhysicsScene()->getSimulationEventCallback() == this)
@@ -179,6 +189,7 @@ void PhysicsManager::OnAfterLoad(AwakeFromLoadMode mode)
 void PhysicsManager::Reset()
 {
     Super::Reset();
+    ClearTriggerPairs();
     if (GetPhysicsSDK() == nullptr)
         return;
     m_Gravity = Vector3f(0.0f, -9.81f, 0.0f);
@@ -301,6 +312,7 @@ void PhysicsManager::FixedUpdate()
     SetTransformMessageEnabled(false);
     WriteBackPoses();
     SetTransformMessageEnabled(true);
+    DeliverStepReports();
 }
 
 void PhysicsManager::StepMainScene(float dt)

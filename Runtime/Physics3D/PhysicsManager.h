@@ -7,7 +7,9 @@
 #include "Runtime/ObjectModel/GlobalGameManager.h"
 #include "Runtime/ObjectModel/ListNode.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Physics3D/ContactReports.h"
 #include "Runtime/Physics3D/PhysicMaterial.h"
+#include "Runtime/Physics3D/PhysicsQueryBuffers.h"
 #include "Runtime/Physics3D/RigidbodyInterpolationNode.h"
 #include "Runtime/Player/QualitySetting.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
@@ -15,7 +17,9 @@
 #include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 
 #include <cstdint>
+#include <map>
 #include <type_traits>
+#include <vector>
 
 class Collider;
 class Rigidbody;
@@ -66,6 +70,47 @@ public:
     // stand-in never raises one.
     void AddPendingShapeError(const char* message, Collider& collider);
 
+    // The kit's step reports, copied for delivery after the write-back.
+    void onConstraintBreak(physx::PxConstraintInfo* constraints, uint32_t count) override
+    {
+        OnConstraintBreak(constraints, count);
+    }
+    void onContact(const physx::PxContactPairHeader& header, const physx::PxContactPair* pairs, uint32_t count) override
+    {
+        OnContact(header, pairs, count);
+    }
+    void onTrigger(physx::PxTriggerPair* pairs, uint32_t count) override { OnTrigger(pairs, count); }
+    void OnConstraintBreak(const physx::PxConstraintInfo* constraints, uint32_t count);
+    void OnContact(const physx::PxContactPairHeader& header, const physx::PxContactPair* pairs, uint32_t count);
+    void OnTrigger(const physx::PxTriggerPair* pairs, uint32_t count);
+
+    // Delivery, in this order, while immediate destruction is forbidden; then the purge.
+    void ProcessTriggerEvents();
+    void SendTriggerStay();
+    void SendCollisionMessages();
+    void ProcessJointBreaks();
+    void PurgeTriggerPairs();
+
+    void PromoteTriggerPairsForStay(const Rigidbody& body);
+    void ForgetTriggerPairs(const Rigidbody& body);
+    // A collider about to be freed: its trigger pairs and undelivered reports go with it.
+    void ForgetCollider(const Collider& collider);
+
+    using TriggerPairSet = std::map<TriggerPairKey, TriggerPairEntry>;
+    const TriggerPairSet& GetStayPairs() const { return m_StayPairs; }
+    const TriggerPairSet& GetQuietPairs() const { return m_QuietPairs; }
+
+    bool Raycast(
+        const Ray& ray, RaycastHit& hit, int32_t layerMask, QueryTriggerInteraction interaction, float maxDistance)
+    {
+        return m_QueryBuffers.RaycastClosest(ray, hit, layerMask, interaction, maxDistance);
+    }
+    const dynamic_array<RaycastHit>& RaycastAll(
+        const Ray& ray, int32_t layerMask, QueryTriggerInteraction interaction, float maxDistance)
+    {
+        return m_QueryBuffers.RaycastAll(ray, layerMask, interaction, maxDistance);
+    }
+
     void FixedUpdate();
     void Interpolate();
     void ResetInterpolatedTransforms();
@@ -88,6 +133,12 @@ private:
     template<class TransferFunction>
     void ApplyLoadedSettings(TransferFunction& transfer, float sleepThreshold, float contactOffset, int32_t iterations);
     void ReportPendingShapeErrors();
+    void DeliverStepReports();
+    void ClearTriggerPairs();
+    static void MarkRemoved(TriggerPairSet& set, dynamic_array<TriggerPairKey>& eraseList, const TriggerPairKey& key,
+        TriggerPairEntry* found);
+    static void ForgetPairsWhere(TriggerPairSet& set, dynamic_array<TriggerPairKey>& eraseList,
+        const std::function<bool(const TriggerPairEntry&)>& matches);
     void StepMainScene(float dt);
     void WriteBackPoses();
     void SetIterationCountFromLoad(int32_t iterations);
@@ -106,6 +157,15 @@ private:
     };
     dynamic_array<PendingShapeError> m_PendingShapeErrors = dynamic_array<PendingShapeError>(kMemPhysics);
     List<Rigidbody> m_DepthBuckets[kDepthBucketCount];
+
+    PhysicsQueryBuffers m_QueryBuffers;
+    std::vector<TriggerEventRecord> m_TriggerEvents;
+    std::vector<ContactPairRecord> m_ContactRecords;
+    dynamic_array<int32_t> m_BrokenJoints = dynamic_array<int32_t>(kMemPhysics);
+    TriggerPairSet m_StayPairs;
+    dynamic_array<TriggerPairKey> m_StayEraseList = dynamic_array<TriggerPairKey>(kMemPhysics);
+    TriggerPairSet m_QuietPairs;
+    dynamic_array<TriggerPairKey> m_QuietEraseList = dynamic_array<TriggerPairKey>(kMemPhysics);
 };
 
 // Null before the manager is loaded.

@@ -317,8 +317,20 @@ void Rigidbody::RegisterWithManager()
         manager->AddRigidbodyAtDepth(GetGameObject().GetTransform()->GetHierarchyDepth(), m_ManagerNode);
 }
 
+void Rigidbody::OnMessageInterestChanged(uint32_t mask)
+{
+    SupportedMessagesChanged(mask);
+    // A script that starts hearing "OnTriggerStay" hears it from the next step on.
+    constexpr uint32_t kMessageInterestTriggerStay = 0x200;
+    PhysicsManager* manager = GetPhysicsManager();
+    if ((mask & kMessageInterestTriggerStay) != 0 && manager != nullptr)
+        manager->PromoteTriggerPairsForStay(*this);
+}
+
 void Rigidbody::Deactivate(Radir::DeactivateOperation operation)
 {
+    if (PhysicsManager* manager = GetPhysicsManager())
+        manager->ForgetTriggerPairs(*this);
     if (operation != Radir::kWillDestroyGameObjectDeactivate)
         Create(false);
     m_ManagerNode.RemoveFromList();

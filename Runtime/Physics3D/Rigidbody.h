@@ -53,7 +53,7 @@ public:
     void OnAfterLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
-    void OnMessageInterestChanged(uint32_t mask) override { SupportedMessagesChanged(mask); }
+    void OnMessageInterestChanged(uint32_t mask) override;
     void Deactivate(Radir::DeactivateOperation operation) override;
     RADIR_DECLARE_RUN_TRANSFER
 

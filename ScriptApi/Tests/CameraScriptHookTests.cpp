@@ -15,6 +15,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Modules/IPhysics2D.h"
+#include "Runtime/Player/Modules/IRaycast.h"
 #include "Runtime/Player/Modules/ParticleCollisionQuery.h"
 #include "Runtime/Player/Modules/RaycastHit2D.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -211,7 +212,8 @@ TEST_F(CameraScriptHooks, AnObliquePlaneThroughTheCameraKeepsRowsZeroOneAndThree
 TEST_F(CameraScriptHooks, ScriptCameraEventsFireAroundEachRenderInOrder)
 {
     NewCameraObject("Main", 0.0f);
-    RadirEngine::Camera::onPreCull = RadirEngine::CameraCallback::Create(&LogCameraEvent, managed::String::NewFromUTF8("cull"));
+    RadirEngine::Camera::onPreCull
+        = RadirEngine::CameraCallback::Create(&LogCameraEvent, managed::String::NewFromUTF8("cull"));
     RadirEngine::Camera::onPreRender
         = RadirEngine::CameraCallback::Create(&LogCameraEvent, managed::String::NewFromUTF8("pre"));
     RadirEngine::Camera::onPostRender
@@ -322,7 +324,8 @@ TEST_F(CameraScriptHooks, OnRenderImageRegistersOnItsCameraInComponentOrderWhile
 void LogCameraEventByName(managed::Object* target, RadirEngine::Camera* camera)
 {
     const std::string event(static_cast<managed::String*>(target)->ToUTF8().c_str());
-    Object* native = camera != nullptr ? ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObjectPtr>(camera)) : nullptr;
+    Object* native
+        = camera != nullptr ? ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObjectPtr>(camera)) : nullptr;
     ScriptApiTests::BehaviourLog().push_back(
         (native != nullptr ? std::string(native->GetName()) : std::string("none")) + " " + event);
 }
@@ -414,7 +417,8 @@ TEST_F(CameraScriptHooks, EventRayCastsTestTheCamerasLayersWithAUnitRayAndAnswer
     physics.hitObject = &target;
     IPhysics2D* previous = GetIPhysics2D();
     SetIPhysics2D(&physics);
-    const auto ray = [](Vector3f direction) {
+    const auto ray = [](Vector3f direction)
+    {
         RadirEngine::Ray value {};
         value.m_Origin = {1.0f, 2.0f, -10.0f};
         value.m_Direction = {direction.x, direction.y, direction.z};
@@ -424,7 +428,8 @@ TEST_F(CameraScriptHooks, EventRayCastsTestTheCamerasLayersWithAUnitRayAndAnswer
 
     RadirEngine::GameObject* hit = script->RaycastTry2D(ray(Vector3f(0.0f, 0.0f, 4.0f)), 25.0f, 0x3F);
     ASSERT_EQ(physics.casts.size(), 1u);
-    EXPECT_EQ(hit != nullptr ? ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObjectPtr>(hit)) : nullptr, &target);
+    EXPECT_EQ(
+        hit != nullptr ? ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObjectPtr>(hit)) : nullptr, &target);
     const RecordingPhysics2D::Cast cast = physics.casts[0];
     EXPECT_EQ(cast.layerMask, 0x13) << "within the camera's layers, never layer 2";
     EXPECT_EQ(cast.ray.direction, Vector3f(0.0f, 0.0f, 1.0f));
@@ -441,9 +446,9 @@ TEST_F(CameraScriptHooks, EventRayCastsTestTheCamerasLayersWithAUnitRayAndAnswer
         Vector3f direction;
         float distance;
     };
-    for (const Case& c : {Case {"zero distance", Vector3f(0, 0, 1), 0.0f}, Case {"tiny distance", Vector3f(0, 0, 1), 1e-8f},
-             Case {"NaN distance", Vector3f(0, 0, 1), std::nanf("")}, Case {"zero direction", Vector3f(0, 0, 0), 10.0f},
-             Case {"tiny direction", Vector3f(0, 5e-6f, 0), 10.0f}})
+    for (const Case& c : {Case {"zero distance", Vector3f(0, 0, 1), 0.0f},
+             Case {"tiny distance", Vector3f(0, 0, 1), 1e-8f}, Case {"NaN distance", Vector3f(0, 0, 1), std::nanf("")},
+             Case {"zero direction", Vector3f(0, 0, 0), 10.0f}, Case {"tiny direction", Vector3f(0, 5e-6f, 0), 10.0f}})
     {
         EXPECT_EQ(script->RaycastTry2D(ray(c.direction), c.distance, -1), nullptr) << c.what;
         EXPECT_EQ(physics.casts.size(), 1u) << c.what << " casts nothing";
@@ -455,6 +460,56 @@ TEST_F(CameraScriptHooks, EventRayCastsTestTheCamerasLayersWithAUnitRayAndAnswer
     EXPECT_EQ(script->RaycastTry2D(ray(Vector3f(0, 0, 1)), 10.0f, -1), nullptr) << "no 2D physics module";
     EXPECT_EQ(script->RaycastTry(ray(Vector3f(0, 0, 1)), 10.0f, -1), nullptr) << "no 3D physics module";
     SetIPhysics2D(previous);
+}
+
+// The 3D module's ray casts as the camera sees them: records each hit cast.
+class RecordingRaycast : public IRaycast
+{
+public:
+    bool Raycast(const Vector3f&, const Vector3f&, float, uint32_t) const override { return false; }
+    int32_t ParticleWorldCollision(const ParticleCollisionQuery*, int32_t, ParticleCollisionHit*, uint32_t, bool,
+        int32_t, int32_t, bool) const override
+    {
+        return 0;
+    }
+    bool Raycast(const Ray& ray, int32_t layerMask, QueryTriggerInteraction interaction, RaycastHit& hit,
+        float distance) override
+    {
+        casts.push_back({ray, layerMask, distance});
+        interactions.push_back(interaction);
+        hit = RaycastHit {};
+        return hitObject != nullptr;
+    }
+    Radir::GameObject* GetHitGameObject(const RaycastHit&) const override { return hitObject; }
+
+    std::vector<RecordingPhysics2D::Cast> casts;
+    std::vector<QueryTriggerInteraction> interactions;
+    Radir::GameObject* hitObject = nullptr;
+};
+
+TEST_F(CameraScriptHooks, TheThreeDimensionalEventRayCastUsesTheSameRayAndLayers)
+{
+    Camera& camera = CameraOf(NewCameraObject("eye", 0.0f));
+    camera.SetCullingMask(0x17u);
+    Radir::GameObject& target = m_Frames->NewObject("target");
+    RecordingRaycast raycast;
+    raycast.hitObject = &target;
+    IRaycast* previous = GetIRaycast();
+    SetIRaycast(&raycast);
+    RadirEngine::Ray ray {};
+    ray.m_Origin = {1.0f, 2.0f, -10.0f};
+    ray.m_Direction = {0.0f, 0.0f, 4.0f};
+    RadirEngine::GameObject* hit = ScriptCamera(camera)->RaycastTry(ray, 25.0f, 0x3F);
+    EXPECT_EQ(
+        hit != nullptr ? ScriptingObjectGetCachedPtr(reinterpret_cast<ScriptingObjectPtr>(hit)) : nullptr, &target);
+    ASSERT_EQ(raycast.casts.size(), 1u);
+    EXPECT_EQ(raycast.casts[0].layerMask, 0x13) << "never layer 2";
+    EXPECT_EQ(raycast.casts[0].ray.direction, Vector3f(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(raycast.casts[0].distance, 25.0f);
+    ray.m_Direction = {0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(ScriptCamera(camera)->RaycastTry(ray, 25.0f, -1), nullptr);
+    EXPECT_EQ(raycast.casts.size(), 1u) << "a zero direction casts nothing";
+    SetIRaycast(previous);
 }
 using ScriptApiTests::TestGUIBox;
 

@@ -14,6 +14,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Modules/IPhysics2D.h"
+#include "Runtime/Player/Modules/IRaycast.h"
 #include "Runtime/Player/Modules/RaycastHit2D.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
@@ -30,8 +31,14 @@ constexpr uint16_t kMainCameraTag = 5;
 
 // Managed setters and getters of plain values, one pair per property.
 #define RADIR_CAMERA_PROPERTY(Type, Name, Getter, Setter)                                                              \
-    Type CameraGet_##Name(ScriptingObjectPtr self) { return Type(SelfCamera(self).Getter()); }                          \
-    void CameraSet_##Name(ScriptingObjectPtr self, Type value) { SelfCamera(self).Setter(value); }
+    Type CameraGet_##Name(ScriptingObjectPtr self)                                                                     \
+    {                                                                                                                  \
+        return Type(SelfCamera(self).Getter());                                                                        \
+    }                                                                                                                  \
+    void CameraSet_##Name(ScriptingObjectPtr self, Type value)                                                         \
+    {                                                                                                                  \
+        SelfCamera(self).Setter(value);                                                                                \
+    }
 RADIR_CAMERA_PROPERTY(float, fieldOfView, GetFov, SetFov)
 RADIR_CAMERA_PROPERTY(float, nearClipPlane, GetNear, SetNear)
 RADIR_CAMERA_PROPERTY(float, farClipPlane, GetFar, SetFar)
@@ -159,7 +166,8 @@ ScriptingObjectPtr CameraGetCurrent()
 int32_t CameraGetAllCamerasCount()
 {
     RenderManager* manager = GetRenderManagerPtr();
-    return manager != nullptr ? int32_t(manager->GetOnscreenCameras().size() + manager->GetOffscreenCameras().size()) : 0;
+    return manager != nullptr ? int32_t(manager->GetOnscreenCameras().size() + manager->GetOffscreenCameras().size())
+                              : 0;
 }
 
 int32_t CameraGetAllCameras(ScriptingArrayPtr cameras)
@@ -222,13 +230,19 @@ bool PrepareCameraEventRay(
     return true;
 }
 
-ScriptingObjectPtr CameraRaycastTry(ScriptingObjectPtr self, const Ray* /*ray*/, float /*distance*/,
-    int32_t /*layerMask*/, int32_t /*queryTriggerInteraction*/)
+ScriptingObjectPtr CameraRaycastTry(
+    ScriptingObjectPtr self, const Ray* ray, float distance, int32_t layerMask, int32_t queryTriggerInteraction)
 {
-    // No module of this engine publishes the 3D ray-cast interface, so a 3D cast never hits; the
-    // camera is still checked like every instance call's.
-    SelfCamera(self);
-    return nullptr;
+    const auto& camera = SelfCamera(self);
+    IRaycast* raycast = GetIRaycast();
+    Ray unitRay;
+    int32_t layers = 0;
+    if (raycast == nullptr || !PrepareCameraEventRay(camera, *ray, distance, layerMask, unitRay, layers))
+        return nullptr;
+    RaycastHit hit {};
+    if (!raycast->Raycast(unitRay, layers, QueryTriggerInteraction(queryTriggerInteraction), hit, distance))
+        return nullptr;
+    return GetManagedWrapper(raycast->GetHitGameObject(hit));
 }
 
 ScriptingObjectPtr CameraRaycastTry2D(ScriptingObjectPtr self, const Ray* ray, float distance, int32_t layerMask)

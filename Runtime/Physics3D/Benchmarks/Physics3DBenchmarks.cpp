@@ -1,5 +1,9 @@
+#include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
+#include "Platform/PhysicsKit/PxScene.h"
+#include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Math/Geometry/Ray.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -21,6 +25,7 @@
 
 #include <atomic>
 #include <memory>
+#include <random>
 #include <vector>
 
 #if RADIR_BENCHMARK_WITH_BULLET
@@ -29,7 +34,8 @@
 
 // The fixed step's parts for scenes of contact-free bodies: the engine's write-back and
 // interpolation beside a plain pose copy, the whole fixed step beside Bullet's step of the same
-// bodies, and the kit's task dispatch beside plain jobs on the queue.
+// bodies, the kit's task dispatch beside plain jobs on the queue, and closest-hit ray casts
+// against spheres, boxes and capsules beside Bullet's ray test of the same shapes.
 namespace
 {
 double gBenchClock = 100.0;
@@ -246,4 +252,133 @@ void BM_RawJobQueue(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RawJobQueue)->Apply(TaskCounts);
+} // namespace
+
+namespace
+{
+// 1,000 shapes scattered in a 100-unit cube, a third each spheres, boxes and capsules, and 10,000
+// rays of 200 units from one face of the cube towards random points in it: the same for both.
+struct QueryShape
+{
+    int type;
+    float size[3];
+    float position[3];
+};
+
+struct QueryWorld
+{
+    std::vector<QueryShape> shapes;
+    std::vector<Ray> rays;
+    QueryWorld()
+    {
+        std::mt19937 random(129);
+        std::uniform_real_distribution<float> inCube(0.0f, 100.0f);
+        std::uniform_real_distribution<float> size(0.3f, 1.5f);
+        for (int i = 0; i < 1000; ++i)
+            shapes.push_back(
+                {i % 3, {size(random), size(random), size(random)}, {inCube(random), inCube(random), inCube(random)}});
+        for (int i = 0; i < 10000; ++i)
+        {
+            const Vector3f origin(inCube(random), inCube(random), -10.0f);
+            const Vector3f target(inCube(random), inCube(random), inCube(random));
+            rays.emplace_back(origin, Normalize(target - origin));
+        }
+    }
+};
+
+const QueryWorld& GetQueryWorld()
+{
+    static const QueryWorld world;
+    return world;
+}
+
+constexpr float kRayLength = 200.0f;
+
+void BM_Physics3D_RaycastClosest(benchmark::State& state)
+{
+    StartPhysics3DEngine();
+    const QueryWorld& world = GetQueryWorld();
+    physx::PxPhysics& sdk = *GetPhysicsSDK();
+    physx::PxScene& scene = *GetPhysicsScene();
+    std::vector<physx::PxRigidStatic*> actors;
+    for (const QueryShape& shape : world.shapes)
+    {
+        physx::PxRigidStatic* actor = sdk.createRigidStatic(physx::PxTransform(
+            physx::PxVec3(shape.position[0], shape.position[1], shape.position[2]), physx::PxQuat()));
+        physx::PxShape* kitShape = sdk.createShape();
+        kitShape->setGeometry(shape.type == 0 ? physx::PxGeometryHolder::sphere(shape.size[0])
+                : shape.type == 1 ? physx::PxGeometryHolder::box({shape.size[0], shape.size[1], shape.size[2]})
+                                  : physx::PxGeometryHolder::capsule(shape.size[0] * 0.5f, shape.size[1]));
+        actor->attachShape(*kitShape);
+        scene.addActor(*actor);
+        actors.push_back(actor);
+    }
+    PhysicsManager& manager = *GetPhysicsManager();
+    int64_t hits = 0;
+    for (auto _ : state)
+    {
+        for (const Ray& ray : world.rays)
+        {
+            RaycastHit hit;
+            hits += manager.Raycast(ray, hit, -1, QueryTriggerInteraction::kIgnore, kRayLength) ? 1 : 0;
+        }
+    }
+    for (physx::PxRigidStatic* actor : actors)
+    {
+        scene.removeActor(*actor);
+        actor->release();
+    }
+    state.counters["hits per pass"] = double(hits) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * int64_t(world.rays.size()));
+}
+BENCHMARK(BM_Physics3D_RaycastClosest)->Unit(benchmark::kMillisecond);
+
+#if RADIR_BENCHMARK_WITH_BULLET
+void BM_Bullet_RayTest(benchmark::State& state)
+{
+    const QueryWorld& world = GetQueryWorld();
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld collisionWorld(&dispatcher, &broadphase, &configuration);
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (const QueryShape& shape : world.shapes)
+    {
+        if (shape.type == 0)
+            shapes.push_back(std::make_unique<btSphereShape>(shape.size[0]));
+        else if (shape.type == 1)
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(shape.size[0], shape.size[1], shape.size[2])));
+        else
+            shapes.push_back(std::make_unique<btCapsuleShapeX>(shape.size[0] * 0.5f, shape.size[1] * 2.0f));
+        auto object = std::make_unique<btCollisionObject>();
+        btTransform pose;
+        pose.setIdentity();
+        pose.setOrigin(btVector3(shape.position[0], shape.position[1], shape.position[2]));
+        object->setWorldTransform(pose);
+        object->setCollisionShape(shapes.back().get());
+        collisionWorld.addCollisionObject(object.get());
+        objects.push_back(std::move(object));
+    }
+    collisionWorld.updateAabbs();
+    int64_t hits = 0;
+    for (auto _ : state)
+    {
+        for (const Ray& ray : world.rays)
+        {
+            const btVector3 from(ray.origin.x, ray.origin.y, ray.origin.z);
+            const Vector3f end = ray.origin + ray.direction * kRayLength;
+            const btVector3 to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback callback(from, to);
+            collisionWorld.rayTest(from, to, callback);
+            hits += callback.hasHit() ? 1 : 0;
+        }
+    }
+    for (auto& object : objects)
+        collisionWorld.removeCollisionObject(object.get());
+    state.counters["hits per pass"] = double(hits) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * int64_t(world.rays.size()));
+}
+BENCHMARK(BM_Bullet_RayTest)->Unit(benchmark::kMillisecond);
+#endif
 } // namespace

@@ -11,6 +11,7 @@
 #include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
+#include "Runtime/Physics3D/Tests/TestJoint.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
@@ -42,6 +43,7 @@ public:
         CreateJobSystem(CalculateJobSystemWorkerCount(4));
         RegisterPhysics3D();
         TestCollider::RegisterTestClass();
+        TestJoint::RegisterTestClass();
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &TestCollider::RegisterTestMessages});
     }
@@ -77,6 +79,8 @@ int Physics3DTest::CountLogged(const std::string& text) const
 void Physics3DTest::SetUp()
 {
     Entries().clear();
+    TestCollider::Heard().clear();
+    TestCollider::onCollision = nullptr;
     SetLogEntryCallback(&KeepLogEntry);
     m_Time = static_cast<TimeManager*>(
         Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -137,11 +141,12 @@ Rigidbody& Physics3DTest::AddBody(Radir::GameObject& gameObject, int interpolate
     return body;
 }
 
-TestCollider& Physics3DTest::AddCollider(Radir::GameObject& gameObject)
+TestCollider& Physics3DTest::AddCollider(Radir::GameObject& gameObject, uint32_t interest)
 {
     auto& collider = *static_cast<TestCollider*>(
         Object::CreateByClassID(TestCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     collider.Reset();
+    collider.interest = interest;
     gameObject.AttachComponent(collider);
     collider.ForceRecreate();
     return collider;

@@ -40,7 +40,7 @@ protected:
     // A body that is checked and attached (which wakes it); `interpolate` is set before.
     Rigidbody& AddBody(Radir::GameObject& gameObject, int interpolate = 0);
     // A test collider whose shape goes on the game object's body.
-    TestCollider& AddCollider(Radir::GameObject& gameObject);
+    TestCollider& AddCollider(Radir::GameObject& gameObject, uint32_t interest = 0);
 
     // One frame of `seconds` on the manual clock: the first-fixed-step hook, the fixed steps, then
     // the interpolation hook. Returns the number of fixed steps.

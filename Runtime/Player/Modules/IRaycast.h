@@ -1,17 +1,25 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/Player/Modules/RaycastHit.h"
 
 #include <cstdint>
 
 struct ParticleCollisionHit;
 struct ParticleCollisionQuery;
+struct Ray;
+namespace Radir
+{
+class GameObject;
+}
 
 // The ray casts the 3D physics module publishes (GetIRaycast; null while it is absent). Lens
-// flares ask whether a collider hides a light; particles sweep against the world.
+// flares ask whether a collider hides a light; particles sweep against the world; cameras cast
+// their mouse and script rays.
 //
-// Threads: called from job workers while the main thread waits; an implementation must allow
-// concurrent casts.
+// Threads: the occlusion test and the particle sweep are called from job workers while the main
+// thread waits, and must allow concurrent casts; the hit casts run on the main thread only.
 class IRaycast
 {
 public:
@@ -26,4 +34,17 @@ public:
     virtual int32_t ParticleWorldCollision(const ParticleCollisionQuery* queries, int32_t queryCount,
         ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes, int32_t reserved,
         bool interiorCollisions) const = 0;
+    // The nearest hit of the ray (direction as given) within `maxDistance`; a miss leaves `hit`.
+    virtual bool Raycast(const Ray& /*ray*/, int32_t /*layerMask*/, QueryTriggerInteraction /*interaction*/,
+        RaycastHit& /*hit*/, float /*maxDistance*/)
+    {
+        return false;
+    }
+    // Appends every hit in the order found.
+    virtual void RaycastAll(const Ray& /*ray*/, int32_t /*layerMask*/, QueryTriggerInteraction /*interaction*/,
+        dynamic_array<RaycastHit>& /*hits*/, float /*maxDistance*/)
+    {
+    }
+    // The hit's rigid body's game object, else its collider's; null without a collider.
+    virtual Radir::GameObject* GetHitGameObject(const RaycastHit& /*hit*/) const { return nullptr; }
 };

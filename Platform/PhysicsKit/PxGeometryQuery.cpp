@@ -1,0 +1,190 @@
+#include "Platform/PhysicsKit/PxGeometry.h"
+
+#include <cmath>
+#include <utility>
+
+namespace physx
+{
+namespace
+{
+PxQuat Conjugate(const PxQuat& q)
+{
+    return {-q.x, -q.y, -q.z, q.w};
+}
+
+// Smallest t >= 0 with |o + t d|^2 = r^2 over the components picked by `mask`; false when none.
+bool EnterQuadric(const PxVec3& o, const PxVec3& d, float r, float& t)
+{
+    const float a = d.dot(d);
+    const float b = o.dot(d);
+    const float c = o.dot(o) - r * r;
+    if (a <= 0.0f)
+        return false;
+    const float disc = b * b - a * c;
+    if (disc < 0.0f)
+        return false;
+    t = (-b - std::sqrt(disc)) / a;
+    return t >= 0.0f;
+}
+
+bool RaySphere(const PxVec3& o, const PxVec3& d, float r, float& t, PxVec3& n)
+{
+    if (o.dot(o) <= r * r)
+    {
+        t = 0.0f;
+        n = d * -1.0f;
+        return true;
+    }
+    if (!EnterQuadric(o, d, r, t))
+        return false;
+    const PxVec3 p = o + d * t;
+    n = p * (1.0f / r);
+    return true;
+}
+
+bool RayBox(const PxVec3& o, const PxVec3& d, const PxVec3& half, float& t, PxVec3& n)
+{
+    const float oc[3] = {o.x, o.y, o.z};
+    const float dc[3] = {d.x, d.y, d.z};
+    const float hc[3] = {half.x, half.y, half.z};
+    float enter = -INFINITY;
+    float exit = INFINITY;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (dc[i] == 0.0f)
+        {
+            if (oc[i] < -hc[i] || oc[i] > hc[i])
+                return false;
+            continue;
+        }
+        float t0 = (-hc[i] - oc[i]) / dc[i];
+        float t1 = (hc[i] - oc[i]) / dc[i];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        if (t0 > enter)
+        {
+            enter = t0;
+            axis = i;
+        }
+        exit = t1 < exit ? t1 : exit;
+    }
+    if (enter > exit || exit < 0.0f)
+        return false;
+    if (enter <= 0.0f || axis < 0)
+    {
+        t = 0.0f;
+        n = d * -1.0f;
+        return true;
+    }
+    t = enter;
+    float nc[3] = {0.0f, 0.0f, 0.0f};
+    nc[axis] = dc[axis] > 0.0f ? -1.0f : 1.0f;
+    n = PxVec3(nc[0], nc[1], nc[2]);
+    return true;
+}
+
+bool RayCapsule(const PxVec3& o, const PxVec3& d, float r, float hh, float& t, PxVec3& n)
+{
+    const float ox = o.x < -hh ? -hh : (o.x > hh ? hh : o.x);
+    const PxVec3 nearest(ox, 0.0f, 0.0f);
+    if ((o - nearest).magnitudeSquared() <= r * r)
+    {
+        t = 0.0f;
+        n = d * -1.0f;
+        return true;
+    }
+    bool found = false;
+    float best = INFINITY;
+    float tc;
+    // The side: the infinite cylinder, kept where the hit lies between the caps.
+    if (EnterQuadric(PxVec3(0.0f, o.y, o.z), PxVec3(0.0f, d.y, d.z), r, tc))
+    {
+        const PxVec3 p = o + d * tc;
+        if (p.x >= -hh && p.x <= hh)
+        {
+            best = tc;
+            n = PxVec3(0.0f, p.y / r, p.z / r);
+            found = true;
+        }
+    }
+    for (float cap : {-hh, hh})
+    {
+        const PxVec3 centre(cap, 0.0f, 0.0f);
+        if (EnterQuadric(o - centre, d, r, tc) && tc < best)
+        {
+            best = tc;
+            n = (o + d * tc - centre) * (1.0f / r);
+            found = true;
+        }
+    }
+    t = best;
+    return found;
+}
+} // namespace
+
+bool PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& direction, const PxGeometryHolder& geometry,
+    const PxTransform& pose, float maxDistance, PxRaycastHit& hit)
+{
+    const PxQuat inverse = Conjugate(pose.q);
+    const PxVec3 o = inverse.rotate(origin - pose.p);
+    const PxVec3 d = inverse.rotate(direction);
+    float t = 0.0f;
+    PxVec3 n;
+    bool found = false;
+    switch (geometry.type)
+    {
+    case PxGeometryType::kSphere:
+        found = RaySphere(o, d, geometry.radius, t, n);
+        break;
+    case PxGeometryType::kBox:
+        found = RayBox(o, d, geometry.halfExtents, t, n);
+        break;
+    case PxGeometryType::kCapsule:
+        found = RayCapsule(o, d, geometry.radius, geometry.halfHeight, t, n);
+        break;
+    default:
+        return false;
+    }
+    // NaN compares false: a ray with NaN parts ends here.
+    if (!found || !(t <= maxDistance))
+        return false;
+    hit.position = origin + direction * t;
+    hit.normal = pose.q.rotate(n);
+    hit.distance = t;
+    hit.faceIndex = 0xFFFFFFFFu;
+    hit.u = 0.0f;
+    hit.v = 0.0f;
+    hit.flags = kPxHitPosition | kPxHitNormal | kPxHitDistance | kPxHitUV;
+    return true;
+}
+
+void PxGeometryQuery::getWorldBounds(
+    const PxGeometryHolder& geometry, const PxTransform& pose, PxVec3& centre, PxVec3& half)
+{
+    centre = pose.p;
+    PxVec3 local;
+    switch (geometry.type)
+    {
+    case PxGeometryType::kSphere:
+        half = PxVec3(geometry.radius, geometry.radius, geometry.radius);
+        return;
+    case PxGeometryType::kBox:
+        local = geometry.halfExtents;
+        break;
+    case PxGeometryType::kCapsule:
+        local = PxVec3(geometry.halfHeight + geometry.radius, geometry.radius, geometry.radius);
+        break;
+    default:
+        half = PxVec3();
+        return;
+    }
+    // The rotated box's extents: the absolute rotation matrix times the local half extents.
+    const PxVec3 ax = pose.q.rotate(PxVec3(1.0f, 0.0f, 0.0f));
+    const PxVec3 ay = pose.q.rotate(PxVec3(0.0f, 1.0f, 0.0f));
+    const PxVec3 az = pose.q.rotate(PxVec3(0.0f, 0.0f, 1.0f));
+    half = PxVec3(std::fabs(ax.x) * local.x + std::fabs(ay.x) * local.y + std::fabs(az.x) * local.z,
+        std::fabs(ax.y) * local.x + std::fabs(ay.y) * local.y + std::fabs(az.y) * local.z,
+        std::fabs(ax.z) * local.x + std::fabs(ay.z) * local.y + std::fabs(az.z) * local.z);
+}
+} // namespace physx

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Platform/PhysicsKit/PxCallbacks.h"
+#include "Platform/PhysicsKit/PxGeometry.h"
+
+#include <cstdint>
+
+namespace physx
+{
+class PxRigidActor;
+class PxShape;
+
+// Query flags.
+constexpr uint32_t kPxQueryStatic = 1;
+constexpr uint32_t kPxQueryDynamic = 2;
+constexpr uint32_t kPxQueryPreFilter = 4;
+constexpr uint32_t kPxQueryPostFilter = 8;
+
+enum PxQueryHitType : uint32_t
+{
+    kPxQueryHitNone = 0,
+    kPxQueryHitTouch = 1,
+    kPxQueryHitBlock = 2,
+};
+
+struct PxQueryFilterData
+{
+    PxFilterData data;
+    uint32_t flags = kPxQueryStatic | kPxQueryDynamic;
+};
+
+class PxQueryFilterCallback
+{
+public:
+    virtual ~PxQueryFilterCallback() = default;
+    virtual PxQueryHitType preFilter(
+        const PxFilterData& queryData, const PxShape* shape, const PxRigidActor* actor, uint32_t& hitFlags)
+        = 0;
+    virtual PxQueryHitType postFilter(const PxFilterData& queryData, const PxRaycastHit& hit) = 0;
+};
+
+// Receives a ray cast's hits: the nearest blocking one, and touching ones in batches of the
+// touch buffer's size. processTouches answers whether the query goes on.
+class PxRaycastCallback
+{
+public:
+    PxRaycastCallback(PxRaycastHit* touchBuffer, uint32_t touchCapacity)
+        : touches(touchBuffer)
+        , maxNbTouches(touchCapacity)
+    {
+    }
+    virtual ~PxRaycastCallback() = default;
+    virtual bool processTouches(const PxRaycastHit* /*buffer*/, uint32_t /*count*/) { return false; }
+    bool hasAnyHits() const { return hasBlock || nbTouches != 0; }
+
+    PxRaycastHit block;
+    bool hasBlock = false;
+    PxRaycastHit* touches;
+    uint32_t maxNbTouches;
+    uint32_t nbTouches = 0;
+};
+} // namespace physx
