@@ -6,11 +6,14 @@
 #include "Game/Services/Kit/LeaderboardScoresCache.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/GameTestSupport.h"
+#include "Platform/AppKit/PlayerDataFolder.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 using Game::Kit::GameCenterCache;
 using Game::Kit::GameCenterManager;
@@ -22,8 +25,28 @@ using GameTests::PlayListener;
 
 namespace
 {
+// The cache's pending scores reach disk: each test process keeps them in a folder of its own, as
+// tests running side by side would otherwise read each other's.
 class GameCenterScripts : public GameTests::GameTest
 {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        m_SavedFolder = GetPlayerDataFolder();
+        m_Root = std::filesystem::temp_directory_path() / ("radir-gamecenter-" + std::to_string(getpid()));
+        std::filesystem::remove_all(m_Root);
+        SetPlayerDataFolder(m_Root.string());
+    }
+    void TearDown() override
+    {
+        SetPlayerDataFolder(m_SavedFolder);
+        std::filesystem::remove_all(m_Root);
+        GameTest::TearDown();
+    }
+
+    std::string m_SavedFolder;
+    std::filesystem::path m_Root;
 };
 
 managed::String* S(const std::string& text)
