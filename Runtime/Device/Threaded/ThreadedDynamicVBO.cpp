@@ -73,6 +73,8 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t ver
             writer.WriteLargeBlock(m_IndexStaging.data(), indexCount * uint32_t(sizeof(uint16_t)));
         writer.Publish();
     }
+    else
+        m_ReleasedVertexCount = 0; // the worker never had the chunk: its draws send nothing
     m_VertexStaging.clear_dealloc();
     m_IndexStaging.clear_dealloc();
 }

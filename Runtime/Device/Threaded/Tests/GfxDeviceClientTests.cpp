@@ -354,3 +354,81 @@ TEST_F(ClientTest, CreationFollowsTheFlags)
         << "no worker without detaching";
 }
 } // namespace
+
+namespace
+{
+VertexChannelBinding Binding()
+{
+    VertexChannelBinding binding {};
+    return binding;
+}
+
+TEST_F(ClientTest, AnEmptyChunkSucceedsWithoutMemoryAndAnEmptyReleaseSendsNothing)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    DynamicVBO& vbo = client.GetDynamicVBO();
+    ASSERT_NE(dynamic_cast<ThreadedDynamicVBO*>(&vbo), nullptr);
+    DynamicVBOChunkHandle chunk;
+    chunk.vertexData = chunk.indexData = &chunk;
+    EXPECT_TRUE(vbo.GetChunk(12, 0, 0, kPrimitiveTriangles, chunk));
+    EXPECT_EQ(chunk.vertexData, nullptr);
+    EXPECT_EQ(chunk.indexData, nullptr);
+    const uint32_t before = client.GetCurrentStream().GetWritePosition();
+    ASSERT_TRUE(vbo.GetChunk(12, 4, 6, kPrimitiveTriangles, chunk));
+    vbo.ReleaseChunk(chunk, 0, 0);
+    EXPECT_EQ(static_cast<ThreadedDynamicVBO&>(vbo).GetStagedVertexBytes(), 0u) << "staging freed";
+    ASSERT_TRUE(vbo.GetChunk(12, 4, 6, kPrimitiveTriangles, chunk));
+    vbo.ReleaseChunk(chunk, 4, 0); // indices reserved, none written
+    vbo.DrawChunk(chunk, Binding(), 1, nullptr, nullptr, 0);
+    EXPECT_EQ(client.GetCurrentStream().GetWritePosition(), before) << "nothing sent";
+}
+
+// Chunks queued by the client are copied and drawn on the worker's dynamic VBO under the ids
+// they were sent with.
+TEST_F(ClientTest, QueuedChunksDrawOnTheWorkersDynamicVBOWithTheirIds)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    DynamicVBO& vbo = client.GetDynamicVBO();
+    DynamicVBO::AdvanceChunkGeneration();
+    std::vector<uint32_t> ids;
+    for (uint8_t fill : {uint8_t(0x11), uint8_t(0x22)})
+    {
+        DynamicVBOChunkHandle chunk;
+        ASSERT_TRUE(vbo.GetChunk(4, 3, fill == 0x11 ? 3 : 0, kPrimitiveTriangles, chunk));
+        memset(chunk.vertexData, fill, 12);
+        if (chunk.indexData != nullptr)
+        {
+            const uint16_t indices[3] = {0, 1, 2};
+            memcpy(chunk.indexData, indices, sizeof(indices));
+        }
+        vbo.ReleaseChunk(chunk, 3, fill == 0x11 ? 3 : 0);
+        DynamicVBODrawRange range;
+        range.vertexCount = 3;
+        range.indexCount = 3;
+        vbo.DrawChunk(chunk, Binding(), 1, nullptr, fill == 0x11 ? &range : nullptr, fill == 0x11 ? 1 : 0);
+        ids.push_back(chunk.id);
+    }
+    Sync(client);
+    auto& real = static_cast<RecordingDynamicVBO&>(Real(client).GetDynamicVBO());
+    ASSERT_TRUE(real.IsCreatedOffMainThread());
+    EXPECT_EQ(real.m_DrawnChunks, ids);
+    ASSERT_NE(real.Find(ids[0]), nullptr);
+    EXPECT_EQ(real.Find(ids[0])->vertices[0], 0x11);
+    EXPECT_EQ(real.Find(ids[0])->indices[2], 2);
+    EXPECT_EQ(real.Find(ids[1])->vertices[11], 0x22);
+    EXPECT_EQ(real.Find(ids[1])->verticesReleased, 3u);
+}
+
+TEST_F(ClientTest, ADirectClientsDynamicVBOIsTheRealOne)
+{
+    GfxDeviceClient& client = NewClient(0);
+    DynamicVBO& vbo = client.GetDynamicVBO();
+    DynamicVBOChunkHandle chunk;
+    ASSERT_TRUE(vbo.GetChunk(4, 2, 0, kPrimitiveTriangles, chunk));
+    EXPECT_EQ(static_cast<ThreadedDynamicVBO&>(vbo).GetStagedVertexBytes(), 0u) << "no staging";
+    vbo.ReleaseChunk(chunk, 2, 0);
+    vbo.DrawChunk(chunk, Binding(), 1, nullptr, nullptr, 0);
+    auto& real = static_cast<RecordingDynamicVBO&>(Real(client).GetDynamicVBO());
+    EXPECT_EQ(real.m_DrawnChunks, std::vector<uint32_t> {chunk.id});
+}
+} // namespace
