@@ -21,6 +21,8 @@ void ClientRecordingContext::Reset()
     notReusable = false;
     shadersSet = false;
     stencilRefBits = 0;
+    for (dynamic_array<ValuePatch>& list : patches.lists)
+        list.clear();
     stream.ResetReadWrite();
 }
 
@@ -296,7 +298,7 @@ bool GfxDeviceClient::BeginRecording()
     return true;
 }
 
-bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList, const ShaderPropertySheet*)
+bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList, const ShaderPropertySheet* argument)
 {
     if (outList != nullptr)
         *outList = nullptr;
@@ -307,12 +309,13 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList, const ShaderPr
     const bool reusable = !context.notReusable;
     ThreadedDisplayList* list = NewThreadedDisplayList(context.stream.GetBuffer(), context.stream.GetWritePosition(),
         context.shadersSet, context.stageActive, context.stencilRefBits);
+    list->SetPatches(context.patches);
     context.Reset();
     m_RecordingDepth = 0;
     recording = false;
     m_Serializing = m_Threaded;
     m_Context = &m_Contexts[0];
-    CallDisplayList(list);
+    CallDisplayList(list, argument);
     if (!reusable)
     {
         list->Release(kMemGfxDevice);
@@ -325,7 +328,7 @@ bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList, const ShaderPr
     return true;
 }
 
-bool GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list)
+bool GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list, const ShaderPropertySheet* sheet)
 {
     if (list == nullptr)
         return false;
@@ -340,9 +343,24 @@ bool GfxDeviceClient::CallDisplayList(ThreadedDisplayList* list)
     {
         list->AddRef();
         WriteCommandPointer(kGfxCmd_CallDisplayList, list);
+        // One item per kind: the worker writes them into the list before performing it.
+        for (int kind = 0; kind < kValuePatchKindCount; ++kind)
+        {
+            const dynamic_array<ValuePatch>& patches = list->GetPatches().lists[kind];
+            if (patches.empty())
+                continue;
+            const uint32_t size = ThreadedDisplayList::PatchValueSize(kind);
+            auto* values = static_cast<uint8_t*>(GetCurrentStream().ReserveWrite(uint32_t(patches.size()) * size, 4));
+            for (size_t index = 0; index < patches.size(); ++index)
+                ThreadedDisplayList::LookUpPatchValue(
+                    kind, patches[index], sheet, builtinParams, values + index * size);
+        }
     }
     else if (m_Worker != nullptr)
+    {
+        list->PatchInPlace(sheet, builtinParams);
         m_Worker->ExecuteDisplayList(list);
+    }
     if (list->GetShadersSet())
         memcpy(m_Context->stageActive, list->GetStageActive(), sizeof(m_Context->stageActive));
     SetStencilRefBits(list->GetStencilRefBits());

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Streams/CrossThreadRingBuffer.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
 #include "Runtime/Device/Threaded/ClientStateEntry.h"
 #include "Runtime/Device/Threaded/GfxCommandWriter.h"
 #include "Runtime/Device/Threaded/ThreadedVertexDeclarationCache.h"
@@ -30,6 +31,8 @@ struct ClientRecordingContext
     bool shadersSet = false;
     bool stageActive[6] = {};
     int32_t stencilRefBits = 0;
+    // Filled by the parameter-block builder while a display list is recorded.
+    ValuePatchLists patches;
 };
 
 // Descriptor order for the state caches; descriptors compare by their bytes.
@@ -59,8 +62,11 @@ public:
 
     bool BeginRecording();
     bool EndRecording(ThreadedDisplayList** outList, const ShaderPropertySheet* argument);
-    // One performance of a list: a command in the current stream, or the worker at once.
-    bool CallDisplayList(ThreadedDisplayList* list);
+    // One performance of a list with the sheet's current values: a command and the patch values
+    // in the current stream, or patched and performed at once.
+    bool CallDisplayList(ThreadedDisplayList* list, const ShaderPropertySheet* sheet = nullptr);
+    // The patch lists of the current recording context.
+    ValuePatchLists& GetRecordingPatches() { return m_Context->patches; }
 
     bool IsThreaded() const { return m_Threaded; }
     bool IsSerializing() const { return m_Serializing; }

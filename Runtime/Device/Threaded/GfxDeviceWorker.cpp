@@ -300,6 +300,21 @@ void GfxDeviceWorker::CallDisplayList(CrossThreadRingBuffer* stream)
         Stop("Gfx command stream calls a null display list");
         return;
     }
+    // The call's values come first, one item per kind with patches, and go into the list's bytes.
+    for (int kind = 0; kind < kValuePatchKindCount; ++kind)
+    {
+        const uint32_t count = uint32_t(list->GetPatches().lists[kind].size());
+        if (count == 0)
+            continue;
+        const uint64_t bytes = uint64_t(count) * ThreadedDisplayList::PatchValueSize(kind);
+        const void* values = bytes <= UINT32_MAX ? Read(stream, uint32_t(bytes), 4) : nullptr;
+        if (values == nullptr || !list->ApplyPatchValues(kind, static_cast<const uint8_t*>(values), count))
+        {
+            list->Release(kMemGfxDevice);
+            Stop("Gfx command stream patches a display list outside its bytes");
+            return;
+        }
+    }
     if (depth >= maxDepth)
     {
         // The sender's reference is ours to drop; the list never runs.

@@ -4,6 +4,7 @@
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
 #include "Runtime/Device/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <cmath>
 
@@ -430,5 +431,43 @@ TEST_F(ClientTest, ADirectClientsDynamicVBOIsTheRealOne)
     vbo.DrawChunk(chunk, Binding(), 1, nullptr, nullptr, 0);
     auto& real = static_cast<RecordingDynamicVBO&>(Real(client).GetDynamicVBO());
     EXPECT_EQ(real.m_DrawnChunks, std::vector<uint32_t> {chunk.id});
+}
+} // namespace
+
+namespace
+{
+// Each call writes the sheet's current values into the recorded bytes: a viewport rectangle
+// patched as a vector and a world matrix patched as a matrix.
+TEST_F(ClientTest, CallsPatchRecordedValuesFromTheirSheet)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        ASSERT_TRUE(client.BeginRecording());
+        const int64_t viewportAt = client.GetCurrentStream().GetWritePosition() + 4;
+        client.SetViewport(RectInt {1, 2, 3, 4});
+        const int64_t matrixAt = client.GetCurrentStream().GetWritePosition() + 4;
+        Matrix4x4f scaled;
+        scaled.SetIdentity();
+        scaled[0] = 3.0f;
+        client.SetWorldMatrix(scaled);
+        client.GetRecordingPatches().lists[kValuePatchVector].push_back(ValuePatch {-1, 777, viewportAt, 0, 0});
+        client.GetRecordingPatches().lists[kValuePatchMatrix].push_back(ValuePatch {-1, 778, matrixAt, 0, 0});
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, &sheet));
+        Sync(client);
+        EXPECT_EQ(Real(client).GetViewport().width, 0) << "a missing vector writes four zero floats";
+        EXPECT_EQ(Real(client).GetViewport().x, 0);
+        EXPECT_EQ(Real(client).GetWorldMatrix()[0], 1.0f) << "a missing matrix writes the identity";
+        Matrix4x4f given;
+        given.SetIdentity();
+        given[5] = 7.0f;
+        sheet.SetMatrix(778, given);
+        client.CallDisplayList(list, &sheet);
+        Sync(client);
+        EXPECT_EQ(Real(client).GetWorldMatrix()[5], 7.0f) << "flags " << flags;
+        list->Release(kMemGfxDevice);
+    }
 }
 } // namespace
