@@ -197,6 +197,8 @@ private:
     void CreateDefaultStates();
     template<class Handle> Handle* CreateBuffer(GfxBufferKind kind);
     void PresentFrameWith(bool hasDisplay, int display);
+    bool CreateSurfacePlatform(RenderSurfaceBase* surface, int format, bool color);
+    int CurrentTargetSize(bool height) const;
     // A command and its one 4-byte value, or the 8-aligned record pointer.
     template<class T> void WriteCommandValue(GfxCommandId id, const T& value)
     {

@@ -309,26 +309,27 @@ RenderSurfaceBase* GfxDeviceClient::GetActiveRenderColorSurface(int index)
     return index >= 0 && index < RenderTargetSetup::kMaxColorSurfaces ? m_ActiveColor[index] : nullptr;
 }
 
-int GfxDeviceClient::GetCurrentTargetWidth()
+// The record's own size, else its real surface's (the back buffer's records carry none).
+int GfxDeviceClient::CurrentTargetSize(bool height) const
 {
     const RenderSurfaceBase* surface = m_ActiveColor[0];
     if (surface == nullptr)
         return 0;
-    if (surface->width != 0)
-        return surface->width;
+    const int own = height ? surface->height : surface->width;
+    if (own != 0)
+        return own;
     const RenderSurfaceBase* real = Client(m_ActiveColor[0])->realSurface;
-    return real != nullptr ? real->width : 0;
+    return real == nullptr ? 0 : height ? real->height : real->width;
+}
+
+int GfxDeviceClient::GetCurrentTargetWidth()
+{
+    return CurrentTargetSize(false);
 }
 
 int GfxDeviceClient::GetCurrentTargetHeight()
 {
-    const RenderSurfaceBase* surface = m_ActiveColor[0];
-    if (surface == nullptr)
-        return 0;
-    if (surface->height != 0)
-        return surface->height;
-    const RenderSurfaceBase* real = Client(m_ActiveColor[0])->realSurface;
-    return real != nullptr ? real->height : 0;
+    return CurrentTargetSize(true);
 }
 
 RenderSurfaceBase* GfxDeviceClient::AllocRenderSurface(bool color)
@@ -362,11 +363,11 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
     FreeLabeled(surface, kMemGfxDevice);
 }
 
-bool GfxDeviceClient::CreateColorSurfacePlatform(RenderSurfaceBase* surface, int format)
+bool GfxDeviceClient::CreateSurfacePlatform(RenderSurfaceBase* surface, int format, bool color)
 {
     if (m_Serializing)
     {
-        WriteCommandPointer(kGfxCmd_CreateColorSurfacePlatform, surface);
+        WriteCommandPointer(color ? kGfxCmd_CreateColorSurfacePlatform : kGfxCmd_CreateDepthSurfacePlatform, surface);
         Writer().WriteValue<int32_t>(format);
         return true;
     }
@@ -374,22 +375,18 @@ bool GfxDeviceClient::CreateColorSurfacePlatform(RenderSurfaceBase* surface, int
     if (m_RealDevice == nullptr || real == nullptr)
         return false;
     memcpy(real, surface, sizeof(RenderSurfaceBase));
-    return m_RealDevice->CreateColorSurfacePlatform(real, format);
+    return color ? m_RealDevice->CreateColorSurfacePlatform(real, format)
+                 : m_RealDevice->CreateDepthSurfacePlatform(real, format);
+}
+
+bool GfxDeviceClient::CreateColorSurfacePlatform(RenderSurfaceBase* surface, int format)
+{
+    return CreateSurfacePlatform(surface, format, true);
 }
 
 bool GfxDeviceClient::CreateDepthSurfacePlatform(RenderSurfaceBase* surface, int depthFormat)
 {
-    if (m_Serializing)
-    {
-        WriteCommandPointer(kGfxCmd_CreateDepthSurfacePlatform, surface);
-        Writer().WriteValue<int32_t>(depthFormat);
-        return true;
-    }
-    RenderSurfaceBase* real = Real(surface);
-    if (m_RealDevice == nullptr || real == nullptr)
-        return false;
-    memcpy(real, surface, sizeof(RenderSurfaceBase));
-    return m_RealDevice->CreateDepthSurfacePlatform(real, depthFormat);
+    return CreateSurfacePlatform(surface, depthFormat, false);
 }
 
 void GfxDeviceClient::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, int argument)
