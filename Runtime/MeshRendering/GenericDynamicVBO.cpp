@@ -46,8 +46,10 @@ GenericDynamicVBO::GenericDynamicVBO(
     , m_IndexBuffers(minimumIndexBytes)
     , m_Records {dynamic_array<DynamicVBOChunk>(kMemRenderer), dynamic_array<DynamicVBOChunk>(kMemRenderer)}
     , m_OtherThreadRecords(kMemRenderer)
+    , m_QueuedRecords(kMemRenderer)
 {
-    for (dynamic_array<DynamicVBOChunk>* table : {&m_Records[0], &m_Records[1], &m_OtherThreadRecords})
+    for (dynamic_array<DynamicVBOChunk>* table :
+        {&m_Records[0], &m_Records[1], &m_OtherThreadRecords, &m_QueuedRecords})
         table->reserve(kInitialChunkRecords);
 }
 
@@ -69,8 +71,11 @@ DynamicVBOChunk* GenericDynamicVBO::FindRecord(const DynamicVBOChunkHandle& chun
 {
     if (!IsChunkValid(chunk))
         return nullptr;
-    dynamic_array<DynamicVBOChunk>& table
-        = IsCreatedOffMainThread() ? m_OtherThreadRecords : m_Records[GetChunkGeneration() & 1];
+    // Off the main thread its own ids and those of chunks queued by the main thread come from two
+    // counters that both start at 0: the frame word (any-frame for its own) keeps them apart.
+    dynamic_array<DynamicVBOChunk>& table = !IsCreatedOffMainThread() ? m_Records[GetChunkGeneration() & 1]
+        : (chunk.frame & DynamicVBOChunkHandle::kAnyFrame) != 0       ? m_OtherThreadRecords
+                                                                      : m_QueuedRecords;
     if (chunk.id >= table.size())
     {
         if (!create)
@@ -303,6 +308,7 @@ void GenericDynamicVBO::NewFrame(uint32_t frameIndex)
     // new one's was emptied a frame ago.
     m_Records[(GetChunkGeneration() + 1) & 1].resize_initialized(0);
     m_OtherThreadRecords.resize_initialized(0);
+    m_QueuedRecords.resize_initialized(0);
     for (BufferList* list : {&m_VertexBuffers, &m_IndexBuffers})
     {
         if (list->current != -1)

@@ -78,5 +78,6 @@ private:
     BufferList m_VertexBuffers;
     BufferList m_IndexBuffers;
     dynamic_array<DynamicVBOChunk> m_Records[2]; // by the parity of the chunk generation
-    dynamic_array<DynamicVBOChunk> m_OtherThreadRecords;
+    dynamic_array<DynamicVBOChunk> m_OtherThreadRecords; // its own chunks, off the main thread
+    dynamic_array<DynamicVBOChunk> m_QueuedRecords; // chunks named by the main thread, off it
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/VertexDeclaration.h"
 
@@ -246,6 +247,29 @@ struct GfxSetShadersPayload
     const ProgramParameterSet* parameters[6];
 };
 static_assert(sizeof(GfxSetShadersPayload) == 96);
+
+// A released dynamic-VBO chunk; its vertex and index bytes follow as large blocks.
+struct GfxDynamicVBOReleasePayload
+{
+    uint32_t stride;
+    uint32_t vertexCount;
+    uint32_t indexCount;
+    uint32_t topology;
+    DynamicVBOChunkHandle chunk;
+};
+static_assert(sizeof(GfxDynamicVBOReleasePayload) == 40);
+
+// A draw of a released chunk; `rangeCount` draw ranges of 20 bytes follow.
+struct GfxDynamicVBODrawPayload
+{
+    VertexChannelBinding channels;
+    uint32_t channelMask;
+    ThreadedVertexDeclaration* declaration;
+    DynamicVBOChunkHandle chunk;
+    uint32_t rangeCount;
+    uint32_t unused;
+};
+static_assert(sizeof(GfxDynamicVBODrawPayload) == 80);
 
 struct GfxReadbackImagePayload
 {

@@ -210,6 +210,24 @@ const void* GfxDeviceWorker::ReadLargeBlock(CrossThreadRingBuffer* stream, uint6
     return scratch.data();
 }
 
+bool GfxDeviceWorker::ReadLargeBlockInto(CrossThreadRingBuffer* stream, void* destination, uint32_t size)
+{
+    if (destination == nullptr)
+        return ReadLargeBlock(stream, size) != nullptr;
+    if (stream->GetMode() != CrossThreadRingBuffer::kModeThreaded
+        && size > stream->GetBufferSize() - stream->GetReadPosition())
+    {
+        Stop("Gfx command stream holds a data block larger than what is left of it");
+        return false;
+    }
+    if (quit || !stream->ReadLargeBlock(destination, size, 4, kGfxLargeBlockChunkSize))
+    {
+        Stop("Gfx command stream holds a broken large data block");
+        return false;
+    }
+    return true;
+}
+
 const void* GfxDeviceWorker::ReadData(CrossThreadRingBuffer* stream, uint64_t size, bool byReference)
 {
     if (byReference)
@@ -253,7 +271,8 @@ void GfxDeviceWorker::RunCommand(CrossThreadRingBuffer* stream)
         return;
     const bool handled = id >= kGfxCommandFirst && id <= kGfxCommandLast
         && (RunPlainCommand(stream, id) || RunStateCommand(stream, id) || RunResourceCommand(stream, id)
-            || RunFlowCommand(stream, id) || RunUploadCommand(stream, id) || RunRenderStateCommand(stream, id));
+            || RunFlowCommand(stream, id) || RunUploadCommand(stream, id) || RunRenderStateCommand(stream, id)
+            || RunTargetCommand(stream, id));
     if (!handled)
     {
         OnUnhandledCommand(GetLastCommandId(), static_cast<int>(id), stream);
@@ -280,6 +299,21 @@ void GfxDeviceWorker::CallDisplayList(CrossThreadRingBuffer* stream)
     {
         Stop("Gfx command stream calls a null display list");
         return;
+    }
+    // The call's values come first, one item per kind with patches, and go into the list's bytes.
+    for (int kind = 0; kind < kValuePatchKindCount; ++kind)
+    {
+        const uint32_t count = uint32_t(list->GetPatches().lists[kind].size());
+        if (count == 0)
+            continue;
+        const uint64_t bytes = uint64_t(count) * ThreadedDisplayList::PatchValueSize(kind);
+        const void* values = bytes <= UINT32_MAX ? Read(stream, uint32_t(bytes), 4) : nullptr;
+        if (values == nullptr || !list->ApplyPatchValues(kind, static_cast<const uint8_t*>(values), count))
+        {
+            list->Release(kMemGfxDevice);
+            Stop("Gfx command stream patches a display list outside its bytes");
+            return;
+        }
     }
     if (depth >= maxDepth)
     {

@@ -48,6 +48,8 @@ public:
     const void* ReadData(CrossThreadRingBuffer* stream, uint64_t size, bool byReference);
     // A large block into the scratch (the commands that always send one); null when broken.
     const void* ReadLargeBlock(CrossThreadRingBuffer* stream, uint64_t size);
+    // A large block straight into `destination`; a null destination only consumes it.
+    bool ReadLargeBlockInto(CrossThreadRingBuffer* stream, void* destination, uint32_t size);
 
     void WaitForDone() { doneSemaphore.Wait(); }
     void WaitForPresent() { presentSemaphore.Wait(); }
@@ -97,6 +99,9 @@ private:
     bool RunFlowCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunUploadCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunObjectCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    bool RunTargetCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    void DynamicVBOReleaseChunk(CrossThreadRingBuffer* stream);
+    void DynamicVBODrawChunk(CrossThreadRingBuffer* stream);
     void EndBufferWrite(CrossThreadRingBuffer* stream);
     void DrawBuffers(CrossThreadRingBuffer* stream);
     void UploadTexture2D(CrossThreadRingBuffer* stream);

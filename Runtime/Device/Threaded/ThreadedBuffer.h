@@ -25,3 +25,28 @@ public:
     uint64_t writeSize = 0;
     GfxBuffer* realBuffer = nullptr;
 };
+
+// What the client hands its callers: a buffer of the kind they asked for, which names the
+// record the stream carries. The client frees the handle at DeleteBuffer; the record goes with
+// the delete command (or at once on a direct client).
+template<class Base> class ThreadedBufferHandle : public Base
+{
+public:
+    explicit ThreadedBufferHandle(ThreadedBuffer* bufferRecord)
+        : record(bufferRecord)
+    {
+    }
+
+    ThreadedBuffer* record;
+};
+using ThreadedVertexBufferHandle = ThreadedBufferHandle<VertexBuffer>;
+using ThreadedIndexBufferHandle = ThreadedBufferHandle<IndexBuffer>;
+
+// The record behind a handle (null for null).
+inline ThreadedBuffer* ThreadedRecordOf(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return nullptr;
+    return buffer->kind == kGfxBufferIndex ? static_cast<ThreadedIndexBufferHandle*>(buffer)->record
+                                           : static_cast<ThreadedVertexBufferHandle*>(buffer)->record;
+}

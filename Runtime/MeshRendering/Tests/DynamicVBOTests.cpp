@@ -128,6 +128,29 @@ TEST_F(GenericDynamicVBOTest, HandlesLastOneFrameAndBuffersAreReused)
     EXPECT_EQ(Device().Count("UpdateBuffer"), updates) << "same size at the same position: the storage is kept";
 }
 
+// Its own chunk and a queued one may carry the same id in one frame; each draws its own range.
+TEST_F(GenericDynamicVBOTest, OnAWorkerItsOwnAndQueuedChunksOfOneIdStayApart)
+{
+    std::unique_ptr<GenericDynamicVBO> vbo;
+    DynamicVBOChunkHandle own;
+    DynamicVBOChunkHandle queued;
+    queued.id = 0;
+    queued.frame = DynamicVBO::GetChunkGeneration();
+    OnDeviceWorker([&] {
+        vbo = std::make_unique<GenericDynamicVBO>(Device(), 2, 1024, 1024);
+        own = Chunk(*vbo, 24, 10, 6);
+        ASSERT_TRUE(vbo->GetChunk(24, 5, 0, kPrimitiveTriangles, queued));
+        vbo->ReleaseChunk(queued, 5, 0);
+        vbo->DrawChunk(own, m_Binding, 0x0D, nullptr, nullptr, 0);
+        vbo->DrawChunk(queued, m_Binding, 0x0D, nullptr, nullptr, 0);
+    });
+    ASSERT_EQ(own.id, queued.id);
+    ASSERT_EQ(Device().m_Draws.size(), 2u);
+    EXPECT_EQ(Device().m_Draws[0].ranges[0].firstVertex, 0) << "its own chunk";
+    EXPECT_EQ(Device().m_Draws[1].ranges[0].firstVertex, 10) << "the queued chunk";
+    OnDeviceWorker([&] { vbo.reset(); });
+}
+
 TEST_F(GenericDynamicVBOTest, OneOwnedByAWorkerThreadKeepsItsChunksAcrossFramesUntilItsOwnReset)
 {
     std::unique_ptr<GenericDynamicVBO> vbo;

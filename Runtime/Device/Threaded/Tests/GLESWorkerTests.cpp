@@ -5,7 +5,9 @@
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
 #include "Runtime/Device/Threaded/GfxCommandWriter.h"
+#include "Runtime/Device/Threaded/GfxDeviceClient.h"
 #include "Runtime/Device/Threaded/GfxDeviceWorker.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 
 #include <gtest/gtest.h>
 
@@ -84,5 +86,47 @@ TEST_F(GLESWorker, ClearsFromTheStreamReachTheBackBuffer)
     EXPECT_EQ(Pixel(1, 1), (std::vector<uint8_t> {0, 0, 255, 255}));
     EXPECT_EQ(Pixel(width - 2, height - 2), (std::vector<uint8_t> {255, 0, 0, 255}));
     EXPECT_FALSE(worker->IsQuit());
+}
+} // namespace
+
+namespace
+{
+// The same clears through a threaded client and a direct one give the same pixels on Mesa.
+std::vector<uint8_t> ClearsThroughAClient(uint32_t flags, int width, int height)
+{
+    GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
+    EXPECT_NE(device, nullptr);
+    if (device == nullptr)
+        return {};
+    SetGfxDevice(device);
+    device->SetViewport(RectInt {0, 0, width, height});
+    device->Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf(0, 0, 1, 1), 1.0f, 0, GetDefaultPassContext());
+    device->SetScissorRect(RectInt {2, 2, 4, 4});
+    device->Clear(kGfxClearColor, ColorRGBAf(1, 1, 0, 1), 1.0f, 0, GetDefaultPassContext());
+    device->DisableScissor();
+    std::vector<uint8_t> rgba(size_t(8 * 8 * 4));
+    EXPECT_TRUE(device->CaptureScreenshot(0, 0, 8, 8, rgba.data()));
+    SetGfxDevice(nullptr);
+    DestroyGfxDevice(device);
+    return rgba;
+}
+
+TEST(GLESClient, AThreadedClientDrawsTheSamePixelsAsADirectOne)
+{
+    Thread::InitializeMainThreadID();
+    if (!CreateMasterGraphicsContext(3))
+        GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
+    RegisterGfxDeviceGLES();
+    SetHostRenderingApi(kHostRenderingApiOpenGLES3);
+    const int width = GetMasterBackBufferWidthGLES();
+    const int height = GetMasterBackBufferHeightGLES();
+    const std::vector<uint8_t> direct = ClearsThroughAClient(0, width, height);
+    const std::vector<uint8_t> threaded = ClearsThroughAClient(kGfxCreateThreaded, width, height);
+    ASSERT_EQ(direct.size(), 256u);
+    EXPECT_EQ(threaded, direct);
+    EXPECT_EQ(std::vector<uint8_t>(direct.begin(), direct.begin() + 4), (std::vector<uint8_t> {0, 0, 255, 255}));
+    const size_t inside = (3 * 8 + 3) * 4;
+    EXPECT_EQ(std::vector<uint8_t>(direct.begin() + inside, direct.begin() + inside + 4),
+        (std::vector<uint8_t> {255, 255, 0, 255}));
 }
 } // namespace

@@ -1,0 +1,473 @@
+#include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Device/Threaded/ClientRenderSurface.h"
+#include "Runtime/Device/Threaded/GfxDeviceClient.h"
+#include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
+#include "Runtime/Device/Threaded/ThreadedDynamicVBO.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/ShaderSystem/ShaderPropertySheet.h"
+
+#include <cmath>
+
+namespace
+{
+// The recording device that also counts how often its context was taken and given back.
+class ContextCountingDevice : public CountingGfxDevice
+{
+public:
+    void MakeContextCurrent() override { ++makes; }
+    void ReleaseContext() override { ++releases; }
+    static GfxThreadableDevice* Create(int) { return NewGfxDevice<ContextCountingDevice>(); }
+    std::atomic<int> makes {0};
+    std::atomic<int> releases {0};
+};
+
+// A client over the recording device: created through the worker as start-up would, threaded
+// (its worker on its own thread) or direct.
+class ClientTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Thread::InitializeMainThreadID();
+        RegisterRecordingGfxDevices();
+        RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &ContextCountingDevice::Create);
+    }
+    void TearDown() override
+    {
+        for (GfxDevice* client : m_Clients)
+            DestroyGfxDevice(client);
+        UnregisterRecordingGfxDevices();
+    }
+    GfxDeviceClient& NewClient(uint32_t flags)
+    {
+        GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
+        EXPECT_NE(device, nullptr);
+        m_Clients.push_back(device);
+        return *static_cast<GfxDeviceClient*>(device);
+    }
+    static RecordingGfxDevice& Real(GfxDeviceClient& client)
+    {
+        return *static_cast<RecordingGfxDevice*>(client.GetRealDevice());
+    }
+    // Waits until the worker performed everything written so far.
+    static void Sync(GfxDeviceClient& client) { client.FinishRendering(); }
+    // What reached the real device after the client was attached (its default states).
+    static std::vector<std::string> CallsSince(RecordingGfxDevice& device, size_t from)
+    {
+        return std::vector<std::string>(device.Calls().begin() + std::ptrdiff_t(from), device.Calls().end());
+    }
+
+    std::vector<GfxDevice*> m_Clients;
+};
+
+// A small scene: states, matrices, rectangles, a buffer with data, a declaration, draws.
+void DrawSmallScene(GfxDevice& device)
+{
+    BlendStateDesc blend;
+    blend.sourceColor = uint8_t(5);
+    blend.destinationColor = uint8_t(10);
+    device.SetBlendState(device.CreateBlendState(blend));
+    device.SetDepthState(device.CreateDepthState(DepthStateDesc {1, 4}));
+    device.SetRasterState(device.CreateRasterState(RasterStateDesc {kCullOff, 2, 1.5f}));
+    StencilStateDesc stencil;
+    stencil.enabled = 1;
+    device.SetStencilState(device.CreateStencilState(stencil), 3);
+    device.SetViewport(RectInt {0, 0, 64, 32});
+    device.SetScissorRect(RectInt {1, 2, 3, 4});
+    device.DisableScissor();
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix[12] = 2.0f;
+    device.SetWorldMatrix(matrix);
+    device.SetViewMatrix(matrix);
+    device.SetProjectionMatrix(matrix);
+    device.Clear(7, ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f), 1.0f, 0, GetDefaultPassContext());
+    VertexBuffer* vertices = device.CreateVertexBuffer();
+    const float data[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    device.UpdateBuffer(vertices, 0, 0, sizeof(data), data, 0);
+    VertexChannelsLayout layout {};
+    layout.channels[0].dimension = 3;
+    VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
+    VertexStreamSource stream {vertices, 12};
+    DrawBuffersRange range;
+    range.vertexCount = 4;
+    range.indexCount = 0;
+    VertexChannelBinding channels {};
+    device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
+    device.SetWireframe(true);
+    device.DrawBuffers(nullptr, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
+    device.DeleteBuffer(vertices);
+}
+
+TEST_F(ClientTest, AThreadedClientPerformsTheSameOperationsAsADirectOne)
+{
+    GfxDeviceClient& direct = NewClient(0);
+    GfxDeviceClient& threaded = NewClient(kGfxCreateThreaded);
+    ASSERT_FALSE(direct.IsThreaded());
+    ASSERT_TRUE(threaded.IsThreaded());
+    const size_t directStart = Real(direct).Calls().size();
+    const size_t threadedStart = Real(threaded).Calls().size();
+    EXPECT_EQ(directStart, threadedStart) << "the same default states on attaching";
+    DrawSmallScene(direct);
+    DrawSmallScene(threaded);
+    Sync(threaded);
+    std::vector<std::string> directCalls = CallsSince(Real(direct), directStart);
+    std::vector<std::string> threadedCalls = CallsSince(Real(threaded), threadedStart);
+    // Only the waited finish differs: the direct client called it too, in the same place.
+    EXPECT_EQ(threadedCalls.back(), "FinishRendering");
+    threadedCalls.pop_back();
+    EXPECT_EQ(threadedCalls, directCalls);
+    ASSERT_EQ(Real(threaded).m_Draws.size(), 2u);
+    EXPECT_EQ(Real(threaded).m_Draws[0].ranges[0].vertexCount, Real(direct).m_Draws[0].ranges[0].vertexCount);
+    EXPECT_NE(Real(threaded).m_Draws[0].declaration, nullptr) << "the record resolved to the real declaration";
+    EXPECT_EQ(Real(threaded).m_Draws[0].streams[0].stride, 12u);
+    EXPECT_EQ(static_cast<CountingGfxDevice&>(Real(threaded)).declarationRequests, 1)
+        << "one declaration command per layout";
+    EXPECT_EQ(Real(threaded).m_Draws[0].declaration, Real(threaded).m_Draws[1].declaration);
+    EXPECT_EQ(Real(threaded).GetViewport().width, 64);
+    EXPECT_TRUE(threaded.GetWireframe());
+    EXPECT_EQ(threaded.GetViewport().height, 32) << "answered from the client's shadow";
+    EXPECT_FALSE(threaded.IsScissorEnabled());
+}
+
+TEST_F(ClientTest, ThirtySevenDefaultStatesAnswerCommonDescriptorsWithoutCreating)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    Sync(client);
+    EXPECT_EQ(Real(client).Count("CreateBlendState"), 16);
+    EXPECT_EQ(Real(client).Count("CreateDepthState"), 18);
+    EXPECT_EQ(Real(client).Count("CreateRasterState"), 3);
+    BlendStateDesc masked;
+    masked.writeMask = 5;
+    const DeviceBlendState* first = client.CreateBlendState(masked);
+    EXPECT_EQ(client.CreateBlendState(masked), first);
+    const DeviceRasterState* plain = client.CreateRasterState(RasterStateDesc {kCullFront, 0, 0.0f});
+    EXPECT_EQ(client.CreateRasterState(RasterStateDesc {kCullFront, 0, -0.0f}), plain) << "-0.0 is no bias";
+    BlendStateDesc blended;
+    blended.sourceColor = uint8_t(5);
+    EXPECT_EQ(client.CreateBlendState(blended), client.CreateBlendState(blended));
+    StencilStateDesc stencil;
+    stencil.enabled = 1;
+    EXPECT_EQ(client.CreateStencilState(stencil), client.CreateStencilState(stencil));
+    EXPECT_EQ(client.GetStateCacheSize(), 2u) << "defaults never reach the maps";
+    Sync(client);
+    EXPECT_EQ(Real(client).Count("CreateBlendState"), 17);
+    EXPECT_EQ(Real(client).Count("CreateStencilState"), 1);
+    EXPECT_EQ(Real(client).Count("CreateRasterState"), 3);
+}
+
+TEST_F(ClientTest, ACompareFunctionOutsideTheTableIsRefused)
+{
+    LogMessageCapture log;
+    GfxDeviceClient& client = NewClient(0);
+    EXPECT_NE(client.CreateDepthState(DepthStateDesc {1, 8}), nullptr);
+    EXPECT_EQ(client.CreateDepthState(DepthStateDesc {1, 9}), nullptr);
+    EXPECT_EQ(client.CreateDepthState(DepthStateDesc {0, 255}), nullptr);
+    EXPECT_EQ(LogMessageCapture::Count("invalid compare function"), 2);
+}
+
+TEST_F(ClientTest, PresentsSignalOnlyWhenNoneIsPendingAndBeginFrameWaitsForIt)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    CrossThreadRingBuffer& ring = client.GetCurrentStream();
+    // The bytes stay in the ring after the worker read them (far from its end).
+    auto signalOfNextPresent = [&]
+    {
+        const uint32_t start = ring.GetWritePosition();
+        client.PresentFrame();
+        uint32_t id = 0;
+        GfxPresentPayload present {};
+        memcpy(&id, ring.GetBuffer() + start, 4);
+        memcpy(&present, ring.GetBuffer() + start + 4, sizeof(present));
+        EXPECT_EQ(id, uint32_t(kGfxCmd_PresentFrameForDisplay));
+        return int(present.signal);
+    };
+    EXPECT_EQ(signalOfNextPresent(), 1);
+    EXPECT_EQ(signalOfNextPresent(), 0) << "a present is still pending";
+    client.BeginFrame(); // waits for the first present's signal
+    EXPECT_EQ(signalOfNextPresent(), 1);
+    client.EndFrame();
+    EXPECT_FALSE(client.IsInsideFrame());
+    Sync(client);
+    EXPECT_EQ(Real(client).Count("PresentFrame"), 3);
+}
+
+TEST_F(ClientTest, AFenceNotYetIssuedIsRefusedAndAnIssuedOneIsWaitedFor)
+{
+    LogMessageCapture log;
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    const uint32_t next = client.GetNextCPUFence();
+    client.WaitOnCPUFence(next);
+    EXPECT_EQ(LogMessageCapture::Count("CPU fence is invalid or very old!"), 1);
+    EXPECT_EQ(client.InsertCPUFence(), next);
+    client.WaitOnCPUFence(next);
+    EXPECT_GE(client.GetWorker()->GetPassedFenceCount(), int(next));
+    EXPECT_EQ(LogMessageCapture::Count("CPU fence is invalid or very old!"), 1);
+    GfxDeviceClient& direct = NewClient(0);
+    EXPECT_EQ(direct.InsertCPUFence(), 0u);
+    direct.WaitOnCPUFence(5);
+    EXPECT_EQ(LogMessageCapture::Count("CPU fence is invalid or very old!"), 1) << "a direct client never waits";
+}
+
+TEST_F(ClientTest, NestedContextTakingWritesOwnershipOnlyAtTheOutermostPair)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    auto& device = static_cast<ContextCountingDevice&>(Real(client));
+    const int makes = device.makes.load();
+    const int releases = device.releases.load();
+    client.MakeContextCurrent();
+    EXPECT_FALSE(client.IsSerializing());
+    client.MakeContextCurrent();
+    client.ReleaseContext();
+    EXPECT_FALSE(client.IsSerializing()) << "still owned by the outer level";
+    client.ReleaseContext();
+    EXPECT_TRUE(client.IsSerializing());
+    Sync(client);
+    // One acquire (the worker lets go, this thread takes it) and one release (the reverse).
+    EXPECT_EQ(device.makes.load() - makes, 2);
+    EXPECT_EQ(device.releases.load() - releases, 2);
+}
+
+TEST_F(ClientTest, MismatchedColorAndDepthSizesLogAndStillSetBoth)
+{
+    LogMessageCapture log;
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    RenderSurfaceBase* color = client.AllocRenderSurface(true);
+    RenderSurfaceBase* depth = client.AllocRenderSurface(false);
+    color->width = color->height = 512;
+    depth->width = depth->height = 256;
+    RenderTargetSetup setup;
+    setup.color[0] = color;
+    setup.depthSurface = depth;
+    client.SetRenderTargets(setup);
+    EXPECT_EQ(LogMessageCapture::Count("Dimensions of color surface does not match dimensions of depth surface"), 1);
+    EXPECT_EQ(client.GetActiveRenderColorSurface(0), color);
+    EXPECT_EQ(client.GetActiveRenderDepthSurface(), depth);
+    EXPECT_EQ(client.GetCurrentTargetWidth(), 512);
+    Sync(client);
+    EXPECT_EQ(Real(client).GetActiveRenderColorSurface(0), reinterpret_cast<ClientRenderSurface*>(color)->realSurface)
+        << "the worker binds the real surfaces";
+    client.DeallocRenderSurface(color);
+    client.DeallocRenderSurface(depth);
+}
+
+TEST_F(ClientTest, SurfaceStatesChangeOnlyInsideStatisticsFramesButDiscardsAlwaysReset)
+{
+    GfxDeviceClient& client = NewClient(0);
+    RenderSurfaceBase* color = client.AllocRenderSurface(true);
+    auto* record = reinterpret_cast<ClientRenderSurface*>(color);
+    RenderTargetSetup setup;
+    setup.color[0] = color;
+    client.SetRenderTargets(setup);
+    client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0f, 0, GetDefaultPassContext());
+    EXPECT_EQ(record->surfaceState, 0u) << "no statistics frame";
+    client.BeginFrameStats();
+    client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0f, 0, GetDefaultPassContext());
+    EXPECT_EQ(record->surfaceState, 1u);
+    client.BeforeDrawCall();
+    EXPECT_EQ(record->surfaceState, 2u);
+    client.SetRenderTargets(RenderTargetSetup {});
+    EXPECT_EQ(record->surfaceState, 3u) << "left behind holding contents";
+    client.EndFrameStats();
+    client.DiscardContents(color);
+    EXPECT_EQ(record->surfaceState, 0u);
+    client.DiscardContents(nullptr);
+    client.DeallocRenderSurface(color);
+}
+
+// A recording with an upload is performed once by EndRecording and then discarded.
+TEST_F(ClientTest, ARecordingWithAnUploadIsPerformedOnceThenDiscarded)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        ASSERT_TRUE(client.BeginRecording());
+        EXPECT_EQ(client.GetRecordingDepth(), 1);
+        const uint8_t texels[16] = {};
+        client.UploadTexture2D(3, 2, texels, sizeof(texels), 2, 2, 4, 1, 0, 0);
+        client.SetViewport(RectInt {0, 0, 9, 9});
+        ThreadedDisplayList* list = reinterpret_cast<ThreadedDisplayList*>(1);
+        EXPECT_FALSE(client.EndRecording(&list, nullptr));
+        EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(client.GetRecordingDepth(), 0);
+        EXPECT_EQ(&client.GetCurrentStream(), &client.GetCurrentStream());
+        EXPECT_EQ(client.IsSerializing(), client.IsThreaded()) << "back on the live context";
+        Sync(client);
+        EXPECT_EQ(Real(client).Count("UploadTexture2D"), 1) << "flags " << flags;
+        EXPECT_EQ(Real(client).GetViewport().width, 9);
+    }
+}
+
+TEST_F(ClientTest, AReusableListReplaysAndSurvivesItsReleaseUntilPerformed)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(RectInt {0, 0, 5, 5});
+    client.SetStencilRefBits(6);
+    ThreadedDisplayList* list = nullptr;
+    ASSERT_TRUE(client.EndRecording(&list, nullptr));
+    ASSERT_NE(list, nullptr);
+    client.SetViewport(RectInt {0, 0, 7, 7});
+    EXPECT_TRUE(client.CallDisplayList(list));
+    list->Release(kMemGfxDevice); // queued calls hold their own references
+    Sync(client);
+    EXPECT_EQ(Real(client).GetViewport().width, 5) << "performed again by the call";
+}
+
+TEST_F(ClientTest, RecordingRefusesASecondRecordingAndCallsOfLists)
+{
+    LogMessageCapture log;
+    GfxDeviceClient& client = NewClient(0);
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(RectInt {0, 0, 4, 4});
+    EXPECT_FALSE(client.BeginRecording()) << "no third recording context";
+    ThreadedDisplayList* inner = nullptr;
+    ASSERT_TRUE(client.EndRecording(&inner, nullptr));
+    ASSERT_TRUE(client.BeginRecording());
+    // The inner list's one reference would be dropped at every performance of the outer list.
+    EXPECT_FALSE(client.CallDisplayList(inner));
+    ThreadedDisplayList* outer = nullptr;
+    ASSERT_TRUE(client.EndRecording(&outer, nullptr));
+    client.SetViewport(RectInt {0, 0, 8, 8});
+    EXPECT_TRUE(client.CallDisplayList(outer));
+    EXPECT_EQ(Real(client).GetViewport().width, 8) << "the outer list holds nothing";
+    EXPECT_TRUE(client.CallDisplayList(inner));
+    EXPECT_EQ(Real(client).GetViewport().width, 4);
+    outer->Release(kMemGfxDevice);
+    inner->Release(kMemGfxDevice);
+    EXPECT_EQ(LogMessageCapture::Count("already being recorded"), 1);
+    EXPECT_EQ(LogMessageCapture::Count("cannot be called while another is being recorded"), 1);
+}
+
+TEST_F(ClientTest, CreationFollowsTheFlags)
+{
+    GfxDevice* real = CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxCreateNoClient);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(dynamic_cast<GfxDeviceClient*>(real), nullptr);
+    DestroyGfxDevice(real);
+    GfxDeviceClient& detached = NewClient(kGfxCreateDetached);
+    EXPECT_EQ(detached.GetRealDevice(), nullptr);
+    EXPECT_EQ(detached.GetRenderer(), kGfxRendererNull);
+    UnregisterRecordingGfxDevices();
+    EXPECT_EQ(CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxCreateThreaded), nullptr)
+        << "no real device, no client";
+    EXPECT_EQ(CreateClientGfxDevice(kGfxRendererOpenGLES3x, kGfxCreateDoNotInstall), nullptr)
+        << "no worker without detaching";
+}
+} // namespace
+
+namespace
+{
+VertexChannelBinding Binding()
+{
+    VertexChannelBinding binding {};
+    return binding;
+}
+
+TEST_F(ClientTest, AnEmptyChunkSucceedsWithoutMemoryAndAnEmptyReleaseSendsNothing)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    DynamicVBO& vbo = client.GetDynamicVBO();
+    ASSERT_NE(dynamic_cast<ThreadedDynamicVBO*>(&vbo), nullptr);
+    DynamicVBOChunkHandle chunk;
+    chunk.vertexData = chunk.indexData = &chunk;
+    EXPECT_TRUE(vbo.GetChunk(12, 0, 0, kPrimitiveTriangles, chunk));
+    EXPECT_EQ(chunk.vertexData, nullptr);
+    EXPECT_EQ(chunk.indexData, nullptr);
+    const uint32_t before = client.GetCurrentStream().GetWritePosition();
+    ASSERT_TRUE(vbo.GetChunk(12, 4, 6, kPrimitiveTriangles, chunk));
+    vbo.ReleaseChunk(chunk, 0, 0);
+    EXPECT_EQ(static_cast<ThreadedDynamicVBO&>(vbo).GetStagedVertexBytes(), 0u) << "staging freed";
+    ASSERT_TRUE(vbo.GetChunk(12, 4, 6, kPrimitiveTriangles, chunk));
+    vbo.ReleaseChunk(chunk, 4, 0); // indices reserved, none written
+    vbo.DrawChunk(chunk, Binding(), 1, nullptr, nullptr, 0);
+    EXPECT_EQ(client.GetCurrentStream().GetWritePosition(), before) << "nothing sent";
+}
+
+// Chunks queued by the client are copied and drawn on the worker's dynamic VBO under the ids
+// they were sent with.
+TEST_F(ClientTest, QueuedChunksDrawOnTheWorkersDynamicVBOWithTheirIds)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    DynamicVBO& vbo = client.GetDynamicVBO();
+    DynamicVBO::AdvanceChunkGeneration();
+    std::vector<uint32_t> ids;
+    for (uint8_t fill : {uint8_t(0x11), uint8_t(0x22)})
+    {
+        DynamicVBOChunkHandle chunk;
+        ASSERT_TRUE(vbo.GetChunk(4, 3, fill == 0x11 ? 3 : 0, kPrimitiveTriangles, chunk));
+        memset(chunk.vertexData, fill, 12);
+        if (chunk.indexData != nullptr)
+        {
+            const uint16_t indices[3] = {0, 1, 2};
+            memcpy(chunk.indexData, indices, sizeof(indices));
+        }
+        vbo.ReleaseChunk(chunk, 3, fill == 0x11 ? 3 : 0);
+        DynamicVBODrawRange range;
+        range.vertexCount = 3;
+        range.indexCount = 3;
+        vbo.DrawChunk(chunk, Binding(), 1, nullptr, fill == 0x11 ? &range : nullptr, fill == 0x11 ? 1 : 0);
+        ids.push_back(chunk.id);
+    }
+    Sync(client);
+    auto& real = static_cast<RecordingDynamicVBO&>(Real(client).GetDynamicVBO());
+    ASSERT_TRUE(real.IsCreatedOffMainThread());
+    EXPECT_EQ(real.m_DrawnChunks, ids);
+    ASSERT_NE(real.Find(ids[0]), nullptr);
+    EXPECT_EQ(real.Find(ids[0])->vertices[0], 0x11);
+    EXPECT_EQ(real.Find(ids[0])->indices[2], 2);
+    EXPECT_EQ(real.Find(ids[1])->vertices[11], 0x22);
+    EXPECT_EQ(real.Find(ids[1])->verticesReleased, 3u);
+}
+
+TEST_F(ClientTest, ADirectClientsDynamicVBOIsTheRealOne)
+{
+    GfxDeviceClient& client = NewClient(0);
+    DynamicVBO& vbo = client.GetDynamicVBO();
+    DynamicVBOChunkHandle chunk;
+    ASSERT_TRUE(vbo.GetChunk(4, 2, 0, kPrimitiveTriangles, chunk));
+    EXPECT_EQ(static_cast<ThreadedDynamicVBO&>(vbo).GetStagedVertexBytes(), 0u) << "no staging";
+    vbo.ReleaseChunk(chunk, 2, 0);
+    vbo.DrawChunk(chunk, Binding(), 1, nullptr, nullptr, 0);
+    auto& real = static_cast<RecordingDynamicVBO&>(Real(client).GetDynamicVBO());
+    EXPECT_EQ(real.m_DrawnChunks, std::vector<uint32_t> {chunk.id});
+}
+} // namespace
+
+namespace
+{
+// Each call writes the sheet's current values into the recorded bytes: a viewport rectangle
+// patched as a vector and a world matrix patched as a matrix.
+TEST_F(ClientTest, CallsPatchRecordedValuesFromTheirSheet)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        ASSERT_TRUE(client.BeginRecording());
+        const int64_t viewportAt = client.GetCurrentStream().GetWritePosition() + 4;
+        client.SetViewport(RectInt {1, 2, 3, 4});
+        const int64_t matrixAt = client.GetCurrentStream().GetWritePosition() + 4;
+        Matrix4x4f scaled;
+        scaled.SetIdentity();
+        scaled[0] = 3.0f;
+        client.SetWorldMatrix(scaled);
+        client.GetRecordingPatches().lists[kValuePatchVector].push_back(ValuePatch {-1, 777, viewportAt, 0, 0});
+        client.GetRecordingPatches().lists[kValuePatchMatrix].push_back(ValuePatch {-1, 778, matrixAt, 0, 0});
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, &sheet));
+        Sync(client);
+        EXPECT_EQ(Real(client).GetViewport().width, 0) << "a missing vector writes four zero floats";
+        EXPECT_EQ(Real(client).GetViewport().x, 0);
+        EXPECT_EQ(Real(client).GetWorldMatrix()[0], 1.0f) << "a missing matrix writes the identity";
+        Matrix4x4f given;
+        given.SetIdentity();
+        given[5] = 7.0f;
+        sheet.SetMatrix(778, given);
+        client.CallDisplayList(list, &sheet);
+        Sync(client);
+        EXPECT_EQ(Real(client).GetWorldMatrix()[5], 7.0f) << "flags " << flags;
+        list->Release(kMemGfxDevice);
+    }
+}
+} // namespace
