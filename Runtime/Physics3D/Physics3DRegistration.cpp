@@ -4,6 +4,7 @@
 #include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Physics3D/ScriptBindings/PhysicsBindingCalls.h"
 #include "Runtime/Player/ProgramModules.h"
 
 namespace
@@ -21,4 +22,5 @@ void RegisterPhysics3DClasses()
 void RegisterPhysics3D()
 {
     AddProgramClassRegistration(&RegisterPhysics3DClasses);
+    AddPhysicsBindingCalls();
 }

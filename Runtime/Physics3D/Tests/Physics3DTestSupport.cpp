@@ -1,10 +1,15 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 
+#include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
@@ -16,8 +21,12 @@
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -46,14 +55,53 @@ public:
         TestJoint::RegisterTestClass();
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &TestCollider::RegisterTestMessages});
+        StartScripting();
     }
     void TearDown() override
     {
+        if (m_DelayedCalls != nullptr)
+        {
+            SetGameManager(kDelayedCallManagerSlot, nullptr);
+            DestroyObjectNow(m_DelayedCalls);
+        }
+        if (m_MonoManager != nullptr)
+            DestroyObjectNow(m_MonoManager);
+        ShutdownScriptingRuntime();
+        std::filesystem::remove_all(m_ScriptFolder);
         Object::RunClassCleanups();
         RunModuleCleanups();
         CleanupMessageDispatchTable();
         DestroyJobSystem();
     }
+
+private:
+    // The script library alone, so the script ray casts meet the records scripts see.
+    void StartScripting()
+    {
+        m_DelayedCalls = static_cast<DelayedCallManager*>(
+            Object::CreateByClassID(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetGameManager(kDelayedCallManagerSlot, m_DelayedCalls);
+        RegisterScriptApi();
+        RegisterEngineScriptImage();
+        m_ScriptFolder = (std::filesystem::temp_directory_path() / "radir-physics3d-XXXXXX").string();
+        ASSERT_NE(mkdtemp(m_ScriptFolder.data()), nullptr);
+        std::filesystem::create_directories(m_ScriptFolder + "/Metadata");
+        std::string error;
+        ASSERT_TRUE(managed::MetadataFile::Write(m_ScriptFolder + "/Metadata/global-metadata.dat", &error)) << error;
+        const char* arguments[] = {""};
+        ASSERT_TRUE(InitScriptingRuntime(m_ScriptFolder.c_str(), m_ScriptFolder.c_str(), 1, arguments));
+        m_MonoManager = static_cast<MonoManager*>(
+            Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(m_MonoManager, nullptr);
+        m_MonoManager->SetAssemblyNames({kEngineScriptImageName});
+        testing::internal::CaptureStdout();
+        m_MonoManager->OnAfterLoad(kAwakeFromFileLoad);
+        testing::internal::GetCapturedStdout();
+    }
+
+    std::string m_ScriptFolder;
+    MonoManager* m_MonoManager = nullptr;
+    DelayedCallManager* m_DelayedCalls = nullptr;
 };
 
 testing::Environment* const gPhysics3DEnvironment = testing::AddGlobalTestEnvironment(new Physics3DEnvironment);
