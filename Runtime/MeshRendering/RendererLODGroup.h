@@ -16,3 +16,18 @@ public:
     virtual uint32_t GetRendererLODMask(const Renderer& renderer) const = 0;
     virtual void RemoveRenderer(Renderer& renderer) = 0;
 };
+
+// A renderer's place in its group as the scene node stores it: no group is index 0 with no
+// levels, which the cull never drops by level.
+struct RendererLODMask
+{
+    int groupIndex = 0;
+    uint32_t mask = 0;
+};
+
+inline RendererLODMask GetRendererLODMask(const RendererLODGroup* group, const Renderer& renderer)
+{
+    if (group == nullptr)
+        return {};
+    return {group->GetLODGroupIndex(), group->GetRendererLODMask(renderer)};
+}

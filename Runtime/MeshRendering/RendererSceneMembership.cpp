@@ -102,8 +102,9 @@ void Renderer::UpdateSceneNodeLOD()
         return;
     SceneNode& node = GetRendererScene().GetNode(m_SceneHandle);
     node.lodSet = 0;
-    node.lodGroup = m_LODGroup != nullptr ? int16_t(m_LODGroup->GetLODGroupIndex()) : int16_t(0);
-    node.lodMask = m_LODGroup != nullptr ? int32_t(m_LODGroup->GetRendererLODMask(*this)) : 0;
+    const RendererLODMask lod = GetRendererLODMask(m_LODGroup, *this);
+    node.lodGroup = int16_t(lod.groupIndex);
+    node.lodMask = int32_t(lod.mask);
 }
 
 void Renderer::SetLODGroup(RendererLODGroup* group)

@@ -51,15 +51,12 @@ void RenderDeferredDepthStep(RenderLoopContext& context, const dynamic_array<Ren
     RenderTexture* colorTarget, RenderTexture* cameraTarget, const VisibleLights& lights, bool reactivateTarget,
     RenderTexture*& depthTarget, bool& depthCopied, ShaderPassContext& globals)
 {
-    Camera& camera = *context.camera;
     GfxDevice& device = *GetGfxDevice();
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool mainShadows = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].type == kLightDirectional
-        && lights.lights[0].shadows;
-    const bool depthRequested = (camera.GetDepthTextureMode() & 1) != 0;
+    const bool depthRequested = (context.camera->GetDepthTextureMode() & 1) != 0;
     RenderSurfaceBase* depth
         = cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : device.GetBackBufferDepthSurface();
-    if (caps.supportsDepthStencilTexture && (depthRequested || mainShadows) && colorTarget != nullptr)
+    if (caps.supportsDepthStencilTexture && DeferredDepthNeedsLeftovers(context, lights) && colorTarget != nullptr)
     {
         RenderLeftoverObjectsDepth(context, &leftovers, colorTarget->GetColorSurface(), depth, depthRequested, globals);
         if (reactivateTarget)
@@ -71,13 +68,24 @@ void RenderDeferredDepthStep(RenderLoopContext& context, const dynamic_array<Ren
         depthTextureID, depthCopied);
     if (depthCopied)
         depthTarget = copy;
-    if (!caps.supportsDepthStencilTexture)
-        return;
+    if (caps.supportsDepthStencilTexture)
+        BindDeferredCameraDepth(depthTextureID, globals);
+}
+
+bool DeferredDepthNeedsLeftovers(const RenderLoopContext& context, const VisibleLights& lights)
+{
+    const bool mainShadows = lights.hasMainLight && !lights.lights.empty() && lights.lights[0].type == kLightDirectional
+        && lights.lights[0].shadows;
+    return mainShadows || (context.camera->GetDepthTextureMode() & 1) != 0;
+}
+
+void BindDeferredCameraDepth(int32_t textureID, ShaderPassContext& globals)
+{
     for (const char* name : {"_CameraDepthTexture", "_LastCameraDepthTexture"})
     {
         int32_t id = FastPropertyName::kInvalid;
         FastPropertyName::Init(id, name);
-        globals.properties.SetTextureID(id, depthTextureID, 2);
+        globals.properties.SetTextureID(id, textureID, 2);
     }
 }
 

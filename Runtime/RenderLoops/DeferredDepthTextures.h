@@ -27,6 +27,11 @@ RenderTexture* TakeDeferredFrameTexture(
 void RenderDeferredDepthStep(RenderLoopContext& context, const dynamic_array<RenderObject>& leftovers,
     RenderTexture* colorTarget, RenderTexture* cameraTarget, const VisibleLights& lights, bool reactivateTarget,
     RenderTexture*& depthTarget, bool& depthCopied, ShaderPassContext& globals);
+// Whether the leftovers' depth is wanted: the camera asks for a depth texture or the main
+// directional light casts shadows.
+bool DeferredDepthNeedsLeftovers(const RenderLoopContext& context, const VisibleLights& lights);
+// "_CameraDepthTexture" and "_LastCameraDepthTexture" in the global values.
+void BindDeferredCameraDepth(int32_t textureID, ShaderPassContext& globals);
 // The leftover objects' shadow-caster passes into `depth` (with `color`). Without a camera depth
 // request only the shadows of the main light need them: then only objects that receive shadows
 // and whose shader has a shadow caster are drawn.

@@ -3,6 +3,7 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
+#include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
@@ -40,6 +41,33 @@ void BindTexturePair(ShaderPassContext& globals, const char* name, const char* l
 {
     globals.properties.SetTextureID(DeferredPropertyID(name), textureID, 2);
     globals.properties.SetTextureID(DeferredPropertyID(lastName), textureID, 2);
+}
+// The object's pre-pass subshader and its renderer; null when it has none or no renderer.
+const ShaderDef::SubShader* FindPrePassSubShader(const RenderObject& object, BaseRenderer*& renderer)
+{
+    const int subShader = ResolveRenderPathSubShader(object, ShaderDef::kRenderPathGroupPrePass);
+    renderer = object.node != nullptr ? object.node->renderer : nullptr;
+    const ShaderDef::RuntimeShader* runtime = DeferredObjectDrawer::FindSubShader(object, subShader);
+    return renderer != nullptr && runtime != nullptr ? runtime->subShaders[size_t(subShader)].get() : nullptr;
+}
+
+// OpenGL ES 2's depth step: the base-pass depth is the depth target and texture, the leftovers'
+// depth added into it when wanted.
+void RenderPrePassBaseDepthStep(RenderLoopContext& context, const dynamic_array<RenderObject>& objects,
+    const dynamic_array<RenderObject>& leftovers, const VisibleLights& lights, RenderTexture*& depthTarget,
+    bool& depthCopied, ShaderPassContext& globals)
+{
+    RenderTexture* depth = RenderPrePassBaseDepth(context, objects, globals);
+    if (depth == nullptr)
+        return;
+    depthTarget = depth;
+    depthCopied = true;
+    if (!GetGraphicsCaps().supportsDepthStencilTexture)
+        return;
+    if (DeferredDepthNeedsLeftovers(context, lights))
+        RenderLeftoverObjectsDepth(context, &leftovers, depth->GetColorSurface(), depth->GetDepthSurface(),
+            (context.camera->GetDepthTextureMode() & 1) != 0, globals);
+    BindDeferredCameraDepth(depth->GetTextureID(), globals);
 }
 } // namespace
 
@@ -122,6 +150,42 @@ void RenderPrePassLights(RenderLoopContext& context, RenderTexture* cameraTarget
     camera.GetCommandBuffers().Execute(kCameraEventAfterLighting, globals);
 }
 
+RenderTexture* RenderPrePassBaseDepth(
+    RenderLoopContext& context, const dynamic_array<RenderObject>& objects, ShaderPassContext& globals)
+{
+    GfxDevice& device = *GetGfxDevice();
+    const RectInt pixels = context.camera->GetPixelRectInt();
+    RenderTexture* depth = TakeDeferredFrameTexture(
+        pixels.width, pixels.height, 2, 1, RenderBufferManager::kReadWriteLinear, "Deferred BasePassDepth");
+    RenderTexture::SetActive(depth);
+    SetBuiltinRenderTexture(context, 6, depth);
+    device.Clear(
+        kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0, globals);
+    device.SetViewMatrix(context.worldToCamera);
+    for (const RenderObject& object : objects)
+    {
+        BaseRenderer* renderer = nullptr;
+        const ShaderDef::SubShader* prePass = FindPrePassSubShader(object, renderer);
+        if (prePass == nullptr)
+            continue;
+        SetLODFadeState(device, globals.keywords, object.node->lodFade);
+        SetOddNegativeScaleParam(device, (renderer->GetTransformType() & 4) != 0);
+        const auto& passes = prePass->passes;
+        for (size_t j = 0; j < passes.size(); ++j)
+        {
+            if (passes[j]->GetLightMode() != ShaderDef::kLightModePrePassBase)
+                continue;
+            const VertexChannelBinding* channels
+                = object.material->ApplyPass(*passes[j], globals, object.shader, int(j));
+            if (channels == nullptr)
+                continue;
+            SetObjectMatrixOnDevice(renderer->GetWorldMatrix(), renderer->GetTransformType());
+            renderer->Render(object.subsetIndex, *channels);
+        }
+    }
+    return depth;
+}
+
 void RenderPrePassFinal(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* lightBuffer,
     dynamic_array<RenderObject>& objects, bool hdr, ShaderPassContext& globals)
 {
@@ -141,13 +205,12 @@ void RenderPrePassFinal(RenderLoopContext& context, RenderTexture* cameraTarget,
     DeferredObjectDrawer drawer(device);
     for (const RenderObject& object : objects)
     {
-        const int subShader = ResolveRenderPathSubShader(object, ShaderDef::kRenderPathGroupPrePass);
-        BaseRenderer* renderer = object.node != nullptr ? object.node->renderer : nullptr;
-        const ShaderDef::RuntimeShader* runtime = DeferredObjectDrawer::FindSubShader(object, subShader);
-        if (renderer == nullptr || runtime == nullptr)
+        BaseRenderer* renderer = nullptr;
+        const ShaderDef::SubShader* prePass = FindPrePassSubShader(object, renderer);
+        if (prePass == nullptr)
             continue;
         drawer.BeginObject(object, globals);
-        const auto& passes = runtime->subShaders[size_t(subShader)]->passes;
+        const auto& passes = prePass->passes;
         for (size_t j = 0; j < passes.size(); ++j)
         {
             if (passes[j]->GetLightMode() != ShaderDef::kLightModePrePassFinal)
@@ -188,8 +251,11 @@ void RenderPrePassLoop(RenderLoopContext& context, dynamic_array<RenderObject>& 
     RenderTexture* normals = RenderPrePassNormalsSpec(
         context, cameraTarget, layers, objects, leftovers, leftoverReceivers, receivers, globals);
     depthTarget = normals;
-    RenderDeferredDepthStep(
-        context, leftovers, normals, cameraTarget, lights, false, depthTarget, depthCopied, globals);
+    if (device.GetRenderer() == kGfxRendererOpenGLES20)
+        RenderPrePassBaseDepthStep(context, objects, leftovers, lights, depthTarget, depthCopied, globals);
+    else
+        RenderDeferredDepthStep(
+            context, leftovers, normals, cameraTarget, lights, false, depthTarget, depthCopied, globals);
 
     const bool hdr = camera.GetUsingHDR();
     RenderTexture* lightBuffer = nullptr;

@@ -30,5 +30,10 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderTextur
 void RenderPrePassLights(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* normals,
     RenderTexture*& lightBuffer, const Vector4f& fade, const LightLayerStencilTable& layers, bool leftoverReceivers,
     const VisibleLights& lights, bool hdr, ShaderPassContext& globals);
+// OpenGL ES 2 cannot sample the depth the normals pass wrote: the objects' PREPASSBASE passes
+// again, one draw each, into "Deferred BasePassDepth" (registered at index 6). Objects without a
+// pre-pass subshader are not in it.
+RenderTexture* RenderPrePassBaseDepth(
+    RenderLoopContext& context, const dynamic_array<RenderObject>& objects, ShaderPassContext& globals);
 void RenderPrePassFinal(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* lightBuffer,
     dynamic_array<RenderObject>& objects, bool hdr, ShaderPassContext& globals);

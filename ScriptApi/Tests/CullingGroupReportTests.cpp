@@ -47,7 +47,7 @@ protected:
         handler->function = reinterpret_cast<void*>(&Record);
         handler->target = m_Script;
         m_Script->m_OnStateChanged = handler;
-        m_Group = new CullingGroup(ScriptingGCHandleNewPinned(m_Script));
+        m_Group = CreateCullingGroup(ScriptingGCHandleNewPinned(m_Script));
         m_Script->m_Ptr = m_Group;
         m_Group->SetTargetCamera(kCamera);
         // One plane: whatever lies in front of z = 0 is visible.

@@ -3,6 +3,7 @@
 #include "Runtime/Cameras/Culling/CullingGroupManager.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryLabels.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -102,7 +103,16 @@ void CullingGroup::SendEvents(CullingGroup& group, const CullingGroupEventRecord
     invocation.Invoke(&exception);
 }
 
+CullingGroup* CreateCullingGroup(ScriptingGCHandle managedHandle, ScriptingGCHandle callbackHandle)
+{
+    void* memory = AllocateForNew(sizeof(CullingGroup), kMemCulling, alignof(CullingGroup), __FILE__, __LINE__);
+    return new (memory) CullingGroup(managedHandle, callbackHandle);
+}
+
 void DestroyCullingGroup(void* group)
 {
-    delete static_cast<CullingGroup*>(group);
+    if (group == nullptr)
+        return;
+    static_cast<CullingGroup*>(group)->~CullingGroup();
+    FreeLabeled(group, kMemCulling);
 }

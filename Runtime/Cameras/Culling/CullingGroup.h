@@ -83,5 +83,8 @@ private:
     ScriptingGCHandle m_CallbackHandle;
 };
 
+// Groups live under the culling label, so a group is made here and released only through
+// DestroyCullingGroup, never with new and delete.
+CullingGroup* CreateCullingGroup(ScriptingGCHandle managedHandle = 0, ScriptingGCHandle callbackHandle = 0);
 // The release the script side's Dispose and finaliser call: destroys the group.
 void DestroyCullingGroup(void* group);

@@ -2,6 +2,8 @@
 #include "Runtime/Cameras/Culling/CullingGroupManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 
 #include <cmath>
@@ -109,13 +111,24 @@ TEST_F(CullingGroupTest, ASphereCountBeyondTheArrayIsRefused)
     EXPECT_EQ(group.GetSphereCount(), 1);
 }
 
+TEST_F(CullingGroupTest, AGroupIsMadeAndFreedUnderTheCullingLabel)
+{
+    BaseAllocator* culling = GetMemoryManager().GetAllocator(kMemCulling);
+    const int before = culling->GetNumberOfAllocations();
+    CullingGroup* group = CreateCullingGroup();
+    EXPECT_EQ(culling->GetNumberOfAllocations(), before + 1);
+    DestroyCullingGroup(group);
+    EXPECT_EQ(culling->GetNumberOfAllocations(), before);
+    DestroyCullingGroup(nullptr);
+}
+
 TEST_F(CullingGroupTest, RemovalMovesTheLastGroupIntoTheSlot)
 {
     CullingGroupManager& manager = *GetCullingGroupManagerPtr();
     const size_t before = manager.GetCullingGroups().size();
-    auto* a = new CullingGroup();
-    auto* b = new CullingGroup();
-    auto* c = new CullingGroup();
+    auto* a = CreateCullingGroup();
+    auto* b = CreateCullingGroup();
+    auto* c = CreateCullingGroup();
     ASSERT_EQ(manager.GetCullingGroups().size(), before + 3);
     DestroyCullingGroup(a);
     EXPECT_EQ(manager.GetCullingGroups()[before], c);

@@ -76,6 +76,8 @@ public:
 
     explicit RecordingGfxDevice(int rendererID);
     ~RecordingGfxDevice() override;
+    // Lets a test run a renderer's own code path on the shared device, then put it back.
+    void SetRendererForTests(int rendererID) { renderer = rendererID; }
 
     // How often an operation reached the device.
     int Count(const std::string& operation) const;

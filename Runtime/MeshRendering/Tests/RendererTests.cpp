@@ -1,7 +1,7 @@
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
-#include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -217,7 +217,8 @@ TEST_F(RendererTest, LeavingTheSceneWhileVisibleSendsInvisibleOnce)
 {
     int invisibleEvents = 0;
     TestRenderer& renderer = RendererInScene("Leaving");
-    renderer.AddEvent([](void* counter, Object*, int type)
+    renderer.AddEvent(
+        [](void* counter, Object*, int type)
         {
             if (type == kObjectEventBecameInvisible)
                 ++*static_cast<int*>(counter);
@@ -279,6 +280,19 @@ TEST_F(RendererTest, StoredFieldsRoundTripWithTheLightProbeFlagAsABool)
     EXPECT_EQ(target.GetMaterialInstanceID(1), 42);
     EXPECT_EQ(target.GetShadowCastingMode(), 3);
     EXPECT_EQ(target.GetLightProbeUsage(), 1);
+}
+
+TEST_F(RendererTest, TheFreeLODMaskQueryAnswersForAGroupAndForNone)
+{
+    TestRenderer& renderer = Add<TestRenderer>(MakeGameObject("Queried"));
+    const RendererLODMask none = GetRendererLODMask(nullptr, renderer);
+    EXPECT_EQ(none.groupIndex, 0);
+    EXPECT_EQ(none.mask, 0u);
+    HandLODGroup group;
+    group.mask = 0x81;
+    const RendererLODMask listed = GetRendererLODMask(&group, renderer);
+    EXPECT_EQ(listed.groupIndex, 1);
+    EXPECT_EQ(listed.mask, 0x81u);
 }
 
 TEST_F(RendererTest, AnLODGroupsMaskDecidesWhetherCullingKeepsTheRenderer)

@@ -420,3 +420,33 @@ TEST_F(DeferredShadingTest, APrePassObjectDrawsInBaseAndFinalPassesAndOneWithout
         << "a in the normals and final passes, b once, forward, after them";
     ReleaseBuiltinRenderTextures(m_Camera->GetRenderLoopContext());
 }
+
+TEST_F(DeferredShadingTest, OnOpenGLES2ThePrePassObjectsDrawAgainIntoTheBasePassDepth)
+{
+    AddRenderer("a", MakeMaterial(kPrePassObjectShader));
+    AddRenderer("b", MakeMaterial(kForwardOnlyShader));
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    const int saved = device.GetRenderer();
+    device.SetRendererForTests(kGfxRendererOpenGLES20);
+    Render(2);
+    device.SetRendererForTests(saved);
+    std::vector<std::string> draws;
+    for (const auto& draw : gDraws)
+        draws.push_back(draw.second);
+    EXPECT_EQ(draws, (std::vector<std::string> {"draw a", "draw a", "draw a", "draw b"}))
+        << "a in the normals, base-depth and final passes; b, without a pre-pass subshader, only forward";
+    RenderLoopContext& context = m_Camera->GetRenderLoopContext();
+    const RenderTexture* depth = context.builtinTextures[6];
+    ASSERT_NE(depth, nullptr);
+    EXPECT_STREQ(depth->GetName(), "Deferred BasePassDepth");
+    EXPECT_EQ(depth->GetColorFormat(), 1);
+    EXPECT_EQ(depth->GetDepthFormat(), 2);
+    EXPECT_EQ(context.builtinTextures[5], nullptr) << "no depth copy on OpenGL ES 2";
+    ReleaseBuiltinRenderTextures(context);
+
+    gDraws.clear();
+    Render(2);
+    EXPECT_EQ(gDraws.size(), 3u) << "elsewhere no base-depth pass";
+    EXPECT_EQ(context.builtinTextures[6], nullptr);
+    ReleaseBuiltinRenderTextures(context);
+}
