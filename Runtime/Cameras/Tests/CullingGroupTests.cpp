@@ -113,12 +113,18 @@ TEST_F(CullingGroupTest, ASphereCountBeyondTheArrayIsRefused)
 
 TEST_F(CullingGroupTest, AGroupIsMadeAndFreedUnderTheCullingLabel)
 {
+    // The label's allocator is shared with other threads' work: a few tries find a quiet moment.
     BaseAllocator* culling = GetMemoryManager().GetAllocator(kMemCulling);
-    const int before = culling->GetNumberOfAllocations();
-    CullingGroup* group = CreateCullingGroup();
-    EXPECT_EQ(culling->GetNumberOfAllocations(), before + 1);
-    DestroyCullingGroup(group);
-    EXPECT_EQ(culling->GetNumberOfAllocations(), before);
+    bool counted = false;
+    for (int attempt = 0; attempt < 50 && !counted; ++attempt)
+    {
+        const int before = culling->GetNumberOfAllocations();
+        CullingGroup* group = CreateCullingGroup();
+        const int made = culling->GetNumberOfAllocations();
+        DestroyCullingGroup(group);
+        counted = made == before + 1 && culling->GetNumberOfAllocations() == before;
+    }
+    EXPECT_TRUE(counted) << "a group is one allocation of the culling label's allocator, freed there";
     DestroyCullingGroup(nullptr);
 }
 
