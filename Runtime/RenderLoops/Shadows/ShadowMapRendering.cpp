@@ -354,6 +354,9 @@ void RenderShadowMapJob(void* userData)
 
 RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, ShaderPassContext& context)
 {
+    // The caster cull writes the light's values into the job (its shadow type among them).
+    if (!job.cullFence.IsEmpty())
+        WaitForJobHandle(job.cullFence);
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
     if (pool == nullptr)
         return nullptr;
@@ -375,8 +378,6 @@ RenderTexture* RenderShadowMap(ShadowMapJobHeader& job, ShaderPassContext& conte
     job.shadowMap = map;
     job.savedKeywords = context.keywords;
     job.savedProperties.CopyFrom(context.properties);
-    if (!job.cullFence.IsEmpty())
-        WaitForJobHandle(job.cullFence);
     GetGfxDevice()->ExecuteAsync(&RenderShadowMapJob, &job, &job.cullFence);
     context.properties.CopyFrom(job.savedProperties);
     return map;
