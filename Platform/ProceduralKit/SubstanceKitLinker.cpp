@@ -2,30 +2,30 @@
 
 #include <cstring>
 
-bool SubstanceKitLinker::ParseSpecs(const void* data, size_t size, std::vector<SubstanceKitOutputSpec>& specs)
+bool SubstanceKitLinker::ParseOutputDescs(const void* data, size_t size, std::vector<SubstanceKitOutputDesc>& descs)
 {
-    specs.clear();
+    descs.clear();
     if (data == nullptr || size < kSubstanceKitHeaderSize)
         return false;
     uint32_t count = 0;
     std::memcpy(&count, data, sizeof(count));
     // Compared by division so that a hostile count cannot overflow the product.
     const size_t body = size - kSubstanceKitHeaderSize;
-    if (body % sizeof(SubstanceKitOutputSpec) != 0 || body / sizeof(SubstanceKitOutputSpec) != count)
+    if (body % sizeof(SubstanceKitOutputDesc) != 0 || body / sizeof(SubstanceKitOutputDesc) != count)
         return false;
-    specs.resize(count);
+    descs.resize(count);
     if (count != 0)
-        std::memcpy(specs.data(), static_cast<const uint8_t*>(data) + kSubstanceKitHeaderSize, body);
+        std::memcpy(descs.data(), static_cast<const uint8_t*>(data) + kSubstanceKitHeaderSize, body);
     return true;
 }
 
 uint32_t SubstanceKitLinker::PushAssembly(const void* data, size_t size)
 {
-    std::vector<SubstanceKitOutputSpec> specs;
-    if (!ParseSpecs(data, size, specs))
+    std::vector<SubstanceKitOutputDesc> descs;
+    if (!ParseOutputDescs(data, size, descs))
         return kSubstanceKitBadAssembly;
-    for (const SubstanceKitOutputSpec& spec : specs)
-        m_Outputs[spec.uid] = spec;
+    for (const SubstanceKitOutputDesc& desc : descs)
+        m_Outputs[desc.uid] = desc;
     ++m_PushCount;
     return kSubstanceKitOk;
 }
@@ -50,27 +50,27 @@ uint32_t SubstanceKitLinker::Link(std::vector<uint8_t>& linked) const
 {
     if (m_Outputs.empty())
         return kSubstanceKitNothingToLink;
-    std::vector<SubstanceKitOutputSpec> specs;
-    specs.reserve(m_Outputs.size());
+    std::vector<SubstanceKitOutputDesc> descs;
+    descs.reserve(m_Outputs.size());
     for (const auto& [uid, source] : m_Outputs)
     {
-        SubstanceKitOutputSpec spec = source;
+        SubstanceKitOutputDesc desc = source;
         const auto format = m_FormatOverrides.find(uid);
         if (format != m_FormatOverrides.end())
-            spec.pixelFormat = format->second;
-        spec.uid = GetRemappedUID(uid);
-        specs.push_back(spec);
+            desc.pixelFormat = format->second;
+        desc.uid = GetRemappedUID(uid);
+        descs.push_back(desc);
     }
-    linked = MakeSubstanceKitAssembly(specs);
+    linked = MakeSubstanceKitAssembly(descs);
     return kSubstanceKitOk;
 }
 
-std::vector<uint8_t> MakeSubstanceKitAssembly(const std::vector<SubstanceKitOutputSpec>& specs)
+std::vector<uint8_t> MakeSubstanceKitAssembly(const std::vector<SubstanceKitOutputDesc>& descs)
 {
-    std::vector<uint8_t> bytes(kSubstanceKitHeaderSize + specs.size() * sizeof(SubstanceKitOutputSpec));
-    const uint32_t count = static_cast<uint32_t>(specs.size());
+    std::vector<uint8_t> bytes(kSubstanceKitHeaderSize + descs.size() * sizeof(SubstanceKitOutputDesc));
+    const uint32_t count = static_cast<uint32_t>(descs.size());
     std::memcpy(bytes.data(), &count, sizeof(count));
-    if (!specs.empty())
-        std::memcpy(bytes.data() + kSubstanceKitHeaderSize, specs.data(), specs.size() * sizeof(specs[0]));
+    if (!descs.empty())
+        std::memcpy(bytes.data() + kSubstanceKitHeaderSize, descs.data(), descs.size() * sizeof(descs[0]));
     return bytes;
 }

@@ -21,15 +21,15 @@ public:
     int GetAssemblyPushCount() const { return m_PushCount; }
     size_t GetOutputCount() const { return m_Outputs.size(); }
 
-    // Reads a count and its specs; false when the size does not match the count exactly.
-    static bool ParseSpecs(const void* data, size_t size, std::vector<SubstanceKitOutputSpec>& specs);
+    // Reads a count and its output descriptions; false when the size does not match the count exactly.
+    static bool ParseOutputDescs(const void* data, size_t size, std::vector<SubstanceKitOutputDesc>& descs);
 
 private:
-    std::map<uint32_t, SubstanceKitOutputSpec> m_Outputs;
+    std::map<uint32_t, SubstanceKitOutputDesc> m_Outputs;
     std::map<uint32_t, uint32_t> m_Remaps;
     std::map<uint32_t, uint8_t> m_FormatOverrides;
     int m_PushCount = 0;
 };
 
-// The bytes of an assembly holding `specs`.
-std::vector<uint8_t> MakeSubstanceKitAssembly(const std::vector<SubstanceKitOutputSpec>& specs);
+// The bytes of an assembly holding `descs`.
+std::vector<uint8_t> MakeSubstanceKitAssembly(const std::vector<SubstanceKitOutputDesc>& descs);

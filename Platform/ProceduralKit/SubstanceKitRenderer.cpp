@@ -6,12 +6,12 @@
 
 uint32_t SubstanceKitRenderer::PushLinkedData(const void* data, size_t size)
 {
-    std::vector<SubstanceKitOutputSpec> specs;
-    if (!SubstanceKitLinker::ParseSpecs(data, size, specs))
+    std::vector<SubstanceKitOutputDesc> descs;
+    if (!SubstanceKitLinker::ParseOutputDescs(data, size, descs))
         return kSubstanceKitBadLinkedData;
     m_Outputs.clear();
-    for (const SubstanceKitOutputSpec& spec : specs)
-        m_Outputs[spec.uid] = spec;
+    for (const SubstanceKitOutputDesc& desc : descs)
+        m_Outputs[desc.uid] = desc;
     return kSubstanceKitOk;
 }
 
@@ -38,7 +38,7 @@ uint32_t SubstanceKitRenderer::Compute(
     const std::vector<uint32_t>& uids, std::vector<SubstanceKitTexture>& outputs, void (*release)(void* buffer))
 {
     outputs.clear();
-    std::vector<const SubstanceKitOutputSpec*> wanted;
+    std::vector<const SubstanceKitOutputDesc*> wanted;
     if (uids.empty())
     {
         for (const auto& entry : m_Outputs)
@@ -53,9 +53,9 @@ uint32_t SubstanceKitRenderer::Compute(
     }
     ++m_ComputeCount;
     const uint32_t digest = GetInputDigest();
-    for (const SubstanceKitOutputSpec* spec : wanted)
+    for (const SubstanceKitOutputDesc* desc : wanted)
     {
-        const size_t size = size_t(spec->width) * spec->height * 4;
+        const size_t size = size_t(desc->width) * desc->height * 4;
         void* buffer = size == 0 ? nullptr : m_Allocate(size, 16);
         if (buffer == nullptr)
         {
@@ -66,8 +66,8 @@ uint32_t SubstanceKitRenderer::Compute(
         }
         uint8_t* bytes = static_cast<uint8_t*>(buffer);
         for (size_t i = 0; i < size; ++i)
-            bytes[i] = PatternByte(spec->uid, digest, i);
-        outputs.push_back({spec->uid, buffer, size, spec->width, spec->height, spec->pixelFormat, 0, 1});
+            bytes[i] = PatternByte(desc->uid, digest, i);
+        outputs.push_back({desc->uid, buffer, size, desc->width, desc->height, desc->pixelFormat, 0, 1});
     }
     return kSubstanceKitOk;
 }

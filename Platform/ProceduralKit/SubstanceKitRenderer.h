@@ -31,7 +31,7 @@ public:
 
 private:
     SubstanceKitMalloc m_Allocate;
-    std::map<uint32_t, SubstanceKitOutputSpec> m_Outputs;
+    std::map<uint32_t, SubstanceKitOutputDesc> m_Outputs;
     std::map<uint32_t, float> m_Inputs;
     int m_ComputeCount = 0;
 };

@@ -20,7 +20,7 @@ inline constexpr uint8_t kSubstanceKitFormatRGBA = 0;
 inline constexpr uint8_t kSubstanceKitFormatARGB = 5;
 
 // One output of an assembly or of linked data, as the kit stores it (16 bytes, little-endian).
-struct SubstanceKitOutputSpec
+struct SubstanceKitOutputDesc
 {
     uint32_t uid;
     uint16_t width;
@@ -29,7 +29,7 @@ struct SubstanceKitOutputSpec
     uint8_t mipCount; // 0: the full chain; the stand-in renders level 0 only
     uint8_t reserved[6];
 };
-static_assert(sizeof(SubstanceKitOutputSpec) == 16);
+static_assert(sizeof(SubstanceKitOutputDesc) == 16);
 
 // A rendered output. The buffer comes from the renderer's allocator and belongs to the caller.
 struct SubstanceKitTexture
@@ -47,5 +47,5 @@ struct SubstanceKitTexture
 // The allocator a renderer fills its outputs through: size, alignment.
 using SubstanceKitMalloc = void* (*)(size_t size, size_t alignment);
 
-// Assemblies and linked data are both a uint32 count followed by that many specs.
+// Assemblies and linked data are both a uint32 count followed by that many output descriptions.
 inline constexpr size_t kSubstanceKitHeaderSize = 4;

@@ -18,13 +18,13 @@ void KitTestFree(void* buffer)
     std::free(buffer);
 }
 
-SubstanceKitOutputSpec KitSpec(uint32_t uid, uint16_t width, uint16_t height)
+SubstanceKitOutputDesc KitOutputDesc(uint32_t uid, uint16_t width, uint16_t height)
 {
-    SubstanceKitOutputSpec spec {};
-    spec.uid = uid;
-    spec.width = width;
-    spec.height = height;
-    return spec;
+    SubstanceKitOutputDesc desc {};
+    desc.uid = uid;
+    desc.width = width;
+    desc.height = height;
+    return desc;
 }
 } // namespace
 
@@ -34,31 +34,31 @@ TEST(ProceduralKit, LinkAppliesRemapsAndOverridesAndRejectsDamagedAssemblies)
     std::vector<uint8_t> linked;
     EXPECT_EQ(linker.Link(linked), kSubstanceKitNothingToLink);
 
-    std::vector<uint8_t> assembly = MakeSubstanceKitAssembly({KitSpec(7, 4, 2), KitSpec(9, 1, 1)});
+    std::vector<uint8_t> assembly = MakeSubstanceKitAssembly({KitOutputDesc(7, 4, 2), KitOutputDesc(9, 1, 1)});
     EXPECT_EQ(linker.PushAssembly(assembly.data(), assembly.size() - 1), kSubstanceKitBadAssembly);
     uint32_t hostileCount = 0x10000001u;
     std::memcpy(assembly.data(), &hostileCount, 4);
     EXPECT_EQ(linker.PushAssembly(assembly.data(), assembly.size()), kSubstanceKitBadAssembly);
     EXPECT_EQ(linker.GetAssemblyPushCount(), 0);
 
-    assembly = MakeSubstanceKitAssembly({KitSpec(7, 4, 2), KitSpec(9, 1, 1)});
+    assembly = MakeSubstanceKitAssembly({KitOutputDesc(7, 4, 2), KitOutputDesc(9, 1, 1)});
     ASSERT_EQ(linker.PushAssembly(assembly.data(), assembly.size()), kSubstanceKitOk);
     linker.SetUIDRemap(7, 70);
     linker.SetOutputFormatOverride(9, kSubstanceKitFormatARGB);
     ASSERT_EQ(linker.Link(linked), kSubstanceKitOk);
 
-    std::vector<SubstanceKitOutputSpec> specs;
-    ASSERT_TRUE(SubstanceKitLinker::ParseSpecs(linked.data(), linked.size(), specs));
-    ASSERT_EQ(specs.size(), 2u);
-    EXPECT_EQ(specs[0].uid, 70u);
-    EXPECT_EQ(specs[1].uid, 9u);
-    EXPECT_EQ(specs[1].pixelFormat, kSubstanceKitFormatARGB);
+    std::vector<SubstanceKitOutputDesc> descs;
+    ASSERT_TRUE(SubstanceKitLinker::ParseOutputDescs(linked.data(), linked.size(), descs));
+    ASSERT_EQ(descs.size(), 2u);
+    EXPECT_EQ(descs[0].uid, 70u);
+    EXPECT_EQ(descs[1].uid, 9u);
+    EXPECT_EQ(descs[1].pixelFormat, kSubstanceKitFormatARGB);
     EXPECT_EQ(linker.GetAssemblyPushCount(), 1);
 }
 
 TEST(ProceduralKit, ComputeRendersAPatternOfUidAndInputsThroughTheAllocator)
 {
-    const std::vector<uint8_t> linked = MakeSubstanceKitAssembly({KitSpec(3, 4, 2), KitSpec(5, 2, 2)});
+    const std::vector<uint8_t> linked = MakeSubstanceKitAssembly({KitOutputDesc(3, 4, 2), KitOutputDesc(5, 2, 2)});
     SubstanceKitRenderer renderer(&KitTestMalloc);
     ASSERT_EQ(renderer.PushLinkedData(linked.data(), linked.size()), kSubstanceKitOk);
     renderer.SetInput(0, 0.5f);
