@@ -152,8 +152,8 @@ void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
 void RunHostFrame()
 {
     QueuePeriodicScreenshot(GetHostRunStats().frames + 1);
-    // The recorder is ready while frames run; what it answered since the last frame arrives
-    // before the scripts run, as the device's answers would.
+    // The recorder is ready while frames run (its subscribers hear of it once); what it answered
+    // since the last frame arrives before the scripts run, as the device's answers would.
     RecordingClient::SetReadyForRecording(true);
     RecordingClient::DeliverPending();
     const DisplayConnection* main = DisplayManager::Instance().MainDisplay();

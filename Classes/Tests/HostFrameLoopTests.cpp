@@ -885,8 +885,8 @@ TEST_F(HostFrameLoopTests, PreferencesAFrameChangedReachTheDiskAtItsEnd)
 }
 } // namespace
 
-// The recorder's answers wait for the next frame, as the device's would; each frame says it is
-// ready, so scripts that subscribe late still learn it.
+// The recorder's answers wait for the next frame, as the device's would. Its readiness is told
+// once, and a script that subscribes late learns it on the next frame.
 TEST_F(HostFrameLoopTests, EachFrameDeliversTheRecordersAnswersAndItsReadiness)
 {
     const ChildResult run = RunInChild(
@@ -895,6 +895,7 @@ TEST_F(HostFrameLoopTests, EachFrameDeliversTheRecordersAnswersAndItsReadiness)
             StartHost();
             RecordingClient::Reset(RecordingClient::Device {});
             int ready = 0;
+            int lateReady = 0;
             int answers = 0;
             RecordingClient::AddReadyForRecording([&](bool flag) { ready += flag ? 1 : 100; });
             RecordingClient::AddFaceCamPermission([&](bool granted) { answers += granted ? 1 : 100; });
@@ -904,8 +905,10 @@ TEST_F(HostFrameLoopTests, EachFrameDeliversTheRecordersAnswersAndItsReadiness)
             RunHostFrame();
             if (answers != 1 || ready != 1)
                 return 2;
+            RecordingClient::AddReadyForRecording([&](bool flag) { lateReady += flag ? 1 : 100; });
             RunHostFrame();
-            if (answers != 1 || ready != 2)
+            RunHostFrame();
+            if (answers != 1 || ready != 1 || lateReady != 1)
                 return 3;
             return 0;
         });

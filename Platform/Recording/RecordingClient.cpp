@@ -31,12 +31,17 @@ struct State
     bool faceCamRunning = false;
     bool permissionGranted = false;
     bool permissionAsked = false;
+    // Unknown until first set (-1); readyChanges tells a queued answer it was overtaken.
+    int8_t ready = -1;
+    uint32_t readyChanges = 0;
     bool highDensityScale = false;
     int32_t origin = 0;
     intptr_t thumbnailTexture = 0;
     int32_t thumbnailWidth = 0;
     int32_t thumbnailHeight = 0;
-    std::deque<std::function<void()>> pending;
+    std::vector<std::function<void()>> pending;
+    // The storage the last delivery ran from, kept so a pump per frame allocates nothing.
+    std::vector<std::function<void()>> delivered;
     std::map<RecordingClient::Token, Subscription> handlers;
     RecordingClient::Token nextToken = 1;
     std::vector<std::string> log;
@@ -220,7 +225,20 @@ void RecordingClient::TakeThumbnail()
 
 RecordingClient::Token RecordingClient::AddReadyForRecording(FlagHandler handler)
 {
-    return Add({Event::Ready, std::move(handler), {}, {}});
+    // A late subscriber learns the readiness on the next pump, as a device would tell it, unless
+    // a change told it first; the others hear only changes.
+    State& state = Get();
+    const Token token = Add({Event::Ready, std::move(handler), {}, {}});
+    if (state.ready >= 0)
+        state.pending.emplace_back(
+            [token, changes = state.readyChanges]
+            {
+                State& now = Get();
+                auto found = now.handlers.find(token);
+                if (found != now.handlers.end() && now.readyChanges == changes)
+                    found->second.flag(now.ready == 1);
+            });
+    return token;
 }
 
 RecordingClient::Token RecordingClient::AddRecordingStarted(Handler handler)
@@ -266,16 +284,26 @@ void RecordingClient::Reset(const Device& device)
 
 void RecordingClient::SetReadyForRecording(bool ready)
 {
-    RaiseFlag(Event::Ready, ready && Get().device.recordingSupported);
+    State& state = Get();
+    ready = ready && state.device.recordingSupported;
+    if (state.ready == int8_t(ready))
+        return;
+    state.ready = int8_t(ready);
+    ++state.readyChanges;
+    RaiseFlag(Event::Ready, ready);
 }
 
 void RecordingClient::DeliverPending()
 {
-    // Answers queued while delivering wait for the next pump.
-    std::deque<std::function<void()>> due;
+    // Answers queued while delivering wait for the next pump. An answer may reset the client,
+    // so the batch runs from a local and its storage is handed back only afterwards.
+    std::vector<std::function<void()>> due = std::move(Get().delivered);
+    due.clear();
     due.swap(Get().pending);
-    for (auto& answer : due)
-        answer();
+    for (size_t i = 0; i < due.size(); ++i)
+        due[i]();
+    due.clear();
+    Get().delivered = std::move(due);
 }
 
 const std::vector<std::string>& RecordingClient::Log()

@@ -46,6 +46,31 @@ TEST_F(RecordingClientTest, UnsupportedDeviceNeverRecords)
     EXPECT_FALSE(RecordingClient::IsRecording());
 }
 
+// Readiness goes to the subscribers when it changes; one who subscribes while it holds hears it
+// on the next pump, unless it stopped holding before then.
+TEST_F(RecordingClientTest, ReadinessIsToldOnChangeAndToLateSubscribersOnTheNextPump)
+{
+    std::vector<bool> first;
+    std::vector<bool> late;
+    std::vector<bool> tooLate;
+    RecordingClient::AddReadyForRecording([&](bool flag) { first.push_back(flag); });
+    RecordingClient::SetReadyForRecording(true);
+    RecordingClient::SetReadyForRecording(true);
+    EXPECT_EQ(first, std::vector<bool> {true});
+
+    RecordingClient::AddReadyForRecording([&](bool flag) { late.push_back(flag); });
+    EXPECT_TRUE(late.empty());
+    RecordingClient::DeliverPending();
+    RecordingClient::DeliverPending();
+    EXPECT_EQ(late, std::vector<bool> {true});
+
+    RecordingClient::AddReadyForRecording([&](bool flag) { tooLate.push_back(flag); });
+    RecordingClient::SetReadyForRecording(false);
+    RecordingClient::DeliverPending();
+    EXPECT_EQ(tooLate, std::vector<bool> {false}) << "told the change, not the stale readiness";
+    EXPECT_EQ(first, (std::vector<bool> {true, false}));
+}
+
 TEST_F(RecordingClientTest, PermissionIsAnsweredOnTheNextPumpOnly)
 {
     std::vector<bool> answers;
