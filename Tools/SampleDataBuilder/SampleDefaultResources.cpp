@@ -9,6 +9,7 @@
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
+#include "Tools/SampleDataBuilder/SampleBuiltinMeshes.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleGUISkin.h"
 
@@ -545,7 +546,7 @@ bool CreateSampleDefaultResources(
     };
     for (int i = 0; i < kSampleUtilityShaderCount; ++i)
         entries.push_back({shaders.utility[i], kSampleUtilityShaders[i].pathID});
-    return true;
+    return AddSampleBuiltinMeshes(session, entries);
 }
 
 bool WriteSampleDefaultResourcesFile(const std::vector<WriteObjectEntry>& entries)

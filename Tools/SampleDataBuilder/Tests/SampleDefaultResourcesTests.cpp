@@ -49,8 +49,8 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
         CreateAsyncReadManager();
         GetPersistentManager()->SetPathRemap(
             kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
-        if (!GetBuiltinResourceManager().IsRegistered())
-            GetBuiltinResourceManager().RegisterResources();
+        // Each session's persistent manager numbers the file's objects anew.
+        GetBuiltinResourceManager().RegisterResources();
 
         Shader* error = Shader::GetErrorShader();
         ASSERT_NE(error, nullptr);
@@ -153,12 +153,12 @@ TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
         CreateAsyncReadManager();
         GetPersistentManager()->SetPathRemap(
             kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
-        if (!GetBuiltinResourceManager().IsRegistered())
-            GetBuiltinResourceManager().RegisterResources();
+        // Each session's persistent manager numbers the file's objects anew.
+        GetBuiltinResourceManager().RegisterResources();
         while (gl.glGetError() != GL_NO_ERROR)
         {
         }
-        // The built-in table's entry (its instance ids may belong to an earlier session here).
+        // The built-in table's entry.
         const auto& entries = GetBuiltinResourceManager().GetEntries();
         EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
             [](const BuiltinResourceEntry& entry)

@@ -97,8 +97,8 @@ TEST_F(SampleGUIOnMesa, ABoxCutByItsGroupALabelASelectionAndACursorLandOnTheirPi
         CreateAsyncReadManager();
         GetPersistentManager()->SetPathRemap(
             kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
-        if (!GetBuiltinResourceManager().IsRegistered())
-            GetBuiltinResourceManager().RegisterResources();
+        // Each session's persistent manager numbers the file's objects anew.
+        GetBuiltinResourceManager().RegisterResources();
         // The engine makes its small built-in textures (the cursor's white) once the device is
         // ready; they live for the process.
         const std::set<InstanceID> beforeBuiltins = LiveObjects();
