@@ -50,6 +50,8 @@ public:
     virtual void SetDepthState(const DeviceDepthState* state) = 0; // 16
     virtual void SetStencilState(const DeviceStencilState* state, int stencilRef) = 0; // 17
     virtual void SetStencilRefBits(int32_t bits); // 18
+    // Bits a platform reserves in every G-buffer stencil reference.
+    int32_t GetStencilRefBits() const { return stencilRefBits; }
     virtual void SetSRGBWrite(bool enable) = 0; // 19
     virtual bool GetSRGBWrite() const = 0; // 20
     virtual void SetInvertCulling(bool enable) = 0; // 21

@@ -133,7 +133,7 @@ void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStenci
             drawer.BeginPass(int(j), reference);
             const VertexChannelBinding* channels
                 = object.material->ApplyPass(*passes[j], globals, object.shader, int(j));
-            device.SetStencilState(stencil, reference);
+            device.SetStencilState(stencil, reference | device.GetStencilRefBits());
             if (receiver)
                 EncapsulateBounds(receiverBounds, object.node->worldBounds);
             if (channels != nullptr)

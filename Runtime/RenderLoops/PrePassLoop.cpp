@@ -118,8 +118,7 @@ void RenderPrePassLights(RenderLoopContext& context, RenderTexture* cameraTarget
             anyLight |= light.data != nullptr;
         if (anyLight)
         {
-            const GraphicsCaps& caps = GetGraphicsCaps();
-            const int format = hdr ? (caps.supportsRenderTextureFormat[2] ? 2 : 0) : 0;
+            const int format = hdr ? device.GetDefaultHDRRenderTextureFormat() : 0;
             lightBuffer = TakeDeferredFrameTexture(normals->GetWidth(), normals->GetHeight(), 0, format,
                 RenderBufferManager::kReadWriteLinear, "Light Buffer");
             ActivateDeferredTargets(&lightBuffer, 1, DeferredDepthSurface(cameraTarget));

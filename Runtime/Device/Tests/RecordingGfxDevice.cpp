@@ -258,9 +258,10 @@ void RecordingGfxDevice::SetDepthState(const DeviceDepthState*)
     Record("SetDepthState");
 }
 
-void RecordingGfxDevice::SetStencilState(const DeviceStencilState*, int)
+void RecordingGfxDevice::SetStencilState(const DeviceStencilState*, int stencilRef)
 {
     Record("SetStencilState");
+    m_StencilRefs.push_back(stencilRef);
 }
 
 void RecordingGfxDevice::SetSRGBWrite(bool enable)

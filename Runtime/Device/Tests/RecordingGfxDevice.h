@@ -87,6 +87,7 @@ public:
     {
         m_Calls.clear();
         m_Draws.clear();
+        m_StencilRefs.clear();
     }
 
     // Settings that tests change.
@@ -105,6 +106,9 @@ public:
         backBufferColor = color;
         backBufferDepth = depth;
     }
+
+    // The reference of each SetStencilState, in order.
+    std::vector<int> m_StencilRefs;
 
     // Constant buffers registered with CreateConstantBuffer: {name id, size}.
     std::vector<std::pair<int32_t, int>> m_ConstantBuffers;

@@ -213,6 +213,30 @@ TEST_F(DeferredShadingTest, PathThreeDrawsTheGBufferThenTheLightsThenTheFinalPas
     ReleaseBuiltinRenderTextures(context);
 }
 
+// With the passes' own stencil switched off, a G-buffer pass's stencil reference reaches the
+// device as its extra bits, and the G-buffer's reference carries them.
+TEST_F(DeferredShadingTest, TheGBufferStencilReferenceCarriesThePassReference)
+{
+    const std::string sub = "SubProgram \"gles3 \" { \"gbuffer\" } ";
+    AddRenderer("a",
+        MakeMaterial("Shader \"Test/DeferredStencil\" { SubShader { Pass { Tags { \"LightMode\" = "
+                     "\"Deferred\" } Stencil { Ref 16 } Program \"vp\" { "
+            + sub + "} Program \"fp\" { " + sub + "} } } Fallback Off }"));
+    AddRenderer("b", MakeMaterial(kDeferredObjectShader));
+    AddLight(kLightDirectional);
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    const size_t first = device.m_StencilRefs.size();
+    Render();
+    device.SetStencilRefBits(0);
+    ReleaseBuiltinRenderTextures(m_Camera->GetRenderLoopContext());
+    ASSERT_GE(device.m_StencilRefs.size(), first + 2);
+    // The objects' draw order is the sort's: the two G-buffer references in either order.
+    const int low = std::min(device.m_StencilRefs[first], device.m_StencilRefs[first + 1]);
+    const int high = std::max(device.m_StencilRefs[first], device.m_StencilRefs[first + 1]);
+    EXPECT_EQ(low & 16, 0);
+    EXPECT_EQ(high, low | 16) << "a's pass reference ORed into the same G-buffer reference as b's";
+}
+
 TEST_F(DeferredShadingTest, AnEmptyObjectListStillClearsTheGBufferAndRunsLightsAndFinalPass)
 {
     AddLight(kLightDirectional);
