@@ -543,10 +543,8 @@ ScriptingObjectPtr UtilityGetDefaultSkin(int32_t)
     static InstanceID skinID = 0;
     if (ScriptingObjectPtr skin = WrapperOf(skinID))
         return skin;
-    // A behaviour's fields are read only once its script is, and its styles keep only the images
-    // already loaded: both come after the skin in the file, so they are loaded first.
+    // Its styles keep only the images already loaded, which come after the skin in the file.
     BuiltinResourceManager& resources = GetBuiltinResourceManager();
-    resources.GetResource(kMonoScriptClassID, "GUISkin");
     constexpr std::string_view kSkinFolder = "GameSkin/";
     for (const BuiltinResourceEntry& entry : resources.GetEntries())
         if (entry.classID == kTexture2DClassID && std::string_view(entry.name).starts_with(kSkinFolder))

@@ -28,6 +28,7 @@
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/Transfer/TypeTreeReadTransfer.h"
 #include "Runtime/Serialization/TypeTree.h"
@@ -814,12 +815,15 @@ ScriptingObjectPtr MonoBehaviour::TakeInstanceReadBeforeBinding()
 
 namespace
 {
-// The class a stored script reference names, when its script has been read already. On the
-// loading thread the script is produced, never read here.
+// The class a stored script reference names. While a file is read, a script stored after its
+// behaviour is only produced so far: it is read now, or the behaviour's fields would be lost.
 ScriptingClassPtr StoredScriptClass(InstanceID scriptID, TransferFlags flags)
 {
-    auto* script = Object::DynamicCast<MonoScript>(
-        ResolveInstanceIDForRead(scriptID, (flags & kTransferLoadingThreadProduce) != 0));
+    const bool produce = (flags & kTransferLoadingThreadProduce) != 0;
+    auto* script = Object::DynamicCast<MonoScript>(ResolveInstanceIDForRead(scriptID, produce));
+    if (script != nullptr && produce && script->GetScriptClassName().empty())
+        if (PersistentManager* manager = GetPersistentManager())
+            manager->LoadFromInstanceID(scriptID);
     if (script == nullptr || script->GetScriptClassName().empty() || GetMonoManagerPtr() == nullptr)
         return nullptr;
     ScriptingClassPtr klass = ScriptingClassFromName(
