@@ -6,8 +6,10 @@
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Probes/ReflectionProbes.h"
+#include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -91,7 +93,7 @@ int ResolveRenderPathSubShader(const RenderObject& object, int pathGroup)
 
 void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStencilTable& layers,
     dynamic_array<RenderObject>& objects, dynamic_array<RenderObject>& leftovers, bool& leftoverReceivers,
-    MinMaxAABB& receiverBounds, bool prePass, ShaderPassContext& globals)
+    MinMaxAABB& receiverBounds, bool prePass, bool reflectionsPass, ShaderPassContext& globals)
 {
     const int pathGroup = prePass ? ShaderDef::kRenderPathGroupPrePass : ShaderDef::kRenderPathGroupDeferred;
     const int lightMode = prePass ? ShaderDef::kLightModePrePassBase : ShaderDef::kLightModeDeferred;
@@ -99,6 +101,10 @@ void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStenci
     const DeviceStencilState* stencil = device.CreateStencilState(MakeGBufferStencilState());
     const float shadowDistance = CameraShadowDistance(*context.camera);
     DeferredObjectDrawer drawer(device);
+    const LightmapSettings* lightmaps = prePass ? nullptr : GetLightmapSettingsIfPresent();
+    if (lightmaps != nullptr)
+        SetLightmapDecodeValues(*lightmaps, globals.properties);
+    drawer.BeginObjectValues(!prePass, reflectionsPass);
     leftovers.reserve(objects.size() / 16);
     for (const RenderObject& object : objects)
     {
@@ -122,7 +128,9 @@ void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStenci
         const ShaderDef::RuntimeShader* runtime = DeferredObjectDrawer::FindSubShader(object, subShader);
         if (runtime == nullptr)
             continue;
-        const bool baked = (object.lightmapIndices & 0xFFFFu) < 0xFFFEu || renderer->GetLightProbeUsage() != 0;
+        drawer.BindObjectValues(object, *renderer);
+        const uint16_t staticIndex = uint16_t(object.lightmapIndices & 0xFFFFu);
+        const bool baked = staticIndex < kFirstReservedLightmapIndex || RendererUsesLightProbes(*renderer, 1, 1);
         const int layerBit = layers.bitOfLayer[renderer->GetLayer() & 31];
         const int reference = (baked ? 128 : 192) | (within ? 0 : 32) | (layerBit >= 0 ? 1 << layerBit : 0);
         const auto& passes = runtime->subShaders[size_t(subShader)]->passes;
@@ -131,6 +139,9 @@ void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStenci
             if (passes[j]->GetLightMode() != lightMode)
                 continue;
             drawer.BeginPass(int(j), reference);
+            if (lightmaps != nullptr)
+                SetLightmapTexturesAndKeywords(
+                    *lightmaps, staticIndex, uint16_t(object.lightmapIndices >> 16), globals.keywords);
             const VertexChannelBinding* channels
                 = object.material->ApplyPass(*passes[j], globals, object.shader, int(j));
             device.SetStencilState(stencil, reference | device.GetStencilRefBits());
@@ -256,8 +267,8 @@ void RenderDeferredGBuffer(RenderLoopContext& context, RenderTexture* emissionTa
         ActivateDeferredTargets(gbuffer, 4, depth);
     device.SetViewMatrix(context.worldToCamera);
     camera.GetCommandBuffers().Execute(kCameraEventBeforeGBuffer, globals);
-    (void)reflections;
-    DrawDeferredGeometryPass(context, layers, objects, leftovers, leftoverReceivers, receiverBounds, false, globals);
+    DrawDeferredGeometryPass(
+        context, layers, objects, leftovers, leftoverReceivers, receiverBounds, false, reflections, globals);
     camera.GetCommandBuffers().Execute(kCameraEventAfterGBuffer, globals);
 }
 

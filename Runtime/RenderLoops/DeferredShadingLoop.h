@@ -49,10 +49,11 @@ StencilStateDesc MakeGBufferStencilState();
 int ResolveRenderPathSubShader(const RenderObject& object, int pathGroup);
 // The geometry pass of both deferred loops: each object's DEFERRED passes (PREPASSBASE passes with
 // `prePass`) with the G-buffer stencil (write mask 239: bit 4 stays the lights' marking bit);
-// objects without such a subshader go to `leftovers`.
+// objects without such a subshader go to `leftovers`. `reflectionsPass`: the G-buffer's
+// reflections are drawn by the deferred reflections pass, not per object.
 void DrawDeferredGeometryPass(RenderLoopContext& context, const LightLayerStencilTable& layers,
     dynamic_array<RenderObject>& objects, dynamic_array<RenderObject>& leftovers, bool& leftoverReceivers,
-    MinMaxAABB& receiverBounds, bool prePass, ShaderPassContext& globals);
+    MinMaxAABB& receiverBounds, bool prePass, bool reflectionsPass, ShaderPassContext& globals);
 // The LDR resolve of the emission buffer into the camera target, where the stencil marks a
 // deferred object.
 void RenderDeferredFinalPass(

@@ -96,7 +96,8 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderTextur
     device.Clear(clear, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0, globals);
     device.SetViewMatrix(context.worldToCamera);
     camera.GetCommandBuffers().Execute(kCameraEventBeforeGBuffer, globals);
-    DrawDeferredGeometryPass(context, layers, objects, leftovers, leftoverReceivers, receiverBounds, true, globals);
+    DrawDeferredGeometryPass(
+        context, layers, objects, leftovers, leftoverReceivers, receiverBounds, true, false, globals);
     camera.GetCommandBuffers().Execute(kCameraEventAfterGBuffer, globals);
     return normals;
 }

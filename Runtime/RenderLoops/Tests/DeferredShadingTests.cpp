@@ -22,6 +22,7 @@
 #include "Runtime/RenderLoops/PrePassLoop.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/Tests/NullGlslProgram.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -59,7 +60,18 @@ public:
     void Render(int, const VertexChannelBinding&) override
     {
         gDraws.emplace_back(GetCamerasTestDevice().Calls().size(), "draw " + m_Name);
+        int index = -1;
+        if (FindBuiltinVector("radir_LightmapST", index))
+            m_DrawnLightmapST = GetGfxDevice()->GetBuiltinParams().vectors[index];
     }
+    // What a lightmapped or probe-lit renderer stores.
+    void SetLightmap(uint16_t index, const Vector4f& scaleOffset)
+    {
+        m_LightmapIndex = index;
+        m_LightmapST = scaleOffset;
+    }
+    void SetLightProbeUsage(int usage) { m_LightProbeUsage = usage; }
+    Vector4f m_DrawnLightmapST;
     int GetLayer() const override { return m_Layer; }
     int GetMaterialCount() const override { return 1; }
     InstanceID GetMaterialInstanceID(int) const override { return m_Material; }
@@ -121,9 +133,10 @@ protected:
         m_Objects.push_back(material);
         return material->GetInstanceID();
     }
-    void AddRenderer(const char* name, InstanceID material, int layer = 0)
+    DrawLogRenderer& AddRenderer(const char* name, InstanceID material, int layer = 0)
     {
         m_Renderers.push_back(std::make_unique<DrawLogRenderer>(name, material, layer));
+        return *m_Renderers.back();
     }
     VisibleLight& AddLight(int type)
     {
@@ -235,6 +248,33 @@ TEST_F(DeferredShadingTest, TheGBufferStencilReferenceCarriesThePassReference)
     const int high = std::max(device.m_StencilRefs[first], device.m_StencilRefs[first + 1]);
     EXPECT_EQ(low & 16, 0);
     EXPECT_EQ(high, low | 16) << "a's pass reference ORed into the same G-buffer reference as b's";
+}
+
+// Each G-buffer object draws with its own lightmap scale-offset, and the stencil marks what is
+// baked or probe-lit (128) apart from what the lights shade in full (192).
+TEST_F(DeferredShadingTest, GBufferObjectsDrawWithTheirLightmapValuesAndBakedObjectsAreMarked)
+{
+    const InstanceID material = MakeMaterial(kDeferredObjectShader);
+    DrawLogRenderer& lightmapped = AddRenderer("lightmapped", material);
+    lightmapped.SetLightmap(0, Vector4f(0.5f, 0.25f, 0.125f, 0.0625f));
+    DrawLogRenderer& probeLit = AddRenderer("probes", material);
+    probeLit.SetLightProbeUsage(1);
+    DrawLogRenderer& plain = AddRenderer("plain", material);
+    AddLight(kLightDirectional);
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    const size_t first = device.m_StencilRefs.size();
+    Render();
+    ReleaseBuiltinRenderTextures(m_Camera->GetRenderLoopContext());
+    EXPECT_EQ(lightmapped.m_DrawnLightmapST, Vector4f(0.5f, 0.25f, 0.125f, 0.0625f));
+    EXPECT_EQ(plain.m_DrawnLightmapST, Vector4f(1.0f, 1.0f, 0.0f, 0.0f)) << "identity without a lightmap";
+    // The G-buffer references come first, one per object, in the sort's order.
+    ASSERT_GE(device.m_StencilRefs.size(), first + 3);
+    std::vector<int> gbuffer(
+        device.m_StencilRefs.begin() + std::ptrdiff_t(first), device.m_StencilRefs.begin() + std::ptrdiff_t(first + 3));
+    std::sort(gbuffer.begin(), gbuffer.end());
+    EXPECT_EQ(gbuffer[0] & ~32, 128);
+    EXPECT_EQ(gbuffer[1] & ~32, 128);
+    EXPECT_EQ(gbuffer[2] & ~32, 192);
 }
 
 TEST_F(DeferredShadingTest, AnEmptyObjectListStillClearsTheGBufferAndRunsLightsAndFinalPass)
