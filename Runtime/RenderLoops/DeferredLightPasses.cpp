@@ -5,7 +5,10 @@
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
+#include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
@@ -13,14 +16,21 @@
 #include "Runtime/MeshRendering/DrawMeshSubMesh.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/Player/QualitySettings.h"
+#include "Runtime/RenderLoops/DeferredShadingLoop.h"
 #include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/LightLayerStencilTable.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
+#include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
+#include "Runtime/RenderLoops/Shadows/ScreenSpaceShadows.h"
+#include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
+#include "Runtime/RenderLoops/Shadows/ShadowMapRendering.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
 #include "Runtime/Texturing/Texture2D.h"
 
@@ -53,6 +63,8 @@ struct LightPropertyIDs
     int32_t srcBlend = FastPropertyName::kInvalid;
     int32_t dstBlend = FastPropertyName::kInvalid;
     int32_t lightShadowData = FastPropertyName::kInvalid;
+    int32_t lightPositionRange = FastPropertyName::kInvalid;
+    int32_t shadowMapTexture = FastPropertyName::kInvalid;
     int32_t normals = FastPropertyName::kInvalid;
     int32_t lastNormals = FastPropertyName::kInvalid;
 };
@@ -277,11 +289,155 @@ Texture* BindLightCookie(const VisibleLight& light, Radir::Material& material)
     return cookie;
 }
 
-void RenderDeferredLight(
-    RenderLoopContext& context, const VisibleLight& light, DeferredLightStage& stage, ShaderPassContext& globals)
+namespace
 {
-    if (light.data == nullptr || stage.material == nullptr)
+int QualityShadows()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().shadows : 0;
+}
+
+void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
+{
+    int index = -1;
+    if (FindBuiltinMatrix(name, index))
+        device.GetBuiltinParams().matrices[index] = value;
+}
+
+void ReleaseTemporary(RenderTexture* texture)
+{
+    if (texture == nullptr)
         return;
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->ReleaseTempBuffer(texture);
+}
+
+// The lights in the order the prepared set has them, none with shadow work.
+void ListLightsWithoutShadowWork(const VisibleLights& lights, PreparedLightShadows& out)
+{
+    const size_t first = lights.hasMainLight ? 1 : 0;
+    for (size_t i = first; i < lights.lights.size(); ++i)
+        if (lights.lights[i].data != nullptr)
+            out.additional.push_back(LightShadowJob {&lights.lights[i], nullptr, nullptr});
+    out.count = int(out.additional.size());
+    if (first == 1 && !lights.lights.empty())
+        out.main.light = &lights.lights[0];
+}
+
+// What a light hands back to the pool once drawn: its map unless the camera's cache keeps it for
+// the forward pass, and a stereo eye's screen-space shadows.
+struct LightShadowTextures
+{
+    RenderTexture* release[2] = {};
+    bool shadowed = false;
+};
+
+// The light's shadow map, rendered now or taken from the camera's cache, set up for its passes.
+LightShadowTextures SetupDeferredLightShadows(RenderLoopContext& context, const LightShadowJob& job,
+    const DeferredLightStage& stage, int quality, ShaderPassContext& globals)
+{
+    LightShadowTextures result;
+    const VisibleLight& light = *job.light;
+    const SharedLightData& data = *light.data;
+    Camera& camera = *context.camera;
+    GfxDevice& device = *GetGfxDevice();
+    const bool stereo = camera.IsRenderingStereo();
+    const int type = quality == 1 ? std::min(data.m_Shadows.m_Type, 1) : data.m_Shadows.m_Type;
+    SetShadowKeywords(globals.keywords, light.type, type, false, true);
+    const Matrix4x4f view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
+    device.SetViewMatrix(context.worldToCamera);
+    device.SetStencilState(stage.disabledStencil, 0);
+
+    CachedShadowData values;
+    if (job.cached != nullptr)
+    {
+        values = *job.cached;
+        if (light.type == kLightPoint)
+            globals.properties.SetVector(PropertyID(gIDs.lightPositionRange, "_LightPositionRange"),
+                Vector4f(data.m_LocalToWorld.GetPosition(), 1.0f / data.m_Range), false);
+    }
+    else
+    {
+        RenderTexture* map = stereo && context.shadowCullData != nullptr
+            ? RenderShadowMapAsCullingCamera(camera, *context.shadowCullData, *job.job, globals)
+            : RenderShadowMap(*job.job, globals);
+        values = MakeCachedShadowData(*job.job, map);
+    }
+    RenderTexture* inUse = values.shadowMap;
+    if (inUse != nullptr)
+    {
+        globals.properties.SetVector(PropertyID(gIDs.lightShadowData, "_LightShadowData"),
+            Vector4f(1.0f - data.m_Shadows.m_Strength, 0.0f, 0.0f, 0.0f), false);
+        if (light.type == kLightSpot || light.type == kLightDirectional)
+            SetBuiltinMatrix(device, "_World2Shadow", values.worldToShadow[0]);
+        if (light.type == kLightDirectional)
+        {
+            SetShadowReceiverParams(values.worldToShadow, values.cascadeCount, values.splitDistances,
+                values.splitSpheres, globals.keywords);
+            if (stereo || job.cached == nullptr)
+            {
+                // Outside stereo the collection hands the map back to the pool: only its result
+                // lives on. An eye keeps the map for the other and drops its own collection.
+                inUse = CollectScreenSpaceShadows(camera, data, inUse, type, globals);
+                if (stereo)
+                    result.release[1] = inUse;
+                else
+                    values.shadowMap = inUse;
+            }
+        }
+        if (inUse != nullptr)
+        {
+            const float u = 0.5f / float(std::max(inUse->GetWidth(), 1));
+            const float v = 0.5f / float(std::max(inUse->GetHeight(), 1));
+            const char* const offsets[4] = {"_ShadowOffsets0", "_ShadowOffsets1", "_ShadowOffsets2", "_ShadowOffsets3"};
+            const Vector4f values4[4] = {Vector4f(-u, -v, 0.0f, 0.0f), Vector4f(u, -v, 0.0f, 0.0f),
+                Vector4f(-u, v, 0.0f, 0.0f), Vector4f(u, v, 0.0f, 0.0f)};
+            for (int i = 0; i < 4; ++i)
+                SetDeferredBuiltinVector(device, offsets[i], values4[i]);
+            stage.material->SetTexture(PropertyID(gIDs.shadowMapTexture, "_ShadowMapTexture"), inUse);
+            result.shadowed = true;
+        }
+        if (job.cached == nullptr && values.shadowMap != nullptr)
+        {
+            const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+            const bool screenSpaceOff = settings == nullptr || !settings->m_UseScreenSpaceShadows;
+            const bool keep
+                = (stage.forwardReceivers && !(screenSpaceOff && light.type == kLightDirectional)) || stereo;
+            if (!keep || !camera.GetShadowMapCache().Store(values, data.m_OwnerID))
+                result.release[0] = values.shadowMap;
+        }
+    }
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(view);
+    device.SetNegativeScaleFrontFace(false);
+    if (!result.shadowed)
+        SetShadowsOffKeyword(globals.keywords);
+    return result;
+}
+} // namespace
+
+void PrepareDeferredLightShadows(
+    RenderLoopContext& context, const VisibleLights& lights, MinMaxAABB receivers, PreparedLightShadows& out)
+{
+    out = PreparedLightShadows();
+    if (receivers.IsValid())
+    {
+        const Vector3f grow(0.01f, 0.01f, 0.01f);
+        receivers = MinMaxAABB(receivers.m_Min - grow, receivers.m_Max + grow);
+    }
+    if (context.shadowCullData != nullptr)
+        PrepareLightShadowMaps(out, lights, *context.shadowCullData, &context.camera->GetShadowMapCache(), receivers);
+    else
+        ListLightsWithoutShadowWork(lights, out);
+}
+
+void RenderDeferredLight(
+    RenderLoopContext& context, const LightShadowJob& job, DeferredLightStage& stage, ShaderPassContext& globals)
+{
+    if (job.light == nullptr || job.light->data == nullptr || stage.material == nullptr)
+        return;
+    const VisibleLight& light = *job.light;
     GfxDevice& device = *GetGfxDevice();
     const SharedLightData& data = *light.data;
     const int mode = GetDeferredLightMode(data);
@@ -295,8 +451,21 @@ void RenderDeferredLight(
     }
     BindLightCookie(light, *stage.material);
     SetLightValues(light, data, *stage.material, globals);
-    // Shadows are collected by the forward receivers; the lights here draw unshadowed.
-    SetShadowsOffKeyword(globals.keywords);
+    const int quality = stage.shadows != nullptr ? QualityShadows() : 0;
+    const bool shadowWork = quality != 0 && (job.job != nullptr || job.cached != nullptr);
+    const LightShadowTextures shadows
+        = shadowWork ? SetupDeferredLightShadows(context, job, stage, quality, globals) : LightShadowTextures();
+    if (!shadowWork)
+        SetShadowsOffKeyword(globals.keywords);
+    // Shadow rendering switched targets: the light pre-pass sets its target again after any shadow
+    // set-up, the deferred loop only when the device's surfaces are not the light target's.
+    if (shadowWork)
+    {
+        RenderSurfaceBase* color = DeferredColorSurface(stage.target);
+        if (stage.legacy || device.GetActiveRenderColorSurface(0) != color
+            || device.GetActiveRenderDepthSurface() != stage.targetDepth)
+            ActivateDeferredTargets(&stage.target, 1, stage.targetDepth);
+    }
 
     const bool asQuad = DrawsLightAsQuad(light);
     const uint32_t bits = stage.layers != nullptr ? GetExcludedLayerStencilBits(light.cullingMask, *stage.layers) : 0;
@@ -341,6 +510,8 @@ void RenderDeferredLight(
         if (channels != nullptr)
             DrawLightVolume(context, light, position, data.m_LocalToWorld, asQuad, *channels);
     }
+    for (RenderTexture* texture : shadows.release)
+        ReleaseTemporary(texture);
 }
 
 void RenderDeferredLights(RenderLoopContext& context, const VisibleLights& lights, RenderTexture* normals,
@@ -365,12 +536,14 @@ void RenderDeferredLights(RenderLoopContext& context, const VisibleLights& light
         DeviceMatricesScope matrices;
         device.SetWorldMatrix(Matrix4x4f::identity);
         camera.GetCommandBuffers().Execute(kCameraEventBeforeLighting, globals);
-        const size_t count = lights.lights.size();
-        const size_t first = lights.hasMainLight ? 1 : 0;
-        for (size_t i = first; i < count; ++i)
-            RenderDeferredLight(context, lights.lights[i], stage, globals);
-        if (lights.hasMainLight && count > 0)
-            RenderDeferredLight(context, lights.lights[0], stage, globals);
+        PreparedLightShadows unshadowed;
+        if (stage.shadows == nullptr)
+            ListLightsWithoutShadowWork(lights, unshadowed);
+        const PreparedLightShadows& prepared = stage.shadows != nullptr ? *stage.shadows : unshadowed;
+        for (const LightShadowJob& job : prepared.additional)
+            RenderDeferredLight(context, job, stage, globals);
+        if (prepared.main.light != nullptr)
+            RenderDeferredLight(context, prepared.main, stage, globals);
         SetShadowsOffKeyword(globals.keywords);
         device.SetStencilState(stage.disabledStencil, 0);
         camera.GetCommandBuffers().Execute(kCameraEventAfterLighting, globals);

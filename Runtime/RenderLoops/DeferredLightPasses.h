@@ -10,6 +10,10 @@
 #include <cstdint>
 
 class GfxDevice;
+struct LightShadowJob;
+struct MinMaxAABB;
+struct PreparedLightShadows;
+struct RenderSurfaceBase;
 class RenderTexture;
 class SharedLightData;
 class Texture;
@@ -95,6 +99,9 @@ struct DeferredLightStage
     bool hdr = false;
     bool legacy = false; // the pre-pass loop: pass by HDR, blending from the pass
     bool forwardReceivers = false;
+    RenderSurfaceBase* targetDepth = nullptr; // the camera target's depth surface
+    // The lights' shadow work, started after the geometry pass; null draws every light unshadowed.
+    const PreparedLightShadows* shadows = nullptr;
     const DeviceStencilState* disabledStencil = nullptr;
 };
 
@@ -102,4 +109,8 @@ struct DeferredLightStage
 void RenderDeferredLights(RenderLoopContext& context, const VisibleLights& lights, RenderTexture* normals,
     DeferredLightStage& stage, ShaderPassContext& globals);
 void RenderDeferredLight(
-    RenderLoopContext& context, const VisibleLight& light, DeferredLightStage& stage, ShaderPassContext& globals);
+    RenderLoopContext& context, const LightShadowJob& light, DeferredLightStage& stage, ShaderPassContext& globals);
+// The receivers a geometry pass found, grown by 0.01, and the shadow work of the lights started
+// for them (in the stage); the jobs are released with ReleaseLightShadowJobs at the loop's end.
+void PrepareDeferredLightShadows(
+    RenderLoopContext& context, const VisibleLights& lights, MinMaxAABB receivers, PreparedLightShadows& out);

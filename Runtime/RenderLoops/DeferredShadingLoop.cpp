@@ -27,6 +27,7 @@
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/RenderNodeBatcher.h"
 #include "Runtime/RenderLoops/RenderObjectSorting.h"
+#include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
 #include "Runtime/ShaderDef/Pass.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderDef/SubShader.h"
@@ -333,6 +334,8 @@ void RenderDeferredLoop(RenderLoopContext& context, dynamic_array<RenderObject>&
     RenderDeferredGBuffer(context, cameraTarget, layers, objects, leftovers, leftoverReceivers, receivers, gbuffer, hdr,
         reflections, globals);
 
+    PreparedLightShadows shadows;
+    PrepareDeferredLightShadows(context, lights, receivers, shadows);
     depthTarget = gbuffer[0];
     RenderDeferredDepthStep(
         context, leftovers, gbuffer[0], cameraTarget, lights, hdr, depthTarget, depthCopied, globals);
@@ -356,6 +359,8 @@ void RenderDeferredLoop(RenderLoopContext& context, dynamic_array<RenderObject>&
     stage.fade = fade;
     stage.hdr = hdr;
     stage.forwardReceivers = leftoverReceivers;
+    stage.targetDepth = DeferredDepthSurface(cameraTarget);
+    stage.shadows = &shadows;
     RenderDeferredLights(context, lights, gbuffer[2], stage, globals);
     globals.applyStencil = true;
 
@@ -372,4 +377,5 @@ void RenderDeferredLoop(RenderLoopContext& context, dynamic_array<RenderObject>&
     device.SetViewMatrix(context.worldToCamera);
     device.SetNegativeScaleFrontFace(false);
     SetOddNegativeScaleParam(device, false);
+    ReleaseLightShadowJobs(shadows);
 }

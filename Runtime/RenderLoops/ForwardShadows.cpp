@@ -128,8 +128,18 @@ void SetRecordMap(ForwardShadowLight& record, RenderTexture* map)
 // map; the cache returns the texture to the pool when the camera's render ends.
 void CacheRecordMap(const ForwardShadows& shadows, const ForwardShadowLight& record, const ShadowMapJobHeader& job)
 {
+    const CachedShadowData data = MakeCachedShadowData(job, record.shadowMap);
+    ShadowMapCache* cache = CameraShadowCache(shadows);
+    if (cache == nullptr || !cache->Store(data, record.light->data->m_OwnerID))
+        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+            pool->ReleaseTempBuffer(record.shadowMap);
+}
+} // namespace
+
+CachedShadowData MakeCachedShadowData(const ShadowMapJobHeader& job, RenderTexture* texture)
+{
     CachedShadowData data;
-    data.shadowMap = record.shadowMap;
+    data.shadowMap = texture;
     for (int k = 0; k < CachedShadowData::kMaxCascades; ++k)
     {
         data.worldToShadow[k] = job.worldToShadow[k];
@@ -137,11 +147,11 @@ void CacheRecordMap(const ForwardShadows& shadows, const ForwardShadowLight& rec
     }
     data.splitSqRadii
         = Vector4f(job.splitSpheres[0].w, job.splitSpheres[1].w, job.splitSpheres[2].w, job.splitSpheres[3].w);
-    ShadowMapCache* cache = CameraShadowCache(shadows);
-    if (cache == nullptr || !cache->Store(data, record.light->data->m_OwnerID))
-        if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
-            pool->ReleaseTempBuffer(record.shadowMap);
+    data.cascadeCount = job.cascadeCount;
+    std::copy(std::begin(job.splitDistances), std::end(job.splitDistances), data.splitDistances);
+    return data;
 }
+
 // A stereo camera renders with its eye's matrices; the map is fitted to the camera it culled as.
 RenderTexture* RenderShadowMapAsCullingCamera(
     Camera& camera, const ShadowCullData& cullData, ShadowMapJobHeader& job, ShaderPassContext& context)
@@ -154,7 +164,6 @@ RenderTexture* RenderShadowMapAsCullingCamera(
     camera.RestoreMatrices(eye);
     return map;
 }
-} // namespace
 
 void PrepareForwardLightShadowMap(ForwardShadows& shadows, ForwardShadowLight& record)
 {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+class Camera;
 class RenderTexture;
 class ShadowMapJobHeader;
 struct CachedShadowData;
@@ -85,6 +86,12 @@ void ReleaseForwardShadowTextures(ForwardShadows& shadows);
 // Prepares and renders every record's map. Answers whether any map was rendered here (the
 // camera target must then be set up again).
 bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContext& context);
+
+// A job's receiver values, as a later loop of the camera render takes them, with `texture`.
+CachedShadowData MakeCachedShadowData(const ShadowMapJobHeader& job, RenderTexture* texture);
+// A stereo camera renders with its eye's matrices; the map is fitted to the camera it culled as.
+RenderTexture* RenderShadowMapAsCullingCamera(
+    Camera& camera, const ShadowCullData& cullData, ShadowMapJobHeader& job, ShaderPassContext& context);
 
 // Binds a rendered shadow map for the following draws.
 void SetupForwardShadowReceiver(

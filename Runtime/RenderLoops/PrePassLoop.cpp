@@ -25,6 +25,7 @@
 #include "Runtime/ShaderDef/Pass.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderDef/SubShader.h"
+#include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderTags.h"
@@ -104,7 +105,7 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderTextur
 
 void RenderPrePassLights(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* normals,
     RenderTexture*& lightBuffer, const Vector4f& fade, const LightLayerStencilTable& layers, bool leftoverReceivers,
-    const VisibleLights& lights, bool hdr, ShaderPassContext& globals)
+    const VisibleLights& lights, const PreparedLightShadows& shadows, bool hdr, ShaderPassContext& globals)
 {
     Camera& camera = *context.camera;
     GfxDevice& device = *GetGfxDevice();
@@ -133,6 +134,8 @@ void RenderPrePassLights(RenderLoopContext& context, RenderTexture* cameraTarget
             stage.hdr = hdr;
             stage.legacy = true;
             stage.forwardReceivers = leftoverReceivers;
+            stage.targetDepth = DeferredDepthSurface(cameraTarget);
+            stage.shadows = &shadows;
             RenderDeferredLights(context, lights, nullptr, stage, globals);
         }
     }
@@ -250,6 +253,8 @@ void RenderPrePassLoop(RenderLoopContext& context, dynamic_array<RenderObject>& 
     bool leftoverReceivers = false;
     RenderTexture* normals = RenderPrePassNormalsSpec(
         context, cameraTarget, layers, objects, leftovers, leftoverReceivers, receivers, globals);
+    PreparedLightShadows shadows;
+    PrepareDeferredLightShadows(context, lights, receivers, shadows);
     depthTarget = normals;
     if (device.GetRenderer() == kGfxRendererOpenGLES20)
         RenderPrePassBaseDepthStep(context, objects, leftovers, lights, depthTarget, depthCopied, globals);
@@ -260,7 +265,7 @@ void RenderPrePassLoop(RenderLoopContext& context, dynamic_array<RenderObject>& 
     const bool hdr = camera.GetUsingHDR();
     RenderTexture* lightBuffer = nullptr;
     RenderPrePassLights(
-        context, cameraTarget, normals, lightBuffer, fade, layers, leftoverReceivers, lights, hdr, globals);
+        context, cameraTarget, normals, lightBuffer, fade, layers, leftoverReceivers, lights, shadows, hdr, globals);
     globals.applyStencil = true;
     RenderPrePassFinal(context, cameraTarget, lightBuffer, objects, hdr, globals);
     if ((camera.GetDepthTextureMode() & 2) != 0)
@@ -270,4 +275,5 @@ void RenderPrePassLoop(RenderLoopContext& context, dynamic_array<RenderObject>& 
     }
     device.SetViewMatrix(context.worldToCamera);
     device.SetNegativeScaleFrontFace(false);
+    ReleaseLightShadowJobs(shadows);
 }

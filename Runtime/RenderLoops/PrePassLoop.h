@@ -9,6 +9,7 @@
 
 class RenderTexture;
 struct LightLayerStencilTable;
+struct PreparedLightShadows;
 struct RenderLoopContext;
 struct ShaderPassContext;
 struct VisibleLights;
@@ -29,7 +30,7 @@ RenderTexture* RenderPrePassNormalsSpec(RenderLoopContext& context, RenderTextur
 // "Fake Light Buffer" of the neutral value (0 in HDR, 1 in LDR). Either is registered at index 8.
 void RenderPrePassLights(RenderLoopContext& context, RenderTexture* cameraTarget, RenderTexture* normals,
     RenderTexture*& lightBuffer, const Vector4f& fade, const LightLayerStencilTable& layers, bool leftoverReceivers,
-    const VisibleLights& lights, bool hdr, ShaderPassContext& globals);
+    const VisibleLights& lights, const PreparedLightShadows& shadows, bool hdr, ShaderPassContext& globals);
 // OpenGL ES 2 cannot sample the depth the normals pass wrote: the objects' PREPASSBASE passes
 // again, one draw each, into "Deferred BasePassDepth" (registered at index 6). Objects without a
 // pre-pass subshader are not in it.

@@ -23,6 +23,8 @@ struct CachedShadowData
     // Cascade culling spheres (centre, squared radius) and the receiver fade values.
     Vector4f splitSpheres[kMaxCascades] = {};
     Vector4f splitSqRadii {0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t cascadeCount = 1;
+    float splitDistances[kMaxCascades + 1] = {};
     Vector4f fadeValues {0.0f, 0.0f, 0.0f, 0.0f};
 };
 

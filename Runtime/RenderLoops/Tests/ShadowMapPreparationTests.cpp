@@ -17,12 +17,15 @@
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/RenderLoops/DeferredLightPasses.h"
 #include "Runtime/RenderLoops/ForwardShadows.h"
+#include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
 #include "Runtime/RenderLoops/Shadows/ShadowCascades.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapSize.h"
 #include "Runtime/RenderLoops/Tests/FixedEyesVRModule.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
@@ -836,3 +839,77 @@ TEST_F(ForwardShadowMapTest, WithShadowsOffInTheQualityLevelNoMapIsMade)
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), takenBefore);
 }
 } // namespace
+
+// A deferred spot light renders its map from its job and draws with it; the map stays in the
+// camera's cache only when forward objects receive shadows, and a light found there starts no
+// job and draws with the cached map.
+TEST_F(ForwardShadowMapTest, ADeferredSpotLightDrawsWithItsMapAndKeepsItOnlyForForwardReceivers)
+{
+    SharedLightData spot;
+    VisibleLights lights;
+    MakeMainAndSpotLights(spot, lights);
+    lights.lights.erase(lights.lights.begin());
+    lights.hasMainLight = false;
+    RenderBufferManager& pool = GetRenderBufferManager();
+    const int takenBefore = pool.GetTakenCount();
+    auto* material = Object::IDToPointer(MakeMaterial(kNoCasterShaderText));
+    RenderLoopContext& context = m_Camera->GetRenderLoopContext();
+    context.shadowCullData = &m_CullData;
+    DeferredLightStage stage;
+    stage.material = static_cast<Radir::Material*>(material);
+    stage.disabledStencil = GetGfxDevice()->CreateStencilState(StencilStateDesc());
+    int32_t mapID = FastPropertyName::kInvalid;
+    FastPropertyName::Init(mapID, "_ShadowMapTexture");
+    // The device texture the light's material holds as its shadow map, 0 for none.
+    const auto boundMap = [&]
+    {
+        const ShaderPropertySheet& sheet = stage.material->GetSharedMaterialData().properties;
+        const int offset = sheet.FindTexture(mapID);
+        return offset >= 0 ? sheet.GetTexEnvData(offset).textureID : 0;
+    };
+    const MinMaxAABB receivers(Vector3f(-5, -0.1f, -5), Vector3f(5, 0, 5)); // read by the cull jobs
+    for (const bool forwardReceivers : {false, true})
+    {
+        PreparedLightShadows prepared;
+        PrepareLightShadowMaps(prepared, lights, m_CullData, &m_Camera->GetShadowMapCache(), receivers);
+        ASSERT_EQ(prepared.count, 1);
+        ASSERT_NE(prepared.additional[0].job, nullptr);
+        stage.shadows = &prepared;
+        stage.forwardReceivers = forwardReceivers;
+        stage.material->SetTexture(mapID, nullptr);
+        RenderDeferredLight(context, prepared.additional[0], stage, GetDefaultPassContext());
+        const Matrix4x4f worldToShadow = prepared.additional[0].job->worldToShadow[0];
+        EXPECT_NE(boundMap(), 0) << forwardReceivers;
+        const CachedShadowData* cached = m_Camera->GetShadowMapCache().Find(spot.m_OwnerID);
+        if (forwardReceivers)
+        {
+            ASSERT_NE(cached, nullptr);
+            for (int i = 0; i < 16; ++i)
+                EXPECT_EQ(cached->worldToShadow[0].m_Data[i], worldToShadow.m_Data[i]) << i;
+            ASSERT_NE(cached->shadowMap, nullptr);
+            EXPECT_EQ(cached->shadowMap->GetTextureID(), boundMap());
+            EXPECT_EQ(pool.GetTakenCount(), takenBefore + 1) << "the cache holds the map";
+        }
+        else
+        {
+            EXPECT_EQ(cached, nullptr);
+            EXPECT_EQ(pool.GetTakenCount(), takenBefore) << "back to the pool after the light";
+        }
+        ReleaseLightShadowJobs(prepared);
+    }
+
+    PreparedLightShadows again;
+    PrepareLightShadowMaps(again, lights, m_CullData, &m_Camera->GetShadowMapCache(), receivers);
+    ASSERT_NE(again.additional[0].cached, nullptr);
+    EXPECT_EQ(again.additional[0].job, nullptr);
+    stage.shadows = &again;
+    stage.material->SetTexture(mapID, nullptr);
+    RenderDeferredLight(context, again.additional[0], stage, GetDefaultPassContext());
+    EXPECT_EQ(boundMap(), again.additional[0].cached->shadowMap->GetTextureID());
+    ReleaseLightShadowJobs(again);
+    m_Camera->GetShadowMapCache().Clear();
+    EXPECT_EQ(pool.GetTakenCount(), takenBefore);
+    context.shadowCullData = nullptr;
+    for (VisibleLight& light : lights.lights)
+        light.data = nullptr;
+}
