@@ -120,8 +120,12 @@ public:
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
     void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
     void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
-    void SetShadersMainThread(ShaderSubProgram* const* programs, const ShaderPropertySheet* local,
-        const ShaderPropertySheet* global) override;
+    void SetPerDrawProperties(const ShaderPropertySheet& properties) override;
+    GpuProgram* CreateGpuProgram(
+        int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output) override;
+    void SetShadersMainThread(
+        ShaderSubProgram* const* stages, const ShaderPropertySheet* local, const ShaderPropertySheet* global) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
     IndexBuffer* CreateIndexBuffer() override;
@@ -197,6 +201,12 @@ private:
     void CreateDefaultStates();
     template<class Handle> Handle* CreateBuffer(GfxBufferKind kind);
     void PresentFrameWith(bool hasDisplay, int display);
+    // The stages' programs and parameter sets (made ready), and the stage-active flags they set.
+    void NoteStagePrograms(ShaderSubProgram* const* stages, GpuProgram** programs, ProgramParameterSet** parameters);
+    void WriteStagePrograms(GpuProgram* const* programs, ProgramParameterSet* const* parameters,
+        const ShaderPropertySheet* local, const ShaderPropertySheet* global);
+    void SetStageProgramsOnRealDevice(GpuProgram* const* programs, ProgramParameterSet* const* parameters,
+        const ShaderPropertySheet* local, const ShaderPropertySheet* global);
     bool CreateSurfacePlatform(RenderSurfaceBase* surface, int format, bool color);
     int CurrentTargetSize(bool height) const;
     // A command and its one 4-byte value, or the 8-aligned record pointer.

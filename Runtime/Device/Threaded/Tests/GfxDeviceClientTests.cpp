@@ -1,8 +1,11 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ShaderSubProgram.h"
 #include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
 #include "Runtime/Device/Threaded/ThreadedDynamicVBO.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
@@ -468,6 +471,155 @@ TEST_F(ClientTest, CallsPatchRecordedValuesFromTheirSheet)
         Sync(client);
         EXPECT_EQ(Real(client).GetWorldMatrix()[5], 7.0f) << "flags " << flags;
         list->Release(kMemGfxDevice);
+    }
+}
+} // namespace
+
+namespace
+{
+// A GPU program that binds nothing, and a sub-program entry holding it with one vector value.
+class StubGpuProgram : public GpuProgram
+{
+public:
+    explicit StubGpuProgram(int32_t kind) { stageKind = kind; }
+    void ApplyGpuProgram(const ProgramParameterSet&, const uint8_t*) override { }
+};
+
+class StubSubProgram : public ShaderSubProgram
+{
+public:
+    explicit StubSubProgram(int32_t kind)
+        : program(kind)
+    {
+        parameters.AddVectorParam(0, kProgramValueFloat, 4, "_StubColor", -1, nullptr);
+    }
+    GpuProgram* GetGpuProgram() const override { return const_cast<StubGpuProgram*>(&program); }
+    ProgramParameterSet* GetParameterSet() override { return &parameters; }
+    StubGpuProgram program;
+    ProgramParameterSet parameters;
+};
+
+int32_t StubColorId()
+{
+    int32_t id = -1;
+    FastPropertyName::Init(id, "_StubColor");
+    return id;
+}
+
+// What the real device last bound at the vertex stage: its program and the vector value there.
+struct BoundStage
+{
+    GpuProgram* program = nullptr;
+    const ProgramParameterSet* parameters = nullptr;
+    Vector4f value {-1, -1, -1, -1};
+};
+
+void WatchVertexStage(RecordingGfxDevice& device, BoundStage& bound)
+{
+    device.m_OnSetShaders
+        = [&bound](GpuProgram* const* programs, const ProgramParameterSet* const* sets, const uint8_t* const* values)
+    {
+        bound.program = programs[kShaderStageVertex];
+        bound.parameters = sets[kShaderStageVertex];
+        // The stream's first record: its position, then the 16-byte vector.
+        if (values[kShaderStageVertex] != nullptr)
+            memcpy(&bound.value, values[kShaderStageVertex] + 4, sizeof(bound.value));
+    };
+}
+
+TEST_F(ClientTest, ShadedStagesReachTheRealDeviceWithTheirValuesThreadedOrDirect)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        BoundStage bound;
+        WatchVertexStage(Real(client), bound);
+        StubSubProgram linked(kGpuProgramStageGlsl);
+        ShaderSubProgram* stages[6] = {nullptr, &linked};
+        ShaderPropertySheet local(kMemTempAlloc);
+        local.SetVector(StubColorId(), Vector4f(0.25f, 0.5f, 0.75f, 1), false);
+        client.SetShadersMainThread(stages, &local, nullptr);
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageVertex)) << "one program for every stage";
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageFragment));
+        EXPECT_FALSE(client.IsShaderActive(kShaderStageGeometry));
+        EXPECT_EQ(linked.parameters.GetState(), ProgramParameterSet::kStateReady);
+        Sync(client);
+        EXPECT_EQ(bound.program, &linked.program) << "flags " << flags;
+        EXPECT_EQ(bound.parameters, &linked.parameters);
+        EXPECT_EQ(bound.value, Vector4f(0.25f, 0.5f, 0.75f, 1));
+
+        // Separate programs set only their own stage's flag.
+        StubSubProgram vertex(kGpuProgramStageVertex);
+        StubSubProgram fragment(kGpuProgramStageFragment);
+        ShaderSubProgram* split[6] = {nullptr, &vertex, &fragment};
+        client.SetShadersMainThread(split, &local, nullptr);
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageVertex));
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageFragment));
+        ShaderSubProgram* fragmentOnly[6] = {nullptr, nullptr, &fragment};
+        client.SetShadersMainThread(fragmentOnly, &local, nullptr);
+        EXPECT_FALSE(client.IsShaderActive(kShaderStageVertex)) << "cleared before the stages are noted";
+        Sync(client);
+    }
+}
+
+// A recorded set-up reads a global value: each call binds the value the sheet holds then.
+TEST_F(ClientTest, ARecordedShaderSetUpIsPatchedWithTheCallersGlobalValue)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        BoundStage bound;
+        WatchVertexStage(Real(client), bound);
+        StubSubProgram linked(kGpuProgramStageGlsl);
+        ShaderSubProgram* stages[6] = {nullptr, &linked};
+        ShaderPropertySheet global(kMemTempAlloc);
+        global.SetVector(StubColorId(), Vector4f(1, 0, 0, 1), false);
+        ASSERT_TRUE(client.BeginRecording());
+        client.SetViewport(RectInt {0, 0, 8, 8});
+        client.SetShadersMainThread(stages, nullptr, &global);
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, &global));
+        Sync(client);
+        EXPECT_EQ(bound.value, Vector4f(1, 0, 0, 1)) << "flags " << flags;
+        global.SetVector(StubColorId(), Vector4f(0, 1, 0, 1), false);
+        client.CallDisplayList(list, &global);
+        Sync(client);
+        EXPECT_EQ(bound.value, Vector4f(0, 1, 0, 1)) << "flags " << flags;
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageFragment));
+        list->Release(kMemGfxDevice);
+    }
+}
+
+TEST_F(ClientTest, ProgramsAreMadeAndDestroyedOnTheRealDeviceAndSharedSheetsComeBack)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        CountingGfxDevice& real = static_cast<CountingGfxDevice&>(Real(client));
+        CreateGpuProgramOutput output;
+        const char text[] = "void main() {}";
+        // Also while a list is recorded: the program is made at once, outside the list.
+        ASSERT_TRUE(client.BeginRecording());
+        GpuProgram* program = client.CreateGpuProgram(kGpuProgramGlslEs30, text, sizeof(text) - 1, output);
+        EXPECT_EQ(program, reinterpret_cast<GpuProgram*>(uintptr_t(0x40))) << "flags " << flags;
+        EXPECT_EQ(real.givenText, text);
+        EXPECT_EQ(real.givenOutput, &output);
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, nullptr));
+        list->Release(kMemGfxDevice);
+        client.DestroyGpuProgram(program);
+
+        ShaderPropertySheet* sheet
+            = new (MallocLabeled(sizeof(ShaderPropertySheet), 16, kMemShader, 0, __FILE__, __LINE__))
+                ShaderPropertySheet(kMemShader);
+        client.SetPerDrawProperties(*sheet);
+        Sync(client);
+        EXPECT_EQ(real.Called("CreateGpuProgram"), 1);
+        EXPECT_EQ(real.Called("DestroyGpuProgram"), 1);
+        EXPECT_EQ(real.givenContext, program);
+        EXPECT_EQ(std::count(real.Calls().begin(), real.Calls().end(), "SetPerDrawProperties"), 1);
+        EXPECT_EQ(sheet->GetRefCount(), 1) << "the reference that crossed was dropped";
+        sheet->Release(kMemShader);
     }
 }
 } // namespace

@@ -96,6 +96,11 @@ public:
         givenOutput = &output;
         return reinterpret_cast<GpuProgram*>(uintptr_t(0x40));
     }
+    void DestroyGpuProgram(GpuProgram* program) override
+    {
+        calls.push_back("DestroyGpuProgram");
+        givenContext = program;
+    }
     void MakeContextCurrent() override { calls.push_back("MakeContextCurrent"); }
     void ReleaseContext() override { calls.push_back("ReleaseContext"); }
     void SyncAsyncUpload(
