@@ -1,6 +1,5 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
-#include "Runtime/Device/Programs/ShaderSubProgram.h"
 #include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
@@ -485,16 +484,15 @@ public:
     void ApplyGpuProgram(const ProgramParameterSet&, const uint8_t*) override { }
 };
 
-class StubSubProgram : public ShaderSubProgram
+class StubSubProgram : public TestSubProgram
 {
 public:
     explicit StubSubProgram(int32_t kind)
-        : program(kind)
+        : TestSubProgram(&program, &parameters)
+        , program(kind)
     {
         parameters.AddVectorParam(0, kProgramValueFloat, 4, "_StubColor", -1, nullptr);
     }
-    GpuProgram* GetGpuProgram() const override { return const_cast<StubGpuProgram*>(&program); }
-    ProgramParameterSet* GetParameterSet() override { return &parameters; }
     StubGpuProgram program;
     ProgramParameterSet parameters;
 };

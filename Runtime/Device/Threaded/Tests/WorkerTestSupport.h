@@ -6,6 +6,7 @@
 #include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
+#include "Runtime/Device/Programs/ShaderSubProgram.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
@@ -23,6 +24,23 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A sub-program stage entry over a GPU program and a parameter set that the test owns.
+class TestSubProgram : public ShaderSubProgram
+{
+public:
+    TestSubProgram(GpuProgram* program, ProgramParameterSet* parameters)
+        : m_Program(program)
+        , m_Parameters(parameters)
+    {
+    }
+    GpuProgram* GetGpuProgram() const override { return m_Program; }
+    ProgramParameterSet* GetParameterSet() override { return m_Parameters; }
+
+private:
+    GpuProgram* m_Program;
+    ProgramParameterSet* m_Parameters;
+};
 
 // A recording device that also counts the declarations it is asked for.
 class CountingGfxDevice : public RecordingGfxDevice
