@@ -259,6 +259,8 @@ private:
     bool m_PresentPending = false;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
+    // The current ring's writer wait total when the statistics frame began.
+    double m_FrameStartWriterWait = 0.0;
     ThreadedVertexDeclarationCache m_Declarations;
 };
 

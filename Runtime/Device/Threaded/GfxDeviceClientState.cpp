@@ -414,7 +414,10 @@ void GfxDeviceClient::BeginFrameStats()
     SetBackBufferState(0);
     frameStats.BeginFrameStats();
     if (m_Serializing)
+    {
+        m_FrameStartWriterWait = GetCurrentStream().GetWriterWaitSeconds();
         Writer().WriteCommand(kGfxCmd_BeginFrameStats);
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->BeginFrameStats();
 }
@@ -423,7 +426,11 @@ void GfxDeviceClient::EndFrameStats()
 {
     frameStats.EndFrameStats();
     if (m_Serializing)
+    {
+        // Time spent waiting for room in the ring is the render thread's, not this frame's.
+        frameStats.frameTime -= float(GetCurrentStream().GetWriterWaitSeconds() - m_FrameStartWriterWait);
         Writer().WriteCommand(kGfxCmd_EndFrameStats);
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->EndFrameStats();
 }

@@ -1,5 +1,6 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
@@ -8,7 +9,11 @@
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
+#include "Platform/System/MonotonicClock.h"
+
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -619,5 +624,87 @@ TEST_F(ClientTest, ProgramsAreMadeAndDestroyedOnTheRealDeviceAndSharedSheetsCome
         EXPECT_EQ(sheet->GetRefCount(), 1) << "the reference that crossed was dropped";
         sheet->Release(kMemShader);
     }
+}
+} // namespace
+
+namespace
+{
+// A texture patch whose sheet entry holds no texture binds the default texture of the entry's
+// dimension; one with a texture binds that texture.
+TEST_F(ClientTest, ATexturePatchWithoutATextureBindsTheDefaultOfItsDimension)
+{
+    SetDefaultTextureIDFunction([](int dimension) { return 900 + dimension; });
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        const int32_t nameId = 779;
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        ShaderTextureInfo texture;
+        texture.dimension = kTexDim3D;
+        sheet.SetTexture(nameId, &texture);
+        ASSERT_TRUE(client.BeginRecording());
+        // The binding follows the command and its stage and count.
+        const int64_t bindingAt = client.GetCurrentStream().GetWritePosition() + 12;
+        const GfxTextureBinding recorded {3, 4, 55};
+        client.SetTextures(0, 1, &recorded);
+        client.GetRecordingPatches().lists[kValuePatchTexture].push_back(
+            ValuePatch {sheet.FindTexture(nameId), nameId, bindingAt, 3, 4});
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, &sheet));
+        Sync(client);
+        CountingGfxDevice& real = static_cast<CountingGfxDevice&>(Real(client));
+        ASSERT_EQ(real.givenTextures.size(), 1u);
+        EXPECT_EQ(real.givenTextures[0].textureID, 900 + kTexDim3D) << "flags " << flags;
+        EXPECT_EQ(real.givenTextures[0].textureUnit, 3);
+        EXPECT_EQ(real.givenTextures[0].samplerUnit, 4);
+        texture.textureID = 77;
+        sheet.SetTexture(nameId, &texture);
+        client.CallDisplayList(list, &sheet);
+        Sync(client);
+        EXPECT_EQ(real.givenTextures[0].textureID, 77) << "flags " << flags;
+        list->Release(kMemGfxDevice);
+    }
+    SetDefaultTextureIDFunction(nullptr);
+}
+} // namespace
+
+namespace
+{
+// A recording device that stalls the render thread on a viewport of width 999.
+class StallingDevice : public ContextCountingDevice
+{
+public:
+    void SetViewport(const RectInt& rect) override
+    {
+        RecordingGfxDevice::SetViewport(rect);
+        if (rect.width == 999)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    static GfxThreadableDevice* Create(int) { return NewGfxDevice<StallingDevice>(); }
+};
+
+// The main thread's frame time leaves out the time it waited for room in the ring.
+TEST_F(ClientTest, AFramesTimeLeavesOutTheWaitForRoomInTheStream)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &StallingDevice::Create);
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    VertexBuffer* buffer = client.CreateVertexBuffer();
+    std::vector<uint8_t> data(kGfxLiveStreamSize / 2, 1);
+    client.ResetFrameStats();
+    const double waitBefore = client.GetCurrentStream().GetWriterWaitSeconds();
+    const double start = GetMonotonicSeconds();
+    client.BeginFrameStats();
+    client.SetViewport(RectInt {0, 0, 999, 1});
+    // Three halves of the ring: the last two wait while the render thread stalls.
+    for (int block = 0; block < 3; ++block)
+        client.UpdateBuffer(buffer, 0, 0, data.size(), data.data(), 0);
+    client.EndFrameStats();
+    const double wall = GetMonotonicSeconds() - start;
+    const double waited = client.GetCurrentStream().GetWriterWaitSeconds() - waitBefore;
+    ASSERT_GT(waited, 0.1) << "the writer had to wait";
+    EXPECT_LE(client.GetFrameStats().frameTime, wall - waited + 1e-3);
+    EXPECT_GE(client.GetFrameStats().frameTime, 0.0f);
+    client.DeleteBuffer(buffer);
+    Sync(client);
 }
 } // namespace

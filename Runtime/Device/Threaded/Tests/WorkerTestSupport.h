@@ -6,6 +6,7 @@
 #include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
+#include "Runtime/Device/GfxTextureBinding.h"
 #include "Runtime/Device/Programs/ShaderSubProgram.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
@@ -114,6 +115,11 @@ public:
         givenOutput = &output;
         return reinterpret_cast<GpuProgram*>(uintptr_t(0x40));
     }
+    void SetTextures(int stage, int count, const GfxTextureBinding* textures) override
+    {
+        RecordingGfxDevice::SetTextures(stage, count, textures);
+        givenTextures.assign(textures, textures + count);
+    }
     void DestroyGpuProgram(GpuProgram* program) override
     {
         calls.push_back("DestroyGpuProgram");
@@ -173,6 +179,7 @@ public:
     void* givenContext = nullptr;
     std::string givenText;
     CreateGpuProgramOutput* givenOutput = nullptr;
+    std::vector<GfxTextureBinding> givenTextures;
     std::vector<uint32_t> createdBlendWriteMasks;
     const DeviceBlendState* lastBlendState = nullptr;
     int lastStencilRef = -1;
