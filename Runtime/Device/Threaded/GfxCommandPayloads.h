@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Device/DynamicVBO.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/VertexDeclaration.h"
 
@@ -133,6 +134,42 @@ struct GfxUploadTexture3DPayload
     uint32_t uploadFlags; // bit 0: by reference
 };
 static_assert(sizeof(GfxUploadTexture3DPayload) == 32);
+
+struct GfxRegisterNativeTexturePayload
+{
+    int32_t textureID;
+    uint32_t unused;
+    void* nativeTexture;
+    uint32_t argument;
+    uint8_t flag;
+    uint8_t unused2[3];
+};
+static_assert(sizeof(GfxRegisterNativeTexturePayload) == 24);
+
+// The result cell holds {1, 1} until the worker writes it.
+struct GfxCreateSparseTexturePayload
+{
+    int32_t textureID;
+    int32_t width;
+    int32_t height;
+    int32_t format;
+    int32_t mipCount;
+    int32_t unused;
+    SparseTextureInfo* result;
+};
+static_assert(sizeof(GfxCreateSparseTexturePayload) == 32);
+
+// The tile's bytes follow as a copied data block when there are any.
+struct GfxUploadSparseTextureTilePayload
+{
+    int32_t textureID;
+    int32_t tileX;
+    int32_t tileY;
+    int32_t mipLevel;
+    uint32_t size;
+    int32_t unused;
+};
+static_assert(sizeof(GfxUploadSparseTextureTilePayload) == 24);
 
 struct GfxCaptureScreenshotPayload
 {

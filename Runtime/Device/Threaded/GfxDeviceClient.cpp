@@ -131,7 +131,17 @@ void GfxDeviceClient::AttachRealDevice(GfxDevice* device)
 
 void GfxDeviceClient::WaitForWorker()
 {
-    Writer().Publish();
+    PublishAndWait(Writer());
+}
+
+void GfxDeviceClient::WaitForLiveWorker()
+{
+    PublishAndWait(m_Contexts[0].writer);
+}
+
+void GfxDeviceClient::PublishAndWait(GfxCommandWriter& writer)
+{
+    writer.Publish();
     if (m_Worker != nullptr && (m_Flags & kGfxCreateDoNotInstall) == 0)
         m_Worker->WaitForDone();
 }

@@ -165,6 +165,11 @@ public:
     void UploadTexture3D(int32_t textureID, const uint8_t* data, size_t size, int width, int height, int depth,
         int format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(int32_t textureID) override;
+    void RegisterNativeTexture(int32_t textureID, void* nativeTexture) override;
+    void UnregisterNativeTexture(int32_t textureID) override;
+    SparseTextureInfo CreateSparseTexture(int32_t textureID, int width, int height, int format, int mipCount) override;
+    void UploadSparseTextureTile(
+        int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size) override;
     bool HasDelayedFrameStats() const override;
     void BeginFrame() override;
     void EndFrame() override;
@@ -222,6 +227,9 @@ private:
     }
     // Publishes, then waits once for the worker's completion signal.
     void WaitForWorker();
+    // The same on the live stream, whatever is being recorded.
+    void WaitForLiveWorker();
+    void PublishAndWait(GfxCommandWriter& writer);
     void SetBackBufferState(uint32_t state);
     void MarkNotReusable() { m_Context->notReusable = true; }
     static ClientRenderSurface* Client(RenderSurfaceBase* surface);

@@ -30,9 +30,7 @@ GpuProgram* GfxDeviceClient::CreateGpuProgram(
     GfxCommandWriter& live = m_Contexts[0].writer;
     live.WriteCommand(kGfxCmd_CreateGpuProgram);
     live.WriteValue8(create);
-    live.Publish();
-    if (m_Worker != nullptr && (m_Flags & kGfxCreateDoNotInstall) == 0)
-        m_Worker->WaitForDone();
+    WaitForLiveWorker();
     std::atomic_thread_fence(std::memory_order_seq_cst);
     return result;
 }

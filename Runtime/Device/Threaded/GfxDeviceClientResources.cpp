@@ -517,6 +517,64 @@ void GfxDeviceClient::DeleteTexture(int32_t textureID)
         m_RealDevice->DeleteTexture(textureID);
 }
 
+void GfxDeviceClient::RegisterNativeTexture(int32_t textureID, void* nativeTexture)
+{
+    if (m_Serializing)
+    {
+        Writer().WriteCommand(kGfxCmd_RegisterNativeTexture);
+        Writer().WriteValue8(GfxRegisterNativeTexturePayload {textureID, 0, nativeTexture, 0, 0, {}});
+        Writer().Publish();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->RegisterNativeTexture(textureID, nativeTexture);
+}
+
+void GfxDeviceClient::UnregisterNativeTexture(int32_t textureID)
+{
+    if (m_Serializing)
+    {
+        WriteCommandValue(kGfxCmd_UnregisterNativeTexture, textureID);
+        Writer().Publish();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->UnregisterNativeTexture(textureID);
+}
+
+SparseTextureInfo GfxDeviceClient::CreateSparseTexture(
+    int32_t textureID, int width, int height, int format, int mipCount)
+{
+    MarkNotReusable();
+    // A list is performed only when its recording ends: waiting for a result written into it
+    // would never return, and its cell would be gone by then. The texture is made now, outside.
+    const bool serialize = m_RecordingDepth != 0 ? m_Threaded : m_Serializing;
+    if (!serialize)
+        return m_RealDevice != nullptr ? m_RealDevice->CreateSparseTexture(textureID, width, height, format, mipCount)
+                                       : SparseTextureInfo();
+    SparseTextureInfo result;
+    GfxCommandWriter& live = m_Contexts[0].writer;
+    live.WriteCommand(kGfxCmd_CreateSparseTexture);
+    live.WriteValue8(GfxCreateSparseTexturePayload {textureID, width, height, format, mipCount, 0, &result});
+    WaitForLiveWorker();
+    return result;
+}
+
+void GfxDeviceClient::UploadSparseTextureTile(
+    int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size)
+{
+    MarkNotReusable();
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadSparseTextureTile(textureID, tileX, tileY, mipLevel, data, size);
+        return;
+    }
+    const uint32_t sent = data != nullptr ? uint32_t(size) : 0u;
+    Writer().WriteCommand(kGfxCmd_UploadSparseTextureTile);
+    Writer().WriteValue(GfxUploadSparseTextureTilePayload {textureID, tileX, tileY, mipLevel, sent, 0});
+    if (sent != 0)
+        Writer().WriteDataBlock(data, sent, false);
+}
+
 bool GfxDeviceClient::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
 {
     if (!m_Serializing)

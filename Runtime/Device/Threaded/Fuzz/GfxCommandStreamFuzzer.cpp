@@ -74,6 +74,7 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SetBufferName:
     case kGfxCmd_HandleInvalidState:
     case kGfxCmd_CaptureScreenshot:
+    case kGfxCmd_CreateSparseTexture:
     case kGfxCmd_GetComputeBufferData:
     case kGfxCmd_DestroySubProgram:
     case kGfxCmd_DestroyGpuProgram:

@@ -708,3 +708,44 @@ TEST_F(ClientTest, AFramesTimeLeavesOutTheWaitForRoomInTheStream)
     Sync(client);
 }
 } // namespace
+
+namespace
+{
+// Native textures and sparse textures reach the real device with their values in both modes; a
+// sparse texture's tile sizes come back, and a recording that makes one is not kept.
+TEST_F(ClientTest, NativeAndSparseTexturesReachTheRealDeviceWithTheirValues)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        CountingGfxDevice& real = static_cast<CountingGfxDevice&>(Real(client));
+        int native = 0;
+        client.RegisterNativeTexture(41, &native);
+        Sync(client);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {41})) << "flags " << flags;
+        EXPECT_EQ(real.givenContext, &native);
+        client.UnregisterNativeTexture(42);
+        Sync(client);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {42}));
+
+        const SparseTextureInfo tiles = client.CreateSparseTexture(43, 256, 128, 4, 3);
+        EXPECT_EQ(tiles.tileWidth, 16) << "flags " << flags;
+        EXPECT_EQ(tiles.tileHeight, 8);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {43, 256, 128, 4, 3}));
+        const uint8_t tile[6] = {1, 2, 3, 4, 5, 6};
+        client.UploadSparseTextureTile(43, 2, 3, 1, tile, sizeof(tile));
+        Sync(client);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {43, 2, 3, 1, 6, 6})) << "the tile's bytes came along";
+        client.UploadSparseTextureTile(43, 0, 0, 0, nullptr, 64);
+        Sync(client);
+        EXPECT_EQ(real.givenValues.back(), -1) << "no data, no bytes";
+
+        ASSERT_TRUE(client.BeginRecording());
+        client.CreateSparseTexture(44, 8, 8, 4, 1);
+        ThreadedDisplayList* list = nullptr;
+        EXPECT_FALSE(client.EndRecording(&list, nullptr));
+        EXPECT_EQ(list, nullptr);
+        Sync(client);
+    }
+}
+} // namespace

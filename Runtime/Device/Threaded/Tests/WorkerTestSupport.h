@@ -120,6 +120,29 @@ public:
         RecordingGfxDevice::SetTextures(stage, count, textures);
         givenTextures.assign(textures, textures + count);
     }
+    void RegisterNativeTexture(int32_t textureID, void* nativeTexture) override
+    {
+        calls.push_back("RegisterNativeTexture");
+        givenValues = {textureID};
+        givenContext = nativeTexture;
+    }
+    void UnregisterNativeTexture(int32_t textureID) override
+    {
+        calls.push_back("UnregisterNativeTexture");
+        givenValues = {textureID};
+    }
+    SparseTextureInfo CreateSparseTexture(int32_t textureID, int width, int height, int format, int mipCount) override
+    {
+        calls.push_back("CreateSparseTexture");
+        givenValues = {textureID, width, height, format, mipCount};
+        return SparseTextureInfo {16, 8};
+    }
+    void UploadSparseTextureTile(
+        int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size) override
+    {
+        calls.push_back("UploadSparseTextureTile");
+        givenValues = {textureID, tileX, tileY, mipLevel, int(size), data != nullptr ? int(data[size - 1]) : -1};
+    }
     void DestroyGpuProgram(GpuProgram* program) override
     {
         calls.push_back("DestroyGpuProgram");
