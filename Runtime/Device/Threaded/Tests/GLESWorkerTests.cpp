@@ -22,8 +22,8 @@
 
 namespace
 {
-// The worker made by Startup over the GL back end on Mesa, fed by hand on the test's thread.
-class GLESWorker : public testing::Test
+// The GL back end registered over Mesa's ES 3 master context; skipped when EGL cannot make one.
+class MesaContextTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -33,6 +33,18 @@ protected:
             GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
         RegisterGfxDeviceGLES();
         SetHostRenderingApi(kHostRenderingApiOpenGLES3);
+    }
+};
+
+// The worker made by Startup over the GL back end on Mesa, fed by hand on the test's thread.
+class GLESWorker : public MesaContextTest
+{
+protected:
+    void SetUp() override
+    {
+        MesaContextTest::SetUp();
+        if (IsSkipped())
+            return;
         ring.Create(CrossThreadRingBuffer::kModeThreaded, 64 * 1024);
         worker = std::make_unique<GfxDeviceWorker>(kGfxMaxDisplayListDepth, &ring);
         device = worker->Startup(kGfxRendererOpenGLES3x, false, false);
@@ -182,18 +194,7 @@ std::vector<uint8_t> PixelOf(const std::vector<uint8_t>& rgba, int width, int x,
     return std::vector<uint8_t>(rgba.begin() + std::ptrdiff_t(at), rgba.begin() + std::ptrdiff_t(at + 4));
 }
 
-class GLESClient : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Thread::InitializeMainThreadID();
-        if (!CreateMasterGraphicsContext(3))
-            GTEST_SKIP() << "EGL cannot make a surfaceless GL ES context here: " << GetGraphicsContextFailureGLES();
-        RegisterGfxDeviceGLES();
-        SetHostRenderingApi(kHostRenderingApiOpenGLES3);
-    }
-};
+using GLESClient = MesaContextTest;
 
 TEST_F(GLESClient, AShadedTriangleThroughAThreadedClientHasTheDirectOnesPixels)
 {
