@@ -196,6 +196,26 @@ public:
     void FlushCommands() override;
     int GetTargetPoolKey() const override { return m_TargetPoolKey; }
     DynamicVBO* CreateDynamicVBO() override;
+    void EndDynamicVBOFrame(uint32_t frameIndex) override;
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int primitiveType, const VertexChannelBinding* binding) override;
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID argumentBuffer, uint32_t offset) override;
+    void SetGlobalDepthBias(float bias, float slopeBias) override;
+    bool SetActiveDisplay(int displayIndex) override;
+    void SaveStats() override;
+    void RestoreStats() override;
+    void CollectRenderThreadStats() override;
+    void CopyBuiltinParamsFrom(const GfxDevice& other) override;
+    bool IsRenderTargetSizeSupported(int width, int height) const override;
+    int GetDefaultRenderTextureFormat() const override;
+    int GetDefaultHDRRenderTextureFormat() const override;
+    bool AlwaysTrueQuery() const override;
+    void NoOpHookB() override;
 
 private:
     using BlendEntry = ClientBlendStateEntry;
@@ -225,6 +245,7 @@ private:
         Writer().WriteCommand(id);
         Writer().WriteValue8(pointer);
     }
+    void WriteImmediateXYZ(GfxCommandId id, float x, float y, float z);
     // Publishes, then waits once for the worker's completion signal.
     void WaitForWorker();
     // The same on the live stream, whatever is being recorded.

@@ -749,3 +749,122 @@ TEST_F(ClientTest, NativeAndSparseTexturesReachTheRealDeviceWithTheirValues)
     }
 }
 } // namespace
+
+namespace
+{
+// Logs the forwarded operations with their values, as the worker or the direct client gave them.
+class ValueLoggingDevice : public ContextCountingDevice
+{
+public:
+    void EndDynamicVBOFrame(uint32_t frameIndex) override { Log("EndDynamicVBOFrame", {double(frameIndex)}); }
+    void ImmediateBegin(int primitiveType, const VertexChannelBinding* binding) override
+    {
+        Log("ImmediateBegin", {double(primitiveType), binding != nullptr ? double(binding->channelMask) : -1.0});
+    }
+    void ImmediateVertex(float x, float y, float z) override { Log("ImmediateVertex", {x, y, z}); }
+    void ImmediateNormal(float x, float y, float z) override { Log("ImmediateNormal", {x, y, z}); }
+    void ImmediateTexCoordAll(float x, float y, float z) override { Log("ImmediateTexCoordAll", {x, y, z}); }
+    void ImmediateTexCoord(int unit, float x, float y, float z) override
+    {
+        Log("ImmediateTexCoord", {double(unit), x, y, z});
+    }
+    void ImmediateColor(float r, float g, float b, float a) override { Log("ImmediateColor", {r, g, b, a}); }
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override
+    {
+        Log("DrawNullGeometry", {double(topology), double(vertexCount), double(instanceCount)});
+    }
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID argumentBuffer, uint32_t offset) override
+    {
+        Log("DrawNullGeometryIndirect", {double(topology), double(argumentBuffer), double(offset)});
+    }
+    void SetGlobalDepthBias(float bias, float slopeBias) override { Log("SetGlobalDepthBias", {bias, slopeBias}); }
+    bool SetActiveDisplay(int displayIndex) override
+    {
+        Log("SetActiveDisplay", {double(displayIndex)});
+        return false;
+    }
+    void SaveStats() override { Log("SaveStats", {}); }
+    void RestoreStats() override { Log("RestoreStats", {}); }
+    static GfxThreadableDevice* Create(int) { return NewGfxDevice<ValueLoggingDevice>(); }
+
+    std::vector<std::string> log;
+
+private:
+    void Log(const char* name, std::initializer_list<double> values)
+    {
+        std::string entry = name;
+        for (double value : values)
+            entry += " " + std::to_string(value);
+        log.push_back(entry);
+    }
+};
+
+std::vector<std::string> PassThroughSequence(GfxDeviceClient& client)
+{
+    client.ImmediateBegin(kPrimitiveTriangles, nullptr);
+    VertexChannelBinding binding {};
+    binding.channelMask = 5;
+    client.ImmediateBegin(kPrimitiveQuads, &binding);
+    client.ImmediateVertex(1, 2, 3);
+    client.ImmediateNormal(4, 5, 6);
+    client.ImmediateTexCoordAll(7, 8, 9);
+    client.ImmediateTexCoord(2, 0.5f, 0.25f, 0.125f);
+    client.ImmediateColor(0.1f, 0.2f, 0.3f, 0.4f);
+    client.DrawNullGeometry(kPrimitiveTriangles, 6, 2);
+    client.DrawNullGeometryIndirect(kPrimitiveLines, 17, 32);
+    client.SetGlobalDepthBias(1.5f, -2.0f);
+    EXPECT_TRUE(client.SetActiveDisplay(1)) << "answered whatever the real device says";
+    client.SaveStats();
+    client.RestoreStats();
+    client.EndDynamicVBOFrame(9);
+    client.FinishRendering();
+    return static_cast<ValueLoggingDevice&>(*client.GetRealDevice()).log;
+}
+
+TEST_F(ClientTest, ForwardedOperationsReachTheRealDeviceWithTheirValuesInBothModes)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &ValueLoggingDevice::Create);
+    GfxDeviceClient& direct = NewClient(0);
+    GfxDeviceClient& threaded = NewClient(kGfxCreateThreaded);
+    const std::vector<std::string> directLog = PassThroughSequence(direct);
+    const std::vector<std::string> threadedLog = PassThroughSequence(threaded);
+    EXPECT_EQ(threadedLog, directLog);
+    ASSERT_EQ(directLog.size(), 14u);
+    EXPECT_EQ(directLog[0], "ImmediateBegin " + std::to_string(double(kPrimitiveTriangles)) + " -1.000000");
+    EXPECT_EQ(directLog[1], "ImmediateBegin " + std::to_string(double(kPrimitiveQuads)) + " 5.000000");
+    EXPECT_EQ(directLog[5], "ImmediateTexCoord 2.000000 0.500000 0.250000 0.125000");
+    EXPECT_EQ(
+        directLog[8], "DrawNullGeometryIndirect " + std::to_string(double(kPrimitiveLines)) + " 17.000000 32.000000");
+    EXPECT_EQ(directLog[9], "SetGlobalDepthBias 1.500000 -2.000000");
+    EXPECT_EQ(directLog[13], "EndDynamicVBOFrame 9.000000");
+}
+
+// Statistics saved on the client come back on restore; built-ins copied from another device
+// leave no render target active.
+TEST_F(ClientTest, SavedStatisticsComeBackAndCopiedBuiltinsClearTheTargets)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        client.GetFrameStats().drawCalls = 5;
+        client.SaveStats();
+        client.GetFrameStats().drawCalls = 9;
+        client.RestoreStats();
+        EXPECT_EQ(client.GetFrameStats().drawCalls, 5) << "flags " << flags;
+
+        RecordingGfxDevice other(kGfxRendererOpenGLES3x);
+        other.GetBuiltinParams().vectors[3] = Vector4f(1, 2, 3, 4);
+        RenderTargetSetup setup {};
+        setup.colorCount = 1;
+        setup.color[0] = client.GetBackBufferColorSurface();
+        setup.depthSurface = client.GetBackBufferDepthSurface();
+        client.SetRenderTargets(setup);
+        client.CopyBuiltinParamsFrom(other);
+        EXPECT_EQ(client.GetBuiltinParams().vectors[3], Vector4f(1, 2, 3, 4));
+        EXPECT_EQ(client.GetActiveRenderTargetCount(), 0);
+        EXPECT_EQ(client.GetActiveRenderColorSurface(0), nullptr);
+        EXPECT_EQ(client.GetActiveRenderDepthSurface(), nullptr);
+        Sync(client);
+    }
+}
+} // namespace
