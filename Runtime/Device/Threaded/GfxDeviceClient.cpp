@@ -228,6 +228,36 @@ void GfxDeviceClient::FinishRendering()
         m_RealDevice->FinishRendering();
 }
 
+void GfxDeviceClient::SetActiveContext(void* contextKey)
+{
+    if (SerializesSynchronous())
+    {
+        GfxCommandWriter& live = m_Contexts[0].writer;
+        live.WriteCommand(kGfxCmd_SetActiveContext);
+        live.WriteValue8(contextKey);
+        WaitForLiveWorker();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SetActiveContext(contextKey);
+}
+
+bool GfxDeviceClient::HandleInvalidState()
+{
+    if (IsValidState())
+        return true;
+    WaitAllGeometryJobs();
+    ReloadGfxResources(1);
+    const bool frameWasOpen = insideFrame;
+    if (frameWasOpen)
+        EndFrame();
+    MakeContextCurrent();
+    const bool recovered = m_RealDevice->HandleInvalidState();
+    ReleaseContext();
+    if (frameWasOpen && recovered)
+        BeginFrame();
+    return recovered;
+}
+
 void GfxDeviceClient::FlushCommands()
 {
     // Publishing wakes a reader that waits for data.

@@ -141,6 +141,9 @@ public:
     void AddSetPassCall() override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     void DiscardContents(RenderSurfaceBase* surface) override;
     void ResetActiveSurfaceStates() override;
     void ResetSurfaceState(RenderSurfaceBase* surface) override;
@@ -182,6 +185,8 @@ public:
     void WaitOnCPUFence(uint32_t fence) override;
     void MakeContextCurrent() override;
     void ReleaseContext() override;
+    bool HandleInvalidState() override;
+    void SetActiveContext(void* contextKey) override;
     void ImmediateEnd() override;
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(
@@ -253,6 +258,12 @@ private:
     void PublishAndWait(GfxCommandWriter& writer);
     void SetBackBufferState(uint32_t state);
     void MarkNotReusable() { m_Context->notReusable = true; }
+    // The record's 48 bytes except the destination's real surface.
+    static void CopyClientSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source);
+    // Synchronous commands: a list is performed only when its recording ends, so waiting for one
+    // written into it would never return; while recording they go to the live stream (threaded)
+    // or the real device (direct) at once.
+    bool SerializesSynchronous() const { return m_RecordingDepth != 0 ? m_Threaded : m_Serializing; }
     static ClientRenderSurface* Client(RenderSurfaceBase* surface);
     static RenderSurfaceBase* Real(RenderSurfaceBase* surface);
 

@@ -868,3 +868,121 @@ TEST_F(ClientTest, SavedStatisticsComeBackAndCopiedBuiltinsClearTheTargets)
     }
 }
 } // namespace
+
+namespace
+{
+// Sees the surfaces of the two-surface operations, and starts invalid until asked to recover.
+class SurfaceAndStateDevice : public ContextCountingDevice
+{
+public:
+    void CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override
+    {
+        given = {destination, const_cast<RenderSurfaceBase*>(source)};
+    }
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override
+    {
+        given = {color, depth};
+    }
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override
+    {
+        given = {color, depth};
+    }
+    bool IsValidState() const override { return valid; }
+    bool HandleInvalidState() override
+    {
+        recoveredOnMainThread = Thread::CurrentThreadIsMainThread();
+        valid = true;
+        return true;
+    }
+    static GfxThreadableDevice* Create(int) { return NewGfxDevice<SurfaceAndStateDevice>(); }
+
+    std::vector<RenderSurfaceBase*> given;
+    std::atomic<bool> valid {false};
+    bool recoveredOnMainThread = false;
+};
+
+ClientRenderSurface& Record(RenderSurfaceBase* surface)
+{
+    return *reinterpret_cast<ClientRenderSurface*>(surface);
+}
+
+// Copies between client records keep each record's own real surface and pass the real ones on.
+TEST_F(ClientTest, SurfaceCopiesKeepEachRecordsRealSurfaceAndPassTheRealOnesOn)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &SurfaceAndStateDevice::Create);
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        SurfaceAndStateDevice& real = static_cast<SurfaceAndStateDevice&>(Real(client));
+        RenderSurfaceBase* destination = client.AllocRenderSurface(true);
+        RenderSurfaceBase* source = client.AllocRenderSurface(true);
+        RenderSurfaceBase* depth = client.AllocRenderSurface(false);
+        source->width = 64;
+        source->height = 32;
+        Sync(client);
+        RenderSurfaceBase* const destinationReal = Record(destination).realSurface;
+        ASSERT_NE(destinationReal, nullptr);
+        client.CopyRenderSurfaceDesc(destination, source);
+        EXPECT_EQ(destination->width, 64) << "flags " << flags;
+        EXPECT_EQ(Record(destination).realSurface, destinationReal);
+        Sync(client);
+        EXPECT_EQ(real.given, (std::vector<RenderSurfaceBase*> {destinationReal, Record(source).realSurface}));
+
+        RenderSurfaceBase* const backBufferReal = Record(client.GetBackBufferColorSurface()).realSurface;
+        client.SetBackBufferColorDepthSurface(source, depth);
+        EXPECT_EQ(client.GetBackBufferColorSurface()->width, 64);
+        EXPECT_TRUE(client.GetBackBufferColorSurface()->isBackBuffer);
+        EXPECT_FALSE(client.GetBackBufferDepthSurface()->isColor);
+        EXPECT_EQ(Record(client.GetBackBufferColorSurface()).realSurface, backBufferReal);
+        Sync(client);
+        EXPECT_EQ(
+            real.given, (std::vector<RenderSurfaceBase*> {Record(source).realSurface, Record(depth).realSurface}));
+        client.ResolveDepthIntoTexture(destination, depth);
+        Sync(client);
+        EXPECT_EQ(real.given, (std::vector<RenderSurfaceBase*> {destinationReal, Record(depth).realSurface}));
+        client.DeallocRenderSurface(destination);
+        client.DeallocRenderSurface(source);
+        client.DeallocRenderSurface(depth);
+        Sync(client);
+    }
+}
+
+// An invalid device recovers while the calling thread owns it, and the open frame is reopened.
+TEST_F(ClientTest, AnInvalidDeviceRecoversOnTheCallingThreadAndReopensTheFrame)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &SurfaceAndStateDevice::Create);
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    SurfaceAndStateDevice& real = static_cast<SurfaceAndStateDevice&>(Real(client));
+    client.BeginFrame();
+    const int makesBefore = real.makes;
+    EXPECT_TRUE(client.HandleInvalidState());
+    EXPECT_TRUE(real.recoveredOnMainThread);
+    EXPECT_EQ(real.makes, makesBefore + 2) << "taken by this thread for the recovery, then back by the worker";
+    EXPECT_TRUE(client.IsSerializing()) << "and given back";
+    EXPECT_TRUE(client.IsInsideFrame());
+    EXPECT_TRUE(client.HandleInvalidState()) << "a valid device needs nothing";
+    EXPECT_EQ(real.makes, makesBefore + 2);
+    client.EndFrame();
+    Sync(client);
+}
+
+// A synchronous command while a list is recorded is performed at once, outside the list.
+TEST_F(ClientTest, ASynchronousCommandWhileRecordingIsPerformedAtOnce)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        CountingGfxDevice& real = static_cast<CountingGfxDevice&>(Real(client));
+        int key = 0;
+        ASSERT_TRUE(client.BeginRecording());
+        client.SetActiveContext(&key);
+        EXPECT_EQ(real.Called("SetActiveContext"), 1) << "flags " << flags;
+        EXPECT_EQ(real.givenContext, &key);
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, nullptr));
+        list->Release(kMemGfxDevice);
+        Sync(client);
+        EXPECT_EQ(real.Called("SetActiveContext"), 1) << "not again from the list";
+    }
+}
+} // namespace
