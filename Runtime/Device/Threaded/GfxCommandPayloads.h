@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/Device/Drawing/MeshVertexTransform.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/GfxDeviceTypes.h"
 #include "Runtime/Device/VertexChannelBinding.h"
@@ -134,6 +136,33 @@ struct GfxUploadTexture3DPayload
     uint32_t uploadFlags; // bit 0: by reference
 };
 static_assert(sizeof(GfxUploadTexture3DPayload) == 32);
+
+// One mesh of a dynamic batch: the source vertex record is copied unchanged; its streams and the
+// indices stay the caller's until the batch ends.
+struct GfxDynamicBatchMeshPayload
+{
+    Matrix4x4f matrix;
+    BatchVertexSource vertices;
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+    const uint16_t* indices;
+    uint32_t indexCount;
+    int32_t transformFlags;
+};
+static_assert(sizeof(GfxDynamicBatchMeshPayload) == 64 + sizeof(BatchVertexSource) + 24);
+
+struct ClientComputeProgram;
+
+// The caller waits: the resources record is its own and filled before the signal.
+struct GfxResolveComputeResourcesPayload
+{
+    ClientComputeProgram* program;
+    ComputeProgramResources* resources;
+    void* unused[2];
+    uint8_t update;
+    uint8_t unused2[7];
+};
+static_assert(sizeof(GfxResolveComputeResourcesPayload) == 40);
 
 struct GfxRegisterNativeTexturePayload
 {

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/ComputeTypes.h"
 #include "Runtime/Device/DeviceStateDescs.h"
+#include "Runtime/Device/Drawing/MeshVertexTransform.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
 #include "Runtime/Device/GfxTextureBinding.h"
@@ -181,6 +182,35 @@ public:
         givenValues.assign(sizes, sizes + count);
         for (int index = 0; index < count; ++index)
             outIDs[index].id = 100 + index;
+    }
+    void UpdateComputeConstantBuffers(int count, const ConstantBufferHandle* buffers, uint32_t dirtyMask,
+        const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int* bindPoints) override
+    {
+        calls.push_back("UpdateComputeConstantBuffers");
+        givenValues = {int(dirtyMask)};
+        for (int index = 0; index < count; ++index)
+            givenValues.insert(givenValues.end(),
+                {buffers[index].id, int(sizes[index]), int(offsets[index]), bindPoints[index],
+                    data != nullptr ? int(data[index]) : -1});
+    }
+    void ResolveComputeProgramResources(ComputeProgram* program, ComputeProgramResources&, bool update) override
+    {
+        calls.push_back("ResolveComputeProgramResources");
+        givenContext = program;
+        givenValues = {update ? 1 : 0};
+    }
+    void PrepareComputeProgram(ComputeProgram* program, const uint8_t*, const uint8_t*) override
+    {
+        calls.push_back("PrepareComputeProgram");
+        givenContext = program;
+    }
+    void DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSource& vertices, uint32_t firstVertex,
+        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, int transformFlags) override
+    {
+        calls.push_back("DynamicBatchMesh");
+        givenContext = const_cast<uint16_t*>(indices);
+        givenValues = {int(matrix[12]), int(vertices.strides[0]), int(firstVertex), int(vertexCount), int(indexCount),
+            transformFlags};
     }
     void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override
     {
