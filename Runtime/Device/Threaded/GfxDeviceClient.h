@@ -212,6 +212,9 @@ public:
     void DrawNullGeometryIndirect(int topology, ComputeBufferID argumentBuffer, uint32_t offset) override;
     void SetGlobalDepthBias(float bias, float slopeBias) override;
     bool SetActiveDisplay(int displayIndex) override;
+    void ProcessAsyncUploads(int timeSliceMs, int bufferSizeMB) override;
+    void SyncAsyncUpload(
+        int32_t textureID, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB) override;
     void SaveStats() override;
     void RestoreStats() override;
     void CollectRenderThreadStats() override;

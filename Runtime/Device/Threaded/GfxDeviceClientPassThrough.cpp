@@ -1,6 +1,6 @@
 // The client's plain forwarded operations: immediate geometry, null-geometry draws, the dynamic
-// VBO's frame end, depth bias, the active display, statistics kept on both sides, and the real
-// device's own answers.
+// VBO's frame end, depth bias, the active display, asynchronous uploads, statistics kept on both
+// sides, and the real device's own answers.
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
 
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -129,6 +129,40 @@ bool GfxDeviceClient::SetActiveDisplay(int displayIndex)
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetActiveDisplay(displayIndex);
     return true;
+}
+
+void GfxDeviceClient::ProcessAsyncUploads(int timeSliceMs, int bufferSizeMB)
+{
+    if (m_Serializing)
+    {
+        const int32_t values[2] = {timeSliceMs, bufferSizeMB};
+        WriteCommandValue(kGfxCmd_ProcessAsyncUploads, values);
+        Writer().Publish();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->ProcessAsyncUploads(timeSliceMs, bufferSizeMB);
+}
+
+void GfxDeviceClient::SyncAsyncUpload(
+    int32_t textureID, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB)
+{
+    if (!SerializesSynchronous())
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SyncAsyncUpload(textureID, request, completionCounter, bufferSizeMB);
+        return;
+    }
+    struct
+    {
+        AsyncUploadRequest* request;
+        uint64_t counter;
+    } pending {request, completionCounter};
+    GfxCommandWriter& live = m_Contexts[0].writer;
+    live.WriteCommand(kGfxCmd_SyncAsyncUpload);
+    live.WriteValue(textureID);
+    live.WriteValue8(pending);
+    live.WriteValue(int32_t(bufferSizeMB));
+    WaitForLiveWorker();
 }
 
 void GfxDeviceClient::SaveStats()

@@ -783,6 +783,17 @@ public:
         Log("SetActiveDisplay", {double(displayIndex)});
         return false;
     }
+    void ProcessAsyncUploads(int timeSliceMs, int bufferSizeMB) override
+    {
+        Log("ProcessAsyncUploads", {double(timeSliceMs), double(bufferSizeMB)});
+    }
+    void SyncAsyncUpload(
+        int32_t textureID, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB) override
+    {
+        Log("SyncAsyncUpload",
+            {double(textureID), double(reinterpret_cast<uintptr_t>(request)), double(completionCounter),
+                double(bufferSizeMB)});
+    }
     void SaveStats() override { Log("SaveStats", {}); }
     void RestoreStats() override { Log("RestoreStats", {}); }
     static GfxThreadableDevice* Create(int) { return NewGfxDevice<ValueLoggingDevice>(); }
@@ -817,6 +828,8 @@ std::vector<std::string> PassThroughSequence(GfxDeviceClient& client)
     client.SaveStats();
     client.RestoreStats();
     client.EndDynamicVBOFrame(9);
+    client.ProcessAsyncUploads(2, 16);
+    client.SyncAsyncUpload(12, reinterpret_cast<AsyncUploadRequest*>(uintptr_t(0x80)), 77, 4);
     client.FinishRendering();
     return static_cast<ValueLoggingDevice&>(*client.GetRealDevice()).log;
 }
@@ -829,7 +842,7 @@ TEST_F(ClientTest, ForwardedOperationsReachTheRealDeviceWithTheirValuesInBothMod
     const std::vector<std::string> directLog = PassThroughSequence(direct);
     const std::vector<std::string> threadedLog = PassThroughSequence(threaded);
     EXPECT_EQ(threadedLog, directLog);
-    ASSERT_EQ(directLog.size(), 14u);
+    ASSERT_EQ(directLog.size(), 16u);
     EXPECT_EQ(directLog[0], "ImmediateBegin " + std::to_string(double(kPrimitiveTriangles)) + " -1.000000");
     EXPECT_EQ(directLog[1], "ImmediateBegin " + std::to_string(double(kPrimitiveQuads)) + " 5.000000");
     EXPECT_EQ(directLog[5], "ImmediateTexCoord 2.000000 0.500000 0.250000 0.125000");
@@ -837,6 +850,8 @@ TEST_F(ClientTest, ForwardedOperationsReachTheRealDeviceWithTheirValuesInBothMod
         directLog[8], "DrawNullGeometryIndirect " + std::to_string(double(kPrimitiveLines)) + " 17.000000 32.000000");
     EXPECT_EQ(directLog[9], "SetGlobalDepthBias 1.500000 -2.000000");
     EXPECT_EQ(directLog[13], "EndDynamicVBOFrame 9.000000");
+    EXPECT_EQ(directLog[14], "ProcessAsyncUploads 2.000000 16.000000");
+    EXPECT_EQ(directLog[15], "SyncAsyncUpload 12.000000 128.000000 77.000000 4.000000");
 }
 
 // Statistics saved on the client come back on restore; built-ins copied from another device
