@@ -474,7 +474,9 @@ TEST_F(WorkerStateCommands, SurfaceCommandsUseTheRealRecordsThroughTheirLife)
     {
         PerformInStep(test.write);
         if (test.operation != nullptr)
+        {
             EXPECT_EQ(device->Count(test.operation), 1) << test.operation;
+        }
     }
     EXPECT_EQ(color->realSurface->width, 64); // the head was copied over before creation
     EXPECT_EQ(backColor->width, 64); // the back buffer took the real record's description
