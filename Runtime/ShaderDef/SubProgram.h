@@ -30,7 +30,8 @@ public:
 
     // Program type to build: text programs (type 0) take the GLSL type of the device's level.
     int32_t GetProgramType() const { return m_ProgramType; }
-    GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
+    GpuProgram* GetGpuProgram() const override { return m_GpuProgram; }
+    ProgramParameterSet* GetParameterSet() override { return m_Parameters.get(); }
     bool HasUsableGpuProgram() const;
     ProgramParameterSet& GetParameters() { return *m_Parameters; }
     const ProgramParameterSet& GetParameters() const { return *m_Parameters; }

@@ -1,7 +1,11 @@
 #pragma once
 
-// A sub-program of a shader pass as the device destroys it (DestroySubProgram): the shader
-// system derives its variants from this.
+class GpuProgram;
+class ProgramParameterSet;
+
+// A sub-program of a shader pass as the device sees it: destroyed through the device
+// (DestroySubProgram), and a stage entry of SetShadersMainThread, which reads its GPU program and
+// parameter set. The shader system derives its variants from this.
 class ShaderSubProgram
 {
 public:
@@ -9,4 +13,8 @@ public:
     ShaderSubProgram(const ShaderSubProgram&) = delete;
     ShaderSubProgram& operator=(const ShaderSubProgram&) = delete;
     virtual ~ShaderSubProgram() = default;
+
+    // None until the device has built the program.
+    virtual GpuProgram* GetGpuProgram() const = 0;
+    virtual ProgramParameterSet* GetParameterSet() = 0;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/Device/Drawing/MeshVertexTransform.h"
 #include "Runtime/Device/DynamicVBO.h"
+#include "Runtime/Device/GfxDeviceTypes.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/VertexDeclaration.h"
 
@@ -133,6 +136,69 @@ struct GfxUploadTexture3DPayload
     uint32_t uploadFlags; // bit 0: by reference
 };
 static_assert(sizeof(GfxUploadTexture3DPayload) == 32);
+
+// One mesh of a dynamic batch: the source vertex record is copied unchanged; its streams and the
+// indices stay the caller's until the batch ends.
+struct GfxDynamicBatchMeshPayload
+{
+    Matrix4x4f matrix;
+    BatchVertexSource vertices;
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+    const uint16_t* indices;
+    uint32_t indexCount;
+    int32_t transformFlags;
+};
+static_assert(sizeof(GfxDynamicBatchMeshPayload) == 64 + sizeof(BatchVertexSource) + 24);
+
+struct ClientComputeProgram;
+
+// The caller waits: the resources record is its own and filled before the signal.
+struct GfxResolveComputeResourcesPayload
+{
+    ClientComputeProgram* program;
+    ComputeProgramResources* resources;
+    void* unused[2];
+    uint8_t update;
+    uint8_t unused2[7];
+};
+static_assert(sizeof(GfxResolveComputeResourcesPayload) == 40);
+
+struct GfxRegisterNativeTexturePayload
+{
+    int32_t textureID;
+    uint32_t unused;
+    void* nativeTexture;
+    uint32_t argument;
+    uint8_t flag;
+    uint8_t unused2[3];
+};
+static_assert(sizeof(GfxRegisterNativeTexturePayload) == 24);
+
+// The result cell holds {1, 1} until the worker writes it.
+struct GfxCreateSparseTexturePayload
+{
+    int32_t textureID;
+    int32_t width;
+    int32_t height;
+    int32_t format;
+    int32_t mipCount;
+    int32_t unused;
+    SparseTextureInfo* result;
+};
+static_assert(sizeof(GfxCreateSparseTexturePayload) == 32);
+
+// The tile's bytes follow as a copied data block when there are any.
+struct GfxUploadSparseTextureTilePayload
+{
+    int32_t textureID;
+    int32_t tileX;
+    int32_t tileY;
+    int32_t mipLevel;
+    uint32_t size;
+    int32_t unused;
+};
+static_assert(sizeof(GfxUploadSparseTextureTilePayload) == 24);
 
 struct GfxCaptureScreenshotPayload
 {

@@ -131,7 +131,17 @@ void GfxDeviceClient::AttachRealDevice(GfxDevice* device)
 
 void GfxDeviceClient::WaitForWorker()
 {
-    Writer().Publish();
+    PublishAndWait(Writer());
+}
+
+void GfxDeviceClient::WaitForLiveWorker()
+{
+    PublishAndWait(m_Contexts[0].writer);
+}
+
+void GfxDeviceClient::PublishAndWait(GfxCommandWriter& writer)
+{
+    writer.Publish();
     if (m_Worker != nullptr && (m_Flags & kGfxCreateDoNotInstall) == 0)
         m_Worker->WaitForDone();
 }
@@ -216,6 +226,36 @@ void GfxDeviceClient::FinishRendering()
     }
     else if (m_RealDevice != nullptr)
         m_RealDevice->FinishRendering();
+}
+
+void GfxDeviceClient::SetActiveContext(void* contextKey)
+{
+    if (SerializesSynchronous())
+    {
+        GfxCommandWriter& live = m_Contexts[0].writer;
+        live.WriteCommand(kGfxCmd_SetActiveContext);
+        live.WriteValue8(contextKey);
+        WaitForLiveWorker();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->SetActiveContext(contextKey);
+}
+
+bool GfxDeviceClient::HandleInvalidState()
+{
+    if (IsValidState())
+        return true;
+    WaitAllGeometryJobs();
+    ReloadGfxResources(1);
+    const bool frameWasOpen = insideFrame;
+    if (frameWasOpen)
+        EndFrame();
+    MakeContextCurrent();
+    const bool recovered = m_RealDevice->HandleInvalidState();
+    ReleaseContext();
+    if (frameWasOpen && recovered)
+        BeginFrame();
+    return recovered;
 }
 
 void GfxDeviceClient::FlushCommands()

@@ -120,8 +120,12 @@ public:
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
     void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
     void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
-    void SetShadersMainThread(ShaderSubProgram* const* programs, const ShaderPropertySheet* local,
-        const ShaderPropertySheet* global) override;
+    void SetPerDrawProperties(const ShaderPropertySheet& properties) override;
+    GpuProgram* CreateGpuProgram(
+        int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output) override;
+    void SetShadersMainThread(
+        ShaderSubProgram* const* stages, const ShaderPropertySheet* local, const ShaderPropertySheet* global) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
     IndexBuffer* CreateIndexBuffer() override;
@@ -137,6 +141,9 @@ public:
     void AddSetPassCall() override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
+    void CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override;
     void DiscardContents(RenderSurfaceBase* surface) override;
     void ResetActiveSurfaceStates() override;
     void ResetSurfaceState(RenderSurfaceBase* surface) override;
@@ -161,6 +168,11 @@ public:
     void UploadTexture3D(int32_t textureID, const uint8_t* data, size_t size, int width, int height, int depth,
         int format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(int32_t textureID) override;
+    void RegisterNativeTexture(int32_t textureID, void* nativeTexture) override;
+    void UnregisterNativeTexture(int32_t textureID) override;
+    SparseTextureInfo CreateSparseTexture(int32_t textureID, int width, int height, int format, int mipCount) override;
+    void UploadSparseTextureTile(
+        int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size) override;
     bool HasDelayedFrameStats() const override;
     void BeginFrame() override;
     void EndFrame() override;
@@ -173,6 +185,8 @@ public:
     void WaitOnCPUFence(uint32_t fence) override;
     void MakeContextCurrent() override;
     void ReleaseContext() override;
+    bool HandleInvalidState() override;
+    void SetActiveContext(void* contextKey) override;
     void ImmediateEnd() override;
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(
@@ -187,6 +201,29 @@ public:
     void FlushCommands() override;
     int GetTargetPoolKey() const override { return m_TargetPoolKey; }
     DynamicVBO* CreateDynamicVBO() override;
+    void EndDynamicVBOFrame(uint32_t frameIndex) override;
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int primitiveType, const VertexChannelBinding* binding) override;
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID argumentBuffer, uint32_t offset) override;
+    void SetGlobalDepthBias(float bias, float slopeBias) override;
+    bool SetActiveDisplay(int displayIndex) override;
+    void ProcessAsyncUploads(int timeSliceMs, int bufferSizeMB) override;
+    void SyncAsyncUpload(
+        int32_t textureID, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB) override;
+    void SaveStats() override;
+    void RestoreStats() override;
+    void CollectRenderThreadStats() override;
+    void CopyBuiltinParamsFrom(const GfxDevice& other) override;
+    bool IsRenderTargetSizeSupported(int width, int height) const override;
+    int GetDefaultRenderTextureFormat() const override;
+    int GetDefaultHDRRenderTextureFormat() const override;
+    bool AlwaysTrueQuery() const override;
+    void NoOpHookB() override;
 
 private:
     using BlendEntry = ClientBlendStateEntry;
@@ -197,6 +234,12 @@ private:
     void CreateDefaultStates();
     template<class Handle> Handle* CreateBuffer(GfxBufferKind kind);
     void PresentFrameWith(bool hasDisplay, int display);
+    // The stages' programs and parameter sets (made ready), and the stage-active flags they set.
+    void NoteStagePrograms(ShaderSubProgram* const* stages, GpuProgram** programs, ProgramParameterSet** parameters);
+    void WriteStagePrograms(GpuProgram* const* programs, ProgramParameterSet* const* parameters,
+        const ShaderPropertySheet* local, const ShaderPropertySheet* global);
+    void SetStageProgramsOnRealDevice(GpuProgram* const* programs, ProgramParameterSet* const* parameters,
+        const ShaderPropertySheet* local, const ShaderPropertySheet* global);
     bool CreateSurfacePlatform(RenderSurfaceBase* surface, int format, bool color);
     int CurrentTargetSize(bool height) const;
     // A command and its one 4-byte value, or the 8-aligned record pointer.
@@ -210,10 +253,20 @@ private:
         Writer().WriteCommand(id);
         Writer().WriteValue8(pointer);
     }
+    void WriteImmediateXYZ(GfxCommandId id, float x, float y, float z);
     // Publishes, then waits once for the worker's completion signal.
     void WaitForWorker();
+    // The same on the live stream, whatever is being recorded.
+    void WaitForLiveWorker();
+    void PublishAndWait(GfxCommandWriter& writer);
     void SetBackBufferState(uint32_t state);
     void MarkNotReusable() { m_Context->notReusable = true; }
+    // The record's 48 bytes except the destination's real surface.
+    static void CopyClientSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source);
+    // Synchronous commands: a list is performed only when its recording ends, so waiting for one
+    // written into it would never return; while recording they go to the live stream (threaded)
+    // or the real device (direct) at once.
+    bool SerializesSynchronous() const { return m_RecordingDepth != 0 ? m_Threaded : m_Serializing; }
     static ClientRenderSurface* Client(RenderSurfaceBase* surface);
     static RenderSurfaceBase* Real(RenderSurfaceBase* surface);
 
@@ -249,6 +302,8 @@ private:
     bool m_PresentPending = false;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
+    // The current ring's writer wait total when the statistics frame began.
+    double m_FrameStartWriterWait = 0.0;
     ThreadedVertexDeclarationCache m_Declarations;
 };
 

@@ -10,6 +10,8 @@
 #include "Runtime/Device/Threaded/ThreadedRecords.h"
 #include "Runtime/Device/Threaded/ThreadedVertexDeclaration.h"
 
+#include <cassert>
+#include <cstring>
 #include <new>
 
 namespace
@@ -202,6 +204,8 @@ void GfxDeviceClient::SetBackBufferState(uint32_t state)
 
 void GfxDeviceClient::SetRenderTargets(const RenderTargetSetup& setup)
 {
+    // The worker translates at most this many colour surfaces.
+    assert(setup.colorCount >= 0 && setup.colorCount <= kGfxMaxColorSurfaces);
     const int count = std::clamp(setup.colorCount, 0, RenderTargetSetup::kMaxColorSurfaces);
     if (frameStats.timing)
     {
@@ -242,6 +246,60 @@ void GfxDeviceClient::SetRenderTargets(const RenderTargetSetup& setup)
     RenderSurfaceBase* depth = Real(setup.depthSurface);
     real.depthSurface = depth != nullptr ? depth : Real(backBufferDepth);
     m_RealDevice->SetRenderTargets(real);
+}
+
+void GfxDeviceClient::ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (m_Serializing)
+    {
+        WriteCommandPointer(kGfxCmd_ResolveDepthIntoTexture, color);
+        Writer().WriteValue8(depth);
+        Writer().Publish();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->ResolveDepthIntoTexture(Real(color), Real(depth));
+}
+
+void GfxDeviceClient::CopyClientSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
+{
+    ClientRenderSurface* to = Client(destination);
+    RenderSurfaceBase* const keptReal = to->realSurface;
+    memcpy(static_cast<void*>(to), source, sizeof(ClientRenderSurface));
+    to->realSurface = keptReal;
+}
+
+void GfxDeviceClient::CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
+{
+    if (destination == nullptr || source == nullptr)
+        return;
+    CopyClientSurfaceDesc(destination, source);
+    if (m_Serializing)
+    {
+        WriteCommandPointer(kGfxCmd_CopyRenderSurfaceDesc, destination);
+        Writer().WriteValue8(source);
+        Writer().Publish();
+    }
+    else if (m_RealDevice != nullptr && Real(destination) != nullptr && Real(const_cast<RenderSurfaceBase*>(source)))
+        m_RealDevice->CopyRenderSurfaceDesc(Real(destination), Real(const_cast<RenderSurfaceBase*>(source)));
+}
+
+void GfxDeviceClient::SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    if (color == nullptr || depth == nullptr)
+        return;
+    if (m_Serializing)
+    {
+        WriteCommandPointer(kGfxCmd_SetBackBufferColorDepthSurface, color);
+        Writer().WriteValue8(depth);
+        Writer().Publish();
+    }
+    else if (m_RealDevice != nullptr && Real(color) != nullptr && Real(depth) != nullptr)
+        m_RealDevice->SetBackBufferColorDepthSurface(Real(color), Real(depth));
+    // The client's own records follow, each keeping its real back-buffer surface.
+    CopyClientSurfaceDesc(backBufferColor, color);
+    backBufferColor->isBackBuffer = true;
+    CopyClientSurfaceDesc(backBufferDepth, depth);
+    backBufferDepth->isBackBuffer = true;
 }
 
 void GfxDeviceClient::ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination)
@@ -515,6 +573,61 @@ void GfxDeviceClient::DeleteTexture(int32_t textureID)
     }
     else if (m_RealDevice != nullptr)
         m_RealDevice->DeleteTexture(textureID);
+}
+
+void GfxDeviceClient::RegisterNativeTexture(int32_t textureID, void* nativeTexture)
+{
+    if (m_Serializing)
+    {
+        Writer().WriteCommand(kGfxCmd_RegisterNativeTexture);
+        Writer().WriteValue8(GfxRegisterNativeTexturePayload {textureID, 0, nativeTexture, 0, 0, {}});
+        Writer().Publish();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->RegisterNativeTexture(textureID, nativeTexture);
+}
+
+void GfxDeviceClient::UnregisterNativeTexture(int32_t textureID)
+{
+    if (m_Serializing)
+    {
+        WriteCommandValue(kGfxCmd_UnregisterNativeTexture, textureID);
+        Writer().Publish();
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->UnregisterNativeTexture(textureID);
+}
+
+SparseTextureInfo GfxDeviceClient::CreateSparseTexture(
+    int32_t textureID, int width, int height, int format, int mipCount)
+{
+    MarkNotReusable();
+    if (!SerializesSynchronous())
+        return m_RealDevice != nullptr ? m_RealDevice->CreateSparseTexture(textureID, width, height, format, mipCount)
+                                       : SparseTextureInfo();
+    SparseTextureInfo result;
+    GfxCommandWriter& live = m_Contexts[0].writer;
+    live.WriteCommand(kGfxCmd_CreateSparseTexture);
+    live.WriteValue8(GfxCreateSparseTexturePayload {textureID, width, height, format, mipCount, 0, &result});
+    WaitForLiveWorker();
+    return result;
+}
+
+void GfxDeviceClient::UploadSparseTextureTile(
+    int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size)
+{
+    MarkNotReusable();
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UploadSparseTextureTile(textureID, tileX, tileY, mipLevel, data, size);
+        return;
+    }
+    const uint32_t sent = data != nullptr ? uint32_t(size) : 0u;
+    Writer().WriteCommand(kGfxCmd_UploadSparseTextureTile);
+    Writer().WriteValue(GfxUploadSparseTextureTilePayload {textureID, tileX, tileY, mipLevel, sent, 0});
+    if (sent != 0)
+        Writer().WriteDataBlock(data, sent, false);
 }
 
 bool GfxDeviceClient::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)

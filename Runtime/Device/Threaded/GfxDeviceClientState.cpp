@@ -392,26 +392,6 @@ void GfxDeviceClient::SetTextureParams(int32_t textureID, int dimension, const G
         m_RealDevice->SetTextureParams(textureID, dimension, settings);
 }
 
-void GfxDeviceClient::SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties)
-{
-    if (!m_Serializing)
-    {
-        if (m_RealDevice != nullptr)
-            m_RealDevice->SetPerDrawPropertiesCopied(properties);
-        return;
-    }
-    const uint64_t size = properties.GetFlatSize();
-    Writer().WriteCommand(kGfxCmd_SetShaderPropertiesCopied);
-    Writer().WriteValue8(size);
-    void* block = Writer().GetRing().ReserveWrite((static_cast<uint32_t>(size) + 3u) & ~3u, 4);
-    properties.WriteFlat(block);
-}
-
-bool GfxDeviceClient::IsShaderActive(int stage) const
-{
-    return stage >= 0 && stage < 6 && m_Context->stageActive[stage];
-}
-
 void GfxDeviceClient::AddSetPassCall()
 {
     if (m_Threaded)
@@ -434,7 +414,10 @@ void GfxDeviceClient::BeginFrameStats()
     SetBackBufferState(0);
     frameStats.BeginFrameStats();
     if (m_Serializing)
+    {
+        m_FrameStartWriterWait = GetCurrentStream().GetWriterWaitSeconds();
         Writer().WriteCommand(kGfxCmd_BeginFrameStats);
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->BeginFrameStats();
 }
@@ -443,33 +426,11 @@ void GfxDeviceClient::EndFrameStats()
 {
     frameStats.EndFrameStats();
     if (m_Serializing)
+    {
+        // Time spent waiting for room in the ring is the render thread's, not this frame's.
+        frameStats.frameTime -= float(GetCurrentStream().GetWriterWaitSeconds() - m_FrameStartWriterWait);
         Writer().WriteCommand(kGfxCmd_EndFrameStats);
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->EndFrameStats();
-}
-
-void GfxDeviceClient::SetShadersMainThread(
-    ShaderSubProgram* const* programs, const ShaderPropertySheet* local, const ShaderPropertySheet* global)
-{
-    if (!m_Serializing)
-    {
-        if (m_RealDevice != nullptr)
-            m_RealDevice->SetShadersMainThread(programs, local, global);
-        return;
-    }
-    // A sub-program carries no GPU program or parameter set here, so there is nothing to build
-    // the stage blocks from: shaders reach a threaded device only through its own pass set-up.
-    RADIR_LOG_ERROR("Shaders cannot be set through a serializing device client");
-}
-
-void GfxDeviceClient::DestroySubProgram(ShaderSubProgram* subProgram)
-{
-    MarkNotReusable();
-    if (m_Serializing)
-    {
-        WriteCommandPointer(kGfxCmd_DestroySubProgram, subProgram);
-        Writer().Publish();
-    }
-    else if (m_RealDevice != nullptr)
-        m_RealDevice->DestroySubProgram(subProgram);
 }

@@ -85,11 +85,16 @@ GfxDeviceWorker::~GfxDeviceWorker()
         thread->WaitForExit(true);
         delete thread;
         thread = nullptr;
+        // The device's objects go with the context its thread gave back.
+        if (realDevice != nullptr)
+            realDevice->MakeContextCurrent();
     }
     if (realDevice != nullptr)
     {
         SetRealGfxDeviceThread();
-        DestroyRealGfxDevice();
+        // Only its own device: another worker's, still running, may be the global one by now.
+        if (GetRealGfxDeviceNoCheck() == realDevice)
+            DestroyRealGfxDevice();
         realDevice = nullptr;
     }
     // Lists a stopped worker never finished keep their references until now.
@@ -142,6 +147,9 @@ void* GfxDeviceWorker::ThreadEntry(void* userData)
     if (worker->realDevice->IsThreadable())
         static_cast<GfxThreadableDevice*>(worker->realDevice)->ThreadableNoOpHook();
     worker->Run();
+    // The thread ends here: the context must not stay bound to it, or no other thread (the one
+    // that destroys the device, a later device) could take it.
+    worker->realDevice->ReleaseContext();
     return nullptr;
 }
 

@@ -90,6 +90,7 @@ private:
     bool RunSurfaceCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunSurfacePairCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunComputeProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    void UpdateComputeConstantBuffers(CrossThreadRingBuffer* stream);
     void ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool create);
     void CreateGpuProgram(CrossThreadRingBuffer* stream);
     void SetShadersMainThread(CrossThreadRingBuffer* stream);

@@ -110,6 +110,29 @@ bool GfxDeviceWorker::RunComputeProgramCommand(CrossThreadRingBuffer* stream, ui
     case kGfxCmd_DestroyComputeConstantBuffers:
         ConstantBuffersCommand(stream, id == kGfxCmd_CreateComputeConstantBuffers);
         return true;
+    case kGfxCmd_PrepareComputeProgram:
+    {
+        const ClientComputeProgram* cell = nullptr;
+        if (ReadValue(stream, cell, 8) && cell != nullptr)
+            device.PrepareComputeProgram(cell->realProgram, nullptr, nullptr);
+        return true;
+    }
+    case kGfxCmd_ResolveComputeProgramResources:
+    {
+        GfxResolveComputeResourcesPayload resolve;
+        if (!ReadValue(stream, resolve, 8))
+            return true;
+        if (resolve.program != nullptr && resolve.resources != nullptr)
+            device.ResolveComputeProgramResources(
+                resolve.program->realProgram, *resolve.resources, resolve.update != 0);
+        // The caller waits for this whatever the device could do.
+        stream->PublishReadPosition();
+        doneSemaphore.Signal();
+        return true;
+    }
+    case kGfxCmd_UpdateComputeConstantBuffers:
+        UpdateComputeConstantBuffers(stream);
+        return true;
     case kGfxCmd_DispatchComputeProgram:
     {
         const ClientComputeProgram* cell = nullptr;
@@ -161,5 +184,40 @@ void GfxDeviceWorker::ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool
         }
         realDevice->DestroyComputeConstantBuffers(static_cast<int>(count), handles);
     }
+    stream->PublishReadPosition();
+}
+
+void GfxDeviceWorker::UpdateComputeConstantBuffers(CrossThreadRingBuffer* stream)
+{
+    uint32_t count = 0, dirtyMask = 0;
+    if (!ReadValue(stream, count) || !ReadValue(stream, dirtyMask))
+        return;
+    if (count > static_cast<uint32_t>(kGfxMaxComputeEntries))
+    {
+        Stop("Gfx command stream names more constant buffers than the worker allows");
+        return;
+    }
+    ConstantBufferHandle handles[kGfxMaxComputeEntries] = {};
+    uint32_t sizes[kGfxMaxComputeEntries] = {};
+    uint32_t offsets[kGfxMaxComputeEntries] = {};
+    int32_t bindPoints[kGfxMaxComputeEntries] = {};
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        const ClientConstantBuffer* record = nullptr;
+        if (!ReadValue(stream, record, 8) || !ReadValue(stream, sizes[index]) || !ReadValue(stream, offsets[index])
+            || !ReadValue(stream, bindPoints[index]))
+            return;
+        if (record != nullptr)
+            handles[index] = record->realHandle;
+    }
+    uint64_t size = 0;
+    if (!ReadValue(stream, size, 8))
+        return;
+    // Always a large block, consumed whatever the device makes of it.
+    const void* data = ReadLargeBlock(stream, size);
+    if (!quit)
+        realDevice->UpdateComputeConstantBuffers(
+            static_cast<int>(count), handles, dirtyMask, static_cast<const uint8_t*>(data), sizes, offsets, bindPoints);
+    scratch.clear_dealloc();
     stream->PublishReadPosition();
 }

@@ -130,6 +130,16 @@ bool GfxDeviceWorker::RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t
             static_cast<int>(begin.vertexCount), static_cast<int>(begin.indexCount), begin.topology);
         return true;
     }
+    case kGfxCmd_DynamicBatchMesh:
+    {
+        GfxDynamicBatchMeshPayload mesh;
+        if (!ReadValue(stream, mesh, 8))
+            return true;
+        device.DynamicBatchMesh(mesh.matrix, mesh.vertices, mesh.firstVertex, mesh.vertexCount, mesh.indices,
+            mesh.indexCount, mesh.transformFlags);
+        stream->PublishReadPosition();
+        return true;
+    }
     case kGfxCmd_SkinOnGPU:
     {
         GfxSkinOnGPUPayload skin;

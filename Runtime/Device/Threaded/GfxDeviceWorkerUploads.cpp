@@ -49,6 +49,39 @@ bool GfxDeviceWorker::RunUploadCommand(CrossThreadRingBuffer* stream, uint32_t i
             upload.height, upload.depth, upload.format, upload.mipCount, upload.uploadFlags);
         break;
     }
+    case kGfxCmd_UploadSparseTextureTile:
+    {
+        GfxUploadSparseTextureTilePayload tile;
+        if (!ReadValue(stream, tile))
+            return true;
+        const void* data = tile.size != 0 ? ReadData(stream, tile.size, false) : nullptr;
+        if (quit)
+            return true;
+        device.UploadSparseTextureTile(
+            tile.textureID, tile.tileX, tile.tileY, tile.mipLevel, static_cast<const uint8_t*>(data), tile.size);
+        break;
+    }
+    case kGfxCmd_CreateSparseTexture:
+    {
+        GfxCreateSparseTexturePayload create;
+        if (!ReadValue(stream, create, 8))
+            return true;
+        const SparseTextureInfo info
+            = device.CreateSparseTexture(create.textureID, create.width, create.height, create.format, create.mipCount);
+        if (create.result != nullptr)
+            *create.result = info;
+        stream->PublishReadPosition();
+        doneSemaphore.Signal();
+        return true;
+    }
+    case kGfxCmd_RegisterNativeTexture:
+    {
+        GfxRegisterNativeTexturePayload native;
+        if (ReadValue(stream, native, 8))
+            device.RegisterNativeTexture(native.textureID, native.nativeTexture);
+        stream->PublishReadPosition();
+        return true;
+    }
     case kGfxCmd_SetComputeBufferData:
     {
         int32_t bufferID = 0;

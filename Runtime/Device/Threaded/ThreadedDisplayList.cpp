@@ -3,8 +3,10 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/BuiltinShaderParams.h"
 #include "Runtime/Device/GfxTextureBinding.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -71,6 +73,14 @@ int BuiltinIndex(int32_t nameId)
     return int(uint32_t(nameId) & 0x3FFFFFFFu);
 }
 
+static_assert(offsetof(ShaderTextureInfo, dimension) == 4, "a texture entry leads with its id and dimension");
+
+// A texture entry without a texture binds the engine's default one of its dimension.
+int32_t BoundTextureID(int32_t textureID, int32_t dimension)
+{
+    return textureID != 0 ? textureID : GetDefaultTextureIDForDimension(dimension);
+}
+
 bool ValueAt(const ShaderPropertySheet* sheet, int32_t offset, uint32_t size, uint8_t* out)
 {
     if (sheet == nullptr || offset < 0 || size_t(offset) + size > sheet->GetValueSize())
@@ -102,17 +112,19 @@ void ThreadedDisplayList::LookUpPatchValue(int kind, const ValuePatch& patch, co
             memcpy(out, &builtins.matrices[index], 64);
         else if (kind == kValuePatchTexture && index < kBuiltinTextureCount)
         {
-            const GfxTextureBinding binding {patch.unit, patch.sampler, builtins.textures[index].textureID};
+            const TextureBinding& entry = builtins.textures[index];
+            const GfxTextureBinding binding {
+                patch.unit, patch.sampler, BoundTextureID(entry.textureID, entry.dimension)};
             memcpy(out, &binding, sizeof(binding));
         }
         return;
     }
     if (kind == kValuePatchTexture)
     {
-        int32_t textureID = 0;
-        if (patch.source >= 0 && ValueAt(sheet, patch.source, 4, reinterpret_cast<uint8_t*>(&textureID)))
+        int32_t entry[2] = {}; // the sheet entry's texture id and dimension
+        if (patch.source >= 0 && ValueAt(sheet, patch.source, sizeof(entry), reinterpret_cast<uint8_t*>(entry)))
         {
-            const GfxTextureBinding binding {patch.unit, patch.sampler, textureID};
+            const GfxTextureBinding binding {patch.unit, patch.sampler, BoundTextureID(entry[0], entry[1])};
             memcpy(out, &binding, sizeof(binding));
         }
         return;

@@ -74,6 +74,11 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SetBufferName:
     case kGfxCmd_HandleInvalidState:
     case kGfxCmd_CaptureScreenshot:
+    case kGfxCmd_CreateSparseTexture:
+    case kGfxCmd_DynamicBatchMesh:
+    case kGfxCmd_PrepareComputeProgram:
+    case kGfxCmd_ResolveComputeProgramResources:
+    case kGfxCmd_UpdateComputeConstantBuffers:
     case kGfxCmd_GetComputeBufferData:
     case kGfxCmd_DestroySubProgram:
     case kGfxCmd_DestroyGpuProgram:

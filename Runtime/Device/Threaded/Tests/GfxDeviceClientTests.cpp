@@ -1,12 +1,19 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
 #include "Runtime/Device/Threaded/ThreadedDynamicVBO.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
+#include "Platform/System/MonotonicClock.h"
+
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -468,6 +475,529 @@ TEST_F(ClientTest, CallsPatchRecordedValuesFromTheirSheet)
         Sync(client);
         EXPECT_EQ(Real(client).GetWorldMatrix()[5], 7.0f) << "flags " << flags;
         list->Release(kMemGfxDevice);
+    }
+}
+} // namespace
+
+namespace
+{
+// A GPU program that binds nothing, and a sub-program entry holding it with one vector value.
+class StubGpuProgram : public GpuProgram
+{
+public:
+    explicit StubGpuProgram(int32_t kind) { stageKind = kind; }
+    void ApplyGpuProgram(const ProgramParameterSet&, const uint8_t*) override { }
+};
+
+class StubSubProgram : public TestSubProgram
+{
+public:
+    explicit StubSubProgram(int32_t kind)
+        : TestSubProgram(&program, &parameters)
+        , program(kind)
+    {
+        parameters.AddVectorParam(0, kProgramValueFloat, 4, "_StubColor", -1, nullptr);
+    }
+    StubGpuProgram program;
+    ProgramParameterSet parameters;
+};
+
+int32_t StubColorId()
+{
+    int32_t id = -1;
+    FastPropertyName::Init(id, "_StubColor");
+    return id;
+}
+
+// What the real device last bound at the vertex stage: its program and the vector value there.
+struct BoundStage
+{
+    GpuProgram* program = nullptr;
+    const ProgramParameterSet* parameters = nullptr;
+    Vector4f value {-1, -1, -1, -1};
+};
+
+void WatchVertexStage(RecordingGfxDevice& device, BoundStage& bound)
+{
+    device.m_OnSetShaders
+        = [&bound](GpuProgram* const* programs, const ProgramParameterSet* const* sets, const uint8_t* const* values)
+    {
+        bound.program = programs[kShaderStageVertex];
+        bound.parameters = sets[kShaderStageVertex];
+        // The stream's first record: its position, then the 16-byte vector.
+        if (values[kShaderStageVertex] != nullptr)
+            memcpy(&bound.value, values[kShaderStageVertex] + 4, sizeof(bound.value));
+    };
+}
+
+TEST_F(ClientTest, ShadedStagesReachTheRealDeviceWithTheirValuesThreadedOrDirect)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        BoundStage bound;
+        WatchVertexStage(Real(client), bound);
+        StubSubProgram linked(kGpuProgramStageGlsl);
+        ShaderSubProgram* stages[6] = {nullptr, &linked};
+        ShaderPropertySheet local(kMemTempAlloc);
+        local.SetVector(StubColorId(), Vector4f(0.25f, 0.5f, 0.75f, 1), false);
+        client.SetShadersMainThread(stages, &local, nullptr);
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageVertex)) << "one program for every stage";
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageFragment));
+        EXPECT_FALSE(client.IsShaderActive(kShaderStageGeometry));
+        EXPECT_EQ(linked.parameters.GetState(), ProgramParameterSet::kStateReady);
+        Sync(client);
+        EXPECT_EQ(bound.program, &linked.program) << "flags " << flags;
+        EXPECT_EQ(bound.parameters, &linked.parameters);
+        EXPECT_EQ(bound.value, Vector4f(0.25f, 0.5f, 0.75f, 1));
+
+        // Separate programs set only their own stage's flag.
+        StubSubProgram vertex(kGpuProgramStageVertex);
+        StubSubProgram fragment(kGpuProgramStageFragment);
+        ShaderSubProgram* split[6] = {nullptr, &vertex, &fragment};
+        client.SetShadersMainThread(split, &local, nullptr);
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageVertex));
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageFragment));
+        ShaderSubProgram* fragmentOnly[6] = {nullptr, nullptr, &fragment};
+        client.SetShadersMainThread(fragmentOnly, &local, nullptr);
+        EXPECT_FALSE(client.IsShaderActive(kShaderStageVertex)) << "cleared before the stages are noted";
+        Sync(client);
+    }
+}
+
+// A recorded set-up reads a global value: each call binds the value the sheet holds then.
+TEST_F(ClientTest, ARecordedShaderSetUpIsPatchedWithTheCallersGlobalValue)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        BoundStage bound;
+        WatchVertexStage(Real(client), bound);
+        StubSubProgram linked(kGpuProgramStageGlsl);
+        ShaderSubProgram* stages[6] = {nullptr, &linked};
+        ShaderPropertySheet global(kMemTempAlloc);
+        global.SetVector(StubColorId(), Vector4f(1, 0, 0, 1), false);
+        ASSERT_TRUE(client.BeginRecording());
+        client.SetViewport(RectInt {0, 0, 8, 8});
+        client.SetShadersMainThread(stages, nullptr, &global);
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, &global));
+        Sync(client);
+        EXPECT_EQ(bound.value, Vector4f(1, 0, 0, 1)) << "flags " << flags;
+        global.SetVector(StubColorId(), Vector4f(0, 1, 0, 1), false);
+        client.CallDisplayList(list, &global);
+        Sync(client);
+        EXPECT_EQ(bound.value, Vector4f(0, 1, 0, 1)) << "flags " << flags;
+        EXPECT_TRUE(client.IsShaderActive(kShaderStageFragment));
+        list->Release(kMemGfxDevice);
+    }
+}
+
+TEST_F(ClientTest, ProgramsAreMadeAndDestroyedOnTheRealDeviceAndSharedSheetsComeBack)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        CountingGfxDevice& real = static_cast<CountingGfxDevice&>(Real(client));
+        CreateGpuProgramOutput output;
+        const char text[] = "void main() {}";
+        // Also while a list is recorded: the program is made at once, outside the list.
+        ASSERT_TRUE(client.BeginRecording());
+        GpuProgram* program = client.CreateGpuProgram(kGpuProgramGlslEs30, text, sizeof(text) - 1, output);
+        EXPECT_EQ(program, reinterpret_cast<GpuProgram*>(uintptr_t(0x40))) << "flags " << flags;
+        EXPECT_EQ(real.givenText, text);
+        EXPECT_EQ(real.givenOutput, &output);
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, nullptr));
+        list->Release(kMemGfxDevice);
+        client.DestroyGpuProgram(program);
+
+        ShaderPropertySheet* sheet
+            = new (MallocLabeled(sizeof(ShaderPropertySheet), 16, kMemShader, 0, __FILE__, __LINE__))
+                ShaderPropertySheet(kMemShader);
+        client.SetPerDrawProperties(*sheet);
+        Sync(client);
+        EXPECT_EQ(real.Called("CreateGpuProgram"), 1);
+        EXPECT_EQ(real.Called("DestroyGpuProgram"), 1);
+        EXPECT_EQ(real.givenContext, program);
+        EXPECT_EQ(std::count(real.Calls().begin(), real.Calls().end(), "SetPerDrawProperties"), 1);
+        EXPECT_EQ(sheet->GetRefCount(), 1) << "the reference that crossed was dropped";
+        sheet->Release(kMemShader);
+    }
+}
+} // namespace
+
+namespace
+{
+// A texture patch whose sheet entry holds no texture binds the default texture of the entry's
+// dimension; one with a texture binds that texture.
+TEST_F(ClientTest, ATexturePatchWithoutATextureBindsTheDefaultOfItsDimension)
+{
+    SetDefaultTextureIDFunction([](int dimension) { return 900 + dimension; });
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        const int32_t nameId = 779;
+        ShaderPropertySheet sheet(kMemTempAlloc);
+        ShaderTextureInfo texture;
+        texture.dimension = kTexDim3D;
+        sheet.SetTexture(nameId, &texture);
+        ASSERT_TRUE(client.BeginRecording());
+        // The binding follows the command and its stage and count.
+        const int64_t bindingAt = client.GetCurrentStream().GetWritePosition() + 12;
+        const GfxTextureBinding recorded {3, 4, 55};
+        client.SetTextures(0, 1, &recorded);
+        client.GetRecordingPatches().lists[kValuePatchTexture].push_back(
+            ValuePatch {sheet.FindTexture(nameId), nameId, bindingAt, 3, 4});
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, &sheet));
+        Sync(client);
+        CountingGfxDevice& real = static_cast<CountingGfxDevice&>(Real(client));
+        ASSERT_EQ(real.givenTextures.size(), 1u);
+        EXPECT_EQ(real.givenTextures[0].textureID, 900 + kTexDim3D) << "flags " << flags;
+        EXPECT_EQ(real.givenTextures[0].textureUnit, 3);
+        EXPECT_EQ(real.givenTextures[0].samplerUnit, 4);
+        texture.textureID = 77;
+        sheet.SetTexture(nameId, &texture);
+        client.CallDisplayList(list, &sheet);
+        Sync(client);
+        EXPECT_EQ(real.givenTextures[0].textureID, 77) << "flags " << flags;
+        list->Release(kMemGfxDevice);
+    }
+    SetDefaultTextureIDFunction(nullptr);
+}
+} // namespace
+
+namespace
+{
+// A recording device that stalls the render thread on a viewport of width 999.
+class StallingDevice : public ContextCountingDevice
+{
+public:
+    void SetViewport(const RectInt& rect) override
+    {
+        RecordingGfxDevice::SetViewport(rect);
+        if (rect.width == 999)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    static GfxThreadableDevice* Create(int) { return NewGfxDevice<StallingDevice>(); }
+};
+
+// The main thread's frame time leaves out the time it waited for room in the ring.
+TEST_F(ClientTest, AFramesTimeLeavesOutTheWaitForRoomInTheStream)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &StallingDevice::Create);
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    VertexBuffer* buffer = client.CreateVertexBuffer();
+    std::vector<uint8_t> data(kGfxLiveStreamSize / 2, 1);
+    client.ResetFrameStats();
+    const double waitBefore = client.GetCurrentStream().GetWriterWaitSeconds();
+    const double start = GetMonotonicSeconds();
+    client.BeginFrameStats();
+    client.SetViewport(RectInt {0, 0, 999, 1});
+    // Three halves of the ring: the last two wait while the render thread stalls.
+    for (int block = 0; block < 3; ++block)
+        client.UpdateBuffer(buffer, 0, 0, data.size(), data.data(), 0);
+    client.EndFrameStats();
+    const double wall = GetMonotonicSeconds() - start;
+    const double waited = client.GetCurrentStream().GetWriterWaitSeconds() - waitBefore;
+    ASSERT_GT(waited, 0.1) << "the writer had to wait";
+    EXPECT_LE(client.GetFrameStats().frameTime, wall - waited + 1e-3);
+    EXPECT_GE(client.GetFrameStats().frameTime, 0.0f);
+    client.DeleteBuffer(buffer);
+    Sync(client);
+}
+} // namespace
+
+namespace
+{
+// Native textures and sparse textures reach the real device with their values in both modes; a
+// sparse texture's tile sizes come back, and a recording that makes one is not kept.
+TEST_F(ClientTest, NativeAndSparseTexturesReachTheRealDeviceWithTheirValues)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        CountingGfxDevice& real = static_cast<CountingGfxDevice&>(Real(client));
+        int native = 0;
+        client.RegisterNativeTexture(41, &native);
+        Sync(client);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {41})) << "flags " << flags;
+        EXPECT_EQ(real.givenContext, &native);
+        client.UnregisterNativeTexture(42);
+        Sync(client);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {42}));
+
+        const SparseTextureInfo tiles = client.CreateSparseTexture(43, 256, 128, 4, 3);
+        EXPECT_EQ(tiles.tileWidth, 16) << "flags " << flags;
+        EXPECT_EQ(tiles.tileHeight, 8);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {43, 256, 128, 4, 3}));
+        const uint8_t tile[6] = {1, 2, 3, 4, 5, 6};
+        client.UploadSparseTextureTile(43, 2, 3, 1, tile, sizeof(tile));
+        Sync(client);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {43, 2, 3, 1, 6, 6})) << "the tile's bytes came along";
+        client.UploadSparseTextureTile(43, 0, 0, 0, nullptr, 64);
+        Sync(client);
+        EXPECT_EQ(real.givenValues.back(), -1) << "no data, no bytes";
+
+        ASSERT_TRUE(client.BeginRecording());
+        client.CreateSparseTexture(44, 8, 8, 4, 1);
+        ThreadedDisplayList* list = nullptr;
+        EXPECT_FALSE(client.EndRecording(&list, nullptr));
+        EXPECT_EQ(list, nullptr);
+        Sync(client);
+    }
+}
+} // namespace
+
+namespace
+{
+// Logs the forwarded operations with their values, as the worker or the direct client gave them.
+class ValueLoggingDevice : public ContextCountingDevice
+{
+public:
+    void EndDynamicVBOFrame(uint32_t frameIndex) override { Log("EndDynamicVBOFrame", {double(frameIndex)}); }
+    void ImmediateBegin(int primitiveType, const VertexChannelBinding* binding) override
+    {
+        Log("ImmediateBegin", {double(primitiveType), binding != nullptr ? double(binding->channelMask) : -1.0});
+    }
+    void ImmediateVertex(float x, float y, float z) override { Log("ImmediateVertex", {x, y, z}); }
+    void ImmediateNormal(float x, float y, float z) override { Log("ImmediateNormal", {x, y, z}); }
+    void ImmediateTexCoordAll(float x, float y, float z) override { Log("ImmediateTexCoordAll", {x, y, z}); }
+    void ImmediateTexCoord(int unit, float x, float y, float z) override
+    {
+        Log("ImmediateTexCoord", {double(unit), x, y, z});
+    }
+    void ImmediateColor(float r, float g, float b, float a) override { Log("ImmediateColor", {r, g, b, a}); }
+    void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override
+    {
+        Log("DrawNullGeometry", {double(topology), double(vertexCount), double(instanceCount)});
+    }
+    void DrawNullGeometryIndirect(int topology, ComputeBufferID argumentBuffer, uint32_t offset) override
+    {
+        Log("DrawNullGeometryIndirect", {double(topology), double(argumentBuffer), double(offset)});
+    }
+    void SetGlobalDepthBias(float bias, float slopeBias) override { Log("SetGlobalDepthBias", {bias, slopeBias}); }
+    bool SetActiveDisplay(int displayIndex) override
+    {
+        Log("SetActiveDisplay", {double(displayIndex)});
+        return false;
+    }
+    void ProcessAsyncUploads(int timeSliceMs, int bufferSizeMB) override
+    {
+        Log("ProcessAsyncUploads", {double(timeSliceMs), double(bufferSizeMB)});
+    }
+    void SyncAsyncUpload(
+        int32_t textureID, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB) override
+    {
+        Log("SyncAsyncUpload",
+            {double(textureID), double(reinterpret_cast<uintptr_t>(request)), double(completionCounter),
+                double(bufferSizeMB)});
+    }
+    void SaveStats() override { Log("SaveStats", {}); }
+    void RestoreStats() override { Log("RestoreStats", {}); }
+    static GfxThreadableDevice* Create(int) { return NewGfxDevice<ValueLoggingDevice>(); }
+
+    std::vector<std::string> log;
+
+private:
+    void Log(const char* name, std::initializer_list<double> values)
+    {
+        std::string entry = name;
+        for (double value : values)
+            entry += " " + std::to_string(value);
+        log.push_back(entry);
+    }
+};
+
+std::vector<std::string> PassThroughSequence(GfxDeviceClient& client)
+{
+    client.ImmediateBegin(kPrimitiveTriangles, nullptr);
+    VertexChannelBinding binding {};
+    binding.channelMask = 5;
+    client.ImmediateBegin(kPrimitiveQuads, &binding);
+    client.ImmediateVertex(1, 2, 3);
+    client.ImmediateNormal(4, 5, 6);
+    client.ImmediateTexCoordAll(7, 8, 9);
+    client.ImmediateTexCoord(2, 0.5f, 0.25f, 0.125f);
+    client.ImmediateColor(0.1f, 0.2f, 0.3f, 0.4f);
+    client.DrawNullGeometry(kPrimitiveTriangles, 6, 2);
+    client.DrawNullGeometryIndirect(kPrimitiveLines, 17, 32);
+    client.SetGlobalDepthBias(1.5f, -2.0f);
+    EXPECT_TRUE(client.SetActiveDisplay(1)) << "answered whatever the real device says";
+    client.SaveStats();
+    client.RestoreStats();
+    client.EndDynamicVBOFrame(9);
+    client.ProcessAsyncUploads(2, 16);
+    client.SyncAsyncUpload(12, reinterpret_cast<AsyncUploadRequest*>(uintptr_t(0x80)), 77, 4);
+    client.FinishRendering();
+    return static_cast<ValueLoggingDevice&>(*client.GetRealDevice()).log;
+}
+
+TEST_F(ClientTest, ForwardedOperationsReachTheRealDeviceWithTheirValuesInBothModes)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &ValueLoggingDevice::Create);
+    GfxDeviceClient& direct = NewClient(0);
+    GfxDeviceClient& threaded = NewClient(kGfxCreateThreaded);
+    const std::vector<std::string> directLog = PassThroughSequence(direct);
+    const std::vector<std::string> threadedLog = PassThroughSequence(threaded);
+    EXPECT_EQ(threadedLog, directLog);
+    ASSERT_EQ(directLog.size(), 16u);
+    EXPECT_EQ(directLog[0], "ImmediateBegin " + std::to_string(double(kPrimitiveTriangles)) + " -1.000000");
+    EXPECT_EQ(directLog[1], "ImmediateBegin " + std::to_string(double(kPrimitiveQuads)) + " 5.000000");
+    EXPECT_EQ(directLog[5], "ImmediateTexCoord 2.000000 0.500000 0.250000 0.125000");
+    EXPECT_EQ(
+        directLog[8], "DrawNullGeometryIndirect " + std::to_string(double(kPrimitiveLines)) + " 17.000000 32.000000");
+    EXPECT_EQ(directLog[9], "SetGlobalDepthBias 1.500000 -2.000000");
+    EXPECT_EQ(directLog[13], "EndDynamicVBOFrame 9.000000");
+    EXPECT_EQ(directLog[14], "ProcessAsyncUploads 2.000000 16.000000");
+    EXPECT_EQ(directLog[15], "SyncAsyncUpload 12.000000 128.000000 77.000000 4.000000");
+}
+
+// Statistics saved on the client come back on restore; built-ins copied from another device
+// leave no render target active.
+TEST_F(ClientTest, SavedStatisticsComeBackAndCopiedBuiltinsClearTheTargets)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        client.GetFrameStats().drawCalls = 5;
+        client.SaveStats();
+        client.GetFrameStats().drawCalls = 9;
+        client.RestoreStats();
+        EXPECT_EQ(client.GetFrameStats().drawCalls, 5) << "flags " << flags;
+
+        RecordingGfxDevice other(kGfxRendererOpenGLES3x);
+        other.GetBuiltinParams().vectors[3] = Vector4f(1, 2, 3, 4);
+        RenderTargetSetup setup {};
+        setup.colorCount = 1;
+        setup.color[0] = client.GetBackBufferColorSurface();
+        setup.depthSurface = client.GetBackBufferDepthSurface();
+        client.SetRenderTargets(setup);
+        client.CopyBuiltinParamsFrom(other);
+        EXPECT_EQ(client.GetBuiltinParams().vectors[3], Vector4f(1, 2, 3, 4));
+        EXPECT_EQ(client.GetActiveRenderTargetCount(), 0);
+        EXPECT_EQ(client.GetActiveRenderColorSurface(0), nullptr);
+        EXPECT_EQ(client.GetActiveRenderDepthSurface(), nullptr);
+        Sync(client);
+    }
+}
+} // namespace
+
+namespace
+{
+// Sees the surfaces of the two-surface operations, and starts invalid until asked to recover.
+class SurfaceAndStateDevice : public ContextCountingDevice
+{
+public:
+    void CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override
+    {
+        given = {destination, const_cast<RenderSurfaceBase*>(source)};
+    }
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* color, RenderSurfaceBase* depth) override
+    {
+        given = {color, depth};
+    }
+    void ResolveDepthIntoTexture(RenderSurfaceBase* color, RenderSurfaceBase* depth) override
+    {
+        given = {color, depth};
+    }
+    bool IsValidState() const override { return valid; }
+    bool HandleInvalidState() override
+    {
+        recoveredOnMainThread = Thread::CurrentThreadIsMainThread();
+        valid = true;
+        return true;
+    }
+    static GfxThreadableDevice* Create(int) { return NewGfxDevice<SurfaceAndStateDevice>(); }
+
+    std::vector<RenderSurfaceBase*> given;
+    std::atomic<bool> valid {false};
+    bool recoveredOnMainThread = false;
+};
+
+ClientRenderSurface& Record(RenderSurfaceBase* surface)
+{
+    return *reinterpret_cast<ClientRenderSurface*>(surface);
+}
+
+// Copies between client records keep each record's own real surface and pass the real ones on.
+TEST_F(ClientTest, SurfaceCopiesKeepEachRecordsRealSurfaceAndPassTheRealOnesOn)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &SurfaceAndStateDevice::Create);
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        SurfaceAndStateDevice& real = static_cast<SurfaceAndStateDevice&>(Real(client));
+        RenderSurfaceBase* destination = client.AllocRenderSurface(true);
+        RenderSurfaceBase* source = client.AllocRenderSurface(true);
+        RenderSurfaceBase* depth = client.AllocRenderSurface(false);
+        source->width = 64;
+        source->height = 32;
+        Sync(client);
+        RenderSurfaceBase* const destinationReal = Record(destination).realSurface;
+        ASSERT_NE(destinationReal, nullptr);
+        client.CopyRenderSurfaceDesc(destination, source);
+        EXPECT_EQ(destination->width, 64) << "flags " << flags;
+        EXPECT_EQ(Record(destination).realSurface, destinationReal);
+        Sync(client);
+        EXPECT_EQ(real.given, (std::vector<RenderSurfaceBase*> {destinationReal, Record(source).realSurface}));
+
+        RenderSurfaceBase* const backBufferReal = Record(client.GetBackBufferColorSurface()).realSurface;
+        client.SetBackBufferColorDepthSurface(source, depth);
+        EXPECT_EQ(client.GetBackBufferColorSurface()->width, 64);
+        EXPECT_TRUE(client.GetBackBufferColorSurface()->isBackBuffer);
+        EXPECT_FALSE(client.GetBackBufferDepthSurface()->isColor);
+        EXPECT_EQ(Record(client.GetBackBufferColorSurface()).realSurface, backBufferReal);
+        Sync(client);
+        EXPECT_EQ(
+            real.given, (std::vector<RenderSurfaceBase*> {Record(source).realSurface, Record(depth).realSurface}));
+        client.ResolveDepthIntoTexture(destination, depth);
+        Sync(client);
+        EXPECT_EQ(real.given, (std::vector<RenderSurfaceBase*> {destinationReal, Record(depth).realSurface}));
+        client.DeallocRenderSurface(destination);
+        client.DeallocRenderSurface(source);
+        client.DeallocRenderSurface(depth);
+        Sync(client);
+    }
+}
+
+// An invalid device recovers while the calling thread owns it, and the open frame is reopened.
+TEST_F(ClientTest, AnInvalidDeviceRecoversOnTheCallingThreadAndReopensTheFrame)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &SurfaceAndStateDevice::Create);
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    SurfaceAndStateDevice& real = static_cast<SurfaceAndStateDevice&>(Real(client));
+    client.BeginFrame();
+    const int makesBefore = real.makes;
+    EXPECT_TRUE(client.HandleInvalidState());
+    EXPECT_TRUE(real.recoveredOnMainThread);
+    EXPECT_EQ(real.makes, makesBefore + 2) << "taken by this thread for the recovery, then back by the worker";
+    EXPECT_TRUE(client.IsSerializing()) << "and given back";
+    EXPECT_TRUE(client.IsInsideFrame());
+    EXPECT_TRUE(client.HandleInvalidState()) << "a valid device needs nothing";
+    EXPECT_EQ(real.makes, makesBefore + 2);
+    client.EndFrame();
+    Sync(client);
+}
+
+// A synchronous command while a list is recorded is performed at once, outside the list.
+TEST_F(ClientTest, ASynchronousCommandWhileRecordingIsPerformedAtOnce)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        CountingGfxDevice& real = static_cast<CountingGfxDevice&>(Real(client));
+        int key = 0;
+        ASSERT_TRUE(client.BeginRecording());
+        client.SetActiveContext(&key);
+        EXPECT_EQ(real.Called("SetActiveContext"), 1) << "flags " << flags;
+        EXPECT_EQ(real.givenContext, &key);
+        ThreadedDisplayList* list = nullptr;
+        ASSERT_TRUE(client.EndRecording(&list, nullptr));
+        list->Release(kMemGfxDevice);
+        Sync(client);
+        EXPECT_EQ(real.Called("SetActiveContext"), 1) << "not again from the list";
     }
 }
 } // namespace

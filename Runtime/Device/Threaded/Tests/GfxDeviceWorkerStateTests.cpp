@@ -474,7 +474,9 @@ TEST_F(WorkerStateCommands, SurfaceCommandsUseTheRealRecordsThroughTheirLife)
     {
         PerformInStep(test.write);
         if (test.operation != nullptr)
+        {
             EXPECT_EQ(device->Count(test.operation), 1) << test.operation;
+        }
     }
     EXPECT_EQ(color->realSurface->width, 64); // the head was copied over before creation
     EXPECT_EQ(backColor->width, 64); // the back buffer took the real record's description
@@ -588,5 +590,86 @@ TEST_F(WorkerStateCommands, TooManyConstantBuffersStopTheWorker)
     EXPECT_EQ(LogMessageCapture::Count("Gfx command stream names more constant buffers than the worker allows"), 1);
     EXPECT_TRUE(worker->IsQuit());
     EXPECT_EQ(device->Called("CreateComputeConstantBuffers"), 0);
+}
+
+// The compute and batching commands that carry addresses reach the device with the real objects
+// and their values, each consuming exactly its payload.
+TEST_F(WorkerStateCommands, ComputeUpdatesAndBatchedMeshesReachTheDeviceInStep)
+{
+    auto* cell = NewThreadedRecord<ClientComputeProgram>();
+    cell->realProgram = reinterpret_cast<ComputeProgram*>(uintptr_t(0x70));
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_PrepareComputeProgram);
+            writer.WriteValue8(cell);
+        });
+    EXPECT_EQ(device->givenContext, cell->realProgram);
+
+    ComputeProgramResources resources;
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_ResolveComputeProgramResources);
+            writer.WriteValue8(GfxResolveComputeResourcesPayload {cell, &resources, {}, 1, {}});
+        });
+    worker->WaitForDone();
+    EXPECT_EQ(device->Called("ResolveComputeProgramResources"), 1);
+    EXPECT_EQ(device->givenValues, (std::vector<int> {1}));
+
+    ClientConstantBuffer* record = NewThreadedRecord<ClientConstantBuffer>();
+    record->realHandle.id = 33;
+    const uint8_t data[5] = {9, 8, 7, 6, 5};
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_UpdateComputeConstantBuffers);
+            writer.WriteValue(uint32_t(2));
+            writer.WriteValue(uint32_t(0x3));
+            const ClientConstantBuffer* records[2] = {record, nullptr};
+            for (int index = 0; index < 2; ++index)
+            {
+                writer.WriteValue8(records[index]);
+                writer.WriteValue(uint32_t(16 + index));
+                writer.WriteValue(uint32_t(index * 4));
+                writer.WriteValue(int32_t(index + 1));
+            }
+            writer.WriteValue8(uint64_t(sizeof(data)));
+            writer.WriteLargeBlock(data, sizeof(data));
+        });
+    EXPECT_EQ(device->givenValues, (std::vector<int> {3, 33, 16, 0, 1, 9, 0, 17, 4, 2, 8}));
+
+    const uint16_t indices[3] = {0, 1, 2};
+    GfxDynamicBatchMeshPayload mesh {};
+    mesh.matrix.SetIdentity();
+    mesh.matrix[12] = 5;
+    mesh.vertices.strides[0] = 12;
+    mesh.firstVertex = 2;
+    mesh.vertexCount = 3;
+    mesh.indices = indices;
+    mesh.indexCount = 3;
+    mesh.transformFlags = 4;
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_DynamicBatchMesh);
+            writer.WriteValue8(mesh);
+        });
+    EXPECT_EQ(device->givenValues, (std::vector<int> {5, 12, 2, 3, 3, 4}));
+    EXPECT_EQ(device->givenContext, indices);
+    DeleteThreadedRecord(record);
+    DeleteThreadedRecord(cell);
+}
+
+// More buffers than the worker's arrays hold stop it before any record is read.
+TEST_F(WorkerStateCommands, UpdatingTooManyConstantBuffersStopsTheWorker)
+{
+    writer.WriteCommand(kGfxCmd_UpdateComputeConstantBuffers);
+    writer.WriteValue(uint32_t(kGfxMaxComputeEntries + 1));
+    writer.WriteValue(uint32_t(0));
+    Perform(1);
+    EXPECT_EQ(LogMessageCapture::Count("Gfx command stream names more constant buffers than the worker allows"), 1);
+    EXPECT_TRUE(worker->IsQuit());
+    EXPECT_EQ(device->Called("UpdateComputeConstantBuffers"), 0);
 }
 } // namespace

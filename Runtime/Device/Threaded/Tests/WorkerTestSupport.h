@@ -4,8 +4,11 @@
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/ComputeTypes.h"
 #include "Runtime/Device/DeviceStateDescs.h"
+#include "Runtime/Device/Drawing/MeshVertexTransform.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
+#include "Runtime/Device/GfxTextureBinding.h"
+#include "Runtime/Device/Programs/ShaderSubProgram.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
@@ -23,6 +26,23 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A sub-program stage entry over a GPU program and a parameter set that the test owns.
+class TestSubProgram : public ShaderSubProgram
+{
+public:
+    TestSubProgram(GpuProgram* program, ProgramParameterSet* parameters)
+        : m_Program(program)
+        , m_Parameters(parameters)
+    {
+    }
+    GpuProgram* GetGpuProgram() const override { return m_Program; }
+    ProgramParameterSet* GetParameterSet() override { return m_Parameters; }
+
+private:
+    GpuProgram* m_Program;
+    ProgramParameterSet* m_Parameters;
+};
 
 // A recording device that also counts the declarations it is asked for.
 class CountingGfxDevice : public RecordingGfxDevice
@@ -96,6 +116,39 @@ public:
         givenOutput = &output;
         return reinterpret_cast<GpuProgram*>(uintptr_t(0x40));
     }
+    void SetTextures(int stage, int count, const GfxTextureBinding* textures) override
+    {
+        RecordingGfxDevice::SetTextures(stage, count, textures);
+        givenTextures.assign(textures, textures + count);
+    }
+    void RegisterNativeTexture(int32_t textureID, void* nativeTexture) override
+    {
+        calls.push_back("RegisterNativeTexture");
+        givenValues = {textureID};
+        givenContext = nativeTexture;
+    }
+    void UnregisterNativeTexture(int32_t textureID) override
+    {
+        calls.push_back("UnregisterNativeTexture");
+        givenValues = {textureID};
+    }
+    SparseTextureInfo CreateSparseTexture(int32_t textureID, int width, int height, int format, int mipCount) override
+    {
+        calls.push_back("CreateSparseTexture");
+        givenValues = {textureID, width, height, format, mipCount};
+        return SparseTextureInfo {16, 8};
+    }
+    void UploadSparseTextureTile(
+        int32_t textureID, int tileX, int tileY, int mipLevel, const uint8_t* data, size_t size) override
+    {
+        calls.push_back("UploadSparseTextureTile");
+        givenValues = {textureID, tileX, tileY, mipLevel, int(size), data != nullptr ? int(data[size - 1]) : -1};
+    }
+    void DestroyGpuProgram(GpuProgram* program) override
+    {
+        calls.push_back("DestroyGpuProgram");
+        givenContext = program;
+    }
     void MakeContextCurrent() override { calls.push_back("MakeContextCurrent"); }
     void ReleaseContext() override { calls.push_back("ReleaseContext"); }
     void SyncAsyncUpload(
@@ -130,6 +183,35 @@ public:
         for (int index = 0; index < count; ++index)
             outIDs[index].id = 100 + index;
     }
+    void UpdateComputeConstantBuffers(int count, const ConstantBufferHandle* buffers, uint32_t dirtyMask,
+        const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int* bindPoints) override
+    {
+        calls.push_back("UpdateComputeConstantBuffers");
+        givenValues = {int(dirtyMask)};
+        for (int index = 0; index < count; ++index)
+            givenValues.insert(givenValues.end(),
+                {buffers[index].id, int(sizes[index]), int(offsets[index]), bindPoints[index],
+                    data != nullptr ? int(data[index]) : -1});
+    }
+    void ResolveComputeProgramResources(ComputeProgram* program, ComputeProgramResources&, bool update) override
+    {
+        calls.push_back("ResolveComputeProgramResources");
+        givenContext = program;
+        givenValues = {update ? 1 : 0};
+    }
+    void PrepareComputeProgram(ComputeProgram* program, const uint8_t*, const uint8_t*) override
+    {
+        calls.push_back("PrepareComputeProgram");
+        givenContext = program;
+    }
+    void DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSource& vertices, uint32_t firstVertex,
+        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, int transformFlags) override
+    {
+        calls.push_back("DynamicBatchMesh");
+        givenContext = const_cast<uint16_t*>(indices);
+        givenValues = {int(matrix[12]), int(vertices.strides[0]), int(firstVertex), int(vertexCount), int(indexCount),
+            transformFlags};
+    }
     void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override
     {
         calls.push_back("DestroyComputeConstantBuffers");
@@ -150,6 +232,7 @@ public:
     void* givenContext = nullptr;
     std::string givenText;
     CreateGpuProgramOutput* givenOutput = nullptr;
+    std::vector<GfxTextureBinding> givenTextures;
     std::vector<uint32_t> createdBlendWriteMasks;
     const DeviceBlendState* lastBlendState = nullptr;
     int lastStencilRef = -1;
