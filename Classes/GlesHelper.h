@@ -42,7 +42,7 @@ struct RadirDisplaySurfaceGLES : RadirDisplaySurfaceBase
     uint32_t msaaColorRenderbuffer;
     RenderSurfaceBase* resolvedColorBuffer;
     uint32_t depthRenderbuffer;
-    uint32_t colorFormat;
+    uint32_t colorFormat; // GL_RGBA8_OES, or GL_SRGB8_ALPHA8 when srgb is set
     uint32_t depthFormat;
 };
 

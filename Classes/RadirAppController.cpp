@@ -122,6 +122,7 @@ RadirAppController::~RadirAppController()
     SetHostCallbacks(HostCallbacks {});
     // The main connection borrows this delegate's window and view.
     DisplayManager::Shutdown();
+    ForgetRenderingAPI();
     gAppController = nullptr;
 }
 

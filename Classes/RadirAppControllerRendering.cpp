@@ -12,6 +12,8 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 
+#include <optional>
+
 namespace
 {
 // Main thread only.
@@ -63,6 +65,12 @@ void RadirAppController::SelectRenderingAPI()
     m_GLContext = objects.glContext;
     m_MetalDevice = objects.metalDevice;
     m_MetalBundleLoaded = objects.metalBundleLoaded;
+}
+
+// The choice is the controller's: a later controller in the same process chooses again.
+void RadirAppController::ForgetRenderingAPI()
+{
+    gSelectedRenderingApi = kRenderingApiNone;
 }
 
 int RadirAppController::RenderingAPI() const
@@ -146,6 +154,7 @@ void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
     const HostState& state = GetHostState();
     if (state.presentSuppressed || state.appInactive)
         return;
+    DisplayManager::Instance().Present();
     ++GetHostRunStats().presentedFrames;
 }
 
@@ -158,6 +167,10 @@ void RunHostFrame()
     RecordingClient::DeliverPending();
     const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
     const RadirDisplaySurfaceBase* surface = main != nullptr ? main->Surface() : nullptr;
+    // The frame renders in the main display's context, where its framebuffers live.
+    std::optional<ContextScopeGLES> scope;
+    if (surface != nullptr)
+        scope.emplace(surface);
     HostApiProcessInput();
     StartFrameRenderingOnDisplays();
     HostApiStartFrame(surface != nullptr ? surface->engineColorBuffer : nullptr,

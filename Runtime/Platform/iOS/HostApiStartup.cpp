@@ -103,12 +103,13 @@ void HostApiInitEngineNoGraphics(const char* bundlePath)
 
 namespace
 {
-// The finished frame is still in the back buffer: a pending screenshot is taken from it, then
-// the host hears of the present.
+// The host presents its displays and takes a pending screenshot from the main one as it does;
+// a request no display took (none built, or the present suppressed) is read from the current
+// target, where the frame still is.
 void PresentThroughHost()
 {
-    CaptureScreenshotIfRequested();
     HostApiReportFrameStats();
+    CaptureScreenshotIfRequested();
 }
 } // namespace
 
