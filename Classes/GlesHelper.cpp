@@ -42,6 +42,7 @@ struct HostGLEntryPoints
     PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC ResolveMultisampleFramebufferAPPLE;
     PFNGLINVALIDATEFRAMEBUFFERPROC InvalidateFramebuffer;
     PFNGLDISCARDFRAMEBUFFEREXTPROC DiscardFramebufferEXT;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
 };
 
 template<class Function> void Resolve(Function& function, const char* name, bool extension)
@@ -75,6 +76,7 @@ const HostGLEntryPoints& GL()
         Resolve(gl.ResolveMultisampleFramebufferAPPLE, "glResolveMultisampleFramebufferAPPLE", true);
         Resolve(gl.InvalidateFramebuffer, "glInvalidateFramebuffer", false);
         Resolve(gl.DiscardFramebufferEXT, "glDiscardFramebufferEXT", true);
+        Resolve(gl.CheckFramebufferStatus, "glCheckFramebufferStatus", false);
         return gl;
     }();
     return s_GL;
@@ -90,6 +92,14 @@ bool IsES3(const RadirDisplaySurfaceGLES* surface)
 bool UsesMSAA(const RadirDisplaySurfaceGLES* surface)
 {
     return GetHostState().msaaSupported && surface->sampleCount > 1;
+}
+
+// The framebuffer the engine renders into: the first of MSAA, target and system that exists.
+uint32_t EngineFramebuffer(const RadirDisplaySurfaceGLES* surface)
+{
+    return surface->msaaFramebuffer != 0  ? surface->msaaFramebuffer
+        : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
+                                          : surface->systemFramebuffer;
 }
 
 RenderSurfaceDesc TargetDesc(const RadirDisplaySurfaceGLES* surface)
@@ -435,9 +445,7 @@ void BuildDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface)
     else
         GLES_CHK(gl.RenderbufferStorage(
             GL_RENDERBUFFER, surface->depthFormat, GLsizei(surface->targetWidth), GLsizei(surface->targetHeight)));
-    const uint32_t framebuffer = surface->msaaFramebuffer != 0 ? surface->msaaFramebuffer
-        : surface->targetFramebuffer != 0                      ? surface->targetFramebuffer
-                                                               : surface->systemFramebuffer;
+    const uint32_t framebuffer = EngineFramebuffer(surface);
     HostApiBindFramebufferGLES(0, framebuffer);
     GLES_CHK(
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer));
@@ -549,6 +557,19 @@ void PresentGLES(RadirDisplaySurfaceGLES* surface)
     ContextScopeGLES scope(surface);
     GLES_CHK(GL().BindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
     DrawableLayer::PresentBoundRenderbuffer();
+}
+
+bool IsSurfaceCompleteGLES(const RadirDisplaySurfaceGLES* surface)
+{
+    if (surface == nullptr || surface->context == nullptr || surface->systemFramebuffer == 0
+        || surface->engineColorBuffer == nullptr || surface->engineDepthBuffer == nullptr)
+        return false;
+    ContextScopeGLES scope(surface);
+    const uint32_t framebuffer = EngineFramebuffer(surface);
+    HostApiBindFramebufferGLES(0, framebuffer);
+    const GLenum status = GL().CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
+    CheckGLESError(__FILE__, __LINE__);
+    return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* /*surface*/) { }

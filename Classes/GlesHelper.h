@@ -94,6 +94,9 @@ void ReleaseEngineBuffersGLES(RadirDisplaySurfaceGLES* surface);
 // End of every frame: resolve, capture, blit to the presentable buffer and discards.
 void PreparePresentGLES(RadirDisplaySurfaceGLES* surface);
 void PresentGLES(RadirDisplaySurfaceGLES* surface);
+// Whether the surface has its context and engine buffers and the framebuffer the engine renders
+// into is complete; false for a null surface.
+bool IsSurfaceCompleteGLES(const RadirDisplaySurfaceGLES* surface);
 void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
 void EndFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
 // Prints the GL error pending after the call at file:line, if any; work goes on.

@@ -47,7 +47,7 @@ double RunLoopClockSeconds()
 void InstallHostCallbacks()
 {
     HostCallbacks callbacks;
-    callbacks.notifyGfxInited = [] { GetAppController()->CallbackGfxInited(); };
+    callbacks.notifyGfxInited = [] { return GetAppController()->CallbackGfxInited(); };
     callbacks.notifyPresent = [](const RadirFrameStats& stats) { GetAppController()->CallbackPresent(stats); };
     callbacks.notifyFrameRateChange = [](int rate) { GetAppController()->CallbackFramerateChange(rate); };
     callbacks.initMainDisplayRendering = []

@@ -114,7 +114,8 @@ public:
     DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
     void RepaintDisplayLink();
     void Repaint();
-    void CallbackGfxInited();
+    // False when the main display's OpenGL ES surface could not be built.
+    bool CallbackGfxInited();
     void CallbackPresent(const RadirFrameStats& stats);
     void CallbackFramerateChange(int rate);
     // Whether a frame lets pending input in before the next tick (interval 1, several processors).

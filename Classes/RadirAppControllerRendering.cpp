@@ -130,7 +130,7 @@ void RadirAppController::Repaint()
         RunHostFrame();
 }
 
-void RadirAppController::CallbackGfxInited()
+bool RadirAppController::CallbackGfxInited()
 {
     // The Metal device starts its display itself, from its host hook.
     const bool gles = gSelectedRenderingApi == apiOpenGLES2 || gSelectedRenderingApi == apiOpenGLES3;
@@ -147,6 +147,7 @@ void RadirAppController::CallbackGfxInited()
         m_RadirView->RecreateGLESSurface();
     if (main != nullptr && main->Surface() != nullptr)
         main->Surface()->allowCapture = 1;
+    return !gles || main == nullptr || IsSurfaceCompleteGLES(main->SurfaceGLES());
 }
 
 void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)

@@ -367,3 +367,24 @@ TEST_F(GlesSurfaceTest, SRGBSurfacesStoreEncodedColourThroughResolveAndBlit)
         EXPECT_NEAR(pixel[2], entry.grey, 2);
     }
 }
+
+// What start-up checks before rendering: a surface the engine can render into, or none.
+TEST_F(GlesSurfaceTest, ASurfaceIsCompleteOnlyWithStorageTheEngineCanRenderInto)
+{
+    EXPECT_FALSE(IsSurfaceCompleteGLES(nullptr));
+    EXPECT_FALSE(IsSurfaceCompleteGLES(&m_Surface)) << "nothing built yet";
+    Build();
+    EXPECT_TRUE(IsSurfaceCompleteGLES(&m_Surface));
+    m_Surface.sampleCount = 4;
+    Build();
+    EXPECT_TRUE(IsSurfaceCompleteGLES(&m_Surface));
+
+    // A layer with no pixels gives the system framebuffer an attachment without storage.
+    m_Layer.SetBounds(0, 0);
+    m_Surface.sampleCount = 0;
+    m_Surface.systemWidth = m_Surface.systemHeight = m_Surface.targetWidth = m_Surface.targetHeight = 0;
+    testing::internal::CaptureStdout();
+    Build();
+    EXPECT_FALSE(IsSurfaceCompleteGLES(&m_Surface));
+    testing::internal::GetCapturedStdout();
+}

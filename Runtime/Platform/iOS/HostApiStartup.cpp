@@ -121,7 +121,8 @@ void HostApiInitEngineGraphics()
     SetHostRenderingApi(RadirSelectedRenderingAPI());
     if (InitializeGfxDevice(0) == nullptr)
         ExitWithStartupFailure("gfx device intialization failed");
-    NotifyGfxInited();
+    if (!NotifyGfxInited())
+        ExitWithStartupFailure("gfx device intialization failed");
     if (!PlayerInitEngineGraphics())
         ExitWithStartupFailure("gfx intialization failed");
     StartMotionSensors();
