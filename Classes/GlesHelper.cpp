@@ -42,6 +42,7 @@ struct HostGLEntryPoints
     PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC ResolveMultisampleFramebufferAPPLE;
     PFNGLINVALIDATEFRAMEBUFFERPROC InvalidateFramebuffer;
     PFNGLDISCARDFRAMEBUFFEREXTPROC DiscardFramebufferEXT;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
 };
 
 template<class Function> void Resolve(Function& function, const char* name, bool extension)
@@ -75,6 +76,7 @@ const HostGLEntryPoints& GL()
         Resolve(gl.ResolveMultisampleFramebufferAPPLE, "glResolveMultisampleFramebufferAPPLE", true);
         Resolve(gl.InvalidateFramebuffer, "glInvalidateFramebuffer", false);
         Resolve(gl.DiscardFramebufferEXT, "glDiscardFramebufferEXT", true);
+        Resolve(gl.CheckFramebufferStatus, "glCheckFramebufferStatus", false);
         return gl;
     }();
     return s_GL;
@@ -90,6 +92,14 @@ bool IsES3(const RadirDisplaySurfaceGLES* surface)
 bool UsesMSAA(const RadirDisplaySurfaceGLES* surface)
 {
     return GetHostState().msaaSupported && surface->sampleCount > 1;
+}
+
+// The framebuffer the engine renders into: the first of MSAA, target and system that exists.
+uint32_t EngineFramebuffer(const RadirDisplaySurfaceGLES* surface)
+{
+    return surface->msaaFramebuffer != 0  ? surface->msaaFramebuffer
+        : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
+                                          : surface->systemFramebuffer;
 }
 
 RenderSurfaceDesc TargetDesc(const RadirDisplaySurfaceGLES* surface)
@@ -153,7 +163,12 @@ void DiscardAfterPresent(RadirDisplaySurfaceGLES* surface)
         return;
     static const GLenum kAttachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
     if (surface->msaaFramebuffer != 0)
+    {
+        // The resolve left it bound for reading, but leaving the context between may have
+        // rebound the read binding.
+        HostApiBindFramebufferGLES(1, surface->msaaFramebuffer);
         Discard(surface, GL_READ_FRAMEBUFFER, 3, kAttachments);
+    }
     if (surface->targetFramebuffer != 0)
     {
         HostApiBindFramebufferGLES(0, surface->targetFramebuffer);
@@ -218,6 +233,9 @@ void* CreateSharedContextGLES(void* context)
 void MakeContextCurrentGLES(void* context)
 {
     MakeGraphicsContextCurrentGLES(context);
+    // The device's binding cache belongs to one context: a switch it did not see would let it
+    // skip binds that the new context still needs.
+    HostApiFollowCurrentContextGLES();
 }
 
 void* GetCurrentContextGLES()
@@ -272,8 +290,12 @@ void BuildSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface)
     ReleaseSystemSurfaceGLES(surface);
     ContextScopeGLES scope(surface);
     surface->layer->SetOpaque(true);
-    surface->layer->SetDrawableProperties(false, DrawableLayer::kColorFormatRGBA8);
-    surface->colorFormat = GL_RGBA8_OES;
+    // The linear colour space shows through storage that encodes what is written to it; the
+    // MSAA buffer and the target take the same format so resolves and blits stay legal.
+    const bool srgb = surface->srgb != 0;
+    surface->layer->SetDrawableProperties(
+        false, srgb ? DrawableLayer::kColorFormatSRGBA8 : DrawableLayer::kColorFormatRGBA8);
+    surface->colorFormat = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8_OES;
     const HostGLEntryPoints& gl = GL();
     GLES_CHK(gl.GenRenderbuffers(1, &surface->systemColorRenderbuffer));
     GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
@@ -356,8 +378,9 @@ void BuildTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
         GLES_CHK(gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
         GLES_CHK(gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
         GLES_CHK(gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+        const bool srgb = surface->colorFormat == GL_SRGB8_ALPHA8 && IsES3(surface);
         if (surface->cvTextureCache == nullptr)
-            GLES_CHK(gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(surface->targetWidth),
+            GLES_CHK(gl.TexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA, GLsizei(surface->targetWidth),
                 GLsizei(surface->targetHeight), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
         GLES_CHK(gl.GenFramebuffers(1, &surface->targetFramebuffer));
         HostApiBindFramebufferGLES(0, surface->targetFramebuffer);
@@ -422,9 +445,7 @@ void BuildDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface)
     else
         GLES_CHK(gl.RenderbufferStorage(
             GL_RENDERBUFFER, surface->depthFormat, GLsizei(surface->targetWidth), GLsizei(surface->targetHeight)));
-    const uint32_t framebuffer = surface->msaaFramebuffer != 0 ? surface->msaaFramebuffer
-        : surface->targetFramebuffer != 0                      ? surface->targetFramebuffer
-                                                               : surface->systemFramebuffer;
+    const uint32_t framebuffer = EngineFramebuffer(surface);
     HostApiBindFramebufferGLES(0, framebuffer);
     GLES_CHK(
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface->depthRenderbuffer));
@@ -536,6 +557,19 @@ void PresentGLES(RadirDisplaySurfaceGLES* surface)
     ContextScopeGLES scope(surface);
     GLES_CHK(GL().BindRenderbuffer(GL_RENDERBUFFER, surface->systemColorRenderbuffer));
     DrawableLayer::PresentBoundRenderbuffer();
+}
+
+bool IsSurfaceCompleteGLES(const RadirDisplaySurfaceGLES* surface)
+{
+    if (surface == nullptr || surface->context == nullptr || surface->systemFramebuffer == 0
+        || surface->engineColorBuffer == nullptr || surface->engineDepthBuffer == nullptr)
+        return false;
+    ContextScopeGLES scope(surface);
+    const uint32_t framebuffer = EngineFramebuffer(surface);
+    HostApiBindFramebufferGLES(0, framebuffer);
+    const GLenum status = GL().CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
+    CheckGLESError(__FILE__, __LINE__);
+    return status == GL_FRAMEBUFFER_COMPLETE;
 }
 
 void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* /*surface*/) { }

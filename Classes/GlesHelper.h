@@ -42,7 +42,7 @@ struct RadirDisplaySurfaceGLES : RadirDisplaySurfaceBase
     uint32_t msaaColorRenderbuffer;
     RenderSurfaceBase* resolvedColorBuffer;
     uint32_t depthRenderbuffer;
-    uint32_t colorFormat;
+    uint32_t colorFormat; // GL_RGBA8_OES, or GL_SRGB8_ALPHA8 when srgb is set
     uint32_t depthFormat;
 };
 
@@ -94,6 +94,9 @@ void ReleaseEngineBuffersGLES(RadirDisplaySurfaceGLES* surface);
 // End of every frame: resolve, capture, blit to the presentable buffer and discards.
 void PreparePresentGLES(RadirDisplaySurfaceGLES* surface);
 void PresentGLES(RadirDisplaySurfaceGLES* surface);
+// Whether the surface has its context and engine buffers and the framebuffer the engine renders
+// into is complete; false for a null surface.
+bool IsSurfaceCompleteGLES(const RadirDisplaySurfaceGLES* surface);
 void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
 void EndFrameRenderingGLES(RadirDisplaySurfaceGLES* surface);
 // Prints the GL error pending after the call at file:line, if any; work goes on.

@@ -47,7 +47,7 @@ double RunLoopClockSeconds()
 void InstallHostCallbacks()
 {
     HostCallbacks callbacks;
-    callbacks.notifyGfxInited = [] { GetAppController()->CallbackGfxInited(); };
+    callbacks.notifyGfxInited = [] { return GetAppController()->CallbackGfxInited(); };
     callbacks.notifyPresent = [](const RadirFrameStats& stats) { GetAppController()->CallbackPresent(stats); };
     callbacks.notifyFrameRateChange = [](int rate) { GetAppController()->CallbackFramerateChange(rate); };
     callbacks.initMainDisplayRendering = []
@@ -122,6 +122,7 @@ RadirAppController::~RadirAppController()
     SetHostCallbacks(HostCallbacks {});
     // The main connection borrows this delegate's window and view.
     DisplayManager::Shutdown();
+    ForgetRenderingAPI();
     gAppController = nullptr;
 }
 

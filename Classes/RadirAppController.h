@@ -95,8 +95,8 @@ public:
     void SetRenderDelegate(RenderPluginDelegate* renderDelegate) { m_RenderDelegate = renderDelegate; }
 
     // Hooks for subclasses.
-    virtual void ShouldAttachRenderDelegate() {}
-    virtual void PreStartRadir() {}
+    virtual void ShouldAttachRenderDelegate() { }
+    virtual void PreStartRadir() { }
 
     bool IsPaused() const;
     void SetPaused(bool paused);
@@ -114,13 +114,15 @@ public:
     DisplayLink* GetDisplayLink() { return m_DisplayLink.get(); }
     void RepaintDisplayLink();
     void Repaint();
-    void CallbackGfxInited();
+    // False when the main display's OpenGL ES surface could not be built.
+    bool CallbackGfxInited();
     void CallbackPresent(const RadirFrameStats& stats);
     void CallbackFramerateChange(int rate);
     // Whether a frame lets pending input in before the next tick (interval 1, several processors).
     bool HasFrameInputPass() const { return m_FrameInputPass; }
 
 private:
+    static void ForgetRenderingAPI();
     std::unique_ptr<DisplayLink> m_DisplayLink;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<RadirView> m_RadirView;
@@ -173,9 +175,9 @@ int ChooseRenderingApi(const int* apis, int count, RenderingApiObjects& objects)
 // Run figures for the program's closing line.
 struct HostRunStats
 {
-    double launchSeconds = 0.0;     // when the delegate was made
+    double launchSeconds = 0.0; // when the delegate was made
     double firstFrameSeconds = 0.0; // when the first display-link frame could run
-    int frames = 0;          // engine frames run by the host
+    int frames = 0; // engine frames run by the host
     int startupFrames = 0; // of those, the frames of the first showing, before the display link
     int presentedFrames = 0; // presents that reached the screen
 };

@@ -12,6 +12,8 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 
+#include <optional>
+
 namespace
 {
 // Main thread only.
@@ -63,6 +65,12 @@ void RadirAppController::SelectRenderingAPI()
     m_GLContext = objects.glContext;
     m_MetalDevice = objects.metalDevice;
     m_MetalBundleLoaded = objects.metalBundleLoaded;
+}
+
+// The choice is the controller's: a later controller in the same process chooses again.
+void RadirAppController::ForgetRenderingAPI()
+{
+    gSelectedRenderingApi = kRenderingApiNone;
 }
 
 int RadirAppController::RenderingAPI() const
@@ -122,7 +130,7 @@ void RadirAppController::Repaint()
         RunHostFrame();
 }
 
-void RadirAppController::CallbackGfxInited()
+bool RadirAppController::CallbackGfxInited()
 {
     // The Metal device starts its display itself, from its host hook.
     const bool gles = gSelectedRenderingApi == apiOpenGLES2 || gSelectedRenderingApi == apiOpenGLES3;
@@ -139,6 +147,7 @@ void RadirAppController::CallbackGfxInited()
         m_RadirView->RecreateGLESSurface();
     if (main != nullptr && main->Surface() != nullptr)
         main->Surface()->allowCapture = 1;
+    return !gles || main == nullptr || IsSurfaceCompleteGLES(main->SurfaceGLES());
 }
 
 void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
@@ -146,6 +155,7 @@ void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
     const HostState& state = GetHostState();
     if (state.presentSuppressed || state.appInactive)
         return;
+    DisplayManager::Instance().Present();
     ++GetHostRunStats().presentedFrames;
 }
 
@@ -158,6 +168,10 @@ void RunHostFrame()
     RecordingClient::DeliverPending();
     const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
     const RadirDisplaySurfaceBase* surface = main != nullptr ? main->Surface() : nullptr;
+    // The frame renders in the main display's context, where its framebuffers live.
+    std::optional<ContextScopeGLES> scope;
+    if (surface != nullptr)
+        scope.emplace(surface);
     HostApiProcessInput();
     StartFrameRenderingOnDisplays();
     HostApiStartFrame(surface != nullptr ? surface->engineColorBuffer : nullptr,

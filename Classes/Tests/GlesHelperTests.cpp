@@ -1,5 +1,7 @@
 #include "Classes/Tests/GlesHostTest.h"
 #include "Platform/GLContext/DrawableLayer.h"
+#include "Runtime/Device/GLES/Device/ContextTableGLES.h"
+#include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
@@ -172,7 +174,11 @@ TEST_F(GlesSurfaceTest, FourSamplesResolveStraightIntoTheSystemFramebuffer)
 
     Fill(m_Surface.systemFramebuffer, 0.0f, 0.0f, 0.0f);
     Fill(m_Surface.msaaFramebuffer, 0.0f, 1.0f, 0.0f);
+    // The discards after the present name the MSAA framebuffer, not what a context switch left
+    // bound for reading: no GL error.
+    testing::internal::CaptureStdout();
     PreparePresentGLES(&m_Surface);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(ReadSystem(5, 5), (Pixel {0, 255, 0, 255}));
 }
 
@@ -302,4 +308,83 @@ TEST_F(GlesSurfaceTest, ContextScopeRestoresTheContextItFound)
     metal.api = apiMetal;
     ContextScopeGLES none(&metal);
     EXPECT_EQ(GetCurrentContextGLES(), master);
+}
+
+// The device's cached bindings belong to one context: it follows every switch a scope makes, in
+// and back out, or binds it skips land in the wrong context.
+TEST_F(GlesSurfaceTest, TheDeviceFollowsTheContextsAScopeMakesCurrent)
+{
+    ContextTableGLES& contexts = GetRealGfxDeviceGLES()->GetContextTable();
+    ASSERT_EQ(contexts.CurrentKey(), ContextTableGLES::kMasterKey);
+    {
+        ContextScopeGLES scope(&m_Surface);
+        EXPECT_EQ(contexts.CurrentKey(), reinterpret_cast<uintptr_t>(m_Surface.context));
+    }
+    EXPECT_EQ(contexts.CurrentKey(), ContextTableGLES::kMasterKey);
+}
+
+// The linear colour space: the layer's storage, the MSAA buffer and the target encode what is
+// written, so a linear half grey reads back as its sRGB code; the resolve and the blit between
+// those formats raise no GL error.
+TEST_F(GlesSurfaceTest, SRGBSurfacesStoreEncodedColourThroughResolveAndBlit)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t srgb, sampleCount;
+        uint32_t targetWidth;
+        int grey;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 64, 128},
+        {"sRGB", 1, 0, 64, 188},
+        {"sRGB, MSAA", 1, 4, 64, 188},
+        {"sRGB, MSAA, smaller target", 1, 4, 32, 188},
+        {"sRGB, smaller target", 1, 0, 32, 188},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        m_Surface.srgb = entry.srgb;
+        m_Surface.sampleCount = entry.sampleCount;
+        m_Surface.targetWidth = entry.targetWidth;
+        Build();
+        EXPECT_EQ(m_Layer.ColorFormat(),
+            entry.srgb != 0 ? DrawableLayer::kColorFormatSRGBA8 : DrawableLayer::kColorFormatRGBA8);
+        // As the engine asks for the linear colour space; in one scope, so no context switch
+        // drops the request.
+        ContextScopeGLES scope(&m_Surface);
+        GetRealGfxDeviceGLES()->SetSRGBWrite(entry.srgb != 0);
+        testing::internal::CaptureStdout();
+        const uint32_t engine = m_Surface.msaaFramebuffer != 0 ? m_Surface.msaaFramebuffer
+            : m_Surface.targetFramebuffer != 0                 ? m_Surface.targetFramebuffer
+                                                               : m_Surface.systemFramebuffer;
+        Fill(engine, 0.5f, 0.5f, 0.5f);
+        PreparePresentGLES(&m_Surface);
+        const Pixel pixel = ReadSystem(20, 20);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_NEAR(pixel[0], entry.grey, 2);
+        EXPECT_NEAR(pixel[2], entry.grey, 2);
+    }
+}
+
+// What start-up checks before rendering: a surface the engine can render into, or none.
+TEST_F(GlesSurfaceTest, ASurfaceIsCompleteOnlyWithStorageTheEngineCanRenderInto)
+{
+    EXPECT_FALSE(IsSurfaceCompleteGLES(nullptr));
+    EXPECT_FALSE(IsSurfaceCompleteGLES(&m_Surface)) << "nothing built yet";
+    Build();
+    EXPECT_TRUE(IsSurfaceCompleteGLES(&m_Surface));
+    m_Surface.sampleCount = 4;
+    Build();
+    EXPECT_TRUE(IsSurfaceCompleteGLES(&m_Surface));
+
+    // A layer with no pixels gives the system framebuffer an attachment without storage.
+    m_Layer.SetBounds(0, 0);
+    m_Surface.sampleCount = 0;
+    m_Surface.systemWidth = m_Surface.systemHeight = m_Surface.targetWidth = m_Surface.targetHeight = 0;
+    testing::internal::CaptureStdout();
+    Build();
+    EXPECT_FALSE(IsSurfaceCompleteGLES(&m_Surface));
+    testing::internal::GetCapturedStdout();
 }

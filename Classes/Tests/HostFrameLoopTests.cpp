@@ -1,3 +1,4 @@
+#include "Classes/DisplayManager.h"
 #include "Classes/HostEnvironment.h"
 #include "Classes/HostState.h"
 #include "Classes/PlayerOptions.h"
@@ -5,6 +6,7 @@
 #include "Classes/RadirAppController.h"
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
+#include "Classes/UI/RadirRenderingView.h"
 #include "Game/Flow/Progress/LevelCatalog.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Play/ObjectPoolManager.h"
@@ -577,13 +579,17 @@ void PresentThroughTheHost()
     HostApiReportFrameStats();
 }
 
-// Checked as the terminated process exits.
+// Checked as the terminated process exits: every frame shown reached the main view's layer.
 void ExitWithPresentCheck()
 {
     const HostRunStats& stats = GetHostRunStats();
-    std::printf("frames %d, device presents %d, shown %d\n", stats.frames, gDevicePresents, stats.presentedFrames);
+    const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    auto* view = main != nullptr ? dynamic_cast<RadirRenderingView*>(main->GetView()) : nullptr;
+    const int onLayer = view != nullptr ? view->Layer()->PresentCount() : -1;
+    std::printf("frames %d, device presents %d, shown %d, on the layer %d\n", stats.frames, gDevicePresents,
+        stats.presentedFrames, onLayer);
     std::fflush(stdout);
-    _exit(stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 ? 0 : 2);
+    _exit(stats.frames == 6 && gDevicePresents == 6 && stats.presentedFrames == 5 && onLayer == 5 ? 0 : 2);
 }
 
 // The graphics device's vertex and index buffers, at two presents of the running sample scene.

@@ -251,7 +251,10 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
         bool removeMetadata;
         std::vector<const char*> lines;
         bool noGLDriver = false; // EGL finds no driver, so no context can be made
+        // A screen past GL's largest renderbuffer: the context is made, the display's surface not.
+        bool hugeScreen = false;
     };
+    const PlatformScreen huge {9000.0f, 9000.0f, 2.0f};
     SampleDataOptions noManagers;
     noManagers.omitGlobalGameManagers = true;
     SampleDataOptions noQuality;
@@ -270,6 +273,7 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
             {"The build settings list no scenes, so there is no first scene to load.", "   first scene load failed\n"}},
         {"no GL context", SampleDataOptions {}, false,
             {"OpenGL ES context could not be created: ", "   gfx device intialization failed\n"}, true},
+        {"no display surface", SampleDataOptions {}, false, {"   gfx device intialization failed\n"}, false, true},
     };
     for (const Case& entry : cases)
     {
@@ -278,8 +282,10 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
             std::filesystem::remove_all(m_DataFolder + "/Managed");
         if (entry.noGLDriver)
             setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
-        const ChildResult run = RunPlayer({"--frames", "3"});
+        const ChildResult run = RunPlayer({"--frames", "3"}, entry.hugeScreen ? &huge : nullptr);
         unsetenv("LIBGL_DRIVERS_PATH");
+        if (entry.hugeScreen)
+            EXPECT_EQ(run.output.find("OpenGL ES context could not be created"), std::string::npos) << run.output;
         EXPECT_EQ(run.exitCode, 1) << entry.name << "\n" << run.output;
         for (const char* line : entry.lines)
             EXPECT_NE(run.output.find(line), std::string::npos) << entry.name << ": " << line << "\n" << run.output;

@@ -15,9 +15,9 @@ namespace
 {
 using ListenerTests = HostViewFixture;
 
-const char* const kViewControllerNames[] = {kRadirViewWillAppear, kRadirViewDidAppear, kRadirViewWillDisappear,
-    kRadirViewDidDisappear, kRadirViewDidLayoutSubviews, kRadirInterfaceWillChangeOrientation,
-    kRadirInterfaceDidChangeOrientation};
+const char* const kViewControllerNames[]
+    = {kRadirViewWillAppear, kRadirViewDidAppear, kRadirViewWillDisappear, kRadirViewDidDisappear,
+        kRadirViewDidLayoutSubviews, kRadirInterfaceWillChangeOrientation, kRadirInterfaceDidChangeOrientation};
 
 TEST_F(ListenerTests, ViewControllerListenerHearsOnlyWhatItAnswersUntilUnregistered)
 {
@@ -53,7 +53,8 @@ TEST_F(ListenerTests, AppDelegateListenerWithoutOpenUrlStillHearsTheLifeCycle)
     notification.alertBody = "hi";
     m_Controller->DidReceiveLocalNotification(notification);
     PostNotification(kApplicationDidBecomeActiveNotification, nullptr, {});
-    EXPECT_EQ(heard, (std::vector<std::string> {"kRadirDidReceiveLocalNotification", kApplicationDidBecomeActiveNotification}));
+    EXPECT_EQ(heard,
+        (std::vector<std::string> {"kRadirDidReceiveLocalNotification", kApplicationDidBecomeActiveNotification}));
     RemoveListenerSubscriptions(&listener, nullptr);
 }
 
@@ -98,6 +99,7 @@ TEST_F(ListenerTests, RenderDelegateHearsAroundEverySurfaceRebuild)
     plugin.onAfterMainDisplaySurfaceRecreate = [&calls] { calls.push_back("after"); };
     m_Controller->SetRenderDelegate(&plugin);
     CreateWindowAndUI();
+    m_Controller->SelectRenderingAPI();
     m_Controller->CallbackGfxInited();
     EXPECT_EQ(calls, (std::vector<std::string> {"before 750", "after"}));
     m_Controller->SetRenderDelegate(nullptr);

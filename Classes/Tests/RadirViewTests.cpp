@@ -28,10 +28,8 @@ TEST(OrientationSupport, OrientationAfterTransformFollowsTheRotationTable)
         double degrees;
         int expected;
     } cases[] = {
-        {1, 0, 1}, {3, 0, 3}, {1, 180, 2}, {2, -180, 1}, {3, 180, 4}, {4, 180, 3},
-        {1, 90, 3}, {2, 90, 4}, {3, 90, 2}, {4, 90, 1},
-        {1, -90, 4}, {2, -90, 3}, {3, -90, 1}, {4, -90, 2},
-        {1, 89.7, 3}, // rounded to whole degrees first
+        {1, 0, 1}, {3, 0, 3}, {1, 180, 2}, {2, -180, 1}, {3, 180, 4}, {4, 180, 3}, {1, 90, 3}, {2, 90, 4}, {3, 90, 2},
+        {4, 90, 1}, {1, -90, 4}, {2, -90, 3}, {3, -90, 1}, {4, -90, 2}, {1, 89.7, 3}, // rounded to whole degrees first
     };
     for (const Case& entry : cases)
         EXPECT_EQ(OrientationAfterTransform(entry.current, RotationByDegrees(entry.degrees)), entry.expected)
@@ -47,7 +45,8 @@ TEST_F(HostViewFixture, RotationFromNoOrientationPrintsUnhandledAndOtherAnglesKe
     testing::internal::CaptureStderr();
     EXPECT_EQ(OrientationAfterTransform(3, RotationByDegrees(45)), 3);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("rotDeg == 0 || rotDeg == 90 || rotDeg == -90 || rotDeg == 180 || rotDeg == -180"), std::string::npos)
+    EXPECT_NE(
+        log.find("rotDeg == 0 || rotDeg == 90 || rotDeg == -90 || rotDeg == 180 || rotDeg == -180"), std::string::npos)
         << log;
 }
 
@@ -111,6 +110,7 @@ TEST_F(HostViewFixture, UnchangedLayoutRebuildsNothingButReportsItsSize)
     EXPECT_EQ(ScreenManagerIPhone::State().screenWidth, 750);
     EXPECT_EQ(ScreenManagerIPhone::State().screenHeight, 1334);
     EXPECT_EQ(child.layouts, 1);
+    m_Controller->SelectRenderingAPI();
     GetHostState().graphicsInited = true;
     view.RecreateGLESSurface();
     const int rebuilds = view.SurfaceRebuildCount();
@@ -142,6 +142,7 @@ TEST_F(HostViewFixture, SurfaceRebuildRunsOneUnpresentedFrameOnlyWhileRunning)
     EXPECT_EQ(view.SurfaceRebuildCount(), 0);
     EXPECT_FALSE(view.NeedsSurfaceRebuild());
 
+    m_Controller->SelectRenderingAPI();
     GetHostState().graphicsInited = true;
     GetHostState().engineReady = true;
     view.RecreateGLESSurface();

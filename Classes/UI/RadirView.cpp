@@ -1,5 +1,6 @@
 #include "Classes/UI/RadirView.h"
 
+#include "Classes/DisplayManager.h"
 #include "Classes/HostState.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/RadirAppController.h"
@@ -130,12 +131,19 @@ void RadirView::RecreateGLESSurface()
         RenderPluginDelegate* renderDelegate = CurrentRenderDelegate();
         if (renderDelegate != nullptr && renderDelegate->onBeforeMainDisplaySurfaceRecreate)
             renderDelegate->onBeforeMainDisplaySurfaceRecreate(params);
-        // The display's surface itself belongs to the display manager; the context's back buffer
-        // stands for it, so the rebuild keeps only what it was asked for.
         m_BuiltSurface = params;
         m_HasBuiltSurface = true;
         // The linear colour space shows through a back buffer that encodes what is written to it.
         SetMasterBackBufferSRGBGLES(params.srgb != 0);
+        if (DisplayConnection* main = DisplayManager::Instance().MainDisplay())
+        {
+            main->RecreateSurface(params);
+            if (const RadirDisplaySurfaceBase* surface = main->Surface())
+            {
+                ContextScopeGLES scope(surface);
+                HostApiMainSurfaceRecreated(surface->engineColorBuffer, surface->engineDepthBuffer);
+            }
+        }
         ++m_SurfaceRebuilds;
         if (renderDelegate != nullptr && renderDelegate->onAfterMainDisplaySurfaceRecreate)
             renderDelegate->onAfterMainDisplaySurfaceRecreate();

@@ -11,6 +11,7 @@ namespace
 constexpr unsigned kRenderbuffer = 0x8D41;
 constexpr unsigned kRenderbufferBinding = 0x8CA7;
 constexpr unsigned kRGBA8 = 0x8058;
+constexpr unsigned kSRGB8Alpha8 = 0x8C43;
 using GetIntegervFunction = void (*)(unsigned, int*);
 using RenderbufferStorageFunction = void (*)(unsigned, unsigned, int, int);
 
@@ -84,7 +85,8 @@ bool DrawableLayer::SetRenderbufferStorage(DrawableLayer* layer)
         return true;
     if (layer->m_Renderbuffer != 0)
         Forget(layer);
-    storage(kRenderbuffer, kRGBA8, layer->PixelWidth(), layer->PixelHeight());
+    const unsigned format = layer->m_ColorFormat == kColorFormatSRGBA8 ? kSRGB8Alpha8 : kRGBA8;
+    storage(kRenderbuffer, format, layer->PixelWidth(), layer->PixelHeight());
     layer->m_Renderbuffer = renderbuffer;
     s_LayersWithStorage.push_back(layer);
     return true;

@@ -3,13 +3,15 @@
 #include <cstdint>
 
 // The presentable layer of a view that GL ES draws into. A renderbuffer takes the layer as its
-// storage: colour storage of the layer's pixel size (bounds times contents scale, rounded), in
-// the share group of every context. Presenting shows the renderbuffer's picture on the layer,
+// storage: colour storage of the layer's pixel size (bounds times contents scale, rounded) in the
+// layer's colour format, in the share group of every context. Presenting shows the renderbuffer's picture on the layer,
 // which here only counts the presents. Main thread only.
 class DrawableLayer
 {
 public:
     static constexpr int kColorFormatRGBA8 = 1;
+    // Stores sRGB-encoded colour: writes are encoded, blending and reads happen in linear light.
+    static constexpr int kColorFormatSRGBA8 = 2;
 
     // Bounds in points.
     void SetBounds(double width, double height);

@@ -25,6 +25,9 @@ void HostApiShutdown();
 void HostApiDeliverDeferredKeyboard();
 void HostApiProcessInput();
 void HostApiStartFrame(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface);
+// The main display's surfaces were rebuilt: the rendering size follows the colour surface and
+// the pair becomes the GL device's default target.
+void HostApiMainSurfaceRecreated(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface);
 void HostApiRunFrame();
 // PlayerLoop (rendering when mode is 0); after a frame that requested quit, HostApiShutdown and
 // the host's quit handler.

@@ -10,11 +10,13 @@
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 
+#include "Runtime/Platform/iOS/HostApiSurfaces.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/HostEvents.h"
 #include "Runtime/Platform/iOS/HostKeyboard.h"
 #include "Runtime/Platform/iOS/RadirFrameStats.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
+#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/ApplicationPause.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -96,17 +98,17 @@ void HostApiStartFrame(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depth
         MetalFrameStart(colorSurface, depthSurface);
         return;
     }
-    // The display's surfaces become the GL device's default target; without surfaces of its own
-    // the host renders into the context's back buffer, which the device already targets.
-    GfxDeviceGLES* device = GetRealGfxDeviceGLES();
-    if (device == nullptr || colorSurface == nullptr)
+    // Without surfaces of its own the host renders into the context's back buffer, which the
+    // device already targets.
+    SetDefaultTargetGLES(colorSurface, depthSurface);
+}
+
+void HostApiMainSurfaceRecreated(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface)
+{
+    if (colorSurface == nullptr)
         return;
-    RenderTargetSetup setup;
-    InitRenderTargetSetup(setup, colorSurface, depthSurface);
-    FramebufferManagerGLES& framebuffers = device->GetFramebufferManager();
-    const GLuint framebuffer = framebuffers.GetOrCreateFramebuffer(setup);
-    framebuffers.SetDefaultTarget(colorSurface, depthSurface, framebuffer);
-    framebuffers.ActivateTarget(framebuffers.DefaultTarget());
+    SetRenderingSize(colorSurface->width, colorSurface->height);
+    SetDefaultTargetGLES(colorSurface, depthSurface);
 }
 
 void HostApiRunFrame()

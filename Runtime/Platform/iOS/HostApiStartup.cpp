@@ -103,12 +103,13 @@ void HostApiInitEngineNoGraphics(const char* bundlePath)
 
 namespace
 {
-// The finished frame is still in the back buffer: a pending screenshot is taken from it, then
-// the host hears of the present.
+// The host presents its displays and takes a pending screenshot from the main one as it does;
+// a request no display took (none built, or the present suppressed) is read from the current
+// target, where the frame still is.
 void PresentThroughHost()
 {
-    CaptureScreenshotIfRequested();
     HostApiReportFrameStats();
+    CaptureScreenshotIfRequested();
 }
 } // namespace
 
@@ -120,7 +121,8 @@ void HostApiInitEngineGraphics()
     SetHostRenderingApi(RadirSelectedRenderingAPI());
     if (InitializeGfxDevice(0) == nullptr)
         ExitWithStartupFailure("gfx device intialization failed");
-    NotifyGfxInited();
+    if (!NotifyGfxInited())
+        ExitWithStartupFailure("gfx device intialization failed");
     if (!PlayerInitEngineGraphics())
         ExitWithStartupFailure("gfx intialization failed");
     StartMotionSensors();

@@ -89,6 +89,24 @@ void HostApiBindFramebufferGLES(int which, uint32_t framebuffer)
         device->GetGLInterface().BindFramebuffer(which == 0 ? 0 : 1, framebuffer);
 }
 
+void HostApiFollowCurrentContextGLES()
+{
+    DeviceInCurrentContext();
+}
+
+void SetDefaultTargetGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    GfxDeviceGLES* device = DeviceInCurrentContext();
+    if (device == nullptr || color == nullptr)
+        return;
+    RenderTargetSetup setup;
+    InitRenderTargetSetup(setup, color, depth);
+    FramebufferManagerGLES& framebuffers = device->GetFramebufferManager();
+    const GLuint framebuffer = framebuffers.GetOrCreateFramebuffer(setup);
+    framebuffers.SetDefaultTarget(color, depth, framebuffer);
+    framebuffers.ActivateTarget(framebuffers.DefaultTarget());
+}
+
 void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     GfxDeviceGLES* device = DeviceInCurrentContext();

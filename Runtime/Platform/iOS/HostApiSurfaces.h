@@ -30,6 +30,11 @@ void HostApiDestroyRenderSurface(RenderSurfaceBase* surface);
 void HostApiRegisterFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
 // 0 the draw, 1 the read binding, through the device's binding cache.
 void HostApiBindFramebufferGLES(int which, uint32_t framebuffer);
+// The GL device takes the state of the current context as its own: its cached bindings are
+// those of the context last made current through the host.
+void HostApiFollowCurrentContextGLES();
+// The pair becomes the default and the current target of the device in the current context.
+void SetDefaultTargetGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Draws the source colour surface over the destination pair.
 void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // The engine stops rendering into the pair: when it is the default target, the context's own

@@ -15,10 +15,9 @@ const HostCallbacks& GetHostCallbacks()
     return gHostCallbacks;
 }
 
-void NotifyGfxInited()
+bool NotifyGfxInited()
 {
-    if (gHostCallbacks.notifyGfxInited != nullptr)
-        gHostCallbacks.notifyGfxInited();
+    return gHostCallbacks.notifyGfxInited == nullptr || gHostCallbacks.notifyGfxInited();
 }
 
 void NotifyPresent(const RadirFrameStats& stats)

@@ -8,7 +8,8 @@ struct RadirFrameStats;
 // answer 0). Main thread only.
 struct HostCallbacks
 {
-    void (*notifyGfxInited)() = nullptr;
+    // False when the host could not build what it renders into (the main display's surface).
+    bool (*notifyGfxInited)() = nullptr;
     void (*notifyPresent)(const RadirFrameStats& stats) = nullptr;
     void (*notifyFrameRateChange)(int targetFrameRate) = nullptr;
     void (*initMainDisplayRendering)() = nullptr;
@@ -29,7 +30,7 @@ struct HostCallbacks
 void SetHostCallbacks(const HostCallbacks& callbacks);
 const HostCallbacks& GetHostCallbacks();
 
-void NotifyGfxInited();
+bool NotifyGfxInited();
 void NotifyPresent(const RadirFrameStats& stats);
 void NotifyFrameRateChange(int targetFrameRate);
 void InitMainDisplayRendering();
