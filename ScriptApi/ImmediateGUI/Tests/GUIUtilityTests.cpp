@@ -28,13 +28,16 @@ protected:
     {
         ImmediateGUITest::SetUp();
         NativeLog().clear();
+        m_InstalledHooks = GUIUtility::GetLayoutHooks();
         GUIUtility::GetLayoutHooks() = {};
     }
     void TearDown() override
     {
-        GUIUtility::GetLayoutHooks() = {};
+        GUIUtility::GetLayoutHooks() = m_InstalledHooks;
         ImmediateGUITest::TearDown();
     }
+
+    GUIUtility::LayoutHooks m_InstalledHooks;
 
     static managed::Exception* Wrapping(managed::Exception* inner)
     {

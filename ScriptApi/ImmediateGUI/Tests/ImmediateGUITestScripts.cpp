@@ -5,6 +5,7 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
 #include "ScriptApi/ImmediateGUI/GUITargetAttribute.h"
+#include "ScriptApi/ImmediateGUI/Tests/GUIPassTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 namespace ImmediateGUITests
@@ -34,6 +35,16 @@ float StubLineHeight(void*)
     return g_LineHeight;
 }
 
+int32_t StubScreenWidth()
+{
+    return g_ScreenWidth;
+}
+
+int32_t StubScreenHeight()
+{
+    return g_ScreenHeight;
+}
+
 // After the native side's own calls, so these replace them.
 void ReplaceNativeCalls()
 {
@@ -41,6 +52,8 @@ void ReplaceNativeCalls()
         "RadirEngine.GUIUtility::Internal_ExitGUI", reinterpret_cast<const void*>(&RecordExitGUI));
     managed::InternalCalls::Replace(
         "RadirEngine.GUIStyle::Internal_GetLineHeight", reinterpret_cast<const void*>(&StubLineHeight));
+    managed::InternalCalls::Replace("RadirEngine.Screen::get_width", reinterpret_cast<const void*>(&StubScreenWidth));
+    managed::InternalCalls::Replace("RadirEngine.Screen::get_height", reinterpret_cast<const void*>(&StubScreenHeight));
 }
 
 void RegisterImmediateGUITestImage()
