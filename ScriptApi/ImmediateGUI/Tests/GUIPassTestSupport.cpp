@@ -1,8 +1,12 @@
 #include "ScriptApi/ImmediateGUI/Tests/GUIPassTestSupport.h"
 
 #include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Player/GUIEvent.h"
+#include "ScriptApi/ImmediateGUI/Controls/GUI.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
 #include "ScriptApi/ImmediateGUI/GUIContent.h"
+#include "ScriptApi/ImmediateGUI/GUISkin.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
 #include "ScriptApi/ImmediateGUI/GUIUtility.h"
 #include "ScriptApi/ImmediateGUI/Layout/GUILayoutUtility.h"
@@ -17,18 +21,25 @@ void GUIPassTest::SetUp()
     State().pixelsPerPoint = 1.0f;
     ImmediateGUITests::g_ScreenWidth = 400;
     ImmediateGUITests::g_ScreenHeight = 300;
+    ImmediateGUITests::g_PassSkin = managed::New<RadirEngine::GUISkin>();
+    ImmediateGUITests::g_PassSkin->OnEnable();
 }
 
 void GUIPassTest::TearDown()
 {
+    ImmediateGUITests::g_PassSkin = nullptr;
+    RadirEngine::GUI::currentSkin = nullptr;
+    RadirEngine::GUISkin::s_Current = nullptr;
     ImmediateGUITest::TearDown();
 }
 
 void GUIPassTest::RunPass(int type, const std::function<void()>& body, float x, float y, int32_t owner)
 {
-    SetCurrentEvent(type, x, y);
+    RadirEngine::Event* event = SetCurrentEvent(type, x, y);
+    static_cast<GUIEvent*>(event->m_Ptr)->delta = Vector2f(m_DeltaX, m_DeltaY);
     State().BeginBehaviourGUI(m_Ids);
     RadirEngine::GUIUtility::BeginGUI(0, owner, 1);
+    RadirEngine::GUI::ApplySkin(ImmediateGUITests::g_PassSkin);
     try
     {
         body();

@@ -12,13 +12,14 @@
 
 namespace RadirEngine
 {
+struct GUISkin;
 struct GUIStyle;
 struct LayoutGroup;
 } // namespace RadirEngine
 
 // One owner's GUI code run on real events the way the native pass runs it: the event made
 // current, the owner's control ids and GUI depth set, the script side's begin and end around the
-// body. The screen is 400 x 300 points.
+// body, and the test skin made current. The screen is 400 x 300 points.
 class GUIPassTest : public ImmediateGUITest
 {
 protected:
@@ -44,6 +45,9 @@ protected:
     static ScriptStyle* MarginStyle(int left, int right, int top = 0, int bottom = 0);
 
     BehaviourControlIds m_Ids;
+    // The pointer movement the next passes' events carry (the scroll wheel's delta).
+    float m_DeltaX = 0.0f;
+    float m_DeltaY = 0.0f;
 };
 
 namespace RadirEngine
@@ -57,4 +61,7 @@ namespace ImmediateGUITests
 {
 inline int32_t g_ScreenWidth = 400;
 inline int32_t g_ScreenHeight = 300;
+// The skin every pass makes current after its begin: a new one per test, its built-in styles
+// named as the built-in skin's (kept here, where the collector sees it).
+inline RadirEngine::GUISkin* g_PassSkin = nullptr;
 } // namespace ImmediateGUITests

@@ -1,8 +1,11 @@
 #include "ScriptApi/ImmediateGUI/Tests/ImmediateGUITestScripts.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "ScriptApi/ImmediateGUI/Controls/GUIWindowFunction.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
 #include "ScriptApi/ImmediateGUI/GUITargetAttribute.h"
 #include "ScriptApi/ImmediateGUI/Tests/GUIPassTestSupport.h"
@@ -45,9 +48,32 @@ int32_t StubScreenHeight()
     return g_ScreenHeight;
 }
 
+using ControlID = int32_t (*)(int32_t, int32_t);
+using ControlIDForRect = int32_t (*)(int32_t, int32_t, void*);
+ControlID g_NativeControlID = nullptr;
+ControlIDForRect g_NativeControlIDForRect = nullptr;
+
+int32_t CountedControlID(int32_t hint, int32_t focus)
+{
+    ++g_ControlIdRequests;
+    return g_NativeControlID(hint, focus);
+}
+
+int32_t CountedControlIDForRect(int32_t hint, int32_t focus, void* rect)
+{
+    ++g_ControlIdRequests;
+    return g_NativeControlIDForRect(hint, focus, rect);
+}
+
 // After the native side's own calls, so these replace them.
 void ReplaceNativeCalls()
 {
+    constexpr const char* kControlID = "RadirEngine.GUIUtility::GetControlID";
+    constexpr const char* kControlIDForRect = "RadirEngine.GUIUtility::INTERNAL_CALL_Internal_GetNextControlID2";
+    g_NativeControlID = reinterpret_cast<ControlID>(managed::InternalCalls::Resolve(kControlID));
+    g_NativeControlIDForRect = reinterpret_cast<ControlIDForRect>(managed::InternalCalls::Resolve(kControlIDForRect));
+    managed::InternalCalls::Replace(kControlID, reinterpret_cast<const void*>(&CountedControlID));
+    managed::InternalCalls::Replace(kControlIDForRect, reinterpret_cast<const void*>(&CountedControlIDForRect));
     managed::InternalCalls::Replace(
         "RadirEngine.GUIUtility::Internal_ExitGUI", reinterpret_cast<const void*>(&RecordExitGUI));
     managed::InternalCalls::Replace(
@@ -68,6 +94,19 @@ RADIR_MANAGED_CLASS(StyleHolder, RadirEngine::MonoBehaviour, "", "StyleHolder")
     RADIR_FIELD(style);
 }
 
+RadirEngine::GUIWindowFunction* WindowProbe::NewFunction()
+{
+    auto* probe = managed::New<WindowProbe>();
+    const managed::Method* run = probe->GetClass()->FindMethod("Run", 1, managed::kSearchInstanceOnly);
+    return static_cast<RadirEngine::GUIWindowFunction*>(
+        managed::BindDelegateUnchecked(managed::ClassOf<RadirEngine::GUIWindowFunction>(), probe, run));
+}
+
+RADIR_MANAGED_CLASS(WindowProbe, managed::Object, "", "WindowProbe")
+{
+    RADIR_METHOD(Run);
+}
+
 RADIR_MANAGED_CLASS(TargetedProbe, managed::Object, "", "TargetedProbe")
 {
     RADIR_METHOD(OnGUI).Private().Attribute<RadirEngine::GUITargetAttribute>(&DisplaysZeroAndTwo);
@@ -75,7 +114,7 @@ RADIR_MANAGED_CLASS(TargetedProbe, managed::Object, "", "TargetedProbe")
 }
 
 const managed::ImageDefinition kImmediateGUITestImage
-    = managed::MakeImageDefinition<StyleHolder, TargetedProbe>("ImmediateGUITests.dll");
+    = managed::MakeImageDefinition<StyleHolder, TargetedProbe, WindowProbe>("ImmediateGUITests.dll");
 
 namespace
 {
