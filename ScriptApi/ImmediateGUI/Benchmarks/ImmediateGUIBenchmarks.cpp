@@ -1,12 +1,22 @@
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/IMGUI/BehaviourControlIds.h"
+#include "Runtime/IMGUI/DisplayGUIState.h"
 #include "Runtime/IMGUI/IMGUIBindingCalls.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Player/GUIEvent.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
+#include "ScriptApi/ImmediateGUI/Controls/GUI.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
+#include "ScriptApi/ImmediateGUI/GUIContent.h"
 #include "ScriptApi/ImmediateGUI/GUISkin.h"
+#include "ScriptApi/ImmediateGUI/GUIUtility.h"
 #include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
+#include "ScriptApi/ImmediateGUI/Layout/GUILayout.h"
+
+#if RADIR_BENCHMARK_WITH_IMGUI
+#include <imgui.h>
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +27,8 @@
 #include <vector>
 
 // Finding a skin's style by a mixed-case name, beside a standard hash map looked up by a key
-// already lower-cased (and one lower-casing it first), and event equality and hashing.
+// already lower-cased (and one lower-casing it first), event equality and hashing, and a
+// 50-control panel placed by the automatic layout beside Dear ImGui laying out the same widgets.
 namespace
 {
 const char* const kNames[] = {"Button", "LABEL", "textField", "HorizontalScrollbarThumb", "verticalScrollbarUpButton",
@@ -127,4 +138,131 @@ void BM_EventEqualityAndHash(benchmark::State& state)
     CountManagedBytes(state, before);
 }
 BENCHMARK(BM_EventEqualityAndHash);
+
+// The panel: 25 rows of a label and a button in a vertical group, all placed by the layout.
+constexpr int kPanelRows = 25;
+
+struct Panel
+{
+    BehaviourControlIds ids;
+    RadirEngine::GUISkin* skin = nullptr;
+    std::vector<RadirEngine::GUIContent*> labels;
+    std::vector<RadirEngine::GUIContent*> buttons;
+    int clicks = 0;
+
+    Panel()
+    {
+        skin = managed::New<RadirEngine::GUISkin>();
+        skin->OnEnable();
+        for (int row = 0; row < kPanelRows; ++row)
+        {
+            labels.push_back(MakeContent(("label " + std::to_string(row)).c_str()));
+            buttons.push_back(MakeContent("button"));
+        }
+    }
+    static RadirEngine::GUIContent* MakeContent(const char* text)
+    {
+        auto* content = managed::New<RadirEngine::GUIContent>();
+        content->set_text(managed::String::NewFromUTF8(text));
+        return content;
+    }
+    // One pass of the owner's GUI code on an event of the type, as the native pass runs it.
+    void Pass(int type)
+    {
+        RadirEngine::Event::Internal_MakeMasterEventCurrent(0);
+        DisplayGUIState& state = GetDisplayGUIState(0);
+        GUIEvent& event = *static_cast<GUIEvent*>(RadirEngine::Event::GetCurrent()->m_Ptr);
+        event.type = type;
+        event.position = Vector2f(-10.0f, -10.0f);
+        state.clipStack.BeginPass(event);
+        state.BeginBehaviourGUI(ids);
+        RadirEngine::GUIUtility::BeginGUI(0, 1, 1);
+        RadirEngine::GUI::ApplySkin(skin);
+        RadirEngine::GUILayout::BeginVerticalGroup(nullptr);
+        for (int row = 0; row < kPanelRows; ++row)
+        {
+            RadirEngine::GUILayout::LabelWithContent(labels[size_t(row)], skin->m_label, nullptr);
+            if (RadirEngine::GUILayout::ButtonWithContent(buttons[size_t(row)], skin->m_button, nullptr))
+                ++clicks;
+        }
+        RadirEngine::GUILayout::EndVerticalGroup();
+        RadirEngine::GUIUtility::EndGUI(1);
+        state.EndBehaviourGUI();
+        state.clipStack.EndPass(event);
+    }
+};
+
+Panel& ThePanel()
+{
+    StartGUI();
+    static Panel* panel = new Panel();
+    return *panel;
+}
+
+// A frame of the panel: its layout event, then its repaint.
+void BM_GUILayoutPanelFrame(benchmark::State& state)
+{
+    Panel& panel = ThePanel();
+    panel.Pass(RadirEngine::Event::kLayout);
+    const ManagedAllocationMark before = MarkManagedAllocations();
+    for (auto _ : state)
+    {
+        panel.Pass(RadirEngine::Event::kLayout);
+        panel.Pass(RadirEngine::Event::kRepaint);
+    }
+    CountManagedBytes(state, before);
+}
+BENCHMARK(BM_GUILayoutPanelFrame);
+
+// The repaint alone replays the recorded entries: no managed allocation.
+void BM_GUILayoutPanelRepaintReplay(benchmark::State& state)
+{
+    Panel& panel = ThePanel();
+    panel.Pass(RadirEngine::Event::kLayout);
+    panel.Pass(RadirEngine::Event::kRepaint);
+    const ManagedAllocationMark before = MarkManagedAllocations();
+    for (auto _ : state)
+        panel.Pass(RadirEngine::Event::kRepaint);
+    CountManagedBytes(state, before);
+}
+BENCHMARK(BM_GUILayoutPanelRepaintReplay);
+
+#if RADIR_BENCHMARK_WITH_IMGUI
+// The same 50 widgets, stacked by the peer's own layout, one frame per iteration.
+void BM_PeerDearImGuiPanelFrame(benchmark::State& state)
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(400.0f, 1400.0f);
+    io.IniFilename = nullptr;
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    int clicks = 0;
+    for (auto _ : state)
+    {
+        io.DeltaTime = 1.0f / 60.0f;
+        io.MousePos = ImVec2(-10.0f, -10.0f);
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(ImVec2(400.0f, 1400.0f));
+        ImGui::Begin("panel", nullptr, ImGuiWindowFlags_NoDecoration);
+        for (int row = 0; row < kPanelRows; ++row)
+        {
+            ImGui::PushID(row);
+            ImGui::Text("label %d", row);
+            if (ImGui::Button("button"))
+                ++clicks;
+            ImGui::PopID();
+        }
+        ImGui::End();
+        ImGui::Render();
+        benchmark::DoNotOptimize(ImGui::GetDrawData());
+    }
+    benchmark::DoNotOptimize(clicks);
+    ImGui::DestroyContext();
+}
+BENCHMARK(BM_PeerDearImGuiPanelFrame);
+#endif
 } // namespace

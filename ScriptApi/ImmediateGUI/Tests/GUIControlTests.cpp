@@ -7,6 +7,7 @@
 #include "ScriptApi/ImmediateGUI/Tests/GUIPassTestSupport.h"
 #include "ScriptApi/ImmediateGUI/Tests/ImmediateGUITestScripts.h"
 #include "ScriptApi/ImmediateGUI/WallClock.h"
+#include "ScriptApi/Math/Color32.h"
 #include "ScriptApi/Math/RectOffset.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
@@ -241,6 +242,36 @@ TEST_F(GUIControls, ClosingAScrollViewWithNoneOpenIsTheEmptyStackErrorAndPopsNoC
             EXPECT_EQ(State().clipStack.GetCount(), clips);
             GUI::CloseGroup();
         });
+}
+
+TEST_F(GUIControls, ATextureIsDrawnOnRepaintOnlyTintedByTheGUIColourWithTheChosenMaterial)
+{
+    std::vector<RadirEngine::InternalDrawTextureArguments>& drawn = ImmediateGUITests::DrawnTextures();
+    drawn.clear();
+    const Rect screen {10, 20, 30, 40};
+    const Rect coords {0, 0, 0.5f, 1};
+    const auto body = [&]
+    {
+        GUI::SetColor({1, 0.5f, 0, 1});
+        GUI::DrawTextureRegion(screen, nullptr, coords, true);
+        GUI::DrawTextureRegion(screen, nullptr, coords, false);
+    };
+    for (int type : {8, 0, 12})
+        RunPass(type, body);
+    EXPECT_TRUE(drawn.empty());
+    RunPass(7, body);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].screenRect, screen);
+    EXPECT_EQ(drawn[0].sourceRect, coords);
+    EXPECT_EQ(drawn[0].leftBorder + drawn[0].rightBorder + drawn[0].topBorder + drawn[0].bottomBorder, 0);
+    const RadirEngine::Color32 tint = RadirEngine::Color32::FromColor({1, 0.5f, 0, 1});
+    EXPECT_EQ(drawn[0].color.r, tint.r);
+    EXPECT_EQ(drawn[0].color.g, tint.g);
+    EXPECT_EQ(drawn[0].color.b, 0);
+    EXPECT_EQ(drawn[0].color.a, 255);
+    EXPECT_EQ(drawn[0].mat, GUI::get_blendMaterial());
+    EXPECT_EQ(drawn[1].mat, GUI::get_blitMaterial());
+    EXPECT_NE(drawn[0].mat, drawn[1].mat);
 }
 
 TEST_F(GUIControls, EveryControlOutsideOnGUIRaisesTheArgumentError)

@@ -19,8 +19,31 @@ std::vector<std::string>& NativeLog()
     return log;
 }
 
+std::vector<RadirEngine::InternalDrawTextureArguments>& DrawnTextures()
+{
+    static std::vector<RadirEngine::InternalDrawTextureArguments> drawn;
+    return drawn;
+}
+
 namespace
 {
+void RecordDrawTexture(RadirEngine::InternalDrawTextureArguments* arguments)
+{
+    DrawnTextures().push_back(*arguments);
+}
+
+// Two distinct stand-ins for the GUI's materials, which this program's resources lack.
+int g_BlendMaterial = 0;
+int g_BlitMaterial = 0;
+void* StubBlendMaterial()
+{
+    return &g_BlendMaterial;
+}
+void* StubBlitMaterial()
+{
+    return &g_BlitMaterial;
+}
+
 managed::Object* DisplaysZeroAndTwo()
 {
     auto* attribute = managed::New<RadirEngine::GUITargetAttribute>();
@@ -78,6 +101,12 @@ void ReplaceNativeCalls()
         "RadirEngine.GUIUtility::Internal_ExitGUI", reinterpret_cast<const void*>(&RecordExitGUI));
     managed::InternalCalls::Replace(
         "RadirEngine.GUIStyle::Internal_GetLineHeight", reinterpret_cast<const void*>(&StubLineHeight));
+    managed::InternalCalls::Replace(
+        "RadirEngine.Graphics::DrawTexture", reinterpret_cast<const void*>(&RecordDrawTexture));
+    managed::InternalCalls::Replace(
+        "RadirEngine.GUI::get_blendMaterial", reinterpret_cast<const void*>(&StubBlendMaterial));
+    managed::InternalCalls::Replace(
+        "RadirEngine.GUI::get_blitMaterial", reinterpret_cast<const void*>(&StubBlitMaterial));
     managed::InternalCalls::Replace("RadirEngine.Screen::get_width", reinterpret_cast<const void*>(&StubScreenWidth));
     managed::InternalCalls::Replace("RadirEngine.Screen::get_height", reinterpret_cast<const void*>(&StubScreenHeight));
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Rendering/Graphics.h"
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,9 @@ struct WindowProbe : managed::Object
     static RadirEngine::GUIWindowFunction* NewFunction();
 };
 RADIR_MANAGED_TYPE(WindowProbe);
+
+// The texture draws the script side hands on, in order.
+std::vector<RadirEngine::InternalDrawTextureArguments>& DrawnTextures();
 
 // Control-id requests of either kind, counted on their way to the native side.
 inline int g_ControlIdRequests = 0;
