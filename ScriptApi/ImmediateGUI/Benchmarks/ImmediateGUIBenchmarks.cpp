@@ -1,3 +1,4 @@
+#include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/IMGUI/BehaviourControlIds.h"
 #include "Runtime/IMGUI/DisplayGUIState.h"
@@ -13,6 +14,9 @@
 #include "ScriptApi/ImmediateGUI/GUIUtility.h"
 #include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
 #include "ScriptApi/ImmediateGUI/Layout/GUILayout.h"
+#include "ScriptApi/ImmediateGUI/Layout/GUILayoutUtility.h"
+#include "ScriptApi/ImmediateGUI/Layout/LayoutCache.h"
+#include "ScriptApi/ImmediateGUI/Layout/LayoutGroup.h"
 
 #if RADIR_BENCHMARK_WITH_IMGUI
 #include <imgui.h>
@@ -35,10 +39,26 @@ const char* const kNames[] = {"Button", "LABEL", "textField", "HorizontalScrollb
     "Box", "ScrollView", "WINDOW"};
 constexpr size_t kNameCount = std::size(kNames);
 
+// The program has no display: the layout lays its panels out on a screen of 400 x 1400 points.
+int32_t PanelScreenWidth()
+{
+    return 400;
+}
+int32_t PanelScreenHeight()
+{
+    return 1400;
+}
+void RegisterPanelScreen()
+{
+    managed::InternalCalls::Add("RadirEngine.Screen::get_width", reinterpret_cast<const void*>(&PanelScreenWidth));
+    managed::InternalCalls::Add("RadirEngine.Screen::get_height", reinterpret_cast<const void*>(&PanelScreenHeight));
+}
+
 void RegisterGUIModules()
 {
     RegisterImmediateGUI();
     AddEngineInternalCallRegistration(&RegisterIMGUIBindingCalls);
+    AddEngineInternalCallRegistration(&RegisterPanelScreen);
 }
 [[maybe_unused]] const bool kModulesSet = (SetBenchmarkProgramModules(&RegisterGUIModules), true);
 
@@ -142,22 +162,25 @@ BENCHMARK(BM_EventEqualityAndHash);
 // The panel: 25 rows of a label and a button in a vertical group, all placed by the layout.
 constexpr int kPanelRows = 25;
 
+// Kept in a static, where the collector looks for references (the C++ heap it does not scan).
 struct Panel
 {
     BehaviourControlIds ids;
     RadirEngine::GUISkin* skin = nullptr;
-    std::vector<RadirEngine::GUIContent*> labels;
-    std::vector<RadirEngine::GUIContent*> buttons;
+    managed::ArrayOf<RadirEngine::GUIContent*>* labels = nullptr;
+    managed::ArrayOf<RadirEngine::GUIContent*>* buttons = nullptr;
     int clicks = 0;
 
-    Panel()
+    void Make()
     {
         skin = managed::New<RadirEngine::GUISkin>();
         skin->OnEnable();
+        labels = managed::ArrayOf<RadirEngine::GUIContent*>::New(kPanelRows);
+        buttons = managed::ArrayOf<RadirEngine::GUIContent*>::New(kPanelRows);
         for (int row = 0; row < kPanelRows; ++row)
         {
-            labels.push_back(MakeContent(("label " + std::to_string(row)).c_str()));
-            buttons.push_back(MakeContent("button"));
+            labels->Data()[row] = MakeContent(("label " + std::to_string(row)).c_str());
+            buttons->Data()[row] = MakeContent("button");
         }
     }
     static RadirEngine::GUIContent* MakeContent(const char* text)
@@ -181,8 +204,8 @@ struct Panel
         RadirEngine::GUILayout::BeginVerticalGroup(nullptr);
         for (int row = 0; row < kPanelRows; ++row)
         {
-            RadirEngine::GUILayout::LabelWithContent(labels[size_t(row)], skin->m_label, nullptr);
-            if (RadirEngine::GUILayout::ButtonWithContent(buttons[size_t(row)], skin->m_button, nullptr))
+            RadirEngine::GUILayout::LabelWithContent(labels->Data()[row], skin->m_label, nullptr);
+            if (RadirEngine::GUILayout::ButtonWithContent(buttons->Data()[row], skin->m_button, nullptr))
                 ++clicks;
         }
         RadirEngine::GUILayout::EndVerticalGroup();
@@ -195,8 +218,10 @@ struct Panel
 Panel& ThePanel()
 {
     StartGUI();
-    static Panel* panel = new Panel();
-    return *panel;
+    static Panel panel;
+    if (panel.skin == nullptr)
+        panel.Make();
+    return panel;
 }
 
 // A frame of the panel: its layout event, then its repaint.
@@ -214,15 +239,19 @@ void BM_GUILayoutPanelFrame(benchmark::State& state)
 }
 BENCHMARK(BM_GUILayoutPanelFrame);
 
-// The repaint alone replays the recorded entries: no managed allocation.
+// The repaint alone replays the recorded entries: no managed allocation. The outermost group's
+// cursor is put back as a new layout event's tree would start (nested groups rewind themselves).
 void BM_GUILayoutPanelRepaintReplay(benchmark::State& state)
 {
     Panel& panel = ThePanel();
     panel.Pass(RadirEngine::Event::kLayout);
-    panel.Pass(RadirEngine::Event::kRepaint);
+    RadirEngine::LayoutGroup* outermost = RadirEngine::GUILayoutUtility::SelectLayoutCache(1, false)->topLevel;
     const ManagedAllocationMark before = MarkManagedAllocations();
     for (auto _ : state)
+    {
+        outermost->RewindCursor();
         panel.Pass(RadirEngine::Event::kRepaint);
+    }
     CountManagedBytes(state, before);
 }
 BENCHMARK(BM_GUILayoutPanelRepaintReplay);

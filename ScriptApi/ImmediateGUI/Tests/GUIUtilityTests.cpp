@@ -152,6 +152,7 @@ TEST_F(GUIPassUtility, TheNativePassFindsItsEntryPointsHere)
 {
     const IMGUIClassTable& table = GetIMGUIClassTable();
     EXPECT_NE(table.makeMasterEventCurrent, nullptr);
+    EXPECT_NE(table.callWindowDelegate, nullptr);
     EXPECT_NE(table.beginGUI, nullptr);
     EXPECT_NE(table.endGUI, nullptr);
     EXPECT_NE(table.endGUIFromException, nullptr);
