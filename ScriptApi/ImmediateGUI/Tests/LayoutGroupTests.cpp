@@ -175,6 +175,29 @@ TEST_F(LayoutGroups, AHeightOptionKeepsAStylelessGroupsMarginsAsPadding)
     }
 }
 
+// Word-wrapped text measures its height at the width it was placed at, unless an option fixed it.
+TEST_F(LayoutGroups, WrappedTextTakesItsPlacedWidthAndKeepsAFixedHeight)
+{
+    ScriptStyle* wrapping = ScriptStyle::NewStyle();
+    wrapping->set_wordWrap(true);
+    GUIContent* text = GUIContent::SharedTempFromText(Text("words that wrap at the width they are given"));
+    LayoutGroup* outermost = nullptr;
+    RunPass(8,
+        [&]
+        {
+            outermost = GUILayoutUtility::current->topLevel;
+            GUILayoutUtility::ReserveRect(text, wrapping, Options({{LayoutOptionKind::FixedHeight, 40}}));
+            GUILayoutUtility::ReserveRect(text, wrapping, Options({{LayoutOptionKind::FixedWidth, 70}}));
+        });
+    ASSERT_EQ(outermost->EntryCount(), 2);
+    RadirEngine::LayoutEntry* fixedHeight = outermost->EntryAt(0);
+    EXPECT_EQ(fixedHeight->GetClass()->GetName(), std::string("WrappedTextEntry"));
+    EXPECT_EQ(fixedHeight->rect.m_Height, 40);
+    RadirEngine::LayoutEntry* fixedWidth = outermost->EntryAt(1);
+    EXPECT_EQ(fixedWidth->rect.m_Width, 70);
+    EXPECT_EQ(fixedWidth->minHeight, wrapping->CalcHeight(text, 70));
+}
+
 TEST_F(LayoutGroups, AWronglyBoxedOptionFailsAsACastWithTheEarlierOptionsApplied)
 {
     LayoutOptions* options = Options({{LayoutOptionKind::FixedWidth, 25}, {LayoutOptionKind::FixedHeight, 5}});
