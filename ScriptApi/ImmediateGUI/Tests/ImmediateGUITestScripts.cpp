@@ -131,6 +131,11 @@ RadirEngine::GUIWindowFunction* WindowProbe::NewFunction()
         managed::BindDelegateUnchecked(managed::ClassOf<RadirEngine::GUIWindowFunction>(), probe, run));
 }
 
+RADIR_MANAGED_CLASS(LayoutPanelProbe, RadirEngine::MonoBehaviour, "", "LayoutPanelProbe")
+{
+    RADIR_METHOD(OnGUI).Private();
+}
+
 RADIR_MANAGED_CLASS(WindowProbe, managed::Object, "", "WindowProbe")
 {
     RADIR_METHOD(Run);
@@ -143,7 +148,7 @@ RADIR_MANAGED_CLASS(TargetedProbe, managed::Object, "", "TargetedProbe")
 }
 
 const managed::ImageDefinition kImmediateGUITestImage
-    = managed::MakeImageDefinition<StyleHolder, TargetedProbe, WindowProbe>("ImmediateGUITests.dll");
+    = managed::MakeImageDefinition<StyleHolder, TargetedProbe, WindowProbe, LayoutPanelProbe>("ImmediateGUITests.dll");
 
 namespace
 {

@@ -34,6 +34,18 @@ struct TargetedProbe : managed::Object
 };
 RADIR_MANAGED_TYPE(TargetedProbe);
 
+// A behaviour whose OnGUI runs the test's body, for passes run by the native OnGUI pass.
+struct LayoutPanelProbe : RadirEngine::MonoBehaviour
+{
+    static inline std::function<void()> s_Body;
+    void OnGUI()
+    {
+        if (s_Body)
+            s_Body();
+    }
+};
+RADIR_MANAGED_TYPE(LayoutPanelProbe);
+
 // Window functions for the tests: the body runs with the window id.
 struct WindowProbe : managed::Object
 {
