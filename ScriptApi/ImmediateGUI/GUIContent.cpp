@@ -9,9 +9,10 @@ namespace RadirEngine
 {
 namespace
 {
+// The one empty string, as the scripts' "" is: clearing the shared contents allocates nothing.
 managed::String* EmptyText()
 {
-    return managed::String::New(std::u16string_view());
+    return managed::String::Empty();
 }
 } // namespace
 

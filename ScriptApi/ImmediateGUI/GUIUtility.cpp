@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "ScriptApi/ImmediateGUI/ControlStateCache.h"
+#include "ScriptApi/ImmediateGUI/Controls/GUI.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
 #include "ScriptApi/ImmediateGUI/GUIAbortException.h"
 #include "ScriptApi/ImmediateGUI/GUIContent.h"
@@ -94,9 +95,7 @@ void GUIUtility::BeginGUI(int32_t skinMode, int32_t instanceID, int32_t useLayou
     s_SkinMode = skinMode;
     s_OwnerInstanceID = instanceID;
     // Setting no skin selects the default one.
-    GUISkin* skin = GetDefaultSkin();
-    if (RadirEngine::Object::op_Implicit(skin))
-        skin->MakeActive();
+    GUI::ApplySkin(nullptr);
     LayoutHooks& hooks = GetLayoutHooks();
     if (useLayout != 0)
     {

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "ScriptApi/ImmediateGUI/ControlStateCache.h"
+#include "ScriptApi/ImmediateGUI/Controls/GUI.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
 #include "ScriptApi/ImmediateGUI/GUIContent.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
@@ -186,7 +187,7 @@ float SliderLogic::Press()
 {
     if (!MouseInRect() || IsDegenerate())
         return value;
-    s_PageScrollSide = 0;
+    GUI::pageScrollSide = 0;
     GUIUtility::SetHotControl(controlId);
     CurrentEvent().Use();
     Rect hit = ThumbHitRect();
@@ -199,8 +200,8 @@ float SliderLogic::Press()
     if (PageScrollingAllowed())
     {
         State()->dragging = false;
-        s_NextRepeatTime = WallClock::Now() + kFirstRepeatDelay;
-        s_PageScrollSide = TroughSideOfMouse();
+        GUI::nextRepeatTime = WallClock::Now() + GUI::kFirstRepeatDelay;
+        GUI::pageScrollSide = TroughSideOfMouse();
         return PageStepValue();
     }
     const float v = ValueAtMouse();
@@ -241,17 +242,17 @@ float SliderLogic::Paint()
     if (thumb.ContainsPoint(CurrentEvent().GetMousePosition()))
     {
         // The thumb has reached the mouse: held paging ends here.
-        if (s_PageScrollSide != 0)
+        if (GUI::pageScrollSide != 0)
             GUIUtility::SetHotControl(0);
         return value;
     }
     RequestRepaint();
     const double now = WallClock::Now();
-    if (now < s_NextRepeatTime)
+    if (now < GUI::nextRepeatTime)
         return value;
-    if (TroughSideOfMouse() != s_PageScrollSide)
+    if (TroughSideOfMouse() != GUI::pageScrollSide)
         return value;
-    s_NextRepeatTime = now + kRepeatInterval;
+    GUI::nextRepeatTime = now + GUI::kRepeatInterval;
     if (PageScrollingAllowed())
     {
         State()->dragging = false;

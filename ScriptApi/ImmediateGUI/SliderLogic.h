@@ -12,7 +12,7 @@ struct SliderState;
 
 // Turns one GUI event into a slider's new value: grabbing and dragging the thumb, jumping to or
 // paging towards a trough press, held paging, and painting. Built per call; its memory between
-// events is the control's SliderState, the hot control and the two paging fields.
+// events is the control's SliderState, the hot control and GUI's two paging fields.
 struct SliderLogic
 {
     Rect rect;
@@ -25,13 +25,9 @@ struct SliderLogic
     bool horizontal;
     int32_t controlId;
 
-    // Held trough paging, shared by every slider: the wall-clock time of the next step and the
-    // side of the thumb the press was on (0 when the press did not page).
-    static inline double s_NextRepeatTime = 0.0;
-    static inline int32_t s_PageScrollSide = 0;
+    // Held trough paging is paced by GUI.nextRepeatTime and GUI.pageScrollSide, which the
+    // scrollers' step buttons share.
     static constexpr float kMinimumHitExtent = 12.0f;
-    static constexpr double kFirstRepeatDelay = 0.25;
-    static constexpr double kRepeatInterval = 0.03;
 
     float Run();
 

@@ -28,13 +28,16 @@ protected:
     {
         ImmediateGUITest::SetUp();
         NativeLog().clear();
+        m_InstalledHooks = GUIUtility::GetLayoutHooks();
         GUIUtility::GetLayoutHooks() = {};
     }
     void TearDown() override
     {
-        GUIUtility::GetLayoutHooks() = {};
+        GUIUtility::GetLayoutHooks() = m_InstalledHooks;
         ImmediateGUITest::TearDown();
     }
+
+    GUIUtility::LayoutHooks m_InstalledHooks;
 
     static managed::Exception* Wrapping(managed::Exception* inner)
     {
@@ -149,6 +152,7 @@ TEST_F(GUIPassUtility, TheNativePassFindsItsEntryPointsHere)
 {
     const IMGUIClassTable& table = GetIMGUIClassTable();
     EXPECT_NE(table.makeMasterEventCurrent, nullptr);
+    EXPECT_NE(table.callWindowDelegate, nullptr);
     EXPECT_NE(table.beginGUI, nullptr);
     EXPECT_NE(table.endGUI, nullptr);
     EXPECT_NE(table.endGUIFromException, nullptr);

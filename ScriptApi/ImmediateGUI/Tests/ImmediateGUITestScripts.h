@@ -2,14 +2,18 @@
 
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
+#include "ScriptApi/Rendering/Graphics.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace RadirEngine
 {
 struct GUIStyle;
-}
+struct GUIWindowFunction;
+} // namespace RadirEngine
 
 // The test program's script classes, in their own image "ImmediateGUITests.dll", and the internal
 // calls it replaces to see what the script side calls.
@@ -29,6 +33,38 @@ struct TargetedProbe : managed::Object
     void Draw() { }
 };
 RADIR_MANAGED_TYPE(TargetedProbe);
+
+// A behaviour whose OnGUI runs the test's body, for passes run by the native OnGUI pass.
+struct LayoutPanelProbe : RadirEngine::MonoBehaviour
+{
+    static inline std::function<void()> s_Body;
+    void OnGUI()
+    {
+        if (s_Body)
+            s_Body();
+    }
+};
+RADIR_MANAGED_TYPE(LayoutPanelProbe);
+
+// Window functions for the tests: the body runs with the window id.
+struct WindowProbe : managed::Object
+{
+    static inline std::function<void(int32_t)> s_Body;
+    void Run(int32_t windowID)
+    {
+        if (s_Body)
+            s_Body(windowID);
+    }
+    // A window function (GUI.WindowFunction) bound to a new probe.
+    static RadirEngine::GUIWindowFunction* NewFunction();
+};
+RADIR_MANAGED_TYPE(WindowProbe);
+
+// The texture draws the script side hands on, in order.
+std::vector<RadirEngine::InternalDrawTextureArguments>& DrawnTextures();
+
+// Control-id requests of either kind, counted on their way to the native side.
+inline int g_ControlIdRequests = 0;
 
 // Every replaced call in order: "exit" for the exit-GUI call.
 std::vector<std::string>& NativeLog();

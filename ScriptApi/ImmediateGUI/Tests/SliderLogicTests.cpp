@@ -1,5 +1,6 @@
 #include "Runtime/IMGUI/DisplayGUIState.h"
 #include "ScriptApi/ImmediateGUI/ControlStateCache.h"
+#include "ScriptApi/ImmediateGUI/Controls/GUI.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
 #include "ScriptApi/ImmediateGUI/GUIUtility.h"
@@ -98,7 +99,7 @@ TEST_F(Sliders, ATroughPressPagesAndHoldingRepeatsUntilTheThumbCoversTheMouse)
     float value = RunAt(Slider(0.0f, 10.0f, 0.0f, 100.0f), Event::kMouseDown, 80.0f);
     EXPECT_FLOAT_EQ(value, 9.0f);
     EXPECT_FALSE(State()->dragging);
-    EXPECT_EQ(SliderLogic::s_PageScrollSide, 1);
+    EXPECT_EQ(RadirEngine::GUI::pageScrollSide, 1);
 
     const struct
     {
