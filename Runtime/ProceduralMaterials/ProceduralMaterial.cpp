@@ -5,8 +5,10 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ProceduralMaterials/ProceduralTexture.h"
 #include "Runtime/ProceduralMaterials/SubstanceArchive.h"
+#include "Runtime/ProceduralMaterials/SubstanceSystem.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -138,6 +140,31 @@ void ProceduralMaterial::RebuildTextures()
     if (IsPlayModeActive() && m_SubstanceData.m_LoadingBehavior == 3)
         return;
     ++m_PendingGenerations;
+    if (SubstanceSystem* system = GetSubstanceSystemPtr())
+        system->QueueSubstance(this, false);
+}
+
+ProceduralMaterial* ProceduralMaterial::FromInstanceID(int32_t instanceID)
+{
+    Object* object = Object::IDToPointer(instanceID);
+    return object != nullptr && object->GetClassID() == kClassID ? static_cast<ProceduralMaterial*>(object) : nullptr;
+}
+
+void ProceduralMaterial::ApplyGeneratedData(const ProceduralMaterialData& record)
+{
+    const dynamic_array<SubstanceInput> current = m_SubstanceData.m_Inputs;
+    m_SubstanceData = record;
+    const size_t common = std::min(current.size(), m_SubstanceData.m_Inputs.size());
+    for (size_t i = 0; i < common; ++i)
+        m_SubstanceData.m_Inputs[i].value = current[i].value;
+    for (TextureOutputDesc& desc : m_SubstanceData.outputs)
+    {
+        ProceduralTexture* texture = ProceduralTexture::FromInstanceID(desc.textureInstanceID);
+        if (texture == nullptr)
+            continue;
+        texture->SetOutputDesc(desc);
+        desc.hasData = texture->GetDataWidth() != 0;
+    }
 }
 
 void ProceduralMaterial::ResolveAlphaSources()

@@ -27,6 +27,8 @@ public:
     int32_t GetHeight() const { return m_Height; }
     bool GetGenerateMipmaps() const { return m_GenerateMipmaps; }
 
+    const dynamic_array<PPtr<ProceduralTexture>>& GetTextures() const { return m_Textures; }
+    dynamic_array<PPtr<ProceduralTexture>>& GetTextures() { return m_Textures; }
     ProceduralMaterialData& GetSubstanceData() { return m_SubstanceData; }
     const ProceduralMaterialData& GetSubstanceData() const { return m_SubstanceData; }
     bool IsReadable() const { return (m_SubstanceData.m_Flags & ProceduralMaterialData::kFlagReadable) != 0; }
@@ -38,6 +40,11 @@ public:
     // The per-frame "$time" step with the game time.
     void UpdateAnimation(float time);
     void RebuildTextures();
+    // Takes a finished record back, keeping the input values set while it was away.
+    void ApplyGeneratedData(const ProceduralMaterialData& record);
+    SubstanceKitRenderer* GetKitHandle() const { return m_SubstanceData.GetKitHandle(); }
+    // The live material with the id, null for none or another class; nothing is loaded.
+    static ProceduralMaterial* FromInstanceID(int32_t instanceID);
     // Outputs whose alpha comes from another output of the package learn that output's UID.
     void ResolveAlphaSources();
     // The flags a clone starts with: never the constant size and seed, always shared textures and
