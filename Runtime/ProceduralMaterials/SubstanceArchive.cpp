@@ -3,6 +3,31 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
+#include <map>
+
+namespace
+{
+std::map<int32_t, SubstanceArchive*>& PublishedPackages()
+{
+    static std::map<int32_t, SubstanceArchive*> packages;
+    return packages;
+}
+} // namespace
+
+void SubstanceArchive::Publish(int32_t instanceID, SubstanceArchive* package)
+{
+    if (package == nullptr)
+        PublishedPackages().erase(instanceID);
+    else
+        PublishedPackages()[instanceID] = package;
+}
+
+SubstanceArchive* SubstanceArchive::Find(int32_t instanceID)
+{
+    const auto found = PublishedPackages().find(instanceID);
+    return instanceID == 0 || found == PublishedPackages().end() ? nullptr : found->second;
+}
+
 SubstanceArchive::SubstanceArchive(SubstanceArchiveData* data)
     : m_Data(data)
 {

@@ -18,6 +18,11 @@ public:
 
     SubstanceArchiveData* GetData() const { return m_Data; }
 
+    // Packages are no engine objects here: whoever holds one makes it findable by the instance
+    // id that materials reference it by (null removes it).
+    static void Publish(int32_t instanceID, SubstanceArchive* package);
+    static SubstanceArchive* Find(int32_t instanceID);
+
     bool HasLinkedData(const CoreString& prototypeName) const;
     // The name must be present.
     void* GetLinkedData(const CoreString& prototypeName) const;

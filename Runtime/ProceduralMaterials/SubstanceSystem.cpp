@@ -66,10 +66,16 @@ SubstanceSystem::SubstanceSystem()
     , m_WorkerBatch(kMemSubstance)
     , m_MainInbox(kMemSubstance)
 {
+    // Procedural materials exist only with a system, so their outside hooks live with it.
+    Texture::SetProceduralReload(&ProceduralMaterial::ReloadAll);
+    Radir::Material::SetProceduralMaterialClone(
+        [](Radir::Material& source) -> Radir::Material* { return static_cast<ProceduralMaterial&>(source).Clone(); });
 }
 
 SubstanceSystem::~SubstanceSystem()
 {
+    Texture::SetProceduralReload(nullptr);
+    Radir::Material::SetProceduralMaterialClone(nullptr);
     // Whatever never reached its end: records travel with their commands, outputs with the lists.
     for (dynamic_array<SubstanceCommand>* commands : {&m_WorkerInbox, &m_WorkerBatch, &m_MainInbox})
     {

@@ -331,3 +331,86 @@ TEST_F(SubstanceSystemTest, AMaterialIsLinkedGeneratedAndItsOutputsUploaded)
     StopWorker();
     data.SetHandleRecord(nullptr);
 }
+
+TEST_F(SubstanceSystemTest, InstancingAProceduralMaterialClonesItAndTheCopyRelinksWithItsOwnTextures)
+{
+    SubstanceArchive package(new SubstanceArchiveData());
+    package.GetData()->Release(kMemSubstance);
+    SubstanceArchive::Publish(77, &package);
+    ProceduralMaterial* source = Make<ProceduralMaterial>("Bricks");
+    ProceduralTexture* texture = Make<ProceduralTexture>("Bricks_Diffuse");
+    source->GetTextures().push_back(PPtr<ProceduralTexture>(texture));
+    source->SetSubstancePackage(77);
+    source->GetSubstanceData().m_Flags = 0x1020;
+    source->SetupSubstanceData();
+    ASSERT_EQ(source->GetSubstanceData().m_Flags & ProceduralMaterialData::kFlagUnusable, 0u);
+    ProceduralMaterial* renderer = Make<ProceduralMaterial>("renderer stand-in");
+
+    Radir::Material* instance = Radir::Material::GetInstantiatedMaterial(source, *renderer);
+    ASSERT_NE(instance, nullptr);
+    m_Objects.push_back(instance);
+    ASSERT_EQ(instance->GetClassID(), ProceduralMaterial::kClassID);
+    ProceduralMaterial& copy = static_cast<ProceduralMaterial&>(*instance);
+    EXPECT_STREQ(copy.GetName(), "Bricks (Instance)");
+    EXPECT_EQ(copy.GetSubstanceData().m_Flags & ~ProceduralMaterialData::kFlagGenerateAll, 0x1088u);
+    EXPECT_EQ(copy.GetTextures()[0].GetInstanceID(), texture->GetInstanceID());
+    EXPECT_EQ(copy.GetSubstanceData().packageData, package.GetData());
+    EXPECT_EQ(copy.GetKitHandle(), nullptr);
+
+    // Its first rebuild copies the shared texture and asks for a link of its own.
+    copy.RebuildTextures();
+    EXPECT_NE(copy.GetTextures()[0].GetInstanceID(), texture->GetInstanceID());
+    EXPECT_EQ(copy.GetSubstanceData().outputs[0].textureInstanceID, copy.GetTextures()[0].GetInstanceID());
+    EXPECT_EQ(copy.GetPendingGenerationCount(), 1);
+    EXPECT_EQ(CountCommands(*m_System, kQueueForLink), 1u);
+    m_Objects.push_back(ProceduralTexture::FromInstanceID(copy.GetTextures()[0].GetInstanceID()));
+
+    // A frozen source raises before anything is copied.
+    source->GetSubstanceData().m_Flags |= ProceduralMaterialData::kFlagFrozen;
+    EXPECT_ANY_THROW(Radir::Material::GetInstantiatedMaterial(source, *renderer));
+    SubstanceArchive::Publish(77, nullptr);
+}
+
+TEST_F(SubstanceSystemTest, TheTextureReloadRegeneratesOnlyMaterialsWhoseTexturesAllShowedOutputs)
+{
+    ProceduralMaterial* shown = Make<ProceduralMaterial>("shown");
+    ProceduralMaterial* placeholder = Make<ProceduralMaterial>("placeholder");
+    ProceduralTexture* generated = Make<ProceduralTexture>("a");
+    ProceduralTexture* empty = Make<ProceduralTexture>("b");
+    SubstanceOutputTexture output = MakeOutput(4);
+    generated->UploadSubstanceTexture(output);
+    FreeSubstanceOutput(output.buffer);
+    ASSERT_EQ(generated->GetOutputDesc().uploadState, kGeneratedUploaded);
+    empty->UploadPlaceholder();
+    shown->GetTextures().push_back(PPtr<ProceduralTexture>(generated));
+    placeholder->GetTextures().push_back(PPtr<ProceduralTexture>(empty));
+    for (ProceduralMaterial* material : {shown, placeholder})
+        material->GetSubstanceData().SetHandleRecord(MakeLinkedHandle({}));
+
+    // The reload waits for the system before and after; generation stays disabled, so the
+    // request is counted and dropped by the worker.
+    StartWorker();
+    Texture::ReloadAll(true, true, false);
+    EXPECT_FALSE(m_System->IsProcessing());
+    for (ProceduralMaterial* material : {shown, placeholder})
+        EXPECT_NE(material->GetSubstanceData().m_Flags & ProceduralMaterialData::kFlagReloaded, 0u);
+    EXPECT_EQ(shown->GetPendingGenerationCount(), 1);
+    EXPECT_EQ(placeholder->GetPendingGenerationCount(), 0);
+    EXPECT_EQ(generated->GetOutputDesc().uploadState, kNotUploaded);
+    for (ProceduralMaterial* material : {shown, placeholder})
+        material->GetSubstanceData().SetHandleRecord(nullptr);
+}
+
+TEST(SubstanceSystemAbsent, OutsideCallersCompleteWithoutASystem)
+{
+    ASSERT_EQ(GetSubstanceSystemPtr(), nullptr);
+    // No hook is installed: the texture reload and quality change touch no procedural material.
+    Texture::ReloadAll(true, true, false);
+    Texture::SetTextureQualityLimit(Texture::GetTextureQualityLimit() + 1, true);
+    Texture::SetTextureQualityLimit(Texture::GetTextureQualityLimit() - 1, true);
+    // A material with no system generates nothing on load and destroys cleanly.
+    ProceduralMaterial* material = ProceduralMaterial::Create(kAwakeNewObject);
+    ASSERT_NE(material, nullptr);
+    EXPECT_NE(material->GetSubstanceData().m_Flags & ProceduralMaterialData::kFlagUnusable, 0u);
+    DestroyObjectNow(material);
+}
