@@ -7,11 +7,19 @@
 uint32_t SubstanceKitRenderer::PushLinkedData(const void* data, size_t size)
 {
     std::vector<SubstanceKitOutputDesc> descs;
-    if (!SubstanceKitLinker::ParseOutputDescs(data, size, descs))
+    if (!SubstanceKitLinker::ParseOutputDescs(data, size, descs, &m_InputIdentifiers))
         return kSubstanceKitBadLinkedData;
     m_Outputs.clear();
     for (const SubstanceKitOutputDesc& desc : descs)
         m_Outputs[desc.uid] = desc;
+    return kSubstanceKitOk;
+}
+
+uint32_t SubstanceKitRenderer::GetInputIdentifier(uint32_t index, uint32_t& identifier) const
+{
+    if (index >= m_InputIdentifiers.size())
+        return kSubstanceKitUnknownOutput;
+    identifier = m_InputIdentifiers[index];
     return kSubstanceKitOk;
 }
 

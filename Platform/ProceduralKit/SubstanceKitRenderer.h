@@ -17,6 +17,8 @@ public:
     }
 
     uint32_t PushLinkedData(const void* data, size_t size);
+    // The identifier of input `index` of the linked data; an error past the last input.
+    uint32_t GetInputIdentifier(uint32_t index, uint32_t& identifier) const;
     void SetInput(uint32_t index, float value) { m_Inputs[index] = value; }
     // Renders `uids` (all linked outputs when empty) into `outputs`, in UID order. On an error
     // nothing is returned and every buffer already allocated is left to `release`.
@@ -45,6 +47,7 @@ private:
     SubstanceKitMalloc m_Allocate;
     std::map<uint32_t, SubstanceKitOutputDesc> m_Outputs;
     std::map<uint32_t, float> m_Inputs;
+    std::vector<uint32_t> m_InputIdentifiers;
     std::vector<uint32_t> m_QueuedOutputs;
     uint64_t m_MemoryBudget = 0;
     int m_UsedSlots = 0;

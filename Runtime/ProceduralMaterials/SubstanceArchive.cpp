@@ -51,6 +51,12 @@ void* SubstanceArchive::GetLinkedData(const CoreString& prototypeName) const
     return m_Data->linkedData.find(prototypeName)->second;
 }
 
+size_t SubstanceArchive::GetLinkedDataSize(const CoreString& prototypeName) const
+{
+    const auto found = m_Data->linkedDataSizes.find(prototypeName);
+    return found == m_Data->linkedDataSizes.end() ? 0 : found->second;
+}
+
 bool SubstanceArchive::SaveLinkedData(const CoreString& prototypeName, const void* data, size_t size)
 {
     if (HasLinkedData(prototypeName))
@@ -66,5 +72,6 @@ bool SubstanceArchive::SaveLinkedData(const CoreString& prototypeName, const voi
     }
     std::memcpy(copy, data, size);
     m_Data->linkedData.emplace(prototypeName, copy);
+    m_Data->linkedDataSizes.emplace(prototypeName, size);
     return true;
 }

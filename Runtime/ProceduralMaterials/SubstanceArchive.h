@@ -26,6 +26,7 @@ public:
     bool HasLinkedData(const CoreString& prototypeName) const;
     // The name must be present.
     void* GetLinkedData(const CoreString& prototypeName) const;
+    size_t GetLinkedDataSize(const CoreString& prototypeName) const;
     // Stores a copy; the first save of a name wins.
     bool SaveLinkedData(const CoreString& prototypeName, const void* data, size_t size);
 
