@@ -414,3 +414,50 @@ TEST(SubstanceSystemAbsent, OutsideCallersCompleteWithoutASystem)
     EXPECT_NE(material->GetSubstanceData().m_Flags & ProceduralMaterialData::kFlagUnusable, 0u);
     DestroyObjectNow(material);
 }
+
+TEST_F(SubstanceSystemTest, AGenerationPushesDueInputsAndRendersOnlyTheOutputsTheyAlter)
+{
+    LogMessageCapture log;
+    ProceduralMaterialData record;
+    record.materialInstanceID = 0x7FFFFFF0;
+    record.SetHandleRecord(MakeLinkedHandle({{11, 4, 4, 0, 1, {}}, {12, 2, 2, 0, 1, {}}}));
+    for (uint32_t uid : {11u, 12u})
+    {
+        TextureOutputDesc desc;
+        desc.textureInstanceID = int32_t(uid) * 100;
+        desc.substanceTextureUID = (uint64_t(uid) << 32) | uid;
+        desc.hasData = true;
+        record.outputs.push_back(desc);
+    }
+    // A fixed size is not pushed, yet what it alters is rendered; an image input without its
+    // image is reported and pushes nothing.
+    record.m_Flags = ProceduralMaterialData::kFlagConstantSizeAndSeed;
+    SubstanceInput size;
+    size.name = "$outputsize";
+    size.internalType = kSubstanceInteger2;
+    size.alteredTexturesUID = {12};
+    SubstanceInput image;
+    image.internalType = kSubstanceImage;
+    record.m_Inputs.push_back(size);
+    record.m_Inputs.push_back(image);
+
+    SubstanceOutputMap generated;
+    EXPECT_TRUE(record.Generate(generated));
+    ASSERT_EQ(generated.size(), 1u);
+    EXPECT_EQ(generated.begin()->first, 1200);
+    EXPECT_EQ(generated.begin()->second.width, 2);
+    EXPECT_EQ(record.GetKitHandle()->GetComputeCount(), 1);
+    EXPECT_EQ(record.m_Inputs[0].flags & kSubstanceInputPush, 0u);
+    for (auto& [id, output] : generated)
+        FreeSubstanceOutput(output.buffer);
+
+    // Nothing due now and every output holds data: only the end of the computation.
+    generated.clear();
+    EXPECT_FALSE(record.Generate(generated));
+    EXPECT_TRUE(generated.empty());
+    EXPECT_EQ(record.GetKitHandle()->GetComputeCount(), 1);
+    // Image inputs are offered at every generation, so each reports the missing image.
+    m_System->Update(true);
+    EXPECT_EQ(LogMessageCapture::Count("Failed to apply substance input image Material(INVALID) Error Code (0)"), 2);
+    record.SetHandleRecord(nullptr);
+}
