@@ -7,11 +7,19 @@
 uint32_t SubstanceKitRenderer::PushLinkedData(const void* data, size_t size)
 {
     std::vector<SubstanceKitOutputDesc> descs;
-    if (!SubstanceKitLinker::ParseOutputDescs(data, size, descs))
+    if (!SubstanceKitLinker::ParseOutputDescs(data, size, descs, &m_InputIdentifiers))
         return kSubstanceKitBadLinkedData;
     m_Outputs.clear();
     for (const SubstanceKitOutputDesc& desc : descs)
         m_Outputs[desc.uid] = desc;
+    return kSubstanceKitOk;
+}
+
+uint32_t SubstanceKitRenderer::GetInputIdentifier(uint32_t index, uint32_t& identifier) const
+{
+    if (index >= m_InputIdentifiers.size())
+        return kSubstanceKitUnknownOutput;
+    identifier = m_InputIdentifiers[index];
     return kSubstanceKitOk;
 }
 
@@ -69,5 +77,67 @@ uint32_t SubstanceKitRenderer::Compute(
             bytes[i] = PatternByte(desc->uid, digest, i);
         outputs.push_back({desc->uid, buffer, size, desc->width, desc->height, desc->pixelFormat, 0, 1});
     }
+    return kSubstanceKitOk;
+}
+
+uint32_t SubstanceKitRenderer::PushInput(uint32_t flags, uint32_t index, int32_t internalType, const void* value)
+{
+    if ((flags & 0x800) != 0)
+    {
+        ++m_HintCount;
+        return kSubstanceKitOk;
+    }
+    if (value == nullptr)
+        return kSubstanceKitBadAssembly;
+    // The first component feeds the pattern; integers arrive as int32, the others as floats.
+    float first = 0;
+    const bool integer = internalType == 4 || (internalType >= 8 && internalType <= 10);
+    if (integer)
+    {
+        int32_t whole = 0;
+        std::memcpy(&whole, value, sizeof(whole));
+        first = float(whole);
+    }
+    else
+        std::memcpy(&first, value, sizeof(first));
+    m_Inputs[index] = first;
+    return kSubstanceKitOk;
+}
+
+uint32_t SubstanceKitRenderer::PushOutputs(uint32_t flags, const uint32_t* uids, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (m_Outputs.find(uids[i]) == m_Outputs.end())
+            return kSubstanceKitUnknownOutput;
+    }
+    if ((flags & 0x800) != 0)
+    {
+        ++m_HintCount;
+        return kSubstanceKitOk;
+    }
+    m_QueuedOutputs.insert(m_QueuedOutputs.end(), uids, uids + count);
+    return kSubstanceKitOk;
+}
+
+uint32_t SubstanceKitRenderer::ComputeQueued(std::vector<SubstanceKitTexture>& outputs, void (*release)(void* buffer))
+{
+    outputs.clear();
+    if (m_QueuedOutputs.empty())
+        return kSubstanceKitOk;
+    std::vector<uint32_t> queued;
+    queued.swap(m_QueuedOutputs);
+    return Compute(queued, outputs, release);
+}
+
+uint32_t SubstanceKitRenderer::SetHardwareResources(const void* record, size_t size)
+{
+    if (record == nullptr || size != 112)
+        return kSubstanceKitBadAssembly;
+    const uint8_t* bytes = static_cast<const uint8_t*>(record);
+    m_UsedSlots = 0;
+    for (int slot = 0; slot < 32; ++slot)
+        m_UsedSlots += bytes[4 + slot] == 9 ? 1 : 0;
+    std::memcpy(&m_MemoryBudget, bytes + 72, sizeof(m_MemoryBudget));
     return kSubstanceKitOk;
 }

@@ -159,6 +159,17 @@ Material* Material::CreateMaterialCopy(const Material& source, int hideFlags)
     return material;
 }
 
+namespace
+{
+constexpr int kProceduralMaterialClassID = 185;
+Material::ProceduralCloneFunction s_ProceduralMaterialClone = nullptr;
+} // namespace
+
+void Material::SetProceduralMaterialClone(ProceduralCloneFunction clone)
+{
+    s_ProceduralMaterialClone = clone;
+}
+
 Material* Material::GetInstantiatedMaterial(Material* source, const Object& renderer)
 {
     if (source == nullptr)
@@ -168,7 +179,10 @@ Material* Material::GetInstantiatedMaterial(Material* source, const Object& rend
     if (source->m_OwnerRenderer == renderer.GetInstanceID())
         return source;
     source->EnsureBuilt();
-    Material* instance = Produce(kAwakeNewObject, kMemBaseObject);
+    // Procedural materials copy themselves (their library installs the copy).
+    Material* instance = source->GetClassID() == kProceduralMaterialClassID && s_ProceduralMaterialClone != nullptr
+        ? s_ProceduralMaterialClone(*source)
+        : Produce(kAwakeNewObject, kMemBaseObject);
     if (instance == nullptr)
         return nullptr;
     instance->SetName((CoreString(source->GetName()) + " (Instance)").c_str());

@@ -71,6 +71,9 @@ public:
     // The renderer's own instance of a material ("<name> (Instance)"); the source itself when it
     // already is that renderer's instance. A null source means the default material.
     static Material* GetInstantiatedMaterial(Material* source, const Object& renderer);
+    // The copy of a procedural material (class 185) that instancing makes; null: none exists.
+    using ProceduralCloneFunction = Material* (*)(Material& source);
+    static void SetProceduralMaterialClone(ProceduralCloneFunction clone);
     void CopySettingsFrom(const Material& source);
 
     // The shader, or the error shader when none resolves.

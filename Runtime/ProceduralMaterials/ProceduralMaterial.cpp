@@ -5,8 +5,10 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ProceduralMaterials/ProceduralTexture.h"
 #include "Runtime/ProceduralMaterials/SubstanceArchive.h"
+#include "Runtime/ProceduralMaterials/SubstanceSystem.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -94,9 +96,18 @@ void ProceduralMaterial::ApplyInputValue(SubstanceInput* input, const SubstanceV
                 each.flags |= kSubstanceInputPush;
         }
     }
+    // A constant of the linked data changed: the material links again without constants.
     if ((m_SubstanceData.m_Flags & ProceduralMaterialData::kFlagConstantSizeAndSeed) != 0
         && (input->name == "$outputsize" || input->name == "$randomseed"))
+    {
         m_SubstanceData.m_Flags &= ~ProceduralMaterialData::kFlagConstantSizeAndSeed;
+        ReleaseSubstanceData();
+        SubstanceArchive* package = SubstanceArchive::Find(m_SubstancePackage.GetInstanceID());
+        m_SubstanceData.SetPackageData(package != nullptr ? package->GetData() : nullptr);
+        SubstanceSystem* system = GetSubstanceSystemPtr();
+        if (system != nullptr && m_SubstanceData.m_LoadingBehavior != 0 && m_SubstanceData.m_LoadingBehavior != 5)
+            system->QueueLink(this);
+    }
 }
 
 void ProceduralMaterial::SetInputValueByName(const char* name, const SubstanceValue& value)
@@ -108,7 +119,10 @@ void ProceduralMaterial::SetInputValueByName(const char* name, const SubstanceVa
     {
         if (std::string_view(input.name) == wanted)
         {
-            ApplyInputValue(&input, value);
+            if (SubstanceSystem* system = GetSubstanceSystemPtr())
+                system->QueueInputValue(this, &input, value);
+            else
+                ApplyInputValue(&input, value);
             return;
         }
     }
@@ -132,12 +146,37 @@ void ProceduralMaterial::RebuildTextures()
 {
     if ((m_SubstanceData.m_Flags & ProceduralMaterialData::kFlagTexturesShared) != 0)
     {
-        m_SubstanceData.m_Flags &= ~ProceduralMaterialData::kFlagTexturesShared;
+        DuplicateTexturesAndRelink();
         return;
     }
     if (IsPlayModeActive() && m_SubstanceData.m_LoadingBehavior == 3)
         return;
     ++m_PendingGenerations;
+    if (SubstanceSystem* system = GetSubstanceSystemPtr())
+        system->QueueSubstance(this, false);
+}
+
+ProceduralMaterial* ProceduralMaterial::FromInstanceID(int32_t instanceID)
+{
+    Object* object = Object::IDToPointer(instanceID);
+    return object != nullptr && object->GetClassID() == kClassID ? static_cast<ProceduralMaterial*>(object) : nullptr;
+}
+
+void ProceduralMaterial::ApplyGeneratedData(const ProceduralMaterialData& record)
+{
+    const dynamic_array<SubstanceInput> current = m_SubstanceData.m_Inputs;
+    m_SubstanceData = record;
+    const size_t common = std::min(current.size(), m_SubstanceData.m_Inputs.size());
+    for (size_t i = 0; i < common; ++i)
+        m_SubstanceData.m_Inputs[i].value = current[i].value;
+    for (TextureOutputDesc& desc : m_SubstanceData.outputs)
+    {
+        ProceduralTexture* texture = ProceduralTexture::FromInstanceID(desc.textureInstanceID);
+        if (texture == nullptr)
+            continue;
+        texture->SetOutputDesc(desc);
+        desc.hasData = texture->GetDataWidth() != 0;
+    }
 }
 
 void ProceduralMaterial::ResolveAlphaSources()
@@ -156,4 +195,230 @@ void ProceduralMaterial::ResolveAlphaSources()
             }
         }
     }
+}
+
+namespace
+{
+void MarkEveryInputDue(ProceduralMaterialData& data)
+{
+    for (SubstanceInput& input : data.m_Inputs)
+        input.flags |= kSubstanceInputPush;
+    data.m_Flags |= ProceduralMaterialData::kFlagGenerateAll;
+}
+} // namespace
+
+ProceduralMaterial* ProceduralMaterial::Create(int afterLoadMode)
+{
+    void* memory = MallocLabeled(sizeof(ProceduralMaterial), alignof(ProceduralMaterial), kMemBaseObject,
+        kAllocateOptionReturnNullIfOutOfMemory, __FILE_NAME__, __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    auto* material = new (memory) ProceduralMaterial(kMemBaseObject, kCreateObjectDefault);
+    Object::AssignNewInstanceID(material);
+    material->Reset();
+    material->OnAfterLoad(AwakeFromLoadMode(afterLoadMode));
+    return material;
+}
+
+void ProceduralMaterial::OnAfterLoad(AwakeFromLoadMode mode)
+{
+    Radir::Material::OnAfterLoad(mode);
+    m_SubstanceData.materialInstanceID = GetInstanceID();
+    SetupSubstanceData();
+    ResolveAlphaSources();
+    SubstanceSystem* system = GetSubstanceSystemPtr();
+    const int32_t behaviour = m_SubstanceData.m_LoadingBehavior;
+    if (behaviour != 0 && behaviour != 5 && (m_SubstanceData.m_Flags & ProceduralMaterialData::kFlagUnusable) == 0)
+    {
+        if (!(IsPlayModeActive() && behaviour == 3))
+            m_PendingGenerations = 1;
+        if (system != nullptr)
+            system->QueueSubstance(this, false);
+    }
+    if (system != nullptr)
+        system->AddAnimatedMaterial(this);
+}
+
+void ProceduralMaterial::CleanupBeforeDestroy()
+{
+    Radir::Material::CleanupBeforeDestroy();
+    ReleaseSubstanceData();
+    SubstanceSystem* system = GetSubstanceSystemPtr();
+    if (system != nullptr && (m_SubstanceData.m_Flags & ProceduralMaterialData::kFlagAnimated) != 0)
+        system->RemoveAnimatedMaterial(GetInstanceID());
+}
+
+void ProceduralMaterial::SetupSubstanceData()
+{
+    ProceduralMaterialData& data = m_SubstanceData;
+    if (m_Textures.empty())
+    {
+        data.m_Flags |= ProceduralMaterialData::kFlagUnusable;
+        return;
+    }
+    SubstanceArchive* package = SubstanceArchive::Find(m_SubstancePackage.GetInstanceID());
+    if (package == nullptr)
+    {
+        m_SubstancePackage = PPtr<SubstanceArchive>();
+        if (data.m_LoadingBehavior != 3)
+        {
+            data.m_Flags |= ProceduralMaterialData::kFlagUnusable;
+            return;
+        }
+    }
+    data.SetPackageData(package != nullptr ? package->GetData() : nullptr);
+    size_t image = 0;
+    for (SubstanceInput& input : data.m_Inputs)
+    {
+        if (input.internalType != kSubstanceImage)
+            continue;
+        Texture2D* texture = input.value.texture;
+        const int32_t id = texture != nullptr ? texture->GetInstanceID() : 0;
+        if (id == 0)
+            input.value.texture = PPtr<Texture2D>();
+        if (image < data.inputImages.size())
+            data.inputImages[image].textureInstanceID = id;
+        else
+        {
+            data.inputImages.emplace_back();
+            data.inputImages.back().textureInstanceID = id;
+        }
+        ++image;
+    }
+    data.outputs.resize(m_Textures.size());
+    for (size_t i = 0; i < m_Textures.size(); ++i)
+    {
+        ProceduralTexture* texture = ProceduralTexture::FromInstanceID(m_Textures[i].GetInstanceID());
+        if (texture == nullptr)
+        {
+            m_Textures[i] = PPtr<ProceduralTexture>();
+            data.outputs[i] = TextureOutputDesc();
+            data.m_Flags |= ProceduralMaterialData::kFlagUnusable;
+            return;
+        }
+        data.outputs[i] = texture->GetOutputDesc();
+        data.outputs[i].hasData = texture->GetDataWidth() != 0;
+        data.outputs[i].usageMode = texture->GetUsageMode();
+        texture->SetSubstanceMaterial(this);
+    }
+}
+
+void ProceduralMaterial::DuplicateTexturesAndRelink()
+{
+    ProceduralMaterialData& data = m_SubstanceData;
+    data.m_Flags &= ~ProceduralMaterialData::kFlagTexturesShared;
+    if (IsPlayModeActive() && data.m_LoadingBehavior == 3)
+        return;
+    for (PPtr<ProceduralTexture>& entry : m_Textures)
+    {
+        ProceduralTexture* source = ProceduralTexture::FromInstanceID(entry.GetInstanceID());
+        ProceduralTexture* copy = source != nullptr ? ProceduralTexture::CreateCopyFor(*source, this) : nullptr;
+        entry = PPtr<ProceduralTexture>(copy);
+    }
+    MarkEveryInputDue(data);
+    SetupSubstanceData();
+    if (data.m_LoadingBehavior == 0 || data.m_LoadingBehavior == 5)
+        data.m_Flags |= ProceduralMaterialData::kFlagLinkOnly;
+    SubstanceSystem* system = GetSubstanceSystemPtr();
+    if (system == nullptr || !system->QueueLink(this))
+        ++m_PendingGenerations;
+}
+
+void ProceduralMaterial::ReleaseSubstanceData()
+{
+    ProceduralMaterialData& data = m_SubstanceData;
+    if (data.handleRecord != nullptr)
+    {
+        if (SubstanceSystem* system = GetSubstanceSystemPtr())
+            system->UnregisterMaterialFromHandle(data.GetKitHandle(), GetInstanceID());
+    }
+    data.SetHandleRecord(nullptr);
+    data.SetPackageData(nullptr);
+    MarkEveryInputDue(data);
+}
+
+ProceduralMaterial* ProceduralMaterial::Clone()
+{
+    CheckNotFrozen("Clone");
+    ProceduralMaterial* copy = Create(kAwakeNewObject);
+    if (copy == nullptr)
+        return nullptr;
+    copy->m_SubstancePackage = m_SubstancePackage;
+    copy->m_Width = m_Width;
+    copy->m_Height = m_Height;
+    copy->m_GenerateMipmaps = m_GenerateMipmaps;
+    copy->m_Textures = m_Textures;
+    copy->m_AnimationUpdateRate = m_AnimationUpdateRate;
+    ProceduralMaterialData& to = copy->m_SubstanceData;
+    to.m_PrototypeName = m_SubstanceData.m_PrototypeName;
+    to.m_Inputs = m_SubstanceData.m_Inputs;
+    to.m_LoadingBehavior = m_SubstanceData.m_LoadingBehavior;
+    to.m_Hash = m_SubstanceData.m_Hash;
+    to.SetPackageData(m_SubstanceData.packageData);
+    to.m_Flags = GetCloneFlags(m_SubstanceData.m_Flags);
+    copy->SetupSubstanceData();
+    return copy;
+}
+
+void ProceduralMaterial::ReloadAll(bool unload, bool reload)
+{
+    // The class is not registered, so the class table cannot list its objects: the live objects
+    // are walked by their recorded class, in instance id order.
+    std::vector<ProceduralMaterial*> objects;
+    if (const InstanceIDMap* map = Object::GetInstanceIDMap())
+    {
+        for (const auto& [id, object] : *map)
+        {
+            if (object != nullptr && object->GetClassID() == kClassID)
+                objects.push_back(static_cast<ProceduralMaterial*>(object));
+        }
+    }
+    std::sort(objects.begin(), objects.end(),
+        [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    if (objects.empty())
+        return;
+    SubstanceSystem* system = GetSubstanceSystemPtr();
+    if (system != nullptr)
+        system->WaitForAll(nullptr);
+    for (ProceduralMaterial* object : objects)
+    {
+        ProceduralMaterial& material = *object;
+        ProceduralMaterialData& data = material.m_SubstanceData;
+        bool reloadThis = reload;
+        if (unload)
+        {
+            for (const PPtr<ProceduralTexture>& entry : material.m_Textures)
+            {
+                ProceduralTexture* texture = ProceduralTexture::FromInstanceID(entry.GetInstanceID());
+                if (texture == nullptr)
+                    continue;
+                const int32_t state = texture->GetOutputDesc().uploadState;
+                if (state == kBakedDataUploaded || state == kGeneratedUploaded)
+                {
+                    texture->InvalidateUploadedState();
+                    texture->UnloadFromGfxDevice();
+                }
+                else
+                    reloadThis = false;
+            }
+        }
+        data.m_Flags |= ProceduralMaterialData::kFlagReloaded;
+        if (!reloadThis)
+            continue;
+        if (data.m_LoadingBehavior == 3)
+        {
+            for (const PPtr<ProceduralTexture>& entry : material.m_Textures)
+            {
+                if (ProceduralTexture* texture = ProceduralTexture::FromInstanceID(entry.GetInstanceID()))
+                    texture->UploadToGfxDevice();
+            }
+            continue;
+        }
+        for (SubstanceInput& input : data.m_Inputs)
+            input.flags |= kSubstanceInputPush;
+        data.m_Flags |= 0x80200u;
+        material.RebuildTextures();
+    }
+    if (system != nullptr)
+        system->WaitForAll(nullptr);
 }

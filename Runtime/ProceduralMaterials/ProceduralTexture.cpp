@@ -316,3 +316,13 @@ bool ProceduralTexture::ExtractImage(ImageReference& destination, int blitMode) 
         destination.BlitImage(temporary, static_cast<BlitMode>(blitMode));
     return true;
 }
+
+ProceduralTexture* ProceduralTexture::FromInstanceID(int32_t instanceID)
+{
+    Object* object = Object::IDToPointer(instanceID);
+    if (object == nullptr)
+        return nullptr;
+    // The class is not registered, so only its own id names it.
+    return object->GetClassID() == kClassID ? static_cast<ProceduralTexture*>(object)
+                                            : Object::DynamicCast<ProceduralTexture>(object);
+}

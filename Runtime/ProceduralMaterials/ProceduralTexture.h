@@ -66,6 +66,8 @@ public:
     // properties that name the source are re-pointed at the copy's first generated upload.
     static ProceduralTexture* CreateCopyFor(const ProceduralTexture& source, ProceduralMaterial* material);
     void SetSubstanceMaterial(ProceduralMaterial* material);
+    // The live texture with the id, null for none or another class; nothing is loaded.
+    static ProceduralTexture* FromInstanceID(int32_t instanceID);
     ProceduralMaterial* GetSubstanceMaterial() const { return m_Material; }
     const TextureOutputDesc& GetOutputDesc() const { return m_OutputDesc; }
     TextureOutputDesc& GetOutputDesc() { return m_OutputDesc; }

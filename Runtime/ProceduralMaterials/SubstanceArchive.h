@@ -18,9 +18,15 @@ public:
 
     SubstanceArchiveData* GetData() const { return m_Data; }
 
+    // Packages are no engine objects here: whoever holds one makes it findable by the instance
+    // id that materials reference it by (null removes it).
+    static void Publish(int32_t instanceID, SubstanceArchive* package);
+    static SubstanceArchive* Find(int32_t instanceID);
+
     bool HasLinkedData(const CoreString& prototypeName) const;
     // The name must be present.
     void* GetLinkedData(const CoreString& prototypeName) const;
+    size_t GetLinkedDataSize(const CoreString& prototypeName) const;
     // Stores a copy; the first save of a name wins.
     bool SaveLinkedData(const CoreString& prototypeName, const void* data, size_t size);
 

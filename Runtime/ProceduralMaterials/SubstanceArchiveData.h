@@ -30,6 +30,7 @@ public:
     bool assemblyPushed = false;
     std::set<CoreString, SubstancePrototypeNameLess> prototypeNames;
     std::map<CoreString, void*, SubstancePrototypeNameLess> linkedData;
+    std::map<CoreString, size_t, SubstancePrototypeNameLess> linkedDataSizes;
 
 protected:
     ~SubstanceArchiveData() override;

@@ -22,6 +22,7 @@ constexpr int kForcedMinAniso = 9;
 constexpr int kModeMaxAniso = 16;
 int s_AnisotropicFilteringMode = 1;
 int s_TextureQualityLimit = 0;
+Texture::ProceduralReloadFunction s_ProceduralReload = nullptr;
 
 template<class Function> void ForEachTexture(Function function)
 {
@@ -141,8 +142,16 @@ void Texture::SetTextureQualityLimit(int limit, bool reloadTextures)
     if (limit == s_TextureQualityLimit)
         return;
     s_TextureQualityLimit = limit;
-    if (reloadTextures)
-        ReloadTexturesOnDevice(true, true, false);
+    if (!reloadTextures)
+        return;
+    ReloadTexturesOnDevice(true, true, false);
+    if (s_ProceduralReload != nullptr)
+        s_ProceduralReload(true, true);
+}
+
+void Texture::SetProceduralReload(ProceduralReloadFunction reload)
+{
+    s_ProceduralReload = reload;
 }
 
 int Texture::GetTextureQualityLimit()
@@ -153,6 +162,8 @@ int Texture::GetTextureQualityLimit()
 void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
 {
     ReloadTexturesOnDevice(unload, load, forceUnloadAll);
+    if (s_ProceduralReload != nullptr)
+        s_ProceduralReload(unload, load);
 }
 
 bool UploadTextureToDevice(int32_t textureID, const uint8_t* data, size_t dataSize, int width, int height,

@@ -69,6 +69,9 @@ public:
     static void SetTextureQualityLimit(int limit, bool reloadTextures);
     static int GetTextureQualityLimit();
     static void ReloadAll(bool unload, bool load, bool forceUnloadAll);
+    // The procedural materials' reload after the ordinary textures; their library installs it.
+    using ProceduralReloadFunction = void (*)(bool unload, bool reload);
+    static void SetProceduralReload(ProceduralReloadFunction reload);
 
 protected:
     GLTextureSettings m_TextureSettings;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,4 +90,50 @@ TEST(ProceduralKit, ComputeRendersAPatternOfUidAndInputsThroughTheAllocator)
         for (SubstanceKitTexture& texture : *list)
             KitTestFree(texture.buffer);
     }
+}
+
+namespace
+{
+std::vector<std::array<uint32_t, 3>> s_KitRemaps;
+void RecordKitRemap(uint32_t kind, uint32_t, uint32_t oldUID, uint32_t newUID)
+{
+    s_KitRemaps.push_back({kind, oldUID, newUID});
+}
+} // namespace
+
+TEST(ProceduralKit, ASecondPushOfAGraphGetsFreshUidsAndInputsTravelIntoTheHandle)
+{
+    SubstanceKitLinker linker;
+    linker.SetRemapCallback(&RecordKitRemap);
+    s_KitRemaps.clear();
+    const std::vector<uint8_t> assembly = MakeSubstanceKitAssembly({KitOutputDesc(7, 2, 2)}, {40, 41});
+    ASSERT_EQ(linker.PushAssembly(assembly.data(), assembly.size()), kSubstanceKitOk);
+    EXPECT_TRUE(s_KitRemaps.empty());
+    ASSERT_EQ(linker.PushAssembly(assembly.data(), assembly.size()), kSubstanceKitOk);
+    ASSERT_EQ(s_KitRemaps.size(), 3u);
+    EXPECT_EQ(s_KitRemaps[0][0], 0u);
+    EXPECT_EQ(s_KitRemaps[0][1], 7u);
+    EXPECT_EQ(s_KitRemaps[2][0], 1u);
+    EXPECT_EQ(s_KitRemaps[2][1], 41u);
+    const int32_t values[4] = {};
+    ASSERT_EQ(linker.SetConstantInput(40, values), kSubstanceKitOk);
+
+    std::vector<uint8_t> linked;
+    ASSERT_EQ(linker.Link(linked), kSubstanceKitOk);
+    SubstanceKitRenderer renderer(&KitTestMalloc);
+    ASSERT_EQ(renderer.PushLinkedData(linked.data(), linked.size()), kSubstanceKitOk);
+    uint32_t identifier = 0;
+    ASSERT_EQ(renderer.GetInputIdentifier(0, identifier), kSubstanceKitOk);
+    EXPECT_EQ(identifier, 41u);
+    ASSERT_EQ(renderer.GetInputIdentifier(2, identifier), kSubstanceKitOk);
+    EXPECT_EQ(identifier, s_KitRemaps[2][2]);
+    EXPECT_NE(renderer.GetInputIdentifier(3, identifier), kSubstanceKitOk);
+
+    // A trailer whose count claims more identifiers than it holds is refused.
+    std::vector<uint8_t> damaged = assembly;
+    damaged.pop_back();
+    EXPECT_EQ(linker.PushAssembly(damaged.data(), damaged.size()), kSubstanceKitBadAssembly);
+    uint32_t hostile = 0x40000001u;
+    std::memcpy(damaged.data() + kSubstanceKitHeaderSize + sizeof(SubstanceKitOutputDesc), &hostile, 4);
+    EXPECT_EQ(linker.PushAssembly(damaged.data(), damaged.size()), kSubstanceKitBadAssembly);
 }

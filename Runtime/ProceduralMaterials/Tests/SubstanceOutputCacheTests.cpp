@@ -1,10 +1,13 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/ProceduralKit/SubstanceKitRenderer.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Player/Caching/CachedFolderInfo.h"
 #include "Runtime/Player/Caching/CachingManager.h"
 #include "Runtime/Player/Caching/DownloadCache.h"
 #include "Runtime/ProceduralMaterials/ProceduralMaterialData.h"
+#include "Runtime/ProceduralMaterials/SubstanceHandleRecord.h"
 #include "Runtime/ProceduralMaterials/SubstanceOutputCache.h"
+#include "Runtime/ProceduralMaterials/SubstanceSystem.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -281,4 +284,31 @@ TEST_F(SubstanceOutputCacheTest, BlocksExchangeWithAnotherCodec)
     ASSERT_TRUE(WriteCachedOutput(path, data.GetCacheFolder(), data.outputs[0], expected));
     std::filesystem::copy_file(
         path.c_str(), std::string(exchange) + "/engine.cache", std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(SubstanceOutputCacheTest, AGenerationServedWhollyByTheCacheMakesNoKitCall)
+{
+    SubstanceSystem system;
+    SetSubstanceSystem(&system);
+    ProceduralMaterialData data = MakeRecord(91, 4, 4, 1);
+    data.SaveCachedOutputs(m_Outputs, {});
+    data.m_Flags = ProceduralMaterialData::kFlagGenerateAll;
+    data.m_Inputs.push_back(SubstanceInput());
+    SubstanceHandleRecord* handle = SubstanceHandleRecord::Create();
+    handle->kitHandle = new SubstanceKitRenderer(&SubstanceSystem::OnMalloc);
+    data.SetHandleRecord(handle);
+
+    SubstanceOutputMap generated;
+    EXPECT_TRUE(data.Generate(generated));
+    EXPECT_EQ(generated.size(), 2u);
+    // Not even the budget: the kit handle was never told anything.
+    EXPECT_EQ(handle->kitHandle->GetMemoryBudget(), 0u);
+    EXPECT_EQ(handle->kitHandle->GetComputeCount(), 0);
+    EXPECT_EQ(handle->kitHandle->GetHintCount(), 0);
+    EXPECT_EQ(system.GetBudgetHolder(), nullptr);
+    EXPECT_EQ(data.m_Inputs[0].flags & kSubstanceInputPush, 0u);
+    EXPECT_EQ(data.m_Flags & ProceduralMaterialData::kFlagGenerateAll, 0u);
+    FreeAll(generated);
+    data.SetHandleRecord(nullptr);
+    SetSubstanceSystem(nullptr);
 }
