@@ -19,7 +19,8 @@ inline constexpr int kInterfaceOrientationMaskAll = 30;
 class ViewController
 {
 public:
-    virtual ~ViewController() = default;
+    // A presenter that goes first leaves its presentations without a presenter.
+    virtual ~ViewController();
 
     View* GetView() const { return m_View; }
     void SetView(View* view) { m_View = view; }

@@ -148,3 +148,14 @@ void ResetViewPresentationsForTesting()
     }
     gPresentations.clear();
 }
+
+void ForgetPresenter(ViewController* presenter)
+{
+    for (ViewPresentation& item : gPresentations)
+    {
+        if (item.presenter != presenter)
+            continue;
+        item.presenter = nullptr;
+        item.presented->SetPresentingViewController(nullptr);
+    }
+}

@@ -34,3 +34,5 @@ void DismissPresentedViewController(
 // The presentations in the order they began, the ended ones left out.
 const std::vector<ViewPresentation>& GetViewPresentations();
 void ResetViewPresentationsForTesting();
+// The controller is going: no presentation keeps it as presenter.
+void ForgetPresenter(ViewController* presenter);
