@@ -1,12 +1,12 @@
 #include "Game/Services/News/FernNewsBridge.h"
 
 #include "Game/Flow/EventHandlers.h"
+#include "Game/Services/News/NewsNotificationRelay.h"
 #include "NativeKits/FNBridge.h"
 #include "Platform/ScriptingRuntime/Boxing.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Hashtable.h"
 #include "Platform/ScriptingRuntime/Exception.h"
-#include "ScriptApi/Logging/ScriptLog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,11 +49,6 @@ void DismissTrampoline(bool positiveActionTaken)
 const char* TypeNameOf(managed::Object* object)
 {
     return object != nullptr ? object->GetClass()->GetName() : "null";
-}
-
-void Info(const std::string& text)
-{
-    RadirEngine::ScriptLog::Info(managed::String::NewFromUTF8(text));
 }
 } // namespace
 
@@ -115,13 +110,13 @@ void FernNewsBridge::HandleRemoteNotification(RadirEngine::iOS::RemoteNotificati
             {"badge", notification->get_applicationIconBadgeNumber()}, {"campaign_id", campaignId}};
     const std::string text = record.dump();
     // What a notification carries is the user's: the log shows its shape, never its values.
-    Info("FernNewsBridge: handing a news notification to the client (" + std::to_string(text.size()) + " bytes)");
-    Info("FernNewsBridge: user info of " + std::to_string(info->get_Count()) + " entries");
+    NewsLog("FernNewsBridge: handing a news notification to the client (" + std::to_string(text.size()) + " bytes)");
+    NewsLog("FernNewsBridge: user info of " + std::to_string(info->get_Count()) + " entries");
     for (int32_t index = 0; index < info->get_Count(); ++index)
     {
         managed::Object* key = info->keys->Data()[index];
         managed::Object* value = info->values->Data()[index];
-        Info(std::string("FernNewsBridge: entry (") + TypeNameOf(key) + ") = (" + TypeNameOf(value) + ")");
+        NewsLog(std::string("FernNewsBridge: entry (") + TypeNameOf(key) + ") = (" + TypeNameOf(value) + ")");
     }
     FNBridgeLaunchedWithNotification(text.c_str());
 }
@@ -169,7 +164,7 @@ void FernNewsBridge::ShowMoreGames()
 bool FernNewsBridge::ShowPushCampaign()
 {
     const bool shown = FNBridgeShowPushCampaign();
-    Info(shown ? "FernNewsBridge: a push campaign was shown" : "FernNewsBridge: no push campaign to show");
+    NewsLog(shown ? "FernNewsBridge: a push campaign was shown" : "FernNewsBridge: no push campaign to show");
     return shown;
 }
 
