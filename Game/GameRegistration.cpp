@@ -78,6 +78,7 @@
 #include "Game/Services/Kit/ReplayKitManager.h"
 #include "Game/Services/Kit/SimpleSharing.h"
 #include "Game/Services/News/FernNewsBridge.h"
+#include "Game/Services/News/NotificationScheduler.h"
 #include "Game/Services/News/TitleScreenServices.h"
 #include "Game/Services/Recording/FaceCamToggle.h"
 #include "Game/Services/Recording/LevelRecordingSession.h"
@@ -111,8 +112,8 @@ void RegisterGame()
         Kit::LeaderboardScoresRequest, Kit::LeaderboardSourceAnswer, RecordingThumbnails, LevelRecordingSession,
         RecordingStopOnResults, CoroutineUtil, ThumbnailImage, ThumbnailCapture, ThumbnailCaptureRun, FaceCamToggle,
         RecordingControls, ShowCallback, DismissCallback, FernNewsBridge, TitleScreenServices, TitleNotificationLoop,
-        TitleNewsOffer, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(
-        kGameImageName);
+        TitleNewsOffer, NotificationScheduler, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES,
+        GAME_MENU_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

@@ -1,6 +1,6 @@
 #include "Game/Services/News/FernNewsBridge.h"
 #include "Game/Tests/GameTestScripts.h"
-#include "Game/Tests/GameTestSupport.h"
+#include "Game/Tests/NewsScriptTest.h"
 #include "NativeKits/NewsClient/FNTextCreative.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/PlatformValue.h"
@@ -21,26 +21,9 @@ using RadirEngine::iOS::RemoteNotification;
 
 namespace
 {
-class NewsBridge : public GameTests::GameTest
+class NewsBridge : public NewsScriptTest
 {
 protected:
-    void SetUp() override
-    {
-        GameTests::GameTest::SetUp();
-        FernNewsClient::ResetSharedInstanceForTesting();
-        FernNewsBridge::WillShowCreative = nullptr;
-        FernNewsBridge::DidDismissCreative = nullptr;
-    }
-    void TearDown() override
-    {
-        FernNewsBridge::WillShowCreative = nullptr;
-        FernNewsBridge::DidDismissCreative = nullptr;
-        FernNewsClient::Shared::setDelegate(nullptr);
-        FernNewsClient::ResetSharedInstanceForTesting();
-        ClearRemoteNotifications();
-        GameTests::GameTest::TearDown();
-    }
-
     // The notification the host received last, as scripts read it.
     static RemoteNotification* Received(const PlatformValue::Ref& payload)
     {
@@ -48,7 +31,6 @@ protected:
         HostApiReceivedRemoteNotification(payload);
         return NotificationServices::GetRemoteNotification(0);
     }
-    static PlatformValue::Ref Key(const char* text) { return PlatformValue::String(text); }
 };
 
 TEST_F(NewsBridge, ClientNotificationsRaiseTheEventsAfterACollection)

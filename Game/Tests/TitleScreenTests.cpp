@@ -1,7 +1,7 @@
 #include "Game/Services/News/FernNewsBridge.h"
 #include "Game/Services/News/TitleScreenServices.h"
 #include "Game/Tests/GameTestScripts.h"
-#include "Game/Tests/GameTestSupport.h"
+#include "Game/Tests/NewsScriptTest.h"
 #include "NativeKits/NewsClient/FNCreative.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "NativeKits/NewsClient/FernNewsClientDelegate.h"
@@ -19,26 +19,9 @@ using GameTests::GameLog;
 
 namespace
 {
-class TitleScreen : public GameTests::GameTest
+class TitleScreen : public NewsScriptTest
 {
 protected:
-    void SetUp() override
-    {
-        GameTests::GameTest::SetUp();
-        FernNewsClient::ResetSharedInstanceForTesting();
-        BeginRemoteNotificationRegistration();
-        ClearReceivedNotifications();
-    }
-    void TearDown() override
-    {
-        FernNewsClient::Shared::setDelegate(nullptr);
-        FernNewsClient::ResetSharedInstanceForTesting();
-        BeginRemoteNotificationRegistration();
-        ClearReceivedNotifications();
-        GameTests::GameTest::TearDown();
-    }
-
-    static PlatformValue::Ref Key(const char* text) { return PlatformValue::String(text); }
     static size_t Count(const std::string& printed, const std::string& line)
     {
         size_t count = 0;

@@ -1,6 +1,7 @@
 #include "Game/Services/News/NewsNotificationRelay.h"
 
 #include "Game/Services/News/FernNewsBridge.h"
+#include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/iOS/NotificationServices.h"
 
@@ -11,6 +12,11 @@ namespace Game
 void NewsLog(const std::string& text)
 {
     RadirEngine::ScriptLog::Info(managed::String::NewFromUTF8(text));
+}
+
+bool NewsTargetAlive(RadirEngine::Object* object)
+{
+    return !RadirEngine::Object::SameEngineObject(object, nullptr);
 }
 
 void PassNotificationsToNews(bool& tokenSent)

@@ -2,6 +2,11 @@
 
 #include <string>
 
+namespace RadirEngine
+{
+struct Object;
+}
+
 namespace Game
 {
 // What the title screen and the news panel both do with the platform's notifications: hand the
@@ -11,4 +16,6 @@ namespace Game
 void PassNotificationsToNews(bool& tokenSent);
 // One line of the news scripts to the engine's information log.
 void NewsLog(const std::string& text);
+// Whether a scene reference of the news scripts still names a live object.
+bool NewsTargetAlive(RadirEngine::Object* object);
 } // namespace Game

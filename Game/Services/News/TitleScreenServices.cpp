@@ -27,11 +27,6 @@ void PlayClick()
     if (UiSoundPlayer* sounds = UiSoundPlayer::get_Instance())
         sounds->PlaySound2();
 }
-
-bool Alive(RadirEngine::Object* object)
-{
-    return !RadirEngine::Object::SameEngineObject(object, nullptr);
-}
 } // namespace
 
 void TitleScreenServices::Awake()
@@ -42,11 +37,11 @@ void TitleScreenServices::Awake()
 void TitleScreenServices::Start()
 {
     GameCenterManager* manager = GameCenterManager::get_Instance();
-    if (Alive(gameCenterButton))
-        gameCenterButton->SetInteractable(Alive(manager) && manager->get_IsAuthenticated());
-    if (Alive(recordingButton))
+    if (NewsTargetAlive(gameCenterButton))
+        gameCenterButton->SetInteractable(NewsTargetAlive(manager) && manager->get_IsAuthenticated());
+    if (NewsTargetAlive(recordingButton))
         recordingButton->SetInteractable(RecordingClient::IsRecordingSupported());
-    if (Alive(manager))
+    if (NewsTargetAlive(manager))
     {
         using Handler = GameCenterManager::Handler;
         manager->add_LocalPlayerAuthenticated(HandlerOf<Handler>(this, "OnLocalPlayerAuthenticated", 0));
@@ -66,7 +61,7 @@ void TitleScreenServices::Start()
 void TitleScreenServices::OnDestroy()
 {
     GameCenterManager* manager = GameCenterManager::get_Instance();
-    if (!Alive(manager))
+    if (!NewsTargetAlive(manager))
         return;
     using Handler = GameCenterManager::Handler;
     manager->remove_LocalPlayerAuthenticated(HandlerOf<Handler>(this, "OnLocalPlayerAuthenticated", 0));
@@ -75,19 +70,19 @@ void TitleScreenServices::OnDestroy()
 
 void TitleScreenServices::OnLocalPlayerAuthenticated()
 {
-    if (Alive(gameCenterButton))
+    if (NewsTargetAlive(gameCenterButton))
         gameCenterButton->SetInteractable(true);
 }
 
 void TitleScreenServices::OnLocalPlayerNotAuthenticated()
 {
-    if (Alive(gameCenterButton))
+    if (NewsTargetAlive(gameCenterButton))
         gameCenterButton->SetInteractable(false);
 }
 
 void TitleScreenServices::LeaveFor(const char* sceneName)
 {
-    if (Alive(titleAnimator))
+    if (NewsTargetAlive(titleAnimator))
         titleAnimator->SetTrigger(managed::String::NewFromUTF8(kPlayTrigger));
     PlayClick();
     SceneLoader::LoadSceneDelayed(managed::String::NewFromUTF8(sceneName), kSceneFade);
