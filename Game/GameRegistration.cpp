@@ -77,6 +77,9 @@
 #include "Game/Services/Kit/LeaderboardSourceAnswer.h"
 #include "Game/Services/Kit/ReplayKitManager.h"
 #include "Game/Services/Kit/SimpleSharing.h"
+#include "Game/Services/News/FernNewsBridge.h"
+#include "Game/Services/News/NotificationScheduler.h"
+#include "Game/Services/News/TitleScreenServices.h"
 #include "Game/Services/Recording/FaceCamToggle.h"
 #include "Game/Services/Recording/LevelRecordingSession.h"
 #include "Game/Services/Recording/RecordingControls.h"
@@ -108,8 +111,9 @@ void RegisterGame()
         Kit::GameCenterManager, Kit::LeaderboardResultCallback, Kit::LeaderboardScoresCache,
         Kit::LeaderboardScoresRequest, Kit::LeaderboardSourceAnswer, RecordingThumbnails, LevelRecordingSession,
         RecordingStopOnResults, CoroutineUtil, ThumbnailImage, ThumbnailCapture, ThumbnailCaptureRun, FaceCamToggle,
-        RecordingControls, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES, GAME_MENU_CLASSES>(
-        kGameImageName);
+        RecordingControls, ShowCallback, DismissCallback, FernNewsBridge, TitleScreenServices, TitleNotificationLoop,
+        TitleNewsOffer, NotificationScheduler, GAME_PLAY_LEVEL_CLASSES, GAME_HUD_CLASSES, GAME_SOUND_AND_RESULT_CLASSES,
+        GAME_MENU_CLASSES>(kGameImageName);
     if (managed::Registry::FindImage(kGameImageName) == nullptr)
         managed::Registry::RegisterImage(image);
 }

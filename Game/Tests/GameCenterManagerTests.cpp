@@ -4,10 +4,12 @@
 #include "Game/Services/Kit/CachedLeaderboardSource.h"
 #include "Game/Services/Kit/GameCenterManager.h"
 #include "Game/Services/Kit/LeaderboardScoresCache.h"
+#include "Game/Services/News/TitleScreenServices.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
 
 #include <filesystem>
 #include <map>
@@ -80,6 +82,26 @@ LeaderboardResultCallback* Result(const char* tag)
 constexpr const char* kOneRow = R"({"error": 0, "leaderboardID": "lvl", "globalScores": [{"playerDisplayName": "A",
     "score": 1, "formattedScore": "1", "isLocalPlayer": 0, "rank": 1}], "friendScores": []})";
 } // namespace
+
+// The title screen's game-service button needs the manager, which the next test but one ends.
+TEST_F(GameCenterScripts, TitleScreenButtonFollowsSignInAtOnce)
+{
+    GameCenterManager* manager = GameCenterManager::get_Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->isAuthenticated = false;
+    RadirEngine::GameObject* holder = NewGameObject("Title");
+    holder->SetActive(false);
+    auto* screen = holder->AddComponent<Game::TitleScreenServices>();
+    screen->gameCenterButton = NewGameObject("Game service")->AddComponent<RadirEngine::UI::Button>();
+    holder->SetActive(true);
+    m_Frames->Frame();
+    EXPECT_FALSE(screen->gameCenterButton->GetInteractable());
+
+    manager->LocalPlayerAuthenticatedHandler(managed::String::NewFromUTF8(""));
+    EXPECT_TRUE(screen->gameCenterButton->GetInteractable()) << "no frame needed";
+    manager->LocalPlayerNotAuthenticatedHandler(managed::String::NewFromUTF8(""));
+    EXPECT_FALSE(screen->gameCenterButton->GetInteractable());
+}
 
 // Runs before the manager's own test, which ends both types for the process: both stay here.
 TEST_F(GameCenterScripts, CacheAnswersFreshResultsAndQueriesStaleOrReportedOnes)

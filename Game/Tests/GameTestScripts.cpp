@@ -168,6 +168,11 @@ void PlayListener::OnInt(int32_t value)
     GameLog().push_back(tag->ToUTF8() + ":" + std::to_string(value));
 }
 
+void PlayListener::OnFlag(bool value)
+{
+    GameLog().push_back(tag->ToUTF8() + (value ? ":1" : ":0"));
+}
+
 void PlayListener::OnSender(managed::Object* sender, managed::Object*)
 {
     GameLog().push_back(tag->ToUTF8() + ":" + (sender != nullptr ? sender->GetClass()->GetName() : "null"));
@@ -214,6 +219,7 @@ RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
     RADIR_FIELD(tag);
     RADIR_METHOD(OnEvent);
     RADIR_METHOD(OnInt);
+    RADIR_METHOD(OnFlag);
     RADIR_METHOD(OnSender);
     RADIR_METHOD(OnScores);
     RADIR_METHOD(OnResult);

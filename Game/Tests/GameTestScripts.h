@@ -113,6 +113,8 @@ struct PlayListener : managed::Object
 
     void OnEvent();
     void OnInt(int32_t value);
+    // "<tag>:<0 or 1>".
+    void OnFlag(bool value);
     void OnSender(managed::Object* sender, managed::Object* arguments);
     void OnContact(Game::ContactRecord* record, int32_t count, RadirEngine::Vector2 velocity);
     // "<tag>:<the bytes as text>".

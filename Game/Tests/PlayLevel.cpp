@@ -9,6 +9,7 @@
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Platform/iOS/Services/Notifications/NotificationBindings.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "ScriptApi/Animation/Animation.h"
 #include "ScriptApi/Animation/Animator.h"
@@ -21,8 +22,8 @@ namespace GameTests
 {
 namespace
 {
-// 2D physics, the host's touch and screen queries, audio (the music's sources and the level meter
-// run on the real mixer) and fonts (the head-up display's texts) join the test program's engine.
+// 2D physics, the host's touch and screen queries, the notification natives, audio (the music's sources and the level
+// meter run on the real mixer) and fonts (the head-up display's texts) join the test program's engine.
 void StartLevelModules()
 {
     LevelBuilder::RegisterLevelModules();
@@ -32,6 +33,8 @@ void StartLevelModules()
     using TextRenderingPrivate::Font;
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
     RegisterTextBindingCalls();
+    // The title screen and the news bridge read the received push notifications.
+    RegisterNotificationInternalCalls();
 }
 
 void StopLevelModules()

@@ -1,8 +1,12 @@
 #include "NativeKits/NewsClient/FNImageCreative.h"
 
 #include "NativeKits/NewsClient/FNJsonValues.h"
+#include "NativeKits/NewsClient/FNUtils.h"
+#include "NativeKits/NewsClient/FNVisualCreativeViewController.h"
+#include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/ImageDownloader.h"
 #include "Platform/AppKit/UI/ImageView.h"
+#include "Platform/AppKit/UI/ViewPresentation.h"
 
 std::shared_ptr<FNImageCreative> FNImageCreative::creativeWithDictionary(const nlohmann::json& dictionary)
 {
@@ -48,10 +52,22 @@ void FNImageCreative::placeImageInView(const std::shared_ptr<ImageView>& imageVi
             if (!downloaded || target == nullptr)
                 return;
             target->SetImage(url);
+            const auto [width, height] = ImageDownloader::Shared().PixelSize(url);
+            target->SetImagePixelSize(width, height);
             if (const std::shared_ptr<FNCreative> creative = self.lock())
             {
                 if (const auto delegate = static_cast<FNImageCreative&>(*creative)._imageSetDelegate)
                     delegate->imageIsSet(url);
             }
         });
+}
+
+void FNImageCreative::show()
+{
+    FNCreative::show();
+    auto controller = std::make_shared<FNVisualCreativeViewController>();
+    controller->initWithNibName("VisualCreative", FNUtils::newsBundle());
+    controller->setCreative(shared_from_this());
+    controller->viewDidLoad();
+    PresentViewController(FernNewsClient::internal().viewController(), std::move(controller), true);
 }

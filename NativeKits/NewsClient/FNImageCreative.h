@@ -26,6 +26,8 @@ public:
     // Asks the shared downloader for the image (high priority, in the background, through the
     // URL cache).
     void fetch();
+    // The base show, then the visual creative screen.
+    void show() override;
     // Shows the image in the view through the image download cache; once it is set, the
     // image-set delegate hears of it. A view gone by then is left alone.
     void placeImageInView(const std::shared_ptr<ImageView>& imageView);

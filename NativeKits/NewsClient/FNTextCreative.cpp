@@ -1,20 +1,14 @@
 #include "NativeKits/NewsClient/FNTextCreative.h"
 
+#include "NativeKits/NewsClient/FNBrandedTextAlertViewController.h"
 #include "NativeKits/NewsClient/FNJsonValues.h"
+#include "NativeKits/NewsClient/FNUtils.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/UI/AlertController.h"
 #include "Platform/AppKit/UI/ViewPresentation.h"
 
 #include <cstdlib>
-
-namespace
-{
-bool HasText(const std::optional<std::string>& text)
-{
-    return text.has_value() && !text->empty();
-}
-} // namespace
 
 std::shared_ptr<FNTextCreative> FNTextCreative::creativeWithDictionary(const nlohmann::json& dictionary)
 {
@@ -32,11 +26,19 @@ void FNTextCreative::show()
 {
     FNCreative::show();
     if (branded())
-        return; // the branded alert screen is not built yet: the view is started and reported only
+        return showBrandedAlert();
     if (std::atoi(PlatformSystemVersion().c_str()) >= 8)
         showAlertController();
     else
         showSystemAlertView();
+}
+
+void FNTextCreative::showBrandedAlert()
+{
+    auto controller = std::make_shared<FNBrandedTextAlertViewController>();
+    controller->initWithNibName("BrandedTextAlert", FNUtils::newsBundle());
+    controller->alertView()->setCreative(std::static_pointer_cast<FNTextCreative>(shared_from_this()));
+    PresentViewController(FernNewsClient::internal().viewController(), std::move(controller), true);
 }
 
 void FNTextCreative::showAlertController()
@@ -58,9 +60,9 @@ void FNTextCreative::showAlertController()
                 positiveAction ? creative->doPositiveAction() : creative->doNegativeAction();
         };
     };
-    if (HasText(positiveText()))
+    if (FNUtils::hasText(positiveText()))
         alert->AddAction({*positiveText(), AlertAction::Style::kDefault, after(true)});
-    if (HasText(negativeText()))
+    if (FNUtils::hasText(negativeText()))
         alert->AddAction({*negativeText(), AlertAction::Style::kCancel, after(false)});
     PresentViewController(presenter, std::move(alert), true);
 }
@@ -68,9 +70,9 @@ void FNTextCreative::showAlertController()
 std::vector<std::string> FNTextCreative::alertViewButtonTitles() const
 {
     std::vector<std::string> titles;
-    if (HasText(negativeText()))
+    if (FNUtils::hasText(negativeText()))
         titles.push_back(*negativeText());
-    if (HasText(positiveText()))
+    if (FNUtils::hasText(positiveText()))
         titles.push_back(*positiveText());
     return titles;
 }
@@ -83,7 +85,7 @@ void FNTextCreative::showSystemAlertView()
     const std::vector<std::string> titles = alertViewButtonTitles();
     for (size_t index = 0; index < titles.size(); ++index)
     {
-        const bool cancel = index == 0 && HasText(negativeText());
+        const bool cancel = index == 0 && FNUtils::hasText(negativeText());
         alert->AddAction({titles[index], cancel ? AlertAction::Style::kCancel : AlertAction::Style::kDefault,
             [self, index]
             {
@@ -99,6 +101,6 @@ void FNTextCreative::alertView(int64_t clickedButtonAtIndex)
 {
     const std::vector<std::string> titles = alertViewButtonTitles();
     const bool positive = clickedButtonAtIndex >= 0 && size_t(clickedButtonAtIndex) < titles.size()
-        && HasText(positiveText()) && titles[size_t(clickedButtonAtIndex)] == *positiveText();
+        && FNUtils::hasText(positiveText()) && titles[size_t(clickedButtonAtIndex)] == *positiveText();
     positive ? doPositiveAction() : doNegativeAction();
 }

@@ -25,6 +25,7 @@ private:
     friend class FNCreative;
     FNTextCreative() = default;
 
+    void showBrandedAlert();
     void showAlertController();
     void showSystemAlertView();
     // The system alert view's button titles in their index order: cancel first.

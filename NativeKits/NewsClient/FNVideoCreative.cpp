@@ -3,10 +3,20 @@
 #include "NativeKits/NewsClient/FNHttpDate.h"
 #include "NativeKits/NewsClient/FNJsonValues.h"
 #include "NativeKits/NewsClient/FNLog.h"
+#include "NativeKits/NewsClient/FNUtils.h"
+#include "NativeKits/NewsClient/FNVisualCreativeViewController.h"
+#include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/BackgroundQueue.h"
 #include "Platform/AppKit/PlatformDate.h"
+#include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/AppKit/UI/ViewPresentation.h"
 #include "Platform/Http/URLDataTask.h"
+#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MoviePlayerController.h"
+#include "Platform/Media/Player.h"
+#include "Platform/Media/PlayerItem.h"
+#include "Platform/Media/PlayerLayer.h"
 
 #include <cctype>
 #include <cstdio>
@@ -227,4 +237,46 @@ void FNVideoCreative::tidyVideoCacheDirectory()
             FNLog("[FernNews] Error cleaning file %s from video cache -- %s", name.c_str(), reason.c_str());
         }
     }
+}
+
+FNVideoCreative::~FNVideoCreative() = default;
+
+void FNVideoCreative::show()
+{
+    FNCreative::show();
+    auto controller = std::make_shared<FNVisualCreativeViewController>();
+    controller->initWithNibName("VisualCreative", FNUtils::newsBundle());
+    controller->setCreative(shared_from_this());
+    preparePlayer();
+    controller->viewDidLoad();
+    PresentViewController(FernNewsClient::internal().viewController(), std::move(controller), true);
+}
+
+void FNVideoCreative::preparePlayer()
+{
+    const std::string url = "file://" + fileUrl().value_or("");
+    if (std::atoi(PlatformSystemVersion().c_str()) < 8)
+    {
+        _videoPlayerLayer = nullptr;
+        _moviePlayer = MoviePlayerController::CreateWithContentURL(url);
+        if (_moviePlayer == nullptr)
+            return;
+        _moviePlayer->SetMovieSourceType(kMovieSourceTypeFile);
+        _moviePlayer->SetScalingMode(kMovieScalingModeAspectFit);
+        _moviePlayer->PrepareToPlay();
+        _moviePlayer->SetControlStyle(kMovieControlStyleNone);
+        return;
+    }
+    _moviePlayer = nullptr;
+    auto asset = MediaAsset::CreateWithURL(url);
+    if (asset == nullptr)
+    {
+        _videoPlayerLayer = nullptr;
+        return;
+    }
+    // The screen sizes itself to the video track: have it known by then.
+    asset->LoadValuesAsynchronously({"tracks"}, [] {});
+    auto player = std::make_shared<Player>(std::make_shared<PlayerItem>(std::move(asset)));
+    _videoPlayerLayer = std::make_shared<PlayerLayer>(std::move(player));
+    _videoPlayerLayer->SetVideoGravity(kLayerVideoGravityResizeAspect);
 }

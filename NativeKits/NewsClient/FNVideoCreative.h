@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 
+class MoviePlayerController;
+class PlayerLayer;
 struct URLResponse;
 
 // A creative shown as a video, only ever from a local file: the client's video cache keeps one
@@ -20,6 +22,14 @@ public:
     static std::shared_ptr<FNVideoCreative> creativeWithDictionary(const nlohmann::json& dictionary);
     void initWithDictionary(const nlohmann::json& dictionary) override;
     bool isReady() const override { return _videoCached.load(); }
+    ~FNVideoCreative() override;
+
+    // The base show, then the visual creative screen with a player for the cached file: a
+    // player layer from system version 8, a movie player before. Main thread.
+    void show() override;
+    // The player of the last showing; null before.
+    MoviePlayerController* moviePlayer() const { return _moviePlayer.get(); }
+    PlayerLayer* videoPlayerLayer() const { return _videoPlayerLayer.get(); }
 
     // "__fnvideo" in the user's caches folder; made (with its parents) when first asked for.
     static std::string videoCacheDirectory();
@@ -53,9 +63,13 @@ private:
     // Finds the video's file in the cache, or downloads it.
     void lookUpCachedVideo();
     void setCachedFile(std::optional<std::string> path, bool cached);
+    void preparePlayer();
 
     std::optional<std::string> _url;
     mutable std::mutex m_FileLock;
     std::optional<std::string> _fileUrl;
     std::atomic<bool> _videoCached {false};
+    // Main thread.
+    std::unique_ptr<MoviePlayerController> _moviePlayer;
+    std::shared_ptr<PlayerLayer> _videoPlayerLayer;
 };

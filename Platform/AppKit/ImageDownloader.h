@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ public:
     void Download(const ImageDownloadRequest& request, Completion completion);
 
     const std::vector<ImageDownloadRequest>& Requests() const { return m_Requests; }
+    // The pixel size of the picture at the address, as a test gave it; 0 x 0 otherwise.
+    std::pair<double, double> PixelSize(const std::string& url) const;
+    void SetPixelSizeForTesting(const std::string& url, double width, double height);
     void SetDownloadsFailForTesting(bool fail) { m_Fail = fail; }
     void ResetForTesting();
 
 private:
     std::vector<ImageDownloadRequest> m_Requests;
+    std::map<std::string, std::pair<double, double>> m_PixelSizes;
     bool m_Fail = false;
 };

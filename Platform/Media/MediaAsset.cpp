@@ -51,7 +51,7 @@ void MediaAsset::Load()
         return;
     if (!IsFileURL())
     {
-        m_Tracks.push_back(AssetTrack {1, true, 0.0, 0.0});
+        m_Tracks.push_back(AssetTrack {1, true, 0.0, 0.0, {}});
         m_Playable = true;
     }
     else if (!std::filesystem::exists(FilePath()))
@@ -59,9 +59,9 @@ void MediaAsset::Load()
     else if (std::unique_ptr<FrameFile> frames = FrameFile::Open(FilePath()))
     {
         const FrameFileHeader& header = frames->Header();
-        m_Tracks.push_back(AssetTrack {1, true, double(header.width), double(header.height)});
+        m_Tracks.push_back(AssetTrack {1, true, double(header.width), double(header.height), {}});
         for (uint32_t i = 0; i < header.audioTrackCount && i < 64; ++i)
-            m_Tracks.push_back(AssetTrack {int32_t(2 + i), false, 0.0, 0.0});
+            m_Tracks.push_back(AssetTrack {int32_t(2 + i), false, 0.0, 0.0, {}});
         m_Duration = frames->Duration();
         m_Playable = true;
     }
@@ -90,4 +90,13 @@ const AssetTrack* MediaAsset::FirstTrack(bool video) const
 std::unique_ptr<FrameFile> MediaAsset::OpenFrames() const
 {
     return IsFileURL() ? FrameFile::Open(FilePath()) : nullptr;
+}
+
+void MediaAsset::SetPreferredTransformForTesting(int32_t trackID, const AffineTransform& transform)
+{
+    for (AssetTrack& track : m_Tracks)
+    {
+        if (track.trackID == trackID)
+            track.preferredTransform = transform;
+    }
 }

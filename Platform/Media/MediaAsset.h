@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/AppKit/UI/AffineTransform.h"
 #include "Platform/Media/MediaTime.h"
 
 #include <atomic>
@@ -23,6 +24,7 @@ struct AssetTrack
     bool video;
     double naturalWidth;
     double naturalHeight;
+    AffineTransform preferredTransform; // the turn the track is shown with
 };
 
 enum MediaKeyStatus
@@ -56,6 +58,8 @@ public:
     const std::vector<AssetTrack>& Tracks() const { return m_Tracks; }
     const AssetTrack* FirstTrack(bool video) const;
     MediaTime Duration() const { return m_Duration; }
+    // Tests: the track of that id, once loaded, is shown turned.
+    void SetPreferredTransformForTesting(int32_t trackID, const AffineTransform& transform);
     // The frames of a file asset, opened anew; null for a remote one or a damaged file.
     std::unique_ptr<FrameFile> OpenFrames() const;
 

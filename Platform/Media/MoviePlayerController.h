@@ -12,6 +12,11 @@ extern const char* const kMoviePlayerSourceTypeAvailableNotification;
 extern const char* const kMoviePlayerMediaTypesAvailableNotification;
 extern const char* const kMoviePlayerNaturalSizeAvailableNotification;
 
+// Source types, scaling modes and control styles as the platform numbers them.
+inline constexpr int kMovieSourceTypeFile = 1;
+inline constexpr int kMovieScalingModeAspectFit = 1;
+inline constexpr int kMovieControlStyleNone = 0;
+
 enum MoviePlaybackState
 {
     kMoviePlaybackStopped = 0,

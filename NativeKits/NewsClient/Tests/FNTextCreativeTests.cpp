@@ -6,19 +6,6 @@
 
 namespace
 {
-// Records each outcome with whether an alert was still on screen when it was reported.
-class OutcomeRecorder : public FernNewsClientDelegate
-{
-public:
-    void willShowCreative(FNCreative&, bool) override { }
-    void didDismissCreative(FNCreative&, bool positive) override
-    {
-        outcomes.push_back(std::string(positive ? "positive" : "negative")
-            + (GetViewPresentations().empty() ? "" : " while presented"));
-    }
-    std::vector<std::string> outcomes;
-};
-
 class FNTextCreativeTest : public NewsClientFixture
 {
 protected:

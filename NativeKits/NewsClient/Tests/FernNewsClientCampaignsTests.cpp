@@ -264,6 +264,11 @@ TEST_F(FernNewsClientCampaigns, PositiveActionsOpenTheSheetOrATrustedLink)
     const std::shared_ptr<FNCreative> video = Client().getCreativeWithId(1);
     ASSERT_TRUE(video->storeProductViewControllerReady());
     video->show();
+    // The video's screen goes first, as its positive button would take it away.
+    ASSERT_EQ(GetViewPresentations().size(), 1u);
+    DismissPresentedViewController(&root, true);
+    FinishViewAnimations();
+    ASSERT_TRUE(GetViewPresentations().empty());
     video->doPositiveAction();
     EXPECT_TRUE(GetOpenedURLs().empty());
     ASSERT_EQ(GetViewPresentations().size(), 1u);

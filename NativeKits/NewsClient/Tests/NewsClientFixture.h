@@ -16,6 +16,7 @@
 #include "Platform/AppKit/UI/ApplicationInterface.h"
 #include "Platform/AppKit/UI/BundleInfo.h"
 #include "Platform/AppKit/UI/StoreProductSheet.h"
+#include "Platform/AppKit/UI/ViewAnimation.h"
 #include "Platform/AppKit/UI/ViewController.h"
 #include "Platform/AppKit/UI/ViewPresentation.h"
 
@@ -26,6 +27,20 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
+
+// Records each outcome with whether a screen or alert was still presented when it was reported.
+class OutcomeRecorder : public FernNewsClientDelegate
+{
+public:
+    void willShowCreative(FNCreative&, bool) override { }
+    void didDismissCreative(FNCreative&, bool positive) override
+    {
+        outcomes.push_back(std::string(positive ? "positive" : "negative")
+            + (GetViewPresentations().empty() ? "" : " while presented"));
+    }
+    std::vector<std::string> outcomes;
+};
 
 // A fresh client for each test: its own player data folder (the user defaults), a fixed clock,
 // the device in its default state and no service host. Tests that talk to a server point the
@@ -64,6 +79,7 @@ protected:
         ClearOpenedURLs();
         ClearPlatformInstalledSchemes();
         ResetViewPresentationsForTesting();
+        ResetViewAnimationsForTesting();
         ResetApplicationInterface();
         ResetSharedURLCacheForTesting();
         StoreProductSheet::ResetForTesting();

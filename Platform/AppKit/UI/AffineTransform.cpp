@@ -35,3 +35,8 @@ AffineTransform AffineTransformInvert(const AffineTransform& transform)
     result.ty = (transform.b * transform.tx - transform.a * transform.ty) / determinant;
     return result;
 }
+
+AffineTransform AffineTransformMakeScale(double sx, double sy)
+{
+    return AffineTransform {sx, 0.0, 0.0, sy, 0.0, 0.0};
+}

@@ -8,6 +8,7 @@ struct AffineTransform
 };
 
 AffineTransform AffineTransformMakeRotation(double radians);
+AffineTransform AffineTransformMakeScale(double sx, double sy);
 // `first` applied, then `second`.
 AffineTransform AffineTransformConcat(const AffineTransform& first, const AffineTransform& second);
 // A singular transform is answered unchanged, as the platform does.

@@ -124,3 +124,31 @@ View* GetFirstResponder()
 {
     return gFirstResponderView;
 }
+
+View* View::ViewWithTag(int tag)
+{
+    if (m_Tag == tag)
+        return this;
+    for (View* subview : m_Subviews)
+    {
+        if (View* found = subview->ViewWithTag(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+void View::AddConstraints(const std::vector<LayoutConstraint>& constraints)
+{
+    m_Constraints.insert(m_Constraints.end(), constraints.begin(), constraints.end());
+}
+
+std::vector<LayoutConstraint> LayoutConstraint::ConstraintsWithVisualFormat(
+    const std::string& format, const std::string& name, View* view)
+{
+    const std::string edges = "|[" + name + "]|";
+    if (format == "H:" + edges)
+        return {{view, kLeft, nullptr, kLeft, 1.0, 0.0}, {view, kRight, nullptr, kRight, 1.0, 0.0}};
+    if (format == "V:" + edges)
+        return {{view, kTop, nullptr, kTop, 1.0, 0.0}, {view, kBottom, nullptr, kBottom, 1.0, 0.0}};
+    return {};
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A rectangle in points.
@@ -37,6 +38,37 @@ inline bool operator==(const ViewColor& left, const ViewColor& right)
 
 // The smallest rectangle holding both.
 Rect RectUnion(const Rect& first, const Rect& second);
+
+class View;
+
+// A layout rule between two views' attributes: first = second * multiplier + constant. The
+// stand-in records constraints; it lays nothing out by them.
+struct LayoutConstraint
+{
+    enum Attribute
+    {
+        kNotAnAttribute = 0,
+        kLeft = 1,
+        kRight = 2,
+        kTop = 3,
+        kBottom = 4,
+        kWidth = 7,
+        kHeight = 8,
+        kCenterX = 9,
+        kCenterY = 10,
+    };
+    View* firstItem = nullptr;
+    Attribute firstAttribute = kNotAnAttribute;
+    View* secondItem = nullptr; // null: the first item's superview, or a constant only
+    Attribute secondAttribute = kNotAnAttribute;
+    double multiplier = 1.0;
+    double constant = 0.0;
+
+    // The two rules of the edge-to-edge format "H:|[name]|" or "V:|[name]|" for the view of that
+    // name; any other format gives none.
+    static std::vector<LayoutConstraint> ConstraintsWithVisualFormat(
+        const std::string& format, const std::string& name, View* view);
+};
 
 // Autoresizing mask bits.
 inline constexpr int kAutoresizingFlexibleWidth = 2;
@@ -72,6 +104,22 @@ public:
     void SetBackgroundColor(const ViewColor& color) { m_BackgroundColor = color; }
     bool IsHidden() const { return m_Hidden; }
     void SetHidden(bool hidden) { m_Hidden = hidden; }
+    // 1 (opaque) unless set.
+    double Alpha() const { return m_Alpha; }
+    void SetAlpha(double alpha) { m_Alpha = alpha; }
+    int Tag() const { return m_Tag; }
+    void SetTag(int tag) { m_Tag = tag; }
+    // This view or the first of its subviews, depth first, with the tag; null when none.
+    View* ViewWithTag(int tag);
+    // The backing layer's corner radius, as far as this machine keeps a layer.
+    double LayerCornerRadius() const { return m_LayerCornerRadius; }
+    void SetLayerCornerRadius(double radius) { m_LayerCornerRadius = radius; }
+    bool TranslatesAutoresizingMaskIntoConstraints() const { return m_TranslatesAutoresizingMask; }
+    void SetTranslatesAutoresizingMaskIntoConstraints(bool on) { m_TranslatesAutoresizingMask = on; }
+    // The layout constraints added to this view, in order; nothing solves them here.
+    const std::vector<LayoutConstraint>& Constraints() const { return m_Constraints; }
+    void AddConstraint(const LayoutConstraint& constraint) { m_Constraints.push_back(constraint); }
+    void AddConstraints(const std::vector<LayoutConstraint>& constraints);
     double ContentScaleFactor() const { return m_ContentScaleFactor; }
     void SetContentScaleFactor(double scale) { m_ContentScaleFactor = scale; }
     int AutoresizingMask() const { return m_AutoresizingMask; }
@@ -96,7 +144,7 @@ public:
     void RemoveFromSuperview();
     void BringSubviewToFront(View* view);
 
-    virtual void LayoutSubviews() {}
+    virtual void LayoutSubviews() { }
 
     // The rectangle of the window's coordinates in this view's: origins of the view and its
     // superviews subtracted (transforms are not applied by the stand-in).
@@ -117,13 +165,18 @@ private:
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;
     PlatformView m_TouchSurface;
+    std::vector<LayoutConstraint> m_Constraints;
     double m_ContentScaleFactor = 1.0;
+    double m_Alpha = 1.0;
+    double m_LayerCornerRadius = 0.0;
+    int m_Tag = 0;
     uint64_t m_AccessibilityTraits = 0;
     int m_AutoresizingMask = 0;
     bool m_Hidden = false;
     bool m_AutoresizesSubviews = false;
     bool m_ExclusiveTouch = false;
     bool m_AccessibilityElement = false;
+    bool m_TranslatesAutoresizingMask = true;
 };
 
 // The view that holds the keyboard focus; null when none does.

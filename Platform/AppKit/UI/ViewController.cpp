@@ -1,0 +1,8 @@
+#include "Platform/AppKit/UI/ViewController.h"
+
+#include "Platform/AppKit/UI/ViewPresentation.h"
+
+ViewController::~ViewController()
+{
+    ForgetPresenter(this);
+}
