@@ -46,8 +46,9 @@ void BitStream::WriteBits(const uint8_t* data, uint32_t bitCount, bool rightAlig
 
 void BitStream::WriteValueBits(uint32_t value, uint32_t bitCount)
 {
+    // Counts above 32 lead with zero bits.
     for (uint32_t i = bitCount; i > 0; --i)
-        WriteBit(((value >> (i - 1)) & 1u) != 0);
+        WriteBit(i <= 32 && ((value >> (i - 1)) & 1u) != 0);
 }
 
 void BitStream::WriteBytes(const void* data, size_t byteCount)

@@ -32,7 +32,7 @@ public:
     // The low bitCount bits of the bytes at data; with rightAligned the last partial byte's bits are
     // its low ones, otherwise its high ones.
     void WriteBits(const uint8_t* data, uint32_t bitCount, bool rightAligned = true);
-    // The low bitCount bits of value, most significant first.
+    // The low bitCount bits of value, most significant first (zero bits first beyond 32).
     void WriteValueBits(uint32_t value, uint32_t bitCount);
     void WriteBytes(const void* data, size_t byteCount);
     void WriteUInt8(uint8_t value) { WriteBytes(&value, 1); }
