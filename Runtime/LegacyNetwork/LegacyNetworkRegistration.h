@@ -1,0 +1,5 @@
+#pragma once
+
+// What a program calls to have the legacy network layer: once, before the engine starts. The
+// network manager (class 149) joins the class list; the global managers file fills slot 13.
+void RegisterLegacyNetwork();
