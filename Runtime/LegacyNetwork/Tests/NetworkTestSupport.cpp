@@ -1,9 +1,15 @@
 #include "Runtime/LegacyNetwork/Tests/NetworkTestSupport.h"
 
+#include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
+#include "Runtime/LegacyNetwork/Tests/RPCTestScripts.h"
+#include "Runtime/Mono/EngineScriptImage.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
@@ -12,8 +18,11 @@
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
+#include "ScriptApi/ScriptApiRegistration.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -46,12 +55,50 @@ public:
         CreateFileSystem();
         RegisterLegacyNetwork();
         StartObjectModelForTests({.registerMessages = &NetworkTest::RegisterMessages});
+        StartScripting();
     }
     void TearDown() override
     {
+        SetGameManager(kDelayedCallManagerSlot, nullptr);
+        if (m_DelayedCalls != nullptr)
+            DestroyObjectNow(m_DelayedCalls);
+        if (m_MonoManager != nullptr)
+            DestroyObjectNow(m_MonoManager);
+        ShutdownScriptingRuntime();
+        std::filesystem::remove_all(m_ScriptFolder);
         Object::RunClassCleanups();
         CleanupMessageDispatchTable();
     }
+
+private:
+    // The script library and the RPC test scripts.
+    void StartScripting()
+    {
+        m_DelayedCalls = static_cast<DelayedCallManager*>(
+            Object::CreateByClassID(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetGameManager(kDelayedCallManagerSlot, m_DelayedCalls);
+        RegisterScriptApi();
+        RegisterEngineScriptImage();
+        managed::Registry::RegisterImage(LegacyNetworkTests::kRPCTestImage);
+        m_ScriptFolder = (std::filesystem::temp_directory_path() / "radir-network-XXXXXX").string();
+        ASSERT_NE(mkdtemp(m_ScriptFolder.data()), nullptr);
+        std::filesystem::create_directories(m_ScriptFolder + "/Metadata");
+        std::string error;
+        ASSERT_TRUE(managed::MetadataFile::Write(m_ScriptFolder + "/Metadata/global-metadata.dat", &error)) << error;
+        const char* arguments[] = {""};
+        ASSERT_TRUE(InitScriptingRuntime(m_ScriptFolder.c_str(), m_ScriptFolder.c_str(), 1, arguments));
+        m_MonoManager = static_cast<MonoManager*>(
+            Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        ASSERT_NE(m_MonoManager, nullptr);
+        m_MonoManager->SetAssemblyNames({kEngineScriptImageName, LegacyNetworkTests::kRPCTestImage.name});
+        testing::internal::CaptureStdout();
+        m_MonoManager->OnAfterLoad(kAwakeFromFileLoad);
+        testing::internal::GetCapturedStdout();
+    }
+
+    std::string m_ScriptFolder;
+    MonoManager* m_MonoManager = nullptr;
+    DelayedCallManager* m_DelayedCalls = nullptr;
 };
 
 testing::Environment* const gNetworkEnvironment = testing::AddGlobalTestEnvironment(new NetworkEnvironment);
