@@ -1,6 +1,8 @@
 #include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
 
+#include "Runtime/LegacyNetwork/NetworkBindingCalls.h"
 #include "Runtime/LegacyNetwork/NetworkManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
 
@@ -15,4 +17,5 @@ void RegisterLegacyNetworkClasses()
 void RegisterLegacyNetwork()
 {
     AddProgramClassRegistration(&RegisterLegacyNetworkClasses);
+    AddEngineInternalCallRegistration(&RegisterNetworkBindingCalls);
 }
