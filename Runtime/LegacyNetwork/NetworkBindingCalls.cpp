@@ -10,7 +10,6 @@
 #include "ScriptApi/Networking/NetworkPlayer.h"
 #include "ScriptApi/Networking/NetworkViewID.h"
 
-#include <cstring>
 #include <string>
 
 namespace
@@ -29,16 +28,13 @@ StatePacker& Packer(ScriptBitStream* self)
 
 NetworkViewID ToNative(const ScriptViewID& id)
 {
-    NetworkViewID native;
-    std::memcpy(&native, &id, sizeof(native));
-    return native;
+    return NetworkViewID {static_cast<uint32_t>(id.a), static_cast<uint32_t>(id.b), static_cast<uint32_t>(id.c)};
 }
 
 ScriptViewID ToScript(const NetworkViewID& id)
 {
-    ScriptViewID script;
-    std::memcpy(&script, &id, sizeof(script));
-    return script;
+    return ScriptViewID {static_cast<int32_t>(id.m_LevelPrefix), static_cast<int32_t>(id.m_ID),
+                         static_cast<int32_t>(id.m_Type)};
 }
 
 managed::String* NewString(const std::string& text)
@@ -81,19 +77,17 @@ void BitStreamSerializef(ScriptBitStream* self, float* value, float maxDelta)
 void BitStreamSerializeq(ScriptBitStream* self, RadirEngine::Quaternion* value, float maxDelta)
 {
     StatePacker& packer = Packer(self);
-    Quaternionf native;
-    std::memcpy(&native, value, sizeof(native));
+    Quaternionf native(value->x, value->y, value->z, value->w);
     packer.Serialize(native, maxDelta);
-    std::memcpy(value, &native, sizeof(native));
+    *value = RadirEngine::Quaternion {native.x, native.y, native.z, native.w};
 }
 
 void BitStreamSerializev(ScriptBitStream* self, RadirEngine::Vector3* value, float maxDelta)
 {
     StatePacker& packer = Packer(self);
-    Vector3f native;
-    std::memcpy(&native, value, sizeof(native));
+    Vector3f native(value->x, value->y, value->z);
     packer.Serialize(native, maxDelta);
-    std::memcpy(value, &native, sizeof(native));
+    *value = RadirEngine::Vector3 {native.x, native.y, native.z};
 }
 
 void BitStreamSerializen(ScriptBitStream* self, ScriptViewID* value)

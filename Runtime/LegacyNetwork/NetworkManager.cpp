@@ -52,6 +52,14 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     Disconnect(0, true);
     m_ServerAddress = NetworkAddress::Unassigned();
     m_ServerPassword.clear();
+    ResetServiceSettings();
+}
+
+NetworkManager::~NetworkManager() = default;
+
+// The outside services' addresses have no host until something sets one.
+void NetworkManager::ResetServiceSettings()
+{
     m_FacilitatorAddress = AddressZeroWithPort(50005);
     m_ConnectionTesterAddress = AddressZeroWithPort(10737);
     m_ConnectionTesterStatus = -1;
@@ -60,8 +68,6 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     m_UseProxy = false;
     m_ProxyPassword.clear();
 }
-
-NetworkManager::~NetworkManager() = default;
 
 void NetworkManager::Reset()
 {
@@ -96,13 +102,7 @@ void NetworkManager::ShutdownForQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_UseNat = false;
-    m_FacilitatorAddress = AddressZeroWithPort(50005);
-    m_ConnectionTesterAddress = AddressZeroWithPort(10737);
-    m_ConnectionTesterStatus = -1;
-    m_MaxConnections = 0;
-    m_ProxyAddress = AddressZeroWithPort(10746);
-    m_UseProxy = false;
-    m_ProxyPassword.clear();
+    ResetServiceSettings();
 }
 
 void NetworkManager::SetMasterServerDiversion(const NetworkAddress& address, MasterServerPacketHandler handler)

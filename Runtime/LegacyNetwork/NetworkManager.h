@@ -152,6 +152,7 @@ public:
     static void SendMessageToEveryoneNoArgument(const NativeMessage& message);
 
 private:
+    void ResetServiceSettings();
     void HandleConnectionAccepted(const transport::TransportPacket& packet);
     void HandleDisconnection(const transport::TransportPacket& packet, uint8_t id);
     void HandleConnectionFailure(const transport::TransportPacket& packet, uint8_t id);

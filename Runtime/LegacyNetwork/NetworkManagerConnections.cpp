@@ -123,6 +123,14 @@ int32_t NetworkManager::AcquirePlayerSlot()
 
 void NetworkManager::CompleteClientInit(const TransportPacket& packet)
 {
+    // Only the server this peer connected to initialises it: a server, or a reply from anyone
+    // else, would otherwise turn this peer into somebody's client.
+    if (IsServer() || packet.systemAddress != m_ServerAddress)
+    {
+        NetworkError(0, "Client init reply from %s ignored: not from the server this peer connected to",
+            packet.systemAddress.ToString().c_str());
+        return;
+    }
     m_BitStream = BitStream(packet.data(), packet.length());
     m_BitStream.IgnoreBytes(1);
     NetworkMessages::ClientInitReply reply;

@@ -128,6 +128,26 @@ TEST_F(NetworkManagerTest, ShortTimestampedPacketsAreUnhandledAndHostileRepliesA
         { return Logged("Received state update for view id' AllocatedID: 77' but the NetworkView doesn't exist"); }));
 }
 
+TEST_F(NetworkManagerTest, InitRepliesCountOnlyFromTheServerThisPeerConnectedTo)
+{
+    NetworkManager& server = StartServer();
+    NetworkManager& client = ConnectClient(server);
+    ASSERT_TRUE(UpdateUntil({&server, &client}, [&] { return server.GetConnectionCount() == 1; }));
+    NetworkMessages::ClientInitReply reply;
+    reply.serverPlayer = 5;
+    reply.clientPlayer = 9;
+    reply.batchSize = 50;
+    reply.batches = {4};
+    transport::BitStream message;
+    NetworkMessages::WriteClientInitReply(message, reply);
+    ASSERT_TRUE(client.GetPeer().Send(
+        message, transport::kHighPriority, transport::kReliableOrdered, 0, client.GetServerAddress(), false));
+    ASSERT_TRUE(UpdateUntil({&server, &client}, [&] { return Logged("Client init reply from 127.0.0.1"); }));
+    EXPECT_TRUE(server.IsServer());
+    EXPECT_EQ(server.GetPlayerID(), 0);
+    EXPECT_EQ(server.GetConnectionCount(), 1);
+}
+
 TEST_F(NetworkManagerTest, SendRateZeroNeverRunsAStatePass)
 {
     NetworkManager& server = StartServer();
