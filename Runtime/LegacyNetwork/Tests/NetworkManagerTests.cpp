@@ -3,6 +3,9 @@
 #include "Runtime/LegacyNetwork/Tests/NetworkTestSupport.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 
+#include <algorithm>
+#include <cstdio>
+
 using transport::NetworkAddress;
 
 namespace
@@ -252,4 +255,25 @@ TEST_F(NetworkManagerTest, LogFunctionsFollowTheDebugLevel)
     EXPECT_TRUE(LogEntries().empty());
     EXPECT_FALSE(manager.MaySendGroup(nobody, 0));
     EXPECT_TRUE(Logged("NetworkPlayer instance not found for address 127.0.0.1:9, probably not connected"));
+}
+
+// Run by Tests/OutsidePeer.py, which speaks to this server from outside: serves on a free port of
+// 127.0.0.1 (printed as "PORT <n>") until its client has disconnected, or about ten seconds.
+TEST_F(NetworkManagerTest, DISABLED_ServesTheOutsideCheck)
+{
+    NetworkManager& server = StartServer();
+    std::printf("PORT %u\n", server.GetOwnPort());
+    std::fflush(stdout);
+    const auto left = []
+    {
+        return std::any_of(Heard().begin(), Heard().end(),
+            [](const HeardNetworkMessage& heard) { return heard.name == "OnPlayerDisconnected"; });
+    };
+    bool done = false;
+    for (int i = 0; i < 5 && !done; ++i)
+        done = UpdateUntil({&server}, left);
+    for (const std::string& entry : LogEntries())
+        std::printf("LOG %s\n", entry.c_str());
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(server.IsServer());
 }
