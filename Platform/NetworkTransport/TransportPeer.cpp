@@ -5,12 +5,12 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <random>
 
 namespace transport
 {
@@ -59,8 +59,8 @@ struct TransportPeer::Connection
 
 TransportPeer::TransportPeer()
 {
-    std::random_device device;
-    m_GUID.g = (static_cast<uint64_t>(device()) << 32) | device();
+    if (getrandom(&m_GUID.g, sizeof(m_GUID.g), 0) != static_cast<ssize_t>(sizeof(m_GUID.g)))
+        m_GUID.g = GetTime() ^ (static_cast<uint64_t>(getpid()) << 40) ^ reinterpret_cast<uintptr_t>(this);
     if (!m_GUID.IsAssigned())
         m_GUID.g = 1;
 }

@@ -42,11 +42,7 @@ NetworkManager* GetNetworkManagerPtr()
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode)
-    , m_Peer(std::make_unique<transport::TransportPeer>())
 {
-    m_Peer->RegisterAsRemoteProcedureCall(kRPCReceiveViewIDBatch, &ReceiveViewIDBatch);
-    m_Peer->RegisterAsRemoteProcedureCall(kRPCRequestViewIDBatch, &RequestViewIDBatch);
-    m_Peer->SetOccasionalPing(true);
     m_UseNat = false;
     m_MinimumAllocatableViewIDs = 100;
     Disconnect(0, true);
@@ -56,6 +52,19 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
 }
 
 NetworkManager::~NetworkManager() = default;
+
+// The peer is made on first use, so that a player that never networks holds no transport.
+transport::TransportPeer& NetworkManager::Peer() const
+{
+    if (!m_Peer)
+    {
+        m_Peer = std::make_unique<transport::TransportPeer>();
+        m_Peer->RegisterAsRemoteProcedureCall(kRPCReceiveViewIDBatch, &ReceiveViewIDBatch);
+        m_Peer->RegisterAsRemoteProcedureCall(kRPCRequestViewIDBatch, &RequestViewIDBatch);
+        m_Peer->SetOccasionalPing(true);
+    }
+    return *m_Peer;
+}
 
 // The outside services' addresses have no host until something sets one.
 void NetworkManager::ResetServiceSettings()
@@ -88,7 +97,7 @@ void NetworkManager::OnAfterLoad(AwakeFromLoadMode mode)
 void NetworkManager::CleanupBeforeDestroy()
 {
     if (m_Peer)
-        m_Peer->Shutdown(0);
+        Peer().Shutdown(0);
     m_Peer.reset();
     m_RPCBuffer.clear();
     Super::CleanupBeforeDestroy();
@@ -117,7 +126,7 @@ void NetworkManager::UpdateNetwork()
 {
     if (!m_Peer)
         return;
-    TransportPacket* packet = m_MessageQueueRunning ? m_Peer->Receive() : nullptr;
+    TransportPacket* packet = m_MessageQueueRunning ? Peer().Receive() : nullptr;
     while (packet != nullptr)
     {
         m_Packet = packet;
@@ -129,12 +138,12 @@ void NetworkManager::UpdateNetwork()
         else if (packet->length() > 0)
             HandleMessage(*packet, id);
         m_Packet = nullptr;
-        m_Peer->DeallocatePacket(packet);
+        Peer().DeallocatePacket(packet);
         // A handler may have shut the peer down (Disconnect).
-        packet = m_MessageQueueRunning && m_Peer ? m_Peer->Receive() : nullptr;
+        packet = m_MessageQueueRunning && m_Peer ? Peer().Receive() : nullptr;
     }
     m_Packet = nullptr;
-    if (!m_Peer->IsActive())
+    if (!Peer().IsActive())
         return;
     SendStateUpdates();
 }
@@ -159,7 +168,7 @@ void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
     case 1:
         return;
     case transport::kIdRemoteProcedureCall:
-        if (const char* error = m_Peer->HandleRPCPacket(packet.data(), packet.length(), packet.systemAddress))
+        if (const char* error = Peer().HandleRPCPacket(packet.data(), packet.length(), packet.systemAddress))
             NetworkError(0, "%s", error);
         return;
     case transport::kIdConnectionRequestAccepted:
@@ -169,7 +178,7 @@ void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
             NetworkInfo(0, "New connection established (%s)", sender.c_str());
         else
         {
-            m_Peer->CloseConnection(packet.systemAddress, true, 0, transport::kLowPriority);
+            Peer().CloseConnection(packet.systemAddress, true, 0, transport::kLowPriority);
             NetworkError(0, "New incoming connection but not a server.");
         }
         return;
@@ -292,22 +301,22 @@ bool NetworkManager::WasViewIDAllocatedByMe(const NetworkViewID& id) const
 
 void NetworkManager::RegisterRPCName(const std::string& name, transport::RPCHandler handler)
 {
-    m_Peer->RegisterAsRemoteProcedureCall(name, handler);
+    Peer().RegisterAsRemoteProcedureCall(name, handler);
 }
 
 NetworkAddress NetworkManager::GetOwnAddress() const
 {
-    return m_Peer->GetInternalID(NetworkAddress::Unassigned(), 0);
+    return Peer().GetInternalID(NetworkAddress::Unassigned(), 0);
 }
 
 uint16_t NetworkManager::GetOwnPort() const
 {
-    return m_Peer->IsActive() ? GetOwnAddress().port : 0;
+    return m_Peer && m_Peer->IsActive() ? GetOwnAddress().port : 0;
 }
 
 void NetworkManager::SetIncomingPassword(const std::string& password)
 {
-    m_Peer->SetIncomingPassword(
+    Peer().SetIncomingPassword(
         reinterpret_cast<const uint8_t*>(password.data()), static_cast<uint32_t>(password.size()));
 }
 
@@ -329,18 +338,18 @@ uint16_t NetworkManager::GetPlayerPort(int32_t playerIndex) const
 
 std::string NetworkManager::GetExternalIPText() const
 {
-    return m_Peer->GetExternalID(NetworkAddress::Unassigned()).ToString(false);
+    return Peer().GetExternalID(NetworkAddress::Unassigned()).ToString(false);
 }
 
 uint16_t NetworkManager::GetExternalPort() const
 {
-    return m_Peer->GetExternalID(NetworkAddress::Unassigned()).port;
+    return Peer().GetExternalID(NetworkAddress::Unassigned()).port;
 }
 
 std::string NetworkManager::GetPlayerGUIDText(int32_t playerIndex) const
 {
     if (playerIndex == -2 && IsServer() && m_UseProxy)
-        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
+        return Peer().GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     for (const NetworkPlayerRecord& record : m_Players)
     {
         if (record.playerIndex == playerIndex)
@@ -351,7 +360,7 @@ std::string NetworkManager::GetPlayerGUIDText(int32_t playerIndex) const
 
 std::string NetworkManager::GetLocalGUIDText() const
 {
-    return m_Peer->GetGuidFromSystemAddress(NetworkAddress::Unassigned()).ToString();
+    return Peer().GetGuidFromSystemAddress(NetworkAddress::Unassigned()).ToString();
 }
 
 void NetworkManager::SendMessageToEveryone(const NativeMessage& message, int32_t argument)
@@ -378,7 +387,7 @@ void NetworkManager::RequestViewIDBatch(transport::RPCParameters* parameters)
     const uint32_t batch = manager.m_ViewIDAllocator.AssignBatch(player);
     BitStream reply;
     reply.WriteInt32(batch);
-    if (manager.m_Peer->RPC(kRPCReceiveViewIDBatch, &reply, transport::kHighPriority, transport::kReliableOrdered, 0,
+    if (manager.Peer().RPC(kRPCReceiveViewIDBatch, &reply, transport::kHighPriority, transport::kReliableOrdered, 0,
             parameters->sender, false, nullptr))
         NetworkLog(0, "Sent batch %d of size %d to %d\n", batch, manager.m_ViewIDAllocator.GetBatchSize(), player);
     else

@@ -89,7 +89,7 @@ public:
     int32_t GetMaxConnections() const { return m_MaxConnections; }
     bool GetUseNat() const { return m_UseNat; }
     bool GetUseProxy() const { return m_UseProxy; }
-    transport::TransportPeer& GetPeer() { return *m_Peer; }
+    transport::TransportPeer& GetPeer() { return Peer(); }
     const ViewIDAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
     int32_t GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
     const transport::NetworkAddress& GetServerAddress() const { return m_ServerAddress; }
@@ -114,7 +114,7 @@ public:
     uint64_t GetTimestamp() const { return transport::TransportPeer::GetTime(); }
     transport::NetworkAddress GetOwnAddress() const;
     uint16_t GetOwnPort() const;
-    bool HasIncomingPassword() const { return !m_Peer->GetIncomingPassword().empty(); }
+    bool HasIncomingPassword() const { return m_Peer && !m_Peer->GetIncomingPassword().empty(); }
     void SetIncomingPassword(const std::string& password);
 
     // Player queries behind the script calls of NetworkPlayer.
@@ -152,6 +152,7 @@ public:
     static void SendMessageToEveryoneNoArgument(const NativeMessage& message);
 
 private:
+    transport::TransportPeer& Peer() const;
     void ResetServiceSettings();
     void HandleConnectionAccepted(const transport::TransportPacket& packet);
     void HandleDisconnection(const transport::TransportPacket& packet, uint8_t id);
@@ -164,7 +165,8 @@ private:
     float m_Sendrate = 15.0f;
     std::map<GUID, PPtr<Radir::GameObject>> m_AssetToPrefab;
     std::map<PPtr<Radir::GameObject>, GUID> m_PrefabToAsset;
-    std::unique_ptr<transport::TransportPeer> m_Peer;
+    // Made on first use (Peer).
+    mutable std::unique_ptr<transport::TransportPeer> m_Peer;
     const transport::TransportPacket* m_Packet = nullptr;
     transport::BitStream m_BitStream;
     bool m_MessageQueueRunning = true;

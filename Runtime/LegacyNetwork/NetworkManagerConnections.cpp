@@ -15,7 +15,7 @@ using transport::TransportPacket;
 bool NetworkManager::InitializeServer(int32_t connections, uint16_t port, const std::string& bindAddress)
 {
     if (connections < 0 || connections > 0xFFFF
-        || !m_Peer->Startup(static_cast<uint16_t>(connections), port, bindAddress))
+        || !Peer().Startup(static_cast<uint16_t>(connections), port, bindAddress))
         return false;
     m_PeerType = kServer;
     m_PlayerID = 0;
@@ -31,9 +31,9 @@ int32_t NetworkManager::Connect(const std::string& host, uint16_t port, const st
 {
     if (m_UseNat)
         m_UseNat = false;
-    const bool started = m_Peer->IsActive() || m_Peer->Startup(1, 0);
+    const bool started = Peer().IsActive() || Peer().Startup(1, 0);
     const uint8_t* bytes = password.empty() ? nullptr : reinterpret_cast<const uint8_t*>(password.data());
-    if (!started || !m_Peer->Connect(host, port, bytes, static_cast<uint32_t>(password.size()), 0, 12, 500))
+    if (!started || !Peer().Connect(host, port, bytes, static_cast<uint32_t>(password.size()), 0, 12, 500))
     {
         NetworkErrorAlways(0,
             "Failed to connect. This is caused by an incorrect parameters, internal error or too "
@@ -56,7 +56,7 @@ void NetworkManager::HandleConnectionAccepted(const TransportPacket& packet)
     m_BitStream.Reset();
     NetworkMessages::WriteClientInitRequest(m_BitStream);
     m_ServerAddress = packet.systemAddress;
-    if (!m_Peer->Send(
+    if (!Peer().Send(
             m_BitStream, transport::kHighPriority, transport::kReliableOrdered, 0, packet.systemAddress, false))
         NetworkErrorAlways(0, "Failed to send client init to server.");
     NetworkInfo(0, "Connected to %s\n", sender.c_str());
@@ -93,8 +93,7 @@ void NetworkManager::AcceptNewPlayer(const TransportPacket& packet, const Networ
     NetworkLog(0, "Allocated %d batches of size %d for player %d", count, reply.batchSize, playerIndex);
     NetworkMessages::WriteClientInitReply(m_BitStream, reply);
 
-    if (m_Peer->Send(
-            m_BitStream, transport::kHighPriority, transport::kReliableOrdered, 0, packet.systemAddress, false))
+    if (Peer().Send(m_BitStream, transport::kHighPriority, transport::kReliableOrdered, 0, packet.systemAddress, false))
         NetworkInfo(0, "Sent initalization to player %d", playerIndex);
     else
         NetworkErrorAlways(0, "Failed to send initialization message to new client");
@@ -220,11 +219,11 @@ void NetworkManager::RemovePlayer(const NetworkAddress& address)
 void NetworkManager::Disconnect(uint32_t blockMs, bool resetParameters)
 {
     if (m_Peer)
-        m_Peer->Shutdown(blockMs, 0, transport::kLowPriority);
+        Peer().Shutdown(blockMs, 0, transport::kLowPriority);
     if (m_PeerType == kServer || m_PeerType == kClient)
         SendMessageToEveryone(kDisconnectedFromServer, transport::kIdDisconnectionNotification);
     if (resetParameters && m_Peer)
-        m_Peer->SetIncomingPassword(nullptr, 0);
+        Peer().SetIncomingPassword(nullptr, 0);
     m_Players.clear();
     m_PeerType = kDisconnected;
     m_MessageQueueRunning = true;
@@ -264,7 +263,7 @@ void NetworkManager::SendBufferedRPCs(const NetworkPlayerRecord& player)
     const uint64_t now = GetTimestamp();
     for (const RPCBufferEntry& entry : m_RPCBuffer)
     {
-        if (!m_Peer->RPC(entry.name, entry.parameters.get(), transport::kHighPriority, transport::kReliableOrdered, 0,
+        if (!Peer().RPC(entry.name, entry.parameters.get(), transport::kHighPriority, transport::kReliableOrdered, 0,
                 player.address, false, &now))
             NetworkErrorAlways(0,
                 player.relayed ? "Couldn't send buffered RPCs to proxied client"
