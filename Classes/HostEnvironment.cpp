@@ -21,6 +21,7 @@
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Fonts/FontsRegistration.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
+#include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
@@ -218,6 +219,7 @@ void RegisterProgramModules()
     RegisterParticles();
     RegisterPhysics2D();
     RegisterPhysics3D();
+    RegisterLegacyNetwork();
     RegisterTexturing();
     RegisterMaterials();
     RegisterCameras();

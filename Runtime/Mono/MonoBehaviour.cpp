@@ -284,6 +284,13 @@ ScriptingMethodPtr MonoBehaviour::FindMethodByName(const char* name) const
     return FindScriptingMethodWithFlags(GetClass(), name, kScriptingMethodInstanceOnly);
 }
 
+ScriptingMethodPtr MonoBehaviour::FindScriptMethod(const char* name) const
+{
+    if (GetInstance() == nullptr)
+        return nullptr;
+    return FindScriptingMethodWithFlags(GetClass(), name, 0);
+}
+
 void MonoBehaviour::CallLifecycleMethod(int slot)
 {
     if (ScriptingMethodPtr method = GetMethod(slot))

@@ -88,6 +88,9 @@ public:
     bool CallMethod(ScriptingMethodPtr method);
     bool CallMethodByName(const char* name);
     ScriptingMethodPtr FindMethodByName(const char* name) const;
+    // The first method of that name in the script's class, then in its bases, whatever its
+    // parameters; null when the behaviour has no script instance.
+    ScriptingMethodPtr FindScriptMethod(const char* name) const;
     ScriptingObjectPtr CallMethodWithValue(
         ScriptingMethodPtr method, ScriptingObjectPtr value, ScriptingExceptionPtr* exception);
     Coroutine* CallMethodOrStartCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr value);

@@ -80,7 +80,7 @@ ScriptMethodSlotEntry s_ScriptMethodSlots[kScriptMethodSlotCount] = {
     {"OnDidApplyAnimationProperties", nullptr},
 };
 
-void (*s_RPCRegistrationCallback)(const char* methodName) = nullptr;
+void (*s_RPCNameRegistrationHook)(const char* methodName) = nullptr;
 
 void LogScriptError(const CoreString& text, const Object* requester)
 {
@@ -259,12 +259,12 @@ MonoScriptCache* BuildScriptCache(ScriptingClassPtr klass, uint32_t key, const O
     }
 
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    if (s_RPCRegistrationCallback != nullptr && core.rpc != nullptr)
+    if (s_RPCNameRegistrationHook != nullptr && core.rpc != nullptr)
     {
         for (const auto& [name, method] : map)
         {
             if (ScriptingMethodHasAttribute(method, core.rpc))
-                s_RPCRegistrationCallback(ScriptingMethodGetName(method));
+                s_RPCNameRegistrationHook(ScriptingMethodGetName(method));
         }
     }
     cache->isStateMachineBehaviour
@@ -288,9 +288,9 @@ void RegisterScriptMethodSlot(int slot, ScriptMethodCheck check, const char* nam
         s_ScriptMethodSlots[slot] = ScriptMethodSlotEntry {name, check};
 }
 
-void SetRPCRegistrationCallback(void (*callback)(const char* methodName))
+void SetRPCNameRegistrationHook(void (*callback)(const char* methodName))
 {
-    s_RPCRegistrationCallback = callback;
+    s_RPCNameRegistrationHook = callback;
 }
 
 uint32_t ScriptCacheKey(ScriptingClassPtr klass)

@@ -15,6 +15,11 @@ struct NetworkMessageInfo
     double m_TimeStamp;
     NetworkPlayer m_Sender;
     NetworkViewID m_ViewID;
+
+    double GetTimestamp() const { return m_TimeStamp; }
+    NetworkPlayer GetSender() const { return m_Sender; }
+    // The null view a record without a view id answers with.
+    static managed::Object* NullNetworkView();
 };
 static_assert(sizeof(NetworkMessageInfo) == 24);
 RADIR_MANAGED_TYPE(NetworkMessageInfo);

@@ -17,6 +17,7 @@
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
+#include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -45,6 +46,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterParticles();
         RegisterPhysics2D();
         RegisterPhysics3D();
+        RegisterLegacyNetwork();
         RegisterTexturing();
         RegisterMaterials();
         RegisterCameras();

@@ -1,0 +1,521 @@
+#include "Platform/NetworkTransport/TransportPeer.h"
+
+#include "Platform/NetworkTransport/StringCompressor.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace transport
+{
+namespace
+{
+constexpr uint8_t kConnectFrame = 0xC1;
+constexpr uint8_t kAcceptFrame = 0xC2;
+constexpr uint8_t kRefuseFrame = 0xC3;
+constexpr uint8_t kDisconnectFrame = 0xC4;
+constexpr uint32_t kMaxPasswordLength = 255;
+
+void PutBytes(std::vector<uint8_t>& out, const void* data, size_t length)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + length);
+}
+
+sockaddr_in ToSocketAddress(const NetworkAddress& address)
+{
+    sockaddr_in result {};
+    result.sin_family = AF_INET;
+    result.sin_addr.s_addr = address.binaryAddress;
+    result.sin_port = htons(address.port);
+    return result;
+}
+} // namespace
+
+struct TransportPeer::Connection
+{
+    enum State
+    {
+        kConnecting,
+        kConnected,
+    };
+
+    NetworkAddress address;
+    NetworkGUID guid;
+    NetworkAddress externalAddress;
+    State state = kConnecting;
+    std::string password;
+    uint32_t attemptsLeft = 0;
+    uint32_t intervalMs = 500;
+    uint64_t nextAttemptMs = 0;
+    ReliabilityLayer reliability;
+};
+
+TransportPeer::TransportPeer()
+{
+    if (getrandom(&m_GUID.g, sizeof(m_GUID.g), 0) != static_cast<ssize_t>(sizeof(m_GUID.g)))
+        m_GUID.g = GetTime() ^ (static_cast<uint64_t>(getpid()) << 40) ^ reinterpret_cast<uintptr_t>(this);
+    if (!m_GUID.IsAssigned())
+        m_GUID.g = 1;
+}
+
+TransportPeer::~TransportPeer()
+{
+    Shutdown(0);
+}
+
+uint64_t TransportPeer::GetTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+bool TransportPeer::Startup(uint16_t maxConnections, uint16_t port, const std::string& bindAddress)
+{
+    if (IsActive())
+        return true;
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (!bindAddress.empty() && inet_pton(AF_INET, bindAddress.c_str(), &local.sin_addr) != 1)
+        return false;
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    socklen_t size = sizeof(local);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0
+        || getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0)
+    {
+        close(fd);
+        return false;
+    }
+    m_Socket = fd;
+    m_MaxConnections = maxConnections;
+    m_BoundAddress.binaryAddress = local.sin_addr.s_addr;
+    m_BoundAddress.port = ntohs(local.sin_port);
+    return true;
+}
+
+void TransportPeer::Shutdown(uint32_t blockMs, uint8_t, TransportPriority)
+{
+    if (!IsActive())
+        return;
+    for (auto& [address, connection] : m_Connections)
+    {
+        if (connection->state == Connection::kConnected)
+            SendDatagram(address, &kDisconnectFrame, 1);
+    }
+    // Datagrams leave at once; the wait gives a peer on the same machine time to read them.
+    if (blockMs > 0 && !m_Connections.empty())
+    {
+        timespec pause {static_cast<time_t>(blockMs / 1000), static_cast<long>(blockMs % 1000) * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+    close(m_Socket);
+    m_Socket = -1;
+    m_Connections.clear();
+    m_Received.clear();
+    m_BoundAddress = NetworkAddress::Unassigned();
+}
+
+bool TransportPeer::Connect(const std::string& host, uint16_t port, const uint8_t* password, uint32_t passwordLength,
+    uint32_t, uint32_t attempts, uint32_t intervalMs)
+{
+    NetworkAddress address;
+    if (!IsActive() || attempts == 0 || passwordLength > kMaxPasswordLength
+        || !NetworkAddress::FromString(host, port, address))
+        return false;
+    if (Connection* existing = FindConnection(address))
+    {
+        if (existing->state == Connection::kConnected)
+            DeliverNotice(address, existing->guid, kIdAlreadyConnected);
+        return true;
+    }
+    if (NumberOfConnections() >= m_MaxConnections)
+        return false;
+    auto connection = std::make_unique<Connection>();
+    connection->address = address;
+    connection->password.assign(reinterpret_cast<const char*>(password), password ? passwordLength : 0);
+    connection->attemptsLeft = attempts - 1;
+    connection->intervalMs = intervalMs;
+    connection->nextAttemptMs = GetTime() + intervalMs;
+    SendConnectRequest(*connection);
+    m_Connections[address] = std::move(connection);
+    return true;
+}
+
+void TransportPeer::SendConnectRequest(const Connection& connection)
+{
+    std::vector<uint8_t> frame {kConnectFrame};
+    PutBytes(frame, &m_GUID.g, 8);
+    frame.push_back(static_cast<uint8_t>(connection.password.size()));
+    PutBytes(frame, connection.password.data(), connection.password.size());
+    SendDatagram(connection.address, frame.data(), frame.size());
+}
+
+void TransportPeer::CloseConnection(const NetworkAddress& address, bool sendNotification, uint8_t, TransportPriority)
+{
+    Connection* connection = FindConnection(address);
+    if (!connection)
+        return;
+    if (sendNotification && connection->state == Connection::kConnected)
+        SendDatagram(address, &kDisconnectFrame, 1);
+    RemoveConnection(address);
+}
+
+bool TransportPeer::IsConnected(const NetworkAddress& address, bool includeInProgress, bool) const
+{
+    const Connection* connection = FindConnection(address);
+    return connection && (connection->state == Connection::kConnected || includeInProgress);
+}
+
+uint16_t TransportPeer::NumberOfConnections() const
+{
+    return static_cast<uint16_t>(m_Connections.size());
+}
+
+bool TransportPeer::Send(const BitStream& stream, TransportPriority priority, TransportReliability reliability,
+    uint8_t channel, const NetworkAddress& address, bool broadcast)
+{
+    return Send(stream.GetData(), stream.GetNumberOfBytesUsed(), priority, reliability, channel, address, broadcast);
+}
+
+bool TransportPeer::Send(const uint8_t* data, size_t length, TransportPriority, TransportReliability reliability,
+    uint8_t channel, const NetworkAddress& address, bool broadcast)
+{
+    if (!IsActive() || length == 0 || length > kMaxMessageSize || reliability > kReliableOrdered)
+        return false;
+    bool sent = false;
+    const uint64_t now = GetTime();
+    for (auto& [to, connection] : m_Connections)
+    {
+        if (connection->state != Connection::kConnected || (broadcast ? to == address : to != address))
+            continue;
+        std::vector<uint8_t> frame = connection->reliability.BuildDataFrame(reliability, channel, data, length, now);
+        SendDatagram(to, frame.data(), frame.size());
+        sent = true;
+    }
+    return sent || broadcast;
+}
+
+TransportPacket* TransportPeer::Receive()
+{
+    Update();
+    if (m_Received.empty())
+        return nullptr;
+    TransportPacket* packet = m_Received.front().release();
+    m_Received.pop_front();
+    return packet;
+}
+
+void TransportPeer::DeallocatePacket(TransportPacket* packet)
+{
+    delete packet;
+}
+
+void TransportPeer::Update()
+{
+    if (!IsActive())
+        return;
+    ReadSocket();
+    RunTimers();
+}
+
+void TransportPeer::ReadSocket()
+{
+    uint8_t buffer[65536];
+    for (;;)
+    {
+        sockaddr_in from {};
+        socklen_t size = sizeof(from);
+        const ssize_t received
+            = recvfrom(m_Socket, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &size);
+        if (received < 0)
+            return;
+        NetworkAddress sender;
+        sender.binaryAddress = from.sin_addr.s_addr;
+        sender.port = ntohs(from.sin_port);
+        HandleDatagram(buffer, static_cast<size_t>(received), sender);
+    }
+}
+
+void TransportPeer::RunTimers()
+{
+    const uint64_t now = GetTime();
+    std::vector<NetworkAddress> failed;
+    std::vector<NetworkAddress> lost;
+    for (auto& [address, connection] : m_Connections)
+    {
+        if (connection->state == Connection::kConnecting)
+        {
+            if (now < connection->nextAttemptMs)
+                continue;
+            if (connection->attemptsLeft == 0)
+            {
+                failed.push_back(address);
+                continue;
+            }
+            --connection->attemptsLeft;
+            connection->nextAttemptMs = now + connection->intervalMs;
+            SendConnectRequest(*connection);
+            continue;
+        }
+        std::vector<const std::vector<uint8_t>*> resends;
+        if (!connection->reliability.CollectResends(now, resends))
+        {
+            lost.push_back(address);
+            continue;
+        }
+        for (const std::vector<uint8_t>* frame : resends)
+            SendDatagram(address, frame->data(), frame->size());
+    }
+    for (const NetworkAddress& address : failed)
+    {
+        DeliverNotice(address, NetworkGUID::Unassigned(), kIdConnectionAttemptFailed);
+        RemoveConnection(address);
+    }
+    for (const NetworkAddress& address : lost)
+    {
+        DeliverNotice(address, FindConnection(address)->guid, kIdConnectionLost);
+        RemoveConnection(address);
+    }
+}
+
+void TransportPeer::HandleDatagram(const uint8_t* data, size_t length, const NetworkAddress& from)
+{
+    if (length == 0)
+        return;
+    if (data[0] == kConnectFrame)
+        return HandleConnectRequest(data, length, from);
+    if (data[0] == kAcceptFrame)
+        return HandleAccept(data, length, from);
+    Connection* connection = FindConnection(from);
+    if (!connection)
+        return;
+    if (data[0] == kRefuseFrame && length == 2 && connection->state == Connection::kConnecting)
+    {
+        const uint8_t reason = data[1];
+        if (reason == kIdNoFreeIncomingConnections || reason == kIdInvalidPassword)
+        {
+            DeliverNotice(from, NetworkGUID::Unassigned(), reason);
+            RemoveConnection(from);
+        }
+        return;
+    }
+    if (connection->state != Connection::kConnected)
+        return;
+    if (data[0] == kDisconnectFrame && length == 1)
+    {
+        DeliverNotice(from, connection->guid, kIdDisconnectionNotification);
+        RemoveConnection(from);
+        return;
+    }
+    if (data[0] == ReliabilityLayer::kAckFrame && length == 5)
+    {
+        uint32_t number;
+        std::memcpy(&number, data + 1, 4);
+        connection->reliability.ReceiveAck(number);
+        return;
+    }
+    if (data[0] == ReliabilityLayer::kDataFrame)
+        HandleData(*connection, data, length);
+}
+
+void TransportPeer::HandleConnectRequest(const uint8_t* data, size_t length, const NetworkAddress& from)
+{
+    if (length < 10 || length != 10u + data[9])
+        return;
+    NetworkGUID guid;
+    std::memcpy(&guid.g, data + 1, 8);
+    const std::string password(reinterpret_cast<const char*>(data + 10), data[9]);
+    Connection* existing = FindConnection(from);
+    if (!existing)
+    {
+        uint8_t refusal = 0;
+        if (password != m_IncomingPassword)
+            refusal = kIdInvalidPassword;
+        else if (NumberOfConnections() >= m_MaxConnections)
+            refusal = kIdNoFreeIncomingConnections;
+        if (refusal != 0)
+        {
+            const uint8_t frame[2] = {kRefuseFrame, refusal};
+            SendDatagram(from, frame, sizeof(frame));
+            return;
+        }
+        auto connection = std::make_unique<Connection>();
+        connection->address = from;
+        connection->guid = guid;
+        connection->state = Connection::kConnected;
+        existing = connection.get();
+        m_Connections[from] = std::move(connection);
+        DeliverNotice(from, guid, kIdNewIncomingConnection);
+    }
+    else if (existing->state != Connection::kConnected || existing->guid != guid)
+    {
+        return;
+    }
+    // A repeated request means our acceptance was lost: accept again.
+    std::vector<uint8_t> frame {kAcceptFrame};
+    PutBytes(frame, &m_GUID.g, 8);
+    PutBytes(frame, &from.binaryAddress, 4);
+    PutBytes(frame, &from.port, 2);
+    SendDatagram(from, frame.data(), frame.size());
+}
+
+void TransportPeer::HandleAccept(const uint8_t* data, size_t length, const NetworkAddress& from)
+{
+    Connection* connection = FindConnection(from);
+    if (!connection || connection->state != Connection::kConnecting || length != 15)
+        return;
+    std::memcpy(&connection->guid.g, data + 1, 8);
+    connection->externalAddress = NetworkAddress {};
+    std::memcpy(&connection->externalAddress.binaryAddress, data + 9, 4);
+    std::memcpy(&connection->externalAddress.port, data + 13, 2);
+    connection->state = Connection::kConnected;
+    DeliverNotice(from, connection->guid, kIdConnectionRequestAccepted);
+}
+
+void TransportPeer::HandleData(Connection& connection, const uint8_t* data, size_t length)
+{
+    std::vector<std::vector<uint8_t>> delivered;
+    bool acknowledge = false;
+    uint32_t ackNumber = 0;
+    connection.reliability.ReceiveDataFrame(data, length, delivered, acknowledge, ackNumber);
+    if (acknowledge)
+    {
+        const std::vector<uint8_t> ack = ReliabilityLayer::BuildAckFrame(ackNumber);
+        SendDatagram(connection.address, ack.data(), ack.size());
+    }
+    for (std::vector<uint8_t>& payload : delivered)
+    {
+        if (!payload.empty())
+            Deliver(connection.address, connection.guid, std::move(payload));
+    }
+}
+
+void TransportPeer::SendDatagram(const NetworkAddress& to, const uint8_t* data, size_t length)
+{
+    const sockaddr_in target = ToSocketAddress(to);
+    sendto(m_Socket, data, length, 0, reinterpret_cast<const sockaddr*>(&target), sizeof(target));
+}
+
+void TransportPeer::Deliver(const NetworkAddress& from, const NetworkGUID& guid, std::vector<uint8_t> bytes)
+{
+    auto packet = std::make_unique<TransportPacket>();
+    packet->systemAddress = from;
+    packet->guid = guid;
+    packet->bytes = std::move(bytes);
+    m_Received.push_back(std::move(packet));
+}
+
+void TransportPeer::DeliverNotice(const NetworkAddress& from, const NetworkGUID& guid, uint8_t id)
+{
+    Deliver(from, guid, std::vector<uint8_t> {id});
+}
+
+TransportPeer::Connection* TransportPeer::FindConnection(const NetworkAddress& address) const
+{
+    auto found = m_Connections.find(address);
+    return found == m_Connections.end() ? nullptr : found->second.get();
+}
+
+void TransportPeer::RemoveConnection(const NetworkAddress& address)
+{
+    m_Connections.erase(address);
+}
+
+NetworkAddress TransportPeer::GetInternalID(const NetworkAddress&, int) const
+{
+    return m_BoundAddress;
+}
+
+NetworkAddress TransportPeer::GetExternalID(const NetworkAddress& address) const
+{
+    for (const auto& [to, connection] : m_Connections)
+    {
+        if ((!address.IsAssigned() || to == address) && connection->externalAddress.IsAssigned())
+            return connection->externalAddress;
+    }
+    return NetworkAddress::Unassigned();
+}
+
+NetworkGUID TransportPeer::GetGuidFromSystemAddress(const NetworkAddress& address) const
+{
+    if (!address.IsAssigned())
+        return m_GUID;
+    const Connection* connection = FindConnection(address);
+    return connection ? connection->guid : NetworkGUID::Unassigned();
+}
+
+void TransportPeer::SetIncomingPassword(const uint8_t* password, uint32_t length)
+{
+    m_IncomingPassword.assign(reinterpret_cast<const char*>(password), password ? length : 0);
+}
+
+void TransportPeer::RegisterAsRemoteProcedureCall(const std::string& name, RPCHandler handler)
+{
+    m_RPCHandlers[name] = handler;
+}
+
+void TransportPeer::UnregisterAsRemoteProcedureCall(const std::string& name)
+{
+    m_RPCHandlers.erase(name);
+}
+
+bool TransportPeer::RPC(const std::string& name, const BitStream* parameters, TransportPriority priority,
+    TransportReliability reliability, uint8_t channel, const NetworkAddress& address, bool broadcast,
+    const uint64_t* includedTimestamp)
+{
+    if (name.empty() || name.size() >= kMaxRPCNameLength)
+        return false;
+    BitStream message;
+    if (includedTimestamp)
+    {
+        message.WriteUInt8(kIdTimestamp);
+        message.WriteInt64(*includedTimestamp);
+    }
+    message.WriteUInt8(kIdRemoteProcedureCall);
+    StringCompressor::Instance().EncodeString(name, kMaxRPCNameLength, message);
+    const uint32_t bitCount = parameters ? parameters->GetNumberOfBitsUsed() : 0;
+    message.WriteInt32(bitCount);
+    if (parameters)
+        message.WriteBits(parameters->GetData(), bitCount, false);
+    return Send(message, priority, reliability, channel, address, broadcast);
+}
+
+const char* TransportPeer::HandleRPCPacket(const uint8_t* data, uint32_t length, const NetworkAddress& sender)
+{
+    BitStream message(data, length);
+    uint8_t id = 0;
+    uint64_t timestamp = 0;
+    message.ReadUInt8(id);
+    if (id == kIdTimestamp && (!message.ReadInt64(timestamp) || !message.ReadUInt8(id)))
+        return "Truncated timestamp in an RPC packet";
+    if (id != kIdRemoteProcedureCall)
+        return "Not an RPC packet";
+    char name[kMaxRPCNameLength];
+    uint32_t bitCount = 0;
+    if (!StringCompressor::Instance().DecodeString(name, kMaxRPCNameLength, message) || !message.ReadInt32(bitCount)
+        || bitCount > message.GetNumberOfUnreadBits())
+        return "Malformed RPC packet";
+    auto handler = m_RPCHandlers.find(name);
+    if (handler == m_RPCHandlers.end() || !handler->second)
+    {
+        m_RPCError = std::string("RPC '") + name + "' is not registered";
+        return m_RPCError.c_str();
+    }
+    std::vector<uint8_t> input((bitCount + 7) / 8 + 1, 0);
+    message.ReadBits(input.data(), bitCount, false);
+    RPCParameters parameters {input.data(), bitCount, sender, timestamp, name, this};
+    handler->second(&parameters);
+    return nullptr;
+}
+} // namespace transport

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "Platform/NetworkTransport/BitStream.h"
+#include "Platform/NetworkTransport/NetworkAddress.h"
+#include "Platform/NetworkTransport/ReliabilityLayer.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace transport
+{
+// Message ids the transport itself delivers; the application's own start at 127.
+enum TransportMessageID : uint8_t
+{
+    kIdRemoteProcedureCall = 11,
+    kIdConnectionRequestAccepted = 14,
+    kIdConnectionAttemptFailed = 15,
+    kIdAlreadyConnected = 16,
+    kIdNewIncomingConnection = 17,
+    kIdNoFreeIncomingConnections = 18,
+    kIdDisconnectionNotification = 19,
+    kIdConnectionLost = 20,
+    kIdInvalidPassword = 23,
+    kIdTimestamp = 27,
+};
+
+enum TransportPriority : uint8_t
+{
+    kSystemPriority = 0,
+    kHighPriority = 1,
+    kMediumPriority = 2,
+    kLowPriority = 3,
+};
+
+struct TransportPacket
+{
+    NetworkAddress systemAddress;
+    NetworkGUID guid;
+    std::vector<uint8_t> bytes;
+
+    const uint8_t* data() const { return bytes.data(); }
+    uint32_t length() const { return static_cast<uint32_t>(bytes.size()); }
+    uint32_t bitSize() const { return length() * 8; }
+};
+
+class TransportPeer;
+
+// What a registered remote procedure receives.
+struct RPCParameters
+{
+    const uint8_t* input;
+    uint32_t numberOfBitsOfData;
+    NetworkAddress sender;
+    uint64_t remoteTimestamp;
+    const char* functionName;
+    TransportPeer* recipient;
+};
+using RPCHandler = void (*)(RPCParameters*);
+
+// The transport peer: one UDP socket, the connections made over it, a small reliability layer
+// per connection and named remote procedures.
+//
+// It has no thread of its own: the socket is read, acknowledgements and resends are made, and
+// connection attempts advance inside Receive (and Update). Main thread only.
+//
+// Datagram kinds (first byte): 0xC1 connect (guid, password), 0xC2 accept (guid, the address the
+// acceptor saw), 0xC3 refuse (reason id), 0xC4 disconnect, 0xC5 data, 0xC6 acknowledgement.
+// Anything else, anything short, and data from an address without a connection is dropped.
+class TransportPeer
+{
+public:
+    static constexpr size_t kMaxMessageSize = 60000;
+    static constexpr uint32_t kMaxRPCNameLength = 256;
+
+    TransportPeer();
+    ~TransportPeer();
+    TransportPeer(const TransportPeer&) = delete;
+    TransportPeer& operator=(const TransportPeer&) = delete;
+
+    // Binds the socket; port 0 takes any free port (GetInternalID tells which). An empty bind
+    // address binds every interface.
+    bool Startup(uint16_t maxConnections, uint16_t port, const std::string& bindAddress = "");
+    // Tells every connected system (disconnection notice), waits up to blockMs for the notices to
+    // leave, then closes the socket and forgets every connection.
+    void Shutdown(uint32_t blockMs, uint8_t channel = 0, TransportPriority priority = kLowPriority);
+    bool IsActive() const { return m_Socket >= 0; }
+
+    // Starts a connection attempt: attempts tries intervalMs apart. The outcome arrives as a packet
+    // (14, 15, 16, 18 or 23). False when the attempt can't start.
+    bool Connect(const std::string& host, uint16_t port, const uint8_t* password, uint32_t passwordLength,
+        uint32_t socketIndex = 0, uint32_t attempts = 12, uint32_t intervalMs = 500);
+    void CloseConnection(const NetworkAddress& address, bool sendNotification, uint8_t channel = 0,
+        TransportPriority priority = kLowPriority);
+    bool IsConnected(
+        const NetworkAddress& address, bool includeInProgress = false, bool includeDisconnecting = false) const;
+    uint16_t NumberOfConnections() const;
+
+    // Sends to address, or with broadcast to every connected system except address.
+    bool Send(const BitStream& stream, TransportPriority priority, TransportReliability reliability, uint8_t channel,
+        const NetworkAddress& address, bool broadcast);
+    bool Send(const uint8_t* data, size_t length, TransportPriority priority, TransportReliability reliability,
+        uint8_t channel, const NetworkAddress& address, bool broadcast);
+
+    // The next received packet, or null. Hand it back with DeallocatePacket.
+    TransportPacket* Receive();
+    void DeallocatePacket(TransportPacket* packet);
+    // Reads the socket and runs timers without taking a packet.
+    void Update();
+
+    // Remote procedures. A call travels as id 11 (after 27 and the time when timestamped): the
+    // name, a 32-bit bit count (network order), the parameter bits.
+    void RegisterAsRemoteProcedureCall(const std::string& name, RPCHandler handler);
+    void UnregisterAsRemoteProcedureCall(const std::string& name);
+    bool RPC(const std::string& name, const BitStream* parameters, TransportPriority priority,
+        TransportReliability reliability, uint8_t channel, const NetworkAddress& address, bool broadcast,
+        const uint64_t* includedTimestamp);
+    // Runs the handler of an RPC packet; the error text, or null when it ran.
+    const char* HandleRPCPacket(const uint8_t* data, uint32_t length, const NetworkAddress& sender);
+
+    NetworkAddress GetInternalID(const NetworkAddress& address = NetworkAddress::Unassigned(), int index = 0) const;
+    // This peer's address as the given connected system saw it (for the unassigned address, as the
+    // first connection saw it); the unassigned address when unknown.
+    NetworkAddress GetExternalID(const NetworkAddress& address) const;
+    NetworkGUID GetMyGUID() const { return m_GUID; }
+    NetworkGUID GetGuidFromSystemAddress(const NetworkAddress& address) const;
+
+    void SetIncomingPassword(const uint8_t* password, uint32_t length);
+    const std::string& GetIncomingPassword() const { return m_IncomingPassword; }
+    void SetOccasionalPing(bool enabled) { m_OccasionalPing = enabled; }
+    bool GetOccasionalPing() const { return m_OccasionalPing; }
+
+    // Milliseconds of the monotonic clock; timestamps on the wire use it.
+    static uint64_t GetTime();
+
+private:
+    struct Connection;
+
+    void ReadSocket();
+    void RunTimers();
+    void HandleDatagram(const uint8_t* data, size_t length, const NetworkAddress& from);
+    void HandleConnectRequest(const uint8_t* data, size_t length, const NetworkAddress& from);
+    void HandleAccept(const uint8_t* data, size_t length, const NetworkAddress& from);
+    void HandleData(Connection& connection, const uint8_t* data, size_t length);
+    void SendDatagram(const NetworkAddress& to, const uint8_t* data, size_t length);
+    void SendConnectRequest(const Connection& connection);
+    void Deliver(const NetworkAddress& from, const NetworkGUID& guid, std::vector<uint8_t> bytes);
+    void DeliverNotice(const NetworkAddress& from, const NetworkGUID& guid, uint8_t id);
+    Connection* FindConnection(const NetworkAddress& address) const;
+    void RemoveConnection(const NetworkAddress& address);
+
+    int m_Socket = -1;
+    uint16_t m_MaxConnections = 0;
+    NetworkAddress m_BoundAddress;
+    NetworkGUID m_GUID;
+    std::string m_IncomingPassword;
+    bool m_OccasionalPing = false;
+    std::map<NetworkAddress, std::unique_ptr<Connection>> m_Connections;
+    std::deque<std::unique_ptr<TransportPacket>> m_Received;
+    std::map<std::string, RPCHandler> m_RPCHandlers;
+    std::string m_RPCError;
+};
+} // namespace transport

@@ -1,0 +1,21 @@
+#include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
+
+#include "Runtime/LegacyNetwork/NetworkBindingCalls.h"
+#include "Runtime/LegacyNetwork/NetworkManager.h"
+#include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/ProgramModules.h"
+
+namespace
+{
+void RegisterLegacyNetworkClasses()
+{
+    RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass);
+}
+} // namespace
+
+void RegisterLegacyNetwork()
+{
+    AddProgramClassRegistration(&RegisterLegacyNetworkClasses);
+    AddEngineInternalCallRegistration(&RegisterNetworkBindingCalls);
+}

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "Platform/NetworkTransport/BitStream.h"
+#include "Platform/NetworkTransport/TransportPeer.h"
+#include "Runtime/LegacyNetwork/GUID.h"
+#include "Runtime/LegacyNetwork/NetworkViewID.h"
+#include "Runtime/LegacyNetwork/ViewIDAllocator.h"
+#include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/GlobalGameManager.h"
+#include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct NativeMessage;
+
+// One connection, in connection order.
+struct NetworkPlayerRecord
+{
+    int32_t playerIndex = -1;
+    int32_t slotIndex = -1;
+    transport::NetworkAddress address;
+    uint32_t receiveGroups = 0xFFFFFFFFu;
+    uint32_t sendGroups = 0xFFFFFFFFu;
+    bool disconnected = false;
+    bool relayed = false;
+    std::string guidText;
+};
+
+// A buffered RPC that players joining later receive.
+struct RPCBufferEntry
+{
+    std::string name;
+    NetworkViewID viewID;
+    int32_t senderPlayer = -1;
+    int32_t group = 0;
+    std::unique_ptr<transport::BitStream> parameters;
+};
+
+// The legacy multiplayer layer's global manager (slot 13): the transport peer through which the
+// game is a server or a client, the player records and their slots, the RPC buffer and the
+// view-id batches. Once a frame it takes every received packet and dispatches it by message id,
+// then runs the state-update pass at the send rate. Connection events reach scripts as messages
+// to every active game object. Main thread only.
+class NetworkManager : public GlobalGameManager
+{
+    RADIR_OBJECT_CLASS(NetworkManager, GlobalGameManager, 149)
+
+public:
+    enum PeerType : int32_t
+    {
+        kDisconnected = 0,
+        kServer = 1,
+        kClient = 2,
+    };
+
+    NetworkManager(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+
+    void CleanupBeforeDestroy() override;
+    void OnAfterLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    bool IgnoreInReferenceCollection() const override { return true; }
+    RADIR_DECLARE_RUN_TRANSFER
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    void NetworkOnApplicationQuit() override { ShutdownForQuit(); }
+    void NetworkUpdate() override { UpdateNetwork(); }
+    void ShutdownForQuit();
+    void UpdateNetwork();
+    void HandleMessage(const transport::TransportPacket& packet, uint8_t id);
+
+    // Queries.
+    bool IsServer() const { return m_PeerType == kServer; }
+    bool IsClient() const { return m_PeerType == kClient; }
+    int32_t GetPeerType() const { return m_PeerType; }
+    int32_t GetPlayerID() const { return m_PlayerID; }
+    int32_t GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int32_t level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    float GetLastSendTime() const { return m_LastSendTime; }
+    uint32_t GetSendGroups() const { return m_SendGroups; }
+    int32_t GetMaxConnections() const { return m_MaxConnections; }
+    bool GetUseNat() const { return m_UseNat; }
+    bool GetUseProxy() const { return m_UseProxy; }
+    transport::TransportPeer& GetPeer() { return Peer(); }
+    const ViewIDAllocator& GetViewIDAllocator() const { return m_ViewIDAllocator; }
+    int32_t GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
+    const transport::NetworkAddress& GetServerAddress() const { return m_ServerAddress; }
+    const std::map<GUID, PPtr<Radir::GameObject>>& GetAssetToPrefab() const { return m_AssetToPrefab; }
+    const std::map<PPtr<Radir::GameObject>, GUID>& GetPrefabToAsset() const { return m_PrefabToAsset; }
+    const std::list<RPCBufferEntry>& GetRPCBuffer() const { return m_RPCBuffer; }
+
+    int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Players.size()); }
+    std::vector<NetworkPlayerRecord> GetPlayerList() const { return m_Players; }
+    int32_t GetPlayerIndex(const transport::NetworkAddress& address) const;
+    NetworkPlayerRecord* FindPlayerRecord(const transport::NetworkAddress& address);
+    transport::NetworkAddress GetPlayerAddress(int32_t playerIndex) const;
+    bool MayReceiveGroup(const transport::NetworkAddress& address, int32_t group);
+    bool MaySendGroup(const transport::NetworkAddress& address, int32_t group);
+    bool WasViewIDAllocatedByMe(const NetworkViewID& id) const;
+    int32_t GetViewIDOwner(const NetworkViewID& id) const { return m_ViewIDAllocator.OwnerOfViewID(id); }
+    const std::vector<uint32_t>& GetUsedPlayerSlots() const { return m_UsedPlayerSlots; }
+    uint32_t GetUsedPlayerSlotCount() const { return m_UsedPlayerSlotCount; }
+
+    // Transport.
+    void RegisterRPCName(const std::string& name, transport::RPCHandler handler);
+    uint64_t GetTimestamp() const { return transport::TransportPeer::GetTime(); }
+    transport::NetworkAddress GetOwnAddress() const;
+    uint16_t GetOwnPort() const;
+    bool HasIncomingPassword() const { return m_Peer && !m_Peer->GetIncomingPassword().empty(); }
+    void SetIncomingPassword(const std::string& password);
+
+    // Player queries behind the script calls of NetworkPlayer.
+    std::string GetPlayerIPText(int32_t playerIndex) const;
+    uint16_t GetPlayerPort(int32_t playerIndex) const;
+    std::string GetExternalIPText() const;
+    uint16_t GetExternalPort() const;
+    std::string GetPlayerGUIDText(int32_t playerIndex) const;
+    std::string GetLocalGUIDText() const;
+
+    // Starting a server is not one of the script API's operations; programs and tests start one
+    // here: the peer on the port (0: any free one) with the connection limit, player 0, every
+    // group sent. An empty bind address binds every interface.
+    bool InitializeServer(int32_t connections, uint16_t port, const std::string& bindAddress = "");
+    // The direct form: starts the client peer when needed, then the attempt. 0, or -3 when the
+    // transport refuses to start it.
+    int32_t Connect(const std::string& host, uint16_t port, const std::string& password);
+    void Disconnect(uint32_t blockMs, bool resetParameters);
+
+    // Connections and players.
+    void AcceptNewPlayer(const transport::TransportPacket& packet, const transport::NetworkAddress* relayedAddress);
+    int32_t AcquirePlayerSlot();
+    void CompleteClientInit(const transport::TransportPacket& packet);
+    void ClientLostServer(uint8_t id);
+    void RemovePlayer(const transport::NetworkAddress& address);
+    void ReceiveStateUpdate(const transport::TransportPacket& packet, const transport::NetworkAddress& sender);
+    void SendBufferedRPCs(const NetworkPlayerRecord& player);
+
+    // Packets from the master server go to it instead of the dispatch; the master-server interface
+    // installs this while it has an address.
+    using MasterServerPacketHandler = void (*)(const transport::TransportPacket& packet);
+    void SetMasterServerDiversion(const transport::NetworkAddress& address, MasterServerPacketHandler handler);
+
+    static void SendMessageToEveryone(const NativeMessage& message, int32_t argument);
+    static void SendMessageToEveryoneNoArgument(const NativeMessage& message);
+
+private:
+    transport::TransportPeer& Peer() const;
+    void ResetServiceSettings();
+    void HandleConnectionAccepted(const transport::TransportPacket& packet);
+    void HandleDisconnection(const transport::TransportPacket& packet, uint8_t id);
+    void HandleConnectionFailure(const transport::TransportPacket& packet, uint8_t id);
+    void SendStateUpdates();
+    static void ReceiveViewIDBatch(transport::RPCParameters* parameters);
+    static void RequestViewIDBatch(transport::RPCParameters* parameters);
+
+    int32_t m_DebugLevel = 0;
+    float m_Sendrate = 15.0f;
+    std::map<GUID, PPtr<Radir::GameObject>> m_AssetToPrefab;
+    std::map<PPtr<Radir::GameObject>, GUID> m_PrefabToAsset;
+    // Made on first use (Peer).
+    mutable std::unique_ptr<transport::TransportPeer> m_Peer;
+    const transport::TransportPacket* m_Packet = nullptr;
+    transport::BitStream m_BitStream;
+    bool m_MessageQueueRunning = true;
+    int32_t m_PeerType = kDisconnected;
+    int32_t m_PlayerID = -1;
+    int32_t m_HighestPlayerID = 0;
+    int32_t m_MinimumAllocatableViewIDs = 100;
+    float m_LastSendTime = -1.0f;
+    uint32_t m_LevelPrefix = 0;
+    uint32_t m_SendGroups = 0;
+    transport::NetworkAddress m_ServerAddress;
+    std::string m_ServerPassword;
+    std::vector<NetworkPlayerRecord> m_Players;
+    // Player slots in use: a growable bit set of 32-bit words.
+    std::vector<uint32_t> m_UsedPlayerSlots;
+    uint32_t m_UsedPlayerSlotCount = 0;
+    std::list<RPCBufferEntry> m_RPCBuffer;
+    ViewIDAllocator m_ViewIDAllocator;
+    bool m_UseNat = false;
+    transport::NetworkAddress m_FacilitatorAddress;
+    transport::NetworkAddress m_OldFacilitatorAddress;
+    transport::NetworkAddress m_OldMasterServerAddress;
+    bool m_NatConnectPending = false;
+    transport::NetworkAddress m_ConnectionTesterAddress;
+    int32_t m_ConnectionTesterStatus = -1;
+    int32_t m_MaxConnections = 0;
+    transport::NetworkAddress m_ProxyAddress;
+    bool m_UseProxy = false;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
+    transport::NetworkAddress m_MasterServerAddress;
+    MasterServerPacketHandler m_MasterServerHandler = nullptr;
+};
+
+NetworkManager& GetNetworkManager();
+NetworkManager* GetNetworkManagerPtr();
+
+template<class TransferFunction> void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+    transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab");
+}
