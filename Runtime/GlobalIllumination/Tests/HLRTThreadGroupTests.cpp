@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/GlobalIllumination/HLRTThreadGroup.h"
 
@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -77,8 +79,34 @@ private:
     int m_Left;
 };
 
-class HLRTThreadGroupTests : public ConsoleCapture
+// Console lines come from every worker thread at once: gathered under a lock.
+class HLRTThreadGroupTests : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        Thread::InitializeMainThreadID();
+        SetConsoleHandler(&Capture);
+    }
+    void TearDown() override { SetConsoleHandler(nullptr); }
+
+    static std::string AllText()
+    {
+        std::lock_guard<std::mutex> lock(s_TextLock);
+        return s_Text;
+    }
+
+private:
+    static int Capture(int, const char* format, va_list args)
+    {
+        char buffer[512];
+        vsnprintf(buffer, sizeof(buffer), format, args);
+        std::lock_guard<std::mutex> lock(s_TextLock);
+        s_Text += buffer;
+        return 0;
+    }
+    static inline std::mutex s_TextLock;
+    static inline std::string s_Text;
 };
 } // namespace
 
