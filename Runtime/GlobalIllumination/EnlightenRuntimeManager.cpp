@@ -1,5 +1,6 @@
 #include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
 
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/GlobalIllumination/AtlasTextureSet.h"
 #include "Runtime/GlobalIllumination/AtlasedSystem.h"
 #include "Runtime/GlobalIllumination/GITextures.h"
@@ -36,6 +37,13 @@ bool EnsureSlotTexture(AtlasTextureSet& set, int slot, int32_t size)
     return texture != nullptr;
 }
 } // namespace
+
+int32_t EnlightenRuntimeManager::ComputeWorkerCount(const LightmapSettings* settings, int processorCount)
+{
+    const float usage = float(settings != nullptr ? settings->GetRuntimeCPUUsage() : 25) / 100.0f;
+    const int32_t count = int32_t(float(processorCount) * std::clamp(usage, 0.0f, 1.0f));
+    return std::max(std::min(count, int32_t(processorCount)), 1);
+}
 
 EnlightenRuntimeManager::~EnlightenRuntimeManager()
 {

@@ -10,6 +10,7 @@
 
 class AtlasedSystem;
 class EnlightenSceneMapping;
+class LightmapSettings;
 class Texture2D;
 struct AtlasTextureSet;
 
@@ -26,6 +27,10 @@ public:
     ~EnlightenRuntimeManager();
     EnlightenRuntimeManager(const EnlightenRuntimeManager&) = delete;
     EnlightenRuntimeManager& operator=(const EnlightenRuntimeManager&) = delete;
+
+    // The GI worker count: processors x "m_RuntimeCPUUsage" / 100 (25 without settings), the
+    // fraction clamped to 0..1, truncated, at most the processor count and at least 1.
+    static int32_t ComputeWorkerCount(const LightmapSettings* settings, int processorCount);
 
     void SetSceneMapping(const EnlightenSceneMapping* mapping) { m_SceneMapping = mapping; }
     GIDataStore& GetDataStore() { return m_DataStore; }

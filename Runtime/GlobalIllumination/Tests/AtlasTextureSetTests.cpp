@@ -265,3 +265,29 @@ TEST(GITextures, TypeSelectsEncodingColourSpaceAndFiltering)
     EXPECT_EQ(cubemap->GetUsageMode(), 2);
     DestroyObjectNow(cubemap);
 }
+
+TEST_F(AtlasTextureSetTests, AtlasTextureIsFoundThroughTheLoadedSystemOfItsDataHash)
+{
+    HLRTManager* manager = MakeManager();
+    ASSERT_TRUE(manager->AddSystem(&m_Cores[0], 1));
+    EXPECT_EQ(m_Runtime.GetAtlasTexture(AtlasHashOf(101), 0), nullptr) << "not loaded yet";
+    // The kit's system of the loaded system's id (the factory made it; it is the last added).
+    AtlasedSystem system(&m_Runtime);
+    system.SetCore(&m_Cores[0]);
+    system.SetId(m_Cores[0].id);
+    system.SetOutputTexture(0, system.CreateOutputTexture(nullptr, 0, 0));
+    m_Runtime.RegisterSystem(AtlasHashOf(101), AtlasHashOf(1), &system);
+    EXPECT_EQ(m_Runtime.GetAtlasTexture(AtlasHashOf(101), 0), Set()->GetTexture(0));
+    EXPECT_EQ(m_Runtime.GetAtlasTexture(AtlasHashOf(101), 1), nullptr) << "slot 1 was never made";
+    EXPECT_EQ(m_Runtime.GetAtlasTexture(AtlasHashOf(101), 3), nullptr);
+    m_Runtime.UnregisterSystem(AtlasHashOf(101));
+    EXPECT_EQ(m_Runtime.GetAtlasTexture(AtlasHashOf(101), 0), nullptr);
+    EXPECT_EQ(Set()->referenceCount.load(), 2);
+    manager->Release();
+}
+
+TEST(GIWorkerCount, ProcessorsTimesTheRuntimeUsageClampedToOneAndTheProcessors)
+{
+    EXPECT_EQ(EnlightenRuntimeManager::ComputeWorkerCount(nullptr, 8), 2);
+    EXPECT_EQ(EnlightenRuntimeManager::ComputeWorkerCount(nullptr, 3), 1) << "0.75 raised to 1";
+}

@@ -121,6 +121,7 @@ TEST_F(HLRTThreadGroupTests, GroupOfOneRunsElementZeroOnItsWorkerOnly)
     EXPECT_EQ(first.steps.load(), 3) << "without a stop check the step's result decides";
     EXPECT_FALSE(first.onCaller) << "the dispatcher only waits";
     EXPECT_EQ(second.steps.load(), 0);
+    EXPECT_STREQ(group->GetThreads()[0]->GetName(), "EnlightenWorker");
     group->Release();
 
     EXPECT_NE(AllText().find("Setting up 1 worker threads for Enlighten.\n"), std::string::npos);
