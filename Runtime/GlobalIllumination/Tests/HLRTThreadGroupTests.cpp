@@ -147,7 +147,7 @@ TEST_F(HLRTThreadGroupTests, CreateThreadsOnARunningGroupReplacesItsThreads)
 {
     HLRTThreadGroup group(2);
     group.CreateThreads();
-    const Thread* before = group.GetThreads()[0];
+    const std::string before = AllText();
     group.CreateThreads();
     ASSERT_EQ(group.GetThreads().size(), 2u);
     EXPECT_TRUE(group.GetThreads()[0]->IsRunning());
@@ -156,7 +156,9 @@ TEST_F(HLRTThreadGroupTests, CreateThreadsOnARunningGroupReplacesItsThreads)
     TaskProcessor tasks[2] = {{&workers[0], nullptr, 0, 0}, {&workers[1], nullptr, 1, 0}};
     group.RunOnAllThreads(tasks, "phase");
     EXPECT_EQ(workers[0].steps + workers[1].steps, 2);
-    (void)before;
+    // The first set was stopped and a second one set up and started, worker by worker.
+    const std::string after = AllText().substr(before.size());
+    EXPECT_NE(after.find("Setting up 2 worker threads for Enlighten.\n"), std::string::npos);
 
     group.DestroyThreads();
     group.DestroyThreads();
