@@ -84,57 +84,65 @@ template<class Block> void DeleteBlock(Block* block, const char* description)
     block->~Block();
     Geo::GeoAlignedFree(block, description);
 }
+
+// The three sectioned blocks: header and fixed fields (`readFixed`), then the sections; any
+// failure frees what was read.
+template<class Block, class ReadFixed>
+Block* ReadSectionedBlock(Geo::IGeoStream& stream, uint32_t sections, const char* description, uint32_t version,
+    ReadFixed readFixed, void (*free)(Block*))
+{
+    Block* block = NewBlock<Block>(description);
+    if (block == nullptr)
+        return nullptr;
+    const bool ok = ReadHeader(stream, version, block->id) && readFixed(*block);
+    if (!ok || !ReadSections(stream, sections, block->sections) || !stream.IsOk())
+    {
+        free(block);
+        return nullptr;
+    }
+    return block;
+}
 } // namespace
 
 InputWorkspace* ReadInputWorkspaceFromStream(Geo::IGeoStream& stream, uint32_t sections)
 {
-    InputWorkspace* block = NewBlock<InputWorkspace>("InputWorkspace");
-    if (block == nullptr)
-        return nullptr;
-    bool ok = ReadHeader(stream, kInputWorkspaceVersion, block->id) && ReadWord(stream, block->pointCount)
-        && block->pointCount <= kMaxBlockSectionBytes / kInputPointBytes;
-    if (ok)
-        block->points = ReadData(stream, uint64_t(block->pointCount) * kInputPointBytes, "InputPoints", ok);
-    if (!ok || !ReadSections(stream, sections, block->sections) || !stream.IsOk())
-    {
-        FreeInputWorkspace(block);
-        return nullptr;
-    }
-    return block;
+    return ReadSectionedBlock<InputWorkspace>(
+        stream, sections, "InputWorkspace", kInputWorkspaceVersion,
+        [&stream](InputWorkspace& block)
+        {
+            bool ok
+                = ReadWord(stream, block.pointCount) && block.pointCount <= kMaxBlockSectionBytes / kInputPointBytes;
+            if (ok)
+                block.points = ReadData(stream, uint64_t(block.pointCount) * kInputPointBytes, "InputPoints", ok);
+            return ok;
+        },
+        &FreeInputWorkspace);
 }
 
 RadSystemCore* ReadRadSystemCoreFromStream(Geo::IGeoStream& stream, uint32_t sections)
 {
-    RadSystemCore* block = NewBlock<RadSystemCore>("RadSystemCore");
-    if (block == nullptr)
-        return nullptr;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    const bool ok = ReadHeader(stream, kRadSystemCoreVersion, block->id) && ReadWord(stream, width)
-        && ReadWord(stream, height) && width <= kMaxOutputSize && height <= kMaxOutputSize;
-    block->outputWidth = int32_t(width);
-    block->outputHeight = int32_t(height);
-    if (!ok || !ReadSections(stream, sections, block->sections) || !stream.IsOk())
-    {
-        FreeRadSystemCore(block);
-        return nullptr;
-    }
-    return block;
+    return ReadSectionedBlock<RadSystemCore>(
+        stream, sections, "RadSystemCore", kRadSystemCoreVersion,
+        [&stream](RadSystemCore& block)
+        {
+            uint32_t width = 0;
+            uint32_t height = 0;
+            const bool ok = ReadWord(stream, width) && ReadWord(stream, height) && width <= kMaxOutputSize
+                && height <= kMaxOutputSize;
+            block.outputWidth = int32_t(width);
+            block.outputHeight = int32_t(height);
+            return ok;
+        },
+        &FreeRadSystemCore);
 }
 
 RadProbeSetCore* ReadRadProbeSetCoreFromStream(Geo::IGeoStream& stream, uint32_t sections)
 {
-    RadProbeSetCore* block = NewBlock<RadProbeSetCore>("RadProbeSetCore");
-    if (block == nullptr)
-        return nullptr;
-    const bool ok = ReadHeader(stream, kRadProbeSetCoreVersion, block->id) && ReadWord(stream, block->probeCount)
-        && block->probeCount <= kMaxBlockSectionBytes / 4;
-    if (!ok || !ReadSections(stream, sections, block->sections) || !stream.IsOk())
-    {
-        FreeRadProbeSetCore(block);
-        return nullptr;
-    }
-    return block;
+    return ReadSectionedBlock<RadProbeSetCore>(
+        stream, sections, "RadProbeSetCore", kRadProbeSetCoreVersion,
+        [&stream](RadProbeSetCore& block)
+        { return ReadWord(stream, block.probeCount) && block.probeCount <= kMaxBlockSectionBytes / 4; },
+        &FreeRadProbeSetCore);
 }
 
 ClusterAlbedoWorkspaceMaterialData* ReadClusterAlbedoWorkspaceMaterialDataFromStream(Geo::IGeoStream& stream)

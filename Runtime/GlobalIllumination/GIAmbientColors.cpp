@@ -1,8 +1,7 @@
 #include "Runtime/GlobalIllumination/GIAmbientColors.h"
 
 #include "Runtime/Cameras/Settings/RenderSettings.h"
-
-#include <cmath>
+#include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
 namespace
 {
@@ -15,13 +14,7 @@ ColorRGBAf ScaledLinear(const ColorRGBAf& color, float intensity)
 
 float GammaToLinearChannel(float value)
 {
-    if (value <= 0.04045f)
-        return value / 12.92f;
-    if (value < 1.0f)
-        return std::pow((value + 0.055f) / 1.055f, 2.4f);
-    if (value == 1.0f)
-        return 1.0f;
-    return std::pow(value, 2.2f);
+    return GammaToLinearSpace(value);
 }
 
 ColorRGBAf GetAmbientSkyColorLinear(const RenderSettings& settings)

@@ -15,6 +15,17 @@ RadirGeoStream::~RadirGeoStream()
     Flush();
 }
 
+bool RadirGeoStream::TotalBytes(size_t elementSize, size_t count, uint64_t& total)
+{
+    if (elementSize != 0 && count > UINT64_MAX / elementSize)
+    {
+        m_Ok = false;
+        return false;
+    }
+    total = uint64_t(elementSize) * count;
+    return true;
+}
+
 bool RadirGeoStream::SetPosition(uint64_t position)
 {
     m_Position = position;
@@ -29,12 +40,9 @@ bool RadirGeoStream::InWindow(uint64_t total) const
 
 size_t RadirGeoStream::Read(void* destination, size_t elementSize, size_t count)
 {
-    if (elementSize != 0 && count > UINT64_MAX / elementSize)
-    {
-        m_Ok = false;
+    uint64_t total = 0;
+    if (!TotalBytes(elementSize, count, total))
         return 0;
-    }
-    const uint64_t total = uint64_t(elementSize) * count;
     if (total == 0)
         return 0;
     if (m_Writing && !Flush())
@@ -96,12 +104,9 @@ bool RadirGeoStream::Flush()
 
 size_t RadirGeoStream::Write(const void* source, size_t elementSize, size_t count)
 {
-    if (elementSize != 0 && count > UINT64_MAX / elementSize)
-    {
-        m_Ok = false;
+    uint64_t total = 0;
+    if (!TotalBytes(elementSize, count, total))
         return 0;
-    }
-    const uint64_t total = uint64_t(elementSize) * count;
     if (!m_Writing || !FitsWriteWindow(total))
     {
         if (!Flush())

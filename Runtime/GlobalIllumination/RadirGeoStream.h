@@ -32,6 +32,8 @@ public:
     bool Flush();
 
 private:
+    // False (and not ok) when size x count does not fit in 64 bits.
+    bool TotalBytes(size_t elementSize, size_t count, uint64_t& total);
     bool InWindow(uint64_t total) const;
     bool FitsWriteWindow(uint64_t total) const;
 
