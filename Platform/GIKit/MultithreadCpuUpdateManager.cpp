@@ -1,0 +1,232 @@
+#include "Platform/GIKit/MultithreadCpuUpdateManager.h"
+
+#include "Platform/GIKit/GeoAllocator.h"
+
+#include <algorithm>
+#include <new>
+
+namespace Enlighten
+{
+MultithreadCpuUpdateManager::MultithreadCpuUpdateManager(const UpdateManagerProperties& properties, void*)
+    : m_Properties(properties)
+{
+}
+
+MultithreadCpuUpdateManager::~MultithreadCpuUpdateManager()
+{
+    Stop();
+    for (CpuSystem* system : m_Systems)
+        system->Release();
+    m_Systems.clear();
+    if (m_Properties.m_ThreadGroup != nullptr)
+        m_Properties.m_ThreadGroup->Release();
+    m_Properties.m_ThreadGroup = nullptr;
+}
+
+void MultithreadCpuUpdateManager::Release()
+{
+    this->~MultithreadCpuUpdateManager();
+    Geo::GeoAlignedFree(this, "MultithreadCpuUpdateManager");
+}
+
+void MultithreadCpuUpdateManager::Update()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Started && !m_Quit)
+        {
+            m_Started = true;
+            m_UpdateThread = std::thread([this] { UpdateThreadMain(); });
+        }
+    }
+    Command solve;
+    solve.type = CommandType::kSolve;
+    Enqueue(solve);
+}
+
+CpuSystem* MultithreadCpuUpdateManager::CreateSystem()
+{
+    void* memory = Geo::GeoAlignedMalloc(sizeof(CpuSystem), 8, "CpuSystem");
+    return memory != nullptr ? new (memory) CpuSystem() : nullptr;
+}
+
+bool MultithreadCpuUpdateManager::AddSystem(const RadSystemCore* core, uint32_t outputMask, int32_t format)
+{
+    CpuSystem* system = CreateSystem();
+    if (system == nullptr)
+        return false;
+    system->SetCore(core);
+    if (core != nullptr)
+        system->SetId(core->id);
+    for (int i = 0; i < kNumOutputTextureTypes; ++i)
+        if ((outputMask >> i & 1) != 0)
+            system->SetOutputTexture(i, system->CreateOutputTexture(m_Properties.m_GpuTextureAllocator, i, format));
+    Command command;
+    command.type = CommandType::kAddSystem;
+    command.system = system;
+    Enqueue(command);
+    return true;
+}
+
+void MultithreadCpuUpdateManager::RemoveSystem(Geo::GeoGuid id)
+{
+    Command command;
+    command.type = CommandType::kRemoveSystem;
+    command.id = id;
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::AddProbeSet(const RadProbeSetCore* core, float* output)
+{
+    Command command;
+    command.type = CommandType::kAddProbeSet;
+    command.probeSet = {core, output};
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::RemoveProbeSet(Geo::GeoGuid id)
+{
+    Command command;
+    command.type = CommandType::kRemoveProbeSet;
+    command.id = id;
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::SetEnvironmentIntensity(float intensity)
+{
+    Command command;
+    command.type = CommandType::kSetIntensity;
+    command.value = intensity;
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::Enqueue(const Command& command)
+{
+    bool runHere = false;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        // Before the update thread exists (or after it ended) commands run at once, here.
+        runHere = !m_Started || m_Quit;
+        if (!runHere)
+            m_Queue.push_back(command);
+    }
+    if (runHere)
+    {
+        if (command.type != CommandType::kSolve)
+            Execute(command);
+        return;
+    }
+    m_Changed.notify_all();
+}
+
+void MultithreadCpuUpdateManager::FlushAndWait()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Changed.wait(lock, [this] { return !m_Started || (m_Queue.empty() && !m_Busy); });
+}
+
+void MultithreadCpuUpdateManager::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Quit = true;
+    }
+    m_Changed.notify_all();
+    if (m_UpdateThread.joinable())
+        m_UpdateThread.join();
+}
+
+bool MultithreadCpuUpdateManager::IsIdle()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Queue.empty() && !m_Busy;
+}
+
+int MultithreadCpuUpdateManager::GetSolveCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_SolveCount;
+}
+
+void MultithreadCpuUpdateManager::UpdateThreadMain()
+{
+    if (m_Properties.m_ThreadGroup != nullptr)
+        m_Properties.m_ThreadGroup->CreateThreads();
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;)
+    {
+        m_Changed.wait(lock, [this] { return m_Quit || !m_Queue.empty(); });
+        if (m_Queue.empty())
+            break;
+        const Command command = m_Queue.front();
+        m_Queue.pop_front();
+        m_Busy = true;
+        lock.unlock();
+        Execute(command);
+        lock.lock();
+        m_Busy = false;
+        m_Changed.notify_all();
+    }
+    lock.unlock();
+    if (m_Properties.m_ThreadGroup != nullptr)
+        m_Properties.m_ThreadGroup->DestroyThreads();
+}
+
+void MultithreadCpuUpdateManager::Execute(const Command& command)
+{
+    switch (command.type)
+    {
+    case CommandType::kAddSystem:
+        m_Systems.push_back(command.system);
+        break;
+    case CommandType::kRemoveSystem:
+        for (auto it = m_Systems.begin(); it != m_Systems.end(); ++it)
+            if ((*it)->GetId() == command.id)
+            {
+                (*it)->Release();
+                m_Systems.erase(it);
+                break;
+            }
+        break;
+    case CommandType::kAddProbeSet:
+        m_ProbeSets.push_back(command.probeSet);
+        break;
+    case CommandType::kRemoveProbeSet:
+        std::erase_if(
+            m_ProbeSets, [&](const SolvedProbeSet& set) { return set.core != nullptr && set.core->id == command.id; });
+        break;
+    case CommandType::kSetIntensity:
+        m_Intensity = command.value;
+        break;
+    case CommandType::kSolve:
+        Solve();
+        break;
+    }
+}
+
+void MultithreadCpuUpdateManager::Solve()
+{
+    m_Solver.Begin(m_Systems, m_ProbeSets, m_Intensity);
+    IThreadGroup* group = m_Properties.m_ThreadGroup;
+    const int32_t threads = group != nullptr ? std::max(group->GetNumThreads(), 0) : 1;
+    std::vector<TaskProcessor> tasks(static_cast<size_t>(threads));
+    for (int32_t i = 0; i < threads; ++i)
+        tasks[i] = {&m_Solver, nullptr, i, 0};
+    if (group != nullptr)
+        group->RunOnAllThreads(tasks.data(), kSolvePhase);
+    else
+        while (ExecuteTaskStep(&m_Solver, 0))
+        {
+        }
+    for (CpuSystem* system : m_Systems)
+        system->CommitOutputUpdates();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ++m_SolveCount;
+}
+
+MultithreadCpuUpdateManager* CreateMultithreadCpuUpdateManager(const UpdateManagerProperties& properties)
+{
+    void* memory = Geo::GeoAlignedMalloc(sizeof(MultithreadCpuUpdateManager), 16, "MultithreadCpuUpdateManager");
+    return memory != nullptr ? new (memory) MultithreadCpuUpdateManager(properties, nullptr) : nullptr;
+}
+} // namespace Enlighten
