@@ -5,9 +5,9 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Physics3D/CastFilter.h"
 #include "Runtime/Physics3D/Collider.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
 #include "Runtime/Physics3D/PhysicsMath3D.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 

@@ -13,8 +13,9 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Physics3D/Tests/CollisionProbeScript.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Physics3D/Tests/TestJoint.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
@@ -75,7 +76,8 @@ public:
     }
 
 private:
-    // The script library alone, so the script ray casts meet the records scripts see.
+    // The script library and the tests' own script image, so script calls meet the records
+    // scripts see.
     void StartScripting()
     {
         m_DelayedCalls = static_cast<DelayedCallManager*>(
@@ -83,6 +85,7 @@ private:
         SetGameManager(kDelayedCallManagerSlot, m_DelayedCalls);
         RegisterScriptApi();
         RegisterEngineScriptImage();
+        managed::Registry::RegisterImage(kPhysics3DTestImage);
         m_ScriptFolder = (std::filesystem::temp_directory_path() / "radir-physics3d-XXXXXX").string();
         ASSERT_NE(mkdtemp(m_ScriptFolder.data()), nullptr);
         std::filesystem::create_directories(m_ScriptFolder + "/Metadata");
@@ -93,7 +96,7 @@ private:
         m_MonoManager = static_cast<MonoManager*>(
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(m_MonoManager, nullptr);
-        m_MonoManager->SetAssemblyNames({kEngineScriptImageName});
+        m_MonoManager->SetAssemblyNames({kEngineScriptImageName, kPhysics3DTestImage.name});
         testing::internal::CaptureStdout();
         m_MonoManager->OnAfterLoad(kAwakeFromFileLoad);
         testing::internal::GetCapturedStdout();

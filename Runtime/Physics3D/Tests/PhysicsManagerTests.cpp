@@ -1,7 +1,7 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 
 #include "Platform/PhysicsKit/PxRigidActor.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Player/TimeManager.h"
 

@@ -1,0 +1,21 @@
+#include "Runtime/Physics3D/Tests/CollisionProbeScript.h"
+
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+
+void CollisionProbe::OnCollisionEnter(RadirEngine::Collision* collision)
+{
+    s_Entered.push_back(collision);
+}
+
+void CollisionProbe::OnCollisionExit()
+{
+    ++s_Exits;
+}
+
+RADIR_MANAGED_CLASS(CollisionProbe, RadirEngine::MonoBehaviour, "", "CollisionProbe")
+{
+    RADIR_METHOD(OnCollisionEnter);
+    RADIR_METHOD(OnCollisionExit);
+}
+
+const managed::ImageDefinition kPhysics3DTestImage = managed::MakeImageDefinition<CollisionProbe>("Physics3DTests.dll");
