@@ -205,18 +205,8 @@ bool PxScene::raycast(const PxVec3& origin, const PxVec3& direction, float dista
             hits.hasBlock = true;
             reach = hit.distance;
         }
-        else if (type == kPxQueryHitTouch)
-        {
-            if (hits.nbTouches == hits.maxNbTouches)
-            {
-                delivered = true;
-                const bool goOn = hits.processTouches(hits.touches, hits.nbTouches);
-                hits.nbTouches = 0;
-                if (!goOn)
-                    return true;
-            }
-            hits.touches[hits.nbTouches++] = hit;
-        }
+        else if (type == kPxQueryHitTouch && !hits.addTouch(hit, delivered))
+            return true;
     }
     // Touches beyond the nearest block do not count.
     uint32_t kept = 0;
@@ -228,6 +218,49 @@ bool PxScene::raycast(const PxVec3& origin, const PxVec3& direction, float dista
     hits.nbTouches = kept;
     if (kept != 0)
         hits.processTouches(hits.touches, kept);
+    return delivered || hits.hasAnyHits();
+}
+
+bool PxScene::overlap(const PxGeometryHolder& geometry, const PxTransform& pose, PxOverlapCallback& hits,
+    const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const
+{
+    hits.hasBlock = false;
+    hits.nbTouches = 0;
+    refreshQueryTree();
+    PxVec3 centre;
+    PxVec3 half;
+    PxGeometryQuery::getWorldBounds(geometry, pose, centre, half);
+    CandidateBuffer buffer;
+    std::vector<uint32_t>& candidates = buffer.get();
+    m_QueryTree.overlap(centre - half, centre + half, candidates);
+    bool delivered = false;
+    for (uint32_t index : candidates)
+    {
+        const PxQueryTree::Leaf& leaf = m_QueryTree.getLeaf(index);
+        const bool isStatic = leaf.actor->getType() == PxActorType::kRigidStatic;
+        if ((filterData.flags & (isStatic ? kPxQueryStatic : kPxQueryDynamic)) == 0
+            || (leaf.shape->getFlags() & PxShape::kSceneQueryShape) == 0)
+            continue;
+        PxQueryHitType type = kPxQueryHitBlock;
+        uint32_t flags = 0;
+        if ((filterData.flags & kPxQueryPreFilter) != 0 && filter != nullptr)
+            type = filter->preFilter(filterData.data, leaf.shape, leaf.actor, flags);
+        if (type == kPxQueryHitNone)
+            continue;
+        PxOverlapHit hit;
+        hit.actor = leaf.actor;
+        hit.shape = leaf.shape;
+        if (type == kPxQueryHitBlock || hits.maxNbTouches == 0)
+        {
+            hits.block = hit;
+            hits.hasBlock = true;
+            break;
+        }
+        if (!hits.addTouch(hit, delivered))
+            return true;
+    }
+    if (hits.nbTouches != 0)
+        hits.processTouches(hits.touches, hits.nbTouches);
     return delivered || hits.hasAnyHits();
 }
 

@@ -82,6 +82,11 @@ public:
     // in full batches and the rest when the cast ends; a blocking hit shortens the ray.
     bool raycast(const PxVec3& origin, const PxVec3& direction, float distance, PxRaycastCallback& hits,
         uint32_t hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const;
+    // The query shapes of the selected actors whose world bounds overlap those of the geometry at
+    // the pose (the stand-in tests bounds only), in the order they joined, through the pre-filter.
+    // A block ends the query; touches go out as the ray cast's do.
+    bool overlap(const PxGeometryHolder& geometry, const PxTransform& pose, PxOverlapCallback& hits,
+        const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const;
     // Hands the reports queued since the last fetch to the simulation-event callback: broken
     // constraints, then contacts, then triggers.
     bool fetchResults(bool block = false);
