@@ -1,13 +1,22 @@
 #include "Runtime/Physics3D/PhysicsModule.h"
 
+#include "Platform/PhysicsKit/PxExtensions.h"
+#include "Platform/PhysicsKit/PxPhysics.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Physics3D/Collider.h"
+#include "Runtime/Physics3D/Cooking/CollisionMeshData.h"
+#include "Runtime/Physics3D/Cooking/MemoryStream.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Physics3D/ScriptBindings/ManagedCollision.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 void PhysicsModule::SetRigidbodyState(Rigidbody& body, const RigidbodyState& state)
@@ -60,17 +69,47 @@ int32_t PhysicsModule::GetPhysicsObjectIntField(Object& object)
     return body != nullptr ? int32_t(body->m_Interpolate) : 0;
 }
 
-void* PhysicsModule::CreateCollisionMesh(
-    Mesh& /*mesh*/, bool /*convex*/, const Matrix4x4f& /*transform*/, int /*flags*/)
+void* PhysicsModule::CreateCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& transform, int flags)
 {
-    // Collision meshes need cooking, which the kit stand-in does not offer yet.
-    return nullptr;
+    physx::PxPhysics* sdk = GetPhysicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    dynamic_array<CollisionMeshSource::SubMeshIndices> subMeshes(kMemTempAlloc);
+    const CollisionMeshSource source = MakeCollisionMeshSource(mesh, positions, subMeshes);
+    MemoryStream stream(nullptr, 0);
+    if (!CookCollisionMesh(source, convex, transform, flags, stream))
+        return nullptr;
+    return convex ? static_cast<void*>(sdk->createConvexMesh(stream))
+                  : static_cast<void*>(sdk->createTriangleMesh(stream));
 }
 
-bool PhysicsModule::CookCollisionMeshData(
-    Mesh& /*mesh*/, bool /*convex*/, int /*targetPlatform*/, dynamic_array<uint8_t>& /*bytes*/)
+bool PhysicsModule::CookCollisionMeshData(Mesh& mesh, bool convex, int targetPlatform, dynamic_array<uint8_t>& bytes)
 {
-    return false;
+    physx::PxCooking* cooking = GetPhysicsCooking();
+    if (cooking == nullptr)
+        return false;
+    const physx::PxCookingParams saved = cooking->getParams();
+    physx::PxCookingParams forTarget = saved;
+    forTarget.targetPlatform = targetPlatform;
+    cooking->setParams(forTarget);
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    dynamic_array<CollisionMeshSource::SubMeshIndices> subMeshes(kMemTempAlloc);
+    const CollisionMeshSource source = MakeCollisionMeshSource(mesh, positions, subMeshes);
+    MemoryStream stream(nullptr, 0);
+    const bool cooked = CookCollisionMesh(source, convex, Matrix4x4f::identity, 0, stream);
+    if (cooked)
+    {
+        bytes.resize_uninitialized(stream.GetSize());
+        if (stream.GetSize() != 0)
+            std::memcpy(bytes.data(), stream.GetData(), stream.GetSize());
+    }
+    else
+    {
+        bytes.clear_dealloc();
+    }
+    cooking->setParams(saved);
+    return cooked;
 }
 
 void PhysicsModule::UpdateClothData(
@@ -79,23 +118,40 @@ void PhysicsModule::UpdateClothData(
     // No cloth class is built yet, so no skinned renderer holds one.
 }
 
-void PhysicsModule::ReleaseKitObject(void* /*kitObject*/)
+void PhysicsModule::ReleaseKitObject(void* kitObject)
 {
-    // The module hands out no kit object yet (no meshes, no heightfields).
+    // The only kit objects the module hands out are its collision meshes.
+    if (kitObject != nullptr)
+        static_cast<physx::PxCollisionMesh*>(kitObject)->release();
 }
 
 void* PhysicsModule::CreateHeightField(const void* /*description*/)
 {
+    // The kit stand-in has no heightfields.
     return nullptr;
 }
 
-void PhysicsModule::ReleaseTriangleMesh(void* /*collisionMesh*/) { }
-
-void PhysicsModule::ReleaseConvexMesh(void* /*collisionMesh*/) { }
-
-void* PhysicsModule::CreateMeshFromStream(bool /*convex*/, const uint8_t* /*bytes*/, size_t /*byteCount*/)
+void PhysicsModule::ReleaseTriangleMesh(void* collisionMesh)
 {
-    return nullptr;
+    if (collisionMesh != nullptr)
+        static_cast<physx::PxTriangleMesh*>(collisionMesh)->release();
+}
+
+void PhysicsModule::ReleaseConvexMesh(void* collisionMesh)
+{
+    if (collisionMesh != nullptr)
+        static_cast<physx::PxConvexMesh*>(collisionMesh)->release();
+}
+
+void* PhysicsModule::CreateMeshFromStream(bool convex, const uint8_t* bytes, size_t byteCount)
+{
+    physx::PxPhysics* sdk = GetPhysicsSDK();
+    if (sdk == nullptr || bytes == nullptr || byteCount > UINT32_MAX)
+        return nullptr;
+    // Only read: the stream never writes into the caller's bytes.
+    MemoryStream stream(const_cast<uint8_t*>(bytes), uint32_t(byteCount));
+    return convex ? static_cast<void*>(sdk->createConvexMesh(stream))
+                  : static_cast<void*>(sdk->createTriangleMesh(stream));
 }
 
 void PhysicsModule::FreeMemory(void* block)

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Physics3D/Tests/TestJoint.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -54,6 +56,8 @@ public:
         RegisterPhysics3D();
         TestCollider::RegisterTestClass();
         TestJoint::RegisterTestClass();
+        // Meshes alone, for cooking: no renderer or device comes with them.
+        AddProgramClassRegistration([] { RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass); });
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &TestCollider::RegisterTestMessages});
         StartScripting();
