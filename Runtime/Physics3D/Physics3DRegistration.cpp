@@ -21,20 +21,20 @@ void RegisterPhysics3DClasses()
     RegisterClassCallbacks(
         Collider::kClassID, &Collider::RegisterClass, &Collider::InitializeClass, nullptr, &Collider::CleanupClass);
 }
+} // namespace
 
 // Collision messages reach script handlers through the module's Collision service.
-ScriptingObjectPtr BuildCollisionThroughModule(const void* record)
+ScriptingObjectPtr BuildManagedCollisionThroughModule(const void* record)
 {
     IPhysics* physics = GetIPhysics();
     return physics != nullptr ? physics->CreateManagedCollision(*static_cast<const ContactPairRecord*>(record))
                               : nullptr;
 }
-} // namespace
 
 void RegisterPhysics3D()
 {
     AddProgramClassRegistration(&RegisterPhysics3DClasses);
     AddProgramModuleRegistration(&RegisterPhysicsModule);
-    SetManagedCollisionBuilder(&BuildCollisionThroughModule);
+    SetManagedCollisionBuilder(&BuildManagedCollisionThroughModule);
     AddPhysicsBindingCalls();
 }

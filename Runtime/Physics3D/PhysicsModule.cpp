@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Physics3D/CapsuleCollider.h"
 #include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/Cooking/CollisionMeshData.h"
 #include "Runtime/Physics3D/Cooking/MemoryStream.h"
@@ -47,9 +48,9 @@ Vector3f PhysicsModule::GetGravity() const
     return manager != nullptr ? manager->m_Gravity : Vector3f(0.0f, -9.81f, 0.0f);
 }
 
-void PhysicsModule::SetCapsuleHeight(CapsuleCollider& /*capsule*/, float /*height*/)
+void PhysicsModule::SetCapsuleHeight(CapsuleCollider& capsule, float height)
 {
-    // No capsule collider class is built yet.
+    capsule.SetHeight(height);
 }
 
 ScriptingObjectPtr PhysicsModule::CreateManagedCollision(const ContactPairRecord& record)

@@ -13,6 +13,7 @@
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Physics3D/CapsuleCollider.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
@@ -56,8 +57,14 @@ public:
         RegisterPhysics3D();
         TestCollider::RegisterTestClass();
         TestJoint::RegisterTestClass();
-        // Meshes alone, for cooking: no renderer or device comes with them.
-        AddProgramClassRegistration([] { RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass); });
+        // Meshes alone, for cooking (no renderer or device comes with them), and the capsule
+        // collider, which the module does not register.
+        AddProgramClassRegistration(
+            []
+            {
+                RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass);
+                RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass);
+            });
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &TestCollider::RegisterTestMessages});
         StartScripting();

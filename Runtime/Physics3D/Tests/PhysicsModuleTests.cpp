@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Physics3D/ContactReports.h"
+#include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/Rigidbody.h"
@@ -186,7 +187,7 @@ TEST_F(PhysicsModuleTest, ACollisionIsBuiltOnlyForAHandlerThatTakesIt)
     EXPECT_EQ(collision->m_Collider, ScriptSide<RadirEngine::Collider>(&second));
     ASSERT_EQ(collision->m_Contacts->GetLength(), 1u);
     EXPECT_EQ(FromScript((*collision->m_Contacts)[0].m_Point), Vector3f(0.0f, 1.0f, 0.0f));
-    RegisterPhysics3D(); // puts the module's own builder back
+    SetManagedCollisionBuilder(&BuildManagedCollisionThroughModule);
 }
 
 TEST_F(PhysicsModuleTest, ScriptCallsReadTheBodyAndRaiseForADestroyedSelf)
