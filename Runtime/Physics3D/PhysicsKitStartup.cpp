@@ -9,6 +9,7 @@
 #include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/CollisionFilter.h"
 #include "Runtime/Physics3D/CompletionTask.h"
+#include "Runtime/Physics3D/ControllerHitReport.h"
 #include "Runtime/Physics3D/ErrorStream.h"
 #include "Runtime/Physics3D/NovodexAllocator.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
@@ -138,6 +139,7 @@ bool StartPhysicsKit()
         physx::kPxKitVersion, *gModule.foundation, MakeCookingParams(gModule.sdk->getTolerancesScale()));
     physx::PxInitVehicleSDK(*gModule.sdk, nullptr);
     CreatePhysicsScene(false);
+    CreateControllerManager();
     return true;
 }
 
@@ -145,6 +147,7 @@ void StopPhysicsKit()
 {
     if (gModule.sdk != nullptr)
     {
+        ReleaseControllerManager();
         ReleasePhysicMaterials();
         if (gModule.scene != nullptr)
             gModule.scene->setSimulationEventCallback(nullptr);
@@ -173,6 +176,8 @@ void CreatePhysicsScene(bool adaptiveForce)
     SetOrCreateMaterial(gModule.defaultMaterial, 1.0f, 1.0f, 0.01f);
     SetOrCreateMaterial(gModule.frictionlessMaterial, 0.0f, 0.0f, 1.0f);
     gModule.frictionlessMaterial->setFlag(physx::PxMaterial::kDisableFriction, true);
+    // What belongs to the scene is replaced with it.
+    RecreateControllerManager();
 }
 
 void ReleasePhysicsScene()

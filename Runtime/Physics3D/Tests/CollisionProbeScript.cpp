@@ -12,10 +12,13 @@ void CollisionProbe::OnCollisionExit()
     ++s_Exits;
 }
 
+void CollisionProbe::OnControllerColliderHit(RadirEngine::ControllerColliderHit*) { }
+
 RADIR_MANAGED_CLASS(CollisionProbe, RadirEngine::MonoBehaviour, "", "CollisionProbe")
 {
     RADIR_METHOD(OnCollisionEnter);
     RADIR_METHOD(OnCollisionExit);
+    RADIR_METHOD(OnControllerColliderHit);
 }
 
 const managed::ImageDefinition kPhysics3DTestImage = managed::MakeImageDefinition<CollisionProbe>("Physics3DTests.dll");
