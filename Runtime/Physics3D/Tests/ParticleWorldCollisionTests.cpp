@@ -12,6 +12,8 @@
 #include "Runtime/Player/Modules/IRaycast.h"
 #include "Runtime/Player/Modules/ParticleCollisionQuery.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace
@@ -150,4 +152,37 @@ TEST_F(ParticleWorldCollisionTest, CandidatesKeepTheCapAndPutHeightfieldsLastInR
     EXPECT_EQ(names(found, count), (std::vector<const void*> {others[0], others[1], &secondTerrain, &firstTerrain}))
         << "the heightfields overwrite the last others";
     EXPECT_EQ(found[0].index, -1);
+}
+
+// Particle update jobs cast at once; the first cast after a change rebuilds the kit's query tree
+// while the others wait for it.
+TEST_F(ParticleWorldCollisionTest, WorkersMayCollideTheirBatchesAtOnce)
+{
+    for (int i = 0; i < 20; ++i)
+        Moving("box", physx::PxGeometryHolder::box({0.4f, 0.4f, 0.4f}), Vector3f(float(i), 0.0f, 0.0f));
+    std::vector<ParticleCollisionQuery> queries;
+    for (uint32_t i = 0; i < 20; ++i)
+        queries.push_back(Segment(i, Vector3f(float(i), 5.0f, 0.0f), Vector3f(float(i), -5.0f, 0.0f)));
+    GetPhysicsScene()->markQueryTreeDirty();
+    std::vector<int32_t> written(3, 0);
+    std::vector<std::thread> workers;
+    std::atomic<int> ready {0};
+    for (size_t w = 0; w < written.size(); ++w)
+    {
+        workers.emplace_back(
+            [&, w]
+            {
+                std::vector<ParticleCollisionHit> hits(queries.size());
+                // All start together, so that more than one finds the tree out of date.
+                ready.fetch_add(1);
+                while (ready.load() < int(written.size()))
+                    std::this_thread::yield();
+                for (int pass = 0; pass < 50; ++pass)
+                    written[w] += GetIRaycast()->ParticleWorldCollision(
+                        queries.data(), int32_t(queries.size()), hits.data(), ~0u, true, 64, 0, false);
+            });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(written, std::vector<int32_t>(3, 20 * 50));
 }
