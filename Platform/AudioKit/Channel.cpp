@@ -439,7 +439,8 @@ void Channel::RenderSample(float* out, unsigned int first, unsigned int last, in
     unsigned int i = first;
     while (i < last)
     {
-        const bool loops = (m_LoopMode == 0 ? m_Sound->Loops() : m_LoopMode == int(kModeLoopNormal)) && m_LoopCount != 0;
+        const bool loops
+            = (m_LoopMode == 0 ? m_Sound->Loops() : m_LoopMode == int(kModeLoopNormal)) && m_LoopCount != 0;
         const uint64_t loopStart = m_Sound->LoopStart();
         const uint64_t limit = loops ? m_Sound->LoopEnd() + 1 : length;
         if (m_Position >= limit)
@@ -589,7 +590,9 @@ int Channel::setMode(unsigned int mode)
     std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
     if ((mode & (kMode2D | kMode3D)) != 0)
         m_Is3D = (mode & kMode3D) != 0;
-    m_LoopMode = (mode & kModeLoopNormal) != 0 ? int(kModeLoopNormal) : (mode & kModeLoopOff) != 0 ? int(kModeLoopOff) : 0;
+    m_LoopMode = (mode & kModeLoopNormal) != 0 ? int(kModeLoopNormal)
+        : (mode & kModeLoopOff) != 0           ? int(kModeLoopOff)
+                                               : 0;
     return kResultOK;
 }
 
@@ -610,6 +613,18 @@ int Channel::getReverbProperties(ReverbChannelProperties* properties)
     if (properties == nullptr)
         return kResultInvalidParam;
     *properties = m_Reverb;
+    return kResultOK;
+}
+
+int Channel::get3DAttributes(Vector3* position, Vector3* velocity)
+{
+    if (const int result = Check("Channel::get3DAttributes"))
+        return result;
+    std::lock_guard<std::recursive_mutex> lock(m_System->MixLock());
+    if (position != nullptr)
+        *position = m_Position3D;
+    if (velocity != nullptr)
+        *velocity = m_Velocity;
     return kResultOK;
 }
 

@@ -52,6 +52,7 @@ public:
     int setReverbProperties(const ReverbChannelProperties* properties);
     int getReverbProperties(ReverbChannelProperties* properties);
     int set3DAttributes(const Vector3* position, const Vector3* velocity);
+    int get3DAttributes(Vector3* position, Vector3* velocity);
     int set3DDopplerLevel(float level);
     int set3DMinMaxDistance(float minDistance, float maxDistance);
     int set3DPanLevel(float level);
@@ -78,7 +79,8 @@ private:
     void End();
     void RenderSample(float* out, unsigned int first, unsigned int last, int outChannels, double step, float gain);
     void RenderStream(float* out, unsigned int first, unsigned int last, int outChannels, double step, float gain);
-    void RenderUnit(float* out, unsigned int first, unsigned int last, unsigned int frames, int outChannels, float gain);
+    void RenderUnit(
+        float* out, unsigned int first, unsigned int last, unsigned int frames, int outChannels, float gain);
     // The distance gain of a 3D voice: the system's rolloff callback blended by the 3D level.
     float DistanceGain();
     void ResetVoice(ChannelGroup* group, bool paused);

@@ -23,6 +23,72 @@ PxCooking* PxCreateCooking(uint32_t version, PxFoundation& foundation, const PxC
     return foundation.create<PxCooking>(params);
 }
 
+namespace
+{
+void WriteWord(PxOutputStream& stream, uint32_t value)
+{
+    stream.write(&value, sizeof(value));
+}
+
+void WritePoints(PxOutputStream& stream, const PxBoundedData& points)
+{
+    const auto* bytes = static_cast<const uint8_t*>(points.data);
+    for (uint32_t i = 0; i < points.count; ++i)
+        stream.write(bytes + size_t(i) * points.stride, 12);
+}
+
+bool Refuse(const char* message)
+{
+    PxGetFoundation()->reportError(4, message, __FILE__, __LINE__);
+    return false;
+}
+} // namespace
+
+bool PxCooking::cookTriangleMesh(const PxTriangleMeshDesc& desc, PxOutputStream& stream) const
+{
+    if (desc.points.count == 0 || desc.points.data == nullptr || desc.points.stride < 12)
+        return Refuse("cookTriangleMesh: the mesh has no points");
+    if ((desc.flags & kPxMesh16BitIndices) == 0 || desc.triangles.stride != 6
+        || (desc.triangles.count != 0 && desc.triangles.data == nullptr))
+        return Refuse("cookTriangleMesh: the stand-in cooks 16-bit triangles only");
+    const auto* indices = static_cast<const uint16_t*>(desc.triangles.data);
+    for (uint32_t i = 0; i < desc.triangles.count * 3; ++i)
+    {
+        if (indices[i] >= desc.points.count)
+            return Refuse("cookTriangleMesh: a triangle refers past the points");
+    }
+    WriteWord(stream, kPxTriangleMeshMagic);
+    WriteWord(stream, 1);
+    WriteWord(stream, desc.points.count);
+    WriteWord(stream, desc.triangles.count);
+    WritePoints(stream, desc.points);
+    const bool flip = (desc.flags & kPxMeshFlipNormals) != 0;
+    for (uint32_t i = 0; i < desc.triangles.count; ++i)
+    {
+        const uint16_t* t = indices + size_t(i) * 3;
+        const uint16_t triangle[3] = {t[0], flip ? t[2] : t[1], flip ? t[1] : t[2]};
+        stream.write(triangle, sizeof(triangle));
+    }
+    return true;
+}
+
+bool PxCooking::cookConvexMesh(const PxConvexMeshDesc& desc, PxOutputStream& stream) const
+{
+    if (desc.points.count == 0 || desc.points.data == nullptr || desc.points.stride < 12)
+        return Refuse("cookConvexMesh: the mesh has no points");
+    if (desc.points.count > desc.vertexLimit && (desc.flags & kPxConvexComputeConvex) == 0)
+        return Refuse("cookConvexMesh: more points than the vertex limit");
+    // The stand-in keeps the points as its hull, up to the limit.
+    PxBoundedData kept = desc.points;
+    kept.count = desc.points.count < desc.vertexLimit ? desc.points.count : desc.vertexLimit;
+    WriteWord(stream, kPxConvexMeshMagic);
+    WriteWord(stream, 1);
+    WriteWord(stream, kept.count);
+    WriteWord(stream, 0);
+    WritePoints(stream, kept);
+    return true;
+}
+
 void PxCooking::release()
 {
     gModules.cooking = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/PhysicsKit/PxCollisionMesh.h"
+
 #include <cstdint>
 
 namespace physx
@@ -8,7 +10,7 @@ class PxFoundation;
 class PxPhysics;
 struct PxTolerancesScale;
 
-// The cooking object's parameters; it cooks nothing here.
+// The cooking object's parameters.
 struct PxCookingParams
 {
     int targetPlatform = 0;
@@ -33,6 +35,12 @@ public:
     {
     }
     const PxCookingParams& getParams() const { return m_Params; }
+    void setParams(const PxCookingParams& params) { m_Params = params; }
+    // Both check the description (16-bit triangles within the points, at least one point, a
+    // convex mesh within its vertex limit), report a refusal through the foundation and write
+    // nothing then.
+    bool cookTriangleMesh(const PxTriangleMeshDesc& desc, PxOutputStream& stream) const;
+    bool cookConvexMesh(const PxConvexMeshDesc& desc, PxOutputStream& stream) const;
     void release();
 
 private:

@@ -7,6 +7,11 @@ namespace physx
 {
 namespace
 {
+bool IsFinite(const PxVec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 PxQuat Conjugate(const PxQuat& q)
 {
     return {-q.x, -q.y, -q.z, q.w};
@@ -126,6 +131,10 @@ bool RayCapsule(const PxVec3& o, const PxVec3& d, float r, float hh, float& t, P
 bool PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& direction, const PxGeometryHolder& geometry,
     const PxTransform& pose, float maxDistance, PxRaycastHit& hit)
 {
+    // A NaN slips through the slab and inside tests as "no axis entered", which reads as an
+    // origin inside the box: such a ray meets nothing.
+    if (!IsFinite(origin) || !IsFinite(direction))
+        return false;
     const PxQuat inverse = Conjugate(pose.q);
     const PxVec3 o = inverse.rotate(origin - pose.p);
     const PxVec3 d = inverse.rotate(direction);

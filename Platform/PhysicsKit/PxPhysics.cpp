@@ -102,6 +102,64 @@ void PxPhysics::releaseShape(PxShape* shape)
     m_Foundation.destroy(shape);
 }
 
+bool PxPhysics::readCollisionMesh(PxInputStream& stream, uint32_t magic, PxCollisionMesh& mesh)
+{
+    uint32_t header[4] = {};
+    if (stream.read(header, sizeof(header)) != sizeof(header) || header[0] != magic || header[1] != 1)
+        return false;
+    const uint32_t vertexCount = header[2];
+    const uint32_t triangleCount = header[3];
+    // Counts come from outside: each point and index is read before it is kept, so a stream cut
+    // short ends the read rather than a huge allocation.
+    for (uint32_t i = 0; i < vertexCount; ++i)
+    {
+        float point[3];
+        if (stream.read(point, sizeof(point)) != sizeof(point))
+            return false;
+        mesh.m_Vertices.emplace_back(point[0], point[1], point[2]);
+    }
+    for (uint32_t i = 0; i < triangleCount; ++i)
+    {
+        uint16_t triangle[3];
+        if (stream.read(triangle, sizeof(triangle)) != sizeof(triangle))
+            return false;
+        for (uint16_t index : triangle)
+        {
+            if (index >= vertexCount)
+                return false;
+            mesh.m_Triangles.push_back(index);
+        }
+    }
+    return vertexCount != 0;
+}
+
+template<class Mesh> Mesh* PxPhysics::createCollisionMesh(PxInputStream& stream, uint32_t magic, const char* refusal)
+{
+    Mesh* mesh = m_Foundation.create<Mesh>();
+    if (readCollisionMesh(stream, magic, *mesh))
+        return mesh;
+    m_Foundation.destroy(mesh);
+    m_Foundation.reportError(4, refusal, __FILE__, __LINE__);
+    return nullptr;
+}
+
+PxTriangleMesh* PxPhysics::createTriangleMesh(PxInputStream& stream)
+{
+    return createCollisionMesh<PxTriangleMesh>(
+        stream, kPxTriangleMeshMagic, "createTriangleMesh: the stream holds no valid triangle mesh");
+}
+
+PxConvexMesh* PxPhysics::createConvexMesh(PxInputStream& stream)
+{
+    return createCollisionMesh<PxConvexMesh>(
+        stream, kPxConvexMeshMagic, "createConvexMesh: the stream holds no valid convex mesh");
+}
+
+void PxCollisionMesh::release()
+{
+    PxGetFoundation()->destroy(this);
+}
+
 void PxPhysics::release()
 {
     if (gPhysics == this)

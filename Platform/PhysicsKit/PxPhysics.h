@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PhysicsKit/PxCollisionMesh.h"
 #include "Platform/PhysicsKit/PxMath.h"
 
 #include <cstdint>
@@ -44,6 +45,10 @@ public:
     PxRigidDynamic* createRigidDynamic(const PxTransform& pose);
     PxRigidStatic* createRigidStatic(const PxTransform& pose);
     PxShape* createShape();
+    // Meshes from the stand-in's cooked form; null (and a report) for a stream that is cut short,
+    // of the other kind or inconsistent.
+    PxTriangleMesh* createTriangleMesh(PxInputStream& stream);
+    PxConvexMesh* createConvexMesh(PxInputStream& stream);
     void releaseShape(PxShape* shape);
     void release();
 
@@ -54,6 +59,9 @@ public:
 private:
     friend class PxMaterial;
     friend class PxRigidActor;
+    friend class PxCollisionMesh;
+    bool readCollisionMesh(PxInputStream& stream, uint32_t magic, PxCollisionMesh& mesh);
+    template<class Mesh> Mesh* createCollisionMesh(PxInputStream& stream, uint32_t magic, const char* refusal);
     void destroyMaterial(PxMaterial* material);
     void destroyActor(PxRigidActor* actor);
 

@@ -18,6 +18,13 @@ PxRigidActor::~PxRigidActor()
 void PxRigidActor::setGlobalPose(const PxTransform& pose, bool /*autowake*/)
 {
     m_Pose = pose;
+    markSceneDirty();
+}
+
+void PxRigidActor::markSceneDirty() const
+{
+    if (m_Scene != nullptr)
+        m_Scene->markQueryTreeDirty();
 }
 
 void PxRigidActor::attachShape(PxShape& shape)
@@ -28,6 +35,7 @@ void PxRigidActor::attachShape(PxShape& shape)
         shape.m_Actor->detachShape(shape);
     shape.m_Actor = this;
     m_Shapes.push_back(&shape);
+    markSceneDirty();
 }
 
 void PxRigidActor::detachShape(PxShape& shape)
@@ -37,6 +45,7 @@ void PxRigidActor::detachShape(PxShape& shape)
         return;
     m_Shapes.erase(it);
     shape.m_Actor = nullptr;
+    markSceneDirty();
 }
 
 uint32_t PxRigidActor::getShapes(PxShape** buffer, uint32_t size, uint32_t start) const
@@ -57,6 +66,7 @@ void PxRigidActor::release()
 void PxRigidDynamic::setGlobalPose(const PxTransform& pose, bool autowake)
 {
     m_Pose = pose;
+    markSceneDirty();
     if (autowake)
         wakeUp();
 }

@@ -42,6 +42,7 @@ public:
 
 protected:
     friend class PxScene;
+    void markSceneDirty() const;
     PxPhysics& m_Physics;
     PxActorType m_Type;
     PxTransform m_Pose;

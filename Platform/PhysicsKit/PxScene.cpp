@@ -3,6 +3,7 @@
 #include "Platform/PhysicsKit/PxFoundation.h"
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
+#include "Platform/PhysicsKit/PxShape.h"
 
 #include <algorithm>
 
@@ -52,6 +53,7 @@ void PxScene::addActor(PxRigidActor& actor)
         actor.m_Scene->removeActor(actor, false);
     actor.m_Scene = this;
     m_Actors.push_back(&actor);
+    markQueryTreeDirty();
 }
 
 void PxScene::removeActor(PxRigidActor& actor, bool /*wakeOnLostTouch*/)
@@ -61,6 +63,7 @@ void PxScene::removeActor(PxRigidActor& actor, bool /*wakeOnLostTouch*/)
         return;
     m_Actors.erase(it);
     actor.m_Scene = nullptr;
+    markQueryTreeDirty();
 }
 
 uint32_t PxScene::getNbActors(uint32_t selection) const
@@ -80,6 +83,7 @@ void PxScene::simulate(
         return;
     }
     m_Simulating = true;
+    markQueryTreeDirty();
     m_Awake.clear();
     for (PxRigidActor* actor : m_Actors)
     {
@@ -106,57 +110,103 @@ void PxScene::simulate(
     ++m_StepCount;
 }
 
+namespace
+{
+// The candidates of a cast, in a buffer kept per thread so that a cast allocates nothing once it
+// has grown; a cast started from inside another's touch callback takes a buffer of its own.
+class CandidateBuffer
+{
+public:
+    CandidateBuffer()
+        : m_Depth(s_Depth++)
+    {
+        if (m_Depth < kKept)
+            s_Kept[m_Depth].clear();
+    }
+    ~CandidateBuffer() { --s_Depth; }
+    std::vector<uint32_t>& get() { return m_Depth < kKept ? s_Kept[m_Depth] : m_Own; }
+
+private:
+    static constexpr uint32_t kKept = 4;
+    static thread_local std::vector<uint32_t> s_Kept[kKept];
+    static thread_local uint32_t s_Depth;
+    uint32_t m_Depth;
+    std::vector<uint32_t> m_Own;
+};
+thread_local std::vector<uint32_t> CandidateBuffer::s_Kept[CandidateBuffer::kKept];
+thread_local uint32_t CandidateBuffer::s_Depth = 0;
+} // namespace
+
+void PxScene::refreshQueryTree() const
+{
+    if (!m_QueryTreeDirty.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(m_QueryTreeLock);
+    if (!m_QueryTreeDirty.load(std::memory_order_relaxed))
+        return;
+    m_QueryTree.clear();
+    for (PxRigidActor* actor : m_Actors)
+    {
+        const PxTransform actorPose = actor->getGlobalPose();
+        for (PxShape* shape : actor->m_Shapes)
+        {
+            const PxTransform local = shape->getLocalPose();
+            const PxTransform pose(actorPose.p + actorPose.q.rotate(local.p), actorPose.q * local.q);
+            PxVec3 centre;
+            PxVec3 half;
+            PxGeometryQuery::getWorldBounds(shape->getGeometry(), pose, centre, half);
+            m_QueryTree.addLeaf(*actor, *shape, centre - half, centre + half);
+        }
+    }
+    m_QueryTree.build();
+    m_QueryTreeDirty.store(false, std::memory_order_release);
+}
+
 bool PxScene::raycast(const PxVec3& origin, const PxVec3& direction, float distance, PxRaycastCallback& hits,
     uint32_t hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const
 {
     hits.hasBlock = false;
     hits.nbTouches = 0;
+    refreshQueryTree();
+    CandidateBuffer buffer;
+    std::vector<uint32_t>& candidates = buffer.get();
+    m_QueryTree.raycast(origin, direction, distance, candidates);
     float reach = distance;
     bool delivered = false;
-    for (PxRigidActor* actor : m_Actors)
+    for (uint32_t index : candidates)
     {
+        const PxQueryTree::Leaf& leaf = m_QueryTree.getLeaf(index);
+        PxRigidActor* actor = leaf.actor;
+        PxShape* shape = leaf.shape;
         const bool isStatic = actor->getType() == PxActorType::kRigidStatic;
         if ((filterData.flags & (isStatic ? kPxQueryStatic : kPxQueryDynamic)) == 0)
             continue;
+        if ((shape->getFlags() & PxShape::kSceneQueryShape) == 0)
+            continue;
         const PxTransform actorPose = actor->getGlobalPose();
-        for (PxShape* shape : actor->m_Shapes)
+        PxQueryHitType type = kPxQueryHitBlock;
+        uint32_t flags = hitFlags;
+        if ((filterData.flags & kPxQueryPreFilter) != 0 && filter != nullptr)
+            type = filter->preFilter(filterData.data, shape, actor, flags);
+        if (type == kPxQueryHitNone)
+            continue;
+        const PxTransform local = shape->getLocalPose();
+        const PxTransform pose(actorPose.p + actorPose.q.rotate(local.p), actorPose.q * local.q);
+        PxRaycastHit hit;
+        if (!PxGeometryQuery::raycast(origin, direction, shape->getGeometry(), pose, reach, hit))
+            continue;
+        hit.actor = actor;
+        hit.shape = shape;
+        if ((filterData.flags & kPxQueryPostFilter) != 0 && filter != nullptr)
+            type = filter->postFilter(filterData.data, hit);
+        if (type == kPxQueryHitBlock || (type == kPxQueryHitTouch && hits.maxNbTouches == 0))
         {
-            if ((shape->getFlags() & PxShape::kSceneQueryShape) == 0)
-                continue;
-            PxQueryHitType type = kPxQueryHitBlock;
-            uint32_t flags = hitFlags;
-            if ((filterData.flags & kPxQueryPreFilter) != 0 && filter != nullptr)
-                type = filter->preFilter(filterData.data, shape, actor, flags);
-            if (type == kPxQueryHitNone)
-                continue;
-            const PxTransform local = shape->getLocalPose();
-            const PxTransform pose(actorPose.p + actorPose.q.rotate(local.p), actorPose.q * local.q);
-            PxRaycastHit hit;
-            if (!PxGeometryQuery::raycast(origin, direction, shape->getGeometry(), pose, reach, hit))
-                continue;
-            hit.actor = actor;
-            hit.shape = shape;
-            if ((filterData.flags & kPxQueryPostFilter) != 0 && filter != nullptr)
-                type = filter->postFilter(filterData.data, hit);
-            if (type == kPxQueryHitBlock || (type == kPxQueryHitTouch && hits.maxNbTouches == 0))
-            {
-                hits.block = hit;
-                hits.hasBlock = true;
-                reach = hit.distance;
-            }
-            else if (type == kPxQueryHitTouch)
-            {
-                if (hits.nbTouches == hits.maxNbTouches)
-                {
-                    delivered = true;
-                    const bool goOn = hits.processTouches(hits.touches, hits.nbTouches);
-                    hits.nbTouches = 0;
-                    if (!goOn)
-                        return true;
-                }
-                hits.touches[hits.nbTouches++] = hit;
-            }
+            hits.block = hit;
+            hits.hasBlock = true;
+            reach = hit.distance;
         }
+        else if (type == kPxQueryHitTouch && !hits.addTouch(hit, delivered))
+            return true;
     }
     // Touches beyond the nearest block do not count.
     uint32_t kept = 0;
@@ -168,6 +218,49 @@ bool PxScene::raycast(const PxVec3& origin, const PxVec3& direction, float dista
     hits.nbTouches = kept;
     if (kept != 0)
         hits.processTouches(hits.touches, kept);
+    return delivered || hits.hasAnyHits();
+}
+
+bool PxScene::overlap(const PxGeometryHolder& geometry, const PxTransform& pose, PxOverlapCallback& hits,
+    const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const
+{
+    hits.hasBlock = false;
+    hits.nbTouches = 0;
+    refreshQueryTree();
+    PxVec3 centre;
+    PxVec3 half;
+    PxGeometryQuery::getWorldBounds(geometry, pose, centre, half);
+    CandidateBuffer buffer;
+    std::vector<uint32_t>& candidates = buffer.get();
+    m_QueryTree.overlap(centre - half, centre + half, candidates);
+    bool delivered = false;
+    for (uint32_t index : candidates)
+    {
+        const PxQueryTree::Leaf& leaf = m_QueryTree.getLeaf(index);
+        const bool isStatic = leaf.actor->getType() == PxActorType::kRigidStatic;
+        if ((filterData.flags & (isStatic ? kPxQueryStatic : kPxQueryDynamic)) == 0
+            || (leaf.shape->getFlags() & PxShape::kSceneQueryShape) == 0)
+            continue;
+        PxQueryHitType type = kPxQueryHitBlock;
+        uint32_t flags = 0;
+        if ((filterData.flags & kPxQueryPreFilter) != 0 && filter != nullptr)
+            type = filter->preFilter(filterData.data, leaf.shape, leaf.actor, flags);
+        if (type == kPxQueryHitNone)
+            continue;
+        PxOverlapHit hit;
+        hit.actor = leaf.actor;
+        hit.shape = leaf.shape;
+        if (type == kPxQueryHitBlock || hits.maxNbTouches == 0)
+        {
+            hits.block = hit;
+            hits.hasBlock = true;
+            break;
+        }
+        if (!hits.addTouch(hit, delivered))
+            return true;
+    }
+    if (hits.nbTouches != 0)
+        hits.processTouches(hits.touches, hits.nbTouches);
     return delivered || hits.hasAnyHits();
 }
 
@@ -183,6 +276,8 @@ void PxScene::queueContactPair(const PxContactPairHeader& header, const PxContac
 bool PxScene::fetchResults(bool /*block*/)
 {
     m_Simulating = false;
+    // The step's tasks moved the bodies after simulate() marked the tree.
+    markQueryTreeDirty();
     // Taken first: a callback may queue the next step's reports.
     std::vector<PxConstraintInfo> breaks;
     std::vector<QueuedContact> contacts;

@@ -2,12 +2,15 @@
 
 #include "Platform/PhysicsKit/PxCallbacks.h"
 #include "Platform/PhysicsKit/PxMath.h"
+#include "Platform/PhysicsKit/PxQueryTree.h"
 #include "Platform/PhysicsKit/PxSceneQuery.h"
 #include "Platform/PhysicsKit/PxSimulationEvents.h"
 #include "Platform/PhysicsKit/PxTask.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace physx
@@ -74,11 +77,16 @@ public:
 
     void simulate(float dt, PxBaseTask* completion = nullptr, void* scratch = nullptr, uint32_t scratchSize = 0,
         bool controlSimulation = true);
-    // Casts the ray (unit direction) against the query shapes of the selected actors, in the
-    // order they joined the scene. Touches beyond the buffer go to processTouches in full batches
-    // and the rest when the cast ends; a blocking hit shortens the ray.
+    // Casts the ray (unit direction) against the query shapes of the selected actors whose bounds
+    // it meets, in the order they joined the scene. Touches beyond the buffer go to processTouches
+    // in full batches and the rest when the cast ends; a blocking hit shortens the ray.
     bool raycast(const PxVec3& origin, const PxVec3& direction, float distance, PxRaycastCallback& hits,
         uint32_t hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const;
+    // The query shapes of the selected actors whose world bounds overlap those of the geometry at
+    // the pose (the stand-in tests bounds only), in the order they joined, through the pre-filter.
+    // A block ends the query; touches go out as the ray cast's do.
+    bool overlap(const PxGeometryHolder& geometry, const PxTransform& pose, PxOverlapCallback& hits,
+        const PxQueryFilterData& filterData, PxQueryFilterCallback* filter) const;
     // Hands the reports queued since the last fetch to the simulation-event callback: broken
     // constraints, then contacts, then triggers.
     bool fetchResults(bool block = false);
@@ -91,11 +99,15 @@ public:
     // Steps since creation.
     uint32_t getStepCount() const { return m_StepCount; }
     void release();
+    // Anything that moves, adds or drops a shape calls this; the next query rebuilds the tree.
+    void markQueryTreeDirty() { m_QueryTreeDirty.store(true, std::memory_order_release); }
 
     static constexpr uint32_t kActorsPerTask = 256;
 
 private:
     class IntegrateTask;
+    // Rebuilds the query tree over the actors' current shapes when something changed since.
+    void refreshQueryTree() const;
 
     PxPhysics& m_Physics;
     PxSceneDesc m_Desc;
@@ -112,6 +124,11 @@ private:
     std::vector<PxTriggerPair> m_QueuedTriggers;
     std::vector<QueuedContact> m_QueuedContacts;
     std::vector<PxConstraintInfo> m_QueuedBreaks;
+    // Queries may run on several threads at once; the first one after a change rebuilds the tree
+    // under the lock, the others wait for it.
+    mutable std::mutex m_QueryTreeLock;
+    mutable std::atomic<bool> m_QueryTreeDirty {true};
+    mutable PxQueryTree m_QueryTree;
     uint32_t m_StepCount = 0;
     bool m_Simulating = false;
 };

@@ -39,24 +39,49 @@ public:
     virtual PxQueryHitType postFilter(const PxFilterData& queryData, const PxRaycastHit& hit) = 0;
 };
 
-// Receives a ray cast's hits: the nearest blocking one, and touching ones in batches of the
-// touch buffer's size. processTouches answers whether the query goes on.
-class PxRaycastCallback
+// Receives a query's hits: the blocking one, and touching ones in batches of the touch buffer's
+// size. processTouches answers whether the query goes on.
+template<class Hit> class PxHitCallback
 {
 public:
-    PxRaycastCallback(PxRaycastHit* touchBuffer, uint32_t touchCapacity)
+    PxHitCallback(Hit* touchBuffer, uint32_t touchCapacity)
         : touches(touchBuffer)
         , maxNbTouches(touchCapacity)
     {
     }
-    virtual ~PxRaycastCallback() = default;
-    virtual bool processTouches(const PxRaycastHit* /*buffer*/, uint32_t /*count*/) { return false; }
+    virtual ~PxHitCallback() = default;
+    virtual bool processTouches(const Hit* /*buffer*/, uint32_t /*count*/) { return false; }
     bool hasAnyHits() const { return hasBlock || nbTouches != 0; }
+    // Appends a touch, handing a full buffer on first (`delivered` then turns true); false when
+    // the receiver ends the query.
+    bool addTouch(const Hit& hit, bool& delivered)
+    {
+        if (nbTouches == maxNbTouches)
+        {
+            delivered = true;
+            const bool goOn = processTouches(touches, nbTouches);
+            nbTouches = 0;
+            if (!goOn)
+                return false;
+        }
+        touches[nbTouches++] = hit;
+        return true;
+    }
 
-    PxRaycastHit block;
+    Hit block;
     bool hasBlock = false;
-    PxRaycastHit* touches;
+    Hit* touches;
     uint32_t maxNbTouches;
     uint32_t nbTouches = 0;
 };
+using PxRaycastCallback = PxHitCallback<PxRaycastHit>;
+
+struct PxOverlapHit
+{
+    PxRigidActor* actor = nullptr;
+    PxShape* shape = nullptr;
+    uint32_t faceIndex = 0xFFFFFFFFu;
+};
+
+using PxOverlapCallback = PxHitCallback<PxOverlapHit>;
 } // namespace physx

@@ -25,15 +25,17 @@ public:
     void setFlags(uint32_t flags) { m_Flags = flags; }
     uint32_t getFlags() const { return m_Flags; }
     PxRigidActor* getActor() const { return m_Actor; }
-    void setGeometry(const PxGeometryHolder& geometry) { m_Geometry = geometry; }
+    // Both tell the owner's scene that its query tree is out of date.
+    void setGeometry(const PxGeometryHolder& geometry);
     const PxGeometryHolder& getGeometry() const { return m_Geometry; }
-    void setLocalPose(const PxTransform& pose) { m_LocalPose = pose; }
+    void setLocalPose(const PxTransform& pose);
     PxTransform getLocalPose() const { return m_LocalPose; }
 
     void* userData = nullptr;
 
 private:
     friend class PxRigidActor;
+    void markSceneDirty() const;
     PxRigidActor* m_Actor = nullptr;
     PxFilterData m_SimulationFilter;
     PxFilterData m_QueryFilter;

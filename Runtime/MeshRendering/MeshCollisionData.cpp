@@ -10,9 +10,9 @@ void MeshCollisionData::Create(Mesh& mesh, int32_t usageFlags)
     if (physics == nullptr)
         return;
     if ((usageFlags & kUsageConvex) != 0 && m_Convex == nullptr)
-        m_Convex = physics->CookCollisionMesh(mesh, true, Matrix4x4f::identity, 0);
+        m_Convex = physics->CreateCollisionMesh(mesh, true, Matrix4x4f::identity, 0);
     if ((usageFlags & kUsageTriangles) != 0 && m_Triangle == nullptr)
-        m_Triangle = physics->CookCollisionMesh(mesh, false, Matrix4x4f::identity, 0);
+        m_Triangle = physics->CreateCollisionMesh(mesh, false, Matrix4x4f::identity, 0);
 }
 
 void MeshCollisionData::MarkStale()

@@ -44,6 +44,7 @@ namespace
 constinit thread_local ScriptingObjectPtr t_InstanceUnderConstruction = nullptr;
 // Set at start-up by the 2D physics module; main thread.
 ManagedCollision2DBuilder s_ManagedCollision2DBuilder = nullptr;
+ManagedCollisionBuilder s_ManagedCollisionBuilder = nullptr;
 
 bool IsActiveGameObject(const MonoBehaviour& behaviour)
 {
@@ -229,8 +230,8 @@ void MonoBehaviour::Rebind(ScriptingClassPtr klass, MonoScript* script, Scriptin
     m_ScriptCache = cache;
     if (!cache->IsValid())
     {
-        LogBehaviourMessage(GetScriptKindWarning(cache->scriptType, GetScriptFullName().c_str()),
-            kLogModeScriptWarning, *this);
+        LogBehaviourMessage(
+            GetScriptKindWarning(cache->scriptType, GetScriptFullName().c_str()), kLogModeScriptWarning, *this);
         return;
     }
     m_Methods = cache->methods.data();
@@ -382,8 +383,7 @@ bool AddValueArgument(ScriptingInvocation& invocation, ScriptingTypePtr paramete
         invocation.arguments.AddStruct(ScriptingObjectUnbox(converted));
         return true;
     }
-    const bool accepted = (kind == 0x0e && valueKind == 0x0e)
-        || (kind == 0x11 && valueClass == parameterClass)
+    const bool accepted = (kind == 0x0e && valueKind == 0x0e) || (kind == 0x11 && valueClass == parameterClass)
         || (kind == 0x12 && ScriptingClassIsSubclassOf(valueClass, parameterClass)) || kind == 0x1c;
     if (!accepted)
         return false;
@@ -406,13 +406,12 @@ ScriptingObjectPtr MonoBehaviour::CallMethodWithValue(
     const int parameters = ScriptingMethodGetArgumentCount(method);
     if (parameters > 0 && (value == nullptr || parameters > 1))
     {
-        CoreString text = FormatString("Failed to call function %s of class %s\n", ScriptingMethodGetName(method),
-            GetScriptClassName().c_str());
-        text += value == nullptr
-            ? FormatString("Calling function %s with no parameters but the function requires %d.",
-                  ScriptingMethodGetName(method), parameters)
-            : FormatString("Calling function %s with 1 parameter but the function requires %d.",
-                  ScriptingMethodGetName(method), parameters);
+        CoreString text = FormatString(
+            "Failed to call function %s of class %s\n", ScriptingMethodGetName(method), GetScriptClassName().c_str());
+        text += value == nullptr ? FormatString("Calling function %s with no parameters but the function requires %d.",
+                    ScriptingMethodGetName(method), parameters)
+                                 : FormatString("Calling function %s with 1 parameter but the function requires %d.",
+                                     ScriptingMethodGetName(method), parameters);
         LogBehaviourMessage(text, kLogModeError, *this);
         return nullptr;
     }
@@ -443,9 +442,27 @@ Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(ScriptingMethodPtr method, 
 
 // ---- Native messages ----------------------------------------------------------------------
 
+namespace
+{
+// A collision record becomes its managed object only for a handler that takes it.
+ScriptingObjectPtr BuildCollisionArgument(
+    ScriptingObjectPtr (*builder)(const void*), const MessageArgument& argument, ScriptingMethodPtr method)
+{
+    if (argument.scriptObject != nullptr || builder == nullptr || argument.value.pointerValue == nullptr
+        || ScriptingMethodGetArgumentCount(method) == 0)
+        return argument.scriptObject;
+    return builder(argument.value.pointerValue);
+}
+} // namespace
+
 void SetManagedCollision2DBuilder(ManagedCollision2DBuilder builder)
 {
     s_ManagedCollision2DBuilder = builder;
+}
+
+void SetManagedCollisionBuilder(ManagedCollisionBuilder builder)
+{
+    s_ManagedCollisionBuilder = builder;
 }
 
 bool MonoBehaviour::CanHandleNotifyMessage(int messageID) const
@@ -467,52 +484,44 @@ void MonoBehaviour::HandleNativeMessage(int messageID, MessageArgument& argument
     invocation.objectInstanceIDContextForException = int32_t(GetInstanceID());
     switch (argument.parameterType)
     {
-        case kMessageParameterNone:
-            break;
-        case kMessageParameterInt:
-            invocation.arguments.AddInt(argument.value.intValue);
-            break;
-        case kMessageParameterBool:
-            invocation.arguments.AddBoolean(argument.value.boolValue);
-            break;
-        case kMessageParameterFloat:
-            invocation.arguments.AddFloat(argument.value.floatValue);
-            break;
-        case kMessageParameterScriptObject:
+    case kMessageParameterNone:
+        break;
+    case kMessageParameterInt:
+        invocation.arguments.AddInt(argument.value.intValue);
+        break;
+    case kMessageParameterBool:
+        invocation.arguments.AddBoolean(argument.value.boolValue);
+        break;
+    case kMessageParameterFloat:
+        invocation.arguments.AddFloat(argument.value.floatValue);
+        break;
+    case kMessageParameterScriptObject:
+    {
+        ScriptingClassPtr expected = ScriptingMethodGetArgumentCount(method) > 0
+            ? ScriptingClassFromType(ScriptingMethodGetArgumentType(method, 0))
+            : nullptr;
+        if (argument.scriptObject != nullptr && expected != nullptr
+            && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(argument.scriptObject), expected))
         {
-            ScriptingClassPtr expected = ScriptingMethodGetArgumentCount(method) > 0
-                ? ScriptingClassFromType(ScriptingMethodGetArgumentType(method, 0))
-                : nullptr;
-            if (argument.scriptObject != nullptr && expected != nullptr
-                && !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(argument.scriptObject), expected))
-            {
-                LogBehaviourMessage(FormatString("%s couldn't be called because the expected parameter %s doesn't "
-                                                 "match %s.",
-                                        ScriptingMethodGetName(method), ScriptingClassGetName(expected),
-                                        ScriptingClassGetName(ScriptingObjectGetClass(argument.scriptObject))),
-                    kLogModeError, *this);
-                return;
-            }
-            invocation.arguments.AddObject(argument.scriptObject);
-            break;
+            LogBehaviourMessage(FormatString("%s couldn't be called because the expected parameter %s doesn't "
+                                             "match %s.",
+                                    ScriptingMethodGetName(method), ScriptingClassGetName(expected),
+                                    ScriptingClassGetName(ScriptingObjectGetClass(argument.scriptObject))),
+                kLogModeError, *this);
+            return;
         }
-        case kMessageParameterCollision:
-            // Built by the physics module, which hands it over as a script object.
-            invocation.arguments.AddObject(argument.scriptObject);
-            break;
-        case kMessageParameterCollision2D:
-        {
-            // Built only for a handler that takes it.
-            ScriptingObjectPtr collision = argument.scriptObject;
-            if (collision == nullptr && s_ManagedCollision2DBuilder != nullptr && argument.value.pointerValue != nullptr
-                && ScriptingMethodGetArgumentCount(method) > 0)
-                collision = s_ManagedCollision2DBuilder(argument.value.pointerValue);
-            invocation.arguments.AddObject(collision);
-            break;
-        }
-        default:
-            invocation.arguments.AddObject(::GetManagedWrapper(static_cast<Object*>(argument.value.pointerValue)));
-            break;
+        invocation.arguments.AddObject(argument.scriptObject);
+        break;
+    }
+    case kMessageParameterCollision:
+        invocation.arguments.AddObject(BuildCollisionArgument(s_ManagedCollisionBuilder, argument, method));
+        break;
+    case kMessageParameterCollision2D:
+        invocation.arguments.AddObject(BuildCollisionArgument(s_ManagedCollision2DBuilder, argument, method));
+        break;
+    default:
+        invocation.arguments.AddObject(::GetManagedWrapper(static_cast<Object*>(argument.value.pointerValue)));
+        break;
     }
     invocation.AdjustArgumentCount();
     ScriptingExceptionPtr exception = nullptr;
@@ -694,8 +703,7 @@ bool MonoBehaviour::WillUnloadScriptableObject()
 {
     if (static_cast<MonoScript*>(m_Script) == nullptr || GetInstance() == nullptr)
         return true;
-    const bool stateMachine
-        = m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour
+    const bool stateMachine = m_ScriptCache != nullptr && m_ScriptCache->isStateMachineBehaviour
         && (m_ScriptCache->isSharedBetweenAnimators || !IsPersistent());
     if (m_ScriptCache != nullptr && (stateMachine || IsScriptableObjectKind()))
     {

@@ -191,3 +191,6 @@ void ResetAndAwakeObject(Object& object, bool awake);
 // handlers receive null.
 using ManagedCollision2DBuilder = ScriptingObjectPtr (*)(const void* record);
 void SetManagedCollision2DBuilder(ManagedCollision2DBuilder builder);
+// The same for 3D collision messages, installed by the 3D physics module.
+using ManagedCollisionBuilder = ScriptingObjectPtr (*)(const void* record);
+void SetManagedCollisionBuilder(ManagedCollisionBuilder builder);

@@ -5,11 +5,14 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Physics3D/CastFilter.h"
 #include "Runtime/Physics3D/Collider.h"
+#include "Runtime/Physics3D/ParticleWorldCollision.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
 #include "Runtime/Physics3D/PhysicsMath3D.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Player/Geometry/ParticleSegment.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/ParticleCollisionQuery.h"
 
 namespace
 {
@@ -45,10 +48,40 @@ bool PhysXRaycast::Raycast(const Vector3f& origin, const Vector3f& direction, fl
     return scene->raycast(ToPxVec3(origin), ToPxVec3(direction), length, single, physx::kPxHitDistance, data, &filter);
 }
 
-int32_t PhysXRaycast::ParticleWorldCollision(
-    const ParticleCollisionQuery*, int32_t, ParticleCollisionHit*, uint32_t, bool, int32_t, int32_t, bool) const
+int32_t PhysXRaycast::ParticleWorldCollision(const ParticleCollisionQuery* queries, int32_t queryCount,
+    ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes,
+    int32_t triggerInteraction, bool interiorCollisions) const
 {
-    return 0;
+    const physx::PxScene* scene = GetPhysicsScene();
+    if (scene == nullptr || maxShapes < 1 || queryCount < 1)
+        return 0;
+    dynamic_array<ParticleSegment> segments(kMemTempAlloc);
+    segments.resize_initialized(size_t(queryCount), ParticleSegment {});
+    for (int32_t i = 0; i < queryCount; ++i)
+        segments[i] = ParticleSegment {queries[i].index, queries[i].from, queries[i].to, 0};
+    const MinMaxAABB batch = CalculateSegmentListBounds(segments);
+    const Vector3f grow(1e-5f, 1e-5f, 1e-5f);
+    const Vector3f lower = batch.m_Min - grow;
+    const Vector3f upper = batch.m_Max + grow;
+    dynamic_array<QueryCandidate> candidates(kMemTempAlloc);
+    candidates.resize_initialized(size_t(maxShapes));
+    dynamic_array<AABB> bounds(kMemTempAlloc);
+    bounds.resize_initialized(size_t(maxShapes));
+    const int32_t count
+        = GatherParticleCandidates(*scene, (lower + upper) * 0.5f, (upper - lower) * 0.5f, int32_t(layerMask),
+            collidesWithDynamic, QueryTriggerInteraction(triggerInteraction), maxShapes, candidates.data());
+    if (count == 0)
+        return 0;
+    for (int32_t i = 0; i < count; ++i)
+        bounds[i] = ComputeCandidateBounds(candidates[i]);
+    int32_t written = 0;
+    for (const ParticleSegment& segment : segments)
+    {
+        if (SegmentBoundsIntersectAnyAABB(segment, bounds.data(), uint32_t(count))
+            && RaycastCandidates(segment, candidates.data(), bounds.data(), count, interiorCollisions, hits[written]))
+            ++written;
+    }
+    return written;
 }
 
 bool PhysXRaycast::Raycast(

@@ -8,8 +8,8 @@ class PhysXRaycast : public IRaycast
 public:
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float length, uint32_t layerMask) const override;
     int32_t ParticleWorldCollision(const ParticleCollisionQuery* queries, int32_t queryCount,
-        ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes, int32_t reserved,
-        bool interiorCollisions) const override;
+        ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes,
+        int32_t triggerInteraction, bool interiorCollisions) const override;
     bool Raycast(const Ray& ray, int32_t layerMask, QueryTriggerInteraction interaction, RaycastHit& hit,
         float maxDistance) override;
     void RaycastAll(const Ray& ray, int32_t layerMask, QueryTriggerInteraction interaction,

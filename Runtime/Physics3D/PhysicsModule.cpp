@@ -1,208 +1,190 @@
 #include "Runtime/Physics3D/PhysicsModule.h"
 
 #include "Platform/PhysicsKit/PxExtensions.h"
-#include "Platform/PhysicsKit/PxFoundation.h"
-#include "Platform/PhysicsKit/PxMaterial.h"
 #include "Platform/PhysicsKit/PxPhysics.h"
-#include "Platform/PhysicsKit/PxScene.h"
-#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
+#include "Runtime/CoreServices/Math/Matrix4x4f.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Physics3D/CapsuleCollider.h"
 #include "Runtime/Physics3D/Collider.h"
-#include "Runtime/Physics3D/CollisionFilter.h"
-#include "Runtime/Physics3D/CompletionTask.h"
-#include "Runtime/Physics3D/ErrorStream.h"
-#include "Runtime/Physics3D/NovodexAllocator.h"
+#include "Runtime/Physics3D/Cooking/CollisionMeshData.h"
+#include "Runtime/Physics3D/Cooking/MemoryStream.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
-#include "Runtime/Physics3D/PhysxJobDispatcher.h"
+#include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Physics3D/ScriptBindings/ManagedCollision.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+void PhysicsModule::SetRigidbodyState(Rigidbody& body, const RigidbodyState& state)
+{
+    // A rotation that fails the unit check is logged and skipped; the rest still applies.
+    body.SetPosition(state.position);
+    body.SetRotation(state.rotation);
+    body.SetVelocity(state.velocity);
+    body.SetAngularVelocity(state.angularVelocity);
+}
+
+void PhysicsModule::GetRigidbodyState(Rigidbody& body, RigidbodyState& state)
+{
+    state.position = body.GetPosition();
+    state.rotation = body.GetRotation();
+    state.velocity = body.GetVelocity();
+    state.angularVelocity = body.GetAngularVelocity();
+}
+
+Vector3f PhysicsModule::GetRigidbodyVelocity(Rigidbody& body)
+{
+    return body.GetVelocity();
+}
+
+Vector3f PhysicsModule::GetGravity() const
+{
+    const PhysicsManager* manager = GetPhysicsManager();
+    return manager != nullptr ? manager->m_Gravity : Vector3f(0.0f, -9.81f, 0.0f);
+}
+
+void PhysicsModule::SetCapsuleHeight(CapsuleCollider& capsule, float height)
+{
+    capsule.SetHeight(height);
+}
+
+ScriptingObjectPtr PhysicsModule::CreateManagedCollision(const ContactPairRecord& record)
+{
+    return ::CreateManagedCollision(record);
+}
+
+int32_t PhysicsModule::GetColliderIntField(Collider& collider)
+{
+    return collider.m_FirstField;
+}
+
+int32_t PhysicsModule::GetPhysicsObjectIntField(Object& object)
+{
+    // The body's interpolation mode, which the manager reads to pick its interpolation.
+    const Rigidbody* body = Object::DynamicCast<Rigidbody>(&object);
+    return body != nullptr ? int32_t(body->m_Interpolate) : 0;
+}
+
+void* PhysicsModule::CreateCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& transform, int flags)
+{
+    physx::PxPhysics* sdk = GetPhysicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    dynamic_array<CollisionMeshSource::SubMeshIndices> subMeshes(kMemTempAlloc);
+    const CollisionMeshSource source = MakeCollisionMeshSource(mesh, positions, subMeshes);
+    MemoryStream stream(nullptr, 0);
+    if (!CookCollisionMesh(source, convex, transform, flags, stream))
+        return nullptr;
+    return convex ? static_cast<void*>(sdk->createConvexMesh(stream))
+                  : static_cast<void*>(sdk->createTriangleMesh(stream));
+}
+
+bool PhysicsModule::CookCollisionMeshData(Mesh& mesh, bool convex, int targetPlatform, dynamic_array<uint8_t>& bytes)
+{
+    physx::PxCooking* cooking = GetPhysicsCooking();
+    if (cooking == nullptr)
+        return false;
+    const physx::PxCookingParams saved = cooking->getParams();
+    physx::PxCookingParams forTarget = saved;
+    forTarget.targetPlatform = targetPlatform;
+    cooking->setParams(forTarget);
+    dynamic_array<Vector3f> positions(kMemTempAlloc);
+    dynamic_array<CollisionMeshSource::SubMeshIndices> subMeshes(kMemTempAlloc);
+    const CollisionMeshSource source = MakeCollisionMeshSource(mesh, positions, subMeshes);
+    MemoryStream stream(nullptr, 0);
+    const bool cooked = CookCollisionMesh(source, convex, Matrix4x4f::identity, 0, stream);
+    if (cooked)
+    {
+        bytes.resize_uninitialized(stream.GetSize());
+        if (stream.GetSize() != 0)
+            std::memcpy(bytes.data(), stream.GetData(), stream.GetSize());
+    }
+    else
+    {
+        bytes.clear_dealloc();
+    }
+    cooking->setParams(saved);
+    return cooked;
+}
+
+void PhysicsModule::UpdateClothData(
+    Cloth* /*cloth*/, const uint8_t* /*vertices*/, const uint8_t* /*normals*/, int /*stride*/, bool /*updateState*/)
+{
+    // No cloth class is built yet, so no skinned renderer holds one.
+}
+
+void PhysicsModule::ReleaseKitObject(void* kitObject)
+{
+    // The only kit objects the module hands out are its collision meshes.
+    if (kitObject != nullptr)
+        static_cast<physx::PxCollisionMesh*>(kitObject)->release();
+}
+
+void* PhysicsModule::CreateHeightField(const void* /*description*/)
+{
+    // The kit stand-in has no heightfields.
+    return nullptr;
+}
+
+void PhysicsModule::ReleaseTriangleMesh(void* collisionMesh)
+{
+    if (collisionMesh != nullptr)
+        static_cast<physx::PxTriangleMesh*>(collisionMesh)->release();
+}
+
+void PhysicsModule::ReleaseConvexMesh(void* collisionMesh)
+{
+    if (collisionMesh != nullptr)
+        static_cast<physx::PxConvexMesh*>(collisionMesh)->release();
+}
+
+void* PhysicsModule::CreateMeshFromStream(bool convex, const uint8_t* bytes, size_t byteCount)
+{
+    physx::PxPhysics* sdk = GetPhysicsSDK();
+    if (sdk == nullptr || bytes == nullptr || byteCount > UINT32_MAX)
+        return nullptr;
+    // Only read: the stream never writes into the caller's bytes.
+    MemoryStream stream(const_cast<uint8_t*>(bytes), uint32_t(byteCount));
+    return convex ? static_cast<void*>(sdk->createConvexMesh(stream))
+                  : static_cast<void*>(sdk->createTriangleMesh(stream));
+}
+
+void PhysicsModule::FreeMemory(void* block)
+{
+    ::operator delete(block);
+}
+
+void CreatePhysicsModule()
+{
+    void* memory = MallocLabeled(sizeof(PhysicsModule), 16, kMemPhysics, 0, __FILE__, __LINE__);
+    SetIPhysics(new (memory) PhysicsModule());
+}
+
+void DestroyPhysicsModule()
+{
+    IPhysics* module = GetIPhysics();
+    if (module == nullptr)
+        return;
+    // It holds no data: freeing its block is all there is to do.
+    FreeLabeled(module, kMemPhysics);
+    SetIPhysics(nullptr);
+}
 
 namespace
 {
-constexpr int kKitErrorMask = -131;
-
-struct PhysicsModuleState
-{
-    physx::PxFoundation* foundation = nullptr;
-    physx::PxPhysics* sdk = nullptr;
-    physx::PxCooking* cooking = nullptr;
-    physx::PxScene* scene = nullptr;
-    physx::PxMaterial* defaultMaterial = nullptr;
-    physx::PxMaterial* frictionlessMaterial = nullptr;
-};
-
-PhysicsModuleState gModule;
-ErrorStream gErrorStream;
-NovodexAllocator gAllocator;
-PhysxJobDispatcher gDispatcher;
-CompletionTask gMainCompletion;
-
-void SetOrCreateMaterial(physx::PxMaterial*& material, float staticFriction, float dynamicFriction, float restitution)
-{
-    if (material == nullptr)
-    {
-        material = gModule.sdk->createMaterial(staticFriction, dynamicFriction, restitution);
-        return;
-    }
-    material->setStaticFriction(staticFriction);
-    material->setDynamicFriction(dynamicFriction);
-    material->setRestitution(restitution);
-}
-
-physx::PxSceneDesc MakeSceneDesc(bool adaptiveForce)
-{
-    const physx::PxTolerancesScale& scale = gModule.sdk->getTolerancesScale();
-    physx::PxSceneDesc desc;
-    desc.gravity = physx::PxVec3(0.0f, -9.81f, 0.0f);
-    desc.filterShader = &SimulationFilterShader;
-    desc.meshContactMargin = 0.01f * scale.length;
-    desc.contactCorrelationDistance = 0.025f * scale.length;
-    desc.bounceThresholdVelocity = 0.2f * scale.speed;
-    desc.frictionOffsetThreshold = 0.04f * scale.length;
-    desc.flags = adaptiveForce ? (physx::kPxSceneEnableCcd | physx::kPxSceneAdaptiveForce) : physx::kPxSceneEnableCcd;
-    desc.cpuDispatcher = &gDispatcher;
-    desc.staticStructure = 1;
-    desc.dynamicStructure = 1;
-    desc.dynamicTreeRebuildRateHint = 100;
-    desc.solverBatchSize = 128;
-    desc.nbContactDataBlocks = 0;
-    desc.maxNbContactDataBlocks = 65536;
-    desc.contactReportStreamBufferSize = 8192;
-    desc.ccdMaxPasses = 1;
-    desc.wakeCounterResetValue = 0.4f;
-    return desc;
-}
-
-physx::PxCookingParams MakeCookingParams(const physx::PxTolerancesScale& scale)
-{
-    physx::PxCookingParams params;
-    params.targetPlatform = 3;
-    params.skinWidth = 0.025f * scale.length;
-    params.areaTestEpsilon = 0.06f * scale.length * scale.length;
-    params.scaleLength = scale.length;
-    params.scaleMass = scale.mass;
-    params.scaleSpeed = scale.speed;
-    params.meshSizePerformanceTradeOff = 0.55f;
-    return params;
-}
+void PhysicsModuleRegistered() { }
 } // namespace
 
-physx::PxPhysics* GetPhysicsSDK()
+void RegisterPhysicsModule()
 {
-    return gModule.sdk;
-}
-
-physx::PxScene* GetPhysicsScene()
-{
-    return gModule.scene;
-}
-
-physx::PxCooking* GetPhysicsCooking()
-{
-    return gModule.cooking;
-}
-
-physx::PxFoundation* GetPhysicsFoundation()
-{
-    return gModule.foundation;
-}
-
-CompletionTask& GetMainSceneCompletionTask()
-{
-    return gMainCompletion;
-}
-
-ErrorStream& GetPhysicsErrorStream()
-{
-    return gErrorStream;
-}
-
-bool StartPhysicsKit()
-{
-    gModule.foundation = physx::PxCreateFoundation(physx::kPxKitVersion, gAllocator, gErrorStream);
-    if (gModule.foundation == nullptr)
-    {
-        RADIR_LOG_ERROR("Couldn't load physics");
-        return false;
-    }
-    gModule.foundation->setErrorLevel(kKitErrorMask);
-    gModule.sdk = physx::PxCreateBasePhysics(
-        physx::kPxKitVersion, *gModule.foundation, physx::PxTolerancesScale(), false, nullptr);
-    if (gModule.sdk == nullptr)
-    {
-        RADIR_LOG_ERROR("Couldn't load physics");
-        return false;
-    }
-    for (const char* module : {"articulations", "height fields", "cloth", "particles"})
-        gModule.sdk->registerModule(module);
-    if (!physx::PxInitExtensions(*gModule.sdk))
-        RADIR_LOG_ERROR("PxInitExtensions failed!");
-    gModule.cooking = physx::PxCreateCooking(
-        physx::kPxKitVersion, *gModule.foundation, MakeCookingParams(gModule.sdk->getTolerancesScale()));
-    physx::PxInitVehicleSDK(*gModule.sdk, nullptr);
-    CreatePhysicsScene(false);
-    return true;
-}
-
-void StopPhysicsKit()
-{
-    if (gModule.sdk != nullptr)
-    {
-        ReleasePhysicMaterials();
-        if (gModule.scene != nullptr)
-            gModule.scene->setSimulationEventCallback(nullptr);
-        ReleasePhysicsScene();
-        if (gModule.cooking != nullptr)
-            gModule.cooking->release();
-        physx::PxCloseExtensions();
-        physx::PxCloseVehicleSDK(nullptr);
-        // The SDK frees its materials with itself.
-        gModule.sdk->release();
-    }
-    if (gModule.foundation != nullptr)
-        gModule.foundation->release();
-    gModule = PhysicsModuleState();
-}
-
-void CreatePhysicsScene(bool adaptiveForce)
-{
-    if (gModule.sdk == nullptr)
-        return;
-    gModule.scene = gModule.sdk->createScene(MakeSceneDesc(adaptiveForce));
-    if (gModule.scene == nullptr)
-        return;
-    gModule.scene->setGravity(physx::PxVec3(0.0f, -9.81f, 0.0f));
-    // The first material the SDK makes is its default material.
-    SetOrCreateMaterial(gModule.defaultMaterial, 1.0f, 1.0f, 0.01f);
-    SetOrCreateMaterial(gModule.frictionlessMaterial, 0.0f, 0.0f, 1.0f);
-    gModule.frictionlessMaterial->setFlag(physx::PxMaterial::kDisableFriction, true);
-}
-
-void ReleasePhysicsScene()
-{
-    if (gModule.scene == nullptr)
-        return;
-    gModule.scene->release();
-    gModule.scene = nullptr;
-}
-
-void ReleasePhysicMaterials() { }
-
-void VehicleWheelUpdate(float /*dt*/) { }
-
-WheelQueryHit WheelRaycastPreFilter(const physx::PxFilterData& query, const physx::PxFilterData& shape)
-{
-    const uint32_t vehicle = query.word2 >> 16;
-    if (vehicle != 0 && vehicle == (shape.word2 >> 16))
-        return kWheelQueryNoHit;
-    if (query.word1 == 0 && query.word3 == 0)
-        return kWheelQueryNoHit;
-    if (const Collider* collider = Collider::ReadAddress(shape.word1, shape.word3))
-    {
-        if (collider->FirstQuery() && collider->SecondQuery())
-            return kWheelQueryNoHit;
-    }
-    const PhysicsManager* manager = GetPhysicsManager();
-    if (manager != nullptr && manager->GetIgnoreLayerCollision(int(query.word0 & 0xFF), int(shape.word0 & 0xFF)))
-        return kWheelQueryNoHit;
-    if (IsCollisionPairIgnored(query, shape) || ((query.word2 | shape.word2) & kShapeFlagNoContacts) != 0)
-        return kWheelQueryNoHit;
-    return kWheelQueryBlock;
+    ModuleCallbacks& callbacks = GetModuleCallbacks();
+    callbacks.registered.Register(&PhysicsModuleRegistered);
+    callbacks.initialize.Register(&CreatePhysicsModule);
+    callbacks.cleanup.Register(&DestroyPhysicsModule);
 }

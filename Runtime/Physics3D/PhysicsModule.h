@@ -1,50 +1,35 @@
 #pragma once
 
-#include "Platform/PhysicsKit/PxCallbacks.h"
+#include "Runtime/Player/Modules/IPhysics.h"
 
-#include <cstdint>
-
-namespace physx
+// The 3D physics module as the rest of the engine reaches it: published as the core's IPhysics
+// from engine initialisation to engine clean-up. It holds no data.
+class PhysicsModule final : public IPhysics
 {
-class PxCooking;
-class PxFoundation;
-class PxPhysics;
-class PxScene;
-} // namespace physx
-class CompletionTask;
-class ErrorStream;
-
-// The 3D-physics module's kit objects, one each: foundation, SDK, cooking, main scene. They are
-// made by the manager's class initializer and released by its clean-up. A failed foundation or
-// SDK stops the start-up there: every later operation sees no SDK and takes its no-SDK path.
-//
-// Threads: main thread, outside any step.
-physx::PxPhysics* GetPhysicsSDK();
-physx::PxScene* GetPhysicsScene();
-physx::PxCooking* GetPhysicsCooking();
-physx::PxFoundation* GetPhysicsFoundation();
-CompletionTask& GetMainSceneCompletionTask();
-ErrorStream& GetPhysicsErrorStream();
-
-// Steps 2-9 of start-up (the kit objects and the first scene); false when the kit is missing.
-bool StartPhysicsKit();
-// Releases the scene, cooking, extensions, vehicle support, SDK and foundation, in that order.
-void StopPhysicsKit();
-
-void CreatePhysicsScene(bool adaptiveForce);
-void ReleasePhysicsScene();
-// Every physic material releases its kit material; no physic-material class is registered here.
-void ReleasePhysicMaterials();
-// Runs before every main scene step; no vehicle is ever registered.
-void VehicleWheelUpdate(float dt);
-
-// The kit's answers to a query pre-filter.
-enum WheelQueryHit : uint32_t
-{
-    kWheelQueryNoHit = 0,
-    kWheelQueryBlock = 2,
+public:
+    void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) override;
+    void GetRigidbodyState(Rigidbody& body, RigidbodyState& state) override;
+    Vector3f GetRigidbodyVelocity(Rigidbody& body) override;
+    Vector3f GetGravity() const override;
+    void SetCapsuleHeight(CapsuleCollider& capsule, float height) override;
+    ScriptingObjectPtr CreateManagedCollision(const ContactPairRecord& record) override;
+    int32_t GetColliderIntField(Collider& collider) override;
+    int32_t GetPhysicsObjectIntField(Object& object) override;
+    void* CreateCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& transform, int flags) override;
+    bool CookCollisionMeshData(Mesh& mesh, bool convex, int targetPlatform, dynamic_array<uint8_t>& bytes) override;
+    void UpdateClothData(
+        Cloth* cloth, const uint8_t* vertices, const uint8_t* normals, int stride, bool updateState) override;
+    void ReleaseKitObject(void* kitObject) override;
+    void* CreateHeightField(const void* description) override;
+    void ReleaseTriangleMesh(void* collisionMesh) override;
+    void ReleaseConvexMesh(void* collisionMesh) override;
+    void* CreateMeshFromStream(bool convex, const uint8_t* bytes, size_t byteCount) override;
+    void FreeMemory(void* block) override;
 };
-// The pre-filter of the wheels' suspension rays (query filter data against a shape's): a wheel
-// never hits its own vehicle, a query without a collider hits nothing, and otherwise the layers,
-// the ignore lists and the no-contact shape flag decide as for contacts.
-WheelQueryHit WheelRaycastPreFilter(const physx::PxFilterData& query, const physx::PxFilterData& shape);
+
+// Engine initialisation: the module, allocated with the physics label, becomes the core's IPhysics.
+void CreatePhysicsModule();
+// Engine clean-up: frees it with the physics label (no destructor runs) and clears the pointer.
+void DestroyPhysicsModule();
+// Adds the two above, and the empty entry every module adds, to the module callback arrays.
+void RegisterPhysicsModule();

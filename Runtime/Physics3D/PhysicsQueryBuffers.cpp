@@ -4,8 +4,8 @@
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"
 #include "Runtime/Physics3D/CastFilter.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsMath3D.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/RaycastCallback.h"
 
 #include <cmath>

@@ -9,7 +9,7 @@ class RaycastCallback : public physx::PxRaycastCallback
 {
 public:
     RaycastCallback(physx::PxRaycastHit* buffer, uint32_t capacity, dynamic_array<RaycastHit>& results)
-        : PxRaycastCallback(buffer, capacity)
+        : physx::PxRaycastCallback(buffer, capacity)
         , m_Results(results)
     {
     }

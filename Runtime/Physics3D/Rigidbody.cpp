@@ -2,6 +2,7 @@
 
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
+#include "Platform/PhysicsKit/PxRigidBodyExt.h"
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
@@ -12,9 +13,9 @@
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics3D/Collider.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
 #include "Runtime/Physics3D/PhysicsMath3D.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
 #include "Runtime/Physics3D/RigidbodyInterpolationNode.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -369,17 +370,49 @@ void Rigidbody::UpdateMassDistribution()
 {
     if (m_Actor == nullptr)
         return;
-    m_Actor->setMass(m_Mass);
-    if (m_IsKinematic != 0 || (m_AutomaticTensor == 0 && m_AutomaticCenter == 0))
-        return;
-    if (m_AutomaticCenter != 0)
+    if (m_IsKinematic != 0)
     {
-        physx::PxTransform centre = m_Actor->getCMassLocalPose();
-        centre.p = physx::PxVec3();
-        m_Actor->setCMassLocalPose(centre);
+        m_Actor->setMass(m_Mass);
+        return;
     }
-    if (m_AutomaticTensor != 0)
-        m_Actor->setMassSpaceInertiaTensor(physx::PxVec3(1.0f, 1.0f, 1.0f));
+    if (m_AutomaticTensor == 0 && m_AutomaticCenter == 0)
+        return;
+    bool hasSolidShape = false;
+    for (uint32_t i = 0; i < m_Actor->getNbShapes() && !hasSolidShape; ++i)
+    {
+        physx::PxShape* shape = nullptr;
+        m_Actor->getShapes(&shape, 1, i);
+        hasSolidShape = (shape->getFlags() & physx::PxShape::kTriggerShape) == 0;
+    }
+    if (hasSolidShape)
+    {
+        const physx::PxTransform savedCentre = m_Actor->getCMassLocalPose();
+        const physx::PxVec3 savedTensor = m_Actor->getMassSpaceInertiaTensor();
+        physx::PxRigidBodyExt::setMassAndUpdateInertia(
+            *m_Actor, m_Mass, m_AutomaticCenter != 0 ? nullptr : &savedCentre.p, false);
+        if (m_AutomaticTensor == 0)
+        {
+            physx::PxTransform centre = m_Actor->getCMassLocalPose();
+            centre.q = savedCentre.q;
+            m_Actor->setCMassLocalPose(centre);
+            m_Actor->setMassSpaceInertiaTensor(savedTensor);
+        }
+    }
+    else
+    {
+        // Triggers only: nothing to spread the mass over.
+        if (m_AutomaticCenter != 0)
+        {
+            physx::PxTransform centre = m_Actor->getCMassLocalPose();
+            centre.p = physx::PxVec3();
+            m_Actor->setCMassLocalPose(centre);
+        }
+        if (m_AutomaticTensor != 0)
+        {
+            m_Actor->setMass(m_Mass);
+            m_Actor->setMassSpaceInertiaTensor(physx::PxVec3(1.0f, 1.0f, 1.0f));
+        }
+    }
     if (m_Constraints != 0)
         EnforceConstraints();
 }

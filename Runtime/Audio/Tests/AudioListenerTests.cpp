@@ -1,7 +1,9 @@
 #include "Runtime/Audio/Tests/AudioSceneFixture.h"
 
+#include "Platform/AudioKit/Channel.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/Tests/GravityOnlyPhysics.h"
 
 namespace
 {
@@ -63,6 +65,46 @@ TEST_F(AudioListenerTest, RigidbodyOnAnyAncestorSelectsTheFixedStep)
     EXPECT_TRUE(VectorsNear(Vector3f(0, 0, 0), inBody.GetPosition())) << "a frame does not move a fixed-step listener";
     m_Manager->FixedUpdate();
     EXPECT_TRUE(VectorsNear(Vector3f(0, 2, 0), inBody.GetPosition()));
+}
+
+// A physics module whose every body moves at one velocity, noting which body it was asked about.
+class MovingBodyPhysics : public GravityOnlyPhysics
+{
+public:
+    Vector3f GetRigidbodyVelocity(Rigidbody& body) override
+    {
+        asked = reinterpret_cast<Radir::Component*>(&body);
+        return Vector3f(0.0f, -7.0f, 0.0f);
+    }
+    Radir::Component* asked = nullptr;
+};
+
+TEST_F(AudioListenerTest, ASourceOnABodyHearsTheBodysVelocityAndOneBelowItTheMovement)
+{
+    MovingBodyPhysics physics;
+    SetIPhysics(&physics);
+    Radir::GameObject& falling = MakeGameObject("Falling");
+    ListenerTestRigidbody& body = AddComponent<ListenerTestRigidbody>(falling);
+    AudioSource& onBody = AddComponent<AudioSource>(falling);
+    onBody.SetClip(&MakeClip());
+    AudioSource& below = MakeSource(&MakeClip());
+    below.GetGameObject().GetTransform()->SetParent(falling.GetTransform(), kSetParentKeepLocalPose);
+    for (AudioSource* source : {&onBody, &below})
+    {
+        source->SetLoop(true);
+        source->Play();
+    }
+    Frame();
+    falling.GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, 1.0f));
+    m_Manager->FixedUpdate();
+    AudioKit::Vector3 heard {};
+    onBody.GetMainChannel()->GetKitChannel()->get3DAttributes(nullptr, &heard);
+    EXPECT_EQ(physics.asked, &body);
+    EXPECT_TRUE(VectorsNear(Vector3f(0.0f, -7.0f, 0.0f), Vector3f(heard.x, heard.y, heard.z)));
+    below.GetMainChannel()->GetKitChannel()->get3DAttributes(nullptr, &heard);
+    EXPECT_EQ(heard.y, 0.0f) << "a body above is not the source's own: its movement counts";
+    EXPECT_NE(heard.z, 0.0f);
+    SetIPhysics(nullptr);
 }
 
 TEST_F(AudioListenerTest, SourcesHearTheListenerEnabledLast)

@@ -9,6 +9,8 @@
 #include "Runtime/Audio/sound/SoundUserData.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <algorithm>
@@ -60,7 +62,8 @@ void AudioSource::AudioFixedUpdate()
 float AudioSource::DistanceToListener(const Vector3f& position) const
 {
     const AudioManager* manager = GetAudioManagerPtr();
-    const auto* listener = manager != nullptr ? static_cast<const AudioListener*>(manager->GetAudioListener()) : nullptr;
+    const auto* listener
+        = manager != nullptr ? static_cast<const AudioListener*>(manager->GetAudioListener()) : nullptr;
     return listener != nullptr ? Magnitude(position - listener->GetPosition()) : 0.0f;
 }
 
@@ -74,7 +77,13 @@ void AudioSource::UpdateChannels3D()
     const Vector3f position = transform->GetPosition();
     const TimeManager* time = GetTimeManagerPtr();
     const float delta = time != nullptr ? time->GetDeltaTime() : 0.0f;
-    const Vector3f velocity = (position - m_LastPosition) * (delta > kSourceMinimumStep ? 1.0f / delta : 1.0f);
+    Vector3f velocity = (position - m_LastPosition) * (delta > kSourceMinimumStep ? 1.0f / delta : 1.0f);
+    // A source on a body hears the body's own velocity. The class id says the component is the
+    // physics module's Rigidbody, a class this library cannot name beyond its declaration.
+    constexpr int kRigidbodyClassID = 54;
+    IPhysics* physics = GetIPhysics();
+    if (Radir::Component* body = GetGameObject().GetComponentExactClass(kRigidbodyClassID); body && physics)
+        velocity = physics->GetRigidbodyVelocity(*reinterpret_cast<Rigidbody*>(body));
     for (const SoundChannel& oneShot : m_OneShots)
     {
         if (SoundChannelInstance* channel = oneShot.Get())
@@ -142,21 +151,21 @@ float AudioSource::GetRolloffGain(float distance) const
     float gain = 1.0f;
     switch (m_Data.m_RolloffMode)
     {
-        case kRolloffLogarithmic:
-            if (scale != 1.0f && distance > minDistance)
-                distance = minDistance + scale * (distance - minDistance);
-            gain = minDistance / std::max(distance, 0.000001f);
-            break;
-        case kRolloffLinear:
-            if (maxDistance - minDistance > 0.0f)
-                gain = (maxDistance - distance) / (maxDistance - minDistance);
-            break;
-        case kRolloffCustom:
-            if (maxDistance > 0.0f)
-                gain = m_Data.m_RolloffCustomCurve.EvaluateWithoutCache(distance / maxDistance);
-            break;
-        default:
-            break;
+    case kRolloffLogarithmic:
+        if (scale != 1.0f && distance > minDistance)
+            distance = minDistance + scale * (distance - minDistance);
+        gain = minDistance / std::max(distance, 0.000001f);
+        break;
+    case kRolloffLinear:
+        if (maxDistance - minDistance > 0.0f)
+            gain = (maxDistance - distance) / (maxDistance - minDistance);
+        break;
+    case kRolloffCustom:
+        if (maxDistance > 0.0f)
+            gain = m_Data.m_RolloffCustomCurve.EvaluateWithoutCache(distance / maxDistance);
+        break;
+    default:
+        break;
     }
     return ClampNumber(gain, 0.0f, 1.0f);
 }
@@ -190,23 +199,23 @@ void AudioSource::SetDopplerLevel(float level)
 void AudioSource::SetMinDistance(float distance)
 {
     m_Data.m_MinDistance = std::max(distance, 0.0f);
-    ForEachChannel([this](SoundChannelInstance& channel, bool) {
-        channel.set3DMinMaxDistance(m_Data.m_MinDistance, m_Data.m_MaxDistance);
-    });
+    ForEachChannel([this](SoundChannelInstance& channel, bool)
+        { channel.set3DMinMaxDistance(m_Data.m_MinDistance, m_Data.m_MaxDistance); });
 }
 
 void AudioSource::SetMaxDistance(float distance)
 {
     m_Data.m_MaxDistance = std::max(distance, m_Data.m_MinDistance);
-    ForEachChannel([this](SoundChannelInstance& channel, bool) {
-        channel.set3DMinMaxDistance(m_Data.m_MinDistance, m_Data.m_MaxDistance);
-    });
+    ForEachChannel([this](SoundChannelInstance& channel, bool)
+        { channel.set3DMinMaxDistance(m_Data.m_MinDistance, m_Data.m_MaxDistance); });
 }
 
-void AudioSource::BuildLegacyRolloffCurve(AudioSourceLayout& source, float rolloffFactor, float minVolume, float maxVolume)
+void AudioSource::BuildLegacyRolloffCurve(
+    AudioSourceLayout& source, float rolloffFactor, float minVolume, float maxVolume)
 {
     const float volume = source.m_Volume;
-    auto gain = [&](float e) {
+    auto gain = [&](float e)
+    {
         const float divisor = (e - 1.0f) * rolloffFactor + 1.0f;
         const float k = divisor > 0.0f ? 1.0f / divisor : 1.0f;
         return std::max(minVolume, std::min(maxVolume, volume * k));

@@ -14,7 +14,7 @@ class CountingPhysics : public IPhysics
 {
 public:
     Vector3f GetGravity() const override { return Vector3f(0.0f, 0.0f, 0.0f); }
-    void* CookCollisionMesh(Mesh&, bool convex, const Matrix4x4f&, int) override
+    void* CreateCollisionMesh(Mesh&, bool convex, const Matrix4x4f&, int) override
     {
         ++(convex ? cookedConvex : cookedTriangles);
         return convex ? static_cast<void*>(&convexToken) : static_cast<void*>(&triangleToken);
@@ -51,7 +51,8 @@ protected:
     }
     Mesh& MakeMesh()
     {
-        Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        Mesh* mesh
+            = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         mesh->SetName("TestMesh");
         m_Meshes.push_back(mesh);
         return *mesh;

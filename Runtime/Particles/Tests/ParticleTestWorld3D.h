@@ -28,8 +28,8 @@ public:
 
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float length, uint32_t layerMask) const override;
     int32_t ParticleWorldCollision(const ParticleCollisionQuery* queries, int32_t queryCount,
-        ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes, int32_t reserved,
-        bool interiorCollisions) const override;
+        ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes,
+        int32_t triggerInteraction, bool interiorCollisions) const override;
 
     // Queries answered since construction, and calls made.
     int64_t QueriesSeen() const { return m_Queries.load(); }

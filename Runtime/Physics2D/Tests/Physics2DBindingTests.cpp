@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Platform/ScriptingRuntime/Tests/RaisedClassName.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -29,19 +30,6 @@ template<class E> managed::ArrayOf<E>* NewArray(uint32_t length)
     return managed::ArrayOf<E>::New(int64_t(length));
 }
 
-std::string RaisedBy(void (*call)(void*), void* argument)
-{
-    try
-    {
-        call(argument);
-    }
-    catch (const managed::ThrownException& thrown)
-    {
-        return thrown.GetException()->GetClass()->GetFullName();
-    }
-    return "(nothing raised)";
-}
-
 class Physics2DBinding : public Physics2DTest
 {
 protected:
@@ -60,7 +48,8 @@ TEST_F(Physics2DBinding, EveryScriptNameOfTheTwentyFourResolves)
         "System.Int32,System.Single,System.Single,RadirEngine.RaycastHit2D&)",
         "RadirEngine.Physics2D::INTERNAL_CALL_RaycastNonAlloc(RadirEngine.Vector2&,RadirEngine.Vector2&,"
         "RadirEngine.RaycastHit2D[],System.Single,System.Int32,System.Single,System.Single)",
-        "RadirEngine.Physics2D::INTERNAL_CALL_CircleCastNonAlloc(RadirEngine.Vector2&,System.Single,RadirEngine.Vector2&,"
+        "RadirEngine.Physics2D::INTERNAL_CALL_CircleCastNonAlloc(RadirEngine.Vector2&,System.Single,RadirEngine."
+        "Vector2&,"
         "RadirEngine.RaycastHit2D[],System.Single,System.Int32,System.Single,System.Single)",
         "RadirEngine.Physics2D::INTERNAL_CALL_GetRayIntersectionAll(RadirEngine.Ray&,System.Single,System.Int32)",
         "RadirEngine.Physics2D::INTERNAL_CALL_OverlapCircleNonAlloc(RadirEngine.Vector2&,System.Single,"
@@ -102,17 +91,24 @@ TEST_F(Physics2DBinding, NonAllocatingQueriesFillTheArrayInPlaceWithWrappers)
     EXPECT_EQ(RadirEngine::Physics2D::RaycastNonAlloc(
                   Vector2 {0.0f, 0.0f}, Vector2 {1.0f, 0.0f}, NewArray<RadirEngine::RaycastHit2D>(0), 10.0f, -1),
         0);
-    EXPECT_EQ(RadirEngine::Physics2D::RaycastNonAlloc(Vector2 {0.0f, 0.0f}, Vector2 {1.0f, 0.0f}, nullptr, 10.0f, -1), 0)
+    EXPECT_EQ(
+        RadirEngine::Physics2D::RaycastNonAlloc(Vector2 {0.0f, 0.0f}, Vector2 {1.0f, 0.0f}, nullptr, 10.0f, -1), 0)
         << "a null array holds nothing";
-    EXPECT_EQ(RadirEngine::Physics2D::CircleCastNonAlloc(Vector2 {0.0f, 0.0f}, 0.5f, Vector2 {1.0f, 0.0f}, hits, 10.0f, -1), 1);
-    EXPECT_EQ(RadirEngine::Physics2D::CircleCastNonAlloc(Vector2 {0.0f, 0.0f}, 0.5f, Vector2 {1.0f, 0.0f}, nullptr, 10.0f, -1), 0);
+    EXPECT_EQ(
+        RadirEngine::Physics2D::CircleCastNonAlloc(Vector2 {0.0f, 0.0f}, 0.5f, Vector2 {1.0f, 0.0f}, hits, 10.0f, -1),
+        1);
+    EXPECT_EQ(RadirEngine::Physics2D::CircleCastNonAlloc(
+                  Vector2 {0.0f, 0.0f}, 0.5f, Vector2 {1.0f, 0.0f}, nullptr, 10.0f, -1),
+        0);
 
-    const RadirEngine::RaycastHit2D nearest = RadirEngine::Physics2D::Raycast(Vector2 {0.0f, 0.0f}, Vector2 {1.0f, 0.0f}, 10.0f, -1);
+    const RadirEngine::RaycastHit2D nearest
+        = RadirEngine::Physics2D::Raycast(Vector2 {0.0f, 0.0f}, Vector2 {1.0f, 0.0f}, 10.0f, -1);
     EXPECT_EQ(static_cast<void*>(nearest.m_Collider), GetManagedWrapper(&box));
     RadirEngine::RaycastHit2D copy = nearest;
     EXPECT_EQ(static_cast<void*>(copy.GetHitTransform()), GetManagedWrapper(box.GetGameObject().GetTransform()))
         << "no rigid body: the collider's transform";
-    RadirEngine::RaycastHit2D miss = RadirEngine::Physics2D::Raycast(Vector2 {0.0f, 0.0f}, Vector2 {-1.0f, 0.0f}, 10.0f, -1);
+    RadirEngine::RaycastHit2D miss
+        = RadirEngine::Physics2D::Raycast(Vector2 {0.0f, 0.0f}, Vector2 {-1.0f, 0.0f}, 10.0f, -1);
     EXPECT_EQ(miss.m_Collider, nullptr);
     EXPECT_EQ(miss.GetHitTransform(), nullptr);
 }
@@ -125,7 +121,8 @@ TEST_F(Physics2DBinding, NonAllocatingQueriesAllocateNothingManagedOnceWrappersE
     auto* colliders = NewArray<RadirEngine::Collider2D*>(4);
     auto queryAll = [&]
     {
-        int found = RadirEngine::Physics2D::RaycastNonAlloc(Vector2 {0.0f, 0.0f}, Vector2 {1.0f, 0.0f}, hits, 10.0f, -1);
+        int found
+            = RadirEngine::Physics2D::RaycastNonAlloc(Vector2 {0.0f, 0.0f}, Vector2 {1.0f, 0.0f}, hits, 10.0f, -1);
         found += RadirEngine::Physics2D::CircleCastNonAlloc(
             Vector2 {0.0f, 0.0f}, 0.5f, Vector2 {1.0f, 0.0f}, hits, 10.0f, -1);
         found += RadirEngine::Physics2D::OverlapCircleNonAlloc(Vector2 {4.0f, 0.0f}, 3.0f, colliders, -1);
@@ -183,6 +180,6 @@ TEST_F(Physics2DBinding, BodyCallsReachTheBodyAndADestroyedOneRaises)
     Rigidbody2D& doomed = Add<Rigidbody2D>(gone);
     auto* stale = Wrapper<RadirEngine::Rigidbody2D>(&doomed);
     DestroyObjectWithChecks(&doomed, true);
-    EXPECT_EQ(RaisedBy([](void* wrapper) { static_cast<RadirEngine::Rigidbody2D*>(wrapper)->Sleep(); }, stale),
+    EXPECT_EQ(RaisedClassName([](void* wrapper) { static_cast<RadirEngine::Rigidbody2D*>(wrapper)->Sleep(); }, stale),
         "System.NullReferenceException");
 }

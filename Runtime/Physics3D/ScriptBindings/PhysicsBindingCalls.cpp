@@ -3,10 +3,12 @@
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
-#include "Runtime/Mono/ScriptingClassLookup.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
+#include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Physics3D/ScriptBindings/PhysicsManagedTypes.h"
 
 #include <cstring>
 
@@ -14,30 +16,6 @@ namespace
 {
 // Shorter directions name no ray; scripts get no hit rather than a division by almost nothing.
 constexpr float kMinDirectionLength = 1e-5f;
-
-ScriptingClassPtr s_HitClass = nullptr;
-bool s_HitClassRegistered = false;
-
-void LookupHitClass()
-{
-    s_HitClass = FindScriptingClass("RadirEngine.dll", "RadirEngine", "RaycastHit");
-}
-
-void ClearHitClass()
-{
-    s_HitClass = nullptr;
-}
-
-ScriptingClassPtr HitClass()
-{
-    if (!s_HitClassRegistered)
-    {
-        s_HitClassRegistered = true;
-        LookupHitClass();
-        RegisterManagedClassTable(&LookupHitClass, &ClearHitClass);
-    }
-    return s_HitClass;
-}
 
 // The script record's last slot holds the collider's managed object instead of the collider.
 void WrapHitCollider(RaycastHit& hit)
@@ -80,9 +58,32 @@ ScriptingArrayPtr PhysicsRaycastAll(const Vector3f* origin, const Vector3f* dire
     return RaycastHitsToScriptArray(manager->RaycastAll(ray, layerMask, interaction, maxDistance));
 }
 
+// Both raise the runtime's null-reference exception for a null or destroyed object.
+Rigidbody& ScriptObjectToRigidbody(ScriptingObjectPtr self)
+{
+    return *ScriptingObjectToNative<Rigidbody>(self);
+}
+
+Collider& ScriptObjectToCollider(ScriptingObjectPtr self)
+{
+    return *ScriptingObjectToNative<Collider>(self);
+}
+
+void RigidbodyGetVelocity(ScriptingObjectPtr self, Vector3f* result)
+{
+    *result = ScriptObjectToRigidbody(self).GetVelocity();
+}
+
+ScriptingObjectPtr ColliderGetAttachedRigidbody(ScriptingObjectPtr self)
+{
+    return GetManagedWrapper(ScriptObjectToCollider(self).GetAttachedRigidbody());
+}
+
 void RegisterPhysicsBindingCalls()
 {
     static const InternalCallEntry calls[] = {
+        RADIR_ENGINE_CALL("Rigidbody::INTERNAL_get_velocity", RigidbodyGetVelocity),
+        RADIR_ENGINE_CALL("Collider::get_attachedRigidbody", ColliderGetAttachedRigidbody),
         RADIR_ENGINE_CALL("Physics::INTERNAL_CALL_Internal_Raycast", PhysicsInternalRaycast),
         RADIR_ENGINE_CALL("Physics::INTERNAL_CALL_RaycastAll", PhysicsRaycastAll),
     };
@@ -92,7 +93,7 @@ void RegisterPhysicsBindingCalls()
 
 ScriptingArrayPtr RaycastHitsToScriptArray(const dynamic_array<RaycastHit>& hits)
 {
-    ScriptingClassPtr hitClass = HitClass();
+    ScriptingClassPtr hitClass = GetPhysicsManagedTypes().raycastHit;
     if (hitClass == nullptr)
         return nullptr;
     const uint32_t count = uint32_t(hits.size());

@@ -4,7 +4,7 @@
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics3D/CollisionFilter.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 

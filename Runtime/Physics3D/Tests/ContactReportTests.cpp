@@ -5,7 +5,7 @@
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Physics3D/Tests/TestJoint.h"

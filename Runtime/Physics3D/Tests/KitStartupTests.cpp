@@ -10,7 +10,7 @@
 #include "Runtime/Physics3D/CollisionFilter.h"
 #include "Runtime/Physics3D/CompletionTask.h"
 #include "Runtime/Physics3D/ErrorStream.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysxJobDispatcher.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Player/PlayerLoopHooks.h"

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -12,12 +13,15 @@
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Physics3D/CapsuleCollider.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Physics3D/Tests/CollisionProbeScript.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Physics3D/Tests/TestJoint.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -53,6 +57,14 @@ public:
         RegisterPhysics3D();
         TestCollider::RegisterTestClass();
         TestJoint::RegisterTestClass();
+        // Meshes alone, for cooking (no renderer or device comes with them), and the capsule
+        // collider, which the module does not register.
+        AddProgramClassRegistration(
+            []
+            {
+                RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass);
+                RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass);
+            });
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &TestCollider::RegisterTestMessages});
         StartScripting();
@@ -75,7 +87,8 @@ public:
     }
 
 private:
-    // The script library alone, so the script ray casts meet the records scripts see.
+    // The script library and the tests' own script image, so script calls meet the records
+    // scripts see.
     void StartScripting()
     {
         m_DelayedCalls = static_cast<DelayedCallManager*>(
@@ -83,6 +96,7 @@ private:
         SetGameManager(kDelayedCallManagerSlot, m_DelayedCalls);
         RegisterScriptApi();
         RegisterEngineScriptImage();
+        managed::Registry::RegisterImage(kPhysics3DTestImage);
         m_ScriptFolder = (std::filesystem::temp_directory_path() / "radir-physics3d-XXXXXX").string();
         ASSERT_NE(mkdtemp(m_ScriptFolder.data()), nullptr);
         std::filesystem::create_directories(m_ScriptFolder + "/Metadata");
@@ -93,7 +107,7 @@ private:
         m_MonoManager = static_cast<MonoManager*>(
             Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         ASSERT_NE(m_MonoManager, nullptr);
-        m_MonoManager->SetAssemblyNames({kEngineScriptImageName});
+        m_MonoManager->SetAssemblyNames({kEngineScriptImageName, kPhysics3DTestImage.name});
         testing::internal::CaptureStdout();
         m_MonoManager->OnAfterLoad(kAwakeFromFileLoad);
         testing::internal::GetCapturedStdout();

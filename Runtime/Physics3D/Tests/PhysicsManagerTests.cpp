@@ -1,7 +1,7 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 
 #include "Platform/PhysicsKit/PxRigidActor.h"
-#include "Runtime/Physics3D/PhysicsModule.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -65,8 +65,9 @@ TEST_F(Physics3DTest, NewManagerHasTheDefaults)
     ASSERT_EQ(manager.m_LayerCollisionMatrix.size(), 32u);
     for (uint32_t row : manager.m_LayerCollisionMatrix)
         EXPECT_EQ(row, 0xFFFFFFFFu);
-    // The engine registers no concrete collider; this program registers its test collider.
-    EXPECT_EQ(manager.GetColliderClasses().size(), 1u);
+    // The engine registers no concrete collider; this program registers its test collider and
+    // the capsule collider.
+    EXPECT_EQ(manager.GetColliderClasses().size(), 2u);
 
     manager.m_LayerCollisionMatrix[3] = 0;
     manager.Reset();

@@ -1,8 +1,10 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 
 #include "Platform/PhysicsKit/PxRigidActor.h"
+#include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Player/TimeManager.h"
 
 #include <cmath>
@@ -168,4 +170,29 @@ TEST_F(Physics3DTest, RootMotionWithFullGravityWeightKeepsTheVerticalVelocityAnd
     body.ApplyRootMotion(record);
     EXPECT_EQ(body.GetActor()->getLastForceCall().force, physx::PxVec3(0.0f, 9.81f * 0.5f, 0.0f));
     EXPECT_NEAR(body.GetVelocity().y, 0.5f * -3.0f + 0.5f * inverseDelta, 1e-3f);
+}
+
+TEST_F(Physics3DTest, MassSpreadsOverSolidShapesAndKeepsWhatIsNotAutomatic)
+{
+    Radir::GameObject& gameObject = MakeGameObject("crate");
+    Rigidbody& body = AddBody(gameObject);
+    TestCollider& collider = AddCollider(gameObject);
+    collider.m_Shape->setGeometry(physx::PxGeometryHolder::box(physx::PxVec3(1.0f, 2.0f, 3.0f)));
+    collider.m_Shape->setLocalPose(physx::PxTransform(physx::PxVec3(0.0f, 1.0f, 0.0f), physx::PxQuat()));
+    body.SetMass(3.0f);
+    EXPECT_EQ(body.GetActor()->getMass(), 3.0f);
+    EXPECT_EQ(body.GetActor()->getCMassLocalPose().p, physx::PxVec3(0.0f, 1.0f, 0.0f));
+    const physx::PxVec3 tensor = body.GetActor()->getMassSpaceInertiaTensor();
+    EXPECT_FLOAT_EQ(tensor.x, 13.0f);
+    EXPECT_FLOAT_EQ(tensor.y, 10.0f);
+    EXPECT_FLOAT_EQ(tensor.z, 5.0f);
+
+    body.SetCenterOfMass(Vector3f(0.0f, 0.0f, 2.0f));
+    body.SetMass(6.0f);
+    EXPECT_EQ(body.GetActor()->getCMassLocalPose().p, physx::PxVec3(0.0f, 0.0f, 2.0f)) << "a set centre stays";
+    EXPECT_FLOAT_EQ(body.GetActor()->getMassSpaceInertiaTensor().y, 20.0f + 6.0f * 4.0f) << "about that centre";
+
+    collider.m_Shape->setFlags(physx::PxShape::kTriggerShape | physx::PxShape::kSceneQueryShape);
+    body.UpdateMassDistribution();
+    EXPECT_EQ(body.GetActor()->getMassSpaceInertiaTensor(), physx::PxVec3(1.0f, 1.0f, 1.0f)) << "triggers only";
 }

@@ -3,6 +3,7 @@
 #include "Platform/PhysicsKit/PxRigidActor.h"
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Physics3D/Tests/RayCases.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"

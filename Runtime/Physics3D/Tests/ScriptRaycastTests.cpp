@@ -1,5 +1,6 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 
+#include "Platform/PhysicsKit/PxRigidActor.h"
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"

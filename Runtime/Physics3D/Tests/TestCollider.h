@@ -44,11 +44,15 @@ public:
     void CreateShape(Rigidbody* excluded) override;
     void WillLoseActor() override { ++lostActor; }
     uint32_t GetMessageInterest() override { return interest; }
+    bool FirstQuery() const override { return firstAnswer; }
+    bool SecondQuery() const override { return secondAnswer; }
 
     uint32_t interest = 0;
     int created = 0;
     int lostActor = 0;
     uint32_t shapeFlags = 0;
+    bool firstAnswer = false;
+    bool secondAnswer = false;
     physx::PxGeometryHolder geometry = physx::PxGeometryHolder::sphere(0.5f);
     std::vector<Vector3f> heardVelocities;
 };

@@ -27,13 +27,14 @@ public:
     // Whether anything in the layers of `layerMask` lies on the ray from `origin` along the unit
     // `direction` within `length`.
     virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float length, uint32_t layerMask) const = 0;
-    // Sweeps each query's sphere from `from` to `to` against at most `maxShapes` colliders of the
-    // layers of `layerMask` around the batch (moving ones only with `collidesWithDynamic`; also
-    // from inside a collider with `interiorCollisions`) and writes one hit per query that meets
-    // one, at most `queryCount`. Returns the number written; 0 when `maxShapes` <= 0.
+    // Casts each query from `from` to `to` against at most `maxShapes` colliders of the layers of
+    // `layerMask` around the batch (moving ones only with `collidesWithDynamic`; also from inside
+    // a collider with `interiorCollisions`; triggers as `triggerInteraction`, a
+    // QueryTriggerInteraction, says) and writes one hit per query that meets one, at most
+    // `queryCount`. Returns the number written; 0 when `maxShapes` <= 0.
     virtual int32_t ParticleWorldCollision(const ParticleCollisionQuery* queries, int32_t queryCount,
-        ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes, int32_t reserved,
-        bool interiorCollisions) const = 0;
+        ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes,
+        int32_t triggerInteraction, bool interiorCollisions) const = 0;
     // The nearest hit of the ray (direction as given) within `maxDistance`; a miss leaves `hit`.
     virtual bool Raycast(const Ray& /*ray*/, int32_t /*layerMask*/, QueryTriggerInteraction /*interaction*/,
         RaycastHit& /*hit*/, float /*maxDistance*/)

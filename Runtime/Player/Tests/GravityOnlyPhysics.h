@@ -10,7 +10,7 @@ class GravityOnlyPhysics : public IPhysics
 {
 public:
     Vector3f GetGravity() const override { return Vector3f(0.0f, -9.81f, 0.0f); }
-    void* CookCollisionMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
+    void* CreateCollisionMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
     void ReleaseTriangleMesh(void*) override { }
     void ReleaseConvexMesh(void*) override { }
     void* CreateMeshFromStream(bool, const uint8_t*, size_t) override { return nullptr; }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Platform/PhysicsKit/PxCallbacks.h"
+
+#include <cstdint>
+
+namespace physx
+{
+class PxCooking;
+class PxFoundation;
+class PxPhysics;
+class PxScene;
+} // namespace physx
+class CompletionTask;
+class ErrorStream;
+
+// The 3D-physics module's kit objects, one each: foundation, SDK, cooking, main scene. They are
+// made by the manager's class initializer and released by its clean-up. A failed foundation or
+// SDK stops the start-up there: every later operation sees no SDK and takes its no-SDK path.
+//
+// Threads: main thread, outside any step.
+physx::PxPhysics* GetPhysicsSDK();
+physx::PxScene* GetPhysicsScene();
+physx::PxCooking* GetPhysicsCooking();
+physx::PxFoundation* GetPhysicsFoundation();
+CompletionTask& GetMainSceneCompletionTask();
+ErrorStream& GetPhysicsErrorStream();
+
+// Steps 2-9 of start-up (the kit objects and the first scene); false when the kit is missing.
+bool StartPhysicsKit();
+// Releases the scene, cooking, extensions, vehicle support, SDK and foundation, in that order.
+void StopPhysicsKit();
+
+void CreatePhysicsScene(bool adaptiveForce);
+void ReleasePhysicsScene();
+// Every physic material releases its kit material; no physic-material class is registered here.
+void ReleasePhysicMaterials();
+// Runs before every main scene step; no vehicle is ever registered.
+void VehicleWheelUpdate(float dt);
+
+// The kit's answers to a query pre-filter.
+enum WheelQueryHit : uint32_t
+{
+    kWheelQueryNoHit = 0,
+    kWheelQueryBlock = 2,
+};
+// The pre-filter of the wheels' suspension rays (query filter data against a shape's): a wheel
+// never hits its own vehicle, a query without a collider hits nothing, and otherwise the layers,
+// the ignore lists and the no-contact shape flag decide as for contacts.
+WheelQueryHit WheelRaycastPreFilter(const physx::PxFilterData& query, const physx::PxFilterData& shape);
