@@ -21,7 +21,9 @@ void SetHostFeatureFlags();
 void InstallNativeKitHost();
 // Mesa's software rasteriser reads LP_NUM_THREADS once, when the driver loads, and otherwise
 // starts a thread per processor beside the job workers: it is given the job system's worker
-// count, before any GL context exists, unless the user set it. True when this set it.
+// count, before any GL context exists, unless the user set it. True when this set it. Not capped
+// below that: on 15 processors, 2 to 8 threads left the release player's peak resident size where
+// 14 have it (the rasteriser's threads hold little of it) and made level frames slower.
 bool SetRasteriserThreadCount(int workerCount);
 // The program's one place to register the classes and modules of the libraries above the player
 // (each library's registration function), before the engine starts.

@@ -22,7 +22,9 @@ bool WriteScreenshotPNG(const uint8_t* pixels, int width, int height, PngFrameEn
 {
     // Chosen by the phone-frame encode benchmark: unfiltered rows deflated whole by libdeflate
     // take less than half the instructions of libpng's up-filtered rows through zlib, and the
-    // files are half the size.
+    // files are half the size. The encoder's level 1 is libdeflate's fastest: on that frame
+    // levels 2 to 6 and the sub, up and paeth filters each cost 1.4x to 4x its time for files
+    // at most two fifths smaller.
     if (!encoder.EncodeRGBA32AsRGB24(pixels, width, height, width * 4))
         return false;
     const dynamic_array<uint8_t>& bytes = encoder.GetBytes();

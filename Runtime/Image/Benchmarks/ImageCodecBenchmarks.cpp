@@ -230,7 +230,7 @@ void BM_PngEncodePhoneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_PngEncodePhoneFrame)
     ->ArgNames({"filter", "level", "strategy", "deflater"})
-    ->ArgsProduct({{1, 2, 3, 4}, {1, 3, 6}, {0}, {0, 1}})
+    ->ArgsProduct({{1, 2, 3, 4}, {1, 2, 3, 6}, {0}, {0, 1}})
     ->Args({0, 1, 0, 0})
     ->Args({0, 1, 3, 0})
     ->Unit(benchmark::kMillisecond);
