@@ -6,6 +6,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Platform/ScriptingRuntime/ThreadRecord.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
@@ -173,6 +174,12 @@ void PlayListener::OnFlag(bool value)
     GameLog().push_back(tag->ToUTF8() + (value ? ":1" : ":0"));
 }
 
+void PlayListener::OnFlagNotingThread(bool value)
+{
+    GameLog().push_back(tag->ToUTF8() + (value ? ":1" : ":0")
+        + (managed::ThreadRecord::Current() != nullptr ? " attached" : " unattached"));
+}
+
 void PlayListener::OnSender(managed::Object* sender, managed::Object*)
 {
     GameLog().push_back(tag->ToUTF8() + ":" + (sender != nullptr ? sender->GetClass()->GetName() : "null"));
@@ -220,6 +227,7 @@ RADIR_MANAGED_CLASS(PlayListener, managed::Object, "", "PlayListener")
     RADIR_METHOD(OnEvent);
     RADIR_METHOD(OnInt);
     RADIR_METHOD(OnFlag);
+    RADIR_METHOD(OnFlagNotingThread);
     RADIR_METHOD(OnSender);
     RADIR_METHOD(OnScores);
     RADIR_METHOD(OnResult);

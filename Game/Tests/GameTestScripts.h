@@ -115,6 +115,9 @@ struct PlayListener : managed::Object
     void OnInt(int32_t value);
     // "<tag>:<0 or 1>".
     void OnFlag(bool value);
+    // "<tag>:<0 or 1> attached" or "... unattached": whether the calling thread was attached to
+    // the scripting runtime.
+    void OnFlagNotingThread(bool value);
     void OnSender(managed::Object* sender, managed::Object* arguments);
     void OnContact(Game::ContactRecord* record, int32_t count, RadirEngine::Vector2 velocity);
     // "<tag>:<the bytes as text>".

@@ -4,6 +4,7 @@
 #include "NativeKits/NewsClient/FNTextCreative.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/PlatformValue.h"
+#include "Platform/ScriptingRuntime/ThreadRecord.h"
 #include "Runtime/Platform/iOS/HostNotifications.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/iOS/NotificationServices.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 using Game::FernNewsBridge;
 using GameTests::GameLog;
@@ -59,6 +61,27 @@ TEST_F(NewsBridge, ClientNotificationsRaiseTheEventsAfterACollection)
                 PlayListener::Handler<Game::DismissCallback>("wrong", "OnFlag", 1)));
         });
     EXPECT_EQ(raised.className, "System.InvalidCastException");
+}
+
+TEST_F(NewsBridge, ANotificationOnAnotherThreadRaisesTheEventAttachedAndLeavesTheThreadDetached)
+{
+    FernNewsBridge::add_WillShowCreative(PlayListener::Handler<Game::ShowCallback>("show", "OnFlagNotingThread", 1));
+    FernNewsBridge::StartSession();
+    GameLog().clear();
+    const auto creative = FNTextCreative::creativeWithDictionary({{"id", 1}, {"type", "textalert_creative"}});
+    const std::shared_ptr<FernNewsClientDelegate> delegate = FernNewsClient::internal().delegate();
+    ASSERT_NE(delegate, nullptr);
+    bool attachedAfter = true;
+    std::thread native(
+        [&]
+        {
+            delegate->willShowCreative(*creative, true);
+            attachedAfter = managed::ThreadRecord::Current() != nullptr;
+        });
+    native.join();
+    EXPECT_EQ(GameLog(), (std::vector<std::string> {"show:1 attached"}));
+    EXPECT_FALSE(attachedAfter);
+    FernNewsBridge::WillShowCreative = nullptr;
 }
 
 TEST_F(NewsBridge, NewsNotificationsReachTheClientAndTheLogKeepsTheirValues)

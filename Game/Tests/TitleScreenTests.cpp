@@ -31,6 +31,38 @@ protected:
     }
 };
 
+TEST_F(TitleScreen, WakeLogsAMissingOrDestroyedFirstSceneReferenceAndStillRunsTheLoop)
+{
+    auto* first = NewGameObject("First")->AddComponent<TitleScreenServices>();
+    auto* gone = NewGameObject("Gone")->AddComponent<TitleScreenServices>();
+    RadirEngine::Object::DestroyImmediateNoAssets(gone->get_gameObject());
+    const struct
+    {
+        const char* what;
+        RadirEngine::MonoBehaviour* reference;
+        bool logged;
+    } cases[] = {
+        {"none", nullptr, true},
+        {"destroyed", gone, true},
+        {"live", first, false},
+    };
+    for (const auto& c : cases)
+    {
+        RadirEngine::GameObject* holder = NewGameObject("Title");
+        holder->SetActive(false);
+        auto* screen = holder->AddComponent<TitleScreenServices>();
+        screen->firstSceneReference = c.reference;
+        testing::internal::CaptureStdout();
+        holder->SetActive(true);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Count(printed, TitleScreenServices::kMissingFirstSceneText), c.logged ? 1u : 0u) << c.what << ":\n"
+                                                                                                   << printed;
+        EXPECT_NE(printed.find("support identifier"), std::string::npos)
+            << c.what << ": the notification loop started at wake:\n"
+            << printed;
+    }
+}
+
 TEST_F(TitleScreen, TokenGoesOnceAndOnlyNewsNotificationsReachTheClient)
 {
     auto* screen = NewGameObject("Title")->AddComponent<TitleScreenServices>();

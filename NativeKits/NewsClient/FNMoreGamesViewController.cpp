@@ -50,7 +50,22 @@ void FNMoreGamesViewController::webViewDidStartLoad()
     _progressIndicator.progress = kFirstProgress;
     _progressIndicator.alpha = 1.0f;
     // A frame starting to load restarts the creep with the one timer.
-    _fakeProgressTimer = true;
+    stopProgressTimer();
+    // The loop holds the timer: a weak page lets a page closed mid-load go.
+    std::weak_ptr<FNMoreGamesViewController> page = weak_from_this();
+    _fakeProgressTimer = ScheduledTimer::Schedule(kProgressTickSeconds, true,
+        [page]
+        {
+            if (const auto alive = page.lock())
+                alive->incrementProgress();
+        });
+}
+
+void FNMoreGamesViewController::stopProgressTimer()
+{
+    if (_fakeProgressTimer != nullptr)
+        _fakeProgressTimer->Invalidate();
+    _fakeProgressTimer = nullptr;
 }
 
 void FNMoreGamesViewController::incrementProgress()
@@ -61,7 +76,7 @@ void FNMoreGamesViewController::incrementProgress()
     else
     {
         _progressIndicator.progress = kProgressCeiling;
-        _fakeProgressTimer = false;
+        stopProgressTimer();
     }
 }
 
@@ -69,18 +84,18 @@ void FNMoreGamesViewController::webViewDidFinishLoad()
 {
     _progressIndicator.progress = 1.0f;
     _progressIndicator.alpha = 0.0f;
-    _fakeProgressTimer = false;
+    stopProgressTimer();
 }
 
 void FNMoreGamesViewController::webViewDidFailLoadWithError()
 {
-    _fakeProgressTimer = false;
+    stopProgressTimer();
     DismissPresentedViewController(FernNewsClient::internal().viewController(), false);
 }
 
 void FNMoreGamesViewController::closeTapped()
 {
-    _fakeProgressTimer = false;
+    stopProgressTimer();
     DismissPresentedViewController(FernNewsClient::internal().viewController(), true);
 }
 

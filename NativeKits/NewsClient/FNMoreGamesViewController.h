@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/AppKit/ScheduledTimer.h"
 #include "Platform/AppKit/UI/StoreProductSheet.h"
 #include "Platform/AppKit/UI/ViewController.h"
 
@@ -23,13 +24,20 @@ public:
     };
     static constexpr double kProgressTickSeconds = 0.1;
 
+    ~FNMoreGamesViewController() override { stopProgressTimer(); }
+
     bool PrefersStatusBarHidden() const override { return true; }
 
     const std::string& url() const { return _url; }
     void setUrl(std::string url) { _url = std::move(url); }
     const ProgressIndicator& progressIndicator() const { return _progressIndicator; }
-    // Whether the repeating progress timer runs; each tick calls incrementProgress().
-    bool fakeProgressTimerRunning() const { return _fakeProgressTimer; }
+    // The repeating progress timer while it runs (null otherwise); each tick calls
+    // incrementProgress().
+    std::shared_ptr<ScheduledTimer> fakeProgressTimer() const
+    {
+        return _fakeProgressTimer != nullptr && _fakeProgressTimer->IsValid() ? _fakeProgressTimer : nullptr;
+    }
+    bool fakeProgressTimerRunning() const { return fakeProgressTimer() != nullptr; }
 
     void webViewDidStartLoad();
     void incrementProgress();
@@ -45,8 +53,9 @@ private:
     bool openStoreSheet(const std::string& address, const std::string& itemIdentifier);
     // Opens the application link made of the format and the link's last path component.
     bool openAppLink(const char* format, const std::string& path) const;
+    void stopProgressTimer();
 
-    bool _fakeProgressTimer = false;
+    std::shared_ptr<ScheduledTimer> _fakeProgressTimer;
     std::string _url;
     ProgressIndicator _progressIndicator;
 };

@@ -6,6 +6,8 @@
 #include "Platform/ScriptingRuntime/Boxing.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Hashtable.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/Marshal.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/MonoPInvokeCallbackAttribute.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 
 #include <nlohmann/json.hpp>
@@ -33,17 +35,12 @@ std::string TextOf(managed::String* text)
     return text != nullptr ? text->ToUTF8() : std::string();
 }
 
-// The native side holds these; each calls the handler kept in the bridge's static field.
-void ShowTrampoline(bool muteAudio)
+// The mark that lets the runtime hand a handler to native code, naming the handler's delegate type.
+template<class Callback> managed::Object* CallbackMarkOf()
 {
-    if (FernNewsBridge::showHandler != nullptr)
-        FernNewsBridge::showHandler->Invoke(muteAudio);
-}
-
-void DismissTrampoline(bool positiveActionTaken)
-{
-    if (FernNewsBridge::dismissHandler != nullptr)
-        FernNewsBridge::dismissHandler->Invoke(positiveActionTaken);
+    auto* attribute = managed::New<managed::MonoPInvokeCallbackAttribute>();
+    attribute->Construct(static_cast<managed::SystemType*>(managed::ClassOf<Callback>()->GetSystemType()));
+    return attribute;
 }
 
 const char* TypeNameOf(managed::Object* object)
@@ -79,13 +76,16 @@ void FernNewsBridge::StartSession()
 
 void FernNewsBridge::StartSessionWithViewController(void* viewController)
 {
-    // Kept in static fields: the native side must never call a handler the collector took.
+    // Kept in static fields: the native side only gets function pointers, and a handler must not
+    // go to the collector while the client can still call it.
     const managed::Class* self = managed::ClassOf<FernNewsBridge>();
     showHandler = static_cast<ShowCallback*>(managed::CreateDelegate(managed::ClassOf<ShowCallback>(), nullptr,
         self->FindMethod("OnWillShowCreative", 1, managed::kSearchStaticOnly)));
     dismissHandler = static_cast<DismissCallback*>(managed::CreateDelegate(managed::ClassOf<DismissCallback>(), nullptr,
         self->FindMethod("OnDidDismissCreative", 1, managed::kSearchStaticOnly)));
-    FNBridgeStartSession(static_cast<ViewController*>(viewController), &ShowTrampoline, &DismissTrampoline);
+    FNBridgeStartSession(static_cast<ViewController*>(viewController),
+        managed::Marshal::GetFunctionPointerForDelegate<void(bool)>(showHandler),
+        managed::Marshal::GetFunctionPointerForDelegate<void(bool)>(dismissHandler));
 }
 
 bool FernNewsBridge::IsNewsNotification(RadirEngine::iOS::RemoteNotification* notification)
@@ -243,8 +243,12 @@ RADIR_MANAGED_CLASS(FernNewsBridge, RadirEngine::MonoBehaviour, "", "FernNewsBri
     RADIR_METHOD(IsNewsNotification);
     RADIR_METHOD(HandleRemoteNotification);
     RADIR_METHOD(SetPushToken);
-    RADIR_METHOD(OnWillShowCreative).Private();
-    RADIR_METHOD(OnDidDismissCreative).Private();
+    RADIR_METHOD(OnWillShowCreative)
+        .Private()
+        .Attribute<managed::MonoPInvokeCallbackAttribute>(&CallbackMarkOf<ShowCallback>);
+    RADIR_METHOD(OnDidDismissCreative)
+        .Private()
+        .Attribute<managed::MonoPInvokeCallbackAttribute>(&CallbackMarkOf<DismissCallback>);
     RADIR_METHOD(ShowCreative);
     RADIR_METHOD_AS("ShowCreative", &FernNewsBridge::ShowCreativeExplicit);
     RADIR_METHOD(ShowMoreGames);

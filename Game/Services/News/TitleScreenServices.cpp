@@ -31,6 +31,10 @@ void PlayClick()
 
 void TitleScreenServices::Awake()
 {
+    // The title screen is laid out with a reference into the scene the game starts from; without
+    // it the screen was opened on its own, which is worth a line but no reason to stop.
+    if (!NewsTargetAlive(firstSceneReference))
+        NewsLog(kMissingFirstSceneText);
     StartCoroutine(NotificationLoop());
 }
 

@@ -26,8 +26,9 @@ struct TitleScreenServices : RadirEngine::MonoBehaviour
     static constexpr float kNotificationInterval = 5.0f;
     static constexpr float kNewsOfferDelay = 1.0f;
     static constexpr float kSceneFade = 0.4f;
+    static constexpr const char* kMissingFirstSceneText = "TitleScreenServices: no first scene reference";
 
-    RadirEngine::MonoBehaviour* firstSceneReference; // only checked to be there
+    RadirEngine::MonoBehaviour* firstSceneReference; // checked at wake
     RadirEngine::UI::Selectable* gameCenterButton;
     RadirEngine::UI::Selectable* recordingButton;
     bool tokenSent;

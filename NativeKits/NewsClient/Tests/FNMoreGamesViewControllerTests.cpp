@@ -27,9 +27,12 @@ TEST_F(FNMoreGamesPage, ProgressCreepsByAThirdAndAHalfUpTo95)
     EXPECT_FALSE(m_Page->progressIndicator().hidden);
     std::vector<float> seen;
     int ticks = 0;
+    ASSERT_EQ(ScheduledTimer::Scheduled().size(), 1u);
+    EXPECT_DOUBLE_EQ(ScheduledTimer::Scheduled()[0]->GetInterval(), 0.1);
+    EXPECT_TRUE(ScheduledTimer::Scheduled()[0]->Repeats());
     while (m_Page->fakeProgressTimerRunning() && ticks < 20)
     {
-        m_Page->incrementProgress();
+        ScheduledTimer::FireAll();
         seen.push_back(m_Page->progressIndicator().progress);
         ++ticks;
     }
@@ -39,14 +42,26 @@ TEST_F(FNMoreGamesPage, ProgressCreepsByAThirdAndAHalfUpTo95)
     EXPECT_FLOAT_EQ(seen[1], 0.091125f);
     EXPECT_FLOAT_EQ(seen.back(), 0.95f);
 
-    // A frame starting to load starts again from 0.05; the load finishing fills the bar.
+    EXPECT_TRUE(ScheduledTimer::Scheduled().empty());
+
+    // A frame starting to load starts again from 0.05 with one timer; the load finishing fills
+    // the bar and stops it.
     m_Page->webViewDidStartLoad();
-    m_Page->incrementProgress();
+    ScheduledTimer::FireAll();
     m_Page->webViewDidStartLoad();
     EXPECT_FLOAT_EQ(m_Page->progressIndicator().progress, 0.05f);
+    EXPECT_EQ(ScheduledTimer::Scheduled().size(), 1u) << "a restart leaves one running timer";
     m_Page->webViewDidFinishLoad();
     EXPECT_FLOAT_EQ(m_Page->progressIndicator().progress, 1.0f);
     EXPECT_FALSE(m_Page->fakeProgressTimerRunning());
+    EXPECT_EQ(ScheduledTimer::FireAll(), 0);
+    EXPECT_FLOAT_EQ(m_Page->progressIndicator().progress, 1.0f);
+
+    // A page that goes mid-load takes its timer with it.
+    m_Page->webViewDidStartLoad();
+    DismissPresentedViewController(&m_Controller, false);
+    m_Page.reset();
+    EXPECT_TRUE(ScheduledTimer::Scheduled().empty());
 }
 
 TEST_F(FNMoreGamesPage, SocialLinksOpenTheirApplicationsWhenInstalled)

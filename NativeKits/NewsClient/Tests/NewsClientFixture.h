@@ -11,6 +11,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/AppKit/PreferenceStore.h"
+#include "Platform/AppKit/ScheduledTimer.h"
 #include "Platform/AppKit/SharedURLCache.h"
 #include "Platform/AppKit/Tests/DrainMainQueue.h"
 #include "Platform/AppKit/UI/ApplicationInterface.h"
@@ -78,6 +79,7 @@ protected:
         ClearBundleInfo();
         ClearOpenedURLs();
         ClearPlatformInstalledSchemes();
+        ScheduledTimer::InvalidateAll();
         ResetViewPresentationsForTesting();
         ResetViewAnimationsForTesting();
         ResetApplicationInterface();

@@ -1,8 +1,10 @@
 #include "Platform/ScriptingRuntime/Tests/TestClasses.h"
 
-#include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/MonoPInvokeCallbackAttribute.h"
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/ThreadRecord.h"
 
 #include <mutex>
 #include <set>
@@ -204,6 +206,35 @@ RADIR_MANAGED_CLASS(JumpCall, managed::MulticastDelegate, "RuntimeTests", "JumpC
     RADIR_METHOD(Invoke);
 }
 
+int32_t NativeCallbackProbe::Doubled(int32_t height)
+{
+    lastCallAttached = managed::ThreadRecord::Current() != nullptr;
+    return height * 2;
+}
+
+int32_t NativeCallbackProbe::Unmarked(int32_t height)
+{
+    return height;
+}
+
+int32_t NativeCallbackProbe::Failing(int32_t)
+{
+    managed::RaiseInvalidOperation("the probe fails");
+}
+
+int32_t NativeCallbackProbe::Bound(int32_t height)
+{
+    return height;
+}
+
+RADIR_MANAGED_CLASS(NativeCallbackProbe, managed::Object, "RuntimeTests", "NativeCallbackProbe")
+{
+    RADIR_METHOD(Doubled).Attribute<managed::MonoPInvokeCallbackAttribute>();
+    RADIR_METHOD(Unmarked);
+    RADIR_METHOD(Failing).Attribute<managed::MonoPInvokeCallbackAttribute>();
+    RADIR_METHOD(Bound).Attribute<managed::MonoPInvokeCallbackAttribute>();
+}
+
 RADIR_MANAGED_CLASS(Unlisted, managed::Object, "RuntimeTests", "Unlisted") { }
 
 RADIR_MANAGED_CLASS(Stored, managed::Object, "RuntimeTests", "Stored")
@@ -236,10 +267,9 @@ RADIR_MANAGED_CLASS(NotStored, managed::Object, "RuntimeTests", "NotStored")
     RADIR_FIELD(count);
 }
 
-const managed::ImageDefinition kFirstImage
-    = managed::MakeImageDefinition<SampleAttribute, OtherAttribute, Vector2, Label, Mood, IGreeter, Animal, Dog, Puppy,
-        Kennel, Kennel::Door, Tracked, DuplicateFirst, JumpCall, Stored, StoredElsewhere, NotStored>(
-        "RuntimeTests.dll");
+const managed::ImageDefinition kFirstImage = managed::MakeImageDefinition<SampleAttribute, OtherAttribute, Vector2,
+    Label, Mood, IGreeter, Animal, Dog, Puppy, Kennel, Kennel::Door, Tracked, DuplicateFirst, JumpCall,
+    NativeCallbackProbe, Stored, StoredElsewhere, NotStored>("RuntimeTests.dll");
 const managed::ImageDefinition kSecondImage = managed::MakeImageDefinition<Duplicate>("RuntimeTestsExtra.dll");
 
 } // namespace RuntimeTests

@@ -128,6 +128,19 @@ struct JumpCall : managed::MulticastDelegate
 };
 RADIR_MANAGED_TYPE(JumpCall);
 
+// Static methods that native code calls back through converted delegates.
+struct NativeCallbackProbe : managed::Object
+{
+    // Whether the thread of the last marked call was attached to the runtime during it.
+    static inline std::atomic<bool> lastCallAttached {false};
+
+    static int32_t Doubled(int32_t height);
+    static int32_t Unmarked(int32_t height);
+    static int32_t Failing(int32_t height);
+    int32_t Bound(int32_t height);
+};
+RADIR_MANAGED_TYPE(NativeCallbackProbe);
+
 // Lives in the second image; also declared (by name) in the first.
 struct Duplicate : managed::Object
 {
