@@ -102,16 +102,6 @@ uint32_t EngineFramebuffer(const RadirDisplaySurfaceGLES* surface)
                                           : surface->systemFramebuffer;
 }
 
-RenderSurfaceDesc TargetDesc(const RadirDisplaySurfaceGLES* surface)
-{
-    return RenderSurfaceDesc {surface->targetWidth, surface->targetHeight, 1, surface->sampleCount, 1};
-}
-
-RenderSurfaceDesc SystemDesc(const RadirDisplaySurfaceGLES* surface)
-{
-    return RenderSurfaceDesc {surface->systemWidth, surface->systemHeight, 1, 1, 1};
-}
-
 void MultisampleStorage(const RadirDisplaySurfaceGLES* surface, GLenum format)
 {
     const HostGLEntryPoints& gl = GL();
@@ -131,13 +121,6 @@ void Discard(const RadirDisplaySurfaceGLES* surface, GLenum target, GLsizei coun
         GLES_CHK(gl.InvalidateFramebuffer(target, count, attachments));
     else if (s_Capabilities.discardSupported && gl.DiscardFramebufferEXT != nullptr)
         GLES_CHK(gl.DiscardFramebufferEXT(target, count, attachments));
-}
-
-void DestroyEngineSurface(RenderSurfaceBase*& surface)
-{
-    if (surface != nullptr)
-        HostApiDestroyRenderSurface(surface);
-    surface = nullptr;
 }
 
 void ResolveMSAA(RadirDisplaySurfaceGLES* surface)
@@ -480,7 +463,7 @@ void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
         texture = surface->targetColorTexture;
         renderbuffer = 0;
     }
-    const RenderSurfaceDesc target = TargetDesc(surface);
+    const RenderSurfaceDesc target = TargetSurfaceDesc(surface);
     surface->engineColorBuffer = HostApiCreateRenderSurfaceGLES(
         surface->engineColorBuffer, true, texture, renderbuffer, surface->colorFormat, target);
     surface->engineDepthBuffer = surface->depthRenderbuffer != 0
@@ -494,7 +477,7 @@ void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
     DestroyEngineSurface(surface->resolvedColorBuffer);
     if (surface->msaaFramebuffer != 0 || surface->targetFramebuffer != 0)
     {
-        const RenderSurfaceDesc system = SystemDesc(surface);
+        const RenderSurfaceDesc system = SystemSurfaceDesc(surface);
         surface->systemColorBuffer = HostApiCreateRenderSurfaceGLES(
             nullptr, true, 0, surface->systemColorRenderbuffer, surface->colorFormat, system);
         surface->systemDepthBuffer = HostApiCreateDummyRenderSurface(nullptr, false, system);
@@ -529,10 +512,7 @@ void PreparePresentGLES(RadirDisplaySurfaceGLES* surface)
             HostApiCaptureScreenshot();
         }
     }
-    const RadirAppController* controller = GetAppController();
-    RenderPluginDelegate* delegate = controller != nullptr ? controller->RenderDelegate() : nullptr;
-    if (delegate != nullptr && delegate->onFrameResolved)
-        delegate->onFrameResolved();
+    SendFrameResolved();
 
     if (surface->targetColorTexture != 0)
     {
@@ -575,3 +555,28 @@ bool IsSurfaceCompleteGLES(const RadirDisplaySurfaceGLES* surface)
 void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* /*surface*/) { }
 
 void EndFrameRenderingGLES(RadirDisplaySurfaceGLES* /*surface*/) { }
+
+RenderSurfaceDesc TargetSurfaceDesc(const RadirDisplaySurfaceBase* surface)
+{
+    return RenderSurfaceDesc {surface->targetWidth, surface->targetHeight, 1, surface->sampleCount, 1};
+}
+
+RenderSurfaceDesc SystemSurfaceDesc(const RadirDisplaySurfaceBase* surface)
+{
+    return RenderSurfaceDesc {surface->systemWidth, surface->systemHeight, 1, 1, 1};
+}
+
+void DestroyEngineSurface(RenderSurfaceBase*& surface)
+{
+    if (surface != nullptr)
+        HostApiDestroyRenderSurface(surface);
+    surface = nullptr;
+}
+
+void SendFrameResolved()
+{
+    const RadirAppController* controller = GetAppController();
+    RenderPluginDelegate* delegate = controller != nullptr ? controller->RenderDelegate() : nullptr;
+    if (delegate != nullptr && delegate->onFrameResolved)
+        delegate->onFrameResolved();
+}

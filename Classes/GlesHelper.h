@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Platform/iOS/HostApiSurfaces.h"
+
 #include <cstdint>
 
 class DrawableLayer;
@@ -112,3 +114,11 @@ void CheckGLESError(const char* file, int line);
 uint32_t GetTextureBinding2DGLES();
 void BindTexture2DGLES(uint32_t name);
 void SetTexParameter2DGLES(uint32_t parameter, int value);
+
+// Shared by both forms of the surface: the descriptions of the target (target size, sample count)
+// and of the system buffers (layer size, one sample), the engine-surface release, and the render
+// delegate's notice that the frame's colour is final.
+RenderSurfaceDesc TargetSurfaceDesc(const RadirDisplaySurfaceBase* surface);
+RenderSurfaceDesc SystemSurfaceDesc(const RadirDisplaySurfaceBase* surface);
+void DestroyEngineSurface(RenderSurfaceBase*& surface);
+void SendFrameResolved();
