@@ -71,6 +71,14 @@ MetalFinalBlitState& FinalBlit()
     static MetalFinalBlitState s_State;
     return s_State;
 }
+
+// The copy remembers the surface it last drew into; a destroyed one must not be read again.
+void DestroySystemColorBuffer(RadirDisplaySurfaceMTL* surface)
+{
+    if (FinalBlit().target == surface->systemColorBuffer)
+        FinalBlit().target = nullptr;
+    DestroyEngineSurface(surface->systemColorBuffer);
+}
 } // namespace
 
 void InitRenderingMTL()
@@ -165,7 +173,7 @@ void BuildEngineBuffersMTL(RadirDisplaySurfaceMTL* surface)
     }
     else
     {
-        DestroyEngineSurface(surface->systemColorBuffer);
+        DestroySystemColorBuffer(surface);
         DestroyEngineSurface(surface->systemDepthBuffer);
     }
 }
@@ -173,7 +181,7 @@ void BuildEngineBuffersMTL(RadirDisplaySurfaceMTL* surface)
 void ReleaseEngineBuffersMTL(RadirDisplaySurfaceMTL* surface)
 {
     DestroyEngineSurface(surface->engineColorBuffer);
-    DestroyEngineSurface(surface->systemColorBuffer);
+    DestroySystemColorBuffer(surface);
     DestroyEngineSurface(surface->engineDepthBuffer);
     DestroyEngineSurface(surface->systemDepthBuffer);
 }

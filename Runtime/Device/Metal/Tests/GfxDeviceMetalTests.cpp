@@ -3,8 +3,6 @@
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
-MetalDeviceTest* MetalDeviceTest::s_Current = nullptr;
-
 namespace
 {
 void ExpectRect(const mtl::EncodedCall& call, double x, double y, double width, double height)

@@ -1,0 +1,260 @@
+#include "Classes/DisplayManager.h"
+#include "Classes/HostState.h"
+#include "Classes/MetalHelper.h"
+#include "Classes/UI/RadirRenderingView.h"
+#include "Platform/AppKit/UI/Screen.h"
+#include "Platform/MetalFake/MetalLayer.h"
+#include "Runtime/Device/Metal/Tests/MetalTestDevice.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
+
+namespace
+{
+// The Metal stand-in as the host's device with Metal selected, and a display surface over a
+// 64 x 48 layer of that device, as the display connection allocates it.
+class MetalHelperTest : public MetalDeviceTest
+{
+public:
+    static inline MetalHelperTest* s_Helper = nullptr;
+
+protected:
+    void SetUp() override
+    {
+        MetalDeviceTest::SetUp();
+        s_Helper = this;
+        m_SavedCallbacks = GetHostCallbacks();
+        HostCallbacks callbacks = m_SavedCallbacks;
+        callbacks.selectedRenderingApi = [] { return int(apiMetal); };
+        callbacks.getMetalDevice = []() -> void* { return s_Helper->m_Metal.get(); };
+        SetHostCallbacks(callbacks);
+        m_SavedState = GetHostState();
+        InitRenderingMTL();
+        // The device's frame start refreshes its default surfaces from the display's buffers.
+        MetalHostHooks hooks = Hooks();
+        hooks.getMainDisplaySurfaces = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
+        {
+            color = s_Helper->m_Surface.engineColorBuffer;
+            depth = s_Helper->m_Surface.engineDepthBuffer;
+        };
+        SetMetalHostHooks(hooks);
+        m_Layer.drawableWidth = 64;
+        m_Layer.drawableHeight = 48;
+        m_Surface.layer = &m_Layer;
+        m_Surface.device = m_Metal.get();
+        m_Surface.commandQueue = m_Queue;
+        m_Surface.api = apiMetal;
+        m_Surface.systemWidth = 64;
+        m_Surface.systemHeight = 48;
+        m_Surface.targetWidth = 64;
+        m_Surface.targetHeight = 48;
+    }
+
+    void TearDown() override
+    {
+        ReleaseSystemSurfaceMTL(&m_Surface);
+        ReleaseTargetSurfaceMTL(&m_Surface);
+        ReleaseDepthSurfaceMTL(&m_Surface);
+        ReleaseEngineBuffersMTL(&m_Surface);
+        EndFrameRenderingMTL(&m_Surface);
+        GetHostState() = m_SavedState;
+        SetHostCallbacks(m_SavedCallbacks);
+        s_Helper = nullptr;
+        MetalDeviceTest::TearDown();
+    }
+
+    void BuildAll()
+    {
+        BuildSystemSurfaceMTL(&m_Surface);
+        BuildTargetSurfaceMTL(&m_Surface);
+        BuildDepthSurfaceMTL(&m_Surface);
+        BuildEngineBuffersMTL(&m_Surface);
+    }
+
+    // One host frame: drawable, device frame, a clear, prepare-present and present, commit.
+    mtl::CommandBufferRef RunFrame()
+    {
+        StartFrameRenderingMTL(&m_Surface);
+        MetalFrameStart(m_Surface.engineColorBuffer, m_Surface.engineDepthBuffer);
+        m_Device->BeginFrame();
+        m_Device->Clear(1, ColorRGBAf {1, 0, 0, 1}, 1.0f, 0, m_PassContext);
+        m_Device->EnsureRenderPass();
+        m_Device->EndRenderPass();
+        PreparePresentMTL(&m_Surface);
+        PresentMTL(&m_Surface);
+        EndFrameRenderingMTL(&m_Surface);
+        mtl::CommandBufferRef commands = MetalFrameEnd();
+        if (commands != nullptr)
+            commands->commit();
+        return commands;
+    }
+
+    static RenderSurfaceMetal* Metal(RenderSurfaceBase* surface) { return AsMetalSurface(surface); }
+
+    mtl::MetalLayer m_Layer;
+    RadirDisplaySurfaceMTL m_Surface {};
+    HostCallbacks m_SavedCallbacks;
+    HostState m_SavedState {};
+};
+
+} // namespace
+
+TEST_F(MetalHelperTest, WithoutTargetOrMSAATheEngineRendersIntoEachFramesDrawable)
+{
+    BuildAll();
+    EXPECT_EQ(m_Surface.targetColorRT, nullptr);
+    EXPECT_EQ(m_Surface.systemColorBuffer, nullptr);
+    EXPECT_EQ(m_Surface.systemDepthBuffer, nullptr);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        StartFrameRenderingMTL(&m_Surface);
+        ASSERT_NE(m_Surface.drawable, nullptr);
+        const mtl::TextureRef drawableTexture = m_Surface.drawable->texture();
+        EXPECT_EQ(Metal(m_Surface.engineColorBuffer)->texture, drawableTexture);
+        EndFrameRenderingMTL(&m_Surface);
+        EXPECT_EQ(m_Surface.drawable, nullptr);
+        EXPECT_EQ(m_Surface.systemColorTexture, nullptr);
+    }
+
+    const mtl::CommandBufferRef commands = RunFrame();
+    ASSERT_NE(commands, nullptr);
+    // The frame's one pass drew into the drawable itself; there is no copy at present.
+    ASSERT_EQ(commands->renderEncoders.size(), 1u);
+    ASSERT_EQ(commands->presented.size(), 1u);
+    EXPECT_EQ(commands->renderEncoders[0]->pass.colorAttachments[0].texture, commands->presented[0]->texture());
+    EXPECT_TRUE(commands->committed);
+}
+
+TEST_F(MetalHelperTest, ASeparateTargetIsCopiedIntoTheDrawableBeforeItIsPresented)
+{
+    m_Surface.targetWidth = 32;
+    m_Surface.targetHeight = 24;
+    BuildAll();
+    ASSERT_NE(m_Surface.targetColorRT, nullptr);
+    EXPECT_EQ(m_Surface.targetColorRT->label, "targetColorRT");
+    EXPECT_EQ(m_Surface.targetColorRT->width(), 32);
+    EXPECT_EQ(Metal(m_Surface.engineColorBuffer)->texture, m_Surface.targetColorRT);
+    ASSERT_NE(m_Surface.systemColorBuffer, nullptr);
+    ASSERT_NE(m_Surface.systemDepthBuffer, nullptr);
+
+    const mtl::CommandBufferRef commands = RunFrame();
+    ASSERT_NE(commands, nullptr);
+    ASSERT_EQ(commands->renderEncoders.size(), 2u);
+    ASSERT_EQ(commands->presented.size(), 1u);
+    const mtl::TextureRef drawableTexture = commands->presented[0]->texture();
+    EXPECT_EQ(commands->renderEncoders[0]->pass.colorAttachments[0].texture, m_Surface.targetColorRT);
+    const mtl::RenderCommandEncoder& blit = *commands->renderEncoders[1];
+    EXPECT_EQ(blit.pass.colorAttachments[0].texture, drawableTexture);
+    ASSERT_EQ(blit.Count("setFragmentTexture"), 1);
+    EXPECT_EQ(blit.CallsNamed("setFragmentTexture")[0].object, m_Surface.targetColorRT.get());
+    EXPECT_EQ(blit.Count("drawIndexedPrimitives"), 1);
+}
+
+TEST_F(MetalHelperTest, MultisampledRenderingResolvesIntoTheTargetOrTheDrawable)
+{
+    m_Surface.sampleCount = 4;
+    BuildAll();
+    ASSERT_NE(m_Surface.targetAAColorRT, nullptr);
+    EXPECT_EQ(m_Surface.targetAAColorRT->desc.textureType, mtl::kTextureType2DMultisample);
+    EXPECT_EQ(m_Surface.targetAAColorRT->sampleCount(), 4);
+    EXPECT_EQ(m_Surface.targetAAColorRT->label, "targetAAColorRT");
+    StartFrameRenderingMTL(&m_Surface);
+    ASSERT_NE(m_Surface.systemColorTexture, nullptr);
+    EXPECT_EQ(Metal(m_Surface.engineColorBuffer)->texture, m_Surface.targetAAColorRT);
+    EXPECT_EQ(Metal(m_Surface.engineColorBuffer)->secondTexture, m_Surface.systemColorTexture);
+    EndFrameRenderingMTL(&m_Surface);
+
+    m_Surface.targetWidth = 32;
+    m_Surface.targetHeight = 24;
+    BuildTargetSurfaceMTL(&m_Surface);
+    BuildEngineBuffersMTL(&m_Surface);
+    EXPECT_EQ(Metal(m_Surface.engineColorBuffer)->texture, m_Surface.targetAAColorRT);
+    EXPECT_EQ(Metal(m_Surface.engineColorBuffer)->secondTexture, m_Surface.targetColorRT);
+    // The copy at present samples the resolved target, never the multisampled texture.
+    const mtl::CommandBufferRef commands = RunFrame();
+    ASSERT_NE(commands, nullptr);
+    const mtl::RenderCommandEncoder& blit = *commands->renderEncoders.back();
+    ASSERT_EQ(blit.Count("setFragmentTexture"), 1);
+    EXPECT_EQ(blit.CallsNamed("setFragmentTexture")[0].object, m_Surface.targetColorRT.get());
+}
+
+TEST_F(MetalHelperTest, PixelFormatsFollowSRGBButACacheTargetStaysPlain)
+{
+    struct Case
+    {
+        int32_t srgb;
+        int32_t useTextureCache;
+        uint64_t layerFormat;
+        uint64_t targetFormat;
+    };
+    const Case cases[] = {
+        {0, 0, mtl::kPixelFormatBGRA8Unorm, mtl::kPixelFormatBGRA8Unorm},
+        {1, 0, mtl::kPixelFormatBGRA8Unorm_sRGB, mtl::kPixelFormatBGRA8Unorm_sRGB},
+        {1, 1, mtl::kPixelFormatBGRA8Unorm_sRGB, mtl::kPixelFormatBGRA8Unorm},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "srgb " << c.srgb << " cache " << c.useTextureCache);
+        m_Surface.srgb = c.srgb;
+        m_Surface.useTextureCache = c.useTextureCache;
+        // A separate target without the cache; the cache always makes one.
+        m_Surface.targetWidth = c.useTextureCache != 0 ? 64 : 32;
+        BuildSystemSurfaceMTL(&m_Surface);
+        BuildTargetSurfaceMTL(&m_Surface);
+        EXPECT_EQ(m_Layer.pixelFormat, c.layerFormat);
+        EXPECT_EQ(m_Surface.colorFormat, c.layerFormat);
+        ASSERT_NE(m_Surface.targetColorRT, nullptr);
+        EXPECT_EQ(m_Surface.targetColorRT->pixelFormat(), c.targetFormat);
+        EXPECT_EQ(m_Surface.cvTextureCache != nullptr, c.useTextureCache != 0);
+    }
+    EXPECT_FALSE(m_Layer.framebufferOnly);
+    EXPECT_FALSE(m_Layer.presentsWithTransaction);
+    EXPECT_TRUE(m_Layer.drawsAsynchronously);
+    EXPECT_EQ(m_Layer.device, m_Metal.get());
+    EXPECT_EQ(m_Layer.backgroundColor[3], 1.0f);
+}
+
+TEST_F(MetalHelperTest, DepthAndStencilTexturesAreBuiltEvenWithoutDepthAndStencil)
+{
+    m_Surface.noDepthAndStencil = 1;
+    for (int32_t samples : {0, 4})
+    {
+        SCOPED_TRACE(samples);
+        m_Surface.sampleCount = samples;
+        BuildDepthSurfaceMTL(&m_Surface);
+        ASSERT_NE(m_Surface.depthTexture, nullptr);
+        ASSERT_NE(m_Surface.stencilTexture, nullptr);
+        EXPECT_EQ(m_Surface.depthTexture->pixelFormat(), uint64_t(mtl::kPixelFormatDepth32Float));
+        EXPECT_EQ(m_Surface.stencilTexture->pixelFormat(), uint64_t(mtl::kPixelFormatStencil8));
+        EXPECT_EQ(m_Surface.depthTexture->sampleCount(), samples > 1 ? samples : 1);
+        EXPECT_EQ(m_Surface.depthTexture->desc.textureType,
+            samples > 1 ? mtl::kTextureType2DMultisample : mtl::kTextureType2D);
+    }
+    BuildEngineBuffersMTL(&m_Surface);
+    EXPECT_EQ(Metal(m_Surface.engineDepthBuffer)->texture, m_Surface.depthTexture);
+    EXPECT_EQ(Metal(m_Surface.engineDepthBuffer)->secondTexture, m_Surface.stencilTexture);
+}
+
+TEST_F(MetalHelperTest, AFrameWithoutADrawableRendersNowhereAndTheNextAsksAgain)
+{
+    m_Surface.targetWidth = 32;
+    BuildAll();
+    m_Layer.drawablesLeft = 0;
+    mtl::CommandBufferRef commands = RunFrame();
+    ASSERT_NE(commands, nullptr);
+    EXPECT_TRUE(commands->presented.empty());
+    // Only the engine's own pass: no copy into a drawable that is not there.
+    EXPECT_EQ(commands->renderEncoders.size(), 1u);
+
+    m_Layer.drawablesLeft = -1;
+    m_Layer.drawablesHaveTextures = false;
+    commands = RunFrame();
+    ASSERT_NE(commands, nullptr);
+    EXPECT_EQ(commands->renderEncoders.size(), 1u);
+
+    m_Layer.drawablesHaveTextures = true;
+    commands = RunFrame();
+    ASSERT_NE(commands, nullptr);
+    EXPECT_EQ(commands->presented.size(), 1u);
+    EXPECT_EQ(m_Layer.drawablesGiven, 2);
+}
