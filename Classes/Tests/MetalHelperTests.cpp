@@ -3,6 +3,7 @@
 #include "Classes/MetalHelper.h"
 #include "Classes/UI/RadirRenderingView.h"
 #include "Platform/AppKit/UI/Screen.h"
+#include "Platform/AppKit/UI/Window.h"
 #include "Platform/MetalFake/MetalLayer.h"
 #include "Runtime/Device/Metal/Tests/MetalTestDevice.h"
 #include "Runtime/Platform/iOS/HostCallbacks.h"
@@ -257,4 +258,129 @@ TEST_F(MetalHelperTest, AFrameWithoutADrawableRendersNowhereAndTheNextAsksAgain)
     ASSERT_NE(commands, nullptr);
     EXPECT_EQ(commands->presented.size(), 1u);
     EXPECT_EQ(m_Layer.drawablesGiven, 2);
+}
+
+namespace
+{
+// The display manager under Metal: the main screen's connection over a rendering view of its
+// own, and a second screen of 80 x 60 points at 2x.
+class MetalDisplayTest : public MetalHelperTest
+{
+protected:
+    void SetUp() override
+    {
+        MetalHelperTest::SetUp();
+        DisplayManager::Shutdown();
+        m_Screen = Screen::Connect(80, 60, 2.0);
+        const Rect bounds = Screen::MainScreen()->Bounds();
+        m_Window = std::make_unique<Window>(bounds);
+        m_View = std::make_unique<RadirRenderingView>(bounds);
+        m_View->SetContentScaleFactor(ScreenScaleForScreen(Screen::MainScreen()));
+        DisplayManager::Instance().MainDisplay()->CreateWithWindowAndView(m_Window.get(), m_View.get());
+        MetalHostHooks hooks = Hooks();
+        hooks.getCommandQueue = [] { return HostGetMetalCommandQueue(); };
+        hooks.getScreenSize = [](uint32_t& width, uint32_t& height) { HostScreenSize(width, height); };
+        hooks.startFrameRendering = [] { StartFrameRenderingOnDisplays(); };
+        hooks.getMainDisplaySurfaces
+            = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth) { HostGetMainDisplaySurfaces(color, depth); };
+        hooks.present = [](const RadirFrameStats&) { DisplayManager::Instance().Present(); };
+        SetMetalHostHooks(hooks);
+    }
+
+    void TearDown() override
+    {
+        Screen::Disconnect(m_Screen);
+        DisplayManager::Shutdown();
+        MetalHelperTest::TearDown();
+    }
+
+    DisplayConnection& Main() { return *DisplayManager::Instance().MainDisplay(); }
+
+    Screen* m_Screen = nullptr;
+    std::unique_ptr<Window> m_Window;
+    std::unique_ptr<RadirRenderingView> m_View;
+};
+} // namespace
+
+TEST_F(MetalDisplayTest, ASecondScreenGetsAMetalSurfaceOnceAndActivatingAgainRebuildsNothing)
+{
+    DisplayConnection* display = DisplayManager::Instance().Display(m_Screen);
+    ActivateDisplay(display);
+    ASSERT_NE(display->Surface(), nullptr);
+    RadirDisplaySurfaceMTL* surface = display->SurfaceMTL();
+    EXPECT_EQ(surface->api, apiMetal);
+    EXPECT_EQ(surface->device, m_Metal.get());
+    ASSERT_NE(surface->commandQueue, nullptr);
+    ASSERT_NE(surface->layer, nullptr);
+    EXPECT_EQ(surface->layer->device, m_Metal.get());
+    EXPECT_EQ(surface->systemWidth, 160u);
+    EXPECT_EQ(surface->targetHeight, 120u);
+    EXPECT_EQ(surface->depthTexture->width(), 160);
+    EXPECT_TRUE(display->IsSurfaceBuilt());
+
+    const mtl::Texture* depth = surface->depthTexture.get();
+    const RenderSurfaceBase* engineColor = surface->engineColorBuffer;
+    const int drawables = surface->layer->drawablesGiven;
+    ActivateDisplay(display);
+    EXPECT_EQ(surface->depthTexture.get(), depth);
+    EXPECT_EQ(surface->engineColorBuffer, engineColor);
+    EXPECT_EQ(surface->layer->drawablesGiven, drawables) << "the main display's frame is not restarted";
+}
+
+TEST_F(MetalDisplayTest, TheDeviceReachesTheMainDisplaysQueueScreenAndSurfacesThroughTheHost)
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    HostScreenSize(width, height);
+    EXPECT_EQ(width, uint32_t(Main().ScreenWidth()));
+    EXPECT_EQ(height, uint32_t(Main().ScreenHeight()));
+    EXPECT_GT(width, 0u);
+    EXPECT_EQ(HostGetMetalCommandQueue(), nullptr) << "no surface yet";
+
+    RenderingSurfaceParams params = {};
+    params.renderWidth = -1;
+    params.renderHeight = -1;
+    Main().RecreateSurface(params);
+    RadirDisplaySurfaceMTL* surface = Main().SurfaceMTL();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(HostGetMetalCommandQueue(), surface->commandQueue.get());
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+    HostGetMainDisplaySurfaces(color, depth);
+    EXPECT_EQ(color, surface->engineColorBuffer);
+    EXPECT_EQ(depth, surface->engineDepthBuffer);
+    ASSERT_NE(color, nullptr);
+}
+
+TEST_F(MetalDisplayTest, AHostFrameRendersIntoTheMainDrawableAndPresentsItOnTheFramesCommandBuffer)
+{
+    RenderingSurfaceParams params = {};
+    params.renderWidth = 100; // a separate target: the drawable gets the final copy
+    params.renderHeight = -1;
+    Main().RecreateSurface(params);
+    RadirDisplaySurfaceMTL* surface = Main().SurfaceMTL();
+    ASSERT_NE(surface->targetColorRT, nullptr);
+
+    // The host's frame order: the device starts the displays' frame from its own frame start.
+    MetalFrameStart(surface->engineColorBuffer, surface->engineDepthBuffer);
+    m_Device->BeginFrame();
+    ASSERT_NE(surface->drawable, nullptr);
+    const mtl::DrawableRef drawable = surface->drawable;
+    EXPECT_EQ(surface->layer->drawablesGiven, 1) << "one drawable per frame";
+    m_Device->Clear(1, ColorRGBAf {0, 1, 0, 1}, 1.0f, 0, m_PassContext);
+    m_Device->EnsureRenderPass();
+    m_Device->PresentFrame();
+    DisplayManager::Instance().EndFrameRendering();
+    EXPECT_EQ(surface->drawable, nullptr);
+    const mtl::CommandBufferRef commands = MetalFrameEnd();
+    ASSERT_NE(commands, nullptr);
+    commands->commit();
+
+    const std::vector<mtl::CommandBufferRef>& made = surface->commandQueue->made;
+    EXPECT_NE(std::find(made.begin(), made.end(), commands), made.end()) << "from the main display's queue";
+    ASSERT_EQ(commands->presented.size(), 1u);
+    EXPECT_EQ(commands->presented[0], drawable);
+    ASSERT_EQ(commands->renderEncoders.size(), 2u);
+    EXPECT_EQ(commands->renderEncoders[0]->pass.colorAttachments[0].texture, surface->targetColorRT);
+    EXPECT_EQ(commands->renderEncoders[1]->pass.colorAttachments[0].texture, drawable->texture());
 }
