@@ -319,25 +319,11 @@ void ReleaseSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface)
 namespace
 {
 // The target over a pixel buffer through a texture cache; without a cache, or when the cache
-// makes no texture, the cache is dropped and the target is an ordinary texture.
+// makes no texture, the target is an ordinary texture.
 void BuildCacheTargetTexture(RadirDisplaySurfaceGLES* surface)
 {
-    TextureCache* cache = CreateCVTextureCache();
-    if (cache == nullptr)
-        return;
-    PixelBuffer* pixels = nullptr;
-    CacheTexture* texture = CreateTextureWithPixelBuffer(cache, surface->targetWidth, surface->targetHeight, &pixels);
-    if (texture == nullptr)
-    {
-        if (pixels != nullptr)
-            pixels->Release();
-        ReleaseCVTextureCache(cache);
-        return;
-    }
-    surface->cvTextureCache = cache;
-    surface->cvPixelBuffer = pixels;
-    surface->cvTextureCacheTexture = texture;
-    surface->targetColorTexture = GetGLTextureFromCVTextureCache(texture);
+    if (const CacheTexture* texture = BuildTargetTextureCache(surface))
+        surface->targetColorTexture = GetGLTextureFromCVTextureCache(texture);
 }
 } // namespace
 
@@ -392,13 +378,7 @@ void ReleaseTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
     surface->targetColorTexture = 0;
     HostApiBindFramebufferGLES(0, 0);
     HostApiBindFramebufferGLES(1, 0);
-    ReleaseCVTextureCacheTexture(static_cast<CacheTexture*>(surface->cvTextureCacheTexture));
-    surface->cvTextureCacheTexture = nullptr;
-    if (surface->cvPixelBuffer != nullptr)
-        static_cast<PixelBuffer*>(surface->cvPixelBuffer)->Release();
-    surface->cvPixelBuffer = nullptr;
-    ReleaseCVTextureCache(static_cast<TextureCache*>(surface->cvTextureCache));
-    surface->cvTextureCache = nullptr;
+    ReleaseTargetTextureCache(surface);
     for (uint32_t* framebuffer : {&surface->targetFramebuffer, &surface->msaaFramebuffer})
         if (*framebuffer != 0)
         {
@@ -579,4 +559,35 @@ void SendFrameResolved()
     RenderPluginDelegate* delegate = controller != nullptr ? controller->RenderDelegate() : nullptr;
     if (delegate != nullptr && delegate->onFrameResolved)
         delegate->onFrameResolved();
+}
+
+const CacheTexture* BuildTargetTextureCache(RadirDisplaySurfaceBase* surface)
+{
+    TextureCache* cache = CreateCVTextureCache();
+    if (cache == nullptr)
+        return nullptr;
+    PixelBuffer* pixels = nullptr;
+    CacheTexture* texture = CreateTextureWithPixelBuffer(cache, surface->targetWidth, surface->targetHeight, &pixels);
+    if (texture == nullptr)
+    {
+        if (pixels != nullptr)
+            pixels->Release();
+        ReleaseCVTextureCache(cache);
+        return nullptr;
+    }
+    surface->cvTextureCache = cache;
+    surface->cvPixelBuffer = pixels;
+    surface->cvTextureCacheTexture = texture;
+    return texture;
+}
+
+void ReleaseTargetTextureCache(RadirDisplaySurfaceBase* surface)
+{
+    ReleaseCVTextureCacheTexture(static_cast<CacheTexture*>(surface->cvTextureCacheTexture));
+    surface->cvTextureCacheTexture = nullptr;
+    if (surface->cvPixelBuffer != nullptr)
+        static_cast<PixelBuffer*>(surface->cvPixelBuffer)->Release();
+    surface->cvPixelBuffer = nullptr;
+    ReleaseCVTextureCache(static_cast<TextureCache*>(surface->cvTextureCache));
+    surface->cvTextureCache = nullptr;
 }

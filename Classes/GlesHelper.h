@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class DrawableLayer;
+struct CacheTexture;
 struct RenderSurfaceBase;
 
 // The part of a display's rendering surface common to both rendering back ends. Allocated
@@ -122,3 +123,7 @@ RenderSurfaceDesc TargetSurfaceDesc(const RadirDisplaySurfaceBase* surface);
 RenderSurfaceDesc SystemSurfaceDesc(const RadirDisplaySurfaceBase* surface);
 void DestroyEngineSurface(RenderSurfaceBase*& surface);
 void SendFrameResolved();
+// A texture cache, a pixel buffer of the target size and a cache texture over it, kept in the
+// surface; null (and nothing kept) when the cache or its texture cannot be made.
+const CacheTexture* BuildTargetTextureCache(RadirDisplaySurfaceBase* surface);
+void ReleaseTargetTextureCache(RadirDisplaySurfaceBase* surface);

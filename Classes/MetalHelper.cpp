@@ -2,13 +2,13 @@
 
 #include "Classes/DisplayManager.h"
 #include "Classes/HostState.h"
-#include "Classes/Video/CVTextureCache.h"
-#include "Platform/Media/PixelBuffer.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
 #include "Runtime/Device/Metal/MetalFinalBlit.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -43,22 +43,8 @@ mtl::TextureRef NewTexture(RadirDisplaySurfaceMTL* surface, uint64_t pixelFormat
 // is an ordinary texture.
 void BuildCacheTarget(RadirDisplaySurfaceMTL* surface)
 {
-    TextureCache* cache = CreateCVTextureCache();
-    if (cache == nullptr)
-        return;
-    PixelBuffer* pixels = nullptr;
-    CacheTexture* texture = CreateTextureWithPixelBuffer(cache, surface->targetWidth, surface->targetHeight, &pixels);
-    if (texture == nullptr)
-    {
-        if (pixels != nullptr)
-            pixels->Release();
-        ReleaseCVTextureCache(cache);
-        return;
-    }
-    surface->cvTextureCache = cache;
-    surface->cvPixelBuffer = pixels;
-    surface->cvTextureCacheTexture = texture;
-    surface->targetColorRT = NewTexture(surface, mtl::kPixelFormatBGRA8Unorm, 1, "targetColorRT");
+    if (BuildTargetTextureCache(surface) != nullptr)
+        surface->targetColorRT = NewTexture(surface, mtl::kPixelFormatBGRA8Unorm, 1, "targetColorRT");
 }
 
 bool UsesMSAA(const RadirDisplaySurfaceMTL* surface)
@@ -130,13 +116,7 @@ void ReleaseTargetSurfaceMTL(RadirDisplaySurfaceMTL* surface)
 {
     surface->targetColorRT.reset();
     surface->targetAAColorRT.reset();
-    ReleaseCVTextureCacheTexture(static_cast<CacheTexture*>(surface->cvTextureCacheTexture));
-    surface->cvTextureCacheTexture = nullptr;
-    if (surface->cvPixelBuffer != nullptr)
-        static_cast<PixelBuffer*>(surface->cvPixelBuffer)->Release();
-    surface->cvPixelBuffer = nullptr;
-    ReleaseCVTextureCache(static_cast<TextureCache*>(surface->cvTextureCache));
-    surface->cvTextureCache = nullptr;
+    ReleaseTargetTextureCache(surface);
 }
 
 void BuildDepthSurfaceMTL(RadirDisplaySurfaceMTL* surface)
