@@ -66,6 +66,23 @@ TEST_F(HostApiMetalFrame, HostSurfacesWrapTheHostsTexturesAndADummyLetsThemGo)
     HostApiDestroyRenderSurface(color);
     HostApiDestroyRenderSurface(depth);
 }
+
+// A rebuilt main surface becomes the device's back buffer and its current target at once.
+TEST_F(HostApiMetalFrame, ARecreatedMainSurfaceBecomesTheBackBufferAndTheTarget)
+{
+    const mtl::TextureRef texture = NewTexture(mtl::kPixelFormatBGRA8Unorm, 20, 10);
+    const RenderSurfaceDesc desc {20, 10, 1, 1, 1};
+    RenderSurfaceBase* color = HostApiCreateColorSurfaceMTL(nullptr, texture, nullptr, desc);
+    RenderSurfaceBase* depth = HostApiCreateDepthSurfaceMTL(nullptr, m_Depth.texture, m_Depth.secondTexture, desc);
+    HostApiMainSurfaceRecreated(color, depth);
+    EXPECT_EQ(AsMetalSurface(m_Device->GetBackBufferColorSurface())->texture, texture);
+    EXPECT_EQ(m_Device->GetBackBufferColorSurface()->width, 20);
+    EXPECT_EQ(GetMetalState().setup.color[0], color);
+    EXPECT_EQ(GetMetalState().setup.depthSurface, depth);
+    HostApiMainSurfaceRecreated(color, nullptr); // a surface without depth does not crash
+    HostApiDestroyRenderSurface(color);
+    HostApiDestroyRenderSurface(depth);
+}
 } // namespace
 
 namespace
