@@ -171,12 +171,16 @@ void StartFrameRenderingMTL(RadirDisplaySurfaceMTL* surface)
     surface->drawable.reset();
     if (surface->layer != nullptr)
         surface->drawable = surface->layer->nextDrawable();
-    if (surface->drawable == nullptr)
-        return;
-    surface->systemColorTexture = surface->drawable->texture();
+    surface->systemColorTexture = surface->drawable != nullptr ? surface->drawable->texture() : nullptr;
     if (surface->systemColorTexture == nullptr)
     {
-        HostApiReleaseSurfaceFromCameras(surface->engineColorBuffer, surface->engineDepthBuffer);
+        if (surface->drawable != nullptr)
+            HostApiReleaseSurfaceFromCameras(surface->engineColorBuffer, surface->engineDepthBuffer);
+        // Rendering straight into the drawable, the engine would draw into the last frame's, which
+        // is shown already: this frame renders nowhere instead.
+        if (surface->targetColorRT == nullptr && surface->engineColorBuffer != nullptr)
+            surface->engineColorBuffer
+                = HostApiCreateDummyRenderSurface(surface->engineColorBuffer, true, SystemSurfaceDesc(surface));
         return;
     }
     if (surface->targetColorRT != nullptr)

@@ -260,6 +260,32 @@ TEST_F(MetalHelperTest, AFrameWithoutADrawableRendersNowhereAndTheNextAsksAgain)
     EXPECT_EQ(m_Layer.drawablesGiven, 2);
 }
 
+TEST_F(MetalHelperTest, WithoutADrawableTheEngineNeverDrawsIntoTheLastOne)
+{
+    BuildAll();
+    mtl::CommandBufferRef commands = RunFrame();
+    ASSERT_NE(commands, nullptr);
+    ASSERT_EQ(commands->presented.size(), 1u);
+    const mtl::TextureRef shown = commands->presented[0]->texture();
+    for (bool withTexture : {false, true})
+    {
+        SCOPED_TRACE(withTexture ? "drawable without texture" : "no drawable");
+        m_Layer.drawablesLeft = withTexture ? -1 : 0;
+        m_Layer.drawablesHaveTextures = false;
+        commands = RunFrame();
+        ASSERT_NE(commands, nullptr);
+        EXPECT_TRUE(commands->presented.empty() || commands->presented[0]->texture() == nullptr);
+        for (const mtl::RenderEncoderRef& encoder : commands->renderEncoders)
+            EXPECT_NE(encoder->pass.colorAttachments[0].texture, shown);
+        EXPECT_EQ(Metal(m_Surface.engineColorBuffer)->texture, nullptr);
+    }
+    m_Layer.drawablesLeft = -1;
+    m_Layer.drawablesHaveTextures = true;
+    commands = RunFrame();
+    ASSERT_EQ(commands->presented.size(), 1u);
+    EXPECT_EQ(Metal(m_Surface.engineColorBuffer)->texture, commands->presented[0]->texture());
+}
+
 namespace
 {
 // The display manager under Metal: the main screen's connection over a rendering view of its
