@@ -9,7 +9,6 @@
 #include "Runtime/Device/GLES/Surfaces/SurfaceCreationGLES.h"
 #include "Runtime/Device/GLES/TextureRecordGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/Metal/GfxDeviceMetal.h"
 #include "Runtime/Player/Screenshots.h"
 
 namespace
@@ -54,21 +53,7 @@ RenderSurfaceBase* HostApiCreateRenderSurfaceGLES(RenderSurfaceBase* old, bool i
 RenderSurfaceBase* HostApiCreateDummyRenderSurface(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc)
 {
     if (HostApiRendersWithMetal())
-    {
-        MetalSurfaceSize size;
-        size.width = int32_t(desc.width);
-        size.height = int32_t(desc.height);
-        // A record that held the host's textures lets go of them: it stands for nothing now.
-        if (old != nullptr && old->textureID != 0)
-            RemoveTextureId(old->textureID);
-        RenderSurfaceBase* surface = MetalInitSurface(old, isColor, 2, 0, kSurfaceNoStorage, size);
-        if (surface != nullptr)
-        {
-            AsMetalSurface(surface)->texture.reset();
-            AsMetalSurface(surface)->secondTexture.reset();
-        }
-        return surface;
-    }
+        return CreateDummyRenderSurfaceMTL(old, isColor, desc);
     GfxDeviceGLES* device = DeviceInCurrentContext();
     if (device == nullptr)
         return nullptr;
@@ -80,8 +65,7 @@ void HostApiDestroyRenderSurface(RenderSurfaceBase* surface)
 {
     if (HostApiRendersWithMetal())
     {
-        if (surface != nullptr)
-            GetRealGfxDeviceNoCheck()->DestroyRenderSurface(surface, 0);
+        DestroyRenderSurfaceMTL(surface);
         return;
     }
     GfxDeviceGLES* device = DeviceInCurrentContext();

@@ -37,6 +37,9 @@ RenderSurfaceBase* HostApiCreateDepthSurfaceMTL(RenderSurfaceBase* old, const mt
 void HostApiSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Whether the engine renders with the Metal device.
 bool HostApiRendersWithMetal();
+// The Metal forms of the dummy surface and of the release below.
+RenderSurfaceBase* CreateDummyRenderSurfaceMTL(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc);
+void DestroyRenderSurfaceMTL(RenderSurfaceBase* surface);
 // A surface without storage: rendering into it draws nothing.
 RenderSurfaceBase* HostApiCreateDummyRenderSurface(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc);
 void HostApiDestroyRenderSurface(RenderSurfaceBase* surface);

@@ -56,6 +56,29 @@ RenderSurfaceBase* HostApiCreateDepthSurfaceMTL(
     return surface;
 }
 
+RenderSurfaceBase* CreateDummyRenderSurfaceMTL(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc)
+{
+    // A record that held the host's textures lets go of them: it stands for nothing now.
+    if (old != nullptr && old->textureID != 0)
+        RemoveTextureId(old->textureID);
+    MetalSurfaceSize size = MetalSizeOf(desc);
+    size.samples = 1;
+    RenderSurfaceBase* surface = MetalInitSurface(old, isColor, 2, 0, kSurfaceNoStorage, size);
+    if (surface != nullptr)
+    {
+        AsMetalSurface(surface)->texture.reset();
+        AsMetalSurface(surface)->secondTexture.reset();
+    }
+    return surface;
+}
+
+void DestroyRenderSurfaceMTL(RenderSurfaceBase* surface)
+{
+    GfxDevice* device = GetRealGfxDeviceNoCheck();
+    if (device != nullptr && surface != nullptr)
+        device->DestroyRenderSurface(surface, 0);
+}
+
 void HostApiSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     GfxDevice* device = GetRealGfxDeviceNoCheck();
