@@ -6,8 +6,10 @@
 #include "Platform/AppKit/UI/Screen.h"
 #include "Platform/AppKit/UI/Window.h"
 #include "Platform/GLContext/GLContext.h"
+#include "Platform/MetalFake/MetalDevice.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 
 #include <cmath>
@@ -39,6 +41,15 @@ DisplayConnection::~DisplayConnection()
 
 void DisplayConnection::ReleaseSurface()
 {
+    if (RadirDisplaySurfaceMTL* metal = m_SurfaceMTL.get())
+    {
+        ReleaseSystemSurfaceMTL(metal);
+        ReleaseTargetSurfaceMTL(metal);
+        ReleaseDepthSurfaceMTL(metal);
+        ReleaseEngineBuffersMTL(metal);
+        metal->layer = nullptr;
+        m_SurfaceMTL.reset();
+    }
     if (m_Surface == nullptr)
         return;
     RadirDisplaySurfaceGLES* surface = m_Surface.get();
@@ -90,38 +101,89 @@ void DisplayConnection::ShouldShowWindow(bool show)
 
 void DisplayConnection::InitRendering()
 {
-    if (m_Surface != nullptr)
+    if (Surface() != nullptr)
         return;
-    // The Metal form of the surface comes with the Metal back end; this machine renders GL ES.
     const int api = HostApiGetRenderingApi();
+    auto* view = dynamic_cast<RadirRenderingView*>(m_View);
+    if (api == apiMetal)
+    {
+        m_SurfaceMTL = std::make_unique<RadirDisplaySurfaceMTL>();
+        m_SurfaceMTL->layer = view != nullptr ? view->MetalLayer() : nullptr;
+        m_SurfaceMTL->device = static_cast<mtl::Device*>(GetMetalDevice());
+        if (m_SurfaceMTL->device != nullptr)
+            m_SurfaceMTL->commandQueue = m_SurfaceMTL->device->newCommandQueue();
+        m_SurfaceMTL->api = api;
+        return;
+    }
     if (api != apiOpenGLES2 && api != apiOpenGLES3)
         return;
     m_Surface = std::make_unique<RadirDisplaySurfaceGLES>();
-    auto* view = dynamic_cast<RadirRenderingView*>(m_View);
     m_Surface->layer = view != nullptr ? view->Layer() : nullptr;
     m_Surface->context = CreateSharedContextGLES(HostApiGetGLContext());
     m_Surface->api = api;
 }
 
+RadirDisplaySurfaceBase* DisplayConnection::Surface() const
+{
+    if (m_SurfaceMTL != nullptr)
+        return m_SurfaceMTL.get();
+    return m_Surface.get();
+}
+
 RadirDisplaySurfaceGLES* DisplayConnection::SurfaceGLES() const
 {
-    if (m_Surface != nullptr && m_Surface->api == apiMetal)
+    if (m_SurfaceMTL != nullptr)
         HostAssertionFailure("_surface->api != apiMetal");
     return m_Surface.get();
+}
+
+RadirDisplaySurfaceMTL* DisplayConnection::SurfaceMTL() const
+{
+    if (m_Surface != nullptr)
+        HostAssertionFailure("_surface->api == apiMetal");
+    return m_SurfaceMTL.get();
+}
+
+bool DisplayConnection::IsSurfaceBuilt() const
+{
+    if (m_SurfaceMTL != nullptr)
+        return m_SurfaceMTL->layer != nullptr;
+    return m_Surface != nullptr && m_Surface->systemFramebuffer != 0;
+}
+
+void DisplayConnection::StartFrameRendering()
+{
+    if (m_SurfaceMTL != nullptr)
+        StartFrameRenderingMTL(m_SurfaceMTL.get());
+    else if (m_Surface != nullptr)
+        StartFrameRenderingGLES(m_Surface.get());
+}
+
+void DisplayConnection::EndFrameRendering()
+{
+    if (m_SurfaceMTL != nullptr)
+        EndFrameRenderingMTL(m_SurfaceMTL.get());
+    else if (m_Surface != nullptr)
+        EndFrameRenderingGLES(m_Surface.get());
 }
 
 void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
 {
     InitRendering();
-    RadirDisplaySurfaceGLES* surface = m_Surface.get();
-    if (surface == nullptr || surface->layer == nullptr)
+    RadirDisplaySurfaceBase* surface = Surface();
+    const bool hasLayer = m_SurfaceMTL != nullptr ? m_SurfaceMTL->layer != nullptr
+                                                  : m_Surface != nullptr && m_Surface->layer != nullptr;
+    if (surface == nullptr || !hasLayer)
         return;
     const double scale = ScreenScaleForScreen(m_Screen);
     const double systemWidth = m_View->Bounds().width * scale;
     const double systemHeight = m_View->Bounds().height * scale;
     m_ScreenWidth = systemWidth;
     m_ScreenHeight = systemHeight;
-    surface->layer = static_cast<RadirRenderingView*>(m_View)->Layer();
+    if (m_SurfaceMTL != nullptr)
+        m_SurfaceMTL->layer = static_cast<RadirRenderingView*>(m_View)->MetalLayer();
+    else
+        m_Surface->layer = static_cast<RadirRenderingView*>(m_View)->Layer();
 
     const bool msaaSupported = GetHostState().msaaSupported;
     const bool systemSizeChanged
@@ -143,9 +205,30 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     surface->useTextureCache = params.useTextureCache;
     surface->srgb = params.srgb;
 
-    const bool buildSystem = systemSizeChanged || surface->systemFramebuffer == 0;
+    // Between frames a Metal surface holds no frame texture: its system surface is always rebuilt.
+    const bool systemBuilt
+        = m_SurfaceMTL != nullptr ? m_SurfaceMTL->systemColorTexture != nullptr : m_Surface->systemFramebuffer != 0;
+    const bool buildSystem = systemSizeChanged || !systemBuilt;
     const bool buildTarget = systemSizeChanged || targetSizeChanged || sampleCountChanged || textureCacheChanged;
     const bool buildDepth = systemSizeChanged || targetSizeChanged || sampleCountChanged || depthChanged;
+    Rebuild(buildSystem, buildTarget, buildDepth);
+}
+
+void DisplayConnection::Rebuild(bool buildSystem, bool buildTarget, bool buildDepth)
+{
+    if (RadirDisplaySurfaceMTL* metal = m_SurfaceMTL.get())
+    {
+        if (buildSystem)
+            BuildSystemSurfaceMTL(metal);
+        if (buildTarget)
+            BuildTargetSurfaceMTL(metal);
+        if (buildDepth)
+            BuildDepthSurfaceMTL(metal);
+        if (buildSystem || buildTarget)
+            BuildEngineBuffersMTL(metal);
+        return;
+    }
+    RadirDisplaySurfaceGLES* surface = m_Surface.get();
     if (buildSystem)
         BuildSystemSurfaceGLES(surface);
     if (buildTarget)
@@ -165,11 +248,19 @@ void DisplayConnection::RequestRenderingResolution(double width, double height)
 
 void DisplayConnection::Present()
 {
-    RadirDisplaySurfaceGLES* surface = m_Surface.get();
+    RadirDisplaySurfaceBase* surface = Surface();
     if (surface == nullptr)
         return;
-    PreparePresentGLES(surface);
-    PresentGLES(surface);
+    if (m_SurfaceMTL != nullptr)
+    {
+        PreparePresentMTL(m_SurfaceMTL.get());
+        PresentMTL(m_SurfaceMTL.get());
+    }
+    else
+    {
+        PreparePresentGLES(m_Surface.get());
+        PresentGLES(m_Surface.get());
+    }
     if (!m_NeedRecreateSurface)
         return;
     RenderingSurfaceParams params = {};

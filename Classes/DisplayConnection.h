@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/GlesHelper.h"
+#include "Classes/MetalHelper.h"
 #include "Classes/RenderingSurfaceParams.h"
 
 #include <memory>
@@ -41,14 +42,23 @@ public:
     View* GetView() const { return m_View; }
     double ScreenWidth() const { return m_ScreenWidth; }
     double ScreenHeight() const { return m_ScreenHeight; }
-    RadirDisplaySurfaceBase* Surface() const { return m_Surface.get(); }
+    RadirDisplaySurfaceBase* Surface() const;
+    // The typed views of the surface; asking for the other kind is a programming error.
     RadirDisplaySurfaceGLES* SurfaceGLES() const;
+    RadirDisplaySurfaceMTL* SurfaceMTL() const;
+    // Whether the surface's builders ran (its system surface or layer exists).
+    bool IsSurfaceBuilt() const;
+    // The frame start and end of the surface's API; nothing without a surface.
+    void StartFrameRendering();
+    void EndFrameRendering();
     bool NeedsRecreateSurface() const { return m_NeedRecreateSurface; }
     double RequestedRenderingWidth() const { return m_RequestedWidth; }
     double RequestedRenderingHeight() const { return m_RequestedHeight; }
 
 private:
     void ReleaseSurface();
+    // Runs the builders the changes call for, by the surface's API.
+    void Rebuild(bool buildSystem, bool buildTarget, bool buildDepth);
 
     bool m_NeedRecreateSurface = false;
     double m_RequestedWidth = -1.0;
@@ -60,5 +70,7 @@ private:
     std::unique_ptr<View> m_OwnedView;
     double m_ScreenWidth = 0.0;
     double m_ScreenHeight = 0.0;
+    // At most one of the two exists.
     std::unique_ptr<RadirDisplaySurfaceGLES> m_Surface;
+    std::unique_ptr<RadirDisplaySurfaceMTL> m_SurfaceMTL;
 };

@@ -6,6 +6,7 @@
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
 #include "Runtime/Platform/iOS/HostApiViews.h"
+#include "Runtime/Platform/iOS/RenderingApi.h"
 
 #include <algorithm>
 
@@ -96,12 +97,12 @@ void DisplayManager::EnumerateDisplaysWithBlock(const std::function<void(Display
 
 void DisplayManager::StartFrameRendering()
 {
-    EnumerateDisplaysWithBlock([](DisplayConnection& display) { StartFrameRenderingGLES(display.SurfaceGLES()); });
+    EnumerateDisplaysWithBlock([](DisplayConnection& display) { display.StartFrameRendering(); });
 }
 
 void DisplayManager::EndFrameRendering()
 {
-    EnumerateDisplaysWithBlock([](DisplayConnection& display) { EndFrameRenderingGLES(display.SurfaceGLES()); });
+    EnumerateDisplaysWithBlock([](DisplayConnection& display) { display.EndFrameRendering(); });
 }
 
 void DisplayManager::Present()
@@ -161,8 +162,7 @@ void ActivateDisplay(DisplayConnection* connection)
 {
     if (connection->GetView() == nullptr)
         connection->CreateView(true);
-    const RadirDisplaySurfaceGLES* surface = connection->SurfaceGLES();
-    if (surface != nullptr && surface->systemFramebuffer != 0)
+    if (connection->IsSurfaceBuilt())
         return;
     RenderingSurfaceParams params = {};
     params.renderWidth = -1;
@@ -170,11 +170,11 @@ void ActivateDisplay(DisplayConnection* connection)
     params.noDepthAndStencil = HostApiGetSurfaceSettings().noDepthAndStencil ? 1 : 0;
     connection->RecreateSurface(params);
     DisplayConnection* main = DisplayManager::Instance().MainDisplay();
-    if (main != nullptr && main->SurfaceGLES() != nullptr)
-    {
+    if (main == nullptr || main->Surface() == nullptr)
+        return;
+    if (main->Surface()->api != apiMetal)
         MakeContextCurrentGLES(main->SurfaceGLES()->context);
-        StartFrameRenderingGLES(main->SurfaceGLES());
-    }
+    main->StartFrameRendering();
 }
 
 void ActivateScreenDisplay(Screen* screen, int* width, int* height)

@@ -102,16 +102,6 @@ uint32_t EngineFramebuffer(const RadirDisplaySurfaceGLES* surface)
                                           : surface->systemFramebuffer;
 }
 
-RenderSurfaceDesc TargetDesc(const RadirDisplaySurfaceGLES* surface)
-{
-    return RenderSurfaceDesc {surface->targetWidth, surface->targetHeight, 1, surface->sampleCount, 1};
-}
-
-RenderSurfaceDesc SystemDesc(const RadirDisplaySurfaceGLES* surface)
-{
-    return RenderSurfaceDesc {surface->systemWidth, surface->systemHeight, 1, 1, 1};
-}
-
 void MultisampleStorage(const RadirDisplaySurfaceGLES* surface, GLenum format)
 {
     const HostGLEntryPoints& gl = GL();
@@ -131,13 +121,6 @@ void Discard(const RadirDisplaySurfaceGLES* surface, GLenum target, GLsizei coun
         GLES_CHK(gl.InvalidateFramebuffer(target, count, attachments));
     else if (s_Capabilities.discardSupported && gl.DiscardFramebufferEXT != nullptr)
         GLES_CHK(gl.DiscardFramebufferEXT(target, count, attachments));
-}
-
-void DestroyEngineSurface(RenderSurfaceBase*& surface)
-{
-    if (surface != nullptr)
-        HostApiDestroyRenderSurface(surface);
-    surface = nullptr;
 }
 
 void ResolveMSAA(RadirDisplaySurfaceGLES* surface)
@@ -336,25 +319,11 @@ void ReleaseSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface)
 namespace
 {
 // The target over a pixel buffer through a texture cache; without a cache, or when the cache
-// makes no texture, the cache is dropped and the target is an ordinary texture.
+// makes no texture, the target is an ordinary texture.
 void BuildCacheTargetTexture(RadirDisplaySurfaceGLES* surface)
 {
-    TextureCache* cache = CreateCVTextureCache();
-    if (cache == nullptr)
-        return;
-    PixelBuffer* pixels = nullptr;
-    CacheTexture* texture = CreateTextureWithPixelBuffer(cache, surface->targetWidth, surface->targetHeight, &pixels);
-    if (texture == nullptr)
-    {
-        if (pixels != nullptr)
-            pixels->Release();
-        ReleaseCVTextureCache(cache);
-        return;
-    }
-    surface->cvTextureCache = cache;
-    surface->cvPixelBuffer = pixels;
-    surface->cvTextureCacheTexture = texture;
-    surface->targetColorTexture = GetGLTextureFromCVTextureCache(texture);
+    if (const CacheTexture* texture = BuildTargetTextureCache(surface))
+        surface->targetColorTexture = GetGLTextureFromCVTextureCache(texture);
 }
 } // namespace
 
@@ -409,13 +378,7 @@ void ReleaseTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
     surface->targetColorTexture = 0;
     HostApiBindFramebufferGLES(0, 0);
     HostApiBindFramebufferGLES(1, 0);
-    ReleaseCVTextureCacheTexture(static_cast<CacheTexture*>(surface->cvTextureCacheTexture));
-    surface->cvTextureCacheTexture = nullptr;
-    if (surface->cvPixelBuffer != nullptr)
-        static_cast<PixelBuffer*>(surface->cvPixelBuffer)->Release();
-    surface->cvPixelBuffer = nullptr;
-    ReleaseCVTextureCache(static_cast<TextureCache*>(surface->cvTextureCache));
-    surface->cvTextureCache = nullptr;
+    ReleaseTargetTextureCache(surface);
     for (uint32_t* framebuffer : {&surface->targetFramebuffer, &surface->msaaFramebuffer})
         if (*framebuffer != 0)
         {
@@ -480,7 +443,7 @@ void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
         texture = surface->targetColorTexture;
         renderbuffer = 0;
     }
-    const RenderSurfaceDesc target = TargetDesc(surface);
+    const RenderSurfaceDesc target = TargetSurfaceDesc(surface);
     surface->engineColorBuffer = HostApiCreateRenderSurfaceGLES(
         surface->engineColorBuffer, true, texture, renderbuffer, surface->colorFormat, target);
     surface->engineDepthBuffer = surface->depthRenderbuffer != 0
@@ -494,7 +457,7 @@ void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
     DestroyEngineSurface(surface->resolvedColorBuffer);
     if (surface->msaaFramebuffer != 0 || surface->targetFramebuffer != 0)
     {
-        const RenderSurfaceDesc system = SystemDesc(surface);
+        const RenderSurfaceDesc system = SystemSurfaceDesc(surface);
         surface->systemColorBuffer = HostApiCreateRenderSurfaceGLES(
             nullptr, true, 0, surface->systemColorRenderbuffer, surface->colorFormat, system);
         surface->systemDepthBuffer = HostApiCreateDummyRenderSurface(nullptr, false, system);
@@ -529,10 +492,7 @@ void PreparePresentGLES(RadirDisplaySurfaceGLES* surface)
             HostApiCaptureScreenshot();
         }
     }
-    const RadirAppController* controller = GetAppController();
-    RenderPluginDelegate* delegate = controller != nullptr ? controller->RenderDelegate() : nullptr;
-    if (delegate != nullptr && delegate->onFrameResolved)
-        delegate->onFrameResolved();
+    SendFrameResolved();
 
     if (surface->targetColorTexture != 0)
     {
@@ -575,3 +535,59 @@ bool IsSurfaceCompleteGLES(const RadirDisplaySurfaceGLES* surface)
 void StartFrameRenderingGLES(RadirDisplaySurfaceGLES* /*surface*/) { }
 
 void EndFrameRenderingGLES(RadirDisplaySurfaceGLES* /*surface*/) { }
+
+RenderSurfaceDesc TargetSurfaceDesc(const RadirDisplaySurfaceBase* surface)
+{
+    return RenderSurfaceDesc {surface->targetWidth, surface->targetHeight, 1, surface->sampleCount, 1};
+}
+
+RenderSurfaceDesc SystemSurfaceDesc(const RadirDisplaySurfaceBase* surface)
+{
+    return RenderSurfaceDesc {surface->systemWidth, surface->systemHeight, 1, 1, 1};
+}
+
+void DestroyEngineSurface(RenderSurfaceBase*& surface)
+{
+    if (surface != nullptr)
+        HostApiDestroyRenderSurface(surface);
+    surface = nullptr;
+}
+
+void SendFrameResolved()
+{
+    const RadirAppController* controller = GetAppController();
+    RenderPluginDelegate* delegate = controller != nullptr ? controller->RenderDelegate() : nullptr;
+    if (delegate != nullptr && delegate->onFrameResolved)
+        delegate->onFrameResolved();
+}
+
+const CacheTexture* BuildTargetTextureCache(RadirDisplaySurfaceBase* surface)
+{
+    TextureCache* cache = CreateCVTextureCache();
+    if (cache == nullptr)
+        return nullptr;
+    PixelBuffer* pixels = nullptr;
+    CacheTexture* texture = CreateTextureWithPixelBuffer(cache, surface->targetWidth, surface->targetHeight, &pixels);
+    if (texture == nullptr)
+    {
+        if (pixels != nullptr)
+            pixels->Release();
+        ReleaseCVTextureCache(cache);
+        return nullptr;
+    }
+    surface->cvTextureCache = cache;
+    surface->cvPixelBuffer = pixels;
+    surface->cvTextureCacheTexture = texture;
+    return texture;
+}
+
+void ReleaseTargetTextureCache(RadirDisplaySurfaceBase* surface)
+{
+    ReleaseCVTextureCacheTexture(static_cast<CacheTexture*>(surface->cvTextureCacheTexture));
+    surface->cvTextureCacheTexture = nullptr;
+    if (surface->cvPixelBuffer != nullptr)
+        static_cast<PixelBuffer*>(surface->cvPixelBuffer)->Release();
+    surface->cvPixelBuffer = nullptr;
+    ReleaseCVTextureCache(static_cast<TextureCache*>(surface->cvTextureCache));
+    surface->cvTextureCache = nullptr;
+}

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Runtime/Platform/iOS/HostApiSurfaces.h"
+
 #include <cstdint>
 
 class DrawableLayer;
+struct CacheTexture;
 struct RenderSurfaceBase;
 
 // The part of a display's rendering surface common to both rendering back ends. Allocated
@@ -112,3 +115,15 @@ void CheckGLESError(const char* file, int line);
 uint32_t GetTextureBinding2DGLES();
 void BindTexture2DGLES(uint32_t name);
 void SetTexParameter2DGLES(uint32_t parameter, int value);
+
+// Shared by both forms of the surface: the descriptions of the target (target size, sample count)
+// and of the system buffers (layer size, one sample), the engine-surface release, and the render
+// delegate's notice that the frame's colour is final.
+RenderSurfaceDesc TargetSurfaceDesc(const RadirDisplaySurfaceBase* surface);
+RenderSurfaceDesc SystemSurfaceDesc(const RadirDisplaySurfaceBase* surface);
+void DestroyEngineSurface(RenderSurfaceBase*& surface);
+void SendFrameResolved();
+// A texture cache, a pixel buffer of the target size and a cache texture over it, kept in the
+// surface; null (and nothing kept) when the cache or its texture cannot be made.
+const CacheTexture* BuildTargetTextureCache(RadirDisplaySurfaceBase* surface);
+void ReleaseTargetTextureCache(RadirDisplaySurfaceBase* surface);

@@ -1,6 +1,8 @@
 #include "Classes/HostEnvironment.h"
 
+#include "Classes/DisplayManager.h"
 #include "Classes/HostState.h"
+#include "Classes/MetalHelper.h"
 #include "Classes/RadirAppController.h"
 #include "Classes/UI/RadirView.h"
 #include "Game/GameRegistration.h"
@@ -191,11 +193,15 @@ void SetHostFeatureFlags()
 
 void InstallMetalHostHooks()
 {
-    // The Metal back end sits below the host: it reaches the host's device choice, version flag
-    // and frame callbacks through these hooks. Queue, screen and display surfaces come with the
-    // host's Metal rendering surfaces.
+    // The Metal back end sits below the host: it reaches the host's device choice, version flag,
+    // main display and frame callbacks through these hooks.
     MetalHostHooks hooks;
     hooks.getMetalDevice = [] { return GetMetalDevice(); };
+    hooks.getCommandQueue = [] { return HostGetMetalCommandQueue(); };
+    hooks.getScreenSize = [](uint32_t& width, uint32_t& height) { HostScreenSize(width, height); };
+    hooks.startFrameRendering = [] { StartFrameRenderingOnDisplays(); };
+    hooks.getMainDisplaySurfaces
+        = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth) { HostGetMainDisplaySurfaces(color, depth); };
     hooks.isIOS81OrLater = [] { return GetHostState().iOS81OrNewer; };
     hooks.initMainDisplayRendering = [] { InitMainDisplayRendering(); };
     hooks.present = [](const RadirFrameStats& stats) { NotifyPresent(stats); };

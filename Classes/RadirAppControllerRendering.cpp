@@ -2,6 +2,7 @@
 #include "Classes/GlesHelper.h"
 #include "Classes/HostScreenshots.h"
 #include "Classes/HostState.h"
+#include "Classes/MetalHelper.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/RadirAppController.h"
 #include "Classes/UI/RadirView.h"
@@ -136,6 +137,8 @@ bool RadirAppController::CallbackGfxInited()
     const bool gles = gSelectedRenderingApi == apiOpenGLES2 || gSelectedRenderingApi == apiOpenGLES3;
     if (gles)
         InitRenderingGLES();
+    else if (gSelectedRenderingApi == apiMetal)
+        InitRenderingMTL();
     GetHostState().graphicsInited = true;
     ShouldAttachRenderDelegate();
     if (gles)
@@ -173,7 +176,9 @@ void RunHostFrame()
     if (surface != nullptr)
         scope.emplace(surface);
     HostApiProcessInput();
-    StartFrameRenderingOnDisplays();
+    // The Metal device starts the displays' frame itself, once per frame, from its host hook.
+    if (surface == nullptr || surface->api != apiMetal)
+        StartFrameRenderingOnDisplays();
     HostApiStartFrame(surface != nullptr ? surface->engineColorBuffer : nullptr,
         surface != nullptr ? surface->engineDepthBuffer : nullptr);
     HostApiRunFrame();

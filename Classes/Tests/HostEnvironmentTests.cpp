@@ -2,6 +2,7 @@
 #include "Classes/HostState.h"
 #include "Classes/Tests/ChildProcess.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/UI/Screen.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxDeviceTypes.h"
@@ -190,12 +191,17 @@ TEST(HostEnvironment, TheMetalBackEndReachesTheHostThroughItsHooks)
             InstallMetalHostHooks();
             const MetalHostHooks& hooks = GetMetalHostHooks();
             if (hooks.getMetalDevice == nullptr || hooks.drawClearQuad == nullptr || hooks.isIOS81OrLater == nullptr
-                || !hooks.isIOS81OrLater())
+                || !hooks.isIOS81OrLater() || hooks.getCommandQueue == nullptr || hooks.startFrameRendering == nullptr
+                || hooks.getMainDisplaySurfaces == nullptr)
                 return 1;
             return CreateRealGfxDevice(kGfxRendererMetal, false) == nullptr ? 0 : 2;
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Init: screen size 0x0\n"), std::string::npos) << run.output;
+    // The screen size comes from the main display: the main screen's mode in pixels.
+    const Screen::Mode mode = Screen::MainScreen()->PreferredMode();
+    const std::string line
+        = "Init: screen size " + std::to_string(int(mode.width)) + "x" + std::to_string(int(mode.height)) + "\n";
+    EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
 }
 } // namespace
 

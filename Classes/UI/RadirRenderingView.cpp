@@ -30,3 +30,10 @@ DrawableLayer* RadirRenderingView::Layer()
     m_Layer.SetContentsScale(ContentScaleFactor());
     return &m_Layer;
 }
+
+mtl::MetalLayer* RadirRenderingView::MetalLayer()
+{
+    m_MetalLayer.drawableWidth = int(Bounds().width * ContentScaleFactor());
+    m_MetalLayer.drawableHeight = int(Bounds().height * ContentScaleFactor());
+    return &m_MetalLayer;
+}

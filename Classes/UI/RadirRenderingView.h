@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/UI/View.h"
 #include "Platform/GLContext/DrawableLayer.h"
+#include "Platform/MetalFake/MetalLayer.h"
 
 // The view class the engine draws in: its layer class comes from the rendering API chosen at
 // launch, so the class is only complete once the choice is made.
@@ -18,7 +19,10 @@ public:
 
     // The view's presentable layer, its bounds and scale those of the view.
     DrawableLayer* Layer();
+    // The layer under Metal; its drawables follow the view's pixel size, as a Metal layer's do.
+    mtl::MetalLayer* MetalLayer();
 
 private:
     DrawableLayer m_Layer;
+    mtl::MetalLayer m_MetalLayer;
 };

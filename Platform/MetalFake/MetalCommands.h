@@ -90,13 +90,14 @@ public:
     RenderEncoderRef renderCommandEncoderWithDescriptor(const RenderPassDescriptor& descriptor);
     BlitEncoderRef blitCommandEncoder();
     void addCompletedHandler(std::function<void()> handler);
-    void presentDrawable(const TextureRef& drawable) { presented.push_back(drawable); }
+    // Recorded in order; the drawable is shown when the buffer completes.
+    void presentDrawable(const DrawableRef& drawable) { presented.push_back(drawable); }
     void commit();
     void waitUntilCompleted() { ++waits; }
 
     std::vector<RenderEncoderRef> renderEncoders;
     std::vector<BlitEncoderRef> blitEncoders;
-    std::vector<TextureRef> presented;
+    std::vector<DrawableRef> presented;
     bool committed = false;
     int waits = 0;
 

@@ -245,6 +245,7 @@ class CommandBuffer;
 class RenderCommandEncoder;
 class BlitCommandEncoder;
 class Device;
+class Drawable;
 
 using BufferRef = std::shared_ptr<Buffer>;
 using TextureRef = std::shared_ptr<Texture>;
@@ -258,4 +259,5 @@ using CommandBufferRef = std::shared_ptr<CommandBuffer>;
 using RenderEncoderRef = std::shared_ptr<RenderCommandEncoder>;
 using BlitEncoderRef = std::shared_ptr<BlitCommandEncoder>;
 using DeviceRef = std::shared_ptr<Device>;
+using DrawableRef = std::shared_ptr<Drawable>;
 } // namespace mtl

@@ -1,6 +1,7 @@
 #include "Runtime/Device/GfxDeviceStats.h"
 
 #include "Platform/System/MonotonicClock.h"
+#include "Runtime/Player/PlayerLoop.h"
 
 #include <algorithm>
 #include <cstring>
@@ -103,6 +104,12 @@ void GfxDeviceStats::EndRenderThreadFrameStats()
 RadirFrameStats MakeFrameReport(const GfxDeviceStats& frame)
 {
     RadirFrameStats stats = {};
+    // The player loop's phase times of the frame being presented, as they stand.
+    const FrameTimingStats& timing = GetFrameTimingStats();
+    const uint64_t phases[7] = {timing.fixedBehaviourTicks, timing.physicsTicks, timing.behaviourTicks,
+        timing.coroutineTicks, timing.skinningTicks, timing.animationTicks, timing.renderTicks};
+    std::copy(phases, phases + 7, stats.phaseTimes);
+    stats.timingValue = timing.fixedStepCount;
     stats.furtherCounters[0] = uint64_t(frame.furtherCounter1);
     stats.furtherCounters[1] = uint64_t(frame.furtherCounter2);
     stats.batches = frame.batches;

@@ -1,4 +1,5 @@
 #include "Platform/MetalFake/MetalDevice.h"
+#include "Platform/MetalFake/MetalLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,34 @@ TEST(MetalFake, TexturesKeepTheirTexelsAndCopiesMoveThem)
 
     desc.pixelFormat = mtl::kPixelFormatInvalid;
     EXPECT_EQ(device.newTextureWithDescriptor(desc), nullptr);
+}
+
+TEST(MetalFake, LayerHandsOutDrawablesOfItsSizeAndFormatUntilStarved)
+{
+    mtl::Device device;
+    mtl::MetalLayer layer;
+    layer.drawableWidth = 8;
+    layer.drawableHeight = 4;
+    EXPECT_EQ(layer.nextDrawable(), nullptr) << "no device set";
+    layer.device = &device;
+    layer.pixelFormat = mtl::kPixelFormatBGRA8Unorm_sRGB;
+    layer.drawablesLeft = 1;
+    const mtl::DrawableRef first = layer.nextDrawable();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->texture(), nullptr);
+    EXPECT_EQ(first->texture()->width(), 8);
+    EXPECT_EQ(first->texture()->height(), 4);
+    EXPECT_EQ(first->texture()->pixelFormat(), uint64_t(mtl::kPixelFormatBGRA8Unorm_sRGB));
+    EXPECT_EQ(layer.nextDrawable(), nullptr) << "the one drawable allowed is out";
+    layer.drawablesLeft = -1;
+    layer.drawablesHaveTextures = false;
+    const mtl::DrawableRef bare = layer.nextDrawable();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->texture(), nullptr);
+    EXPECT_EQ(layer.drawablesGiven, 2);
+
+    mtl::CommandBufferRef commands = device.newCommandQueue()->commandBuffer();
+    commands->presentDrawable(first);
+    ASSERT_EQ(commands->presented.size(), 1u);
+    EXPECT_EQ(commands->presented[0], first);
 }

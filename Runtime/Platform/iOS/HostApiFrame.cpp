@@ -108,6 +108,13 @@ void HostApiMainSurfaceRecreated(RenderSurfaceBase* colorSurface, RenderSurfaceB
     if (colorSurface == nullptr)
         return;
     SetRenderingSize(colorSurface->width, colorSurface->height);
+    if (HostApiRendersWithMetal())
+    {
+        if (depthSurface != nullptr)
+            MetalSetBackBufferSurfaces(colorSurface, depthSurface);
+        HostApiSetRenderTarget(colorSurface, depthSurface);
+        return;
+    }
     SetDefaultTargetGLES(colorSurface, depthSurface);
 }
 

@@ -52,6 +52,8 @@ RenderSurfaceBase* HostApiCreateRenderSurfaceGLES(RenderSurfaceBase* old, bool i
 
 RenderSurfaceBase* HostApiCreateDummyRenderSurface(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc)
 {
+    if (HostApiRendersWithMetal())
+        return CreateDummyRenderSurfaceMTL(old, isColor, desc);
     GfxDeviceGLES* device = DeviceInCurrentContext();
     if (device == nullptr)
         return nullptr;
@@ -61,6 +63,11 @@ RenderSurfaceBase* HostApiCreateDummyRenderSurface(RenderSurfaceBase* old, bool 
 
 void HostApiDestroyRenderSurface(RenderSurfaceBase* surface)
 {
+    if (HostApiRendersWithMetal())
+    {
+        DestroyRenderSurfaceMTL(surface);
+        return;
+    }
     GfxDeviceGLES* device = DeviceInCurrentContext();
     if (device == nullptr || surface == nullptr)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/MetalFake/MetalTypes.h"
+
 #include <cstdint>
 
 struct RenderSurfaceBase;
@@ -23,6 +25,21 @@ struct RenderSurfaceDesc
 // Creates (old null) or updates the surface over the host's GL texture or renderbuffer.
 RenderSurfaceBase* HostApiCreateRenderSurfaceGLES(RenderSurfaceBase* old, bool isColor, uint32_t texture,
     uint32_t renderbuffer, uint32_t format, const RenderSurfaceDesc& desc);
+// Metal: a colour surface over the host's texture (multisampled when the description has more than
+// one sample) that resolves into `resolve` when one is given; the resolved texture, else the
+// colour texture, is what the surface's texture id samples. Null without a Metal device.
+RenderSurfaceBase* HostApiCreateColorSurfaceMTL(RenderSurfaceBase* old, const mtl::TextureRef& texture,
+    const mtl::TextureRef& resolve, const RenderSurfaceDesc& desc);
+// Metal: a depth surface over the host's depth texture, keeping its stencil texture.
+RenderSurfaceBase* HostApiCreateDepthSurfaceMTL(RenderSurfaceBase* old, const mtl::TextureRef& depth,
+    const mtl::TextureRef& stencil, const RenderSurfaceDesc& desc);
+// The pair becomes the device's single render target (mip 0, every face).
+void HostApiSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// Whether the engine renders with the Metal device.
+bool HostApiRendersWithMetal();
+// The Metal forms of the dummy surface and of the release below.
+RenderSurfaceBase* CreateDummyRenderSurfaceMTL(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc);
+void DestroyRenderSurfaceMTL(RenderSurfaceBase* surface);
 // A surface without storage: rendering into it draws nothing.
 RenderSurfaceBase* HostApiCreateDummyRenderSurface(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc);
 void HostApiDestroyRenderSurface(RenderSurfaceBase* surface);

@@ -1,9 +1,8 @@
 #include "Runtime/Device/Metal/Tests/MetalTestDevice.h"
 
 #include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
-
-MetalDeviceTest* MetalDeviceTest::s_Current = nullptr;
 
 namespace
 {
@@ -180,6 +179,22 @@ TEST_F(MetalDeviceTest, AFrameEndsWithPresentAndHandsBackItsCommandBuffer)
     EXPECT_EQ(MetalCurrentCommandBuffer(), nullptr);
     buffer->commit();
     EXPECT_EQ(GetMetalState().completedFrame.load(), frame);
+}
+
+TEST_F(MetalDeviceTest, ThePresentRecordCarriesThePlayerLoopsPhaseTimes)
+{
+    StartFrame();
+    PlayerLoop(false, false, nullptr);
+    const FrameTimingStats timing = GetFrameTimingStats();
+    ASSERT_GT(timing.coroutineTicks, 0u) << "a loop without scripts still times its passes";
+    m_Device->PresentFrame();
+    ASSERT_EQ(m_Presented.size(), 1u);
+    const RadirFrameStats& stats = m_Presented[0];
+    const uint64_t expected[7] = {timing.fixedBehaviourTicks, timing.physicsTicks, timing.behaviourTicks,
+        timing.coroutineTicks, timing.skinningTicks, timing.animationTicks, timing.renderTicks};
+    for (int phase = 0; phase < 7; ++phase)
+        EXPECT_EQ(stats.phaseTimes[phase], expected[phase]) << phase;
+    EXPECT_EQ(stats.timingValue, timing.fixedStepCount);
 }
 
 TEST_F(MetalDeviceTest, NoPassStartsWithoutACommandBuffer)

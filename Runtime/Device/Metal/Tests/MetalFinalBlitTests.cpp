@@ -1,3 +1,4 @@
+#include "Platform/MetalFake/MetalLayer.h"
 #include "Runtime/Device/Metal/MetalFinalBlit.h"
 #include "Runtime/Device/Metal/Tests/MetalTestDevice.h"
 
@@ -33,7 +34,7 @@ TEST_F(MetalFinalBlitTest, TheBackBufferIsDrawnOverTheWholeDrawableTopLeftFirst)
     StartFrame();
     ASSERT_TRUE(MetalPrepareFinalBlit(m_Blit, *m_Metal, &m_Drawable));
     MetalFinalBlit(m_Blit, *m_Metal, m_Source);
-    MetalCurrentCommandBuffer()->presentDrawable(m_Drawable.texture);
+    MetalCurrentCommandBuffer()->presentDrawable(std::make_shared<mtl::Drawable>(m_Drawable.texture));
 
     mtl::RenderCommandEncoder& encoder = LastEncoder();
     EXPECT_EQ(encoder.pass.colorAttachments[0].texture, m_Drawable.texture);

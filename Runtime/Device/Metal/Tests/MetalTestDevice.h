@@ -27,7 +27,7 @@ inline RenderTargetSetup TargetsOf(RenderSurfaceBase* color, RenderSurfaceBase* 
 class MetalDeviceTest : public testing::Test
 {
 public:
-    static MetalDeviceTest* s_Current;
+    static inline MetalDeviceTest* s_Current = nullptr;
 
 protected:
     void SetUp() override
