@@ -100,6 +100,20 @@ void MultithreadCpuUpdateManager::SetEnvironmentIntensity(float intensity)
     Enqueue(command);
 }
 
+void MultithreadCpuUpdateManager::SetWorkerProperties(const UpdateManagerWorkerProperties& properties)
+{
+    Command command;
+    command.type = CommandType::kSetWorkerProperties;
+    command.workerProperties = properties;
+    Enqueue(command);
+}
+
+UpdateManagerWorkerProperties MultithreadCpuUpdateManager::GetWorkerProperties()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_WorkerProperties;
+}
+
 void MultithreadCpuUpdateManager::Enqueue(const Command& command)
 {
     bool runHere = false;
@@ -198,6 +212,12 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
     case CommandType::kSetIntensity:
         m_Intensity = command.value;
         break;
+    case CommandType::kSetWorkerProperties:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_WorkerProperties = command.workerProperties;
+        break;
+    }
     case CommandType::kSolve:
         Solve();
         break;

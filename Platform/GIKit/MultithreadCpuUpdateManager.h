@@ -16,6 +16,33 @@ struct UpdateManagerProperties
 {
     IThreadGroup* m_ThreadGroup = nullptr; // taken over; null solves on the update thread
     IGpuTextureAllocator* m_GpuTextureAllocator = nullptr;
+    // Kept as given; the toy solver reads none of them.
+    void* m_Reserved = nullptr;
+    int32_t m_IrradianceOutputFormat = 0;
+    int32_t m_CubemapOutputFormat = 0;
+    int32_t m_OutputFormatByteOrder = 0;
+    int32_t m_SolveType = 0;
+    int32_t m_ProbeSolveMode = 0;
+    int32_t m_StatsProfile = 0;
+    void* m_Limiter = nullptr;
+    void* m_ThreadCreationCommand = nullptr;
+    int32_t m_WorkerThreadAffinity = -1;
+    int32_t m_InputLightingPrecisionHint = 0;
+    bool m_UseEntireProbeSetSolver = false;
+};
+
+// Solver settings the application hands over whole; the update thread keeps the last copy.
+struct UpdateManagerWorkerProperties
+{
+    int32_t m_Revision = 1;
+    float m_IndirectOutputScale = 1.0f;
+    float m_BounceScale = 0.9f;
+    float m_TemporalCoherenceThreshold = 1.0f;
+    float m_ConvergenceRate = 0.0625f;
+    float m_ProbeScale = 1.0f;
+    int32_t m_Reserved = 0;
+    uint8_t m_Flags[4] = {0, 1, 1, 1};
+    uint8_t m_Extra = 0;
 };
 
 // The kit's CPU update manager. The application's thread adds and removes systems and probe sets
@@ -49,6 +76,10 @@ public:
     void AddProbeSet(const RadProbeSetCore* core, float* output);
     void RemoveProbeSet(Geo::GeoGuid id);
     void SetEnvironmentIntensity(float intensity);
+    void SetWorkerProperties(const UpdateManagerWorkerProperties& properties);
+    // The copy the update thread holds; read it once the queue is flushed.
+    UpdateManagerWorkerProperties GetWorkerProperties();
+    const UpdateManagerProperties& GetProperties() const { return m_Properties; }
 
     // Waits until every queued command has run.
     void FlushAndWait();
@@ -68,6 +99,7 @@ private:
         kAddProbeSet,
         kRemoveProbeSet,
         kSetIntensity,
+        kSetWorkerProperties,
         kSolve,
     };
     struct Command
@@ -77,6 +109,7 @@ private:
         Geo::GeoGuid id;
         SolvedProbeSet probeSet {};
         float value = 0.0f;
+        UpdateManagerWorkerProperties workerProperties;
     };
 
     void Enqueue(const Command& command);
@@ -96,6 +129,7 @@ private:
     std::vector<CpuSystem*> m_Systems;
     std::vector<SolvedProbeSet> m_ProbeSets;
     float m_Intensity = 1.0f;
+    UpdateManagerWorkerProperties m_WorkerProperties;
     ToySolver m_Solver;
 };
 
