@@ -114,6 +114,36 @@ UpdateManagerWorkerProperties MultithreadCpuUpdateManager::GetWorkerProperties()
     return m_WorkerProperties;
 }
 
+void MultithreadCpuUpdateManager::SetEnvironment(Geo::GeoGuid id, int32_t resolution, const float* texels)
+{
+    Command command;
+    command.type = CommandType::kSetEnvironment;
+    command.id = id;
+    command.resolution = resolution;
+    command.texels = texels;
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::RemoveEnvironment(Geo::GeoGuid id)
+{
+    Command command;
+    command.type = CommandType::kRemoveEnvironment;
+    command.id = id;
+    Enqueue(command);
+}
+
+int MultithreadCpuUpdateManager::GetEnvironmentUpdateCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_EnvironmentUpdates;
+}
+
+int MultithreadCpuUpdateManager::GetEnvironmentRemovalCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_EnvironmentRemovals;
+}
+
 void MultithreadCpuUpdateManager::Enqueue(const Command& command)
 {
     bool runHere = false;
@@ -216,6 +246,22 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_WorkerProperties = command.workerProperties;
+        break;
+    }
+    case CommandType::kSetEnvironment:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_EnvironmentTexels = command.texels;
+        m_EnvironmentResolution = command.resolution;
+        ++m_EnvironmentUpdates;
+        break;
+    }
+    case CommandType::kRemoveEnvironment:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_EnvironmentTexels = nullptr;
+        m_EnvironmentResolution = 0;
+        ++m_EnvironmentRemovals;
         break;
     }
     case CommandType::kSolve:

@@ -77,6 +77,12 @@ public:
     void RemoveProbeSet(Geo::GeoGuid id);
     void SetEnvironmentIntensity(float intensity);
     void SetWorkerProperties(const UpdateManagerWorkerProperties& properties);
+    // Six faces of resolution x resolution texels of four floats; `texels` must live until the
+    // environment is removed or replaced. Removing one that is not there does nothing but count.
+    void SetEnvironment(Geo::GeoGuid id, int32_t resolution, const float* texels);
+    void RemoveEnvironment(Geo::GeoGuid id);
+    int GetEnvironmentUpdateCount();
+    int GetEnvironmentRemovalCount();
     // The copy the update thread holds; read it once the queue is flushed.
     UpdateManagerWorkerProperties GetWorkerProperties();
     const UpdateManagerProperties& GetProperties() const { return m_Properties; }
@@ -100,6 +106,8 @@ private:
         kRemoveProbeSet,
         kSetIntensity,
         kSetWorkerProperties,
+        kSetEnvironment,
+        kRemoveEnvironment,
         kSolve,
     };
     struct Command
@@ -110,6 +118,8 @@ private:
         SolvedProbeSet probeSet {};
         float value = 0.0f;
         UpdateManagerWorkerProperties workerProperties;
+        int32_t resolution = 0;
+        const float* texels = nullptr;
     };
 
     void Enqueue(const Command& command);
@@ -130,6 +140,10 @@ private:
     std::vector<SolvedProbeSet> m_ProbeSets;
     float m_Intensity = 1.0f;
     UpdateManagerWorkerProperties m_WorkerProperties;
+    const float* m_EnvironmentTexels = nullptr;
+    int32_t m_EnvironmentResolution = 0;
+    int m_EnvironmentUpdates = 0;
+    int m_EnvironmentRemovals = 0;
     ToySolver m_Solver;
 };
 

@@ -6,6 +6,8 @@
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/GlobalIllumination/AtlasTextureSet.h"
 #include "Runtime/GlobalIllumination/AtlasedSystem.h"
+#include "Runtime/GlobalIllumination/GIChangeHashes.h"
+#include "Runtime/GlobalIllumination/GIEnvironmentCapture.h"
 #include "Runtime/GlobalIllumination/GITextures.h"
 #include "Runtime/GlobalIllumination/HLRTManager.h"
 #include "Runtime/GlobalIllumination/HLRTThreadGroup.h"
@@ -23,6 +25,9 @@
 
 namespace
 {
+// The kit knows one environment, always under this id.
+constexpr Geo::GeoGuid kEnvironmentId {0, 8};
+
 constexpr const char* kRGBMTextureName = "Radir GI SystemTex RGBM";
 constexpr const char* kDirectionalityTextureName = "Radir GI SystemTex Directionality";
 
@@ -63,6 +68,7 @@ EnlightenRuntimeManager::~EnlightenRuntimeManager()
 {
     Clear();
     ReleaseUpdateManager();
+    FreeLabeled(m_EnvironmentBuffer, kMemGI);
     // Whatever is still referenced now has no system left to release it.
     for (AtlasTextureSet* set : m_RetiredAtlasTextureSets)
     {
@@ -402,6 +408,37 @@ bool EnlightenRuntimeManager::IssueAlbedoUpdate(const Hash128& systemId)
     return true;
 }
 
+void EnlightenRuntimeManager::UpdateEnvironment()
+{
+    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
+    const bool realtime = settings != nullptr && settings->GetGISettings().UsesRealtimeEnvironment();
+    const Hash128 signature = realtime ? ComputeEnvironmentHash() : Hash128();
+    if (signature == m_EnvironmentSignature)
+        return;
+    bool sent = true;
+    if (signature.IsValid())
+    {
+        const size_t bytes = size_t(m_EnvironmentResolution) * size_t(m_EnvironmentResolution) * 96;
+        if (m_EnvironmentBufferSize != bytes)
+        {
+            FreeLabeled(m_EnvironmentBuffer, kMemGI);
+            m_EnvironmentBuffer = static_cast<float*>(MallocLabeled(bytes, 16, kMemGI, 0, "", __LINE__));
+            m_EnvironmentBufferSize = m_EnvironmentBuffer != nullptr ? bytes : 0;
+        }
+        sent = CaptureEnvironmentLighting(m_EnvironmentResolution, m_EnvironmentBuffer);
+        if (sent)
+            m_UpdateManager->SetEnvironment(kEnvironmentId, m_EnvironmentResolution, m_EnvironmentBuffer);
+        else
+            m_UpdateManager->RemoveEnvironment(kEnvironmentId);
+    }
+    else
+        m_UpdateManager->RemoveEnvironment(kEnvironmentId);
+    // A failed capture keeps the old signature: storing the new one would lose the environment
+    // until the scene's ambient changes again.
+    if (sent)
+        m_EnvironmentSignature = signature;
+}
+
 bool EnlightenRuntimeManager::IsUpdateManagerBusy() const
 {
     return !m_UpdateManager->IsIdle();
@@ -417,6 +454,7 @@ void EnlightenRuntimeManager::Update()
     if (m_UpdateManager == nullptr || IsUpdateManagerBusy())
         return;
 
+    UpdateEnvironment();
     PushGISettings(false);
     m_AlbedoIssueQueue.EnsureSorted();
     for (const Hash128& system : m_AlbedoIssueQueue.GetElements())

@@ -60,6 +60,9 @@ public:
     void Clear();
     void RemoveAllKitObjects(bool unloadData);
     bool IssueAlbedoUpdate(const Hash128& systemId);
+    // Captures and sends the environment when its signature changed; a failed capture removes
+    // the kit's environment and keeps the old signature, so the next frame tries again.
+    void UpdateEnvironment();
     // The data hash recorded for a kit system; zero when none has that id.
     Hash128 FindDataHash(const Hash128& kitId) const;
 
@@ -129,5 +132,8 @@ private:
     SortedIdSet<IdWithHashValue> m_LoadedSystems {kMemGI};
     std::map<Hash128, AtlasedSystem*> m_KitSystems;
     Hash128 m_EnvironmentSignature;
+    int32_t m_EnvironmentResolution = 8;
+    float* m_EnvironmentBuffer = nullptr;
+    size_t m_EnvironmentBufferSize = 0;
     int m_ProcessorCount = 1;
 };

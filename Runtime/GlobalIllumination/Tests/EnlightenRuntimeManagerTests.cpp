@@ -1,9 +1,12 @@
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
+#include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
+#include "Runtime/GlobalIllumination/GIEnvironmentCapture.h"
 #include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
 #include "Runtime/GlobalIllumination/HLRTManager.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/ObjectModel/RuntimeScene.h"
@@ -41,11 +44,18 @@ protected:
         m_Settings->Reset();
         m_Previous = GetGameManagerPtr(kLightmapSettingsSlot);
         SetGameManager(kLightmapSettingsSlot, m_Settings);
+        m_RenderSettings = static_cast<RenderSettings*>(
+            Object::CreateByClassID(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_RenderSettings->Reset();
+        m_PreviousRenderSettings = GetGameManagerPtr(kRenderSettingsSlot);
+        SetGameManager(kRenderSettingsSlot, m_RenderSettings);
     }
     void TearDown() override
     {
         SetGameManager(kLightmapSettingsSlot, m_Previous);
+        SetGameManager(kRenderSettingsSlot, m_PreviousRenderSettings);
         DestroyObjectNow(m_Settings);
+        DestroyObjectNow(m_RenderSettings);
     }
 
     int KitThreadCount(const EnlightenRuntimeManager& manager) const
@@ -55,6 +65,8 @@ protected:
 
     LightmapSettings* m_Settings = nullptr;
     GameManager* m_Previous = nullptr;
+    RenderSettings* m_RenderSettings = nullptr;
+    GameManager* m_PreviousRenderSettings = nullptr;
 };
 } // namespace
 
@@ -97,9 +109,9 @@ TEST_F(EnlightenRuntimeManagerTest, TheFirstSyncMakesTheUpdateManagerAndAUsageCh
     manager.Update();
     EXPECT_EQ(manager.GetWorkerCount(), 6);
     EXPECT_EQ(KitThreadCount(manager), 6);
-    EXPECT_EQ(manager.GetEnvironmentSignature(), Hash128()) << "lights and environment go again";
     manager.GetUpdateManager()->FlushAndWait();
     EXPECT_EQ(manager.GetUpdateManager()->GetSolveCount(), 1) << "the new manager solved this frame";
+    EXPECT_EQ(manager.GetUpdateManager()->GetEnvironmentUpdateCount(), 1) << "the environment goes again";
 }
 
 TEST_F(EnlightenRuntimeManagerTest, GISettingsReachTheKitWholeAndOnlyWhenOneChanges)
@@ -193,4 +205,80 @@ TEST(GlobalIlluminationModule, StartUpPublishesTheModuleAndPlayerShutdownTakesIt
     EXPECT_FALSE(GetGlobalCallbacks().playerShutdown.IsRegistered(&DestroyEnlightenRuntimeManager));
     SetIEnlighten(previousModule);
     GetPlayerLoopHooks().GlobalIlluminationUpdate = previousHook;
+}
+
+TEST_F(EnlightenRuntimeManagerTest, EnvironmentCaptureFillsTheSixFacesByAmbientMode)
+{
+    const ColorRGBAf red(1, 0, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
+    float faces[6 * 2 * 2 * 4];
+    const auto texel = [&](int face, int i)
+    {
+        const float* t = faces + (face * 4 + i) * 4;
+        return ColorRGBAf(t[0], t[1], t[2], t[3]);
+    };
+
+    m_RenderSettings->SetAmbientMode(1);
+    m_RenderSettings->SetAmbientColors(red, green, blue);
+    m_RenderSettings->SetAmbientIntensity(1.0f);
+    ASSERT_TRUE(CaptureEnvironmentLighting(*m_RenderSettings, 2, faces));
+    const ColorRGBAf expected[6] = {green, green, red, blue, green, green};
+    for (int face = 0; face < 6; ++face)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(texel(face, i), expected[face]) << "face " << face << " texel " << i;
+
+    m_RenderSettings->SetAmbientColors(ColorRGBAf(3.0f, 0.5f, 0.0f, 1.0f), green, blue);
+    ASSERT_TRUE(CaptureEnvironmentLighting(*m_RenderSettings, 2, faces));
+    EXPECT_EQ(texel(2, 3).r, 1.0f) << "trilight is clamped to 8 bits";
+    EXPECT_NEAR(texel(2, 3).g, 0.2158605f, 1e-6f) << "128/255 made linear";
+
+    m_RenderSettings->SetAmbientMode(3);
+    m_RenderSettings->SetAmbientColors(ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f), green, blue);
+    m_RenderSettings->SetAmbientIntensity(2.0f);
+    ASSERT_TRUE(CaptureEnvironmentLighting(*m_RenderSettings, 2, faces));
+    for (int face = 0; face < 6; ++face)
+        EXPECT_EQ(texel(face, 1), ColorRGBAf(1, 1, 1, 2)) << face;
+
+    m_RenderSettings->SetAmbientMode(0);
+    m_RenderSettings->SetAmbientColors(ColorRGBAf(0.25f, 0.5f, 1.0f, 1.0f), green, blue);
+    m_RenderSettings->SetAmbientIntensity(1.0f);
+    ASSERT_TRUE(CaptureEnvironmentLighting(*m_RenderSettings, 2, faces)) << "no skybox: the sky colour";
+    EXPECT_EQ(texel(5, 0).b, 1.0f);
+    EXPECT_NEAR(texel(5, 0).g, 0.2140411f, 1e-6f);
+    EXPECT_FALSE(CaptureEnvironmentLighting(*m_RenderSettings, 2, nullptr));
+}
+
+TEST_F(EnlightenRuntimeManagerTest, AFailedEnvironmentCaptureIsRetriedNextFrame)
+{
+    auto* sky = static_cast<Radir::Material*>(
+        Object::CreateByClassID(Radir::Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    sky->Reset();
+    m_RenderSettings->SetAmbientMode(0);
+    m_RenderSettings->SetSkyboxMaterial(sky); // a skybox this build cannot capture
+    EnlightenRuntimeManager manager;
+    manager.SyncGIData(CoreString());
+    const auto counts = [&]
+    {
+        manager.GetUpdateManager()->FlushAndWait();
+        return std::make_pair(manager.GetUpdateManager()->GetEnvironmentUpdateCount(),
+            manager.GetUpdateManager()->GetEnvironmentRemovalCount());
+    };
+
+    manager.Update();
+    EXPECT_EQ(counts(), std::make_pair(0, 1)) << "the failed capture removes the kit's environment";
+    manager.Update();
+    EXPECT_EQ(counts(), std::make_pair(0, 2)) << "and is tried again";
+
+    m_RenderSettings->SetSkyboxMaterial(nullptr);
+    manager.Update();
+    EXPECT_EQ(counts(), std::make_pair(1, 2));
+    EXPECT_TRUE(manager.GetEnvironmentSignature().IsValid());
+    manager.Update();
+    EXPECT_EQ(counts(), std::make_pair(1, 2)) << "an unchanged environment is not sent again";
+
+    m_Settings->GetGISettings().m_EnvironmentLightingMode = 1; // baked, with baked lightmaps on
+    manager.Update();
+    manager.Update();
+    EXPECT_EQ(counts(), std::make_pair(1, 3)) << "a signature back at zero removes the environment once";
+    EXPECT_EQ(manager.GetEnvironmentSignature(), Hash128());
+    DestroyObjectNow(sky);
 }
